@@ -1,0 +1,64 @@
+# Helpers that keep every layer and test executable built the same way.
+
+set(CORVANE_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+
+# corvane_add_layer(<name> [DEPS <targets>...])
+# One static library per folder of src/, named corvane_<name>, from every .cpp below it.
+# A layer with no sources yet is an interface library so that dependants already link it.
+function(corvane_add_layer name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    set(target corvane_${name})
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+        target_link_libraries(${target} PUBLIC corvane_juce ${ARG_DEPS})
+        target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
+    else()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+        target_link_libraries(${target} INTERFACE corvane_juce ${ARG_DEPS})
+    endif()
+endfunction()
+
+# corvane_add_tests(<name> [DEPS <targets>...] [LABELS <labels>...])
+# One GoogleTest executable per test folder. Files named *ThreadTests.cpp go into a second
+# executable labelled "threads", which the ThreadSanitizer run picks up.
+function(corvane_add_tests name)
+    cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+    file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    set(thread_sources ${all_sources})
+    list(FILTER thread_sources INCLUDE REGEX "ThreadTests\\.cpp$")
+    set(sources ${all_sources})
+    list(FILTER sources EXCLUDE REGEX "ThreadTests\\.cpp$")
+
+    if(sources)
+        _corvane_test_executable(${name}_tests "${sources}" "${ARG_DEPS}" "${ARG_LABELS}")
+    endif()
+    if(thread_sources)
+        _corvane_test_executable(${name}_thread_tests "${thread_sources}" "${ARG_DEPS}" "${ARG_LABELS};threads")
+    endif()
+endfunction()
+
+function(_corvane_test_executable target sources deps labels)
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE corvane_test_support ${deps} GTest::gtest GTest::gmock)
+    target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
+    set(props LABELS "${labels}")
+    if(NOT labels)
+        set(props "")
+    endif()
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ${props} TIMEOUT 300)
+    set_property(GLOBAL APPEND PROPERTY CORVANE_TEST_TARGETS ${target})
+    if("gui" IN_LIST labels)
+        set_property(GLOBAL APPEND PROPERTY CORVANE_GUI_TEST_TARGETS ${target})
+    else()
+        set_property(GLOBAL APPEND PROPERTY CORVANE_HEADLESS_TEST_TARGETS ${target})
+    endif()
+    if("threads" IN_LIST labels)
+        set_property(GLOBAL APPEND PROPERTY CORVANE_THREAD_TEST_TARGETS ${target})
+    endif()
+endfunction()

@@ -1,0 +1,1 @@
+// JUCE module sources are added to this library by the juce::juce_* targets.

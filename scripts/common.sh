@@ -1,0 +1,20 @@
+# Shared by scripts/run and scripts/test: configure and build one tree.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="${JOBS:-$(nproc)}"
+
+# configure_and_build <dir> <targets (space separated, empty for all)> [cmake args...]
+configure_and_build() {
+    local dir="$1" targets="$2"
+    shift 2
+    local generator=()
+    if command -v ninja >/dev/null 2>&1 && [ ! -f "$ROOT/$dir/CMakeCache.txt" ]; then
+        generator=(-G Ninja)
+    fi
+    cmake -S "$ROOT" -B "$ROOT/$dir" "${generator[@]}" "$@" >/dev/null
+    if [ -n "$targets" ]; then
+        # shellcheck disable=SC2086
+        cmake --build "$ROOT/$dir" --parallel "$JOBS" --target $targets
+    else
+        cmake --build "$ROOT/$dir" --parallel "$JOBS"
+    fi
+}

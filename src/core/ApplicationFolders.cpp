@@ -1,0 +1,6 @@
+#include "core/ApplicationFolders.h"
+
+juce::File getApplicationDataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile (makerName);
+}

@@ -1,0 +1,67 @@
+#include "sync/FileWriter.h"
+
+namespace
+{
+class SystemFileWriter final : public FileWriter
+{
+public:
+    bool write (const juce::File& file, const void* data, size_t numBytes) override
+    {
+        if (! file.getParentDirectory().createDirectory())
+            return false;
+
+        juce::FileOutputStream out (file);
+        if (out.failedToOpen())
+            return false;
+
+        out.setPosition (0);
+        out.truncate();
+        if (numBytes > 0 && ! out.write (data, numBytes))
+            return false;
+
+        out.flush();
+        return out.getStatus().wasOk();
+    }
+
+    bool move (const juce::File& from, const juce::File& to) override
+    {
+        return from.moveFileTo (to);
+    }
+
+    bool remove (const juce::File& file) override
+    {
+        return file.deleteFile();
+    }
+};
+} // namespace
+
+bool FileWriter::writeAtomically (const juce::File& file, const void* data, size_t numBytes)
+{
+    const auto temp = file.getSiblingFile (file.getFileName() + ".tmp-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()));
+
+    if (! write (temp, data, numBytes))
+    {
+        remove (temp);
+        return false;
+    }
+
+    if (! move (temp, file))
+    {
+        remove (temp);
+        return false;
+    }
+
+    return true;
+}
+
+bool FileWriter::writeTextAtomically (const juce::File& file, const juce::String& text)
+{
+    const auto utf8 = text.toRawUTF8();
+    return writeAtomically (file, utf8, text.getNumBytesAsUTF8());
+}
+
+FileWriter& FileWriter::system()
+{
+    static SystemFileWriter writer;
+    return writer;
+}

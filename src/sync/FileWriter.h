@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Every file the application writes goes through a FileWriter, so that tests (which run
+    as root, where permissions cannot make a write fail) can make writes fail on purpose.
+*/
+class FileWriter
+{
+public:
+    virtual ~FileWriter() = default;
+
+    /** Writes the bytes to the file, replacing it; returns false when anything failed. */
+    virtual bool write (const juce::File& file, const void* data, size_t numBytes) = 0;
+
+    /** Moves a file over another (a rename where possible); returns false on failure. */
+    virtual bool move (const juce::File& from, const juce::File& to) = 0;
+
+    /** Deletes a file or an empty folder; returns true when it is gone. */
+    virtual bool remove (const juce::File& file) = 0;
+
+    /** Writes through a temporary file beside the target and a rename, so a failure or a
+        crash mid-write leaves the previous file whole. */
+    bool writeAtomically (const juce::File& file, const void* data, size_t numBytes);
+
+    /** writeAtomically for text, stored as UTF-8 without a byte order mark. */
+    bool writeTextAtomically (const juce::File& file, const juce::String& text);
+
+    /** Returns the process-wide writer that writes to the real file system. */
+    static FileWriter& system();
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Runs external programs by argument vector (never through a shell), so that outside
+    text cannot change what runs; tests substitute a runner that records or fails.
+*/
+class ProcessRunner
+{
+public:
+    struct Result
+    {
+        bool started = false;     ///< false when the program could not be started
+        bool timedOut = false;    ///< true when it was killed after the time-out
+        int exitCode = -1;        ///< the exit code when it ended by itself
+        juce::String output;      ///< standard output and standard error
+
+        /** Returns true when the program ran to its end and exited with 0. */
+        bool succeeded() const { return started && ! timedOut && exitCode == 0; }
+    };
+
+    virtual ~ProcessRunner() = default;
+
+    /** Runs argv[0] with the remaining arguments and waits up to timeoutMs for it. */
+    virtual Result run (const juce::StringArray& argv, int timeoutMs) = 0;
+
+    /** Returns the process-wide runner that starts real processes. */
+    static ProcessRunner& system();
+};

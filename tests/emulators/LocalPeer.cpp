@@ -1,0 +1,204 @@
+#include "LocalPeer.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace emulators
+{
+namespace
+{
+int bindFreePort (int type)
+{
+    const int fd = ::socket (AF_INET, type, 0);
+    if (fd < 0)
+        return 0;
+
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    addr.sin_port = 0;
+
+    int port = 0;
+    socklen_t len = sizeof (addr);
+    if (::bind (fd, (sockaddr*) &addr, sizeof (addr)) == 0 && ::getsockname (fd, (sockaddr*) &addr, &len) == 0)
+        port = ntohs (addr.sin_port);
+
+    ::close (fd);
+    return port;
+}
+
+bool canConnect (int port)
+{
+    const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    addr.sin_port = htons ((uint16_t) port);
+    const bool ok = ::connect (fd, (sockaddr*) &addr, sizeof (addr)) == 0;
+    ::close (fd);
+    return ok;
+}
+} // namespace
+
+int findFreeLoopbackPort() { return bindFreePort (SOCK_STREAM); }
+int findFreeLoopbackUdpPort() { return bindFreePort (SOCK_DGRAM); }
+
+struct LocalPeer::Impl
+{
+    pid_t pid = -1;
+    juce::TemporaryFile outputFile { ".log" };
+};
+
+LocalPeer::LocalPeer() : impl (std::make_unique<Impl>()) {}
+
+LocalPeer::~LocalPeer() { stop(); }
+
+bool LocalPeer::start (juce::StringArray argv, int requestedPort)
+{
+    stop();
+    port = requestedPort != 0 ? requestedPort : findFreeLoopbackPort();
+
+    for (auto& a : argv)
+        a = a.replace ("{port}", juce::String (port));
+
+    std::vector<std::string> storage;
+    for (auto& a : argv)
+        storage.push_back (a.toStdString());
+    std::vector<char*> args;
+    for (auto& s : storage)
+        args.push_back (s.data());
+    args.push_back (nullptr);
+
+    const auto logPath = impl->outputFile.getFile().getFullPathName().toStdString();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init (&attr);
+    posix_spawnattr_setflags (&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup (&attr, 0);
+
+    pid_t child = -1;
+    const int rc = ::posix_spawnp (&child, args[0], &actions, &attr, args.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    posix_spawnattr_destroy (&attr);
+
+    if (rc != 0)
+        return false;
+
+    impl->pid = child;
+    return true;
+}
+
+bool LocalPeer::waitUntilListening (int timeoutMs) const
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (canConnect (port))
+            return true;
+        if (! isRunning())
+            return false;
+        juce::Thread::sleep (20);
+    }
+    return false;
+}
+
+bool LocalPeer::waitForOutput (const juce::String& text, int timeoutMs) const
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (getOutput().contains (text))
+            return true;
+        juce::Thread::sleep (20);
+    }
+    return getOutput().contains (text);
+}
+
+bool LocalPeer::isRunning() const
+{
+    if (impl->pid <= 0)
+        return false;
+    int status = 0;
+    return ::waitpid (impl->pid, &status, WNOHANG) == 0;
+}
+
+int LocalPeer::interruptAndWait (int timeoutMs)
+{
+    if (impl->pid <= 0)
+        return -1;
+
+    const pid_t pid = impl->pid;
+    ::kill (pid, SIGINT);
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        int status = 0;
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+        {
+            impl->pid = -1;
+            return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        }
+        juce::Thread::sleep (20);
+    }
+
+    stop();
+    return -1;
+}
+
+void LocalPeer::stop()
+{
+    if (impl == nullptr || impl->pid <= 0)
+        return;
+
+    const pid_t pid = impl->pid;
+    impl->pid = -1;
+    ::kill (-pid, SIGTERM);
+
+    for (int i = 0; i < 100; ++i)
+    {
+        int status = 0;
+        if (::waitpid (pid, &status, WNOHANG) != 0)
+            return;
+        juce::Thread::sleep (20);
+    }
+
+    ::kill (-pid, SIGKILL);
+    int status = 0;
+    ::waitpid (pid, &status, 0);
+}
+
+juce::String LocalPeer::getOutput() const
+{
+    return impl->outputFile.getFile().loadFileAsString();
+}
+
+bool LocalPeer::isAvailable (const juce::String& program)
+{
+    if (juce::File::isAbsolutePath (program))
+        return juce::File (program).existsAsFile();
+
+    auto path = juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
+    for (auto& dir : juce::StringArray::fromTokens (path, ":", ""))
+        if (juce::File (dir).getChildFile (program).existsAsFile())
+            return true;
+    return false;
+}
+} // namespace emulators

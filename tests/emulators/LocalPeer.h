@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace emulators
+{
+/** Returns a TCP port on 127.0.0.1 that was free a moment ago. */
+int findFreeLoopbackPort();
+
+/** Returns a UDP port on 127.0.0.1 that was free a moment ago. */
+int findFreeLoopbackUdpPort();
+
+/** A real peer program (sshd, an HTTP server, oscdump...) run on 127.0.0.1 for a test:
+    started with an argument vector, its output collected, stopped on destruction. */
+class LocalPeer
+{
+public:
+    LocalPeer();
+    ~LocalPeer();
+
+    /** Starts the program; "{port}" in any argument is replaced with the port, which is
+        a free loopback port unless one is given. Returns false if it could not start. */
+    bool start (juce::StringArray argv, int port = 0);
+
+    /** Waits until something accepts TCP connections on 127.0.0.1:port. */
+    bool waitUntilListening (int timeoutMs = 10000) const;
+
+    /** Waits until the collected output contains the text. */
+    bool waitForOutput (const juce::String& text, int timeoutMs = 10000) const;
+
+    /** Sends SIGINT and waits for the program to end by itself; returns its exit code,
+        or -1 if it did not end in time (it is then killed). */
+    int interruptAndWait (int timeoutMs = 10000);
+
+    /** Stops the program (SIGTERM, then SIGKILL) and waits for it. */
+    void stop();
+
+    bool isRunning() const;
+    int getPort() const { return port; }
+    juce::String getOutput() const;
+
+    /** Returns true if the program can be found on PATH (or is an existing path). */
+    static bool isAvailable (const juce::String& program);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    int port = 0;
+};
+} // namespace emulators

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace testing_support
+{
+/** Runs the message loop until the condition holds or the time-out passes; returns
+    whether the condition held. Call on the message thread (the test's main thread). */
+bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+
+/** Runs the message loop for a short while so posted calls get delivered. */
+void pumpMessages (int forMs = 10);
+} // namespace testing_support

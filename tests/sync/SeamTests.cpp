@@ -1,0 +1,92 @@
+#include "TestFileWriter.h"
+#include "emulators/LocalPeer.h"
+#include "sync/Clock.h"
+#include "sync/FileWriter.h"
+#include "sync/ProcessRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct TempDir
+{
+    juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getNonexistentChildFile ("corvane-test", "", false);
+    TempDir() { dir.createDirectory(); }
+    ~TempDir() { dir.deleteRecursively(); }
+};
+} // namespace
+
+TEST (ManualClock, MovesOnlyWhenAdvanced)
+{
+    ManualClock clock (1000.0, juce::Time (2026, 11, 17, 9, 30));
+    const auto wall = clock.wallTime();
+    EXPECT_DOUBLE_EQ (clock.monotonicMs(), 1000.0);
+
+    clock.advanceMs (250.0);
+    EXPECT_DOUBLE_EQ (clock.monotonicMs(), 1250.0);
+    EXPECT_EQ ((clock.wallTime() - wall).inMilliseconds(), 250);
+}
+
+TEST (FileWriterAtomic, ReplacesTheFileWhole)
+{
+    TempDir tmp;
+    const auto target = tmp.dir.getChildFile ("a.settings");
+    ASSERT_TRUE (FileWriter::system().writeTextAtomically (target, "first"));
+    ASSERT_TRUE (FileWriter::system().writeTextAtomically (target, "second"));
+    EXPECT_EQ (target.loadFileAsString(), "second");
+    EXPECT_EQ (tmp.dir.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left behind";
+}
+
+TEST (FileWriterAtomic, AFailedWriteOrRenameKeepsThePreviousFile)
+{
+    TempDir tmp;
+    const auto target = tmp.dir.getChildFile ("a.settings");
+    ASSERT_TRUE (FileWriter::system().writeTextAtomically (target, "previous"));
+
+    testing_support::FailingFileWriter failWrite;
+    failWrite.failWrite = [] (const juce::File&) { return true; };
+    EXPECT_FALSE (failWrite.writeTextAtomically (target, "replacement text"));
+    EXPECT_EQ (target.loadFileAsString(), "previous");
+
+    testing_support::FailingFileWriter failMove;
+    failMove.failMove = [] (const juce::File&) { return true; };
+    EXPECT_FALSE (failMove.writeTextAtomically (target, "replacement text"));
+    EXPECT_EQ (target.loadFileAsString(), "previous");
+    EXPECT_EQ (tmp.dir.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST (ProcessRunner, RunsAnArgumentVectorWithoutAShell)
+{
+    // A shell would expand the variable and run the second command.
+    auto result = ProcessRunner::system().run ({ "echo", "$HOME; echo injected" }, 5000);
+    ASSERT_TRUE (result.succeeded());
+    EXPECT_EQ (result.output.trim(), "$HOME; echo injected");
+}
+
+TEST (ProcessRunner, ReportsExitCodesMissingProgramsAndTimeOuts)
+{
+    EXPECT_EQ (ProcessRunner::system().run ({ "false" }, 5000).exitCode, 1);
+    EXPECT_FALSE (ProcessRunner::system().run ({ "/nonexistent/program" }, 5000).succeeded());
+
+    const auto slow = ProcessRunner::system().run ({ "sleep", "30" }, 50);
+    EXPECT_TRUE (slow.timedOut);
+    EXPECT_FALSE (slow.succeeded());
+}
+
+TEST (LocalPeer, StartsARealServerOnLoopbackAndStopsIt)
+{
+    TempDir tmp;
+    tmp.dir.getChildFile ("manifest.json").replaceWithText ("{\"ok\":true}");
+
+    emulators::LocalPeer server;
+    ASSERT_TRUE (server.start ({ "python3", "-m", "http.server", "{port}", "--bind", "127.0.0.1",
+                                 "--directory", tmp.dir.getFullPathName() }));
+    ASSERT_TRUE (server.waitUntilListening()) << server.getOutput();
+
+    juce::URL url ("http://127.0.0.1:" + juce::String (server.getPort()) + "/manifest.json");
+    EXPECT_EQ (url.readEntireTextStream(), "{\"ok\":true}");
+
+    server.stop();
+    EXPECT_FALSE (server.isRunning());
+}
