@@ -1,0 +1,222 @@
+#pragma once
+
+// Observable properties: one value and two signals, `aboutToChange` (the new value, while the
+// old one is still stored) and `changed` (the stored value, right after the store).
+//
+// Setting an equal value does nothing at all; that rule is what ends the exchange between
+// two linked properties. Properties are held by value in large numbers, so an unobserved
+// property allocates nothing: its signals are made on first connection.
+//
+// Spelling: `Property_Base<T>` is the single-thread property used everywhere;
+// `Property_Base<M, T>` names the lock policy explicitly (e.g. std::recursive_mutex for a
+// text that a worker thread reads). Both properties of a link use the same spelling.
+
+#include "sync/PropertyEquality.h"
+#include "sync/Signals.h"
+
+#include <mutex>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace property_detail
+{
+/** Marks the one-argument spelling Property_Base<T>. */
+struct DefaultLockPolicy
+{
+};
+} // namespace property_detail
+
+template <typename A, typename B = property_detail::DefaultLockPolicy>
+class Property_Base
+{
+    static constexpr bool lockNamed = !std::is_same_v<B, property_detail::DefaultLockPolicy>;
+
+public:
+    /** The lock policy of the property and its signals. */
+    using lock_type = std::conditional_t<lockNamed, A, sigslot::null_mutex>;
+    /** The held value's type. */
+    using value_type = std::conditional_t<lockNamed, B, A>;
+    /** The type of `changed` and `aboutToChange`. */
+    using signal_type = sigslot::lazy_signal<lock_type, value_type>;
+
+private:
+    using T = value_type;
+    static constexpr bool isLocked = !std::is_same_v<lock_type, sigslot::null_mutex>;
+
+public:
+    /** Emitted after every store, with the stored value. */
+    signal_type changed;
+    /** Emitted before every store, with the value about to be stored. */
+    signal_type aboutToChange;
+
+    /** Holds a value-initialised T; emits nothing. */
+    Property_Base()
+        : value{}
+    {
+    }
+
+    /** Holds a copy of `initial`; emits nothing. */
+    Property_Base (const T& initial)
+        : value (initial)
+    {
+    }
+
+    /** Holds `initial`, moved in; emits nothing. */
+    Property_Base (T&& initial)
+        : value (std::move (initial))
+    {
+    }
+
+    /** Takes the other's value (moved: a text leaves the other empty) but none of its slots. */
+    Property_Base (Property_Base&& other) noexcept (std::is_nothrow_move_constructible_v<T>)
+        : value (other.takeValue())
+    {
+    }
+
+    Property_Base (const Property_Base&) = delete;
+
+    /** Sets this to the other's value by the set rule; slots stay where they are. */
+    Property_Base& operator= (const Property_Base& other)
+    {
+        if (this != &other)
+            set (other.get());
+        return *this;
+    }
+
+    /** Same as copy assignment: only the value travels, never a slot. */
+    Property_Base& operator= (Property_Base&& other)
+    {
+        return *this = static_cast<const Property_Base&> (other);
+    }
+
+    /** Sets the value by the set rule. */
+    Property_Base& operator= (const T& newValue)
+    {
+        set (newValue);
+        return *this;
+    }
+
+    /** Returns the stored value (a copy under a locking policy). */
+    std::conditional_t<isLocked, T, const T&> get() const
+    {
+        std::lock_guard<lock_type> guard (lock);
+        return value;
+    }
+
+    /** Returns the stored value (a copy under a locking policy). */
+    operator std::conditional_t<isLocked, T, const T&>() const { return get(); }
+
+    /** Stores `newValue` and notifies, unless it equals the stored value. */
+    void set (const T& newValue)
+    {
+        std::lock_guard<lock_type> guard (lock);
+        if (propertyValuesEqual (value, newValue))
+            return;
+        store (newValue);
+    }
+
+    /** Stores `newValue` and notifies even when it equals the stored value. */
+    void forceSet (const T& newValue)
+    {
+        std::lock_guard<lock_type> guard (lock);
+        store (newValue);
+    }
+
+    /** Makes `follower` take this value now and every later change of this property.
+        The link lives on this property's `changed` and must not outlive `follower`. */
+    void linkTo (Property_Base& follower)
+    {
+        jassert (&follower != this);
+        follower.set (get());
+        changed.connect (&Property_Base::forceSet, &follower);
+    }
+
+private:
+    void store (const T& newValue)
+    {
+        aboutToChange (newValue);
+        value = newValue;
+        changed (value);
+    }
+
+    T takeValue()
+    {
+        std::lock_guard<lock_type> guard (lock);
+        return std::move (value);
+    }
+
+    [[no_unique_address]] mutable lock_type lock;
+    T value;
+};
+
+/** Links two properties both ways: the mirror takes the source's value now, then each later
+    change of either reaches the other. With `connections` the link lives in that vector
+    (mirror-to-source first); without, until unlinkProperty or a signal's destruction. */
+template <typename A, typename B>
+void linkProperty (Property_Base<A, B>& source, Property_Base<A, B>& mirror, std::vector<sigslot::scoped_connection>* connections = nullptr)
+{
+    using P = Property_Base<A, B>;
+    jassert (&source != &mirror);
+
+    mirror.set (source.get());
+    auto toSource = mirror.changed.connect (&P::forceSet, &source);
+    auto toMirror = source.changed.connect (&P::set, &mirror);
+
+    if (connections != nullptr)
+    {
+        connections->emplace_back (std::move (toSource));
+        connections->emplace_back (std::move (toMirror));
+    }
+}
+
+/** Removes every link that linkProperty made between these two properties in these roles. */
+template <typename A, typename B>
+void unlinkProperty (Property_Base<A, B>& source, Property_Base<A, B>& mirror)
+{
+    using P = Property_Base<A, B>;
+    mirror.changed.disconnect (&P::forceSet, &source);
+    source.changed.disconnect (&P::set, &mirror);
+}
+
+namespace property_detail
+{
+template <typename Record>
+concept PropertyGroup = requires (Record& r)
+{
+    r.linkedProperties();
+};
+
+template <typename SourceTuple, typename MirrorTuple, typename Fn, std::size_t... I>
+void forEachPair (SourceTuple&& source, MirrorTuple&& mirror, Fn&& fn, std::index_sequence<I...>)
+{
+    (fn (std::get<I> (source), std::get<I> (mirror)), ...);
+}
+
+template <typename Record, typename Fn>
+void forEachMemberPair (Record& source, Record& mirror, Fn&& fn)
+{
+    auto s = source.linkedProperties();
+    auto m = mirror.linkedProperties();
+    constexpr auto count = std::tuple_size_v<decltype (s)>;
+    forEachPair (s, m, fn, std::make_index_sequence<count>{});
+}
+} // namespace property_detail
+
+/** Links each member property of two records, in the order the record's linkedProperties()
+    lists them (a tuple of references, e.g. `std::tie (on, threshold, ratio)`). */
+template <property_detail::PropertyGroup Record>
+void linkPropertyGroup (Record& source, Record& mirror, std::vector<sigslot::scoped_connection>* connections = nullptr)
+{
+    property_detail::forEachMemberPair (source, mirror, [connections] (auto& s, auto& m)
+                                        { linkProperty (s, m, connections); });
+}
+
+/** Unlinks each member property of two records, in the same order as linkPropertyGroup. */
+template <property_detail::PropertyGroup Record>
+void unlinkPropertyGroup (Record& source, Record& mirror)
+{
+    property_detail::forEachMemberPair (source, mirror, [] (auto& s, auto& m)
+                                        { unlinkProperty (s, m); });
+}
