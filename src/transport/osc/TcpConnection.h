@@ -1,0 +1,120 @@
+#pragma once
+
+#include "transport/osc/Connection.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <variant>
+#include <vector>
+
+namespace Osc
+{
+/** OSC over TCP to the video switcher. Each packet travels in a frame led by its length
+    as a signed 32-bit little-endian number; four zero bytes are a keep-alive.
+
+    A reader thread cuts the incoming stream into frames and packets; everything it learns
+    reaches the message thread, where it is emitted on the Connection signals. Reads and
+    writes take separate paths: a send or a disconnect never waits behind a stalled peer.
+    Call connect and disconnect on the message thread; send from any thread. */
+class TcpConnection : public Connection
+    , private juce::AsyncUpdater
+    , private juce::Thread
+{
+public:
+    /** Times and limits; the defaults are the switcher's. Tests shorten the waits. */
+    struct Settings
+    {
+        int port = 10024;
+        int connectTimeoutMs = 3000;
+        /** Longest single wait for incoming bytes; bounds how late the reader notices an exit. */
+        int socketWaitMs = 100;
+        /** Silent waits in a row after which a keep-alive goes out (about 1.1 s by default). */
+        int idleWaitsBeforeKeepAlive = 11;
+        /** Fruitless waits in a row after which a half-received frame is given up. */
+        int stalledWaitsBeforeGivingUp = 11;
+        /** Longest time one send may take to get a whole frame out. */
+        int sendTimeoutMs = 2000;
+        /** Largest frame accepted from the peer; a larger one ends the connection. */
+        int maxFrameSize = 16 * 1024 * 1024;
+    };
+
+    /** What the reader thread hands to the message thread. */
+    enum EventKind
+    {
+        connectedEvent = 0,
+        socketLostEvent = 1,
+        rawPacketEvent = 2,
+        messageEvent = 3,
+        bundleEvent = 4,
+        keepAliveEvent = 5,
+        readerEndedEvent = 6
+    };
+
+    struct Event
+    {
+        int kind = 0;
+        std::variant<juce::MemoryBlock, juce::OSCMessage, juce::OSCBundle> payload;
+        juce::uint64 generation = 0;
+    };
+
+    TcpConnection();
+    explicit TcpConnection (Settings settings, Clock& clock = Clock::system());
+    ~TcpConnection() override;
+
+    /** Disconnects (reporting status 0), then connects to the host; status 1 follows on
+        the message thread. Returns false when the host cannot be reached. */
+    bool connect (const juce::String& host, bool keepAliveOff);
+
+    /** Ends the connection: wakes the reader, waits for it at most timeoutMs (-1: no limit)
+        and, with notify, emits status 0 on the calling thread. */
+    void disconnect (int timeoutMs = -1, bool notify = true);
+
+    /** Logs and sends a bundle as one frame; true when the whole frame went out. */
+    bool send (const juce::OSCBundle& bundle) override;
+
+    /** Logs and sends a message as one frame; true when the whole frame went out. */
+    bool send (const juce::OSCMessage& message) override;
+
+    /** Sends bytes as they are, without a frame: returns count when all went out, or -1
+        when there is no connected socket or the bytes could not all be sent (the
+        connection is then closed, as the stream would be broken). */
+    int sendRaw (const void* data, int count);
+
+    /** Returns true while a socket is installed and open. */
+    bool isConnected() const;
+
+    /** Returns the settings in use. */
+    const Settings& getSettings() const { return settings; }
+
+private:
+    struct Link;
+
+    bool sendFramed (juce::MemoryOutputStream& frame);
+    bool sendAll (const void* data, size_t size);
+    std::shared_ptr<Link> currentLink() const;
+
+    void run() override;
+    bool readFrame (Link& link);
+    bool readExactly (Link& link, void* dest, size_t size);
+    void readPacket (juce::MemoryBlock body);
+    void postEvent (int kind, decltype (Event::payload) payload = juce::MemoryBlock());
+    void handleAsyncUpdate() override;
+
+    const Settings settings;
+    Clock& clock;
+
+    std::shared_ptr<Link> socket;
+    mutable std::mutex socketLock;  // over the socket pointer only; never held while waiting
+    std::mutex writeLock;           // one frame at a time on the stream
+    std::vector<Event> events;
+    std::mutex eventLock;
+    std::atomic<bool> keepAliveOff { false };
+    juce::uint64 generation = 0;    // under eventLock; events of older generations are stale
+    juce::uint64 readerGeneration = 0; // under eventLock; the generation of the running reader
+
+    JUCE_DECLARE_NON_COPYABLE (TcpConnection)
+};
+} // namespace Osc
