@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <concepts>
+#include <type_traits>
+
+/** How a synchronised property of type T is held in the tree: toVar gives the value to
+    write, fromVar converts whatever the tree holds by the framework's rules for its kind.
+    Record types with their own text form provide a static fromVar and a toVar member. */
+template <typename T>
+struct SyncValueTraits;
+
+template <>
+struct SyncValueTraits<int>
+{
+    static juce::var toVar (int v) { return v; }
+    static int fromVar (const juce::var& v) { return static_cast<int> (v); }
+};
+
+template <>
+struct SyncValueTraits<bool>
+{
+    static juce::var toVar (bool v) { return v; }
+    static bool fromVar (const juce::var& v) { return static_cast<bool> (v); }
+};
+
+template <>
+struct SyncValueTraits<juce::int64>
+{
+    static juce::var toVar (juce::int64 v) { return v; }
+    static juce::int64 fromVar (const juce::var& v) { return static_cast<juce::int64> (v); }
+};
+
+template <>
+struct SyncValueTraits<float>
+{
+    static juce::var toVar (float v) { return static_cast<double> (v); }
+    static float fromVar (const juce::var& v) { return static_cast<float> (static_cast<double> (v)); }
+};
+
+template <>
+struct SyncValueTraits<double>
+{
+    static juce::var toVar (double v) { return v; }
+    static double fromVar (const juce::var& v) { return static_cast<double> (v); }
+};
+
+template <>
+struct SyncValueTraits<juce::String>
+{
+    static juce::var toVar (const juce::String& v) { return v; }
+    static juce::String fromVar (const juce::var& v) { return v.toString(); }
+};
+
+/** Colours travel as lower-case hexadecimal ARGB text without leading zeros (ffffffff is opaque white). */
+template <>
+struct SyncValueTraits<juce::Colour>
+{
+    static juce::var toVar (juce::Colour v) { return juce::String::toHexString (v.getARGB()); }
+
+    /** Non-hex characters are skipped and only the last eight digits count (getHexValue32's rule). */
+    static juce::Colour fromVar (const juce::var& v) { return juce::Colour (static_cast<juce::uint32> (v.toString().getHexValue32())); }
+};
+
+/** Enumerations are held as the enumerator's number. */
+template <typename T>
+    requires std::is_enum_v<T>
+struct SyncValueTraits<T>
+{
+    static juce::var toVar (T v) { return static_cast<int> (v); }
+    static T fromVar (const juce::var& v) { return static_cast<T> (static_cast<int> (v)); }
+};
+
+/** Record types that bring their own tree form. */
+template <typename T>
+    requires requires (const T& t, const juce::var& v) {
+        { T::fromVar (v) } -> std::same_as<T>;
+        { t.toVar() } -> std::convertible_to<juce::var>;
+    }
+struct SyncValueTraits<T>
+{
+    static juce::var toVar (const T& v) { return v.toVar(); }
+    static T fromVar (const juce::var& v) { return T::fromVar (v); }
+};
