@@ -1,0 +1,303 @@
+#include "transport/hid/HidDevices.h"
+
+#include "transport/hid/SupportedModels.h"
+
+#include <algorithm>
+#include <set>
+
+HidDevices::HidDevices (HidBackend& backendToUse)
+    : backend (backendToUse)
+{
+    scan();
+    startTimer (scanIntervalMs);
+}
+
+HidDevices::~HidDevices()
+{
+    stopTimer();
+
+    std::unordered_map<int, std::shared_ptr<HidPort>> ports;
+    {
+        const std::lock_guard<std::mutex> guard (mapLock);
+        ports.swap (openPorts);
+        devices.clear();
+    }
+    for (auto& [id, port] : ports)
+        port->close();
+}
+
+void HidDevices::timerCallback()
+{
+    scan();
+}
+
+bool HidDevices::acceptsUsagePage (uint16_t productId, uint16_t usagePage)
+{
+    // The consoles 48 and 79 expose their control interface under the page 0x00FF.
+    return usagePage == 0xFF00 || ((productId == 48 || productId == 79) && usagePage == 0x00FF);
+}
+
+int HidDevices::siblingInterfaceNumberForProduct (uint16_t productId)
+{
+    switch (productId)
+    {
+        case 31: case 35: case 42: case 46: case 70: case 88: case 97: case 106: case 112:
+            return 1;
+        case 48:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+juce::String HidDevices::interfaceNameForProduct (uint16_t productId)
+{
+    return "MI_" + juce::String (siblingInterfaceNumberForProduct (productId)).paddedLeft ('0', 2);
+}
+
+int HidDevices::makeDeviceId (uint16_t vendorId, uint16_t productId, const juce::String& serial)
+{
+    const auto text = juce::String (vendorId) + "#" + juce::String (productId) + "#" + serial;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        hash ^= (uint8_t) *p;
+        hash *= 0x100000001b3ull;
+    }
+    return (int) (uint32_t) (hash & 0xFFFFFFFFull);
+}
+
+void HidDevices::scan()
+{
+    // Accepted interfaces in enumeration order. The model test comes first so that nothing
+    // is read from interfaces of other makers; a registered path was accepted before and is
+    // not queried again.
+    std::set<juce::String> registeredPaths;
+    for (const auto& [id, info] : devices)
+        registeredPaths.insert (info.path);
+
+    std::vector<std::pair<HidInterfaceInfo, uint16_t>> accepted;
+    std::set<juce::String> acceptedPaths;
+    for (const auto& iface : backend.enumerateInterfaces())
+    {
+        if (! SupportedModels::contains (iface.vendorId, iface.productId))
+            continue;
+
+        uint16_t usagePage = 0xFFFF;
+        if (registeredPaths.count (iface.path) == 0)
+        {
+            usagePage = backend.readUsagePage (iface.path);
+            if (! acceptsUsagePage (iface.productId, usagePage))
+                continue;
+        }
+        accepted.emplace_back (iface, usagePage);
+        acceptedPaths.insert (iface.path);
+    }
+
+    std::vector<int> gone;
+    for (const auto& [id, info] : devices)
+        if (acceptedPaths.count (info.path) == 0)
+            gone.push_back (id);
+    std::sort (gone.begin(), gone.end());
+    for (auto id : gone)
+        eraseAndAnnounce (id);
+
+    for (auto it = ignoredDuplicates.begin(); it != ignoredDuplicates.end();)
+        it = acceptedPaths.count (it->first) == 0 ? ignoredDuplicates.erase (it) : std::next (it);
+
+    registeredPaths.clear(); // again: receivers of deviceRemoved may have called back
+    for (const auto& [id, info] : devices)
+        registeredPaths.insert (info.path);
+
+    for (const auto& [iface, usagePage] : accepted)
+    {
+        if (registeredPaths.count (iface.path) != 0)
+            continue;
+
+        const auto duplicate = ignoredDuplicates.find (iface.path);
+        if (duplicate != ignoredDuplicates.end())
+        {
+            const auto twin = devices.find (duplicate->second);
+            if (twin != devices.end() && twin->second.path != iface.path)
+                continue;
+            ignoredDuplicates.erase (duplicate); // its twin left: it may take the id now
+        }
+
+        addDevice (iface, usagePage != 0xFFFF ? usagePage : backend.readUsagePage (iface.path));
+        registeredPaths.insert (iface.path);
+    }
+}
+
+void HidDevices::addDevice (const HidInterfaceInfo& iface, uint16_t usagePage)
+{
+    HidDeviceInfo info;
+    info.vendorId = iface.vendorId;
+    info.productId = iface.productId;
+    info.usagePage = usagePage;
+    info.path = iface.path;
+    info.name = SupportedModels::nameOf (iface.vendorId, iface.productId);
+    info.serialNumber = backend.readSerialNumber (iface.path).value_or (juce::String());
+    if (const auto release = backend.readReleaseNumber (iface.path))
+        info.setVersionFromReleaseNumber (*release);
+    info.siblingInstanceId = backend.findSiblingInterface (iface.path, siblingInterfaceNumberForProduct (iface.productId));
+
+    const int id = makeDeviceId (info.vendorId, info.productId, info.serialNumber);
+
+    const auto existing = devices.find (id);
+    if (existing != devices.end() && existing->second.path != info.path)
+    {
+        // Another interface of the same device (or a twin with the same serial) is already
+        // registered and still present: the first one stays, this one is left alone.
+        ignoredDuplicates[info.path] = id;
+        juce::Logger::writeToLog ("HID: ignoring " + info.path + ", which has the id of " + existing->second.path);
+        return;
+    }
+
+    {
+        const std::lock_guard<std::mutex> guard (mapLock);
+        devices[id] = info;
+    }
+    deviceAdded (id);
+}
+
+void HidDevices::eraseAndAnnounce (int id)
+{
+    std::shared_ptr<HidPort> port;
+    bool wasRegistered = false;
+    {
+        const std::lock_guard<std::mutex> guard (mapLock);
+        wasRegistered = devices.erase (id) > 0;
+        const auto it = openPorts.find (id);
+        if (it != openPorts.end())
+        {
+            port = std::move (it->second);
+            openPorts.erase (it);
+        }
+    }
+
+    // Closing wakes a transfer in progress on another thread; that thread still owns the
+    // port until its call returns.
+    if (port != nullptr)
+        port->close();
+    port.reset();
+
+    if (wasRegistered)
+        deviceRemoved (id);
+}
+
+void HidDevices::removeDevice (int id)
+{
+    eraseAndAnnounce (id);
+}
+
+std::vector<int> HidDevices::getDeviceIds() const
+{
+    std::vector<int> ids;
+    ids.reserve (devices.size());
+    for (const auto& [id, info] : devices)
+        ids.push_back (id);
+    std::sort (ids.begin(), ids.end());
+    return ids;
+}
+
+std::optional<HidDeviceInfo> HidDevices::getDeviceInfo (int id) const
+{
+    const std::lock_guard<std::mutex> guard (mapLock);
+    const auto it = devices.find (id);
+    if (it == devices.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool HidDevices::openDevice (int id)
+{
+    HidDeviceInfo info;
+    {
+        const std::lock_guard<std::mutex> guard (mapLock);
+        const auto open = openPorts.find (id);
+        if (open != openPorts.end())
+        {
+            ++open->second->openCount;
+            return true;
+        }
+        const auto known = devices.find (id);
+        if (known == devices.end())
+            return false;
+        info = known->second;
+    }
+
+    // Opening talks to the platform, so it happens outside the map lock.
+    auto port = std::make_shared<HidPort> (backend, info);
+    if (! port->isOpen())
+        return false;
+
+    std::shared_ptr<HidPort> unused;
+    {
+        const std::lock_guard<std::mutex> guard (mapLock);
+        const auto open = openPorts.find (id);
+        if (open != openPorts.end())
+        {
+            ++open->second->openCount; // another thread opened it meanwhile
+            unused = std::move (port);
+        }
+        else if (devices.count (id) != 0)
+        {
+            port->openCount = 1;
+            openPorts.emplace (id, std::move (port));
+        }
+        else
+        {
+            unused = std::move (port); // removed meanwhile
+            return false;
+        }
+    }
+    return true;
+}
+
+void HidDevices::closeDevice (int id)
+{
+    std::shared_ptr<HidPort> closing;
+    {
+        const std::lock_guard<std::mutex> guard (mapLock);
+        const auto open = openPorts.find (id);
+        if (open == openPorts.end())
+            return;
+        if (--open->second->openCount <= 0)
+        {
+            closing = std::move (open->second);
+            openPorts.erase (open);
+        }
+    }
+    if (closing != nullptr)
+        closing->close();
+}
+
+bool HidDevices::isOpen (int id) const
+{
+    return findOpenPort (id) != nullptr;
+}
+
+std::shared_ptr<HidPort> HidDevices::findOpenPort (int id) const
+{
+    const std::lock_guard<std::mutex> guard (mapLock);
+    const auto it = openPorts.find (id);
+    return it != openPorts.end() ? it->second : nullptr;
+}
+
+bool HidDevices::write (int id, uint8_t reportId, const uint8_t* data, uint16_t length, int timeoutMs)
+{
+    const auto port = findOpenPort (id);
+    return port != nullptr && port->writeReport (reportId, data, length, timeoutMs);
+}
+
+bool HidDevices::read (int id, uint8_t* buffer, uint8_t length, int timeoutMs)
+{
+    const auto port = findOpenPort (id);
+    return port != nullptr && port->readInputReport (buffer, length, timeoutMs);
+}
+
+uint8_t HidDevices::readReport (int id, uint8_t* buffer, int timeoutMs)
+{
+    const auto port = findOpenPort (id);
+    return port != nullptr ? port->readNextReport (buffer, timeoutMs) : (uint8_t) 0;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "sync/Signals.h"
+#include "transport/hid/HidBackend.h"
+#include "transport/hid/HidDeviceInfo.h"
+#include "transport/hid/HidPort.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+/** The one registry through which the application reaches the HID interfaces of the
+    maker's devices. Every 250 ms it lists the present interfaces, keeps those of supported
+    models, gives each device a stable id and announces arrivals and departures; users then
+    open a device through a HidDeviceLease and exchange reports through the registry.
+
+    Threads: scans, the signals and every change of the maps run on the message thread.
+    getDeviceInfo, openDevice, closeDevice, write, read and readReport may be called from
+    any thread. The map lock is held only for look-ups; a report transfer holds its port's
+    own read or write lock, so a stuck device never holds up another device or the GUI.
+    Lock order: transactionLock, then mapLock, then a port's locks. */
+class HidDevices : public juce::Timer
+{
+public:
+    /** Default wait of a write that the device does not take at once. */
+    static constexpr int defaultWriteTimeoutMs = 2000;
+    /** Wait of readReport for a report. */
+    static constexpr int readReportTimeoutMs = 2;
+    /** Scan period. */
+    static constexpr int scanIntervalMs = 250;
+
+    /** Scans once (before anybody listens) and starts the 250 ms scan timer. */
+    explicit HidDevices (HidBackend& backend = HidBackend::system());
+
+    /** Stops scanning and closes every open port. */
+    ~HidDevices() override;
+
+    /** A device entered the registry (message thread, map lock released). */
+    sigslot::signal<int> deviceAdded;
+    /** A device left the registry (message thread, map lock released). */
+    sigslot::signal<int> deviceRemoved;
+
+    /** Held by request-and-reply transactions around their write and reply wait; never taken
+        inside the registry. Take it before any call of the registry. */
+    std::mutex transactionLock;
+
+    /** Runs one scan. */
+    void timerCallback() override;
+
+    /** Updates the registry from a fresh enumeration; announces every removal before any
+        addition. Message thread. */
+    void scan();
+
+    /** Returns the ids of all registered devices, ascending. Message thread. */
+    std::vector<int> getDeviceIds() const;
+
+    /** Returns a copy of the record of a registered id, nothing otherwise. */
+    std::optional<HidDeviceInfo> getDeviceInfo (int id) const;
+
+    /** Opens the device, or counts one more opener of an open device. A device that cannot
+        be opened stays closed and nothing is counted. Returns whether an opener was counted. */
+    bool openDevice (int id);
+
+    /** Counts one opener less and closes the port when none is left. */
+    void closeDevice (int id);
+
+    /** Returns true when the id has an open port. */
+    bool isOpen (int id) const;
+
+    /** Writes one output report (byte 0 reportId, then the data, zero padded to the output
+        report length). False when the id is not open, the data do not fit in the output
+        report length minus 1, or the write fails or takes longer than timeoutMs. */
+    bool write (int id, uint8_t reportId, const uint8_t* data, uint16_t length, int timeoutMs = defaultWriteTimeoutMs);
+
+    /** Takes the oldest received input report of the open id, waiting up to timeoutMs, and
+        copies at most length of the bytes after its report id. False when the id is not
+        open or nothing arrived. */
+    bool read (int id, uint8_t* buffer, uint8_t length, int timeoutMs);
+
+    /** Takes the oldest received input report, copies at most 255 bytes after its report id
+        into buffer and returns the report id; 0 when the id is not open, 255 when nothing
+        arrived within timeoutMs. */
+    uint8_t readReport (int id, uint8_t* buffer, int timeoutMs = readReportTimeoutMs);
+
+    /** Takes the id out of the registry (closing its port whatever its open count) and
+        announces the removal; the next scan registers it again if it is still present.
+        Message thread. */
+    void removeDevice (int id);
+
+    /** Returns the device id: the low 32 bits of the 64-bit FNV-1a hash of
+        "<vendor id>#<product id>#<serial>", the numbers in decimal. */
+    static int makeDeviceId (uint16_t vendorId, uint16_t productId, const juce::String& serial);
+
+    /** Returns true when an interface with this usage page is the one to use for the product. */
+    static bool acceptsUsagePage (uint16_t productId, uint16_t usagePage);
+
+    /** Returns the interface number of the sibling USB interface for the product. */
+    static int siblingInterfaceNumberForProduct (uint16_t productId);
+
+    /** Returns the sibling interface name in its Windows form ("MI_01", "MI_03", "MI_00"). */
+    static juce::String interfaceNameForProduct (uint16_t productId);
+
+private:
+    std::shared_ptr<HidPort> findOpenPort (int id) const;
+    void addDevice (const HidInterfaceInfo& iface, uint16_t usagePage);
+    void eraseAndAnnounce (int id);
+
+    HidBackend& backend;
+    mutable std::mutex mapLock;
+    std::unordered_map<int, HidDeviceInfo> devices;
+    std::unordered_map<int, std::shared_ptr<HidPort>> openPorts;
+
+    // Interfaces that share the id of a registered device on another path that is still
+    // present: ignored while that holds, logged once. Message thread only.
+    std::unordered_map<juce::String, int> ignoredDuplicates;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <vector>
+
+/** The maker's USB vendor id, which every supported model carries. */
+constexpr uint16_t makerUsbVendorId = 0x1234;
+
+/** One USB model of the maker that the application talks to. */
+struct SupportedModel
+{
+    uint16_t vendorId = makerUsbVendorId;
+    /** Product id in normal operation; also the device-type id of the rest of the program. */
+    uint16_t productId = 0;
+    /** Product id of the same model in its bootloader; -1 when it has none. */
+    int16_t alternateProductId = -1;
+    /** 0, 1 or 2; carried with the row, not interpreted by the HID layer. */
+    uint8_t category = 0;
+    juce::String name;
+};
+
+/** Returns the constant table of every model, in its fixed order (46 rows). */
+const std::vector<SupportedModel>& ModelTable();
+
+/** The current supported-model list: a copy of ModelTable, narrowed at start-up to the
+    products of the known-firmware list. Changed only on the message thread before the
+    registry exists; read without a lock afterwards. */
+namespace SupportedModels
+{
+/** Returns the current list. */
+const std::vector<SupportedModel>& list();
+
+/** Replaces the list by the first ModelTable row of each product id, in the given order
+    (a repeated id adds its row again, an unknown one adds nothing). */
+void restrictTo (const std::vector<uint16_t>& productIds);
+
+/** Puts every row of ModelTable back into the list. */
+void reset();
+
+/** Returns the first row whose vendor id matches and whose product id or alternate id is
+    productId, or nullptr. */
+const SupportedModel* find (uint16_t vendorId, uint16_t productId);
+
+/** Returns true when a row matches as find() does. */
+bool contains (uint16_t vendorId, uint16_t productId);
+
+/** Returns the name of the first matching row, empty when none. */
+juce::String nameOf (uint16_t vendorId, uint16_t productId);
+
+/** Returns the alternate id of the first row with this product id (0 when none). */
+int alternatePid (uint16_t vendorId, uint16_t productId);
+
+/** Returns true when a row has this vendor id and this value as its alternate product id,
+    that is when a unit shows itself in its bootloader. */
+bool containsAlternate (uint16_t vendorId, uint16_t productId);
+} // namespace SupportedModels
+
+/** Returns true for the product ids of the wireless receivers. */
+bool isReceiverProductId (uint16_t productId);
+
+/** Returns true for the product ids of the wireless transmitters. */
+bool isTransmitterProductId (uint16_t productId);

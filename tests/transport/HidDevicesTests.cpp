@@ -1,0 +1,423 @@
+#include "emulators/hid/VirtualHidBackend.h"
+#include "transport/hid/HidDeviceLease.h"
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
+
+#include <gtest/gtest.h>
+
+using emulators::VirtualHidBackend;
+using emulators::VirtualHidDeviceSpec;
+
+namespace
+{
+VirtualHidDeviceSpec console (juce::String path, juce::String serial, uint16_t productId = 48)
+{
+    VirtualHidDeviceSpec spec;
+    spec.path = path;
+    spec.productId = productId;
+    spec.serialNumber = serial;
+    spec.releaseNumber = 0x0123;
+    spec.siblingInterface = "/sys/devices/usb1/1-2/1-2:1.3";
+    return spec;
+}
+
+/** A registry over a virtual backend whose timer is stepped by hand; records the signals
+    as "+id" and "-id" in order. */
+struct Registry
+{
+    VirtualHidBackend backend;
+    std::unique_ptr<HidDevices> devices;
+    std::vector<juce::String> events;
+    sigslot::scoped_connection added, removed;
+
+    void start()
+    {
+        devices = std::make_unique<HidDevices> (backend);
+        devices->stopTimer();
+        added = devices->deviceAdded.connect ([this] (int id) { events.push_back ("+" + juce::String (id)); });
+        removed = devices->deviceRemoved.connect ([this] (int id) { events.push_back ("-" + juce::String (id)); });
+    }
+
+    int idOf (juce::String serial, uint16_t productId = 48) const
+    {
+        return HidDevices::makeDeviceId (makerUsbVendorId, productId, serial);
+    }
+};
+
+struct HidRegistry : ::testing::Test
+{
+    Registry r;
+    void TearDown() override { SupportedModels::reset(); }
+};
+} // namespace
+
+TEST (HidDeviceId, HashesVendorProductAndSerial)
+{
+    const auto expectId = [] (uint16_t vendor, uint16_t product, const char* serial, uint32_t expected) {
+        EXPECT_EQ ((uint32_t) HidDevices::makeDeviceId (vendor, product, serial), expected) << vendor << "#" << product << "#" << serial;
+    };
+    expectId (4660, 48, "A1", 0xF882302Du);
+    expectId (4660, 48, "", 0xAD27EBDBu);
+}
+
+TEST (HidDeviceInfo, SplitsTheReleaseNumberIntoTheVersion)
+{
+    const auto expectVersion = [] (uint16_t release, int major, int minor, int patch) {
+        HidDeviceInfo info;
+        info.setVersionFromReleaseNumber (release);
+        EXPECT_EQ (info.versionMajor, major) << std::hex << release;
+        EXPECT_EQ (info.versionMinor, minor) << std::hex << release;
+        EXPECT_EQ (info.versionPatch, patch) << std::hex << release;
+    };
+    expectVersion (0x0123, 1, 2, 3);
+    expectVersion (0x1234, 18, 3, 4);
+    expectVersion (0xFFFF, 255, 15, 15);
+}
+
+TEST (SupportedModelsTable, LooksUpByProductOrAlternateIdAndNarrows)
+{
+    SupportedModels::reset();
+    EXPECT_EQ (ModelTable().size(), 46u);
+    EXPECT_EQ (SupportedModels::nameOf (makerUsbVendorId, 8), "Ebrel");
+    EXPECT_EQ (SupportedModels::nameOf (makerUsbVendorId, 9), "Ebrel") << "bootloader id";
+    EXPECT_EQ (SupportedModels::nameOf (0x0001, 48), "") << "other vendor";
+    EXPECT_TRUE (SupportedModels::containsAlternate (makerUsbVendorId, 77));
+    EXPECT_FALSE (SupportedModels::containsAlternate (makerUsbVendorId, 76));
+    EXPECT_EQ (SupportedModels::alternatePid (makerUsbVendorId, 84), 77);
+    EXPECT_EQ (SupportedModels::alternatePid (makerUsbVendorId, 999), 0);
+
+    SupportedModels::restrictTo ({ 48, 30, 48, 999 });
+    EXPECT_EQ (SupportedModels::list().size(), 3u) << "a repeated id adds its row again, an unknown one nothing";
+    EXPECT_EQ (SupportedModels::nameOf (makerUsbVendorId, 55), "");
+    EXPECT_EQ (SupportedModels::nameOf (makerUsbVendorId, 48), "Halvex");
+    SupportedModels::reset();
+}
+
+TEST (SupportedModelsTable, WirelessRolesFollowTheDeviceModels)
+{
+    for (uint16_t pid : { 30, 41, 45, 68, 86, 95, 99, 105, 110 })
+    {
+        EXPECT_TRUE (isTransmitterProductId (pid)) << pid;
+        EXPECT_FALSE (isReceiverProductId (pid)) << pid;
+    }
+    for (uint16_t pid : { 31, 42, 46, 70, 88, 97, 106, 112 })
+    {
+        EXPECT_TRUE (isReceiverProductId (pid)) << pid;
+        EXPECT_FALSE (isTransmitterProductId (pid)) << pid;
+    }
+    EXPECT_FALSE (isReceiverProductId (48));
+    EXPECT_FALSE (isTransmitterProductId (48));
+}
+
+TEST_F (HidRegistry, RegistersPresentDevicesWithTheirRecord)
+{
+    r.backend.plug (console ("hid-a", "A1"));
+    r.start();
+
+    const int id = r.idOf ("A1");
+    EXPECT_EQ (r.devices->getDeviceIds(), std::vector<int> { id });
+    EXPECT_TRUE (r.events.empty()) << "the first scan runs before anybody listens";
+
+    const auto info = r.devices->getDeviceInfo (id);
+    ASSERT_TRUE (info.has_value());
+    EXPECT_EQ (info->vendorId, makerUsbVendorId);
+    EXPECT_EQ (info->productId, 48);
+    EXPECT_EQ (info->usagePage, 0xFF00);
+    EXPECT_EQ (info->path, "hid-a");
+    EXPECT_EQ (info->name, "Halvex");
+    EXPECT_EQ (info->serialNumber, "A1");
+    EXPECT_EQ (info->versionMajor, 1);
+    EXPECT_EQ (info->versionMinor, 2);
+    EXPECT_EQ (info->versionPatch, 3);
+    EXPECT_EQ (info->siblingInstanceId, "/sys/devices/usb1/1-2/1-2:1.3");
+
+    EXPECT_FALSE (r.devices->getDeviceInfo (id + 1).has_value());
+    EXPECT_FALSE (r.devices->getDeviceInfo (-1).has_value());
+}
+
+TEST_F (HidRegistry, AnnouncesRemovalsBeforeAdditionsOfTheSameScan)
+{
+    r.backend.plug (console ("hid-a", "A1"));
+    r.start();
+
+    r.backend.plug (console ("hid-b", "B2"));
+    r.backend.unplug ("hid-a");
+    r.devices->timerCallback();
+
+    EXPECT_EQ (r.events, (std::vector<juce::String> { "-" + juce::String (r.idOf ("A1")), "+" + juce::String (r.idOf ("B2")) }));
+    EXPECT_EQ (r.devices->getDeviceIds(), std::vector<int> { r.idOf ("B2") });
+
+    r.devices->timerCallback();
+    EXPECT_EQ (r.events.size(), 2u) << "an unchanged scan announces nothing";
+}
+
+TEST_F (HidRegistry, AcceptsTheVendorUsagePageAnd00FFOnlyForTwoConsoles)
+{
+    struct Case
+    {
+        uint16_t productId;
+        uint16_t usagePage;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { 48, 0xFF00, true },
+        { 48, 0x00FF, true },
+        { 79, 0x00FF, true },
+        { 55, 0x00FF, false },
+        { 55, 0xFF00, true },
+        { 30, 0x000C, false },
+        { 30, 0xFFFF, false },
+    };
+
+    r.start();
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        auto spec = console ("hid-" + juce::String (n), "S" + juce::String (n), c.productId);
+        spec.usagePage = c.usagePage;
+        r.backend.plug (spec);
+        r.devices->scan();
+        EXPECT_EQ (r.devices->getDeviceInfo (r.idOf ("S" + juce::String (n), c.productId)).has_value(), c.accepted)
+            << "product " << c.productId << " page " << std::hex << c.usagePage;
+        ++n;
+    }
+
+    auto unreadable = console ("hid-x", "X", 48);
+    r.backend.plug (unreadable)->setFaults ({ .usagePageUnreadable = true });
+    r.devices->scan();
+    EXPECT_FALSE (r.devices->getDeviceInfo (r.idOf ("X")).has_value());
+}
+
+TEST_F (HidRegistry, LooksAtNothingButTheIdsOfOtherDevicesAndDoesNotRequeryKnownOnes)
+{
+    auto other = console ("mouse", "M");
+    other.vendorId = 0x046D;
+    r.backend.plug (other);
+    auto unsupported = console ("unsupported", "U", 500);
+    r.backend.plug (unsupported);
+    r.start();
+    EXPECT_EQ (r.backend.propertyReads(), 0);
+    EXPECT_EQ (r.backend.device ("mouse")->timesOpened(), 0);
+
+    r.backend.plug (console ("hid-a", "A1"));
+    r.devices->scan();
+    const int readsAfterRegistering = r.backend.propertyReads();
+    for (int i = 0; i < 5; ++i)
+        r.devices->scan();
+    EXPECT_EQ (r.backend.propertyReads(), readsAfterRegistering);
+    EXPECT_EQ (r.backend.device ("hid-a")->timesOpened(), 0) << "registering reads the serial without opening";
+}
+
+TEST_F (HidRegistry, ASecondInterfaceWithTheSameIdIsIgnoredWhileTheFirstIsPresent)
+{
+    r.backend.plug (console ("hid-a", "A1"));
+    r.start();
+    r.backend.plug (console ("hid-a-twin", "A1"));
+    for (int i = 0; i < 4; ++i)
+        r.devices->timerCallback();
+
+    const int id = r.idOf ("A1");
+    EXPECT_TRUE (r.events.empty()) << "no arrival is announced for the twin, scan after scan";
+    EXPECT_EQ (r.devices->getDeviceInfo (id)->path, "hid-a");
+
+    r.backend.unplug ("hid-a");
+    r.devices->timerCallback();
+    EXPECT_EQ (r.events, (std::vector<juce::String> { "-" + juce::String (id), "+" + juce::String (id) }));
+    EXPECT_EQ (r.devices->getDeviceInfo (id)->path, "hid-a-twin") << "the twin takes over once the first has gone";
+}
+
+TEST_F (HidRegistry, UnreadableSerialAndReleaseNumberGiveEmptySerialAndVersion255)
+{
+    r.backend.plug (console ("hid-a", "A1"))->setFaults ({ .serialUnreadable = true, .releaseUnreadable = true });
+    r.start();
+
+    const int id = r.idOf ("");
+    EXPECT_EQ ((uint32_t) id, 0xAD27EBDBu);
+    const auto info = r.devices->getDeviceInfo (id);
+    ASSERT_TRUE (info.has_value());
+    EXPECT_EQ (info->serialNumber, "");
+    EXPECT_EQ (info->versionMajor, 255);
+    EXPECT_EQ (info->versionMinor, 255);
+    EXPECT_EQ (info->versionPatch, 255);
+}
+
+TEST_F (HidRegistry, ListsIdsInAscendingOrder)
+{
+    r.start();
+    EXPECT_TRUE (r.devices->getDeviceIds().empty());
+
+    for (auto serial : { "A1", "B2", "C3", "D4" })
+        r.backend.plug (console (juce::String ("hid-") + serial, serial));
+    r.devices->scan();
+    auto ids = r.devices->getDeviceIds();
+    ASSERT_EQ (ids.size(), 4u);
+    EXPECT_TRUE (std::is_sorted (ids.begin(), ids.end()));
+}
+
+TEST_F (HidRegistry, RemoveDeviceAnnouncesAndTheNextScanBringsItBack)
+{
+    r.backend.plug (console ("hid-a", "A1"));
+    r.start();
+    const int id = r.idOf ("A1");
+    HidDeviceLease lease (*r.devices, id);
+    ASSERT_TRUE (r.devices->isOpen (id));
+
+    r.devices->removeDevice (id);
+    EXPECT_FALSE (r.devices->isOpen (id)) << "removal closes the port whatever its open count";
+    EXPECT_FALSE (r.devices->getDeviceInfo (id).has_value());
+    EXPECT_EQ (r.backend.device ("hid-a")->openConnections(), 0);
+
+    r.devices->scan();
+    EXPECT_EQ (r.events, (std::vector<juce::String> { "-" + juce::String (id), "+" + juce::String (id) }));
+    lease.release(); // finds no port and does nothing
+    EXPECT_FALSE (r.devices->isOpen (id));
+}
+
+TEST_F (HidRegistry, LeasesCountOpeners)
+{
+    r.backend.plug (console ("hid-a", "A1"));
+    r.start();
+    const int id = r.idOf ("A1");
+    auto device = r.backend.device ("hid-a");
+
+    auto first = std::make_unique<HidDeviceLease> (*r.devices, id);
+    auto second = std::make_unique<HidDeviceLease> (*r.devices, id);
+    EXPECT_TRUE (first->isOpen());
+    EXPECT_EQ (device->timesOpened(), 1) << "the second lease counts, it does not open again";
+
+    first.reset();
+    EXPECT_TRUE (r.devices->isOpen (id));
+    second->release();
+    second->release();
+    EXPECT_FALSE (r.devices->isOpen (id));
+    EXPECT_EQ (device->openConnections(), 0);
+
+    device->setFaults ({ .openFails = true });
+    HidDeviceLease failed (*r.devices, id);
+    EXPECT_FALSE (failed.isOpen());
+    EXPECT_FALSE (r.devices->isOpen (id));
+    HidDeviceLease unknown (*r.devices, 12345);
+    EXPECT_FALSE (unknown.isOpen());
+}
+
+TEST_F (HidRegistry, WritesWholeOutputReportsThatFit)
+{
+    auto spec = console ("hid-a", "A1");
+    spec.outputReportLength = 65;
+    auto device = r.backend.plug (spec);
+    r.start();
+    const int id = r.idOf ("A1");
+    const std::vector<uint8_t> data (64, 0xAB);
+
+    EXPECT_FALSE (r.devices->write (id, 3, data.data(), 64)) << "not open";
+    HidDeviceLease lease (*r.devices, id);
+
+    EXPECT_TRUE (r.devices->write (id, 3, data.data(), 64)) << "length n - 1 fits";
+    EXPECT_FALSE (r.devices->write (id, 3, data.data(), 65)) << "length n does not";
+    EXPECT_TRUE (r.devices->write (id, 7, data.data(), 2));
+
+    const auto written = device->outputReports();
+    ASSERT_EQ (written.size(), 2u) << "nothing was written for the report that did not fit";
+    EXPECT_EQ (written[0].size(), 65u);
+    EXPECT_EQ (written[0][0], 3);
+    EXPECT_EQ (written[0][64], 0xAB);
+    const std::vector<uint8_t> padded = { 7, 0xAB, 0xAB };
+    EXPECT_EQ (std::vector<uint8_t> (written[1].begin(), written[1].begin() + 3), padded);
+    EXPECT_EQ (std::count (written[1].begin() + 3, written[1].end(), 0), 62) << "zero padded to the report length";
+}
+
+TEST_F (HidRegistry, WritesFailWithoutAnOutputReportOrWhenTheDeviceHangs)
+{
+    auto silent = console ("hid-a", "A1");
+    silent.outputReportLength = 0;
+    r.backend.plug (silent);
+    r.backend.plug (console ("hid-b", "B2"))->setFaults ({ .writeTimesOut = true });
+    r.start();
+    HidDeviceLease a (*r.devices, r.idOf ("A1"));
+    HidDeviceLease b (*r.devices, r.idOf ("B2"));
+    const uint8_t byte = 1;
+
+    EXPECT_FALSE (r.devices->write (r.idOf ("A1"), 0, &byte, 0));
+    EXPECT_FALSE (r.devices->write (r.idOf ("B2"), 0, &byte, 1, 5)) << "time-out";
+}
+
+TEST_F (HidRegistry, ReadsTakeReportsOldestFirstAndCopyOnlyWhatArrived)
+{
+    auto device = r.backend.plug (console ("hid-a", "A1"));
+    r.start();
+    const int id = r.idOf ("A1");
+    uint8_t buffer[256] = {};
+
+    EXPECT_EQ (r.devices->readReport (id, buffer), 0) << "registered but not open";
+    EXPECT_FALSE (r.devices->read (id, buffer, 10, 0));
+
+    HidDeviceLease lease (*r.devices, id);
+    EXPECT_EQ (r.devices->readReport (id, buffer), 255) << "nothing arrived within 2 ms";
+
+    std::vector<uint8_t> full (64);
+    for (int i = 0; i < 64; ++i)
+        full[(size_t) i] = (uint8_t) (i + 1);
+    device->sendInputReport (4, full);
+    device->sendInputReport (4, full);
+    device->sendInputReport ({ 9 });              // the report id alone: skipped
+    device->sendInputReport (5, { 0x11, 0x22 });
+    device->sendInputReport (6, { 0x33 });
+    device->sendInputReport (255, { 0x44 });
+
+    std::fill (std::begin (buffer), std::end (buffer), 0xEE);
+    ASSERT_TRUE (r.devices->read (id, buffer, 64, 1000));
+    EXPECT_EQ (buffer[0], 1);
+    EXPECT_EQ (buffer[63], 64);
+    EXPECT_EQ (buffer[64], 0xEE);
+
+    std::fill (std::begin (buffer), std::end (buffer), 0xEE);
+    ASSERT_TRUE (r.devices->read (id, buffer, 200, 1000));
+    EXPECT_EQ (buffer[63], 64);
+    EXPECT_EQ (buffer[64], 0xEE) << "nothing beyond what the report brought";
+
+    EXPECT_EQ (r.devices->readReport (id, buffer, 1000), 5) << "the lone report id was skipped";
+    EXPECT_EQ (buffer[0], 0x11);
+    EXPECT_EQ (buffer[1], 0x22);
+
+    EXPECT_TRUE (r.devices->read (id, buffer, 0, 1000)) << "length 0 consumes a report";
+    EXPECT_EQ (r.devices->readReport (id, buffer, 1000), 255);
+    EXPECT_EQ (buffer[0], 0x44) << "a real report with id 255";
+}
+
+TEST_F (HidRegistry, AFullPoolDropsTheOldestWaitingReports)
+{
+    auto device = r.backend.plug (console ("hid-a", "A1"));
+    r.start();
+    const int id = r.idOf ("A1");
+    HidDeviceLease lease (*r.devices, id);
+
+    const int extra = 5;
+    for (int i = 0; i < HidPort::maxWaitingReports + extra; ++i)
+        device->sendInputReport (4, { (uint8_t) (i & 0xFF), (uint8_t) (i >> 8) });
+    ASSERT_TRUE (device->waitUntilDrained (5000));
+
+    uint8_t buffer[255] = {};
+    std::vector<int> received;
+    while (r.devices->read (id, buffer, 2, 0))
+        received.push_back (buffer[0] | (buffer[1] << 8));
+
+    ASSERT_EQ ((int) received.size(), HidPort::maxWaitingReports);
+    EXPECT_EQ (received.front(), extra) << "the oldest reports were dropped";
+    EXPECT_EQ (received.back(), HidPort::maxWaitingReports + extra - 1);
+}
+
+TEST_F (HidRegistry, UnpluggingAnOpenDeviceClosesItsPort)
+{
+    auto device = r.backend.plug (console ("hid-a", "A1"));
+    r.start();
+    const int id = r.idOf ("A1");
+    HidDeviceLease lease (*r.devices, id);
+
+    r.backend.unplug ("hid-a");
+    uint8_t buffer[255];
+    EXPECT_FALSE (r.devices->read (id, buffer, 10, 5));
+    r.devices->scan();
+    EXPECT_FALSE (r.devices->isOpen (id));
+    EXPECT_EQ (r.devices->readReport (id, buffer), 0);
+    EXPECT_EQ (device->openConnections(), 0);
+}
