@@ -125,7 +125,8 @@ public:
     }
 
     /** Makes `follower` take this value now and every later change of this property.
-        The link lives on this property's `changed` and must not outlive `follower`. */
+        The link lives on this property's `changed` and must not outlive `follower`; undo it
+        with `changed.disconnect (&Property_Base::forceSet, &follower)`. */
     void linkTo (Property_Base& follower)
     {
         jassert (&follower != this);
