@@ -154,6 +154,9 @@ protected:
         value.referTo (juce::Value());
     }
 
+    // GCC 12 mistakes the framework list's iterator registration for a dangling pointer.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdangling-pointer")
+
     void notifyWillChange (const T& newValue)
     {
         priorityListeners.call ([&] (Listener& l) { l.syncPropertyWillChange (*this, newValue); });
@@ -165,6 +168,8 @@ protected:
         priorityListeners.call ([&] (Listener& l) { l.syncPropertyChanged (*this); });
         listeners.call ([&] (Listener& l) { l.syncPropertyChanged (*this); });
     }
+
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     SyncTree& tree;
     const int index;
