@@ -165,6 +165,7 @@ void HidDevices::eraseAndAnnounce (int id)
     std::shared_ptr<HidPort> port;
     bool wasRegistered = false;
     {
+        const std::lock_guard<std::mutex> opening (openLock);
         const std::lock_guard<std::mutex> guard (mapLock);
         wasRegistered = devices.erase (id) > 0;
         const auto it = openPorts.find (id);
@@ -211,6 +212,7 @@ std::optional<HidDeviceInfo> HidDevices::getDeviceInfo (int id) const
 
 bool HidDevices::openDevice (int id)
 {
+    const std::lock_guard<std::mutex> opening (openLock);
     HidDeviceInfo info;
     {
         const std::lock_guard<std::mutex> guard (mapLock);
@@ -226,7 +228,8 @@ bool HidDevices::openDevice (int id)
         info = known->second;
     }
 
-    // Opening talks to the platform, so it happens outside the map lock.
+    // Opening talks to the platform, so it happens outside the map lock; the open lock keeps
+    // any other port of this device from being made meanwhile.
     auto port = std::make_shared<HidPort> (backend, info);
     if (! port->isOpen())
         return false;
@@ -256,6 +259,7 @@ bool HidDevices::openDevice (int id)
 
 void HidDevices::closeDevice (int id)
 {
+    const std::lock_guard<std::mutex> opening (openLock);
     std::shared_ptr<HidPort> closing;
     {
         const std::lock_guard<std::mutex> guard (mapLock);

@@ -22,7 +22,9 @@
     getDeviceInfo, openDevice, closeDevice, write, read and readReport may be called from
     any thread. The map lock is held only for look-ups; a report transfer holds its port's
     own read or write lock, so a stuck device never holds up another device or the GUI.
-    Lock order: transactionLock, then mapLock, then a port's locks. */
+    Opening and closing ports is serialised by a lock of its own, so that a device never has
+    two ports at once (a second port would collect copies of the first one's replies).
+    Lock order: transactionLock, then the open lock, then mapLock, then a port's locks. */
 class HidDevices : public juce::Timer
 {
 public:
@@ -110,6 +112,7 @@ private:
     void eraseAndAnnounce (int id);
 
     HidBackend& backend;
+    std::mutex openLock;
     mutable std::mutex mapLock;
     std::unordered_map<int, HidDeviceInfo> devices;
     std::unordered_map<int, std::shared_ptr<HidPort>> openPorts;

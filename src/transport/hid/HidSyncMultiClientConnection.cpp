@@ -1,0 +1,197 @@
+#include "transport/hid/HidSyncMultiClientConnection.h"
+
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/ReadSyncReport.h"
+
+namespace
+{
+// After the console has gone, reads fail at once; this keeps the receive thread from
+// spinning until its owner stops the link.
+constexpr int unknownDevicePauseMs = 10;
+} // namespace
+
+HidSyncMultiClientConnection::HidSyncMultiClientConnection (HidDevices& devices, int id)
+    : HidSyncMultiClientConnection (devices, id, Timing {})
+{
+}
+
+HidSyncMultiClientConnection::HidSyncMultiClientConnection (HidDevices& devices, int id, Timing timingToUse)
+    : deviceId (id)
+    , hidDevices (devices)
+    , timing (timingToUse)
+    , transmitThread (*this)
+    , receiveThread (*this)
+    , assembler (timingToUse.maxMessageLength)
+{
+    packetiser.onReport = [this] (juce::MemoryBlock report) { onReportReady (std::move (report)); };
+    assembler.onMessage = [this] (juce::MemoryBlock message) { onMessageAssembled (std::move (message)); };
+    assembler.onOversized = [this] (uint32_t announced) { onOversizedMessage (announced); };
+}
+
+HidSyncMultiClientConnection::~HidSyncMultiClientConnection()
+{
+    // Never killed: a thread may hold a port's lock inside a write (at most 2000 ms).
+    endThreads (-1);
+    cancelPendingUpdate();
+}
+
+void HidSyncMultiClientConnection::endThreads (int timeoutMs)
+{
+    receiveThread.signalThreadShouldExit();
+    transmitThread.signalThreadShouldExit();
+    receiveThread.notify();
+    transmitThread.notify();
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    const auto remaining = [&] {
+        return timeoutMs < 0 ? -1 : (int) juce::jmax (0.0, deadline - juce::Time::getMillisecondCounterHiRes());
+    };
+
+    receiveThread.waitForThreadToExit (remaining());
+    transmitThread.waitForThreadToExit (remaining());
+}
+
+bool HidSyncMultiClientConnection::areThreadsRunning() const
+{
+    return transmitThread.isThreadRunning() || receiveThread.isThreadRunning();
+}
+
+void HidSyncMultiClientConnection::send (const juce::MemoryBlock& message)
+{
+    packetiser.write (message);
+}
+
+bool HidSyncMultiClientConnection::start()
+{
+    // Threads of an earlier run that were told to exit may still be inside a read or a
+    // write; the framework would not start them again, leaving a link without threads.
+    if (areThreadsRunning())
+    {
+        endThreads (timing.previousRunEndWaitMs);
+
+        if (areThreadsRunning())
+        {
+            juce::Logger::writeToLog ("HID sync " + juce::String (deviceId) + ": the previous threads did not end; not started");
+            return false;
+        }
+    }
+
+    assembler.reset();
+    fullStateAskedAgain = false;
+    receivedReports.clear();
+    reportsToSend.clear();
+
+    transmitThread.startThread (juce::Thread::Priority::high);
+    receiveThread.startThread (juce::Thread::Priority::high);
+    started = true;
+
+    if (auto callback = connected)
+        callback();
+
+    return true;
+}
+
+void HidSyncMultiClientConnection::stop()
+{
+    transmitThread.signalThreadShouldExit();
+    transmitThread.notify();
+    receiveThread.signalThreadShouldExit();
+    receiveThread.notify();
+    cancelPendingUpdate();
+    started = false;
+
+    if (auto callback = disconnected)
+        callback();
+}
+
+void HidSyncMultiClientConnection::onReportReady (juce::MemoryBlock report)
+{
+    if (report.getSize() != SyncReportFormat::reportSize || ! hidDevices.getDeviceInfo (deviceId).has_value())
+        return;
+
+    reportsToSend.push (std::move (report));
+    transmitThread.notify();
+}
+
+void HidSyncMultiClientConnection::handleAsyncUpdate()
+{
+    while (started)
+    {
+        auto report = receivedReports.pop();
+        if (! report.has_value())
+            break;
+
+        assembler.addReport (*report);
+    }
+}
+
+void HidSyncMultiClientConnection::onMessageAssembled (juce::MemoryBlock message)
+{
+    fullStateAskedAgain = false;
+
+    if (auto callback = messageReceived)
+        callback (message);
+}
+
+void HidSyncMultiClientConnection::onOversizedMessage (uint32_t announcedLength)
+{
+    ++oversizedMessages;
+    juce::Logger::writeToLog ("HID sync " + juce::String (deviceId) + ": dropped a message announced as " + juce::String (announcedLength) + " bytes");
+
+    // Whatever follows is out of step; the whole state puts the mirror right again. Asked
+    // once until a message gets through, so a stream of garbage cannot flood the console.
+    if (messageReceived != nullptr && ! fullStateAskedAgain)
+    {
+        fullStateAskedAgain = true;
+        packetiser.write (fullStateRequestMessage());
+    }
+}
+
+HidSyncMultiClientConnection::TransmitThread::TransmitThread (HidSyncMultiClientConnection& owner)
+    : juce::Thread ("HidSyncTxThread")
+    , connection (owner)
+{
+}
+
+void HidSyncMultiClientConnection::TransmitThread::run()
+{
+    while (! threadShouldExit())
+    {
+        if (auto report = connection.reportsToSend.pop())
+        {
+            // A report that cannot be written is lost; the rest of its message still goes.
+            connection.hidDevices.write (connection.deviceId, SyncReportFormat::outputReportId,
+                                         static_cast<const uint8_t*> (report->getData()), (uint16_t) report->getSize());
+        }
+
+        wait (connection.timing.transmitWaitMs);
+    }
+}
+
+HidSyncMultiClientConnection::ReceiveThread::ReceiveThread (HidSyncMultiClientConnection& owner)
+    : juce::Thread ("HidSyncRxThread")
+    , connection (owner)
+{
+}
+
+void HidSyncMultiClientConnection::ReceiveThread::run()
+{
+    juce::MemoryBlock buffer;
+
+    while (! threadShouldExit())
+    {
+        if (buffer.getSize() != SyncReportFormat::reportSize)
+            buffer.setSize (SyncReportFormat::reportSize, true);
+
+        if (readSyncReport (static_cast<uint8_t*> (buffer.getData()), connection.deviceId, connection.hidDevices, connection.timing.receiveWindowMs))
+        {
+            connection.receivedReports.push (std::move (buffer));
+            buffer = {};
+            connection.triggerAsyncUpdate();
+        }
+        else if (! connection.hidDevices.getDeviceInfo (connection.deviceId).has_value())
+        {
+            wait (unknownDevicePauseMs);
+        }
+    }
+}
