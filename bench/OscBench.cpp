@@ -9,7 +9,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-
 namespace juce
 {
 // The framework's own message-loop step (blocks until one message is dispatched), which
@@ -21,7 +20,7 @@ namespace
 {
 juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::OSCArgument> args)
 {
-    juce::OSCMessage m { juce::OSCAddressPattern (address) };
+    juce::OSCMessage m{juce::OSCAddressPattern (address)};
     for (auto& a : args)
         m.addArgument (a);
     return m;
@@ -31,11 +30,11 @@ juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::O
 std::vector<juce::OSCMessage> typicalSwitcherMessages()
 {
     return {
-        messageWith ("/videoIn/1/name", { juce::OSCArgument ("Camera 1") }),
-        messageWith ("/audio/mixer/3/gain", { juce::OSCArgument (-12.25f) }),
-        messageWith ("/scene/2/layer/1/transform", { juce::OSCArgument (0.1f), juce::OSCArgument (0.2f), juce::OSCArgument (1.0f), juce::OSCArgument (1.0f) }),
-        messageWith ("/show/load", { juce::OSCArgument ("Studio") }),
-        messageWith ("/meters/reply", { juce::OSCArgument (juce::MemoryBlock (64, true)) }),
+        messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1")}),
+        messageWith ("/audio/mixer/3/gain", {juce::OSCArgument (-12.25f)}),
+        messageWith ("/scene/2/layer/1/transform", {juce::OSCArgument (0.1f), juce::OSCArgument (0.2f), juce::OSCArgument (1.0f), juce::OSCArgument (1.0f)}),
+        messageWith ("/show/load", {juce::OSCArgument ("Studio")}),
+        messageWith ("/meters/reply", {juce::OSCArgument (juce::MemoryBlock (64, true))}),
     };
 }
 // The switcher's end of a loopback connection: accepts one client and echoes frames.
@@ -45,12 +44,11 @@ public:
     EchoPeer()
     {
         listener = ::socket (AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr {};
+        sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
         socklen_t len = sizeof (addr);
-        if (::bind (listener, (sockaddr*) &addr, sizeof (addr)) == 0 && ::listen (listener, 1) == 0
-            && ::getsockname (listener, (sockaddr*) &addr, &len) == 0)
+        if (::bind (listener, (sockaddr*)&addr, sizeof (addr)) == 0 && ::listen (listener, 1) == 0 && ::getsockname (listener, (sockaddr*)&addr, &len) == 0)
             port = ntohs (addr.sin_port);
     }
 
@@ -79,9 +77,9 @@ public:
             const auto n = ::recv (client, buffer + got, frameSize - got, 0);
             if (n <= 0)
                 return false;
-            got += (size_t) n;
+            got += (size_t)n;
         }
-        return ::send (client, buffer, frameSize, MSG_NOSIGNAL) == (ssize_t) frameSize;
+        return ::send (client, buffer, frameSize, MSG_NOSIGNAL) == (ssize_t)frameSize;
     }
 
     int port = 0;
@@ -104,7 +102,7 @@ static void BM_OscEncodeTypicalMessages (benchmark::State& state)
             benchmark::DoNotOptimize (Osc::writeMessage (m, out));
         }
     }
-    state.SetItemsProcessed (state.iterations() * (int64_t) messages.size());
+    state.SetItemsProcessed (state.iterations() * (int64_t)messages.size());
 }
 BENCHMARK (BM_OscEncodeTypicalMessages);
 
@@ -120,7 +118,7 @@ static void BM_OscDecodeTypicalMessages (benchmark::State& state)
     for (auto _ : state)
         for (auto& p : packets)
             benchmark::DoNotOptimize (Osc::readPacket (p.getData(), p.getSize()));
-    state.SetItemsProcessed (state.iterations() * (int64_t) packets.size());
+    state.SetItemsProcessed (state.iterations() * (int64_t)packets.size());
 }
 BENCHMARK (BM_OscDecodeTypicalMessages);
 
@@ -132,16 +130,17 @@ static void BM_OscTcpRoundTrip (benchmark::State& state)
     Osc::TcpConnection::Settings settings;
     settings.port = peer.port;
     Osc::TcpConnection connection (settings);
-    if (! connection.connect ("127.0.0.1", true) || ! peer.accept())
+    if (!connection.connect ("127.0.0.1", true) || !peer.accept())
     {
         state.SkipWithError ("no loopback connection");
         return;
     }
 
     int received = 0;
-    connection.messageReceived.connect ([&] (const juce::OSCMessage&) { ++received; });
+    connection.messageReceived.connect ([&] (const juce::OSCMessage&)
+                                        { ++received; });
 
-    const auto message = messageWith ("/audio/mixer/3/gain", { juce::OSCArgument (-12.25f) });
+    const auto message = messageWith ("/audio/mixer/3/gain", {juce::OSCArgument (-12.25f)});
     juce::MemoryOutputStream packet;
     Osc::writeMessage (message, packet);
     const auto frameSize = packet.getDataSize() + 4;
@@ -150,7 +149,7 @@ static void BM_OscTcpRoundTrip (benchmark::State& state)
     {
         const int before = received;
         connection.send (message);
-        if (! peer.echo (frameSize))
+        if (!peer.echo (frameSize))
         {
             state.SkipWithError ("peer lost");
             break;

@@ -12,7 +12,10 @@ namespace
 class LineSink : public juce::Logger
 {
 public:
-    explicit LineSink (juce::StringArray& target) : lines (target) {}
+    explicit LineSink (juce::StringArray& target)
+        : lines (target)
+    {
+    }
     void logMessage (const juce::String& line) override { lines.add (line); }
 
 private:
@@ -21,7 +24,7 @@ private:
 
 juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::OSCArgument> args)
 {
-    juce::OSCMessage m { juce::OSCAddressPattern (address) };
+    juce::OSCMessage m{juce::OSCAddressPattern (address)};
     for (auto& a : args)
         m.addArgument (a);
     return m;
@@ -39,17 +42,17 @@ struct OscLoggerLines : ::testing::Test
     }
 
     ManualClock clock;
-    Osc::Logger logger { clock };
+    Osc::Logger logger{clock};
     juce::StringArray lines;
 };
 
 TEST (OscLogTimePrefix, IsTwelveHourClockThenMilliseconds)
 {
     const std::vector<std::pair<juce::Time, const char*>> cases = {
-        { sampleTime, "3:07:09pm.41: " },
-        { juce::Time (2026, 0, 1, 0, 5, 0, 0, true), "12:05:00am.0: " },
-        { juce::Time (2026, 0, 1, 12, 0, 59, 999, true), "12:00:59pm.999: " },
-        { juce::Time (2026, 0, 1, 9, 30, 1, 7, true), "9:30:01am.7: " },
+        {sampleTime, "3:07:09pm.41: "},
+        {juce::Time (2026, 0, 1, 0, 5, 0, 0, true), "12:05:00am.0: "},
+        {juce::Time (2026, 0, 1, 12, 0, 59, 999, true), "12:00:59pm.999: "},
+        {juce::Time (2026, 0, 1, 9, 30, 1, 7, true), "9:30:01am.7: "},
     };
     for (auto& [time, expected] : cases)
         EXPECT_EQ (Osc::formatLogTimePrefix (time), expected);
@@ -64,12 +67,12 @@ TEST_F (OscLoggerLines, MessageLinesCarryPrefixDirectionAndArguments)
         const char* expected;
     };
     const Case cases[] = {
-        { messageWith ("/show/load", { juce::OSCArgument ("Studio") }), true, "3:07:09pm.41: [Send] /show/load Studio" },
-        { messageWith ("/videoIn/1/name", { juce::OSCArgument ("Camera 1") }), true, "3:07:09pm.41: [Send] /videoIn/1/name Camera 1" },
-        { messageWith ("/x", { juce::OSCArgument (5), juce::OSCArgument (0.5f) }), true, "3:07:09pm.41: [Send] /x 5 0.5" },
-        { messageWith ("/x", {}), false, "3:07:09pm.41: [Receive] /x" },
-        { messageWith ("/b", { juce::OSCArgument (juce::MemoryBlock ("hi", 2)) }), false, "3:07:09pm.41: [Receive] /b hi" },
-        { messageWith ("/c", { juce::OSCArgument (juce::OSCColour { 1, 2, 3, 4 }), juce::OSCArgument (2) }), false, "3:07:09pm.41: [Receive] /c  2" },
+        {messageWith ("/show/load", {juce::OSCArgument ("Studio")}), true, "3:07:09pm.41: [Send] /show/load Studio"},
+        {messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1")}), true, "3:07:09pm.41: [Send] /videoIn/1/name Camera 1"},
+        {messageWith ("/x", {juce::OSCArgument (5), juce::OSCArgument (0.5f)}), true, "3:07:09pm.41: [Send] /x 5 0.5"},
+        {messageWith ("/x", {}), false, "3:07:09pm.41: [Receive] /x"},
+        {messageWith ("/b", {juce::OSCArgument (juce::MemoryBlock ("hi", 2))}), false, "3:07:09pm.41: [Receive] /b hi"},
+        {messageWith ("/c", {juce::OSCArgument (juce::OSCColour{1, 2, 3, 4}), juce::OSCArgument (2)}), false, "3:07:09pm.41: [Receive] /c  2"},
     };
     for (auto& c : cases)
     {
@@ -82,10 +85,10 @@ TEST_F (OscLoggerLines, MessageLinesCarryPrefixDirectionAndArguments)
 
 TEST_F (OscLoggerLines, FrequentAddressesAreNotLogged)
 {
-    for (auto* address : { "/diskStatus", "/diskStatus/1", "/meters", "/meters/request", "/meters/reply", "/metersX", "/inputPresent", "/inputPresent/3" })
+    for (auto* address : {"/diskStatus", "/diskStatus/1", "/meters", "/meters/request", "/meters/reply", "/metersX", "/inputPresent", "/inputPresent/3"})
     {
-        logger.logMessage (messageWith (address, { juce::OSCArgument (1) }), true);
-        logger.logMessage (messageWith (address, { juce::OSCArgument (1) }), false);
+        logger.logMessage (messageWith (address, {juce::OSCArgument (1)}), true);
+        logger.logMessage (messageWith (address, {juce::OSCArgument (1)}), false);
     }
     EXPECT_TRUE (lines.isEmpty()) << lines.joinIntoString ("\n");
 
@@ -95,26 +98,26 @@ TEST_F (OscLoggerLines, FrequentAddressesAreNotLogged)
 
 TEST_F (OscLoggerLines, SecretArgumentsAreNeverLogged)
 {
-    logger.logMessage (messageWith ("/wifiAPs/connect", { juce::OSCArgument ("HomeNet"), juce::OSCArgument ("hunter2") }), true);
-    logger.logMessage (messageWith ("/streamProfiles/2/stream_key", { juce::OSCArgument ("live_abc123") }), true);
-    logger.logMessage (messageWith ("/stream_key", { juce::OSCArgument ("live_abc123") }), false);
-    logger.logMessage (messageWith ("/stream_key", { juce::OSCArgument (juce::MemoryBlock ("live_abc123", 11)) }), false);
+    logger.logMessage (messageWith ("/wifiAPs/connect", {juce::OSCArgument ("HomeNet"), juce::OSCArgument ("hunter2")}), true);
+    logger.logMessage (messageWith ("/streamProfiles/2/stream_key", {juce::OSCArgument ("live_abc123")}), true);
+    logger.logMessage (messageWith ("/stream_key", {juce::OSCArgument ("live_abc123")}), false);
+    logger.logMessage (messageWith ("/stream_key", {juce::OSCArgument (juce::MemoryBlock ("live_abc123", 11))}), false);
 
     EXPECT_EQ (lines.joinIntoString ("\n"), "3:07:09pm.41: [Send] /wifiAPs/connect [redacted]\n"
                                             "3:07:09pm.41: [Send] /streamProfiles/2/stream_key [redacted]\n"
                                             "3:07:09pm.41: [Receive] /stream_key [redacted]\n"
                                             "3:07:09pm.41: [Receive] /stream_key [redacted]");
 
-    for (auto* address : { "/wifiAPs/connect", "/a/stream_key", "/stream_key" })
+    for (auto* address : {"/wifiAPs/connect", "/a/stream_key", "/stream_key"})
         EXPECT_TRUE (Osc::isSecretAddress (address)) << address;
-    for (auto* address : { "/wifiAPs/list", "/wifiAPs/connect/status", "/stream_key/enabled", "/streamKeyX" })
+    for (auto* address : {"/wifiAPs/list", "/wifiAPs/connect/status", "/stream_key/enabled", "/streamKeyX"})
         EXPECT_FALSE (Osc::isSecretAddress (address)) << address;
 }
 
 TEST_F (OscLoggerLines, BundleIsOneLineWithoutContent)
 {
     juce::OSCBundle bundle;
-    bundle.addElement (messageWith ("/x", { juce::OSCArgument (1) }));
+    bundle.addElement (messageWith ("/x", {juce::OSCArgument (1)}));
     logger.logBundle (bundle, true);
     logger.logBundle (bundle, false);
     EXPECT_EQ (lines.joinIntoString ("\n"), "3:07:09pm.41: [Send] [OSC Bundle]\n3:07:09pm.41: [Receive] [OSC Bundle]");
@@ -124,7 +127,7 @@ TEST (OscLogger, WithoutSinkNothingHappens)
 {
     Osc::Logger logger;
     EXPECT_FALSE (logger.hasLogSink());
-    logger.logMessage (messageWith ("/x", { juce::OSCArgument (1) }), true);
+    logger.logMessage (messageWith ("/x", {juce::OSCArgument (1)}), true);
     logger.write ("text");
 }
 
@@ -145,9 +148,10 @@ TEST (OscConnectionLogging, ReceivedTrafficIsLoggedBeforeUsersSeeIt)
     connection.setLogSink (std::make_unique<LineSink> (lines));
 
     int linesSeenByUser = -1;
-    connection.messageReceived.connect ([&] (const juce::OSCMessage&) { linesSeenByUser = lines.size(); });
+    connection.messageReceived.connect ([&] (const juce::OSCMessage&)
+                                        { linesSeenByUser = lines.size(); });
 
-    connection.messageReceived (messageWith ("/x", { juce::OSCArgument (3) }));
+    connection.messageReceived (messageWith ("/x", {juce::OSCArgument (3)}));
     connection.bundleReceived (juce::OSCBundle());
     connection.rawPacketReceived (juce::MemoryBlock ("zz", 2));
     connection.errorTextReceived ("bad thing");

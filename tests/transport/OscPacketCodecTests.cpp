@@ -25,9 +25,15 @@ Bytes encode (const juce::OSCBundle& bundle)
     return Bytes (data, data + out.getDataSize());
 }
 
-juce::OSCBundle::Element decode (const Bytes& bytes) { return Osc::readPacket (bytes.data(), bytes.size()); }
+juce::OSCBundle::Element decode (const Bytes& bytes)
+{
+    return Osc::readPacket (bytes.data(), bytes.size());
+}
 
-juce::MemoryBlock blobOf (const Bytes& bytes) { return juce::MemoryBlock (bytes.data(), bytes.size()); }
+juce::MemoryBlock blobOf (const Bytes& bytes)
+{
+    return juce::MemoryBlock (bytes.data(), bytes.size());
+}
 
 Bytes concat (std::initializer_list<Bytes> parts)
 {
@@ -71,7 +77,7 @@ void expectSameArguments (const juce::OSCMessage& a, const juce::OSCMessage& b)
 
 juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::OSCArgument> args)
 {
-    juce::OSCMessage m { juce::OSCAddressPattern (address) };
+    juce::OSCMessage m{juce::OSCAddressPattern (address)};
     for (auto& a : args)
         m.addArgument (a);
     return m;
@@ -89,19 +95,19 @@ struct GoldenCase
 std::vector<GoldenCase> goldenCases()
 {
     return {
-        { "int32", messageWith ("/x", { juce::OSCArgument (5) }), { '/', 'x', 0, 0, ',', 'i', 0, 0, 0, 0, 0, 5 } },
-        { "negative int32", messageWith ("/x", { juce::OSCArgument (-2) }), { '/', 'x', 0, 0, ',', 'i', 0, 0, 0xff, 0xff, 0xff, 0xfe } },
-        { "float32", messageWith ("/x", { juce::OSCArgument (0.5f) }), { '/', 'x', 0, 0, ',', 'f', 0, 0, 0x3f, 0, 0, 0 } },
-        { "string", messageWith ("/x", { juce::OSCArgument ("ab") }), { '/', 'x', 0, 0, ',', 's', 0, 0, 'a', 'b', 0, 0 } },
-        { "string of four", messageWith ("/x", { juce::OSCArgument ("abcd") }), { '/', 'x', 0, 0, ',', 's', 0, 0, 'a', 'b', 'c', 'd', 0, 0, 0, 0 } },
-        { "empty string", messageWith ("/x", { juce::OSCArgument ("") }), { '/', 'x', 0, 0, ',', 's', 0, 0, 0, 0, 0, 0 } },
-        { "blob", messageWith ("/x", { juce::OSCArgument (blobOf ({ 1, 2, 3 })) }), { '/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 3, 1, 2, 3, 0 } },
-        { "blob of four", messageWith ("/x", { juce::OSCArgument (blobOf ({ 1, 2, 3, 4 })) }), { '/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 4, 1, 2, 3, 4 } },
-        { "empty blob", messageWith ("/x", { juce::OSCArgument (juce::MemoryBlock()) }), { '/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 0 } },
-        { "colour", messageWith ("/x", { juce::OSCArgument (juce::OSCColour { 0x11, 0x22, 0x33, 0x44 }) }), { '/', 'x', 0, 0, ',', 'r', 0, 0, 0x11, 0x22, 0x33, 0x44 } },
-        { "no arguments", messageWith ("/a", {}), { '/', 'a', 0, 0, ',', 0, 0, 0 } },
-        { "address of four", messageWith ("/abc", {}), { '/', 'a', 'b', 'c', 0, 0, 0, 0, ',', 0, 0, 0 } },
-        { "three tags", messageWith ("/x", { juce::OSCArgument (1), juce::OSCArgument (2), juce::OSCArgument (3) }), { '/', 'x', 0, 0, ',', 'i', 'i', 'i', 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3 } },
+        {"int32", messageWith ("/x", {juce::OSCArgument (5)}), {'/', 'x', 0, 0, ',', 'i', 0, 0, 0, 0, 0, 5}},
+        {"negative int32", messageWith ("/x", {juce::OSCArgument (-2)}), {'/', 'x', 0, 0, ',', 'i', 0, 0, 0xff, 0xff, 0xff, 0xfe}},
+        {"float32", messageWith ("/x", {juce::OSCArgument (0.5f)}), {'/', 'x', 0, 0, ',', 'f', 0, 0, 0x3f, 0, 0, 0}},
+        {"string", messageWith ("/x", {juce::OSCArgument ("ab")}), {'/', 'x', 0, 0, ',', 's', 0, 0, 'a', 'b', 0, 0}},
+        {"string of four", messageWith ("/x", {juce::OSCArgument ("abcd")}), {'/', 'x', 0, 0, ',', 's', 0, 0, 'a', 'b', 'c', 'd', 0, 0, 0, 0}},
+        {"empty string", messageWith ("/x", {juce::OSCArgument ("")}), {'/', 'x', 0, 0, ',', 's', 0, 0, 0, 0, 0, 0}},
+        {"blob", messageWith ("/x", {juce::OSCArgument (blobOf ({1, 2, 3}))}), {'/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 3, 1, 2, 3, 0}},
+        {"blob of four", messageWith ("/x", {juce::OSCArgument (blobOf ({1, 2, 3, 4}))}), {'/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 4, 1, 2, 3, 4}},
+        {"empty blob", messageWith ("/x", {juce::OSCArgument (juce::MemoryBlock())}), {'/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 0}},
+        {"colour", messageWith ("/x", {juce::OSCArgument (juce::OSCColour{0x11, 0x22, 0x33, 0x44})}), {'/', 'x', 0, 0, ',', 'r', 0, 0, 0x11, 0x22, 0x33, 0x44}},
+        {"no arguments", messageWith ("/a", {}), {'/', 'a', 0, 0, ',', 0, 0, 0}},
+        {"address of four", messageWith ("/abc", {}), {'/', 'a', 'b', 'c', 0, 0, 0, 0, ',', 0, 0, 0}},
+        {"three tags", messageWith ("/x", {juce::OSCArgument (1), juce::OSCArgument (2), juce::OSCArgument (3)}), {'/', 'x', 0, 0, ',', 'i', 'i', 'i', 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3}},
     };
 }
 
@@ -125,10 +131,10 @@ TEST (OscPacketCodec, ReadsGoldenBytesForEveryTypeTag)
 TEST (OscPacketCodec, RoundTripsTypicalSwitcherMessages)
 {
     const juce::OSCMessage cases[] = {
-        messageWith ("/videoIn/1/name", { juce::OSCArgument ("Camera 1") }),
-        messageWith ("/show/load", { juce::OSCArgument ("Studio \xc3\xa9t\xc3\xa9") }),
-        messageWith ("/audio/mixer/3/gain", { juce::OSCArgument (-12.25f), juce::OSCArgument (7) }),
-        messageWith ("/scene/2/layer/1/transform", { juce::OSCArgument (0.1f), juce::OSCArgument (0.2f), juce::OSCArgument (1.0f), juce::OSCArgument (1.0f) }),
+        messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1")}),
+        messageWith ("/show/load", {juce::OSCArgument ("Studio \xc3\xa9t\xc3\xa9")}),
+        messageWith ("/audio/mixer/3/gain", {juce::OSCArgument (-12.25f), juce::OSCArgument (7)}),
+        messageWith ("/scene/2/layer/1/transform", {juce::OSCArgument (0.1f), juce::OSCArgument (0.2f), juce::OSCArgument (1.0f), juce::OSCArgument (1.0f)}),
     };
     for (auto& m : cases)
     {
@@ -140,7 +146,7 @@ TEST (OscPacketCodec, RoundTripsTypicalSwitcherMessages)
 
 TEST (OscPacketCodec, AddressKeepsWildcardsAndLosesTrailingSlash)
 {
-    auto element = decode ({ '/', 'a', '/', '*', '/', 0, 0, 0, ',', 0, 0, 0 });
+    auto element = decode ({'/', 'a', '/', '*', '/', 0, 0, 0, ',', 0, 0, 0});
     ASSERT_TRUE (element.isMessage());
     EXPECT_EQ (element.getMessage().getAddressPattern().toString(), "/a/*");
     EXPECT_TRUE (element.getMessage().getAddressPattern().containsWildcards());
@@ -148,26 +154,26 @@ TEST (OscPacketCodec, AddressKeepsWildcardsAndLosesTrailingSlash)
 
 // ---------------------------------------------------------------------------------------
 // Bundles.
-const Bytes bundleHeader = { '#', 'b', 'u', 'n', 'd', 'l', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 1 };
-const Bytes xInt5 = { '/', 'x', 0, 0, ',', 'i', 0, 0, 0, 0, 0, 5 };
+const Bytes bundleHeader = {'#', 'b', 'u', 'n', 'd', 'l', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 1};
+const Bytes xInt5 = {'/', 'x', 0, 0, ',', 'i', 0, 0, 0, 0, 0, 5};
 
 TEST (OscPacketCodec, WritesBundleWithElementSizes)
 {
-    juce::OSCBundle bundle { juce::OSCTimeTag (1) };
-    bundle.addElement (messageWith ("/x", { juce::OSCArgument (5) }));
-    EXPECT_EQ (encode (bundle), concat ({ bundleHeader, { 0, 0, 0, 12 }, xInt5 }));
+    juce::OSCBundle bundle{juce::OSCTimeTag (1)};
+    bundle.addElement (messageWith ("/x", {juce::OSCArgument (5)}));
+    EXPECT_EQ (encode (bundle), concat ({bundleHeader, {0, 0, 0, 12}, xInt5}));
 }
 
 TEST (OscPacketCodec, NestedBundleSizeCountsFromTheByteAfterItsSizeField)
 {
-    juce::OSCBundle inner { juce::OSCTimeTag (1) };
-    inner.addElement (messageWith ("/x", { juce::OSCArgument (5) }));
-    juce::OSCBundle outer { juce::OSCTimeTag (1) };
+    juce::OSCBundle inner{juce::OSCTimeTag (1)};
+    inner.addElement (messageWith ("/x", {juce::OSCArgument (5)}));
+    juce::OSCBundle outer{juce::OSCTimeTag (1)};
     outer.addElement (inner);
-    outer.addElement (messageWith ("/x", { juce::OSCArgument (5) }));
+    outer.addElement (messageWith ("/x", {juce::OSCArgument (5)}));
 
-    const auto innerBytes = concat ({ bundleHeader, { 0, 0, 0, 12 }, xInt5 }); // 32 bytes
-    const auto expected = concat ({ bundleHeader, { 0, 0, 0, 32 }, innerBytes, { 0, 0, 0, 12 }, xInt5 });
+    const auto innerBytes = concat ({bundleHeader, {0, 0, 0, 12}, xInt5}); // 32 bytes
+    const auto expected = concat ({bundleHeader, {0, 0, 0, 32}, innerBytes, {0, 0, 0, 12}, xInt5});
     EXPECT_EQ (encode (outer), expected);
 
     auto element = decode (expected);
@@ -197,8 +203,8 @@ Bytes nestedBundles (int depth)
     Bytes packet = bundleHeader;
     for (int i = 0; i < depth; ++i)
     {
-        const auto size = (juce::uint32) packet.size();
-        packet = concat ({ bundleHeader, { (juce::uint8) (size >> 24), (juce::uint8) (size >> 16), (juce::uint8) (size >> 8), (juce::uint8) size }, packet });
+        const auto size = (juce::uint32)packet.size();
+        packet = concat ({bundleHeader, {(juce::uint8) (size >> 24), (juce::uint8) (size >> 16), (juce::uint8) (size >> 8), (juce::uint8)size}, packet});
     }
     return packet;
 }
@@ -206,40 +212,40 @@ Bytes nestedBundles (int depth)
 TEST (OscPacketCodec, MalformedPacketsAreFormatErrors)
 {
     const std::vector<std::pair<const char*, Bytes>> cases = {
-        { "empty", {} },
-        { "neither / nor #", { 'x', 0, 0, 0, ',', 0, 0, 0 } },
-        { "# but not #bundle", { '#', 'b', 'u', 'n', 'd', 'l', 'x', 0, 0, 0, 0, 0, 0, 0, 0, 1 } },
-        { "bundle without time tag", { '#', 'b', 'u', 'n', 'd', 'l', 'e', 0 } },
-        { "missing type tag string", { '/', 'x', 0, 0 } },
-        { "type tags without comma", { '/', 'x', 0, 0, 'i', 0, 0, 0, 0, 0, 0, 5 } },
-        { "unsupported tag h", { '/', 'x', 0, 0, ',', 'h', 0, 0, 0, 0, 0, 0, 0, 0, 0, 5 } },
-        { "unsupported tag d", { '/', 'x', 0, 0, ',', 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 5 } },
-        { "unsupported tag T", { '/', 'x', 0, 0, ',', 'T', 0, 0 } },
-        { "unsupported tag N", { '/', 'x', 0, 0, ',', 'N', 0, 0 } },
-        { "unsupported tag c", { '/', 'x', 0, 0, ',', 'c', 0, 0, 0, 0, 0, 'a' } },
-        { "address without terminator", { '/', 'x', 'y', 'z' } },
-        { "type tags without terminator", { '/', 'x', 0, 0, ',', 'i', 'i', 'i' } },
-        { "non-zero address padding", { '/', 'x', 0, 1, ',', 0, 0, 0 } },
-        { "non-zero type tag padding", { '/', 'x', 0, 0, ',', 'i', 0, 7, 0, 0, 0, 5 } },
-        { "missing address padding", { '/', 'x', 0 } },
-        { "int32 cut short", { '/', 'x', 0, 0, ',', 'i', 0, 0, 0, 0, 5 } },
-        { "float32 cut short", { '/', 'x', 0, 0, ',', 'f', 0, 0, 0x3f } },
-        { "string without terminator", { '/', 'x', 0, 0, ',', 's', 0, 0, 'a', 'b', 'c', 'd' } },
-        { "string not UTF-8", { '/', 'x', 0, 0, ',', 's', 0, 0, 0xff, 0xfe, 0, 0 } },
-        { "negative blob size", { '/', 'x', 0, 0, ',', 'b', 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4 } },
-        { "blob size beyond the packet", { '/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 9, 1, 2, 3, 4 } },
-        { "huge blob size", { '/', 'x', 0, 0, ',', 'b', 0, 0, 0x7f, 0xff, 0xff, 0xff, 1, 2, 3, 4 } },
-        { "blob without padding", { '/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 3, 1, 2, 3 } },
-        { "trailing bytes after a message", { '/', 'x', 0, 0, ',', 0, 0, 0, 0, 0, 0, 0 } },
-        { "invalid address character", { '/', 'a', ' ', 'b', 0, 0, 0, 0, ',', 0, 0, 0 } },
-        { "bundle element size below 4", concat ({ bundleHeader, { 0, 0, 0, 3 }, xInt5 }) },
-        { "negative bundle element size", concat ({ bundleHeader, { 0xff, 0xff, 0xff, 0xf0 }, xInt5 }) },
-        { "bundle element size beyond the packet", concat ({ bundleHeader, { 0, 0, 0, 16 }, xInt5 }) },
-        { "bundle element size too small for its message", concat ({ bundleHeader, { 0, 0, 0, 8 }, xInt5 }) },
-        { "bundle element neither / nor #", concat ({ bundleHeader, { 0, 0, 0, 4 }, { 'x', 0, 0, 0 } }) },
-        { "bundle size field cut short", concat ({ bundleHeader, { 0, 0 } }) },
-        { "nested bundle with a wrong size", concat ({ bundleHeader, { 0, 0, 0, 20 }, bundleHeader, { 0, 0, 0, 0 } }) },
-        { "bundles nested too deeply", nestedBundles (Osc::maxBundleDepth + 1) },
+        {"empty", {}},
+        {"neither / nor #", {'x', 0, 0, 0, ',', 0, 0, 0}},
+        {"# but not #bundle", {'#', 'b', 'u', 'n', 'd', 'l', 'x', 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {"bundle without time tag", {'#', 'b', 'u', 'n', 'd', 'l', 'e', 0}},
+        {"missing type tag string", {'/', 'x', 0, 0}},
+        {"type tags without comma", {'/', 'x', 0, 0, 'i', 0, 0, 0, 0, 0, 0, 5}},
+        {"unsupported tag h", {'/', 'x', 0, 0, ',', 'h', 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}},
+        {"unsupported tag d", {'/', 'x', 0, 0, ',', 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}},
+        {"unsupported tag T", {'/', 'x', 0, 0, ',', 'T', 0, 0}},
+        {"unsupported tag N", {'/', 'x', 0, 0, ',', 'N', 0, 0}},
+        {"unsupported tag c", {'/', 'x', 0, 0, ',', 'c', 0, 0, 0, 0, 0, 'a'}},
+        {"address without terminator", {'/', 'x', 'y', 'z'}},
+        {"type tags without terminator", {'/', 'x', 0, 0, ',', 'i', 'i', 'i'}},
+        {"non-zero address padding", {'/', 'x', 0, 1, ',', 0, 0, 0}},
+        {"non-zero type tag padding", {'/', 'x', 0, 0, ',', 'i', 0, 7, 0, 0, 0, 5}},
+        {"missing address padding", {'/', 'x', 0}},
+        {"int32 cut short", {'/', 'x', 0, 0, ',', 'i', 0, 0, 0, 0, 5}},
+        {"float32 cut short", {'/', 'x', 0, 0, ',', 'f', 0, 0, 0x3f}},
+        {"string without terminator", {'/', 'x', 0, 0, ',', 's', 0, 0, 'a', 'b', 'c', 'd'}},
+        {"string not UTF-8", {'/', 'x', 0, 0, ',', 's', 0, 0, 0xff, 0xfe, 0, 0}},
+        {"negative blob size", {'/', 'x', 0, 0, ',', 'b', 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4}},
+        {"blob size beyond the packet", {'/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 9, 1, 2, 3, 4}},
+        {"huge blob size", {'/', 'x', 0, 0, ',', 'b', 0, 0, 0x7f, 0xff, 0xff, 0xff, 1, 2, 3, 4}},
+        {"blob without padding", {'/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 3, 1, 2, 3}},
+        {"trailing bytes after a message", {'/', 'x', 0, 0, ',', 0, 0, 0, 0, 0, 0, 0}},
+        {"invalid address character", {'/', 'a', ' ', 'b', 0, 0, 0, 0, ',', 0, 0, 0}},
+        {"bundle element size below 4", concat ({bundleHeader, {0, 0, 0, 3}, xInt5})},
+        {"negative bundle element size", concat ({bundleHeader, {0xff, 0xff, 0xff, 0xf0}, xInt5})},
+        {"bundle element size beyond the packet", concat ({bundleHeader, {0, 0, 0, 16}, xInt5})},
+        {"bundle element size too small for its message", concat ({bundleHeader, {0, 0, 0, 8}, xInt5})},
+        {"bundle element neither / nor #", concat ({bundleHeader, {0, 0, 0, 4}, {'x', 0, 0, 0}})},
+        {"bundle size field cut short", concat ({bundleHeader, {0, 0}})},
+        {"nested bundle with a wrong size", concat ({bundleHeader, {0, 0, 0, 20}, bundleHeader, {0, 0, 0, 0}})},
+        {"bundles nested too deeply", nestedBundles (Osc::maxBundleDepth + 1)},
     };
 
     for (auto& [name, bytes] : cases)
@@ -254,7 +260,7 @@ TEST (OscPacketCodec, BundlesNestedToTheLimitAreRead)
 TEST (OscPacketCodec, ReadsOnlyTheGivenBytes)
 {
     // A valid message followed by more bytes: read with its own length it is fine.
-    auto bytes = concat ({ xInt5, { 'g', 'a', 'r', 'b' } });
+    auto bytes = concat ({xInt5, {'g', 'a', 'r', 'b'}});
     auto element = Osc::readPacket (bytes.data(), xInt5.size());
     ASSERT_TRUE (element.isMessage());
     EXPECT_EQ (element.getMessage()[0].getInt32(), 5);

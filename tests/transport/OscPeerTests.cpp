@@ -9,7 +9,7 @@ namespace
 {
 juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::OSCArgument> args = {})
 {
-    juce::OSCMessage m { juce::OSCAddressPattern (address) };
+    juce::OSCMessage m{juce::OSCAddressPattern (address)};
     for (auto& a : args)
         m.addArgument (a);
     return m;
@@ -17,7 +17,7 @@ juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::O
 
 bool sendDatagram (juce::DatagramSocket& socket, int port, const juce::MemoryOutputStream& bytes)
 {
-    return socket.write ("127.0.0.1", port, bytes.getData(), (int) bytes.getDataSize()) == (int) bytes.getDataSize();
+    return socket.write ("127.0.0.1", port, bytes.getData(), (int)bytes.getDataSize()) == (int)bytes.getDataSize();
 }
 
 // The dumped lines without their leading time stamps.
@@ -25,7 +25,7 @@ juce::StringArray dumpedLines (const juce::String& output)
 {
     juce::StringArray lines;
     for (auto& line : juce::StringArray::fromLines (output))
-        if (line.trim().isNotEmpty() && ! line.startsWith ("liblo"))
+        if (line.trim().isNotEmpty() && !line.startsWith ("liblo"))
             lines.add (line.fromFirstOccurrenceOf (" ", false, false).trimEnd());
     return lines;
 }
@@ -34,7 +34,7 @@ struct OscPeerInterop : ::testing::Test
 {
     void SetUp() override
     {
-        if (! emulators::LocalPeer::isAvailable ("oscdump") || ! emulators::LocalPeer::isAvailable ("oscsend"))
+        if (!emulators::LocalPeer::isAvailable ("oscdump") || !emulators::LocalPeer::isAvailable ("oscsend"))
             GTEST_SKIP() << "liblo-tools is not installed (scripts/setup installs it)";
     }
 };
@@ -43,14 +43,14 @@ TEST_F (OscPeerInterop, OscdumpReadsWhatOurWriterWrites)
 {
     emulators::LocalPeer dump;
     const int port = emulators::findFreeLoopbackUdpPort();
-    ASSERT_TRUE (dump.start ({ "oscdump", "-L", "{port}" }, port));
+    ASSERT_TRUE (dump.start ({"oscdump", "-L", "{port}"}, port));
 
     juce::DatagramSocket socket;
     // oscdump listens on UDP; probe until it shows the probe.
     juce::MemoryOutputStream probe;
     Osc::writeMessage (messageWith ("/ready"), probe);
     bool ready = false;
-    for (int i = 0; i < 50 && ! ready; ++i)
+    for (int i = 0; i < 50 && !ready; ++i)
     {
         sendDatagram (socket, port, probe);
         ready = dump.waitForOutput ("/ready", 100);
@@ -61,12 +61,12 @@ TEST_F (OscPeerInterop, OscdumpReadsWhatOurWriterWrites)
     juce::MemoryBlock blob;
     blob.append ("\x01\x02\x03", 3);
     const std::vector<std::pair<juce::OSCMessage, const char*>> cases = {
-        { messageWith ("/x", { juce::OSCArgument (5) }), "/x i 5" },
-        { messageWith ("/x", { juce::OSCArgument (0.5f) }), "/x f 0.500000" },
-        { messageWith ("/videoIn/1/name", { juce::OSCArgument ("Camera 1") }), "/videoIn/1/name s \"Camera 1\"" },
-        { messageWith ("/x", { juce::OSCArgument (blob) }), "/x b [3b 0x1 0x2 0x3]" },
-        { messageWith ("/audio/3/gain", { juce::OSCArgument (-12.25f), juce::OSCArgument (7), juce::OSCArgument ("abcd") }), "/audio/3/gain fis -12.250000 7 \"abcd\"" },
-        { messageWith ("/scene/next"), "/scene/next" },
+        {messageWith ("/x", {juce::OSCArgument (5)}), "/x i 5"},
+        {messageWith ("/x", {juce::OSCArgument (0.5f)}), "/x f 0.500000"},
+        {messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1")}), "/videoIn/1/name s \"Camera 1\""},
+        {messageWith ("/x", {juce::OSCArgument (blob)}), "/x b [3b 0x1 0x2 0x3]"},
+        {messageWith ("/audio/3/gain", {juce::OSCArgument (-12.25f), juce::OSCArgument (7), juce::OSCArgument ("abcd")}), "/audio/3/gain fis -12.250000 7 \"abcd\""},
+        {messageWith ("/scene/next"), "/scene/next"},
     };
 
     juce::StringArray expected;
@@ -80,9 +80,9 @@ TEST_F (OscPeerInterop, OscdumpReadsWhatOurWriterWrites)
 
     // A bundle holding a message and a nested bundle: oscdump prints every message in it.
     juce::OSCBundle inner;
-    inner.addElement (messageWith ("/inner", { juce::OSCArgument (2) }));
+    inner.addElement (messageWith ("/inner", {juce::OSCArgument (2)}));
     juce::OSCBundle outer;
-    outer.addElement (messageWith ("/outer", { juce::OSCArgument (1) }));
+    outer.addElement (messageWith ("/outer", {juce::OSCArgument (1)}));
     outer.addElement (inner);
     juce::MemoryOutputStream bundleBytes;
     ASSERT_TRUE (Osc::writeBundle (outer, bundleBytes));
@@ -101,25 +101,25 @@ TEST_F (OscPeerInterop, OscdumpReadsWhatOurWriterWrites)
 juce::MemoryBlock datagramFromOscsend (const juce::StringArray& addressTypesValues)
 {
     juce::DatagramSocket socket;
-    if (! socket.bindToPort (0, "127.0.0.1"))
+    if (!socket.bindToPort (0, "127.0.0.1"))
         return {};
 
-    juce::StringArray argv { "oscsend", "127.0.0.1", juce::String (socket.getBoundPort()) };
+    juce::StringArray argv{"oscsend", "127.0.0.1", juce::String (socket.getBoundPort())};
     argv.addArray (addressTypesValues);
     juce::ChildProcess process;
-    if (! process.start (argv) || ! process.waitForProcessToFinish (10000) || process.getExitCode() != 0)
+    if (!process.start (argv) || !process.waitForProcessToFinish (10000) || process.getExitCode() != 0)
         return {};
 
     if (socket.waitUntilReady (true, 5000) != 1)
         return {};
     char buffer[65536];
-    const int n = socket.read (buffer, (int) sizeof (buffer), false);
-    return n > 0 ? juce::MemoryBlock (buffer, (size_t) n) : juce::MemoryBlock();
+    const int n = socket.read (buffer, (int)sizeof (buffer), false);
+    return n > 0 ? juce::MemoryBlock (buffer, (size_t)n) : juce::MemoryBlock();
 }
 
 TEST_F (OscPeerInterop, OurReaderReadsWhatOscsendWrites)
 {
-    const auto datagram = datagramFromOscsend ({ "/x", "ifs", "5", "0.5", "Camera 1" });
+    const auto datagram = datagramFromOscsend ({"/x", "ifs", "5", "0.5", "Camera 1"});
     ASSERT_GT (datagram.getSize(), 0u);
     auto element = Osc::readPacket (datagram.getData(), datagram.getSize());
     ASSERT_TRUE (element.isMessage());
@@ -130,7 +130,7 @@ TEST_F (OscPeerInterop, OurReaderReadsWhatOscsendWrites)
     EXPECT_EQ (m[1].getFloat32(), 0.5f);
     EXPECT_EQ (m[2].getString(), "Camera 1");
 
-    const auto named = datagramFromOscsend ({ "/videoIn/12/name", "s", "abc" });
+    const auto named = datagramFromOscsend ({"/videoIn/12/name", "s", "abc"});
     auto nameElement = Osc::readPacket (named.getData(), named.getSize());
     ASSERT_TRUE (nameElement.isMessage());
     EXPECT_EQ (nameElement.getMessage().getAddressPattern().toString(), "/videoIn/12/name");
@@ -140,13 +140,13 @@ TEST_F (OscPeerInterop, OurReaderReadsWhatOscsendWrites)
 TEST_F (OscPeerInterop, TypesWeDoNotSpeakFromOscsendAreFormatErrors)
 {
     const std::vector<juce::StringArray> cases = {
-        { "/x", "h", "7" },
-        { "/x", "d", "0.5" },
-        { "/x", "T" },
-        { "/x", "N" },
-        { "/x", "c", "a" },
-        { "/x", "m", "01020304" },
-        { "/x", "iS", "1", "sym" },
+        {"/x", "h", "7"},
+        {"/x", "d", "0.5"},
+        {"/x", "T"},
+        {"/x", "N"},
+        {"/x", "c", "a"},
+        {"/x", "m", "01020304"},
+        {"/x", "iS", "1", "sym"},
     };
     for (auto& args : cases)
     {

@@ -13,7 +13,10 @@ namespace
 class LineSink : public juce::Logger
 {
 public:
-    explicit LineSink (juce::StringArray& target) : lines (target) {}
+    explicit LineSink (juce::StringArray& target)
+        : lines (target)
+    {
+    }
     void logMessage (const juce::String& line) override { lines.add (line); }
 
 private:
@@ -28,26 +31,27 @@ struct OscTcpConnection : ::testing::Test
     void makeConnection (Osc::TcpConnection::Settings settings)
     {
         connection = std::make_unique<Osc::TcpConnection> (settings);
-        connection->statusChanged.connect ([this] (Osc::Connection::Status s) { statuses.push_back ((int) s); });
+        connection->statusChanged.connect ([this] (Osc::Connection::Status s)
+                                           { statuses.push_back ((int)s); });
         connection->messageReceived.connect ([this] (const juce::OSCMessage& m)
                                              {
                                                  messages.push_back (m);
-                                                 received.add ("message " + m.getAddressPattern().toString());
-                                             });
-        connection->bundleReceived.connect ([this] (const juce::OSCBundle& b) { received.add ("bundle " + juce::String (b.size())); });
+                                                 received.add ("message " + m.getAddressPattern().toString()); });
+        connection->bundleReceived.connect ([this] (const juce::OSCBundle& b)
+                                            { received.add ("bundle " + juce::String (b.size())); });
         connection->rawPacketReceived.connect ([this] (const juce::MemoryBlock& raw)
                                                {
                                                    rawPackets.push_back (raw);
-                                                   received.add ("raw " + juce::String ((int) raw.getSize()));
-                                               });
+                                                   received.add ("raw " + juce::String ((int) raw.getSize())); });
     }
 
     void connectToPeer (bool keepAliveOff = false)
     {
         ASSERT_TRUE (connection->connect ("127.0.0.1", keepAliveOff));
         ASSERT_TRUE (peer.accept());
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return statuses.size() == 2; }));
-        ASSERT_EQ (statuses, (std::vector<int> { 0, 1 })); // the disconnect before, then the new link
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+                                          { return statuses.size() == 2; }));
+        ASSERT_EQ (statuses, (std::vector<int>{0, 1})); // the disconnect before, then the new link
         statuses.clear();
     }
 
@@ -59,8 +63,7 @@ struct OscTcpConnection : ::testing::Test
                              {
                                  auto more = peer.receiveFor (0);
                                  bytes.insert (bytes.end(), more.begin(), more.end());
-                                 return bytes.size() >= count;
-                             },
+                                 return bytes.size() >= count; },
                              timeoutMs);
         return bytes;
     }
@@ -78,15 +81,15 @@ struct OscTcpConnection : ::testing::Test
 TEST_F (OscTcpConnection, SendsMessageAsGoldenFrame)
 {
     connectToPeer();
-    ASSERT_TRUE (connection->send (messageWith ("/x", { juce::OSCArgument (5) })));
-    EXPECT_EQ (peer.receiveBytes (16), (Bytes { 0x0C, 0, 0, 0, 0x2F, 0x78, 0, 0, 0x2C, 0x69, 0, 0, 0, 0, 0, 5 }));
+    ASSERT_TRUE (connection->send (messageWith ("/x", {juce::OSCArgument (5)})));
+    EXPECT_EQ (peer.receiveBytes (16), (Bytes{0x0C, 0, 0, 0, 0x2F, 0x78, 0, 0, 0x2C, 0x69, 0, 0, 0, 0, 0, 5}));
 }
 
 TEST_F (OscTcpConnection, SendsBundleAsOneFrame)
 {
     connectToPeer();
     juce::OSCBundle bundle;
-    bundle.addElement (messageWith ("/a", { juce::OSCArgument ("b") }));
+    bundle.addElement (messageWith ("/a", {juce::OSCArgument ("b")}));
     const auto packet = packetOf (bundle);
     ASSERT_TRUE (connection->send (bundle));
     EXPECT_EQ (peer.receiveBytes (packet.size() + 4), emulators::lengthPrefixedFrame (packet));
@@ -96,7 +99,7 @@ TEST_F (OscTcpConnection, SendRawSendsBytesWithoutFrame)
 {
     connectToPeer();
     const auto packet = packetOf (messageWith ("/device/fwUpdateReady"));
-    EXPECT_EQ (connection->sendRaw (packet.data(), (int) packet.size()), (int) packet.size());
+    EXPECT_EQ (connection->sendRaw (packet.data(), (int)packet.size()), (int)packet.size());
     EXPECT_EQ (peer.receiveBytes (packet.size()), packet);
 }
 
@@ -116,16 +119,17 @@ TEST_F (OscTcpConnection, ReceivesFramesInStreamOrder)
     juce::OSCBundle bundle;
     bundle.addElement (messageWith ("/in/bundle"));
     bundle.addElement (messageWith ("/in/bundle/2"));
-    const Bytes garbage { 'n', 'o', 'p', 'e', 1, 2, 3 };
+    const Bytes garbage{'n', 'o', 'p', 'e', 1, 2, 3};
 
-    peer.sendBytes (concat ({ emulators::lengthPrefixedFrame (packetOf (messageWith ("/first", { juce::OSCArgument (1) }))),
-                              { 0, 0, 0, 0 },          // keep-alive
-                              { 0xff, 0xff, 0xff, 0xff }, // -1: like a keep-alive
-                              emulators::lengthPrefixedFrame (garbage),
-                              emulators::lengthPrefixedFrame (packetOf (bundle)),
-                              emulators::lengthPrefixedFrame (packetOf (messageWith ("/last", { juce::OSCArgument ("x") }))) }));
+    peer.sendBytes (concat ({emulators::lengthPrefixedFrame (packetOf (messageWith ("/first", {juce::OSCArgument (1)}))),
+                             {0, 0, 0, 0},             // keep-alive
+                             {0xff, 0xff, 0xff, 0xff}, // -1: like a keep-alive
+                             emulators::lengthPrefixedFrame (garbage),
+                             emulators::lengthPrefixedFrame (packetOf (bundle)),
+                             emulators::lengthPrefixedFrame (packetOf (messageWith ("/last", {juce::OSCArgument ("x")})))}));
 
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return received.size() == 4; }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return received.size() == 4; }));
     pumpMessages (20);
     EXPECT_EQ (received.joinIntoString (", "), "message /first, raw 7, bundle 2, message /last");
     ASSERT_EQ (rawPackets.size(), 1u);
@@ -139,14 +143,15 @@ TEST_F (OscTcpConnection, ReceivesFramesInStreamOrder)
 TEST_F (OscTcpConnection, HeaderAndBodySplitAcrossSegmentsAreGathered)
 {
     connectToPeer();
-    const auto frame = emulators::lengthPrefixedFrame (packetOf (messageWith ("/split", { juce::OSCArgument (42) })));
-    for (size_t cut : { 1, 2, 3, 6 })
+    const auto frame = emulators::lengthPrefixedFrame (packetOf (messageWith ("/split", {juce::OSCArgument (42)})));
+    for (size_t cut : {1, 2, 3, 6})
     {
-        peer.sendBytes (Bytes (frame.begin(), frame.begin() + (long) cut));
+        peer.sendBytes (Bytes (frame.begin(), frame.begin() + (long)cut));
         pumpMessages (15);
-        peer.sendBytes (Bytes (frame.begin() + (long) cut, frame.end()));
+        peer.sendBytes (Bytes (frame.begin() + (long)cut, frame.end()));
     }
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return messages.size() == 4; }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return messages.size() == 4; }));
     for (auto& m : messages)
         EXPECT_EQ (m[0].getInt32(), 42);
     EXPECT_TRUE (statuses.empty());
@@ -158,22 +163,24 @@ TEST_F (OscTcpConnection, ReceivesBodyOf200000Bytes)
     // "/big" (8) + ",b" tags (4) + blob size (4) + blob = 200000 bytes of packet.
     juce::MemoryBlock blob (200000 - 16);
     for (size_t i = 0; i < blob.getSize(); ++i)
-        blob[i] = (char) (i * 7);
-    const auto packet = packetOf (messageWith ("/big", { juce::OSCArgument (blob) }));
+        blob[i] = (char)(i * 7);
+    const auto packet = packetOf (messageWith ("/big", {juce::OSCArgument (blob)}));
     ASSERT_EQ (packet.size(), 200000u);
 
     peer.sendBytes (emulators::lengthPrefixedFrame (packet));
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return messages.size() == 1; }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return messages.size() == 1; }));
     EXPECT_EQ (messages[0][0].getBlob(), blob);
 }
 
 TEST_F (OscTcpConnection, FrameAboveTheCapEndsTheConnection)
 {
     connectToPeer();
-    const auto tooBig = (uint32_t) connection->getSettings().maxFrameSize + 1;
-    peer.sendBytes ({ (uint8_t) tooBig, (uint8_t) (tooBig >> 8), (uint8_t) (tooBig >> 16), (uint8_t) (tooBig >> 24), 0, 0, 0, 0 });
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! statuses.empty(); }));
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    const auto tooBig = (uint32_t)connection->getSettings().maxFrameSize + 1;
+    peer.sendBytes ({(uint8_t)tooBig, (uint8_t)(tooBig >> 8), (uint8_t)(tooBig >> 16), (uint8_t)(tooBig >> 24), 0, 0, 0, 0});
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return !statuses.empty(); }));
+    EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_TRUE (peer.waitForClose());
 }
 
@@ -181,9 +188,10 @@ TEST_F (OscTcpConnection, BodyThatStopsArrivingEndsTheConnection)
 {
     connectToPeer();
     // A frame announced as 100 bytes of which 10 arrive: the frame boundary is lost.
-    peer.sendBytes ({ 100, 0, 0, 0, '/', 'a', 0, 0, ',', 0, 0, 0, 1, 2 });
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! statuses.empty(); }));
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    peer.sendBytes ({100, 0, 0, 0, '/', 'a', 0, 0, ',', 0, 0, 0, 1, 2});
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return !statuses.empty(); }));
+    EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_TRUE (messages.empty());
     EXPECT_TRUE (peer.waitForClose());
 }
@@ -204,8 +212,7 @@ TEST_F (OscTcpConnection, IncomingTrafficPostponesKeepAlive)
                     {
                         auto s = fastSettings (peer.getPort());
                         s.socketWaitMs = 20; // keep-alive after 220 ms of silence
-                        return s;
-                    }());
+                        return s; }());
     connectToPeer();
     const auto frame = emulators::lengthPrefixedFrame (packetOf (messageWith ("/tick")));
     for (int i = 0; i < 6; ++i)
@@ -230,9 +237,10 @@ TEST_F (OscTcpConnection, PeerCloseGivesStatusZeroExactlyOnce)
 {
     connectToPeer();
     peer.closeClient();
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! statuses.empty(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return !statuses.empty(); }));
     pumpMessages (100);
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_FALSE (connection->isConnected());
     EXPECT_FALSE (connection->send (messageWith ("/x")));
 }
@@ -241,26 +249,27 @@ TEST_F (OscTcpConnection, UserDisconnectReportsOnceAndClosesTheSocket)
 {
     connectToPeer();
     connection->disconnect();
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_TRUE (peer.waitForClose());
     pumpMessages (50);
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    EXPECT_EQ (statuses, std::vector<int>{0});
 
     connection->disconnect (-1, false);
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    EXPECT_EQ (statuses, std::vector<int>{0});
 }
 
 TEST_F (OscTcpConnection, ConnectWhileConnectedReportsZeroAtOnceThenOne)
 {
     connectToPeer();
     ASSERT_TRUE (connection->connect ("127.0.0.1", false));
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    EXPECT_EQ (statuses, std::vector<int>{0});
     ASSERT_TRUE (peer.accept());
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return statuses.size() == 2; }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return statuses.size() == 2; }));
     pumpMessages (50);
-    EXPECT_EQ (statuses, (std::vector<int> { 0, 1 }));
+    EXPECT_EQ (statuses, (std::vector<int>{0, 1}));
 
-    ASSERT_TRUE (connection->send (messageWith ("/again", { juce::OSCArgument (1) })));
+    ASSERT_TRUE (connection->send (messageWith ("/again", {juce::OSCArgument (1)})));
     EXPECT_EQ (peer.receiveBytes (20).size(), 20u);
 }
 
@@ -268,14 +277,17 @@ TEST_F (OscTcpConnection, ReconnectsAfterThePeerClosed)
 {
     connectToPeer();
     peer.closeClient();
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! statuses.empty(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return !statuses.empty(); }));
     statuses.clear();
     statuses.push_back (-1); // marks where the new connect starts
     ASSERT_TRUE (connection->connect ("127.0.0.1", false));
     ASSERT_TRUE (peer.accept());
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return statuses.back() == 1; }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return statuses.back() == 1; }));
     peer.sendBytes (emulators::lengthPrefixedFrame (packetOf (messageWith ("/back"))));
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return messages.size() == 1; }));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return messages.size() == 1; }));
 }
 
 TEST_F (OscTcpConnection, FailedConnectReportsOnlyTheDisconnect)
@@ -283,7 +295,7 @@ TEST_F (OscTcpConnection, FailedConnectReportsOnlyTheDisconnect)
     makeConnection (fastSettings (emulators::findFreeLoopbackPort()));
     EXPECT_FALSE (connection->connect ("127.0.0.1", false));
     pumpMessages (50);
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_FALSE (connection->isConnected());
 }
 
@@ -308,14 +320,15 @@ TEST_F (OscTcpConnection, LogsSentAndReceivedTraffic)
 {
     juce::StringArray lines;
     connection->setLogSink (std::make_unique<LineSink> (lines));
-    connection->send (messageWith ("/before", { juce::OSCArgument (1) })); // logged even when it cannot go out
+    connection->send (messageWith ("/before", {juce::OSCArgument (1)})); // logged even when it cannot go out
     connectToPeer();
-    connection->send (messageWith ("/x", { juce::OSCArgument (5), juce::OSCArgument (0.5f) }));
+    connection->send (messageWith ("/x", {juce::OSCArgument (5), juce::OSCArgument (0.5f)}));
     connection->send (messageWith ("/meters/request"));
-    peer.sendBytes (concat ({ emulators::lengthPrefixedFrame (packetOf (messageWith ("/videoIn/1/name", { juce::OSCArgument ("Camera 1") }))),
-                              emulators::lengthPrefixedFrame (packetOf (messageWith ("/meters/reply", { juce::OSCArgument (1) }))),
-                              emulators::lengthPrefixedFrame ({ 'b', 'a', 'd', 0 }) }));
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return received.size() == 3; }));
+    peer.sendBytes (concat ({emulators::lengthPrefixedFrame (packetOf (messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1")}))),
+                             emulators::lengthPrefixedFrame (packetOf (messageWith ("/meters/reply", {juce::OSCArgument (1)}))),
+                             emulators::lengthPrefixedFrame ({'b', 'a', 'd', 0})}));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return received.size() == 3; }));
 
     juce::StringArray texts;
     for (auto& line : lines)

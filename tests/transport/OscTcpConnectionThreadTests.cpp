@@ -18,11 +18,14 @@ struct OscTcpConnectionThreads : ::testing::Test
     void open (Osc::TcpConnection::Settings settings, bool keepAliveOff = true)
     {
         connection = std::make_unique<Osc::TcpConnection> (settings);
-        connection->statusChanged.connect ([this] (Osc::Connection::Status s) { statuses.push_back ((int) s); });
-        connection->messageReceived.connect ([this] (const juce::OSCMessage&) { ++messagesReceived; });
+        connection->statusChanged.connect ([this] (Osc::Connection::Status s)
+                                           { statuses.push_back ((int)s); });
+        connection->messageReceived.connect ([this] (const juce::OSCMessage&)
+                                             { ++messagesReceived; });
         ASSERT_TRUE (connection->connect ("127.0.0.1", keepAliveOff));
         ASSERT_TRUE (peer.accept());
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return statuses.size() == 2; }));
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+                                          { return statuses.size() == 2; }));
         statuses.clear();
     }
 
@@ -33,7 +36,7 @@ struct OscTcpConnectionThreads : ::testing::Test
         size_t pos = 0;
         while (pos + 4 <= stream.size())
         {
-            const auto n = (size_t) juce::ByteOrder::littleEndianInt (stream.data() + pos);
+            const auto n = (size_t)juce::ByteOrder::littleEndianInt (stream.data() + pos);
             EXPECT_LE (pos + 4 + n, stream.size());
             if (pos + 4 + n > stream.size())
                 break;
@@ -55,30 +58,29 @@ TEST_F (OscTcpConnectionThreads, FramesFromManySendingThreadsStayWhole)
     open (fastSettings (peer.getPort()));
     constexpr int threads = 4, perThread = 200;
     std::vector<std::thread> senders;
-    std::atomic<int> failures { 0 };
+    std::atomic<int> failures{0};
     for (int t = 0; t < threads; ++t)
         senders.emplace_back ([&, t]
                               {
                                   for (int i = 0; i < perThread; ++i)
                                       if (! connection->send (messageWith ("/meters/request", { juce::OSCArgument (t), juce::OSCArgument (i), juce::OSCArgument (juce::String::repeatedString ("x", i % 13)) })))
-                                          ++failures;
-                              });
+                                          ++failures; });
 
     for (auto& s : senders)
         s.join(); // about 40 kB in all: the socket buffers hold it
 
     Bytes stream;
-    for (auto more = peer.receiveFor (50); ! more.empty(); more = peer.receiveFor (50))
+    for (auto more = peer.receiveFor (50); !more.empty(); more = peer.receiveFor (50))
         stream.insert (stream.end(), more.begin(), more.end());
 
     EXPECT_EQ (failures.load(), 0);
     const auto messages = decodeFrames (stream);
-    ASSERT_EQ (messages.size(), (size_t) (threads * perThread));
+    ASSERT_EQ (messages.size(), (size_t)(threads * perThread));
     std::vector<int> nextPerThread (threads, 0);
     for (auto& m : messages)
     {
         const int t = m[0].getInt32();
-        EXPECT_EQ (m[1].getInt32(), nextPerThread[(size_t) t]++) << "each thread's messages stay in order";
+        EXPECT_EQ (m[1].getInt32(), nextPerThread[(size_t)t]++) << "each thread's messages stay in order";
     }
 }
 
@@ -90,15 +92,17 @@ TEST_F (OscTcpConnectionThreads, SendAndDisconnectDoNotWaitBehindAStalledIncomin
     open (settings);
 
     // Half a frame, then silence: the reader sits in the middle of the body.
-    peer.sendBytes ({ 64, 0, 0, 0, '/', 'a', 0, 0 });
+    peer.sendBytes ({64, 0, 0, 0, '/', 'a', 0, 0});
     pumpMessages (50);
 
-    auto sent = std::async (std::launch::async, [this] { return connection->send (messageWith ("/x", { juce::OSCArgument (5) })); });
+    auto sent = std::async (std::launch::async, [this]
+                            { return connection->send (messageWith ("/x", {juce::OSCArgument (5)})); });
     ASSERT_EQ (sent.wait_for (std::chrono::seconds (5)), std::future_status::ready);
     EXPECT_TRUE (sent.get());
     EXPECT_EQ (peer.receiveBytes (16).size(), 16u);
 
-    auto closed = std::async (std::launch::async, [this] { connection->disconnect (-1, false); });
+    auto closed = std::async (std::launch::async, [this]
+                              { connection->disconnect (-1, false); });
     ASSERT_EQ (closed.wait_for (std::chrono::seconds (5)), std::future_status::ready);
     EXPECT_TRUE (peer.waitForClose());
 }
@@ -110,14 +114,13 @@ TEST_F (OscTcpConnectionThreads, DisconnectWakesASenderBlockedByAPeerThatDoesNot
     settings.sendTimeoutMs = 60 * 60 * 1000; // only the disconnect can end the send
     open (settings);
 
-    std::atomic<int> framesSent { 0 };
+    std::atomic<int> framesSent{0};
     auto sender = std::async (std::launch::async, [&]
                               {
                                   const auto big = messageWith ("/media/chunk", { juce::OSCArgument (juce::MemoryBlock (256 * 1024, true)) });
                                   while (connection->send (big))
                                       ++framesSent;
-                                  return framesSent.load();
-                              });
+                                  return framesSent.load(); });
 
     // Wait until the sender is stuck: the socket buffers are full.
     int last = -1;
@@ -131,7 +134,7 @@ TEST_F (OscTcpConnectionThreads, DisconnectWakesASenderBlockedByAPeerThatDoesNot
     connection->disconnect();
     ASSERT_EQ (sender.wait_for (std::chrono::seconds (5)), std::future_status::ready);
     sender.get();
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    EXPECT_EQ (statuses, std::vector<int>{0});
 }
 
 TEST_F (OscTcpConnectionThreads, SendTimeOutClosesTheConnection)
@@ -141,15 +144,16 @@ TEST_F (OscTcpConnectionThreads, SendTimeOutClosesTheConnection)
     settings.sendTimeoutMs = 50;
     open (settings);
 
-    const auto big = messageWith ("/media/chunk", { juce::OSCArgument (juce::MemoryBlock (256 * 1024, true)) });
+    const auto big = messageWith ("/media/chunk", {juce::OSCArgument (juce::MemoryBlock (256 * 1024, true))});
     int sends = 0;
     while (connection->send (big) && ++sends < 1000)
     {
     }
     ASSERT_LT (sends, 1000);
     // Part of the frame may be on the stream: the connection ends and says so.
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! statuses.empty(); }));
-    EXPECT_EQ (statuses, std::vector<int> { 0 });
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return !statuses.empty(); }));
+    EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_FALSE (connection->isConnected());
 }
 } // namespace

@@ -31,7 +31,7 @@ inline Bytes packetOf (const juce::OSCBundle& bundle)
 /** Returns a message with the given arguments. */
 inline juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::OSCArgument> args = {})
 {
-    juce::OSCMessage m { juce::OSCAddressPattern (address) };
+    juce::OSCMessage m{juce::OSCAddressPattern (address)};
     for (auto& a : args)
         m.addArgument (a);
     return m;

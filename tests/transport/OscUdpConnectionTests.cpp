@@ -15,23 +15,24 @@ TEST (OscUdpConnection, DeliversDatagramsOnTheMessageThread)
     connection.messageReceived.connect ([&] (const juce::OSCMessage& m)
                                         {
                                             EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
-                                            received.push_back (m.getAddressPattern().toString() + " " + m[0].getString());
-                                        });
+                                            received.push_back (m.getAddressPattern().toString() + " " + m[0].getString()); });
     int bundles = 0;
-    connection.bundleReceived.connect ([&] (const juce::OSCBundle&) { ++bundles; });
+    connection.bundleReceived.connect ([&] (const juce::OSCBundle&)
+                                       { ++bundles; });
 
     // Sending to its own port: the same connection hears what it sends.
     const int port = emulators::findFreeLoopbackUdpPort();
     ASSERT_TRUE (connection.connect (port, "127.0.0.1", port));
 
-    juce::OSCMessage message { juce::OSCAddressPattern ("/videoIn/1/name") };
+    juce::OSCMessage message{juce::OSCAddressPattern ("/videoIn/1/name")};
     message.addString ("Camera 1");
     ASSERT_TRUE (connection.send (message));
     juce::OSCBundle bundle;
     bundle.addElement (message);
     ASSERT_TRUE (connection.send (bundle));
 
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return received.size() == 1 && bundles == 1; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return received.size() == 1 && bundles == 1; }));
     EXPECT_EQ (received[0], "/videoIn/1/name Camera 1");
 }
 

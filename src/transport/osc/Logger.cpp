@@ -5,7 +5,7 @@ namespace Osc
 namespace
 {
 // Frequent traffic that would drown every other line.
-const char* const unloggedPrefixes[] = { "/diskStatus", "/meters", "/inputPresent" };
+const char* const unloggedPrefixes[] = {"/diskStatus", "/meters", "/inputPresent"};
 
 // Addresses whose arguments are secrets. Every new secret-carrying address joins here.
 struct SecretRule
@@ -15,8 +15,8 @@ struct SecretRule
 };
 
 const SecretRule secretRules[] = {
-    { "/wifiAPs/connect", true },
-    { "stream_key", false },
+    {"/wifiAPs/connect", true},
+    {"stream_key", false},
 };
 
 // The framework's Logger keeps logMessage protected; a pointer to it taken inside a
@@ -33,12 +33,12 @@ juce::String blobText (const juce::MemoryBlock& blob)
     const auto size = blob.getSize();
     if (size == 0)
         return {};
-    if (juce::CharPointer_UTF8::isValidString (bytes, (int) size))
-        return juce::String::fromUTF8 (bytes, (int) size);
+    if (juce::CharPointer_UTF8::isValidString (bytes, (int)size))
+        return juce::String::fromUTF8 (bytes, (int)size);
 
     juce::String text;
     for (size_t i = 0; i < size; ++i)
-        text += (static_cast<unsigned char> (bytes[i]) < 0x80) ? (juce::juce_wchar) bytes[i] : (juce::juce_wchar) 0xfffd;
+        text += (static_cast<unsigned char> (bytes[i]) < 0x80) ? (juce::juce_wchar)bytes[i] : (juce::juce_wchar)0xfffd;
     return text;
 }
 } // namespace
@@ -89,13 +89,16 @@ juce::String formatMessageLine (const juce::OSCMessage& message, bool sent)
     return line;
 }
 
-Logger::Logger (Clock& c) : clock (c) {}
+Logger::Logger (Clock& c)
+    : clock (c)
+{
+}
 
 Logger::~Logger() = default;
 
 void Logger::logMessage (const juce::OSCMessage& message, bool sent)
 {
-    if (! hasLogSink())
+    if (!hasLogSink())
         return;
     const auto line = formatMessageLine (message, sent);
     if (line.isNotEmpty())

@@ -11,23 +11,31 @@ namespace
     throw juce::OSCFormatError (what);
 }
 
-size_t paddedSize (size_t n) { return (n + 3) & ~size_t (3); }
+size_t paddedSize (size_t n)
+{
+    return (n + 3) & ~size_t (3);
+}
 
 // Bytes as text when they are valid UTF-8; peers that send anything else send a malformed packet.
 juce::String utf8Text (const char* text, size_t size)
 {
     if (size == 0)
         return {};
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) size))
+    if (!juce::CharPointer_UTF8::isValidString (text, (int)size))
         formatError ("OSC string is not valid UTF-8");
-    return juce::String::fromUTF8 (text, (int) size);
+    return juce::String::fromUTF8 (text, (int)size);
 }
 
 // Reads inside [pos, end) of one buffer; never looks past end.
 class Reader
 {
 public:
-    Reader (const juce::uint8* bytes, size_t begin, size_t endPos) : data (bytes), pos (begin), end (endPos) {}
+    Reader (const juce::uint8* bytes, size_t begin, size_t endPos)
+        : data (bytes)
+        , pos (begin)
+        , end (endPos)
+    {
+    }
 
     size_t remaining() const { return end - pos; }
     size_t position() const { return pos; }
@@ -36,7 +44,7 @@ public:
     juce::int32 readInt32()
     {
         need (4);
-        auto v = (juce::int32) juce::ByteOrder::bigEndianInt (data + pos);
+        auto v = (juce::int32)juce::ByteOrder::bigEndianInt (data + pos);
         pos += 4;
         return v;
     }
@@ -51,7 +59,7 @@ public:
 
     float readFloat32()
     {
-        auto bits = (juce::uint32) readInt32();
+        auto bits = (juce::uint32)readInt32();
         float f;
         std::memcpy (&f, &bits, sizeof (f));
         return f;
@@ -64,7 +72,7 @@ public:
         auto* nul = static_cast<const char*> (std::memchr (start, 0, remaining()));
         if (nul == nullptr)
             formatError ("OSC string without terminator");
-        const auto length = (size_t) (nul - start);
+        const auto length = (size_t)(nul - start);
         auto text = utf8Text (start, length);
         skipPadding (pos + length + 1, pos + paddedSize (length + 1));
         return text;
@@ -81,10 +89,10 @@ public:
         {
             if (i >= end)
                 formatError ("OSC type tag string without terminator");
-            const auto type = (char) data[i];
+            const auto type = (char)data[i];
             if (type == 0)
                 break;
-            if (! juce::OSCTypes::isSupportedType (type))
+            if (!juce::OSCTypes::isSupportedType (type))
                 formatError ("unsupported OSC type tag");
             types.add (type);
         }
@@ -96,10 +104,10 @@ public:
     juce::MemoryBlock readBlob()
     {
         const auto size = readInt32();
-        if (size < 0 || (size_t) size > remaining())
+        if (size < 0 || (size_t)size > remaining())
             formatError ("OSC blob size out of range");
-        juce::MemoryBlock blob (data + pos, (size_t) size);
-        skipPadding (pos + (size_t) size, pos + paddedSize ((size_t) size));
+        juce::MemoryBlock blob (data + pos, (size_t)size);
+        skipPadding (pos + (size_t)size, pos + paddedSize ((size_t)size));
         return blob;
     }
 
@@ -107,12 +115,18 @@ public:
     {
         switch (type)
         {
-            case 'i': return juce::OSCArgument (readInt32());
-            case 'f': return juce::OSCArgument (readFloat32());
-            case 's': return juce::OSCArgument (readString());
-            case 'b': return juce::OSCArgument (readBlob());
-            case 'r': return juce::OSCArgument (juce::OSCColour::fromInt32 ((juce::uint32) readInt32()));
-            default: formatError ("unsupported OSC type tag");
+        case 'i':
+            return juce::OSCArgument (readInt32());
+        case 'f':
+            return juce::OSCArgument (readFloat32());
+        case 's':
+            return juce::OSCArgument (readString());
+        case 'b':
+            return juce::OSCArgument (readBlob());
+        case 'r':
+            return juce::OSCArgument (juce::OSCColour::fromInt32 ((juce::uint32)readInt32()));
+        default:
+            formatError ("unsupported OSC type tag");
         }
     }
 
@@ -120,7 +134,7 @@ public:
     {
         // The framework's pattern checks the address (non-empty, leading '/', allowed
         // characters) and throws its own format error otherwise.
-        juce::OSCMessage message { juce::OSCAddressPattern (readString()) };
+        juce::OSCMessage message{juce::OSCAddressPattern (readString())};
         for (auto type : readTypeTags())
             message.addArgument (readArgument (type));
         return message;
@@ -133,14 +147,14 @@ public:
         need (16);
         if (readString() != "#bundle")
             formatError ("OSC bundle does not start with #bundle");
-        juce::OSCBundle bundle { juce::OSCTimeTag (readUint64()) };
+        juce::OSCBundle bundle{juce::OSCTimeTag (readUint64())};
         while (pos < end)
         {
             const auto size = readInt32();
-            if (size < 4 || (size_t) size > remaining())
+            if (size < 4 || (size_t)size > remaining())
                 formatError ("OSC bundle element size out of range");
-            bundle.addElement (readElement (pos, pos + (size_t) size, depth));
-            pos += (size_t) size;
+            bundle.addElement (readElement (pos, pos + (size_t)size, depth));
+            pos += (size_t)size;
         }
         return bundle;
     }
@@ -194,7 +208,10 @@ private:
     size_t end;
 };
 
-bool writeInt32 (juce::MemoryOutputStream& out, juce::int32 v) { return out.writeIntBigEndian (v); }
+bool writeInt32 (juce::MemoryOutputStream& out, juce::int32 v)
+{
+    return out.writeIntBigEndian (v);
+}
 
 bool writePadding (juce::MemoryOutputStream& out, size_t written)
 {
@@ -209,43 +226,47 @@ bool writeString (juce::MemoryOutputStream& out, const juce::String& text)
 
 bool writeBlob (juce::MemoryOutputStream& out, const juce::MemoryBlock& blob)
 {
-    if (blob.getSize() > (size_t) std::numeric_limits<juce::int32>::max())
+    if (blob.getSize() > (size_t)std::numeric_limits<juce::int32>::max())
         return false;
-    return writeInt32 (out, (juce::int32) blob.getSize()) && out.write (blob.getData(), blob.getSize())
-           && writePadding (out, blob.getSize());
+    return writeInt32 (out, (juce::int32)blob.getSize()) && out.write (blob.getData(), blob.getSize()) && writePadding (out, blob.getSize());
 }
 
 bool writeArgument (juce::MemoryOutputStream& out, const juce::OSCArgument& arg)
 {
     switch (arg.getType())
     {
-        case 'i': return writeInt32 (out, arg.getInt32());
-        case 'f':
-        {
-            const float f = arg.getFloat32();
-            juce::uint32 bits;
-            std::memcpy (&bits, &f, sizeof (bits));
-            return writeInt32 (out, (juce::int32) bits);
-        }
-        case 's': return writeString (out, arg.getString());
-        case 'b': return writeBlob (out, arg.getBlob());
-        case 'r': return writeInt32 (out, (juce::int32) arg.getColour().toInt32());
-        default: return false;
+    case 'i':
+        return writeInt32 (out, arg.getInt32());
+    case 'f':
+    {
+        const float f = arg.getFloat32();
+        juce::uint32 bits;
+        std::memcpy (&bits, &f, sizeof (bits));
+        return writeInt32 (out, (juce::int32)bits);
+    }
+    case 's':
+        return writeString (out, arg.getString());
+    case 'b':
+        return writeBlob (out, arg.getBlob());
+    case 'r':
+        return writeInt32 (out, (juce::int32)arg.getColour().toInt32());
+    default:
+        return false;
     }
 }
 
 bool writeElement (juce::MemoryOutputStream& out, const juce::OSCBundle::Element& element)
 {
     const auto start = out.getPosition();
-    if (! writeInt32 (out, 0))
+    if (!writeInt32 (out, 0))
         return false;
-    if (! (element.isBundle() ? writeBundle (element.getBundle(), out) : writeMessage (element.getMessage(), out)))
+    if (!(element.isBundle() ? writeBundle (element.getBundle(), out) : writeMessage (element.getMessage(), out)))
         return false;
     const auto endPos = out.getPosition();
     const auto size = endPos - (start + 4);
     if (size > std::numeric_limits<juce::int32>::max())
         return false;
-    return out.setPosition (start) && writeInt32 (out, (juce::int32) size) && out.setPosition (endPos);
+    return out.setPosition (start) && writeInt32 (out, (juce::int32)size) && out.setPosition (endPos);
 }
 } // namespace
 
@@ -258,30 +279,30 @@ juce::OSCBundle::Element readPacket (const void* data, size_t size)
 
 bool writeMessage (const juce::OSCMessage& message, juce::MemoryOutputStream& out)
 {
-    if (! writeString (out, message.getAddressPattern().toString()))
+    if (!writeString (out, message.getAddressPattern().toString()))
         return false;
 
-    const auto numTypes = (size_t) message.size();
-    if (! out.writeByte (','))
+    const auto numTypes = (size_t)message.size();
+    if (!out.writeByte (','))
         return false;
     for (const auto& arg : message)
-        if (! out.writeByte (arg.getType()))
+        if (!out.writeByte (arg.getType()))
             return false;
-    if (! (out.writeByte (0) && writePadding (out, numTypes + 2)))
+    if (!(out.writeByte (0) && writePadding (out, numTypes + 2)))
         return false;
 
     for (const auto& arg : message)
-        if (! writeArgument (out, arg))
+        if (!writeArgument (out, arg))
             return false;
     return true;
 }
 
 bool writeBundle (const juce::OSCBundle& bundle, juce::MemoryOutputStream& out)
 {
-    if (! (writeString (out, "#bundle") && out.writeInt64BigEndian ((juce::int64) bundle.getTimeTag().getRawTimeTag())))
+    if (!(writeString (out, "#bundle") && out.writeInt64BigEndian ((juce::int64)bundle.getTimeTag().getRawTimeTag())))
         return false;
     for (const auto& element : bundle)
-        if (! writeElement (out, element))
+        if (!writeElement (out, element))
             return false;
     return true;
 }

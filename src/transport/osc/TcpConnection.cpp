@@ -25,7 +25,7 @@ enum class Readiness
 // next read or send reports it.
 Readiness waitFor (int fd, short what, int timeoutMs)
 {
-    pollfd p { fd, what, 0 };
+    pollfd p{fd, what, 0};
     for (;;)
     {
         const auto r = ::poll (&p, 1, timeoutMs);
@@ -61,10 +61,13 @@ struct TcpConnection::Link
 
     std::unique_ptr<juce::StreamingSocket> socket;
     const int fd;
-    std::atomic<bool> open { true };
+    std::atomic<bool> open{true};
 };
 
-TcpConnection::TcpConnection() : TcpConnection (Settings {}) {}
+TcpConnection::TcpConnection()
+    : TcpConnection (Settings{})
+{
+}
 
 TcpConnection::TcpConnection (Settings s, Clock& c)
     : Connection (c)
@@ -90,7 +93,7 @@ bool TcpConnection::connect (const juce::String& host, bool noKeepAlive)
         return false;
 
     auto streamingSocket = std::make_unique<juce::StreamingSocket>();
-    if (! streamingSocket->connect (host, settings.port, settings.connectTimeoutMs))
+    if (!streamingSocket->connect (host, settings.port, settings.connectTimeoutMs))
         return false;
 
     auto link = std::make_shared<Link> (std::move (streamingSocket));
@@ -164,16 +167,16 @@ bool TcpConnection::send (const juce::OSCBundle& bundle)
 bool TcpConnection::sendFramed (juce::MemoryOutputStream& frame)
 {
     const auto total = frame.getDataSize();
-    if (total < 4 || total - 4 > (size_t) std::numeric_limits<juce::int32>::max())
+    if (total < 4 || total - 4 > (size_t)std::numeric_limits<juce::int32>::max())
         return false;
-    if (! (frame.setPosition (0) && frame.writeInt ((int) (total - 4)) && frame.setPosition ((juce::int64) total)))
+    if (!(frame.setPosition (0) && frame.writeInt ((int)(total - 4)) && frame.setPosition ((juce::int64)total)))
         return false;
     return sendAll (frame.getData(), total);
 }
 
 int TcpConnection::sendRaw (const void* data, int count)
 {
-    if (count < 0 || ! sendAll (data, (size_t) count))
+    if (count < 0 || !sendAll (data, (size_t)count))
         return -1;
     return count;
 }
@@ -182,7 +185,7 @@ bool TcpConnection::sendAll (const void* data, size_t size)
 {
     std::lock_guard<std::mutex> lock (writeLock);
     auto link = currentLink();
-    if (link == nullptr || ! link->open)
+    if (link == nullptr || !link->open)
         return false;
 
     auto* bytes = static_cast<const char*> (data);
@@ -193,7 +196,7 @@ bool TcpConnection::sendAll (const void* data, size_t size)
         const auto n = ::send (link->fd, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0)
         {
-            sent += (size_t) n;
+            sent += (size_t)n;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -201,7 +204,7 @@ bool TcpConnection::sendAll (const void* data, size_t size)
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         {
             const auto left = deadline - clock.monotonicMs();
-            if (left > 0 && waitFor (link->fd, POLLOUT, (int) std::ceil (left)) == Readiness::ready)
+            if (left > 0 && waitFor (link->fd, POLLOUT, (int)std::ceil (left)) == Readiness::ready)
                 continue;
         }
         // Part of a frame may be out, or the peer stopped taking bytes: the stream can no
@@ -218,10 +221,10 @@ void TcpConnection::run()
     const int idleReset = std::max (0, settings.idleWaitsBeforeKeepAlive - 1);
     int idle = idleReset;
 
-    while (! threadShouldExit())
+    while (!threadShouldExit())
     {
         auto link = currentLink();
-        if (link == nullptr || ! link->open)
+        if (link == nullptr || !link->open)
             break;
 
         const auto readiness = waitFor (link->fd, POLLIN, settings.socketWaitMs);
@@ -233,7 +236,7 @@ void TcpConnection::run()
         if (readiness == Readiness::ready)
         {
             idle = idleReset;
-            if (! readFrame (*link))
+            if (!readFrame (*link))
             {
                 link->shutDown();
                 break;
@@ -243,7 +246,7 @@ void TcpConnection::run()
         if (--idle < 0)
         {
             idle = idleReset;
-            if (! keepAliveOff)
+            if (!keepAliveOff)
                 postEvent (keepAliveEvent);
         }
         wait (1);
@@ -254,18 +257,18 @@ void TcpConnection::run()
 bool TcpConnection::readFrame (Link& link)
 {
     juce::uint8 header[4];
-    if (! readExactly (link, header, sizeof (header)))
+    if (!readExactly (link, header, sizeof (header)))
         return false;
 
-    const auto n = (juce::int32) juce::ByteOrder::littleEndianInt (header);
+    const auto n = (juce::int32)juce::ByteOrder::littleEndianInt (header);
     if (n <= 0)
         return true; // keep-alive
     if (n > settings.maxFrameSize)
         return false;
 
-    juce::MemoryBlock body ((size_t) n, true);
+    juce::MemoryBlock body ((size_t)n, true);
     // A frame cut short leaves the stream without a frame boundary, so the connection ends.
-    if (! readExactly (link, body.getData(), body.getSize()))
+    if (!readExactly (link, body.getData(), body.getSize()))
         return false;
 
     readPacket (std::move (body));
@@ -287,7 +290,7 @@ bool TcpConnection::readExactly (Link& link, void* dest, size_t size)
         const auto n = ::recv (link.fd, bytes + got, std::min (size - got, maxReadChunk), MSG_DONTWAIT);
         if (n > 0)
         {
-            got += (size_t) n;
+            got += (size_t)n;
             attemptsLeft = attemptsReset;
             continue;
         }
@@ -329,7 +332,7 @@ void TcpConnection::postEvent (int kind, decltype (Event::payload) payload)
         std::lock_guard<std::mutex> lock (eventLock);
         // Events of the connect itself carry the new generation; the reader's carry its own.
         const auto eventGeneration = kind == connectedEvent ? generation : readerGeneration;
-        events.push_back (Event { kind, std::move (payload), eventGeneration });
+        events.push_back (Event{kind, std::move (payload), eventGeneration});
     }
     triggerAsyncUpdate();
 }
@@ -354,24 +357,35 @@ void TcpConnection::handleAsyncUpdate()
 
         switch (event.kind)
         {
-            case connectedEvent: statusChanged (connected); break;
-            case socketLostEvent: statusChanged (disconnected); break;
-            case rawPacketEvent: rawPacketReceived (std::get<juce::MemoryBlock> (event.payload)); break;
-            case messageEvent: messageReceived (std::get<juce::OSCMessage> (event.payload)); break;
-            case bundleEvent: bundleReceived (std::get<juce::OSCBundle> (event.payload)); break;
-            case keepAliveEvent:
-            {
-                auto link = currentLink();
-                static const char keepAlive[4] = { 0, 0, 0, 0 };
-                if (link != nullptr && link->open && isThreadRunning() && sendAll (keepAlive, sizeof (keepAlive)))
-                    break;
-                disconnect (-1, true);
-                return;
-            }
-            case readerEndedEvent:
-                disconnect (-1, true);
-                return;
-            default: break;
+        case connectedEvent:
+            statusChanged (connected);
+            break;
+        case socketLostEvent:
+            statusChanged (disconnected);
+            break;
+        case rawPacketEvent:
+            rawPacketReceived (std::get<juce::MemoryBlock> (event.payload));
+            break;
+        case messageEvent:
+            messageReceived (std::get<juce::OSCMessage> (event.payload));
+            break;
+        case bundleEvent:
+            bundleReceived (std::get<juce::OSCBundle> (event.payload));
+            break;
+        case keepAliveEvent:
+        {
+            auto link = currentLink();
+            static const char keepAlive[4] = {0, 0, 0, 0};
+            if (link != nullptr && link->open && isThreadRunning() && sendAll (keepAlive, sizeof (keepAlive)))
+                break;
+            disconnect (-1, true);
+            return;
+        }
+        case readerEndedEvent:
+            disconnect (-1, true);
+            return;
+        default:
+            break;
         }
     }
 }

@@ -19,9 +19,7 @@ namespace Osc
     reaches the message thread, where it is emitted on the Connection signals. Reads and
     writes take separate paths: a send or a disconnect never waits behind a stalled peer.
     Call connect and disconnect on the message thread; send from any thread. */
-class TcpConnection : public Connection
-    , private juce::AsyncUpdater
-    , private juce::Thread
+class TcpConnection : public Connection, private juce::AsyncUpdater, private juce::Thread
 {
 public:
     /** Times and limits; the defaults are the switcher's. Tests shorten the waits. */
@@ -107,12 +105,12 @@ private:
     Clock& clock;
 
     std::shared_ptr<Link> socket;
-    mutable std::mutex socketLock;  // over the socket pointer only; never held while waiting
-    std::mutex writeLock;           // one frame at a time on the stream
+    mutable std::mutex socketLock; // over the socket pointer only; never held while waiting
+    std::mutex writeLock;          // one frame at a time on the stream
     std::vector<Event> events;
     std::mutex eventLock;
-    std::atomic<bool> keepAliveOff { false };
-    juce::uint64 generation = 0;    // under eventLock; events of older generations are stale
+    std::atomic<bool> keepAliveOff{false};
+    juce::uint64 generation = 0;       // under eventLock; events of older generations are stale
     juce::uint64 readerGeneration = 0; // under eventLock; the generation of the running reader
 
     JUCE_DECLARE_NON_COPYABLE (TcpConnection)

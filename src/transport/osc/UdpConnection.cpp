@@ -21,7 +21,7 @@ UdpConnection::~UdpConnection()
 bool UdpConnection::connect (int receivePort, const juce::String& targetHost, int targetPort)
 {
     disconnect();
-    if (receivePort != 0 && ! receiver->connect (receivePort))
+    if (receivePort != 0 && !receiver->connect (receivePort))
         return false;
     hasTarget = targetHost.isNotEmpty() && sender->connect (targetHost, targetPort);
     return hasTarget;
@@ -46,7 +46,13 @@ bool UdpConnection::send (const juce::OSCMessage& message)
     return hasTarget && sender->send (message);
 }
 
-void UdpConnection::oscMessageReceived (const juce::OSCMessage& message) { messageReceived (message); }
+void UdpConnection::oscMessageReceived (const juce::OSCMessage& message)
+{
+    messageReceived (message);
+}
 
-void UdpConnection::oscBundleReceived (const juce::OSCBundle& bundle) { bundleReceived (bundle); }
+void UdpConnection::oscBundleReceived (const juce::OSCBundle& bundle)
+{
+    bundleReceived (bundle);
+}
 } // namespace Osc

@@ -9,8 +9,7 @@ namespace Osc
 /** OSC over UDP with the framework's receiver and sender: received packets arrive on
     the message thread and are emitted on the Connection signals; sends go to the
     configured target. */
-class UdpConnection : public Connection
-    , private juce::OSCReceiver::Listener<juce::OSCReceiver::MessageLoopCallback>
+class UdpConnection : public Connection, private juce::OSCReceiver::Listener<juce::OSCReceiver::MessageLoopCallback>
 {
 public:
     explicit UdpConnection (Clock& clock = Clock::system());

@@ -1,8 +1,8 @@
 #include "emulators/osc/RawTcpPeer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <algorithm>
 #include <chrono>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -19,12 +19,12 @@ using SteadyClock = std::chrono::steady_clock;
 int msLeft (SteadyClock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - SteadyClock::now()).count();
-    return left > 0 ? (int) left : 0;
+    return left > 0 ? (int)left : 0;
 }
 
 bool waitReadable (int fd, int ms)
 {
-    pollfd p { fd, POLLIN, 0 };
+    pollfd p{fd, POLLIN, 0};
     return ::poll (&p, 1, ms) > 0;
 }
 } // namespace
@@ -35,13 +35,12 @@ RawTcpPeer::RawTcpPeer()
     const int one = 1;
     ::setsockopt (listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof (one));
 
-    sockaddr_in addr {};
+    sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof (addr);
-    if (::bind (listener, (sockaddr*) &addr, sizeof (addr)) == 0 && ::listen (listener, 4) == 0
-        && ::getsockname (listener, (sockaddr*) &addr, &len) == 0)
+    if (::bind (listener, (sockaddr*)&addr, sizeof (addr)) == 0 && ::listen (listener, 4) == 0 && ::getsockname (listener, (sockaddr*)&addr, &len) == 0)
         port = ntohs (addr.sin_port);
 }
 
@@ -61,7 +60,7 @@ void RawTcpPeer::useSmallReceiveBuffer()
 
 bool RawTcpPeer::accept (int timeoutMs)
 {
-    if (listener < 0 || ! waitReadable (listener, timeoutMs))
+    if (listener < 0 || !waitReadable (listener, timeoutMs))
         return false;
     closeClient();
     client = ::accept (listener, nullptr, nullptr);
@@ -80,7 +79,7 @@ bool RawTcpPeer::sendBytes (const std::vector<uint8_t>& bytes)
         const auto n = ::send (client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0)
             return false;
-        sent += (size_t) n;
+        sent += (size_t)n;
     }
     return client >= 0;
 }
@@ -137,10 +136,10 @@ void RawTcpPeer::closeClient()
 
 std::vector<uint8_t> lengthPrefixedFrame (const std::vector<uint8_t>& packet)
 {
-    const auto n = (uint32_t) packet.size();
+    const auto n = (uint32_t)packet.size();
     std::vector<uint8_t> frame (packet.size() + 4);
     for (int i = 0; i < 4; ++i)
-        frame[(size_t) i] = (uint8_t) (n >> (8 * i));
+        frame[(size_t)i] = (uint8_t)(n >> (8 * i));
     std::copy (packet.begin(), packet.end(), frame.begin() + 4);
     return frame;
 }
