@@ -1,5 +1,5 @@
-#include "AllocationCounter.h"
 #include "../tests/emulators/hid/HidrawSysfsFixture.h"
+#include "AllocationCounter.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/HidPort.h"
 #include "transport/hid/LinuxHidrawBackend.h"
@@ -14,7 +14,7 @@ namespace
 /** A sysfs tree with ten of the maker's devices and five of other makers. */
 void addTypicalDesk (emulators::HidrawSysfsFixture& sysfs)
 {
-    const uint16_t makerProducts[] = { 48, 79, 31, 42, 46, 70, 88, 97, 53, 35 };
+    const uint16_t makerProducts[] = {48, 79, 31, 42, 46, 70, 88, 97, 53, 35};
     int n = 0;
     for (auto pid : makerProducts)
     {
@@ -33,7 +33,7 @@ void addTypicalDesk (emulators::HidrawSysfsFixture& sysfs)
         emulators::HidrawSysfsFixture::Device d;
         d.hidraw = n;
         d.vendorId = 0x046D;
-        d.productId = (uint16_t) (0xC500 + other);
+        d.productId = (uint16_t)(0xC500 + other);
         d.reportDescriptor = emulators::descriptors::consumerControl();
         d.usbDevice = "1-" + juce::String (n + 1);
         d.sequence = n + 1;
@@ -47,7 +47,8 @@ static void BM_HidScanTenDevices (benchmark::State& state)
 {
     emulators::HidrawSysfsFixture sysfs;
     addTypicalDesk (sysfs);
-    LinuxHidrawBackend backend (sysfs.root, juce::File ("/dev"), [] (const juce::String&) { return -1; });
+    LinuxHidrawBackend backend (sysfs.root, juce::File ("/dev"), [] (const juce::String&)
+                                { return -1; });
     HidDevices devices (backend);
     devices.stopTimer();
     if (devices.getDeviceIds().size() != 10)
@@ -63,7 +64,8 @@ static void BM_HidRegisterTenDevices (benchmark::State& state)
 {
     emulators::HidrawSysfsFixture sysfs;
     addTypicalDesk (sysfs);
-    LinuxHidrawBackend backend (sysfs.root, juce::File ("/dev"), [] (const juce::String&) { return -1; });
+    LinuxHidrawBackend backend (sysfs.root, juce::File ("/dev"), [] (const juce::String&)
+                                { return -1; });
     for (auto _ : state)
     {
         HidDevices devices (backend);
@@ -85,13 +87,13 @@ static void BM_HidOpenPortMemory (benchmark::State& state)
     sysfs.add (d);
 
     std::vector<int> peers;
-    LinuxHidrawBackend backend (sysfs.root, juce::File ("/dev"), [&] (const juce::String&) {
+    LinuxHidrawBackend backend (sysfs.root, juce::File ("/dev"), [&] (const juce::String&)
+                                {
         int fds[2];
         if (::socketpair (AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
             return -1;
         peers.push_back (fds[1]);
-        return fds[0];
-    });
+        return fds[0]; });
     const auto listed = backend.enumerateInterfaces();
     HidDeviceInfo info;
     info.path = listed.at (0).path;
@@ -108,7 +110,7 @@ static void BM_HidOpenPortMemory (benchmark::State& state)
             ::close (fd);
         peers.clear();
     }
-    state.counters["heapBytesPerPort"] = (double) bytes;
-    state.counters["reportBufferBytes"] = (double) buffers;
+    state.counters["heapBytesPerPort"] = (double)bytes;
+    state.counters["reportBufferBytes"] = (double)buffers;
 }
 BENCHMARK (BM_HidOpenPortMemory)->Unit (benchmark::kMicrosecond);

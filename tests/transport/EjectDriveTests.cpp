@@ -38,8 +38,8 @@ struct MountTable
     ~MountTable() { file.deleteFile(); }
 };
 
-const juce::StringArray udisksUnmount { "udisksctl", "unmount", "--block-device", "/dev/sdb1", "--no-user-interaction" };
-const juce::StringArray udisksPowerOff { "udisksctl", "power-off", "--block-device", "/dev/sdb1", "--no-user-interaction" };
+const juce::StringArray udisksUnmount{"udisksctl", "unmount", "--block-device", "/dev/sdb1", "--no-user-interaction"};
+const juce::StringArray udisksPowerOff{"udisksctl", "power-off", "--block-device", "/dev/sdb1", "--no-user-interaction"};
 } // namespace
 
 TEST (EjectDrive, FindsTheBlockDeviceOfAMountPoint)
@@ -61,11 +61,11 @@ TEST (EjectDrive, UnmountsAndPowersOffThroughUdisksAndReportsTheRealOutcome)
         std::vector<juce::StringArray> runs;
     };
     const Case cases[] = {
-        { "both steps succeed", { { "udisksctl unmount", 0 }, { "udisksctl power-off", 0 } }, true, { udisksUnmount, udisksPowerOff } },
-        { "unmount refused: no power-off", { { "udisksctl unmount", 1 }, { "udisksctl power-off", 0 } }, false, { udisksUnmount } },
-        { "power-off fails", { { "udisksctl unmount", 0 }, { "udisksctl power-off", 1 } }, false, { udisksUnmount, udisksPowerOff } },
-        { "no udisks: umount", { { "umount /media/user/HALVEX DRIVE", 0 } }, true, { udisksUnmount, { "umount", "/media/user/HALVEX DRIVE" } } },
-        { "no udisks, umount fails", { { "umount /media/user/HALVEX DRIVE", 32 } }, false, { udisksUnmount, { "umount", "/media/user/HALVEX DRIVE" } } },
+        {"both steps succeed", {{"udisksctl unmount", 0}, {"udisksctl power-off", 0}}, true, {udisksUnmount, udisksPowerOff}},
+        {"unmount refused: no power-off", {{"udisksctl unmount", 1}, {"udisksctl power-off", 0}}, false, {udisksUnmount}},
+        {"power-off fails", {{"udisksctl unmount", 0}, {"udisksctl power-off", 1}}, false, {udisksUnmount, udisksPowerOff}},
+        {"no udisks: umount", {{"umount /media/user/HALVEX DRIVE", 0}}, true, {udisksUnmount, {"umount", "/media/user/HALVEX DRIVE"}}},
+        {"no udisks, umount fails", {{"umount /media/user/HALVEX DRIVE", 32}}, false, {udisksUnmount, {"umount", "/media/user/HALVEX DRIVE"}}},
     };
     for (const auto& c : cases)
     {
@@ -79,16 +79,16 @@ TEST (EjectDrive, UnmountsAndPowersOffThroughUdisksAndReportsTheRealOutcome)
 TEST (EjectDrive, RefusesWhatIsNotAMountedVolumeWithoutRunningAnything)
 {
     MountTable mounts;
-    for (auto bad : { "", "media/user/HALVEX DRIVE", "/", "/media/user/OTHER", "-f", "E:" })
+    for (auto bad : {"", "media/user/HALVEX DRIVE", "/", "/media/user/OTHER", "-f", "E:"})
     {
         ScriptedRunner runner;
-        runner.exitCodes = { { "udisksctl unmount", 0 }, { "udisksctl power-off", 0 } };
+        runner.exitCodes = {{"udisksctl unmount", 0}, {"udisksctl power-off", 0}};
         EXPECT_FALSE (ejectDrive (bad, runner, mounts.file)) << bad;
         EXPECT_TRUE (runner.runs.empty()) << bad;
     }
 
     ScriptedRunner runner;
-    runner.exitCodes = { { "umount /mnt/nfs", 0 } };
+    runner.exitCodes = {{"umount /mnt/nfs", 0}};
     EXPECT_TRUE (ejectDrive ("/mnt/nfs", runner, mounts.file)) << "a volume without a block device is unmounted directly";
-    EXPECT_EQ (runner.runs, (std::vector<juce::StringArray> { { "umount", "/mnt/nfs" } }));
+    EXPECT_EQ (runner.runs, (std::vector<juce::StringArray>{{"umount", "/mnt/nfs"}}));
 }

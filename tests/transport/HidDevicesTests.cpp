@@ -34,8 +34,10 @@ struct Registry
     {
         devices = std::make_unique<HidDevices> (backend);
         devices->stopTimer();
-        added = devices->deviceAdded.connect ([this] (int id) { events.push_back ("+" + juce::String (id)); });
-        removed = devices->deviceRemoved.connect ([this] (int id) { events.push_back ("-" + juce::String (id)); });
+        added = devices->deviceAdded.connect ([this] (int id)
+                                              { events.push_back ("+" + juce::String (id)); });
+        removed = devices->deviceRemoved.connect ([this] (int id)
+                                                  { events.push_back ("-" + juce::String (id)); });
     }
 
     int idOf (juce::String serial, uint16_t productId = 48) const
@@ -53,8 +55,9 @@ struct HidRegistry : ::testing::Test
 
 TEST (HidDeviceId, HashesVendorProductAndSerial)
 {
-    const auto expectId = [] (uint16_t vendor, uint16_t product, const char* serial, uint32_t expected) {
-        EXPECT_EQ ((uint32_t) HidDevices::makeDeviceId (vendor, product, serial), expected) << vendor << "#" << product << "#" << serial;
+    const auto expectId = [] (uint16_t vendor, uint16_t product, const char* serial, uint32_t expected)
+    {
+        EXPECT_EQ ((uint32_t)HidDevices::makeDeviceId (vendor, product, serial), expected) << vendor << "#" << product << "#" << serial;
     };
     expectId (4660, 48, "A1", 0xF882302Du);
     expectId (4660, 48, "", 0xAD27EBDBu);
@@ -62,7 +65,8 @@ TEST (HidDeviceId, HashesVendorProductAndSerial)
 
 TEST (HidDeviceInfo, SplitsTheReleaseNumberIntoTheVersion)
 {
-    const auto expectVersion = [] (uint16_t release, int major, int minor, int patch) {
+    const auto expectVersion = [] (uint16_t release, int major, int minor, int patch)
+    {
         HidDeviceInfo info;
         info.setVersionFromReleaseNumber (release);
         EXPECT_EQ (info.versionMajor, major) << std::hex << release;
@@ -86,7 +90,7 @@ TEST (SupportedModelsTable, LooksUpByProductOrAlternateIdAndNarrows)
     EXPECT_EQ (SupportedModels::alternatePid (makerUsbVendorId, 84), 77);
     EXPECT_EQ (SupportedModels::alternatePid (makerUsbVendorId, 999), 0);
 
-    SupportedModels::restrictTo ({ 48, 30, 48, 999 });
+    SupportedModels::restrictTo ({48, 30, 48, 999});
     EXPECT_EQ (SupportedModels::list().size(), 3u) << "a repeated id adds its row again, an unknown one nothing";
     EXPECT_EQ (SupportedModels::nameOf (makerUsbVendorId, 55), "");
     EXPECT_EQ (SupportedModels::nameOf (makerUsbVendorId, 48), "Halvex");
@@ -95,12 +99,12 @@ TEST (SupportedModelsTable, LooksUpByProductOrAlternateIdAndNarrows)
 
 TEST (SupportedModelsTable, WirelessRolesFollowTheDeviceModels)
 {
-    for (uint16_t pid : { 30, 41, 45, 68, 86, 95, 99, 105, 110 })
+    for (uint16_t pid : {30, 41, 45, 68, 86, 95, 99, 105, 110})
     {
         EXPECT_TRUE (isTransmitterProductId (pid)) << pid;
         EXPECT_FALSE (isReceiverProductId (pid)) << pid;
     }
-    for (uint16_t pid : { 31, 42, 46, 70, 88, 97, 106, 112 })
+    for (uint16_t pid : {31, 42, 46, 70, 88, 97, 106, 112})
     {
         EXPECT_TRUE (isReceiverProductId (pid)) << pid;
         EXPECT_FALSE (isTransmitterProductId (pid)) << pid;
@@ -115,7 +119,7 @@ TEST_F (HidRegistry, RegistersPresentDevicesWithTheirRecord)
     r.start();
 
     const int id = r.idOf ("A1");
-    EXPECT_EQ (r.devices->getDeviceIds(), std::vector<int> { id });
+    EXPECT_EQ (r.devices->getDeviceIds(), std::vector<int>{id});
     EXPECT_TRUE (r.events.empty()) << "the first scan runs before anybody listens";
 
     const auto info = r.devices->getDeviceInfo (id);
@@ -144,8 +148,8 @@ TEST_F (HidRegistry, AnnouncesRemovalsBeforeAdditionsOfTheSameScan)
     r.backend.unplug ("hid-a");
     r.devices->timerCallback();
 
-    EXPECT_EQ (r.events, (std::vector<juce::String> { "-" + juce::String (r.idOf ("A1")), "+" + juce::String (r.idOf ("B2")) }));
-    EXPECT_EQ (r.devices->getDeviceIds(), std::vector<int> { r.idOf ("B2") });
+    EXPECT_EQ (r.events, (std::vector<juce::String>{"-" + juce::String (r.idOf ("A1")), "+" + juce::String (r.idOf ("B2"))}));
+    EXPECT_EQ (r.devices->getDeviceIds(), std::vector<int>{r.idOf ("B2")});
 
     r.devices->timerCallback();
     EXPECT_EQ (r.events.size(), 2u) << "an unchanged scan announces nothing";
@@ -160,13 +164,13 @@ TEST_F (HidRegistry, AcceptsTheVendorUsagePageAnd00FFOnlyForTwoConsoles)
         bool accepted;
     };
     const Case cases[] = {
-        { 48, 0xFF00, true },
-        { 48, 0x00FF, true },
-        { 79, 0x00FF, true },
-        { 55, 0x00FF, false },
-        { 55, 0xFF00, true },
-        { 30, 0x000C, false },
-        { 30, 0xFFFF, false },
+        {48, 0xFF00, true},
+        {48, 0x00FF, true},
+        {79, 0x00FF, true},
+        {55, 0x00FF, false},
+        {55, 0xFF00, true},
+        {30, 0x000C, false},
+        {30, 0xFFFF, false},
     };
 
     r.start();
@@ -183,7 +187,7 @@ TEST_F (HidRegistry, AcceptsTheVendorUsagePageAnd00FFOnlyForTwoConsoles)
     }
 
     auto unreadable = console ("hid-x", "X", 48);
-    r.backend.plug (unreadable)->setFaults ({ .usagePageUnreadable = true });
+    r.backend.plug (unreadable)->setFaults ({.usagePageUnreadable = true});
     r.devices->scan();
     EXPECT_FALSE (r.devices->getDeviceInfo (r.idOf ("X")).has_value());
 }
@@ -222,17 +226,17 @@ TEST_F (HidRegistry, ASecondInterfaceWithTheSameIdIsIgnoredWhileTheFirstIsPresen
 
     r.backend.unplug ("hid-a");
     r.devices->timerCallback();
-    EXPECT_EQ (r.events, (std::vector<juce::String> { "-" + juce::String (id), "+" + juce::String (id) }));
+    EXPECT_EQ (r.events, (std::vector<juce::String>{"-" + juce::String (id), "+" + juce::String (id)}));
     EXPECT_EQ (r.devices->getDeviceInfo (id)->path, "hid-a-twin") << "the twin takes over once the first has gone";
 }
 
 TEST_F (HidRegistry, UnreadableSerialAndReleaseNumberGiveEmptySerialAndVersion255)
 {
-    r.backend.plug (console ("hid-a", "A1"))->setFaults ({ .serialUnreadable = true, .releaseUnreadable = true });
+    r.backend.plug (console ("hid-a", "A1"))->setFaults ({.serialUnreadable = true, .releaseUnreadable = true});
     r.start();
 
     const int id = r.idOf ("");
-    EXPECT_EQ ((uint32_t) id, 0xAD27EBDBu);
+    EXPECT_EQ ((uint32_t)id, 0xAD27EBDBu);
     const auto info = r.devices->getDeviceInfo (id);
     ASSERT_TRUE (info.has_value());
     EXPECT_EQ (info->serialNumber, "");
@@ -246,7 +250,7 @@ TEST_F (HidRegistry, ListsIdsInAscendingOrder)
     r.start();
     EXPECT_TRUE (r.devices->getDeviceIds().empty());
 
-    for (auto serial : { "A1", "B2", "C3", "D4" })
+    for (auto serial : {"A1", "B2", "C3", "D4"})
         r.backend.plug (console (juce::String ("hid-") + serial, serial));
     r.devices->scan();
     auto ids = r.devices->getDeviceIds();
@@ -268,7 +272,7 @@ TEST_F (HidRegistry, RemoveDeviceAnnouncesAndTheNextScanBringsItBack)
     EXPECT_EQ (r.backend.device ("hid-a")->openConnections(), 0);
 
     r.devices->scan();
-    EXPECT_EQ (r.events, (std::vector<juce::String> { "-" + juce::String (id), "+" + juce::String (id) }));
+    EXPECT_EQ (r.events, (std::vector<juce::String>{"-" + juce::String (id), "+" + juce::String (id)}));
     lease.release(); // finds no port and does nothing
     EXPECT_FALSE (r.devices->isOpen (id));
 }
@@ -292,7 +296,7 @@ TEST_F (HidRegistry, LeasesCountOpeners)
     EXPECT_FALSE (r.devices->isOpen (id));
     EXPECT_EQ (device->openConnections(), 0);
 
-    device->setFaults ({ .openFails = true });
+    device->setFaults ({.openFails = true});
     HidDeviceLease failed (*r.devices, id);
     EXPECT_FALSE (failed.isOpen());
     EXPECT_FALSE (r.devices->isOpen (id));
@@ -321,7 +325,7 @@ TEST_F (HidRegistry, WritesWholeOutputReportsThatFit)
     EXPECT_EQ (written[0].size(), 65u);
     EXPECT_EQ (written[0][0], 3);
     EXPECT_EQ (written[0][64], 0xAB);
-    const std::vector<uint8_t> padded = { 7, 0xAB, 0xAB };
+    const std::vector<uint8_t> padded = {7, 0xAB, 0xAB};
     EXPECT_EQ (std::vector<uint8_t> (written[1].begin(), written[1].begin() + 3), padded);
     EXPECT_EQ (std::count (written[1].begin() + 3, written[1].end(), 0), 62) << "zero padded to the report length";
 }
@@ -331,7 +335,7 @@ TEST_F (HidRegistry, WritesFailWithoutAnOutputReportOrWhenTheDeviceHangs)
     auto silent = console ("hid-a", "A1");
     silent.outputReportLength = 0;
     r.backend.plug (silent);
-    r.backend.plug (console ("hid-b", "B2"))->setFaults ({ .writeTimesOut = true });
+    r.backend.plug (console ("hid-b", "B2"))->setFaults ({.writeTimesOut = true});
     r.start();
     HidDeviceLease a (*r.devices, r.idOf ("A1"));
     HidDeviceLease b (*r.devices, r.idOf ("B2"));
@@ -356,13 +360,13 @@ TEST_F (HidRegistry, ReadsTakeReportsOldestFirstAndCopyOnlyWhatArrived)
 
     std::vector<uint8_t> full (64);
     for (int i = 0; i < 64; ++i)
-        full[(size_t) i] = (uint8_t) (i + 1);
+        full[(size_t)i] = (uint8_t)(i + 1);
     device->sendInputReport (4, full);
     device->sendInputReport (4, full);
-    device->sendInputReport ({ 9 });              // the report id alone: skipped
-    device->sendInputReport (5, { 0x11, 0x22 });
-    device->sendInputReport (6, { 0x33 });
-    device->sendInputReport (255, { 0x44 });
+    device->sendInputReport ({9}); // the report id alone: skipped
+    device->sendInputReport (5, {0x11, 0x22});
+    device->sendInputReport (6, {0x33});
+    device->sendInputReport (255, {0x44});
 
     std::fill (std::begin (buffer), std::end (buffer), 0xEE);
     ASSERT_TRUE (r.devices->read (id, buffer, 64, 1000));
@@ -393,7 +397,7 @@ TEST_F (HidRegistry, AFullPoolDropsTheOldestWaitingReports)
 
     const int extra = 5;
     for (int i = 0; i < HidPort::maxWaitingReports + extra; ++i)
-        device->sendInputReport (4, { (uint8_t) (i & 0xFF), (uint8_t) (i >> 8) });
+        device->sendInputReport (4, {(uint8_t)(i & 0xFF), (uint8_t)(i >> 8)});
     ASSERT_TRUE (device->waitUntilDrained (5000));
 
     uint8_t buffer[255] = {};
@@ -401,7 +405,7 @@ TEST_F (HidRegistry, AFullPoolDropsTheOldestWaitingReports)
     while (r.devices->read (id, buffer, 2, 0))
         received.push_back (buffer[0] | (buffer[1] << 8));
 
-    ASSERT_EQ ((int) received.size(), HidPort::maxWaitingReports);
+    ASSERT_EQ ((int)received.size(), HidPort::maxWaitingReports);
     EXPECT_EQ (received.front(), extra) << "the oldest reports were dropped";
     EXPECT_EQ (received.back(), HidPort::maxWaitingReports + extra - 1);
 }

@@ -42,35 +42,34 @@ TEST (HidRegistryThreads, AStuckWriteHoldsUpNeitherTheMessageThreadNorOtherDevic
     VirtualHidBackend backend;
     auto stuck = backend.plug (unit ("stuck", "S1"));
     auto healthy = backend.plug (unit ("healthy", "H1"));
-    stuck->setFaults ({ .writeTimesOut = true });
-    healthy->setOutputHandler ([] (emulators::VirtualHidDevice& d, const std::vector<uint8_t>& report) {
-        d.sendInputReport (4, { report[1], 0x99 });
-    });
+    stuck->setFaults ({.writeTimesOut = true});
+    healthy->setOutputHandler ([] (emulators::VirtualHidDevice& d, const std::vector<uint8_t>& report)
+                               { d.sendInputReport (4, {report[1], 0x99}); });
 
     HidDevices devices (backend);
     devices.stopTimer();
     HidDeviceLease stuckLease (devices, idOf ("S1"));
     HidDeviceLease healthyLease (devices, idOf ("H1"));
 
-    std::atomic<bool> stuckWriteResult { true };
-    std::thread writer ([&] {
+    std::atomic<bool> stuckWriteResult{true};
+    std::thread writer ([&]
+                        {
         const uint8_t request = 0x42;
-        stuckWriteResult = devices.write (idOf ("S1"), 3, &request, 1, 60000);
-    });
+        stuckWriteResult = devices.write (idOf ("S1"), 3, &request, 1, 60000); });
     ASSERT_TRUE (stuck->waitForBlockedWrites (1, 5000));
 
     // The message thread's look-ups and scans, and another device's exchange, go on.
     EXPECT_TRUE (devices.getDeviceInfo (idOf ("S1")).has_value());
     EXPECT_TRUE (devices.getDeviceInfo (idOf ("H1")).has_value());
     devices.scan();
-    EXPECT_TRUE (finishesWithin (2000, [&] {
+    EXPECT_TRUE (finishesWithin (2000, [&]
+                                 {
         const uint8_t request = 0x17;
         uint8_t reply[255] = {};
         EXPECT_TRUE (devices.write (idOf ("H1"), 3, &request, 1));
         EXPECT_TRUE (devices.read (idOf ("H1"), reply, 2, 1000));
         EXPECT_EQ (reply[0], 0x17);
-        EXPECT_EQ (reply[1], 0x99);
-    }));
+        EXPECT_EQ (reply[1], 0x99); }));
 
     stuck->releaseBlockedWrites();
     writer.join();
@@ -81,22 +80,24 @@ TEST (HidRegistryThreads, UnpluggingWakesAWriteInProgress)
 {
     VirtualHidBackend backend;
     auto stuck = backend.plug (unit ("stuck", "S1"));
-    stuck->setFaults ({ .writeTimesOut = true });
+    stuck->setFaults ({.writeTimesOut = true});
     HidDevices devices (backend);
     devices.stopTimer();
     auto lease = std::make_unique<HidDeviceLease> (devices, idOf ("S1"));
 
-    std::atomic<bool> result { true };
-    std::thread writer ([&] {
+    std::atomic<bool> result{true};
+    std::thread writer ([&]
+                        {
         const uint8_t request = 1;
-        result = devices.write (idOf ("S1"), 3, &request, 1, 60000);
-    });
+        result = devices.write (idOf ("S1"), 3, &request, 1, 60000); });
     ASSERT_TRUE (stuck->waitForBlockedWrites (1, 5000));
 
     int removedId = 0;
-    sigslot::scoped_connection c = devices.deviceRemoved.connect ([&] (int id) { removedId = id; });
+    sigslot::scoped_connection c = devices.deviceRemoved.connect ([&] (int id)
+                                                                  { removedId = id; });
     backend.unplug ("stuck");
-    EXPECT_TRUE (finishesWithin (2000, [&] { devices.scan(); }));
+    EXPECT_TRUE (finishesWithin (2000, [&]
+                                 { devices.scan(); }));
     writer.join();
     EXPECT_FALSE (result.load());
     EXPECT_EQ (removedId, idOf ("S1"));
@@ -111,18 +112,18 @@ TEST (HidRegistryThreads, TransactionsOnSeveralDevicesFromSeveralThreadsGetTheir
     {
         units.push_back (backend.plug (unit ("u" + juce::String (i), "U" + juce::String (i))));
         // Each unit echoes the request key with its own number.
-        units.back()->setOutputHandler ([i] (emulators::VirtualHidDevice& d, const std::vector<uint8_t>& report) {
-            d.sendInputReport (4, { report[1], (uint8_t) i });
-        });
+        units.back()->setOutputHandler ([i] (emulators::VirtualHidDevice& d, const std::vector<uint8_t>& report)
+                                        { d.sendInputReport (4, {report[1], (uint8_t)i}); });
     }
     HidDevices devices (backend);
     devices.stopTimer();
 
-    std::atomic<int> failures { 0 };
+    std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
     {
-        threads.emplace_back ([&, t] {
+        threads.emplace_back ([&, t]
+                              {
             for (int n = 0; n < 50; ++n)
             {
                 const int u = (t + n) % 3;
@@ -133,13 +134,12 @@ TEST (HidRegistryThreads, TransactionsOnSeveralDevicesFromSeveralThreadsGetTheir
                 uint8_t reply[255] = {};
                 if (! devices.write (id, 3, &key, 1) || ! devices.read (id, reply, 2, 1000) || reply[0] != key || reply[1] != u)
                     ++failures;
-            }
-        });
+            } });
     }
-    std::thread lookups ([&] {
+    std::thread lookups ([&]
+                         {
         for (int n = 0; n < 200; ++n)
-            devices.getDeviceInfo (idOf ("U1"));
-    });
+            devices.getDeviceInfo (idOf ("U1")); });
     for (auto& t : threads)
         t.join();
     lookups.join();

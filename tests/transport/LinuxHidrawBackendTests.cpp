@@ -37,13 +37,13 @@ struct ReportPipe
             ::close (device);
     }
 
-    void send (std::vector<uint8_t> bytes) const { ASSERT_EQ (::send (device, bytes.data(), bytes.size(), 0), (ssize_t) bytes.size()); }
+    void send (std::vector<uint8_t> bytes) const { ASSERT_EQ (::send (device, bytes.data(), bytes.size(), 0), (ssize_t)bytes.size()); }
 
     std::vector<uint8_t> receive() const
     {
         std::vector<uint8_t> bytes (4096);
         const auto n = ::recv (device, bytes.data(), bytes.size(), 0);
-        bytes.resize (n > 0 ? (size_t) n : 0);
+        bytes.resize (n > 0 ? (size_t)n : 0);
         return bytes;
     }
 };
@@ -73,14 +73,14 @@ TEST (HidReportDescriptor, FindsTheUsagePageNumberingAndReportLengths)
         uint32_t input;
     };
     const Case cases[] = {
-        { "numbered, two output reports: the longest counts", descriptors::vendorNumbered(), 0xFF00, true, 255, 65 },
-        { "unnumbered", descriptors::vendorUnnumbered(), 0xFF00, false, 65, 65 },
-        { "page 0x00FF", descriptors::consolePage00FF(), 0x00FF, false, 65, 65 },
-        { "input only", descriptors::consumerControl(), 0x000C, false, 0, 3 },
-        { "extended usage carries its page", { 0x0B, 0x01, 0x00, 0xAB, 0xFF, 0xA1, 0x01, 0xC0 }, 0xFFAB, false, 0, 0 },
-        { "pushed and popped globals", { 0x06, 0x00, 0xFF, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x04, 0xA4, 0x95, 0x10, 0x91, 0x02, 0xB4, 0x81, 0x02, 0xC0 }, 0xFF00, false, 17, 5 },
-        { "empty", {}, 0xFFFF, false, 0, 0 },
-        { "truncated item", { 0x06, 0x00 }, 0xFFFF, false, 0, 0 },
+        {"numbered, two output reports: the longest counts", descriptors::vendorNumbered(), 0xFF00, true, 255, 65},
+        {"unnumbered", descriptors::vendorUnnumbered(), 0xFF00, false, 65, 65},
+        {"page 0x00FF", descriptors::consolePage00FF(), 0x00FF, false, 65, 65},
+        {"input only", descriptors::consumerControl(), 0x000C, false, 0, 3},
+        {"extended usage carries its page", {0x0B, 0x01, 0x00, 0xAB, 0xFF, 0xA1, 0x01, 0xC0}, 0xFFAB, false, 0, 0},
+        {"pushed and popped globals", {0x06, 0x00, 0xFF, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x04, 0xA4, 0x95, 0x10, 0x91, 0x02, 0xB4, 0x81, 0x02, 0xC0}, 0xFF00, false, 17, 5},
+        {"empty", {}, 0xFFFF, false, 0, 0},
+        {"truncated item", {0x06, 0x00}, 0xFFFF, false, 0, 0},
     };
     for (const auto& c : cases)
     {
@@ -97,7 +97,7 @@ TEST (LinuxHidrawBackend, ListsTheFixtureTreeInHidrawOrderWithItsProperties)
     HidrawSysfsFixture sysfs;
     auto halvex = device (10, 48, "A1", descriptors::consolePage00FF());
     halvex.interfaceNumber = 4;
-    halvex.otherInterfaces = { 0, 1, 3 };
+    halvex.otherInterfaces = {0, 1, 3};
     const auto halvexName = sysfs.add (halvex);
     auto receiver = device (2, 31, "", descriptors::vendorNumbered());
     receiver.bcdDevice = 0x0210;
@@ -151,12 +151,12 @@ TEST (LinuxHidrawConnection, ReadsAndWritesNumberedReports)
     ASSERT_EQ (connection.writeReport (report.data(), report.size(), 100), HidIoResult::ok);
     EXPECT_EQ (pipe.receive(), report);
 
-    pipe.send ({ 4, 1, 2, 3 });
-    pipe.send ({ 4, 9 });
+    pipe.send ({4, 1, 2, 3});
+    pipe.send ({4, 9});
     uint8_t buffer[65] = {};
     size_t received = 0;
     ASSERT_EQ (connection.readReport (buffer, sizeof (buffer), received, 1000), HidIoResult::ok);
-    EXPECT_EQ (std::vector<uint8_t> (buffer, buffer + received), (std::vector<uint8_t> { 4, 1, 2, 3 })) << "one report per read";
+    EXPECT_EQ (std::vector<uint8_t> (buffer, buffer + received), (std::vector<uint8_t>{4, 1, 2, 3})) << "one report per read";
     ASSERT_EQ (connection.readReport (buffer, sizeof (buffer), received, 1000), HidIoResult::ok);
     EXPECT_EQ (received, 2u);
 
@@ -170,7 +170,7 @@ TEST (LinuxHidrawConnection, PutsAZeroReportIdInFrontOfUnnumberedReports)
 
     std::vector<uint8_t> data (64);
     for (size_t i = 0; i < data.size(); ++i)
-        data[i] = (uint8_t) (i + 1);
+        data[i] = (uint8_t)(i + 1);
     pipe.send (data);
 
     uint8_t buffer[65] = {};
@@ -194,16 +194,16 @@ TEST (LinuxHidrawConnection, CancelWakesABlockedReadAndTheDevicesDepartureFailsI
         ReportPipe pipe;
         LinuxHidrawConnection connection (pipe.ours, true, 65, 65);
         HidIoResult result = HidIoResult::ok;
-        std::thread reader ([&] {
+        std::thread reader ([&]
+                            {
             uint8_t buffer[65];
             size_t received = 0;
-            result = connection.readReport (buffer, sizeof (buffer), received, -1);
-        });
+            result = connection.readReport (buffer, sizeof (buffer), received, -1); });
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
         connection.cancel();
         reader.join();
         EXPECT_EQ (result, HidIoResult::cancelled);
-        const uint8_t report[2] = { 1, 2 };
+        const uint8_t report[2] = {1, 2};
         EXPECT_EQ (connection.writeReport (report, 2, 100), HidIoResult::cancelled) << "later calls are cancelled too";
     }
     {
@@ -229,14 +229,14 @@ TEST (LinuxHidrawBackend, CarriesTheRegistryFromTheFixtureTreeToReportsOverASock
 
     ReportPipe halvexPipe, receiverPipe;
     std::vector<juce::String> opened;
-    LinuxHidrawBackend backend (sysfs.root, juce::File ("/dev"), [&] (const juce::String& node) {
+    LinuxHidrawBackend backend (sysfs.root, juce::File ("/dev"), [&] (const juce::String& node)
+                                {
         opened.push_back (node);
         if (node == "/dev/hidraw0")
             return std::exchange (halvexPipe.ours, -1);
         if (node == "/dev/hidraw2")
             return std::exchange (receiverPipe.ours, -1);
-        return -1;
-    });
+        return -1; });
 
     HidDevices devices (backend);
     devices.stopTimer();
@@ -249,7 +249,7 @@ TEST (LinuxHidrawBackend, CarriesTheRegistryFromTheFixtureTreeToReportsOverASock
 
     HidDeviceLease halvexLease (devices, halvex);
     HidDeviceLease receiverLease (devices, receiver);
-    EXPECT_EQ (opened, (std::vector<juce::String> { "/dev/hidraw0", "/dev/hidraw2" }));
+    EXPECT_EQ (opened, (std::vector<juce::String>{"/dev/hidraw0", "/dev/hidraw2"}));
 
     const std::vector<uint8_t> message (254, 0x7E);
     EXPECT_TRUE (devices.write (halvex, 3, message.data(), 254)) << "the longest output report, 254 bytes after the id";
@@ -258,12 +258,12 @@ TEST (LinuxHidrawBackend, CarriesTheRegistryFromTheFixtureTreeToReportsOverASock
     ASSERT_EQ (written.size(), 255u);
     EXPECT_EQ (written[0], 3);
 
-    halvexPipe.send ({ 4, 0xA0, 0xA1 });
+    halvexPipe.send ({4, 0xA0, 0xA1});
     uint8_t buffer[255] = {};
     EXPECT_EQ (devices.readReport (halvex, buffer, 1000), 4);
     EXPECT_EQ (buffer[0], 0xA0);
 
-    receiverPipe.send ({ 0x21, 0x22 });
+    receiverPipe.send ({0x21, 0x22});
     EXPECT_TRUE (devices.read (receiver, buffer, 2, 1000));
     EXPECT_EQ (buffer[0], 0x21) << "the unnumbered report arrives behind a 0 id, which read strips";
     EXPECT_TRUE (devices.write (receiver, 0, message.data(), 64));

@@ -14,10 +14,11 @@ juce::String decodeMountField (const juce::String& field)
     std::string out;
     for (size_t i = 0; i < in.size(); ++i)
     {
-        const auto isOctal = [&] (size_t k) { return k < in.size() && in[k] >= '0' && in[k] <= '7'; };
+        const auto isOctal = [&] (size_t k)
+        { return k < in.size() && in[k] >= '0' && in[k] <= '7'; };
         if (in[i] == '\\' && isOctal (i + 1) && isOctal (i + 2) && isOctal (i + 3))
         {
-            out += (char) (((in[i + 1] - '0') << 6) | ((in[i + 2] - '0') << 3) | (in[i + 3] - '0'));
+            out += (char)(((in[i + 1] - '0') << 6) | ((in[i + 2] - '0') << 3) | (in[i + 3] - '0'));
             i += 3;
         }
         else
@@ -25,7 +26,7 @@ juce::String decodeMountField (const juce::String& field)
             out += in[i];
         }
     }
-    return juce::String::fromUTF8 (out.data(), (int) out.size());
+    return juce::String::fromUTF8 (out.data(), (int)out.size());
 }
 
 juce::String normalised (juce::String path)
@@ -54,7 +55,7 @@ juce::String findMountSource (const juce::String& mountPoint, const juce::File& 
 bool ejectDrive (const juce::String& mountPoint, ProcessRunner& runner, const juce::File& mountTable)
 {
     const auto point = normalised (mountPoint);
-    if (! point.startsWithChar ('/') || point == "/" || point.containsChar (0))
+    if (!point.startsWithChar ('/') || point == "/" || point.containsChar (0))
         return false;
 
     const auto source = findMountSource (point, mountTable);
@@ -63,24 +64,24 @@ bool ejectDrive (const juce::String& mountPoint, ProcessRunner& runner, const ju
 
     if (source.startsWith ("/dev/"))
     {
-        const auto unmount = runner.run ({ "udisksctl", "unmount", "--block-device", source, "--no-user-interaction" }, unmountTimeoutMs);
+        const auto unmount = runner.run ({"udisksctl", "unmount", "--block-device", source, "--no-user-interaction"}, unmountTimeoutMs);
         if (unmount.started)
         {
-            if (! unmount.succeeded())
+            if (!unmount.succeeded())
             {
                 juce::Logger::writeToLog ("Eject: unmounting " + point + " failed: " + unmount.output.trim());
                 return false;
             }
-            const auto powerOff = runner.run ({ "udisksctl", "power-off", "--block-device", source, "--no-user-interaction" }, powerOffTimeoutMs);
-            if (! powerOff.succeeded())
+            const auto powerOff = runner.run ({"udisksctl", "power-off", "--block-device", source, "--no-user-interaction"}, powerOffTimeoutMs);
+            if (!powerOff.succeeded())
                 juce::Logger::writeToLog ("Eject: powering off the drive of " + point + " failed: " + powerOff.output.trim());
             return powerOff.succeeded();
         }
     }
 
     // Without udisks the volume can still be unmounted, though its drive stays powered.
-    const auto unmount = runner.run ({ "umount", point }, unmountTimeoutMs);
-    if (! unmount.succeeded())
+    const auto unmount = runner.run ({"umount", point}, unmountTimeoutMs);
+    if (!unmount.succeeded())
         juce::Logger::writeToLog ("Eject: unmounting " + point + " failed: " + unmount.output.trim());
     return unmount.succeeded();
 }

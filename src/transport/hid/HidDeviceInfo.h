@@ -30,8 +30,8 @@ struct HidDeviceInfo
     /** Sets the three version bytes from a USB release number (0x0123 gives 1.2.3). */
     void setVersionFromReleaseNumber (uint16_t releaseNumber)
     {
-        versionMajor = (uint8_t) (releaseNumber >> 8);
-        versionMinor = (uint8_t) ((releaseNumber >> 4) & 15);
-        versionPatch = (uint8_t) (releaseNumber & 15);
+        versionMajor = (uint8_t)(releaseNumber >> 8);
+        versionMinor = (uint8_t)((releaseNumber >> 4) & 15);
+        versionPatch = (uint8_t)(releaseNumber & 15);
     }
 };

@@ -20,7 +20,7 @@ public:
     void release();
 
     /** Returns true when the device was opened for this lease. */
-    bool isOpen() const { return counted && ! released; }
+    bool isOpen() const { return counted && !released; }
 
     /** Returns the device id the lease was made for. */
     int getDeviceId() const { return deviceId; }

@@ -41,12 +41,20 @@ int HidDevices::siblingInterfaceNumberForProduct (uint16_t productId)
 {
     switch (productId)
     {
-        case 31: case 35: case 42: case 46: case 70: case 88: case 97: case 106: case 112:
-            return 1;
-        case 48:
-            return 3;
-        default:
-            return 0;
+    case 31:
+    case 35:
+    case 42:
+    case 46:
+    case 70:
+    case 88:
+    case 97:
+    case 106:
+    case 112:
+        return 1;
+    case 48:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -61,10 +69,10 @@ int HidDevices::makeDeviceId (uint16_t vendorId, uint16_t productId, const juce:
     uint64_t hash = 0xcbf29ce484222325ull;
     for (auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
-        hash ^= (uint8_t) *p;
+        hash ^= (uint8_t)*p;
         hash *= 0x100000001b3ull;
     }
-    return (int) (uint32_t) (hash & 0xFFFFFFFFull);
+    return (int)(uint32_t)(hash & 0xFFFFFFFFull);
 }
 
 void HidDevices::scan()
@@ -80,14 +88,14 @@ void HidDevices::scan()
     std::set<juce::String> acceptedPaths;
     for (const auto& iface : backend.enumerateInterfaces())
     {
-        if (! SupportedModels::contains (iface.vendorId, iface.productId))
+        if (!SupportedModels::contains (iface.vendorId, iface.productId))
             continue;
 
         uint16_t usagePage = 0xFFFF;
         if (registeredPaths.count (iface.path) == 0)
         {
             usagePage = backend.readUsagePage (iface.path);
-            if (! acceptsUsagePage (iface.productId, usagePage))
+            if (!acceptsUsagePage (iface.productId, usagePage))
                 continue;
         }
         accepted.emplace_back (iface, usagePage);
@@ -231,7 +239,7 @@ bool HidDevices::openDevice (int id)
     // Opening talks to the platform, so it happens outside the map lock; the open lock keeps
     // any other port of this device from being made meanwhile.
     auto port = std::make_shared<HidPort> (backend, info);
-    if (! port->isOpen())
+    if (!port->isOpen())
         return false;
 
     std::shared_ptr<HidPort> unused;
@@ -303,5 +311,5 @@ bool HidDevices::read (int id, uint8_t* buffer, uint8_t length, int timeoutMs)
 uint8_t HidDevices::readReport (int id, uint8_t* buffer, int timeoutMs)
 {
     const auto port = findOpenPort (id);
-    return port != nullptr ? port->readNextReport (buffer, timeoutMs) : (uint8_t) 0;
+    return port != nullptr ? port->readNextReport (buffer, timeoutMs) : (uint8_t)0;
 }

@@ -15,13 +15,14 @@ HidPort::HidPort (HidBackend& backend, const HidDeviceInfo& info)
     bufferSize = inputReportLength > 0 ? inputReportLength : fallbackInputReportLength;
 
     constexpr int poolSize = maxWaitingReports + 1; // one more is always held by the pending read
-    pool.assign ((size_t) poolSize * bufferSize, 0);
-    lengths.assign ((size_t) poolSize, 0);
+    pool.assign ((size_t)poolSize * bufferSize, 0);
+    lengths.assign ((size_t)poolSize, 0);
     for (int i = 0; i < poolSize; ++i)
         freeBuffers.push_back (i);
     writeBuffer.reserve (outputReportLength);
 
-    reader = std::thread ([this] { readerLoop(); });
+    reader = std::thread ([this]
+                          { readerLoop(); });
 }
 
 HidPort::~HidPort()
@@ -48,7 +49,7 @@ void HidPort::close()
 int HidPort::takeBufferForReading()
 {
     const std::lock_guard<std::mutex> q (queueLock);
-    std::deque<int>& from = ! freeBuffers.empty() ? freeBuffers : filledBuffers; // full: drop the oldest
+    std::deque<int>& from = !freeBuffers.empty() ? freeBuffers : filledBuffers; // full: drop the oldest
     if (from.empty())
         return -1;
     const int index = from.front();
@@ -58,20 +59,20 @@ int HidPort::takeBufferForReading()
 
 void HidPort::readerLoop()
 {
-    while (! closed.load())
+    while (!closed.load())
     {
         const int index = takeBufferForReading();
         if (index < 0)
             return; // cannot happen while the pool is larger than what consumers hold
 
         size_t received = 0;
-        const auto result = connection->readReport (pool.data() + (size_t) index * bufferSize, bufferSize, received, -1);
+        const auto result = connection->readReport (pool.data() + (size_t)index * bufferSize, bufferSize, received, -1);
 
         {
             const std::lock_guard<std::mutex> q (queueLock);
             if (result == HidIoResult::ok)
             {
-                lengths[(size_t) index] = (uint32_t) received;
+                lengths[(size_t)index] = (uint32_t)received;
                 filledBuffers.push_back (index);
             }
             else
@@ -99,8 +100,9 @@ bool HidPort::takeReport (uint8_t* destination, size_t requested, int timeoutMs,
             if (closed.load())
                 return false;
             // Every wait starts a full time-out again, as each report wakes one consumer.
-            if (! dataReady.wait_for (q, std::chrono::milliseconds (std::max (0, timeoutMs)),
-                                      [this] { return ! filledBuffers.empty() || closed.load(); }))
+            if (!dataReady.wait_for (q, std::chrono::milliseconds (std::max (0, timeoutMs)),
+                                     [this]
+                                     { return !filledBuffers.empty() || closed.load(); }))
                 return false;
             continue;
         }
@@ -110,8 +112,8 @@ bool HidPort::takeReport (uint8_t* destination, size_t requested, int timeoutMs,
         q.unlock();
 
         // The buffer is ours alone now: neither queue holds it, so the reader cannot reuse it.
-        const uint32_t length = lengths[(size_t) index];
-        const uint8_t* report = pool.data() + (size_t) index * bufferSize;
+        const uint32_t length = lengths[(size_t)index];
+        const uint8_t* report = pool.data() + (size_t)index * bufferSize;
         const bool taken = length >= 2; // a report id alone carries nothing: skip it
         if (taken)
         {
@@ -135,7 +137,7 @@ bool HidPort::readInputReport (uint8_t* destination, size_t requested, int timeo
 uint8_t HidPort::readNextReport (uint8_t* destination, int timeoutMs)
 {
     uint8_t reportId = 0;
-    return takeReport (destination, 255, timeoutMs, reportId) ? reportId : (uint8_t) 255;
+    return takeReport (destination, 255, timeoutMs, reportId) ? reportId : (uint8_t)255;
 }
 
 bool HidPort::writeReport (uint8_t reportId, const uint8_t* data, size_t length, int timeoutMs)
@@ -143,7 +145,7 @@ bool HidPort::writeReport (uint8_t reportId, const uint8_t* data, size_t length,
     const std::lock_guard<std::mutex> writer (writeLock);
 
     const size_t n = outputReportLength;
-    if (! isOpen() || n == 0 || length > n - 1)
+    if (!isOpen() || n == 0 || length > n - 1)
         return false;
 
     writeBuffer.assign (n, 0);

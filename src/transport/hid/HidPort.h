@@ -37,7 +37,7 @@ public:
     HidPort& operator= (const HidPort&) = delete;
 
     /** Returns true when the interface was opened and has not been closed since. */
-    bool isOpen() const { return connection != nullptr && ! closed.load(); }
+    bool isOpen() const { return connection != nullptr && !closed.load(); }
 
     /** Output report length in bytes, report id included; 0 when unknown, so writes fail. */
     uint32_t outputReportLength = 0;
@@ -75,18 +75,18 @@ private:
     bool takeReport (uint8_t* destination, size_t requested, int timeoutMs, uint8_t& reportId);
 
     std::unique_ptr<HidConnection> connection;
-    std::atomic<bool> closed { false };
+    std::atomic<bool> closed{false};
 
     uint32_t bufferSize = 0;
-    std::vector<uint8_t> pool;           // maxWaitingReports + 1 buffers of bufferSize bytes
-    std::vector<uint32_t> lengths;       // bytes received per buffer
-    std::deque<int> filledBuffers;       // oldest at the front
+    std::vector<uint8_t> pool;     // maxWaitingReports + 1 buffers of bufferSize bytes
+    std::vector<uint32_t> lengths; // bytes received per buffer
+    std::deque<int> filledBuffers; // oldest at the front
     std::deque<int> freeBuffers;
-    std::mutex queueLock;                // guards both queues; never held while waiting or copying
+    std::mutex queueLock; // guards both queues; never held while waiting or copying
     std::condition_variable dataReady;
 
-    std::mutex readLock;                 // one consumer at a time
-    std::mutex writeLock;                // one writer at a time; guards writeBuffer
+    std::mutex readLock;  // one consumer at a time
+    std::mutex writeLock; // one writer at a time; guards writeBuffer
     std::vector<uint8_t> writeBuffer;
 
     std::mutex closeLock;

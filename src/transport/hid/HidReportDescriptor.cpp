@@ -18,7 +18,7 @@ uint32_t readUnsigned (const uint8_t* p, int size)
 {
     uint32_t v = 0;
     for (int i = 0; i < size; ++i)
-        v |= (uint32_t) p[i] << (8 * i);
+        v |= (uint32_t)p[i] << (8 * i);
     return v;
 }
 
@@ -27,7 +27,7 @@ uint32_t lengthWithReportId (const std::map<uint32_t, uint64_t>& bitsPerReport)
     uint64_t longest = 0;
     for (const auto& [id, bits] : bitsPerReport)
         longest = std::max (longest, (bits + 7) / 8);
-    return bitsPerReport.empty() ? 0 : (uint32_t) std::min<uint64_t> (longest + 1, 0xFFFFFFFFu);
+    return bitsPerReport.empty() ? 0 : (uint32_t)std::min<uint64_t> (longest + 1, 0xFFFFFFFFu);
 }
 } // namespace
 
@@ -65,31 +65,40 @@ HidReportDescriptorSummary parseHidReportDescriptor (const uint8_t* data, size_t
         const int itemSize = (prefix & 3) == 3 ? 4 : (prefix & 3);
         const uint8_t type = (prefix >> 2) & 3;
         const uint8_t tag = prefix >> 4;
-        if (pos + 1 + (size_t) itemSize > size)
+        if (pos + 1 + (size_t)itemSize > size)
             break;
         const uint32_t value = readUnsigned (data + pos + 1, itemSize);
-        pos += 1 + (size_t) itemSize;
+        pos += 1 + (size_t)itemSize;
 
         if (type == globalItem)
         {
             switch (tag)
             {
-                case 0: global.usagePage = value; break;
-                case 7: global.reportSize = value; break;
-                case 8:
-                    global.reportId = value;
-                    summary.numberedReports = true;
-                    break;
-                case 9: global.reportCount = value; break;
-                case 10: stack.push_back (global); break;
-                case 11:
-                    if (! stack.empty())
-                    {
-                        global = stack.back();
-                        stack.pop_back();
-                    }
-                    break;
-                default: break;
+            case 0:
+                global.usagePage = value;
+                break;
+            case 7:
+                global.reportSize = value;
+                break;
+            case 8:
+                global.reportId = value;
+                summary.numberedReports = true;
+                break;
+            case 9:
+                global.reportCount = value;
+                break;
+            case 10:
+                stack.push_back (global);
+                break;
+            case 11:
+                if (!stack.empty())
+                {
+                    global = stack.back();
+                    stack.pop_back();
+                }
+                break;
+            default:
+                break;
             }
         }
         else if (type == localItem)
@@ -102,24 +111,29 @@ HidReportDescriptorSummary parseHidReportDescriptor (const uint8_t* data, size_t
         }
         else if (type == mainItem)
         {
-            const uint64_t bits = (uint64_t) global.reportSize * global.reportCount;
+            const uint64_t bits = (uint64_t)global.reportSize * global.reportCount;
             switch (tag)
             {
-                case 8: inputBits[global.reportId] += bits; break;
-                case 9: outputBits[global.reportId] += bits; break;
-                case 10:
-                    if (depth == 0 && ! haveTopLevel)
-                    {
-                        haveTopLevel = true;
-                        summary.usagePage = (uint16_t) (haveExtendedUsagePage ? extendedUsagePage : global.usagePage);
-                    }
-                    ++depth;
-                    break;
-                case 12:
-                    if (depth > 0)
-                        --depth;
-                    break;
-                default: break;
+            case 8:
+                inputBits[global.reportId] += bits;
+                break;
+            case 9:
+                outputBits[global.reportId] += bits;
+                break;
+            case 10:
+                if (depth == 0 && !haveTopLevel)
+                {
+                    haveTopLevel = true;
+                    summary.usagePage = (uint16_t)(haveExtendedUsagePage ? extendedUsagePage : global.usagePage);
+                }
+                ++depth;
+                break;
+            case 12:
+                if (depth > 0)
+                    --depth;
+                break;
+            default:
+                break;
             }
             haveExtendedUsagePage = false; // local items last until the next main item
         }

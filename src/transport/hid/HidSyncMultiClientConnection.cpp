@@ -11,7 +11,7 @@ constexpr int unknownDevicePauseMs = 10;
 } // namespace
 
 HidSyncMultiClientConnection::HidSyncMultiClientConnection (HidDevices& devices, int id)
-    : HidSyncMultiClientConnection (devices, id, Timing {})
+    : HidSyncMultiClientConnection (devices, id, Timing{})
 {
 }
 
@@ -23,9 +23,12 @@ HidSyncMultiClientConnection::HidSyncMultiClientConnection (HidDevices& devices,
     , receiveThread (*this)
     , assembler (timingToUse.maxMessageLength)
 {
-    packetiser.onReport = [this] (juce::MemoryBlock report) { onReportReady (std::move (report)); };
-    assembler.onMessage = [this] (juce::MemoryBlock message) { onMessageAssembled (std::move (message)); };
-    assembler.onOversized = [this] (uint32_t announced) { onOversizedMessage (announced); };
+    packetiser.onReport = [this] (juce::MemoryBlock report)
+    { onReportReady (std::move (report)); };
+    assembler.onMessage = [this] (juce::MemoryBlock message)
+    { onMessageAssembled (std::move (message)); };
+    assembler.onOversized = [this] (uint32_t announced)
+    { onOversizedMessage (announced); };
 }
 
 HidSyncMultiClientConnection::~HidSyncMultiClientConnection()
@@ -43,8 +46,9 @@ void HidSyncMultiClientConnection::endThreads (int timeoutMs)
     transmitThread.notify();
 
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    const auto remaining = [&] {
-        return timeoutMs < 0 ? -1 : (int) juce::jmax (0.0, deadline - juce::Time::getMillisecondCounterHiRes());
+    const auto remaining = [&]
+    {
+        return timeoutMs < 0 ? -1 : (int)juce::jmax (0.0, deadline - juce::Time::getMillisecondCounterHiRes());
     };
 
     receiveThread.waitForThreadToExit (remaining());
@@ -106,7 +110,7 @@ void HidSyncMultiClientConnection::stop()
 
 void HidSyncMultiClientConnection::onReportReady (juce::MemoryBlock report)
 {
-    if (report.getSize() != SyncReportFormat::reportSize || ! hidDevices.getDeviceInfo (deviceId).has_value())
+    if (report.getSize() != SyncReportFormat::reportSize || !hidDevices.getDeviceInfo (deviceId).has_value())
         return;
 
     reportsToSend.push (std::move (report));
@@ -118,7 +122,7 @@ void HidSyncMultiClientConnection::handleAsyncUpdate()
     while (started)
     {
         auto report = receivedReports.pop();
-        if (! report.has_value())
+        if (!report.has_value())
             break;
 
         assembler.addReport (*report);
@@ -140,7 +144,7 @@ void HidSyncMultiClientConnection::onOversizedMessage (uint32_t announcedLength)
 
     // Whatever follows is out of step; the whole state puts the mirror right again. Asked
     // once until a message gets through, so a stream of garbage cannot flood the console.
-    if (messageReceived != nullptr && ! fullStateAskedAgain)
+    if (messageReceived != nullptr && !fullStateAskedAgain)
     {
         fullStateAskedAgain = true;
         packetiser.write (fullStateRequestMessage());
@@ -155,13 +159,13 @@ HidSyncMultiClientConnection::TransmitThread::TransmitThread (HidSyncMultiClient
 
 void HidSyncMultiClientConnection::TransmitThread::run()
 {
-    while (! threadShouldExit())
+    while (!threadShouldExit())
     {
         if (auto report = connection.reportsToSend.pop())
         {
             // A report that cannot be written is lost; the rest of its message still goes.
             connection.hidDevices.write (connection.deviceId, SyncReportFormat::outputReportId,
-                                         static_cast<const uint8_t*> (report->getData()), (uint16_t) report->getSize());
+                                         static_cast<const uint8_t*> (report->getData()), (uint16_t)report->getSize());
         }
 
         wait (connection.timing.transmitWaitMs);
@@ -178,7 +182,7 @@ void HidSyncMultiClientConnection::ReceiveThread::run()
 {
     juce::MemoryBlock buffer;
 
-    while (! threadShouldExit())
+    while (!threadShouldExit())
     {
         if (buffer.getSize() != SyncReportFormat::reportSize)
             buffer.setSize (SyncReportFormat::reportSize, true);
@@ -189,7 +193,7 @@ void HidSyncMultiClientConnection::ReceiveThread::run()
             buffer = {};
             connection.triggerAsyncUpdate();
         }
-        else if (! connection.hidDevices.getDeviceInfo (connection.deviceId).has_value())
+        else if (!connection.hidDevices.getDeviceInfo (connection.deviceId).has_value())
         {
             wait (unknownDevicePauseMs);
         }

@@ -20,8 +20,7 @@ class HidDevices;
     that holds it; the console device object starts and stops it. start, stop, send and the
     joining run on the message thread; the two threads touch only the two report queues and
     the registry. */
-class HidSyncMultiClientConnection : public SyncMultiClient::Connection
-    , public juce::AsyncUpdater
+class HidSyncMultiClientConnection : public SyncMultiClient::Connection, public juce::AsyncUpdater
 {
 public:
     /** Waits that the protocol fixes, as parameters so tests can run them quickly. */

@@ -22,18 +22,18 @@ using SteadyClock = std::chrono::steady_clock;
 /** Milliseconds left until the deadline for poll(): -1 for none, never below 0. */
 int remainingMs (bool hasDeadline, SteadyClock::time_point deadline)
 {
-    if (! hasDeadline)
+    if (!hasDeadline)
         return -1;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - SteadyClock::now()).count();
-    return (int) std::max<long long> (0, left);
+    return (int)std::max<long long> (0, left);
 }
 
 std::optional<uint32_t> parseHex (const juce::String& text)
 {
     const auto t = text.trim();
-    if (t.isEmpty() || ! t.containsOnly ("0123456789abcdefABCDEF"))
+    if (t.isEmpty() || !t.containsOnly ("0123456789abcdefABCDEF"))
         return std::nullopt;
-    return (uint32_t) t.getHexValue64();
+    return (uint32_t)t.getHexValue64();
 }
 
 juce::String readSysfsText (const juce::File& file)
@@ -97,7 +97,7 @@ HidIoResult LinuxHidrawConnection::waitFor (short events, int timeoutMs)
         if (cancelled.load())
             return HidIoResult::cancelled;
 
-        pollfd fds[2] = { { fd, events, 0 }, { cancelFd, POLLIN, 0 } };
+        pollfd fds[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
         const int ready = ::poll (fds, cancelFd >= 0 ? 2 : 1, remainingMs (hasDeadline, deadline));
         if (ready < 0)
         {
@@ -144,9 +144,9 @@ HidIoResult LinuxHidrawConnection::readReport (uint8_t* buffer, size_t capacity,
         if (n == 0)
             return HidIoResult::failed; // the other end is gone
 
-        if (! numbered)
+        if (!numbered)
             buffer[0] = 0;
-        received = (size_t) n + (numbered ? 0 : 1);
+        received = (size_t)n + (numbered ? 0 : 1);
         return HidIoResult::ok;
     }
 }
@@ -170,7 +170,7 @@ HidIoResult LinuxHidrawConnection::writeReport (const uint8_t* report, size_t le
         if (n < 0 && errno == ENOTSOCK)
             n = ::write (fd, report, length);
 
-        if (n == (ssize_t) length)
+        if (n == (ssize_t)length)
             return HidIoResult::ok;
         if (n >= 0)
             return HidIoResult::failed;
@@ -191,8 +191,9 @@ LinuxHidrawBackend::LinuxHidrawBackend (juce::File sysfs, juce::File dev, NodeOp
     , devRoot (std::move (dev))
     , openNode (std::move (opener))
 {
-    if (! openNode)
-        openNode = [] (const juce::String& node) { return ::open (node.toRawUTF8(), O_RDWR | O_CLOEXEC); };
+    if (!openNode)
+        openNode = [] (const juce::String& node)
+        { return ::open (node.toRawUTF8(), O_RDWR | O_CLOEXEC); };
 }
 
 std::vector<HidInterfaceInfo> LinuxHidrawBackend::enumerateInterfaces()
@@ -200,7 +201,7 @@ std::vector<HidInterfaceInfo> LinuxHidrawBackend::enumerateInterfaces()
     std::vector<std::pair<int, std::string>> entries;
     std::error_code error;
     for (fs::directory_iterator it (sysfsRoot.getChildFile ("class/hidraw").getFullPathName().toStdString(), error), end;
-         ! error && it != end;
+         !error && it != end;
          it.increment (error))
     {
         const auto name = it->path().filename().string();
@@ -230,15 +231,15 @@ std::vector<HidInterfaceInfo> LinuxHidrawBackend::enumerateInterfaces()
             continue;
         const auto vendor = parseHex (parts[1]);
         const auto product = parseHex (parts[2]);
-        if (! vendor || ! product)
+        if (!vendor || !product)
             continue;
 
         HidInterfaceInfo info;
         info.path = hidDir.getFileName();
-        info.vendorId = (uint16_t) (*vendor & 0xFFFF);
-        info.productId = (uint16_t) (*product & 0xFFFF);
+        info.vendorId = (uint16_t)(*vendor & 0xFFFF);
+        info.productId = (uint16_t)(*product & 0xFFFF);
         result.push_back (info);
-        listed[info.path] = { hidDir, juce::String (fs::path (entry).filename().string()) };
+        listed[info.path] = {hidDir, juce::String (fs::path (entry).filename().string())};
     }
 
     const std::lock_guard<std::mutex> guard (nodesLock);
@@ -258,10 +259,10 @@ std::optional<LinuxHidrawBackend::Node> LinuxHidrawBackend::findNode (const juce
 std::optional<juce::String> LinuxHidrawBackend::readUevent (const juce::String& path, const juce::String& key)
 {
     const auto node = findNode (path);
-    if (! node)
+    if (!node)
         return std::nullopt;
     const auto uevent = node->hidDevice.getChildFile ("uevent");
-    if (! uevent.existsAsFile())
+    if (!uevent.existsAsFile())
         return std::nullopt;
     for (const auto& line : juce::StringArray::fromLines (uevent.loadFileAsString()))
         if (line.startsWith (key + "="))
@@ -272,12 +273,12 @@ std::optional<juce::String> LinuxHidrawBackend::readUevent (const juce::String& 
 uint16_t LinuxHidrawBackend::readUsagePage (const juce::String& path)
 {
     const auto node = findNode (path);
-    if (! node)
+    if (!node)
         return 0xFFFF;
     juce::MemoryBlock descriptor;
-    if (! node->hidDevice.getChildFile ("report_descriptor").loadFileAsData (descriptor))
+    if (!node->hidDevice.getChildFile ("report_descriptor").loadFileAsData (descriptor))
         return 0xFFFF;
-    return parseHidReportDescriptor ((const uint8_t*) descriptor.getData(), descriptor.getSize()).usagePage;
+    return parseHidReportDescriptor ((const uint8_t*)descriptor.getData(), descriptor.getSize()).usagePage;
 }
 
 std::optional<juce::String> LinuxHidrawBackend::readSerialNumber (const juce::String& path)
@@ -289,39 +290,40 @@ std::optional<juce::String> LinuxHidrawBackend::readSerialNumber (const juce::St
 std::optional<uint16_t> LinuxHidrawBackend::readReleaseNumber (const juce::String& path)
 {
     const auto node = findNode (path);
-    if (! node)
+    if (!node)
         return std::nullopt;
     const auto usbDevice = findAncestorWith (node->hidDevice.getParentDirectory(), "bcdDevice", sysfsRoot);
-    if (! usbDevice)
+    if (!usbDevice)
         return std::nullopt;
     const auto value = parseHex (readSysfsText (usbDevice->getChildFile ("bcdDevice")));
-    if (! value)
+    if (!value)
         return std::nullopt;
-    return (uint16_t) (*value & 0xFFFF);
+    return (uint16_t)(*value & 0xFFFF);
 }
 
 juce::String LinuxHidrawBackend::findSiblingInterface (const juce::String& path, int interfaceNumber)
 {
     const auto node = findNode (path);
-    if (! node)
+    if (!node)
         return {};
     const auto ownInterface = findAncestorWith (node->hidDevice.getParentDirectory(), "bInterfaceNumber", sysfsRoot);
-    if (! ownInterface)
+    if (!ownInterface)
         return {};
 
     // The interfaces of the composite device are its children that have an interface number.
     auto children = ownInterface->getParentDirectory().findChildFiles (juce::File::findDirectories, false);
-    std::sort (children.begin(), children.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    std::sort (children.begin(), children.end(), [] (const juce::File& a, const juce::File& b)
+               { return a.getFileName() < b.getFileName(); });
 
     juce::String first;
     for (const auto& child : children)
     {
         const auto number = parseHex (readSysfsText (child.getChildFile ("bInterfaceNumber")));
-        if (! number)
+        if (!number)
             continue;
         if (first.isEmpty())
             first = child.getFullPathName();
-        if ((int) *number == interfaceNumber)
+        if ((int)*number == interfaceNumber)
             return child.getFullPathName();
     }
     return first;
@@ -330,7 +332,7 @@ juce::String LinuxHidrawBackend::findSiblingInterface (const juce::String& path,
 std::unique_ptr<HidConnection> LinuxHidrawBackend::open (const juce::String& path)
 {
     const auto node = findNode (path);
-    if (! node)
+    if (!node)
         return nullptr;
 
     const int fd = openNode (devRoot.getChildFile (node->hidraw).getFullPathName());
@@ -339,7 +341,7 @@ std::unique_ptr<HidConnection> LinuxHidrawBackend::open (const juce::String& pat
 
     juce::MemoryBlock descriptor;
     node->hidDevice.getChildFile ("report_descriptor").loadFileAsData (descriptor);
-    const auto summary = parseHidReportDescriptor ((const uint8_t*) descriptor.getData(), descriptor.getSize());
+    const auto summary = parseHidReportDescriptor ((const uint8_t*)descriptor.getData(), descriptor.getSize());
     return std::make_unique<LinuxHidrawConnection> (fd, summary.numberedReports, summary.outputReportLength, summary.inputReportLength);
 }
 

@@ -32,7 +32,7 @@ private:
     const bool numbered;
     const uint32_t outputLength;
     const uint32_t inputLength;
-    std::atomic<bool> cancelled { false };
+    std::atomic<bool> cancelled{false};
 };
 
 /** The HID backend of Linux: interfaces are listed from <sysfs>/class/hidraw, their

@@ -8,13 +8,13 @@ bool readSyncReport (uint8_t* buffer, int deviceId, HidDevices& devices, int win
     const auto start = juce::Time::getMillisecondCounter();
 
     // Unsigned difference: correct across the counter's wrap.
-    while (juce::Time::getMillisecondCounter() - start < (uint32_t) windowMs)
+    while (juce::Time::getMillisecondCounter() - start < (uint32_t)windowMs)
     {
         buffer[0] = 0;
         if (devices.readReport (deviceId, buffer, HidDevices::readReportTimeoutMs) == SyncReportFormat::inputReportId)
             return true;
 
-        if (! devices.getDeviceInfo (deviceId).has_value())
+        if (!devices.getDeviceInfo (deviceId).has_value())
             return false;
 
         juce::Thread::sleep (1);

@@ -26,7 +26,7 @@ void SyncReportAssembler::addReport (const void* data, size_t size)
 
     if (expectedLength == 0)
     {
-        const auto announced = (uint32_t) report[0] | ((uint32_t) report[1] << 8) | ((uint32_t) report[2] << 16) | ((uint32_t) report[3] << 24);
+        const auto announced = (uint32_t)report[0] | ((uint32_t)report[1] << 8) | ((uint32_t)report[2] << 16) | ((uint32_t)report[3] << 24);
 
         if (announced > maxMessageLength)
         {

@@ -12,7 +12,7 @@ void SyncReportPacketiser::write (const void* data, size_t size)
 {
     using namespace SyncReportFormat;
 
-    if (size == 0 || data == nullptr || (uint64_t) size > 0xFFFFFFFFull)
+    if (size == 0 || data == nullptr || (uint64_t)size > 0xFFFFFFFFull)
         return;
 
     const auto* bytes = static_cast<const uint8_t*> (data);
@@ -25,7 +25,7 @@ void SyncReportPacketiser::write (const void* data, size_t size)
         size_t room = reportSize;
         if (offset == 0)
         {
-            report.writeInt ((int) (uint32_t) size); // little-endian
+            report.writeInt ((int)(uint32_t)size); // little-endian
             room = firstReportPayload;
         }
 

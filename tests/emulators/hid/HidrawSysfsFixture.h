@@ -21,7 +21,7 @@ public:
         int hidraw = 0;
         uint16_t vendorId = 0x1234;
         uint16_t productId = 0;
-        juce::String serial;                       ///< HID_UNIQ
+        juce::String serial; ///< HID_UNIQ
         std::vector<uint8_t> reportDescriptor;
         std::optional<uint16_t> bcdDevice = 0x0123; ///< nothing: no USB ancestors (Bluetooth, uhid)
         juce::String usbDevice = "1-2";             ///< sysfs name of the USB device
@@ -70,12 +70,8 @@ public:
 
         hidDir.createDirectory();
         hidDir.getChildFile ("uevent").replaceWithText ("DRIVER=hid-generic\n"
-                                                        "HID_ID="
-                                                        + name.substring (0, 4) + ":0000" + name.substring (5, 9) + ":0000" + name.substring (10, 14) + "\n"
-                                                        + "HID_NAME=Test device\n"
-                                                        + "HID_PHYS=usb-0000:00:14.0-2/input0\n"
-                                                        + "HID_UNIQ=" + d.serial + "\n"
-                                                        + "MODALIAS=hid:b0003g0001v00001234p00000030\n");
+                                                        "HID_ID=" +
+                                                        name.substring (0, 4) + ":0000" + name.substring (5, 9) + ":0000" + name.substring (10, 14) + "\n" + "HID_NAME=Test device\n" + "HID_PHYS=usb-0000:00:14.0-2/input0\n" + "HID_UNIQ=" + d.serial + "\n" + "MODALIAS=hid:b0003g0001v00001234p00000030\n");
         hidDir.getChildFile ("report_descriptor").replaceWithData (d.reportDescriptor.data(), d.reportDescriptor.size());
 
         const auto node = hidDir.getChildFile ("hidraw").getChildFile ("hidraw" + juce::String (d.hidraw));
@@ -108,35 +104,35 @@ namespace descriptors
 /** Vendor page 0xFF00, numbered: input report 4 of 64 bytes, output reports 1 (8 bytes) and 3 (254 bytes). */
 inline std::vector<uint8_t> vendorNumbered()
 {
-    return { 0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,
-             0x85, 0x04, 0x75, 0x08, 0x95, 0x40, 0x09, 0x01, 0x81, 0x02,
-             0x85, 0x01, 0x95, 0x08, 0x09, 0x01, 0x91, 0x02,
-             0x85, 0x03, 0x96, 0xFE, 0x00, 0x09, 0x01, 0x91, 0x02,
-             0xC0 };
+    return {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,
+            0x85, 0x04, 0x75, 0x08, 0x95, 0x40, 0x09, 0x01, 0x81, 0x02,
+            0x85, 0x01, 0x95, 0x08, 0x09, 0x01, 0x91, 0x02,
+            0x85, 0x03, 0x96, 0xFE, 0x00, 0x09, 0x01, 0x91, 0x02,
+            0xC0};
 }
 
 /** Vendor page 0xFF00 without report ids: 64-byte input and output reports. */
 inline std::vector<uint8_t> vendorUnnumbered()
 {
-    return { 0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,
-             0x75, 0x08, 0x95, 0x40, 0x09, 0x01, 0x81, 0x02,
-             0x95, 0x40, 0x09, 0x01, 0x91, 0x02,
-             0xC0 };
+    return {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,
+            0x75, 0x08, 0x95, 0x40, 0x09, 0x01, 0x81, 0x02,
+            0x95, 0x40, 0x09, 0x01, 0x91, 0x02,
+            0xC0};
 }
 
 /** Page 0x00FF (a console's control interface) without report ids, 64-byte reports. */
 inline std::vector<uint8_t> consolePage00FF()
 {
-    return { 0x05, 0xFF, 0x09, 0x01, 0xA1, 0x01,
-             0x75, 0x08, 0x95, 0x40, 0x09, 0x01, 0x81, 0x02,
-             0x95, 0x40, 0x09, 0x01, 0x91, 0x02,
-             0xC0 };
+    return {0x05, 0xFF, 0x09, 0x01, 0xA1, 0x01,
+            0x75, 0x08, 0x95, 0x40, 0x09, 0x01, 0x81, 0x02,
+            0x95, 0x40, 0x09, 0x01, 0x91, 0x02,
+            0xC0};
 }
 
 /** Consumer control (page 0x000C): one 16-bit input report, no output. */
 inline std::vector<uint8_t> consumerControl()
 {
-    return { 0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x10, 0x95, 0x01, 0x09, 0xE9, 0x81, 0x02, 0xC0 };
+    return {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x10, 0x95, 0x01, 0x09, 0xE9, 0x81, 0x02, 0xC0};
 }
 } // namespace descriptors
 } // namespace emulators

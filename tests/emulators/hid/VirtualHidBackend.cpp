@@ -26,7 +26,8 @@ public:
     {
         received = 0;
         std::unique_lock<std::mutex> l (inbox->lock);
-        const auto ready = [this] { return ! inbox->reports.empty() || inbox->cancelled || inbox->gone; };
+        const auto ready = [this]
+        { return !inbox->reports.empty() || inbox->cancelled || inbox->gone; };
         ++inbox->readersWaiting;
         bool woken = true;
         if (timeoutMs < 0)
@@ -34,7 +35,7 @@ public:
         else
             woken = inbox->changed.wait_for (l, std::chrono::milliseconds (timeoutMs), ready);
         --inbox->readersWaiting;
-        if (! woken)
+        if (!woken)
             return HidIoResult::timedOut;
 
         if (inbox->cancelled)
@@ -96,7 +97,8 @@ private:
         {
             std::unique_lock<std::mutex> l (inbox->lock);
             const int generation = inbox->releaseGeneration;
-            const auto woken = [&] { return inbox->cancelled || inbox->gone || inbox->releaseGeneration != generation; };
+            const auto woken = [&]
+            { return inbox->cancelled || inbox->gone || inbox->releaseGeneration != generation; };
             if (timeoutMs < 0)
                 inbox->changed.wait (l, woken);
             else
@@ -130,7 +132,7 @@ void VirtualHidDevice::sendInputReport (std::vector<uint8_t> report)
     std::vector<std::shared_ptr<Inbox>> targets;
     {
         const std::lock_guard<std::mutex> l (lock);
-        if (! plugged)
+        if (!plugged)
             return;
         targets = inboxes;
     }
@@ -146,7 +148,7 @@ void VirtualHidDevice::sendInputReport (std::vector<uint8_t> report)
 
 void VirtualHidDevice::sendInputReport (uint8_t reportId, const std::vector<uint8_t>& data)
 {
-    std::vector<uint8_t> report { reportId };
+    std::vector<uint8_t> report{reportId};
     report.insert (report.end(), data.begin(), data.end());
     sendInputReport (std::move (report));
 }
@@ -178,7 +180,7 @@ VirtualHidFaults VirtualHidDevice::faults() const
 int VirtualHidDevice::openConnections() const
 {
     const std::lock_guard<std::mutex> l (lock);
-    return (int) inboxes.size();
+    return (int)inboxes.size();
 }
 
 int VirtualHidDevice::timesOpened() const
@@ -190,7 +192,8 @@ int VirtualHidDevice::timesOpened() const
 bool VirtualHidDevice::waitForBlockedWrites (int count, int timeoutMs)
 {
     std::unique_lock<std::mutex> l (lock);
-    return blockedChanged.wait_for (l, std::chrono::milliseconds (timeoutMs), [&] { return blockedWrites >= count; });
+    return blockedChanged.wait_for (l, std::chrono::milliseconds (timeoutMs), [&]
+                                    { return blockedWrites >= count; });
 }
 
 void VirtualHidDevice::releaseBlockedWrites()
@@ -232,7 +235,7 @@ std::shared_ptr<VirtualHidDevice::Inbox> VirtualHidDevice::connect()
 {
     auto inbox = std::make_shared<Inbox>();
     const std::lock_guard<std::mutex> l (lock);
-    inbox->gone = ! plugged;
+    inbox->gone = !plugged;
     inboxes.push_back (inbox);
     ++opened;
     return inbox;
@@ -278,7 +281,8 @@ std::shared_ptr<VirtualHidDevice> VirtualHidBackend::plug (VirtualHidDeviceSpec 
     std::shared_ptr<VirtualHidDevice> replaced;
     {
         const std::lock_guard<std::mutex> l (lock);
-        const auto same = std::find_if (devices.begin(), devices.end(), [&] (const auto& d) { return d->spec.path == device->spec.path; });
+        const auto same = std::find_if (devices.begin(), devices.end(), [&] (const auto& d)
+                                        { return d->spec.path == device->spec.path; });
         if (same != devices.end())
         {
             replaced = *same;
@@ -299,7 +303,8 @@ void VirtualHidBackend::unplug (const juce::String& path)
     std::shared_ptr<VirtualHidDevice> removed;
     {
         const std::lock_guard<std::mutex> l (lock);
-        const auto it = std::find_if (devices.begin(), devices.end(), [&] (const auto& d) { return d->spec.path == path; });
+        const auto it = std::find_if (devices.begin(), devices.end(), [&] (const auto& d)
+                                      { return d->spec.path == path; });
         if (it == devices.end())
             return;
         removed = *it;
@@ -335,7 +340,7 @@ std::vector<HidInterfaceInfo> VirtualHidBackend::enumerateInterfaces()
     ++enumerationCount;
     std::vector<HidInterfaceInfo> result;
     for (const auto& d : devices)
-        result.push_back ({ d->spec.path, d->spec.vendorId, d->spec.productId });
+        result.push_back ({d->spec.path, d->spec.vendorId, d->spec.productId});
     return result;
 }
 
@@ -346,7 +351,7 @@ uint16_t VirtualHidBackend::readUsagePage (const juce::String& path)
         const std::lock_guard<std::mutex> l (lock);
         ++propertyReadCount;
     }
-    return d == nullptr || d->faults().usagePageUnreadable ? (uint16_t) 0xFFFF : d->spec.usagePage;
+    return d == nullptr || d->faults().usagePageUnreadable ? (uint16_t)0xFFFF : d->spec.usagePage;
 }
 
 std::optional<juce::String> VirtualHidBackend::readSerialNumber (const juce::String& path)

@@ -26,7 +26,7 @@ struct VirtualHidFaults
 /** What a virtual HID interface looks like to the registry. */
 struct VirtualHidDeviceSpec
 {
-    juce::String path;                ///< identity; unique among plugged devices
+    juce::String path; ///< identity; unique among plugged devices
     uint16_t vendorId = makerUsbVendorId;
     uint16_t productId = 0;
     uint16_t usagePage = 0xFF00;
