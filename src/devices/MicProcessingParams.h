@@ -1,0 +1,93 @@
+#pragma once
+
+// The voice-processing records of one microphone input and the block of observable
+// properties that holds them. Equality decides when a set is signalled: a compressor
+// compares only the value group its kind puts in force, floats compare as IEEE numbers
+// (a NaN never equals, so a NaN always gets through to the device).
+
+#include "sync/Property.h"
+#include "sync/RecordSignal.h"
+
+#include <cstdint>
+
+/** Compressor settings: `kind` 0 none, 1 the Levorant compressor-limiter, 2 the compressor. */
+struct CompressorParams
+{
+    int32_t kind = 0;
+    float levorantThreshold = 0.0f;
+    float levorantRatio = 0.0f;
+    float levorantAttack = 0.0f;
+    float levorantValue4 = 0.0f;
+    float levorantRelease = 0.0f;
+    float levorantGain = 0.0f;
+    bool levorantFlag = false;
+    float threshold = 0.0f;
+    float ratio = 0.0f;
+    float attack = 0.0f;
+    float release = 0.0f;
+    float gain = 0.0f;
+    bool enabled = false;
+
+    /** Same kind (0 to 2), same switch and the same values of the group in force. */
+    friend bool operator== (const CompressorParams& a, const CompressorParams& b);
+};
+
+/** Noise-gate settings. */
+struct NoiseGateParams
+{
+    bool enabled = false;
+    float threshold = 0.0f;
+    float attack = 0.0f;
+    float hold = 0.0f;
+    float release = 0.0f;
+    float range = 0.0f;
+    float hysteresis = 0.0f;
+
+    /** Equal when the switch and all six values are equal. */
+    friend bool operator== (const NoiseGateParams& a, const NoiseGateParams& b);
+};
+
+/** Harmonic exciter settings. */
+struct ShimraExciterParams
+{
+    bool enabled = false;
+    float harmonics = 0.0f;
+    float tune = 0.0f;
+    float extra = 0.0f;
+
+    /** Equal when the switch and the three values are equal. */
+    friend bool operator== (const ShimraExciterParams& a, const ShimraExciterParams& b);
+};
+
+/** Bass enhancer settings. */
+struct GrundelParams
+{
+    bool enabled = false;
+    float drive = 0.0f;
+    float tune = 0.0f;
+    float extra = 0.0f;
+
+    /** Equal when the switch and the three values are equal. */
+    friend bool operator== (const GrundelParams& a, const GrundelParams& b);
+};
+
+/** The four processing records of one input as properties, every value zero at start.
+    Moved, never copied: the new block's properties start without connections, its bare
+    signal takes the source's connections. */
+class MicProcessingParams
+{
+public:
+    Property_Base<CompressorParams> compressor;
+    Property_Base<NoiseGateParams> noiseGate;
+    Property_Base<ShimraExciterParams> exciter;
+    Property_Base<GrundelParams> bassEnhancer;
+    /** A request without arguments; the USB device objects do not use it. */
+    RecordSignal<> request;
+    /** Holds a forwarding of `request`. */
+    sigslot::scoped_connection requestConnection;
+
+    MicProcessingParams() = default;
+    MicProcessingParams (MicProcessingParams&&) = default;
+    MicProcessingParams (const MicProcessingParams&) = delete;
+    MicProcessingParams& operator= (const MicProcessingParams&) = delete;
+};
