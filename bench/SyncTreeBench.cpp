@@ -22,14 +22,14 @@ struct NodeKind
 };
 
 constexpr NodeKind consoleNodes[] = {
-    { "SYSTEM", 1, 20, 5, 10, 5 },
-    { "OUTPUT", 1, 15, 5, 8, 2 },
-    { "CHANNEL", 10, 30, 35, 12, 3 },
-    { "INPUTSOURCE", 16, 12, 14, 8, 6 },
-    { "MIX", 160, 1, 1, 3, 1 },
-    { "HEADPHONE", 4, 4, 3, 2, 1 },
-    { "PAD", 64, 16, 10, 10, 5 },
-    { "FXPRESET", 32, 4, 14, 1, 1 },
+    {"SYSTEM", 1, 20, 5, 10, 5},
+    {"OUTPUT", 1, 15, 5, 8, 2},
+    {"CHANNEL", 10, 30, 35, 12, 3},
+    {"INPUTSOURCE", 16, 12, 14, 8, 6},
+    {"MIX", 160, 1, 1, 3, 1},
+    {"HEADPHONE", 4, 4, 3, 2, 1},
+    {"PAD", 64, 16, 10, 10, 5},
+    {"FXPRESET", 32, 4, 14, 1, 1},
 };
 
 juce::ValueTree consoleState (int& numProperties)
@@ -47,7 +47,7 @@ juce::ValueTree consoleState (int& numProperties)
             for (int i = 0; i < kind.integers; ++i)
                 node.setProperty (p + "Int" + juce::String (i), (n + i) % 100, nullptr);
             for (int i = 0; i < kind.decimals; ++i)
-                node.setProperty (p + "Level" + juce::String (i), (double) ((n + i) % 10) / 10.0, nullptr);
+                node.setProperty (p + "Level" + juce::String (i), (double)((n + i) % 10) / 10.0, nullptr);
             for (int i = 0; i < kind.switches; ++i)
                 node.setProperty (p + "On" + juce::String (i), (n + i) % 2 == 0, nullptr);
             for (int i = 0; i < kind.texts; ++i)
@@ -71,7 +71,10 @@ juce::MemoryBlock fullStateOf (const juce::ValueTree& tree)
 
 struct Recorder : juce::ValueTreeSynchroniser
 {
-    explicit Recorder (const juce::ValueTree& t) : juce::ValueTreeSynchroniser (t) {}
+    explicit Recorder (const juce::ValueTree& t)
+        : juce::ValueTreeSynchroniser (t)
+    {
+    }
     void stateChanged (const void* d, size_t n) override { messages.emplace_back (d, n); }
     std::vector<juce::MemoryBlock> messages;
 };
@@ -89,7 +92,7 @@ struct SyncedClient
         client.dispatchPendingMessages();
 
         for (int v = 0; v < numViews; ++v)
-            views.push_back (std::make_unique<SyncProperty<int>> (client, v % 10, SyncNodePath { "CHANNEL" }, "channelInt" + juce::String ((v / 10) % 30), 0));
+            views.push_back (std::make_unique<SyncProperty<int>> (client, v % 10, SyncNodePath{"CHANNEL"}, "channelInt" + juce::String ((v / 10) % 30), 0));
     }
 
     juce::ValueTree state;
@@ -104,7 +107,7 @@ struct SyncedClient
 // Console changes as they arrive: check, apply, notify the views, suppress the echo.
 static void BM_SyncApplyChangeMessages (benchmark::State& state)
 {
-    SyncedClient s ((int) state.range (0));
+    SyncedClient s ((int)state.range (0));
 
     // Two rounds over the channel properties with different values, so every apply is a change.
     auto consoleSide = s.state.createCopy();
@@ -132,7 +135,7 @@ BENCHMARK (BM_SyncApplyChangeMessages)->Arg (0)->Arg (300);
 // A whole console state replacing the mirror, then (with views) every view rebinding to it.
 static void BM_SyncTakeFullState (benchmark::State& state)
 {
-    SyncedClient s ((int) state.range (0));
+    SyncedClient s ((int)state.range (0));
 
     for (auto _ : state)
     {
@@ -141,7 +144,7 @@ static void BM_SyncTakeFullState (benchmark::State& state)
     }
 
     state.counters["properties"] = s.numProperties;
-    state.counters["messageBytes"] = (double) s.fullState.getSize();
-    state.SetBytesProcessed (state.iterations() * (int64_t) s.fullState.getSize());
+    state.counters["messageBytes"] = (double)s.fullState.getSize();
+    state.SetBytesProcessed (state.iterations() * (int64_t)s.fullState.getSize());
 }
 BENCHMARK (BM_SyncTakeFullState)->Arg (0)->Arg (300)->Unit (benchmark::kMillisecond);

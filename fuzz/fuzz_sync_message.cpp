@@ -57,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     client.handleMessage (harness.baseState.getData(), harness.baseState.getSize());
     client.dispatchPendingMessages();
     {
-        SyncProperty<int> view (client, 1, { "CHANNEL" }, "channelInputSource", 0);
+        SyncProperty<int> view (client, 1, {"CHANNEL"}, "channelInputSource", 0);
         client.handleMessage (data, size);
         client.dispatchPendingMessages();
 
-        if (! client.hasRoot())
+        if (!client.hasRoot())
             std::abort();
 
         juce::ignoreUnused (view.get());

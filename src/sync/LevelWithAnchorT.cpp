@@ -6,12 +6,12 @@ float Mix::LevelWithAnchorT::getLevel (int slot) const noexcept
 {
     switch (slot)
     {
-        case 0:
-            return level;
-        case 1:
-            return anchor;
-        default:
-            return 0.0f;
+    case 0:
+        return level;
+    case 1:
+        return anchor;
+    default:
+        return 0.0f;
     }
 }
 
@@ -28,8 +28,8 @@ Mix::LevelWithAnchorT Mix::LevelWithAnchorT::fromVar (const juce::var& value)
     const auto second = secondBar < 0 ? afterFirst : afterFirst.substring (0, secondBar);
 
     // getDoubleValue skips leading blanks, stops where a number cannot continue and gives 0 for no number.
-    return { static_cast<float> (text.substring (0, firstBar).getDoubleValue()),
-             static_cast<float> (second.getDoubleValue()) };
+    return {static_cast<float> (text.substring (0, firstBar).getDoubleValue()),
+            static_cast<float> (second.getDoubleValue())};
 }
 
 juce::String Mix::LevelWithAnchorT::toString() const

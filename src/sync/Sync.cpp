@@ -10,7 +10,7 @@ Sync::Sync (SyncTree& ownerTree)
 
 void Sync::stateChanged (const void* encodedChange, std::size_t encodedChangeSize)
 {
-    if (owner.isClient() && ! owner.isSynced())
+    if (owner.isClient() && !owner.isSynced())
         return;
 
     if (lastReceived.matches (encodedChange, encodedChangeSize))

@@ -33,7 +33,11 @@ enum ChangeKind : std::uint8_t
 class Walker
 {
 public:
-    Walker (const void* d, std::size_t n) : data (static_cast<const std::uint8_t*> (d)), size (d == nullptr ? 0 : n) {}
+    Walker (const void* d, std::size_t n)
+        : data (static_cast<const std::uint8_t*> (d))
+        , size (d == nullptr ? 0 : n)
+    {
+    }
 
     std::size_t position() const { return pos; }
 
@@ -41,38 +45,38 @@ public:
     {
         std::uint8_t kind = 0;
 
-        if (! readByte (kind))
+        if (!readByte (kind))
             return false;
 
         if (kind == fullSync)
             return tree (0);
 
-        if (! path())
+        if (!path())
             return false;
 
         switch (kind)
         {
-            case propertyChanged:
-                return nonEmptyString() && var (1);
-            case propertyRemoved:
-                return nonEmptyString();
-            case childAdded:
-            {
-                int index = 0;
-                return compressedInt (index) && tree (1);
-            }
-            case childRemoved:
-            {
-                int index = 0;
-                return compressedInt (index);
-            }
-            case childMoved:
-            {
-                int from = 0, to = 0;
-                return compressedInt (from) && compressedInt (to);
-            }
-            default:
-                return false;
+        case propertyChanged:
+            return nonEmptyString() && var (1);
+        case propertyRemoved:
+            return nonEmptyString();
+        case childAdded:
+        {
+            int index = 0;
+            return compressedInt (index) && tree (1);
+        }
+        case childRemoved:
+        {
+            int index = 0;
+            return compressedInt (index);
+        }
+        case childMoved:
+        {
+            int from = 0, to = 0;
+            return compressedInt (from) && compressedInt (to);
+        }
+        default:
+            return false;
         }
     }
 
@@ -83,7 +87,7 @@ public:
 
         int numBytes = 0;
 
-        if (! compressedInt (numBytes) || numBytes < 0)
+        if (!compressedInt (numBytes) || numBytes < 0)
             return false;
 
         if (numBytes == 0)
@@ -98,31 +102,31 @@ public:
 
         switch (marker)
         {
-            case markerInt:
-                return skip (4);
-            case markerInt64:
-            case markerDouble:
-                return skip (8);
-            case markerBoolTrue:
-            case markerBoolFalse:
-                return true;
-            case markerArray:
-            {
-                int count = 0;
+        case markerInt:
+            return skip (4);
+        case markerInt64:
+        case markerDouble:
+            return skip (8);
+        case markerBoolTrue:
+        case markerBoolFalse:
+            return true;
+        case markerArray:
+        {
+            int count = 0;
 
-                if (! compressedInt (count) || count < 0 || static_cast<std::size_t> (count) > remaining())
+            if (!compressedInt (count) || count < 0 || static_cast<std::size_t> (count) > remaining())
+                return false;
+
+            for (int i = 0; i < count; ++i)
+                if (!var (depth + 1))
                     return false;
 
-                for (int i = 0; i < count; ++i)
-                    if (! var (depth + 1))
-                        return false;
-
-                return true;
-            }
-            case markerString:
-            case markerBinary:
-            default:
-                return skip (payload);
+            return true;
+        }
+        case markerString:
+        case markerBinary:
+        default:
+            return skip (payload);
         }
     }
 
@@ -151,7 +155,7 @@ private:
     {
         std::uint8_t sizeByte = 0;
 
-        if (! readByte (sizeByte))
+        if (!readByte (sizeByte))
             return false;
 
         const int numBytes = sizeByte & 0x7f;
@@ -188,21 +192,21 @@ private:
     bool nonEmptyString()
     {
         bool isEmpty = true;
-        return string (isEmpty) && ! isEmpty;
+        return string (isEmpty) && !isEmpty;
     }
 
     bool path()
     {
         int numLevels = 0;
 
-        if (! compressedInt (numLevels) || numLevels < 0 || static_cast<std::size_t> (numLevels) > remaining())
+        if (!compressedInt (numLevels) || numLevels < 0 || static_cast<std::size_t> (numLevels) > remaining())
             return false;
 
         for (int i = 0; i < numLevels; ++i)
         {
             int index = 0;
 
-            if (! compressedInt (index))
+            if (!compressedInt (index))
                 return false;
         }
 
@@ -211,25 +215,25 @@ private:
 
     bool tree (int depth)
     {
-        if (depth > SyncMessageValidator::maxNestingDepth || ! nonEmptyString())
+        if (depth > SyncMessageValidator::maxNestingDepth || !nonEmptyString())
             return false;
 
         int numProperties = 0;
 
-        if (! compressedInt (numProperties) || numProperties < 0 || static_cast<std::size_t> (numProperties) > remaining())
+        if (!compressedInt (numProperties) || numProperties < 0 || static_cast<std::size_t> (numProperties) > remaining())
             return false;
 
         for (int i = 0; i < numProperties; ++i)
-            if (! nonEmptyString() || ! var (depth + 1))
+            if (!nonEmptyString() || !var (depth + 1))
                 return false;
 
         int numChildren = 0;
 
-        if (! compressedInt (numChildren) || numChildren < 0 || static_cast<std::size_t> (numChildren) > remaining())
+        if (!compressedInt (numChildren) || numChildren < 0 || static_cast<std::size_t> (numChildren) > remaining())
             return false;
 
         for (int i = 0; i < numChildren; ++i)
-            if (! tree (depth + 1))
+            if (!tree (depth + 1))
                 return false;
 
         return true;
@@ -250,7 +254,7 @@ std::optional<std::size_t> SyncMessageValidator::measureVar (const void* data, s
 {
     Walker walker (data, size);
 
-    if (size == 0 || ! walker.var (0))
+    if (size == 0 || !walker.var (0))
         return std::nullopt;
 
     return walker.position();

@@ -29,8 +29,10 @@ void SyncMultiClient::addConnection (std::shared_ptr<Connection> connection)
     connections.push_back (connection);
     usable.push_back (false);
 
-    connection->connected = [this, i] { onConnectionUp (i); };
-    connection->disconnected = [this, i] { onConnectionDown (i); };
+    connection->connected = [this, i]
+    { onConnectionUp (i); };
+    connection->disconnected = [this, i]
+    { onConnectionDown (i); };
     connection->setEnabled (true);
 }
 
@@ -41,7 +43,7 @@ void SyncMultiClient::onConnectionUp (std::size_t i)
 
     usable[i] = true;
 
-    if (! hasActive)
+    if (!hasActive)
         activate (i);
 }
 
@@ -57,7 +59,7 @@ void SyncMultiClient::onConnectionDown (std::size_t i)
 
 void SyncMultiClient::activate (std::size_t i)
 {
-    if (i >= connections.size() || ! usable[i])
+    if (i >= connections.size() || !usable[i])
         return;
 
     if (hasActive)
@@ -70,7 +72,8 @@ void SyncMultiClient::activate (std::size_t i)
     }
 
     auto& connection = connections[i];
-    connection->messageReceived = [this] (const juce::MemoryBlock& message) { onConnectionMessage (message); };
+    connection->messageReceived = [this] (const juce::MemoryBlock& message)
+    { onConnectionMessage (message); };
     activeIndex = i;
     hasActive = true;
     allowFullStateRetry();
@@ -101,15 +104,16 @@ void SyncMultiClient::deactivate()
 {
     setSynced (false);
 
-    if (! hasActive)
+    if (!hasActive)
         return;
 
-    listeners.call ([] (Listener& l) { l.connectionClosed(); });
+    listeners.call ([] (Listener& l)
+                    { l.connectionClosed(); });
 
     connections[activeIndex]->messageReceived = nullptr;
     hasActive = false;
 
-    if (! failOverArmed)
+    if (!failOverArmed)
     {
         failOverArmed = true;
         return;
@@ -143,7 +147,7 @@ void SyncMultiClient::removeListener (Listener* listener)
 
 std::optional<std::size_t> SyncMultiClient::getActiveIndex() const noexcept
 {
-    if (! hasActive)
+    if (!hasActive)
         return std::nullopt;
 
     return activeIndex;

@@ -15,8 +15,7 @@
     before then wins over them. A full state rebinds the view to the new tree and re-reads it.
 */
 template <typename T>
-class SyncProperty : public SyncPropertyBase<T>
-    , private juce::AsyncUpdater
+class SyncProperty : public SyncPropertyBase<T>, private juce::AsyncUpdater
 {
     using Base = SyncPropertyBase<T>;
     using Traits = SyncValueTraits<T>;
@@ -30,7 +29,7 @@ public:
     }
 
     /** Views property `property` of the first node of the path. */
-    SyncProperty (SyncTree& syncTree, SyncNodePath nodePath, const juce::Identifier& property, T defaultVal = T {})
+    SyncProperty (SyncTree& syncTree, SyncNodePath nodePath, const juce::Identifier& property, T defaultVal = T{})
         : SyncProperty (syncTree, -1, std::move (nodePath), property, std::move (defaultVal))
     {
     }
@@ -93,7 +92,7 @@ public:
         {
             {
                 std::unique_lock lock (cacheLock);
-                cache = ! cache;
+                cache = !cache;
             }
             triggerAsyncUpdate();
         }
@@ -102,7 +101,7 @@ public:
     /** Writes the cached value into the bound node; an equal value changes nothing. Message thread. */
     void writeToTree()
     {
-        if (! this->node.isValid())
+        if (!this->node.isValid())
             return;
 
         const auto v = get();
@@ -162,6 +161,6 @@ private:
 
     void handleAsyncUpdate() override { writeToTree(); }
 
-    T cache {};
+    T cache{};
     mutable std::shared_mutex cacheLock;
 };

@@ -15,8 +15,7 @@
     calls happen on the message thread only.
 */
 template <typename T>
-class SyncPropertyBase : public juce::Value::Listener
-    , public juce::ChangeListener
+class SyncPropertyBase : public juce::Value::Listener, public juce::ChangeListener
 {
 public:
     /** Told about changes of the tree property, on the message thread, inside the tree change. */
@@ -130,7 +129,7 @@ protected:
         const auto start = tree.hasRoot() ? tree.getRoot() : node.getRoot();
         node = getOrCreateNodeAtPath (start, path);
 
-        if (index >= 0 && ! path.empty() && node.isValid())
+        if (index >= 0 && !path.empty() && node.isValid())
         {
             const auto parent = node.getParent();
 
@@ -159,14 +158,18 @@ protected:
 
     void notifyWillChange (const T& newValue)
     {
-        priorityListeners.call ([&] (Listener& l) { l.syncPropertyWillChange (*this, newValue); });
-        listeners.call ([&] (Listener& l) { l.syncPropertyWillChange (*this, newValue); });
+        priorityListeners.call ([&] (Listener& l)
+                                { l.syncPropertyWillChange (*this, newValue); });
+        listeners.call ([&] (Listener& l)
+                        { l.syncPropertyWillChange (*this, newValue); });
     }
 
     void notifyChanged()
     {
-        priorityListeners.call ([&] (Listener& l) { l.syncPropertyChanged (*this); });
-        listeners.call ([&] (Listener& l) { l.syncPropertyChanged (*this); });
+        priorityListeners.call ([&] (Listener& l)
+                                { l.syncPropertyChanged (*this); });
+        listeners.call ([&] (Listener& l)
+                        { l.syncPropertyChanged (*this); });
     }
 
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE

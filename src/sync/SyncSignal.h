@@ -15,8 +15,7 @@
     synchroniser carries. Reads never write the tree.
 */
 template <typename T>
-class SyncSignal : public SyncPropertyBase<T>
-    , private juce::AsyncUpdater
+class SyncSignal : public SyncPropertyBase<T>, private juce::AsyncUpdater
 {
     static_assert (std::is_same_v<T, int> || std::is_same_v<T, bool> || std::is_same_v<T, double> || std::is_enum_v<T>,
                    "A signal carries an integer, an enumeration, a double or a bool");
@@ -34,7 +33,7 @@ public:
     /** Views signal `property` of the index-th node of the path's last type (index -1: the first). */
     SyncSignal (SyncTree& syncTree, int nodeIndex, SyncNodePath nodePath, const juce::Identifier& property, T defaultVal)
         : Base (syncTree, nodeIndex, std::move (nodePath), property, defaultVal)
-        , lastPair { toVar (defaultVal), false }
+        , lastPair{toVar (defaultVal), false}
     {
         if (this->tree.hasRoot())
         {
@@ -51,7 +50,7 @@ public:
     }
 
     /** Views signal `property` of the first node of the path. */
-    SyncSignal (SyncTree& syncTree, SyncNodePath nodePath, const juce::Identifier& property, T defaultVal = T {})
+    SyncSignal (SyncTree& syncTree, SyncNodePath nodePath, const juce::Identifier& property, T defaultVal = T{})
         : SyncSignal (syncTree, -1, std::move (nodePath), property, defaultVal)
     {
     }
@@ -108,20 +107,20 @@ public:
     /** Sends the cached value: stores it with the toggle inverted, as the node's binary property. Message thread. */
     void writeToTree()
     {
-        if (! this->node.isValid())
+        if (!this->node.isValid())
             return;
 
         lastPair.value = toVar (get());
-        lastPair.toggle = ! static_cast<bool> (lastPair.toggle);
+        lastPair.toggle = !static_cast<bool> (lastPair.toggle);
         this->node.setProperty (this->propertyId, encode (lastPair), nullptr);
     }
 
     /** Reads the node's signal; a missing property reads as (default, false), an unreadable one as the last pair. */
     T readFromTree()
     {
-        if (! this->node.isValid() || ! this->node.hasProperty (this->propertyId))
-            lastPair = { toVar (this->defaultValue), false };
-        else if (auto decoded = decode (this->node.getProperty (this->propertyId)); ! decoded.value.isVoid())
+        if (!this->node.isValid() || !this->node.hasProperty (this->propertyId))
+            lastPair = {toVar (this->defaultValue), false};
+        else if (auto decoded = decode (this->node.getProperty (this->propertyId)); !decoded.value.isVoid())
             lastPair = decoded;
 
         return fromVar (lastPair.value);
@@ -142,15 +141,15 @@ public:
         const auto* block = treeValue.getBinaryData();
 
         if (block == nullptr)
-            return { {}, false };
+            return {{}, false};
 
         // The bytes come from the console: check them before the framework sizes anything from them.
         const auto* bytes = static_cast<const char*> (block->getData());
         const auto size = block->getSize();
         const auto valueLength = SyncMessageValidator::measureVar (bytes, size);
 
-        if (! valueLength.has_value())
-            return { {}, false };
+        if (!valueLength.has_value())
+            return {{}, false};
 
         Pair pair;
         {
@@ -195,6 +194,6 @@ private:
     void handleAsyncUpdate() override { writeToTree(); }
 
     Pair lastPair;
-    T cache {};
+    T cache{};
     mutable std::shared_mutex cacheLock;
 };

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr unsigned char fullStateRequestBytes[] = { 0xad, 0x10, 0xa7, 0xb0 };
+constexpr unsigned char fullStateRequestBytes[] = {0xad, 0x10, 0xa7, 0xb0};
 constexpr unsigned char fullSyncKind = 2;
 } // namespace
 
@@ -17,8 +17,7 @@ const juce::MemoryBlock& fullStateRequestMessage()
 
 bool isFullStateRequest (const void* data, std::size_t size)
 {
-    return data != nullptr && size == sizeof (fullStateRequestBytes)
-           && std::memcmp (data, fullStateRequestBytes, size) == 0;
+    return data != nullptr && size == sizeof (fullStateRequestBytes) && std::memcmp (data, fullStateRequestBytes, size) == 0;
 }
 
 bool isFullStateRequestBlock (const juce::MemoryBlock& block)
@@ -51,7 +50,7 @@ void SyncTree::handleMessage (const void* data, std::size_t size)
 
     const bool isFullState = isFullSyncMessage (data, size);
 
-    if (! SyncMessageValidator::isReadableMessage (data, size))
+    if (!SyncMessageValidator::isReadableMessage (data, size))
     {
         // Refused before the framework sizes anything from it. A refused change is ignored
         // like any change the framework rejects; a refused full state keeps the mirror.
@@ -61,7 +60,7 @@ void SyncTree::handleMessage (const void* data, std::size_t size)
         return;
     }
 
-    if (sync != nullptr && ! isFullState)
+    if (sync != nullptr && !isFullState)
         sync->lastReceived.replaceAll (data, size);
 
     auto target = root;
@@ -91,7 +90,7 @@ void SyncTree::replaceRoot (const juce::ValueTree& newRoot)
 
 void SyncTree::fullStateUnreadable()
 {
-    if (! isClient() || fullStateRetried)
+    if (!isClient() || fullStateRetried)
         return;
 
     fullStateRetried = true;

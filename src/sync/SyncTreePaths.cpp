@@ -8,7 +8,7 @@ juce::ValueTree walkCreating (juce::ValueTree node, SyncNodePath::const_iterator
     {
         auto child = node.getChildWithName (*it);
 
-        if (! child.isValid())
+        if (!child.isValid())
         {
             child = juce::ValueTree (*it);
             node.appendChild (child, nullptr);
@@ -53,7 +53,7 @@ juce::ValueTree appendNodeAtPath (juce::ValueTree start, const SyncNodePath& pat
 
     auto parent = getOrCreateParentOfPath (start, path);
 
-    if (! parent.isValid())
+    if (!parent.isValid())
         return {};
 
     juce::ValueTree node (path.back());

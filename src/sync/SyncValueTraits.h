@@ -66,7 +66,7 @@ struct SyncValueTraits<juce::Colour>
 
 /** Enumerations are held as the enumerator's number. */
 template <typename T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct SyncValueTraits<T>
 {
     static juce::var toVar (T v) { return static_cast<int> (v); }
@@ -75,10 +75,15 @@ struct SyncValueTraits<T>
 
 /** Record types that bring their own tree form. */
 template <typename T>
-    requires requires (const T& t, const juce::var& v) {
-        { T::fromVar (v) } -> std::same_as<T>;
-        { t.toVar() } -> std::convertible_to<juce::var>;
-    }
+requires requires (const T& t, const juce::var& v)
+{
+    {
+        T::fromVar (v)
+        } -> std::same_as<T>;
+    {
+        t.toVar()
+        } -> std::convertible_to<juce::var>;
+}
 struct SyncValueTraits<T>
 {
     static juce::var toVar (const T& v) { return v.toVar(); }

@@ -41,16 +41,16 @@ struct NodeKind
 // Roughly the shape of a four-channel console: records per channel, input source, mix
 // send, pad and effect preset, each with a few dozen settings.
 constexpr NodeKind realisticNodes[] = {
-    { nullptr, "SYSTEM", 1, 20, 5, 10, 5 },
-    { nullptr, "OUTPUT", 1, 15, 5, 8, 2 },
-    { nullptr, "GUI", 1, 10, 2, 6, 2 },
-    { nullptr, "CHANNEL", 10, 30, 35, 12, 3 },
-    { nullptr, "INPUTSOURCE", 16, 12, 14, 8, 6 },
-    { nullptr, "MIX", 160, 1, 1, 3, 1 },
-    { nullptr, "HEADPHONE", 4, 4, 3, 2, 1 },
-    { nullptr, "MIXMINUSES", 10, 3, 0, 2, 0 },
-    { "SOUNDPADS", "PAD", 64, 16, 10, 10, 5 },
-    { "FXPRESETS", "FXPRESET", 32, 4, 14, 1, 1 },
+    {nullptr, "SYSTEM", 1, 20, 5, 10, 5},
+    {nullptr, "OUTPUT", 1, 15, 5, 8, 2},
+    {nullptr, "GUI", 1, 10, 2, 6, 2},
+    {nullptr, "CHANNEL", 10, 30, 35, 12, 3},
+    {nullptr, "INPUTSOURCE", 16, 12, 14, 8, 6},
+    {nullptr, "MIX", 160, 1, 1, 3, 1},
+    {nullptr, "HEADPHONE", 4, 4, 3, 2, 1},
+    {nullptr, "MIXMINUSES", 10, 3, 0, 2, 0},
+    {"SOUNDPADS", "PAD", 64, 16, 10, 10, 5},
+    {"FXPRESETS", "FXPRESET", 32, 4, 14, 1, 1},
 };
 } // namespace
 
@@ -99,7 +99,7 @@ juce::ValueTree ConsoleEmulator::realisticState()
         auto parent = root;
 
         if (kind.parentType != nullptr)
-            parent = getOrCreateNodeAtPath (root, { kind.parentType });
+            parent = getOrCreateNodeAtPath (root, {kind.parentType});
 
         const juce::String prefix = juce::String (kind.type).toLowerCase();
 
@@ -111,7 +111,7 @@ juce::ValueTree ConsoleEmulator::realisticState()
                 node.setProperty (prefix + "Int" + juce::String (i), (n * 7 + i) % 100, nullptr);
 
             for (int i = 0; i < kind.decimals; ++i)
-                node.setProperty (prefix + "Level" + juce::String (i), (double) ((n + i) % 10) / 10.0, nullptr);
+                node.setProperty (prefix + "Level" + juce::String (i), (double)((n + i) % 10) / 10.0, nullptr);
 
             for (int i = 0; i < kind.switches; ++i)
                 node.setProperty (prefix + "Enabled" + juce::String (i), (n + i) % 2 == 0, nullptr);

@@ -7,7 +7,8 @@ namespace emulators
 EmulatedSyncLink::EmulatedSyncLink (ConsoleEmulator& consoleToUse)
     : console (&consoleToUse)
 {
-    peerId = consoleToUse.addPeer ([this] (const juce::MemoryBlock& message) { fromConsole (message); });
+    peerId = consoleToUse.addPeer ([this] (const juce::MemoryBlock& message)
+                                   { fromConsole (message); });
 }
 
 EmulatedSyncLink::~EmulatedSyncLink()
@@ -24,7 +25,7 @@ void EmulatedSyncLink::send (const juce::MemoryBlock& message)
 
     if (up)
     {
-        queue.push_back ({ true, message });
+        queue.push_back ({true, message});
         triggerAsyncUpdate();
     }
 }
@@ -61,14 +62,14 @@ void EmulatedSyncLink::fromConsole (const juce::MemoryBlock& message)
 {
     if (up)
     {
-        queue.push_back ({ false, message });
+        queue.push_back ({false, message});
         triggerAsyncUpdate();
     }
 }
 
 void EmulatedSyncLink::handleAsyncUpdate()
 {
-    while (! queue.empty() && up)
+    while (!queue.empty() && up)
     {
         auto item = std::move (queue.front());
         queue.pop_front();

@@ -16,8 +16,7 @@ class ConsoleEmulator;
     order on the message thread (as the real transport delivers them), only while the link
     is connected. deliverPending() delivers at once for step-by-step tests.
 */
-class EmulatedSyncLink : public SyncMultiClient::Connection
-    , private juce::AsyncUpdater
+class EmulatedSyncLink : public SyncMultiClient::Connection, private juce::AsyncUpdater
 {
 public:
     explicit EmulatedSyncLink (ConsoleEmulator& console);

@@ -10,15 +10,15 @@
 #include <atomic>
 
 #if defined(__SANITIZE_ADDRESS__)
-    #define CORVANE_TEST_ASAN 1
+#define CORVANE_TEST_ASAN 1
 #elif defined(__has_feature)
-    #if __has_feature(address_sanitizer)
-        #define CORVANE_TEST_ASAN 1
-    #endif
+#if __has_feature(address_sanitizer)
+#define CORVANE_TEST_ASAN 1
+#endif
 #endif
 
 #if CORVANE_TEST_ASAN
-    #include <sanitizer/allocator_interface.h>
+#include <sanitizer/allocator_interface.h>
 #endif
 
 using namespace sync_test;
@@ -46,7 +46,10 @@ public:
 #endif
     }
 
-    std::size_t largestSoFar() const { return largest.load(); }
+    std::size_t largestSoFar() const
+    {
+        return largest.load();
+    }
 
 private:
 #if CORVANE_TEST_ASAN
@@ -55,19 +58,21 @@ private:
         if (active.load (std::memory_order_relaxed))
         {
             auto seen = largest.load (std::memory_order_relaxed);
-            while (size > seen && ! largest.compare_exchange_weak (seen, size))
+            while (size > seen && !largest.compare_exchange_weak (seen, size))
             {
             }
         }
     }
 
-    static void onFree (const volatile void*) {}
+    static void onFree (const volatile void*)
+    {
+    }
 
     static inline const int installed = __sanitizer_install_malloc_and_free_hooks (onMalloc, onFree);
 #endif
 
-    static inline std::atomic<bool> active { false };
-    static inline std::atomic<std::size_t> largest { 0 };
+    static inline std::atomic<bool> active{false};
+    static inline std::atomic<std::size_t> largest{0};
 };
 
 constexpr std::size_t largeAllocation = 1 << 20;
@@ -125,10 +130,10 @@ juce::MemoryBlock deepTree (int kind, int depth)
 
 juce::MemoryBlock deepArray (int depth)
 {
-    juce::var v = juce::Array<juce::var> { 1 };
+    juce::var v = juce::Array<juce::var>{1};
 
     for (int i = 0; i < depth; ++i)
-        v = juce::Array<juce::var> { v };
+        v = juce::Array<juce::var>{v};
 
     Msg m;
     m.byte (1).count (0).text ("x").var (v);
@@ -144,31 +149,34 @@ struct BadMessage
 std::vector<BadMessage> badMessages()
 {
     return {
-        { "empty", {} },
-        { "unknown kind", Msg().bytes ({ 7, 0 }).block() },
-        { "full state claiming 2^31-1 children", Msg().byte (2).text ("CONSOLE").count (0).count (hugeCount).block() },
-        { "full state claiming 2^31-1 properties", Msg().byte (2).text ("CONSOLE").count (hugeCount).block() },
-        { "full state with a negative child count", Msg().byte (2).text ("CONSOLE").count (0).count (-1).block() },
-        { "child added claiming 2^31-1 children", Msg().byte (3).count (0).count (0).text ("PAD").count (0).count (hugeCount).block() },
-        { "binary var claiming 2 GiB", Msg().byte (1).count (0).text ("x").count (hugeCount).bytes ({ 8, 1, 2, 3 }).block() },
-        { "string var claiming 2 GiB", Msg().byte (1).count (0).text ("x").count (hugeCount).bytes ({ 5, 'a', 0 }).block() },
-        { "array var claiming 2^31-1 entries", Msg().byte (1).count (0).text ("x").count (6).byte (7).count (hugeCount).block() },
-        { "compressed int of five bytes", Msg().byte (1).bytes ({ 5, 1, 1, 1, 1, 1 }).block() },
-        { "path of 65535 levels with no indices", Msg().byte (1).count (65535).block() },
-        { "tree nested 200 deep in a full state", deepTree (2, 200) },
-        { "tree nested 200 deep in a child added", deepTree (3, 200) },
-        { "array nested 200 deep", deepArray (200) },
-        { "property change without its value", Msg().byte (1).count (0).text ("x").block() },
-        { "property change with an empty name", Msg().byte (1).count (0).text ("").var (1).block() },
-        { "full state with an empty property name", Msg().byte (2).text ("C").count (1).text ("").var (1).count (0).block() },
-        { "child moved without indices", Msg().byte (5).count (0).block() },
+        {"empty", {}},
+        {"unknown kind", Msg().bytes ({7, 0}).block()},
+        {"full state claiming 2^31-1 children", Msg().byte (2).text ("CONSOLE").count (0).count (hugeCount).block()},
+        {"full state claiming 2^31-1 properties", Msg().byte (2).text ("CONSOLE").count (hugeCount).block()},
+        {"full state with a negative child count", Msg().byte (2).text ("CONSOLE").count (0).count (-1).block()},
+        {"child added claiming 2^31-1 children", Msg().byte (3).count (0).count (0).text ("PAD").count (0).count (hugeCount).block()},
+        {"binary var claiming 2 GiB", Msg().byte (1).count (0).text ("x").count (hugeCount).bytes ({8, 1, 2, 3}).block()},
+        {"string var claiming 2 GiB", Msg().byte (1).count (0).text ("x").count (hugeCount).bytes ({5, 'a', 0}).block()},
+        {"array var claiming 2^31-1 entries", Msg().byte (1).count (0).text ("x").count (6).byte (7).count (hugeCount).block()},
+        {"compressed int of five bytes", Msg().byte (1).bytes ({5, 1, 1, 1, 1, 1}).block()},
+        {"path of 65535 levels with no indices", Msg().byte (1).count (65535).block()},
+        {"tree nested 200 deep in a full state", deepTree (2, 200)},
+        {"tree nested 200 deep in a child added", deepTree (3, 200)},
+        {"array nested 200 deep", deepArray (200)},
+        {"property change without its value", Msg().byte (1).count (0).text ("x").block()},
+        {"property change with an empty name", Msg().byte (1).count (0).text ("").var (1).block()},
+        {"full state with an empty property name", Msg().byte (2).text ("C").count (1).text ("").var (1).count (0).block()},
+        {"child moved without indices", Msg().byte (5).count (0).block()},
     };
 }
 
 /** Encodes every change made to a tree, as the console's synchroniser would. */
 struct ChangeRecorder : juce::ValueTreeSynchroniser
 {
-    explicit ChangeRecorder (const juce::ValueTree& t) : juce::ValueTreeSynchroniser (t) {}
+    explicit ChangeRecorder (const juce::ValueTree& t)
+        : juce::ValueTreeSynchroniser (t)
+    {
+    }
     void stateChanged (const void* data, size_t size) override { messages.emplace_back (data, size); }
     std::vector<juce::MemoryBlock> messages;
 };
@@ -178,13 +186,13 @@ std::vector<juce::MemoryBlock> realChanges()
     juce::ValueTree root ("CONSOLE");
     ChangeRecorder recorder (root);
     root.setProperty ("int", 1, nullptr);
-    root.setProperty ("int64", (juce::int64) 1 << 40, nullptr);
+    root.setProperty ("int64", (juce::int64)1 << 40, nullptr);
     root.setProperty ("bool", true, nullptr);
     root.setProperty ("double", 0.25, nullptr);
     root.setProperty ("text", "Host", nullptr);
     root.setProperty ("empty", "", nullptr);
     root.setProperty ("binary", juce::MemoryBlock ("\x01\x02\x03", 3), nullptr);
-    root.setProperty ("array", juce::Array<juce::var> { 1, "two", juce::Array<juce::var> { 3.0 } }, nullptr);
+    root.setProperty ("array", juce::Array<juce::var>{1, "two", juce::Array<juce::var>{3.0}}, nullptr);
     root.setProperty ("void", juce::var(), nullptr);
     root.setProperty ("undefined", juce::var::undefined(), nullptr);
     juce::ValueTree channel ("CHANNEL");
@@ -207,9 +215,9 @@ TEST (SyncMessageValidation, AcceptsWhatTheFrameworksSynchroniserWrites)
     ASSERT_GE (messages.size(), 16u);
 
     for (const auto& m : messages)
-        EXPECT_TRUE (SyncMessageValidator::isReadableMessage (m.getData(), m.getSize())) << juce::String::toHexString (m.getData(), (int) m.getSize());
+        EXPECT_TRUE (SyncMessageValidator::isReadableMessage (m.getData(), m.getSize())) << juce::String::toHexString (m.getData(), (int)m.getSize());
 
-    for (int depth : { 1, 30, SyncMessageValidator::maxNestingDepth })
+    for (int depth : {1, 30, SyncMessageValidator::maxNestingDepth})
     {
         const auto tree = deepTree (2, depth);
         EXPECT_TRUE (SyncMessageValidator::isReadableMessage (tree.getData(), tree.getSize())) << depth;
@@ -226,7 +234,7 @@ TEST (SyncMessageValidation, RefusesEveryTruncation)
             // void value would be whole again: skip only that ambiguous cut.
             const bool cutIsAVoidValue = cut + 1 == m.getSize() && static_cast<unsigned char> (m[m.getSize() - 1]) == 0;
 
-            if (! cutIsAVoidValue)
+            if (!cutIsAVoidValue)
             {
                 EXPECT_FALSE (SyncMessageValidator::isReadableMessage (m.getData(), cut)) << "cut at " << cut << " of " << m.getSize();
             }
@@ -284,7 +292,7 @@ TEST (SyncBadInput, TruncatedRealMessagesChangeNothing)
     MirroredConsole m;
     m.connectAndSync();
     const auto copyBefore = m.client.getRoot().createCopy();
-    auto channel = m.console->findNode ({ "CHANNEL" }, 1);
+    auto channel = m.console->findNode ({"CHANNEL"}, 1);
     channel.setProperty ("channelName", "A much longer channel name", nullptr);
     m.console->getRoot().appendChild (juce::ValueTree ("CHANNEL").setProperty ("channelName", "New", nullptr), nullptr);
     const auto changes = std::vector<juce::MemoryBlock> (m.console->sent.end() - 2, m.console->sent.end());

@@ -58,8 +58,8 @@ struct TwoConsoles
         return client.getRoot().getChildWithName ("SYSTEM").getProperty ("deviceName").toString();
     }
 
-    ConsoleEmulator consoleA { stateNamed ("A") };
-    ConsoleEmulator consoleB { stateNamed ("B") };
+    ConsoleEmulator consoleA{stateNamed ("A")};
+    ConsoleEmulator consoleB{stateNamed ("B")};
     SyncMultiClient client;
     std::shared_ptr<EmulatedSyncLink> linkA = consoleA.openLink();
     std::shared_ptr<EmulatedSyncLink> linkB = consoleB.openLink();
@@ -205,7 +205,7 @@ TEST (SyncMultiClientActivation, MessagesOfAnInactiveConnectionAreNotApplied)
     t.linkB->connect();
     t.settle();
 
-    auto system = t.consoleB.findNode ({ "SYSTEM" });
+    auto system = t.consoleB.findNode ({"SYSTEM"});
     system.setProperty ("deviceName", "B2", nullptr);
     t.settle();
 
@@ -215,7 +215,7 @@ TEST (SyncMultiClientActivation, MessagesOfAnInactiveConnectionAreNotApplied)
 
 TEST (SyncMultiClientLifetime, DestructionDetachesTheConnections)
 {
-    ConsoleEmulator console { stateNamed ("A") };
+    ConsoleEmulator console{stateNamed ("A")};
     auto link = console.openLink();
     {
         SyncMultiClient client;
@@ -236,7 +236,10 @@ TEST (SyncMultiClientListeners, AListenerMayRemoveItselfWhileTold)
 
     struct SelfRemoving : SyncMultiClient::Listener
     {
-        explicit SelfRemoving (SyncMultiClient& c) : client (c) {}
+        explicit SelfRemoving (SyncMultiClient& c)
+            : client (c)
+        {
+        }
         void connectionClosed() override
         {
             ++count;

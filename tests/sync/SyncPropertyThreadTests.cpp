@@ -16,18 +16,19 @@ TEST (SyncPropertyThreads, WorkersSetAndGetWhileTheConsoleChangesTheTree)
     MirroredConsole m;
     m.connectAndSync();
 
-    SyncProperty<int> source (m.client, 1, { "CHANNEL" }, "channelInputSource", 0);
-    SyncProperty<juce::String> name (m.client, 2, { "CHANNEL" }, "channelName", {});
-    SyncProperty<bool> mute (m.client, 0, { "CHANNEL" }, "channelMute", false);
-    SyncSignal<int> signal (m.client, { "SYSTEM" }, "restartRequest", 0);
+    SyncProperty<int> source (m.client, 1, {"CHANNEL"}, "channelInputSource", 0);
+    SyncProperty<juce::String> name (m.client, 2, {"CHANNEL"}, "channelName", {});
+    SyncProperty<bool> mute (m.client, 0, {"CHANNEL"}, "channelMute", false);
+    SyncSignal<int> signal (m.client, {"SYSTEM"}, "restartRequest", 0);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> reads { 0 };
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
     std::vector<std::thread> workers;
 
     for (int w = 0; w < 4; ++w)
     {
-        workers.emplace_back ([&, w] {
+        workers.emplace_back ([&, w]
+                              {
             for (int i = 0; ! stop.load() && i < 20000; ++i)
             {
                 source.setAsync (w * 1000 + i % 1000);
@@ -38,11 +39,10 @@ TEST (SyncPropertyThreads, WorkersSetAndGetWhileTheConsoleChangesTheTree)
 
                 if (source.get() >= 0 && name.get().isNotEmpty() && signal.get() >= 0)
                     ++reads;
-            }
-        });
+            } });
     }
 
-    auto consoleChannel = m.console->findNode ({ "CHANNEL" }, 1);
+    auto consoleChannel = m.console->findNode ({"CHANNEL"}, 1);
 
     for (int round = 0; round < 200; ++round)
     {
@@ -61,6 +61,6 @@ TEST (SyncPropertyThreads, WorkersSetAndGetWhileTheConsoleChangesTheTree)
     m.link->deliverPending();
     EXPECT_GT (reads.load(), 0);
     EXPECT_EQ (m.client.getRoot().getChild (5).getProperty ("channelInputSource"), juce::var (source.get()));
-    EXPECT_EQ (m.console->findNode ({ "CHANNEL" }, 1).getProperty ("channelInputSource"), juce::var (source.get()));
+    EXPECT_EQ (m.console->findNode ({"CHANNEL"}, 1).getProperty ("channelInputSource"), juce::var (source.get()));
     EXPECT_EQ (m.client.getRoot().getChild (6).getProperty ("channelName").toString(), name.get());
 }

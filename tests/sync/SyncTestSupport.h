@@ -40,7 +40,7 @@ struct MirroredConsole
         int n = 0;
 
         for (const auto& m : link->sent)
-            if (! isFullStateRequestBlock (m))
+            if (!isFullStateRequestBlock (m))
                 ++n;
 
         return n;
@@ -54,7 +54,11 @@ struct MirroredConsole
 /** Counts the change broadcasts of a tree. */
 struct BroadcastCounter : juce::ChangeListener
 {
-    explicit BroadcastCounter (juce::ChangeBroadcaster& b) : broadcaster (b) { broadcaster.addChangeListener (this); }
+    explicit BroadcastCounter (juce::ChangeBroadcaster& b)
+        : broadcaster (b)
+    {
+        broadcaster.addChangeListener (this);
+    }
     ~BroadcastCounter() override { broadcaster.removeChangeListener (this); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
 
@@ -65,7 +69,12 @@ struct BroadcastCounter : juce::ChangeListener
 /** Counts changes of one property anywhere below a node. */
 struct PropertyWriteCounter : juce::ValueTree::Listener
 {
-    PropertyWriteCounter (juce::ValueTree t, const juce::Identifier& p) : tree (std::move (t)), property (p) { tree.addListener (this); }
+    PropertyWriteCounter (juce::ValueTree t, const juce::Identifier& p)
+        : tree (std::move (t))
+        , property (p)
+    {
+        tree.addListener (this);
+    }
     ~PropertyWriteCounter() override { tree.removeListener (this); }
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& changed) override

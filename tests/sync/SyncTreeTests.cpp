@@ -44,7 +44,7 @@ TEST (SyncTreeMirror, FillsFromTheConsolesFullState)
     ASSERT_TRUE (m.client.hasRoot());
     EXPECT_TRUE (m.client.isSynced());
     EXPECT_TRUE (m.client.getRoot().isEquivalentTo (m.console->getRoot()));
-    EXPECT_EQ ((int) firstChannel (m.client).getProperty ("channelInputSource"), 0);
+    EXPECT_EQ ((int)firstChannel (m.client).getProperty ("channelInputSource"), 0);
     EXPECT_EQ (m.client.getRoot().getChildWithName ("RADIO").getChildWithName ("RADIOTX").getProperty ("txDeviceType"), juce::var (2));
     ASSERT_EQ (m.link->sent.size(), 1u);
     EXPECT_TRUE (isFullStateRequestBlock (m.link->sent[0])) << "the request is the only thing the client sent";
@@ -55,7 +55,7 @@ TEST (SyncTreeMirror, ConsoleChangeIsAppliedAndNotEchoed)
     MirroredConsole m;
     m.connectAndSync();
 
-    m.console->findNode ({ "CHANNEL" }, 1).setProperty ("channelName", "Producer", nullptr);
+    m.console->findNode ({"CHANNEL"}, 1).setProperty ("channelName", "Producer", nullptr);
     ASSERT_EQ (m.console->sent.size(), 2u) << "full state, then the change";
     m.settle();
 
@@ -71,7 +71,7 @@ TEST (SyncTreeMirror, ListenersFollowUpChangeIsSentButTheEchoIsNot)
     auto clientChannel = firstChannel (m.client);
     clientChannel.addListener (&followUp);
 
-    m.console->findNode ({ "CHANNEL" }).setProperty ("channelMute", true, nullptr);
+    m.console->findNode ({"CHANNEL"}).setProperty ("channelMute", true, nullptr);
     m.link->deliverPending(); // to the client only: the client's follow-up is now queued for the console
 
     ASSERT_EQ (m.changesSent(), 1);
@@ -80,7 +80,7 @@ TEST (SyncTreeMirror, ListenersFollowUpChangeIsSentButTheEchoIsNot)
     EXPECT_TRUE (sent.toString().contains ("channelFader"));
 
     m.link->deliverPending();
-    EXPECT_EQ ((double) m.console->findNode ({ "CHANNEL" }).getProperty ("channelFader"), 0.0);
+    EXPECT_EQ ((double)m.console->findNode ({"CHANNEL"}).getProperty ("channelFader"), 0.0);
     EXPECT_EQ (m.console->sent.size(), 2u) << "the console does not echo the follow-up back";
     clientChannel.removeListener (&followUp);
 }
@@ -91,13 +91,17 @@ TEST (SyncTreeMirror, OneChangeBroadcastPerFullStateAndNothingSentWhileHandlingI
     BroadcastCounter broadcasts (m.client);
     m.link->connect();
     m.link->deliverPending();
-    testing_support::runMessageLoopUntil ([&] { return broadcasts.count > 0; }, 2000);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return broadcasts.count > 0; },
+                                          2000);
     testing_support::pumpMessages (20);
     EXPECT_EQ (broadcasts.count, 1);
 
     const auto secondState = fullStateOf (m.console->getRoot());
     m.client.handleMessage (secondState.getData(), secondState.getSize());
-    testing_support::runMessageLoopUntil ([&] { return broadcasts.count > 1; }, 2000);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return broadcasts.count > 1; },
+                                          2000);
     testing_support::pumpMessages (20);
     EXPECT_EQ (broadcasts.count, 2);
     EXPECT_EQ (m.changesSent(), 0);
@@ -158,8 +162,8 @@ TEST (SyncTreeFullStateRequest, IsAnsweredOnlyWhenThereIsSomethingToSend)
 
 TEST (SyncTreeFullStateRequest, RecognisesExactlyTheFourBytes)
 {
-    const unsigned char request[] = { 0xad, 0x10, 0xa7, 0xb0, 0x00 };
-    const unsigned char other[] = { 0xad, 0x10, 0xa7, 0xb1 };
+    const unsigned char request[] = {0xad, 0x10, 0xa7, 0xb0, 0x00};
+    const unsigned char other[] = {0xad, 0x10, 0xa7, 0xb1};
     EXPECT_TRUE (isFullStateRequest (request, 4));
     EXPECT_FALSE (isFullStateRequest (request, 5));
     EXPECT_FALSE (isFullStateRequest (request, 3));
@@ -175,7 +179,7 @@ TEST (SyncTreeFullStateRequest, FiveBytesStartingWithTheRequestAreAnIgnoredChang
     MirroredConsole m;
     m.connectAndSync();
     const auto before = m.client.getRoot().createCopy();
-    const unsigned char fiveBytes[] = { 0xad, 0x10, 0xa7, 0xb0, 0x00 };
+    const unsigned char fiveBytes[] = {0xad, 0x10, 0xa7, 0xb0, 0x00};
 
     m.client.handleMessage (fiveBytes, sizeof (fiveBytes));
 
@@ -189,8 +193,8 @@ TEST (SyncTreeUnreadableFullState, KeepsTheMirrorAndAsksAgainOnce)
     m.connectAndSync();
     BroadcastCounter broadcasts (m.client);
     const auto rootBefore = m.client.getRoot();
-    const unsigned char unreadable[] = { 0x02, 0x00 }; // a tree with no type
-    const unsigned char truncated[] = { 0x02, 'C', 'O', 'N' };
+    const unsigned char unreadable[] = {0x02, 0x00}; // a tree with no type
+    const unsigned char truncated[] = {0x02, 'C', 'O', 'N'};
 
     m.client.handleMessage (unreadable, sizeof (unreadable));
     EXPECT_EQ (m.client.getRoot(), rootBefore);
@@ -214,7 +218,7 @@ TEST (SyncTreeUnreadableFullState, LeavesAnEmptyMirrorEmpty)
     MirroredConsole m;
     m.link->connect();
     m.link->sent.clear();
-    const unsigned char unreadable[] = { 0x02, 0x00 };
+    const unsigned char unreadable[] = {0x02, 0x00};
 
     m.client.handleMessage (unreadable, sizeof (unreadable));
 
@@ -241,6 +245,6 @@ TEST (SyncEchoFilter, DropsOnlyTheMessageBeingApplied)
     server.getRoot().setProperty ("a", 1, nullptr);
     server.sent.clear();
     server.handleMessage (echo.getData(), echo.getSize());
-    EXPECT_EQ ((int) server.getRoot().getProperty ("a"), 2);
+    EXPECT_EQ ((int)server.getRoot().getProperty ("a"), 2);
     EXPECT_TRUE (server.sent.empty());
 }

@@ -10,8 +10,9 @@ using LevelWithAnchorT = TdSyncTypes::Mix::LevelWithAnchorT;
 
 TEST (LevelWithAnchorTextForm, IsTheFrameworksDefaultDecimalFormJoinedByABar)
 {
-    auto expectText = [] (float level, float anchor, const char* expected) {
-        const LevelWithAnchorT v { level, anchor };
+    auto expectText = [] (float level, float anchor, const char* expected)
+    {
+        const LevelWithAnchorT v{level, anchor};
         EXPECT_EQ (v.toString(), juce::String (expected)) << level << " " << anchor;
     };
 
@@ -20,7 +21,7 @@ TEST (LevelWithAnchorTextForm, IsTheFrameworksDefaultDecimalFormJoinedByABar)
     expectText (0.75f, 0.25f, "0.75|0.25");
     expectText (0.0f, 1.0f, "0|1");
     expectText (-0.0f, 0.0f, "-0|0");
-    expectText (0.1f, 0.3f, "0.1|0.3");               // widened floats, six significant digits
+    expectText (0.1f, 0.3f, "0.1|0.3"); // widened floats, six significant digits
     expectText (0.123456789f, 2.0f / 3.0f, "0.123457|0.666667");
     expectText (123456.7f, 1234567.0f, "123457|1.23457e+06");
     expectText (1.0e-7f, 1.0e20f, "1e-07|1e+20");
@@ -29,13 +30,14 @@ TEST (LevelWithAnchorTextForm, IsTheFrameworksDefaultDecimalFormJoinedByABar)
 
 TEST (LevelWithAnchorTextForm, MatchesTheFrameworksDoubleConstructor)
 {
-    for (float f : { -1.0f, 0.1f, 0.333333f, 1.0e-5f, 65504.0f, -0.7071f })
-        EXPECT_EQ (LevelWithAnchorT ({ f, f }).toString(), juce::String ((double) f) + "|" + juce::String ((double) f));
+    for (float f : {-1.0f, 0.1f, 0.333333f, 1.0e-5f, 65504.0f, -0.7071f})
+        EXPECT_EQ (LevelWithAnchorT ({f, f}).toString(), juce::String ((double)f) + "|" + juce::String ((double)f));
 }
 
 TEST (LevelWithAnchorReading, SplitsAtBarsAndReadsLeadingNumbers)
 {
-    auto expectRead = [] (const juce::var& treeValue, float level, float anchor) {
+    auto expectRead = [] (const juce::var& treeValue, float level, float anchor)
+    {
         const auto v = LevelWithAnchorT::fromVar (treeValue);
         EXPECT_EQ (v.level, level) << treeValue.toString();
         EXPECT_EQ (v.anchor, anchor) << treeValue.toString();
@@ -57,21 +59,22 @@ TEST (LevelWithAnchorReading, SplitsAtBarsAndReadsLeadingNumbers)
 
 TEST (LevelWithAnchorValue, SlotsAndEquality)
 {
-    const LevelWithAnchorT v { 0.5f, 0.25f };
+    const LevelWithAnchorT v{0.5f, 0.25f};
     EXPECT_EQ (v.getLevel (0), 0.5f);
     EXPECT_EQ (v.getLevel (1), 0.25f);
     EXPECT_EQ (v.getLevel (2), 0.0f);
     EXPECT_EQ (v.getLevel (-1), 0.0f);
-    EXPECT_EQ (LevelWithAnchorT {}, (LevelWithAnchorT { -1.0f, -1.0f }));
-    EXPECT_NE (v, (LevelWithAnchorT { 0.5f, 0.3f }));
+    EXPECT_EQ (LevelWithAnchorT{}, (LevelWithAnchorT{-1.0f, -1.0f}));
+    EXPECT_NE (v, (LevelWithAnchorT{0.5f, 0.3f}));
 
     const auto nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_NE ((LevelWithAnchorT { nan, 0.0f }), (LevelWithAnchorT { nan, 0.0f })) << "a NaN equals nothing";
+    EXPECT_NE ((LevelWithAnchorT{nan, 0.0f}), (LevelWithAnchorT{nan, 0.0f})) << "a NaN equals nothing";
 }
 
 TEST (ColourTextForm, IsLowerCaseHexARGBWithoutLeadingZeros)
 {
-    auto expectText = [] (juce::uint32 argb, const char* expected) {
+    auto expectText = [] (juce::uint32 argb, const char* expected)
+    {
         EXPECT_EQ (SyncValueTraits<juce::Colour>::toVar (juce::Colour (argb)), juce::var (expected));
     };
 
@@ -84,7 +87,8 @@ TEST (ColourTextForm, IsLowerCaseHexARGBWithoutLeadingZeros)
 
 TEST (ColourTextForm, ReadsTheLastEightHexDigitsSkippingOtherCharacters)
 {
-    auto expectRead = [] (const juce::var& text, juce::uint32 argb) {
+    auto expectRead = [] (const juce::var& text, juce::uint32 argb)
+    {
         EXPECT_EQ (SyncValueTraits<juce::Colour>::fromVar (text).getARGB(), argb) << text.toString();
     };
 
@@ -102,21 +106,21 @@ TEST (TextValuedProperties, RoundTripThroughTheConsole)
     sync_test::MirroredConsole m;
     m.connectAndSync();
 
-    SyncProperty<juce::Colour> colour (m.client, 0, { "INPUTSOURCE" }, "inputColour", juce::Colours::black);
-    SyncProperty<LevelWithAnchorT> mix (m.client, 0, { "MIX" }, "mixLevelWithAnchor", {});
-    SyncProperty<LevelWithAnchorT> missing (m.client, 1, { "MIX" }, "mixLevelNew", {});
+    SyncProperty<juce::Colour> colour (m.client, 0, {"INPUTSOURCE"}, "inputColour", juce::Colours::black);
+    SyncProperty<LevelWithAnchorT> mix (m.client, 0, {"MIX"}, "mixLevelWithAnchor", {});
+    SyncProperty<LevelWithAnchorT> missing (m.client, 1, {"MIX"}, "mixLevelNew", {});
     EXPECT_EQ (colour.get().getARGB(), 0xff2f80edu);
-    EXPECT_EQ (mix.get(), (LevelWithAnchorT { 0.75f, -1.0f }));
+    EXPECT_EQ (mix.get(), (LevelWithAnchorT{0.75f, -1.0f}));
     EXPECT_EQ (m.client.getRoot().getChild (10).getProperty ("mixLevelNew"), juce::var ("-1|-1")) << "the default is written in text form";
 
     colour.setNow (juce::Colour (0x0000ff00));
-    mix.setNow ({ 0.1f, 0.5f });
+    mix.setNow ({0.1f, 0.5f});
     m.settle();
 
-    EXPECT_EQ (m.console->findNode ({ "INPUTSOURCE" }, 0).getProperty ("inputColour"), juce::var ("ff00"));
-    EXPECT_EQ (m.console->findNode ({ "MIX" }, 0).getProperty ("mixLevelWithAnchor"), juce::var ("0.1|0.5"));
+    EXPECT_EQ (m.console->findNode ({"INPUTSOURCE"}, 0).getProperty ("inputColour"), juce::var ("ff00"));
+    EXPECT_EQ (m.console->findNode ({"MIX"}, 0).getProperty ("mixLevelWithAnchor"), juce::var ("0.1|0.5"));
 
     const auto sentBefore = m.changesSent();
-    mix.setNow ({ 0.1f, 0.5f });
+    mix.setNow ({0.1f, 0.5f});
     EXPECT_EQ (m.changesSent(), sentBefore) << "an equal value has an equal text: nothing re-sent";
 }
