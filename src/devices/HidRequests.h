@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class HidDevices;
+
+/** Results of a request-and-reply exchange with a unit. */
+namespace HidTransactionResult
+{
+/** The request was written and, when a reply was asked for, a matching one arrived. */
+constexpr int success = 0;
+/** The request could not be written. */
+constexpr int writeFailed = 1;
+/** No matching reply arrived in time, or the device went away while waiting. */
+constexpr int noReply = 2;
+} // namespace HidTransactionResult
+
+/** The longest reply a wait copies: the data bytes of one input report. */
+constexpr size_t maxHidReplyLength = 255;
+
+/** Writes a request as output report reportId and, when expectReply, waits up to timeoutMs
+    for an input report whose first data byte is replyKey, copying its data bytes into reply
+    (at most replyLength, itself clamped to 255; the buffer is zeroed first). Holds the
+    registry's transaction lock for the whole exchange, so no two exchanges of the
+    application ever interleave. Returns a HidTransactionResult value; never throws. */
+int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
+                 uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
+                 bool expectReply, uint32_t timeoutMs);
+
+/** Waits up to timeoutMs for an input report whose first data byte is wanted, copying at
+    most bufferLength (clamped to 255) of its data bytes into buffer. Reports that do not
+    match are consumed and dropped. Returns false at the time-out, at once for a time-out
+    of 0, and as soon as the registry no longer knows the device. */
+bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int deviceId,
+                       HidDevices& devices, uint32_t timeoutMs);
+
+/** Waits like hidWaitForReport for the first input report of any kind. */
+bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs);
+
+/** Asks a unit to restart: output report 1 with {81, 1 (0 when the flag is set), six zeros},
+    written under the transaction lock while holding a lease. Returns whether it was written. */
+bool sendRestartCommand (HidDevices& devices, int deviceId, bool flag);

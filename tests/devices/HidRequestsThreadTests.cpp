@@ -1,0 +1,72 @@
+#include "HidUnitTestSupport.h"
+
+#include "devices/HidRequests.h"
+#include "transport/hid/HidDeviceLease.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using emulators::ScriptedReply;
+using hid_unit_testing::Bench;
+using hid_unit_testing::unitSpec;
+
+TEST (HidRequestThreads, TwoThreadsNeverInterleaveTheirExchanges)
+{
+    Bench bench;
+    auto first = bench.plug (unitSpec (68, 0x0100, "A"));
+    auto second = bench.plug (unitSpec (70, 0x0100, "B"));
+    HidDeviceLease leaseA (*bench.devices, first->deviceId());
+    HidDeviceLease leaseB (*bench.devices, second->deviceId());
+
+    // Both threads talk to the first unit; the second thread also to the other unit.
+    first->on (9, 0x10, ScriptedReply::after (3, 9, { 0x10, 0x41, 1 }));
+    first->on (9, 0x20, ScriptedReply::after (3, 9, { 0x20, 0x41, 2 }));
+    second->on (9, 0x20, ScriptedReply::after (3, 9, { 0x20, 0x41, 3 }));
+
+    const auto run = [&] (uint8_t key, std::vector<int>& results, std::vector<uint8_t>& lastBytes, bool alternate) {
+        for (int i = 0; i < 15; ++i)
+        {
+            const int id = alternate && i % 2 == 1 ? second->deviceId() : first->deviceId();
+            const uint8_t request[] = { key };
+            std::vector<uint8_t> reply (16);
+            results.push_back (hidTransact (9, key, request, 1, reply.data(), reply.size(), id, *bench.devices, true, 1000));
+            lastBytes.push_back (reply[2]);
+        }
+    };
+
+    std::vector<int> resultsA, resultsB;
+    std::vector<uint8_t> bytesA, bytesB;
+    std::thread a ([&] { run (0x10, resultsA, bytesA, false); });
+    std::thread b ([&] { run (0x20, resultsB, bytesB, true); });
+    a.join();
+    b.join();
+
+    EXPECT_EQ (first->overlaps(), 0);
+    EXPECT_EQ (second->overlaps(), 0);
+    for (size_t i = 0; i < resultsA.size(); ++i)
+    {
+        EXPECT_EQ (resultsA[i], HidTransactionResult::success);
+        EXPECT_EQ (bytesA[i], 1);
+    }
+    for (size_t i = 0; i < resultsB.size(); ++i)
+    {
+        EXPECT_EQ (resultsB[i], HidTransactionResult::success);
+        EXPECT_EQ (bytesB[i], i % 2 == 1 ? 3 : 2); // its own reply, from the unit it asked
+    }
+}
+
+TEST (HidRequestThreads, TheEmulatorSeesExchangesThatDoInterleave)
+{
+    // The check the test above relies on: two requests without the transaction lock.
+    Bench bench;
+    auto unit = bench.plug (unitSpec (68));
+    HidDeviceLease lease (*bench.devices, unit->deviceId());
+    unit->onAny (9, ScriptedReply::after (50, 9, { 0x10, 0x41 }));
+
+    const uint8_t request[] = { 0x10 };
+    ASSERT_TRUE (bench.devices->write (unit->deviceId(), 9, request, 1));
+    ASSERT_TRUE (bench.devices->write (unit->deviceId(), 9, request, 1));
+
+    EXPECT_EQ (unit->overlaps(), 1);
+}
