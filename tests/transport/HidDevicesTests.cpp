@@ -217,8 +217,11 @@ TEST_F (HidRegistry, ASecondInterfaceWithTheSameIdIsIgnoredWhileTheFirstIsPresen
     r.backend.plug (console ("hid-a", "A1"));
     r.start();
     r.backend.plug (console ("hid-a-twin", "A1"));
-    for (int i = 0; i < 4; ++i)
+    r.devices->timerCallback();
+    const int reads = r.backend.propertyReads();
+    for (int i = 0; i < 3; ++i)
         r.devices->timerCallback();
+    EXPECT_EQ (r.backend.propertyReads(), reads) << "the ignored twin is not read again";
 
     const int id = r.idOf ("A1");
     EXPECT_TRUE (r.events.empty()) << "no arrival is announced for the twin, scan after scan";

@@ -78,8 +78,8 @@ int HidDevices::makeDeviceId (uint16_t vendorId, uint16_t productId, const juce:
 void HidDevices::scan()
 {
     // Accepted interfaces in enumeration order. The model test comes first so that nothing
-    // is read from interfaces of other makers; a registered path was accepted before and is
-    // not queried again.
+    // is read from interfaces of other makers; a registered or ignored path was accepted
+    // before and is not queried again.
     std::set<juce::String> registeredPaths;
     for (const auto& [id, info] : devices)
         registeredPaths.insert (info.path);
@@ -92,7 +92,7 @@ void HidDevices::scan()
             continue;
 
         uint16_t usagePage = 0xFFFF;
-        if (registeredPaths.count (iface.path) == 0)
+        if (registeredPaths.count (iface.path) == 0 && ignoredDuplicates.count (iface.path) == 0)
         {
             usagePage = backend.readUsagePage (iface.path);
             if (!acceptsUsagePage (iface.productId, usagePage))
