@@ -18,7 +18,9 @@
 #endif
 
 #if CORVANE_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// GCC ships the sanitizer runtime without its interface headers; the runtime has the hook.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+                                                          void (*freeHook) (const volatile void*));
 #endif
 
 using namespace sync_test;
