@@ -1,0 +1,77 @@
+#pragma once
+
+// The session's device class numbers (the high half of a device key) and the class sets
+// the session and the pages switch on.
+
+#include <cstdint>
+
+namespace DeviceClass
+{
+constexpr uint32_t none = 0; ///< free slot, or a device that gets no device object
+constexpr uint32_t halvex = 1;
+constexpr uint32_t brisko = 2;
+constexpr uint32_t quelby = 3;
+constexpr uint32_t consoleDrive = 4;
+constexpr uint32_t pellan2Rx = 5;
+constexpr uint32_t pellan2Tx = 6;
+constexpr uint32_t ostrelRx = 7;
+constexpr uint32_t ostrelTx = 8;
+constexpr uint32_t nestra = 9;
+constexpr uint32_t varnelRx = 10;
+constexpr uint32_t varnelTx = 11;
+constexpr uint32_t pellan3Tx = 12;
+constexpr uint32_t pellan3Rx = 13;
+constexpr uint32_t dolvar = 14;
+constexpr uint32_t lumeoRx = 15;
+constexpr uint32_t lumeoTx = 16;
+constexpr uint32_t galvoRx = 17;
+constexpr uint32_t galvoTx = 18;
+constexpr uint32_t relayedTx1 = 19; ///< transmitter 1 seen through a receiver
+constexpr uint32_t relayedTx2 = 20; ///< transmitter 2 seen through a receiver
+constexpr uint32_t rimbel = 21;
+constexpr uint32_t talvoGo2 = 22;
+constexpr uint32_t wendro3 = 23;
+constexpr uint32_t marvenPlus = 24;
+constexpr uint32_t wendro2 = 25;
+constexpr uint32_t wendro1 = 26;
+constexpr uint32_t belvixUsb = 27;
+constexpr uint32_t arvolaFifthGen = 28;
+constexpr uint32_t zantor = 29;
+constexpr uint32_t xandelHub = 30;
+
+/** Returns true for the consoles 1 to 3. */
+constexpr bool isConsole (uint32_t c)
+{
+    return c >= halvex && c <= quelby;
+}
+
+/** Returns true for the receivers 5, 7, 10, 13, 15 and 17. */
+constexpr bool isReceiver (uint32_t c)
+{
+    return c == pellan2Rx || c == ostrelRx || c == varnelRx || c == pellan3Rx || c == lumeoRx || c == galvoRx;
+}
+
+/** Returns true for the transmitters 6, 8, 11, 12, 14, 16 and 18 (not those seen through a receiver). */
+constexpr bool isTransmitter (uint32_t c)
+{
+    return c == pellan2Tx || c == ostrelTx || c == varnelTx || c == pellan3Tx || c == dolvar || c == lumeoTx || c == galvoTx;
+}
+
+/** Returns true for the transmitters seen through a receiver, 19 and 20. */
+constexpr bool isRelayedTransmitter (uint32_t c)
+{
+    return c == relayedTx1 || c == relayedTx2;
+}
+
+/** Returns true for the wireless classes 5 to 20 except the charging case 9. */
+constexpr bool isWireless (uint32_t c)
+{
+    return c >= pellan2Rx && c <= relayedTx2 && c != nestra;
+}
+
+/** Returns true for the USB microphones and interfaces 21 to 28. */
+constexpr bool isUsbMicrophone (uint32_t c)
+{
+    return c >= rimbel && c <= arvolaFifthGen;
+}
+} // namespace DeviceClass

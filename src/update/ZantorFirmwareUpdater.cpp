@@ -1,0 +1,64 @@
+#include "update/ZantorFirmwareUpdater.h"
+
+#include "switcher/ZantorDevices.h"
+
+ZantorFirmwareUpdater::ZantorFirmwareUpdater (ZantorDevices& d)
+    : devices (d)
+{
+    juce::ignoreUnused (devices);
+}
+
+ZantorFirmwareUpdater::~ZantorFirmwareUpdater() = default;
+
+bool parseVersionAndBuild (const juce::String& text, ZantorVersion& version)
+{
+    auto parts = juce::StringArray::fromTokens (text, ".", "");
+    if (parts.size() < 3)
+        return false;
+
+    version.major = (uint8_t)(parts[0].getIntValue() & 0xFF);
+    version.minor = (uint8_t)(parts[1].getIntValue() & 0xFF);
+    version.patch = (uint8_t)(parts[2].getIntValue() & 0xFF);
+    version.build = parts.size() > 3 ? parts[3].getIntValue() : 0;
+    return true;
+}
+
+namespace
+{
+juce::String& minimumZantorFirmware()
+{
+    static juce::String text ("1.0.03.650");
+    return text;
+}
+
+uint32_t key (const ZantorVersion& v)
+{
+    return ((uint32_t)v.major << 16) | ((uint32_t)v.minor << 8) | v.patch;
+}
+} // namespace
+
+juce::String getMinimumZantorFirmware()
+{
+    return minimumZantorFirmware();
+}
+
+void setMinimumZantorFirmware (const juce::String& versionText)
+{
+    minimumZantorFirmware() = versionText;
+}
+
+bool isZantorVersionOlder (const juce::String& version, const juce::String& reference)
+{
+    ZantorVersion v, r;
+    if (!parseVersionAndBuild (version, v) || !parseVersionAndBuild (reference, r))
+        return false;
+
+    if (key (v) == key (r))
+        return v.build != 0 && v.build < r.build;
+    return key (v) < key (r);
+}
+
+bool isZantorFirmwareOutdated (const juce::String& switcherVersionText)
+{
+    return isZantorVersionOlder (switcherVersionText, minimumZantorFirmware());
+}
