@@ -348,6 +348,25 @@ TEST_F (HidRegistry, WritesFailWithoutAnOutputReportOrWhenTheDeviceHangs)
     EXPECT_FALSE (r.devices->write (r.idOf ("B2"), 0, &byte, 1, 5)) << "time-out";
 }
 
+TEST_F (HidRegistry, ADescriptorDeclaringHugeReportsIsNotBelieved)
+{
+    auto spec = console ("hid-a", "A1");
+    spec.outputReportLength = 0x40000000;
+    spec.inputReportLength = 0x40000000;
+    auto device = r.backend.plug (spec);
+    r.start();
+    const int id = r.idOf ("A1");
+    HidDeviceLease lease (*r.devices, id);
+    ASSERT_TRUE (lease.isOpen());
+
+    const uint8_t byte = 1;
+    EXPECT_FALSE (r.devices->write (id, 3, &byte, 1));
+    device->sendInputReport (4, std::vector<uint8_t> (100, 0x5A));
+    uint8_t buffer[255] = {};
+    EXPECT_TRUE (r.devices->read (id, buffer, 100, 1000));
+    EXPECT_EQ (buffer[99], 0x5A);
+}
+
 TEST_F (HidRegistry, ReadsTakeReportsOldestFirstAndCopyOnlyWhatArrived)
 {
     auto device = r.backend.plug (console ("hid-a", "A1"));

@@ -11,8 +11,10 @@ HidPort::HidPort (HidBackend& backend, const HidDeviceInfo& info)
         return;
 
     outputReportLength = connection->outputReportLength();
+    if (outputReportLength > maxReportLength)
+        outputReportLength = 0;
     inputReportLength = connection->inputReportLength();
-    bufferSize = inputReportLength > 0 ? inputReportLength : fallbackInputReportLength;
+    bufferSize = inputReportLength > 0 ? std::min (inputReportLength, maxReportLength) : fallbackInputReportLength;
 
     constexpr int poolSize = maxWaitingReports + 1; // one more is always held by the pending read
     pool.assign ((size_t)poolSize * bufferSize, 0);

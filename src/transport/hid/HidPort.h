@@ -24,6 +24,10 @@ class HidPort
 public:
     /** Number of received reports that may wait for a consumer. */
     static constexpr int maxWaitingReports = 224;
+    /** Longest report a port accepts, report id included: hidraw's largest (16 KiB) plus
+        the id. A descriptor declaring more is not believed, so it cannot make the port
+        allocate without bound; such an interface gets no writes. */
+    static constexpr uint32_t maxReportLength = 16384 + 1;
     /** Buffer size used when the interface does not say how long its input reports are. */
     static constexpr uint32_t fallbackInputReportLength = 65;
 
