@@ -1,3 +1,4 @@
+#include "emulators/hid/HidrawSysfsFixture.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "transport/hid/HidDeviceLease.h"
 #include "transport/hid/HidDevices.h"
@@ -346,6 +347,21 @@ TEST_F (HidRegistry, WritesFailWithoutAnOutputReportOrWhenTheDeviceHangs)
 
     EXPECT_FALSE (r.devices->write (r.idOf ("A1"), 0, &byte, 0));
     EXPECT_FALSE (r.devices->write (r.idOf ("B2"), 0, &byte, 1, 5)) << "time-out";
+}
+
+TEST_F (HidRegistry, AVirtualDeviceTakesItsShapeFromAReportDescriptor)
+{
+    auto spec = console ("hid-a", "A1");
+    spec.withReportDescriptor (emulators::descriptors::vendorNumbered());
+    auto device = r.backend.plug (spec);
+    r.start();
+    const int id = r.idOf ("A1");
+    HidDeviceLease lease (*r.devices, id);
+
+    const std::vector<uint8_t> message (254, 1);
+    EXPECT_TRUE (r.devices->write (id, 3, message.data(), 254));
+    EXPECT_FALSE (r.devices->write (id, 3, message.data(), 255));
+    EXPECT_EQ (device->outputReports().at (0).size(), 255u);
 }
 
 TEST_F (HidRegistry, ADescriptorDeclaringHugeReportsIsNotBelieved)

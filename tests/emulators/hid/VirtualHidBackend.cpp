@@ -1,5 +1,7 @@
 #include "emulators/hid/VirtualHidBackend.h"
 
+#include "transport/hid/HidReportDescriptor.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -122,6 +124,15 @@ private:
 };
 
 //==============================================================================
+VirtualHidDeviceSpec& VirtualHidDeviceSpec::withReportDescriptor (const std::vector<uint8_t>& descriptor)
+{
+    const auto summary = parseHidReportDescriptor (descriptor.data(), descriptor.size());
+    usagePage = summary.usagePage;
+    outputReportLength = summary.outputReportLength;
+    inputReportLength = summary.inputReportLength;
+    return *this;
+}
+
 VirtualHidDevice::VirtualHidDevice (VirtualHidDeviceSpec s)
     : spec (std::move (s))
 {

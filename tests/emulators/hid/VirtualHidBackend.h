@@ -35,6 +35,9 @@ struct VirtualHidDeviceSpec
     juce::String siblingInterface;    ///< what findSiblingInterface() gives (any interface number)
     uint32_t outputReportLength = 65; ///< report id byte included, as the registry counts it
     uint32_t inputReportLength = 65;
+
+    /** Takes the usage page and report lengths from a report descriptor. */
+    VirtualHidDeviceSpec& withReportDescriptor (const std::vector<uint8_t>& descriptor);
 };
 
 /** One scripted HID interface. Emulators answer requests by installing an output handler
