@@ -63,6 +63,27 @@ TEST (SyncTreeMirror, ConsoleChangeIsAppliedAndNotEchoed)
     EXPECT_EQ (m.changesSent(), 0) << "the re-encoded change is byte-identical and suppressed";
 }
 
+TEST (SyncTreeMirror, EveryKindOfConsoleChangeIsMirroredWithoutEcho)
+{
+    MirroredConsole m;
+    m.connectAndSync();
+    auto root = m.console->getRoot();
+
+    juce::ValueTree pad ("PAD");
+    pad.setProperty ("padName", "Applause", nullptr);
+    pad.setProperty ("padGain", 0.5, nullptr);
+    pad.setProperty ("padData", juce::MemoryBlock ("\x01\x02", 2), nullptr);
+    root.appendChild (pad, nullptr);
+    root.moveChild (0, 3, nullptr);
+    root.getChild (1).removeProperty ("recordingCompressionQuality", nullptr);
+    root.removeChild (2, nullptr);
+    root.setProperty ("presetName", "Evening show", nullptr);
+    m.settle();
+
+    EXPECT_TRUE (m.client.getRoot().isEquivalentTo (root));
+    EXPECT_EQ (m.changesSent(), 0);
+}
+
 TEST (SyncTreeMirror, ListenersFollowUpChangeIsSentButTheEchoIsNot)
 {
     MirroredConsole m;
