@@ -1,0 +1,26 @@
+#pragma once
+
+// Construction of device objects by class. Each device class adds its case to
+// constructDeviceObject when it is built; until then a class gets no object and its slot
+// shows the device with its name, serial number and version only.
+
+#include "core/DeviceFactoryTable.h"
+#include "devices/CommsTargeteable.h"
+
+#include <memory>
+
+class CameraGainTable;
+class HidDevices;
+class SyncMultiClient;
+
+/** What the session hands the factory when it builds a device object. */
+struct DeviceFactoryContext
+{
+    HidDevices& hidDevices;
+    SyncMultiClient& syncClient;
+    const CameraGainTable& cameraGainTable;
+};
+
+/** Returns a new device object for the class, built with the arguments of the product
+    table; nullptr for a class that has no object (yet). */
+std::unique_ptr<CommsTargeteable> constructDeviceObject (uint32_t deviceClass, const DeviceFactoryContext& context);

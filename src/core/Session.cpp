@@ -1,0 +1,736 @@
+#include "core/Session.h"
+
+#include "core/DeviceClasses.h"
+#include "core/DeviceFactory.h"
+#include "devices/HidRequests.h"
+#include "devices/KnownFirmware.h"
+#include "switcher/Zantor.h"
+#include "switcher/ZantorDevices.h"
+#include "sync/SyncMultiClient.h"
+#include "transport/hid/HidDevices.h"
+#include "update/ZantorFirmwareUpdater.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace
+{
+bool contains (const std::vector<int>& ids, int id)
+{
+    return std::find (ids.begin(), ids.end(), id) != ids.end();
+}
+
+void addOnce (std::vector<int>& ids, int id)
+{
+    if (!contains (ids, id))
+        ids.push_back (id);
+}
+
+/** Mirrors a CommsInputDevice into a slot's audio-input record, the device side first. */
+void bindAudioInput (CommsInputDevice& input, AudioInputState& state, std::vector<sigslot::scoped_connection>& links)
+{
+    linkProperty (input.levelDb, state.volume, &links);
+    linkProperty (input.minDb, state.volumeMin, &links);
+    linkProperty (input.maxDb, state.volumeMax, &links);
+    linkProperty (input.stepDb, state.volumeStep, &links);
+    linkProperty (input.available, state.volumeAvailable, &links);
+}
+
+/** Copies a property's value into another now and on every later change (one way). */
+template <typename T>
+void followProperty (Property_Base<T>& source, Property_Base<T>& target, std::vector<sigslot::scoped_connection>& links)
+{
+    target.set (source.get());
+    links.emplace_back (source.changed.connect ([&target] (const T& v)
+                                                { target.set (v); }));
+}
+
+constexpr bool isPellan2Transmitter (uint16_t deviceTypeId)
+{
+    return deviceTypeId == 30 || deviceTypeId == 41 || deviceTypeId == 45;
+}
+} // namespace
+
+//==============================================================================
+Session::DeviceSlot::~DeviceSlot()
+{
+    audioInputs[1].reset();
+    audioInputs[0].reset();
+    device.reset();
+}
+
+//==============================================================================
+Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, AvailableFirmware available, uint32_t replyTimeoutMs)
+    : hidDevices (hid)
+    , suspended (suspendedFlag)
+    , availableFirmware (std::move (available))
+    , unitReplyTimeoutMs (replyTimeoutMs)
+{
+    cameraGainTable = std::make_unique<CameraGainTable> (loadCameraGainTable());
+    syncClient = std::make_unique<SyncMultiClient>();
+    zantorDevices = std::make_unique<ZantorDevices>();
+    zantorUpdater = std::make_unique<ZantorFirmwareUpdater> (*zantorDevices);
+
+    // Every slot is built here, once; the vector may move earlier slots while it grows,
+    // which is harmless because nothing is bound to a slot before a device arrives.
+    for (int i = 0; i < slotCount; ++i)
+    {
+        DeviceSlot scratch;
+        slots.push_back (std::move (scratch));
+        slots.back().audioInputs[0] = std::make_unique<CommsInputDevice> (hidDevices);
+        slots.back().audioInputs[1] = std::make_unique<CommsInputDevice> (hidDevices);
+        firstSeenMs.push_back (0);
+        timerStartMs.push_back (0);
+    }
+    timerStartMs.push_back (0);
+    slotBindings.resize ((size_t)slotCount);
+    slotProductIds.resize ((size_t)slotCount, 0);
+
+    connections.emplace_back (ignoredDeviceIds.changed.connect ([this] (const std::vector<int>& ids)
+                                                                { onIgnoredIdsChanged (ids); }));
+    connections.emplace_back (paused.changed.connect ([this] (bool p)
+                                                      { onPausedChanged (p); }));
+    connections.emplace_back (hidDevices.deviceAdded.connect ([this] (int id)
+                                                              { onHidDeviceAdded (id); }));
+    connections.emplace_back (hidDevices.deviceRemoved.connect ([this] (int id)
+                                                                { onHidDeviceRemoved (id); }));
+    connections.emplace_back (suspended.changed.connect ([this] (bool s)
+                                                         { onApplicationSuspended (s); }));
+
+    onApplicationSuspended (suspended.get());
+
+    startTimer (driveWatchTimerId, 500);
+
+    connections.emplace_back (zantorDevices->deviceAdded.connect ([this] (uint32_t k)
+                                                                  { onZantorAdded (k); }));
+    connections.emplace_back (zantorDevices->deviceRemoved.connect ([this] (uint32_t k)
+                                                                    { onZantorRemoved (k); }));
+    connections.emplace_back (zantorDevices->nameChanged.connect ([this] (uint32_t k)
+                                                                  { onZantorNameChanged (k); }));
+
+    addAllHidDevices();
+}
+
+Session::~Session()
+{
+    stopTimer (driveWatchTimerId);
+    connections.clear();
+
+    // Drop the links before the objects on either side go.
+    for (auto& links : slotBindings)
+        links.clear();
+
+    cameraGainTable.reset();
+    slots.clear();
+    zantorUpdater.reset();
+    zantorDevices.reset();
+    syncClient.reset();
+}
+
+//==============================================================================
+Session::DeviceSlot* Session::findSlot (BaseSessionInfo::UID key)
+{
+    for (auto& slot : slots)
+        if (slot.uid.id == key.id && slot.uid.deviceClass == key.deviceClass)
+            return &slot;
+    return nullptr;
+}
+
+const Session::DeviceSlot* Session::findSlot (BaseSessionInfo::UID key) const
+{
+    return const_cast<Session*> (this)->findSlot (key);
+}
+
+int Session::findSlotIndex (BaseSessionInfo::UID key) const
+{
+    const auto* slot = findSlot (key);
+    return slot != nullptr ? indexOf (*slot) : -1;
+}
+
+int Session::findFirstSlotWithId (int deviceId) const
+{
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].uid.id == deviceId && slots[i].uid != emptySessionKey)
+            return (int)i;
+    return -1;
+}
+
+int Session::findFreeSlot() const
+{
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].uid == emptySessionKey)
+            return (int)i;
+    return -1;
+}
+
+int Session::indexOf (const DeviceSlot& slot) const
+{
+    return (int)(&slot - slots.data());
+}
+
+Session::DeviceSlot& Session::getDeviceState (BaseSessionInfo::UID key)
+{
+    if (auto* slot = findSlot (key))
+        return *slot;
+    static DeviceSlot defaultSlot;
+    return defaultSlot;
+}
+
+ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
+{
+    if (auto* slot = findSlot (key))
+        return slot->console;
+    static ConsoleState defaultState;
+    return defaultState;
+}
+
+Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID key)
+{
+    if (auto* slot = findSlot (key))
+        return slot->storageDrivePath;
+    static Property_Base<juce::String> defaultPath;
+    return defaultPath;
+}
+
+WirelessState& Session::getWirelessState (BaseSessionInfo::UID key)
+{
+    if (auto* slot = findSlot (key))
+        return slot->wireless;
+    static WirelessState defaultState;
+    return defaultState;
+}
+
+ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
+{
+    if (auto* slot = findSlot (key))
+        return slot->zantor.info;
+    static ZantorSlotState defaultState;
+    return defaultState.info;
+}
+
+Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
+{
+    if (auto* slot = findSlot (key))
+        return slot->usbMicFlags.talvoGo2;
+    static TalvoGo2State defaultState;
+    return defaultState;
+}
+
+Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessionInfo::UID key)
+{
+    if (auto* slot = findSlot (key))
+        return slot->rimbelChannelMode;
+    static Property_Base<Rimbel::ChannelModeType> defaultMode{Rimbel::channelsMerged};
+    return defaultMode;
+}
+
+std::vector<BaseSessionInfo::UID> Session::getConnectedDeviceKeys() const
+{
+    std::vector<BaseSessionInfo::UID> keys;
+    for (const auto& slot : slots)
+        if (slot.present.get())
+            keys.push_back (slot.uid);
+
+    std::sort (keys.begin(), keys.end(), [] (const auto& a, const auto& b)
+               { return (int32_t)a.deviceClass != (int32_t)b.deviceClass ? (int32_t)a.deviceClass < (int32_t)b.deviceClass
+                                                                         : a.id < b.id; });
+    return keys;
+}
+
+bool Session::isDeviceReady (BaseSessionInfo::UID key) const
+{
+    const auto* slot = findSlot (key);
+    if (slot == nullptr)
+        return false;
+
+    auto inputReady = [] (const CommsInputDevice& input)
+    { return input.commsTarget.get() != -1 && input.isOpen(); };
+
+    if (!inputReady (*slot->audioInputs[0]))
+        return false;
+    if (key.deviceClass == DeviceClass::rimbel && !inputReady (*slot->audioInputs[1]))
+        return false;
+    if (DeviceClass::isConsole (key.deviceClass) && !slot->console.connected.get())
+        return false;
+    return true;
+}
+
+void Session::setConsoleEndpoint (const juce::String& host, int port)
+{
+    consoleHost = host;
+    consolePort = port;
+}
+
+//==============================================================================
+void Session::addAllHidDevices()
+{
+    for (auto id : hidDevices.getDeviceIds())
+        onHidDeviceAdded (id);
+}
+
+void Session::onHidDeviceAdded (int deviceId)
+{
+    if (paused.get())
+        return;
+
+    const auto info = hidDevices.getDeviceInfo (deviceId);
+    if (!info.has_value())
+        return;
+
+    const int slotIndex = findFirstSlotWithId (deviceId);
+    const auto key = makeDeviceKey (info->productId, deviceId);
+
+    if (contains (heldDeviceIds, deviceId))
+    {
+        // A held transmitter that was exposing its storage and came back without a drive
+        // is told to restart into storage mode again.
+        if (DeviceClass::isTransmitter (key.deviceClass) && slotIndex >= 0)
+        {
+            const auto& w = slots[(size_t)slotIndex].wireless;
+            if (w.storageState.get() == massStorageMounting && w.storagePath.get().isEmpty() && !w.nestraPresent.get())
+                sendRestartCommand (hidDevices, deviceId, true);
+        }
+        return;
+    }
+
+    if (contains (ignoredDeviceIds.get(), deviceId))
+        return;
+
+    if (checkDeviceNeedsFirmwareUpdate (deviceId, hidDevices, unitReplyTimeoutMs))
+    {
+        updateRequired (key);
+        return;
+    }
+
+    // The query above can take a while and a listener may have changed the registry.
+    const auto current = hidDevices.getDeviceInfo (deviceId);
+    if (!current.has_value())
+        return;
+
+    FirmwareVersion available{0, 0, 0};
+    if (availableFirmware)
+        available = availableFirmware (current->productId);
+
+    const auto version = firmwareVersionOf (*current);
+    const bool comparable = (current->productId != 105 && current->productId != 106) || version >= FirmwareVersion{0, 3, 0};
+    if (comparable && findKnownFirmware (*current).has_value() && version < available)
+        updateAvailable (key);
+
+    if (slotIndex < 0 && findFirstSlotWithId (deviceId) < 0)
+        addDevice (key);
+}
+
+void Session::addDevice (BaseSessionInfo::UID key)
+{
+    const int index = findFreeSlot();
+    if (index < 0)
+        return;
+
+    auto& slot = slots[(size_t)index];
+    slot.uid = key;
+    if (createDeviceForSlot (slot))
+    {
+        if (!quiet)
+            deviceListChanged (key);
+    }
+    else
+    {
+        // The device left before it could be built: free the slot again instead of leaving
+        // it taken by a key that nothing will ever remove.
+        slot.uid = emptySessionKey;
+    }
+}
+
+void Session::onHidDeviceRemoved (int deviceId)
+{
+    if (contains (heldDeviceIds, deviceId))
+        return;
+    removeSlotsWithId (deviceId);
+}
+
+void Session::removeSlotsWithId (int deviceId)
+{
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        const auto key = slots[i].uid;
+        if (DeviceClass::isRelayedTransmitter (key.deviceClass))
+            continue;
+
+        if (key.id == deviceId && key != emptySessionKey)
+            removeDevice (key);
+
+        // A console's drive and its HID interface share the device: look again at what is
+        // present (devices already in a slot are not added twice).
+        if (DeviceClass::isConsole (key.deviceClass))
+            addAllHidDevices();
+    }
+}
+
+void Session::removeDevice (BaseSessionInfo::UID key)
+{
+    auto* slot = findSlot (key);
+    if (slot == nullptr || key == emptySessionKey)
+        return;
+
+    resetSlot (*slot);
+    if (!quiet)
+        deviceListChanged (key);
+}
+
+//==============================================================================
+bool Session::createDeviceForSlot (DeviceSlot& slot)
+{
+    const auto info = hidDevices.getDeviceInfo (slot.uid.id);
+    if (!info.has_value())
+        return false;
+
+    const int index = indexOf (slot);
+    const auto deviceClass = slot.uid.deviceClass;
+
+    slot.name.set (info->name);
+    slot.serialNumber = info->serialNumber;
+    slot.firmwareVersion = firmwareVersionOf (*info);
+    slotBindings[(size_t)index].clear();
+    slot.device.reset();
+    slotProductIds[(size_t)index] = info->productId;
+
+    const int attachId = suspended.get() ? -1 : slot.uid.id;
+
+    DeviceFactoryContext context{hidDevices, *syncClient, *cameraGainTable};
+    if (auto object = constructDeviceObject (deviceClass, context))
+    {
+        object->commsTarget.set (attachId);
+        slot.device = std::move (object);
+    }
+
+    if (contains (postUpdateResetIds, postUpdateResetLookupId (deviceClass, slot.uid.id, slot.serialNumber)))
+        postUpdateResetIds.erase (std::remove (postUpdateResetIds.begin(), postUpdateResetIds.end(),
+                                               postUpdateResetLookupId (deviceClass, slot.uid.id, slot.serialNumber)),
+                                  postUpdateResetIds.end());
+
+    slot.present.set (true);
+
+    if (DeviceClass::isWireless (deviceClass))
+    {
+        slot.wireless.storageState.set (massStorageNone);
+        slot.wireless.storagePath.set ({});
+        slot.wireless.storageActive = false;
+        slot.wireless.parameter7.set (false);
+        slot.wireless.deviceTime.set (localTimeSeconds());
+    }
+
+    auto& input1 = *slot.audioInputs[0];
+    input1.channel.set (deviceClass == DeviceClass::rimbel ? 1 : 0);
+    input1.commsTarget.set (attachId);
+    if (deviceClass == DeviceClass::rimbel)
+    {
+        auto& input2 = *slot.audioInputs[1];
+        input2.channel.set (2);
+        input2.commsTarget.set (attachId);
+    }
+
+    bindSlot (slot, index);
+    return true;
+}
+
+void Session::bindSlot (DeviceSlot& slot, int slotIndex)
+{
+    auto& links = slotBindings[(size_t)slotIndex];
+    const auto deviceClass = slot.uid.deviceClass;
+
+    bindAudioInput (*slot.audioInputs[0], slot.audioInput, links);
+    if (deviceClass == DeviceClass::rimbel)
+        bindAudioInput (*slot.audioInputs[1], slot.audioInput2, links);
+
+    if (DeviceClass::isTransmitter (deviceClass) || DeviceClass::isRelayedTransmitter (deviceClass))
+    {
+        links.emplace_back (slot.wireless.buttonMode.changed.connect ([this, slotIndex] (WirelessDevice::ButtonModeType m)
+                                                                      { onButtonModeChanged (slotIndex, m); }));
+        links.emplace_back (slot.wireless.recordingMode.changed.connect ([this, slotIndex] (WirelessTxDevice::RecordingModeType m)
+                                                                         { onRecordingModeChanged (slotIndex, m); }));
+    }
+}
+
+void Session::resetSlot (DeviceSlot& slot)
+{
+    const int index = indexOf (slot);
+    const auto deviceClass = slot.uid.deviceClass;
+
+    if (DeviceClass::isConsole (deviceClass))
+    {
+        consoleDrives.clear();
+        padsDrives.clear();
+    }
+
+    // Links first, so that nothing writes into the slot while the object goes.
+    slotBindings[(size_t)index].clear();
+    slot.device.reset();
+    slot.present.set (false);
+
+    if (DeviceClass::isWireless (deviceClass))
+    {
+        slot.wireless.storageState.set (massStorageNone);
+        slot.wireless.storagePath.set ({});
+        slot.wireless.storageActive = false;
+        slot.wireless.parameter7.set (false);
+    }
+
+    slot.audioInputs[0]->commsTarget.set (-1);
+    if (deviceClass == DeviceClass::rimbel)
+        slot.audioInputs[1]->commsTarget.set (-1);
+
+    slotProductIds[(size_t)index] = 0;
+    slot.uid = emptySessionKey;
+}
+
+void Session::setAttachId (DeviceSlot& slot, int attachId)
+{
+    if (slot.device != nullptr)
+        slot.device->commsTarget.set (attachId);
+    slot.audioInputs[0]->commsTarget.set (attachId);
+    if (slot.uid.deviceClass == DeviceClass::rimbel)
+        slot.audioInputs[1]->commsTarget.set (attachId);
+}
+
+//==============================================================================
+void Session::suspendDeviceId (int deviceId)
+{
+    const int index = findFirstSlotWithId (deviceId);
+    if (index < 0)
+        return;
+    // Property sets that change nothing emit nothing, so "only when not already -1" holds.
+    setAttachId (slots[(size_t)index], -1);
+}
+
+void Session::resumeDeviceId (int deviceId)
+{
+    heldDeviceIds.erase (std::remove (heldDeviceIds.begin(), heldDeviceIds.end(), deviceId), heldDeviceIds.end());
+
+    if (!contains (hidDevices.getDeviceIds(), deviceId))
+    {
+        onHidDeviceRemoved (deviceId);
+        return;
+    }
+
+    if (checkDeviceNeedsFirmwareUpdate (deviceId, hidDevices, unitReplyTimeoutMs))
+    {
+        onHidDeviceRemoved (deviceId);
+        onHidDeviceAdded (deviceId);
+        return;
+    }
+
+    const int index = findFirstSlotWithId (deviceId);
+    if (index < 0)
+    {
+        onHidDeviceAdded (deviceId);
+        return;
+    }
+
+    auto& slot = slots[(size_t)index];
+    setAttachId (slot, deviceId);
+    if (auto info = hidDevices.getDeviceInfo (deviceId))
+        slot.firmwareVersion = firmwareVersionOf (*info);
+    deviceListChanged (slot.uid);
+}
+
+void Session::onUpdateStarted (int deviceId)
+{
+    if (paused.get())
+        return;
+
+    addOnce (heldDeviceIds, deviceId);
+    updatingDeviceId = deviceId;
+    if (auto info = hidDevices.getDeviceInfo (deviceId))
+        if (needsPostUpdateReset (info->productId, firmwareVersionOf (*info)))
+            addOnce (postUpdateResetIds, deviceId);
+    suspendDeviceId (deviceId);
+}
+
+void Session::onUpdateFinished()
+{
+    if (paused.get())
+        return;
+    resumeDeviceId (updatingDeviceId);
+    updatingDeviceId = -1;
+}
+
+//==============================================================================
+void Session::onIgnoredIdsChanged (const std::vector<int>& ids)
+{
+    for (auto id : ids)
+        if (!contains (heldDeviceIds, id))
+            removeSlotsWithId (id);
+}
+
+void Session::onPausedChanged (bool isPaused)
+{
+    if (isPaused)
+        return;
+
+    const auto held = heldDeviceIds;
+    for (auto id : hidDevices.getDeviceIds())
+        if (findFirstSlotWithId (id) < 0)
+            onHidDeviceAdded (id);
+
+    for (auto id : held)
+        resumeDeviceId (id);
+}
+
+void Session::onApplicationSuspended (bool isSuspended)
+{
+    // Never inside the property's own notification: the step runs on a later turn.
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<Session> (this), isSuspended]
+                                     {
+                                         if (auto* session = weak.get())
+                                             session->applySuspension (isSuspended); });
+}
+
+void Session::applySuspension (bool isSuspended)
+{
+    for (auto& slot : slots)
+        if (slot.present.get())
+            setAttachId (slot, isSuspended ? -1 : slot.uid.id);
+    paused.set (isSuspended);
+}
+
+//==============================================================================
+uint16_t Session::deviceTypeIdOf (int slotIndex) const
+{
+    const auto& slot = slots[(size_t)slotIndex];
+    if (DeviceClass::isRelayedTransmitter (slot.uid.deviceClass))
+        return slot.wireless.transmitterTypeId.get();
+    return slotProductIds[(size_t)slotIndex];
+}
+
+void Session::onButtonModeChanged (int slotIndex, WirelessDevice::ButtonModeType mode)
+{
+    auto& wireless = slots[(size_t)slotIndex].wireless;
+
+    if (wireless.recordingMode.get() == WirelessTxDevice::recordingAlways || wireless.recordingMode.get() == WirelessTxDevice::recordingButton)
+        wireless.recordEnable.set (1);
+
+    if (!isPellan2Transmitter (deviceTypeIdOf (slotIndex)))
+        return;
+
+    if (mode == WirelessDevice::buttonRecord)
+        wireless.recordingMode.set (WirelessTxDevice::recordingButton);
+    else if (wireless.recordingMode.get() == WirelessTxDevice::recordingButton)
+        wireless.recordingMode.set (WirelessTxDevice::recordingOff);
+}
+
+void Session::onRecordingModeChanged (int slotIndex, WirelessTxDevice::RecordingModeType mode)
+{
+    auto& wireless = slots[(size_t)slotIndex].wireless;
+
+    if (mode == WirelessTxDevice::recordingAlways || mode == WirelessTxDevice::recordingButton)
+        wireless.recordEnable.set (1);
+
+    if (!isPellan2Transmitter (deviceTypeIdOf (slotIndex)))
+        return;
+
+    if (mode == WirelessTxDevice::recordingButton)
+        wireless.buttonMode.set (WirelessDevice::buttonRecord);
+    else if (wireless.buttonMode.get() == WirelessDevice::buttonRecord)
+        wireless.buttonMode.set (WirelessDevice::buttonNone);
+}
+
+//==============================================================================
+void Session::onZantorAdded (uint32_t discoveryKey)
+{
+    const BaseSessionInfo::UID key{(int32_t)discoveryKey, DeviceClass::zantor};
+    const int index = findFreeSlot();
+    if (index < 0)
+        return;
+
+    const auto record = zantorDevices->getDevice (discoveryKey);
+    if (!record.has_value())
+        return;
+
+    if (!record->simulator && isZantorFirmwareOutdated (record->softwareVersion))
+    {
+        updateRequired (key);
+        return;
+    }
+
+    auto& slot = slots[(size_t)index];
+    slot.uid = key;
+    slot.present.set (true);
+    slot.name.set (record->name);
+    slot.zantor.ipAddress.set (record->address);
+    slot.zantor.transport.set ((ZantorTransportType)record->connectionKind);
+    slot.zantor.softwareVersion.set (record->softwareVersion);
+    slot.serialNumber = record->serialNumber;
+
+    auto zantor = std::make_unique<Zantor> (hidDevices, zantorDevices.get());
+    zantor->commsTarget.set (suspended.get() ? -1 : (int)discoveryKey);
+
+    // Until the switcher answers, its model has no name; the link below copies the model's
+    // name to the slot, so seed it with the name discovery reported instead of a blank tile.
+    if (zantor->device.deviceName.get().isEmpty())
+        zantor->device.deviceName.set (record->name);
+
+    auto& links = slotBindings[(size_t)index];
+    ZantorInfo::linkAllWith (*zantor, slot.zantor.info, links);
+    linkProperty (zantor->device.deviceName, slot.name, &links);
+    followProperty (zantor->connected, slot.zantor.connected, links);
+    auto* object = zantor.get();
+    links.emplace_back (slot.zantor.connectRequested.connect ([object]
+                                                              { object->connectRequested(); }));
+    links.emplace_back (slot.zantor.disconnectRequested.connect ([object]
+                                                                 { object->disconnectRequested(); }));
+    auto* slotState = &slot.zantor;
+    links.emplace_back (object->connectionReady.connect ([slotState]
+                                                         { slotState->connectionReady(); }));
+    links.emplace_back (object->connectionFailed.connect ([slotState] (const juce::String& text)
+                                                          { slotState->connectionFailed (text); }));
+
+    slot.device = std::move (zantor);
+    deviceListChanged (key);
+}
+
+void Session::onZantorRemoved (uint32_t discoveryKey)
+{
+    const BaseSessionInfo::UID key{(int32_t)discoveryKey, DeviceClass::zantor};
+    auto* slot = findSlot (key);
+    if (slot == nullptr)
+        return;
+
+    const int index = indexOf (*slot);
+    slotBindings[(size_t)index].clear();
+    slot->device.reset();
+    slot->present.set (false);
+    slot->uid = emptySessionKey;
+    deviceListChanged (key);
+}
+
+void Session::onZantorNameChanged (uint32_t discoveryKey)
+{
+    auto* slot = findSlot ({(int32_t)discoveryKey, DeviceClass::zantor});
+    if (slot == nullptr)
+        return;
+    if (auto record = zantorDevices->getDevice (discoveryKey))
+        slot->name.set (record->name);
+}
+
+//==============================================================================
+void Session::timerCallback (int timerId)
+{
+    // The per-slot transmitter storage steps, the transmitter settings check and the
+    // console drive watch are driven from here once those parts exist.
+    juce::ignoreUnused (timerId);
+}
+
+uint32_t Session::localTimeSeconds()
+{
+    const auto t = std::time (nullptr);
+    std::tm utc{};
+    long offset = 0;
+    if (gmtime_r (&t, &utc) != nullptr)
+    {
+        utc.tm_isdst = -1;
+        const auto asLocal = std::mktime (&utc);
+        if (asLocal != (std::time_t)-1)
+            offset = (long)(t - asLocal);
+    }
+    return (uint32_t)(std::time (nullptr) + offset);
+}

@@ -1,0 +1,237 @@
+#pragma once
+
+// The registry of connected devices: 32 slots, each holding one device's key, the records
+// of properties the pages read and set for it, its device object and its two audio inputs.
+// The session follows HID arrivals and removals, switcher discovery, firmware updates in
+// progress and the application's suspension; it builds device objects through the device
+// factory and announces every change of the device list with the device's key.
+//
+// Everything here runs on the message thread. Pages hold keys, never slots or indexes,
+// and look records up each time they bind; an unknown key yields a static default record.
+
+#include "audio/CommsInputDevice.h"
+#include "core/BaseSessionInfo.h"
+#include "core/DeviceDefaultRecords.h"
+#include "devices/CameraGainTable.h"
+#include "devices/CommsTargeteable.h"
+#include "devices/Rimbel.h"
+#include "sync/FirmwareVersion.h"
+#include "sync/Property.h"
+#include "sync/RecordSignal.h"
+#include "sync/Signals.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class HidDevices;
+class SyncMultiClient;
+class ZantorDevices;
+class ZantorFirmwareUpdater;
+
+class Session : public juce::MultiTimer
+{
+public:
+    /** The three TalvoGo2 switches: -6 dB pad, high-frequency boost, the switch of parameter 5. */
+    using TalvoGo2State = std::array<Property_Base<bool>, 3>;
+
+    /** The switches of the USB microphones without a block of their own: [0..2] TalvoGo2,
+        [3, 4] Wendro2, [5, 6] Wendro1, [7, 8] Wendro3, [9, 10] Marven+. */
+    struct UsbMicFlags
+    {
+        TalvoGo2State talvoGo2;
+        std::array<Property_Base<bool>, 8> others;
+
+        /** Returns switch 0 to 10. */
+        Property_Base<bool>& operator[] (size_t i) { return i < 3 ? talvoGo2[i] : others[i - 3]; }
+
+        UsbMicFlags() = default;
+        UsbMicFlags (UsbMicFlags&&) = default;
+    };
+
+    /** The state record of one device: the common part, then one block per family, then
+        the owned device object and audio inputs. Moved, never copied. */
+    struct DeviceSlot : BaseSessionInfo
+    {
+        WirelessState wireless;
+        Property_Base<Rimbel::ChannelModeType> rimbelChannelMode{Rimbel::channelsMerged};
+        UsbMicFlags usbMicFlags;
+        /** The Marven+ page's "SAVE_TO_MICROPHONE"; forwarded to the device object. */
+        RecordSignal<> saveToMicrophone;
+        sigslot::scoped_connection saveToMicrophoneConnection;
+        /** [0] Belvix USB parameter 5, [1] Belvix USB input mute, [2] the Arvola 5th Gen switch. */
+        std::array<Property_Base<bool>, 3> usbMicFlags2;
+        ConsoleState console;
+        /** Root of the device's storage while it is mounted as a USB drive. */
+        Property_Base<juce::String> storageDrivePath;
+        HalvexConsoleState halvex;
+        QuelbyConsoleState quelby;
+        ZantorSlotState zantor;
+        std::unique_ptr<CommsTargeteable> device;
+        /** [0] the device's audio input; [1] the second input of the Rimbel. */
+        std::array<std::unique_ptr<CommsInputDevice>, 2> audioInputs;
+
+        DeviceSlot() = default;
+        DeviceSlot (DeviceSlot&&) noexcept = default;
+        DeviceSlot (const DeviceSlot&) = delete;
+        DeviceSlot& operator= (const DeviceSlot&) = delete;
+        /** Deletes the second audio input, the first, then the device object. */
+        ~DeviceSlot();
+    };
+
+    /** Returns the newest firmware the catalogue offers for a product id. */
+    using AvailableFirmware = std::function<FirmwareVersion (uint16_t productId)>;
+
+    static constexpr int slotCount = 32;
+    /** Timer of the transmitter settings check. */
+    static constexpr int transmitterCheckTimerId = slotCount;
+    /** Timer of the 500 ms drive watch. */
+    static constexpr int driveWatchTimerId = 33;
+
+    /** Builds the 32 slots, follows the HID layer and switcher discovery and adds the HID
+        devices already present. `suspended` is the application's flag; `availableFirmware`
+        answers with the catalogue's newest version (none: updates are never offered);
+        `unitReplyTimeoutMs` bounds each question asked of a unit at arrival. */
+    Session (HidDevices& hidDevices, Property_Base<bool>& suspended, AvailableFirmware availableFirmware = {}, uint32_t unitReplyTimeoutMs = 2000);
+    ~Session() override;
+
+    /** A device needs a firmware update before it can be used; it gets no slot. */
+    sigslot::signal<BaseSessionInfo::UID> updateRequired;
+    /** A newer firmware exists for a present device. */
+    sigslot::signal<BaseSessionInfo::UID> updateAvailable;
+    /** A slot was filled, emptied or re-attached, or its name changed. */
+    sigslot::signal<BaseSessionInfo::UID> deviceListChanged;
+    /** HID ids the session refuses; setting it removes their slots. */
+    Property_Base<std::vector<int>> ignoredDeviceIds;
+    /** True while the application is suspended. */
+    Property_Base<bool> paused{false};
+    /** Keys of transmitters whose settings differ from their receiver's record. */
+    Property_Base<std::vector<BaseSessionInfo::UID>> pendingTransmitterKeys;
+    sigslot::signal<BaseSessionInfo::UID> transmitterAdded;
+    sigslot::signal<BaseSessionInfo::UID> transmitterRemoved;
+
+    /** Returns the slot of a key, or a static default slot (the empty key, no objects). */
+    DeviceSlot& getDeviceState (BaseSessionInfo::UID key);
+    /** Returns a slot's console block, or a static default. */
+    ConsoleState& getConsoleState (BaseSessionInfo::UID key);
+    /** Returns a slot's storage drive path, or a static empty one. */
+    Property_Base<juce::String>& getStorageDrivePath (BaseSessionInfo::UID key);
+    /** Returns a slot's wireless block, or a static default. */
+    WirelessState& getWirelessState (BaseSessionInfo::UID key);
+    /** Returns a slot's switcher model, or the model of a static default switcher block. */
+    ZantorInfo& getZantorInfo (BaseSessionInfo::UID key);
+    /** Returns a slot's three TalvoGo2 switches, or three static false ones. */
+    TalvoGo2State& getTalvoGo2State (BaseSessionInfo::UID key);
+    /** Returns a slot's Rimbel channel mode, or a static one holding 0. */
+    Property_Base<Rimbel::ChannelModeType>& getRimbelChannelMode (BaseSessionInfo::UID key);
+
+    /** Returns the index of a key's slot, -1 when no slot has it (for diagnostics; pages
+        hold keys, not indexes). */
+    int findSlotIndex (BaseSessionInfo::UID key) const;
+
+    /** Returns the keys of the present slots, by class then id. */
+    std::vector<BaseSessionInfo::UID> getConnectedDeviceKeys() const;
+    /** Returns true when the device's audio inputs are open (and a console is synced). */
+    bool isDeviceReady (BaseSessionInfo::UID key) const;
+
+    /** Puts a device into the first free slot and builds its object; nothing when all are used. */
+    void addDevice (BaseSessionInfo::UID key);
+    /** Empties the slot of a key. */
+    void removeDevice (BaseSessionInfo::UID key);
+    /** Runs the arrival handling for every HID device present. */
+    void addAllHidDevices();
+
+    /** The HID layer's arrival handler. */
+    void onHidDeviceAdded (int deviceId);
+    /** The HID layer's removal handler. */
+    void onHidDeviceRemoved (int deviceId);
+
+    /** Detaches the slot of a HID id (device object and audio inputs to -1) without freeing it. */
+    void suspendDeviceId (int deviceId);
+    /** Ends the hold of a HID id: re-attaches, re-adds or removes the device as it now is. */
+    void resumeDeviceId (int deviceId);
+    /** Holds a HID id for the whole of a firmware update and detaches its slot. */
+    void onUpdateStarted (int deviceId);
+    /** Ends the hold of the device being updated. */
+    void onUpdateFinished();
+    /** Returns the ids held now. */
+    const std::vector<int>& getHeldDeviceIds() const { return heldDeviceIds; }
+    /** Returns the ids whose settings are reset when their object is built again. */
+    const std::vector<int>& getPostUpdateResetIds() const { return postUpdateResetIds; }
+
+    /** Returns the console sync client the console objects use. */
+    SyncMultiClient& getSyncClient() { return *syncClient; }
+    /** Returns the switcher discovery. */
+    ZantorDevices& getZantorDevices() { return *zantorDevices; }
+    /** Returns the camera gain preset table handed to the receivers. */
+    const CameraGainTable& getCameraGainTable() const { return *cameraGainTable; }
+
+    /** Keeps the console's network endpoint from the settings; nothing here depends on it. */
+    void setConsoleEndpoint (const juce::String& host, int port);
+
+    /** Runs the per-slot, transmitter-check and drive-watch timers. */
+    void timerCallback (int timerId) override;
+
+    /** Returns the local time as seconds since 1970 (UTC seconds plus the local offset). */
+    static uint32_t localTimeSeconds();
+
+private:
+    DeviceSlot* findSlot (BaseSessionInfo::UID key);
+    const DeviceSlot* findSlot (BaseSessionInfo::UID key) const;
+    int findFirstSlotWithId (int deviceId) const;
+    int findFreeSlot() const;
+    int indexOf (const DeviceSlot& slot) const;
+
+    bool createDeviceForSlot (DeviceSlot& slot);
+    void bindSlot (DeviceSlot& slot, int slotIndex);
+    void resetSlot (DeviceSlot& slot);
+    void setAttachId (DeviceSlot& slot, int attachId);
+    void removeSlotsWithId (int deviceId);
+
+    void onIgnoredIdsChanged (const std::vector<int>& ids);
+    void onPausedChanged (bool isPaused);
+    void onApplicationSuspended (bool isSuspended);
+    void applySuspension (bool isSuspended);
+
+    void onButtonModeChanged (int slotIndex, WirelessDevice::ButtonModeType mode);
+    void onRecordingModeChanged (int slotIndex, WirelessTxDevice::RecordingModeType mode);
+    uint16_t deviceTypeIdOf (int slotIndex) const;
+
+    void onZantorAdded (uint32_t discoveryKey);
+    void onZantorRemoved (uint32_t discoveryKey);
+    void onZantorNameChanged (uint32_t discoveryKey);
+
+    HidDevices& hidDevices;
+    Property_Base<bool>& suspended;
+    AvailableFirmware availableFirmware;
+    uint32_t unitReplyTimeoutMs;
+
+    std::vector<int> heldDeviceIds;
+    std::vector<int> postUpdateResetIds;
+    std::vector<BaseSessionInfo::UID> applyingTransmitterKeys;
+    bool quiet = false;
+    std::vector<uint64_t> firstSeenMs;
+
+    std::unique_ptr<CameraGainTable> cameraGainTable;
+    std::unique_ptr<SyncMultiClient> syncClient;
+    juce::String consoleHost;
+    int consolePort = 0;
+    std::vector<juce::String> consoleDrives, padsDrives;
+    std::unique_ptr<ZantorDevices> zantorDevices;
+    std::unique_ptr<ZantorFirmwareUpdater> zantorUpdater;
+    std::vector<DeviceSlot> slots;
+    std::vector<uint64_t> timerStartMs;
+    int updatingDeviceId = -1;
+
+    /** Per slot: the links between its records and its device object, dropped on reset. */
+    std::vector<std::vector<sigslot::scoped_connection>> slotBindings;
+    /** Per slot: the USB product id of the device in it (0 for none). */
+    std::vector<uint16_t> slotProductIds;
+    std::vector<sigslot::scoped_connection> connections;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Session)
+};

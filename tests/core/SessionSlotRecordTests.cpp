@@ -1,0 +1,103 @@
+#include "core/Session.h"
+
+#include <gtest/gtest.h>
+
+TEST (SessionSlotRecord, FreshSlotIsFreeWithNoObjects)
+{
+    Session::DeviceSlot slot;
+    EXPECT_EQ (slot.uid, emptySessionKey);
+    EXPECT_EQ (slot.uid.id, -1);
+    EXPECT_EQ (slot.uid.deviceClass, 0u);
+    EXPECT_FALSE (slot.present.get());
+    EXPECT_EQ (slot.firmwareVersion, (FirmwareVersion{255, 255, 255}));
+    EXPECT_EQ (slot.device, nullptr);
+    EXPECT_EQ (slot.audioInputs[0], nullptr);
+    EXPECT_EQ (slot.audioInputs[1], nullptr);
+}
+
+// What a move does to a record: the values go over, texts leave the source empty,
+// properties lose their connections, bare signals and scoped connections travel.
+struct SlotMove : ::testing::Test
+{
+    Session::DeviceSlot source;
+    int propertyCalls = 0;
+    int saveCalls = 0;
+    int timecodeCalls = 0;
+    int forwardedCalls = 0;
+    RecordSignal<> forwardTarget;
+
+    void SetUp() override
+    {
+        source.uid = {1234, 24};
+        source.name.set ("Marven+");
+        source.serialNumber = "SN-1";
+        source.firmwareVersion = {1, 2, 3};
+        source.console.drivePath.set ("/media/console");
+        source.wireless.nestraId.set ("0000ABCD");
+        source.wireless.storageActive = true;
+        source.halvex.channels[3].deesserGain.set (4.0f);
+        source.depthSparklePunch.depth.set (70);
+        source.device = std::make_unique<CommsTargeteable>();
+        source.audioInputs[0] = nullptr;
+
+        source.name.changed.connect ([this] (const juce::String&)
+                                     { ++propertyCalls; });
+        source.halvex.channels[3].deesserGain.changed.connect ([this] (float)
+                                                               { ++propertyCalls; });
+        source.saveToMicrophone.connect ([this]
+                                         { ++saveCalls; });
+        source.wireless.timecodeReset.connect ([this]
+                                               { ++timecodeCalls; });
+        forwardTarget.connect ([this]
+                               { ++forwardedCalls; });
+        source.saveToMicrophoneConnection = source.saveToMicrophone.connect ([this]
+                                                                             { forwardTarget(); });
+    }
+};
+
+TEST_F (SlotMove, ValuesGoOverAndTextsLeaveTheSourceEmpty)
+{
+    Session::DeviceSlot moved (std::move (source));
+
+    EXPECT_EQ (moved.uid, (BaseSessionInfo::UID{1234, 24}));
+    EXPECT_EQ (moved.name.get(), "Marven+");
+    EXPECT_EQ (moved.serialNumber, "SN-1");
+    EXPECT_EQ (moved.firmwareVersion, (FirmwareVersion{1, 2, 3}));
+    EXPECT_EQ (moved.console.drivePath.get(), "/media/console");
+    EXPECT_EQ (moved.wireless.nestraId.get(), "0000ABCD");
+    EXPECT_TRUE (moved.wireless.storageActive);
+    EXPECT_EQ (moved.halvex.channels[3].deesserGain.get(), 4.0f);
+    EXPECT_EQ (moved.depthSparklePunch.depth.get(), 70);
+    EXPECT_NE (moved.device, nullptr);
+
+    EXPECT_TRUE (source.name.get().isEmpty());
+    EXPECT_TRUE (source.serialNumber.isEmpty());
+    EXPECT_TRUE (source.console.drivePath.get().isEmpty());
+    EXPECT_TRUE (source.wireless.nestraId.get().isEmpty());
+    EXPECT_EQ (source.device, nullptr);
+    EXPECT_FALSE (source.saveToMicrophoneConnection.connected());
+}
+
+TEST_F (SlotMove, PropertiesLoseTheirConnectionsAndBareSignalsKeepTheirs)
+{
+    Session::DeviceSlot moved (std::move (source));
+
+    moved.name.set ("Other");
+    moved.halvex.channels[3].deesserGain.set (0.0f);
+    EXPECT_EQ (propertyCalls, 0);
+
+    moved.saveToMicrophone();
+    moved.wireless.timecodeReset();
+    EXPECT_EQ (saveCalls, 1);
+    EXPECT_EQ (timecodeCalls, 1);
+    EXPECT_EQ (forwardedCalls, 1); // the moved scoped connection still forwards
+
+    source.saveToMicrophone(); // the source's signals are empty but usable
+    source.wireless.timecodeReset();
+    EXPECT_EQ (saveCalls, 1);
+    EXPECT_EQ (timecodeCalls, 1);
+
+    moved.saveToMicrophoneConnection.disconnect();
+    moved.saveToMicrophone();
+    EXPECT_EQ (forwardedCalls, 1);
+}

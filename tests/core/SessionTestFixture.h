@@ -1,0 +1,87 @@
+#pragma once
+
+// A session over the virtual HID backend: plug and unplug devices, then let the registry
+// scan, as the 250 ms timer would.
+
+#include "core/Session.h"
+#include "devices/KnownFirmware.h"
+#include "emulators/hid/VirtualHidBackend.h"
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
+
+#include "MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+struct SessionFixture : ::testing::Test
+{
+    emulators::VirtualHidBackend backend;
+    std::unique_ptr<HidDevices> hid;
+    Property_Base<bool> suspended{false};
+    std::unique_ptr<Session> session;
+    std::vector<BaseSessionInfo::UID> listChanges;
+    std::vector<BaseSessionInfo::UID> updatesRequired;
+    std::vector<sigslot::scoped_connection> watches;
+
+    void SetUp() override
+    {
+        setKnownFirmwareList ({});
+        SupportedModels::reset();
+        hid = std::make_unique<HidDevices> (backend);
+        hid->stopTimer(); // the tests scan when they want the registry to look
+        makeSession();
+    }
+
+    void TearDown() override
+    {
+        watches.clear();
+        session.reset();
+        hid.reset();
+    }
+
+    void makeSession (Session::AvailableFirmware available = {})
+    {
+        watches.clear();
+        session.reset();
+        session = std::make_unique<Session> (*hid, suspended, std::move (available), 1);
+        testing_support::pumpMessages(); // the first suspension step
+        watches.emplace_back (session->deviceListChanged.connect ([this] (BaseSessionInfo::UID k)
+                                                                  { listChanges.push_back (k); }));
+        watches.emplace_back (session->updateRequired.connect ([this] (BaseSessionInfo::UID k)
+                                                               { updatesRequired.push_back (k); }));
+    }
+
+    static juce::String pathOf (const juce::String& serial) { return "hid-" + serial; }
+
+    /** Plugs a device in without scanning; returns its registry id. */
+    int plugOnly (uint16_t productId, const juce::String& serial, uint16_t release = 0x0100)
+    {
+        emulators::VirtualHidDeviceSpec spec;
+        spec.path = pathOf (serial);
+        spec.productId = productId;
+        spec.serialNumber = serial;
+        spec.releaseNumber = release;
+        backend.plug (spec);
+        return HidDevices::makeDeviceId (makerUsbVendorId, productId, serial);
+    }
+
+    /** Plugs a device in and scans; returns its registry id. */
+    int plug (uint16_t productId, const juce::String& serial, uint16_t release = 0x0100)
+    {
+        auto id = plugOnly (productId, serial, release);
+        hid->scan();
+        return id;
+    }
+
+    void unplug (const juce::String& serial)
+    {
+        backend.unplug (pathOf (serial));
+        hid->scan();
+    }
+
+    /** Returns the slot index of a key, -1 when no slot has it. */
+    int slotIndexOf (BaseSessionInfo::UID key) const { return session->findSlotIndex (key); }
+};

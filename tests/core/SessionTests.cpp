@@ -1,0 +1,518 @@
+#include "SessionTestFixture.h"
+
+#include "core/DeviceClasses.h"
+#include "core/TransmitterMismatch.h"
+#include "devices/HidRequests.h"
+#include "transport/hid/HidDeviceLease.h"
+
+#include <atomic>
+#include <thread>
+
+using UID = BaseSessionInfo::UID;
+
+namespace
+{
+/** Stands in for a device class whose object is not built yet: only the attach target. */
+struct TestDevice : CommsTargeteable
+{
+    explicit TestDevice (int* destroyed = nullptr)
+        : destroyedCount (destroyed)
+    {
+    }
+    ~TestDevice() override
+    {
+        if (destroyedCount != nullptr)
+            ++*destroyedCount;
+    }
+    int* destroyedCount;
+};
+
+/** Attaches a test object to a slot the way the factory will: built, then targeted. */
+TestDevice& attachTestDevice (Session::DeviceSlot& slot, int* destroyed = nullptr)
+{
+    auto object = std::make_unique<TestDevice> (destroyed);
+    object->commsTarget.set (slot.uid.id);
+    auto& ref = *object;
+    slot.device = std::move (object);
+    return ref;
+}
+} // namespace
+
+//==============================================================================
+TEST_F (SessionFixture, DevicesFillSlotsInIndexOrderWithTheirKeys)
+{
+    const int a = plug (35, "A");
+    const int b = plug (28, "B");
+    const int c = plug (35, "C");
+
+    const UID ka{a, DeviceClass::rimbel}, kb{b, DeviceClass::talvoGo2}, kc{c, DeviceClass::rimbel};
+    EXPECT_EQ (listChanges, (std::vector<UID>{ka, kb, kc}));
+    EXPECT_EQ (slotIndexOf (ka), 0);
+    EXPECT_EQ (slotIndexOf (kb), 1);
+    EXPECT_EQ (slotIndexOf (kc), 2);
+    EXPECT_EQ (ka.toUint64(), (uint64_t (21) << 32) | (uint32_t)a);
+
+    auto& slot = session->getDeviceState (ka);
+    EXPECT_EQ (slot.uid, ka);
+    EXPECT_TRUE (slot.present.get());
+    EXPECT_EQ (slot.name.get(), "Rimbel");
+    EXPECT_EQ (slot.serialNumber, "A");
+    EXPECT_EQ (slot.firmwareVersion, (FirmwareVersion{1, 0, 0}));
+    EXPECT_EQ (slot.audioInputs[0]->commsTarget.get(), a);
+    EXPECT_EQ (slot.audioInputs[0]->channel.get(), 1);
+    EXPECT_EQ (slot.audioInputs[1]->commsTarget.get(), a); // the Rimbel's second input
+    EXPECT_EQ (slot.audioInputs[1]->channel.get(), 2);
+
+    auto& talvo = session->getDeviceState (kb);
+    EXPECT_EQ (talvo.audioInputs[0]->channel.get(), 0);
+    EXPECT_EQ (talvo.audioInputs[1]->commsTarget.get(), -1);
+
+    EXPECT_EQ (session->getConnectedDeviceKeys(), (std::vector<UID>{std::min (ka, kc, [] (UID x, UID y)
+                                                                              { return x.id < y.id; }),
+                                                                    std::max (ka, kc, [] (UID x, UID y)
+                                                                              { return x.id < y.id; }),
+                                                                    kb}));
+}
+
+TEST_F (SessionFixture, RemovalFreesTheSlotAndTheNextDeviceTakesTheLowestFree)
+{
+    const UID ka{plug (35, "A"), DeviceClass::rimbel};
+    const UID kb{plug (53, "B"), DeviceClass::marvenPlus};
+    const UID kc{plug (74, "C"), DeviceClass::belvixUsb};
+    listChanges.clear();
+
+    int destroyed = 0;
+    attachTestDevice (session->getDeviceState (kb), &destroyed);
+    auto& freed = session->getDeviceState (kb);
+    unplug ("B");
+
+    EXPECT_EQ (listChanges, (std::vector<UID>{kb}));
+    EXPECT_EQ (destroyed, 1);
+    EXPECT_EQ (freed.uid, emptySessionKey);
+    EXPECT_FALSE (freed.present.get());
+    EXPECT_EQ (freed.device, nullptr);
+    EXPECT_EQ (freed.audioInputs[0]->commsTarget.get(), -1);
+    EXPECT_EQ (slotIndexOf (kb), -1);
+    EXPECT_EQ (&session->getDeviceState (kb), &session->getDeviceState ({12345, 99})); // the static default
+
+    const UID kd{plug (58, "D"), DeviceClass::wendro2};
+    EXPECT_EQ (slotIndexOf (kd), 1);
+    EXPECT_EQ (slotIndexOf (ka), 0);
+    EXPECT_EQ (slotIndexOf (kc), 2);
+}
+
+TEST_F (SessionFixture, TwoInterfacesOfOneProductGetTwoKeysOfOneClass)
+{
+    const int a = plug (53, "A");
+    const int b = plug (53, "B");
+    ASSERT_NE (a, b);
+    EXPECT_EQ (slotIndexOf ({a, DeviceClass::marvenPlus}), 0);
+    EXPECT_EQ (slotIndexOf ({b, DeviceClass::marvenPlus}), 1);
+}
+
+TEST_F (SessionFixture, ProductWithoutClassGetsAClassZeroSlotWithoutObject)
+{
+    const int id = plug (8, "E"); // a supported model the session has no class for
+    const UID key{id, DeviceClass::none};
+    ASSERT_EQ (listChanges, (std::vector<UID>{key}));
+    auto& slot = session->getDeviceState (key);
+    EXPECT_TRUE (slot.present.get());
+    EXPECT_EQ (slot.device, nullptr);
+    EXPECT_EQ (slot.name.get(), "Ebrel");
+
+    // The free-slot look-up must not mistake this slot (class 0) for a free one.
+    EXPECT_EQ (slotIndexOf (emptySessionKey), 1);
+}
+
+TEST_F (SessionFixture, ThirtyThirdDeviceIsIgnoredUntilItArrivesAgain)
+{
+    for (int i = 0; i < Session::slotCount; ++i)
+        plug (35, "S" + juce::String (i));
+    ASSERT_EQ (listChanges.size(), 32u);
+    EXPECT_EQ (session->getDeviceState (emptySessionKey).uid, emptySessionKey); // the static default
+    EXPECT_EQ (slotIndexOf (emptySessionKey), -1);
+
+    listChanges.clear();
+    const int extra = plug (35, "extra");
+    EXPECT_TRUE (listChanges.empty());
+    EXPECT_EQ (slotIndexOf ({extra, DeviceClass::rimbel}), -1);
+
+    unplug ("S5");
+    EXPECT_EQ (slotIndexOf (emptySessionKey), 5);
+    session->addAllHidDevices(); // a rescan brings the 33rd in
+    EXPECT_EQ (slotIndexOf ({extra, DeviceClass::rimbel}), 5);
+}
+
+//==============================================================================
+TEST_F (SessionFixture, UnknownKeysReturnOneStaticDefaultPerLookUp)
+{
+    const UID ghost{42, DeviceClass::talvoGo2};
+    auto& d1 = session->getDeviceState (ghost);
+    auto& d2 = session->getDeviceState ({7, 3});
+    EXPECT_EQ (&d1, &d2);
+    EXPECT_EQ (d1.uid, emptySessionKey);
+    EXPECT_EQ (d1.device, nullptr);
+
+    auto& w = session->getWirelessState (ghost);
+    w.batteryLevel.set (50); // callers may set the default; the next miss sees it
+    EXPECT_EQ (&session->getWirelessState ({1, 1}), &w);
+    EXPECT_EQ (session->getWirelessState ({1, 1}).batteryLevel.get(), 50);
+
+    EXPECT_EQ (&session->getConsoleState (ghost), &session->getConsoleState ({1, 1}));
+    EXPECT_EQ (&session->getZantorInfo (ghost), &session->getZantorInfo ({1, 1}));
+    EXPECT_EQ (&session->getStorageDrivePath (ghost), &session->getStorageDrivePath ({1, 1}));
+    EXPECT_EQ (&session->getTalvoGo2State (ghost), &session->getTalvoGo2State ({1, 1}));
+    EXPECT_EQ (&session->getRimbelChannelMode (ghost), &session->getRimbelChannelMode ({1, 1}));
+    EXPECT_EQ (session->getZantorInfo (ghost).version, 4);
+
+    // Same id, other class: no match.
+    const int id = plug (28, "T");
+    EXPECT_NE (&session->getTalvoGo2State ({id, DeviceClass::talvoGo2}), &session->getTalvoGo2State (ghost));
+    EXPECT_EQ (&session->getTalvoGo2State ({id, DeviceClass::rimbel}), &session->getTalvoGo2State (ghost));
+}
+
+TEST_F (SessionFixture, EmptyKeyFindsTheFirstFreeSlot)
+{
+    auto& first = session->getDeviceState (emptySessionKey);
+    EXPECT_EQ (slotIndexOf (emptySessionKey), 0);
+    EXPECT_NE (&first, &session->getDeviceState ({42, 1}));
+
+    plug (35, "A");
+    EXPECT_EQ (slotIndexOf (emptySessionKey), 1);
+    EXPECT_EQ (session->getDeviceState (emptySessionKey).uid, emptySessionKey);
+}
+
+TEST_F (SessionFixture, KeysStayWithTheirSlotWhenLowerSlotsChange)
+{
+    const UID ka{plug (35, "A"), DeviceClass::rimbel};
+    const UID kb{plug (35, "B"), DeviceClass::rimbel};
+    auto* slotB = &session->getDeviceState (kb);
+    unplug ("A");
+    plug (28, "C"); // takes slot 0
+    EXPECT_EQ (&session->getDeviceState (kb), slotB);
+    EXPECT_EQ (slotIndexOf (kb), 1);
+    EXPECT_EQ (slotIndexOf (ka), -1);
+}
+
+//==============================================================================
+TEST_F (SessionFixture, HeldDeviceKeepsItsSlotWhileItDisappearsAndIsReattachedAfterwards)
+{
+    const int id = plug (58, "W", 0x0105); // Wendro2 1.0.5: reset after its update
+    const UID key{id, DeviceClass::wendro2};
+    auto& slot = session->getDeviceState (key);
+    auto& object = attachTestDevice (slot);
+    listChanges.clear();
+
+    session->onUpdateStarted (id);
+    EXPECT_EQ (session->getHeldDeviceIds(), (std::vector<int>{id}));
+    EXPECT_EQ (session->getPostUpdateResetIds(), (std::vector<int>{id}));
+    EXPECT_EQ (object.commsTarget.get(), -1);
+    EXPECT_EQ (slot.audioInputs[0]->commsTarget.get(), -1);
+
+    unplug ("W"); // bootloader mode
+    EXPECT_EQ (slotIndexOf (key), 0);
+    EXPECT_TRUE (slot.present.get());
+    EXPECT_EQ (slot.device.get(), &object);
+
+    plug (58, "W", 0x0106); // back with the new firmware
+    EXPECT_TRUE (listChanges.empty());
+    EXPECT_EQ (object.commsTarget.get(), -1);
+
+    session->onUpdateFinished();
+    EXPECT_TRUE (session->getHeldDeviceIds().empty());
+    EXPECT_EQ (object.commsTarget.get(), id);
+    EXPECT_EQ (slot.audioInputs[0]->commsTarget.get(), id);
+    EXPECT_EQ (slot.firmwareVersion, (FirmwareVersion{1, 0, 6}));
+    EXPECT_EQ (listChanges, (std::vector<UID>{key}));
+}
+
+TEST_F (SessionFixture, HeldDeviceThatIsGoneWhenTheHoldEndsIsRemoved)
+{
+    const int id = plug (58, "W", 0x0106);
+    const UID key{id, DeviceClass::wendro2};
+    session->onUpdateStarted (id);
+    EXPECT_TRUE (session->getPostUpdateResetIds().empty()); // 1.0.6 needs no reset
+    unplug ("W");
+    listChanges.clear();
+
+    session->onUpdateFinished();
+    EXPECT_EQ (slotIndexOf (key), -1);
+    EXPECT_EQ (listChanges, (std::vector<UID>{key}));
+}
+
+TEST_F (SessionFixture, PauseDetachesAndReattachesAndDefersArrivals)
+{
+    const int id = plug (53, "M");
+    const UID key{id, DeviceClass::marvenPlus};
+    auto& object = attachTestDevice (session->getDeviceState (key));
+
+    suspended.set (true);
+    EXPECT_FALSE (session->paused.get()); // the step runs on a later turn of the loop
+    testing_support::pumpMessages();
+    EXPECT_TRUE (session->paused.get());
+    EXPECT_EQ (object.commsTarget.get(), -1);
+    EXPECT_EQ (session->getDeviceState (key).audioInputs[0]->commsTarget.get(), -1);
+
+    listChanges.clear();
+    const int late = plug (74, "L");
+    EXPECT_TRUE (listChanges.empty());
+
+    suspended.set (false);
+    testing_support::pumpMessages();
+    EXPECT_FALSE (session->paused.get());
+    EXPECT_EQ (object.commsTarget.get(), id);
+    EXPECT_EQ (listChanges, (std::vector<UID>{{late, DeviceClass::belvixUsb}}));
+}
+
+TEST_F (SessionFixture, DeviceBuiltWhileSuspendedStartsDetached)
+{
+    suspended.set (true);
+    testing_support::pumpMessages();
+    suspended.set (false); // paused ends later; a rescan runs first
+    const int id = plug (53, "M");
+    session->addAllHidDevices();
+    testing_support::pumpMessages();
+    EXPECT_EQ (session->getDeviceState ({id, DeviceClass::marvenPlus}).audioInputs[0]->commsTarget.get(), id);
+}
+
+TEST_F (SessionFixture, IgnoredIdsLeaveTheListAndStayOut)
+{
+    const int id = plug (35, "A");
+    const UID key{id, DeviceClass::rimbel};
+    listChanges.clear();
+
+    session->ignoredDeviceIds.set ({id});
+    EXPECT_EQ (listChanges, (std::vector<UID>{key}));
+    EXPECT_EQ (slotIndexOf (key), -1);
+
+    session->addAllHidDevices();
+    EXPECT_EQ (slotIndexOf (key), -1);
+
+    session->ignoredDeviceIds.set ({});
+    EXPECT_EQ (slotIndexOf (key), -1); // nothing comes back by itself
+    session->addAllHidDevices();
+    EXPECT_EQ (slotIndexOf (key), 0);
+}
+
+TEST_F (SessionFixture, FirstGenerationWirelessUnitsNeedAnUpdateAndGetNoSlot)
+{
+    const int id = plug (30, "P");
+    EXPECT_EQ (updatesRequired, (std::vector<UID>{{id, DeviceClass::pellan2Tx}}));
+    EXPECT_TRUE (listChanges.empty());
+    EXPECT_EQ (slotIndexOf ({id, DeviceClass::pellan2Tx}), -1);
+}
+
+TEST_F (SessionFixture, UpdateAvailableWhenTheCatalogueIsNewer)
+{
+    setKnownFirmwareList ({KnownFirmware{53, FirmwareVersion{1, 0, 0}}, KnownFirmware{105, FirmwareVersion{0, 0, 0}}});
+    SupportedModels::reset();
+    makeSession ([] (uint16_t)
+                 { return FirmwareVersion{2, 0, 0}; });
+
+    std::vector<UID> available;
+    watches.emplace_back (session->updateAvailable.connect ([&] (UID k)
+                                                            { available.push_back (k); }));
+
+    const int m = plug (53, "M", 0x0100);
+    const int oldLumeo = plug (105, "L1", 0x0029); // 0.2.9: too old to compare
+    const int newLumeo = plug (105, "L2", 0x0030); // 0.3.0
+    const int notListed = plug (74, "B");
+    juce::ignoreUnused (oldLumeo, notListed);
+    EXPECT_EQ (available, (std::vector<UID>{{m, DeviceClass::marvenPlus}, {newLumeo, DeviceClass::lumeoTx}}));
+    setKnownFirmwareList ({});
+    SupportedModels::reset();
+}
+
+//==============================================================================
+TEST_F (SessionFixture, Pellan2ButtonModeAndRecordingModeFollowEachOther)
+{
+    const int id = plug (41, "TX");
+    auto& w = session->getWirelessState ({id, DeviceClass::pellan2Tx});
+
+    int recordingChanges = 0;
+    auto c = w.recordingMode.changed.connect ([&] (WirelessTxDevice::RecordingModeType)
+                                              { ++recordingChanges; });
+
+    w.buttonMode.set (WirelessDevice::buttonRecord);
+    EXPECT_EQ (w.recordingMode.get(), WirelessTxDevice::recordingButton);
+    EXPECT_EQ (w.recordEnable.get(), 1);
+    EXPECT_EQ (recordingChanges, 1);
+
+    w.buttonMode.set (WirelessDevice::buttonMarker);
+    EXPECT_EQ (w.recordingMode.get(), WirelessTxDevice::recordingOff);
+
+    w.recordingMode.set (WirelessTxDevice::recordingButton);
+    EXPECT_EQ (w.buttonMode.get(), WirelessDevice::buttonRecord);
+    w.recordingMode.set (WirelessTxDevice::recordingBackup);
+    EXPECT_EQ (w.buttonMode.get(), WirelessDevice::buttonNone);
+
+    w.buttonMode.set (WirelessDevice::buttonMute); // no recording mode 3: untouched
+    EXPECT_EQ (w.recordingMode.get(), WirelessTxDevice::recordingBackup);
+}
+
+TEST_F (SessionFixture, OtherTransmittersKeepTheirRecordingModeButStillEnableRecording)
+{
+    const int id = plug (86, "VT"); // Varnel transmitter
+    auto& w = session->getWirelessState ({id, DeviceClass::varnelTx});
+
+    w.buttonMode.set (WirelessDevice::buttonRecord);
+    EXPECT_EQ (w.recordingMode.get(), WirelessTxDevice::recordingOff);
+    EXPECT_EQ (w.recordEnable.get(), 0);
+
+    w.recordingMode.set (WirelessTxDevice::recordingAlways);
+    EXPECT_EQ (w.recordEnable.get(), 1);
+    EXPECT_EQ (w.buttonMode.get(), WirelessDevice::buttonRecord);
+}
+
+TEST_F (SessionFixture, CouplingEndsWithTheSlot)
+{
+    const int id = plug (45, "TX");
+    const UID key{id, DeviceClass::pellan2Tx};
+    auto& slot = session->getDeviceState (key);
+    unplug ("TX");
+    slot.wireless.buttonMode.set (WirelessDevice::buttonRecord);
+    EXPECT_EQ (slot.wireless.recordingMode.get(), WirelessTxDevice::recordingOff);
+}
+
+//==============================================================================
+namespace
+{
+struct ReceiverRecordOfTransmitter
+{
+    Property_Base<WirelessDevice::ButtonModeType> buttonMode{WirelessDevice::buttonNone};
+    Property_Base<WirelessTxDevice::RecordingModeType> recordingMode{WirelessTxDevice::recordingOff};
+    Property_Base<uint8_t> recordEnable{0};
+    bool busy = false;
+};
+} // namespace
+
+TEST_F (SessionFixture, MismatchListGainsAndLosesKeysAndAnUnchangedListEmitsNothing)
+{
+    const UID key{plug (41, "TX"), DeviceClass::pellan2Tx};
+    auto& slot = session->getDeviceState (key);
+    ReceiverRecordOfTransmitter receiver;
+
+    int emissions = 0;
+    auto c = session->pendingTransmitterKeys.changed.connect ([&] (const std::vector<UID>&)
+                                                              { ++emissions; });
+
+    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
+    EXPECT_EQ (emissions, 0); // equal settings, empty list stays empty
+
+    slot.wireless.recordEnable.set (1);
+    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
+    EXPECT_EQ (session->pendingTransmitterKeys.get(), (std::vector<UID>{key}));
+    EXPECT_EQ (emissions, 1);
+
+    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
+    EXPECT_EQ (emissions, 1); // still mismatched: the same list emits nothing
+
+    receiver.busy = true;
+    receiver.recordEnable.set (1);
+    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
+    EXPECT_EQ (emissions, 1);
+
+    receiver.busy = false;
+    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {key});
+    EXPECT_EQ (emissions, 1); // a key being applied is left alone
+
+    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
+    EXPECT_TRUE (session->pendingTransmitterKeys.get().empty());
+    EXPECT_EQ (emissions, 2);
+}
+
+TEST_F (SessionFixture, VarnelFamilyTransmittersCopyTheirButtonModeToTheReceiver)
+{
+    const UID key{plug (86, "VT"), DeviceClass::varnelTx};
+    auto& slot = session->getDeviceState (key);
+    ReceiverRecordOfTransmitter receiver;
+
+    slot.wireless.buttonMode.set (WirelessDevice::buttonMute);
+    updateTransmitterMismatch (slot, 86, receiver, session->pendingTransmitterKeys, {});
+    EXPECT_EQ (receiver.buttonMode.get(), WirelessDevice::buttonMute);
+    EXPECT_TRUE (session->pendingTransmitterKeys.get().empty());
+
+    // For a Pellan2 transmitter the button mode is compared instead.
+    EXPECT_FALSE (transmitterMatchesReceiver (slot, 41, ReceiverRecordOfTransmitter{}));
+    EXPECT_TRUE (transmitterMatchesReceiver (slot, 99, ReceiverRecordOfTransmitter{}));
+}
+
+//==============================================================================
+TEST_F (SessionFixture, DeviceThatLeavesWhileItsArrivalIsAnnouncedLeavesNothingBehind)
+{
+    int destroyed = 0;
+    bool unplugged = false;
+    watches.emplace_back (session->deviceListChanged.connect ([&] (UID k)
+                                                              {
+                                                                  auto& slot = session->getDeviceState (k);
+                                                                  if (slot.present.get() && ! unplugged)
+                                                                  {
+                                                                      attachTestDevice (slot, &destroyed);
+                                                                      unplugged = true;
+                                                                      unplug ("GONE");
+                                                                  } }));
+    const UID key{plug (53, "GONE"), DeviceClass::marvenPlus};
+    EXPECT_EQ (destroyed, 1);
+    EXPECT_EQ (slotIndexOf (key), -1);
+    EXPECT_EQ (slotIndexOf (emptySessionKey), 0);
+}
+
+TEST_F (SessionFixture, DeviceGoneBeforeItsObjectIsBuiltFreesItsSlot)
+{
+    const int id = plug (53, "M");
+    session->removeDevice ({id, DeviceClass::marvenPlus});
+    hid->removeDevice (id); // the registry forgets it; the device is not rescanned yet
+    listChanges.clear();
+
+    session->addDevice ({id, DeviceClass::marvenPlus});
+    EXPECT_TRUE (listChanges.empty());
+    EXPECT_EQ (slotIndexOf ({id, DeviceClass::marvenPlus}), -1);
+    EXPECT_EQ (slotIndexOf (emptySessionKey), 0); // not left taken by a dead key
+}
+
+namespace
+{
+/** A device object that keeps asking its unit on a worker thread, as the wireless and
+    microphone objects poll; its destructor ends the request before it goes. */
+struct PollingTestDevice : CommsTargeteable
+{
+    PollingTestDevice (HidDevices& hid, int id)
+        : worker ([this, &hid, id]
+                  {
+                      while (! stop)
+                      {
+                          uint8_t request[8] = { 0x11 };
+                          uint8_t reply[32] {};
+                          hidTransact (9, 0x11, request, sizeof (request), reply, sizeof (reply), id, hid, true, 5);
+                          ++requests;
+                      } })
+    {
+    }
+    ~PollingTestDevice() override
+    {
+        stop = true;
+        worker.join();
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> requests{0};
+    std::thread worker;
+};
+} // namespace
+
+TEST_F (SessionFixture, DeviceRemovedWhileItsObjectWaitsForAReplyLeavesNoDanglingObject)
+{
+    const int id = plug (53, "P");
+    const UID key{id, DeviceClass::marvenPlus};
+    auto& slot = session->getDeviceState (key);
+    HidDeviceLease lease (*hid, id);
+    auto object = std::make_unique<PollingTestDevice> (*hid, id);
+    auto* raw = object.get();
+    slot.device = std::move (object);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return raw->requests > 2; },
+                                                       2000));
+
+    unplug ("P");
+    EXPECT_EQ (slot.device, nullptr);
+    EXPECT_EQ (slotIndexOf (key), -1);
+}
