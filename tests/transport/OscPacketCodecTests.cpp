@@ -132,7 +132,7 @@ TEST (OscPacketCodec, RoundTripsTypicalSwitcherMessages)
 {
     const juce::OSCMessage cases[] = {
         messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1")}),
-        messageWith ("/show/load", {juce::OSCArgument ("Studio \xc3\xa9t\xc3\xa9")}),
+        messageWith ("/show/load", {juce::OSCArgument (juce::String (juce::CharPointer_UTF8 ("Studio \xc3\xa9t\xc3\xa9 \xf0\x9f\x8e\xac")))}),
         messageWith ("/audio/mixer/3/gain", {juce::OSCArgument (-12.25f), juce::OSCArgument (7)}),
         messageWith ("/scene/2/layer/1/transform", {juce::OSCArgument (0.1f), juce::OSCArgument (0.2f), juce::OSCArgument (1.0f), juce::OSCArgument (1.0f)}),
     };
@@ -232,6 +232,10 @@ TEST (OscPacketCodec, MalformedPacketsAreFormatErrors)
         {"float32 cut short", {'/', 'x', 0, 0, ',', 'f', 0, 0, 0x3f}},
         {"string without terminator", {'/', 'x', 0, 0, ',', 's', 0, 0, 'a', 'b', 'c', 'd'}},
         {"string not UTF-8", {'/', 'x', 0, 0, ',', 's', 0, 0, 0xff, 0xfe, 0, 0}},
+        {"string with overlong UTF-8", {'/', 'x', 0, 0, ',', 's', 0, 0, 0xc1, 0x9e, 0, 0}},
+        {"string with a UTF-16 surrogate", {'/', 'x', 0, 0, ',', 's', 0, 0, 0xed, 0xa0, 0x80, 0}},
+        {"string with a cut sequence", {'/', 'x', 0, 0, ',', 's', 0, 0, 'a', 0xe2, 0x82, 0}},
+        {"string above U+10FFFF", {'/', 'x', 0, 0, ',', 's', 0, 0, 0xf4, 0x90, 0x80, 0x80, 0, 0, 0, 0}},
         {"negative blob size", {'/', 'x', 0, 0, ',', 'b', 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4}},
         {"blob size beyond the packet", {'/', 'x', 0, 0, ',', 'b', 0, 0, 0, 0, 0, 9, 1, 2, 3, 4}},
         {"huge blob size", {'/', 'x', 0, 0, ',', 'b', 0, 0, 0x7f, 0xff, 0xff, 0xff, 1, 2, 3, 4}},

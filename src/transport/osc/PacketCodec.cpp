@@ -16,12 +16,53 @@ size_t paddedSize (size_t n)
     return (n + 3) & ~size_t (3);
 }
 
-// Bytes as text when they are valid UTF-8; peers that send anything else send a malformed packet.
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), so that every
+// string read writes back to the same bytes.
+bool isStrictUtf8 (const juce::uint8* text, size_t size)
+{
+    size_t i = 0;
+    while (i < size)
+    {
+        const auto c = text[i];
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        size_t length;
+        juce::uint32 codePoint, smallest;
+        if ((c & 0xe0) == 0xc0)
+            length = 2, codePoint = c & 0x1fu, smallest = 0x80;
+        else if ((c & 0xf0) == 0xe0)
+            length = 3, codePoint = c & 0x0fu, smallest = 0x800;
+        else if ((c & 0xf8) == 0xf0)
+            length = 4, codePoint = c & 0x07u, smallest = 0x10000;
+        else
+            return false;
+
+        if (size - i < length)
+            return false;
+        for (size_t k = 1; k < length; ++k)
+        {
+            const auto b = text[i + k];
+            if ((b & 0xc0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (b & 0x3fu);
+        }
+        if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Bytes as text; peers that send anything but UTF-8 send a malformed packet.
 juce::String utf8Text (const char* text, size_t size)
 {
     if (size == 0)
         return {};
-    if (!juce::CharPointer_UTF8::isValidString (text, (int)size))
+    if (!isStrictUtf8 (reinterpret_cast<const juce::uint8*> (text), size))
         formatError ("OSC string is not valid UTF-8");
     return juce::String::fromUTF8 (text, (int)size);
 }
