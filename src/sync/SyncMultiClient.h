@@ -21,7 +21,8 @@ class SyncMultiClient : public SyncTreeClient
 public:
     /** A transport to the peer. The owner (the client) installs the callables; the transport
         calls them on the message thread. A transport should call a copy of a callable, since
-        the client may replace or empty it from inside the call.
+        the client may replace or empty it from inside the call, and must deliver received
+        messages later rather than from inside its own send (the tree may be mid-change).
     */
     class Connection
     {
