@@ -25,9 +25,10 @@ namespace
 {
 double processCpuMs()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage (RUSAGE_SELF, &usage);
-    const auto ms = [] (const timeval& t) { return (double) t.tv_sec * 1000.0 + (double) t.tv_usec / 1000.0; };
+    const auto ms = [] (const timeval& t)
+    { return (double)t.tv_sec * 1000.0 + (double)t.tv_usec / 1000.0; };
     return ms (usage.ru_utime) + ms (usage.ru_stime);
 }
 
@@ -36,7 +37,7 @@ bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs = 3000
 {
     auto* mm = juce::MessageManager::getInstance();
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (! condition())
+    while (!condition())
     {
         if (juce::Time::getMillisecondCounterHiRes() > deadline)
             return false;
@@ -60,7 +61,7 @@ juce::ValueTree stateOfSize (size_t targetBytes)
     {
         juce::ValueTree node ("CHANNEL");
         for (int i = 0; i < 12; ++i)
-            node.setProperty ("channelLevel" + juce::String (i), (double) ((n + i) % 10) / 10.0, nullptr);
+            node.setProperty ("channelLevel" + juce::String (i), (double)((n + i) % 10) / 10.0, nullptr);
         for (int i = 0; i < 8; ++i)
             node.setProperty ("channelSetting" + juce::String (i), (n * 3 + i) % 100, nullptr);
         node.setProperty ("channelName", "Channel " + juce::String (n + 1), nullptr);
@@ -99,7 +100,8 @@ struct Link
     {
         connection->stop();
         connection->start();
-        return dispatchUntil ([this] { return client->isSynced(); });
+        return dispatchUntil ([this]
+                              { return client->isSynced(); });
     }
 
     emulators::VirtualHidBackend backend;
@@ -118,8 +120,8 @@ struct Link
 static void BM_HidSyncFullState64KiB (benchmark::State& state)
 {
     const auto consoleState = stateOfSize (64 * 1024);
-    Link link (consoleState, (int) state.range (0));
-    if (! link.resync())
+    Link link (consoleState, (int)state.range (0));
+    if (!link.resync())
     {
         state.SkipWithError ("no initial sync");
         return;
@@ -130,7 +132,7 @@ static void BM_HidSyncFullState64KiB (benchmark::State& state)
     {
         const auto cpuBefore = processCpuMs();
         const auto before = juce::Time::getMillisecondCounterHiRes();
-        if (! link.resync())
+        if (!link.resync())
         {
             state.SkipWithError ("sync timed out");
             return;
@@ -140,10 +142,10 @@ static void BM_HidSyncFullState64KiB (benchmark::State& state)
     }
 
     const auto bytes = fullStateSize (consoleState);
-    state.counters["state_bytes"] = (double) bytes;
-    state.counters["reports"] = (double) SyncReportFormat::reportsForMessage (bytes);
-    state.counters["process_cpu_ms"] = cpuMs / (double) state.iterations();
-    state.SetBytesProcessed ((int64_t) bytes * state.iterations());
+    state.counters["state_bytes"] = (double)bytes;
+    state.counters["reports"] = (double)SyncReportFormat::reportsForMessage (bytes);
+    state.counters["process_cpu_ms"] = cpuMs / (double)state.iterations();
+    state.SetBytesProcessed ((int64_t)bytes * state.iterations());
 }
 BENCHMARK (BM_HidSyncFullState64KiB)->Arg (0)->Arg (125)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (10);
 
@@ -152,7 +154,7 @@ BENCHMARK (BM_HidSyncFullState64KiB)->Arg (0)->Arg (125)->UseManualTime()->Unit 
 static void BM_HidSyncSmallChangeRoundTrip (benchmark::State& state)
 {
     Link link (emulators::ConsoleEmulator::realisticState(), 125);
-    if (! link.resync())
+    if (!link.resync())
     {
         state.SkipWithError ("no initial sync");
         return;
@@ -178,7 +180,9 @@ static void BM_HidSyncSmallChangeRoundTrip (benchmark::State& state)
         const auto cpuBefore = processCpuMs();
         const auto before = juce::Time::getMillisecondCounterHiRes();
         mirrorNode.setProperty ("benchPing", value, nullptr);
-        if (! dispatchUntil ([&] { return (int) mirrorNode["benchPong"] == value; }, 5000))
+        if (!dispatchUntil ([&]
+                            { return (int)mirrorNode["benchPong"] == value; },
+                            5000))
         {
             state.SkipWithError ("no answer");
             break;
@@ -187,7 +191,7 @@ static void BM_HidSyncSmallChangeRoundTrip (benchmark::State& state)
         cpuMs += processCpuMs() - cpuBefore;
     }
     consoleRoot.removeListener (&responder);
-    state.counters["process_cpu_ms"] = cpuMs / (double) std::max<int64_t> (1, state.iterations());
+    state.counters["process_cpu_ms"] = cpuMs / (double)std::max<int64_t> (1, state.iterations());
 }
 BENCHMARK (BM_HidSyncSmallChangeRoundTrip)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (50);
 
@@ -196,27 +200,29 @@ BENCHMARK (BM_HidSyncSmallChangeRoundTrip)->UseManualTime()->Unit (benchmark::kM
 static void BM_HidSyncTransmitMessage (benchmark::State& state)
 {
     Link link (emulators::ConsoleEmulator::realisticState(), 125);
-    if (! link.resync())
+    if (!link.resync())
     {
         state.SkipWithError ("no initial sync");
         return;
     }
 
-    const auto size = (size_t) state.range (0);
+    const auto size = (size_t)state.range (0);
     for (auto _ : state)
     {
         const int before = link.hidConsole->messagesFromHost();
         const auto start = juce::Time::getMillisecondCounterHiRes();
         juce::MemoryBlock message (size, true);
         link.connection->send (message);
-        if (! dispatchUntil ([&] { return link.hidConsole->messagesFromHost() > before; }, 60000))
+        if (!dispatchUntil ([&]
+                            { return link.hidConsole->messagesFromHost() > before; },
+                            60000))
         {
             state.SkipWithError ("message not delivered");
             break;
         }
         state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
     }
-    state.counters["reports"] = (double) SyncReportFormat::reportsForMessage (size);
+    state.counters["reports"] = (double)SyncReportFormat::reportsForMessage (size);
 }
 BENCHMARK (BM_HidSyncTransmitMessage)->Arg (200)->Arg (600)->Arg (4096)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
 

@@ -16,5 +16,5 @@ public:
     CommsTargeteable& operator= (const CommsTargeteable&) = delete;
 
     /** The HidDevices id of the device (for a network device, its discovery key); -1 for none. */
-    Property_Base<int> commsTarget { -1 };
+    Property_Base<int> commsTarget{-1};
 };

@@ -18,13 +18,13 @@ template <typename Accept>
 bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs, Accept accept)
 {
     // A caller without a buffer still gets its reply matched: the bytes land here.
-    std::array<uint8_t, maxHidReplyLength> scratch {};
+    std::array<uint8_t, maxHidReplyLength> scratch{};
     if (buffer == nullptr || bufferLength == 0)
     {
         buffer = scratch.data();
         bufferLength = 1;
     }
-    const auto length = (uint8_t) std::min (bufferLength, maxHidReplyLength);
+    const auto length = (uint8_t)std::min (bufferLength, maxHidReplyLength);
 
     const auto start = juce::Time::getMillisecondCounter();
 
@@ -34,7 +34,7 @@ bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevic
         if (devices.read (deviceId, buffer, length, pollReadTimeoutMs) && accept (buffer[0]))
             return true;
 
-        if (! devices.getDeviceInfo (deviceId).has_value())
+        if (!devices.getDeviceInfo (deviceId).has_value())
             return false;
 
         juce::Thread::sleep (pollSleepMs);
@@ -46,12 +46,14 @@ bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevic
 
 bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs)
 {
-    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, [wanted] (uint8_t first) { return first == wanted; });
+    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, [wanted] (uint8_t first)
+                          { return first == wanted; });
 }
 
 bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs)
 {
-    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, [] (uint8_t) { return true; });
+    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, [] (uint8_t)
+                          { return true; });
 }
 
 int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
@@ -60,10 +62,10 @@ int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uin
 {
     const std::lock_guard<std::mutex> transaction (devices.transactionLock);
 
-    if (! devices.write (deviceId, reportId, request, requestLength))
+    if (!devices.write (deviceId, reportId, request, requestLength))
         return HidTransactionResult::writeFailed;
 
-    if (! expectReply)
+    if (!expectReply)
         return HidTransactionResult::success;
 
     if (reply != nullptr && replyLength > 0)
@@ -77,7 +79,7 @@ int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uin
 bool sendRestartCommand (HidDevices& devices, int deviceId, bool flag)
 {
     HidDeviceLease lease (devices, deviceId);
-    const uint8_t command[8] = { 81, (uint8_t) (flag ? 0 : 1), 0, 0, 0, 0, 0, 0 };
+    const uint8_t command[8] = {81, (uint8_t)(flag ? 0 : 1), 0, 0, 0, 0, 0, 0};
 
     const std::lock_guard<std::mutex> transaction (devices.transactionLock);
     return devices.write (deviceId, 1, command, sizeof (command));

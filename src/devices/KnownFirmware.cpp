@@ -25,7 +25,7 @@ bool isOneOf (uint16_t productId, std::initializer_list<uint16_t> ids)
 // are left alone.
 bool isEarlyLumeo (uint16_t productId, FirmwareVersion version)
 {
-    return (productId == 105 || productId == 106) && version < FirmwareVersion { 0, 3, 0 };
+    return (productId == 105 || productId == 106) && version < FirmwareVersion{0, 3, 0};
 }
 
 enum class LatestFrom
@@ -76,13 +76,13 @@ std::optional<KnownFirmware> findKnownFirmware (const HidDeviceInfo& info)
 
 FirmwareVersion firmwareVersionOf (const HidDeviceInfo& info)
 {
-    return { info.versionMajor, info.versionMinor, info.versionPatch };
+    return {info.versionMajor, info.versionMinor, info.versionPatch};
 }
 
 bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t replyTimeoutMs)
 {
     const auto info = devices.getDeviceInfo (deviceId);
-    if (! info.has_value())
+    if (!info.has_value())
         return false;
 
     if (SupportedModels::containsAlternate (info->vendorId, info->productId))
@@ -101,7 +101,7 @@ bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t
     if (p == 30 || p == 31)
         return true;
 
-    if (! isOneOf (p, { 41, 42, 45, 46, 68, 70, 86, 88, 95, 97, 99, 110, 112 }))
+    if (!isOneOf (p, {41, 42, 45, 46, 68, 70, 86, 88, 95, 97, 99, 110, 112}))
         return false;
 
     // Units that can tell us themselves that they wait for an update or are updating.
@@ -123,7 +123,7 @@ bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t
 bool isBelowFirmwareThreshold (int deviceId, HidDevices& devices)
 {
     const auto info = devices.getDeviceInfo (deviceId);
-    if (! info.has_value())
+    if (!info.has_value())
         return false;
 
     const auto p = info->productId;
@@ -132,36 +132,41 @@ bool isBelowFirmwareThreshold (int deviceId, HidDevices& devices)
     if (isEarlyLumeo (p, v))
         return false;
 
-    return std::any_of (theList().begin(), theList().end(), [&] (const KnownFirmware& entry) {
-        return entry.productId == p && entry.thresholdActive && v < entry.thresholdVersion;
-    });
+    return std::any_of (theList().begin(), theList().end(), [&] (const KnownFirmware& entry)
+                        { return entry.productId == p && entry.thresholdActive && v < entry.thresholdVersion; });
 }
 
 std::vector<KnownFirmware> defaultKnownFirmwareList (const KnownFirmwareSources& sources)
 {
-    constexpr FirmwareVersion none {};
+    constexpr FirmwareVersion none{};
     const DefaultRow rows[] = {
-        { { 31, 30, 46, 42, 45, 41 }, LatestFrom::catalogue, none, { 2, 2, 4 }, true },
-        { { 35, 28, 21 }, LatestFrom::catalogue, none, none, false },
-        { { 8 }, LatestFrom::fixed, { 1, 1, 0 }, none, false },
-        { { 26 }, LatestFrom::fixed, { 2, 1, 2 }, none, false },
-        { { 10 }, LatestFrom::catalogue, none, none, false },
-        { { 48, 55, 114, 120 }, LatestFrom::fourChannelConsole, none, none, false },
-        { { 68, 70 }, LatestFrom::catalogue, none, { 1, 2, 8 }, true },
-        { { 53, 58, 62, 51, 74, 76, 84, 99 }, LatestFrom::catalogue, none, none, false },
-        { { 79, 80, 115, 121 }, LatestFrom::twoChannelConsole, none, none, false },
-        { { 56, 85 }, LatestFrom::streamingConsole, none, none, false },
-        { { 86, 88, 90, 101, 95, 97, 122, 106, 105 }, LatestFrom::catalogue, none, none, false },
+        {{31, 30, 46, 42, 45, 41}, LatestFrom::catalogue, none, {2, 2, 4}, true},
+        {{35, 28, 21}, LatestFrom::catalogue, none, none, false},
+        {{8}, LatestFrom::fixed, {1, 1, 0}, none, false},
+        {{26}, LatestFrom::fixed, {2, 1, 2}, none, false},
+        {{10}, LatestFrom::catalogue, none, none, false},
+        {{48, 55, 114, 120}, LatestFrom::fourChannelConsole, none, none, false},
+        {{68, 70}, LatestFrom::catalogue, none, {1, 2, 8}, true},
+        {{53, 58, 62, 51, 74, 76, 84, 99}, LatestFrom::catalogue, none, none, false},
+        {{79, 80, 115, 121}, LatestFrom::twoChannelConsole, none, none, false},
+        {{56, 85}, LatestFrom::streamingConsole, none, none, false},
+        {{86, 88, 90, 101, 95, 97, 122, 106, 105}, LatestFrom::catalogue, none, none, false},
     };
 
-    const auto latest = [&] (const DefaultRow& row, uint16_t productId) -> FirmwareVersion {
+    const auto latest = [&] (const DefaultRow& row, uint16_t productId) -> FirmwareVersion
+    {
         switch (row.latestFrom)
         {
-            case LatestFrom::catalogue: return sources.catalogueVersion != nullptr ? sources.catalogueVersion (productId) : none;
-            case LatestFrom::fixed: return row.fixedLatest;
-            case LatestFrom::fourChannelConsole: return sources.fourChannelConsole;
-            case LatestFrom::twoChannelConsole: return sources.twoChannelConsole;
-            case LatestFrom::streamingConsole: return sources.streamingConsole;
+        case LatestFrom::catalogue:
+            return sources.catalogueVersion != nullptr ? sources.catalogueVersion (productId) : none;
+        case LatestFrom::fixed:
+            return row.fixedLatest;
+        case LatestFrom::fourChannelConsole:
+            return sources.fourChannelConsole;
+        case LatestFrom::twoChannelConsole:
+            return sources.twoChannelConsole;
+        case LatestFrom::streamingConsole:
+            return sources.streamingConsole;
         }
         return none;
     };
@@ -169,7 +174,7 @@ std::vector<KnownFirmware> defaultKnownFirmwareList (const KnownFirmwareSources&
     std::vector<KnownFirmware> list;
     for (const auto& row : rows)
         for (auto productId : row.productIds)
-            list.push_back ({ productId, latest (row, productId), {}, row.threshold, row.thresholdActive });
+            list.push_back ({productId, latest (row, productId), {}, row.threshold, row.thresholdActive});
 
     return list;
 }

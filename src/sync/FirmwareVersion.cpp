@@ -13,7 +13,7 @@ uint8_t lowByteOfNumber (const juce::String& part)
     const auto text = part.toStdString();
     errno = 0;
     const long value = std::strtol (text.c_str(), nullptr, 10);
-    return (uint8_t) ((unsigned long) value & 0xFFu);
+    return (uint8_t)((unsigned long)value & 0xFFu);
 }
 } // namespace
 
@@ -25,10 +25,10 @@ FirmwareVersion FirmwareVersion::fromString (const juce::String& text)
     if (parts.size() < 3)
         return {};
 
-    return { lowByteOfNumber (parts[0]), lowByteOfNumber (parts[1]), lowByteOfNumber (parts[2]) };
+    return {lowByteOfNumber (parts[0]), lowByteOfNumber (parts[1]), lowByteOfNumber (parts[2])};
 }
 
 juce::String toString (FirmwareVersion version)
 {
-    return juce::String ((int) version.major) + "." + juce::String ((int) version.minor) + "." + juce::String ((int) version.patch);
+    return juce::String ((int)version.major) + "." + juce::String ((int)version.minor) + "." + juce::String ((int)version.patch);
 }

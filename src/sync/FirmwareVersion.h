@@ -13,7 +13,7 @@ struct FirmwareVersion
     uint8_t patch = 0;
 
     /** Returns the ordering key (major << 16) | (minor << 8) | patch. */
-    constexpr uint32_t key() const noexcept { return ((uint32_t) major << 16) | ((uint32_t) minor << 8) | (uint32_t) patch; }
+    constexpr uint32_t key() const noexcept { return ((uint32_t)major << 16) | ((uint32_t)minor << 8) | (uint32_t)patch; }
 
     /** Reads a text of at least three dot-separated decimal numbers; anything else gives 0.0.0.
         Each number keeps its low eight bits; parts beyond the third are ignored. */
@@ -23,7 +23,7 @@ struct FirmwareVersion
     constexpr bool operator>= (const FirmwareVersion& other) const noexcept { return key() >= other.key(); }
 
     /** Returns true when this version is older than the other. */
-    constexpr bool operator< (const FirmwareVersion& other) const noexcept { return key() < other.key(); }
+    constexpr bool operator<(const FirmwareVersion& other) const noexcept { return key() < other.key(); }
 
     /** Returns true when this version is newer than the other. */
     constexpr bool operator> (const FirmwareVersion& other) const noexcept { return key() > other.key(); }

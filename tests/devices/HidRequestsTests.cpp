@@ -1,5 +1,5 @@
-#include "MessageLoop.h"
 #include "HidUnitTestSupport.h"
+#include "MessageLoop.h"
 
 #include "devices/HidRequests.h"
 #include "transport/hid/HidDeviceLease.h"
@@ -26,7 +26,7 @@ struct HidRequests : ::testing::Test
 
     int transact (uint8_t key, std::vector<uint8_t>& reply, bool expectReply = true, uint32_t timeoutMs = 200)
     {
-        const uint8_t request[] = { key, 1, 2 };
+        const uint8_t request[] = {key, 1, 2};
         return hidTransact (requestReport, key, request, sizeof (request), reply.data(), reply.size(), id, *bench.devices, expectReply, timeoutMs);
     }
 };
@@ -42,12 +42,12 @@ TEST_F (HidRequests, ResultCodesFollowTheUnitsBehaviour)
         int expected;
     };
     const Case cases[] = {
-        { "instant reply", ScriptedReply::answer (replyReport, { 0x30, 0x41, 7 }), 200, HidTransactionResult::success },
-        { "reply within the wait", ScriptedReply::after (20, replyReport, { 0x30, 0x41, 7 }), 500, HidTransactionResult::success },
-        { "wrong key first, then the reply", ScriptedReply::wrongKeyThenRight (20, replyReport, { 0x30, 0x41, 7 }), 500, HidTransactionResult::success },
-        { "reply after the wait", ScriptedReply::after (150, replyReport, { 0x30, 0x41, 7 }), 30, HidTransactionResult::noReply },
-        { "silent unit", ScriptedReply::silent(), 30, HidTransactionResult::noReply },
-        { "reply with another key only", ScriptedReply::answer (replyReport, { 0x31, 0x41, 7 }), 30, HidTransactionResult::noReply },
+        {"instant reply", ScriptedReply::answer (replyReport, {0x30, 0x41, 7}), 200, HidTransactionResult::success},
+        {"reply within the wait", ScriptedReply::after (20, replyReport, {0x30, 0x41, 7}), 500, HidTransactionResult::success},
+        {"wrong key first, then the reply", ScriptedReply::wrongKeyThenRight (20, replyReport, {0x30, 0x41, 7}), 500, HidTransactionResult::success},
+        {"reply after the wait", ScriptedReply::after (150, replyReport, {0x30, 0x41, 7}), 30, HidTransactionResult::noReply},
+        {"silent unit", ScriptedReply::silent(), 30, HidTransactionResult::noReply},
+        {"reply with another key only", ScriptedReply::answer (replyReport, {0x31, 0x41, 7}), 30, HidTransactionResult::noReply},
     };
 
     for (const auto& c : cases)
@@ -68,7 +68,9 @@ TEST_F (HidRequests, ResultCodesFollowTheUnitsBehaviour)
         // Late replies of this case must not leak into the next one.
         std::this_thread::sleep_for (std::chrono::milliseconds (160));
         std::vector<uint8_t> drain (64);
-        while (bench.devices->read (id, drain.data(), 64, 2)) {}
+        while (bench.devices->read (id, drain.data(), 64, 2))
+        {
+        }
     }
 }
 
@@ -78,7 +80,7 @@ TEST_F (HidRequests, WriteFailuresGiveOne)
 
     // Longer than the output report can carry (64 data bytes).
     std::vector<uint8_t> tooLong (65, 0x30);
-    EXPECT_EQ (hidTransact (requestReport, 0x30, tooLong.data(), (uint16_t) tooLong.size(), reply.data(), reply.size(), id, *bench.devices, true, 50),
+    EXPECT_EQ (hidTransact (requestReport, 0x30, tooLong.data(), (uint16_t)tooLong.size(), reply.data(), reply.size(), id, *bench.devices, true, 50),
                HidTransactionResult::writeFailed);
 
     // A device that is not open.
@@ -89,7 +91,7 @@ TEST_F (HidRequests, WriteFailuresGiveOne)
 
 TEST_F (HidRequests, NoReplyWantedReturnsAtOnceAndLeavesTheBufferAlone)
 {
-    unit->on (requestReport, 0x30, ScriptedReply::answer (replyReport, { 0x30, 0x41 }));
+    unit->on (requestReport, 0x30, ScriptedReply::answer (replyReport, {0x30, 0x41}));
     std::vector<uint8_t> reply (16, 0xAA);
 
     EXPECT_EQ (transact (0x30, reply, false), HidTransactionResult::success);
@@ -99,7 +101,7 @@ TEST_F (HidRequests, NoReplyWantedReturnsAtOnceAndLeavesTheBufferAlone)
 
 TEST_F (HidRequests, AReplyBufferOfTwoHundredFiftySixBytesIsClampedNotWrapped)
 {
-    unit->on (requestReport, 0x30, ScriptedReply::answer (replyReport, { 0x30, 0x41, 0x99 }));
+    unit->on (requestReport, 0x30, ScriptedReply::answer (replyReport, {0x30, 0x41, 0x99}));
     std::vector<uint8_t> reply (256, 0xAA);
 
     ASSERT_EQ (transact (0x30, reply), HidTransactionResult::success);
@@ -110,9 +112,9 @@ TEST_F (HidRequests, AReplyBufferOfTwoHundredFiftySixBytesIsClampedNotWrapped)
 
 TEST_F (HidRequests, UnsolicitedReportsAreConsumedWhileWaiting)
 {
-    unit->sendUnsolicited (replyReport, { 0x50, 1 });
-    unit->sendUnsolicited (replyReport, { 0x51, 2 });
-    unit->on (requestReport, 0x30, ScriptedReply::after (10, replyReport, { 0x30, 0x41 }));
+    unit->sendUnsolicited (replyReport, {0x50, 1});
+    unit->sendUnsolicited (replyReport, {0x51, 2});
+    unit->on (requestReport, 0x30, ScriptedReply::after (10, replyReport, {0x30, 0x41}));
     std::vector<uint8_t> reply (16);
 
     EXPECT_EQ (transact (0x30, reply), HidTransactionResult::success);
@@ -126,10 +128,13 @@ TEST_F (HidRequests, UnplugDuringALongWaitEndsItPromptly)
     std::vector<uint8_t> reply (16);
 
     const auto before = juce::Time::getMillisecondCounterHiRes();
-    auto result = std::async (std::launch::async, [&] { return transact (0x30, reply, true, 2000); });
+    auto result = std::async (std::launch::async, [&]
+                              { return transact (0x30, reply, true, 2000); });
 
     // The registry notices on its next scan, as its timer would.
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return ! unit->device().isPlugged(); }, 1000));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !unit->device().isPlugged(); },
+                                                       1000));
     bench.devices->scan();
 
     ASSERT_EQ (result.wait_for (std::chrono::milliseconds (500)), std::future_status::ready);
@@ -139,7 +144,7 @@ TEST_F (HidRequests, UnplugDuringALongWaitEndsItPromptly)
 
 TEST_F (HidRequests, WaitForAnyReportTakesTheFirstOne)
 {
-    unit->sendUnsolicited (replyReport, { 0x77, 5 });
+    unit->sendUnsolicited (replyReport, {0x77, 5});
     std::vector<uint8_t> buffer (16);
 
     EXPECT_TRUE (hidWaitForAnyReport (buffer.data(), buffer.size(), id, *bench.devices, 100));
@@ -150,7 +155,8 @@ TEST_F (HidRequests, WaitForAnyReportTakesTheFirstOne)
 
 TEST_F (HidRequests, RestartCommandBytes)
 {
-    const auto expectRestart = [&] (bool flag, uint8_t second) {
+    const auto expectRestart = [&] (bool flag, uint8_t second)
+    {
         const auto before = unit->requests().size();
         EXPECT_TRUE (sendRestartCommand (*bench.devices, id, flag));
         const auto requests = unit->requests();

@@ -20,15 +20,16 @@ TEST (HidRequestThreads, TwoThreadsNeverInterleaveTheirExchanges)
     HidDeviceLease leaseB (*bench.devices, second->deviceId());
 
     // Both threads talk to the first unit; the second thread also to the other unit.
-    first->on (9, 0x10, ScriptedReply::after (3, 9, { 0x10, 0x41, 1 }));
-    first->on (9, 0x20, ScriptedReply::after (3, 9, { 0x20, 0x41, 2 }));
-    second->on (9, 0x20, ScriptedReply::after (3, 9, { 0x20, 0x41, 3 }));
+    first->on (9, 0x10, ScriptedReply::after (3, 9, {0x10, 0x41, 1}));
+    first->on (9, 0x20, ScriptedReply::after (3, 9, {0x20, 0x41, 2}));
+    second->on (9, 0x20, ScriptedReply::after (3, 9, {0x20, 0x41, 3}));
 
-    const auto run = [&] (uint8_t key, std::vector<int>& results, std::vector<uint8_t>& lastBytes, bool alternate) {
+    const auto run = [&] (uint8_t key, std::vector<int>& results, std::vector<uint8_t>& lastBytes, bool alternate)
+    {
         for (int i = 0; i < 15; ++i)
         {
             const int id = alternate && i % 2 == 1 ? second->deviceId() : first->deviceId();
-            const uint8_t request[] = { key };
+            const uint8_t request[] = {key};
             std::vector<uint8_t> reply (16);
             results.push_back (hidTransact (9, key, request, 1, reply.data(), reply.size(), id, *bench.devices, true, 1000));
             lastBytes.push_back (reply[2]);
@@ -37,8 +38,10 @@ TEST (HidRequestThreads, TwoThreadsNeverInterleaveTheirExchanges)
 
     std::vector<int> resultsA, resultsB;
     std::vector<uint8_t> bytesA, bytesB;
-    std::thread a ([&] { run (0x10, resultsA, bytesA, false); });
-    std::thread b ([&] { run (0x20, resultsB, bytesB, true); });
+    std::thread a ([&]
+                   { run (0x10, resultsA, bytesA, false); });
+    std::thread b ([&]
+                   { run (0x20, resultsB, bytesB, true); });
     a.join();
     b.join();
 
@@ -62,9 +65,9 @@ TEST (HidRequestThreads, TheEmulatorSeesExchangesThatDoInterleave)
     Bench bench;
     auto unit = bench.plug (unitSpec (68));
     HidDeviceLease lease (*bench.devices, unit->deviceId());
-    unit->onAny (9, ScriptedReply::after (50, 9, { 0x10, 0x41 }));
+    unit->onAny (9, ScriptedReply::after (50, 9, {0x10, 0x41}));
 
-    const uint8_t request[] = { 0x10 };
+    const uint8_t request[] = {0x10};
     ASSERT_TRUE (bench.devices->write (unit->deviceId(), 9, request, 1));
     ASSERT_TRUE (bench.devices->write (unit->deviceId(), 9, request, 1));
 

@@ -15,12 +15,12 @@ constexpr uint32_t quickReplyWaitMs = 30;
 
 ScriptedReply accept (uint8_t key, uint8_t byte2 = 0)
 {
-    return ScriptedReply::answer (1, { key, 0x41, byte2 });
+    return ScriptedReply::answer (1, {key, 0x41, byte2});
 }
 
 ScriptedReply refuse (uint8_t key)
 {
-    return ScriptedReply::answer (1, { key, 0x4E, 0 });
+    return ScriptedReply::answer (1, {key, 0x4E, 0});
 }
 
 struct WirelessQueries : ::testing::Test
@@ -65,13 +65,13 @@ TEST_F (WirelessQueries, FlagQueriesReadByteTwoOnlyWhenAccepted)
         bool expectedFlag; // starts true; left untouched on failure
     };
     const Case cases[] = {
-        { "update flag set", 0x38, accept (0x38, 0), true, true },
-        { "update flag clear", 0x38, accept (0x38, 1), true, false },
-        { "update flag refused", 0x38, refuse (0x38), false, true },
-        { "update flag silent", 0x38, ScriptedReply::silent(), false, true },
-        { "ota running", 0x36, accept (0x36, 2), true, true },
-        { "ota idle", 0x36, accept (0x36, 0), true, false },
-        { "ota refused", 0x36, refuse (0x36), false, true },
+        {"update flag set", 0x38, accept (0x38, 0), true, true},
+        {"update flag clear", 0x38, accept (0x38, 1), true, false},
+        {"update flag refused", 0x38, refuse (0x38), false, true},
+        {"update flag silent", 0x38, ScriptedReply::silent(), false, true},
+        {"ota running", 0x36, accept (0x36, 2), true, true},
+        {"ota idle", 0x36, accept (0x36, 0), true, false},
+        {"ota refused", 0x36, refuse (0x36), false, true},
     };
 
     for (const auto& c : cases)
@@ -98,10 +98,10 @@ TEST_F (WirelessQueries, BatteryProfileFallsBackToTheSecondCommand)
         std::vector<int> asked;
     };
     const Case cases[] = {
-        { "first accepted with 0", { { 0x77, accept (0x77, 0) } }, true, { 0x77 } },
-        { "first accepted with 1, second accepted", { { 0x77, accept (0x77, 1) }, { 0x76, accept (0x76) } }, true, { 0x77, 0x76 } },
-        { "first silent, second accepted", { { 0x76, accept (0x76) } }, true, { 0x77, 0x76 } },
-        { "first silent, second refused", { { 0x76, refuse (0x76) } }, false, { 0x77, 0x76 } },
+        {"first accepted with 0", {{0x77, accept (0x77, 0)}}, true, {0x77}},
+        {"first accepted with 1, second accepted", {{0x77, accept (0x77, 1)}, {0x76, accept (0x76)}}, true, {0x77, 0x76}},
+        {"first silent, second accepted", {{0x76, accept (0x76)}}, true, {0x77, 0x76}},
+        {"first silent, second refused", {{0x76, refuse (0x76)}}, false, {0x77, 0x76}},
     };
 
     for (const auto& c : cases)
@@ -124,7 +124,7 @@ TEST_F (WirelessQueries, PowerOffWaitsForAcceptancePowerOnDoesNot)
 
     // Off: needs the unit's acceptance.
     EXPECT_FALSE (sendPowerToggleCommand (id, *bench.devices, false, quickReplyWaitMs));
-    unit->on (1, 0x4E, ScriptedReply::answer (1, { 0x4E, 0x41 }));
+    unit->on (1, 0x4E, ScriptedReply::answer (1, {0x4E, 0x41}));
     EXPECT_TRUE (sendPowerToggleCommand (id, *bench.devices, false, quickReplyWaitMs));
 
     const auto requests = unit->requests();

@@ -16,7 +16,7 @@ constexpr uint8_t toHostReportId = 4;
 } // namespace
 
 HidConsoleEmulator::HidConsoleEmulator (VirtualHidBackend& backendToUse, ConsoleEmulator& consoleToServe)
-    : HidConsoleEmulator (backendToUse, consoleToServe, Options {})
+    : HidConsoleEmulator (backendToUse, consoleToServe, Options{})
 {
 }
 
@@ -39,11 +39,14 @@ HidConsoleEmulator::HidConsoleEmulator (VirtualHidBackend& backendToUse, Console
     virtualDevice = backend.plug (spec);
 
     auto shared = inbound;
-    virtualDevice->setOutputHandler ([shared] (VirtualHidDevice&, const std::vector<uint8_t>& report) { takeOutputReport (*shared, report); });
+    virtualDevice->setOutputHandler ([shared] (VirtualHidDevice&, const std::vector<uint8_t>& report)
+                                     { takeOutputReport (*shared, report); });
 
-    peerId = console.addPeer ([this] (const juce::MemoryBlock& message) { queueReports (cutIntoReports (message)); });
+    peerId = console.addPeer ([this] (const juce::MemoryBlock& message)
+                              { queueReports (cutIntoReports (message)); });
 
-    sender = std::thread ([this] { runSender(); });
+    sender = std::thread ([this]
+                          { runSender(); });
 }
 
 HidConsoleEmulator::~HidConsoleEmulator()
@@ -89,7 +92,7 @@ std::vector<std::vector<uint8_t>> HidConsoleEmulator::cutIntoReports (const juce
 
         if (offset == 0)
             for (size_t i = 0; i < lengthBytes; ++i)
-                report.push_back ((uint8_t) (size >> (8 * i)));
+                report.push_back ((uint8_t)(size >> (8 * i)));
 
         const size_t take = std::min (reportBytes - report.size(), size - offset);
         report.insert (report.end(), bytes + offset, bytes + offset + take);
@@ -105,7 +108,7 @@ std::vector<std::vector<uint8_t>> HidConsoleEmulator::cutIntoReports (const juce
 void HidConsoleEmulator::sendRawReport (std::vector<uint8_t> data)
 {
     data.resize (reportBytes, 0);
-    queueReports ({ std::move (data) });
+    queueReports ({std::move (data)});
 }
 
 int HidConsoleEmulator::messagesFromHost() const
@@ -118,7 +121,8 @@ bool HidConsoleEmulator::waitUntilSent (int timeoutMs)
 {
     {
         std::unique_lock<std::mutex> l (sendLock);
-        if (! sendWake.wait_for (l, std::chrono::milliseconds (timeoutMs), [this] { return toSend.empty() && ! sending; }))
+        if (!sendWake.wait_for (l, std::chrono::milliseconds (timeoutMs), [this]
+                                { return toSend.empty() && !sending; }))
             return false;
     }
     return virtualDevice->waitUntilDrained (timeoutMs);
@@ -134,9 +138,9 @@ void HidConsoleEmulator::takeOutputReport (Inbound& in, const std::vector<uint8_
     const std::lock_guard<std::mutex> l (in.lock);
 
     size_t from = 0;
-    if (! in.inMessage)
+    if (!in.inMessage)
     {
-        in.expected = (size_t) data[0] | ((size_t) data[1] << 8) | ((size_t) data[2] << 16) | ((size_t) data[3] << 24);
+        in.expected = (size_t)data[0] | ((size_t)data[1] << 8) | ((size_t)data[2] << 16) | ((size_t)data[3] << 24);
         in.message.clear();
         in.inMessage = true;
         from = lengthBytes;
@@ -188,7 +192,8 @@ void HidConsoleEmulator::runSender()
 
     for (;;)
     {
-        sendWake.wait (l, [this] { return stopping || ! toSend.empty(); });
+        sendWake.wait (l, [this]
+                       { return stopping || !toSend.empty(); });
         if (stopping)
             return;
 

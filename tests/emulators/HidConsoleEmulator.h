@@ -103,7 +103,7 @@ private:
     std::deque<std::vector<uint8_t>> toSend;
     bool sending = false;
     bool stopping = false;
-    std::atomic<int> sentReports { 0 };
+    std::atomic<int> sentReports{0};
     std::thread sender;
 };
 } // namespace emulators

@@ -13,31 +13,34 @@ std::string show (FirmwareVersion v)
 
 TEST (FirmwareVersionText, ReadsThreeDotSeparatedNumbers)
 {
-    const auto expectRead = [] (const char* text, const char* expected) {
+    const auto expectRead = [] (const char* text, const char* expected)
+    {
         EXPECT_EQ (show (FirmwareVersion::fromString (text)), expected) << '"' << text << '"';
     };
 
     expectRead ("2.1.3", "2.1.3");
-    expectRead ("1.2.3.4", "1.2.3");     // a fourth part is ignored
-    expectRead ("1.2", "0.0.0");         // fewer than three parts
+    expectRead ("1.2.3.4", "1.2.3"); // a fourth part is ignored
+    expectRead ("1.2", "0.0.0");     // fewer than three parts
     expectRead ("7", "0.0.0");
     expectRead ("", "0.0.0");
-    expectRead ("1..3", "1.0.3");        // an empty part reads as 0
+    expectRead ("1..3", "1.0.3"); // an empty part reads as 0
     expectRead ("a.b.c", "0.0.0");
-    expectRead ("1.2.3rc1", "1.2.3");    // conversion stops at the first non-digit
-    expectRead (" 4. 5.+6", "4.5.6");    // leading blanks and a sign are accepted
-    expectRead ("256.0.0", "0.0.0");     // low eight bits only
+    expectRead ("1.2.3rc1", "1.2.3"); // conversion stops at the first non-digit
+    expectRead (" 4. 5.+6", "4.5.6"); // leading blanks and a sign are accepted
+    expectRead ("256.0.0", "0.0.0");  // low eight bits only
     expectRead ("-1.0.0", "255.0.0");
-    expectRead ("...", "0.0.0");         // four empty parts
+    expectRead ("...", "0.0.0");                        // four empty parts
     expectRead ("99999999999999999999.1.1", "255.1.1"); // saturates, then the low byte
 }
 
 TEST (FirmwareVersionOrder, OrdersAsOneTwentyFourBitNumber)
 {
-    const auto v = [] (int a, int b, int c) { return FirmwareVersion { (uint8_t) a, (uint8_t) b, (uint8_t) c }; };
-    const auto expectAtLeast = [] (FirmwareVersion a, FirmwareVersion b, bool expected) {
+    const auto v = [] (int a, int b, int c)
+    { return FirmwareVersion{(uint8_t)a, (uint8_t)b, (uint8_t)c}; };
+    const auto expectAtLeast = [] (FirmwareVersion a, FirmwareVersion b, bool expected)
+    {
         EXPECT_EQ (a >= b, expected) << show (a) << " >= " << show (b);
-        EXPECT_EQ (a < b, ! expected) << show (a) << " < " << show (b);
+        EXPECT_EQ (a < b, !expected) << show (a) << " < " << show (b);
     };
 
     expectAtLeast (v (1, 0, 0), v (0, 255, 255), true);
@@ -52,8 +55,8 @@ TEST (FirmwareVersionOrder, OrdersAsOneTwentyFourBitNumber)
 
 TEST (FirmwareVersionText, ShowsPlainDecimalFields)
 {
-    EXPECT_EQ (show ({ 1, 10, 0 }), "1.10.0");
-    EXPECT_EQ (show ({ 255, 255, 255 }), "255.255.255");
+    EXPECT_EQ (show ({1, 10, 0}), "1.10.0");
+    EXPECT_EQ (show ({255, 255, 255}), "255.255.255");
     EXPECT_EQ (show ({}), "0.0.0");
 }
 
@@ -61,11 +64,12 @@ TEST (FirmwareVersionProperty, NotifiesOnlyWhenAFieldDiffers)
 {
     Property_Base<FirmwareVersion> version;
     int changes = 0;
-    sigslot::scoped_connection c = version.changed.connect ([&] (const FirmwareVersion&) { ++changes; });
+    sigslot::scoped_connection c = version.changed.connect ([&] (const FirmwareVersion&)
+                                                            { ++changes; });
 
-    version = FirmwareVersion { 1, 2, 3 };
-    version = FirmwareVersion { 1, 2, 3 };
-    version = FirmwareVersion { 1, 2, 4 };
+    version = FirmwareVersion{1, 2, 3};
+    version = FirmwareVersion{1, 2, 3};
+    version = FirmwareVersion{1, 2, 4};
 
     EXPECT_EQ (changes, 2);
 }

@@ -27,7 +27,7 @@ TEST (HidSyncConnection, StartSendsTheGoldenFullStateRequest)
     ASSERT_FALSE (written.empty());
 
     std::vector<uint8_t> expected (256, 0);
-    const uint8_t head[] = { 0x03, 0x04, 0x00, 0x00, 0x00, 0xAD, 0x10, 0xA7, 0xB0 };
+    const uint8_t head[] = {0x03, 0x04, 0x00, 0x00, 0x00, 0xAD, 0x10, 0xA7, 0xB0};
     std::copy (std::begin (head), std::end (head), expected.begin());
     EXPECT_EQ (written.front(), expected);
 }
@@ -41,11 +41,13 @@ TEST (HidSyncConnection, MirrorFillsFromTheConsoleAndChangesFlowBothWays)
 
     // Application to console.
     firstChild (link.client->getRoot(), "SYSTEM").setProperty ("transferModeType", 2, nullptr);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return (int) firstChild (link.console->getRoot(), "SYSTEM")["transferModeType"] == 2; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return (int)firstChild (link.console->getRoot(), "SYSTEM")["transferModeType"] == 2; }));
 
     // Console to application.
     link.console->getRoot().getChild (4).setProperty ("channelName", "Producer", nullptr);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.client->getRoot().getChild (4)["channelName"].toString() == "Producer"; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.client->getRoot().getChild (4)["channelName"].toString() == "Producer"; }));
 
     EXPECT_TRUE (link.client->getRoot().isEquivalentTo (link.console->getRoot()));
 }
@@ -66,7 +68,8 @@ TEST (HidSyncConnection, StopReportsDownOnceAndDeliversNothingMore)
 
     int downs = 0;
     const auto clientDown = link.connection->disconnected;
-    link.connection->disconnected = [&] { ++downs; if (clientDown) clientDown(); };
+    link.connection->disconnected = [&]
+    { ++downs; if (clientDown) clientDown(); };
 
     link.connection->stop();
     EXPECT_EQ (downs, 1);
@@ -91,9 +94,11 @@ TEST (HidSyncConnection, QuickStopThenStartLeavesWorkingThreads)
         EXPECT_TRUE (link.connection->areThreadsRunning());
     }
 
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.client->isSynced(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.client->isSynced(); }));
     link.console->getRoot().getChild (4).setProperty ("channelName", "Still here", nullptr);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return link.client->getRoot().getChild (4)["channelName"].toString() == "Still here"; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.client->getRoot().getChild (4)["channelName"].toString() == "Still here"; }));
 }
 
 TEST (HidSyncConnection, SendingToAConsoleNoLongerKnownQueuesNothing)
@@ -127,25 +132,28 @@ TEST (HidSyncConnection, ABurstIsWrittenInOrderPacedByTheTransmitWait)
     timing.transmitWaitMs = 60;
     ConsoleOverHid link (timing);
     link.connection->start();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.hidConsole->device().outputReports().size() == 1; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.hidConsole->device().outputReports().size() == 1; }));
     pumpMessages (20);
 
     std::vector<double> writtenAt;
-    link.hidConsole->device().setOutputHandler ([&] (emulators::VirtualHidDevice&, const std::vector<uint8_t>&) {
-        writtenAt.push_back (juce::Time::getMillisecondCounterHiRes());
-    });
+    link.hidConsole->device().setOutputHandler ([&] (emulators::VirtualHidDevice&, const std::vector<uint8_t>&)
+                                                { writtenAt.push_back (juce::Time::getMillisecondCounterHiRes()); });
 
     // Three reports in one burst: one message of 600 bytes.
     juce::MemoryBlock message (600);
     for (size_t i = 0; i < 600; ++i)
-        static_cast<uint8_t*> (message.getData())[i] = (uint8_t) i;
+        static_cast<uint8_t*> (message.getData())[i] = (uint8_t)i;
     link.connection->send (message);
 
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.hidConsole->device().outputReports().size() == 4; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.hidConsole->device().outputReports().size() == 4; },
+                                      2000));
     const auto written = link.hidConsole->device().outputReports();
     SyncReportPacketiser packetiser;
     std::vector<juce::MemoryBlock> expected;
-    packetiser.onReport = [&] (juce::MemoryBlock r) { expected.push_back (std::move (r)); };
+    packetiser.onReport = [&] (juce::MemoryBlock r)
+    { expected.push_back (std::move (r)); };
     packetiser.write (message);
     for (size_t i = 0; i < 3; ++i)
     {
@@ -173,15 +181,18 @@ TEST (HidSyncConnection, AMessageCompletedWhileNotActiveIsJoinedAndDropped)
     const juce::MemoryBlock bigChange (600, true);
     console->send (bigChange.getData(), bigChange.getSize()); // three reports
     ASSERT_TRUE (hidConsole.waitUntilSent (2000));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return connection.receivedReports.size() == 0; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return connection.receivedReports.size() == 0; }));
     pumpMessages (20);
 
     // The dropped message was joined whole, so the next one starts on its own header.
     std::vector<juce::MemoryBlock> delivered;
-    connection.messageReceived = [&] (const juce::MemoryBlock& m) { delivered.push_back (m); };
-    const uint8_t small[] = { 1, 2, 3, 4, 5 };
+    connection.messageReceived = [&] (const juce::MemoryBlock& m)
+    { delivered.push_back (m); };
+    const uint8_t small[] = {1, 2, 3, 4, 5};
     console->send (small, sizeof (small));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! delivered.empty(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !delivered.empty(); }));
     EXPECT_EQ (delivered[0], juce::MemoryBlock (small, sizeof (small)));
 
     connection.stop();
@@ -194,15 +205,19 @@ TEST (HidSyncConnection, AnOversizedAnnouncementIsDroppedAndTheStateAskedForAgai
     const int requestsBefore = link.hidConsole->messagesFromHost();
 
     // A corrupt header announcing 64 MiB.
-    link.hidConsole->sendRawReport ({ 0x00, 0x00, 0x00, 0x04, 0x11, 0x22 });
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.connection->getOversizedMessageCount() == 1; }));
+    link.hidConsole->sendRawReport ({0x00, 0x00, 0x00, 0x04, 0x11, 0x22});
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.connection->getOversizedMessageCount() == 1; }));
 
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.hidConsole->messagesFromHost() > requestsBefore; }));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.console->received.size() >= 2 && isFullStateRequestBlock (link.console->received.back()); }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.hidConsole->messagesFromHost() > requestsBefore; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.console->received.size() >= 2 && isFullStateRequestBlock (link.console->received.back()); }));
 
     // The mirror is back in step afterwards.
     link.console->getRoot().getChild (4).setProperty ("channelName", "Recovered", nullptr);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return link.client->getRoot().getChild (4)["channelName"].toString() == "Recovered"; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.client->getRoot().getChild (4)["channelName"].toString() == "Recovered"; }));
 }
 
 TEST (HidSyncConnection, ReportsWithOtherIdsAreIgnored)
@@ -214,5 +229,6 @@ TEST (HidSyncConnection, ReportsWithOtherIdsAreIgnored)
     link.hidConsole->device().sendInputReport (5, foreign);
     link.console->getRoot().getChild (4).setProperty ("channelName", "Unshifted", nullptr);
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return link.client->getRoot().getChild (4)["channelName"].toString() == "Unshifted"; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.client->getRoot().getChild (4)["channelName"].toString() == "Unshifted"; }));
 }

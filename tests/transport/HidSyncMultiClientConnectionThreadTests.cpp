@@ -27,11 +27,11 @@ void hangTheTransmitThread (ConsoleOverHid& link)
 std::thread releaseWritesAfter (ConsoleOverHid& link, int ms)
 {
     auto& device = link.hidConsole->device();
-    return std::thread ([&device, ms] {
+    return std::thread ([&device, ms]
+                        {
         std::this_thread::sleep_for (std::chrono::milliseconds (ms));
         device.setFaults ({});
-        device.releaseBlockedWrites();
-    });
+        device.releaseBlockedWrites(); });
 }
 } // namespace
 
@@ -51,10 +51,10 @@ TEST (HidSyncConnectionThreads, DestructionWaitsForAWriteInsteadOfKillingTheThre
     EXPECT_GE (took, 250.0); // it waited for the write to end
 
     // The port is still usable: a killed thread would have left its write lock held.
-    auto write = std::async (std::launch::async, [&] {
+    auto write = std::async (std::launch::async, [&]
+                             {
         const uint8_t data[255] = {};
-        return link.devices->write (link.id, 3, data, sizeof (data), 500);
-    });
+        return link.devices->write (link.id, 3, data, sizeof (data), 500); });
     ASSERT_EQ (write.wait_for (std::chrono::seconds (3)), std::future_status::ready);
     EXPECT_TRUE (write.get());
 }
@@ -74,10 +74,12 @@ TEST (HidSyncConnectionThreads, StartWaitsForTheThreadsOfTheEarlierRun)
 
     EXPECT_TRUE (link.connection->isStarted());
     EXPECT_TRUE (link.connection->areThreadsRunning());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return link.client->isSynced(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.client->isSynced(); }));
 
     link.console->getRoot().getChild (4).setProperty ("channelName", "Restarted", nullptr);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return link.client->getRoot().getChild (4)["channelName"].toString() == "Restarted"; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.client->getRoot().getChild (4)["channelName"].toString() == "Restarted"; }));
 }
 
 TEST (HidSyncConnectionThreads, StartGivesUpWhenTheEarlierThreadsDoNotEnd)
@@ -91,7 +93,8 @@ TEST (HidSyncConnectionThreads, StartGivesUpWhenTheEarlierThreadsDoNotEnd)
     link.connection->stop();
     int ups = 0;
     const auto clientUp = link.connection->connected;
-    link.connection->connected = [&] { ++ups; if (clientUp) clientUp(); };
+    link.connection->connected = [&]
+    { ++ups; if (clientUp) clientUp(); };
 
     EXPECT_FALSE (link.connection->start());
     EXPECT_FALSE (link.connection->isStarted());
@@ -115,5 +118,7 @@ TEST (HidSyncConnectionThreads, ChangesFromBothEndsAtOnceConverge)
         testing_support::pumpMessages (1);
     }
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return link.client->getRoot().isEquivalentTo (link.console->getRoot()); }, 10000));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.client->getRoot().isEquivalentTo (link.console->getRoot()); },
+                                      10000));
 }

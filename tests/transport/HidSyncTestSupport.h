@@ -57,7 +57,9 @@ struct ConsoleOverHid
     bool startAndSync (int timeoutMs = 5000)
     {
         connection->start();
-        return testing_support::runMessageLoopUntil ([this] { return client->isSynced(); }, timeoutMs);
+        return testing_support::runMessageLoopUntil ([this]
+                                                     { return client->isSynced(); },
+                                                     timeoutMs);
     }
 
     emulators::VirtualHidBackend backend;

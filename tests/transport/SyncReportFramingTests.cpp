@@ -13,7 +13,7 @@ juce::MemoryBlock patternMessage (size_t size, uint8_t seed = 1)
     juce::MemoryBlock m (size);
     auto* p = static_cast<uint8_t*> (m.getData());
     for (size_t i = 0; i < size; ++i)
-        p[i] = (uint8_t) (seed + i * 7 + (i >> 8));
+        p[i] = (uint8_t)(seed + i * 7 + (i >> 8));
     return m;
 }
 
@@ -21,7 +21,8 @@ std::vector<juce::MemoryBlock> cut (const juce::MemoryBlock& message)
 {
     std::vector<juce::MemoryBlock> reports;
     SyncReportPacketiser packetiser;
-    packetiser.onReport = [&] (juce::MemoryBlock r) { reports.push_back (std::move (r)); };
+    packetiser.onReport = [&] (juce::MemoryBlock r)
+    { reports.push_back (std::move (r)); };
     packetiser.write (message);
     return reports;
 }
@@ -37,8 +38,10 @@ struct Joiner
     explicit Joiner (size_t maxLength = SyncReportAssembler::defaultMaxMessageLength)
         : assembler (maxLength)
     {
-        assembler.onMessage = [this] (juce::MemoryBlock m) { messages.push_back (std::move (m)); };
-        assembler.onOversized = [this] (uint32_t announced) { oversized.push_back (announced); };
+        assembler.onMessage = [this] (juce::MemoryBlock m)
+        { messages.push_back (std::move (m)); };
+        assembler.onOversized = [this] (uint32_t announced)
+        { oversized.push_back (announced); };
     }
 
     void add (const std::vector<juce::MemoryBlock>& reports)
@@ -60,7 +63,7 @@ TEST (SyncReportPacketiser, FullStateRequestIsOneGoldenReport)
     ASSERT_EQ (reports.size(), 1u);
     ASSERT_EQ (reports[0].getSize(), 255u);
 
-    const uint8_t head[] = { 0x04, 0x00, 0x00, 0x00, 0xAD, 0x10, 0xA7, 0xB0 };
+    const uint8_t head[] = {0x04, 0x00, 0x00, 0x00, 0xAD, 0x10, 0xA7, 0xB0};
     EXPECT_EQ (std::memcmp (bytes (reports[0]), head, sizeof (head)), 0);
     for (size_t i = sizeof (head); i < 255; ++i)
         ASSERT_EQ (bytes (reports[0])[i], 0) << "byte " << i;
@@ -74,12 +77,12 @@ TEST (SyncReportPacketiser, SplitsAtTheFirstReportsTwoHundredFiftyOneBytes)
         std::vector<size_t> bytesPerReport; // message bytes each report carries
     };
     const Case cases[] = {
-        { 1, { 1 } },
-        { 251, { 251 } },
-        { 252, { 251, 1 } },
-        { 506, { 251, 255 } },
-        { 507, { 251, 255, 1 } },
-        { 600, { 251, 255, 94 } },
+        {1, {1}},
+        {251, {251}},
+        {252, {251, 1}},
+        {506, {251, 255}},
+        {507, {251, 255, 1}},
+        {600, {251, 255, 94}},
     };
 
     for (const auto& c : cases)
@@ -92,8 +95,8 @@ TEST (SyncReportPacketiser, SplitsAtTheFirstReportsTwoHundredFiftyOneBytes)
         EXPECT_EQ (reports.size(), SyncReportFormat::reportsForMessage (c.length));
 
         // Length header, little-endian.
-        EXPECT_EQ (bytes (reports[0])[0], (uint8_t) (c.length & 0xFF));
-        EXPECT_EQ (bytes (reports[0])[1], (uint8_t) (c.length >> 8));
+        EXPECT_EQ (bytes (reports[0])[0], (uint8_t)(c.length & 0xFF));
+        EXPECT_EQ (bytes (reports[0])[1], (uint8_t)(c.length >> 8));
         EXPECT_EQ (bytes (reports[0])[2], 0);
         EXPECT_EQ (bytes (reports[0])[3], 0);
 
@@ -119,20 +122,21 @@ TEST (SyncReportPacketiser, EmptyOrUnframeableMessagesProduceNothing)
     // Longer than the 32-bit length field: refused before a byte is read.
     int reports = 0;
     SyncReportPacketiser packetiser;
-    packetiser.onReport = [&] (juce::MemoryBlock) { ++reports; };
+    packetiser.onReport = [&] (juce::MemoryBlock)
+    { ++reports; };
     const uint8_t oneByte = 0;
     if constexpr (sizeof (size_t) > 4)
-        packetiser.write (&oneByte, (size_t) 0x100000000ull);
+        packetiser.write (&oneByte, (size_t)0x100000000ull);
     EXPECT_EQ (reports, 0);
 }
 
 TEST (SyncReportAssembler, ReassemblesWhatThePacketiserCut)
 {
-    for (size_t length : { (size_t) 1, (size_t) 250, (size_t) 251, (size_t) 252, (size_t) 600, (size_t) 65536 })
+    for (size_t length : {(size_t)1, (size_t)250, (size_t)251, (size_t)252, (size_t)600, (size_t)65536})
     {
         SCOPED_TRACE ("length " + std::to_string (length));
         Joiner joiner;
-        const auto message = patternMessage (length, (uint8_t) length);
+        const auto message = patternMessage (length, (uint8_t)length);
         joiner.add (cut (message));
 
         ASSERT_EQ (joiner.messages.size(), 1u);
@@ -190,8 +194,8 @@ TEST (SyncReportAssembler, RefusesAnnouncedLengthsAboveTheLimitAndStartsAfresh)
     EXPECT_EQ (joiner.messages[0], atLimit);
 
     juce::MemoryBlock justOver (255, true);
-    static_cast<uint8_t*> (justOver.getData())[0] = (uint8_t) (1001 & 0xFF);
-    static_cast<uint8_t*> (justOver.getData())[1] = (uint8_t) (1001 >> 8);
+    static_cast<uint8_t*> (justOver.getData())[0] = (uint8_t)(1001 & 0xFF);
+    static_cast<uint8_t*> (justOver.getData())[1] = (uint8_t)(1001 >> 8);
     joiner.assembler.addReport (justOver);
     EXPECT_EQ (joiner.oversized.size(), 2u);
 }

@@ -14,23 +14,22 @@ using Reply = std::array<uint8_t, commandLength>;
 /** Sends {command, second, zeros} and waits for the reply keyed by the command byte. */
 bool exchange (int deviceId, HidDevices& devices, uint8_t command, uint8_t second, bool expectReply, Reply& reply, uint32_t timeoutMs)
 {
-    std::array<uint8_t, commandLength> request {};
+    std::array<uint8_t, commandLength> request{};
     request[0] = command;
     request[1] = second;
     reply.fill (0);
 
     return hidTransact (commandReportId, command, request.data(), commandLength, reply.data(), reply.size(),
-                        deviceId, devices, expectReply, timeoutMs)
-           == HidTransactionResult::success;
+                        deviceId, devices, expectReply, timeoutMs) == HidTransactionResult::success;
 }
 } // namespace
 
 bool queryFirmwareUpdateFlag (int deviceId, bool& flag, HidDevices& devices, uint32_t timeoutMs)
 {
     HidDeviceLease lease (devices, deviceId);
-    Reply reply {};
+    Reply reply{};
 
-    if (! exchange (deviceId, devices, 0x38, 0, true, reply, timeoutMs) || reply[1] != accepted)
+    if (!exchange (deviceId, devices, 0x38, 0, true, reply, timeoutMs) || reply[1] != accepted)
         return false;
 
     flag = reply[2] == 0;
@@ -40,9 +39,9 @@ bool queryFirmwareUpdateFlag (int deviceId, bool& flag, HidDevices& devices, uin
 bool queryOtaRunning (int deviceId, bool& running, HidDevices& devices, uint32_t timeoutMs)
 {
     HidDeviceLease lease (devices, deviceId);
-    Reply reply {};
+    Reply reply{};
 
-    if (! exchange (deviceId, devices, 0x36, 0, true, reply, timeoutMs) || reply[1] != accepted)
+    if (!exchange (deviceId, devices, 0x36, 0, true, reply, timeoutMs) || reply[1] != accepted)
         return false;
 
     running = reply[2] != 0;
@@ -52,19 +51,19 @@ bool queryOtaRunning (int deviceId, bool& running, HidDevices& devices, uint32_t
 bool checkBatteryProfile (int deviceId, HidDevices& devices, uint32_t timeoutMs)
 {
     HidDeviceLease lease (devices, deviceId);
-    Reply reply {};
+    Reply reply{};
 
     if (exchange (deviceId, devices, 0x77, 0, true, reply, timeoutMs) && reply[1] == accepted && reply[2] == 0)
         return true;
 
-    Reply second {};
+    Reply second{};
     return exchange (deviceId, devices, 0x76, 0, true, second, timeoutMs) && second[1] == accepted;
 }
 
 bool sendPowerToggleCommand (int deviceId, HidDevices& devices, bool on, uint32_t timeoutMs)
 {
     HidDeviceLease lease (devices, deviceId);
-    Reply reply {};
+    Reply reply{};
 
     if (on)
         return exchange (deviceId, devices, 0x59, 0x01, false, reply, timeoutMs);

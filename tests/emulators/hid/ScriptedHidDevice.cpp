@@ -9,27 +9,27 @@ namespace emulators
 {
 ScriptedReply ScriptedReply::answer (uint8_t reportId, std::vector<uint8_t> data)
 {
-    return { Kind::reply, reportId, std::move (data), 0 };
+    return {Kind::reply, reportId, std::move (data), 0};
 }
 
 ScriptedReply ScriptedReply::after (int delayMs, uint8_t reportId, std::vector<uint8_t> data)
 {
-    return { Kind::reply, reportId, std::move (data), delayMs };
+    return {Kind::reply, reportId, std::move (data), delayMs};
 }
 
 ScriptedReply ScriptedReply::wrongKeyThenRight (int delayMs, uint8_t reportId, std::vector<uint8_t> data)
 {
-    return { Kind::wrongKeyThenRight, reportId, std::move (data), delayMs };
+    return {Kind::wrongKeyThenRight, reportId, std::move (data), delayMs};
 }
 
 ScriptedReply ScriptedReply::silent()
 {
-    return { Kind::silent, 0, {}, 0 };
+    return {Kind::silent, 0, {}, 0};
 }
 
 ScriptedReply ScriptedReply::unplugAfter (int delayMs)
 {
-    return { Kind::unplug, 0, {}, delayMs };
+    return {Kind::unplug, 0, {}, delayMs};
 }
 
 ScriptedHidDevice::ScriptedHidDevice (VirtualHidBackend& backendToUse, VirtualHidDeviceSpec spec)
@@ -37,8 +37,10 @@ ScriptedHidDevice::ScriptedHidDevice (VirtualHidBackend& backendToUse, VirtualHi
     , path (spec.path)
 {
     virtualDevice = backend.plug (std::move (spec));
-    virtualDevice->setOutputHandler ([this] (VirtualHidDevice&, const std::vector<uint8_t>& report) { handleOutput (report); });
-    timer = std::thread ([this] { runTimer(); });
+    virtualDevice->setOutputHandler ([this] (VirtualHidDevice&, const std::vector<uint8_t>& report)
+                                     { handleOutput (report); });
+    timer = std::thread ([this]
+                         { runTimer(); });
 }
 
 ScriptedHidDevice::~ScriptedHidDevice()
@@ -56,13 +58,13 @@ ScriptedHidDevice::~ScriptedHidDevice()
 void ScriptedHidDevice::on (uint8_t reportId, uint8_t key, ScriptedReply reply, int times)
 {
     const std::lock_guard<std::mutex> l (lock);
-    rules.push_back ({ reportId, key, std::move (reply), times });
+    rules.push_back ({reportId, key, std::move (reply), times});
 }
 
 void ScriptedHidDevice::onAny (uint8_t reportId, ScriptedReply reply, int times)
 {
     const std::lock_guard<std::mutex> l (lock);
-    rules.push_back ({ reportId, -1, std::move (reply), times });
+    rules.push_back ({reportId, -1, std::move (reply), times});
 }
 
 void ScriptedHidDevice::clearRules()
@@ -104,7 +106,7 @@ void ScriptedHidDevice::handleOutput (const std::vector<uint8_t>& report)
     if (report.empty())
         return;
 
-    Request request { report[0], std::vector<uint8_t> (report.begin() + 1, report.end()), false };
+    Request request{report[0], std::vector<uint8_t> (report.begin() + 1, report.end()), false};
     const int key = request.data.empty() ? -1 : request.data[0];
 
     std::optional<ScriptedReply> reply;
@@ -127,20 +129,20 @@ void ScriptedHidDevice::handleOutput (const std::vector<uint8_t>& report)
         request.matched = reply.has_value();
         received.push_back (request);
 
-        if (! reply.has_value() || reply->kind == ScriptedReply::Kind::silent)
+        if (!reply.has_value() || reply->kind == ScriptedReply::Kind::silent)
             return;
 
         if (reply->delayMs > 0 || reply->kind == ScriptedReply::Kind::wrongKeyThenRight)
         {
             ++outstanding;
-            pending.push_back ({ std::chrono::steady_clock::now() + std::chrono::milliseconds (reply->delayMs), *reply });
+            pending.push_back ({std::chrono::steady_clock::now() + std::chrono::milliseconds (reply->delayMs), *reply});
         }
     }
 
     if (reply->kind == ScriptedReply::Kind::wrongKeyThenRight)
     {
-        auto wrong = reply->data.empty() ? std::vector<uint8_t> { 0xFF } : reply->data;
-        wrong[0] = (uint8_t) (wrong[0] ^ 0xFF);
+        auto wrong = reply->data.empty() ? std::vector<uint8_t>{0xFF} : reply->data;
+        wrong[0] = (uint8_t)(wrong[0] ^ 0xFF);
         virtualDevice->sendInputReport (reply->reportId, wrong);
         wake.notify_all();
         return;
@@ -164,7 +166,7 @@ void ScriptedHidDevice::runTimer()
 {
     std::unique_lock<std::mutex> l (lock);
 
-    while (! stopping)
+    while (!stopping)
     {
         if (pending.empty())
         {
@@ -172,7 +174,8 @@ void ScriptedHidDevice::runTimer()
             continue;
         }
 
-        const auto next = std::min_element (pending.begin(), pending.end(), [] (const Pending& a, const Pending& b) { return a.due < b.due; });
+        const auto next = std::min_element (pending.begin(), pending.end(), [] (const Pending& a, const Pending& b)
+                                            { return a.due < b.due; });
         if (std::chrono::steady_clock::now() < next->due)
         {
             wake.wait_until (l, next->due);

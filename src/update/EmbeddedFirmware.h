@@ -1,0 +1,13 @@
+#pragma once
+
+#include "sync/FirmwareVersion.h"
+
+#include <cstdint>
+
+/** Returns the version of the firmware image the program carries for a device type
+    (a model's normal and bootloader ids share one); 0.0.0 when it carries none. */
+FirmwareVersion getEmbeddedFirmwareVersion (uint16_t deviceType);
+
+/** Returns true for the wireless systems and their charging cases, whose stored images are
+    archives served by one opener per family. */
+bool hasStoredWirelessImage (uint16_t deviceType);

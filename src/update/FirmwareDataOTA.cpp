@@ -1,0 +1,228 @@
+#include "update/FirmwareDataOTA.h"
+
+#include "update/EmbeddedFirmware.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace
+{
+bool isOneOf (uint16_t id, std::initializer_list<uint16_t> ids)
+{
+    return std::find (ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool isFourChannelConsole (uint16_t t)
+{
+    return isOneOf (t, {48, 55, 114, 120});
+}
+bool isTwoChannelConsole (uint16_t t)
+{
+    return isOneOf (t, {79, 80, 115, 121});
+}
+bool isStreamingConsole (uint16_t t)
+{
+    return isOneOf (t, {56, 85});
+}
+
+// Real manifests are three or four levels deep.
+constexpr int maxManifestNesting = 32;
+
+bool nestingWithinLimit (const juce::String& text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+        {
+            if (++depth > maxManifestNesting)
+                return false;
+        }
+        else if (c == '}' || c == ']')
+            --depth;
+    }
+    return true;
+}
+
+juce::String memberText (const juce::var& json, std::initializer_list<juce::String> path)
+{
+    auto node = json;
+    for (const auto& key : path)
+    {
+        if (!node.isObject())
+            return {};
+        node = node.getProperty (juce::Identifier (key), {});
+    }
+    return node.isString() ? node.toString() : juce::String();
+}
+} // namespace
+
+juce::var parseManifestJson (const juce::String& manifestText)
+{
+    if (manifestText.trim().isEmpty() || !nestingWithinLimit (manifestText))
+        return {};
+
+    juce::var parsed;
+    if (juce::JSON::parse (manifestText, parsed).failed())
+        return {};
+    return parsed;
+}
+
+FirmwareDataOTA::FirmwareDataOTA (bool online, juce::String devices, juce::String console, juce::String miniConsole, bool beta, bool testing)
+    : onlineAllowed (online)
+    , devicesManifest (std::move (devices))
+    , consoleManifest (std::move (console))
+    , miniConsoleManifest (std::move (miniConsole))
+    , betaChannel (beta)
+    , testingChannel (testing)
+    , devicesManifestJson (parseManifestJson (devicesManifest))
+    , consoleManifestJson (parseManifestJson (consoleManifest))
+    , miniConsoleManifestJson (parseManifestJson (miniConsoleManifest))
+{
+}
+
+FirmwareVersion FirmwareDataOTA::getAvailableVersion (uint16_t deviceType)
+{
+    if (!((onlineAllowed || usesOsImage (deviceType)) && hasOnlineFirmware (deviceType)))
+        return getEmbeddedFirmwareVersion (deviceType);
+
+    const auto channel = getReleaseChannelKey (deviceType, testingChannel, betaChannel);
+    const auto key = getVersionKey (deviceType);
+
+    // The four- and two-channel consoles are described by manifests of their own (the
+    // ones their downloads and start-up read); every other model by its devices-manifest entry.
+    juce::String versionText;
+    if (isFourChannelConsole (deviceType) || isTwoChannelConsole (deviceType))
+    {
+        const auto& json = isFourChannelConsole (deviceType) ? consoleManifestJson : miniConsoleManifestJson;
+        if (json.isVoid())
+            return {};
+        versionText = memberText (json, {channel, key});
+    }
+    else
+    {
+        if (devicesManifestJson.isVoid())
+            return {};
+        versionText = memberText (devicesManifestJson, {getManifestName (deviceType), channel, key});
+    }
+
+    const auto online = FirmwareVersion::fromString (versionText);
+    const auto stored = getEmbeddedFirmwareVersion (deviceType);
+    const bool storedIsNewer = online < stored;
+    useStoredImage[deviceType] = storedIsNewer;
+    return storedIsNewer ? stored : online;
+}
+
+bool FirmwareDataOTA::usesStoredImage (uint16_t deviceType) const
+{
+    const auto it = useStoredImage.find (deviceType);
+    return it != useStoredImage.end() && it->second;
+}
+
+juce::String getManifestName (uint16_t t)
+{
+    struct Entry
+    {
+        std::initializer_list<uint16_t> ids;
+        const char* name;
+    };
+    static const Entry entries[] = {
+        {{21, 22}, "marvenmini-manifest"},
+        {{26, 27}, "talvopro-manifest"},
+        {{28, 29}, "talvogo2-manifest"},
+        {{35}, "rimbel-manifest"},
+        {{41, 42}, "pellan2_5-manifest"},
+        {{45, 46}, "pellan2-manifest"},
+        {{51, 52}, "wendro3-manifest"},
+        {{53, 54}, "marvenplus-manifest"},
+        {{56, 85}, "quelby-manifest"},
+        {{58, 59}, "wendro2-manifest"},
+        {{62, 63}, "wendro1-manifest"},
+        {{68, 70}, "ostrel-manifest"},
+        {{74, 75}, "belvix-usb-manifest"},
+        {{76, 77, 84}, "arvola_5-manifest"},
+        {{86, 88}, "varnel-manifest"},
+        {{90, 91}, "varnelnestra-manifest"},
+        {{95, 97}, "pellan3-manifest"},
+        {{99}, "dolvar-manifest"},
+        {{101, 103}, "xandel-manifest"},
+        {{105, 106}, "lumeo-manifest"},
+        {{110, 112}, "galvo-manifest"},
+        {{122, 123}, "pellanplusnestra-manifest"},
+    };
+
+    for (const auto& e : entries)
+        if (isOneOf (t, e.ids))
+            return e.name;
+    return {};
+}
+
+juce::String getReleaseChannelKey (uint16_t t, bool testing, bool beta)
+{
+    if (isFourChannelConsole (t) || isTwoChannelConsole (t) || isStreamingConsole (t))
+    {
+        if (testing && beta)
+            return "closedbeta-version";
+        if (testing)
+            return "testing-version";
+        if (beta)
+            return "beta-version";
+        return isStreamingConsole (t) ? "main-version" : "master-version";
+    }
+
+    if (isOneOf (t, {68, 70, 86, 88, 99}))
+        return "master-version";
+
+    return "main-version";
+}
+
+juce::String getVersionKey (uint16_t t)
+{
+    return usesOsImage (t) ? "os-version" : "update-version";
+}
+juce::String getUrlKey (uint16_t t)
+{
+    return usesOsImage (t) ? "os-URL" : "firmware-URL";
+}
+juce::String getChecksumKey (uint16_t t)
+{
+    return usesOsImage (t) ? "os-md5" : "firmware-md5";
+}
+
+bool usesOsImage (uint16_t t)
+{
+    return isFourChannelConsole (t) || isTwoChannelConsole (t) || isStreamingConsole (t);
+}
+
+bool hasOnlineFirmware (uint16_t t)
+{
+    return isOneOf (t, {21, 22, 26, 27, 28, 29, 35, 41, 42, 45, 46, 48, 51, 52, 53, 54, 55, 56, 58, 59, 62, 63, 68, 70, 74, 75,
+                        79, 80, 85, 86, 88, 90, 95, 97, 99, 101, 103, 105, 106, 110, 112, 114, 115, 120, 121, 122});
+}
+
+FirmwareVersion parseConsoleOsManifest (bool beta, uint16_t deviceType, const juce::String& manifestText)
+{
+    const auto json = parseManifestJson (manifestText);
+    if (json.isVoid())
+        return {};
+
+    if (deviceType == 56)
+        return FirmwareVersion::fromString (memberText (json, {"quelby-manifest", beta ? "beta-version" : "main-version", "os-version"}));
+
+    return FirmwareVersion::fromString (memberText (json, {beta ? "beta-version" : "master-version", "os-version"}));
+}
