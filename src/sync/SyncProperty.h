@@ -98,6 +98,30 @@ public:
         }
     }
 
+    /** Exchanges the cached values of the two views and queues the tree write of both
+        (this one first). Swapping a view with itself does nothing. Message thread. */
+    void swapValues (SyncProperty& other)
+    {
+        static_assert (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float>,
+                       "Only bool, int and float views are swapped");
+
+        // The same lock taken twice would deadlock, and there is nothing to exchange.
+        if (&other == this)
+            return;
+
+        {
+            // Always this view's lock first; swaps run on the message thread only, so no
+            // two of them ever take one pair in opposite orders.
+            std::unique_lock mine (cacheLock);
+            std::unique_lock theirs (other.cacheLock);
+            std::swap (cache, other.cache);
+            theirs.unlock();
+        }
+
+        triggerAsyncUpdate();
+        other.triggerAsyncUpdate();
+    }
+
     /** Writes the cached value into the bound node; an equal value changes nothing. Message thread. */
     void writeToTree()
     {

@@ -1,0 +1,345 @@
+#include "SyncTestSupport.h"
+#include "sync/TdSyncFxPresets.h"
+#include "sync/TdSyncPads.h"
+#include "sync/TdSyncShows.h"
+
+#include <gtest/gtest.h>
+
+using namespace sync_test;
+using emulators::ConsoleEmulator;
+using TdSyncTypes::Pad;
+using TdSyncTypes::SoundPads;
+
+namespace
+{
+/** Logs every callable and listener call of one collection, in order. */
+struct PadLog : SyncArray::Indexed<Pad>::Listener
+{
+    PadLog (SoundPads& p, juce::String n)
+        : pads (p)
+        , name (std::move (n))
+    {
+        pads.addListener (this);
+    }
+
+    ~PadLog() override { pads.removeListener (this); }
+
+    void elementAdded (SyncArray::Indexed<Pad>&, const std::shared_ptr<Pad>& pad) override { log.push_back (name + " added " + juce::String (pad->padIdx.get())); }
+    void elementRemoved (SyncArray::Indexed<Pad>&, const std::shared_ptr<Pad>& pad) override { log.push_back (name + " removed " + juce::String (pad->padIdx.get())); }
+    void elementsChanged (SyncArray::Indexed<Pad>&) override { log.push_back (name + " changed"); }
+
+    SoundPads& pads;
+    juce::String name;
+    std::vector<juce::String> log;
+};
+
+/** A client mirroring the console state with the collections. */
+struct PadsFixture : ::testing::Test
+{
+    PadsFixture()
+    {
+        m.connectAndSync();
+        pads = std::make_unique<SoundPads> (m.client);
+        pads->onElementAdded = [this] (const std::shared_ptr<Pad>& pad)
+        { log.push_back ("onAdded " + juce::String (pad->padIdx.get())); };
+        pads->onElementRemoved = [this] (const std::shared_ptr<Pad>& pad)
+        { log.push_back ("onRemoved " + juce::String (pad->padIdx.get())); };
+        pads->onElementsChanged = [this]
+        { log.push_back ("onChanged"); };
+    }
+
+    juce::ValueTree consolePads() { return m.console->getRoot().getChildWithName ("SOUNDPADS"); }
+
+    juce::ValueTree clientPads() { return m.client.getRoot().getChildWithName ("SOUNDPADS"); }
+
+    /** Appends a PAD node on the console (and, after settle, in the mirror). */
+    juce::ValueTree consoleAddsPad (const juce::var& index)
+    {
+        juce::ValueTree pad ("PAD");
+
+        if (!index.isVoid())
+            pad.setProperty ("padIdx", index, nullptr);
+
+        consolePads().appendChild (pad, nullptr);
+        m.settle();
+        return pad;
+    }
+
+    std::vector<int> keys() const
+    {
+        std::vector<int> k;
+
+        for (const auto& [key, record] : pads->getElements())
+            k.push_back (key);
+
+        std::sort (k.begin(), k.end());
+        return k;
+    }
+
+    MirroredConsole m{ConsoleEmulator::fromFixture ("console-effects-state.xml")};
+    std::unique_ptr<SoundPads> pads;
+    std::vector<juce::String> log;
+};
+} // namespace
+
+TEST_F (PadsFixture, HoldsOneRecordPerIndexedChild)
+{
+    EXPECT_EQ (keys(), (std::vector<int>{0, 1, 4}));
+    ASSERT_NE (pads->get (4), nullptr);
+    EXPECT_EQ (pads->get (4)->padName.get(), "Robot");
+    EXPECT_EQ (pads->get (4)->padType.get(), Pad::effectPad);
+    EXPECT_FLOAT_EQ (pads->get (0)->padGain.get(), -6.0f);
+    EXPECT_EQ (pads->get (2), nullptr) << "get never creates";
+    EXPECT_FALSE (pads->contains (2));
+    EXPECT_EQ (keys().size(), 3u);
+}
+
+TEST_F (PadsFixture, FollowsChildrenThatComeAndGo)
+{
+    PadLog first (*pads, "L1");
+    PadLog second (*pads, "L2");
+
+    auto node = consoleAddsPad (9);
+    ASSERT_TRUE (pads->contains (9));
+    EXPECT_EQ (log, (std::vector<juce::String>{"onAdded 9", "onChanged"}));
+    EXPECT_EQ (second.log, (std::vector<juce::String>{"L2 added 9", "L2 changed"}));
+    EXPECT_EQ (first.log, (std::vector<juce::String>{"L1 added 9", "L1 changed"}));
+
+    const auto held = pads->get (9);
+    log.clear();
+    first.log.clear();
+    EXPECT_EQ (consolePads().getNumChildren(), clientPads().getNumChildren()) << "the added pad is not echoed back as a second one";
+    consolePads().removeChild (node, nullptr);
+    m.settle();
+
+    EXPECT_FALSE (pads->contains (9));
+    EXPECT_EQ (log, (std::vector<juce::String>{"onRemoved 9", "onChanged"}));
+    EXPECT_EQ (first.log, (std::vector<juce::String>{"L1 removed 9", "L1 changed"}));
+    EXPECT_EQ (held->padIdx.get(), 9) << "a held record lives on";
+}
+
+TEST_F (PadsFixture, ListenersAreToldMostRecentFirst)
+{
+    std::vector<juce::String> order;
+
+    struct Named : SyncArray::Indexed<Pad>::Listener
+    {
+        Named (std::vector<juce::String>& o, juce::String n)
+            : out (o)
+            , name (std::move (n))
+        {
+        }
+        void elementAdded (SyncArray::Indexed<Pad>&, const std::shared_ptr<Pad>&) override { out.push_back (name + " added"); }
+        void elementsChanged (SyncArray::Indexed<Pad>&) override { out.push_back (name + " changed"); }
+        std::vector<juce::String>& out;
+        juce::String name;
+    };
+
+    Named a (order, "a"), b (order, "b");
+    pads->addListener (&a);
+    pads->addListener (&b);
+    consoleAddsPad (12);
+    EXPECT_EQ (order, (std::vector<juce::String>{"b added", "b changed", "a added", "a changed"}));
+    pads->removeListener (&a);
+    pads->removeListener (&b);
+}
+
+TEST_F (PadsFixture, AChangedIndexMakesANewRecordAndKeepsTheOld)
+{
+    auto node = consoleAddsPad (3);
+    ASSERT_TRUE (pads->contains (3));
+    log.clear();
+
+    node.setProperty ("padIdx", 5, nullptr);
+    m.settle();
+    EXPECT_TRUE (pads->contains (5));
+    EXPECT_TRUE (pads->contains (3)) << "stays until a rebuild or remove (3)";
+    EXPECT_EQ (log, (std::vector<juce::String>{"onAdded 5", "onChanged"}));
+
+    log.clear();
+    consolePads().removeChild (node, nullptr);
+    m.settle();
+    EXPECT_FALSE (pads->contains (5));
+    EXPECT_TRUE (pads->contains (3));
+    EXPECT_EQ (log, (std::vector<juce::String>{"onRemoved 5", "onChanged"}));
+}
+
+TEST_F (PadsFixture, DuplicateIndexValuesShareTheFirstRecord)
+{
+    const auto before = pads->get (1);
+    log.clear();
+    consoleAddsPad (1);
+
+    EXPECT_EQ (pads->get (1), before);
+    EXPECT_TRUE (log.empty());
+    EXPECT_EQ (pads->get (1)->padName.get(), "Laugh") << "still bound to the first node";
+}
+
+TEST_F (PadsFixture, IndexValuesMustBe32BitIntegers)
+{
+    auto node = consoleAddsPad (juce::var());
+    EXPECT_EQ (keys(), (std::vector<int>{0, 1, 4})) << "no index yet";
+
+    node.setProperty ("padIdx", "3", nullptr);
+    m.settle();
+    EXPECT_FALSE (pads->contains (3)) << "text does not count";
+
+    node.setProperty ("padIdx", juce::int64 (6), nullptr);
+    m.settle();
+    node.setProperty ("padIdx", 7.0, nullptr);
+    m.settle();
+    EXPECT_EQ (keys(), (std::vector<int>{0, 1, 4})) << "64-bit integers and doubles do not count either";
+
+    node.setProperty ("padIdx", 8, nullptr);
+    m.settle();
+    EXPECT_TRUE (pads->contains (8)) << "setting the property later makes the record";
+}
+
+TEST_F (PadsFixture, RemovingANodeWithoutARecordTellsNobody)
+{
+    auto node = consoleAddsPad ("11");
+    log.clear();
+    consolePads().removeChild (node, nullptr);
+    m.settle();
+    EXPECT_TRUE (log.empty());
+}
+
+TEST_F (PadsFixture, ANewRootClearsSilentlyAndAnnouncesEveryElement)
+{
+    const auto old = pads->get (0);
+    consolePads().removeChild (consolePads().getChild (1), nullptr);
+    m.settle();
+    log.clear();
+
+    // The console sends a whole new state: the mirror's root is replaced.
+    m.console->receive (fullStateRequestMessage());
+    m.settle();
+
+    EXPECT_EQ (keys(), (std::vector<int>{0, 4}));
+    EXPECT_EQ (log, (std::vector<juce::String>{"onAdded 0", "onChanged", "onAdded 4", "onChanged"})) << "no removal is announced";
+    EXPECT_NE (pads->get (0), old) << "records are built afresh";
+    EXPECT_TRUE (pads->getParent().isAChildOf (m.client.getRoot()));
+}
+
+TEST_F (PadsFixture, RemoveTakesTheNodeOffTheConsole)
+{
+    pads->remove (4);
+    EXPECT_EQ (log, (std::vector<juce::String>{"onRemoved 4", "onChanged"}));
+    m.settle();
+    EXPECT_FALSE (pads->contains (4));
+
+    for (const auto& child : consolePads())
+        EXPECT_NE ((int)child.getProperty ("padIdx"), 4);
+
+    EXPECT_EQ (consolePads().getNumChildren(), 2);
+
+    log.clear();
+    pads->remove (4);
+    EXPECT_TRUE (log.empty()) << "nothing when there is no record";
+}
+
+TEST_F (PadsFixture, RemoveOfARecordWhoseNodeIsGoneStillNotifies)
+{
+    auto node = consoleAddsPad (3);
+    node.setProperty ("padIdx", 5, nullptr); // the record for 3 no longer has a node
+    m.settle();
+    log.clear();
+    const auto children = clientPads().getNumChildren();
+
+    pads->remove (3);
+    // The record of 3 is still bound to the node, which now says 5.
+    EXPECT_EQ (log, (std::vector<juce::String>{"onRemoved 5", "onChanged"}));
+    EXPECT_FALSE (pads->contains (3));
+    EXPECT_TRUE (pads->contains (5));
+    EXPECT_EQ (clientPads().getNumChildren(), children);
+}
+
+TEST_F (PadsFixture, GetOrCreateAppendsANodeWithTheDefaults)
+{
+    EXPECT_EQ (pads->getOrCreate (1), pads->get (1));
+    EXPECT_TRUE (log.empty());
+
+    const auto pad = pads->getOrCreate (9);
+    EXPECT_EQ (log, (std::vector<juce::String>{"onAdded 9", "onChanged"})) << "announced once, not again by its own node";
+    EXPECT_EQ (pad->padIdx.get(), 9);
+    m.settle();
+
+    const auto node = consolePads().getChild (3);
+    ASSERT_TRUE (node.isValid());
+    EXPECT_EQ ((int)node.getProperty ("padIdx"), 9);
+    EXPECT_EQ ((int)node.getProperty ("padTriggerControl"), 9);
+    EXPECT_EQ ((int)node.getProperty ("padTriggerOn"), 127);
+    EXPECT_EQ ((int)node.getProperty ("padTriggerChannel"), 1);
+    EXPECT_EQ ((int)node.getProperty ("padTriggerSend"), 2);
+    EXPECT_EQ ((int)node.getProperty ("padTriggerMode"), 1);
+    EXPECT_DOUBLE_EQ ((double)node.getProperty ("padGain"), -12.0);
+    EXPECT_EQ (node.getNumProperties(), 39) << "every property but the two event signals, which reads never write";
+
+    pad->padName.setAsync ("Drum roll");
+    testing_support::pumpMessages (20);
+    m.settle();
+    EXPECT_EQ (node.getProperty ("padName").toString(), "Drum roll");
+}
+
+TEST (SyncArrayLifecycle, ACollectionMadeBeforeTheFirstStateFillsOnTheBroadcastAndMakesMissingNodes)
+{
+    juce::ValueTree state ("CONSOLE");
+    MirroredConsole m (std::make_unique<ConsoleEmulator> (state));
+    TdSyncTypes::Shows shows (m.client);
+    EXPECT_TRUE (shows.getElements().empty());
+
+    m.connectAndSync();
+    m.settle(); // the change broadcast made the node; deliver it
+    EXPECT_TRUE (m.console->getRoot().getChildWithName ("SHOWS").isValid()) << "the missing node reached the console";
+
+    const auto show = shows.getOrCreate (7);
+    show->showName.setNow ("Evening");
+    show->showLastModification.setNow (juce::int64 (1) << 40);
+    m.settle();
+    const auto node = m.console->findNode ({"SHOWS", "SHOW"});
+    EXPECT_EQ ((int)node.getProperty ("showUID"), 7);
+    EXPECT_EQ (node.getProperty ("showName").toString(), "Evening");
+    EXPECT_EQ ((juce::int64)node.getProperty ("showLastModification"), juce::int64 (1) << 40);
+}
+
+TEST (SyncArrayInstances, ShowsPresetsAndPadEffectsReadTheirNodes)
+{
+    MirroredConsole m (ConsoleEmulator::fromFixture ("console-effects-state.xml"));
+    m.connectAndSync();
+    TdSyncTypes::Shows shows (m.client);
+    TdSyncTypes::FxPresets presets (m.client);
+    TdSyncTypes::PadEffects padEffects (m.client);
+
+    ASSERT_NE (shows.get (7), nullptr);
+    EXPECT_EQ (shows.get (7)->showName.get(), "Morning");
+    EXPECT_EQ (shows.get (7)->showLastModification.get(), 170000000);
+    ASSERT_NE (presets.get (2), nullptr);
+    EXPECT_EQ (presets.get (2)->fxPresetIdx.get(), 2);
+
+    const auto effects = padEffects.get (4);
+    ASSERT_NE (effects, nullptr);
+    EXPECT_TRUE (effects->reverb.reverbOn.get());
+    EXPECT_FLOAT_EQ (effects->reverb.reverbMix.get(), 0.25f);
+    EXPECT_EQ (effects->path, (SyncNodePath{"PADEFFECTS", "EFFECTS_PARAMETERS"}));
+
+    // A new effect set for an effect pad.
+    const auto created = padEffects.getOrCreate (6);
+    m.settle();
+    const auto node = m.console->findNode ({"PADEFFECTS", "EFFECTS_PARAMETERS"}, 1);
+    EXPECT_EQ ((int)node.getProperty ("effectsIdx"), 6);
+    EXPECT_DOUBLE_EQ ((double)node.getProperty ("pitchShiftSemitones"), 7.0);
+}
+
+TEST (PadLabels, NameEveryValue)
+{
+    using namespace TdSyncTypes;
+    EXPECT_EQ (getLabel (Pad::triggerPad), "Trigger");
+    EXPECT_EQ (getLabel (Pad::noPadType), "");
+    EXPECT_EQ (getLabel (Pad::oneShot), "One Shot");
+    EXPECT_EQ (getLabel (Pad::latching), "Latching");
+    EXPECT_EQ (getLabel (Pad::controlChange), "CC");
+    EXPECT_EQ (getLabel (Pad::onPressAndRelease, false), "Press + Release");
+    EXPECT_EQ (getLabel (Pad::onPressAndRelease, true), "On + Off");
+    EXPECT_EQ (getLabel (Pad::ducking), "Ducking");
+    EXPECT_EQ (getLabel (Pad::MixerMode (9)), "");
+}
