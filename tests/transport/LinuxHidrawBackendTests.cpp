@@ -136,6 +136,17 @@ TEST (LinuxHidrawBackend, ListsTheFixtureTreeInHidrawOrderWithItsProperties)
 
     sysfs.remove (10);
     EXPECT_EQ (backend.enumerateInterfaces().size(), 2u);
+
+    // hidraw numbers are reused: the same node now belongs to another device.
+    auto brisko = device (10, 79, "B9", descriptors::consolePage00FF());
+    brisko.sequence = 40;
+    const auto briskoName = sysfs.add (brisko);
+    const auto relisted = backend.enumerateInterfaces();
+    ASSERT_EQ (relisted.size(), 3u);
+    EXPECT_EQ (relisted[2].path, briskoName);
+    EXPECT_EQ (relisted[2].productId, 79);
+    EXPECT_EQ (backend.readSerialNumber (briskoName), juce::String ("B9"));
+    EXPECT_FALSE (backend.readSerialNumber (halvexName).has_value()) << "the old identity is gone";
 }
 
 TEST (LinuxHidrawConnection, ReadsAndWritesNumberedReports)

@@ -210,13 +210,31 @@ std::vector<HidInterfaceInfo> LinuxHidrawBackend::enumerateInterfaces()
     }
     std::sort (entries.begin(), entries.end()); // directory order is arbitrary; hidraw numbers are not
 
+    const std::lock_guard<std::mutex> listing (listingLock);
     std::vector<HidInterfaceInfo> result;
     std::map<juce::String, Node> listed;
+    std::map<std::string, ListedEntry> nextCache;
     for (const auto& [number, entry] : entries)
     {
+        // A class entry links to its HID device's folder, whose name changes whenever a device
+        // is plugged in: an unchanged link means an unchanged interface, nothing to read again.
         std::error_code linkError;
-        const auto hidDevice = fs::canonical (fs::path (entry) / "device", linkError);
-        if (linkError)
+        const auto target = fs::read_symlink (entry, linkError).string();
+        if (!linkError)
+        {
+            const auto cached = listingCache.find (entry);
+            if (cached != listingCache.end() && cached->second.linkTarget == target)
+            {
+                result.push_back (cached->second.info);
+                listed[cached->second.info.path] = cached->second.node;
+                nextCache.insert (*cached);
+                continue;
+            }
+        }
+
+        std::error_code deviceError;
+        const auto hidDevice = fs::canonical (fs::path (entry) / "device", deviceError);
+        if (deviceError)
             continue;
 
         const juce::File hidDir (hidDevice.string());
@@ -238,9 +256,13 @@ std::vector<HidInterfaceInfo> LinuxHidrawBackend::enumerateInterfaces()
         info.path = hidDir.getFileName();
         info.vendorId = (uint16_t)(*vendor & 0xFFFF);
         info.productId = (uint16_t)(*product & 0xFFFF);
+        const Node node{hidDir, juce::String (fs::path (entry).filename().string())};
         result.push_back (info);
-        listed[info.path] = {hidDir, juce::String (fs::path (entry).filename().string())};
+        listed[info.path] = node;
+        if (!linkError)
+            nextCache[entry] = {target, info, node};
     }
+    listingCache = std::move (nextCache);
 
     const std::lock_guard<std::mutex> guard (nodesLock);
     nodes = std::move (listed);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 
 /** A report connection over a hidraw file descriptor (or anything that delivers one report
     per read, such as a SOCK_SEQPACKET socket). Takes ownership of the descriptor. */
@@ -71,6 +72,15 @@ private:
     const juce::File sysfsRoot;
     const juce::File devRoot;
     NodeOpener openNode;
+    struct ListedEntry
+    {
+        std::string linkTarget;
+        HidInterfaceInfo info;
+        Node node;
+    };
+
+    std::mutex listingLock;
+    std::map<std::string, ListedEntry> listingCache; // by class entry path, from the last listing
     std::mutex nodesLock;
     std::map<juce::String, Node> nodes; // by HID device name, from the last listing
 };
