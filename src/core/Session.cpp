@@ -475,6 +475,23 @@ void Session::resetSlot (DeviceSlot& slot)
         slot.wireless.parameter7.set (false);
     }
 
+    if (deviceClass == DeviceClass::varnelRx || deviceClass == DeviceClass::pellan3Rx)
+    {
+        slot.wireless.nestraPresent.set (false);
+        slot.wireless.nestraId.set ({});
+    }
+
+    if (DeviceClass::isConsole (deviceClass))
+    {
+        // The transfer mode a console reports when it is gone: 5 for the Halvex family,
+        // 6 for the streaming console.
+        slot.console.driveMode.set (false);
+        slot.console.transferMode.set ((TransferModeType)(deviceClass == DeviceClass::quelby ? 6 : 5));
+        slot.console.drivePath.set ({});
+        if (deviceClass == DeviceClass::quelby)
+            slot.console.multitrackMode.set ((OutputMultiModeType)0);
+    }
+
     slot.audioInputs[0]->commsTarget.set (-1);
     if (deviceClass == DeviceClass::rimbel)
         slot.audioInputs[1]->commsTarget.set (-1);

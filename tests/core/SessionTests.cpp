@@ -516,3 +516,33 @@ TEST_F (SessionFixture, DeviceRemovedWhileItsObjectWaitsForAReplyLeavesNoDanglin
     EXPECT_EQ (slot.device, nullptr);
     EXPECT_EQ (slotIndexOf (key), -1);
 }
+
+TEST_F (SessionFixture, ResetPutsConsoleAndChargingCaseMembersBack)
+{
+    const UID halvex{plug (48, "H"), DeviceClass::halvex};
+    const UID quelby{plug (56, "Q"), DeviceClass::quelby};
+    const UID varnel{plug (88, "V"), DeviceClass::varnelRx};
+    auto& h = session->getDeviceState (halvex);
+    auto& q = session->getDeviceState (quelby);
+    auto& v = session->getDeviceState (varnel);
+    ASSERT_TRUE (h.present.get() && q.present.get() && v.present.get());
+
+    h.console.driveMode.set (true);
+    h.console.drivePath.set ("/media/h");
+    q.console.multitrackMode.set ((OutputMultiModeType)2);
+    v.wireless.nestraPresent.set (true);
+    v.wireless.nestraId.set ("0000ABCD");
+    v.wireless.storageState.set (massStorageMounting);
+
+    unplug ("H");
+    unplug ("Q");
+    unplug ("V");
+    EXPECT_FALSE (h.console.driveMode.get());
+    EXPECT_EQ (h.console.transferMode.get(), 5);
+    EXPECT_TRUE (h.console.drivePath.get().isEmpty());
+    EXPECT_EQ (q.console.transferMode.get(), 6);
+    EXPECT_EQ (q.console.multitrackMode.get(), 0);
+    EXPECT_FALSE (v.wireless.nestraPresent.get());
+    EXPECT_TRUE (v.wireless.nestraId.get().isEmpty());
+    EXPECT_EQ (v.wireless.storageState.get(), massStorageNone);
+}
