@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -66,7 +67,10 @@ void expectSameArguments (const juce::OSCMessage& a, const juce::OSCMessage& b)
         }
         else if (x.isBlob())
         {
-            EXPECT_EQ (x.getBlob(), y.getBlob());
+            // (the framework's MemoryBlock comparison passes null to memcmp for empty blocks)
+            const auto a = x.getBlob(), b = y.getBlob();
+            ASSERT_EQ (a.getSize(), b.getSize());
+            EXPECT_TRUE (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
         }
         else if (x.isColour())
         {
