@@ -64,6 +64,21 @@ TEST (HidDeviceId, HashesVendorProductAndSerial)
     expectId (4660, 48, "", 0xAD27EBDBu);
 }
 
+TEST (HidDeviceId, PicksTheSiblingInterfacePerProduct)
+{
+    const auto expectSibling = [] (uint16_t product, int number, const char* name)
+    {
+        EXPECT_EQ (HidDevices::siblingInterfaceNumberForProduct (product), number) << product;
+        EXPECT_EQ (HidDevices::interfaceNameForProduct (product), name) << product;
+    };
+    expectSibling (31, 1, "MI_01");
+    expectSibling (35, 1, "MI_01");
+    expectSibling (112, 1, "MI_01");
+    expectSibling (48, 3, "MI_03");
+    expectSibling (79, 0, "MI_00");
+    expectSibling (30, 0, "MI_00");
+}
+
 TEST (HidDeviceInfo, SplitsTheReleaseNumberIntoTheVersion)
 {
     const auto expectVersion = [] (uint16_t release, int major, int minor, int patch)
