@@ -2,6 +2,7 @@
 
 #include "sync/SyncMessageValidator.h"
 #include "sync/SyncPropertyBase.h"
+#include "sync/SyncValueTraits.h"
 
 #include <mutex>
 #include <shared_mutex>
@@ -188,7 +189,7 @@ private:
         else if constexpr (std::is_same_v<T, bool>)
             return static_cast<bool> (v);
         else
-            return static_cast<T> (static_cast<int> (v));
+            return static_cast<T> (syncVarToInteger<int> (v));
     }
 
     void handleAsyncUpdate() override { writeToTree(); }

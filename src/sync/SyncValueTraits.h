@@ -3,7 +3,9 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
 #include <concepts>
+#include <limits>
 #include <type_traits>
 
 /** How a synchronised property of type T is held in the tree: toVar gives the value to
@@ -12,11 +14,39 @@
 template <typename T>
 struct SyncValueTraits;
 
+/** Converts a tree value to an integer type like the framework does, except that a double
+    outside the type's range is clamped (NaN gives 0): the framework's plain cast of such a
+    double, which a device can send, is undefined behaviour. */
+template <typename Int>
+Int syncVarToInteger (const juce::var& v)
+{
+    if (v.isDouble())
+    {
+        const auto d = static_cast<double> (v);
+
+        if (std::isnan (d))
+            return 0;
+
+        if (d <= static_cast<double> (std::numeric_limits<Int>::min()))
+            return std::numeric_limits<Int>::min();
+
+        if (d >= static_cast<double> (std::numeric_limits<Int>::max()))
+            return std::numeric_limits<Int>::max();
+
+        return static_cast<Int> (d);
+    }
+
+    if constexpr (sizeof (Int) > sizeof (int))
+        return static_cast<Int> (static_cast<juce::int64> (v));
+    else
+        return static_cast<Int> (static_cast<int> (v));
+}
+
 template <>
 struct SyncValueTraits<int>
 {
     static juce::var toVar (int v) { return v; }
-    static int fromVar (const juce::var& v) { return static_cast<int> (v); }
+    static int fromVar (const juce::var& v) { return syncVarToInteger<int> (v); }
 };
 
 template <>
@@ -30,7 +60,7 @@ template <>
 struct SyncValueTraits<juce::int64>
 {
     static juce::var toVar (juce::int64 v) { return v; }
-    static juce::int64 fromVar (const juce::var& v) { return static_cast<juce::int64> (v); }
+    static juce::int64 fromVar (const juce::var& v) { return syncVarToInteger<juce::int64> (v); }
 };
 
 template <>
@@ -70,7 +100,7 @@ requires std::is_enum_v<T>
 struct SyncValueTraits<T>
 {
     static juce::var toVar (T v) { return static_cast<int> (v); }
-    static T fromVar (const juce::var& v) { return static_cast<T> (static_cast<int> (v)); }
+    static T fromVar (const juce::var& v) { return static_cast<T> (syncVarToInteger<int> (v)); }
 };
 
 /** Record types that bring their own tree form. */

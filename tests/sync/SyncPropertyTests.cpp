@@ -395,3 +395,19 @@ TEST (SyncPropertyConversion, ReadsOtherKindsByTheFrameworksRules)
     EXPECT_EQ ((SyncProperty<float> (m.client, {"SYSTEM"}, "f").get()), 0.5f);
     EXPECT_EQ ((SyncProperty<Mode> (m.client, {"SYSTEM"}, "e").get()), Mode::on);
 }
+
+TEST (SyncPropertyConversion, OutOfRangeDoublesFromTheConsoleAreClampedToIntegers)
+{
+    MirroredConsole m (consoleWith ({"SYSTEM"}));
+    m.connectAndSync();
+    auto node = m.client.getRoot().getChildWithName ("SYSTEM");
+    node.setProperty ("huge", -4.6e303, nullptr);
+    node.setProperty ("big", 1.0e19, nullptr);
+    node.setProperty ("nan", std::numeric_limits<double>::quiet_NaN(), nullptr);
+
+    EXPECT_EQ ((SyncProperty<int> (m.client, {"SYSTEM"}, "huge").get()), std::numeric_limits<int>::min());
+    EXPECT_EQ ((SyncProperty<int> (m.client, {"SYSTEM"}, "big").get()), std::numeric_limits<int>::max());
+    EXPECT_EQ ((SyncProperty<juce::int64> (m.client, {"SYSTEM"}, "big").get()), std::numeric_limits<juce::int64>::max());
+    EXPECT_EQ ((SyncProperty<int> (m.client, {"SYSTEM"}, "nan").get()), 0);
+    EXPECT_EQ ((SyncProperty<Mode> (m.client, {"SYSTEM"}, "nan").get()), Mode::off);
+}

@@ -134,6 +134,9 @@ TEST (SyncSignalReading, MissingPlainAndUnreadableValues)
     node.setProperty ("channelSignal", bytes ({0x01, 0x05, 0x01, 0x09, 0x00, 0x00, 0x00}), nullptr);
     EXPECT_EQ (signal.get(), 9) << "a value without toggle reads with the toggle false";
 
+    node.setProperty ("channelSignal", SyncSignal<double>::encode ({1.0e300, true}), nullptr);
+    EXPECT_EQ (signal.get(), std::numeric_limits<int>::max()) << "a double out of range is clamped";
+
     node.removeProperty ("channelSignal", nullptr);
     EXPECT_EQ (signal.get(), 4);
 }
