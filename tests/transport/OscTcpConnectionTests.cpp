@@ -211,16 +211,17 @@ TEST_F (OscTcpConnection, IncomingTrafficPostponesKeepAlive)
     makeConnection ([this]
                     {
                         auto s = fastSettings (peer.getPort());
-                        s.socketWaitMs = 20; // keep-alive after 220 ms of silence
+                        s.socketWaitMs = 10; // keep-alive after 110 ms of silence
                         return s; }());
     connectToPeer();
     const auto frame = emulators::lengthPrefixedFrame (packetOf (messageWith ("/tick")));
-    for (int i = 0; i < 6; ++i)
+    // A frame every 40 ms for 600 ms: some 60 silent waits in all, but never 11 in a row.
+    for (int i = 0; i < 15; ++i)
     {
         peer.sendBytes (frame);
-        EXPECT_TRUE (receiveWhilePumping (1, 60).empty());
+        EXPECT_TRUE (receiveWhilePumping (1, 40).empty());
     }
-    EXPECT_EQ (messages.size(), 6u);
+    EXPECT_EQ (messages.size(), 15u);
 }
 
 TEST_F (OscTcpConnection, NoKeepAliveWhenOff)
