@@ -184,6 +184,22 @@ ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
     return defaultState;
 }
 
+HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
+{
+    if (auto* slot = findSlot (key))
+        return slot->halvex;
+    static HalvexConsoleState defaultState;
+    return defaultState;
+}
+
+QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
+{
+    if (auto* slot = findSlot (key))
+        return slot->quelby;
+    static QuelbyConsoleState defaultState;
+    return defaultState;
+}
+
 Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID key)
 {
     if (auto* slot = findSlot (key))

@@ -118,6 +118,10 @@ public:
     DeviceSlot& getDeviceState (BaseSessionInfo::UID key);
     /** Returns a slot's console block, or a static default. */
     ConsoleState& getConsoleState (BaseSessionInfo::UID key);
+    /** Returns a slot's Halvex and Brisko console block, or a static default. */
+    HalvexConsoleState& getHalvexState (BaseSessionInfo::UID key);
+    /** Returns a slot's streaming console block, or a static default. */
+    QuelbyConsoleState& getQuelbyState (BaseSessionInfo::UID key);
     /** Returns a slot's storage drive path, or a static empty one. */
     Property_Base<juce::String>& getStorageDrivePath (BaseSessionInfo::UID key);
     /** Returns a slot's wireless block, or a static default. */
