@@ -163,6 +163,9 @@ TEST_F (SessionFixture, UnknownKeysReturnOneStaticDefaultPerLookUp)
     EXPECT_EQ (&session->getStorageDrivePath (ghost), &session->getStorageDrivePath ({1, 1}));
     EXPECT_EQ (&session->getTalvoGo2State (ghost), &session->getTalvoGo2State ({1, 1}));
     EXPECT_EQ (&session->getRimbelChannelMode (ghost), &session->getRimbelChannelMode ({1, 1}));
+    EXPECT_EQ (&session->getHalvexState (ghost), &session->getHalvexState ({1, 1}));
+    EXPECT_EQ (&session->getQuelbyState (ghost), &session->getQuelbyState ({1, 1}));
+    EXPECT_EQ (session->getQuelbyState (ghost).wirelessMicrophone.get(), -1);
     EXPECT_EQ (session->getZantorInfo (ghost).version, 4);
 
     // Same id, other class: no match.
