@@ -134,10 +134,14 @@ void ZantorDevices::applyReplies (const std::vector<DiscoveryReply>& replies)
 
     // Simulators vanish with the first cycle they miss.
     std::vector<uint32_t> gone;
-    for (const auto& [key, record] : deviceMap)
-        if (record.simulator && std::none_of (replies.begin(), replies.end(), [&] (const DiscoveryReply& r)
-                                              { return r.address == record.address; }))
-            gone.push_back (key);
+    for (const auto& entry : deviceMap)
+    {
+        // A named reference, not a structured binding: lambdas may not capture those in C++20.
+        const auto& address = entry.second.address;
+        if (entry.second.simulator && std::none_of (replies.begin(), replies.end(), [&] (const DiscoveryReply& r)
+                                                    { return r.address == address; }))
+            gone.push_back (entry.first);
+    }
 
     for (auto key : gone)
         removeDevice (key);
