@@ -1,0 +1,954 @@
+#include "devices/usbmic/SonvarFx.h"
+
+#include "devices/HidRequests.h"
+#include "devices/ProcessingModelDefaults.h"
+#include "devices/usbmic/SonvarConversions.h"
+#include "devices/usbmic/SonvarRegisterTables.h"
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+using namespace sonvar;
+
+namespace
+{
+bool isOneOf (uint16_t id, std::initializer_list<uint16_t> ids)
+{
+    for (auto i : ids)
+        if (i == id)
+            return true;
+    return false;
+}
+
+uint32_t firmwareOf (const HidDeviceInfo& info)
+{
+    return ((uint32_t)info.versionMajor << 16) | ((uint32_t)info.versionMinor << 8) | info.versionPatch;
+}
+
+constexpr uint32_t version (uint32_t major, uint32_t minor, uint32_t patch)
+{
+    return (major << 16) | (minor << 8) | patch;
+}
+
+bool isMakers (const std::optional<HidDeviceInfo>& info)
+{
+    return info.has_value() && info->vendorId == makerUsbVendorId;
+}
+
+// Builds a request: header bytes, then values appended from byte 3 (parameters) or byte 2
+// (whole blocks), multi-byte numbers little-endian.
+struct RequestWriter
+{
+    std::array<uint8_t, SonvarFx::messageLength> bytes{};
+    size_t pos = 3;
+
+    void put8 (uint8_t v)
+    {
+        if (pos < bytes.size())
+            bytes[pos++] = v;
+    }
+
+    void put32 (int32_t v)
+    {
+        const auto u = (uint32_t)v;
+        for (int i = 0; i < 4; ++i)
+            put8 ((uint8_t)(u >> (8 * i)));
+    }
+};
+
+// Reads values of a reply from byte 2 on.
+struct ReplyReader
+{
+    const std::array<uint8_t, SonvarFx::messageLength>& bytes;
+    size_t pos = 2;
+
+    uint8_t get8() { return pos < bytes.size() ? bytes[pos++] : 0; }
+
+    int32_t get32()
+    {
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i)
+            u |= (uint32_t)get8() << (8 * i);
+        return (int32_t)u;
+    }
+};
+
+// ---- compressor, kind 2 (the table-driven compressor) -------------------------------
+
+void encodeCompressor2 (int index, const CompressorParams& r, RequestWriter& w)
+{
+    switch (index)
+    {
+    case 0:
+        w.put8 (r.enabled ? 1 : 0);
+        break;
+    case 1:
+        w.put32 (lookup (TableId::threshold, truncSaturated ((1.0 - (r.threshold + 60.0) / 60.0) * 255.0)));
+        break;
+    case 2:
+        w.put8 (truncByte ((r.ratio - 1.5) / 3.0 * 255.0));
+        break;
+    case 3:
+        w.put32 (lookup (TableId::attack, truncSaturated (std::log10 (r.attack / 0.1) / std::log10 (100.0) * 255.0)));
+        break;
+    case 4:
+        w.put32 (lookup (TableId::release, truncSaturated (std::log10 (r.release / 5.0) / std::log10 (40.0) * 255.0)));
+        break;
+    case 5:
+        w.put32 (lookup (TableId::gain, truncSaturated (r.gain / 9.0 * 255.0)));
+        break;
+    default:
+        break;
+    }
+}
+
+void decodeCompressor2 (int index, ReplyReader rd, CompressorParams& r)
+{
+    switch (index)
+    {
+    case 0:
+        r.enabled = rd.get8() != 0;
+        break;
+    case 1:
+        r.threshold = (float)((1.0 - firstIndexNotBelow (TableId::threshold, rd.get32()) / 255.0) * 60.0 - 60.0);
+        break;
+    case 2:
+        r.ratio = (float)(rd.get8() / 255.0 * 3.0 + 1.5);
+        break;
+    case 3:
+        r.attack = (float)(0.1 * std::pow (10.0, std::log10 (100.0) * firstIndexNotAbove (TableId::attack, rd.get32()) / 255.0));
+        break;
+    case 4:
+        r.release = (float)(5.0 * std::pow (10.0, std::log10 (40.0) * firstIndexNotAbove (TableId::release, rd.get32()) / 255.0));
+        break;
+    case 5:
+        r.gain = (float)(firstIndexNotBelow (TableId::gain, rd.get32()) / 255.0 * 9.0);
+        break;
+    default:
+        break;
+    }
+}
+
+bool sameCompressor2 (int index, const CompressorParams& a, const CompressorParams& b)
+{
+    switch (index)
+    {
+    case 0:
+        return a.enabled == b.enabled;
+    case 1:
+        return a.threshold == b.threshold;
+    case 2:
+        return a.ratio == b.ratio;
+    case 3:
+        return a.attack == b.attack;
+    case 4:
+        return a.release == b.release;
+    case 5:
+        return a.gain == b.gain;
+    default:
+        return true;
+    }
+}
+
+// ---- compressor, kind 1 (Levorant compressor-limiter) ---------------------------------
+
+double levorantRegister (int index, const CompressorParams& r)
+{
+    switch (index)
+    {
+    case 1:
+        return r.levorantThreshold;
+    case 2:
+        return 1.0 - 1.0 / r.levorantRatio;
+    case 3:
+        return std::min (8.0 / (r.levorantAttack / 1000.0 * sampleRate), 1.0);
+    case 4:
+        return r.levorantValue4;
+    case 5:
+        return 7.0 / (r.levorantRelease * sampleRate);
+    case 6:
+        return r.levorantGain;
+    default:
+        return 0.0;
+    }
+}
+
+void encodeCompressor1 (int index, const CompressorParams& r, RequestWriter& w)
+{
+    if (index == 0)
+        w.put8 (r.enabled ? 1 : 0);
+    else if (index == 7)
+        w.put8 (r.levorantFlag ? 1 : 0);
+    else
+        w.put32 (toQ16 (levorantRegister (index, r)));
+}
+
+void decodeCompressor1 (int index, ReplyReader rd, CompressorParams& r)
+{
+    // The registers are read back as they are, without undoing the write conversions.
+    float* values[] = {nullptr, &r.levorantThreshold, &r.levorantRatio, &r.levorantAttack, &r.levorantValue4, &r.levorantRelease, &r.levorantGain};
+    if (index == 0)
+        r.enabled = rd.get8() != 0;
+    else if (index == 7)
+        r.levorantFlag = rd.get8() != 0;
+    else
+        *values[index] = (float)fromQ16 (rd.get32());
+}
+
+bool sameCompressor1 (int index, const CompressorParams& a, const CompressorParams& b)
+{
+    switch (index)
+    {
+    case 0:
+        return a.enabled == b.enabled;
+    case 1:
+        return a.levorantThreshold == b.levorantThreshold;
+    case 2:
+        return a.levorantRatio == b.levorantRatio;
+    case 3:
+        return a.levorantAttack == b.levorantAttack;
+    case 4:
+        return a.levorantValue4 == b.levorantValue4;
+    case 5:
+        return a.levorantRelease == b.levorantRelease;
+    case 6:
+        return a.levorantGain == b.levorantGain;
+    case 7:
+        return a.levorantFlag == b.levorantFlag;
+    default:
+        return true;
+    }
+}
+
+// ---- noise gate ------------------------------------------------------------------------
+
+double gateRegister (int index, const NoiseGateParams& r)
+{
+    switch (index)
+    {
+    case 1:
+        return decibelsToGain (r.threshold);
+    case 2:
+        return timeConstantToCoefficient (r.attack);
+    case 3:
+        return rateFromSeconds (r.hold);
+    case 4:
+        return rateFromSeconds (r.release);
+    case 5:
+        return decibelsToGain (r.range);
+    case 6:
+        return levelFromHysteresis (r.hysteresis);
+    default:
+        return 0.0;
+    }
+}
+
+void encodeGate (int index, const NoiseGateParams& r, RequestWriter& w, bool q31)
+{
+    if (index == 0)
+        w.put8 (r.enabled ? 1 : 0);
+    else
+        w.put32 (q31 ? toQ31 (gateRegister (index, r)) : toQ16 (gateRegister (index, r)));
+}
+
+// Hold and release outside 0.05..2.1 s are limited and mark the block out of range.
+float limitedSeconds (double v, bool& outOfRange)
+{
+    const double s = secondsFromRate (v);
+    if (s < 0.05)
+        return outOfRange = true, 0.05f;
+    if (s > 2.1)
+        return outOfRange = true, 2.0f;
+    return (float)s;
+}
+
+void decodeGateValue (int index, double v, NoiseGateParams& r, bool* outOfRange)
+{
+    bool ignored = false;
+    bool& mark = outOfRange != nullptr ? *outOfRange : ignored;
+    switch (index)
+    {
+    case 1:
+        r.threshold = (float)gainToDecibels (v);
+        break;
+    case 2:
+        r.attack = (float)coefficientToTimeConstant (v);
+        break;
+    case 3:
+        r.hold = outOfRange != nullptr ? limitedSeconds (v, mark) : (float)secondsFromRate (v);
+        break;
+    case 4:
+        r.release = outOfRange != nullptr ? limitedSeconds (v, mark) : (float)secondsFromRate (v);
+        break;
+    case 5:
+        r.range = (float)gainToDecibelsZeroSafe (v);
+        break;
+    case 6:
+        r.hysteresis = (float)hysteresisFromLevel (v);
+        break;
+    default:
+        break;
+    }
+}
+
+bool sameGate (int index, const NoiseGateParams& a, const NoiseGateParams& b)
+{
+    switch (index)
+    {
+    case 0:
+        return a.enabled == b.enabled;
+    case 1:
+        return a.threshold == b.threshold;
+    case 2:
+        return a.attack == b.attack;
+    case 3:
+        return a.hold == b.hold;
+    case 4:
+        return a.release == b.release;
+    case 5:
+        return a.range == b.range;
+    case 6:
+        return a.hysteresis == b.hysteresis;
+    default:
+        return true;
+    }
+}
+
+// ---- exciter and bass enhancer -----------------------------------------------------------
+
+uint8_t amountByte (float amount)
+{
+    return truncByte (amount / 100.0 * 255.0);
+}
+uint8_t exciterTuneByte (float hz)
+{
+    return truncByte ((hz - 600.0) / 4400.0 * 255.0);
+}
+uint8_t bassTuneByte (float hz)
+{
+    return truncByte ((hz - 60.0) / 252.0 * 255.0);
+}
+float amountOf (uint8_t b)
+{
+    return (float)(b / 255.0 * 100.0);
+}
+float exciterTuneOf (uint8_t b)
+{
+    return (float)(b / 255.0 * 4400.0 + 600.0);
+}
+float bassTuneOf (uint8_t b)
+{
+    return (float)(b / 255.0 * 252.0 + 60.0);
+}
+
+void encodeAmount (float amount, RequestWriter& w, bool singleByte)
+{
+    const auto b = amountByte (amount);
+    if (!singleByte)
+        w.put32 (lookup (TableId::amount, b));
+    w.put8 (b);
+}
+
+uint8_t amountByteOfReply (const std::array<uint8_t, SonvarFx::messageLength>& reply, bool singleByte)
+{
+    return singleByte ? reply[2] : reply[6];
+}
+
+bool isOneOfAddressedProducts (uint16_t productId)
+{
+    return isOneOf (productId, {21, 26, 28, 35, 51, 53, 58, 60, 62, 74, 76, 84});
+}
+} // namespace
+
+// ---- gates ---------------------------------------------------------------------------------
+
+bool SonvarFx::usesParameterCommands (const std::optional<HidDeviceInfo>& info)
+{
+    if (!isMakers (info))
+        return false;
+    const auto p = info->productId;
+    if (isOneOf (p, {51, 53, 58, 60, 62, 74, 76, 84}))
+        return true;
+    if (p == 21)
+        return firmwareOf (*info) >= version (2, 1, 3);
+    if (p == 28)
+        return firmwareOf (*info) >= version (1, 0, 4);
+    return false;
+}
+
+bool SonvarFx::supportsExtendedControls (const std::optional<HidDeviceInfo>& info)
+{
+    return usesParameterCommands (info);
+}
+
+bool SonvarFx::usesLegacyParameterLayout (const std::optional<HidDeviceInfo>& info)
+{
+    if (!isMakers (info))
+        return false;
+    const auto p = info->productId;
+    if (p == 26 || p == 35)
+        return true;
+    if (p == 21)
+        return firmwareOf (*info) < version (2, 1, 3);
+    if (p == 28)
+        return firmwareOf (*info) < version (1, 0, 5);
+    return false;
+}
+
+int SonvarFx::compressorKindOf (const HidDeviceInfo& info)
+{
+    const auto p = info.productId;
+    if (isOneOf (p, {51, 53, 56, 58, 60, 62, 74, 76, 84, 85}))
+        return 2;
+    if (p == 21)
+        return firmwareOf (info) >= version (2, 1, 3) ? 2 : 1;
+    if (p == 28)
+        return firmwareOf (info) >= version (1, 0, 4) ? 2 : 1;
+    if (p == 26 || p == 35)
+        return 1;
+    return 0;
+}
+
+bool SonvarFx::canAttach (const std::optional<HidDeviceInfo>& info)
+{
+    if (!isMakers (info))
+        return false;
+    const auto p = info->productId;
+    if (p == 21)
+        return firmwareOf (*info) >= version (1, 1, 9);
+    if (p == 26)
+        return firmwareOf (*info) >= version (2, 0, 4);
+    return isOneOf (p, {28, 35, 51, 53, 58, 60, 62, 74, 76, 84});
+}
+
+uint8_t SonvarFx::reportIdFor (uint16_t productId)
+{
+    return productId == 35 ? 6 : 4;
+}
+
+// ---- life cycle ------------------------------------------------------------------------------
+
+SonvarFx::SonvarFx (HidDevices& d, uint8_t ch)
+    : devices (d)
+    , channel (ch)
+{
+    activeWatch = active.changed.connect ([this] (bool v)
+                                          { onActiveChanged (v); });
+}
+
+SonvarFx::~SonvarFx()
+{
+    activeWatch.disconnect();
+    deviceIdWatch.disconnect();
+    disconnectRecordWatches();
+    lease.reset();
+}
+
+std::optional<HidDeviceInfo> SonvarFx::info() const
+{
+    return devices.getDeviceInfo (deviceId.get());
+}
+
+void SonvarFx::disconnectRecordWatches()
+{
+    compressorWatch.disconnect();
+    noiseGateWatch.disconnect();
+    exciterWatch.disconnect();
+    bassEnhancerWatch.disconnect();
+}
+
+void SonvarFx::onActiveChanged (bool isActive)
+{
+    deviceIdWatch.disconnect();
+    disconnectRecordWatches();
+    if (!isActive)
+        return;
+
+    deviceIdWatch = deviceId.changed.connect ([this] (int id)
+                                              { attachDevice (id); });
+    attachDevice (deviceId.get());
+}
+
+void SonvarFx::attachDevice (int id)
+{
+    lease.reset();
+    disconnectRecordWatches();
+    compressorSent = noiseGateSent = exciterSent = bassEnhancerSent = false;
+
+    if (!canAttach (devices.getDeviceInfo (id)))
+        return;
+
+    lease = std::make_unique<HidDeviceLease> (devices, id);
+    readAllFromDevice();
+
+    compressorWatch = compressor.changed.connect ([this] (const CompressorParams& r)
+                                                  { writeCompressor (r); });
+    noiseGateWatch = noiseGate.changed.connect ([this] (const NoiseGateParams& r)
+                                                { writeNoiseGate (r); });
+    exciterWatch = exciter.changed.connect ([this] (const ShimraExciterParams& r)
+                                            { writeExciter (r); });
+    bassEnhancerWatch = bassEnhancer.changed.connect ([this] (const GrundelParams& r)
+                                                      { writeBassEnhancer (r); });
+}
+
+// ---- exchanges -------------------------------------------------------------------------------
+
+bool SonvarFx::transact (const Message& request, Message& reply)
+{
+    const auto found = info();
+    if (!isMakers (found) || !isOneOfAddressedProducts (found->productId))
+        return false;
+
+    const auto result = hidTransact (reportIdFor (found->productId), request[0], request.data(), (uint16_t)request.size(),
+                                     reply.data(), reply.size(), deviceId.get(), devices, true, transactionTimeoutMs);
+    return result == HidTransactionResult::success && reply[1] == 0x41;
+}
+
+bool SonvarFx::readParameterOf (uint8_t block, uint8_t index, Message& reply)
+{
+    Message request{};
+    request[0] = addressOf (block);
+    request[1] = readParameter;
+    request[2] = index;
+    return transact (request, reply);
+}
+
+namespace
+{
+// Sends, in index order, every parameter whose value differs from the last-sent copy; the
+// first failure ends the write and leaves the copy as it was.
+template <typename Record, typename Same, typename Encode, typename Transact>
+bool writeChangedParameters (uint8_t address, int count, const Record& record, const Record& sent, bool sentValid,
+                             Same same, Encode encode, Transact transactFn)
+{
+    for (int index = 0; index < count; ++index)
+    {
+        if (sentValid && same (index, record, sent))
+            continue;
+
+        RequestWriter w;
+        w.bytes[0] = address;
+        w.bytes[1] = SonvarFx::writeParameter;
+        w.bytes[2] = (uint8_t)index;
+        encode (index, record, w);
+        if (!transactFn (w.bytes))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool SonvarFx::writeCompressor (const CompressorParams& record)
+{
+    if (!isFiniteRecord (record))
+        return false; // a NaN or an infinity never reaches the device
+
+    const auto found = info();
+    auto send = [this] (const Message& request)
+    {
+        Message reply{};
+        return transact (request, reply);
+    };
+
+    bool ok = true;
+    if (usesParameterCommands (found))
+    {
+        if (record.kind == 1)
+            ok = writeChangedParameters (addressOf (compressorBlock), 8, record, sentCompressor, compressorSent, sameCompressor1, encodeCompressor1, send);
+        else if (record.kind == 2)
+            ok = writeChangedParameters (addressOf (compressorBlock), 6, record, sentCompressor, compressorSent, sameCompressor2, encodeCompressor2, send);
+    }
+    else
+    {
+        const bool unchanged = compressorSent && sentCompressor == record;
+        if (!unchanged && record.kind == 1)
+        {
+            RequestWriter w;
+            w.bytes[0] = addressOf (compressorBlock);
+            w.bytes[1] = writeBlock;
+            w.pos = 2;
+            for (int index = 0; index < 8; ++index)
+                encodeCompressor1 (index, record, w);
+            ok = send (w.bytes);
+        }
+    }
+
+    if (ok)
+    {
+        sentCompressor = record;
+        compressorSent = true;
+    }
+    return ok;
+}
+
+bool SonvarFx::writeNoiseGate (const NoiseGateParams& record)
+{
+    if (!isFiniteRecord (record))
+        return false;
+
+    const auto found = info();
+    auto send = [this] (const Message& request)
+    {
+        Message reply{};
+        return transact (request, reply);
+    };
+
+    bool ok = true;
+    if (usesParameterCommands (found))
+    {
+        const bool q31 = supportsExtendedControls (found);
+        ok = writeChangedParameters (
+            addressOf (noiseGateBlock), 7, record, sentNoiseGate, noiseGateSent, sameGate,
+            [q31] (int index, const NoiseGateParams& r, RequestWriter& w)
+            { encodeGate (index, r, w, q31); },
+            send);
+    }
+    else if (!(noiseGateSent && sentNoiseGate == record))
+    {
+        RequestWriter w;
+        w.bytes[0] = addressOf (noiseGateBlock);
+        w.bytes[1] = writeBlock;
+        w.pos = 2;
+        for (int index = 0; index < 7; ++index)
+            encodeGate (index, record, w, false);
+        ok = send (w.bytes);
+    }
+
+    if (ok)
+    {
+        sentNoiseGate = record;
+        noiseGateSent = true;
+    }
+    return ok;
+}
+
+bool SonvarFx::writeExciter (const ShimraExciterParams& record)
+{
+    if (!isFiniteRecord (record))
+        return false;
+
+    const auto found = info();
+    const bool singleByte = usesLegacyParameterLayout (found);
+    auto send = [this] (const Message& request)
+    {
+        Message reply{};
+        return transact (request, reply);
+    };
+
+    bool ok = true;
+    if (usesParameterCommands (found))
+    {
+        auto same = [] (int index, const ShimraExciterParams& a, const ShimraExciterParams& b)
+        {
+            return index == 0 ? a.enabled == b.enabled : index == 1 ? a.harmonics == b.harmonics
+                                                                    : a.tune == b.tune;
+        };
+        auto encode = [singleByte] (int index, const ShimraExciterParams& r, RequestWriter& w)
+        {
+            if (index == 0)
+                w.put8 (r.enabled ? 1 : 0);
+            else if (index == 1)
+                encodeAmount (r.harmonics, w, singleByte);
+            else
+            {
+                const auto b = exciterTuneByte (r.tune);
+                if (!singleByte)
+                {
+                    w.put32 (lookup (TableId::tuneA, b));
+                    w.put32 (lookup (TableId::tuneB, b));
+                }
+                w.put8 (b);
+            }
+        };
+        ok = writeChangedParameters (addressOf (exciterBlock), 3, record, sentExciter, exciterSent, same, encode, send);
+    }
+    else
+    {
+        if (!singleByte)
+            return false;
+        if (!(exciterSent && sentExciter == record))
+        {
+            RequestWriter w;
+            w.bytes[0] = addressOf (exciterBlock);
+            w.bytes[1] = writeBlock;
+            w.pos = 2;
+            w.put8 (record.enabled ? 1 : 0);
+            w.put8 (amountByte (record.harmonics));
+            w.put8 (exciterTuneByte (record.tune));
+            w.put8 (truncByte (record.extra));
+            ok = send (w.bytes);
+        }
+    }
+
+    if (ok)
+    {
+        sentExciter = record;
+        exciterSent = true;
+    }
+    return ok;
+}
+
+bool SonvarFx::writeBassEnhancer (const GrundelParams& record)
+{
+    if (!isFiniteRecord (record))
+        return false;
+
+    const auto found = info();
+    const bool singleByte = usesLegacyParameterLayout (found);
+    auto send = [this] (const Message& request)
+    {
+        Message reply{};
+        return transact (request, reply);
+    };
+
+    bool ok = true;
+    if (usesParameterCommands (found))
+    {
+        auto same = [] (int index, const GrundelParams& a, const GrundelParams& b)
+        {
+            return index == 0 ? a.enabled == b.enabled : index == 1 ? a.drive == b.drive
+                                                                    : a.tune == b.tune;
+        };
+        auto encode = [singleByte] (int index, const GrundelParams& r, RequestWriter& w)
+        {
+            if (index == 0)
+                w.put8 (r.enabled ? 1 : 0);
+            else if (index == 1)
+                encodeAmount (r.drive, w, singleByte);
+            else
+                w.put8 (bassTuneByte (r.tune));
+        };
+        ok = writeChangedParameters (addressOf (bassEnhancerBlock), 3, record, sentBassEnhancer, bassEnhancerSent, same, encode, send);
+    }
+    else
+    {
+        if (!singleByte)
+            return false;
+        if (!(bassEnhancerSent && sentBassEnhancer == record))
+        {
+            RequestWriter w;
+            w.bytes[0] = addressOf (bassEnhancerBlock);
+            w.bytes[1] = writeBlock;
+            w.pos = 2;
+            w.put8 (record.enabled ? 1 : 0);
+            w.put8 (amountByte (record.drive));
+            w.put8 (bassTuneByte (record.tune));
+            w.put8 (truncByte (record.extra));
+            ok = send (w.bytes);
+        }
+    }
+
+    if (ok)
+    {
+        sentBassEnhancer = record;
+        bassEnhancerSent = true;
+    }
+    return ok;
+}
+
+bool SonvarFx::readCompressor (CompressorParams& record)
+{
+    const auto found = info();
+    if (!found.has_value())
+        return false;
+
+    record.kind = compressorKindOf (*found);
+    Message reply{};
+
+    if (usesParameterCommands (found))
+    {
+        const int count = record.kind == 1 ? 8 : record.kind == 2 ? 6
+                                                                  : 0;
+        for (int index = 0; index < count; ++index)
+        {
+            if (!readParameterOf (compressorBlock, (uint8_t)index, reply))
+                return false;
+            if (record.kind == 1)
+                decodeCompressor1 (index, ReplyReader{reply}, record);
+            else
+                decodeCompressor2 (index, ReplyReader{reply}, record);
+        }
+        return true;
+    }
+
+    Message request{};
+    request[0] = addressOf (compressorBlock);
+    request[1] = readBlock;
+    if (!transact (request, reply))
+        return false;
+
+    ReplyReader rd{reply};
+    record.enabled = rd.get8() != 0;
+    if (record.kind == 1)
+    {
+        for (float* v : {&record.levorantThreshold, &record.levorantRatio, &record.levorantAttack, &record.levorantValue4, &record.levorantRelease, &record.levorantGain})
+            *v = (float)fromQ16 (rd.get32());
+        record.levorantFlag = rd.get8() != 0;
+    }
+    else if (record.kind == 2)
+    {
+        for (float* v : {&record.threshold, &record.ratio, &record.attack, &record.release, &record.gain})
+            *v = (float)fromQ16 (rd.get32());
+    }
+    return true;
+}
+
+bool SonvarFx::readNoiseGate (NoiseGateParams& record)
+{
+    const auto found = info();
+    if (!found.has_value())
+        return false;
+
+    Message reply{};
+    if (usesParameterCommands (found))
+    {
+        const bool q31 = supportsExtendedControls (found);
+        bool outOfRange = false;
+        for (int index = 0; index < 7; ++index)
+        {
+            if (!readParameterOf (noiseGateBlock, (uint8_t)index, reply))
+                return false;
+            ReplyReader rd{reply};
+            if (index == 0)
+                record.enabled = rd.get8() != 0;
+            else
+            {
+                const auto raw = rd.get32();
+                decodeGateValue (index, q31 ? fromQ31 (raw) : fromQ16 (raw), record, &outOfRange);
+            }
+        }
+
+        if (outOfRange)
+        {
+            // The device holds a gate it cannot run: it gets the model's defaults instead.
+            record = withModelDefaults (record, found->productId);
+            writeNoiseGate (record);
+        }
+        return true;
+    }
+
+    Message request{};
+    request[0] = addressOf (noiseGateBlock);
+    request[1] = readBlock;
+    if (!transact (request, reply))
+        return false;
+
+    ReplyReader rd{reply};
+    record.enabled = rd.get8() != 0;
+    for (int index = 1; index < 7; ++index)
+        decodeGateValue (index, fromQ16 (rd.get32()), record, nullptr);
+    return true;
+}
+
+bool SonvarFx::readExciter (ShimraExciterParams& record)
+{
+    const auto found = info();
+    const bool singleByte = usesLegacyParameterLayout (found);
+    Message reply{};
+
+    if (usesParameterCommands (found))
+    {
+        for (uint8_t index = 0; index < 4; ++index)
+        {
+            if (!readParameterOf (exciterBlock, index, reply))
+                return false;
+            if (index == 0)
+                record.enabled = reply[2] != 0;
+            else if (index == 1)
+                record.harmonics = amountOf (amountByteOfReply (reply, singleByte));
+            else if (index == 2)
+                record.tune = exciterTuneOf (singleByte ? reply[2] : reply[10]);
+            else
+                record.extra = reply[2];
+        }
+        return true;
+    }
+
+    if (!singleByte)
+        return false;
+
+    Message request{};
+    request[0] = addressOf (exciterBlock);
+    request[1] = readBlock;
+    if (!transact (request, reply))
+        return false;
+    record.enabled = reply[2] != 0;
+    record.harmonics = amountOf (reply[3]);
+    record.tune = exciterTuneOf (reply[4]);
+    record.extra = reply[5];
+    return true;
+}
+
+bool SonvarFx::readBassEnhancer (GrundelParams& record)
+{
+    const auto found = info();
+    const bool singleByte = usesLegacyParameterLayout (found);
+    Message reply{};
+
+    if (usesParameterCommands (found))
+    {
+        for (uint8_t index = 0; index < 3; ++index)
+        {
+            if (!readParameterOf (bassEnhancerBlock, index, reply))
+                return false;
+            if (index == 0)
+                record.enabled = reply[2] != 0;
+            else if (index == 1)
+                record.drive = amountOf (amountByteOfReply (reply, singleByte));
+            else
+                record.tune = bassTuneOf (reply[2]);
+        }
+        return true;
+    }
+
+    if (!singleByte)
+        return false;
+
+    Message request{};
+    request[0] = addressOf (bassEnhancerBlock);
+    request[1] = readBlock;
+    if (!transact (request, reply))
+        return false;
+    record.enabled = reply[2] != 0;
+    record.drive = amountOf (reply[3]);
+    record.tune = bassTuneOf (reply[4]);
+    return true;
+}
+
+void SonvarFx::readAllFromDevice()
+{
+    CompressorParams c;
+    if (!readCompressor (c))
+        return;
+    sentCompressor = c;
+    compressorSent = true;
+    if (!(c == compressor.get()))
+        compressor.forceSet (c);
+
+    NoiseGateParams g;
+    if (!readNoiseGate (g))
+        return;
+    sentNoiseGate = g;
+    noiseGateSent = true;
+    if (!(g == noiseGate.get()))
+        noiseGate.forceSet (g);
+
+    ShimraExciterParams e;
+    if (!readExciter (e))
+        return;
+    sentExciter = e;
+    exciterSent = true;
+    if (!(e == exciter.get()))
+        exciter.forceSet (e);
+
+    GrundelParams b;
+    if (!readBassEnhancer (b))
+        return;
+    sentBassEnhancer = b;
+    bassEnhancerSent = true;
+    if (!(b == bassEnhancer.get()))
+        bassEnhancer.forceSet (b);
+}
