@@ -72,6 +72,7 @@ TEST (HidSyncConnection, StopReportsDownOnceAndDeliversNothingMore)
     { ++downs; if (clientDown) clientDown(); };
 
     link.connection->stop();
+    link.connection->stop(); // again, as a watchdog and then a destructor would
     EXPECT_EQ (downs, 1);
     EXPECT_FALSE (link.client->isSynced());
     EXPECT_FALSE (link.client->getActiveIndex().has_value());

@@ -3,6 +3,8 @@
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/ReadSyncReport.h"
 
+#include <utility>
+
 namespace
 {
 // After the console has gone, reads fail at once; this keeps the receive thread from
@@ -102,7 +104,11 @@ void HidSyncMultiClientConnection::stop()
     receiveThread.signalThreadShouldExit();
     receiveThread.notify();
     cancelPendingUpdate();
-    started = false;
+
+    // Only a link that was up is reported down: the client takes any report as the loss of
+    // its active connection, which may be another console's by now.
+    if (!std::exchange (started, false))
+        return;
 
     if (auto callback = disconnected)
         callback();

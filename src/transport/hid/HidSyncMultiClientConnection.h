@@ -65,8 +65,8 @@ public:
         Timing::previousRunEndWaitMs nothing is started and false is returned. */
     bool start();
 
-    /** Tells both threads to exit (without waiting), cancels a pending join and reports
-        the link down through the disconnected callable. */
+    /** Tells both threads to exit (without waiting), cancels a pending join and, when the
+        link was started, reports it down through the disconnected callable. */
     void stop();
 
     /** Returns true between start and stop. */
