@@ -1,35 +1,54 @@
 #pragma once
 
-// The wireless device family's value types, declared in the class that owns them. The
-// device object itself (its HID protocol and polling) is built on top of these by the
-// wireless device issue; the session's records need only the types.
+#include "devices/CommsTargeteable.h"
+#include "sync/Property.h"
 
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
-/** Program-side object of one wireless unit (receiver, transmitter or relayed transmitter). */
-class WirelessDevice
+class HidDevices;
+class HidDeviceLease;
+
+/** Program-side object of one wireless unit (receiver, transmitter or relayed transmitter).
+
+    It owns the conversation with the unit's HID interface: parameter reads and writes on
+    report 9 ([id][1][sub-index] and [id][index][value]), the short commands of report 1,
+    the report length chosen by firmware version, and a 500 ms poll of battery and clock.
+    Values read from the unit are stored with applyingDeviceValues set, and every write
+    handler checks that flag, so the unit's own values are never echoed back to it.
+
+    Threads: the poll runs on the high-resolution timer's thread and only performs HID
+    exchanges and posts results; everything else (attach, update, property signals,
+    deliveries) runs on the message thread. */
+class WirelessDevice : public CommsTargeteable, public juce::HighResolutionTimer
 {
 public:
-    /** Receiver output gain mode: 1 "Manual", 2 "Preset", 3 "Headphone", 4 "Headset". */
+    /** Receiver output gain mode: 0 coarse, 1 "Manual", 2 "Preset", 3 "Headphone", 4 "Headset". */
     enum OutputGainMode : int32_t
     {
+        outputGainCoarse = 0,
         outputGainManual = 1,
         outputGainPreset = 2,
         outputGainHeadphone = 3,
         outputGainHeadset = 4
     };
 
-    /** Coarse output gain step, 0 ("-30") to 10 ("0"). */
+    /** Coarse output gain step, 0 to 2 (the value of gain mode 0). */
     enum CoarseGain : int32_t
     {
     };
 
-    /** Fine output gain step. */
+    /** Fine output gain step 0 to 10, shown as 3 n - 30 dB ("-30" to "0"). */
     enum OutputFineGain : int32_t
     {
     };
 
-    /** Index of the gain preset in use. */
+    /** Index 0 to 9 of the gain preset in use. */
     enum OutputPresetGain : int32_t
     {
     };
@@ -41,7 +60,7 @@ public:
         ledsMid = 254
     };
 
-    /** Automatic gain (Gainwise) mode; 2 is the default. */
+    /** Automatic gain (Gainwise) mode byte; 2 is the default, 2 to 32 imply a level of mode - 2. */
     enum GainwiseMode : int32_t
     {
     };
@@ -67,4 +86,200 @@ public:
     enum NoiseReductionMode : int32_t
     {
     };
+
+    /** What kind of wireless unit the attached device is. */
+    enum Role : int
+    {
+        roleReceiver = 0,
+        roleTransmitter = 1,
+        roleNotWireless = 2
+    };
+
+    /** Report id of parameter requests and replies. */
+    static constexpr uint8_t parameterReportId = 9;
+    /** Report id of the short commands. */
+    static constexpr uint8_t commandReportId = 1;
+    /** Reply byte 1 of an accepted request ('A'). */
+    static constexpr uint8_t accepted = 0x41;
+    /** Longest report-9 request and reply. */
+    static constexpr uint8_t maxReportLength = 36;
+    /** Report length of units with older firmware. */
+    static constexpr uint8_t olderReportLength = 27;
+    /** Bytes of the name parameter. */
+    static constexpr uint8_t nameLength = 22;
+
+    /** Parameter ids of the unit's own common values. */
+    enum CommonParameter : uint8_t
+    {
+        batteryParameter = 0,
+        clockParameter = 1,
+        nameParameter = 3
+    };
+
+    /** The waits of the exchanges (the unit's defaults; tests shorten them). */
+    struct Timeouts
+    {
+        uint32_t writeMs = 250;    ///< reply to a parameter write
+        uint32_t readMs = 2000;    ///< reply to a parameter read
+        uint32_t commandMs = 2000; ///< reply to a command of report 1
+    };
+
+    /** Runs a call on the message thread later. */
+    using Poster = std::function<void (std::function<void()>)>;
+
+    /** Makes an unattached object. skipInitialUpdate non-zero: enabling polling never runs
+        the initial update (short-lived objects that send one command). */
+    WirelessDevice (HidDevices& devices, int skipInitialUpdate = 0);
+
+    /** Stops the poll (waiting for a running tick), closes the port and discards results
+        still on their way to the message thread. */
+    ~WirelessDevice() override;
+
+    HidDevices& hidDevices;
+
+    /** When true and the unit is a known wireless unit, the 500 ms poll runs. */
+    Property_Base<bool> pollingEnabled{false};
+    /** The unit's user name (parameter 3). */
+    Property_Base<juce::String> deviceName;
+    /** Battery charge in percent (parameter 0). */
+    Property_Base<uint8_t> batteryLevel{0};
+    /** The unit's clock as seconds since 1970 in local time (parameter 1). */
+    Property_Base<uint32_t> deviceClock{0};
+    /** The unit's power-toggle setting (commands "B", "Y", "N"). */
+    Property_Base<bool> powerToggle{false};
+
+    /** Reads battery and clock; returns true when both were read. Synchronous: stores them
+        now, else posts them to the message thread. Called by the poll with false. */
+    virtual bool refreshFromDevice (bool synchronous);
+    /** Full synchronous read: refresh, name and power toggle (message thread). */
+    virtual void update();
+    /** Chooses 27-byte reports for older firmware, else 36. */
+    virtual void selectReportLength (bool olderFirmware);
+    /** Returns whether the firmware counts as older for the report length (models override). */
+    virtual bool isFirmwareBelow (uint8_t major, uint8_t minor, uint8_t patch);
+    /** Writes the name as parameter 3 unless applying the unit's values. */
+    virtual void setName (juce::String name);
+    /** Writes the clock as parameter 1 unless applying the unit's values. */
+    virtual void setParameter1 (uint32_t value);
+    /** Sends the power toggle "Y" or "N" unless applying the unit's values. */
+    virtual void sendToggleCommand (bool on);
+
+    /** Writes parameter id with count value bytes (little-endian integers) and indexByte as
+        request byte 1; true only when the unit answered with the id and 'A'. */
+    bool writeParameter (uint8_t id, const uint8_t* value, uint8_t count, uint8_t indexByte = 0);
+    /** Reads count bytes of parameter id at subIndex into output; true only when the unit
+        answered with the id and 'A' (output untouched otherwise). count is capped at the
+        report length minus 2. */
+    bool readParameter (uint8_t id, uint8_t* output, uint8_t count, uint8_t subIndex = 0);
+    /** Writes a one-byte parameter. */
+    bool writeParameterByte (uint8_t id, uint8_t value, uint8_t indexByte = 0);
+    /** Writes a name of fewer than 22 UTF-8 bytes as parameter id; a longer name is not sent (false). */
+    bool writeName (const juce::String& name, uint8_t id);
+    /** Reads a name from parameter id; false only when the read failed. */
+    bool readName (juce::String& output, uint8_t id);
+
+    /** Sends the "B" query; true when accepted, on is then reply byte 2 == 1. */
+    bool queryPowerToggle (bool& on);
+
+    /** The poll tick: refreshFromDevice (false). Tests call it directly. */
+    void hiResTimerCallback() override;
+
+    /** The report length in use (27 or 36). */
+    uint8_t getReportLength() const noexcept { return reportLength.load(); }
+    /** The role of the attached unit. */
+    Role getRole() const noexcept { return role.load(); }
+    /** The attached unit's USB serial number, empty when detached. */
+    juce::String getSerialNumber() const { return serialNumber; }
+    /** Whether the first full update after the attach has run. */
+    bool isInitialUpdateDone() const noexcept { return initialUpdateDone; }
+    /** The id exchanges go to (the attached unit; -1 when none). */
+    int unitId() const noexcept { return attachedId.load(); }
+    /** The product id of the attached unit, 0 when none. */
+    uint16_t unitProductId() const noexcept { return attachedProductId.load(); }
+    /** Whether the poll is switched on (in manual mode: whether it would run). */
+    bool isPolling() const noexcept { return pollActive.load(); }
+
+    /** True while values from the unit are being stored; setters then do not write. */
+    bool applyingDeviceValues = false;
+
+    /** Sets a flag for a scope and restores its previous value, also on exceptions. */
+    class ScopedFlag
+    {
+    public:
+        /** Saves *flag and sets it. */
+        explicit ScopedFlag (bool* flagToSet)
+            : flag (flagToSet)
+            , saved (*flagToSet)
+        {
+            *flag = true;
+        }
+        ~ScopedFlag() { *flag = saved; }
+        ScopedFlag (const ScopedFlag&) = delete;
+        ScopedFlag& operator= (const ScopedFlag&) = delete;
+
+    private:
+        bool* flag;
+        bool saved;
+    };
+
+    /** Runs call on the message thread, unless this object is gone by then. */
+    void postToMessageThread (std::function<void()> call);
+
+    /** Replaces how calls reach the message thread (default: the framework's async call).
+        Tests install a queue they drain by hand. */
+    void setPoster (Poster poster);
+    /** When manual, the poll timer never starts a thread; tests call hiResTimerCallback(). */
+    void setManualPollTimer (bool manual);
+    /** The waits of this object's exchanges. */
+    Timeouts timeouts;
+
+    /** Poll period. */
+    static constexpr int pollPeriodMs = 500;
+
+protected:
+    /** Attach or detach for a new commsTarget. */
+    virtual void onCommsTargetChanged (int id);
+    /** Starts or stops the poll (running the initial update first when due). */
+    void setPollingEnabled (bool on);
+    /** Stores battery and clock as the unit's values. */
+    void deliverBatteryAndClock (uint8_t battery, uint32_t clock);
+    /** Whether the base refresh runs for the attached product (wireless, not 105 or 106). */
+    bool passesRefreshGate() const noexcept;
+    /** Stops the poll timer (waiting for a running tick unless called from it). */
+    void stopPollTimer();
+
+    std::atomic<uint8_t> reportLength{maxReportLength};
+    bool initialUpdateDone = false;
+    juce::String serialNumber;
+    const int skipInitialUpdate;
+
+private:
+    void startPollTimer();
+
+    std::atomic<Role> role{roleNotWireless};
+    std::atomic<int> attachedId{-1};
+    std::atomic<uint16_t> attachedProductId{0};
+    std::atomic<bool> pollActive{false};
+    bool manualPollTimer = false;
+    std::unique_ptr<HidDeviceLease> openPort;
+    std::shared_ptr<WirelessDevice*> aliveToken;
+    Poster poster;
+    std::vector<sigslot::scoped_connection> connections;
+
+    JUCE_DECLARE_NON_COPYABLE (WirelessDevice)
 };
+
+/** Returns the role a unit with these ids has: not the maker's vendor id, or an unknown
+    product id, is roleNotWireless. */
+WirelessDevice::Role wirelessRoleOf (uint16_t vendorId, uint16_t productId);
+
+/** Decodes a name parameter value: 22 bytes, byte 21 counted as 0; all of bytes 0 to 20
+    0x0F (never set) or text that is not valid UTF-8 give an empty name; the text ends at
+    the first 0 byte. */
+juce::String decodeWirelessName (const uint8_t* bytes, size_t size);
+
+/** Asks a wireless unit for its battery (a read of parameter 0 with 36-byte reports)
+    without a device object. Units that are not wireless, and product ids 105 and 106, give
+    true with batteryLow false; otherwise true when the unit accepted, batteryLow is then
+    (charge below 5 %). */
+bool queryWirelessDeviceStatus (HidDevices& devices, int id, bool& batteryLow, uint32_t timeoutMs = 2000);

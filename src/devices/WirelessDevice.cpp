@@ -1,0 +1,388 @@
+#include "devices/WirelessDevice.h"
+
+#include "devices/HidRequests.h"
+#include "devices/wireless/WirelessUnitQueries.h"
+#include "transport/hid/HidDeviceLease.h"
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace
+{
+bool isLumeoProduct (uint16_t productId)
+{
+    return productId == 105 || productId == 106;
+}
+
+// Well-formed UTF-8 only: no overlong forms, surrogates or code points above U+10FFFF
+// (the framework's own check lets overlong forms through).
+bool isWellFormedUtf8 (const uint8_t* text, size_t size)
+{
+    size_t i = 0;
+    while (i < size)
+    {
+        const auto b = text[i];
+        size_t extra = 0;
+        uint32_t cp = 0, minimum = 0;
+        if (b < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if ((b & 0xE0) == 0xC0)
+            extra = 1, cp = b & 0x1Fu, minimum = 0x80;
+        else if ((b & 0xF0) == 0xE0)
+            extra = 2, cp = b & 0x0Fu, minimum = 0x800;
+        else if ((b & 0xF8) == 0xF0)
+            extra = 3, cp = b & 0x07u, minimum = 0x10000;
+        else
+            return false;
+        if (i + extra >= size)
+            return false;
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if ((text[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (text[i + k] & 0x3Fu);
+        }
+        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+WirelessDevice::Poster asyncPoster()
+{
+    return [] (std::function<void()> call)
+    { juce::MessageManager::callAsync (std::move (call)); };
+}
+} // namespace
+
+WirelessDevice::Role wirelessRoleOf (uint16_t vendorId, uint16_t productId)
+{
+    if (vendorId != makerUsbVendorId)
+        return WirelessDevice::roleNotWireless;
+    if (isReceiverProductId (productId))
+        return WirelessDevice::roleReceiver;
+    if (isTransmitterProductId (productId))
+        return WirelessDevice::roleTransmitter;
+    return WirelessDevice::roleNotWireless;
+}
+
+juce::String decodeWirelessName (const uint8_t* bytes, size_t size)
+{
+    std::array<char, WirelessDevice::nameLength> text{};
+    std::copy_n (bytes, std::min (size, text.size()), reinterpret_cast<uint8_t*> (text.data()));
+    text[WirelessDevice::nameLength - 1] = 0;
+
+    if (std::all_of (text.begin(), text.end() - 1, [] (char c)
+                     { return (uint8_t)c == 0x0F; }))
+        return {};
+
+    const auto length = (size_t)(std::find (text.begin(), text.end(), 0) - text.begin());
+    // The unit stores what writeName sent, which is UTF-8; anything else is not a name.
+    if (!isWellFormedUtf8 (reinterpret_cast<const uint8_t*> (text.data()), length))
+        return {};
+    return juce::String::fromUTF8 (text.data(), (int)length);
+}
+
+WirelessDevice::WirelessDevice (HidDevices& devices, int skipInitialUpdate_)
+    : hidDevices (devices)
+    , skipInitialUpdate (skipInitialUpdate_)
+    , aliveToken (std::make_shared<WirelessDevice*> (this))
+    , poster (asyncPoster())
+{
+    connections.emplace_back (commsTarget.changed.connect ([this] (int id)
+                                                           { onCommsTargetChanged (id); }));
+    connections.emplace_back (pollingEnabled.changed.connect ([this] (bool on)
+                                                              { setPollingEnabled (on); }));
+    connections.emplace_back (deviceName.changed.connect ([this] (juce::String name)
+                                                          { setName (std::move (name)); }));
+    connections.emplace_back (deviceClock.changed.connect ([this] (uint32_t v)
+                                                           { setParameter1 (v); }));
+    connections.emplace_back (powerToggle.changed.connect ([this] (bool on)
+                                                           { sendToggleCommand (on); }));
+}
+
+WirelessDevice::~WirelessDevice()
+{
+    stopPollTimer();
+    openPort.reset();
+    aliveToken.reset();
+}
+
+void WirelessDevice::setPoster (Poster newPoster)
+{
+    poster = newPoster ? std::move (newPoster) : asyncPoster();
+}
+
+void WirelessDevice::setManualPollTimer (bool manual)
+{
+    if (manual && isTimerRunning())
+        stopTimer();
+    manualPollTimer = manual;
+    if (!manual && pollActive)
+        startTimer (pollPeriodMs);
+}
+
+void WirelessDevice::postToMessageThread (std::function<void()> call)
+{
+    std::weak_ptr<WirelessDevice*> token = aliveToken;
+    poster ([token, call = std::move (call)]
+            {
+                if (token.lock() != nullptr)
+                    call(); });
+}
+
+void WirelessDevice::startPollTimer()
+{
+    pollActive = true;
+    if (!manualPollTimer)
+        startTimer (pollPeriodMs);
+}
+
+void WirelessDevice::stopPollTimer()
+{
+    pollActive = false;
+    if (isTimerRunning())
+        stopTimer();
+}
+
+void WirelessDevice::onCommsTargetChanged (int id)
+{
+    // The poll reads the attachment from its own thread: change it only while no tick runs.
+    stopPollTimer();
+
+    const auto info = id != -1 ? hidDevices.getDeviceInfo (id) : std::nullopt;
+    role = info.has_value() ? wirelessRoleOf (info->vendorId, info->productId) : roleNotWireless;
+
+    serialNumber = {};
+    openPort.reset();
+    attachedId = -1;
+    attachedProductId = 0;
+
+    if (role != roleNotWireless)
+    {
+        openPort = std::make_unique<HidDeviceLease> (hidDevices, id);
+        attachedId = id;
+        if (const auto again = hidDevices.getDeviceInfo (id))
+        {
+            attachedProductId = again->productId;
+            serialNumber = again->serialNumber;
+            selectReportLength (isFirmwareBelow (again->versionMajor, again->versionMinor, again->versionPatch));
+        }
+    }
+
+    initialUpdateDone = false;
+    setPollingEnabled (pollingEnabled.get());
+}
+
+void WirelessDevice::setPollingEnabled (bool on)
+{
+    if (role != roleNotWireless && !initialUpdateDone && skipInitialUpdate == 0 && on)
+    {
+        update();
+        initialUpdateDone = true;
+    }
+
+    if (on && role != roleNotWireless)
+        startPollTimer();
+    else
+        stopPollTimer();
+}
+
+void WirelessDevice::hiResTimerCallback()
+{
+    refreshFromDevice (false);
+}
+
+bool WirelessDevice::passesRefreshGate() const noexcept
+{
+    const auto p = attachedProductId.load();
+    return (isReceiverProductId (p) || isTransmitterProductId (p)) && !isLumeoProduct (p);
+}
+
+bool WirelessDevice::refreshFromDevice (bool synchronous)
+{
+    if (!passesRefreshGate())
+        return false;
+
+    uint8_t battery = 0;
+    uint8_t clockBytes[4] = {};
+    if (!readParameter (batteryParameter, &battery, 1) || !readParameter (clockParameter, clockBytes, 4))
+        return false;
+
+    const auto clock = (uint32_t)juce::ByteOrder::littleEndianInt (clockBytes);
+    if (synchronous)
+        deliverBatteryAndClock (battery, clock);
+    else
+        postToMessageThread ([this, battery, clock]
+                             { deliverBatteryAndClock (battery, clock); });
+    return true;
+}
+
+void WirelessDevice::deliverBatteryAndClock (uint8_t battery, uint32_t clock)
+{
+    const ScopedFlag applying (&applyingDeviceValues);
+    batteryLevel.set (battery);
+    deviceClock.set (clock);
+}
+
+void WirelessDevice::update()
+{
+    if (role == roleNotWireless)
+        return;
+
+    const ScopedFlag applying (&applyingDeviceValues);
+    refreshFromDevice (true);
+
+    if (!passesRefreshGate())
+        return;
+
+    juce::String name;
+    if (readName (name, nameParameter) && name != deviceName.get())
+        deviceName.set (name);
+
+    bool on = false;
+    if (queryPowerToggle (on))
+        powerToggle.set (on);
+}
+
+void WirelessDevice::selectReportLength (bool olderFirmware)
+{
+    reportLength = olderFirmware ? olderReportLength : maxReportLength;
+}
+
+bool WirelessDevice::isFirmwareBelow (uint8_t, uint8_t, uint8_t)
+{
+    return false;
+}
+
+void WirelessDevice::setName (juce::String name)
+{
+    if (applyingDeviceValues)
+        return;
+    if (!writeName (name, nameParameter))
+    {
+        // Refused names must not look saved: show what the unit still holds.
+        juce::String unitName;
+        if (readName (unitName, nameParameter))
+        {
+            const ScopedFlag applying (&applyingDeviceValues);
+            deviceName.set (unitName);
+        }
+    }
+}
+
+void WirelessDevice::setParameter1 (uint32_t value)
+{
+    if (applyingDeviceValues)
+        return;
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = (uint8_t)(value >> (8 * i));
+    writeParameter (clockParameter, bytes, 4);
+}
+
+void WirelessDevice::sendToggleCommand (bool on)
+{
+    if (applyingDeviceValues)
+        return;
+    sendPowerToggleCommand (unitId(), hidDevices, on, timeouts.commandMs);
+}
+
+bool WirelessDevice::writeParameter (uint8_t id, const uint8_t* value, uint8_t count, uint8_t indexByte)
+{
+    const auto length = getReportLength();
+    std::vector<uint8_t> request (length, 0);
+    request[0] = id;
+    request[1] = indexByte;
+    std::copy_n (value, std::min<size_t> (count, length - 2u), request.begin() + 2);
+
+    std::array<uint8_t, maxReportLength> reply{};
+    const auto result = hidTransact (parameterReportId, id, request.data(), length, reply.data(), length,
+                                     unitId(), hidDevices, true, timeouts.writeMs);
+    return result == HidTransactionResult::success && reply[1] == accepted;
+}
+
+bool WirelessDevice::writeParameterByte (uint8_t id, uint8_t value, uint8_t indexByte)
+{
+    return writeParameter (id, &value, 1, indexByte);
+}
+
+bool WirelessDevice::readParameter (uint8_t id, uint8_t* output, uint8_t count, uint8_t subIndex)
+{
+    const auto length = getReportLength();
+    std::vector<uint8_t> request (length, 0);
+    request[0] = id;
+    request[1] = 1;
+    request[2] = subIndex;
+
+    std::array<uint8_t, maxReportLength> reply{};
+    const auto result = hidTransact (parameterReportId, id, request.data(), length, reply.data(), length,
+                                     unitId(), hidDevices, true, timeouts.readMs);
+    if (result != HidTransactionResult::success || reply[1] != accepted)
+        return false;
+
+    std::copy_n (reply.begin() + 2, std::min<size_t> (count, length - 2u), output);
+    return true;
+}
+
+bool WirelessDevice::writeName (const juce::String& name, uint8_t id)
+{
+    const auto utf8 = name.toRawUTF8();
+    const auto size = name.getNumBytesAsUTF8();
+    if (size >= nameLength)
+        return false;
+
+    uint8_t value[nameLength] = {};
+    std::copy_n (reinterpret_cast<const uint8_t*> (utf8), size, value);
+    return writeParameter (id, value, nameLength);
+}
+
+bool WirelessDevice::readName (juce::String& output, uint8_t id)
+{
+    uint8_t value[nameLength] = {};
+    if (!readParameter (id, value, nameLength))
+        return false;
+    output = decodeWirelessName (value, nameLength);
+    return true;
+}
+
+bool WirelessDevice::queryPowerToggle (bool& on)
+{
+    const auto id = unitId();
+    HidDeviceLease lease (hidDevices, id);
+    uint8_t request[16] = {0x42};
+    uint8_t reply[16] = {};
+    const auto result = hidTransact (commandReportId, 0x42, request, sizeof (request), reply, sizeof (reply), id,
+                                     hidDevices, true, timeouts.commandMs);
+    if (result != HidTransactionResult::success || reply[1] != accepted)
+        return false;
+    on = reply[2] == 1;
+    return true;
+}
+
+bool queryWirelessDeviceStatus (HidDevices& devices, int id, bool& batteryLow, uint32_t timeoutMs)
+{
+    const auto info = devices.getDeviceInfo (id);
+    if (!info.has_value() || wirelessRoleOf (info->vendorId, info->productId) == WirelessDevice::roleNotWireless || isLumeoProduct (info->productId))
+    {
+        batteryLow = false;
+        return true;
+    }
+
+    HidDeviceLease lease (devices, id);
+    uint8_t request[WirelessDevice::maxReportLength] = {0x00, 0x01};
+    uint8_t reply[WirelessDevice::maxReportLength] = {};
+    const auto result = hidTransact (WirelessDevice::parameterReportId, 0x00, request, sizeof (request), reply,
+                                     sizeof (reply), id, devices, true, timeoutMs);
+    if (result != HidTransactionResult::success || reply[1] != WirelessDevice::accepted)
+        return false;
+    batteryLow = reply[2] < 5;
+    return true;
+}

@@ -1,0 +1,376 @@
+#include "emulators/wireless/WirelessUnitEmulator.h"
+
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
+
+#include <algorithm>
+
+namespace emulators
+{
+namespace
+{
+constexpr uint8_t acceptedByte = 0x41;
+constexpr uint8_t refusedByte = 0x4E;
+constexpr uint8_t parameterReport = 9;
+constexpr uint8_t commandReport = 1;
+constexpr uint8_t rfidReport = 15;
+constexpr size_t commandLength = 16;
+constexpr size_t rfidLength = 62;
+
+struct ReportLengthRow
+{
+    std::vector<uint16_t> productIds;
+    uint32_t olderBelow; // version as major << 16 | minor << 8 | patch
+};
+
+// Units whose older firmware speaks 27-byte reports; everything else speaks 36.
+const std::vector<ReportLengthRow>& olderFirmwareRows()
+{
+    static const std::vector<ReportLengthRow> rows = {
+        {{30, 31, 41, 42, 45, 46}, 0x020303}, // Pellan2, below 2.3.3
+        {{68, 70}, 0x010101},                 // Ostrel, below 1.1.1
+    };
+    return rows;
+}
+
+std::vector<uint8_t> padded (std::vector<uint8_t> bytes, size_t length)
+{
+    bytes.resize (length, 0);
+    return bytes;
+}
+} // namespace
+
+uint8_t wirelessReportLengthFor (uint16_t productId, uint8_t major, uint8_t minor, uint8_t patch)
+{
+    const auto version = (uint32_t)major << 16 | (uint32_t)minor << 8 | patch;
+    for (const auto& row : olderFirmwareRows())
+        if (std::find (row.productIds.begin(), row.productIds.end(), productId) != row.productIds.end())
+            return version < row.olderBelow ? 27 : 36;
+    return 36;
+}
+
+std::vector<int> WirelessUnitEmulator::ParameterRequest::head (size_t count) const
+{
+    std::vector<int> out;
+    for (size_t i = 0; i < std::min (count, bytes.size()); ++i)
+        out.push_back (bytes[i]);
+    return out;
+}
+
+WirelessUnitEmulator::WirelessUnitEmulator (VirtualHidBackend& backend_, WirelessUnitSpec spec_)
+    : backend (backend_)
+    , spec (std::move (spec_))
+{
+    if (spec.path.isEmpty())
+        spec.path = "wireless-" + juce::String (spec.productId) + "-" + spec.serialNumber;
+
+    length = wirelessReportLengthFor (spec.productId, (uint8_t)(spec.releaseNumber >> 8),
+                                      (uint8_t)((spec.releaseNumber >> 4) & 15), (uint8_t)(spec.releaseNumber & 15));
+
+    // A fresh unit: full battery, clock at 0, a name that was never set.
+    store[{0, 0}] = {100};
+    store[{1, 0}] = {0, 0, 0, 0};
+    store[{3, 0}] = std::vector<uint8_t> (21, 0x0F);
+
+    VirtualHidDeviceSpec hid;
+    hid.path = spec.path;
+    hid.productId = spec.productId;
+    hid.serialNumber = spec.serialNumber;
+    hid.releaseNumber = spec.releaseNumber;
+    hid.outputReportLength = 65;
+    hid.inputReportLength = 65;
+    virtualDevice = backend.plug (hid);
+    virtualDevice->setOutputHandler ([this] (VirtualHidDevice&, const std::vector<uint8_t>& report)
+                                     { handleOutput (report); });
+}
+
+WirelessUnitEmulator::~WirelessUnitEmulator()
+{
+    virtualDevice->setOutputHandler (nullptr);
+    backend.unplug (spec.path);
+}
+
+int WirelessUnitEmulator::deviceId() const
+{
+    return HidDevices::makeDeviceId (makerUsbVendorId, spec.productId, spec.serialNumber);
+}
+
+uint8_t WirelessUnitEmulator::reportLength() const
+{
+    return length;
+}
+
+void WirelessUnitEmulator::setParameter (uint8_t id, std::vector<uint8_t> value, uint8_t subIndex)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    store[{id, subIndex}] = std::move (value);
+}
+
+std::vector<uint8_t> WirelessUnitEmulator::parameter (uint8_t id, uint8_t subIndex) const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    const auto it = store.find ({id, subIndex});
+    return it == store.end() ? std::vector<uint8_t>{} : it->second;
+}
+
+void WirelessUnitEmulator::eraseParameter (uint8_t id, uint8_t subIndex)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    store.erase ({id, subIndex});
+}
+
+void WirelessUnitEmulator::setFault (uint8_t id, Fault fault, int times)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    faults[id] = {fault, times};
+}
+
+std::vector<WirelessUnitEmulator::ParameterRequest> WirelessUnitEmulator::parameterRequests() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return requestLog;
+}
+
+std::vector<WirelessUnitEmulator::ParameterRequest> WirelessUnitEmulator::parameterWrites() const
+{
+    auto all = parameterRequests();
+    all.erase (std::remove_if (all.begin(), all.end(), [] (const ParameterRequest& r)
+                               { return r.isRead(); }),
+               all.end());
+    return all;
+}
+
+std::vector<WirelessUnitEmulator::ParameterRequest> WirelessUnitEmulator::parameterReads() const
+{
+    auto all = parameterRequests();
+    all.erase (std::remove_if (all.begin(), all.end(), [] (const ParameterRequest& r)
+                               { return !r.isRead(); }),
+               all.end());
+    return all;
+}
+
+std::vector<std::vector<uint8_t>> WirelessUnitEmulator::commands() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return commandLog;
+}
+
+std::vector<std::vector<uint8_t>> WirelessUnitEmulator::rfidRequests() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return rfidLog;
+}
+
+void WirelessUnitEmulator::clearLog()
+{
+    const std::lock_guard<std::mutex> l (lock);
+    requestLog.clear();
+    commandLog.clear();
+    rfidLog.clear();
+}
+
+bool WirelessUnitEmulator::powerToggle() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return power;
+}
+
+void WirelessUnitEmulator::setPowerToggle (bool on)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    power = on;
+}
+
+int WirelessUnitEmulator::restarts() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return restartCount;
+}
+
+void WirelessUnitEmulator::setCommandReply (uint8_t command, std::vector<uint8_t> reply)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    commandReplies[command] = std::move (reply);
+}
+
+void WirelessUnitEmulator::silenceCommand (uint8_t command)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    silentCommands.push_back (command);
+}
+
+uint32_t WirelessUnitEmulator::rfid() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return rfidValue;
+}
+
+void WirelessUnitEmulator::setRfid (uint32_t value)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    rfidValue = value;
+}
+
+void WirelessUnitEmulator::setRfidAcceptance (uint8_t byte1)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    rfidAcceptance = byte1;
+}
+
+void WirelessUnitEmulator::sendButtonReport (uint8_t state)
+{
+    virtualDevice->sendInputReport (parameterReport, {buttonReportKey, state});
+}
+
+void WirelessUnitEmulator::setButtonReportBeforeEachReply (bool on)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    buttonBeforeReplies = on;
+}
+
+void WirelessUnitEmulator::handleOutput (const std::vector<uint8_t>& report)
+{
+    if (report.empty())
+        return;
+
+    const std::vector<uint8_t> data (report.begin() + 1, report.end());
+    bool send = true;
+    std::vector<uint8_t> reply;
+    uint8_t replyReport = report[0];
+
+    switch (report[0])
+    {
+    case parameterReport:
+        reply = answerParameter (data, send);
+        break;
+    case commandReport:
+        reply = answerCommand (data, send);
+        break;
+    case rfidReport:
+        reply = answerRfid (data);
+        break;
+    default:
+        send = false;
+        break;
+    }
+
+    if (!send)
+        return;
+
+    bool button = false;
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        button = buttonBeforeReplies;
+    }
+    if (button)
+        sendButtonReport (1);
+
+    virtualDevice->sendInputReport (replyReport, reply);
+}
+
+std::vector<uint8_t> WirelessUnitEmulator::answerParameter (const std::vector<uint8_t>& request, bool& send)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    const auto data = padded (request, length);
+    requestLog.push_back ({data});
+
+    const auto id = data[0];
+    auto fault = Fault::none;
+    if (auto it = faults.find (id); it != faults.end() && it->second.timesLeft != 0)
+    {
+        fault = it->second.fault;
+        if (it->second.timesLeft > 0)
+            --it->second.timesLeft;
+    }
+
+    if (fault == Fault::silent)
+    {
+        send = false;
+        return {};
+    }
+    if (fault == Fault::idOnly)
+        return {};
+
+    std::vector<uint8_t> reply{id, acceptedByte};
+    if (data[1] == 1)
+    {
+        const auto it = store.find ({id, data[2]});
+        if (it == store.end())
+            reply[1] = refusedByte;
+        else
+            reply.insert (reply.end(), it->second.begin(), it->second.end());
+    }
+    else if (fault != Fault::notAccepted)
+    {
+        store[{id, data[1]}] = std::vector<uint8_t> (data.begin() + 2, data.end());
+    }
+
+    if (fault == Fault::notAccepted)
+        reply[1] = refusedByte;
+    if (fault == Fault::wrongEcho)
+        reply[0] = (uint8_t)(id + 1);
+    return padded (reply, length);
+}
+
+std::vector<uint8_t> WirelessUnitEmulator::answerCommand (const std::vector<uint8_t>& request, bool& send)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    const auto data = padded (request, commandLength);
+    commandLog.push_back (data);
+    const auto command = data[0];
+
+    if (std::find (silentCommands.begin(), silentCommands.end(), command) != silentCommands.end())
+    {
+        send = false;
+        return {};
+    }
+    if (auto it = commandReplies.find (command); it != commandReplies.end())
+        return padded (it->second, commandLength);
+
+    switch (command)
+    {
+    case 0x42: // "B": power toggle query
+        return padded ({command, acceptedByte, (uint8_t)(power ? 1 : 0)}, commandLength);
+    case 0x59: // "Y": on, not answered
+        power = true;
+        send = false;
+        return {};
+    case 0x4E: // "N": off
+        power = false;
+        return padded ({command, acceptedByte}, commandLength);
+    case 0x51: // "Q": restart, not answered
+        ++restartCount;
+        send = false;
+        return {};
+    case 0x4D: // "M": pairing
+    case 0x36:
+    case 0x38:
+    case 0x76:
+    case 0x77:
+        return padded ({command, acceptedByte, 0}, commandLength);
+    default:
+        send = false;
+        return {};
+    }
+}
+
+std::vector<uint8_t> WirelessUnitEmulator::answerRfid (const std::vector<uint8_t>& request)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    const auto data = padded (request, rfidLength);
+    rfidLog.push_back (data);
+
+    std::vector<uint8_t> reply (rfidLength, 0);
+    reply[1] = rfidAcceptance;
+    if (data[1] == 1)
+    {
+        for (int i = 0; i < 4; ++i)
+            reply[3 + (size_t)i] = (uint8_t)(rfidValue >> (8 * i));
+    }
+    else if (rfidAcceptance == acceptedByte)
+    {
+        rfidValue = (uint32_t)data[3] | (uint32_t)data[4] << 8 | (uint32_t)data[5] << 16 | (uint32_t)data[6] << 24;
+    }
+    return reply;
+}
+} // namespace emulators
