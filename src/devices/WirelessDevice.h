@@ -233,8 +233,8 @@ public:
     /** The waits of this object's exchanges. */
     Timeouts timeouts;
 
-    /** Poll period. */
-    static constexpr int pollPeriodMs = 500;
+    /** Poll period in ms (500; set before polling starts). */
+    int pollPeriodMs = 500;
 
 protected:
     /** Attach or detach for a new commsTarget. */

@@ -1,0 +1,53 @@
+#include "WirelessTestSupport.h"
+
+#include "devices/WirelessRxDevice.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+using wireless_testing::WirelessBench;
+
+// The poll runs on the high-resolution timer's own thread while the message thread writes
+// settings and takes posted results: exchanges must never interleave, results must land
+// only on the message thread, and destroying the object while ticks and results are in
+// flight must be safe.
+TEST (WirelessPollThreads, PollOnItsThreadWhileTheMessageThreadWrites)
+{
+    WirelessBench bench;
+    auto unit = bench.plug (88);
+    unit->setParameter (5, {1, 4});
+    unit->setParameter (6, {0});
+    unit->setButtonReportBeforeEachReply (true);
+
+    auto rx = std::make_unique<WirelessRxDevice> (*bench.devices);
+    rx->timeouts = {500, 500, 500};
+    rx->pollPeriodMs = 2;
+    const auto messageThread = juce::MessageManager::getInstance()->getCurrentMessageThread();
+    std::atomic<int> deliveredOffThread{0};
+    auto watch = rx->batteryLevel.changed.connect ([&] (uint8_t)
+                                                   {
+                                                       if (juce::Thread::getCurrentThreadId() != messageThread)
+                                                           ++deliveredOffThread; });
+
+    rx->commsTarget = unit->deviceId();
+    rx->pollingEnabled = true;
+    ASSERT_TRUE (rx->isTimerRunning());
+
+    for (int i = 0; i < 40; ++i)
+    {
+        rx->outputMode = (uint8_t)(i % 2);
+        rx->fineGain = WirelessDevice::OutputFineGain (i % 11);
+        unit->setParameter (0, {(uint8_t)(i % 100)});
+        testing_support::pumpMessages (2);
+    }
+
+    const auto polled = unit->parameterReads().size();
+    EXPECT_GT (polled, 10u) << "the poll ran on its own thread";
+    for (const auto& r : unit->parameterRequests())
+        EXPECT_EQ (r.bytes.size(), 36u);
+    EXPECT_EQ (deliveredOffThread.load(), 0);
+
+    rx.reset(); // ticks may be running and results queued
+    testing_support::pumpMessages (20);
+    SUCCEED();
+}
