@@ -1,9 +1,26 @@
 #pragma once
 
-#include <cstdint>
+#include "devices/CommsTargeteable.h"
+#include "devices/HighPassFiltrable.h"
+#include "devices/MicProcessingParams.h"
+#include "devices/usbmic/SonvarFx.h"
+#include "devices/usbmic/UsbParameterExchange.h"
+#include "sync/Clock.h"
+#include "transport/hid/HidDeviceLease.h"
 
-/** Program-side object of the two-channel Rimbel interface. */
-class Rimbel
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class HidDevices;
+
+/** Program-side object of the two-channel Rimbel interface (product 35). The two level
+    parameters are never sent from the message thread: their handlers leave the newest
+    value for the 50 ms timer, which also sends the heartbeat (parameter 7) once a second.
+    Nothing is polled. */
+class Rimbel : public CommsTargeteable,
+               public SteppablePollTimer
 {
 public:
     /** Channel mode (parameter 0): 0 merged, 1 split, 2 stereo on input 1. */
@@ -13,4 +30,54 @@ public:
         channelsSplit = 1,
         stereoInput1 = 2
     };
+
+    static constexpr int pollPeriodMs = 50;
+    static constexpr int heartbeatEveryMs = 1000;
+    /** Reply wait of a write: short, so a silent device does not stall the timer. */
+    static constexpr uint32_t defaultWriteTimeoutMs = 250;
+    /** "None" in a pending level. */
+    static constexpr uint8_t noPendingLevel = 255;
+
+    /** Builds the object detached; heartbeatValue -1 sends no heartbeat. */
+    Rimbel (HidDevices& devices, bool processingActive, int heartbeatValue, Clock& clock = Clock::system());
+    /** Stops the timer first. */
+    ~Rimbel() override;
+
+    Property_Base<ChannelModeType> channelMode;
+    Property_Base<HighPassFiltrable> highPassFilter1;
+    Property_Base<HighPassFiltrable> highPassFilter2;
+    MicProcessingParams processing1;
+    MicProcessingParams processing2;
+    Property_Base<bool> directMonitor;
+    Property_Base<uint8_t> directMonitorLevel;
+    Property_Base<bool> parameter5;
+    Property_Base<uint8_t> parameter6;
+    SonvarFx fx1;
+    SonvarFx fx2;
+
+    uint32_t writeTimeoutMs = defaultWriteTimeoutMs;
+    uint32_t readTimeoutMs = usbParameterTimeoutMs;
+
+    /** Writes a parameter (report 10, 250 ms wait); true when accepted. */
+    bool writeParameter (uint8_t id, uint8_t value);
+    /** Reads a parameter (report 10, 2000 ms wait); true when answered. */
+    bool readParameter (uint8_t id, uint8_t& value);
+    /** Reads the seven settings; sets them only when every read succeeded. */
+    void refreshFromDevice();
+
+    /** Sends the pending levels and the heartbeat. */
+    void hiResTimerCallback() override;
+
+private:
+    void attach (int id);
+
+    HidDevices& devices;
+    Clock& clock;
+    std::unique_ptr<HidDeviceLease> lease;
+    bool refreshing = false;
+    std::atomic<uint8_t> pendingDirectMonitorLevel{noPendingLevel};
+    std::atomic<uint8_t> pendingParameter6{noPendingLevel};
+    std::atomic<int64_t> lastHeartbeatMs{0};
+    const int heartbeatValue;
+    std::vector<sigslot::scoped_connection> connections;
 };

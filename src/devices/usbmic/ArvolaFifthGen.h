@@ -1,0 +1,59 @@
+#pragma once
+
+#include "devices/CommsTargeteable.h"
+#include "devices/HighPassFiltrable.h"
+#include "devices/MicProcessingParams.h"
+#include "devices/usbmic/DepthSparklePunch.h"
+#include "devices/usbmic/SonvarFx.h"
+#include "devices/usbmic/UsbParameterExchange.h"
+#include "transport/hid/HidDeviceLease.h"
+
+#include <memory>
+#include <vector>
+
+class HidDevices;
+
+/** The Arvola 5th Gen microphone (products 76 and 84): high-pass filter, the 32-bit float
+    mode queried every 100 ms, its processing block and tone worker. */
+class ArvolaFifthGen : public CommsTargeteable,
+                       public SteppablePollTimer
+{
+public:
+    static constexpr int pollPeriodMs = 100;
+    /** Report and key of the float-mode query. */
+    static constexpr uint8_t floatModeReportId = 2;
+    static constexpr uint8_t floatModeKey = 0x4E;
+
+    /** Builds the object detached. */
+    ArvolaFifthGen (HidDevices& devices, bool processingActive);
+    /** Stops the timer first. */
+    ~ArvolaFifthGen() override;
+
+    Property_Base<HighPassFiltrable> highPassFilter;
+    /** True while the device runs in 32-bit floating-point mode (read only). */
+    Property_Base<bool> floatMode;
+    MicProcessingParams processing;
+    DepthSparklePunch tone;
+    SonvarFx fx;
+
+    uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
+
+    /** Writes a parameter; true when accepted. */
+    bool writeParameter (uint8_t id, uint8_t value);
+    /** Reads a parameter; true when answered. */
+    bool readParameter (uint8_t id, uint8_t& value);
+    /** Asks the device for its float mode; false when the exchange failed. */
+    bool queryFloatMode();
+
+    /** The poll: float-mode query posted to the message thread. */
+    void hiResTimerCallback() override;
+
+private:
+    void attach (int id);
+
+    HidDevices& devices;
+    std::unique_ptr<HidDeviceLease> lease;
+    bool refreshing = false;
+    PostedCallGuard guard;
+    std::vector<sigslot::scoped_connection> connections;
+};

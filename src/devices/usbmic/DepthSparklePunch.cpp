@@ -1,0 +1,212 @@
+#include "devices/usbmic/DepthSparklePunch.h"
+
+#include "devices/ProcessingModelDefaults.h"
+#include "transport/hid/HidDevices.h"
+
+DepthSparklePunch::DepthSparklePunch (HidDevices& d, Property_Base<int>& target, MicProcessingParams& p, int gateOff)
+    : juce::Thread ("DepthSparklePunch")
+    , devices (d)
+    , commsTarget (target)
+    , processing (p)
+    , keepGateOff (gateOff)
+{
+    connectedWatch = connected.changed.connect ([this] (bool v)
+                                                { onConnectedChanged (v); });
+    startThread();
+}
+
+DepthSparklePunch::~DepthSparklePunch()
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread (500);
+    guard.invalidate();
+    disconnectHandlers();
+    connectedWatch.disconnect();
+}
+
+void DepthSparklePunch::onConnectedChanged (bool isConnected)
+{
+    if (isConnected)
+    {
+        refresh();
+        connectHandlers();
+    }
+    else
+        disconnectHandlers();
+}
+
+void DepthSparklePunch::connectHandlers()
+{
+    depthWatch = depth.changed.connect ([this] (uint8_t v)
+                                        { onAmountChanged (depthSlot, v, pendingDepth); });
+    sparkleWatch = sparkle.changed.connect ([this] (uint8_t v)
+                                            { onAmountChanged (sparkleSlot, v, pendingSparkle); });
+    punchWatch = punch.changed.connect ([this] (uint8_t v)
+                                        { onAmountChanged (punchSlot, v, pendingPunch); });
+    enabledWatch = enabled.changed.connect ([this] (bool v)
+                                            { writeUsbParameter (devices, commsTarget.get(), enabledParameter, v ? 1 : 0, reply, exchangeTimeoutMs); });
+    advancedWatch = advanced.changed.connect ([this] (bool v)
+                                              { onAdvancedChanged (v); });
+}
+
+void DepthSparklePunch::disconnectHandlers()
+{
+    depthWatch.disconnect();
+    sparkleWatch.disconnect();
+    punchWatch.disconnect();
+    advancedWatch.disconnect();
+    enabledWatch.disconnect();
+}
+
+bool DepthSparklePunch::writeToneAmount (uint8_t slot, uint8_t amount)
+{
+    std::array<uint8_t, usbParameterMessageLength> request{};
+    request[0] = toneAmountKey;
+    request[1] = 0;
+    request[2] = slot;
+    request[3] = amount;
+    return usbParameterTransact (devices, commsTarget.get(), request, reply, exchangeTimeoutMs);
+}
+
+bool DepthSparklePunch::readToneAmount (uint8_t slot, uint8_t& amount)
+{
+    std::array<uint8_t, usbParameterMessageLength> request{};
+    request[0] = toneAmountKey;
+    request[1] = 1;
+    request[2] = slot;
+    if (!usbParameterTransact (devices, commsTarget.get(), request, reply, exchangeTimeoutMs))
+        return false;
+    amount = reply[3];
+    return true;
+}
+
+void DepthSparklePunch::refresh()
+{
+    const int id = commsTarget.get();
+    uint8_t amounts[3] = {};
+    uint8_t adv = 0, en = 0;
+    for (uint8_t slot = 0; slot < 3; ++slot)
+        if (!readToneAmount (slot, amounts[slot]))
+            return;
+    if (!readUsbParameter (devices, id, advancedParameter, adv, reply, exchangeTimeoutMs) || !readUsbParameter (devices, id, enabledParameter, en, reply, exchangeTimeoutMs))
+        return;
+
+    depth.set (amounts[0]);
+    sparkle.set (amounts[1]);
+    punch.set (amounts[2]);
+    advanced.set (adv == 1);
+    enabled.set (en == 1);
+}
+
+void DepthSparklePunch::onAmountChanged (Slot slot, uint8_t value, std::atomic<uint8_t>& pending)
+{
+    writeToneAmount (slot, value);
+    if (!advanced.get())
+    {
+        pending.exchange (value);
+        notify();
+    }
+}
+
+void DepthSparklePunch::onAdvancedChanged (bool isAdvanced)
+{
+    writeUsbParameter (devices, commsTarget.get(), advancedParameter, isAdvanced ? 1 : 0, reply, exchangeTimeoutMs);
+    if (isAdvanced)
+        return;
+
+    const auto info = devices.getDeviceInfo (commsTarget.get());
+    if (!info.has_value())
+        return;
+
+    resetToModelDefaults (processing, info->productId);
+
+    if (info->productId == 74)
+    {
+        depth.set (75);
+        sparkle.set (80);
+        punch.set (70);
+    }
+    else if (info->productId == 76 || info->productId == 84)
+    {
+        depth.set (70);
+        sparkle.set (74);
+        punch.set (70);
+    }
+    else
+    {
+        pendingDepth.exchange (depth.get());
+        pendingSparkle.exchange (sparkle.get());
+        pendingPunch.exchange (punch.get());
+    }
+    notify();
+}
+
+void DepthSparklePunch::run()
+{
+    while (!threadShouldExit())
+    {
+        // Take the newest amounts; a burst of changes is converted once. The conversion
+        // itself runs on the message thread, in the order depth, sparkle, punch.
+        bool any = false;
+        for (auto [pending, taken] : {std::pair{&pendingDepth, &takenDepth}, std::pair{&pendingSparkle, &takenSparkle}, std::pair{&pendingPunch, &takenPunch}})
+        {
+            const auto v = pending->exchange (noPendingAmount);
+            if (v != noPendingAmount)
+            {
+                taken->store (v);
+                any = true;
+            }
+        }
+        if (any)
+            guard.post ([this]
+                        { applyPending(); });
+
+        wait (-1);
+    }
+}
+
+void DepthSparklePunch::applyPending()
+{
+    if (const auto v = takenDepth.exchange (noPendingAmount); v != noPendingAmount)
+        processing.bassEnhancer.set (depthToBassEnhancer (processing.bassEnhancer.get(), v));
+    if (const auto v = takenSparkle.exchange (noPendingAmount); v != noPendingAmount)
+        processing.exciter.set (sparkleToExciter (processing.exciter.get(), v));
+    if (const auto v = takenPunch.exchange (noPendingAmount); v != noPendingAmount)
+    {
+        processing.compressor.set (punchToCompressor (processing.compressor.get(), v));
+        processing.noiseGate.set (punchToNoiseGate (processing.noiseGate.get(), v, keepGateOff != 0));
+    }
+}
+
+GrundelParams DepthSparklePunch::depthToBassEnhancer (GrundelParams r, uint8_t amount)
+{
+    r.enabled = true;
+    r.drive = (float)(amount / 100.0 * 90.0);
+    return r;
+}
+
+ShimraExciterParams DepthSparklePunch::sparkleToExciter (ShimraExciterParams r, uint8_t amount)
+{
+    r.enabled = true;
+    r.harmonics = (float)(amount / 100.0 * 90.0);
+    return r;
+}
+
+CompressorParams DepthSparklePunch::punchToCompressor (CompressorParams r, uint8_t amount)
+{
+    const double x = amount / 100.0;
+    r.enabled = true;
+    r.threshold = (float)(-14.0 - 16.0 * x);
+    r.gain = (float)(3.0 * x);
+    return r;
+}
+
+NoiseGateParams DepthSparklePunch::punchToNoiseGate (NoiseGateParams r, uint8_t amount, bool gateOff)
+{
+    const double x = amount / 100.0;
+    r.enabled = !gateOff;
+    r.threshold = (float)(10.0 * x - 45.0);
+    r.range = (float)(-13.0 * x);
+    return r;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// The simplified tone control of two microphones: depth, sparkle and punch amounts (0 to
+// 100) stored in the device and, unless the advanced switch is on, turned into the owner's
+// processing records (depth the bass enhancer, sparkle the exciter, punch the compressor
+// and the noise gate). Property handlers only record the newest amount and wake the
+// worker; the records themselves are always set on the message thread, because they take
+// no lock and their links and observers expect that thread.
+
+#include "devices/DepthSparklePunchInfo.h"
+#include "devices/MicProcessingParams.h"
+#include "devices/usbmic/UsbParameterExchange.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+class HidDevices;
+
+class DepthSparklePunch : public DepthSparklePunchInfo,
+                          public juce::Thread
+{
+public:
+    /** "None" in a pending amount. */
+    static constexpr uint8_t noPendingAmount = 255;
+    /** Tone-amount slots. */
+    enum Slot : uint8_t
+    {
+        depthSlot = 0,
+        sparkleSlot = 1,
+        punchSlot = 2
+    };
+    /** Parameters carrying the two switches. */
+    static constexpr uint8_t advancedParameter = 11;
+    static constexpr uint8_t enabledParameter = 13;
+    /** Key of the tone-amount exchange. */
+    static constexpr uint8_t toneAmountKey = 0x0C;
+
+    /** Starts the worker; keepGateOff not 0 leaves the noise gate off when punch is applied. */
+    DepthSparklePunch (HidDevices& devices, Property_Base<int>& commsTarget, MicProcessingParams& processing, int keepGateOff);
+    /** Asks the worker to exit, waits up to 500 ms, then drops the handlers. */
+    ~DepthSparklePunch() override;
+
+    /** Set by the owner: true while a matching device is attached. */
+    Property_Base<bool> connected;
+
+    /** Reply wait of each exchange; tests shorten it. */
+    uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
+
+    /** The worker loop. */
+    void run() override;
+
+    /** Returns the records the amounts give (pure, for tests and benchmarks). */
+    static GrundelParams depthToBassEnhancer (GrundelParams current, uint8_t amount);
+    /** Returns the exciter record of a sparkle amount. */
+    static ShimraExciterParams sparkleToExciter (ShimraExciterParams current, uint8_t amount);
+    /** Returns the compressor record of a punch amount. */
+    static CompressorParams punchToCompressor (CompressorParams current, uint8_t amount);
+    /** Returns the noise-gate record of a punch amount. */
+    static NoiseGateParams punchToNoiseGate (NoiseGateParams current, uint8_t amount, bool keepGateOff);
+
+    /** Applies the pending amounts now, on the calling (message) thread; the worker posts this. */
+    void applyPending();
+
+private:
+    void onConnectedChanged (bool isConnected);
+    void refresh();
+    void connectHandlers();
+    void disconnectHandlers();
+    void onAmountChanged (Slot slot, uint8_t value, std::atomic<uint8_t>& pending);
+    void onAdvancedChanged (bool advanced);
+    bool writeToneAmount (uint8_t slot, uint8_t amount);
+    bool readToneAmount (uint8_t slot, uint8_t& amount);
+
+    HidDevices& devices;
+    Property_Base<int>& commsTarget;
+    MicProcessingParams& processing;
+    std::array<uint8_t, usbParameterMessageLength> reply{};
+    std::atomic<uint8_t> pendingDepth{noPendingAmount};
+    std::atomic<uint8_t> pendingSparkle{noPendingAmount};
+    std::atomic<uint8_t> pendingPunch{noPendingAmount};
+    // Taken by the worker, applied by the posted call.
+    std::atomic<uint8_t> takenDepth{noPendingAmount};
+    std::atomic<uint8_t> takenSparkle{noPendingAmount};
+    std::atomic<uint8_t> takenPunch{noPendingAmount};
+    const int keepGateOff;
+    PostedCallGuard guard;
+    sigslot::scoped_connection connectedWatch;
+    sigslot::scoped_connection depthWatch, sparkleWatch, punchWatch, advancedWatch, enabledWatch;
+};

@@ -1,0 +1,126 @@
+#pragma once
+
+// The Wendro series of USB microphones: one base with virtual refresh operations and the
+// model classes Wendro1 and Wendro3 (with input mute) and Wendro2 (with parameter 2).
+
+#include "devices/CommsTargeteable.h"
+#include "devices/HighPassFiltrable.h"
+#include "devices/MicProcessingParams.h"
+#include "devices/usbmic/SonvarFx.h"
+#include "devices/usbmic/UsbParameterExchange.h"
+#include "sync/Clock.h"
+#include "sync/Signals.h"
+#include "transport/hid/HidDeviceLease.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class HidDevices;
+
+class Wendro : public CommsTargeteable,
+               public SteppablePollTimer
+{
+public:
+    static constexpr int pollPeriodMs = 500;
+    static constexpr int heartbeatEveryMs = 1000;
+    /** The device command: parameter 9 written with 0. */
+    static constexpr uint8_t deviceCommandKey = 0x09;
+
+    /** Builds the object detached; heartbeatValue -1 means no heartbeat and no timer. */
+    Wendro (HidDevices& devices, bool processingActive, int heartbeatValue, Clock& clock = Clock::system());
+    /** Stops the timer first. */
+    ~Wendro() override;
+
+    Property_Base<bool> parameter5;
+    Property_Base<HighPassFiltrable> highPassFilter;
+    Property_Base<bool> directMonitor;
+    Property_Base<uint8_t> directMonitorLevel;
+    MicProcessingParams processing;
+    /** Sends the device command, then refreshes. */
+    sigslot::signal<> deviceCommandRequested;
+    /** When true as a device attaches, the device command is sent before the refresh;
+        every attach handling resets it. */
+    Property_Base<bool> commandOnAttach;
+    SonvarFx fx;
+
+    uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
+
+    /** Reads the device's settings into the properties. */
+    virtual void refreshFromDevice();
+    /** Reads input mute (models that have it); applies it now or posts it. Returns false
+        when the read failed. */
+    virtual bool refreshInputMute (bool applyNow);
+
+    /** Writes a parameter; true when accepted. */
+    bool writeParameter (uint8_t id, uint8_t value);
+    /** Reads a parameter; true when answered. */
+    bool readParameter (uint8_t id, uint8_t& value);
+    /** Sends the device command; refreshes after it when asked and accepted. */
+    void sendDeviceCommand (bool refreshAfter);
+    /** Notes the time and writes parameter 6 with the heartbeat value. */
+    void sendHeartbeat();
+
+    /** Input mute poll and the heartbeat at most once a second. */
+    void hiResTimerCallback() override;
+
+protected:
+    /** Connects a bool property that is written to a parameter (guarded by the refresh). */
+    void sendOnChange (Property_Base<bool>& property, uint8_t id);
+
+    HidDevices& devices;
+    Clock& clock;
+    bool refreshing = false;
+    bool applyingPolled = false;
+    std::atomic<bool> pendingLocalChange{false};
+    PostedCallGuard guard;
+    std::vector<sigslot::scoped_connection> connections;
+
+private:
+    void attach (int id);
+
+    std::unique_ptr<HidDeviceLease> lease;
+    std::atomic<int64_t> lastHeartbeatMs{0};
+    const int heartbeatValue;
+};
+
+/** A Wendro with input mute (parameter 8), polled while the timer runs. */
+class WendroWithInputMute : public Wendro
+{
+public:
+    WendroWithInputMute (HidDevices& devices, bool processingActive, int heartbeatValue, Clock& clock = Clock::system());
+    ~WendroWithInputMute() override;
+
+    Property_Base<bool> inputMute;
+
+    bool refreshInputMute (bool applyNow) override;
+
+private:
+    void applyPolledInputMute (uint8_t value);
+};
+
+/** Wendro 1 (products 62, 63). */
+class Wendro1 : public WendroWithInputMute
+{
+public:
+    using WendroWithInputMute::WendroWithInputMute;
+};
+
+/** Wendro 3 (products 51, 52). */
+class Wendro3 : public WendroWithInputMute
+{
+public:
+    using WendroWithInputMute::WendroWithInputMute;
+};
+
+/** Wendro 2 (products 58, 59): adds parameter 2. */
+class Wendro2 : public Wendro
+{
+public:
+    Wendro2 (HidDevices& devices, bool processingActive, int heartbeatValue, Clock& clock = Clock::system());
+    ~Wendro2() override;
+
+    Property_Base<bool> parameter2;
+
+    void refreshFromDevice() override;
+};

@@ -1,0 +1,425 @@
+#include "HidUnitTestSupport.h"
+#include "devices/ProcessingModelDefaults.h"
+#include "devices/Rimbel.h"
+#include "devices/usbmic/ArvolaFifthGen.h"
+#include "devices/usbmic/BelvixUsb.h"
+#include "devices/usbmic/MarvenPlus.h"
+#include "devices/usbmic/TalvoGo2.h"
+#include "devices/usbmic/Wendro.h"
+#include "emulators/usbmic/UsbMicEmulator.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using emulators::UsbMicEmulator;
+using Words = std::vector<std::string>;
+
+namespace
+{
+constexpr uint32_t shortWaitMs = 30;
+
+// Parameter, tone and float-mode words only; processing-block words are counted apart.
+Words parameterWords (const UsbMicEmulator& mic)
+{
+    Words out;
+    for (auto& w : mic.describedRequests())
+        if (w.rfind ("fx-", 0) != 0)
+            out.push_back (w);
+    return out;
+}
+
+struct MicBench
+{
+    explicit MicBench (uint16_t productId)
+        : mic (bench.backend, productId)
+    {
+        bench.devices->scan();
+        // A gate the device can run, so the block read never rewrites it.
+        for (uint8_t channel : {0, 1})
+            for (uint8_t index : {3, 4})
+                mic.setRegister32 ((uint8_t)(channel * 4 + 1), index, (int32_t)(2147483648.0 / 48000.0));
+    }
+
+    hid_unit_testing::Bench bench;
+    UsbMicEmulator mic;
+};
+
+template <typename Device>
+void prepare (Device& d)
+{
+    d.setSteppedByHand (true);
+    d.exchangeTimeoutMs = shortWaitMs;
+}
+
+const Words toneRefresh{"tone-r0", "tone-r1", "tone-r2", "r11", "r13"};
+
+Words concat (Words a, const Words& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+} // namespace
+
+TEST (UsbMicrophones, AttachAndPollSequencesPerClass)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t productId;
+        std::function<std::unique_ptr<CommsTargeteable> (HidDevices&, ManualClock&)> make;
+        int period;
+        Words attach;
+        Words firstTick;
+        Words secondTick;
+        int blockReadsAtAttach;
+    };
+
+    auto prepared = [] (auto* d)
+    {
+        d->setSteppedByHand (true);
+        return std::unique_ptr<CommsTargeteable> (d);
+    };
+
+    const std::vector<Case> cases = {
+        {"BelvixUsb heartbeat 0", 74, [&] (HidDevices& h, ManualClock&)
+         {
+             auto* d = new BelvixUsb (h, false, 0);
+             d->exchangeTimeoutMs = d->tone.exchangeTimeoutMs = shortWaitMs;
+             return prepared (d);
+         },
+         500,
+         concat (toneRefresh, {"w6=0", "r8", "r3", "r4", "r1"}),
+         {"w6=0", "r8"},
+         {"w6=0", "r8"},
+         0},
+        {"BelvixUsb no heartbeat", 74, [&] (HidDevices& h, ManualClock&)
+         { return prepared (new BelvixUsb (h, false, -1)); },
+         500,
+         concat (toneRefresh, {"r8", "r3", "r4", "r1"}),
+         {"r8"},
+         {"r8"},
+         0},
+        {"ArvolaFifthGen", 76, [&] (HidDevices& h, ManualClock&)
+         { return prepared (new ArvolaFifthGen (h, false)); },
+         100,
+         concat (toneRefresh, {"r1"}),
+         {"float?"},
+         {"float?"},
+         0},
+        {"MarvenPlus heartbeat 5", 53, [&] (HidDevices& h, ManualClock&)
+         { return prepared (new MarvenPlus (h, false, 5, true)); },
+         100,
+         {"w6=5", "r1", "r3", "r4"},
+         {"w6=5"},
+         {"w6=5"},
+         0},
+        {"TalvoGo2 heartbeat 2", 28, [&] (HidDevices& h, ManualClock&)
+         { return prepared (new TalvoGo2 (h, false, 2)); },
+         1000,
+         {"w6=2", "r0", "r1", "r2", "r3", "r4"},
+         {"w6=2"},
+         {"w6=2"},
+         0},
+        {"Wendro1 heartbeat 0", 62, [&] (HidDevices& h, ManualClock& c)
+         { return prepared (new Wendro1 (h, false, 0, c)); },
+         500,
+         {"w6=0", "r8", "r1", "r3", "r4"},
+         {"r8"},
+         {"r8", "w6=0"},
+         20},
+        {"Wendro3 no heartbeat", 51, [&] (HidDevices& h, ManualClock& c)
+         { return prepared (new Wendro3 (h, false, -1, c)); },
+         0,
+         {"r8", "r1", "r3", "r4"},
+         {},
+         {},
+         20},
+        {"Wendro2 no heartbeat", 58, [&] (HidDevices& h, ManualClock& c)
+         { return prepared (new Wendro2 (h, false, -1, c)); },
+         0,
+         {"r1", "r3", "r4", "r2"},
+         {},
+         {},
+         20},
+        {"Rimbel heartbeat 1", 35, [&] (HidDevices& h, ManualClock& c)
+         { return prepared (new Rimbel (h, false, 1, c)); },
+         50,
+         {"r0", "r1", "r2", "r5", "r6", "r3", "r4"},
+         {"w7=1"},
+         {},
+         0},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MicBench b (c.productId);
+        ManualClock clock;
+        auto device = c.make (*b.bench.devices, clock);
+        device->commsTarget.set (b.mic.deviceId());
+
+        EXPECT_EQ (parameterWords (b.mic), c.attach);
+        EXPECT_EQ (b.mic.blockRequests(), c.blockReadsAtAttach);
+        auto* timer = dynamic_cast<SteppablePollTimer*> (device.get());
+        ASSERT_NE (timer, nullptr);
+        EXPECT_EQ (timer->isPolling(), c.period != 0);
+        if (c.period != 0)
+        {
+            EXPECT_EQ (timer->pollPeriodMs(), c.period);
+            b.mic.clearRequests();
+            clock.advanceMs (c.period);
+            timer->hiResTimerCallback();
+            EXPECT_EQ (parameterWords (b.mic), c.firstTick);
+            b.mic.clearRequests();
+            clock.advanceMs (c.period);
+            timer->hiResTimerCallback();
+            EXPECT_EQ (parameterWords (b.mic), c.secondTick);
+        }
+        testing_support::pumpMessages (5); // deliver posted values while the object lives
+    }
+}
+
+TEST (UsbMicrophones, OtherProductsLeaveTheObjectDetached)
+{
+    MicBench b (75);
+    BelvixUsb belvix (*b.bench.devices, true, 0);
+    prepare (belvix);
+    belvix.commsTarget.set (b.mic.deviceId());
+    EXPECT_FALSE (belvix.isPolling());
+    EXPECT_FALSE (belvix.tone.connected.get());
+    EXPECT_TRUE (b.mic.requests().empty());
+
+    MicBench w (52);
+    Wendro3 wendro (*w.bench.devices, false, 0);
+    prepare (wendro);
+    wendro.commsTarget.set (w.mic.deviceId());
+    EXPECT_TRUE (w.mic.requests().empty());
+}
+
+TEST (UsbMicrophones, BelvixDropsThePollThatMayPredateALocalMuteChange)
+{
+    MicBench b (74);
+    BelvixUsb belvix (*b.bench.devices, false, -1);
+    prepare (belvix);
+    belvix.commsTarget.set (b.mic.deviceId());
+
+    belvix.inputMute.set (true);
+    EXPECT_EQ (b.mic.parameter (8), 1);
+    b.mic.setParameter (8, 0); // the device reports an old value once
+
+    belvix.hiResTimerCallback();
+    testing_support::pumpMessages (20);
+    EXPECT_TRUE (belvix.inputMute.get()) << "first poll after the local change is dropped";
+
+    b.mic.clearRequests();
+    belvix.hiResTimerCallback();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !belvix.inputMute.get(); },
+                                                       2000));
+    EXPECT_EQ (parameterWords (b.mic), (Words{"r8"})) << "an applied poll is never echoed";
+}
+
+TEST (UsbMicrophones, BelvixRefreshStopsAtTheFirstFailedRead)
+{
+    MicBench b (74);
+    b.mic.setParameter (3, 1);
+    b.mic.setParameter (1, 1);
+    b.mic.silenceParameter (4);
+    BelvixUsb belvix (*b.bench.devices, false, -1);
+    prepare (belvix);
+    belvix.parameter5.set (true);
+    b.mic.clearRequests();
+    belvix.commsTarget.set (b.mic.deviceId());
+    EXPECT_FALSE (belvix.directMonitor.get());
+    EXPECT_EQ (belvix.highPassFilter.get(), highPassOff);
+    EXPECT_TRUE (belvix.parameter5.get());
+}
+
+TEST (UsbMicrophones, HandlersWriteTheirParameters)
+{
+    MicBench b (74);
+    BelvixUsb belvix (*b.bench.devices, false, -1);
+    prepare (belvix);
+    belvix.commsTarget.set (b.mic.deviceId());
+    b.mic.clearRequests();
+
+    belvix.highPassFilter.set (highPass2);
+    belvix.directMonitorLevel.set (40);
+    belvix.directMonitor.set (true);
+    EXPECT_EQ (parameterWords (b.mic), (Words{"w1=1", "w4=40", "w4=40", "w3=1"}));
+}
+
+TEST (UsbMicrophones, RimbelLevelsCoalesceOnTheTimer)
+{
+    MicBench b (35);
+    ManualClock clock;
+    Rimbel rimbel (*b.bench.devices, false, -1, clock);
+    rimbel.setSteppedByHand (true);
+    rimbel.commsTarget.set (b.mic.deviceId());
+    b.mic.clearRequests();
+
+    rimbel.directMonitorLevel.set (10);
+    rimbel.directMonitorLevel.set (20);
+    rimbel.directMonitorLevel.set (30);
+    rimbel.parameter6.set (255); // the none marker: never handed over
+    EXPECT_TRUE (b.mic.requests().empty()) << "nothing sent from the message thread";
+
+    rimbel.hiResTimerCallback();
+    EXPECT_EQ (parameterWords (b.mic), (Words{"w2=30"}));
+    for (const auto& r : b.mic.requests())
+        EXPECT_EQ (r.reportId, 10);
+
+    b.mic.clearRequests();
+    rimbel.hiResTimerCallback();
+    EXPECT_TRUE (b.mic.requests().empty()) << "no heartbeat without a value";
+
+    rimbel.parameter6.set (7);
+    rimbel.parameter5.set (true); // sends the current parameter 6 first, from here
+    EXPECT_EQ (parameterWords (b.mic), (Words{"w6=7", "w5=1"}));
+}
+
+TEST (UsbMicrophones, RimbelRefreshSetsNothingWhenTheLastReadFails)
+{
+    MicBench b (35);
+    b.mic.setParameter (0, 1);
+    b.mic.silenceParameter (4);
+    Rimbel rimbel (*b.bench.devices, false, -1);
+    rimbel.setSteppedByHand (true);
+    rimbel.readTimeoutMs = shortWaitMs;
+    rimbel.commsTarget.set (b.mic.deviceId());
+    EXPECT_EQ (rimbel.channelMode.get(), Rimbel::channelsMerged);
+}
+
+TEST (UsbMicrophones, WendroCommandOnAttachIsSentOnceWithoutItsOwnRefresh)
+{
+    MicBench b (58);
+    Wendro2 wendro (*b.bench.devices, false, -1);
+    prepare (wendro);
+    wendro.commandOnAttach.set (true);
+    wendro.commsTarget.set (b.mic.deviceId());
+    EXPECT_EQ (parameterWords (b.mic), (Words{"w9=0", "r1", "r3", "r4", "r2"}));
+    EXPECT_FALSE (wendro.commandOnAttach.get());
+
+    b.mic.clearRequests();
+    wendro.deviceCommandRequested();
+    EXPECT_EQ (parameterWords (b.mic), (Words{"w9=0", "r1", "r3", "r4", "r2"}));
+
+    MicBench other (59);
+    Wendro2 detached (*other.bench.devices, false, -1);
+    prepare (detached);
+    detached.commandOnAttach.set (true);
+    detached.commsTarget.set (other.mic.deviceId());
+    EXPECT_FALSE (detached.commandOnAttach.get());
+    EXPECT_TRUE (other.mic.requests().empty());
+}
+
+TEST (UsbMicrophones, ProcessingRecordsReachTheDeviceThroughTheBlock)
+{
+    MicBench b (74);
+    BelvixUsb belvix (*b.bench.devices, true, -1);
+    prepare (belvix);
+    belvix.fx.transactionTimeoutMs = shortWaitMs;
+    belvix.commsTarget.set (b.mic.deviceId());
+    EXPECT_EQ (b.mic.blockRequests(), 20);
+
+    b.mic.clearRequests();
+    auto c = belvix.processing.compressor.get();
+    c.threshold = -60;
+    belvix.processing.compressor.set (c);
+    EXPECT_EQ (b.mic.describedRequests(), (Words{"fx-w0.1"}));
+    EXPECT_EQ (b.mic.register32 (0, 1), 2147287040);
+}
+
+TEST (ToneWorker, PunchConvertsToCompressorAndGateOnTheMessageThread)
+{
+    MicBench b (74);
+    BelvixUsb belvix (*b.bench.devices, false, -1);
+    prepare (belvix);
+    belvix.tone.exchangeTimeoutMs = shortWaitMs;
+    belvix.commsTarget.set (b.mic.deviceId());
+    auto c = belvix.processing.compressor.get();
+    c.kind = 2;
+    belvix.processing.compressor.set (c);
+
+    b.mic.clearRequests();
+    belvix.tone.punch.set (100);
+    EXPECT_EQ (parameterWords (b.mic), (Words{"tone-w2=100"}));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return belvix.processing.compressor.get().threshold == -30.0f; },
+                                                       2000));
+    EXPECT_FLOAT_EQ (belvix.processing.compressor.get().gain, 3.0f);
+    EXPECT_FLOAT_EQ (belvix.processing.noiseGate.get().threshold, -35.0f);
+    EXPECT_FLOAT_EQ (belvix.processing.noiseGate.get().range, -13.0f);
+    EXPECT_FALSE (belvix.processing.noiseGate.get().enabled) << "Belvix keeps the gate off";
+
+    MicBench a (76);
+    ArvolaFifthGen arvola (*a.bench.devices, false);
+    prepare (arvola);
+    arvola.tone.exchangeTimeoutMs = shortWaitMs;
+    arvola.commsTarget.set (a.mic.deviceId());
+    arvola.tone.punch.set (100);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return arvola.processing.noiseGate.get().enabled; },
+                                                       2000));
+}
+
+TEST (ToneWorker, AdvancedModeOnlyStoresTheAmount)
+{
+    MicBench b (74);
+    BelvixUsb belvix (*b.bench.devices, false, -1);
+    prepare (belvix);
+    belvix.commsTarget.set (b.mic.deviceId());
+    belvix.tone.advanced.set (true);
+    b.mic.clearRequests();
+    belvix.tone.depth.set (50);
+    testing_support::pumpMessages (30);
+    EXPECT_EQ (parameterWords (b.mic), (Words{"tone-w0=50"}));
+    EXPECT_EQ (b.mic.toneAmount (0), 50);
+    EXPECT_FALSE (belvix.processing.bassEnhancer.get().enabled);
+}
+
+TEST (ToneWorker, LeavingAdvancedOnBelvixResetsAndConvertsTheModelAmounts)
+{
+    MicBench b (74);
+    b.mic.setParameter (11, 1);
+    BelvixUsb belvix (*b.bench.devices, false, -1);
+    prepare (belvix);
+    belvix.commsTarget.set (b.mic.deviceId());
+    ASSERT_TRUE (belvix.tone.advanced.get());
+
+    b.mic.clearRequests();
+    belvix.tone.advanced.set (false);
+    EXPECT_EQ (parameterWords (b.mic), (Words{"w11=0", "tone-w0=75", "tone-w1=80", "tone-w2=70"}));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return belvix.processing.bassEnhancer.get().drive == 67.5f; },
+                                                       2000));
+    EXPECT_FLOAT_EQ (belvix.processing.exciter.get().harmonics, 72.0f);
+    EXPECT_EQ (belvix.processing.exciter.get().tune, 3500.0f) << "model defaults of 74 first";
+    EXPECT_EQ (belvix.processing.bassEnhancer.get().tune, 90.0f);
+}
+
+TEST (ToneWorker, RefreshWithAFailedReadSetsNothing)
+{
+    MicBench b (74);
+    b.mic.setToneAmount (0, 40);
+    b.mic.silenceParameter (13);
+    BelvixUsb belvix (*b.bench.devices, false, -1);
+    prepare (belvix);
+    belvix.tone.exchangeTimeoutMs = shortWaitMs;
+    belvix.commsTarget.set (b.mic.deviceId());
+    EXPECT_EQ (belvix.tone.depth.get(), 0);
+}
+
+TEST (ToneWorker, ConversionsFollowTheFormulas)
+{
+    const auto g0 = DepthSparklePunch::punchToNoiseGate ({}, 0, false);
+    EXPECT_FLOAT_EQ (g0.threshold, -45.0f);
+    EXPECT_FLOAT_EQ (g0.range, 0.0f);
+    const auto c0 = DepthSparklePunch::punchToCompressor ({}, 0);
+    EXPECT_FLOAT_EQ (c0.threshold, -14.0f);
+    EXPECT_FLOAT_EQ (c0.gain, 0.0f);
+    EXPECT_FLOAT_EQ (DepthSparklePunch::depthToBassEnhancer ({}, 100).drive, 90.0f);
+    EXPECT_FLOAT_EQ (DepthSparklePunch::sparkleToExciter ({}, 50).harmonics, 45.0f);
+}
