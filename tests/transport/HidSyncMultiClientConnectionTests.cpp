@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using hid_sync_testing::ConsoleOverHid;
 using hid_sync_testing::quickTiming;
 using testing_support::pumpMessages;
@@ -137,9 +139,13 @@ TEST (HidSyncConnection, ABurstIsWrittenInOrderPacedByTheTransmitWait)
                                       { return link.hidConsole->device().outputReports().size() == 1; }));
     pumpMessages (20);
 
+    // Written on the transmit thread.
+    std::mutex timesLock;
     std::vector<double> writtenAt;
     link.hidConsole->device().setOutputHandler ([&] (emulators::VirtualHidDevice&, const std::vector<uint8_t>&)
-                                                { writtenAt.push_back (juce::Time::getMillisecondCounterHiRes()); });
+                                                {
+        const std::lock_guard<std::mutex> l (timesLock);
+        writtenAt.push_back (juce::Time::getMillisecondCounterHiRes()); });
 
     // Three reports in one burst: one message of 600 bytes.
     juce::MemoryBlock message (600);
@@ -163,6 +169,8 @@ TEST (HidSyncConnection, ABurstIsWrittenInOrderPacedByTheTransmitWait)
     }
 
     // Wake-ups do not queue up: the last report waits for a transmit wait to run out.
+    link.hidConsole->device().setOutputHandler (nullptr);
+    const std::lock_guard<std::mutex> l (timesLock);
     ASSERT_EQ (writtenAt.size(), 3u);
     EXPECT_GE (writtenAt[2] - writtenAt[0], timing.transmitWaitMs - 5);
 }
