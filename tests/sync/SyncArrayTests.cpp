@@ -343,3 +343,49 @@ TEST (PadLabels, NameEveryValue)
     EXPECT_EQ (getLabel (Pad::ducking), "Ducking");
     EXPECT_EQ (getLabel (Pad::MixerMode (9)), "");
 }
+
+namespace
+{
+/** Fills a property into every child added below a node and, optionally, adds a sibling. */
+struct FillingListener : juce::ValueTree::Listener
+{
+    explicit FillingListener (juce::ValueTree n, bool addSibling)
+        : node (std::move (n))
+        , sibling (addSibling)
+    {
+        node.addListener (this);
+    }
+
+    ~FillingListener() override { node.removeListener (this); }
+
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override
+    {
+        if (parent != node || child.hasType ("NOTE"))
+            return;
+
+        child.setProperty ("filledIn", 1, nullptr);
+
+        if (sibling)
+            node.appendChild (juce::ValueTree ("NOTE"), nullptr);
+    }
+
+    juce::ValueTree node;
+    bool sibling;
+};
+} // namespace
+
+TEST (SyncEcho, AChildFilledInWhileItIsAddedIsNotSentBackAsASecondChild)
+{
+    MirroredConsole m (ConsoleEmulator::fromFixture ("console-effects-state.xml"));
+    m.connectAndSync();
+    FillingListener filler (m.client.getRoot().getChildWithName ("SHOWS"), true);
+
+    auto consoleShows = m.console->getRoot().getChildWithName ("SHOWS");
+    consoleShows.appendChild (juce::ValueTree ("SHOW"), nullptr);
+    m.settle();
+
+    ASSERT_EQ (consoleShows.getNumChildren(), 3) << "the added show, once, and the listener's own new child";
+    EXPECT_EQ ((int)consoleShows.getChild (1).getProperty ("filledIn"), 1) << "the filled-in value still reaches the console";
+    EXPECT_TRUE (consoleShows.getChild (2).hasType ("NOTE"));
+    EXPECT_EQ (m.client.getRoot().getChildWithName ("SHOWS").getNumChildren(), 3);
+}
