@@ -32,6 +32,9 @@ WirelessTxDevice::~WirelessTxDevice()
 
 void WirelessTxDevice::update()
 {
+    if (getRole() == roleNotWireless)
+        return;
+
     const ScopedFlag applying (&applyingDeviceValues);
     WirelessDevice::update();
 
