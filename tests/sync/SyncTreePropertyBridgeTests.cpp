@@ -258,11 +258,14 @@ TEST_F (BridgeFixture, AParameterBridgeFollowsANewRoot)
     bridge->setFromOther (bridge->syncProperty.get());
     ASSERT_FLOAT_EQ (threshold.get(), -30.0f);
 
-    // A new full state: both views rebind; the bridge's view happens to be told first.
+    // The console changes while the link is down; on reconnection its whole state replaces
+    // the mirror and both views rebind, the bridge's view (made later) first.
     m.settle(); // the console has the filled-in defaults
+    m.link->disconnect();
     consoleNode ("CHANNEL", 0).setProperty ("compressorThreshold", 0.25, nullptr);
     const auto sent = m.changesSent();
-    m.console->receive (fullStateRequestMessage());
+    m.link->connect();
+    m.settle();
     m.settle();
     flush();
 
