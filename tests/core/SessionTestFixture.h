@@ -64,7 +64,14 @@ struct SessionFixture : ::testing::Test
         spec.productId = productId;
         spec.serialNumber = serial;
         spec.releaseNumber = release;
-        backend.plug (spec);
+        auto device = backend.plug (spec);
+        // Device objects built for the slot talk to their unit at once: answer every request
+        // with an empty acceptance, so no exchange waits out its time-out.
+        device->setOutputHandler ([] (emulators::VirtualHidDevice& d, const std::vector<uint8_t>& report)
+                                  {
+                                      if (report.size() > 1)
+                                          d.sendInputReport (report[0], {report[1], 0x41});
+                                  });
         return HidDevices::makeDeviceId (makerUsbVendorId, productId, serial);
     }
 
