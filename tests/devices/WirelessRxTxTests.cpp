@@ -245,3 +245,11 @@ TEST (WirelessTransmitter, FindsItsStorageByVolumeSerial)
 
     EXPECT_EQ (findDeviceStringById ("1A2B3C4D"), "") << "no platform provider installed: nothing found";
 }
+
+TEST (WirelessTransmitter, DetachedUpdateSendsNothing)
+{
+    Transmitter t;
+    t.device->update();
+    EXPECT_TRUE (t.unit->parameterRequests().empty());
+    EXPECT_TRUE (t.unit->rfidRequests().empty());
+}

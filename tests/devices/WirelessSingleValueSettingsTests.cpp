@@ -270,3 +270,21 @@ TEST (WirelessSettings, NothingIsWrittenWhileApplyingUnlessForced)
     EXPECT_FALSE (hpf.highPassFilterPending.load());
     EXPECT_TRUE (lock.lockMutePending.load());
 }
+
+TEST (WirelessSettings, GainwisePollAfterAWriteIsDroppedThenApplied)
+{
+    Unit u;
+    WirelessGainwise c (u.d(), u.applying(), 21);
+    u.unit->setParameter (21, {2, 0});
+    ASSERT_TRUE (c.refreshGainwise (false)); // read before the user's write lands
+    c.gainwiseMode = WirelessDevice::GainwiseMode (12);
+    u.bench.deliver();
+    EXPECT_EQ ((int)c.gainwiseMode.get(), 12);
+    EXPECT_EQ (c.gainwiseLevel.get(), 10);
+
+    u.unit->setParameter (21, {12, 9}); // the unit settled on its own level
+    ASSERT_TRUE (c.refreshGainwise (false));
+    u.bench.deliver();
+    EXPECT_EQ (c.gainwiseLevel.get(), 9);
+    EXPECT_EQ (u.unit->parameterWrites().size(), 1u);
+}
