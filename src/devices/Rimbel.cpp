@@ -74,7 +74,7 @@ bool Rimbel::writeParameter (uint8_t id, uint8_t value)
     std::array<uint8_t, usbParameterMessageLength> request{}, reply{};
     request[0] = id;
     request[2] = value;
-    return usbParameterTransact (devices, commsTarget.get(), request, reply, writeTimeoutMs, rimbelReportId);
+    return usbParameterTransact (devices, exchangeTarget.load(), request, reply, writeTimeoutMs, rimbelReportId);
 }
 
 bool Rimbel::readParameter (uint8_t id, uint8_t& value)
@@ -82,7 +82,7 @@ bool Rimbel::readParameter (uint8_t id, uint8_t& value)
     std::array<uint8_t, usbParameterMessageLength> request{}, reply{};
     request[0] = id;
     request[1] = 1;
-    if (!usbParameterTransact (devices, commsTarget.get(), request, reply, readTimeoutMs, rimbelReportId))
+    if (!usbParameterTransact (devices, exchangeTarget.load(), request, reply, readTimeoutMs, rimbelReportId))
         return false;
     value = reply[2];
     return true;
@@ -90,6 +90,7 @@ bool Rimbel::readParameter (uint8_t id, uint8_t& value)
 
 void Rimbel::attach (int id)
 {
+    exchangeTarget = id;
     fx1.deviceId.forceSet (id);
     fx2.deviceId.forceSet (id);
     lease.reset();

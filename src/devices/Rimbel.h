@@ -72,6 +72,8 @@ private:
     void attach (int id);
 
     HidDevices& devices;
+    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
+    std::atomic<int> exchangeTarget{-1};
     Clock& clock;
     std::unique_ptr<HidDeviceLease> lease;
     bool refreshing = false;

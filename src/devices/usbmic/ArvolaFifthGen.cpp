@@ -32,13 +32,13 @@ ArvolaFifthGen::~ArvolaFifthGen()
 bool ArvolaFifthGen::writeParameter (uint8_t id, uint8_t value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return writeUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 bool ArvolaFifthGen::readParameter (uint8_t id, uint8_t& value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return readUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 bool ArvolaFifthGen::queryFloatMode()
@@ -46,11 +46,12 @@ bool ArvolaFifthGen::queryFloatMode()
     std::array<uint8_t, usbParameterMessageLength> request{}, buffer{};
     request[0] = floatModeKey;
     request[1] = 0x01;
-    return usbParameterTransact (devices, commsTarget.get(), request, buffer, exchangeTimeoutMs, floatModeReportId) && buffer[2] == 1;
+    return usbParameterTransact (devices, exchangeTarget.load(), request, buffer, exchangeTimeoutMs, floatModeReportId) && buffer[2] == 1;
 }
 
 void ArvolaFifthGen::attach (int id)
 {
+    exchangeTarget = id;
     fx.deviceId.forceSet (id);
     lease.reset();
 

@@ -61,17 +61,18 @@ void BelvixUsb::connectHandlers()
 bool BelvixUsb::writeParameter (uint8_t id, uint8_t value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{}; // per call: the timer thread exchanges too
-    return writeUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 bool BelvixUsb::readParameter (uint8_t id, uint8_t& value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return readUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 void BelvixUsb::attach (int id)
 {
+    exchangeTarget = id;
     fx.deviceId.forceSet (id);
     lease.reset();
 

@@ -56,6 +56,8 @@ private:
     void connectHandlers();
 
     HidDevices& devices;
+    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
+    std::atomic<int> exchangeTarget{-1};
     std::unique_ptr<HidDeviceLease> lease;
     PostedCallGuard guard;
     bool refreshing = false;

@@ -54,17 +54,18 @@ MarvenPlus::~MarvenPlus()
 bool MarvenPlus::writeParameter (uint8_t id, uint8_t value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return writeUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 bool MarvenPlus::readParameter (uint8_t id, uint8_t& value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return readUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 void MarvenPlus::attach (int id)
 {
+    exchangeTarget = id;
     fx.deviceId.forceSet (id);
     lease.reset();
 

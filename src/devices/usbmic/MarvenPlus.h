@@ -8,6 +8,7 @@
 #include "sync/Signals.h"
 #include "transport/hid/HidDeviceLease.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ private:
     void refresh();
 
     HidDevices& devices;
+    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
+    std::atomic<int> exchangeTarget{-1};
     std::unique_ptr<HidDeviceLease> lease;
     bool refreshing = false;
     const int heartbeatValue;

@@ -52,17 +52,18 @@ TalvoGo2::~TalvoGo2()
 bool TalvoGo2::writeParameter (uint8_t id, uint8_t value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return writeUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 bool TalvoGo2::readParameter (uint8_t id, uint8_t& value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return readUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 void TalvoGo2::attach (int id)
 {
+    exchangeTarget = id;
     fx.deviceId.forceSet (id);
     lease.reset();
 

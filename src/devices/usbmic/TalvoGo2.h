@@ -7,6 +7,7 @@
 #include "devices/usbmic/UsbParameterExchange.h"
 #include "transport/hid/HidDeviceLease.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,8 @@ private:
     void refresh();
 
     HidDevices& devices;
+    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
+    std::atomic<int> exchangeTarget{-1};
     std::unique_ptr<HidDeviceLease> lease;
     bool refreshing = false;
     const int heartbeatValue;

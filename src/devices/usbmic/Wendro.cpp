@@ -63,17 +63,18 @@ void Wendro::sendOnChange (Property_Base<bool>& property, uint8_t id)
 bool Wendro::writeParameter (uint8_t id, uint8_t value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return writeUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 bool Wendro::readParameter (uint8_t id, uint8_t& value)
 {
     std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return readUsbParameter (devices, commsTarget.get(), id, value, buffer, exchangeTimeoutMs);
+    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
 void Wendro::attach (int id)
 {
+    exchangeTarget = id;
     fx.deviceId.forceSet (id);
     lease.reset();
 
@@ -119,11 +120,11 @@ bool Wendro::refreshInputMute (bool)
 
 void Wendro::sendDeviceCommand (bool refreshAfter)
 {
-    if (!devices.getDeviceInfo (commsTarget.get()).has_value())
+    if (!devices.getDeviceInfo (exchangeTarget.load()).has_value())
         return;
     std::array<uint8_t, usbParameterMessageLength> request{}, buffer{};
     request[0] = deviceCommandKey;
-    if (usbParameterTransact (devices, commsTarget.get(), request, buffer, exchangeTimeoutMs) && refreshAfter)
+    if (usbParameterTransact (devices, exchangeTarget.load(), request, buffer, exchangeTimeoutMs) && refreshAfter)
         refreshFromDevice();
 }
 

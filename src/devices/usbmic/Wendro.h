@@ -69,6 +69,8 @@ protected:
     void sendOnChange (Property_Base<bool>& property, uint8_t id);
 
     HidDevices& devices;
+    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
+    std::atomic<int> exchangeTarget{-1};
     Clock& clock;
     bool refreshing = false;
     bool applyingPolled = false;
