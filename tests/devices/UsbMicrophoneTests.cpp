@@ -423,3 +423,38 @@ TEST (ToneWorker, ConversionsFollowTheFormulas)
     EXPECT_FLOAT_EQ (DepthSparklePunch::depthToBassEnhancer ({}, 100).drive, 90.0f);
     EXPECT_FLOAT_EQ (DepthSparklePunch::sparkleToExciter ({}, 50).harmonics, 45.0f);
 }
+
+TEST (UsbMicrophones, ArvolaFloatModeArrivesThroughThePostedCall)
+{
+    MicBench b (84);
+    ArvolaFifthGen arvola (*b.bench.devices, false);
+    prepare (arvola);
+    arvola.commsTarget.set (b.mic.deviceId());
+    b.mic.setFloatMode (true);
+    arvola.hiResTimerCallback();
+    EXPECT_FALSE (arvola.floatMode.get()) << "set on the message thread, not in the callback";
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return arvola.floatMode.get(); },
+                                                       2000));
+    for (const auto& r : b.mic.requests())
+    {
+        if (!r.data.empty() && r.data[0] == 0x4E)
+        {
+            EXPECT_EQ (r.reportId, 2);
+        }
+    }
+}
+
+TEST (UsbMicrophones, APostedValueAfterTheObjectIsGoneIsIgnored)
+{
+    MicBench b (74);
+    b.mic.setParameter (8, 1);
+    {
+        BelvixUsb belvix (*b.bench.devices, false, -1);
+        prepare (belvix);
+        belvix.commsTarget.set (b.mic.deviceId());
+        belvix.hiResTimerCallback(); // posts the polled value
+    }
+    testing_support::pumpMessages (20); // the posted call finds its object gone
+    SUCCEED();
+}
