@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 namespace
 {
@@ -34,9 +35,11 @@ bool nestingWithinLimit (const juce::String& text)
     bool inString = false;
     bool escaped = false;
 
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    // Byte by byte: every character that matters here is ASCII, and stepping by UTF-8
+    // sequences could step over the terminator of a malformed text.
+    for (const char* p = text.toRawUTF8(); *p != 0; ++p)
     {
-        const auto c = *p;
+        const char c = *p;
         if (inString)
         {
             if (escaped)
@@ -74,6 +77,11 @@ juce::String memberText (const juce::var& json, std::initializer_list<juce::Stri
 
 juce::var parseManifestJson (const juce::String& manifestText)
 {
+    // The framework's parser walks the text as UTF-8 and trusts its sequence lengths.
+    const auto bytes = manifestText.getNumBytesAsUTF8();
+    if (bytes > (size_t)std::numeric_limits<int>::max() || !juce::CharPointer_UTF8::isValidString (manifestText.toRawUTF8(), (int)bytes))
+        return {};
+
     if (manifestText.trim().isEmpty() || !nestingWithinLimit (manifestText))
         return {};
 

@@ -149,6 +149,11 @@ TEST (FirmwareCatalogue, UnreadableManifestsBehaveAsEmpty)
     EXPECT_EQ (show (c.getAvailableVersion (46)), "2.5.0");
     EXPECT_TRUE (c.usesStoredImage (46));
 
+    // A text that is not UTF-8 (a three-byte lead byte at the very end) is refused, not
+    // walked past its end.
+    const char malformed[] = {'{', '"', 'a', '"', ':', ' ', '"', 'b', (char)0xE9, 0};
+    EXPECT_TRUE (parseManifestJson (juce::String::fromUTF8 (malformed)).isVoid());
+
     // Nesting far beyond any manifest is refused before the recursive parser sees it.
     const auto deep = juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000);
     EXPECT_TRUE (parseManifestJson (deep).isVoid());
