@@ -1,12 +1,11 @@
 #include "devices/usbmic/ArvolaFifthGen.h"
 
-#include "devices/ProcessingModelDefaults.h"
 #include "transport/hid/HidDevices.h"
 
 ArvolaFifthGen::ArvolaFifthGen (HidDevices& d, bool processingActive)
-    : tone (d, commsTarget, processing, 0)
+    : UsbParameterDevice (d, -1)
+    , tone (d, commsTarget, processing, 0)
     , fx (d, 0)
-    , devices (d)
 {
     connections.push_back (commsTarget.changed.connect ([this] (int id)
                                                         { attach (id); }));
@@ -14,31 +13,12 @@ ArvolaFifthGen::ArvolaFifthGen (HidDevices& d, bool processingActive)
                                                            {
                                                                if (!refreshing)
                                                                    writeParameter (1, (uint8_t) v); }));
-    bindCompressorProperty (processing.compressor, fx.compressor, &connections);
-    bindNoiseGateProperty (processing.noiseGate, fx.noiseGate, &connections);
-    bindShimraExciterProperty (processing.exciter, fx.exciter, &connections);
-    bindGrundelProperty (processing.bassEnhancer, fx.bassEnhancer, &connections);
-    fx.active.set (processingActive);
+    bindProcessing (processing, fx, processingActive);
 }
 
 ArvolaFifthGen::~ArvolaFifthGen()
 {
-    stopPolling();
-    guard.invalidate();
-    connections.clear();
-    lease.reset();
-}
-
-bool ArvolaFifthGen::writeParameter (uint8_t id, uint8_t value)
-{
-    std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
-}
-
-bool ArvolaFifthGen::readParameter (uint8_t id, uint8_t& value)
-{
-    std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
+    shutDown();
 }
 
 bool ArvolaFifthGen::queryFloatMode()
@@ -51,19 +31,13 @@ bool ArvolaFifthGen::queryFloatMode()
 
 void ArvolaFifthGen::attach (int id)
 {
-    exchangeTarget = id;
-    fx.deviceId.forceSet (id);
-    lease.reset();
-
-    const auto info = devices.getDeviceInfo (id);
-    if (!info.has_value() || (info->productId != 76 && info->productId != 84))
+    if (!attachTo (id, fx, {76, 84}))
     {
         tone.connected.set (false);
         stopPolling();
         return;
     }
 
-    lease = std::make_unique<HidDeviceLease> (devices, id);
     tone.connected.set (true);
     startPolling (pollPeriodMs);
 

@@ -1,23 +1,16 @@
 #pragma once
 
-#include "devices/CommsTargeteable.h"
 #include "devices/HighPassFiltrable.h"
 #include "devices/MicProcessingParams.h"
 #include "devices/usbmic/DepthSparklePunch.h"
 #include "devices/usbmic/SonvarFx.h"
-#include "devices/usbmic/UsbParameterExchange.h"
-#include "transport/hid/HidDeviceLease.h"
-
-#include <atomic>
-#include <memory>
-#include <vector>
+#include "devices/usbmic/UsbParameterDevice.h"
 
 class HidDevices;
 
 /** The Arvola 5th Gen microphone (products 76 and 84): high-pass filter, the 32-bit float
     mode queried every 100 ms, its processing block and tone worker. */
-class ArvolaFifthGen : public CommsTargeteable,
-                       public SteppablePollTimer
+class ArvolaFifthGen : public UsbParameterDevice
 {
 public:
     static constexpr int pollPeriodMs = 100;
@@ -37,12 +30,6 @@ public:
     DepthSparklePunch tone;
     SonvarFx fx;
 
-    uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
-
-    /** Writes a parameter; true when accepted. */
-    bool writeParameter (uint8_t id, uint8_t value);
-    /** Reads a parameter; true when answered. */
-    bool readParameter (uint8_t id, uint8_t& value);
     /** Asks the device for its float mode; false when the exchange failed. */
     bool queryFloatMode();
 
@@ -51,12 +38,4 @@ public:
 
 private:
     void attach (int id);
-
-    HidDevices& devices;
-    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
-    std::atomic<int> exchangeTarget{-1};
-    std::unique_ptr<HidDeviceLease> lease;
-    bool refreshing = false;
-    PostedCallGuard guard;
-    std::vector<sigslot::scoped_connection> connections;
 };

@@ -1,30 +1,21 @@
 #include "devices/usbmic/BelvixUsb.h"
 
-#include "devices/ProcessingModelDefaults.h"
 #include "transport/hid/HidDevices.h"
 
 #include <algorithm>
 
 BelvixUsb::BelvixUsb (HidDevices& d, bool processingActive, int heartbeat)
-    : tone (d, commsTarget, processing, 1)
+    : UsbParameterDevice (d, heartbeat)
+    , tone (d, commsTarget, processing, 1)
     , fx (d, 0)
-    , devices (d)
-    , heartbeatValue (heartbeat)
 {
     connectHandlers();
-    bindCompressorProperty (processing.compressor, fx.compressor, &connections);
-    bindNoiseGateProperty (processing.noiseGate, fx.noiseGate, &connections);
-    bindShimraExciterProperty (processing.exciter, fx.exciter, &connections);
-    bindGrundelProperty (processing.bassEnhancer, fx.bassEnhancer, &connections);
-    fx.active.set (processingActive);
+    bindProcessing (processing, fx, processingActive);
 }
 
 BelvixUsb::~BelvixUsb()
 {
-    stopPolling();
-    guard.invalidate();
-    connections.clear();
-    lease.reset();
+    shutDown();
 }
 
 void BelvixUsb::connectHandlers()
@@ -35,21 +26,8 @@ void BelvixUsb::connectHandlers()
                                                            {
                                                                if (!refreshing)
                                                                    writeParameter (1, (uint8_t) std::min<int> (v, 1)); }));
-    connections.push_back (parameter5.changed.connect ([this] (bool v)
-                                                       {
-                                                           if (!refreshing)
-                                                               writeParameter (5, v ? 1 : 0); }));
-    connections.push_back (directMonitor.changed.connect ([this] (bool v)
-                                                          {
-                                                              if (refreshing)
-                                                                  return;
-                                                              if (v)
-                                                                  writeParameter (4, directMonitorLevel.get());
-                                                              writeParameter (3, v ? 1 : 0); }));
-    connections.push_back (directMonitorLevel.changed.connect ([this] (uint8_t v)
-                                                               {
-                                                                   if (!refreshing)
-                                                                       writeParameter (4, v); }));
+    sendOnChange (parameter5, 5);
+    sendDirectMonitorOnChange (directMonitor, directMonitorLevel);
     connections.push_back (inputMute.changed.connect ([this] (bool v)
                                                       {
                                                           if (refreshing || applyingPolled)
@@ -58,38 +36,18 @@ void BelvixUsb::connectHandlers()
                                                           writeParameter (8, v ? 1 : 0); }));
 }
 
-bool BelvixUsb::writeParameter (uint8_t id, uint8_t value)
-{
-    std::array<uint8_t, usbParameterMessageLength> buffer{}; // per call: the timer thread exchanges too
-    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
-}
-
-bool BelvixUsb::readParameter (uint8_t id, uint8_t& value)
-{
-    std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
-}
-
 void BelvixUsb::attach (int id)
 {
-    exchangeTarget = id;
-    fx.deviceId.forceSet (id);
-    lease.reset();
-
-    const auto info = devices.getDeviceInfo (id);
-    if (!info.has_value() || info->productId != 74)
+    if (!attachTo (id, fx, {74}))
     {
         tone.connected.set (false);
         stopPolling();
         return;
     }
 
-    lease = std::make_unique<HidDeviceLease> (devices, id);
     tone.connected.set (true);
     startPolling (pollPeriodMs);
-
-    if (heartbeatValue != -1)
-        writeParameter (6, (uint8_t)heartbeatValue);
+    writeHeartbeat();
 
     refresh();
 }
@@ -126,8 +84,7 @@ void BelvixUsb::applyPolledInputMute (uint8_t value)
 
 void BelvixUsb::hiResTimerCallback()
 {
-    if (heartbeatValue != -1)
-        writeParameter (6, (uint8_t)heartbeatValue);
+    writeHeartbeat();
 
     uint8_t mute = 0;
     if (readParameter (8, mute))

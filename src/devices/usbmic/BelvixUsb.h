@@ -1,23 +1,18 @@
 #pragma once
 
-#include "devices/CommsTargeteable.h"
 #include "devices/HighPassFiltrable.h"
 #include "devices/MicProcessingParams.h"
 #include "devices/usbmic/DepthSparklePunch.h"
 #include "devices/usbmic/SonvarFx.h"
-#include "devices/usbmic/UsbParameterExchange.h"
-#include "transport/hid/HidDeviceLease.h"
+#include "devices/usbmic/UsbParameterDevice.h"
 
 #include <atomic>
-#include <memory>
-#include <vector>
 
 class HidDevices;
 
 /** The Belvix USB microphone (product 74): high-pass filter, direct monitoring, input
     mute polled every 500 ms, an optional heartbeat, its processing block and tone worker. */
-class BelvixUsb : public CommsTargeteable,
-                  public SteppablePollTimer
+class BelvixUsb : public UsbParameterDevice
 {
 public:
     /** Poll period. */
@@ -38,14 +33,6 @@ public:
     DepthSparklePunch tone;
     SonvarFx fx;
 
-    /** Reply wait of each parameter exchange; tests shorten it. */
-    uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
-
-    /** Writes a parameter; true when the device accepted it. */
-    bool writeParameter (uint8_t id, uint8_t value);
-    /** Reads a parameter; true (and value set) when the device answered. */
-    bool readParameter (uint8_t id, uint8_t& value);
-
     /** The poll: heartbeat, then input mute read and posted to the message thread. */
     void hiResTimerCallback() override;
 
@@ -55,14 +42,6 @@ private:
     void applyPolledInputMute (uint8_t value);
     void connectHandlers();
 
-    HidDevices& devices;
-    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
-    std::atomic<int> exchangeTarget{-1};
-    std::unique_ptr<HidDeviceLease> lease;
-    PostedCallGuard guard;
-    bool refreshing = false;
     bool applyingPolled = false;
     std::atomic<bool> pendingLocalChange{false};
-    const int heartbeatValue;
-    std::vector<sigslot::scoped_connection> connections;
 };

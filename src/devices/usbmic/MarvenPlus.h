@@ -1,24 +1,17 @@
 #pragma once
 
-#include "devices/CommsTargeteable.h"
 #include "devices/HighPassFiltrable.h"
 #include "devices/MicProcessingParams.h"
 #include "devices/usbmic/SonvarFx.h"
-#include "devices/usbmic/UsbParameterExchange.h"
+#include "devices/usbmic/UsbParameterDevice.h"
 #include "sync/Signals.h"
-#include "transport/hid/HidDeviceLease.h"
-
-#include <atomic>
-#include <memory>
-#include <vector>
 
 class HidDevices;
 
 /** The Marven Plus microphone (product 53): filter, direct monitoring (its level sent only
     when the model lets it be written), two send-only switches, a device command, and a
     heartbeat every 100 ms when one is given. Nothing is polled. */
-class MarvenPlus : public CommsTargeteable,
-                   public SteppablePollTimer
+class MarvenPlus : public UsbParameterDevice
 {
 public:
     static constexpr int pollPeriodMs = 100;
@@ -38,13 +31,6 @@ public:
     sigslot::signal<> deviceCommandRequested;
     SonvarFx fx;
 
-    uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
-
-    /** Writes a parameter; true when accepted. */
-    bool writeParameter (uint8_t id, uint8_t value);
-    /** Reads a parameter; true when answered. */
-    bool readParameter (uint8_t id, uint8_t& value);
-
     /** The heartbeat. */
     void hiResTimerCallback() override;
 
@@ -52,12 +38,5 @@ private:
     void attach (int id);
     void refresh();
 
-    HidDevices& devices;
-    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
-    std::atomic<int> exchangeTarget{-1};
-    std::unique_ptr<HidDeviceLease> lease;
-    bool refreshing = false;
-    const int heartbeatValue;
     const bool levelWritable;
-    std::vector<sigslot::scoped_connection> connections;
 };

@@ -1,87 +1,33 @@
 #include "devices/usbmic/TalvoGo2.h"
 
-#include "devices/ProcessingModelDefaults.h"
 #include "transport/hid/HidDevices.h"
 
 TalvoGo2::TalvoGo2 (HidDevices& d, bool processingActive, int heartbeat)
-    : fx (d, 0)
-    , devices (d)
-    , heartbeatValue (heartbeat)
+    : UsbParameterDevice (d, heartbeat)
+    , fx (d, 0)
 {
     connections.push_back (commsTarget.changed.connect ([this] (int id)
                                                         { attach (id); }));
-    auto sendBool = [this] (Property_Base<bool>& p, uint8_t id)
-    {
-        connections.push_back (p.changed.connect ([this, id] (bool v)
-                                                  {
-                                                      if (!refreshing)
-                                                          writeParameter (id, v ? 1 : 0); }));
-    };
-    sendBool (pad, 0);
-    sendBool (hfBoost, 2);
-    sendBool (parameter5, 5);
+    sendOnChange (pad, 0);
+    sendOnChange (hfBoost, 2);
+    sendOnChange (parameter5, 5);
     connections.push_back (highPassFilter.changed.connect ([this] (HighPassFiltrable v)
                                                            {
                                                                if (!refreshing)
                                                                    writeParameter (1, (uint8_t) v); }));
-    connections.push_back (directMonitor.changed.connect ([this] (bool v)
-                                                          {
-                                                              if (refreshing)
-                                                                  return;
-                                                              if (v)
-                                                                  writeParameter (4, directMonitorLevel.get());
-                                                              writeParameter (3, v ? 1 : 0); }));
-    connections.push_back (directMonitorLevel.changed.connect ([this] (uint8_t v)
-                                                               {
-                                                                   if (!refreshing)
-                                                                       writeParameter (4, v); }));
-    bindCompressorProperty (processing.compressor, fx.compressor, &connections);
-    bindNoiseGateProperty (processing.noiseGate, fx.noiseGate, &connections);
-    bindShimraExciterProperty (processing.exciter, fx.exciter, &connections);
-    bindGrundelProperty (processing.bassEnhancer, fx.bassEnhancer, &connections);
-    fx.active.set (processingActive);
+    sendDirectMonitorOnChange (directMonitor, directMonitorLevel);
+    bindProcessing (processing, fx, processingActive);
 }
 
 TalvoGo2::~TalvoGo2()
 {
-    stopPolling();
-    connections.clear();
-    lease.reset();
-}
-
-bool TalvoGo2::writeParameter (uint8_t id, uint8_t value)
-{
-    std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
-}
-
-bool TalvoGo2::readParameter (uint8_t id, uint8_t& value)
-{
-    std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
+    shutDown();
 }
 
 void TalvoGo2::attach (int id)
 {
-    exchangeTarget = id;
-    fx.deviceId.forceSet (id);
-    lease.reset();
-
-    const auto info = devices.getDeviceInfo (id);
-    if (!info.has_value() || info->productId != 28)
-    {
-        if (heartbeatValue != -1)
-            stopPolling();
-        return;
-    }
-
-    lease = std::make_unique<HidDeviceLease> (devices, id);
-    if (heartbeatValue != -1)
-    {
-        startPolling (pollPeriodMs);
-        writeParameter (6, (uint8_t)heartbeatValue);
-    }
-    refresh();
+    if (attachWithHeartbeat (id, fx, {28}, pollPeriodMs))
+        refresh();
 }
 
 void TalvoGo2::refresh()
@@ -101,6 +47,5 @@ void TalvoGo2::refresh()
 
 void TalvoGo2::hiResTimerCallback()
 {
-    if (heartbeatValue != -1)
-        writeParameter (6, (uint8_t)heartbeatValue);
+    writeHeartbeat();
 }

@@ -1,6 +1,5 @@
 #include "devices/usbmic/Wendro.h"
 
-#include "devices/ProcessingModelDefaults.h"
 #include "transport/hid/HidDevices.h"
 
 namespace
@@ -12,10 +11,9 @@ int64_t wallMs (Clock& clock)
 } // namespace
 
 Wendro::Wendro (HidDevices& d, bool processingActive, int heartbeat, Clock& c)
-    : fx (d, 0)
-    , devices (d)
+    : UsbParameterDevice (d, heartbeat)
+    , fx (d, 0)
     , clock (c)
-    , heartbeatValue (heartbeat)
 {
     connections.push_back (commsTarget.changed.connect ([this] (int id)
                                                         { attach (id); }));
@@ -24,66 +22,22 @@ Wendro::Wendro (HidDevices& d, bool processingActive, int heartbeat, Clock& c)
                                                            {
                                                                if (!refreshing)
                                                                    writeParameter (1, (uint8_t) v); }));
-    connections.push_back (directMonitor.changed.connect ([this] (bool v)
-                                                          {
-                                                              if (refreshing)
-                                                                  return;
-                                                              if (v)
-                                                                  writeParameter (4, directMonitorLevel.get());
-                                                              writeParameter (3, v ? 1 : 0); }));
-    connections.push_back (directMonitorLevel.changed.connect ([this] (uint8_t v)
-                                                               {
-                                                                   if (!refreshing)
-                                                                       writeParameter (4, v); }));
+    sendDirectMonitorOnChange (directMonitor, directMonitorLevel);
     connections.push_back (deviceCommandRequested.connect ([this]
                                                            { sendDeviceCommand (true); }));
-    bindCompressorProperty (processing.compressor, fx.compressor, &connections);
-    bindNoiseGateProperty (processing.noiseGate, fx.noiseGate, &connections);
-    bindShimraExciterProperty (processing.exciter, fx.exciter, &connections);
-    bindGrundelProperty (processing.bassEnhancer, fx.bassEnhancer, &connections);
-    fx.active.set (processingActive);
+    bindProcessing (processing, fx, processingActive);
 }
 
 Wendro::~Wendro()
 {
-    stopPolling();
-    guard.invalidate();
-    connections.clear();
-    lease.reset();
-}
-
-void Wendro::sendOnChange (Property_Base<bool>& property, uint8_t id)
-{
-    connections.push_back (property.changed.connect ([this, id] (bool v)
-                                                     {
-                                                         if (!refreshing)
-                                                             writeParameter (id, v ? 1 : 0); }));
-}
-
-bool Wendro::writeParameter (uint8_t id, uint8_t value)
-{
-    std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
-}
-
-bool Wendro::readParameter (uint8_t id, uint8_t& value)
-{
-    std::array<uint8_t, usbParameterMessageLength> buffer{};
-    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
+    shutDown();
 }
 
 void Wendro::attach (int id)
 {
-    exchangeTarget = id;
-    fx.deviceId.forceSet (id);
-    lease.reset();
-
-    const auto info = devices.getDeviceInfo (id);
-    const bool matches = info.has_value() && (info->productId == 51 || info->productId == 58 || info->productId == 62);
-    if (matches)
+    if (attachTo (id, fx, {51, 58, 62}))
     {
-        lease = std::make_unique<HidDeviceLease> (devices, id);
-        if (heartbeatValue != -1)
+        if (hasHeartbeat())
         {
             startPolling (pollPeriodMs);
             sendHeartbeat();
@@ -92,7 +46,7 @@ void Wendro::attach (int id)
             sendDeviceCommand (false);
         refreshFromDevice();
     }
-    else if (heartbeatValue != -1)
+    else if (hasHeartbeat())
         stopPolling();
 
     commandOnAttach.set (false);

@@ -3,23 +3,18 @@
 // The Wendro series of USB microphones: one base with virtual refresh operations and the
 // model classes Wendro1 and Wendro3 (with input mute) and Wendro2 (with parameter 2).
 
-#include "devices/CommsTargeteable.h"
 #include "devices/HighPassFiltrable.h"
 #include "devices/MicProcessingParams.h"
 #include "devices/usbmic/SonvarFx.h"
-#include "devices/usbmic/UsbParameterExchange.h"
+#include "devices/usbmic/UsbParameterDevice.h"
 #include "sync/Clock.h"
 #include "sync/Signals.h"
-#include "transport/hid/HidDeviceLease.h"
 
 #include <atomic>
-#include <memory>
-#include <vector>
 
 class HidDevices;
 
-class Wendro : public CommsTargeteable,
-               public SteppablePollTimer
+class Wendro : public UsbParameterDevice
 {
 public:
     static constexpr int pollPeriodMs = 500;
@@ -44,18 +39,12 @@ public:
     Property_Base<bool> commandOnAttach;
     SonvarFx fx;
 
-    uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
-
     /** Reads the device's settings into the properties. */
     virtual void refreshFromDevice();
     /** Reads input mute (models that have it); applies it now or posts it. Returns false
         when the read failed. */
     virtual bool refreshInputMute (bool applyNow);
 
-    /** Writes a parameter; true when accepted. */
-    bool writeParameter (uint8_t id, uint8_t value);
-    /** Reads a parameter; true when answered. */
-    bool readParameter (uint8_t id, uint8_t& value);
     /** Sends the device command; refreshes after it when asked and accepted. */
     void sendDeviceCommand (bool refreshAfter);
     /** Notes the time and writes parameter 6 with the heartbeat value. */
@@ -65,25 +54,14 @@ public:
     void hiResTimerCallback() override;
 
 protected:
-    /** Connects a bool property that is written to a parameter (guarded by the refresh). */
-    void sendOnChange (Property_Base<bool>& property, uint8_t id);
-
-    HidDevices& devices;
-    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
-    std::atomic<int> exchangeTarget{-1};
     Clock& clock;
-    bool refreshing = false;
     bool applyingPolled = false;
     std::atomic<bool> pendingLocalChange{false};
-    PostedCallGuard guard;
-    std::vector<sigslot::scoped_connection> connections;
 
 private:
     void attach (int id);
 
-    std::unique_ptr<HidDeviceLease> lease;
     std::atomic<int64_t> lastHeartbeatMs{0};
-    const int heartbeatValue;
 };
 
 /** A Wendro with input mute (parameter 8), polled while the timer runs. */

@@ -1,0 +1,101 @@
+#include "devices/usbmic/UsbParameterDevice.h"
+
+#include "devices/ProcessingModelDefaults.h"
+#include "transport/hid/HidDevices.h"
+
+#include <algorithm>
+
+UsbParameterDevice::UsbParameterDevice (HidDevices& d, int heartbeat)
+    : devices (d)
+    , heartbeatValue (heartbeat)
+{
+}
+
+void UsbParameterDevice::shutDown()
+{
+    stopPolling();
+    guard.invalidate();
+    connections.clear();
+    lease.reset();
+}
+
+bool UsbParameterDevice::writeParameter (uint8_t id, uint8_t value)
+{
+    std::array<uint8_t, usbParameterMessageLength> buffer{}; // per call: the timer thread exchanges too
+    return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
+}
+
+bool UsbParameterDevice::readParameter (uint8_t id, uint8_t& value)
+{
+    std::array<uint8_t, usbParameterMessageLength> buffer{};
+    return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
+}
+
+bool UsbParameterDevice::attachTo (int id, SonvarFx& fx, std::initializer_list<int> productIds)
+{
+    exchangeTarget = id;
+    fx.deviceId.forceSet (id);
+    lease.reset();
+
+    const auto info = devices.getDeviceInfo (id);
+    if (!info.has_value() || std::find (productIds.begin(), productIds.end(), info->productId) == productIds.end())
+        return false;
+
+    lease = std::make_unique<HidDeviceLease> (devices, id);
+    return true;
+}
+
+bool UsbParameterDevice::attachWithHeartbeat (int id, SonvarFx& fx, std::initializer_list<int> productIds, int periodMs)
+{
+    if (!attachTo (id, fx, productIds))
+    {
+        if (hasHeartbeat())
+            stopPolling();
+        return false;
+    }
+
+    if (hasHeartbeat())
+    {
+        startPolling (periodMs);
+        writeHeartbeat();
+    }
+    return true;
+}
+
+void UsbParameterDevice::writeHeartbeat()
+{
+    if (hasHeartbeat())
+        writeParameter (6, (uint8_t)heartbeatValue);
+}
+
+void UsbParameterDevice::sendOnChange (Property_Base<bool>& property, uint8_t id)
+{
+    connections.push_back (property.changed.connect ([this, id] (bool v)
+                                                     {
+                                                         if (!refreshing)
+                                                             writeParameter (id, v ? 1 : 0); }));
+}
+
+void UsbParameterDevice::sendDirectMonitorOnChange (Property_Base<bool>& monitor, Property_Base<uint8_t>& level, bool levelWritable)
+{
+    connections.push_back (monitor.changed.connect ([this, &level, levelWritable] (bool v)
+                                                    {
+                                                        if (refreshing)
+                                                            return;
+                                                        if (v && levelWritable)
+                                                            writeParameter (4, level.get());
+                                                        writeParameter (3, v ? 1 : 0); }));
+    connections.push_back (level.changed.connect ([this, levelWritable] (uint8_t v)
+                                                  {
+                                                      if (!refreshing && levelWritable)
+                                                          writeParameter (4, v); }));
+}
+
+void UsbParameterDevice::bindProcessing (MicProcessingParams& processing, SonvarFx& fx, bool processingActive)
+{
+    bindCompressorProperty (processing.compressor, fx.compressor, &connections);
+    bindNoiseGateProperty (processing.noiseGate, fx.noiseGate, &connections);
+    bindShimraExciterProperty (processing.exciter, fx.exciter, &connections);
+    bindGrundelProperty (processing.bassEnhancer, fx.bassEnhancer, &connections);
+    fx.active.set (processingActive);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "devices/CommsTargeteable.h"
+#include "devices/MicProcessingParams.h"
+#include "devices/usbmic/SonvarFx.h"
+#include "devices/usbmic/UsbParameterExchange.h"
+#include "sync/Signals.h"
+#include "transport/hid/HidDeviceLease.h"
+
+#include <atomic>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class HidDevices;
+
+/** What the USB microphones that speak the single-byte parameter exchange share: the
+    exchange itself aimed at the attached id, the lease, the poll timer, the optional
+    heartbeat (parameter 6) and the teardown order. Each model keeps its own product ids,
+    parameters and refresh. */
+class UsbParameterDevice : public CommsTargeteable,
+                           public SteppablePollTimer
+{
+public:
+    /** Reply wait of each parameter exchange; tests shorten it. */
+    uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
+
+    /** Writes a parameter; true when the device accepted it. */
+    bool writeParameter (uint8_t id, uint8_t value);
+    /** Reads a parameter; true (and value set) when the device answered. */
+    bool readParameter (uint8_t id, uint8_t& value);
+
+protected:
+    /** heartbeatValue -1 sends no heartbeat. */
+    UsbParameterDevice (HidDevices& devices, int heartbeatValue);
+
+    /** Stops the timer, ends posted calls, disconnects and drops the lease, in that order;
+        each model's destructor calls it first, before its own members go. */
+    void shutDown();
+
+    /** Aims exchanges and the processing block at id and drops the lease; when the device
+        is one of productIds, takes a new lease and returns true. */
+    bool attachTo (int id, SonvarFx& fx, std::initializer_list<int> productIds);
+
+    /** attachTo for models whose timer only sends the heartbeat: on a match, starts the
+        timer with the period and sends the heartbeat when one was given; otherwise stops
+        the timer. True on a match. */
+    bool attachWithHeartbeat (int id, SonvarFx& fx, std::initializer_list<int> productIds, int periodMs);
+
+    /** True when a heartbeat value was given. */
+    bool hasHeartbeat() const { return heartbeatValue != -1; }
+    /** Writes parameter 6 with the heartbeat value, when one was given. */
+    void writeHeartbeat();
+
+    /** Connects a bool property that is written to a parameter (not while refreshing). */
+    void sendOnChange (Property_Base<bool>& property, uint8_t id);
+    /** Connects direct monitoring: switching on first sends the level (when the model
+        lets it be written), then parameter 3; level changes go to parameter 4. */
+    void sendDirectMonitorOnChange (Property_Base<bool>& monitor, Property_Base<uint8_t>& level, bool levelWritable = true);
+    /** Binds the processing records to the processing block and sets its activity. */
+    void bindProcessing (MicProcessingParams& processing, SonvarFx& fx, bool processingActive);
+
+    HidDevices& devices;
+    /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
+    std::atomic<int> exchangeTarget{-1};
+    std::unique_ptr<HidDeviceLease> lease;
+    PostedCallGuard guard;
+    bool refreshing = false;
+    const int heartbeatValue;
+    std::vector<sigslot::scoped_connection> connections;
+};
