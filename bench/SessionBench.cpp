@@ -57,11 +57,11 @@ void BM_SessionArrivalToSlot (benchmark::State& state)
     Property_Base<bool> suspended{false};
     Session session (hid, suspended, {}, 1);
 
-    emulators::VirtualHidDeviceSpec spec;
-    spec.path = "bench-mic";
-    spec.productId = 53;
-    spec.serialNumber = "B1";
-    backend.plug (spec);
+    emulators::VirtualHidDeviceSpec deviceSpec;
+    deviceSpec.path = "bench-mic";
+    deviceSpec.productId = 53;
+    deviceSpec.serialNumber = "B1";
+    backend.plug (deviceSpec);
     hid.scan(); // registered (and added once)
     const int id = HidDevices::makeDeviceId (makerUsbVendorId, 53, "B1");
     const BaseSessionInfo::UID key{id, 24};

@@ -16,9 +16,9 @@ struct ReceiverOnEmulator
     {
         devices = std::make_unique<HidDevices> (backend);
         devices->stopTimer();
-        emulators::WirelessUnitSpec spec;
-        spec.productId = 88;
-        unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, spec);
+        emulators::WirelessUnitSpec deviceSpec;
+        deviceSpec.productId = 88;
+        unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, deviceSpec);
         unit->setParameter (5, {1, 4});
         unit->setParameter (6, {0});
         devices->scan();

@@ -59,12 +59,12 @@ struct SessionFixture : ::testing::Test
     /** Plugs a device in without scanning; returns its registry id. */
     int plugOnly (uint16_t productId, const juce::String& serial, uint16_t release = 0x0100)
     {
-        emulators::VirtualHidDeviceSpec spec;
-        spec.path = pathOf (serial);
-        spec.productId = productId;
-        spec.serialNumber = serial;
-        spec.releaseNumber = release;
-        auto device = backend.plug (spec);
+        emulators::VirtualHidDeviceSpec deviceSpec;
+        deviceSpec.path = pathOf (serial);
+        deviceSpec.productId = productId;
+        deviceSpec.serialNumber = serial;
+        deviceSpec.releaseNumber = release;
+        auto device = backend.plug (deviceSpec);
         // Device objects built for the slot talk to their unit at once: answer every request
         // with an empty acceptance, so no exchange waits out its time-out.
         device->setOutputHandler ([] (emulators::VirtualHidDevice& d, const std::vector<uint8_t>& report)

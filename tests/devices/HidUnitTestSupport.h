@@ -8,15 +8,15 @@
 
 namespace hid_unit_testing
 {
-/** The spec of an emulated unit with 64-byte reports. */
+/** The description of an emulated unit with 64-byte reports. */
 inline emulators::VirtualHidDeviceSpec unitSpec (uint16_t productId, uint16_t releaseNumber = 0x0100, juce::String serial = "UNIT-1")
 {
-    emulators::VirtualHidDeviceSpec spec;
-    spec.path = "unit-" + juce::String (productId) + "-" + serial;
-    spec.productId = productId;
-    spec.serialNumber = serial;
-    spec.releaseNumber = releaseNumber;
-    return spec;
+    emulators::VirtualHidDeviceSpec deviceSpec;
+    deviceSpec.path = "unit-" + juce::String (productId) + "-" + serial;
+    deviceSpec.productId = productId;
+    deviceSpec.serialNumber = serial;
+    deviceSpec.releaseNumber = releaseNumber;
+    return deviceSpec;
 }
 
 /** A registry over the virtual backend whose scans are stepped by hand. */
@@ -29,9 +29,9 @@ struct Bench
     }
 
     /** Plugs a scripted unit and registers it. */
-    std::unique_ptr<emulators::ScriptedHidDevice> plug (emulators::VirtualHidDeviceSpec spec)
+    std::unique_ptr<emulators::ScriptedHidDevice> plug (emulators::VirtualHidDeviceSpec deviceSpec)
     {
-        auto unit = std::make_unique<emulators::ScriptedHidDevice> (backend, std::move (spec));
+        auto unit = std::make_unique<emulators::ScriptedHidDevice> (backend, std::move (deviceSpec));
         devices->scan();
         return unit;
     }

@@ -24,11 +24,11 @@ struct WirelessBench
     std::unique_ptr<emulators::WirelessUnitEmulator> plug (uint16_t productId, uint16_t release = 0x0300,
                                                            juce::String serial = "WL-0001")
     {
-        emulators::WirelessUnitSpec spec;
-        spec.productId = productId;
-        spec.releaseNumber = release;
-        spec.serialNumber = serial;
-        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, spec);
+        emulators::WirelessUnitSpec deviceSpec;
+        deviceSpec.productId = productId;
+        deviceSpec.releaseNumber = release;
+        deviceSpec.serialNumber = serial;
+        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, deviceSpec);
         devices->scan();
         return unit;
     }

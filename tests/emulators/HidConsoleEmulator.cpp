@@ -28,15 +28,15 @@ HidConsoleEmulator::HidConsoleEmulator (VirtualHidBackend& backendToUse, Console
 {
     inbound->owner = this;
 
-    VirtualHidDeviceSpec spec;
-    spec.path = options.path;
-    spec.productId = options.productId;
-    spec.serialNumber = options.serialNumber;
-    spec.releaseNumber = options.releaseNumber;
-    spec.outputReportLength = reportBytes + 1;
-    spec.inputReportLength = reportBytes + 1;
+    VirtualHidDeviceSpec deviceSpec;
+    deviceSpec.path = options.path;
+    deviceSpec.productId = options.productId;
+    deviceSpec.serialNumber = options.serialNumber;
+    deviceSpec.releaseNumber = options.releaseNumber;
+    deviceSpec.outputReportLength = reportBytes + 1;
+    deviceSpec.inputReportLength = reportBytes + 1;
 
-    virtualDevice = backend.plug (spec);
+    virtualDevice = backend.plug (deviceSpec);
 
     auto shared = inbound;
     virtualDevice->setOutputHandler ([shared] (VirtualHidDevice&, const std::vector<uint8_t>& report)
@@ -71,7 +71,7 @@ HidConsoleEmulator::~HidConsoleEmulator()
 
 int HidConsoleEmulator::deviceId() const
 {
-    return HidDevices::makeDeviceId (virtualDevice->spec.vendorId, options.productId, options.serialNumber);
+    return HidDevices::makeDeviceId (virtualDevice->deviceSpec.vendorId, options.productId, options.serialNumber);
 }
 
 void HidConsoleEmulator::unplug()

@@ -13,13 +13,13 @@ namespace
 {
 VirtualHidDeviceSpec console (juce::String path, juce::String serial, uint16_t productId = 48)
 {
-    VirtualHidDeviceSpec spec;
-    spec.path = path;
-    spec.productId = productId;
-    spec.serialNumber = serial;
-    spec.releaseNumber = 0x0123;
-    spec.siblingInterface = "/sys/devices/usb1/1-2/1-2:1.3";
-    return spec;
+    VirtualHidDeviceSpec deviceSpec;
+    deviceSpec.path = path;
+    deviceSpec.productId = productId;
+    deviceSpec.serialNumber = serial;
+    deviceSpec.releaseNumber = 0x0123;
+    deviceSpec.siblingInterface = "/sys/devices/usb1/1-2/1-2:1.3";
+    return deviceSpec;
 }
 
 /** A registry over a virtual backend whose timer is stepped by hand; records the signals
@@ -193,9 +193,9 @@ TEST_F (HidRegistry, AcceptsTheVendorUsagePageAnd00FFOnlyForTwoConsoles)
     int n = 0;
     for (const auto& c : cases)
     {
-        auto spec = console ("hid-" + juce::String (n), "S" + juce::String (n), c.productId);
-        spec.usagePage = c.usagePage;
-        r.backend.plug (spec);
+        auto deviceSpec = console ("hid-" + juce::String (n), "S" + juce::String (n), c.productId);
+        deviceSpec.usagePage = c.usagePage;
+        r.backend.plug (deviceSpec);
         r.devices->scan();
         EXPECT_EQ (r.devices->getDeviceInfo (r.idOf ("S" + juce::String (n), c.productId)).has_value(), c.accepted)
             << "product " << c.productId << " page " << std::hex << c.usagePage;
@@ -325,9 +325,9 @@ TEST_F (HidRegistry, LeasesCountOpeners)
 
 TEST_F (HidRegistry, WritesWholeOutputReportsThatFit)
 {
-    auto spec = console ("hid-a", "A1");
-    spec.outputReportLength = 65;
-    auto device = r.backend.plug (spec);
+    auto deviceSpec = console ("hid-a", "A1");
+    deviceSpec.outputReportLength = 65;
+    auto device = r.backend.plug (deviceSpec);
     r.start();
     const int id = r.idOf ("A1");
     const std::vector<uint8_t> data (64, 0xAB);
@@ -366,9 +366,9 @@ TEST_F (HidRegistry, WritesFailWithoutAnOutputReportOrWhenTheDeviceHangs)
 
 TEST_F (HidRegistry, AVirtualDeviceTakesItsShapeFromAReportDescriptor)
 {
-    auto spec = console ("hid-a", "A1");
-    spec.withReportDescriptor (emulators::descriptors::vendorNumbered());
-    auto device = r.backend.plug (spec);
+    auto deviceSpec = console ("hid-a", "A1");
+    deviceSpec.withReportDescriptor (emulators::descriptors::vendorNumbered());
+    auto device = r.backend.plug (deviceSpec);
     r.start();
     const int id = r.idOf ("A1");
     HidDeviceLease lease (*r.devices, id);
@@ -381,10 +381,10 @@ TEST_F (HidRegistry, AVirtualDeviceTakesItsShapeFromAReportDescriptor)
 
 TEST_F (HidRegistry, ADescriptorDeclaringHugeReportsIsNotBelieved)
 {
-    auto spec = console ("hid-a", "A1");
-    spec.outputReportLength = 0x40000000;
-    spec.inputReportLength = 0x40000000;
-    auto device = r.backend.plug (spec);
+    auto deviceSpec = console ("hid-a", "A1");
+    deviceSpec.outputReportLength = 0x40000000;
+    deviceSpec.inputReportLength = 0x40000000;
+    auto device = r.backend.plug (deviceSpec);
     r.start();
     const int id = r.idOf ("A1");
     HidDeviceLease lease (*r.devices, id);

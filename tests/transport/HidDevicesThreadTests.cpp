@@ -15,11 +15,11 @@ namespace
 {
 VirtualHidDeviceSpec unit (juce::String path, juce::String serial)
 {
-    VirtualHidDeviceSpec spec;
-    spec.path = path;
-    spec.productId = 31;
-    spec.serialNumber = serial;
-    return spec;
+    VirtualHidDeviceSpec deviceSpec;
+    deviceSpec.path = path;
+    deviceSpec.productId = 31;
+    deviceSpec.serialNumber = serial;
+    return deviceSpec;
 }
 
 int idOf (juce::String serial)

@@ -32,11 +32,11 @@ ScriptedReply ScriptedReply::unplugAfter (int delayMs)
     return {Kind::unplug, 0, {}, delayMs};
 }
 
-ScriptedHidDevice::ScriptedHidDevice (VirtualHidBackend& backendToUse, VirtualHidDeviceSpec spec)
+ScriptedHidDevice::ScriptedHidDevice (VirtualHidBackend& backendToUse, VirtualHidDeviceSpec deviceSpec)
     : backend (backendToUse)
-    , path (spec.path)
+    , path (deviceSpec.path)
 {
-    virtualDevice = backend.plug (std::move (spec));
+    virtualDevice = backend.plug (std::move (deviceSpec));
     virtualDevice->setOutputHandler ([this] (VirtualHidDevice&, const std::vector<uint8_t>& report)
                                      { handleOutput (report); });
     timer = std::thread ([this]
@@ -97,8 +97,8 @@ int ScriptedHidDevice::overlaps() const
 
 int ScriptedHidDevice::deviceId() const
 {
-    const auto& spec = virtualDevice->spec;
-    return HidDevices::makeDeviceId (spec.vendorId, spec.productId, spec.serialNumber);
+    const auto& deviceSpec = virtualDevice->deviceSpec;
+    return HidDevices::makeDeviceId (deviceSpec.vendorId, deviceSpec.productId, deviceSpec.serialNumber);
 }
 
 void ScriptedHidDevice::handleOutput (const std::vector<uint8_t>& report)

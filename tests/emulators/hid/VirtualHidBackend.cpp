@@ -21,8 +21,8 @@ public:
 
     ~VirtualHidConnection() override { device->disconnect (inbox); }
 
-    uint32_t outputReportLength() const override { return device->spec.outputReportLength; }
-    uint32_t inputReportLength() const override { return device->spec.inputReportLength; }
+    uint32_t outputReportLength() const override { return device->deviceSpec.outputReportLength; }
+    uint32_t inputReportLength() const override { return device->deviceSpec.inputReportLength; }
 
     HidIoResult readReport (uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) override
     {
@@ -134,7 +134,7 @@ VirtualHidDeviceSpec& VirtualHidDeviceSpec::withReportDescriptor (const std::vec
 }
 
 VirtualHidDevice::VirtualHidDevice (VirtualHidDeviceSpec s)
-    : spec (std::move (s))
+    : deviceSpec (std::move (s))
 {
 }
 
@@ -286,14 +286,14 @@ void VirtualHidDevice::releaseAll (bool unplugged)
 }
 
 //==============================================================================
-std::shared_ptr<VirtualHidDevice> VirtualHidBackend::plug (VirtualHidDeviceSpec spec)
+std::shared_ptr<VirtualHidDevice> VirtualHidBackend::plug (VirtualHidDeviceSpec deviceSpec)
 {
-    auto device = std::make_shared<VirtualHidDevice> (std::move (spec));
+    auto device = std::make_shared<VirtualHidDevice> (std::move (deviceSpec));
     std::shared_ptr<VirtualHidDevice> replaced;
     {
         const std::lock_guard<std::mutex> l (lock);
         const auto same = std::find_if (devices.begin(), devices.end(), [&] (const auto& d)
-                                        { return d->spec.path == device->spec.path; });
+                                        { return d->deviceSpec.path == device->deviceSpec.path; });
         if (same != devices.end())
         {
             replaced = *same;
@@ -315,7 +315,7 @@ void VirtualHidBackend::unplug (const juce::String& path)
     {
         const std::lock_guard<std::mutex> l (lock);
         const auto it = std::find_if (devices.begin(), devices.end(), [&] (const auto& d)
-                                      { return d->spec.path == path; });
+                                      { return d->deviceSpec.path == path; });
         if (it == devices.end())
             return;
         removed = *it;
@@ -328,7 +328,7 @@ std::shared_ptr<VirtualHidDevice> VirtualHidBackend::device (const juce::String&
 {
     const std::lock_guard<std::mutex> l (lock);
     for (const auto& d : devices)
-        if (d->spec.path == path)
+        if (d->deviceSpec.path == path)
             return d;
     return nullptr;
 }
@@ -351,7 +351,7 @@ std::vector<HidInterfaceInfo> VirtualHidBackend::enumerateInterfaces()
     ++enumerationCount;
     std::vector<HidInterfaceInfo> result;
     for (const auto& d : devices)
-        result.push_back ({d->spec.path, d->spec.vendorId, d->spec.productId});
+        result.push_back ({d->deviceSpec.path, d->deviceSpec.vendorId, d->deviceSpec.productId});
     return result;
 }
 
@@ -362,7 +362,7 @@ uint16_t VirtualHidBackend::readUsagePage (const juce::String& path)
         const std::lock_guard<std::mutex> l (lock);
         ++propertyReadCount;
     }
-    return d == nullptr || d->faults().usagePageUnreadable ? (uint16_t)0xFFFF : d->spec.usagePage;
+    return d == nullptr || d->faults().usagePageUnreadable ? (uint16_t)0xFFFF : d->deviceSpec.usagePage;
 }
 
 std::optional<juce::String> VirtualHidBackend::readSerialNumber (const juce::String& path)
@@ -374,7 +374,7 @@ std::optional<juce::String> VirtualHidBackend::readSerialNumber (const juce::Str
     }
     if (d == nullptr || d->faults().serialUnreadable)
         return std::nullopt;
-    return d->spec.serialNumber;
+    return d->deviceSpec.serialNumber;
 }
 
 std::optional<uint16_t> VirtualHidBackend::readReleaseNumber (const juce::String& path)
@@ -386,13 +386,13 @@ std::optional<uint16_t> VirtualHidBackend::readReleaseNumber (const juce::String
     }
     if (d == nullptr || d->faults().releaseUnreadable)
         return std::nullopt;
-    return d->spec.releaseNumber;
+    return d->deviceSpec.releaseNumber;
 }
 
 juce::String VirtualHidBackend::findSiblingInterface (const juce::String& path, int)
 {
     const auto d = device (path);
-    return d != nullptr ? d->spec.siblingInterface : juce::String();
+    return d != nullptr ? d->deviceSpec.siblingInterface : juce::String();
 }
 
 std::unique_ptr<HidConnection> VirtualHidBackend::open (const juce::String& path)

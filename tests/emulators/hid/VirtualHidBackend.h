@@ -50,9 +50,9 @@ public:
         the writing thread, with no lock of the device held. */
     using OutputHandler = std::function<void (VirtualHidDevice& device, const std::vector<uint8_t>& report)>;
 
-    explicit VirtualHidDevice (VirtualHidDeviceSpec spec);
+    explicit VirtualHidDevice (VirtualHidDeviceSpec deviceSpec);
 
-    const VirtualHidDeviceSpec spec;
+    const VirtualHidDeviceSpec deviceSpec;
 
     /** Delivers one input report (byte 0 = report id) to every open connection; dropped
         when none is open, as a real device's reports are. */
@@ -129,7 +129,7 @@ class VirtualHidBackend final : public HidBackend
 {
 public:
     /** Plugs a device in (replacing one with the same path) and returns it for scripting. */
-    std::shared_ptr<VirtualHidDevice> plug (VirtualHidDeviceSpec spec);
+    std::shared_ptr<VirtualHidDevice> plug (VirtualHidDeviceSpec deviceSpec);
 
     /** Unplugs the device: it leaves the listing and its open connections fail. */
     void unplug (const juce::String& path);

@@ -19,13 +19,13 @@ UsbMicEmulator::UsbMicEmulator (VirtualHidBackend& b, uint16_t pid, uint16_t rel
     : backend (b)
     , productId (pid)
 {
-    VirtualHidDeviceSpec spec;
-    spec.path = "usbmic-" + juce::String (pid) + "-" + serial;
-    spec.productId = pid;
-    spec.serialNumber = serial;
-    spec.releaseNumber = releaseNumber;
-    path = spec.path;
-    device = backend.plug (spec);
+    VirtualHidDeviceSpec deviceSpec;
+    deviceSpec.path = "usbmic-" + juce::String (pid) + "-" + serial;
+    deviceSpec.productId = pid;
+    deviceSpec.serialNumber = serial;
+    deviceSpec.releaseNumber = releaseNumber;
+    path = deviceSpec.path;
+    device = backend.plug (deviceSpec);
     device->setOutputHandler ([this] (VirtualHidDevice& d, const std::vector<uint8_t>& report)
                               { handle (d, report); });
 }
@@ -38,7 +38,7 @@ UsbMicEmulator::~UsbMicEmulator()
 
 int UsbMicEmulator::deviceId() const
 {
-    return HidDevices::makeDeviceId (device->spec.vendorId, productId, device->spec.serialNumber);
+    return HidDevices::makeDeviceId (device->deviceSpec.vendorId, productId, device->deviceSpec.serialNumber);
 }
 
 uint8_t UsbMicEmulator::parameterReportId() const

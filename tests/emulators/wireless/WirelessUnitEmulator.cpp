@@ -57,15 +57,15 @@ std::vector<int> WirelessUnitEmulator::ParameterRequest::head (size_t count) con
     return out;
 }
 
-WirelessUnitEmulator::WirelessUnitEmulator (VirtualHidBackend& backend_, WirelessUnitSpec spec_)
+WirelessUnitEmulator::WirelessUnitEmulator (VirtualHidBackend& backend_, WirelessUnitSpec deviceSpec_)
     : backend (backend_)
-    , spec (std::move (spec_))
+    , deviceSpec (std::move (deviceSpec_))
 {
-    if (spec.path.isEmpty())
-        spec.path = "wireless-" + juce::String (spec.productId) + "-" + spec.serialNumber;
+    if (deviceSpec.path.isEmpty())
+        deviceSpec.path = "wireless-" + juce::String (deviceSpec.productId) + "-" + deviceSpec.serialNumber;
 
-    length = wirelessReportLengthFor (spec.productId, (uint8_t)(spec.releaseNumber >> 8),
-                                      (uint8_t)((spec.releaseNumber >> 4) & 15), (uint8_t)(spec.releaseNumber & 15));
+    length = wirelessReportLengthFor (deviceSpec.productId, (uint8_t)(deviceSpec.releaseNumber >> 8),
+                                      (uint8_t)((deviceSpec.releaseNumber >> 4) & 15), (uint8_t)(deviceSpec.releaseNumber & 15));
 
     // A fresh unit: full battery, clock at 0, a name that was never set.
     store[{0, 0}] = {100};
@@ -73,10 +73,10 @@ WirelessUnitEmulator::WirelessUnitEmulator (VirtualHidBackend& backend_, Wireles
     store[{3, 0}] = std::vector<uint8_t> (21, 0x0F);
 
     VirtualHidDeviceSpec hid;
-    hid.path = spec.path;
-    hid.productId = spec.productId;
-    hid.serialNumber = spec.serialNumber;
-    hid.releaseNumber = spec.releaseNumber;
+    hid.path = deviceSpec.path;
+    hid.productId = deviceSpec.productId;
+    hid.serialNumber = deviceSpec.serialNumber;
+    hid.releaseNumber = deviceSpec.releaseNumber;
     hid.outputReportLength = 65;
     hid.inputReportLength = 65;
     virtualDevice = backend.plug (hid);
@@ -87,12 +87,12 @@ WirelessUnitEmulator::WirelessUnitEmulator (VirtualHidBackend& backend_, Wireles
 WirelessUnitEmulator::~WirelessUnitEmulator()
 {
     virtualDevice->setOutputHandler (nullptr);
-    backend.unplug (spec.path);
+    backend.unplug (deviceSpec.path);
 }
 
 int WirelessUnitEmulator::deviceId() const
 {
-    return HidDevices::makeDeviceId (makerUsbVendorId, spec.productId, spec.serialNumber);
+    return HidDevices::makeDeviceId (makerUsbVendorId, deviceSpec.productId, deviceSpec.serialNumber);
 }
 
 uint8_t WirelessUnitEmulator::reportLength() const

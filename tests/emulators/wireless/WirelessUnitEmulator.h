@@ -64,7 +64,7 @@ public:
     static constexpr uint8_t buttonReportKey = 0xB0;
 
     /** Plugs the unit in; the registry finds it on its next scan. */
-    WirelessUnitEmulator (VirtualHidBackend& backend, WirelessUnitSpec spec);
+    WirelessUnitEmulator (VirtualHidBackend& backend, WirelessUnitSpec deviceSpec);
     /** Unplugs the unit. */
     ~WirelessUnitEmulator();
 
@@ -131,7 +131,7 @@ private:
     std::vector<uint8_t> answerRfid (const std::vector<uint8_t>& data);
 
     VirtualHidBackend& backend;
-    WirelessUnitSpec spec;
+    WirelessUnitSpec deviceSpec;
     std::shared_ptr<VirtualHidDevice> virtualDevice;
     uint8_t length = 36;
 
