@@ -178,7 +178,9 @@ void ScriptedHidDevice::runTimer()
                                             { return a.due < b.due; });
         if (std::chrono::steady_clock::now() < next->due)
         {
-            wake.wait_until (l, next->due);
+            // A copy: the wait releases the lock, and a new request may grow the vector.
+            const auto due = next->due;
+            wake.wait_until (l, due);
             continue;
         }
 
