@@ -20,13 +20,23 @@ TEST (ToneWorkerThreads, ABurstOfPunchChangesIsConvertedAtMostTwice)
     c.kind = 2;
     belvix.processing.compressor.set (c);
 
+    // Attaching reads the unit's amounts, which the worker converts too: let those land
+    // before counting the burst's conversions.
+    testing_support::pumpMessages (100);
+
+    // The record is linked to the processing block, so every stored value is announced
+    // twice (the link's echo); count the distinct values the worker's conversions store.
     int conversions = 0;
+    CompressorParams lastSeen = belvix.processing.compressor.get();
     const auto messageThread = std::this_thread::get_id();
     bool offThread = false;
-    auto watch = belvix.processing.compressor.changed.connect ([&] (const CompressorParams&)
+    auto watch = belvix.processing.compressor.changed.connect ([&] (const CompressorParams& p)
                                                                {
-                                                                   ++conversions;
-                                                                   offThread |= std::this_thread::get_id() != messageThread; });
+                                                                   offThread |= std::this_thread::get_id() != messageThread;
+                                                                   if (p == lastSeen)
+                                                                       return;
+                                                                   lastSeen = p;
+                                                                   ++conversions; });
 
     for (uint8_t v = 1; v <= 10; ++v)
         belvix.tone.punch.set ((uint8_t)(v * 10));
