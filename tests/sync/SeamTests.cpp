@@ -1,3 +1,4 @@
+#include "TempDirectory.h"
 #include "TestFileWriter.h"
 #include "emulators/LocalPeer.h"
 #include "sync/Clock.h"
@@ -8,13 +9,7 @@
 
 namespace
 {
-struct TempDir
-{
-    juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("corvane-test", "", false);
-    TempDir() { dir.createDirectory(); }
-    ~TempDir() { dir.deleteRecursively(); }
-};
+using TempDir = testing_support::TempDirectory;
 } // namespace
 
 TEST (ManualClock, MovesOnlyWhenAdvanced)

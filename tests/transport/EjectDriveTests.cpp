@@ -1,3 +1,4 @@
+#include "TempDirectory.h"
 #include "transport/hid/DriveEject.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ struct ScriptedRunner final : ProcessRunner
 
 struct MountTable
 {
-    juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("mounts", ".txt", false);
+    testing_support::TempDirectory tmp { "corvane-mounts" };
+    juce::File file = tmp.dir.getChildFile ("mounts.txt");
     MountTable()
     {
         file.replaceWithText ("sysfs /sys sysfs rw,nosuid 0 0\n"
@@ -35,7 +37,6 @@ struct MountTable
                               "/dev/sdb1 /media/user/HALVEX\\040DRIVE vfat rw,nosuid 0 0\n"
                               "server:/export /mnt/nfs nfs rw 0 0\n");
     }
-    ~MountTable() { file.deleteFile(); }
 };
 
 const juce::StringArray udisksUnmount{"udisksctl", "unmount", "--block-device", "/dev/sdb1", "--no-user-interaction"};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempDirectory.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -32,11 +34,9 @@ public:
 
     HidrawSysfsFixture()
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("corvane-sysfs", "", false);
+        root = tempRoot.dir;
         root.getChildFile ("class/hidraw").createDirectory();
     }
-
-    ~HidrawSysfsFixture() { root.deleteRecursively(); }
 
     /** Adds a device and returns its HID device name ("0003:1234:0030.0001"). */
     juce::String add (const Device& d)
@@ -91,6 +91,7 @@ public:
         return root.getChildFile ("devices/pci0000:00/0000:00:14.0/usb1").getChildFile (d.usbDevice).getChildFile (d.usbDevice + ":1." + juce::String (number));
     }
 
+    testing_support::TempDirectory tempRoot { "corvane-sysfs" };
     juce::File root;
 
 private:
