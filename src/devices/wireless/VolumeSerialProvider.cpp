@@ -1,23 +1,19 @@
 #include "devices/wireless/VolumeSerialProvider.h"
 
+#include "devices/wireless/PlatformVolumeSerialProvider.h"
+
 #include <atomic>
 
 namespace
 {
-class NoDrives final : public VolumeSerialProvider
-{
-public:
-    std::vector<DriveVolume> listDriveVolumes() override { return {}; }
-};
-
-NoDrives noDrives;
 std::atomic<VolumeSerialProvider*> installed{nullptr};
 } // namespace
 
 VolumeSerialProvider& VolumeSerialProvider::system()
 {
+    static PlatformVolumeSerialProvider computer;
     auto* p = installed.load();
-    return p != nullptr ? *p : noDrives;
+    return p != nullptr ? *p : computer;
 }
 
 void VolumeSerialProvider::setSystem (VolumeSerialProvider* provider)

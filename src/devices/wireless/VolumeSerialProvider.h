@@ -22,11 +22,10 @@ public:
     /** The mounted drives, in the platform's order. */
     virtual std::vector<DriveVolume> listDriveVolumes() = 0;
 
-    /** The provider the application uses. Until the platform installs one it lists no
-        drive, so look-ups find nothing. */
+    /** The provider the application uses: the computer's removable volumes, unless another
+        was installed. */
     static VolumeSerialProvider& system();
 
-    /** Installs the application's provider (not owned; nullptr restores the empty one).
-        Called once at start-up on the message thread. */
+    /** Installs another provider (not owned; nullptr restores the computer's), as tests do. */
     static void setSystem (VolumeSerialProvider* provider);
 };
