@@ -15,6 +15,7 @@
 #include "devices/WirelessDevice.h"
 #include "devices/WirelessGainPresets.h"
 #include "devices/WirelessTxDevice.h"
+#include "devices/console/TdSyncMiscSystem.h"
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/RecordSignal.h"

@@ -2,6 +2,8 @@
 
 #include "core/DeviceClasses.h"
 #include "devices/Rimbel.h"
+#include "devices/console/Halvex.h"
+#include "devices/console/Quelby.h"
 #include "devices/usbmic/ArvolaFifthGen.h"
 #include "devices/usbmic/BelvixUsb.h"
 #include "devices/usbmic/MarvenPlus.h"
@@ -22,6 +24,11 @@ std::unique_ptr<CommsTargeteable> constructDeviceObject (uint32_t deviceClass, c
     // The device classes register here as they are built.
     switch (deviceClass)
     {
+    case DeviceClass::halvex:
+    case DeviceClass::brisko:
+        return std::make_unique<Halvex> (context.syncClient, hid);
+    case DeviceClass::quelby:
+        return std::make_unique<Quelby> (context.syncClient, hid);
     case DeviceClass::rimbel:
         return std::make_unique<Rimbel> (hid, processingActive, heartbeat);
     case DeviceClass::talvoGo2:

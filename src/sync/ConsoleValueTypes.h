@@ -40,6 +40,11 @@ enum InputComboType : int32_t
     lastInputCombo = 12
 };
 
+/** The mode of an input source (INPUTSOURCE inputType). */
+enum InputModeType : int32_t
+{
+};
+
 /** Recording compression quality (OUTPUT recordingCompressionQuality). */
 enum CompressionQualityType : int32_t
 {

@@ -153,6 +153,14 @@ std::optional<std::size_t> SyncMultiClient::getActiveIndex() const noexcept
     return activeIndex;
 }
 
+std::shared_ptr<SyncMultiClient::Connection> SyncMultiClient::getActiveConnection() const
+{
+    if (!hasActive)
+        return nullptr;
+
+    return connections[activeIndex];
+}
+
 void SyncMultiClient::onConnectionMessage (const juce::MemoryBlock& message)
 {
     handleMessage (message.getData(), message.getSize());

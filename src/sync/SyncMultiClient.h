@@ -97,6 +97,12 @@ public:
     /** Returns the index of the active connection, if any. */
     std::optional<std::size_t> getActiveIndex() const noexcept;
 
+    /** Returns a copy of the connection list, in order of addition. */
+    std::vector<std::shared_ptr<Connection>> getConnections() const { return connections; }
+
+    /** Returns the active connection; empty when none is active. */
+    std::shared_ptr<Connection> getActiveConnection() const;
+
 private:
     void onConnectionMessage (const juce::MemoryBlock& message);
 

@@ -104,6 +104,25 @@ public:
         rebound();
     }
 
+    /** Moves the view to property `property` of the nodeIndex-th node of `nodePath`, keeping
+        its default and its listeners; when the tree has a root it binds there, re-reads the
+        value and tells the listeners. Message thread. */
+    void retarget (int nodeIndex, SyncNodePath nodePath, const juce::Identifier& property)
+    {
+        unbind();
+        node = juce::ValueTree();
+        index = nodeIndex;
+        path = std::move (nodePath);
+        propertyId = property;
+
+        if (!tree.hasRoot())
+            return;
+
+        bind();
+        treePropertyChanged (node, propertyId);
+        rebound();
+    }
+
     /** Returns the node currently bound; invalid while none is found. */
     const juce::ValueTree& getNode() const noexcept { return node; }
 
@@ -175,10 +194,10 @@ protected:
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     SyncTree& tree;
-    const int index;
+    int index;
     juce::ValueTree node;
-    const SyncNodePath path;
-    const juce::Identifier propertyId;
+    SyncNodePath path;
+    juce::Identifier propertyId;
     const T defaultValue;
     juce::Value value;
     juce::ListenerList<Listener> listeners;

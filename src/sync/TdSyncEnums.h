@@ -34,12 +34,6 @@ struct EqParam
     };
 };
 
-/** Miscellaneous system settings of the streaming console. */
-struct MiscSystem
-{
-    /** Presentation software the streaming console drives. */
-    enum PresenterSoftwareType : int32_t
-    {
-    };
-};
+// TdSyncTypes::MiscSystem (with its PresenterSoftwareType) is the console's system record:
+// devices/console/TdSyncMiscSystem.h.
 } // namespace TdSyncTypes
