@@ -2,6 +2,7 @@
 
 #include "core/DeviceClasses.h"
 #include "core/DeviceFactory.h"
+#include "core/SessionBindings.h"
 #include "devices/HidRequests.h"
 #include "devices/KnownFirmware.h"
 #include "switcher/Zantor.h"
@@ -24,25 +25,6 @@ void addOnce (std::vector<int>& ids, int id)
 {
     if (!contains (ids, id))
         ids.push_back (id);
-}
-
-/** Mirrors a CommsInputDevice into a slot's audio-input record, the device side first. */
-void bindAudioInput (CommsInputDevice& input, AudioInputState& state, std::vector<sigslot::scoped_connection>& links)
-{
-    linkProperty (input.levelDb, state.volume, &links);
-    linkProperty (input.minDb, state.volumeMin, &links);
-    linkProperty (input.maxDb, state.volumeMax, &links);
-    linkProperty (input.stepDb, state.volumeStep, &links);
-    linkProperty (input.available, state.volumeAvailable, &links);
-}
-
-/** Copies a property's value into another now and on every later change (one way). */
-template <typename T>
-void followProperty (Property_Base<T>& source, Property_Base<T>& target, std::vector<sigslot::scoped_connection>& links)
-{
-    target.set (source.get());
-    links.emplace_back (source.changed.connect ([&target] (const T& v)
-                                                { target.set (v); }));
 }
 
 constexpr bool isPellan2Transmitter (uint16_t deviceTypeId)
@@ -117,8 +99,8 @@ Session::~Session()
     connections.clear();
 
     // Drop the links before the objects on either side go.
-    for (auto& links : slotBindings)
-        links.clear();
+    for (size_t i = 0; i < slots.size(); ++i)
+        unbindSlot (slots[i], slotBindings[i]);
 
     cameraGainTable.reset();
     slots.clear();
@@ -406,7 +388,7 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
     slot.name.set (info->name);
     slot.serialNumber = info->serialNumber;
     slot.firmwareVersion = firmwareVersionOf (*info);
-    slotBindings[(size_t)index].clear();
+    unbindSlot (slot, slotBindings[(size_t)index]);
     slot.device.reset();
     slotProductIds[(size_t)index] = info->productId;
 
@@ -417,6 +399,8 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
     {
         object->commsTarget.set (attachId);
         slot.device = std::move (object);
+        // Bound before the wireless reset below, so the reset's clock reaches the object.
+        bindDeviceToSlot (slot, slotBindings[(size_t)index]);
     }
 
     if (contains (postUpdateResetIds, postUpdateResetLookupId (deviceClass, slot.uid.id, slot.serialNumber)))
@@ -454,9 +438,9 @@ void Session::bindSlot (DeviceSlot& slot, int slotIndex)
     auto& links = slotBindings[(size_t)slotIndex];
     const auto deviceClass = slot.uid.deviceClass;
 
-    bindAudioInput (*slot.audioInputs[0], slot.audioInput, links);
+    bindAudioInput (slot.audioInput, *slot.audioInputs[0], links);
     if (deviceClass == DeviceClass::rimbel)
-        bindAudioInput (*slot.audioInputs[1], slot.audioInput2, links);
+        bindAudioInput (slot.audioInput2, *slot.audioInputs[1], links);
 
     if (DeviceClass::isTransmitter (deviceClass) || DeviceClass::isRelayedTransmitter (deviceClass))
     {
@@ -479,7 +463,7 @@ void Session::resetSlot (DeviceSlot& slot)
     }
 
     // Links first, so that nothing writes into the slot while the object goes.
-    slotBindings[(size_t)index].clear();
+    unbindSlot (slot, slotBindings[(size_t)index]);
     slot.device.reset();
     slot.present.set (false);
 
@@ -702,22 +686,8 @@ void Session::onZantorAdded (uint32_t discoveryKey)
     if (zantor->device.deviceName.get().isEmpty())
         zantor->device.deviceName.set (record->name);
 
-    auto& links = slotBindings[(size_t)index];
-    ZantorInfo::linkAllWith (*zantor, slot.zantor.info, links);
-    linkProperty (zantor->device.deviceName, slot.name, &links);
-    followProperty (zantor->connected, slot.zantor.connected, links);
-    auto* object = zantor.get();
-    links.emplace_back (slot.zantor.connectRequested.connect ([object]
-                                                              { object->connectRequested(); }));
-    links.emplace_back (slot.zantor.disconnectRequested.connect ([object]
-                                                                 { object->disconnectRequested(); }));
-    auto* slotState = &slot.zantor;
-    links.emplace_back (object->connectionReady.connect ([slotState]
-                                                         { slotState->connectionReady(); }));
-    links.emplace_back (object->connectionFailed.connect ([slotState] (const juce::String& text)
-                                                          { slotState->connectionFailed (text); }));
-
     slot.device = std::move (zantor);
+    bindDeviceToSlot (slot, slotBindings[(size_t)index]);
     deviceListChanged (key);
 }
 
@@ -729,7 +699,7 @@ void Session::onZantorRemoved (uint32_t discoveryKey)
         return;
 
     const int index = indexOf (*slot);
-    slotBindings[(size_t)index].clear();
+    unbindSlot (*slot, slotBindings[(size_t)index]);
     slot->device.reset();
     slot->present.set (false);
     slot->uid = emptySessionKey;
