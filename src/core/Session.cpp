@@ -718,9 +718,13 @@ void Session::onZantorNameChanged (uint32_t discoveryKey)
 //==============================================================================
 void Session::timerCallback (int timerId)
 {
-    // The per-slot transmitter storage steps, the transmitter settings check and the
-    // console drive watch are driven from here once those parts exist.
-    juce::ignoreUnused (timerId);
+    if (timerId == driveWatchTimerId)
+    {
+        watchStorageDrives();
+        return;
+    }
+    // The per-slot transmitter storage steps and the transmitter settings check are driven
+    // from here once those parts exist.
 }
 
 uint32_t Session::localTimeSeconds()

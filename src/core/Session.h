@@ -28,10 +28,15 @@
 #include <memory>
 #include <vector>
 
+class DriveMatcher;
 class HidDevices;
 class SyncMultiClient;
 class ZantorDevices;
 class ZantorFirmwareUpdater;
+namespace Usb::Platform
+{
+class Backend;
+}
 
 class Session : public juce::MultiTimer
 {
@@ -177,6 +182,13 @@ public:
     /** Keeps the console's network endpoint from the settings; nothing here depends on it. */
     void setConsoleEndpoint (const juce::String& host, int port);
 
+    /** One look at the mounted drives (timer 33): each console claims its own drive, and every
+        other drive with a console folder at its root gets a removable-drive slot (class 4). */
+    void watchStorageDrives();
+    /** Replaces the computer's drives and drive matcher with others (not owned; nullptr for
+        the computer's own), as tests do. */
+    void setStoragePlatform (Usb::Platform::Backend* backend, DriveMatcher* matcher);
+
     /** Runs the per-slot, transmitter-check and drive-watch timers. */
     void timerCallback (int timerId) override;
 
@@ -225,6 +237,8 @@ private:
     juce::String consoleHost;
     int consolePort = 0;
     std::vector<juce::String> consoleDrives, padsDrives;
+    Usb::Platform::Backend* storageBackend = nullptr; ///< nullptr: the computer's
+    DriveMatcher* driveMatcher = nullptr;             ///< nullptr: the computer's
     std::unique_ptr<ZantorDevices> zantorDevices;
     std::unique_ptr<ZantorFirmwareUpdater> zantorUpdater;
     std::vector<DeviceSlot> slots;

@@ -85,3 +85,20 @@ TEST_F (SessionFixture, SwitcherNameChangeReachesTheSlot)
     const UID key{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.23"), DeviceClass::zantor};
     EXPECT_EQ (session->getDeviceState (key).name.get(), "Renamed");
 }
+
+TEST_F (SessionFixture, TwoSwitchersGetTwoSlotsKeyedByTheirAddressesAndARenameIsNoListChange)
+{
+    auto& devices = session->getZantorDevices();
+    devices.applyReplies ({switcherReply ("127.0.0.31", "A", "1.0.04.1"), switcherReply ("127.0.0.32", "B", "1.0.04.1")});
+    const UID a{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.31"), DeviceClass::zantor};
+    const UID b{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.32"), DeviceClass::zantor};
+    EXPECT_EQ (listChanges, (std::vector<UID>{a, b}));
+    EXPECT_EQ (slotIndexOf (a), 0);
+    EXPECT_EQ (slotIndexOf (b), 1);
+    EXPECT_EQ (session->getDeviceState (b).serialNumber, "B");
+
+    listChanges.clear();
+    devices.applyReplies ({{"127.0.0.32", "<zantor name=\"Booth\" serial_no=\"B\" sw_version=\"1.0.04.1\"/>", ZantorDevices::wired}});
+    EXPECT_EQ (session->getDeviceState (b).name.get(), "Booth");
+    EXPECT_TRUE (listChanges.empty());
+}
