@@ -347,7 +347,9 @@ TEST_F (SessionFixture, Pellan2ButtonModeAndRecordingModeFollowEachOther)
     w.recordingMode.set (WirelessTxDevice::recordingButton);
     EXPECT_EQ (w.buttonMode.get(), WirelessDevice::buttonRecord);
     w.recordingMode.set (WirelessTxDevice::recordingBackup);
-    EXPECT_EQ (w.buttonMode.get(), WirelessDevice::buttonNone);
+    // Leaving "Button" recording takes "Record" from the button; which function it then
+    // has, the transmitter object reads back from its unit.
+    EXPECT_NE (w.buttonMode.get(), WirelessDevice::buttonRecord);
 
     w.buttonMode.set (WirelessDevice::buttonMute); // no recording mode 3: untouched
     EXPECT_EQ (w.recordingMode.get(), WirelessTxDevice::recordingBackup);

@@ -24,7 +24,7 @@ struct Unit : AttachedUnitOf<WirelessDevice>
 };
 } // namespace
 
-TEST (WirelessAddressing, WritesSwapWhenAskedAndReadsNever)
+TEST (WirelessAddressing, WritesAndReadsSwapWhenAsked)
 {
     struct Row
     {
@@ -35,16 +35,19 @@ TEST (WirelessAddressing, WritesSwapWhenAskedAndReadsNever)
     };
     const Row rows[] = {
         {14, 0, false, 5, {14, 0, 5}, {14, 1, 0}},
-        {26, 14, true, 254, {14, 26, 254}, {26, 1, 14}},
-        {23, 14, true, 1, {14, 23, 1}, {23, 1, 14}},
-        {8, 13, true, 3, {13, 8, 3}, {8, 1, 13}},
+        {26, 14, true, 254, {14, 26, 254}, {14, 1, 26}},
+        {23, 14, true, 1, {14, 23, 1}, {14, 1, 23}},
+        {8, 13, true, 3, {13, 8, 3}, {13, 1, 8}},
         {81, 2, false, 1, {81, 2, 1}, {81, 1, 2}},
     };
     for (const auto& row : rows)
     {
         Unit u;
         EXPECT_TRUE (writeAddressedParameter (*u.device, row.p, row.i, row.value, row.swapped));
-        u.unit->setParameter (row.p, {9}, row.i);
+        if (row.swapped)
+            u.unit->setParameter (row.i, {9}, row.p);
+        else
+            u.unit->setParameter (row.p, {9}, row.i);
         uint8_t v = 0;
         EXPECT_TRUE (readAddressedParameter (*u.device, {row.p, row.i, row.swapped}, v));
         EXPECT_EQ (writeHeads (*u.unit, 3), Heads{row.write});

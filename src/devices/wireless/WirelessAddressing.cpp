@@ -12,5 +12,9 @@ bool writeAddressedParameter (WirelessDevice& unit, const WirelessAddress& addre
 
 bool readAddressedParameter (WirelessDevice& unit, const WirelessAddress& address, uint8_t& value)
 {
+    // A relayed transmitter's parameter p is read through the forwarding parameter i:
+    // [i][1][p]; [p][1][i] would read one of the receiver's own parameters instead.
+    if (address.swapped)
+        return unit.readParameter (address.index, &value, 1, address.parameter);
     return unit.readParameter (address.parameter, &value, 1, address.index);
 }

@@ -8,8 +8,9 @@
 
 /** Where a component's parameter lives on the unit. Writes send [parameter][index] (plain)
     or [index][parameter] (swapped: transmitters reached through their receiver, where index
-    is the receiver's forwarding parameter); reads always send [parameter][1][index]. Units
-    address their own parameters with index 0, plain. */
+    is the receiver's forwarding parameter); reads send [parameter][1][index], or
+    [index][1][parameter] when swapped (the forwarded read). Units address their own
+    parameters with index 0, plain. */
 struct WirelessAddress
 {
     uint8_t parameter = 0;
@@ -23,7 +24,8 @@ bool writeAddressedParameter (WirelessDevice& unit, uint8_t parameter, uint8_t i
 /** Writes one byte at address; true when the unit accepted. */
 bool writeAddressedParameter (WirelessDevice& unit, const WirelessAddress& address, uint8_t value);
 
-/** Reads one byte at address ([parameter][1][index]); true when the unit accepted. */
+/** Reads one byte at address ([parameter][1][index], swapped [index][1][parameter]); true
+    when the unit accepted. */
 bool readAddressedParameter (WirelessDevice& unit, const WirelessAddress& address, uint8_t& value);
 
 /** The pattern every setting component shares. */

@@ -6,7 +6,7 @@ WirelessButtonMode::WirelessButtonMode (WirelessDevice* unit_, bool* applying, i
     : unit (unit_)
     , applyingFlag (applying)
     , buttonModeVariant (variant)
-    , recordingMode (linked)
+    , linkedRecordingMode (linked)
     , markerParameter (marker)
     , muteParameter (mute)
     , indexByte (index)
@@ -14,14 +14,14 @@ WirelessButtonMode::WirelessButtonMode (WirelessDevice* unit_, bool* applying, i
 {
     handler = buttonMode.changed.connect ([this] (WirelessDevice::ButtonModeType b)
                                           { buttonModeChanged (b); });
-    if (recordingMode != nullptr)
-        link = recordingMode->changed.connect ([this] (WirelessTxDevice::RecordingModeType)
+    if (linkedRecordingMode != nullptr)
+        link = linkedRecordingMode->changed.connect ([this] (WirelessTxDevice::RecordingModeType)
                                                { linkedRecordingModeChanged(); });
 }
 
 WirelessTxDevice::RecordingModeType WirelessButtonMode::linkedMode() const
 {
-    return recordingMode != nullptr ? recordingMode->get() : WirelessTxDevice::recordingOff;
+    return linkedRecordingMode != nullptr ? linkedRecordingMode->get() : WirelessTxDevice::recordingOff;
 }
 
 WirelessDevice::ButtonModeType WirelessButtonMode::decode (uint8_t marker, uint8_t mute, WirelessTxDevice::RecordingModeType recording) const
@@ -63,8 +63,8 @@ void WirelessButtonMode::buttonModeChanged (WirelessDevice::ButtonModeType b)
         writeAddressedParameter (*unit, muteParameter, indexByte, mute, swappedAddressing);
     }
 
-    if (recordingMode != nullptr && candidate != recordingMode->get())
-        recordingMode->set (candidate);
+    if (linkedRecordingMode != nullptr && candidate != linkedRecordingMode->get())
+        linkedRecordingMode->set (candidate);
 }
 
 bool WirelessButtonMode::refreshButtonMode (bool)

@@ -46,7 +46,7 @@ private:
     WirelessDevice* unit;
     bool* applyingFlag;
     const int buttonModeVariant;
-    Property_Base<WirelessTxDevice::RecordingModeType>* recordingMode;
+    Property_Base<WirelessTxDevice::RecordingModeType>* linkedRecordingMode;
     const uint8_t markerParameter, muteParameter;
     const uint8_t indexByte;
     const bool swappedAddressing;

@@ -1,0 +1,20 @@
+#include "devices/GalvoRx.h"
+
+#include "devices/WirelessTxThruDevice.h"
+
+GalvoRx::GalvoRx (HidDevices& devices)
+    : WirelessRxDevice (devices, WirelessTxThruDevice::factory())
+{
+    mapCoarseAndFine = false;
+}
+
+GalvoRx::~GalvoRx()
+{
+    stopPollTimer();
+}
+
+void GalvoRx::update()
+{
+    updateInProgress = true;
+    updateInProgress = false;
+}

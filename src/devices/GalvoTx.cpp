@@ -1,0 +1,11 @@
+#include "devices/GalvoTx.h"
+
+GalvoTx::GalvoTx (HidDevices& devices)
+    : WirelessTxDevice (devices, 0)
+{
+}
+
+GalvoTx::~GalvoTx()
+{
+    stopPollTimer();
+}

@@ -1,0 +1,11 @@
+#include "devices/LumeoTx.h"
+
+LumeoTx::LumeoTx (HidDevices& devices)
+    : WirelessTxDevice (devices, 0)
+{
+}
+
+LumeoTx::~LumeoTx()
+{
+    stopPollTimer();
+}

@@ -1,0 +1,37 @@
+#include "devices/OstrelTx.h"
+
+#include "sync/FirmwareVersion.h"
+
+bool isOstrelFirmwareBelowLongReports (uint8_t major, uint8_t minor, uint8_t patch)
+{
+    const FirmwareVersion threshold{ostrelLongReportVersion[0], ostrelLongReportVersion[1], ostrelLongReportVersion[2]};
+    return FirmwareVersion{major, minor, patch} < threshold;
+}
+
+OstrelTx::OstrelTx (HidDevices& devices)
+    : WirelessTxDevice (devices, 0)
+    , WirelessGainwise (this, &applyingDeviceValues, 21)
+    , WirelessLEDsBrightness (this, &applyingDeviceValues, 12, 0, false)
+{
+}
+
+OstrelTx::~OstrelTx()
+{
+    stopPollTimer();
+}
+
+void OstrelTx::update()
+{
+    if (getRole() == roleNotWireless)
+        return;
+
+    const ScopedFlag applying (&applyingDeviceValues);
+    WirelessTxDevice::update();
+    refreshGainwise (true);
+    refreshLedsBrightness();
+}
+
+bool OstrelTx::isFirmwareBelow (uint8_t major, uint8_t minor, uint8_t patch)
+{
+    return isOstrelFirmwareBelowLongReports (major, minor, patch);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "WirelessTestSupport.h"
+
+#include "devices/CameraGainTable.h"
+#include "devices/WirelessRxDevice.h"
+#include "devices/WirelessTxThruDevice.h"
+
+#include <type_traits>
+
+namespace wireless_testing
+{
+/** The session's camera gain table, loaded once. */
+inline const CameraGainTable& sharedCameraTable()
+{
+    static const auto table = loadCameraGainTable();
+    return table;
+}
+
+/** A model object on an emulated unit; a receiver's two relayed transmitters are made
+    steppable as well (their results queue on the same bench). */
+template <typename D>
+struct ModelUnit : AttachedUnitOf<D>
+{
+    template <typename... Args>
+    explicit ModelUnit (uint16_t productId, uint16_t release = 0x0300, Args&&... args)
+        : AttachedUnitOf<D> (productId, release, std::forward<Args> (args)...)
+    {
+        if constexpr (std::is_base_of_v<WirelessRxDevice, D>)
+            for (auto& t : this->device->transmitters)
+                if (t != nullptr)
+                {
+                    this->bench.prepare (t->transmitter());
+                    if (auto* thru = dynamic_cast<WirelessTxThruDevice*> (t.get()))
+                        thru->lumeoReplyTimeoutMs = 30;
+                }
+    }
+
+    /** The relayed transmitter at position i of a receiver. */
+    WirelessTxThruDevice& relayed (size_t i)
+    {
+        return dynamic_cast<WirelessTxThruDevice&> (*this->device->transmitters[i]);
+    }
+
+    /** Stores value under every (id, sub-index 0) given, so reads of them succeed. */
+    void store (std::initializer_list<uint8_t> ids, std::vector<uint8_t> value = {0})
+    {
+        for (auto id : ids)
+            this->unit->setParameter (id, value);
+    }
+
+    /** The ids of every read the unit received, in order. */
+    std::vector<int> readIds() const
+    {
+        std::vector<int> ids;
+        for (const auto& r : this->unit->parameterReads())
+            ids.push_back (r.id());
+        return ids;
+    }
+};
+} // namespace wireless_testing
