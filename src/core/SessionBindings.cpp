@@ -2,9 +2,12 @@
 
 #include "audio/CommsInputDevice.h"
 #include "core/DeviceClasses.h"
+#include "core/SessionConsoleBindings.h"
 #include "core/SessionWirelessBindings.h"
 #include "devices/ProcessingModelDefaults.h"
 #include "devices/Rimbel.h"
+#include "devices/console/Halvex.h"
+#include "devices/console/Quelby.h"
 #include "devices/usbmic/ArvolaFifthGen.h"
 #include "devices/usbmic/BelvixUsb.h"
 #include "devices/usbmic/MarvenPlus.h"
@@ -179,6 +182,19 @@ bool bindDeviceToSlot (Session::DeviceSlot& slot, BindingLinks& links)
     auto& object = *slot.device;
     switch (slot.uid.deviceClass)
     {
+    case DeviceClass::halvex:
+    case DeviceClass::brisko:
+        return bindAs<Halvex> (object, [&] (Halvex& d)
+                               {
+                                   bindConsole (slot.console, d, links);
+                                   bindHalvex (slot.halvex, d, links);
+                                   return true; });
+    case DeviceClass::quelby:
+        return bindAs<Quelby> (object, [&] (Quelby& d)
+                               {
+                                   bindConsole (slot.console, d, links);
+                                   bindQuelby (slot.quelby, d, links);
+                                   return true; });
     case DeviceClass::rimbel:
         return bindAs<Rimbel> (object, [&] (Rimbel& d)
                                { return bindRimbel (slot, d, links); });
@@ -218,6 +234,8 @@ void unbindSlot (Session::DeviceSlot& slot, BindingLinks& links)
     links.clear();
     unbindProcessing (slot.processing);
     unbindProcessing (slot.processing2);
+    unbindConsoleProcessing (slot.halvex);
+    unbindConsoleProcessing (slot.quelby);
     slot.saveToMicrophoneConnection.disconnect();
     slot.wireless.timecodeResetConnection.disconnect();
 }
