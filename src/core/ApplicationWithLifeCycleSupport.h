@@ -1,11 +1,94 @@
 #pragma once
 
+#include "core/ErrorAlert.h"
+#include "core/NamedProcessLock.h"
+#include "sync/Property.h"
+#include "sync/Signals.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The program's base application class: a JUCE application that later gains the
-    observable suspended state and the in-process restart. */
-class ApplicationWithLifeCycleSupport : public juce::JUCEApplication
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+/** The program's base application class: a JUCE application with an observable suspended
+    state, an in-process restart and the named locks that keep one copy running and find
+    the maker's other applications. */
+class ApplicationWithLifeCycleSupport : public juce::JUCEApplication, private juce::AsyncUpdater
 {
 public:
-    ApplicationWithLifeCycleSupport() = default;
+    /** A running sibling application: its id and its name. */
+    using SiblingApp = std::pair<int, juce::String>;
+
+    /** What start-up takes from outside the process; tests replace each part before
+        initialise. */
+    struct Environment
+    {
+        /** Where the named locks are taken. */
+        juce::File lockFolder = getProcessLockFolder();
+        /** Shows the message that stops start-up. */
+        ErrorAlert* errorAlert = &ErrorAlert::system();
+        /** Ends the application. */
+        std::function<void()> quit = []
+        { juce::JUCEApplicationBase::quit(); };
+    };
+
+    ApplicationWithLifeCycleSupport();
+    ~ApplicationWithLifeCycleSupport() override;
+
+    /** True between a system suspend and the next resume; the session detaches its devices
+        while it is true. (Named apart from the framework's suspended() hook it follows.) */
+    Property_Base<bool> suspendedState{false};
+
+    /** Emitted by the user interface to ask for a restart. The restart runs on the next
+        turn of the message loop, so the component that emitted it may be deleted by it. */
+    sigslot::signal<> restart;
+
+    /** Start-up's outside parts. */
+    Environment environment;
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+
+    /** Called when the system suspends: sets suspendedState unless already set. */
+    void suspended() override;
+    /** Called when the system resumes: clears suspendedState when set. */
+    void resumed() override;
+
+    /** Hides every window, closes pop-up menus, shuts down and initialises again in this process. */
+    void restartApplication();
+
+    /** Returns the name of a sibling application by id (0 is this program); empty for others. */
+    static juce::String siblingAppName (int id);
+
+    /** Returns a new, not yet entered lock named after the sibling application `id`. */
+    static std::unique_ptr<NamedProcessLock> createSiblingAppLock (int id, const juce::File& lockFolder = getProcessLockFolder());
+
+    /** Returns the first sibling application (ids 3 then 4) whose lock is held elsewhere;
+        leaves no lock held. */
+    static std::optional<SiblingApp> findRunningSiblingApp (const juce::File& lockFolder = getProcessLockFolder());
+
+    /** Returns the text shown when a sibling application runs. */
+    static juce::String siblingRunningMessage (const juce::String& siblingName);
+
+    /** Returns true while this object holds the single-instance lock. */
+    bool holdsSingleInstanceLock() const;
+
+protected:
+    /** Replaces the single-instance lock by a new one and enters it, waiting without limit
+        while another copy of the program holds it. Returns false only when the wait was
+        interrupted (Ctrl+C): start-up must then quit. A lock that cannot be taken at all
+        (no usable lock folder) does not stop the start. */
+    bool enterSingleInstanceLock();
+
+    /** Runs the sibling check; when a sibling runs shows the "Error" message, whose closing
+        quits, and returns true: start-up must then build nothing else. */
+    bool stopIfSiblingRunning();
+
+private:
+    void handleAsyncUpdate() override;
+
+    std::unique_ptr<NamedProcessLock> singleInstanceLock;
+    sigslot::scoped_connection restartConnection;
 };

@@ -20,12 +20,28 @@ bool CorvaneApplication::moreThanOneInstanceAllowed()
 
 void CorvaneApplication::initialise (const juce::String&)
 {
+    // A second copy waits here, without a window, until the first one has quit.
+    if (!enterSingleInstanceLock())
+    {
+        quit();
+        return;
+    }
+
+    if (stopIfSiblingRunning())
+        return;
+
+    // The sibling applications' virtual audio devices are never offered for playback.
+    outputDeviceWatcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{siblingAppName (3), siblingAppName (4)});
+    settings = std::make_unique<ApplicationSettings> (*outputDeviceWatcher);
+
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 
 void CorvaneApplication::shutdown()
 {
     mainWindow.reset();
+    settings.reset();
+    outputDeviceWatcher.reset();
 }
 
 void CorvaneApplication::systemRequestedQuit()

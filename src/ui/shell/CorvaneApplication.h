@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/ApplicationSettings.h"
 #include "core/ApplicationWithLifeCycleSupport.h"
+#include "core/OutputDeviceWatcher.h"
 #include "ui/shell/MainWindow.h"
 
 #include <memory>
@@ -21,6 +23,15 @@ public:
     void systemRequestedQuit() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
+    /** Returns the settings while the application runs (null before start and after a
+        stopped start). */
+    ApplicationSettings* getSettings() const noexcept { return settings.get(); }
+
+    /** Returns the main window while the application runs. */
+    MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
+
 private:
+    std::unique_ptr<OutputDeviceWatcher> outputDeviceWatcher;
+    std::unique_ptr<ApplicationSettings> settings;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -1,0 +1,93 @@
+#include "core/ApplicationSettings.h"
+
+#include "core/OutputDeviceWatcher.h"
+
+namespace
+{
+juce::var textOf (const juce::String& value)
+{
+    return value;
+}
+
+juce::var numberOf (int value)
+{
+    return value;
+}
+
+juce::var flagOf (bool value)
+{
+    return value;
+}
+} // namespace
+
+juce::String ApplicationSettings::fileName()
+{
+    return juce::String (applicationName) + ".settings";
+}
+
+template <typename T, typename ToText>
+void ApplicationSettings::connectSetter (Property_Base<T>& property, const char* key, ToText toText)
+{
+    // PropertySet::setValue leaves the file untouched when the text is unchanged.
+    connections.emplace_back (property.changed.connect ([this, key, toText] (const T& value)
+                                                        { file->setValue (key, toText (value)); }));
+}
+
+ApplicationSettings::ApplicationSettings (OutputDeviceWatcher& watcher, const juce::File& folder, FileWriter& writer, int saveDelayMs)
+    : OutputDevice (watcher.defaultDevice.get())
+{
+    file = std::make_unique<SettingsFile> (folder.getChildFile (fileName()), saveDelayMs, writer);
+    auto& stored = *file;
+
+    Appearance.set (static_cast<AppearanceType> (stored.getIntValue ("Appearance", static_cast<int> (Appearance.get()))));
+    connectSetter (Appearance, "Appearance", [] (AppearanceType value)
+                   { return numberOf (static_cast<int> (value)); });
+
+    Language.set ("en");
+
+    // "OutputDevice": follow the system default from now on, forced, so that choosing the
+    // current default again still reopens the device.
+    OutputDevice.set (watcher.defaultDevice.get());
+    connections.emplace_back (watcher.defaultDevice.changed.connect (&Property_Base<juce::String>::forceSet, &OutputDevice));
+    const auto storedDevice = stored.getValue ("OutputDevice", {});
+    if (storedDevice.isNotEmpty() && watcher.getOutputDeviceNames().contains (storedDevice))
+        OutputDevice.set (storedDevice);
+    else
+        OutputDevice.set (watcher.defaultDevice.get());
+    connectSetter (OutputDevice, "OutputDevice", textOf);
+
+    LocalContentsPath.set (stored.getValue ("LocalContentsPath", LocalContentsPath.get()));
+    connectSetter (LocalContentsPath, "LocalContentsPath", textOf);
+
+    // From here on each value is also written back at once, so a first start stores them.
+    HalvexIp.set (stored.getValue ("HalvexIp", HalvexIp.get()));
+    connectSetter (HalvexIp, "HalvexIp", textOf);
+    stored.setValue ("HalvexIp", HalvexIp.get());
+
+    HalvexPort.set (stored.getIntValue ("HalvexPort", 1234));
+    connectSetter (HalvexPort, "HalvexPort", numberOf);
+    stored.setValue ("HalvexPort", HalvexPort.get());
+
+    SkipCorvaneUpdate.set (stored.getValue ("SkipCorvaneUpdate", {}));
+    connectSetter (SkipCorvaneUpdate, "SkipCorvaneUpdate", textOf);
+    stored.setValue ("SkipCorvaneUpdate", SkipCorvaneUpdate.get());
+
+    for (auto [property, key] : {std::pair{&DontAskAutomount, "DontAskAutomount"},
+                                 std::pair{&DontCheckManifest, "DontCheckManifest"},
+                                 std::pair{&DontShowZantorAutoSwitching, "DontShowZantorAutoSwitching"}})
+    {
+        property->set (stored.getBoolValue (key, false));
+        connectSetter (*property, key, flagOf);
+        stored.setValue (key, flagOf (property->get()));
+    }
+
+    lastZantorMediaPath.set (stored.getValue ("lastZantorMediaPath", {}));
+    connectSetter (lastZantorMediaPath, "lastZantorMediaPath", textOf);
+    stored.setValue ("lastZantorMediaPath", lastZantorMediaPath.get());
+}
+
+ApplicationSettings::~ApplicationSettings()
+{
+    connections.clear();
+    file.reset();
+}

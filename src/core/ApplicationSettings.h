@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/ApplicationFolders.h"
+#include "core/SettingsFile.h"
+#include "sync/FileWriter.h"
+#include "sync/Property.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class OutputDeviceWatcher;
+
+/** The program's persistent user settings: one observable property per setting, loaded
+    from the settings file; every later change of a persisted property is stored in the
+    file, which is written 3000 ms after the last change and when this object goes.
+
+    The file is "Corvane.settings" in the settings folder (~/.config/Velk). Message thread
+    only. Member names are the settings' keys. */
+class ApplicationSettings final
+{
+public:
+    /** The appearance choice of the settings page; stored as its integer value. */
+    enum class AppearanceType : int32_t
+    {
+        followSystem = 0,
+        light = 1,
+        dark = 2
+    };
+
+    /** Opens the file in `folder` and loads every setting; "OutputDevice" then follows the
+        watcher's default output device. `saveDelayMs` is the delayed save's wait. */
+    explicit ApplicationSettings (OutputDeviceWatcher& watcher,
+                                  const juce::File& folder = getApplicationDataFolder(),
+                                  FileWriter& writer = FileWriter::system(),
+                                  int saveDelayMs = 3000);
+
+    /** Stops storing changes, then writes pending changes. */
+    ~ApplicationSettings();
+
+    Property_Base<AppearanceType> Appearance{AppearanceType::followSystem};
+    /** Never read from nor written to the file: the language is "en" unless set during a run. */
+    Property_Base<juce::String> Language{"en"};
+    Property_Base<juce::String> OutputDevice;
+    Property_Base<juce::String> LocalContentsPath;
+    Property_Base<juce::String> HalvexIp;
+    Property_Base<int> HalvexPort{1234};
+    /** The version the user chose to skip; empty when none (read as 0.0.0). */
+    Property_Base<juce::String> SkipCorvaneUpdate{"0.0.0"};
+    Property_Base<bool> DontAskAutomount{false};
+    Property_Base<bool> DontCheckManifest{false};
+    Property_Base<bool> DontShowZantorAutoSwitching{false};
+    Property_Base<juce::String> lastZantorMediaPath;
+
+    /** Returns the settings file. */
+    SettingsFile& getSettingsFile() noexcept { return *file; }
+
+    /** Returns the settings file's name inside the settings folder. */
+    static juce::String fileName();
+
+private:
+    template <typename T, typename ToText>
+    void connectSetter (Property_Base<T>& property, const char* key, ToText toText);
+
+    std::unique_ptr<SettingsFile> file;
+    std::vector<sigslot::scoped_connection> connections;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ApplicationSettings)
+};

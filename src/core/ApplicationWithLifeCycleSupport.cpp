@@ -1,0 +1,140 @@
+#include "core/ApplicationWithLifeCycleSupport.h"
+
+#include "core/ApplicationFolders.h"
+
+namespace
+{
+// Id 0 is this program and is skipped; the others are tried in this order.
+constexpr int siblingCheckList[] = {0, 3, 4};
+} // namespace
+
+ApplicationWithLifeCycleSupport::ApplicationWithLifeCycleSupport()
+{
+    restartConnection = restart.connect ([this]
+                                         { triggerAsyncUpdate(); });
+}
+
+ApplicationWithLifeCycleSupport::~ApplicationWithLifeCycleSupport()
+{
+    cancelPendingUpdate();
+}
+
+void ApplicationWithLifeCycleSupport::initialise (const juce::String&)
+{
+}
+
+void ApplicationWithLifeCycleSupport::shutdown()
+{
+}
+
+void ApplicationWithLifeCycleSupport::suspended()
+{
+    suspendedState.set (true);
+}
+
+void ApplicationWithLifeCycleSupport::resumed()
+{
+    suspendedState.set (false);
+}
+
+void ApplicationWithLifeCycleSupport::handleAsyncUpdate()
+{
+    restartApplication();
+}
+
+void ApplicationWithLifeCycleSupport::restartApplication()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = desktop.getComponent (i))
+            window->setVisible (false);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    shutdown();
+
+    juce::Typeface::clearTypefaceCache();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    initialise ({});
+}
+
+juce::String ApplicationWithLifeCycleSupport::siblingAppName (int id)
+{
+    switch (id)
+    {
+    case 0:
+        return applicationName;
+    case 1:
+        return "Corvane Mobile";
+    case 2:
+        return "Kesvi";
+    case 3:
+        return "Ulbrek";
+    case 4:
+        return "Zeltra";
+    default:
+        return {};
+    }
+}
+
+std::unique_ptr<NamedProcessLock> ApplicationWithLifeCycleSupport::createSiblingAppLock (int id, const juce::File& lockFolder)
+{
+    return std::make_unique<NamedProcessLock> (siblingAppName (id), lockFolder);
+}
+
+std::optional<ApplicationWithLifeCycleSupport::SiblingApp> ApplicationWithLifeCycleSupport::findRunningSiblingApp (const juce::File& lockFolder)
+{
+    for (const int id : siblingCheckList)
+    {
+        if (id == 0)
+            continue;
+
+        auto lock = createSiblingAppLock (id, lockFolder);
+        if (lock->enter (0))
+        {
+            lock->exit();
+            continue;
+        }
+
+        // A lock file that cannot even be opened says nothing about the sibling.
+        if (!lock->wasHeldElsewhere())
+            continue;
+
+        return SiblingApp{id, siblingAppName (id)};
+    }
+
+    return std::nullopt;
+}
+
+juce::String ApplicationWithLifeCycleSupport::siblingRunningMessage (const juce::String& siblingName)
+{
+    return siblingName + " is running, please close it before running " + applicationName + ".";
+}
+
+bool ApplicationWithLifeCycleSupport::holdsSingleInstanceLock() const
+{
+    return singleInstanceLock != nullptr && singleInstanceLock->isLocked();
+}
+
+bool ApplicationWithLifeCycleSupport::enterSingleInstanceLock()
+{
+    // The old lock goes first: entering a second lock of the same name would wait forever.
+    singleInstanceLock.reset();
+    singleInstanceLock = createSiblingAppLock (0, environment.lockFolder);
+    if (singleInstanceLock->enter (0) || !singleInstanceLock->wasHeldElsewhere())
+        return true;
+
+    juce::Logger::writeToLog ("Another copy of " + juce::String (applicationName) + " is running; waiting for it to quit.");
+    return singleInstanceLock->enter (-1) || !singleInstanceLock->wasHeldElsewhere();
+}
+
+bool ApplicationWithLifeCycleSupport::stopIfSiblingRunning()
+{
+    const auto sibling = findRunningSiblingApp (environment.lockFolder);
+    if (!sibling.has_value())
+        return false;
+
+    environment.errorAlert->show ("Error", siblingRunningMessage (sibling->second), environment.quit);
+    return true;
+}

@@ -1,0 +1,94 @@
+#include "core/SettingsFile.h"
+
+namespace
+{
+const juce::Identifier fileTag ("PROPERTIES");
+const juce::Identifier valueTag ("VALUE");
+const juce::Identifier nameAttribute ("name");
+const juce::Identifier valueAttribute ("val");
+} // namespace
+
+SettingsFile::SettingsFile (const juce::File& settingsFile, int delayMs, FileWriter& fileWriter)
+    : juce::PropertySet (false)
+    , file (settingsFile)
+    , saveDelayMs (delayMs)
+    , writer (fileWriter)
+{
+    load();
+}
+
+SettingsFile::~SettingsFile()
+{
+    stopTimer();
+    saveIfNeeded();
+}
+
+void SettingsFile::load()
+{
+    if (!file.existsAsFile())
+        return;
+
+    auto root = juce::XmlDocument::parse (file);
+    if (root == nullptr || !root->hasTagName (fileTag.toString()))
+        return;
+
+    for (auto* element : root->getChildWithTagNameIterator (valueTag.toString()))
+    {
+        const auto key = element->getStringAttribute (nameAttribute);
+        if (key.isEmpty())
+            continue;
+
+        // The framework stores a nested XML value as the element's child instead of "val".
+        if (!element->hasAttribute (valueAttribute.toString()) && element->getFirstChildElement() != nullptr)
+            getAllProperties().set (key, element->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+        else
+            getAllProperties().set (key, element->getStringAttribute (valueAttribute));
+    }
+}
+
+void SettingsFile::propertyChanged()
+{
+    needsWriting = true;
+
+    if (saveDelayMs > 0)
+        startTimer (saveDelayMs);
+    else if (saveDelayMs == 0)
+        saveIfNeeded();
+}
+
+void SettingsFile::timerCallback()
+{
+    runDelayedSave();
+}
+
+void SettingsFile::runDelayedSave()
+{
+    stopTimer();
+    saveIfNeeded();
+}
+
+bool SettingsFile::saveIfNeeded()
+{
+    return needsWriting ? save() : true;
+}
+
+bool SettingsFile::save()
+{
+    juce::XmlElement doc (fileTag);
+    {
+        const juce::ScopedLock sl (getLock());
+        const auto& values = getAllProperties();
+        for (int i = 0; i < values.size(); ++i)
+        {
+            auto* element = doc.createNewChildElement (valueTag);
+            element->setAttribute (nameAttribute, values.getAllKeys()[i]);
+            element->setAttribute (valueAttribute, values.getAllValues()[i]);
+        }
+    }
+
+    if (!writer.writeTextAtomically (file, doc.toString()))
+        return false;
+
+    needsWriting = false;
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "sync/FileWriter.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+/** A set of text values kept in a file in the framework's properties format (root element
+    "PROPERTIES", one "VALUE" element per key with the attributes "name" and "val").
+
+    A change is saved a while after the last change, and at the latest when the object is
+    destroyed. Every save writes a temporary file and renames it over the old one through
+    the FileWriter, so a crash or a failed write mid-save leaves the previous file whole.
+    Key names are compared case-sensitively. Message thread only.
+*/
+class SettingsFile final : public juce::PropertySet, private juce::Timer
+{
+public:
+    /** Loads `file` (missing or unreadable: no keys); changes are saved `saveDelayMs`
+        after the last change (0: at once; negative: only when asked or destroyed). */
+    explicit SettingsFile (const juce::File& file, int saveDelayMs = 3000, FileWriter& writer = FileWriter::system());
+
+    /** Saves pending changes. */
+    ~SettingsFile() override;
+
+    /** Returns the file the values are kept in. */
+    const juce::File& getFile() const noexcept { return file; }
+
+    /** Returns true while changes wait to be saved. */
+    bool needsToBeSaved() const noexcept { return needsWriting; }
+
+    /** Saves when changes are pending; returns false when a save was needed and failed. */
+    bool saveIfNeeded();
+
+    /** Writes every value now; returns false when the write failed (the changes then stay
+        pending). */
+    bool save();
+
+    /** Returns true while the delayed save is waiting. */
+    bool isSaveScheduled() const { return isTimerRunning(); }
+
+    /** Returns the delay of the delayed save in milliseconds. */
+    int getSaveDelayMs() const noexcept { return saveDelayMs; }
+
+    /** Runs the delayed save now (what its timer does when it fires). */
+    void runDelayedSave();
+
+protected:
+    void propertyChanged() override;
+
+private:
+    void timerCallback() override;
+    void load();
+
+    const juce::File file;
+    const int saveDelayMs;
+    FileWriter& writer;
+    bool needsWriting = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsFile)
+};

@@ -1,0 +1,175 @@
+#include "emulators/LocalPeer.h"
+
+#include "TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace
+{
+/** A display of the test's own, so that windows of tests running side by side never mix. */
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        if (!emulators::LocalPeer::isAvailable ("Xvfb"))
+            return;
+        // Xvfb picks a free display and writes its number to the given descriptor.
+        if (!server.start ({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}))
+            return;
+        for (int i = 0; i < 200 && name.isEmpty(); ++i)
+        {
+            const auto number = server.getOutput().trim();
+            if (number.isNotEmpty() && number.containsOnly ("0123456789"))
+                name = ":" + number;
+            else
+                juce::Thread::sleep (25);
+        }
+    }
+
+    bool isReady() const { return name.isNotEmpty(); }
+
+    /** Returns how many windows carry this title. */
+    int countWindows (const juce::String& title) const
+    {
+        juce::ChildProcess xwininfo;
+        if (!xwininfo.start (juce::StringArray{"xwininfo", "-display", name, "-root", "-tree"}))
+            return -1;
+        // A line reads: id "title": ("class" "class") geometry; the class is the program's name.
+        const auto quoted = "\"" + title + "\":";
+        int count = 0;
+        for (const auto& line : juce::StringArray::fromLines (xwininfo.readAllProcessOutput()))
+            if (line.contains (quoted))
+                ++count;
+        return count;
+    }
+
+    /** Waits until a window with this title exists. */
+    bool waitForWindow (const juce::String& title, const emulators::LocalPeer& app) const
+    {
+        for (int i = 0; i < 600; ++i)
+        {
+            if (countWindows (title) > 0)
+                return true;
+            if (!app.isRunning())
+                return false;
+            juce::Thread::sleep (50);
+        }
+        return false;
+    }
+
+    juce::String name;
+
+private:
+    emulators::LocalPeer server;
+};
+
+/** Returns true while someone holds the lock file (the system's advisory lock). */
+bool isHeld (const juce::File& lockFile)
+{
+    const int fd = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock (fd, LOCK_EX | LOCK_NB) != 0;
+    ::close (fd);
+    return held;
+}
+
+/** Holds one named lock from another process, as a running sibling application does. */
+bool holdLock (emulators::LocalPeer& holder, const juce::File& lockFile)
+{
+    if (!holder.start ({"flock", lockFile.getFullPathName(), "sleep", "120"}))
+        return false;
+    for (int i = 0; i < 400; ++i)
+    {
+        if (isHeld (lockFile))
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return false;
+}
+
+class ApplicationStartLocks : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!display.isReady() || !emulators::LocalPeer::isAvailable ("flock") || !emulators::LocalPeer::isAvailable ("xwininfo"))
+            GTEST_SKIP() << "needs Xvfb, xwininfo and flock";
+    }
+
+    /** Starts the application with the test's own home, lock folder and display. */
+    bool startApplication (emulators::LocalPeer& app)
+    {
+        return app.start ({"env",
+                           "HOME=" + home.dir.getFullPathName(),
+                           "XDG_RUNTIME_DIR=" + runtime.dir.getFullPathName(),
+                           "DISPLAY=" + display.name,
+                           CORVANE_APP_PATH});
+    }
+
+    PrivateDisplay display;
+    testing_support::TempDirectory home{"corvane-home"};
+    testing_support::TempDirectory runtime{"corvane-run"};
+};
+} // namespace
+
+TEST_F (ApplicationStartLocks, RunningSiblingApplicationStopsStartWithTheErrorMessage)
+{
+    emulators::LocalPeer ulbrek, zeltra;
+    ASSERT_TRUE (holdLock (zeltra, runtime.dir.getChildFile ("Zeltra")));
+    ASSERT_TRUE (holdLock (ulbrek, runtime.dir.getChildFile ("Ulbrek")));
+
+    emulators::LocalPeer app;
+    ASSERT_TRUE (startApplication (app));
+
+    EXPECT_TRUE (app.waitForOutput ("Error: Ulbrek is running, please close it before running Corvane.", 30000)) << app.getOutput();
+    EXPECT_TRUE (display.waitForWindow ("Error", app)) << app.getOutput();
+    EXPECT_EQ (display.countWindows ("Corvane"), 0) << "nothing else is built";
+    EXPECT_FALSE (home.dir.getChildFile (".config/Velk/Corvane.settings").exists());
+
+    EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
+}
+
+TEST_F (ApplicationStartLocks, SecondCopyWaitsWithoutAWindowUntilTheFirstHasQuit)
+{
+    emulators::LocalPeer first;
+    ASSERT_TRUE (startApplication (first));
+    ASSERT_TRUE (display.waitForWindow ("Corvane", first)) << first.getOutput();
+    const int windowsOfOneCopy = display.countWindows ("Corvane");
+    ASSERT_TRUE (isHeld (runtime.dir.getChildFile ("Corvane")));
+
+    emulators::LocalPeer second;
+    ASSERT_TRUE (startApplication (second));
+    ASSERT_TRUE (second.waitForOutput ("waiting for it to quit", 30000)) << second.getOutput();
+    for (int i = 0; i < 30; ++i)
+    {
+        juce::Thread::sleep (50);
+        ASSERT_TRUE (second.isRunning()) << second.getOutput();
+        ASSERT_EQ (display.countWindows ("Corvane"), windowsOfOneCopy) << "the second copy must wait without a window";
+    }
+
+    EXPECT_EQ (first.interruptAndWait (20000), 0) << first.getOutput();
+    EXPECT_TRUE (display.waitForWindow ("Corvane", second)) << "the second copy starts once the first has quit\n"
+                                                            << second.getOutput();
+    EXPECT_EQ (second.interruptAndWait (20000), 0) << second.getOutput();
+}
+
+TEST_F (ApplicationStartLocks, AWaitingCopyEndsOnCtrlC)
+{
+    emulators::LocalPeer firstCopy;
+    ASSERT_TRUE (holdLock (firstCopy, runtime.dir.getChildFile ("Corvane")));
+
+    emulators::LocalPeer app;
+    ASSERT_TRUE (startApplication (app));
+    ASSERT_TRUE (app.waitForOutput ("Another copy of Corvane is running; waiting for it to quit.", 30000)) << app.getOutput();
+    juce::Thread::sleep (200); // the log line comes just before the wait itself begins
+
+    EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
+    EXPECT_EQ (display.countWindows ("Corvane"), 0);
+    EXPECT_FALSE (home.dir.getChildFile (".config/Velk/Corvane.settings").exists());
+}

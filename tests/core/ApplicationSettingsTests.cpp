@@ -1,0 +1,274 @@
+#include "core/ApplicationSettings.h"
+#include "core/OutputDeviceWatcher.h"
+#include "emulators/audio/TestAudioDeviceType.h"
+
+#include "TempDirectory.h"
+#include "TestFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+using Values = std::map<juce::String, juce::String>;
+
+/** Reads the settings file back as key-value texts. */
+Values readFile (const juce::File& file)
+{
+    Values values;
+    auto root = juce::XmlDocument::parse (file);
+    if (root == nullptr)
+        return values;
+    EXPECT_TRUE (root->hasTagName ("PROPERTIES"));
+    for (auto* e : root->getChildWithTagNameIterator ("VALUE"))
+        values[e->getStringAttribute ("name")] = e->getStringAttribute ("val");
+    return values;
+}
+
+/** Writes a settings file in the framework's format. */
+void writeFile (const juce::File& file, const Values& values)
+{
+    juce::XmlElement root ("PROPERTIES");
+    for (const auto& [key, value] : values)
+    {
+        auto* e = root.createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", value);
+    }
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (root.writeTo (file));
+}
+
+class ApplicationSettingsTest : public ::testing::Test
+{
+protected:
+    ApplicationSettingsTest()
+    {
+        system->outputs = {{"Speakers"}, {"Headphones"}, {"Zeltra Link"}};
+        OutputDeviceWatcher::DeviceSource source{[s = system]
+                                                 { return std::make_unique<emulators::TestAudioDeviceType> (s); },
+                                                 {}};
+        watcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{"Ulbrek", "Zeltra"}, source, 0);
+    }
+
+    std::unique_ptr<ApplicationSettings> load (FileWriter& writer = FileWriter::system())
+    {
+        return std::make_unique<ApplicationSettings> (*watcher, folder.dir, writer);
+    }
+
+    juce::File settingsFile() const { return folder.dir.getChildFile ("Corvane.settings"); }
+
+    testing_support::TempDirectory folder;
+    std::shared_ptr<emulators::TestAudioSystem> system = std::make_shared<emulators::TestAudioSystem>();
+    std::unique_ptr<OutputDeviceWatcher> watcher;
+};
+} // namespace
+
+TEST_F (ApplicationSettingsTest, FirstStartTakesTheDefaultsAndTheDelayedSaveWritesTheSevenWrittenBackKeys)
+{
+    auto settings = load();
+
+    EXPECT_EQ (settings->Appearance.get(), ApplicationSettings::AppearanceType::followSystem);
+    EXPECT_EQ (settings->Language.get(), "en");
+    EXPECT_EQ (settings->OutputDevice.get(), "Speakers");
+    EXPECT_EQ (settings->HalvexPort.get(), 1234);
+    EXPECT_EQ (settings->SkipCorvaneUpdate.get(), "") << "absent reads as empty, not as its initial 0.0.0";
+    EXPECT_FALSE (settings->DontCheckManifest.get());
+
+    auto& file = settings->getSettingsFile();
+    EXPECT_FALSE (settingsFile().exists()) << "nothing is written before the delayed save";
+    EXPECT_TRUE (file.isSaveScheduled());
+    EXPECT_EQ (file.getSaveDelayMs(), 3000);
+
+    file.runDelayedSave();
+    EXPECT_EQ (readFile (settingsFile()), (Values{{"HalvexIp", ""},
+                                                  {"HalvexPort", "1234"},
+                                                  {"SkipCorvaneUpdate", ""},
+                                                  {"DontAskAutomount", "0"},
+                                                  {"DontCheckManifest", "0"},
+                                                  {"DontShowZantorAutoSwitching", "0"},
+                                                  {"lastZantorMediaPath", ""}}));
+    EXPECT_FALSE (file.isSaveScheduled());
+}
+
+TEST_F (ApplicationSettingsTest, StoredTextsLoadAsTheirTypesRead)
+{
+    struct Case
+    {
+        const char* key;
+        const char* stored;
+        std::function<bool (ApplicationSettings&)> expected;
+    };
+    const Case cases[] = {
+        {"HalvexPort", "4321", [] (auto& s)
+         { return s.HalvexPort.get() == 4321; }},
+        {"HalvexPort", "not a port", [] (auto& s)
+         { return s.HalvexPort.get() == 0; }},
+        {"HalvexPort", "", [] (auto& s)
+         { return s.HalvexPort.get() == 0; }},
+        {"DontAskAutomount", "1", [] (auto& s)
+         { return s.DontAskAutomount.get(); }},
+        {"DontAskAutomount", "true", [] (auto& s)
+         { return !s.DontAskAutomount.get(); }},
+        {"DontCheckManifest", "2", [] (auto& s)
+         { return s.DontCheckManifest.get(); }},
+        {"DontCheckManifest", "-1", [] (auto& s)
+         { return s.DontCheckManifest.get(); }},
+        {"DontShowZantorAutoSwitching", "0", [] (auto& s)
+         { return !s.DontShowZantorAutoSwitching.get(); }},
+        {"Appearance", "2", [] (auto& s)
+         { return s.Appearance.get() == ApplicationSettings::AppearanceType::dark; }},
+        {"Language", "de", [] (auto& s)
+         { return s.Language.get() == "en"; }},
+        {"SkipCorvaneUpdate", "1.4.2", [] (auto& s)
+         { return s.SkipCorvaneUpdate.get() == "1.4.2"; }},
+        {"HalvexIp", "127.0.0.1", [] (auto& s)
+         { return s.HalvexIp.get() == "127.0.0.1"; }},
+        {"LocalContentsPath", "/home/u/Rec", [] (auto& s)
+         { return s.LocalContentsPath.get() == "/home/u/Rec"; }},
+        {"lastZantorMediaPath", "/media/a b", [] (auto& s)
+         { return s.lastZantorMediaPath.get() == "/media/a b"; }},
+        {"halvexport", "99", [] (auto& s)
+         { return s.HalvexPort.get() == 1234; }}, // keys are case-sensitive
+    };
+
+    for (const auto& c : cases)
+    {
+        writeFile (settingsFile(), {{c.key, c.stored}});
+        auto settings = load();
+        EXPECT_TRUE (c.expected (*settings)) << c.key << " = \"" << c.stored << "\"";
+    }
+}
+
+TEST_F (ApplicationSettingsTest, UnreadableFilesLoadAsNoKeys)
+{
+    for (const char* content : {"", "not xml at all", "<OTHER><VALUE name=\"HalvexPort\" val=\"9\"/></OTHER>", "<PROPERTIES><VALUE name="})
+    {
+        ASSERT_TRUE (settingsFile().replaceWithText (content));
+        auto settings = load();
+        EXPECT_EQ (settings->HalvexPort.get(), 1234) << content;
+        EXPECT_EQ (settings->SkipCorvaneUpdate.get(), "") << content;
+    }
+}
+
+TEST_F (ApplicationSettingsTest, StoredOutputDeviceIsKeptOnlyWhileItIsPresent)
+{
+    writeFile (settingsFile(), {{"OutputDevice", "Headphones"}});
+    EXPECT_EQ (load()->OutputDevice.get(), "Headphones");
+
+    for (const char* stored : {"USB Interface", "headphones", "Zeltra Link", ""})
+    {
+        writeFile (settingsFile(), {{"OutputDevice", stored}});
+        auto settings = load();
+        EXPECT_EQ (settings->OutputDevice.get(), "Speakers") << stored;
+        settings.reset();
+        EXPECT_EQ (readFile (settingsFile())["OutputDevice"], stored) << "the file keeps the old text until the setting changes";
+    }
+}
+
+TEST_F (ApplicationSettingsTest, OutputDeviceFollowsANewSystemDefaultUnlessItIsExcluded)
+{
+    auto settings = load();
+    juce::StringArray announced;
+    sigslot::scoped_connection c = settings->OutputDevice.changed.connect ([&] (const juce::String& n)
+                                                                           { announced.add (n); });
+
+    system->outputs.push_back ({"Ulbrek Virtual Output"});
+    system->defaultOutput = 3;
+    watcher->pollDevices();
+    EXPECT_EQ (settings->OutputDevice.get(), "Speakers");
+
+    system->defaultOutput = 1;
+    watcher->pollDevices();
+    EXPECT_EQ (settings->OutputDevice.get(), "Headphones");
+
+    // The user picks another device; a later change of the system default wins again, and
+    // it is announced even when the name equals the current choice, so the device reopens.
+    settings->OutputDevice.set ("Speakers");
+    system->defaultOutput = 0;
+    watcher->pollDevices();
+    EXPECT_EQ (announced, (juce::StringArray{"Headphones", "Speakers", "Speakers"}));
+
+    settings->getSettingsFile().runDelayedSave();
+    EXPECT_EQ (readFile (settingsFile())["OutputDevice"], "Speakers");
+}
+
+TEST_F (ApplicationSettingsTest, OnlyRealChangesMarkTheFileForSaving)
+{
+    auto settings = load();
+    auto& file = settings->getSettingsFile();
+    file.runDelayedSave();
+    ASSERT_FALSE (file.needsToBeSaved());
+
+    settings->HalvexPort.set (1234);
+    settings->HalvexPort.forceSet (1234); // the text in the file is already this
+    settings->Language.set ("fr");        // never stored
+    EXPECT_FALSE (file.needsToBeSaved());
+    EXPECT_FALSE (file.isSaveScheduled());
+
+    settings->HalvexPort.set (9000);
+    settings->DontAskAutomount.set (true);
+    settings->Appearance.set (ApplicationSettings::AppearanceType::light);
+    EXPECT_TRUE (file.isSaveScheduled());
+    file.runDelayedSave();
+
+    const auto values = readFile (settingsFile());
+    EXPECT_EQ (values.at ("HalvexPort"), "9000");
+    EXPECT_EQ (values.at ("DontAskAutomount"), "1");
+    EXPECT_EQ (values.at ("Appearance"), "1");
+    EXPECT_EQ (values.count ("Language"), 0u);
+}
+
+TEST_F (ApplicationSettingsTest, PendingChangesAreWrittenWhenTheSettingsGoAndReadBackNextTime)
+{
+    {
+        auto settings = load();
+        settings->HalvexIp.set ("127.0.0.1");
+        settings->SkipCorvaneUpdate.set ("2.0.1");
+        settings->LocalContentsPath.set ("/tmp/Recordings & <more>");
+        settings->OutputDevice.set ("Headphones");
+    }
+
+    auto settings = load();
+    EXPECT_EQ (settings->HalvexIp.get(), "127.0.0.1");
+    EXPECT_EQ (settings->SkipCorvaneUpdate.get(), "2.0.1");
+    EXPECT_EQ (settings->LocalContentsPath.get(), "/tmp/Recordings & <more>");
+    EXPECT_EQ (settings->OutputDevice.get(), "Headphones");
+}
+
+TEST_F (ApplicationSettingsTest, AFailedSaveLeavesThePreviousFileWholeAndRetriesLater)
+{
+    testing_support::FailingFileWriter writer;
+    {
+        auto settings = load (writer);
+        settings->HalvexIp.set ("127.0.0.1");
+    }
+    const auto before = settingsFile().loadFileAsString();
+    ASSERT_EQ (readFile (settingsFile())["HalvexIp"], "127.0.0.1");
+
+    for (int failMove = 0; failMove < 2; ++failMove)
+    {
+        writer.failWrite = [failMove] (const juce::File&)
+        { return failMove == 0; };
+        writer.failMove = [failMove] (const juce::File&)
+        { return failMove == 1; };
+
+        auto settings = load (writer);
+        settings->HalvexIp.set ("127.0.0.2");
+        auto& file = settings->getSettingsFile();
+        file.runDelayedSave();
+
+        EXPECT_EQ (settingsFile().loadFileAsString(), before) << "a crash or failure mid-write must lose nothing";
+        EXPECT_TRUE (file.needsToBeSaved());
+        EXPECT_EQ (folder.dir.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left behind";
+
+        writer.failWrite = nullptr;
+        writer.failMove = nullptr;
+        EXPECT_TRUE (file.saveIfNeeded());
+        EXPECT_EQ (readFile (settingsFile())["HalvexIp"], "127.0.0.2");
+
+        settings->HalvexIp.set ("127.0.0.1");
+        file.runDelayedSave();
+    }
+}
