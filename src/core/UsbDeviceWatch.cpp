@@ -23,19 +23,19 @@ bool UsbDeviceFilter::passes (const Usb::Device& device) const
 }
 
 UsbDeviceWatch::UsbDeviceWatch (UsbDeviceFilter f, Usb::Platform::Backend& backend)
+    : filter (std::move (f))
 {
+    // The detector's signals take no lock of their own: watches made on several threads
+    // connect to them one at a time, under the same lock.
+    const juce::SpinLock::ScopedLockType lock (sharedDetectorLock);
+    if (watchCount == 0)
     {
-        const juce::SpinLock::ScopedLockType lock (sharedDetectorLock);
-        if (watchCount == 0)
-        {
-            delete sharedDetector;
-            sharedDetector = new Usb::Detector (backend);
-        }
-        ++watchCount;
-        detector = sharedDetector;
+        delete sharedDetector;
+        sharedDetector = new Usb::Detector (backend);
     }
+    ++watchCount;
+    detector = sharedDetector;
 
-    filter = std::move (f);
     addedConnection = detector->deviceAdded.connect ([this] (const Usb::Device& d)
                                                      {
                                                          if (filter.passes (d))
@@ -48,10 +48,9 @@ UsbDeviceWatch::UsbDeviceWatch (UsbDeviceFilter f, Usb::Platform::Backend& backe
 
 UsbDeviceWatch::~UsbDeviceWatch()
 {
+    const juce::SpinLock::ScopedLockType lock (sharedDetectorLock);
     addedConnection.disconnect();
     removedConnection.disconnect();
-
-    const juce::SpinLock::ScopedLockType lock (sharedDetectorLock);
     if (--watchCount == 0)
     {
         delete sharedDetector;

@@ -22,7 +22,8 @@ struct UsbDeviceFilter
 
 /** Reports the USB devices passing its filter as they are plugged in and unplugged. All
     watches share one detector, made with the first watch and deleted with the last; devices
-    already present when a watch is made are not reported. */
+    already present when a watch is made are not reported. Watches may be made and deleted
+    on any thread, but not while the message thread is stepping the detector. */
 class UsbDeviceWatch
 {
 public:
@@ -40,8 +41,8 @@ public:
     Usb::Detector& getDetector() { return *detector; }
 
 private:
+    UsbDeviceFilter filter;
     Usb::Detector* detector = nullptr;
     sigslot::scoped_connection addedConnection;
     sigslot::scoped_connection removedConnection;
-    UsbDeviceFilter filter;
 };
