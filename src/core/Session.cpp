@@ -3,6 +3,8 @@
 #include "core/DeviceClasses.h"
 #include "core/DeviceFactory.h"
 #include "core/SessionBindings.h"
+#include "core/SessionWirelessBindings.h"
+#include "devices/WirelessTxThruDevice.h"
 #include "devices/HidRequests.h"
 #include "devices/KnownFirmware.h"
 #include "switcher/Zantor.h"
@@ -402,6 +404,16 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
         // Bound before the wireless reset below, so the reset's clock reaches the object.
         bindDeviceToSlot (slot, slotBindings[(size_t)index]);
     }
+    else if (DeviceClass::isRelayedTransmitter (deviceClass))
+    {
+        // A transmitter seen through its receiver mirrors the receiver's transmitter object.
+        if (auto* transmitter = findRelayedTransmitter (*this, slot.uid.id, deviceClass == DeviceClass::relayedTx1 ? 0 : 1))
+        {
+            bindTransmitterEntry (slot, *transmitter, slotBindings[(size_t)index], {pendingTransmitterKeys, applyingTransmitterKeys});
+            slot.serialNumber = transmitter->serialText.get();
+            slot.firmwareVersion = transmitter->firmwareVersion.get();
+        }
+    }
 
     if (contains (postUpdateResetIds, postUpdateResetLookupId (deviceClass, slot.uid.id, slot.serialNumber)))
         postUpdateResetIds.erase (std::remove (postUpdateResetIds.begin(), postUpdateResetIds.end(),
@@ -442,7 +454,8 @@ void Session::bindSlot (DeviceSlot& slot, int slotIndex)
     if (deviceClass == DeviceClass::rimbel)
         bindAudioInput (slot.audioInput2, *slot.audioInputs[1], links);
 
-    if (DeviceClass::isTransmitter (deviceClass) || DeviceClass::isRelayedTransmitter (deviceClass))
+    // Transmitter entries get these rules from their own binding.
+    if (DeviceClass::isTransmitter (deviceClass))
     {
         links.emplace_back (slot.wireless.buttonMode.changed.connect ([this, slotIndex] (WirelessDevice::ButtonModeType m)
                                                                       { onButtonModeChanged (slotIndex, m); }));

@@ -1,14 +1,25 @@
 #include "core/SessionWirelessBindings.h"
 
 #include "core/DeviceClasses.h"
+#include "devices/Dolvar.h"
+#include "devices/GalvoRx.h"
+#include "devices/GalvoTx.h"
+#include "devices/LumeoRx.h"
+#include "devices/LumeoTx.h"
+#include "devices/OstrelRx.h"
+#include "devices/OstrelTx.h"
+#include "devices/Pellan2Rx.h"
+#include "devices/Pellan2Tx.h"
+#include "devices/VarnelRx.h"
+#include "devices/VarnelTx.h"
 #include "devices/WirelessDevice.h"
 #include "devices/WirelessRxDevice.h"
 #include "devices/WirelessTxDevice.h"
-#include "devices/wireless/WirelessButtonMode.h"
-#include "devices/wireless/WirelessNestra.h"
-#include "devices/wireless/WirelessPairing.h"
+#include "devices/WirelessTxThruDevice.h"
 #include "devices/wireless/WirelessRecMode.h"
 #include "devices/wireless/WirelessSingleValueSettings.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -27,17 +38,6 @@ void follow (Property_Base<T>& deviceField, Property_Base<T>& slotField, Binding
                                                      { slotField.set (v); }));
 }
 
-/** Runs bind with the object's Part when the object has it; false when it does not. */
-template <typename Part, typename Bind>
-bool withPart (CommsTargeteable& object, Bind&& bind)
-{
-    auto* part = dynamic_cast<Part*> (&object);
-    if (part == nullptr)
-        return false;
-    bind (*part);
-    return true;
-}
-
 void connectRecordingFormatRule (WirelessState& state, BindingLinks& links)
 {
     links.emplace_back (state.recordingMode.changed.connect ([&state] (WirelessTxDevice::RecordingModeType)
@@ -46,112 +46,24 @@ void connectRecordingFormatRule (WirelessState& state, BindingLinks& links)
                                                             { applyRecordingFormatRule (state); }));
 }
 
-//==============================================================================
-// Links of the parts the models are assembled from; each returns false when the object
-// lacks the part.
-
-bool linkButtonMode (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
+void linkGainwise (WirelessGainwise& part, WirelessState& w, BindingLinks& links)
 {
-    return withPart<WirelessButtonMode> (o, [&] (WirelessButtonMode& p)
-                                         { link (p.buttonMode, w.buttonMode, links); });
+    link (part.gainwiseMode, w.gainwiseMode, links);
+    link (part.gainwiseLevel, w.gainwiseLevel, links);
 }
 
-bool linkBacklight (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
+/** Runs bind on the object when it is a Model; false (nothing bound) otherwise. */
+template <typename Model, typename Bind>
+bool bindModel (CommsTargeteable& object, Bind&& bind)
 {
-    return withPart<WirelessBackLight> (o, [&] (WirelessBackLight& p)
-                                        { link (p.backlight, w.backLight, links); });
-}
-
-bool linkSafetyChannel (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessSafetyChannel> (o, [&] (WirelessSafetyChannel& p)
-                                            { link (p.safetyChannel, w.safetyChannel, links); });
-}
-
-bool linkLavGain (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessLavGain> (o, [&] (WirelessLavGain& p)
-                                      { link (p.lavGain, w.lavGain, links); });
-}
-
-bool linkLedsBrightness (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessLEDsBrightness> (o, [&] (WirelessLEDsBrightness& p)
-                                             { link (p.ledsBrightness, w.ledBrightness, links); });
-}
-
-bool linkGainwise (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessGainwise> (o, [&] (WirelessGainwise& p)
-                                       {
-                                           link (p.gainwiseMode, w.gainwiseMode, links);
-                                           link (p.gainwiseLevel, w.gainwiseLevel, links); });
-}
-
-bool linkPairing (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessPairing> (o, [&] (WirelessPairing& p)
-                                      {
-                                          link (p.pairingState1, w.pairingState1, links);
-                                          link (p.pairingState2, w.pairingState2, links); });
-}
-
-bool linkLumeoPairing (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<LumeoPairing> (o, [&] (LumeoPairing& p)
-                                   {
-                                       link (p.pairingState1, w.pairingState1, links);
-                                       link (p.pairingState2, w.pairingState2, links); });
-}
-
-bool linkNestra (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessNestra> (o, [&] (WirelessNestra& p)
-                                     {
-                                         link (p.nestraConnected, w.nestraPresent, links);
-                                         link (p.nestraSerial, w.nestraId, links); });
-}
-
-bool linkDropout (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessDropoutEnabled> (o, [&] (WirelessDropoutEnabled& p)
-                                             { link (p.dropoutEnabled, w.dropoutEnabled, links); });
-}
-
-[[maybe_unused]] bool linkTimeoutEnabled (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessTimeoutEnabled> (o, [&] (WirelessTimeoutEnabled& p)
-                                             { link (p.timeoutEnabled, w.timeoutEnabled, links); });
-}
-
-[[maybe_unused]] bool linkLockMute (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessDolvarLockMute> (o, [&] (WirelessDolvarLockMute& p)
-                                             { link (p.lockMute, w.lockMute, links); });
-}
-
-bool linkHighPassFilter (CommsTargeteable& o, Session::DeviceSlot& slot, BindingLinks& links)
-{
-    return withPart<WirelessHpf> (o, [&] (WirelessHpf& p)
-                                  { bindHighPassFilter (slot.highPass, p.highPassFilter, links); });
-}
-
-bool linkRecordingMode (CommsTargeteable& o, WirelessState& w, BindingLinks& links)
-{
-    return withPart<WirelessRecMode> (o, [&] (WirelessRecMode& p)
-                                      { bindRecordingMode (w, p, links); });
-}
-
-bool bindReceiverBase (Session::DeviceSlot& slot, BindingLinks& links)
-{
-    return withPart<WirelessRxDevice> (*slot.device, [&] (WirelessRxDevice& rx)
-                                       { bindWirelessReceiver (slot, rx, links); });
-}
-
-bool bindTransmitterBase (Session::DeviceSlot& slot, BindingLinks& links)
-{
-    return withPart<WirelessTxDevice> (*slot.device, [&] (WirelessTxDevice& tx)
-                                       { bindWirelessTransmitter (slot, tx, links); });
+    auto* model = dynamic_cast<Model*> (&object);
+    if (model == nullptr)
+    {
+        jassertfalse; // the factory built an object of another class than the slot's
+        return false;
+    }
+    bind (*model);
+    return true;
 }
 } // namespace
 
@@ -205,96 +117,259 @@ bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links)
 
     auto& o = *slot.device;
     auto& w = slot.wireless;
-    bool ok = true;
+    const auto deviceClass = slot.uid.deviceClass;
 
-    switch (slot.uid.deviceClass)
+    switch (deviceClass)
     {
     case DeviceClass::pellan2Rx:
-        ok &= bindReceiverBase (slot, links);
-        ok &= linkButtonMode (o, w, links);
-        ok &= linkBacklight (o, w, links);
-        ok &= linkSafetyChannel (o, w, links);
-        break;
+        return bindModel<Pellan2Rx> (o, [&] (Pellan2Rx& d)
+                                     {
+                                         bindWirelessReceiver (slot, d, links);
+                                         link (d.buttonMode, w.buttonMode, links);
+                                         link (d.backlight, w.backLight, links);
+                                         link (d.safetyChannel, w.safetyChannel, links);
+                                         link (d.gainPresets, w.gainPresets, links); });
 
     case DeviceClass::pellan2Tx:
-        ok &= bindTransmitterBase (slot, links);
-        ok &= linkRecordingMode (o, w, links);
-        ok &= linkButtonMode (o, w, links);
-        ok &= linkLavGain (o, w, links);
-        ok &= linkLedsBrightness (o, w, links);
-        break;
+        return bindModel<Pellan2Tx> (o, [&] (Pellan2Tx& d)
+                                     {
+                                         bindWirelessTransmitter (slot, d, links);
+                                         bindRecordingMode (w, d, links);
+                                         link (d.buttonMode, w.buttonMode, links);
+                                         link (d.lavGain, w.lavGain, links);
+                                         link (d.ledsBrightness, w.ledBrightness, links); });
 
     case DeviceClass::ostrelRx:
-        ok &= bindReceiverBase (slot, links);
-        ok &= linkGainwise (o, w, links);
-        ok &= linkLedsBrightness (o, w, links);
-        ok &= linkPairing (o, w, links);
-        break;
+        return bindModel<OstrelRx> (o, [&] (OstrelRx& d)
+                                    {
+                                        bindWirelessReceiver (slot, d, links);
+                                        linkGainwise (d, w, links);
+                                        link (d.ledsBrightness, w.ledBrightness, links);
+                                        link (d.pairingState1, w.pairingState1, links);
+                                        link (d.pairingState2, w.pairingState2, links);
+                                        link (d.builtInMic, w.receiverMic, links);
+                                        link (d.twoSources, w.modeSelectable, links); });
 
     case DeviceClass::ostrelTx:
-        ok &= bindTransmitterBase (slot, links);
-        ok &= linkGainwise (o, w, links);
-        ok &= linkLedsBrightness (o, w, links);
-        break;
+        return bindModel<OstrelTx> (o, [&] (OstrelTx& d)
+                                    {
+                                        bindWirelessTransmitter (slot, d, links);
+                                        linkGainwise (d, w, links);
+                                        link (d.ledsBrightness, w.ledBrightness, links); });
 
     case DeviceClass::varnelRx:
     case DeviceClass::pellan3Rx:
-        ok &= bindReceiverBase (slot, links);
-        ok &= linkPairing (o, w, links);
-        ok &= linkBacklight (o, w, links);
-        ok &= linkGainwise (o, w, links);
-        ok &= linkNestra (o, w, links);
-        if (auto* rx = dynamic_cast<WirelessRxDevice*> (&o))
-        {
-            link (rx->headsetLevel, w.headsetVolume, links);
-            link (rx->headphoneLevel, w.headphoneVolume, links);
-        }
-        if (slot.uid.deviceClass == DeviceClass::varnelRx)
-            ok &= linkHighPassFilter (o, slot, links);
-        break;
+        return bindModel<VarnelRx> (o, [&] (VarnelRx& d)
+                                    {
+                                        bindWirelessReceiver (slot, d, links);
+                                        link (d.pairingState1, w.pairingState1, links);
+                                        link (d.pairingState2, w.pairingState2, links);
+                                        link (d.backlight, w.backLight, links);
+                                        linkGainwise (d, w, links);
+                                        link (d.nestraConnected, w.nestraPresent, links);
+                                        link (d.nestraSerial, w.nestraId, links);
+                                        link (d.buttonMode, w.buttonMode, links);
+                                        link (d.routing, w.routing, links);
+                                        link (d.headsetLevel, w.headsetVolume, links);
+                                        link (d.headphoneLevel, w.headphoneVolume, links);
+                                        link (d.timecodeEnabled, w.timecodeEnabled, links);
+                                        link (d.frameRate, w.frameRate, links);
+                                        link (d.timecodeRealTime, w.timecodeRealTime, links);
+                                        link (d.timecodeTicks, w.timecodeFrames, links);
+                                        link (d.timecodeOutputs, w.timecodeConfig, links);
+                                        link (d.muteButton, w.plugInDetect, links);
+                                        w.timecodeResetConnection = w.timecodeReset.connect ([&d]
+                                                                                             { d.timecodeReset(); });
+                                        link (d.gainPresets, w.gainPresets, links);
+                                        // The Pellan3 receiver leaves the slot's filter alone.
+                                        if (deviceClass == DeviceClass::varnelRx)
+                                            bindHighPassFilter (slot.highPass, d.highPassFilter, links); });
 
     case DeviceClass::varnelTx:
     case DeviceClass::pellan3Tx:
-        ok &= bindTransmitterBase (slot, links);
-        ok &= linkGainwise (o, w, links);
-        ok &= linkLedsBrightness (o, w, links);
-        ok &= linkRecordingMode (o, w, links);
-        ok &= linkNestra (o, w, links);
-        ok &= linkDropout (o, w, links);
-        ok &= linkHighPassFilter (o, slot, links);
-        break;
+        return bindModel<VarnelTx> (o, [&] (VarnelTx& d)
+                                    {
+                                        bindWirelessTransmitter (slot, d, links);
+                                        linkGainwise (d, w, links);
+                                        link (d.ledsBrightness, w.ledBrightness, links);
+                                        bindRecordingMode (w, d, links);
+                                        link (d.nestraConnected, w.nestraPresent, links);
+                                        link (d.nestraSerial, w.nestraId, links);
+                                        link (d.dropoutEnabled, w.dropoutEnabled, links);
+                                        link (d.buttonMode, w.buttonMode, links);
+                                        link (d.timeoutEnabled, w.timeoutEnabled, links);
+                                        bindHighPassFilter (slot.highPass, d.highPassFilter, links); });
 
     case DeviceClass::dolvar:
-        ok &= bindTransmitterBase (slot, links);
-        ok &= linkGainwise (o, w, links);
-        ok &= linkLedsBrightness (o, w, links);
-        ok &= linkRecordingMode (o, w, links);
-        ok &= linkDropout (o, w, links);
-        ok &= linkHighPassFilter (o, slot, links);
-        break;
+        return bindModel<Dolvar> (o, [&] (Dolvar& d)
+                                  {
+                                      bindWirelessTransmitter (slot, d, links);
+                                      linkGainwise (d, w, links);
+                                      link (d.ledsBrightness, w.ledBrightness, links);
+                                      bindRecordingMode (w, d, links);
+                                      link (d.dropoutEnabled, w.dropoutEnabled, links);
+                                      link (d.buttonMode, w.buttonMode, links);
+                                      link (d.timeoutEnabled, w.timeoutEnabled, links);
+                                      link (d.lockMute, w.lockMute, links);
+                                      bindHighPassFilter (slot.highPass, d.highPassFilter, links); });
 
     case DeviceClass::lumeoRx:
-        ok &= bindReceiverBase (slot, links);
-        ok &= linkLumeoPairing (o, w, links);
-        ok &= linkLedsBrightness (o, w, links);
-        break;
+        return bindModel<LumeoRx> (o, [&] (LumeoRx& d)
+                                   {
+                                       bindWirelessReceiver (slot, d, links);
+                                       link (d.pairingState1, w.pairingState1, links);
+                                       link (d.pairingState2, w.pairingState2, links);
+                                       link (d.ledsBrightness, w.ledBrightness, links);
+                                       link (d.routing, w.routing, links);
+                                       link (d.lumeoCoarseGain, w.coarseGain, links); });
 
     case DeviceClass::lumeoTx:
         // Only its audio input is mirrored.
-        break;
+        return bindModel<LumeoTx> (o, [] (LumeoTx&) {});
 
     case DeviceClass::galvoRx:
-        ok &= bindReceiverBase (slot, links);
-        break;
+        return bindModel<GalvoRx> (o, [&] (GalvoRx& d)
+                                   { bindWirelessReceiver (slot, d, links); });
 
     case DeviceClass::galvoTx:
-        ok &= bindTransmitterBase (slot, links);
-        break;
+        return bindModel<GalvoTx> (o, [&] (GalvoTx& d)
+                                   { bindWirelessTransmitter (slot, d, links); });
 
     default:
         return false;
     }
+}
 
-    jassert (ok); // the object lacks a part its class links
-    return ok;
+//==============================================================================
+namespace
+{
+constexpr bool keepsButtonModeOnReceiver (uint16_t transmitterType)
+{
+    return transmitterType == 86 || transmitterType == 95 || transmitterType == 99;
+}
+
+constexpr bool isPellan2TransmitterType (uint16_t transmitterType)
+{
+    return transmitterType == 30 || transmitterType == 41 || transmitterType == 45;
+}
+
+/** Keeps the session's list of entries that differ from their transmitter up to date. */
+void updateTransmitterEntry (Session::DeviceSlot& slot, WirelessTxThruDevice& transmitter, const TransmitterEntryLists& lists)
+{
+    auto& w = slot.wireless;
+    if (keepsButtonModeOnReceiver (w.transmitterTypeId.get()))
+        transmitter.buttonMode.set (w.buttonMode.get());
+
+    const auto& applying = lists.applying;
+    if (std::find (applying.begin(), applying.end(), slot.uid) != applying.end() || transmitter.applying.get())
+        return;
+
+    auto keys = lists.pending.get();
+    const auto it = std::find (keys.begin(), keys.end(), slot.uid);
+    if (transmitterMatchesReceiver (slot, transmitter))
+    {
+        if (it != keys.end())
+            keys.erase (it);
+    }
+    else if (it == keys.end())
+    {
+        keys.push_back (slot.uid);
+    }
+    lists.pending.set (keys);
+}
+} // namespace
+
+void copyTransmitterToSlot (Session::DeviceSlot& slot, WirelessTxThruDevice& transmitter)
+{
+    auto& w = slot.wireless;
+    slot.name.set (transmitter.deviceName.get());
+    w.batteryLevel.set (transmitter.batteryLevel.get());
+    w.deviceTime.set (transmitter.deviceClock.get());
+    w.recordEnable.set (transmitter.recordingFormat.get());
+    w.ledBrightness.set (transmitter.ledsBrightness.get());
+    w.lavGain.set (transmitter.lavGain.get());
+    w.transmitterTypeId.set (transmitter.transmitterType.get());
+    w.gainwiseMode.set (transmitter.gainwiseMode.get());
+    w.buttonMode.set (transmitter.buttonMode.get());
+    w.recordingMode.set (transmitter.recordingMode.get());
+    w.lockMute.set (transmitter.lockMute.get());
+}
+
+bool transmitterMatchesReceiver (const Session::DeviceSlot& slot, const WirelessTxThruDevice& transmitter)
+{
+    const auto& w = slot.wireless;
+    if (w.recordingMode.get() != transmitter.recordingMode.get())
+        return false;
+    if (keepsButtonModeOnReceiver (w.transmitterTypeId.get()))
+        return true;
+    return w.buttonMode.get() == transmitter.buttonMode.get() && w.recordEnable.get() == transmitter.recordingFormat.get();
+}
+
+void bindTransmitterEntry (Session::DeviceSlot& slot, WirelessTxThruDevice& transmitter, BindingLinks& links, TransmitterEntryLists lists)
+{
+    auto& w = slot.wireless;
+    copyTransmitterToSlot (slot, transmitter);
+
+    bindWirelessCommon (slot, transmitter, links, false);
+    link (transmitter.lavGain, w.lavGain, links);
+    link (transmitter.transmitterType, w.transmitterTypeId, links);
+    linkGainwise (transmitter, w, links);
+    link (transmitter.ledsBrightness, w.ledBrightness, links);
+    link (transmitter.timeoutEnabled, w.timeoutEnabled, links);
+    link (transmitter.lockMute, w.lockMute, links);
+    link (transmitter.noiseReduction, w.noiseReduction, links);
+    bindHighPassFilter (slot.highPass, transmitter.highPassFilter, links);
+
+    // What the user edits here is applied to the receiver by the session; until then the
+    // entry only follows the transmitter.
+    follow (transmitter.recordingMode, w.recordingMode, links);
+    follow (transmitter.buttonMode, w.buttonMode, links);
+    follow (transmitter.recordingFormat, w.recordEnable, links);
+
+    auto* s = &slot;
+    auto* tx = &transmitter;
+    links.emplace_back (w.recordEnable.changed.connect ([s, tx, lists] (uint8_t)
+                                                        {
+                                                            updateTransmitterEntry (*s, *tx, lists);
+                                                            applyRecordingFormatRule (s->wireless); }));
+    links.emplace_back (w.recordingMode.changed.connect ([s, tx, lists] (WirelessTxDevice::RecordingModeType m)
+                                                         {
+                                                             updateTransmitterEntry (*s, *tx, lists);
+                                                             auto& state = s->wireless;
+                                                             applyRecordingFormatRule (state);
+                                                             if (!isPellan2TransmitterType (state.transmitterTypeId.get()))
+                                                                 return;
+                                                             if (m == WirelessTxDevice::recordingButton)
+                                                                 state.buttonMode.set (WirelessDevice::buttonRecord);
+                                                             else if (state.buttonMode.get() == WirelessDevice::buttonRecord)
+                                                                 state.buttonMode.set (WirelessDevice::buttonNone); }));
+    links.emplace_back (w.buttonMode.changed.connect ([s, tx, lists] (WirelessDevice::ButtonModeType b)
+                                                      {
+                                                          updateTransmitterEntry (*s, *tx, lists);
+                                                          auto& state = s->wireless;
+                                                          applyRecordingFormatRule (state);
+                                                          if (!isPellan2TransmitterType (state.transmitterTypeId.get()))
+                                                              return;
+                                                          if (b == WirelessDevice::buttonRecord)
+                                                              state.recordingMode.set (WirelessTxDevice::recordingButton);
+                                                          else if (state.recordingMode.get() == WirelessTxDevice::recordingButton)
+                                                              state.recordingMode.set (WirelessTxDevice::recordingOff); }));
+}
+
+WirelessTxThruDevice* findRelayedTransmitter (Session& session, int receiverId, int index)
+{
+    if (index < 0 || index > 1)
+        return nullptr;
+
+    for (auto deviceClass : {DeviceClass::pellan2Rx, DeviceClass::ostrelRx, DeviceClass::varnelRx, DeviceClass::pellan3Rx,
+                             DeviceClass::lumeoRx, DeviceClass::galvoRx})
+    {
+        auto* receiver = dynamic_cast<WirelessRxDevice*> (session.getDeviceState ({receiverId, deviceClass}).device.get());
+        if (receiver == nullptr)
+            continue;
+        if (auto& relayed = receiver->transmitters[(size_t)index])
+            return dynamic_cast<WirelessTxThruDevice*> (&relayed->transmitter());
+        return nullptr;
+    }
+    return nullptr;
 }

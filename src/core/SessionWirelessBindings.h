@@ -7,10 +7,21 @@
 
 #include "core/SessionBindings.h"
 
+#include <vector>
+
 class WirelessDevice;
 class WirelessRxDevice;
 class WirelessTxDevice;
 class WirelessRecMode;
+class WirelessTxThruDevice;
+
+/** What a transmitter entry's handlers keep up to date: the session's keys of entries that
+    differ from their transmitter, and the keys whose settings are being applied now. */
+struct TransmitterEntryLists
+{
+    Property_Base<std::vector<BaseSessionInfo::UID>>& pending;
+    const std::vector<BaseSessionInfo::UID>& applying;
+};
 
 /** Common wireless link: battery one way (device to slot), then clock, name and (unless
     mirrorPowerToggle is false) the power toggle both ways. */
@@ -32,5 +43,24 @@ void bindRecordingMode (WirelessState& state, WirelessRecMode& unit, BindingLink
 
 /** Binds the wireless object of a slot of classes 5 to 18 by its class (the common link,
     the receiver or transmitter link and the model's own links). Returns false when the slot
-    has no object or the object lacks a part its class links. */
+    has no object or the object is not the model of its class. */
 bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links);
+
+/** Reloads a transmitter entry (classes 19, 20) from its transmitter object: the name, and
+    each of battery, clock, recording format, LEDs, lavalier gain, type, Gainwise mode,
+    button mode, recording mode and lock-mute when different. */
+void copyTransmitterToSlot (Session::DeviceSlot& slot, WirelessTxThruDevice& transmitter);
+
+/** Returns true when the entry's recording mode equals the transmitter's and, unless the
+    entry's type keeps its button mode on the receiver (86, 95, 99), so do the button mode
+    and the recording format. */
+bool transmitterMatchesReceiver (const Session::DeviceSlot& slot, const WirelessTxThruDevice& transmitter);
+
+/** Binds a transmitter entry to the receiver's transmitter object: reload, links (no power
+    toggle), the recording mode, button mode and format following the object only, and the
+    handlers that keep `lists.pending` current, apply the recording format rule and couple
+    button mode 3 with recording mode 3 on the Pellan2 transmitters. */
+void bindTransmitterEntry (Session::DeviceSlot& slot, WirelessTxThruDevice& transmitter, BindingLinks& links, TransmitterEntryLists lists);
+
+/** Returns transmitter index (0 or 1) of the receiver slot with this HID id, or nullptr. */
+WirelessTxThruDevice* findRelayedTransmitter (Session& session, int receiverId, int index);

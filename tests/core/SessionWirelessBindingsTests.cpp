@@ -2,47 +2,31 @@
 
 #include "core/DeviceClasses.h"
 #include "core/SessionWirelessBindings.h"
-#include "devices/WirelessRxDevice.h"
-#include "devices/WirelessTxDevice.h"
-#include "devices/wireless/WirelessButtonMode.h"
-#include "devices/wireless/WirelessRecMode.h"
-#include "devices/wireless/WirelessSingleValueSettings.h"
+#include "devices/CameraGainTable.h"
+#include "devices/GalvoRx.h"
+#include "devices/Pellan2Tx.h"
+#include "devices/VarnelRx.h"
+#include "devices/WirelessTxThruDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 using Slot = Session::DeviceSlot;
 using wireless_testing::WirelessBench;
 
 namespace
 {
-/** A transmitter assembled from the parts a class-6 object has: recording mode, button
-    mode, lavalier gain and LED brightness (parameters 5/13/15, 10/4, 8 and 9). */
-struct AssembledTransmitter : WirelessTxDevice,
-                              WirelessRecMode,
-                              WirelessButtonMode,
-                              WirelessLavGain,
-                              WirelessLEDsBrightness
-{
-    explicit AssembledTransmitter (HidDevices& devices)
-        : WirelessTxDevice (devices)
-        , WirelessRecMode (this, &applyingDeviceValues, 5, 13, 15, 0, false)
-        , WirelessButtonMode (this, &applyingDeviceValues, 1, &recordingMode, 10, 4, 0, false)
-        , WirelessLavGain (this, &applyingDeviceValues, 8, 0, false)
-        , WirelessLEDsBrightness (this, &applyingDeviceValues, 9, 0, false)
-    {
-        writesRecordOnParameter = true;
-        recordButtonAllowed = true;
-    }
-};
-
 /** A slot of a class holding an attached object of type D over an emulated unit. */
 template <typename D>
 struct BoundSlot
 {
-    BoundSlot (uint16_t productId, uint32_t deviceClass)
+    template <typename... Args>
+    BoundSlot (uint16_t productId, uint32_t deviceClass, Args&&... args)
         : unit (bench.plug (productId))
     {
-        auto object = std::make_unique<D> (*bench.devices);
+        auto object = std::make_unique<D> (*bench.devices, std::forward<Args> (args)...);
         bench.prepare (*object);
         object->commsTarget = unit->deviceId();
         device = object.get();
@@ -78,7 +62,7 @@ std::vector<uint8_t> held (const emulators::WirelessUnitEmulator& unit, uint8_t 
 //==============================================================================
 TEST (SessionWirelessBindings, TransmitterSlotCarriesEachSettingToTheUnitAndBack)
 {
-    BoundSlot<AssembledTransmitter> b (30, DeviceClass::pellan2Tx);
+    BoundSlot<Pellan2Tx> b (30, DeviceClass::pellan2Tx);
     auto& d = *b.device;
     auto& w = b.slot.wireless;
     d.lavGain.set (4);
@@ -94,9 +78,9 @@ TEST (SessionWirelessBindings, TransmitterSlotCarriesEachSettingToTheUnitAndBack
     w.recordEnable.set (1);
     EXPECT_EQ (held (*b.unit, WirelessTxDevice::recordingFormatParameter), (std::vector<uint8_t>{1}));
     w.lavGain.set (7);
-    EXPECT_EQ (held (*b.unit, 8), (std::vector<uint8_t>{7}));
+    EXPECT_EQ (held (*b.unit, 14), (std::vector<uint8_t>{7}));
     w.ledBrightness.set (WirelessDevice::ledsMid);
-    EXPECT_EQ (held (*b.unit, 9), (std::vector<uint8_t>{WirelessDevice::ledsMid}));
+    EXPECT_EQ (held (*b.unit, 12), (std::vector<uint8_t>{WirelessDevice::ledsMid}));
     w.parameter7.set (true);
     EXPECT_TRUE (d.parameter7Setting.get());
     w.powerToggle.set (true);
@@ -113,7 +97,7 @@ TEST (SessionWirelessBindings, TransmitterSlotCarriesEachSettingToTheUnitAndBack
 
 TEST (SessionWirelessBindings, BatteryFollowsTheDeviceOnly)
 {
-    BoundSlot<AssembledTransmitter> b (30, DeviceClass::pellan2Tx);
+    BoundSlot<Pellan2Tx> b (30, DeviceClass::pellan2Tx);
     b.device->batteryLevel.set (64);
     ASSERT_TRUE (bindWirelessDevice (b.slot, b.links));
     EXPECT_EQ (b.slot.wireless.batteryLevel.get(), 64);
@@ -127,7 +111,7 @@ TEST (SessionWirelessBindings, BatteryFollowsTheDeviceOnly)
 
 TEST (SessionWirelessBindings, RecordingModeOneOrThreeMakesTheFormatUncompressed)
 {
-    BoundSlot<AssembledTransmitter> b (30, DeviceClass::pellan2Tx);
+    BoundSlot<Pellan2Tx> b (30, DeviceClass::pellan2Tx);
     ASSERT_TRUE (bindWirelessDevice (b.slot, b.links));
     auto& w = b.slot.wireless;
 
@@ -174,7 +158,7 @@ TEST (SessionWirelessBindings, RecordingFormatRule)
 
 TEST (SessionWirelessBindings, ReceiverSlotMirrorsGainAndOutputMode)
 {
-    BoundSlot<WirelessRxDevice> b (31, DeviceClass::galvoRx);
+    BoundSlot<GalvoRx> b (112, DeviceClass::galvoRx);
     auto& rx = *b.device;
     rx.fineGain.set (WirelessDevice::OutputFineGain (4));
     ASSERT_TRUE (bindWirelessDevice (b.slot, b.links));
@@ -194,11 +178,11 @@ TEST (SessionWirelessBindings, ReceiverSlotMirrorsGainAndOutputMode)
     EXPECT_EQ ((int)w.coarseGain.get(), 2);
 }
 
-TEST (SessionWirelessBindings, AnObjectMissingAPartOfItsClassIsReported)
+TEST (SessionWirelessBindings, AnObjectOfAnotherModelIsNotBound)
 {
-    // A bare receiver has no button mode, backlight or safety channel: not a class-5 object.
-    BoundSlot<WirelessRxDevice> b (31, DeviceClass::pellan2Rx);
+    BoundSlot<GalvoRx> b (112, DeviceClass::pellan2Rx);
     EXPECT_FALSE (bindWirelessDevice (b.slot, b.links));
+    EXPECT_TRUE (b.links.empty());
 
     Slot empty;
     empty.uid = {1, DeviceClass::pellan2Rx};
@@ -208,7 +192,7 @@ TEST (SessionWirelessBindings, AnObjectMissingAPartOfItsClassIsReported)
 
 TEST (SessionWirelessBindings, UnbindingKeepsThePagesConnectionsAndTheRuleEnds)
 {
-    BoundSlot<AssembledTransmitter> b (30, DeviceClass::pellan2Tx);
+    BoundSlot<Pellan2Tx> b (30, DeviceClass::pellan2Tx);
     auto& w = b.slot.wireless;
     std::vector<uint8_t> pageSaw;
     sigslot::scoped_connection page = w.lavGain.changed.connect ([&] (uint8_t v)
@@ -225,4 +209,192 @@ TEST (SessionWirelessBindings, UnbindingKeepsThePagesConnectionsAndTheRuleEnds)
 
     w.recordingMode.set (WirelessTxDevice::recordingAlways);
     EXPECT_EQ (w.recordEnable.get(), 0) << "the rule belonged to the binding";
+}
+
+TEST (SessionWirelessBindings, OnlyTheVarnelReceiverMirrorsItsHighPassFilter)
+{
+    const auto gains = loadCameraGainTable();
+    for (const auto& [productId, deviceClass, mirrored] : {std::tuple{88, DeviceClass::varnelRx, true}, std::tuple{97, DeviceClass::pellan3Rx, false}})
+    {
+        SCOPED_TRACE (deviceClass);
+        BoundSlot<VarnelRx> b ((uint16_t)productId, deviceClass, gains, deviceClass == DeviceClass::pellan3Rx);
+        b.slot.highPass.set (highPass1);
+        b.device->highPassFilter.set (highPass2);
+        ASSERT_TRUE (bindWirelessDevice (b.slot, b.links));
+        EXPECT_EQ (b.slot.highPass.get(), mirrored ? highPass2 : highPass1);
+
+        b.device->highPassFilter.set (highPassOff);
+        EXPECT_EQ (b.slot.highPass.get(), mirrored ? highPassOff : highPass1);
+
+        // The rest of the receiver is mirrored for both, the timecode reset forwarded.
+        b.device->routing.set (VarnelRx::routingMerged);
+        EXPECT_EQ (b.slot.wireless.routing.get(), VarnelRx::routingMerged);
+        int resets = 0;
+        sigslot::scoped_connection watch = b.device->timecodeReset.connect ([&]
+                                                                            { ++resets; });
+        b.slot.wireless.timecodeReset();
+        EXPECT_EQ (resets, 1);
+        unbindSlot (b.slot, b.links);
+        b.slot.wireless.timecodeReset();
+        EXPECT_EQ (resets, 1);
+    }
+}
+
+//==============================================================================
+namespace
+{
+/** A transmitter entry (class 19) bound to a transmitter object of a receiver. */
+struct EntryBench
+{
+    explicit EntryBench (uint16_t transmitterType)
+    {
+        transmitter.transmitterType.set (transmitterType);
+        slot.uid = {7, DeviceClass::relayedTx1};
+        bindTransmitterEntry (slot, transmitter, links, {pending, applying});
+    }
+
+    ~EntryBench() { unbindSlot (slot, links); }
+
+    bool isPending() const
+    {
+        const auto& keys = pending.get();
+        return std::find (keys.begin(), keys.end(), slot.uid) != keys.end();
+    }
+
+    emulators::VirtualHidBackend backend;
+    HidDevices hid{backend};
+    WirelessTxThruDevice transmitter{hid, 0};
+    Slot slot;
+    BindingLinks links;
+    Property_Base<std::vector<BaseSessionInfo::UID>> pending;
+    std::vector<BaseSessionInfo::UID> applying;
+};
+} // namespace
+
+TEST (TransmitterEntries, Pellan2ButtonModeThreeCouplesWithRecordingModeThree)
+{
+    EntryBench e (41);
+    auto& w = e.slot.wireless;
+    ASSERT_EQ (w.transmitterTypeId.get(), 41);
+
+    w.buttonMode.set (WirelessDevice::buttonRecord);
+    EXPECT_EQ (w.recordingMode.get(), WirelessTxDevice::recordingButton);
+    EXPECT_EQ (w.recordEnable.get(), 1);
+
+    w.buttonMode.set (WirelessDevice::buttonMarker);
+    EXPECT_EQ (w.recordingMode.get(), WirelessTxDevice::recordingOff);
+    EXPECT_EQ (w.recordEnable.get(), 1) << "the format stays where the rule put it";
+
+    w.recordingMode.set (WirelessTxDevice::recordingButton);
+    EXPECT_EQ (w.buttonMode.get(), WirelessDevice::buttonRecord);
+
+    // The entry's edits wait for the user to apply them; the object keeps its values.
+    EXPECT_EQ (e.transmitter.buttonMode.get(), WirelessDevice::buttonNone);
+    EXPECT_EQ (e.transmitter.recordingMode.get(), WirelessTxDevice::recordingOff);
+    EXPECT_TRUE (e.isPending());
+}
+
+TEST (TransmitterEntries, OtherTypesDoNotCouple)
+{
+    EntryBench e (95);
+    auto& w = e.slot.wireless;
+    w.buttonMode.set (WirelessDevice::buttonRecord);
+    EXPECT_EQ (w.recordingMode.get(), WirelessTxDevice::recordingOff);
+    EXPECT_EQ (e.transmitter.buttonMode.get(), WirelessDevice::buttonRecord) << "type 95 keeps its button mode on the receiver";
+}
+
+TEST (TransmitterEntries, MatchingDecidesTheListOfPendingEntries)
+{
+    struct Row
+    {
+        uint16_t type;
+        WirelessDevice::ButtonModeType slotButton;
+        uint8_t slotFormat;
+        WirelessTxDevice::RecordingModeType slotRecording;
+        bool matches;
+    };
+    const Row rows[] = {
+        {30, WirelessDevice::buttonNone, 0, WirelessTxDevice::recordingOff, true},
+        {30, WirelessDevice::buttonMute, 0, WirelessTxDevice::recordingOff, false},
+        {30, WirelessDevice::buttonNone, 2, WirelessTxDevice::recordingOff, false},
+        {86, WirelessDevice::buttonMute, 2, WirelessTxDevice::recordingOff, true}, // only the modes differ
+        {99, WirelessDevice::buttonMarker, 0, WirelessTxDevice::recordingOff, true},
+        {86, WirelessDevice::buttonNone, 0, WirelessTxDevice::recordingBackup, false},
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.type);
+        EntryBench e (r.type);
+        auto& w = e.slot.wireless;
+        w.recordingMode.set (r.slotRecording);
+        w.recordEnable.set (r.slotFormat);
+        w.buttonMode.set (r.slotButton);
+        if (r.type == 86 || r.type == 99)
+            e.transmitter.buttonMode.set (WirelessDevice::buttonNone); // compare against a differing object
+        EXPECT_EQ (transmitterMatchesReceiver (e.slot, e.transmitter), r.matches);
+        EXPECT_EQ (e.isPending(), !r.matches);
+    }
+}
+
+TEST (TransmitterEntries, NothingIsListedWhileSettingsAreBeingApplied)
+{
+    EntryBench e (30);
+    e.transmitter.applying.set (true);
+    e.slot.wireless.buttonMode.set (WirelessDevice::buttonMute);
+    EXPECT_FALSE (e.isPending());
+
+    e.transmitter.applying.set (false);
+    e.applying.push_back (e.slot.uid);
+    e.slot.wireless.buttonMode.set (WirelessDevice::buttonMarker);
+    EXPECT_FALSE (e.isPending());
+
+    e.applying.clear();
+    e.slot.wireless.buttonMode.set (WirelessDevice::buttonMute);
+    EXPECT_TRUE (e.isPending());
+    e.slot.wireless.buttonMode.set (WirelessDevice::buttonNone);
+    EXPECT_FALSE (e.isPending()) << "matching again takes the entry off the list";
+}
+
+TEST (TransmitterEntries, EntryFollowsItsTransmitterAndWritesOnlyItsOwnSettings)
+{
+    EntryBench e (30);
+    auto& w = e.slot.wireless;
+
+    e.transmitter.deviceName.set ("Host");
+    e.transmitter.batteryLevel.set (40);
+    e.transmitter.recordingFormat.set (1);
+    e.transmitter.noiseReduction.set (WirelessDevice::NoiseReductionMode (2));
+    EXPECT_EQ (e.slot.name.get(), "Host");
+    EXPECT_EQ (w.batteryLevel.get(), 40);
+    EXPECT_EQ (w.recordEnable.get(), 1);
+    EXPECT_EQ ((int)w.noiseReduction.get(), 2);
+
+    w.lavGain.set (6);
+    EXPECT_EQ (e.transmitter.lavGain.get(), 6);
+    w.noiseReduction.set (WirelessDevice::NoiseReductionMode (1));
+    EXPECT_EQ ((int)e.transmitter.noiseReduction.get(), 1);
+    w.powerToggle.set (true);
+    EXPECT_FALSE (e.transmitter.powerToggle.get()) << "an entry does not mirror the power toggle";
+    w.recordEnable.set (0);
+    EXPECT_EQ (e.transmitter.recordingFormat.get(), 1) << "applied by the session, not by the link";
+}
+
+TEST (TransmitterEntries, CopyReloadsTheEntryFromTheObject)
+{
+    EntryBench e (30);
+    auto& w = e.slot.wireless;
+    unbindSlot (e.slot, e.links);
+
+    e.transmitter.lavGain.set (9);
+    e.transmitter.lockMute.set (true);
+    e.transmitter.recordingMode.set (WirelessTxDevice::recordingBackup);
+    int lavChanges = 0;
+    sigslot::scoped_connection watch = w.lavGain.changed.connect ([&] (uint8_t)
+                                                                  { ++lavChanges; });
+    copyTransmitterToSlot (e.slot, e.transmitter);
+    copyTransmitterToSlot (e.slot, e.transmitter);
+    EXPECT_EQ (w.lavGain.get(), 9);
+    EXPECT_TRUE (w.lockMute.get());
+    EXPECT_EQ (w.recordingMode.get(), WirelessTxDevice::recordingBackup);
+    EXPECT_EQ (lavChanges, 1) << "an equal value is not signalled again";
 }
