@@ -1,0 +1,99 @@
+#include "ui/shell/CorvaneApplication.h"
+
+#include "TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+juce::JUCEApplicationBase* noApplication()
+{
+    return nullptr;
+}
+
+struct RecordingAlert final : ErrorAlert
+{
+    juce::StringArray messages;
+    void show (const juce::String&, const juce::String& message, std::function<void()>) override { messages.add (message); }
+};
+
+/** The application object in this process, with a private home (the settings folder) and
+    lock folder. */
+class CorvaneApplicationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "the main window needs a display (run under Xvfb)";
+
+        if (const char* home = std::getenv ("HOME"))
+            previousHome = home;
+        ::setenv ("HOME", homeDir.dir.getFullPathName().toRawUTF8(), 1);
+
+        juce::JUCEApplicationBase::createInstance = &noApplication;
+        app = std::make_unique<CorvaneApplication>();
+        app->environment.lockFolder = locks.dir;
+        app->environment.errorAlert = &alert;
+        app->environment.quit = [this]
+        { ++quits; };
+    }
+
+    void TearDown() override
+    {
+        if (app != nullptr)
+            app->shutdown();
+        app.reset();
+        juce::JUCEApplicationBase::createInstance = nullptr;
+        if (!previousHome.empty())
+            ::setenv ("HOME", previousHome.c_str(), 1);
+    }
+
+    juce::File settingsFile() const { return homeDir.dir.getChildFile (".config/Velk/Corvane.settings"); }
+
+    testing_support::TempDirectory homeDir{"corvane-home"};
+    testing_support::TempDirectory locks{"corvane-run"};
+    std::string previousHome;
+    RecordingAlert alert;
+    int quits = 0;
+    std::unique_ptr<CorvaneApplication> app;
+};
+} // namespace
+
+TEST_F (CorvaneApplicationTest, RestartRereadsTheSettingsAndBuildsTheWindowAgain)
+{
+    app->initialise ({});
+    ASSERT_NE (app->getSettings(), nullptr);
+    ASSERT_NE (app->getMainWindow(), nullptr);
+    EXPECT_EQ (app->getSettings()->HalvexPort.get(), 1234);
+
+    app->getSettings()->HalvexIp.set ("127.0.0.1");
+    app->getSettings()->HalvexPort.set (4000);
+
+    app->restartApplication();
+
+    ASSERT_NE (app->getSettings(), nullptr);
+    EXPECT_EQ (app->getSettings()->HalvexIp.get(), "127.0.0.1") << "the settings are written on shut-down and read again";
+    EXPECT_EQ (app->getSettings()->HalvexPort.get(), 4000);
+    ASSERT_NE (app->getMainWindow(), nullptr);
+    EXPECT_TRUE (app->getMainWindow()->isVisible());
+    EXPECT_TRUE (app->holdsSingleInstanceLock());
+    EXPECT_TRUE (settingsFile().existsAsFile());
+    EXPECT_EQ (quits, 0);
+}
+
+TEST_F (CorvaneApplicationTest, RunningSiblingStopsStartBeforeAnythingIsBuilt)
+{
+    NamedProcessLock zeltra ("Zeltra", locks.dir);
+    ASSERT_TRUE (zeltra.enter (0));
+
+    app->initialise ({});
+
+    EXPECT_EQ (alert.messages, juce::StringArray{"Zeltra is running, please close it before running Corvane."});
+    EXPECT_EQ (app->getSettings(), nullptr);
+    EXPECT_EQ (app->getMainWindow(), nullptr);
+    EXPECT_FALSE (settingsFile().exists());
+}
