@@ -243,7 +243,10 @@ TEST (WirelessTransmitter, FindsItsStorageByVolumeSerial)
     for (const auto& row : rows)
         EXPECT_EQ (findDeviceStringById (row.text, drives), juce::String (row.root)) << row.text;
 
-    EXPECT_EQ (findDeviceStringById ("1A2B3C4D"), "") << "no platform provider installed: nothing found";
+    // The look-up without a provider asks the installed one.
+    VolumeSerialProvider::setSystem (&drives);
+    EXPECT_EQ (findDeviceStringById ("1A2B3C4D"), "/media/tx");
+    VolumeSerialProvider::setSystem (nullptr);
 }
 
 TEST (WirelessTransmitter, DetachedUpdateSendsNothing)
