@@ -401,3 +401,15 @@ TEST (DriveMatching, TheSystemMatcherAnswersThroughTheSeam)
     EXPECT_TRUE (seam.matchVolumeToDevicePath ("/media/ann/CONSOLE", "CONSOLE1", matched));
     EXPECT_TRUE (matched);
 }
+
+TEST (DriveMatching, WorksWhenTheSysfsRootIsReachedThroughALink)
+{
+    ConsoleWithReader tree;
+    std::error_code error;
+    std::filesystem::create_directory_symlink (tree.sysfs.getFullPathName().toStdString(),
+                                               tree.root.getChildFile ("sys-link").getFullPathName().toStdString(), error);
+    auto paths = tree.paths();
+    paths.sysfs = tree.root.getChildFile ("sys-link");
+    LinuxUsbBackend backend (paths);
+    EXPECT_EQ (match (backend, "/media/ann/CONSOLE", "CONSOLE1"), (MatchResult{true, true}));
+}

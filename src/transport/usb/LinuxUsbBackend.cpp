@@ -89,6 +89,9 @@ LinuxUsbBackend::LinuxUsbBackend()
 LinuxUsbBackend::LinuxUsbBackend (Paths p)
     : paths (std::move (p))
 {
+    // Device folders are compared with it once their links are resolved.
+    if (const auto resolved = canonical (paths.sysfs))
+        paths.sysfs = *resolved;
 }
 
 std::vector<Device> LinuxUsbBackend::enumerateUsbDevices()
