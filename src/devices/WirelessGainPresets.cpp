@@ -63,6 +63,12 @@ bool nestingWithinLimit (const std::string& text)
     return true;
 }
 
+// Texts of the file must be UTF-8 (the JSON reader does not check).
+bool isPlainUtf8 (const std::string& text)
+{
+    return juce::CharPointer_UTF8::isValidString (text.data(), (int)text.size());
+}
+
 bool isAllowedNameCharacter (juce::juce_wchar c)
 {
     return c == ' ' || c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
@@ -164,9 +170,13 @@ bool gainPresetsFromJson (const std::string& text, WirelessGainPresets::GainPres
         return false;
     }
 
+    for (const auto& preset : file)
+        if (!isPlainUtf8 (preset.name) || !isPlainUtf8 (preset.description))
+            return false;
+
     for (size_t i = 0; i < presets.size(); ++i)
-        presets[i] = {file[i].used, file[i].value, juce::String::fromUTF8 (file[i].name.c_str()),
-                      juce::String::fromUTF8 (file[i].description.c_str())};
+        presets[i] = {file[i].used, file[i].value, juce::String::fromUTF8 (file[i].name.data(), (int)file[i].name.size()),
+                      juce::String::fromUTF8 (file[i].description.data(), (int)file[i].description.size())};
     return true;
 }
 

@@ -122,22 +122,29 @@ TEST (GainPresetFile, MissingOrUnreadableFilesGiveTheDefaults)
     const auto file = folder.dir.getChildFile (gainPresetFileName ("S1"));
     const auto valid = juce::String (gainPresetsToJson (defaults (true)));
 
-    const std::pair<const char*, juce::String> cases[] = {
+    const auto withRawName = [&valid] (const std::string& name)
+    {
+        auto text = valid.toStdString();
+        text.replace (text.find ("\"VELK \""), 7, name);
+        return text;
+    };
+    const std::pair<const char*, std::string> cases[] = {
         {"missing", {}},
         {"not json", "{\"Presets\": {"},
-        {"used is a number", valid.replaceFirstOccurrenceOf ("\"value0\": true", "\"value0\": 1")},
-        {"value is a text", valid.replaceFirstOccurrenceOf ("\"value1\": 6", "\"value1\": \"6\"")},
-        {"value is fractional", valid.replaceFirstOccurrenceOf ("\"value1\": 6", "\"value1\": 6.5")},
-        {"name is a number", valid.replaceFirstOccurrenceOf ("\"value2\": \"VELK \"", "\"value2\": 5")},
-        {"nine slots", "{\"Presets\": {" + valid.fromFirstOccurrenceOf ("\"value1\": {", true, false)},
-        {"deeply nested", juce::String::repeatedString ("[", 100000)},
+        {"used is a number", valid.replaceFirstOccurrenceOf ("\"value0\": true", "\"value0\": 1").toStdString()},
+        {"value is a text", valid.replaceFirstOccurrenceOf ("\"value1\": 6", "\"value1\": \"6\"").toStdString()},
+        {"value is fractional", valid.replaceFirstOccurrenceOf ("\"value1\": 6", "\"value1\": 6.5").toStdString()},
+        {"name is a number", valid.replaceFirstOccurrenceOf ("\"value2\": \"VELK \"", "\"value2\": 5").toStdString()},
+        {"name is not UTF-8", withRawName ("\"VE\xff\"")},
+        {"nine slots", "{\"Presets\": {" + valid.fromFirstOccurrenceOf ("\"value1\": {", true, false).toStdString()},
+        {"deeply nested", std::string (100000, '[')},
         {"empty", " "},
     };
     for (const auto& [what, content] : cases)
     {
         file.deleteFile();
         if (juce::String (what) != "missing")
-            file.replaceWithText (content);
+            file.replaceWithData (content.data(), content.size());
         Array a;
         a[3] = {true, 1, "X", "stale"};
         EXPECT_FALSE (loadGainPresets (a, "S1", false, folder.dir)) << what;

@@ -1,0 +1,88 @@
+#include "WirelessModelTestSupport.h"
+
+#include "devices/LumeoRx.h"
+#include "devices/VarnelRx.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+using wireless_testing::sharedCameraTable;
+using wireless_testing::WirelessBench;
+
+namespace
+{
+std::vector<uint8_t> relayedStatus (uint16_t type, uint8_t battery)
+{
+    std::vector<uint8_t> s (34, 0);
+    s[0] = 7;                 // serial
+    s[8] = 0x13, s[9] = 0x02; // firmware 2.1.3
+    s[22] = battery;
+    s[23] = (uint8_t)type;
+    return s;
+}
+} // namespace
+
+// A receiver's poll carries its relayed transmitters' status reads on the timer thread,
+// while the message thread writes their settings and takes the posted statuses.
+TEST (WirelessModelThreads, ReceiverAndRelayedTransmittersPollWhileTheMessageThreadWrites)
+{
+    WirelessBench bench;
+    auto unit = bench.plug (88);
+    for (uint8_t id : {0, 1, 3, 4, 5, 6, 7, 10, 19, 21, 24, 25, 32, 36, 37, 39})
+        unit->setParameter (id, {0});
+    unit->setParameter (40, {0, 0, 0, 0, 0});
+    unit->setParameter (11, relayedStatus (86, 50));
+    unit->setParameter (12, relayedStatus (0, 0));
+    unit->setParameter (15, {'A', 0});
+
+    auto rx = std::make_unique<VarnelRx> (*bench.devices, sharedCameraTable(), false);
+    rx->timeouts = {500, 500, 500};
+    rx->pollPeriodMs = 2;
+    rx->commsTarget = unit->deviceId();
+    rx->pollingEnabled = true;
+    ASSERT_TRUE (rx->isTimerRunning());
+
+    auto& tx = dynamic_cast<WirelessTxThruDevice&> (*rx->transmitters[0]);
+    for (int i = 0; i < 40; ++i)
+    {
+        tx.ledsBrightness = i % 2 == 0 ? WirelessDevice::ledsMid : WirelessDevice::ledsBright;
+        tx.gainwiseMode = WirelessDevice::GainwiseMode (i % 30);
+        rx->routing = (VarnelRx::RoutingType) (i % 3);
+        unit->setParameter (11, relayedStatus (86, (uint8_t)(i % 100)));
+        testing_support::pumpMessages (2);
+    }
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return tx.connected.get(); },
+                                                       2000));
+
+    rx.reset(); // ticks may be running and statuses queued
+    testing_support::pumpMessages (20);
+}
+
+TEST (WirelessModelThreads, LumeoStatusPollsWhileTheMessageThreadWrites)
+{
+    WirelessBench bench;
+    auto unit = bench.plug (106);
+    unit->setParameter (20, {1});
+    unit->setCommandReply (0x55, {0x55, 0x41, 0x10, 0x01, 0, 0, 0, 0, 0, 60, 0, 1});
+
+    auto rx = std::make_unique<LumeoRx> (*bench.devices);
+    rx->timeouts = {500, 500, 500};
+    rx->pollPeriodMs = 2;
+    rx->commsTarget = unit->deviceId();
+    rx->pollingEnabled = true;
+
+    auto& tx = dynamic_cast<WirelessTxThruDevice&> (*rx->transmitters[1]);
+    for (int i = 0; i < 40; ++i)
+    {
+        tx.ledsBrightness = i % 2 == 0 ? WirelessDevice::ledsMid : WirelessDevice::ledsBright;
+        rx->routing = (VarnelRx::RoutingType) (i % 2);
+        testing_support::pumpMessages (2);
+    }
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rx->pairingState2.get() == WirelessDevice::paired; },
+                                                       2000));
+
+    rx.reset();
+    testing_support::pumpMessages (20);
+}
