@@ -401,8 +401,16 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
     {
         object->commsTarget.set (attachId);
         slot.device = std::move (object);
-        // Bound before the wireless reset below, so the reset's clock reaches the object.
+
+        // A receiver reads its unit before it is bound, so the slot starts from the unit's
+        // values; a transmitter starts polling once bound. Both are bound before the
+        // wireless reset below, so the reset's clock reaches the object.
+        auto* wireless = dynamic_cast<WirelessDevice*> (slot.device.get());
+        if (wireless != nullptr && DeviceClass::isReceiver (deviceClass))
+            wireless->pollingEnabled.set (true);
         bindDeviceToSlot (slot, slotBindings[(size_t)index]);
+        if (wireless != nullptr && DeviceClass::isTransmitter (deviceClass))
+            wireless->pollingEnabled.set (true);
     }
     else if (DeviceClass::isRelayedTransmitter (deviceClass))
     {

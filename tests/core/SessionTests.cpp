@@ -396,6 +396,10 @@ TEST_F (SessionFixture, MismatchListGainsAndLosesKeysAndAnUnchangedListEmitsNoth
     const UID key{plug (41, "TX"), DeviceClass::pellan2Tx};
     auto& slot = session->getDeviceState (key);
     ReceiverRecordOfTransmitter receiver;
+    // The receiver's record starts as the settings the transmitter object read at arrival.
+    receiver.buttonMode.set (slot.wireless.buttonMode.get());
+    receiver.recordingMode.set (slot.wireless.recordingMode.get());
+    receiver.recordEnable.set (slot.wireless.recordEnable.get());
 
     int emissions = 0;
     auto c = session->pendingTransmitterKeys.changed.connect ([&] (const std::vector<UID>&)

@@ -33,6 +33,7 @@ struct Family
     uint32_t deviceClass;
     std::function<bool (CommsTargeteable*)> isExpectedModel;
     bool mirrored = true; ///< false: only the audio input is bound
+    bool readsName = true;
 };
 } // namespace
 
@@ -49,10 +50,10 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
         {95, DeviceClass::pellan3Tx, isA<VarnelTx>},
         {97, DeviceClass::pellan3Rx, isA<VarnelRx>},
         {99, DeviceClass::dolvar, isA<Dolvar>},
-        {106, DeviceClass::lumeoRx, isA<LumeoRx>},
-        {105, DeviceClass::lumeoTx, isA<LumeoTx>, false},
-        {112, DeviceClass::galvoRx, isA<GalvoRx>},
-        {110, DeviceClass::galvoTx, isA<GalvoTx>},
+        {106, DeviceClass::lumeoRx, isA<LumeoRx>, true, false},
+        {105, DeviceClass::lumeoTx, isA<LumeoTx>, false, false},
+        {112, DeviceClass::galvoRx, isA<GalvoRx>, true, false},
+        {110, DeviceClass::galvoTx, isA<GalvoTx>, true, false},
     };
 
     for (const auto& f : families)
@@ -63,6 +64,9 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
         spec.serialNumber = "W" + juce::String (f.productId);
         auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, spec);
         unit->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
+        std::vector<uint8_t> name (WirelessDevice::nameLength, 0);
+        name[0] = 'U', name[1] = 'n', name[2] = 'i', name[3] = 't';
+        unit->setParameter (WirelessDevice::nameParameter, name);
         hid->scan();
 
         const UID key{unit->deviceId(), f.deviceClass};
@@ -70,6 +74,12 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
         ASSERT_TRUE (slot.present.get());
         ASSERT_TRUE (f.isExpectedModel (slot.device.get()));
         auto& object = dynamic_cast<WirelessDevice&> (*slot.device);
+
+        // The object read its unit when it was built, and the slot shows what it read.
+        if (f.readsName)
+        {
+            EXPECT_EQ (slot.name.get(), "Unit");
+        }
 
         // Device to slot: a battery reading reaches the page's record (a value of its own per
         // family, as the slot keeps the last device's values).
