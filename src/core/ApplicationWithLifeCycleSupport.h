@@ -48,7 +48,9 @@ public:
     /** Start-up's outside parts. */
     Environment environment;
 
+    /** Does nothing; the program's application class builds everything. */
     void initialise (const juce::String& commandLine) override;
+    /** Does nothing; the program's application class deletes what it built. */
     void shutdown() override;
 
     /** Called when the system suspends: sets suspendedState unless already set. */
