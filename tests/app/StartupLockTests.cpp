@@ -18,18 +18,22 @@ public:
     {
         if (!emulators::LocalPeer::isAvailable ("Xvfb"))
             return;
-        // Xvfb picks a free display and writes its number to the given descriptor.
+        // Xvfb picks a free display and writes its number to the given descriptor, after
+        // complaints (on the same output) about the displays that servers side by side took.
         if (!server.start ({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}))
             return;
-        for (int i = 0; i < 200 && name.isEmpty(); ++i)
+        for (int i = 0; i < 400 && name.isEmpty() && server.isRunning(); ++i)
         {
-            const auto number = server.getOutput().trim();
-            if (number.isNotEmpty() && number.containsOnly ("0123456789"))
-                name = ":" + number;
-            else
+            for (const auto& line : juce::StringArray::fromLines (server.getOutput()))
+                if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
+                    name = ":" + line.trim();
+            if (name.isEmpty())
                 juce::Thread::sleep (25);
         }
     }
+
+    /** Returns true when Xvfb is installed. */
+    static bool isAvailable() { return emulators::LocalPeer::isAvailable ("Xvfb"); }
 
     bool isReady() const { return name.isNotEmpty(); }
 
@@ -98,8 +102,9 @@ class ApplicationStartLocks : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!display.isReady() || !emulators::LocalPeer::isAvailable ("flock") || !emulators::LocalPeer::isAvailable ("xwininfo"))
+        if (!PrivateDisplay::isAvailable() || !emulators::LocalPeer::isAvailable ("flock") || !emulators::LocalPeer::isAvailable ("xwininfo"))
             GTEST_SKIP() << "needs Xvfb, xwininfo and flock";
+        ASSERT_TRUE (display.isReady()) << "Xvfb did not start";
     }
 
     /** Starts the application with the test's own home, lock folder and display. */
