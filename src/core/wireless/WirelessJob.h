@@ -1,0 +1,46 @@
+#pragma once
+
+#include "sync/Clock.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+
+/** What the wireless maintenance jobs share: one step per slice of the background thread,
+    registration on start, and an end that is completed on the message thread. */
+class WirelessJob : public juce::TimeSliceClient
+{
+public:
+    /** Runs a call on the message thread (tests queue the calls and run them by hand). */
+    using Poster = std::function<void (std::function<void()>)>;
+
+    /** thread: the background thread the job registers with (not started by the job). */
+    WirelessJob (juce::TimeSliceThread& thread, Clock& clock);
+    /** Deregisters from the background thread; calls posted earlier then do nothing. */
+    ~WirelessJob() override;
+
+    /** Replaces how calls reach the message thread (empty: juce::MessageManager::callAsync). */
+    void setPoster (Poster poster);
+
+    /** Returns true while the job is registered with the background thread. */
+    bool isRegistered() const noexcept { return registered.load(); }
+
+protected:
+    /** Registers the job with the background thread and asks for a slice at once. */
+    void registerWithThread();
+    /** Deregisters (message thread; waits for a running slice to end). */
+    void deregisterFromThread();
+    /** Posts a call to the message thread; dropped when the job is gone by then. */
+    void post (std::function<void()> call);
+    /** Milliseconds on the job's clock. */
+    double nowMs() const { return clock.monotonicMs(); }
+
+    juce::TimeSliceThread& backgroundThread;
+    Clock& clock;
+
+private:
+    Poster poster;
+    std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
+    std::atomic<bool> registered{false};
+};
