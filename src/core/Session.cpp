@@ -1,7 +1,9 @@
 #include "core/Session.h"
 
+
 #include "core/DeviceClasses.h"
 #include "core/DeviceFactory.h"
+#include "core/PostUpdateReset.h"
 #include "core/SessionBindings.h"
 #include "core/SessionWirelessBindings.h"
 #include "devices/HidRequests.h"
@@ -396,10 +398,19 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
 
     const int attachId = suspended.get() ? -1 : slot.uid.id;
 
+    // A device updated from an old firmware is put back to known settings once: Wendro
+    // objects before they attach (the command goes out on attach), the others after.
+    const int resetLookupId = postUpdateResetLookupId (deviceClass, slot.uid.id, slot.serialNumber);
+    const auto reset = contains (postUpdateResetIds, resetLookupId) ? postUpdateResetFor (deviceClass) : PostUpdateReset::none;
+
     DeviceFactoryContext context{hidDevices, *syncClient, *cameraGainTable};
     if (auto object = constructDeviceObject (deviceClass, context))
     {
+        if (reset == PostUpdateReset::commandOnAttach)
+            applyPostUpdateReset (*object, reset);
         object->commsTarget.set (attachId);
+        if (reset != PostUpdateReset::commandOnAttach)
+            applyPostUpdateReset (*object, reset);
         slot.device = std::move (object);
 
         // A receiver reads its unit before it is bound, so the slot starts from the unit's
@@ -423,10 +434,8 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
         }
     }
 
-    if (contains (postUpdateResetIds, postUpdateResetLookupId (deviceClass, slot.uid.id, slot.serialNumber)))
-        postUpdateResetIds.erase (std::remove (postUpdateResetIds.begin(), postUpdateResetIds.end(),
-                                               postUpdateResetLookupId (deviceClass, slot.uid.id, slot.serialNumber)),
-                                  postUpdateResetIds.end());
+    postUpdateResetIds.erase (std::remove (postUpdateResetIds.begin(), postUpdateResetIds.end(), resetLookupId),
+                              postUpdateResetIds.end());
 
     slot.present.set (true);
 
@@ -442,6 +451,8 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
     auto& input1 = *slot.audioInputs[0];
     input1.channel.set (deviceClass == DeviceClass::rimbel ? 1 : 0);
     input1.commsTarget.set (attachId);
+    if (reset == PostUpdateReset::arvolaDefaults)
+        input1.levelDb.set (arvolaResetInputLevelDb);
     if (deviceClass == DeviceClass::rimbel)
     {
         auto& input2 = *slot.audioInputs[1];
@@ -565,6 +576,9 @@ void Session::resumeDeviceId (int deviceId)
     }
 
     auto& slot = slots[(size_t)index];
+    // A Wendro that comes back from its hold reads its unit again on attach.
+    if (slot.device != nullptr)
+        applyPostUpdateReset (*slot.device, PostUpdateReset::commandOnAttach);
     setAttachId (slot, deviceId);
     if (auto info = hidDevices.getDeviceInfo (deviceId))
         slot.firmwareVersion = firmwareVersionOf (*info);

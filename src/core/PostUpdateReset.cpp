@@ -1,0 +1,60 @@
+#include "core/PostUpdateReset.h"
+
+#include "devices/ProcessingModelDefaults.h"
+#include "devices/usbmic/ArvolaFifthGen.h"
+#include "devices/usbmic/BelvixUsb.h"
+#include "devices/usbmic/Wendro.h"
+
+namespace
+{
+struct ToneSettings
+{
+    uint8_t depth, sparkle, punch;
+    bool enabled;
+};
+
+void resetTone (DepthSparklePunchInfo& tone, ToneSettings settings)
+{
+    tone.advanced.set (false);
+    tone.depth.set (settings.depth);
+    tone.sparkle.set (settings.sparkle);
+    tone.punch.set (settings.punch);
+    tone.enabled.set (settings.enabled);
+}
+} // namespace
+
+void applyPostUpdateReset (CommsTargeteable& device, PostUpdateReset reset)
+{
+    switch (reset)
+    {
+    case PostUpdateReset::none:
+        return;
+
+    case PostUpdateReset::commandOnAttach:
+        if (auto* wendro = dynamic_cast<Wendro*> (&device))
+            wendro->commandOnAttach.set (true);
+        return;
+
+    case PostUpdateReset::belvixDefaults:
+        if (auto* belvix = dynamic_cast<BelvixUsb*> (&device))
+        {
+            belvix->highPassFilter.set (highPassOff);
+            resetToModelDefaults (belvix->processing, 74);
+            // The new firmware starts with its gate off; keep the gate's other values.
+            auto gate = belvix->processing.noiseGate.get();
+            gate.enabled = false;
+            belvix->processing.noiseGate.set (gate);
+            resetTone (belvix->tone, {75, 80, 70, true});
+        }
+        return;
+
+    case PostUpdateReset::arvolaDefaults:
+        if (auto* arvola = dynamic_cast<ArvolaFifthGen*> (&device))
+        {
+            arvola->highPassFilter.set (highPassOff);
+            resetToModelDefaults (arvola->processing, 76);
+            resetTone (arvola->tone, {70, 74, 70, false});
+        }
+        return;
+    }
+}
