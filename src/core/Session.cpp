@@ -1,6 +1,5 @@
 #include "core/Session.h"
 
-
 #include "core/DeviceClasses.h"
 #include "core/DeviceFactory.h"
 #include "core/PostUpdateReset.h"
