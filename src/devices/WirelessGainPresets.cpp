@@ -3,6 +3,7 @@
 #include "devices/CameraGainTable.h"
 #include "devices/WirelessRxDevice.h"
 #include "sync/FileWriter.h"
+#include "sync/JsonTextLimits.h"
 
 #include <cereal/archives/json.hpp>
 #include <cereal/types/array.hpp>
@@ -33,35 +34,6 @@ using FilePresets = std::array<FilePreset, 10>;
 // ever is was not written by us, and the JSON reader recurses once per nesting level.
 constexpr size_t maxPresetFileBytes = 256 * 1024;
 constexpr int maxNesting = 8;
-
-bool nestingWithinLimit (const std::string& text)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text)
-    {
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-        {
-            if (++depth > maxNesting)
-                return false;
-        }
-        else if (c == '}' || c == ']')
-            --depth;
-    }
-    return true;
-}
 
 // Texts of the file must be UTF-8 (the JSON reader does not check).
 bool isPlainUtf8 (const std::string& text)
@@ -155,7 +127,7 @@ std::string gainPresetsToJson (const WirelessGainPresets::GainPresetArray& prese
 
 bool gainPresetsFromJson (const std::string& text, WirelessGainPresets::GainPresetArray& presets)
 {
-    if (text.size() > maxPresetFileBytes || !nestingWithinLimit (text))
+    if (text.size() > maxPresetFileBytes || !jsonNestingWithin (text.data(), text.size(), maxNesting))
         return false;
 
     FilePresets file;

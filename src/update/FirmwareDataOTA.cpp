@@ -2,6 +2,8 @@
 
 #include "update/EmbeddedFirmware.h"
 
+#include "sync/JsonTextLimits.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
@@ -29,39 +31,6 @@ bool isStreamingConsole (uint16_t t)
 // Real manifests are three or four levels deep.
 constexpr int maxManifestNesting = 32;
 
-bool nestingWithinLimit (const juce::String& text)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-
-    // Byte by byte: every character that matters here is ASCII, and stepping by UTF-8
-    // sequences could step over the terminator of a malformed text.
-    for (const char* p = text.toRawUTF8(); *p != 0; ++p)
-    {
-        const char c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-        {
-            if (++depth > maxManifestNesting)
-                return false;
-        }
-        else if (c == '}' || c == ']')
-            --depth;
-    }
-    return true;
-}
-
 juce::String memberText (const juce::var& json, std::initializer_list<juce::String> path)
 {
     auto node = json;
@@ -82,7 +51,7 @@ juce::var parseManifestJson (const juce::String& manifestText)
     if (bytes > (size_t)std::numeric_limits<int>::max() || !juce::CharPointer_UTF8::isValidString (manifestText.toRawUTF8(), (int)bytes))
         return {};
 
-    if (manifestText.trim().isEmpty() || !nestingWithinLimit (manifestText))
+    if (manifestText.trim().isEmpty() || !jsonNestingWithin (manifestText.toRawUTF8(), manifestText.getNumBytesAsUTF8(), maxManifestNesting))
         return {};
 
     juce::var parsed;

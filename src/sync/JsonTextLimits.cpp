@@ -1,0 +1,32 @@
+#include "sync/JsonTextLimits.h"
+
+bool jsonNestingWithin (const char* text, size_t size, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+
+    for (size_t i = 0; i < size && text[i] != 0; ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+        {
+            if (++depth > maxDepth)
+                return false;
+        }
+        else if (c == '}' || c == ']')
+            --depth;
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#include "sync/JsonTextLimits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST (JsonNesting, CountsBracketsOutsideStringsOnly)
+{
+    struct Case
+    {
+        std::string text;
+        int maxDepth;
+        bool within;
+    };
+    const Case cases[] = {
+        {R"({"a":[1,2]})", 2, true},
+        {R"({"a":[[1]]})", 2, false},
+        {R"({"a":"[[[[[["})", 1, true},             // brackets in a string
+        {R"({"a":"\"[[[[","b":1})", 1, true},       // an escaped quote does not end the string
+        {R"({"a":"\\"})" + std::string ("[[["), 2, false}, // an escaped backslash does
+        {"", 0, true},
+        {"[]", 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (jsonNestingWithin (c.text.data(), c.text.size(), c.maxDepth), c.within) << c.text;
+}
+
+TEST (JsonNesting, StopsAtTheGivenSizeOrATerminator)
+{
+    const std::string text = std::string ("[[") + '\0' + "[[[[";
+    EXPECT_TRUE (jsonNestingWithin (text.data(), text.size(), 2));
+    EXPECT_TRUE (jsonNestingWithin ("[[[[", 2, 2));
+}
