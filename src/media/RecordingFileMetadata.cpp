@@ -3,6 +3,7 @@
 #include <clocale>
 #include <ctime>
 #include <langinfo.h>
+#include <locale.h>
 
 namespace
 {
@@ -29,8 +30,11 @@ juce::String formatTm (const std::tm& local, const juce::String& format)
 
 juce::String formatLocalDateTime (juce::int64 millisecondsSince1970, bool withTime, int dateStyle)
 {
-    // The user's own formats, as the desktop shows them.
-    std::setlocale (LC_ALL, "");
+    // The user's own formats, as the desktop shows them. The locale is switched for this
+    // thread only: changing the process's locale would turn the decimal point of every
+    // other thread's number formatting into the user's (a comma, in many places).
+    locale_t userLocale = newlocale (LC_ALL_MASK, "", (locale_t)0);
+    const locale_t previous = userLocale != (locale_t)0 ? uselocale (userLocale) : (locale_t)0;
 
     const auto seconds = (std::time_t) (millisecondsSince1970 / 1000);
     std::tm local{};
@@ -44,5 +48,10 @@ juce::String formatLocalDateTime (juce::int64 millisecondsSince1970, bool withTi
     auto text = formatTm (local, dateStyle == 1 ? juce::String ("%A, %-d %B %Y") : juce::String (nl_langinfo (D_FMT)));
     if (withTime)
         text << ", " << formatTm (local, timeFormatWithoutSeconds());
+    if (userLocale != (locale_t)0)
+    {
+        uselocale (previous);
+        freelocale (userLocale);
+    }
     return text.removeCharacters ("?").trim();
 }

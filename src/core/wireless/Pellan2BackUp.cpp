@@ -175,6 +175,8 @@ void Pellan2BackUp::stepLookForDrive()
         const std::lock_guard<std::mutex> l (destinationLock);
         destination = folder;
     }
+    if (currentInput != nullptr || currentOutput != nullptr)
+        closeCurrentFile (false); // a restart during a copy begins afresh
     pending.clear();
     nextFile = 0;
     listed = false;
