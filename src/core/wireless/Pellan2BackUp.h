@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class HidDevices;
@@ -102,7 +104,7 @@ private:
     std::atomic<int> state{idle};
     std::atomic<int> jobDeviceId{-1};
     std::atomic<bool> cancelRequested{false};
-    double startMs = 0;
+    std::atomic<double> startMs{0};
     double stepMs = 0;
     juce::String serialText;
     juce::String driveRoot;

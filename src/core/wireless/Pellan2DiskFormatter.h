@@ -63,7 +63,7 @@ private:
     HidDevices& hidDevices;
     std::atomic<int> state{idle};
     std::atomic<int> jobDeviceId{-1};
-    double startMs = 0;
+    std::atomic<double> startMs{0};
     double confirmedMs = 0;
     std::unique_ptr<HidDeviceLease> lease;
 };

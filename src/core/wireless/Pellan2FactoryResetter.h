@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class FileWriter;
@@ -87,7 +88,7 @@ private:
     std::atomic<int> state{idle};
     std::atomic<uint32_t> deviceClass{0};
     std::atomic<int> jobDeviceId{-1};
-    double startMs = 0;
+    std::atomic<double> startMs{0};
     size_t commandIndex = 0;
     std::unique_ptr<HidDeviceLease> lease;
     /** The receiver's preset file, deleted after a completed reset; empty for a transmitter. */
