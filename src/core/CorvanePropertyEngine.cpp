@@ -28,9 +28,9 @@ CorvanePropertyEngine::CorvanePropertyEngine (SyncTree& consoleTree, Session& ow
     linkedDevice = UID{};
 
     ownConnections.emplace_back (selectedDevice.aboutToChange.connect ([this] (const UID& key)
-                                                                        { deselect (key); }));
+                                                                       { deselect (key); }));
     ownConnections.emplace_back (selectedDevice.changed.connect ([this] (const UID& key)
-                                                                  { select (key); }));
+                                                                 { select (key); }));
     deselect (selectedDevice.get());
     select (selectedDevice.get());
 
@@ -38,23 +38,23 @@ CorvanePropertyEngine::CorvanePropertyEngine (SyncTree& consoleTree, Session& ow
     currentChannel->channel.channelInputSource.addListener (static_cast<SyncPropertyBase<InputSourceType>::Listener*> (this));
 
     ownConnections.emplace_back (hostedDeviceType.changed.connect ([this] (int t)
-                                                                    { hostedDeviceChanged (t); }));
+                                                                   { hostedDeviceChanged (t); }));
 
     // Page edits of the four source mirrors go into the tree; the tree's echo then equals them.
     ownConnections.emplace_back (sourceDigitalGain.changed.connect ([this] (int v)
-                                                                     {
+                                                                    {
         if (currentSource != nullptr && currentSource->inputDigitalGain.get() != v)
             currentSource->inputDigitalGain.setAsync (v); }));
     ownConnections.emplace_back (sourceInstrumentGain.changed.connect ([this] (int v)
-                                                                        {
+                                                                       {
         if (currentSource != nullptr && currentSource->inputInstrumentGain.get() != v)
             currentSource->inputInstrumentGain.setAsync (v); }));
     ownConnections.emplace_back (sourceMicrophoneGain.changed.connect ([this] (int v)
-                                                                        {
+                                                                       {
         if (currentSource != nullptr && currentSource->inputMicrophoneGain.get() != v)
             currentSource->inputMicrophoneGain.setAsync (v); }));
     ownConnections.emplace_back (sourceColour.changed.connect ([this] (juce::Colour v)
-                                                                {
+                                                               {
         if (currentSource != nullptr && currentSource->inputColour.get() != v)
             currentSource->inputColour.setAsync (v); }));
 
@@ -62,7 +62,7 @@ CorvanePropertyEngine::CorvanePropertyEngine (SyncTree& consoleTree, Session& ow
     syncPropertyChanged (static_cast<SyncPropertyBase<int>&> (currentChannel->selected));
 
     ownConnections.emplace_back (selectedChannel.changed.connect ([this] (int channel)
-                                                                   {
+                                                                  {
         if (channel == -1)
             noSource(); }));
 }
@@ -82,16 +82,16 @@ bool CorvanePropertyEngine::hasOwnProcessing (int productId) noexcept
 {
     switch (productId)
     {
-        case 21:
-        case 26:
-        case 28:
-        case 51:
-        case 53:
-        case 62:
-        case 74:
-            return true;
-        default:
-            return false;
+    case 21:
+    case 26:
+    case 28:
+    case 51:
+    case 53:
+    case 62:
+    case 74:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -187,14 +187,20 @@ void CorvanePropertyEngine::detachSource()
 
 void CorvanePropertyEngine::replaceSource (InputSourceType source)
 {
-    detachSource();
-    currentSource = std::make_unique<TdSyncTypes::InputSource> (tree, static_cast<int> (source));
+    // A view of the same source would bind to the same node (views rebind themselves after a
+    // full state), so one channel change, announced several times, builds it only once.
+    if (currentSource == nullptr || currentSourceIndex != static_cast<int> (source))
+    {
+        detachSource();
+        currentSource = std::make_unique<TdSyncTypes::InputSource> (tree, static_cast<int> (source));
+        currentSourceIndex = static_cast<int> (source);
 
-    currentSource->inputType.addListener (this);
-    currentSource->inputDigitalGain.addListener (this);
-    currentSource->inputInstrumentGain.addListener (this);
-    currentSource->inputMicrophoneGain.addListener (this);
-    currentSource->inputColour.addListener (this);
+        currentSource->inputType.addListener (this);
+        currentSource->inputDigitalGain.addListener (this);
+        currentSource->inputInstrumentGain.addListener (this);
+        currentSource->inputMicrophoneGain.addListener (this);
+        currentSource->inputColour.addListener (this);
+    }
 
     // The mirrors take the new source's values at once.
     syncPropertyChanged (currentSource->inputType);
@@ -249,11 +255,11 @@ void CorvanePropertyEngine::linkConsoleForm()
     }
     else
     {
-        if (source >= 0 && source < (int) record.inputs.size())
-            linkSource (record.inputs[(size_t) source]);
+        if (source >= 0 && source < (int)record.inputs.size())
+            linkSource (record.inputs[(size_t)source]);
 
-        if (channel >= 0 && channel < (int) record.channels.size())
-            linkChannel (record.channels[(size_t) channel]);
+        if (channel >= 0 && channel < (int)record.channels.size())
+            linkChannel (record.channels[(size_t)channel]);
         else if (channel == hostedChannelIndex)
             linkChannel (record.extraChannel);
     }
@@ -273,10 +279,10 @@ void CorvanePropertyEngine::linkStreamingForm()
 
     // The streaming console keeps six records of each; other numbers link nothing.
     if (source >= 0 && source < streamingRecordCount)
-        linkSource (record.inputs[(size_t) source]);
+        linkSource (record.inputs[(size_t)source]);
 
     if (channel >= 0 && channel < streamingRecordCount)
-        linkChannel (record.channels[(size_t) channel]);
+        linkChannel (record.channels[(size_t)channel]);
 
     linkEqModes (record.eqModes);
 }

@@ -108,6 +108,8 @@ private:
     Session& session;
     std::unique_ptr<TdSyncTypes::CurrentChannel> currentChannel;
     std::unique_ptr<TdSyncTypes::InputSource> currentSource;
+    /** The source `currentSource` was built for. */
+    int currentSourceIndex = -1;
     UID linkedDevice;
     bool hostedDeviceHasProcessing = false;
     std::vector<sigslot::scoped_connection> links;

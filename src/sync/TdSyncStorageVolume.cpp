@@ -24,7 +24,7 @@ juce::String StorageVolume::State_t::toText() const
 
     for (const auto& f : fields)
         parts.add (std::holds_alternative<bool> (f) ? juce::String (std::get<bool> (f) ? "1" : "0")
-                                                     : juce::String (std::get<juce::int64> (f)));
+                                                    : juce::String (std::get<juce::int64> (f)));
 
     return parts.joinIntoString ("|");
 }
@@ -42,7 +42,7 @@ StorageVolume::State_t StorageVolume::State_t::fromText (const juce::String& tex
     for (size_t i = 0; i < numFields; ++i)
     {
         // A missing part reads as empty text, which is 0 or false.
-        const auto part = (int) i < parts.size() ? parts[(int) i] : juce::String();
+        const auto part = (int)i < parts.size() ? parts[(int)i] : juce::String();
         const auto number = part.getLargeIntValue();
 
         if (std::holds_alternative<bool> (state.fields[i]))

@@ -85,7 +85,7 @@ TEST_F (ConsoleEngineFixture, RecordsReadDefaultsUntilAConsoleArrivesThenFollowI
     records.streamMixLevels[15].setAsync (0.5f);
     records.masterChannel.masterLevorantOn.setAsync (true);
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return (double) consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel") == 0.5 && (bool) consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn"); }));
+                                      { return (double)consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel") == 0.5 && (bool)consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn"); }));
 }
 
 TEST_F (ConsoleEngineFixture, LeavingTransferModeReachesTheConsoleBeforeTheRecordsGo)
@@ -102,5 +102,5 @@ TEST_F (ConsoleEngineFixture, LeavingTransferModeReachesTheConsoleBeforeTheRecor
     }
 
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return (int) consoleValue ({"SYSTEM"}, -1, "transferModeType") == 0; }));
+                                      { return (int)consoleValue ({"SYSTEM"}, -1, "transferModeType") == 0; }));
 }

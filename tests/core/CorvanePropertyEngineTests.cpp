@@ -95,7 +95,7 @@ TEST_F (PropertyEngineFixture, SelectingAConsoleLinksTheSelectedChannelAndItsSou
     engine->tone.depth.set (66);
     EXPECT_EQ (record.channels[3].depthSparklePunch.depth.get(), 66);
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return std::abs ((double) consoleValue ({"CHANNEL"}, 3, "channelDepth") - 0.66) < 1e-6; }));
+                                      { return std::abs ((double)consoleValue ({"CHANNEL"}, 3, "channelDepth") - 0.66) < 1e-6; }));
 }
 
 TEST_F (PropertyEngineFixture, AChannelChangeOnTheConsoleRelinks)
@@ -257,7 +257,7 @@ TEST_F (PropertyEngineFixture, APageColourIsWrittenOnceAndTheEchoChangesNothing)
     root.addListener (&counter);
     int colourChanges = 0;
     sigslot::scoped_connection page = engine->sourceColour.changed.connect ([&] (juce::Colour)
-                                                                           { ++colourChanges; });
+                                                                            { ++colourChanges; });
 
     engine->sourceColour.set (juce::Colour (0xff112233));
     EXPECT_TRUE (runMessageLoopUntil ([&]
@@ -280,7 +280,7 @@ TEST_F (PropertyEngineFixture, AConsoleGainChangeReachesTheMirrorAndAPageGainThe
 
     engine->sourceDigitalGain.set (7);
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return (int) consoleValue ({"INPUTSOURCE"}, 5, "inputDigitalGain") == 7; }));
+                                      { return (int)consoleValue ({"INPUTSOURCE"}, 5, "inputDigitalGain") == 7; }));
 }
 
 TEST_F (PropertyEngineFixture, TheStreamingConsoleLinksOnlyItsSixRecords)

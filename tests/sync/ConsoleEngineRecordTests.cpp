@@ -33,7 +33,7 @@ TEST (StorageVolumeState, ReadsTheTreeText)
         {"|||1|", makeState (0, 0, false, true, false)},
         {"1|2|1|1|1|99|x", makeState (1, 2, true, true, true)}, // extra parts are ignored
         {"abc|def|ghi|1|0", makeState (0, 0, false, true, false)},
-        {"", State{}},            // no "|": the default
+        {"", State{}}, // no "|": the default
         {"123456", State{}},
         {"garbage", State{}},
     };
@@ -100,7 +100,7 @@ TEST (MasterChannel, ReadsItsDefaultsInRealUnitsAndTexts)
     EXPECT_FLOAT_EQ (master.masterDelaySeconds.step, 0.0005f);
 
     // The defaults reached the console's node.
-    EXPECT_NEAR ((double) console.findNode ({"MASTERCHANNEL"}).getProperty ("masterLevorantThreshold"), 2.0 / 3.0, 1e-6);
+    EXPECT_NEAR ((double)console.findNode ({"MASTERCHANNEL"}).getProperty ("masterLevorantThreshold"), 2.0 / 3.0, 1e-6);
 
     console.findNode ({"MASTERCHANNEL"}).setProperty ("masterLevorantThreshold", 0.5, nullptr);
     EXPECT_FLOAT_EQ (master.masterLevorantThreshold.getRealValue(), -30.0f);
@@ -114,8 +114,8 @@ TEST (QuelbyStreamMix, HasSixteenLevelsEachOnItsOwnNode)
 
     mix[15].setNow (0.75f);
     mix[0].setNow (0.25f);
-    EXPECT_DOUBLE_EQ ((double) console.findNode ({"QUELBYSTREAMMIX"}, 15).getProperty ("streammixmixLevel"), 0.75);
-    EXPECT_DOUBLE_EQ ((double) console.findNode ({"QUELBYSTREAMMIX"}, 0).getProperty ("streammixmixLevel"), 0.25);
+    EXPECT_DOUBLE_EQ ((double)console.findNode ({"QUELBYSTREAMMIX"}, 15).getProperty ("streammixmixLevel"), 0.75);
+    EXPECT_DOUBLE_EQ ((double)console.findNode ({"QUELBYSTREAMMIX"}, 0).getProperty ("streammixmixLevel"), 0.25);
     EXPECT_FALSE (console.findNode ({"QUELBYSTREAMMIX"}, 16).isValid()) << "there is no index 16";
     EXPECT_THROW (mix[16], std::out_of_range);
 
