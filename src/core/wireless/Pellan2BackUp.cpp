@@ -312,11 +312,5 @@ void Pellan2BackUp::endJob (State finalState)
     state = idle;
     jobDeviceId = -1;
     driveRoot = {};
-    post ([this, finalState]
-          {
-              if (state.load() == idle)
-                  deregisterFromThread();
-              if (deviceId.get() != -1)
-                  deviceId = -1;
-              finished (finalState); });
+    postEnd (state, deviceId, finished, finalState);
 }

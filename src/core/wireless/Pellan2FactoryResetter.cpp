@@ -132,11 +132,5 @@ void Pellan2FactoryResetter::endJob (State finalState)
     jobDeviceId = -1;
     startMs = nowMs();
     lease.reset();
-    post ([this, finalState]
-          {
-              if (state.load() == idle)
-                  deregisterFromThread();
-              if (deviceId.get() != -1)
-                  deviceId = -1;
-              finished (finalState); });
+    postEnd (state, deviceId, finished, finalState);
 }

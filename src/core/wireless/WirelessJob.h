@@ -1,9 +1,12 @@
 #pragma once
 
 #include "sync/Clock.h"
+#include "sync/Property.h"
+#include "sync/Signals.h"
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -33,6 +36,21 @@ protected:
     void deregisterFromThread();
     /** Posts a call to the message thread; dropped when the job is gone by then. */
     void post (std::function<void()> call);
+    /** Completes an end on the message thread: deregisters unless the job was started again
+        meanwhile (its state no longer idle, 0), puts the job's device id back to -1 and
+        emits finished with the final state. */
+    template <typename State>
+    void postEnd (const std::atomic<int>& state, Property_Base<int>& deviceId, sigslot::signal<State>& finished, State finalState)
+    {
+        post ([this, &state, &deviceId, &finished, finalState]
+              {
+                  if (state.load() == 0)
+                      deregisterFromThread();
+                  if (deviceId.get() != -1)
+                      deviceId = -1;
+                  finished (finalState);
+              });
+    }
     /** Milliseconds on the job's clock. */
     double nowMs() const { return clock.monotonicMs(); }
 
