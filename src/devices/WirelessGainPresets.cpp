@@ -127,7 +127,8 @@ std::string gainPresetsToJson (const WirelessGainPresets::GainPresetArray& prese
 
 bool gainPresetsFromJson (const std::string& text, WirelessGainPresets::GainPresetArray& presets)
 {
-    if (text.size() > maxPresetFileBytes || !jsonNestingWithin (text.data(), text.size(), maxNesting))
+    if (text.size() > maxPresetFileBytes || !jsonNestingWithin (text.data(), text.size(), maxNesting)
+        || !jsonNumbersArePlain (text.data(), text.size()))
         return false;
 
     FilePresets file;

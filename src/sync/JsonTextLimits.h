@@ -8,3 +8,8 @@
     character that matters is ASCII, and stepping by UTF-8 sequences could step over the
     end of a malformed text. */
 bool jsonNestingWithin (const char* text, size_t size, int maxDepth);
+
+/** True when every number of the JSON text outside strings is short and has no exponent.
+    For formats that hold only small integers: some JSON readers mishandle extreme
+    exponents and digit runs, so such text is refused before it reaches them. */
+bool jsonNumbersArePlain (const char* text, size_t size, size_t maxDigits = 20);

@@ -31,3 +31,21 @@ TEST (JsonNesting, StopsAtTheGivenSizeOrATerminator)
     EXPECT_TRUE (jsonNestingWithin (text.data(), text.size(), 2));
     EXPECT_TRUE (jsonNestingWithin ("[[[[", 2, 2));
 }
+
+TEST (JsonNumbers, RefusesExponentsAndLongDigitRunsOutsideStrings)
+{
+    struct Case
+    {
+        std::string text;
+        bool plain;
+    };
+    const Case cases[] = {
+        {R"({"used":true,"value":-12,"name":"1e999"})", true}, // an exponent in a string is text
+        {R"({"value":1e5})", false},
+        {R"({"value":0.5E-400})", false},
+        {R"({"value":123456789012345678901234567890})", false},
+        {R"({"value":false,"other":null})", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (jsonNumbersArePlain (c.text.data(), c.text.size()), c.plain) << c.text;
+}

@@ -47,6 +47,17 @@ TEST (MountTable, SkipsMalformedLines)
     EXPECT_EQ (entries[0].mountPoint, "/ok");
 }
 
+TEST (MountTable, SkipsLinesAndNamesThatAreNotUtf8)
+{
+    const std::string text = "1 2 8:1 / /bad\xC3 rw - vfat /dev/sdb1 rw\n"
+                             "1 2 8:2 / /escaped\\303 rw - vfat /dev/sdb2 rw\n"
+                             "1 2 8:3 / /ok rw - vfat /dev/sdb3 rw\r\n";
+    const auto entries = parseMountInfo (juce::String::fromUTF8 (text.data(), (int)text.size()));
+    ASSERT_EQ (entries.size(), 1u);
+    EXPECT_EQ (entries[0].mountPoint, "/ok");
+    EXPECT_EQ (entries[0].source, "/dev/sdb3");
+}
+
 TEST (MountTable, DecodesOnlyWholeOctalEscapes)
 {
     const auto expect = [] (const char* in, const juce::String& out)

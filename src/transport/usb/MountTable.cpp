@@ -24,14 +24,31 @@ juce::String decodeMountField (const juce::String& field)
             out += in[i];
         }
     }
+    // Escapes can spell bytes that are not UTF-8; such a name is unusable, so it reads as empty.
+    if (!juce::CharPointer_UTF8::isValidString (out.data(), (int)out.size()))
+        return {};
     return juce::String::fromUTF8 (out.data(), (int)out.size());
 }
 
 std::vector<MountEntry> parseMountInfo (const juce::String& text)
 {
     std::vector<MountEntry> entries;
-    for (const auto& line : juce::StringArray::fromLines (text))
+    const std::string raw = text.toStdString();
+    for (size_t start = 0; start < raw.size();)
     {
+        auto end = raw.find ('\n', start);
+        if (end == std::string::npos)
+            end = raw.size();
+        const auto* lineStart = raw.data() + start;
+        const auto lineBytes = (int)(end - start);
+        start = end + 1;
+
+        // A mount point whose name is not UTF-8 cannot be matched to anything, and the
+        // framework's text functions can read past the end of a malformed sequence.
+        if (!juce::CharPointer_UTF8::isValidString (lineStart, lineBytes))
+            continue;
+        const auto line = juce::String::fromUTF8 (lineStart, lineBytes).trimCharactersAtEnd ("\r");
+
         // id parent major:minor root mount-point options [optional fields...] - type source super-options
         const auto fields = juce::StringArray::fromTokens (line, " ", "");
         const int separator = fields.indexOf ("-", false, 6);
