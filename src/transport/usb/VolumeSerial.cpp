@@ -58,10 +58,21 @@ std::optional<uint32_t> volumeSerialFromBootSector (const uint8_t* sector, size_
 
 std::optional<uint32_t> volumeSerialFromUuid (const juce::String& uuid)
 {
-    if (uuid.length() != 9 || uuid[4] != '-')
+    // The name comes from the file system: read its bytes, never step through it as UTF-8
+    // (a malformed sequence can take the framework's text functions past its end).
+    const auto* bytes = uuid.toRawUTF8();
+    if (std::strlen (bytes) != 9 || bytes[4] != '-')
         return std::nullopt;
-    const auto digits = uuid.substring (0, 4) + uuid.substring (5);
-    if (!digits.containsOnly ("0123456789abcdefABCDEF"))
-        return std::nullopt;
-    return (uint32_t)digits.getHexValue64();
+
+    uint32_t serial = 0;
+    for (int i = 0; i < 9; ++i)
+    {
+        if (i == 4)
+            continue;
+        const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar)(unsigned char)bytes[i]);
+        if (digit < 0)
+            return std::nullopt;
+        serial = (serial << 4) | (uint32_t)digit;
+    }
+    return serial;
 }
