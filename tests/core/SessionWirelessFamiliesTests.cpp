@@ -59,10 +59,10 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
     for (const auto& f : families)
     {
         SCOPED_TRACE (f.productId);
-        emulators::WirelessUnitSpec spec;
-        spec.productId = f.productId;
-        spec.serialNumber = "W" + juce::String (f.productId);
-        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, spec);
+        emulators::WirelessUnitSpec unitSpec;
+        unitSpec.productId = f.productId;
+        unitSpec.serialNumber = "W" + juce::String (f.productId);
+        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec);
         unit->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
         std::vector<uint8_t> name (WirelessDevice::nameLength, 0);
         name[0] = 'U', name[1] = 'n', name[2] = 'i', name[3] = 't';
@@ -108,9 +108,9 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
 
 TEST_F (SessionFixture, ATransmitterEntryMirrorsTheReceiversTransmitterObject)
 {
-    emulators::WirelessUnitSpec spec;
-    spec.productId = 88;
-    auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, spec);
+    emulators::WirelessUnitSpec unitSpec;
+    unitSpec.productId = 88;
+    auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec);
     unit->setCommandReply (0x38, {0x38, 0x41, 1});
     hid->scan();
 
