@@ -1,14 +1,16 @@
 #include "sync/JsonTextLimits.h"
 
-bool jsonNestingWithin (const char* text, size_t size, int maxDepth)
+namespace
 {
-    int depth = 0;
+/** Follows the string state of a JSON text one byte at a time. */
+struct JsonStringState
+{
     bool inString = false;
     bool escaped = false;
 
-    for (size_t i = 0; i < size && text[i] != 0; ++i)
+    /** Takes the next byte; true when it belongs to a string (its quotes included). */
+    bool take (char c)
     {
-        const char c = text[i];
         if (inString)
         {
             if (escaped)
@@ -17,10 +19,25 @@ bool jsonNestingWithin (const char* text, size_t size, int maxDepth)
                 escaped = true;
             else if (c == '"')
                 inString = false;
+            return true;
         }
-        else if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
+        inString = c == '"';
+        return inString;
+    }
+};
+} // namespace
+
+bool jsonNestingWithin (const char* text, size_t size, int maxDepth)
+{
+    int depth = 0;
+    JsonStringState strings;
+
+    for (size_t i = 0; i < size && text[i] != 0; ++i)
+    {
+        const char c = text[i];
+        if (strings.take (c))
+            continue;
+        if (c == '{' || c == '[')
         {
             if (++depth > maxDepth)
                 return false;
@@ -33,21 +50,15 @@ bool jsonNestingWithin (const char* text, size_t size, int maxDepth)
 
 bool jsonNumbersArePlain (const char* text, size_t size, size_t maxDigits)
 {
-    bool inString = false;
-    bool escaped = false;
+    JsonStringState strings;
     size_t runLength = 0; // characters of the number being read
 
     for (size_t i = 0; i < size && text[i] != 0; ++i)
     {
         const char c = text[i];
-        if (inString)
+        if (strings.take (c))
         {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+            runLength = 0;
             continue;
         }
 
@@ -57,8 +68,6 @@ bool jsonNumbersArePlain (const char* text, size_t size, size_t maxDigits)
         runLength = numberChar ? runLength + 1 : 0;
         if (runLength > maxDigits)
             return false;
-        if (c == '"')
-            inString = true;
     }
     return true;
 }
