@@ -1,41 +1,28 @@
-#include "emulators/LocalPeer.h"
+#include "PrivateDisplay.h"
+#include "TempDirectory.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-juce::String listTopLevelWindows()
-{
-    juce::ChildProcess xwininfo;
-    if (! xwininfo.start (juce::StringArray { "xwininfo", "-root", "-tree" }))
-        return {};
-    return xwininfo.readAllProcessOutput();
-}
-} // namespace
-
+// The application runs on a display, home and lock folder of the test's own: windows other
+// tests open on the shared display must not be taken for its window (the interrupt would then
+// reach it before it has set up its handling).
 TEST (ApplicationStart, MainWindowAppearsAndTheApplicationQuitsCleanly)
 {
-    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
-        << "the smoke test needs a display (run under Xvfb)";
+    if (!testing_support::PrivateDisplay::isAvailable() || !emulators::LocalPeer::isAvailable ("xwininfo"))
+        GTEST_SKIP() << "needs Xvfb and xwininfo";
 
-    // A private home so the run leaves nothing in the user's settings folder.
-    juce::TemporaryFile home;
-    ASSERT_TRUE (home.getFile().createDirectory());
-    juce::StringArray argv { "env", "HOME=" + home.getFile().getFullPathName(), CORVANE_APP_PATH };
+    testing_support::PrivateDisplay display;
+    ASSERT_TRUE (display.isReady()) << "Xvfb did not start";
+    testing_support::TempDirectory home{"corvane-home"};
+    testing_support::TempDirectory runtime{"corvane-run"};
 
     emulators::LocalPeer app;
-    ASSERT_TRUE (app.start (argv));
+    ASSERT_TRUE (app.start ({"env",
+                             "HOME=" + home.dir.getFullPathName(),
+                             "XDG_RUNTIME_DIR=" + runtime.dir.getFullPathName(),
+                             "DISPLAY=" + display.name,
+                             CORVANE_APP_PATH}));
 
-    bool windowShown = false;
-    for (int i = 0; i < 300 && ! windowShown; ++i)
-    {
-        windowShown = listTopLevelWindows().contains ("\"Corvane\"");
-        if (! windowShown)
-            juce::Thread::sleep (50);
-        ASSERT_TRUE (app.isRunning()) << app.getOutput();
-    }
-    EXPECT_TRUE (windowShown) << "no window named Corvane appeared";
-
+    EXPECT_TRUE (display.waitForWindow ("Corvane", app)) << "no window named Corvane appeared\n" << app.getOutput();
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
-    home.getFile().deleteRecursively();
 }

@@ -1,5 +1,6 @@
 #include "emulators/LocalPeer.h"
 
+#include "PrivateDisplay.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -10,68 +11,6 @@
 
 namespace
 {
-/** A display of the test's own, so that windows of tests running side by side never mix. */
-class PrivateDisplay
-{
-public:
-    PrivateDisplay()
-    {
-        if (!emulators::LocalPeer::isAvailable ("Xvfb"))
-            return;
-        // Xvfb picks a free display and writes its number to the given descriptor, after
-        // complaints (on the same output) about the displays that servers side by side took.
-        if (!server.start ({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}))
-            return;
-        for (int i = 0; i < 400 && name.isEmpty() && server.isRunning(); ++i)
-        {
-            for (const auto& line : juce::StringArray::fromLines (server.getOutput()))
-                if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
-                    name = ":" + line.trim();
-            if (name.isEmpty())
-                juce::Thread::sleep (25);
-        }
-    }
-
-    /** Returns true when Xvfb is installed. */
-    static bool isAvailable() { return emulators::LocalPeer::isAvailable ("Xvfb"); }
-
-    bool isReady() const { return name.isNotEmpty(); }
-
-    /** Returns how many windows carry this title. */
-    int countWindows (const juce::String& title) const
-    {
-        juce::ChildProcess xwininfo;
-        if (!xwininfo.start (juce::StringArray{"xwininfo", "-display", name, "-root", "-tree"}))
-            return -1;
-        // A line reads: id "title": ("class" "class") geometry; the class is the program's name.
-        const auto quoted = "\"" + title + "\":";
-        int count = 0;
-        for (const auto& line : juce::StringArray::fromLines (xwininfo.readAllProcessOutput()))
-            if (line.contains (quoted))
-                ++count;
-        return count;
-    }
-
-    /** Waits until a window with this title exists. */
-    bool waitForWindow (const juce::String& title, const emulators::LocalPeer& app) const
-    {
-        for (int i = 0; i < 600; ++i)
-        {
-            if (countWindows (title) > 0)
-                return true;
-            if (!app.isRunning())
-                return false;
-            juce::Thread::sleep (50);
-        }
-        return false;
-    }
-
-    juce::String name;
-
-private:
-    emulators::LocalPeer server;
-};
-
 /** Returns true while someone holds the lock file (the system's advisory lock). */
 bool isHeld (const juce::File& lockFile)
 {
@@ -102,7 +41,7 @@ class ApplicationStartLocks : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!PrivateDisplay::isAvailable() || !emulators::LocalPeer::isAvailable ("flock") || !emulators::LocalPeer::isAvailable ("xwininfo"))
+        if (!testing_support::PrivateDisplay::isAvailable() || !emulators::LocalPeer::isAvailable ("flock") || !emulators::LocalPeer::isAvailable ("xwininfo"))
             GTEST_SKIP() << "needs Xvfb, xwininfo and flock";
         ASSERT_TRUE (display.isReady()) << "Xvfb did not start";
     }
@@ -117,7 +56,7 @@ protected:
                            CORVANE_APP_PATH});
     }
 
-    PrivateDisplay display;
+    testing_support::PrivateDisplay display;
     testing_support::TempDirectory home{"corvane-home"};
     testing_support::TempDirectory runtime{"corvane-run"};
 };

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "emulators/LocalPeer.h"
+
+namespace testing_support
+{
+/** A display of the test's own, so that windows of tests running side by side never mix. */
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        if (!emulators::LocalPeer::isAvailable ("Xvfb"))
+            return;
+        // Xvfb picks a free display and writes its number to the given descriptor, after
+        // complaints (on the same output) about the displays that servers side by side took.
+        if (!server.start ({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}))
+            return;
+        for (int i = 0; i < 400 && name.isEmpty() && server.isRunning(); ++i)
+        {
+            for (const auto& line : juce::StringArray::fromLines (server.getOutput()))
+                if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
+                    name = ":" + line.trim();
+            if (name.isEmpty())
+                juce::Thread::sleep (25);
+        }
+    }
+
+    /** Returns true when Xvfb is installed. */
+    static bool isAvailable() { return emulators::LocalPeer::isAvailable ("Xvfb"); }
+
+    bool isReady() const { return name.isNotEmpty(); }
+
+    /** Returns how many windows carry this title. */
+    int countWindows (const juce::String& title) const
+    {
+        juce::ChildProcess xwininfo;
+        if (!xwininfo.start (juce::StringArray{"xwininfo", "-display", name, "-root", "-tree"}))
+            return -1;
+        // A line reads: id "title": ("class" "class") geometry; the class is the program's name.
+        const auto quoted = "\"" + title + "\":";
+        int count = 0;
+        for (const auto& line : juce::StringArray::fromLines (xwininfo.readAllProcessOutput()))
+            if (line.contains (quoted))
+                ++count;
+        return count;
+    }
+
+    /** Waits until a window with this title exists. */
+    bool waitForWindow (const juce::String& title, const emulators::LocalPeer& app) const
+    {
+        for (int i = 0; i < 600; ++i)
+        {
+            if (countWindows (title) > 0)
+                return true;
+            if (!app.isRunning())
+                return false;
+            juce::Thread::sleep (50);
+        }
+        return false;
+    }
+
+    juce::String name;
+
+private:
+    emulators::LocalPeer server;
+};
+} // namespace testing_support
