@@ -1,0 +1,249 @@
+#include "audio/streams/FileInputAudioStream.h"
+
+#include <cmath>
+
+namespace
+{
+/** True for a non-empty absolute path of an existing file that is not a folder. */
+bool isPresentFile (const juce::String& path)
+{
+    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+}
+} // namespace
+
+FileInputAudioStream::FileInputAudioStream (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats, bool fill)
+    : thread (timeSliceThread)
+    , formatManager (formats)
+    , fastFill (fill)
+{
+    filesConnection = files.changed.connect ([this] (const juce::StringArray& list)
+                                             { openFiles (list); });
+    rateConnection = sampleRate.changed.connect ([this] (const double&)
+                                                 { prepare(); });
+    blockConnection = blockSize.changed.connect ([this] (const uint64_t&)
+                                                 { prepare(); });
+}
+
+FileInputAudioStream::~FileInputAudioStream()
+{
+    thread.removeTimeSliceClient (this);
+}
+
+int64_t FileInputAudioStream::getNumReady()
+{
+    return ring != nullptr ? ring->getNumReady() : 0;
+}
+
+void FileInputAudioStream::read (juce::AudioBuffer<float>& destination)
+{
+    if (ring != nullptr)
+        ring->read (destination);
+}
+
+int FileInputAudioStream::getNumChannels() const
+{
+    std::lock_guard<std::mutex> guard (readerLock);
+    return readers.empty() ? 0 : (int)readers.front()->numChannels;
+}
+
+uint64_t FileInputAudioStream::getLengthInOutputSamples() const noexcept
+{
+    // From the two rates rather than their ratio, so that whole seconds stay whole.
+    const double fileRate = sourceRate.load(), outputRate = targetRate.load();
+    if (fileRate <= 0.0 || outputRate <= 0.0)
+        return totalLength.load();
+    return (uint64_t)((double)totalLength.load() * outputRate / fileRate);
+}
+
+void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
+{
+    bool allPresent = !newFiles.isEmpty();
+    {
+        std::lock_guard<std::mutex> guard (readerLock);
+        error = false;
+
+        for (const auto& path : newFiles)
+            if (!isPresentFile (path))
+                allPresent = false;
+
+        readers.clear();
+        for (const auto& path : newFiles)
+        {
+            if (!isPresentFile (path))
+            {
+                readers.clear();
+                return;
+            }
+
+            std::unique_ptr<juce::AudioFormatReader> reader;
+            const juce::File file (path);
+            for (int i = 0; i < formatManager.getNumKnownFormats() && reader == nullptr; ++i)
+            {
+                auto* format = formatManager.getKnownFormat (i);
+                if (!format->canHandleFile (file))
+                    continue;
+                auto stream = std::make_unique<juce::FileInputStream> (file);
+                if (stream->failedToOpen())
+                    continue;
+                reader.reset (format->createReaderFor (stream.release(), true));
+            }
+            if (reader == nullptr)
+            {
+                readers.clear();
+                return;
+            }
+            readers.push_back (std::move (reader));
+        }
+
+        uint64_t sum = 0;
+        for (const auto& r : readers)
+            sum += (uint64_t)juce::jmax<juce::int64> (0, r->lengthInSamples);
+        totalLength = sum;
+    }
+
+    prepare();
+    if (allPresent)
+        thread.addTimeSliceClient (this, 0);
+    else
+        thread.removeTimeSliceClient (this);
+}
+
+void FileInputAudioStream::prepare()
+{
+    {
+        std::lock_guard<std::mutex> readerGuard (readerLock);
+        const double rate = sampleRate.get();
+        const uint64_t block = blockSize.get();
+        if (readers.empty() || block == 0 || rate <= 0.0 || readers.front()->numChannels == 0)
+            return;
+
+        std::lock_guard<std::mutex> ringGuard (ringLock);
+        const int channels = (int)readers.front()->numChannels;
+        blockDurationMs = (int)((double)block * 1000.0 / rate);
+        ratio = readers.front()->sampleRate / rate;
+        sourceRate = readers.front()->sampleRate;
+        targetRate = rate;
+
+        uint64_t capacity = 4 * block;
+        if (capacity < 1024)
+            capacity = ((1024 + block - 1) / block) * block;
+        ring = std::make_unique<CircularAudioBuffer> ((int)capacity, channels);
+
+        interpolators.clear();
+        const int half = (int)(capacity / 2);
+        int readLength = half;
+        if (ratio.load() != 1.0)
+        {
+            interpolators.resize ((size_t)channels);
+            outputBlock.setSize (channels, half);
+            readLength = (int)std::lround ((double)half * ratio.load());
+        }
+        readBlock.setSize (channels, juce::jmax (1, readLength));
+        channelPointers.assign ((size_t)channels, nullptr);
+    }
+
+    thread.moveToFrontOfQueue (this);
+    reset();
+}
+
+void FileInputAudioStream::reset()
+{
+    {
+        std::lock_guard<std::mutex> readerGuard (readerLock);
+        std::lock_guard<std::mutex> ringGuard (ringLock);
+        position = 0;
+        blockHandedOver = true;
+        endReached = false;
+        readBlock.clear();
+        if (ring != nullptr)
+            ring->reset();
+        for (auto& interpolator : interpolators)
+            interpolator.reset();
+    }
+
+    if (error)
+        openFiles (files.get());
+}
+
+void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
+{
+    std::lock_guard<std::mutex> readerGuard (readerLock);
+    position = (uint64_t)((double)sampleAtOutputRate * ratio.load());
+    if (flush)
+    {
+        std::lock_guard<std::mutex> ringGuard (ringLock);
+        blockHandedOver = true;
+        if (ring != nullptr)
+            ring->reset();
+    }
+    endReached = false;
+    for (auto& interpolator : interpolators)
+        interpolator.reset();
+}
+
+bool FileInputAudioStream::readFromReaders (uint64_t start, int numSamples)
+{
+    uint64_t readerStart = 0;
+    int done = 0;
+    for (auto& reader : readers)
+    {
+        const auto length = (uint64_t)juce::jmax<juce::int64> (0, reader->lengthInSamples);
+        const uint64_t wanted = start + (uint64_t)done;
+        if (done < numSamples && wanted < readerStart + length)
+        {
+            const int count = (int)juce::jmin<uint64_t> ((uint64_t)(numSamples - done), readerStart + length - wanted);
+            for (size_t c = 0; c < channelPointers.size(); ++c)
+                channelPointers[c] = readBlock.getWritePointer ((int)c, done);
+            if (!reader->read (channelPointers.data(), (int)channelPointers.size(), (juce::int64) (wanted - readerStart), count))
+                return false;
+            if (auto* fileStream = dynamic_cast<juce::FileInputStream*> (reader->input); fileStream != nullptr && fileStream->getStatus().failed())
+                return false;
+            done += count;
+        }
+        readerStart += length;
+    }
+    return true;
+}
+
+int FileInputAudioStream::useTimeSlice()
+{
+    const int wait = fastFill ? 0 : juce::jmin (blockDurationMs / 2, 10);
+    std::lock_guard<std::mutex> readerGuard (readerLock);
+
+    const uint64_t total = totalLength.load();
+    if (readers.empty() || readBlock.getNumSamples() == 0 || (position >= total && blockHandedOver))
+        return 100;
+
+    if (blockHandedOver)
+    {
+        const int blockLength = readBlock.getNumSamples();
+        const int n = (int)juce::jmin<uint64_t> (total - position, (uint64_t)blockLength);
+        if (n < blockLength)
+            readBlock.clear();
+        if (!readFromReaders (position, n))
+        {
+            error = true;
+            return -1;
+        }
+        position += (uint64_t)n;
+        if (!interpolators.empty())
+        {
+            const double speed = (double)blockLength / (double)outputBlock.getNumSamples();
+            for (int c = 0; c < outputBlock.getNumChannels(); ++c)
+                interpolators[(size_t)c].process (speed, readBlock.getReadPointer (c), outputBlock.getWritePointer (c), outputBlock.getNumSamples());
+        }
+        blockHandedOver = false;
+    }
+
+    {
+        std::lock_guard<std::mutex> ringGuard (ringLock);
+        const auto& block = interpolators.empty() ? readBlock : outputBlock;
+        if (ring != nullptr && ring->getFreeSpace() >= block.getNumSamples())
+        {
+            ring->write (block);
+            blockHandedOver = true;
+            endReached = position >= total;
+        }
+    }
+    return wait;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "audio/streams/AudioStream.h"
+#include "audio/streams/CircularAudioBuffer.h"
+#include "sync/Property.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+/** Reads a recording made of one or more files through the format manager, converts it to
+    the output sample rate and keeps a ring of audio filled from its own time slice on a
+    background thread, so the consumer never touches the disk.
+
+    The property slots run on the thread that sets the properties (the message thread);
+    useTimeSlice runs on the background thread; read and getNumReady run on the consumer's
+    thread and take no lock. The consumer must not read while the properties change, because
+    prepare replaces the ring. Lock order: reader lock, then ring lock.
+*/
+class FileInputAudioStream : public AudioStream,
+                             public juce::TimeSliceClient
+{
+public:
+    /** Connects the property slots; opens nothing. With fastFill the slice never pauses. */
+    FileInputAudioStream (juce::TimeSliceThread& thread, juce::AudioFormatManager& formatManager, bool fastFill);
+    /** Leaves the thread first. */
+    ~FileInputAudioStream() override;
+
+    /** The recording's files, read one after another as one stream. */
+    Property_Base<juce::StringArray> files;
+    /** The output sample rate; 0 until the consumer sets it. */
+    Property_Base<double> sampleRate{0.0};
+    /** The consumer's block length; 0 until the consumer sets it. */
+    Property_Base<uint64_t> blockSize{uint64_t{0}};
+
+    /** A source takes nothing: 0. */
+    int64_t getFreeSpace() override { return 0; }
+    /** A source takes nothing. */
+    void write (const juce::AudioBuffer<float>&) override {}
+    /** Returns the samples in the ring; 0 without a ring. */
+    int64_t getNumReady() override;
+    /** Reads out of the ring; leaves the buffer unchanged without a ring. */
+    void read (juce::AudioBuffer<float>& destination) override;
+    /** Restarts at sample 0; reopens the files after a failed read. */
+    void reset() override;
+
+    /** Moves the read position to a sample at the output rate; with flush the ring's audio
+        is dropped, else it is still delivered first. */
+    void setPosition (uint64_t sampleAtOutputRate, bool flush);
+
+    /** Returns the channel count of the first reader, 0 when none is open. */
+    int getNumChannels() const;
+    /** Returns the sum of the readers' lengths, in file samples. */
+    uint64_t getTotalLength() const noexcept { return totalLength.load(); }
+    /** Returns the first reader's rate divided by the output rate (1 until prepared). */
+    double getRatio() const noexcept { return ratio.load(); }
+    /** Returns the total length converted to the output rate. */
+    uint64_t getLengthInOutputSamples() const noexcept;
+    /** Returns true once the last block has gone into the ring. */
+    bool isEndReached() const noexcept { return endReached.load(); }
+    /** Returns true after a read of the files failed, until reset reopens them. */
+    bool hasError() const noexcept { return error.load(); }
+
+    /** Reads one block into the ring when it has room; returns the wait before the next call. */
+    int useTimeSlice() override;
+
+private:
+    void openFiles (const juce::StringArray& newFiles);
+    void prepare();
+    bool readFromReaders (uint64_t start, int numSamples);
+
+    juce::TimeSliceThread& thread;
+    juce::AudioFormatManager& formatManager;
+
+    std::vector<std::unique_ptr<juce::AudioFormatReader>> readers;
+    std::unique_ptr<CircularAudioBuffer> ring;
+    std::mutex ringLock;
+    juce::AudioBuffer<float> readBlock;
+    std::vector<float*> channelPointers;
+    mutable std::mutex readerLock;
+    std::atomic<uint64_t> totalLength{0};
+    uint64_t position = 0;
+    bool blockHandedOver = true;
+    std::atomic<bool> endReached{false};
+    std::atomic<double> ratio{1.0};
+    std::atomic<double> sourceRate{0.0}, targetRate{0.0};
+    std::vector<juce::LagrangeInterpolator> interpolators;
+    juce::AudioBuffer<float> outputBlock;
+    int blockDurationMs = 0;
+    const bool fastFill;
+    std::atomic<bool> error{false};
+
+    sigslot::scoped_connection filesConnection, rateConnection, blockConnection;
+
+    JUCE_DECLARE_NON_COPYABLE (FileInputAudioStream)
+};
