@@ -15,6 +15,7 @@
 #include "devices/CameraGainTable.h"
 #include "devices/CommsTargeteable.h"
 #include "devices/Rimbel.h"
+#include "media/PadAssignerSession.h"
 #include "sync/FirmwareVersion.h"
 #include "sync/Property.h"
 #include "sync/RecordSignal.h"
@@ -38,7 +39,8 @@ namespace Usb::Platform
 class Backend;
 }
 
-class Session : public juce::MultiTimer
+class Session : public juce::MultiTimer,
+                public PadAssignerSession
 {
 public:
     /** The three TalvoGo2 switches: -6 dB pad, high-frequency boost, the switch of parameter 5. */
@@ -173,7 +175,9 @@ public:
     const std::vector<int>& getPostUpdateResetIds() const { return postUpdateResetIds; }
 
     /** Returns the console sync client the console objects use. */
-    SyncMultiClient& getSyncClient() { return *syncClient; }
+    SyncMultiClient& getSyncClient() override { return *syncClient; }
+    /** Returns the drive-path property of a console's slot by its 64-bit key (the pad assigner's look-up). */
+    Property_Base<juce::String>& getConsoleDrivePath (uint64_t deviceKey) override { return getConsoleState (BaseSessionInfo::UID::fromUint64 (deviceKey)).drivePath; }
     /** Returns the switcher discovery. */
     ZantorDevices& getZantorDevices() { return *zantorDevices; }
     /** Returns the camera gain preset table handed to the receivers. */
