@@ -2,15 +2,78 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace velk
 {
-/** The ".mp3" format: written through the LAME encoder and read through LAME's decoder. */
+/** The ".mp3" format: written through the LAME encoder, read through LAME's decoder with
+    sample-accurate random access from a table of frame offsets, which comes from a ".rsk"
+    side file next to the MP3 when there is one and from a scan of the frames otherwise. */
 class LAMEEncoderAudioFormat : public juce::AudioFormat
 {
 public:
+    /** Encodes 32-bit integer samples (taken at 16-bit resolution) into MP3. */
+    class Writer : public juce::AudioFormatWriter
+    {
+    public:
+        /** Sets the encoder up and writes the ID3v2 tag; quality 0-3 constant 128/192/256/320
+            kbit/s, 4-7 the same average rates. */
+        Writer (juce::OutputStream* stream, double sampleRate, unsigned int numChannels, int bitsPerSample,
+                const juce::StringPairArray& metadata, int qualityIndex, bool useSeekTable);
+        /** Flushes, writes the ID3v1 tag and the final information frame, then the side file. */
+        ~Writer() override;
+
+        /** Encodes in chunks of at most 1024 samples; false as soon as the encoder fails. */
+        bool write (const int** samplesToWrite, int numSamples) override;
+
+        /** Returns whether the side file is written when the writer closes. */
+        bool writesSeekTableOnClose() const noexcept { return writeSeekTableOnClose; }
+
+    private:
+        void* encoder = nullptr;
+        std::vector<unsigned char> outputBuffer;
+        std::vector<short> left, right;
+        juce::int64 positionAfterTag = 0;
+        bool writeSeekTableOnClose = false;
+        bool failed = false;
+    };
+
+    /** Decodes frame by frame into two rings of 16-bit samples, starting two frames before a
+        requested position so that the decoder has settled there. */
+    class Reader : public juce::AudioFormatReader
+    {
+    public:
+        /** Takes ownership of the stream; sample rate 0 when no frame was found. */
+        Reader (juce::InputStream* stream, bool useSeekTable);
+        ~Reader() override;
+
+        bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                          juce::int64 startSampleInFile, int numSamples) override;
+
+        /** Returns the frame offsets used for seeking. */
+        const std::vector<uint32_t>& getSeekTable() const noexcept { return seekTable; }
+
+    private:
+        void restartAt (juce::int64 sample);
+        bool decodeNextFrame();
+
+        std::vector<uint32_t> seekTable;
+        juce::int64 nextExpectedSample = -1;
+        juce::int64 decodedStart = 0, decodedEnd = 0;
+        int ringOffset = 0, ringWrite = 0;
+        int frameIndex = 0;
+        int samplesPerFrame = 1152;
+        int ringSize = 294912;
+        void* decoder = nullptr;
+        std::vector<short> leftRing, rightRing;
+        std::vector<uint8_t> frameBytes;
+        std::vector<short> pcmLeft, pcmRight;
+    };
+
     LAMEEncoderAudioFormat();
 
-    /** True: the writer leaves a frame-offset side file next to the MP3. */
+    /** True: writers leave a side file next to the MP3. */
     bool useSeekTable = true;
 
     juce::Array<int> getPossibleSampleRates() override { return {32000, 44100, 48000}; }
@@ -26,11 +89,8 @@ public:
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream* streamToWriteTo, double sampleRateToUse, unsigned int numberOfChannels,
                                               int bitsPerSample, const juce::StringPairArray& metadataValues, int qualityOptionIndex) override;
     using juce::AudioFormat::createWriterFor;
-
-    /** Returns why the last open gave no reader. */
-    juce::String getLastError() const { return lastError; }
-
-private:
-    juce::String lastError;
 };
+
+/** The metadata key that keeps the MP3 writer from writing its side file. */
+inline constexpr const char* ignoreSeekTableKey = "ignoreSeekTableKey";
 } // namespace velk

@@ -1,0 +1,182 @@
+#include "audio/formats/Mp3FrameScan.h"
+
+#include <cstring>
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+namespace velk
+{
+namespace
+{
+constexpr int mpeg1Layer3Rates[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+constexpr int mpeg2Layer3Rates[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+constexpr int baseSampleRates[3] = {44100, 48000, 32000};
+} // namespace
+
+int Mp3FrameHeader::bitRateKbps() const noexcept
+{
+    if (bitRateIndex < 0 || bitRateIndex > 15)
+        return 0;
+    return isMpeg1() ? mpeg1Layer3Rates[bitRateIndex] : mpeg2Layer3Rates[bitRateIndex];
+}
+
+int Mp3FrameHeader::sampleRate() const noexcept
+{
+    if (sampleRateIndex < 0 || sampleRateIndex > 2)
+        return 0;
+    const int base = baseSampleRates[sampleRateIndex];
+    return version == 3 ? base : version == 2 ? base / 2
+                             : version == 0   ? base / 4
+                                              : 0;
+}
+
+int Mp3FrameHeader::frameLength() const noexcept
+{
+    const int rate = sampleRate();
+    const int kbps = bitRateKbps();
+    if (rate == 0 || kbps == 0)
+        return 0;
+    return (isMpeg1() ? 144000 : 72000) * kbps / rate + padding;
+}
+
+bool parseMp3FrameHeader (const uint8_t* b, Mp3FrameHeader& h)
+{
+    if (b[0] != 0xFF || (b[1] & 0xE0) != 0xE0)
+        return false;
+    h.version = (b[1] >> 3) & 3;
+    h.layer = (b[1] >> 1) & 3;
+    h.bitRateIndex = (b[2] >> 4) & 15;
+    h.sampleRateIndex = (b[2] >> 2) & 3;
+    h.padding = (b[2] >> 1) & 1;
+    h.mode = (b[3] >> 6) & 3;
+    h.emphasis = b[3] & 3;
+    // Only Layer III is taken, so the Layer II rate and mode limits never come into play.
+    return h.version != 1 && h.layer == 1 && h.bitRateIndex != 15 && h.sampleRateIndex != 3 && h.emphasis != 2;
+}
+
+bool findFirstMp3Frame (juce::InputStream& stream)
+{
+    const auto total = stream.getTotalLength();
+    uint8_t window[4] = {};
+    auto start = stream.getPosition();
+    if (stream.read (window, 4) < 4)
+        return false;
+
+    for (;;)
+    {
+        Mp3FrameHeader header;
+        if (parseMp3FrameHeader (window, header) && header.frameLength() > 0)
+        {
+            const auto next = juce::jmin<juce::int64> (start + header.frameLength(), total);
+            uint8_t following[4] = {};
+            Mp3FrameHeader second;
+            if (stream.setPosition (next) && stream.read (following, 4) == 4 && parseMp3FrameHeader (following, second))
+                return stream.setPosition (start);
+            stream.setPosition (start + 4);
+        }
+
+        // Slide the window by one byte.
+        std::memmove (window, window + 1, 3);
+        if (stream.read (window + 3, 1) < 1)
+            return false;
+        ++start;
+    }
+}
+
+bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint32_t>& table)
+{
+    table.clear();
+    stream.setPosition (0);
+    if (!findFirstMp3Frame (stream))
+        return false;
+
+    const auto total = stream.getTotalLength();
+    while (stream.getPosition() < total)
+    {
+        const auto position = stream.getPosition();
+        uint8_t bytes[4];
+        if (stream.read (bytes, 4) < 4)
+            break;
+        Mp3FrameHeader header;
+        if (!parseMp3FrameHeader (bytes, header))
+            break;
+        const int length = header.frameLength();
+        if (length <= 0)
+            return false;
+        stream.setPosition (juce::jmin<juce::int64> (position + length, total));
+        table.push_back ((uint32_t)position);
+    }
+
+    if (dropFirst && !table.empty())
+        table.erase (table.begin());
+    return true;
+}
+
+juce::String getSeekTableFile (const juce::String& mp3Path)
+{
+    if (!mp3Path.endsWith (".mp3"))
+        return {};
+    return mp3Path.dropLastCharacters (4) + ".rsk";
+}
+
+bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
+{
+    table.clear();
+    if (path.isEmpty() || !juce::File::isAbsolutePath (path) || !juce::File (path).existsAsFile())
+        return false;
+
+    const auto text = juce::File (path).loadFileAsString().toStdString();
+    rapidjson::Document document;
+    document.Parse (text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject())
+        return false;
+    const auto member = document.FindMember ("table");
+    if (member == document.MemberEnd() || !member->value.IsArray())
+        return false;
+
+    table.reserve (member->value.Size());
+    for (const auto& entry : member->value.GetArray())
+    {
+        if (!entry.IsUint())
+        {
+            table.clear();
+            return false;
+        }
+        table.push_back (entry.GetUint());
+    }
+    return true;
+}
+
+bool writeSeekTable (const std::vector<uint32_t>& table, const juce::String& path)
+{
+    if (path.isEmpty() || !juce::File::isAbsolutePath (path))
+        return false;
+
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer (buffer);
+    writer.SetIndent (' ', 4);
+    writer.StartObject();
+    writer.Key ("version");
+    writer.Uint (0);
+    writer.Key ("table");
+    writer.StartArray();
+    for (auto offset : table)
+        writer.Uint (offset);
+    writer.EndArray();
+    writer.EndObject();
+    return juce::File (path).replaceWithText (juce::String::fromUTF8 (buffer.GetString(), (int)buffer.GetSize()));
+}
+
+std::vector<uint32_t> buildFrameIndex (const juce::String& mp3Path)
+{
+    std::vector<uint32_t> table;
+    if (!juce::File::isAbsolutePath (mp3Path))
+        return table;
+    juce::FileInputStream stream{juce::File (mp3Path)};
+    if (stream.openedOk())
+        scanMp3Frames (stream, true, table);
+    return table;
+}
+} // namespace velk

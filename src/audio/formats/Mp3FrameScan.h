@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace velk
+{
+/** The fields of a four-byte MPEG audio frame header that the MP3 format uses. */
+struct Mp3FrameHeader
+{
+    int version = 0; ///< 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5, 1 reserved
+    int layer = 0;   ///< 1 Layer III, 2 Layer II, 3 Layer I, 0 reserved
+    int bitRateIndex = 0;
+    int sampleRateIndex = 0;
+    int padding = 0;
+    int mode = 0;
+    int emphasis = 0;
+
+    /** Returns true for MPEG-1. */
+    bool isMpeg1() const noexcept { return version == 3; }
+    /** Returns the bit rate in kbit/s (0 for the free format or invalid fields). */
+    int bitRateKbps() const noexcept;
+    /** Returns the sample rate in Hz (0 for invalid fields). */
+    int sampleRate() const noexcept;
+    /** Returns the frame length in bytes (0 when the fields give none). */
+    int frameLength() const noexcept;
+    /** Returns the samples one frame holds: 1152 for MPEG-1, 576 otherwise. */
+    int samplesPerFrame() const noexcept { return isMpeg1() ? 1152 : 576; }
+};
+
+/** Parses four bytes read big-endian; true when they form a Layer III header that the
+    standard allows (sync, version, layer, bit-rate, sample-rate and emphasis checks). */
+bool parseMp3FrameHeader (const uint8_t* bytes, Mp3FrameHeader& header);
+
+/** Leaves the stream at the first frame header whose successor (at the computed frame end)
+    is a header too; false at the end of the stream. */
+bool findFirstMp3Frame (juce::InputStream& stream);
+
+/** Fills `table` with the byte offsets of the stream's frames in order, from offset 0;
+    with dropFirst the first frame (the encoder's information frame) is left out. */
+bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint32_t>& table);
+
+/** Returns the side file of an MP3 path ending exactly in ".mp3" (same folder and base name,
+    extension ".rsk"); empty for any other path. */
+juce::String getSeekTableFile (const juce::String& mp3Path);
+/** Reads a side file; false (and an empty table) when it is missing or malformed. */
+bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path);
+/** Writes a side file {"version": 0, "table": [...]} with 4-space indentation. */
+bool writeSeekTable (const std::vector<uint32_t>& table, const juce::String& path);
+/** Scans an MP3 file's frames, leaving out the first. */
+std::vector<uint32_t> buildFrameIndex (const juce::String& mp3Path);
+} // namespace velk
