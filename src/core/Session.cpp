@@ -12,6 +12,8 @@
 #include "switcher/ZantorDevices.h"
 #include "sync/SyncMultiClient.h"
 #include "transport/hid/HidDevices.h"
+#include "update/FirmwareDataOTA.h"
+#include "update/GenericFirmwareUpdater.h"
 #include "update/ZantorFirmwareUpdater.h"
 
 #include <algorithm>
@@ -94,6 +96,20 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
                                                                   { onZantorNameChanged (k); }));
 
     addAllHidDevices();
+}
+
+Session::Session (HidDevices& hid, GenericFirmwareUpdater& updater, Property_Base<bool>& suspendedFlag, uint32_t replyTimeoutMs)
+    : Session (
+          hid, suspendedFlag, [&updater] (uint16_t productId)
+          { return updater.getFirmwareData().getAvailableVersion (productId); },
+          replyTimeoutMs)
+{
+    // The updater reports a state as it starts and whenever it moves on; holding is
+    // idempotent, so every report may hold the device it works on.
+    connections.emplace_back (updater.stateChanged.connect ([this, &updater] (FirmwareUpdater::State)
+                                                            { onUpdateStarted (updater.deviceId.get()); }));
+    connections.emplace_back (updater.finished.connect ([this] (FirmwareUpdater::State)
+                                                        { onUpdateFinished(); }));
 }
 
 Session::~Session()

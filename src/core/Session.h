@@ -30,6 +30,7 @@
 #include <vector>
 
 class DriveMatcher;
+class GenericFirmwareUpdater;
 class HidDevices;
 class SyncMultiClient;
 class ZantorDevices;
@@ -104,6 +105,10 @@ public:
         answers with the catalogue's newest version (none: updates are never offered);
         `unitReplyTimeoutMs` bounds each question asked of a unit at arrival. */
     Session (HidDevices& hidDevices, Property_Base<bool>& suspended, AvailableFirmware availableFirmware = {}, uint32_t unitReplyTimeoutMs = 2000);
+    /** As above, with the catalogue of the engine's firmware updater answering for the
+        available versions, and the device under update held from the updater's first
+        state report until its end. */
+    Session (HidDevices& hidDevices, GenericFirmwareUpdater& updater, Property_Base<bool>& suspended, uint32_t unitReplyTimeoutMs = 2000);
     ~Session() override;
 
     /** A device needs a firmware update before it can be used; it gets no slot. */

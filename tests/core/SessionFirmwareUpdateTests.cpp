@@ -1,0 +1,95 @@
+#include "FirmwareUpdaterTestSupport.h"
+#include "SessionTestFixture.h"
+
+#include "core/DeviceClasses.h"
+#include "update/FirmwareDataOTA.h"
+
+using UID = BaseSessionInfo::UID;
+using State = FirmwareUpdater::State;
+
+namespace
+{
+/** A session built the way the engine builds it: on the engine's firmware updater. */
+struct SessionOnUpdaterFixture : SessionFixture
+{
+    FirmwareDataOTA catalogue{false, {}, {}, {}, false, false}; // stored images only
+    std::unique_ptr<TestGenericUpdater> updater;
+
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        session.reset();
+        updater = std::make_unique<TestGenericUpdater> (*hid, catalogue, std::vector<uint16_t>{58, 84});
+        session = std::make_unique<Session> (*hid, *updater, suspended, 1);
+        testing_support::pumpMessages();
+        watches.emplace_back (session->deviceListChanged.connect ([this] (UID k)
+                                                                  { listChanges.push_back (k); }));
+    }
+
+    void TearDown() override
+    {
+        SessionFixture::TearDown();
+        updater.reset();
+        setKnownFirmwareList ({});
+        SupportedModels::reset();
+    }
+};
+} // namespace
+
+TEST_F (SessionOnUpdaterFixture, UpdateThroughTheUpdaterHoldsTheDeviceUntilItEnds)
+{
+    const int id = plug (58, "W", 0x0105);
+    const UID key{id, DeviceClass::wendro2};
+    auto& slot = session->getDeviceState (key);
+    ASSERT_NE (slot.device, nullptr);
+    EXPECT_EQ (slot.device->commsTarget.get(), id);
+    listChanges.clear();
+
+    updater->deviceId.set (id);
+    auto& concrete = *updater->current();
+    concrete.stateChanged (State::Updating);
+    EXPECT_EQ (session->getHeldDeviceIds(), (std::vector<int>{id}));
+    EXPECT_EQ (slot.device->commsTarget.get(), -1);
+    EXPECT_EQ (slot.audioInputs[0]->commsTarget.get(), -1);
+
+    // Later state reports of the same update change nothing; the bootloader's departure and
+    // return leave the slot alone.
+    concrete.stateChanged (State::Updating);
+    unplug ("W");
+    plug (58, "W", 0x0106);
+    EXPECT_EQ (session->getHeldDeviceIds(), (std::vector<int>{id}));
+    EXPECT_EQ (slotIndexOf (key), 0);
+    EXPECT_TRUE (listChanges.empty());
+
+    concrete.finish (State::Succeeded);
+    testing_support::pumpMessages();
+    EXPECT_TRUE (session->getHeldDeviceIds().empty());
+    ASSERT_NE (slot.device, nullptr);
+    EXPECT_EQ (slot.device->commsTarget.get(), id);
+    EXPECT_EQ (slot.firmwareVersion, (FirmwareVersion{1, 0, 6}));
+}
+
+TEST_F (SessionOnUpdaterFixture, FailedStartWithoutAConcreteUpdaterReleasesNothingHeld)
+{
+    const int id = plug (53, "M"); // served by no updater here
+    updater->deviceId.set (id);
+    updater->startUpdate(); // Failed at once, before any state report
+    EXPECT_TRUE (session->getHeldDeviceIds().empty());
+    ASSERT_NE (session->getDeviceState ({id, DeviceClass::marvenPlus}).device, nullptr);
+    EXPECT_EQ (session->getDeviceState ({id, DeviceClass::marvenPlus}).device->commsTarget.get(), id);
+}
+
+TEST_F (SessionOnUpdaterFixture, AvailableVersionComesFromTheUpdatersCatalogue)
+{
+    // The catalogue offers the stored 1.1.4 for type 84 when online firmware is not allowed.
+    setKnownFirmwareList ({KnownFirmware{84, FirmwareVersion{1, 0, 0}}});
+    SupportedModels::reset();
+    std::vector<UID> available;
+    watches.emplace_back (session->updateAvailable.connect ([&] (UID k)
+                                                            { available.push_back (k); }));
+
+    const int older = plug (84, "A", 0x0113);
+    const int current = plug (84, "B", 0x0114);
+    juce::ignoreUnused (current);
+    EXPECT_EQ (available, (std::vector<UID>{{older, DeviceClass::arvolaFifthGen}}));
+}
