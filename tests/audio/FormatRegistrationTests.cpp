@@ -47,15 +47,3 @@ TEST (FormatRegistration, RecordingFormatsAreReadOnly)
     EXPECT_EQ (ugg.createWriterFor (&sink, 48000.0, 1, 24, {}, 0), nullptr);
     EXPECT_EQ (egg.createWriterFor (&sink, 48000.0, 1, 24, {}, 0), nullptr);
 }
-
-TEST (FormatRegistration, UggRecordingsAreRefusedWithAReason)
-{
-    testing_support::TempDirectory temp;
-    const auto file = temp.dir.getChildFile ("REC0001.UGG");
-    ASSERT_TRUE (file.replaceWithText ("OggS"));
-
-    velk::UGGEncoderAudioFormat ugg;
-    std::unique_ptr<juce::AudioFormatReader> reader (ugg.createReaderFor (new juce::FileInputStream (file), true));
-    EXPECT_EQ (reader, nullptr);
-    EXPECT_TRUE (ugg.getLastError().isNotEmpty());
-}

@@ -1,17 +1,485 @@
 #include "audio/formats/UGGEncoderAudioFormat.h"
 
+#include <array>
+#include <cstring>
+
 namespace velk
 {
+namespace
+{
+constexpr int pageHeaderSize = 27;
+constexpr int ringCapacity = 65536;
+constexpr int maxSpans = 4;
+constexpr int fullPcmSegments = 17;
+constexpr int fullPcmBody = 4080;
+
+const std::array<uint32_t, 256>& crcTable()
+{
+    static const auto table = []
+    {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i)
+        {
+            uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                r = (r & 0x80000000u) != 0 ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    return table;
+}
+
+uint64_t littleEndian64 (const uint8_t* p)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+uint32_t littleEndian32 (const uint8_t* p)
+{
+    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+
+bool streamFailed (juce::InputStream& stream)
+{
+    auto* file = dynamic_cast<juce::FileInputStream*> (&stream);
+    return file != nullptr && file->getStatus().failed();
+}
+} // namespace
+
+uint32_t oggPageChecksum (const uint8_t* data, size_t size)
+{
+    const auto& table = crcTable();
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i)
+        crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xff];
+    return crc;
+}
+
 UGGEncoderAudioFormat::UGGEncoderAudioFormat()
     : juce::AudioFormat ("UGG file", ".UGG")
 {
 }
 
+juce::String UGGEncoderAudioFormat::getLastError() const
+{
+    std::lock_guard<std::mutex> guard (errorLock);
+    return lastError;
+}
+
 juce::AudioFormatReader* UGGEncoderAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
 {
-    lastError = "UGG recordings cannot be decoded by this version";
-    if (deleteStreamIfOpeningFails)
-        delete sourceStream;
+    if (sourceStream == nullptr)
+        return nullptr;
+    auto reader = std::make_unique<Reader> (sourceStream);
+    if (!reader->isCoded())
+        return reader.release();
+
+    {
+        std::lock_guard<std::mutex> guard (errorLock);
+        lastError = "This recording uses a compressed device codec that this version cannot decode";
+    }
+    if (!deleteStreamIfOpeningFails)
+        reader->input = nullptr;
     return nullptr;
+}
+
+//==============================================================================
+UGGEncoderAudioFormat::Reader::Reader (juce::InputStream* source)
+    : juce::AudioFormatReader (source, "UGG file")
+{
+    sampleRate = 0.0;
+    numChannels = 0;
+    lengthInSamples = 0;
+    bitsPerSample = 0;
+    usesFloatingPointData = false;
+
+    if (dynamic_cast<juce::FileInputStream*> (input) == nullptr)
+        return;
+
+    PageHeader page;
+    int headerLength = 0;
+    if (!findStreamHeader (page, headerLength) || headerLength < 8)
+        return;
+
+    std::vector<uint8_t> header ((size_t)headerLength);
+    if (input->read (header.data(), headerLength) < headerLength)
+        return;
+
+    const auto tagIs = [&] (const char* tag, size_t length, size_t needed)
+    { return header.size() >= needed && std::memcmp (header.data(), tag, length) == 0; };
+
+    if (tagIs ("Sheersnd", 8, 14))
+    {
+        numChannels = header[9];
+        sampleRate = littleEndian32 (&header[10]);
+    }
+    else if (tagIs ("VELKC   ", 8, 21))
+    {
+        numChannels = header[20];
+        sampleRate = littleEndian32 (&header[16]);
+        isRecordingCodec = true;
+    }
+    else if (tagIs ("PCM     ", 8, 22))
+    {
+        numChannels = header[21];
+        sampleRate = littleEndian32 (&header[16]);
+        pcmGranuleInSamples = header[20] != 0;
+        isPcm = true;
+    }
+    else if (tagIs ("PCM ", 4, 18))
+    {
+        numChannels = header[17];
+        sampleRate = littleEndian32 (&header[12]);
+        isPcm = true;
+    }
+    else
+    {
+        return;
+    }
+    if (sampleRate <= 0.0 || numChannels == 0)
+    {
+        isPcm = isRecordingCodec = false;
+        sampleRate = 0.0;
+        numChannels = 0;
+        return;
+    }
+    headerValid = true;
+    fileLength = input->getTotalLength();
+
+    int bodyLength = 0;
+    if (!scanForwardForPage (page, bodyLength))
+        return;
+    dataStart = page.start;
+    firstGranule = page.granule;
+    granuleIsPageStart = !isPcm && page.granule == 0;
+
+    const auto g = (int64_t)page.granule;
+    if (isPcm)
+        firstSampleGranule = (pcmGranuleInSamples ? g : g / (int64_t)sampleRate) - bodyLength / 3;
+    else if (isRecordingCodec)
+        firstSampleGranule = g - 480 * page.segments + 480;
+    else if (!granuleIsPageStart)
+        firstSampleGranule = g - 204 * page.segments;
+
+    // The length runs to the first sample of the last page that is whole: flagged as the
+    // end of the stream, or carrying a valid checksum.
+    input->setPosition (fileLength - pageHeaderSize);
+    while (scanBackwardForPage (page, bodyLength))
+    {
+        if ((page.type & 0x04) != 0 || pageChecksumMatches (page, bodyLength))
+        {
+            lengthInSamples = juce::jmax<juce::int64> (0, pageFirstSample (page, bodyLength));
+            pageTable.resize (page.sequence);
+            lastGranule = page.granule;
+            break;
+        }
+        if (page.start == 0)
+            break;
+        input->setPosition (page.start - 1);
+    }
+
+    sampleRing.assign (ringCapacity, 0);
+}
+
+bool UGGEncoderAudioFormat::Reader::findStreamHeader (PageHeader& page, int& headerLength)
+{
+    uint8_t bytes[55] = {};
+    input->setPosition (0);
+    if (input->read (bytes, pageHeaderSize) < pageHeaderSize)
+        return false;
+
+    if (std::memcmp (bytes, "OggS", 4) == 0)
+    {
+        page.type = bytes[5];
+        page.granule = littleEndian64 (bytes + 6);
+        page.sequence = littleEndian32 (bytes + 18);
+        page.segments = bytes[26];
+        page.start = 0;
+        uint8_t lacing[255];
+        if (input->read (lacing, page.segments) < page.segments)
+            return false;
+        headerLength = 0;
+        for (int i = 0; i < page.segments; ++i)
+            headerLength += lacing[i];
+        return true;
+    }
+
+    if (input->read (bytes + pageHeaderSize, 28) < 28)
+        return false;
+    for (const auto& [tag, length] : {std::pair<const char*, int>{"Sheersnd", 15}, {"PCM     ", 28}})
+    {
+        for (int offset = 0; offset <= 46; ++offset)
+        {
+            if (std::memcmp (bytes + offset, tag, 8) == 0)
+            {
+                headerLength = length;
+                input->setPosition (offset);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool UGGEncoderAudioFormat::Reader::readCandidate (juce::int64 position, PageHeader& page, int& bodyLength)
+{
+    uint8_t bytes[pageHeaderSize];
+    if (!input->setPosition (position) || input->read (bytes, pageHeaderSize) < pageHeaderSize || std::memcmp (bytes, "OggS", 4) != 0)
+        return false;
+
+    page.type = bytes[5];
+    page.granule = littleEndian64 (bytes + 6);
+    page.sequence = littleEndian32 (bytes + 18);
+    page.segments = bytes[26];
+    page.start = position;
+
+    if (isPcm && page.type == 0 && page.segments != fullPcmSegments)
+    {
+        // A PCM page without a usable segment table: no body.
+        bodyLength = 0;
+        input->setPosition (position + 4);
+        return true;
+    }
+
+    bodyLength = 0;
+    if (page.segments > 0)
+    {
+        uint8_t lacing[255];
+        if (input->read (lacing, page.segments) < page.segments)
+            return false;
+        for (int i = 0; i < page.segments; ++i)
+            bodyLength += lacing[i];
+    }
+    return true;
+}
+
+bool UGGEncoderAudioFormat::Reader::scanForwardForPage (PageHeader& page, int& bodyLength)
+{
+    for (auto position = input->getPosition(); position <= fileLength - pageHeaderSize; ++position)
+    {
+        if (streamFailed (*input))
+            return false;
+        if (readCandidate (position, page, bodyLength))
+            return true;
+    }
+    return false;
+}
+
+bool UGGEncoderAudioFormat::Reader::scanBackwardForPage (PageHeader& page, int& bodyLength)
+{
+    for (auto position = input->getPosition(); position >= 0; --position)
+    {
+        if (streamFailed (*input))
+            return false;
+        if (readCandidate (position, page, bodyLength))
+            return true;
+    }
+    return false;
+}
+
+bool UGGEncoderAudioFormat::Reader::pageChecksumMatches (const PageHeader& page, int bodyLength)
+{
+    const auto size = (size_t)(pageHeaderSize + page.segments + bodyLength);
+    std::vector<uint8_t> bytes (size);
+    if (!input->setPosition (page.start) || input->read (bytes.data(), (int)size) < (int)size)
+        return false;
+    const uint32_t stored = littleEndian32 (&bytes[22]);
+    std::memset (&bytes[22], 0, 4);
+    return oggPageChecksum (bytes.data(), size) == stored;
+}
+
+int64_t UGGEncoderAudioFormat::Reader::pageFirstSample (const PageHeader& page, int bodySize) const
+{
+    const auto g = (int64_t)page.granule;
+    const int64_t s = firstSampleGranule;
+    if (isPcm)
+    {
+        const int64_t granule = pcmGranuleInSamples ? g : g / (int64_t)sampleRate;
+        const int64_t bodyBytes = (bodySize == 0 && page.type == 0) ? fullPcmBody : bodySize;
+        return granule - bodyBytes / 3 - s;
+    }
+    if (granuleIsPageStart)
+        return g - s;
+    if (isRecordingCodec)
+        return bodySize != 0 ? g - 480 * page.segments - s + 480 : g - s;
+    return bodySize != 0 ? g - 204 * page.segments - s : g - s;
+}
+
+void UGGEncoderAudioFormat::Reader::storeEntry (const PageHeader& page, int bodyLength, int64_t firstSample, int& lastIndex)
+{
+    const auto index = (int64_t)page.sequence - 1;
+    if (index < 0 || index >= (int64_t)pageTable.size())
+        return;
+    auto& entry = pageTable[(size_t)index];
+    entry.firstSample = firstSample;
+    entry.bodyPosition = page.start + pageHeaderSize + page.segments;
+    entry.segmentCount = (uint8_t)page.segments;
+    entry.bodySize = bodyLength;
+    lastIndex = (int)index;
+}
+
+bool UGGEncoderAudioFormat::Reader::cacheCovers (int64_t first, int64_t count) const
+{
+    if (decodedSpans.empty())
+        return false;
+    const auto& oldest = decodedSpans.front();
+    const auto& newest = decodedSpans.back();
+    return oldest.firstSample <= first && newest.firstSample + newest.count >= first + count;
+}
+
+bool UGGEncoderAudioFormat::Reader::copyFromCache (int64_t first, int64_t count, int* dest) const
+{
+    while (count > 0)
+    {
+        const DecodedSpan* span = nullptr;
+        for (const auto& s : decodedSpans)
+            if (s.firstSample <= first && first < s.firstSample + s.count)
+                span = &s;
+        if (span == nullptr)
+            return false;
+
+        const int64_t n = std::min (span->firstSample + span->count - first, count);
+        const int64_t from = span->ringOffset + (first - span->firstSample);
+        if (from < 0 || from + n > ringCapacity)
+            return false;
+        std::memcpy (dest, sampleRing.data() + from, (size_t)n * sizeof (int32_t));
+        dest += n;
+        first += n;
+        count -= n;
+    }
+    return true;
+}
+
+bool UGGEncoderAudioFormat::Reader::decodePage (int64_t first, int64_t count, int64_t bodyPosition, int32_t bodySize)
+{
+    if (cacheCovers (first, count))
+        return true;
+
+    const bool continues = !decodedSpans.empty() && first == decodedSpans.back().firstSample + decodedSpans.back().count;
+    // A page that would run past the end of the ring starts the cache afresh, so a damaged
+    // page count can never write outside it.
+    if ((!decodedSpans.empty() && !continues) || ringWriteOffset + count > ringCapacity)
+    {
+        decodedSpans.clear();
+        spanCounter = 0;
+        ringWriteOffset = 0;
+    }
+    if ((int)decodedSpans.size() == maxSpans)
+        decodedSpans.pop_front();
+    decodedSpans.push_back ({ringWriteOffset, first, count});
+
+    int32_t* out = sampleRing.data() + ringWriteOffset;
+    if (bodySize > 0)
+    {
+        pageBody.resize ((size_t)bodySize);
+        if (!input->setPosition (bodyPosition) || input->read (pageBody.data(), bodySize) < bodySize)
+        {
+            decodedSpans.pop_back();
+            return false;
+        }
+        const int64_t available = bodySize / 3;
+        for (int64_t i = 0; i < count; ++i)
+        {
+            if (i < available)
+            {
+                const uint8_t* b = pageBody.data() + i * 3;
+                out[i] = (int32_t)(((uint32_t)b[0] << 8) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 24));
+            }
+            else
+            {
+                out[i] = 0;
+            }
+        }
+    }
+    else
+    {
+        std::fill (out, out + count, 0); // a page without a body plays as silence
+    }
+
+    spanCounter = (spanCounter + 1) % maxSpans;
+    ringWriteOffset = spanCounter == 0 ? 0 : ringWriteOffset + (int32_t)count;
+    return true;
+}
+
+bool UGGEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                                                 juce::int64 startSampleInFile, int numSamples)
+{
+    std::lock_guard<std::mutex> guard (readLock);
+    if (numSamples <= 0)
+        return true;
+    if (!headerValid || !isPcm || numDestChannels <= 0 || destChannels[0] == nullptr || lengthInSamples <= 0)
+        return false;
+
+    int* dest = destChannels[0] + startOffsetInDestBuffer;
+    int64_t a = startSampleInFile;
+    int64_t remaining = numSamples;
+    if (cacheCovers (a, remaining))
+        return copyFromCache (a, remaining, dest);
+
+    // Estimate where the sample lies, find the page that holds it going backwards, then
+    // index the pages forwards up to the end of the request.
+    const auto estimate = dataStart + (int64_t)((double)(fileLength - dataStart) * ((double)a / (double)lengthInSamples));
+    input->setPosition (juce::jlimit<int64_t> (0, juce::jmax<int64_t> (0, fileLength - pageHeaderSize), estimate));
+
+    PageHeader page;
+    int bodyLength = 0;
+    int startIndex = 0;
+    bool found = false;
+    while (scanBackwardForPage (page, bodyLength))
+    {
+        found = true;
+        const auto first = pageFirstSample (page, bodyLength);
+        storeEntry (page, bodyLength, first, startIndex);
+        if (first <= a || page.start == 0)
+            break;
+        input->setPosition (juce::jmax<juce::int64> (0, page.start - pageHeaderSize));
+    }
+    if (!found)
+        input->setPosition (0);
+
+    for (;;)
+    {
+        if (found)
+            input->setPosition (page.start + pageHeaderSize + page.segments + bodyLength);
+        if (!scanForwardForPage (page, bodyLength))
+            break;
+        found = true;
+        const auto first = pageFirstSample (page, bodyLength);
+        if ((int64_t)page.sequence - 1 >= (int64_t)pageTable.size())
+            return false;
+        int ignored = 0;
+        storeEntry (page, bodyLength, first, ignored);
+        if (first >= a + remaining)
+            break;
+    }
+
+    for (size_t i = (size_t)startIndex; i + 1 < pageTable.size() && remaining > 0; ++i)
+    {
+        const auto& q = pageTable[i];
+        const auto& r = pageTable[i + 1];
+        if (q.segmentCount == 0 || r.segmentCount == 0)
+            return false;
+        if (a < q.firstSample)
+            return false;
+        if (a >= r.firstSample)
+            continue;
+
+        const int64_t k = r.firstSample - q.firstSample;
+        if (k <= 0 || k > ringCapacity)
+            return false;
+        if (!decodePage (q.firstSample, k, q.bodyPosition, q.bodySize))
+            return false;
+        const int64_t n = std::min (r.firstSample - a, remaining);
+        if (!copyFromCache (a, n, dest))
+            return false;
+        a += n;
+        dest += n;
+        remaining -= n;
+    }
+    return remaining == 0;
 }
 } // namespace velk

@@ -2,17 +2,99 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
 namespace velk
 {
+/** Returns the Ogg CRC-32 of a page (polynomial 0x04C11DB7, initial 0, no reflection, no
+    final inversion); the page's checksum field must hold zeros. */
+uint32_t oggPageChecksum (const uint8_t* data, size_t size);
+
 /** The read-only format of the consoles' ".UGG" track recordings: Ogg pages carrying one
     mono stream of 24-bit PCM or of one of the devices' two compressed codecs.
 
-    The page reader and the decoders are not built yet: the format is registered under its
-    name and extension so that files are recognised, and opening one gives no reader;
-    getLastError says why. */
+    The reader finds the stream header, measures the length from the last valid page and
+    reads PCM pages on demand with random access through a small cache. The two compressed
+    codecs are not decoded by this version: their files give no reader (getLastError says
+    why), never a reader that plays silence. */
 class UGGEncoderAudioFormat : public juce::AudioFormat
 {
 public:
+    class Reader : public juce::AudioFormatReader
+    {
+    public:
+        /** Takes ownership of the stream; only a file stream is read (anything else, or an
+            unrecognised header, gives length 0). */
+        explicit Reader (juce::InputStream* source);
+
+        /** Writes samples into the first channel (24-bit values in the top bits); true when
+            every requested sample was delivered. Serialised, so several threads may share it. */
+        bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                          juce::int64 startSampleInFile, int numSamples) override;
+
+        /** Returns true when a stream header was recognised. */
+        bool isHeaderValid() const noexcept { return headerValid; }
+        /** Returns true for a stream of one of the compressed codecs. */
+        bool isCoded() const noexcept { return headerValid && !isPcm; }
+
+    private:
+        struct PageHeader
+        {
+            uint8_t type = 0;
+            uint64_t granule = 0;
+            uint32_t sequence = 0;
+            int segments = 0;
+            juce::int64 start = 0; ///< file offset of the capture pattern
+        };
+
+        struct PageEntry
+        {
+            int64_t firstSample = 0;
+            int64_t bodyPosition = 0;
+            uint8_t segmentCount = 0; ///< 0: no scan has filled the entry
+            int32_t bodySize = 0;
+        };
+
+        struct DecodedSpan
+        {
+            int32_t ringOffset = 0;
+            int64_t firstSample = 0;
+            int64_t count = 0;
+        };
+
+        bool findStreamHeader (PageHeader& page, int& headerLength);
+        bool readCandidate (juce::int64 position, PageHeader& page, int& bodyLength);
+        bool scanForwardForPage (PageHeader& page, int& bodyLength);
+        bool scanBackwardForPage (PageHeader& page, int& bodyLength);
+        bool pageChecksumMatches (const PageHeader& page, int bodyLength);
+        int64_t pageFirstSample (const PageHeader& page, int bodySize) const;
+        bool decodePage (int64_t firstSample, int64_t count, int64_t bodyPosition, int32_t bodySize);
+        bool copyFromCache (int64_t firstSample, int64_t count, int* dest) const;
+        bool cacheCovers (int64_t firstSample, int64_t count) const;
+        void storeEntry (const PageHeader& page, int bodyLength, int64_t firstSample, int& lastIndex);
+
+        bool isPcm = false;
+        bool pcmGranuleInSamples = false;
+        bool isRecordingCodec = false;
+        bool headerValid = false;
+        uint64_t firstGranule = 0;
+        uint64_t lastGranule = 0;
+        std::vector<uint8_t> pageBody;
+        std::vector<PageEntry> pageTable;
+        std::mutex readLock;
+        std::deque<DecodedSpan> decodedSpans;
+        int32_t spanCounter = 0;
+        int32_t ringWriteOffset = 0;
+        std::vector<int32_t> sampleRing;
+        bool granuleIsPageStart = false;
+        int64_t firstSampleGranule = 0;
+        int64_t dataStart = 0;
+        int64_t fileLength = 0;
+    };
+
     UGGEncoderAudioFormat();
 
     juce::Array<int> getPossibleSampleRates() override { return {48000}; }
@@ -20,16 +102,17 @@ public:
     bool canDoStereo() override { return true; }
     bool canDoMono() override { return true; }
     bool isCompressed() override { return true; }
-    /** Not decodable yet: returns no reader (deleting the stream when asked) and sets the reason. */
+    /** A reader for PCM streams and unrecognised files (length 0); none for the compressed codecs. */
     juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails) override;
     /** The format cannot write: no writer. */
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
     using juce::AudioFormat::createWriterFor;
 
     /** Returns why the last open gave no reader. */
-    juce::String getLastError() const { return lastError; }
+    juce::String getLastError() const;
 
 private:
+    mutable std::mutex errorLock; // formats are shared by the player, scanner and exporter threads
     juce::String lastError;
 };
 } // namespace velk

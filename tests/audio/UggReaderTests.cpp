@@ -1,0 +1,167 @@
+#include "audio/formats/UGGEncoderAudioFormat.h"
+
+#include "TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int samplesPerPage = 1360; // a full PCM page: 4080 bytes in 17 segments
+
+/** The 24-bit value the fixture stores at sample i. */
+int32_t valueAt (int64_t i)
+{
+    return (int32_t)((i * 977) % 0x7fffff) - 0x3fffff;
+}
+
+/** One Ogg page with its checksum, optionally spoiled. */
+juce::MemoryBlock page (uint8_t type, uint64_t granule, uint32_t sequence, const std::vector<uint8_t>& body, bool badChecksum = false)
+{
+    std::vector<uint8_t> lacing;
+    size_t left = body.size();
+    for (;;)
+    {
+        const auto n = (uint8_t)std::min<size_t> (left, 255);
+        lacing.push_back (n);
+        left -= n;
+        if (n < 255)
+            break;
+    }
+    juce::MemoryOutputStream out;
+    out.write ("OggS", 4);
+    out.writeByte (0);
+    out.writeByte ((char)type);
+    out.writeInt64 ((juce::int64)granule);
+    out.writeInt (0x1234);
+    out.writeInt ((int)sequence);
+    out.writeInt (0);
+    out.writeByte ((char)lacing.size());
+    out.write (lacing.data(), lacing.size());
+    out.write (body.data(), body.size());
+    auto block = out.getMemoryBlock();
+    auto crc = velk::oggPageChecksum (static_cast<const uint8_t*> (block.getData()), block.getSize());
+    if (badChecksum)
+        crc ^= 1;
+    for (int i = 0; i < 4; ++i)
+        block[(size_t)(22 + i)] = (char)(crc >> (8 * i));
+    return block;
+}
+
+std::vector<uint8_t> pcmHeader (uint32_t rate, bool granuleInSamples)
+{
+    std::vector<uint8_t> h (28, 0);
+    std::memcpy (h.data(), "PCM     ", 8);
+    for (int i = 0; i < 4; ++i)
+        h[(size_t)(16 + i)] = (uint8_t)(rate >> (8 * i));
+    h[20] = granuleInSamples ? 1 : 0;
+    h[21] = 1;
+    return h;
+}
+
+std::vector<uint8_t> pcmBody (int64_t firstSample, int count)
+{
+    std::vector<uint8_t> body;
+    for (int64_t i = firstSample; i < firstSample + count; ++i)
+    {
+        const auto v = (uint32_t)valueAt (i);
+        body.push_back ((uint8_t)v);
+        body.push_back ((uint8_t)(v >> 8));
+        body.push_back ((uint8_t)(v >> 16));
+    }
+    return body;
+}
+
+/** A PCM recording of `pages` full data pages, granules counted in samples. */
+juce::MemoryBlock pcmRecording (int pages, bool lastPageIsEndOfStream = true, bool spoilLastChecksum = false)
+{
+    juce::MemoryOutputStream out;
+    out << page (0x02, 0, 0, pcmHeader (48000, true));
+    for (int p = 1; p <= pages; ++p)
+    {
+        const bool last = p == pages;
+        out << page (last && lastPageIsEndOfStream ? 0x04 : 0x00, (uint64_t)p * samplesPerPage, (uint32_t)p,
+                     pcmBody ((int64_t)(p - 1) * samplesPerPage, samplesPerPage), last && spoilLastChecksum);
+    }
+    return out.getMemoryBlock();
+}
+
+struct UggFile
+{
+    std::unique_ptr<juce::AudioFormatReader> open (const juce::MemoryBlock& bytes)
+    {
+        const auto file = temp.dir.getChildFile ("REC0001.UGG");
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (new juce::FileInputStream (file), true));
+    }
+
+    testing_support::TempDirectory temp;
+    velk::UGGEncoderAudioFormat format;
+};
+} // namespace
+
+TEST (UggReader, PcmPagesReadBackExactlyWithRandomAccess)
+{
+    UggFile ugg;
+    auto reader = ugg.open (pcmRecording (12));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->sampleRate, 48000.0);
+    EXPECT_EQ (reader->numChannels, 1u);
+    EXPECT_EQ (reader->lengthInSamples, 11 * samplesPerPage); // the last page's own samples are not counted
+
+    struct Range
+    {
+        int64_t start;
+        int count;
+    };
+    const Range ranges[] = {{0, 100}, {1350, 20}, {9000, 5000}, {500, 1}, {14900, 60}, {0, 11 * samplesPerPage}};
+    for (const auto& r : ranges)
+    {
+        std::vector<int> samples ((size_t)r.count, 0);
+        int* channels[] = {samples.data()};
+        ASSERT_TRUE (reader->readSamples (channels, 1, 0, r.start, r.count)) << r.start;
+        for (int i = 0; i < r.count; ++i)
+            ASSERT_EQ (samples[(size_t)i], valueAt (r.start + i) * 256) << "sample " << r.start + i;
+    }
+}
+
+TEST (UggReader, TheLengthEndsAtTheLastWholePage)
+{
+    struct Case
+    {
+        bool endOfStream;
+        bool spoilChecksum;
+        int64_t expectedLength;
+    };
+    const Case cases[] = {
+        {true, true, 4 * samplesPerPage},   // flagged last: taken without a checksum
+        {false, false, 4 * samplesPerPage}, // a valid checksum is enough
+        {false, true, 3 * samplesPerPage},  // a damaged last page is passed over
+    };
+    for (const auto& c : cases)
+    {
+        UggFile ugg;
+        auto reader = ugg.open (pcmRecording (5, c.endOfStream, c.spoilChecksum));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, c.expectedLength) << c.endOfStream << c.spoilChecksum;
+    }
+}
+
+TEST (UggReader, CodedRecordingsAreRefusedAndUnknownFilesAreEmpty)
+{
+    std::vector<uint8_t> coded (24, 0);
+    std::memcpy (coded.data(), "VELKC   ", 8);
+    coded[16] = 0x80;
+    coded[17] = 0xbb; // 48000
+    coded[20] = 1;
+    juce::MemoryOutputStream codedFile;
+    codedFile << page (0x02, 0, 0, coded) << page (0x04, 480, 1, std::vector<uint8_t> (100, 7));
+
+    UggFile ugg;
+    EXPECT_EQ (ugg.open (codedFile.getMemoryBlock()), nullptr);
+    EXPECT_TRUE (ugg.format.getLastError().isNotEmpty());
+
+    juce::MemoryBlock text ("not a recording at all, just text", 33);
+    auto reader = ugg.open (text);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 0);
+}
