@@ -116,6 +116,7 @@ Session::~Session()
 {
     stopTimer (driveWatchTimerId);
     connections.clear();
+    restartTransmittersOnUsb();
 
     // Drop the links before the objects on either side go.
     for (size_t i = 0; i < slots.size(); ++i)
@@ -339,6 +340,12 @@ void Session::onHidDeviceAdded (int deviceId)
 
 void Session::addDevice (BaseSessionInfo::UID key)
 {
+    if (DeviceClass::isRelayedTransmitter (key.deviceClass) && isTransmitterUpdateAvailable (key))
+    {
+        updateRequired (key);
+        return;
+    }
+
     const int index = findFreeSlot();
     if (index < 0)
         return;
@@ -488,6 +495,15 @@ void Session::bindSlot (DeviceSlot& slot, int slotIndex)
     if (deviceClass == DeviceClass::rimbel)
         bindAudioInput (slot.audioInput2, *slot.audioInputs[1], links);
 
+    // A USB transmitter follows its storage state (the Ostrel transmitter has no storage);
+    // connected after the factory reset the state, so that reset starts nothing.
+    if (DeviceClass::isTransmitter (deviceClass) && deviceClass != DeviceClass::ostrelTx)
+        links.emplace_back (slot.wireless.storageState.changed.connect ([this, slotIndex] (MassStorageState state)
+                                                                        { onMassStorageStateChanged (state, slotIndex); }));
+
+    if (DeviceClass::isReceiver (deviceClass))
+        connectTransmitterEntries (slot, slotIndex);
+
     // Transmitter entries get these rules from their own binding.
     if (DeviceClass::isTransmitter (deviceClass))
     {
@@ -511,6 +527,9 @@ void Session::resetSlot (DeviceSlot& slot)
 
     // Links first, so that nothing writes into the slot while the object goes.
     unbindSlot (slot, slotBindings[(size_t)index]);
+    // A receiver's entries are bound to its transmitter objects: they go before the object.
+    if (DeviceClass::isReceiver (deviceClass))
+        dropTransmitterEntries (slot.uid.id);
     slot.device.reset();
     slot.present.set (false);
 
@@ -542,6 +561,10 @@ void Session::resetSlot (DeviceSlot& slot)
     slot.audioInputs[0]->commsTarget.set (-1);
     if (deviceClass == DeviceClass::rimbel)
         slot.audioInputs[1]->commsTarget.set (-1);
+
+    // A storage switch in progress ends with the slot; the next device starts afresh.
+    stopTimer (index);
+    firstSeenMs[(size_t)index] = 0;
 
     slotProductIds[(size_t)index] = 0;
     slot.uid = emptySessionKey;
@@ -773,8 +796,10 @@ void Session::timerCallback (int timerId)
         watchStorageDrives();
         return;
     }
-    // The per-slot transmitter storage steps and the transmitter settings check are driven
-    // from here once those parts exist.
+    if (timerId == transmitterCheckTimerId)
+        checkTransmitterSync();
+    else
+        onMassStorageTimer (timerId);
 }
 
 uint32_t Session::localTimeSeconds()

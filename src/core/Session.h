@@ -16,6 +16,7 @@
 #include "devices/CommsTargeteable.h"
 #include "devices/Rimbel.h"
 #include "media/PadAssignerSession.h"
+#include "sync/Clock.h"
 #include "sync/FirmwareVersion.h"
 #include "sync/Property.h"
 #include "sync/RecordSignal.h"
@@ -198,6 +199,34 @@ public:
         the computer's own), as tests do. */
     void setStoragePlatform (Usb::Platform::Backend* backend, DriveMatcher* matcher);
 
+    /** Adds or removes the entry of a receiver's transmitter (index 0: class 19, 1: class
+        20) as the receiver reports it; announced with transmitterAdded or transmitterRemoved. */
+    void updateRxTransmitterEntry (bool present, int receiverId, int index);
+    /** Returns true when the transmitter of an entry (class 19 or 20) runs firmware older than
+        the known-firmware list's; false for any other key. */
+    bool isTransmitterUpdateAvailable (BaseSessionInfo::UID key);
+    /** Recomputes the keys of the entries whose settings differ from their transmitter's. */
+    void updatePendingTransmitterKeys();
+    /** The pages' apply: writes the entries' edited settings to their transmitters (empty
+        keys: every pending entry) and waits for the transmitters to report back. */
+    void syncTransmitterSettings (std::vector<BaseSessionInfo::UID> keys = {});
+    /** The pages' discard: reloads the pending entries from their transmitters. */
+    void applyReceiverSettingsToTransmitters();
+    /** Timer 32: ends the apply of the entries whose transmitter reported back or ran out of time. */
+    void checkTransmitterSync();
+    /** Returns the keys whose settings are being applied now. */
+    const std::vector<BaseSessionInfo::UID>& getApplyingTransmitterKeys() const { return applyingTransmitterKeys; }
+
+    /** Follows the storage state of a USB transmitter's slot: 1 starts the switch to
+        mass-storage mode, 0 returns the unit to its normal mode, 2 gives up. */
+    void onMassStorageStateChanged (MassStorageState state, int slotIndex);
+    /** One step of a slot's switch to mass-storage mode (the slot's 500 ms timer). */
+    void onMassStorageTimer (int slotIndex);
+    /** Holds a HID id (once): its removals and arrivals are left to whoever holds it. */
+    void holdDeviceId (int deviceId);
+    /** Replaces the clock that times the apply and storage steps, as tests do. */
+    void setClock (Clock& newClock) { clock = &newClock; }
+
     /** Runs the per-slot, transmitter-check and drive-watch timers. */
     void timerCallback (int timerId) override;
 
@@ -222,6 +251,11 @@ private:
     void onApplicationSuspended (bool isSuspended);
     void applySuspension (bool isSuspended);
 
+    void connectTransmitterEntries (DeviceSlot& receiverSlot, int slotIndex);
+    void dropTransmitterEntries (int receiverId);
+    void restartTransmittersOnUsb();
+    uint64_t nowMs() const;
+
     void onButtonModeChanged (int slotIndex, WirelessDevice::ButtonModeType mode);
     void onRecordingModeChanged (int slotIndex, WirelessTxDevice::RecordingModeType mode);
     uint16_t deviceTypeIdOf (int slotIndex) const;
@@ -240,6 +274,7 @@ private:
     std::vector<BaseSessionInfo::UID> applyingTransmitterKeys;
     bool quiet = false;
     std::vector<uint64_t> firstSeenMs;
+    Clock* clock = &Clock::system();
 
     std::unique_ptr<CameraGainTable> cameraGainTable;
     std::unique_ptr<SyncMultiClient> syncClient;
