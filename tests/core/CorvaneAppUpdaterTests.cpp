@@ -1,0 +1,108 @@
+#include "update/CorvaneAppUpdater.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::String manifestPublishing (const juce::String& version, const juce::String& url = "updates.example/corvane.zip")
+{
+    return R"({ "pellan2-manifest": { "main-version": { "update-version": "9.9.9" } },
+                "corvane-manifest": { "windows": { "main-version": { "update-version": ")" +
+           version + R"(", "download-URL": ")" + url + R"(" },
+                                                  "beta-version": { "update-version": "9.9.9" } } } })";
+}
+
+std::string show (FirmwareVersion v)
+{
+    return toString (v).toStdString();
+}
+} // namespace
+
+TEST (CorvaneAppUpdaterOffer, DecidedOnceFromPublishedProgramAndSkippedVersions)
+{
+    const struct
+    {
+        const char* published; // nullptr: no manifest at all
+        const char* program;
+        const char* skipped;
+        bool offered;
+    } cases[] = {
+        {nullptr, "2.0.56", "", false},        // no manifest: nothing published
+        {"2.0.56", "2.0.56", "", false},       // program is the published version
+        {"2.0.55", "2.0.56", "", false},       // program is newer
+        {"2.0.57", "2.0.56", "", true},        // newer, nothing skipped (empty text is 0.0.0)
+        {"2.0.57", "2.0.56", "0.0.0", true},   // the setting's default
+        {"2.0.57", "2.0.56", "2.0.57", false}, // this version skipped
+        {"2.0.57", "2.0.56", "2.1.0", false},  // a newer version skipped
+        {"2.0.57", "2.0.56", "2.0.56", true},  // an older version skipped
+        {"2.0.57", "2.0.56", "garbage", true}, // unreadable skip text counts as 0.0.0
+        {"2.0.57", "2.0.56", "2.0", true},     // too few parts: 0.0.0
+        {"2.0.57", "", "", true},              // unreadable program version: 0.0.0
+        {"", "2.0.56", "", false},             // entry without a version reads as 0.0.0
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto manifest = c.published == nullptr ? juce::String() : manifestPublishing (c.published);
+        CorvaneAppUpdater updater (manifest, c.skipped, c.program);
+        EXPECT_EQ (updater.isUpdateAvailable(), c.offered)
+            << (c.published ? c.published : "(none)") << " program " << c.program << " skipped '" << c.skipped << "'";
+        EXPECT_EQ (updater.getSkippedVersionText(), juce::String (c.skipped));
+    }
+}
+
+TEST (CorvaneAppUpdaterOffer, RequiredVersionNeedsAPublishedVersion)
+{
+    EXPECT_FALSE (CorvaneAppUpdater ({}, {}, "2.0.56").meetsRequiredVersion());
+    EXPECT_TRUE (CorvaneAppUpdater (manifestPublishing ("2.0.56"), {}, "2.0.56").meetsRequiredVersion());
+    EXPECT_TRUE (CorvaneAppUpdater (manifestPublishing ("1.9.99"), {}, "2.0.56").meetsRequiredVersion());
+    EXPECT_FALSE (CorvaneAppUpdater (manifestPublishing ("2.1.0"), {}, "2.0.56").meetsRequiredVersion());
+}
+
+TEST (CorvaneAppUpdaterManifest, ReadsOnlyTheProgramsWindowsMainChannelEntry)
+{
+    const auto expectVersion = [] (const juce::String& manifest, const char* expected)
+    {
+        EXPECT_EQ (show (CorvaneAppUpdater (manifest, {}, "1.0.0").getManifestVersion()), expected) << manifest;
+    };
+    expectVersion (manifestPublishing ("2.1.3"), "2.1.3");
+    expectVersion (manifestPublishing ("2.1.3.4"), "2.1.3");
+    expectVersion ("", "0.0.0");
+    expectVersion ("not json {", "0.0.0");
+    expectVersion (R"({ "corvane-manifest": "2.1.3" })", "0.0.0");               // not an object
+    expectVersion (R"({ "corvane-manifest": { "windows": [1, 2] } })", "0.0.0"); // not an object
+    expectVersion (R"({ "corvane-manifest": { "linux": { "main-version": { "update-version": "3.0.0" } } } })", "0.0.0");
+    expectVersion (R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": 3 } } } })", "0.0.0"); // no text
+    expectVersion ("[" + juce::String::repeatedString ("[", 100000) + "]", "0.0.0");                                  // deep nesting refused, no crash
+}
+
+TEST (CorvaneAppUpdaterManifest, PackageAddressGetsASchemeOnlyWhenAnUpdateIsOffered)
+{
+    CorvaneAppUpdater offered (manifestPublishing ("3.0.0", "downloads.example/app/Corvane.zip"), {}, "2.0.56");
+    EXPECT_EQ (offered.getDownloadUrl(), "http://downloads.example/app/Corvane.zip");
+
+    CorvaneAppUpdater current (manifestPublishing ("2.0.56"), {}, "2.0.56");
+    EXPECT_TRUE (current.getDownloadUrl().isEmpty());
+
+    CorvaneAppUpdater noUrl (R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": "3.0.0" } } } })", {}, "2.0.56");
+    EXPECT_EQ (noUrl.getDownloadUrl(), "http://");
+}
+
+TEST (CorvaneAppUpdaterSkip, SkipStoresThePublishedVersionAndClearEmptiesIt)
+{
+    Property_Base<juce::String> skipSetting{"0.0.0"};
+    std::vector<juce::String> stored;
+    auto watch = skipSetting.changed.connect ([&] (const juce::String& s)
+                                              { stored.push_back (s); });
+
+    CorvaneAppUpdater updater (manifestPublishing ("2.10.3"), skipSetting.get(), "2.0.56");
+    EXPECT_TRUE (updater.isUpdateAvailable());
+    updater.skipThisVersion (skipSetting);
+    EXPECT_EQ (skipSetting.get(), "2.10.3");
+
+    // The next start with the stored text offers nothing for this version.
+    EXPECT_FALSE (CorvaneAppUpdater (manifestPublishing ("2.10.3"), skipSetting.get(), "2.0.56").isUpdateAvailable());
+
+    updater.clearSkippedVersion (skipSetting);
+    EXPECT_EQ (stored, (std::vector<juce::String>{"2.10.3", ""}));
+}
