@@ -1,0 +1,127 @@
+#include "core/CorvaneSession.h"
+
+#include "core/DeviceClasses.h"
+#include "core/wireless/Pellan2DiskFormatter.h"
+#include "update/GenericFirmwareUpdater.h"
+
+#include <algorithm>
+
+namespace
+{
+/** The USB transmitters switched to mass-storage mode when they join the list. */
+constexpr bool switchesOnArrival (uint32_t c)
+{
+    return c == DeviceClass::pellan2Tx || c == DeviceClass::varnelTx || c == DeviceClass::pellan3Tx || c == DeviceClass::dolvar || c == DeviceClass::lumeoTx || c == DeviceClass::galvoTx;
+}
+
+constexpr bool isVarnelFamilyTransmitter (uint32_t c)
+{
+    return c == DeviceClass::varnelTx || c == DeviceClass::pellan3Tx;
+}
+
+bool isSwitching (MassStorageState s)
+{
+    return s == massStorageMounting || s == massStorageEnded;
+}
+} // namespace
+
+CorvaneSession::CorvaneSession (HidDevices& hid,
+                                GenericFirmwareUpdater& firmwareUpdater,
+                                Property_Base<bool>& suspendedFlag,
+                                Pellan2DiskFormatter& diskFormatter,
+                                int initialStepDelayMs,
+                                uint32_t unitReplyTimeoutMs)
+    : Session (hid, firmwareUpdater, suspendedFlag, unitReplyTimeoutMs)
+    , formatter (diskFormatter)
+{
+    policyConnections.emplace_back (formatter.started.connect ([this] (Pellan2DiskFormatter::State)
+                                                               { onFormatStarted(); }));
+    policyConnections.emplace_back (formatter.finished.connect ([this] (Pellan2DiskFormatter::State)
+                                                                { onFormatFinished(); }));
+    policyConnections.emplace_back (deviceListChanged.connect ([this] (BaseSessionInfo::UID key)
+                                                               { onDeviceListChanged (key); }));
+
+    // The devices found while the session was built were announced before anyone listened.
+    juce::Timer::callAfterDelay (initialStepDelayMs, [weak = juce::WeakReference<Session> (this)]
+                                 {
+                                     if (auto* session = static_cast<CorvaneSession*> (weak.get()))
+                                         for (auto key : session->getConnectedDeviceKeys())
+                                             session->onDeviceListChanged (key); });
+}
+
+CorvaneSession::~CorvaneSession()
+{
+    // Nothing may call back into this part while the session below goes.
+    policyConnections.clear();
+}
+
+void CorvaneSession::updateVarnelTxKeys()
+{
+    std::vector<BaseSessionInfo::UID> keys;
+    for (auto key : getConnectedDeviceKeys())
+    {
+        if (!isVarnelFamilyTransmitter (key.deviceClass))
+            continue;
+        const auto& w = getWirelessState (key);
+        if (!w.nestraPresent.get() && w.storageState.get() == massStorageNone)
+            keys.push_back (key);
+    }
+    varnelTxKeys.set (keys);
+}
+
+void CorvaneSession::requestVarnelTxMassStorage()
+{
+    for (auto key : varnelTxKeys.get())
+    {
+        auto& w = getWirelessState (key);
+        if (!isSwitching (w.storageState.get()))
+            w.storageState.set (massStorageMounting);
+    }
+}
+
+void CorvaneSession::onDeviceListChanged (BaseSessionInfo::UID key)
+{
+    updateVarnelTxKeys();
+
+    if (!switchesOnArrival (key.deviceClass))
+        return;
+    const auto connected = getConnectedDeviceKeys();
+    if (std::find (connected.begin(), connected.end(), key) == connected.end())
+        return;
+
+    auto& w = getWirelessState (key);
+    // An undocked Varnel transmitter waits until the user asks for its recordings.
+    if (isVarnelFamilyTransmitter (key.deviceClass) && !w.nestraPresent.get())
+        return;
+    if (!isSwitching (w.storageState.get()))
+        w.storageState.set (massStorageMounting);
+}
+
+std::optional<BaseSessionInfo::UID> CorvaneSession::findConnectedKeyWithId (int deviceId) const
+{
+    for (auto key : getConnectedDeviceKeys())
+        if (key.id == deviceId)
+            return key;
+    return std::nullopt;
+}
+
+void CorvaneSession::onFormatStarted()
+{
+    const int id = formatter.deviceId.get();
+    holdDeviceId (id);
+    formattingDeviceId = id;
+    if (auto key = findConnectedKeyWithId (id))
+        getWirelessState (*key).storagePath.set ({});
+    suspendDeviceId (id);
+}
+
+void CorvaneSession::onFormatFinished()
+{
+    if (formattingDeviceId == -1)
+        return; // no format of ours was running
+    resumeDeviceId (formattingDeviceId);
+    // Stored with its signals even when it holds 1 already, so the switch runs again.
+    if (auto key = findConnectedKeyWithId (formattingDeviceId))
+        getWirelessState (*key).storageState.forceSet (massStorageMounting);
+    formattingDeviceId = -1;
+}
