@@ -308,8 +308,9 @@ void Session::onMassStorageStateChanged (MassStorageState state, int slotIndex)
 
     case massStorageNone:
         resumeDeviceId (key.id);
-        // Resuming may have found the unit gone and freed the slot.
-        if (slot.uid != key)
+        // Resuming may have found the unit gone and freed the slot, or a listener of the
+        // list change it announces may have asked for the switch again: leave that be.
+        if (slot.uid != key || w.storageState.get() != massStorageNone)
             break;
         w.storagePath.set ({});
         w.storageActive = false;

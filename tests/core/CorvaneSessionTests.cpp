@@ -195,3 +195,20 @@ TEST_F (CorvaneSessionTest, AFormatOfAUnitThatDoesNotReturnRemovesItWhenItEnds)
     EXPECT_LT (session->findSlotIndex (key), 0);
     EXPECT_TRUE (session->getHeldDeviceIds().empty());
 }
+
+TEST_F (CorvaneSessionTest, LeavingStorageModeOnATransmitterThePolicySwitchesStartsTheSwitchCleanly)
+{
+    // Leaving storage mode re-attaches the unit, and the list change that announces it
+    // makes the policy ask for the switch again: that request must not be half undone.
+    makeSession();
+    const auto key = plug (41, "BACK");
+    auto& w = session->getWirelessState (key);
+    ASSERT_EQ (w.storageState.get(), massStorageMounting);
+    units.back()->clearLog();
+
+    w.storageState.set (massStorageNone);
+    EXPECT_EQ (w.storageState.get(), massStorageMounting);
+    EXPECT_TRUE (w.storageActive) << "the switch phase runs";
+    EXPECT_TRUE (session->isTimerRunning (session->findSlotIndex (key)));
+    EXPECT_EQ (units.back()->restarts(), 0) << "not restarted to its normal mode in the middle of it";
+}
