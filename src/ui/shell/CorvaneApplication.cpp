@@ -1,6 +1,8 @@
 #include "ui/shell/CorvaneApplication.h"
 
 #include "core/ApplicationFolders.h"
+#include "ui/common/TypefaceRegistry.h"
+#include "ui/shell/TypefaceCheck.h"
 
 const juce::String CorvaneApplication::getApplicationName()
 {
@@ -28,6 +30,10 @@ void CorvaneApplication::initialise (const juce::String&)
     }
 
     if (stopIfSiblingRunning())
+        return;
+
+    if (stopIfTypefacesMissing (TypefaceRegistry::system(), TypefaceRegistry::getApplicationFontFolders(),
+                                *environment.errorAlert, getApplicationName(), environment.quit))
         return;
 
     // The sibling applications' virtual audio devices are never offered for playback.
