@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace velk
 {
@@ -144,19 +145,23 @@ void EGGEncoderAudioFormat::Reader::readEnvelopeAndMarkers (juce::FileInputStrea
 
 void EGGEncoderAudioFormat::Reader::readMarkers (const std::vector<Marker>& markers)
 {
+    // Gathered in a map first: setting thousands of keys one by one searches the whole
+    // list each time.
+    std::map<juce::String, juce::String> keys;
     const auto count = juce::String ((int)markers.size());
-    metadataValues.set ("NumCuePoints", count);
-    metadataValues.set ("NumCueLabels", count);
+    keys["NumCuePoints"] = count;
+    keys["NumCueLabels"] = count;
     for (size_t i = 0; i < markers.size(); ++i)
     {
         const auto index = juce::String ((int)i);
         const auto rounded = juce::String ((juce::int64)std::llround (markers[i].time));
-        metadataValues.set ("Cue" + index + "Identifier", index);
-        metadataValues.set ("Cue" + index + "Order", rounded);
-        metadataValues.set ("Cue" + index + "Offset", rounded);
-        metadataValues.set ("CueLabel" + index + "Identifier", index);
-        metadataValues.set ("CueLabel" + index + "Text", markers[i].isDropout ? "Dropout" : "User");
+        keys["Cue" + index + "Identifier"] = index;
+        keys["Cue" + index + "Order"] = rounded;
+        keys["Cue" + index + "Offset"] = rounded;
+        keys["CueLabel" + index + "Identifier"] = index;
+        keys["CueLabel" + index + "Text"] = markers[i].isDropout ? "Dropout" : "User";
     }
+    metadataValues.addMap (keys);
 }
 
 bool EGGEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,

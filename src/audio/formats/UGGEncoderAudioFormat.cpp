@@ -12,6 +12,7 @@ constexpr int ringCapacity = 65536;
 constexpr int maxSpans = 4;
 constexpr int fullPcmSegments = 17;
 constexpr int fullPcmBody = 4080;
+constexpr int scanChunk = 4096;
 
 const std::array<uint32_t, 256>& crcTable()
 {
@@ -259,24 +260,38 @@ bool UGGEncoderAudioFormat::Reader::readCandidate (juce::int64 position, PageHea
 
 bool UGGEncoderAudioFormat::Reader::scanForwardForPage (PageHeader& page, int& bodyLength)
 {
-    for (auto position = input->getPosition(); position <= fileLength - pageHeaderSize; ++position)
+    // Candidates start with the capture pattern, so the bytes are searched for it a chunk
+    // at a time rather than read again at every offset.
+    std::array<uint8_t, scanChunk + 3> bytes{};
+    for (auto position = input->getPosition(); position <= fileLength - pageHeaderSize;)
     {
-        if (streamFailed (*input))
+        if (!input->setPosition (position) || streamFailed (*input))
             return false;
-        if (readCandidate (position, page, bodyLength))
-            return true;
+        const int got = input->read (bytes.data(), (int)bytes.size());
+        if (got < 4)
+            return false;
+        const auto last = juce::jmin<juce::int64> (position + got - 4, fileLength - pageHeaderSize);
+        for (auto p = position; p <= last; ++p)
+            if (std::memcmp (bytes.data() + (p - position), "OggS", 4) == 0 && readCandidate (p, page, bodyLength))
+                return true;
+        position = last + 1;
     }
     return false;
 }
 
 bool UGGEncoderAudioFormat::Reader::scanBackwardForPage (PageHeader& page, int& bodyLength)
 {
-    for (auto position = input->getPosition(); position >= 0; --position)
+    std::array<uint8_t, scanChunk + 3> bytes{};
+    for (auto position = input->getPosition(); position >= 0;)
     {
-        if (streamFailed (*input))
+        const auto chunkStart = juce::jmax<juce::int64> (0, position - scanChunk + 1);
+        if (!input->setPosition (chunkStart) || streamFailed (*input))
             return false;
-        if (readCandidate (position, page, bodyLength))
-            return true;
+        const int got = input->read (bytes.data(), (int)(position - chunkStart + 4));
+        for (auto p = position; p >= chunkStart; --p)
+            if (p - chunkStart + 4 <= got && std::memcmp (bytes.data() + (p - chunkStart), "OggS", 4) == 0 && readCandidate (p, page, bodyLength))
+                return true;
+        position = chunkStart - 1;
     }
     return false;
 }
@@ -405,6 +420,35 @@ bool UGGEncoderAudioFormat::Reader::decodePage (int64_t first, int64_t count, in
     return true;
 }
 
+UGGEncoderAudioFormat::Reader::Walk UGGEncoderAudioFormat::Reader::decodeFromTable (size_t startIndex, int64_t& a, int64_t& remaining, int*& dest)
+{
+    for (size_t i = startIndex; i + 1 < pageTable.size() && remaining > 0; ++i)
+    {
+        const auto& q = pageTable[i];
+        const auto& r = pageTable[i + 1];
+        if (q.segmentCount == 0 || r.segmentCount == 0)
+            return Walk::gap;
+        if (a < q.firstSample)
+            return Walk::failed;
+        if (a >= r.firstSample)
+            continue;
+
+        const int64_t k = r.firstSample - q.firstSample;
+        if (k <= 0 || k > ringCapacity)
+            return Walk::failed;
+        if (!decodePage (q.firstSample, k, q.bodyPosition, q.bodySize))
+            return Walk::failed;
+        const int64_t n = std::min (r.firstSample - a, remaining);
+        if (!copyFromCache (a, n, dest))
+            return Walk::failed;
+        a += n;
+        dest += n;
+        remaining -= n;
+        lastDecodedIndex = i;
+    }
+    return remaining == 0 ? Walk::done : Walk::gap;
+}
+
 bool UGGEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                                                  juce::int64 startSampleInFile, int numSamples)
 {
@@ -419,6 +463,21 @@ bool UGGEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int n
     int64_t remaining = numSamples;
     if (cacheCovers (a, remaining))
         return copyFromCache (a, remaining, dest);
+
+    // Reading on from the last decoded page needs no search while the pages ahead are
+    // already indexed.
+    if (lastDecodedIndex + 1 < pageTable.size())
+    {
+        const auto& q = pageTable[lastDecodedIndex];
+        if (q.segmentCount != 0 && q.firstSample <= a)
+        {
+            const auto walk = decodeFromTable (lastDecodedIndex, a, remaining, dest);
+            if (walk == Walk::done)
+                return true;
+            if (walk == Walk::failed)
+                return false;
+        }
+    }
 
     // Estimate where the sample lies, find the page that holds it going backwards, then
     // index the pages forwards up to the end of the request.
@@ -457,29 +516,6 @@ bool UGGEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int n
             break;
     }
 
-    for (size_t i = (size_t)startIndex; i + 1 < pageTable.size() && remaining > 0; ++i)
-    {
-        const auto& q = pageTable[i];
-        const auto& r = pageTable[i + 1];
-        if (q.segmentCount == 0 || r.segmentCount == 0)
-            return false;
-        if (a < q.firstSample)
-            return false;
-        if (a >= r.firstSample)
-            continue;
-
-        const int64_t k = r.firstSample - q.firstSample;
-        if (k <= 0 || k > ringCapacity)
-            return false;
-        if (!decodePage (q.firstSample, k, q.bodyPosition, q.bodySize))
-            return false;
-        const int64_t n = std::min (r.firstSample - a, remaining);
-        if (!copyFromCache (a, n, dest))
-            return false;
-        a += n;
-        dest += n;
-        remaining -= n;
-    }
-    return remaining == 0;
+    return decodeFromTable ((size_t)startIndex, a, remaining, dest) == Walk::done;
 }
 } // namespace velk

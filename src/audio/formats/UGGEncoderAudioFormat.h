@@ -65,6 +65,15 @@ public:
             int64_t count = 0;
         };
 
+        enum class Walk
+        {
+            done,
+            gap,
+            failed
+        };
+
+        /** Decodes and copies from the indexed pages, starting at an entry. */
+        Walk decodeFromTable (size_t startIndex, int64_t& a, int64_t& remaining, int*& dest);
         bool findStreamHeader (PageHeader& page, int& headerLength);
         bool readCandidate (juce::int64 position, PageHeader& page, int& bodyLength);
         bool scanForwardForPage (PageHeader& page, int& bodyLength);
@@ -93,6 +102,7 @@ public:
         int64_t firstSampleGranule = 0;
         int64_t dataStart = 0;
         int64_t fileLength = 0;
+        size_t lastDecodedIndex = 0;
     };
 
     UGGEncoderAudioFormat();
