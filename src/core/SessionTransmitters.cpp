@@ -67,11 +67,6 @@ uint16_t firmwareProductIdOf (uint16_t transmitterType)
     }
 }
 
-uint32_t versionNumber (const FirmwareVersion& v)
-{
-    return ((uint32_t)v.major << 16) | ((uint32_t)v.minor << 8) | (uint32_t)v.patch;
-}
-
 /** Sets a property with its signals even when the value is unchanged. */
 template <typename T>
 void storeWithSignals (Property_Base<T>& property, const T& value)
@@ -172,10 +167,12 @@ bool Session::isTransmitterUpdateAvailable (UID key)
     auto asTransmitter = *record;
     asTransmitter.productId = firmwareProductIdOf (transmitter->transmitterType.get());
 
-    if (!transmitter->connected.get())
+    // A receiver reports a transmitter present on its first read before that transmitter's
+    // status (type and version) has reached the object: a version not read yet says nothing.
+    if (!transmitter->connected.get() || transmitter->firmwareVersion.get().key() == 0)
         return false;
     const auto known = findKnownFirmware (asTransmitter);
-    return known.has_value() && versionNumber (transmitter->firmwareVersion.get()) < versionNumber (known->latestVersion);
+    return known.has_value() && transmitter->firmwareVersion.get().key() < known->latestVersion.key();
 }
 
 void Session::updatePendingTransmitterKeys()
