@@ -197,3 +197,21 @@ TEST_F (FilePlayerTest, ANewOutputRateStopsPlaybackAndConvertsTheLength)
     EXPECT_EQ (player->getPosition(), 1024u);
     EXPECT_NEAR (block.getSample (0, 1000), 0.5f, 1e-3f);
 }
+
+TEST_F (FilePlayerTest, AListThatCannotBeOpenedLeavesNothingToPlay)
+{
+    const auto good = wav ("a.wav", 48000, 0.5f);
+    const auto notAudio = temp.dir.getChildFile ("notes.wav");
+    ASSERT_TRUE (notAudio.replaceWithText ("not audio"));
+
+    const juce::StringArray lists[] = {{good, temp.dir.getChildFile ("missing.wav").getFullPathName()}, {notAudio.getFullPathName()}, {}};
+    for (const auto& list : lists)
+    {
+        player->files.set (juce::StringArray (good));
+        EXPECT_EQ (player->getLengthInSamples(), 48000u);
+        player->files.set (list);
+        EXPECT_EQ (player->getLengthInSamples(), 0u) << list.joinIntoString (",");
+        player->play();
+        EXPECT_FALSE (player->isPlaying.get()) << list.joinIntoString (",");
+    }
+}

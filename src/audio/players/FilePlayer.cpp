@@ -68,7 +68,7 @@ void FilePlayer::updateFadeRange()
 
     const double e0 = fadeOutStartProportion == 0.0 ? 1.0 : fadeOutStartProportion;
     const double e1 = rangeEnd == 0.0 ? 1.0 : rangeEnd;
-    const auto minFade = (uint64_t)std::ceil (sampleRate.get() * 0.01);
+    const auto minFade = std::max<uint64_t> (1, (uint64_t)std::ceil (sampleRate.get() * 0.01));
     const auto length = (double)len;
 
     const auto inStart = (uint64_t)(length * rangeStart);

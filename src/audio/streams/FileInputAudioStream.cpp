@@ -69,9 +69,12 @@ void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
         readers.clear();
         for (const auto& path : newFiles)
         {
+            // A list that cannot be opened has nothing to play: its length is 0, so a player
+            // stops at once instead of playing silence for the previous recording's length.
             if (!isPresentFile (path))
             {
                 readers.clear();
+                totalLength = 0;
                 return;
             }
 
@@ -90,6 +93,7 @@ void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
             if (reader == nullptr)
             {
                 readers.clear();
+                totalLength = 0;
                 return;
             }
             readers.push_back (std::move (reader));
