@@ -138,10 +138,19 @@ TEST (Mp3Format, ABrokenSideFileFallsBackToScanningAndExportsCanSkipIt)
     ASSERT_TRUE (writeSineMp3 (file, 1.0, 0, noSideFile));
     EXPECT_FALSE (temp.dir.getChildFile ("take.rsk").exists());
 
-    ASSERT_TRUE (temp.dir.getChildFile ("take.rsk").replaceWithText (R"({"version": 0, "table": ["x"]})"));
-    std::vector<uint32_t> table;
-    EXPECT_FALSE (velk::readSeekTable (table, temp.dir.getChildFile ("take.rsk").getFullPathName()));
-    EXPECT_TRUE (table.empty());
+    const juce::String brokenSideFiles[] = {
+        R"({"version": 0, "table": ["x"]})",
+        R"({"version": 0, "table": [1e400]})",
+        "{\"table\": " + juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000) + "}",
+        "{\"table\": [1, 2",
+    };
+    for (const auto& text : brokenSideFiles)
+    {
+        ASSERT_TRUE (temp.dir.getChildFile ("take.rsk").replaceWithText (text));
+        std::vector<uint32_t> table{7};
+        EXPECT_FALSE (velk::readSeekTable (table, temp.dir.getChildFile ("take.rsk").getFullPathName())) << text.substring (0, 40);
+        EXPECT_TRUE (table.empty());
+    }
 
     auto reader = openMp3 (file);
     ASSERT_NE (reader, nullptr);

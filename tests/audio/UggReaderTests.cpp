@@ -165,3 +165,19 @@ TEST (UggReader, CodedRecordingsAreRefusedAndUnknownFilesAreEmpty)
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 0);
 }
+
+TEST (UggReader, ADamagedSequenceNumberDoesNotSizeThePageTable)
+{
+    juce::MemoryOutputStream out;
+    out << page (0x02, 0, 0, pcmHeader (48000, true));
+    out << page (0x00, samplesPerPage, 1, pcmBody (0, samplesPerPage));
+    out << page (0x04, 2 * samplesPerPage, 0xfffffff0u, pcmBody (samplesPerPage, samplesPerPage));
+
+    UggFile ugg;
+    auto reader = ugg.open (out.getMemoryBlock()); // would ask for about 100 GB if the number sized the table
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, samplesPerPage);
+    std::vector<int> samples (100);
+    int* channels[] = {samples.data()};
+    EXPECT_FALSE (reader->readSamples (channels, 1, 0, 0, 100)); // the damaged page ends the read
+}

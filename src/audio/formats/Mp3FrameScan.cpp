@@ -1,5 +1,7 @@
 #include "audio/formats/Mp3FrameScan.h"
 
+#include "sync/JsonTextLimits.h"
+
 #include <cstring>
 
 #include <rapidjson/document.h>
@@ -128,6 +130,11 @@ bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
         return false;
 
     const auto text = juce::File (path).loadFileAsString().toStdString();
+    // The side file lies next to the recording and may have been written by anyone: the
+    // parser recurses once per nesting level and mishandles extreme numbers, so such
+    // text is refused first (and falls back to a scan of the frames).
+    if (!jsonNestingWithin (text.data(), text.size(), 4) || !jsonNumbersArePlain (text.data(), text.size()))
+        return false;
     rapidjson::Document document;
     document.Parse (text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject())

@@ -174,7 +174,9 @@ UGGEncoderAudioFormat::Reader::Reader (juce::InputStream* source)
         if ((page.type & 0x04) != 0 || pageChecksumMatches (page, bodyLength))
         {
             lengthInSamples = juce::jmax<juce::int64> (0, pageFirstSample (page, bodyLength));
-            pageTable.resize (page.sequence);
+            // A page takes at least its 27-byte header, so a sequence number beyond what the
+            // file can hold is damage and must not size the table.
+            pageTable.resize ((size_t)juce::jmin<int64_t> (page.sequence, fileLength / pageHeaderSize + 1));
             lastGranule = page.granule;
             break;
         }
