@@ -69,7 +69,7 @@ public:
     void run() override;
 
 private:
-    juce::AudioFormatManager& formatManager;
+    [[maybe_unused]] juce::AudioFormatManager& formatManager; // the scan opens recordings through it
     std::vector<RecordingEntry> entries;
     mutable std::mutex entriesMutex;
     std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;

@@ -107,9 +107,11 @@ private:
     std::unique_ptr<AudioExporter> exporter;
     bool needsConversion = false;
     bool isExport = false;
-    int64_t totalBytes = 0;
-    int64_t bytesCopied = 0;
-    std::array<char, 81920> copyBuffer{};
+    // The copy of a pad's sound, moved at most 81920 bytes per slice through the buffer
+    // held here (no allocation per slice).
+    [[maybe_unused]] int64_t totalBytes = 0;
+    [[maybe_unused]] int64_t bytesCopied = 0;
+    [[maybe_unused]] std::array<char, 81920> copyBuffer{};
     sigslot::scoped_connection exporterConnection;
 
     JUCE_DECLARE_NON_COPYABLE (PadAssigner)

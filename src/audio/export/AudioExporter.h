@@ -84,10 +84,10 @@ public:
 
 private:
     juce::TimeSliceThread& thread;
-    juce::AudioFormatManager& formatManager;
+    [[maybe_unused]] juce::AudioFormatManager& formatManager; // for the export steps' streams
     std::atomic<bool> cancelRequested{false};
     std::atomic<State> step{Idle};
-    uint64_t totalSamples = 0;
+    [[maybe_unused]] uint64_t totalSamples = 0; // the progress denominator of the export steps
     juce::AudioBuffer<float> workBuffer;
     std::vector<float> interleaved;
 

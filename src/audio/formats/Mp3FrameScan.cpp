@@ -139,12 +139,12 @@ bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
     document.Parse (text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject())
         return false;
-    const auto member = document.FindMember ("table");
-    if (member == document.MemberEnd() || !member->value.IsArray())
+    if (!document.HasMember ("table") || !document["table"].IsArray())
         return false;
 
-    table.reserve (member->value.Size());
-    for (const auto& entry : member->value.GetArray())
+    const auto& entries = document["table"];
+    table.reserve (entries.Size());
+    for (const auto& entry : entries.GetArray())
     {
         if (!entry.IsUint())
         {
