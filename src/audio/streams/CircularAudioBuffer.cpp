@@ -4,6 +4,10 @@ CircularAudioBuffer::CircularAudioBuffer (int capacity, int numChannels)
     : juce::AbstractFifo (capacity)
     , ring (numChannels, capacity)
 {
+    // The producer and the consumer touch the ring only through these pointers: the
+    // buffer's own methods keep a "cleared" flag that both sides would write and read.
+    for (int c = 0; c < numChannels; ++c)
+        channels.push_back (ring.getWritePointer (c));
 }
 
 int64_t CircularAudioBuffer::getFreeSpace()
@@ -23,22 +27,22 @@ void CircularAudioBuffer::write (const juce::AudioBuffer<float>& source)
         return;
 
     const int sourceChannels = source.getNumChannels();
-    const int ringChannels = ring.getNumChannels();
+    const int ringChannels = (int)channels.size();
     const float gain = (float)juce::jmin (sourceChannels, ringChannels) / (float)juce::jmax (sourceChannels, ringChannels, 1);
 
     int start1, size1, start2, size2;
     prepareToWrite (n, start1, size1, start2, size2);
-    if (size1 > 0)
-        ring.clear (start1, size1);
-    if (size2 > 0)
-        ring.clear (start2, size2);
+    for (auto* channel : channels)
+    {
+        juce::FloatVectorOperations::clear (channel + start1, size1);
+        juce::FloatVectorOperations::clear (channel + start2, size2);
+    }
 
     forEachChannelPairing (sourceChannels, ringChannels, [&] (int s, int d)
                            {
-                               if (size1 > 0)
-                                   ring.addFrom (d, start1, source, s, 0, size1, gain);
-                               if (size2 > 0)
-                                   ring.addFrom (d, start2, source, s, size1, size2, gain); });
+                               const float* from = source.getReadPointer (s);
+                               juce::FloatVectorOperations::addWithMultiply (channels[(size_t) d] + start1, from, gain, size1);
+                               juce::FloatVectorOperations::addWithMultiply (channels[(size_t) d] + start2, from + size1, gain, size2); });
     finishedWrite (size1 + size2);
 }
 
@@ -49,7 +53,7 @@ void CircularAudioBuffer::read (juce::AudioBuffer<float>& destination)
     if (n <= 0)
         return;
 
-    const int ringChannels = ring.getNumChannels();
+    const int ringChannels = (int)channels.size();
     const int destinationChannels = destination.getNumChannels();
     const float gain = destinationChannels < ringChannels ? (float)destinationChannels / (float)ringChannels : 1.0f;
 
@@ -57,10 +61,9 @@ void CircularAudioBuffer::read (juce::AudioBuffer<float>& destination)
     prepareToRead (n, start1, size1, start2, size2);
     forEachChannelPairing (ringChannels, destinationChannels, [&] (int s, int d)
                            {
-                               if (size1 > 0)
-                                   destination.addFrom (d, 0, ring, s, start1, size1, gain);
-                               if (size2 > 0)
-                                   destination.addFrom (d, size1, ring, s, start2, size2, gain); });
+                               float* to = destination.getWritePointer (d);
+                               juce::FloatVectorOperations::addWithMultiply (to, channels[(size_t) s] + start1, gain, size1);
+                               juce::FloatVectorOperations::addWithMultiply (to + size1, channels[(size_t) s] + start2, gain, size2); });
     finishedRead (size1 + size2);
 }
 

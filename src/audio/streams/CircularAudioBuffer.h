@@ -2,6 +2,8 @@
 
 #include "audio/streams/AudioStream.h"
 
+#include <vector>
+
 /** A ring of audio with one writer and one reader; the indices are atomics, so read and
     write need no lock between them. At most capacity - 1 samples are held. */
 class CircularAudioBuffer : public AudioStream,
@@ -23,10 +25,11 @@ public:
     void reset() override;
 
     /** Returns the ring's channel count. */
-    int getNumChannels() const noexcept { return ring.getNumChannels(); }
+    int getNumChannels() const noexcept { return (int)channels.size(); }
 
 private:
     juce::AudioBuffer<float> ring;
+    std::vector<float*> channels;
 };
 
 /** Calls fn (sourceChannel, destinationChannel) for each pairing of a buffer of `from`

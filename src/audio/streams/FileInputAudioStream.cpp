@@ -211,8 +211,8 @@ bool FileInputAudioStream::readFromReaders (uint64_t start, int numSamples)
 
 int FileInputAudioStream::useTimeSlice()
 {
-    const int wait = fastFill ? 0 : juce::jmin (blockDurationMs / 2, 10);
     std::lock_guard<std::mutex> readerGuard (readerLock);
+    const int wait = fastFill ? 0 : juce::jmin (blockDurationMs / 2, 10);
 
     const uint64_t total = totalLength.load();
     if (readers.empty() || readBlock.getNumSamples() == 0 || (position >= total && blockHandedOver))
