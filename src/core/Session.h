@@ -191,6 +191,10 @@ public:
 
     /** Keeps the console's network endpoint from the settings; nothing here depends on it. */
     void setConsoleEndpoint (const juce::String& host, int port);
+    /** Returns the console's host as the settings gave it; empty when none was given. */
+    const juce::String& getConsoleHost() const noexcept { return consoleHost; }
+    /** Returns the console's port as the settings gave it; 0 when none was given. */
+    int getConsolePort() const noexcept { return consolePort; }
 
     /** One look at the mounted drives (timer 33): each console claims its own drive, and every
         other drive with a console folder at its root gets a removable-drive slot (class 4). */

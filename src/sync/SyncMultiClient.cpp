@@ -6,6 +6,11 @@ void SyncMultiClient::Connection::setEnabled (bool)
 {
 }
 
+bool SyncMultiClient::Connection::waitUntilSent (int)
+{
+    return true;
+}
+
 SyncMultiClient::SyncMultiClient() = default;
 
 SyncMultiClient::~SyncMultiClient()

@@ -35,6 +35,10 @@ public:
         /** Sends one whole message. */
         virtual void send (const juce::MemoryBlock& message) = 0;
 
+        /** Waits up to timeoutMs until what was sent has left for the peer; true when it
+            has. The default sends at once and returns true. */
+        virtual bool waitUntilSent (int timeoutMs);
+
         /** Called by the transport when the link can carry messages. */
         std::function<void()> connected;
 

@@ -1,5 +1,7 @@
 #include "ui/shell/CorvaneApplication.h"
 
+#include "core/CorvaneSession.h"
+
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,9 @@ TEST_F (CorvaneApplicationTest, RestartRereadsTheSettingsAndBuildsTheWindowAgain
     ASSERT_NE (app->getSettings(), nullptr);
     ASSERT_NE (app->getMainWindow(), nullptr);
     EXPECT_EQ (app->getSettings()->HalvexPort.get(), 1234);
+    ASSERT_NE (app->getEngine(), nullptr);
+    EXPECT_EQ (&app->getEngine()->getSettings(), app->getSettings());
+    EXPECT_EQ (&app->getMainWindow()->getEngine(), app->getEngine());
 
     app->getSettings()->HalvexIp.set ("127.0.0.1");
     app->getSettings()->HalvexPort.set (4000);
@@ -78,6 +83,10 @@ TEST_F (CorvaneApplicationTest, RestartRereadsTheSettingsAndBuildsTheWindowAgain
     ASSERT_NE (app->getSettings(), nullptr);
     EXPECT_EQ (app->getSettings()->HalvexIp.get(), "127.0.0.1") << "the settings are written on shut-down and read again";
     EXPECT_EQ (app->getSettings()->HalvexPort.get(), 4000);
+    ASSERT_NE (app->getEngine(), nullptr);
+    EXPECT_EQ (&app->getEngine()->getSettings(), app->getSettings()) << "a new engine on the new settings";
+    EXPECT_EQ (app->getEngine()->getSession().getConsoleHost(), "127.0.0.1");
+    EXPECT_EQ (app->getEngine()->getSession().getConsolePort(), 4000);
     ASSERT_NE (app->getMainWindow(), nullptr);
     EXPECT_TRUE (app->getMainWindow()->isVisible());
     EXPECT_TRUE (app->holdsSingleInstanceLock());
@@ -94,6 +103,7 @@ TEST_F (CorvaneApplicationTest, RunningSiblingStopsStartBeforeAnythingIsBuilt)
 
     EXPECT_EQ (alert.messages, juce::StringArray{"Zeltra is running, please close it before running Corvane."});
     EXPECT_EQ (app->getSettings(), nullptr);
+    EXPECT_EQ (app->getEngine(), nullptr);
     EXPECT_EQ (app->getMainWindow(), nullptr);
     EXPECT_FALSE (settingsFile().exists());
 }

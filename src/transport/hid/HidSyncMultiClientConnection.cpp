@@ -57,6 +57,20 @@ void HidSyncMultiClientConnection::endThreads (int timeoutMs)
     transmitThread.waitForThreadToExit (remaining());
 }
 
+bool HidSyncMultiClientConnection::waitUntilSent (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (reportsToSend.size() > 0 || transmitting)
+    {
+        if (transmitThread.threadShouldExit() || !transmitThread.isThreadRunning() || juce::Time::getMillisecondCounterHiRes() >= deadline)
+            return reportsToSend.size() == 0 && !transmitting;
+
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
 bool HidSyncMultiClientConnection::areThreadsRunning() const
 {
     return transmitThread.isThreadRunning() || receiveThread.isThreadRunning();
@@ -167,15 +181,20 @@ void HidSyncMultiClientConnection::TransmitThread::run()
 {
     while (!threadShouldExit())
     {
+        // Raised before the queue is looked at, so a waiter never sees an empty queue while
+        // a report taken from it is still being written.
+        connection.transmitting = true;
         if (auto report = connection.reportsToSend.pop())
         {
             // A report that cannot be written is lost; the rest of its message still goes.
             connection.hidDevices.write (connection.deviceId, SyncReportFormat::outputReportId,
                                          static_cast<const uint8_t*> (report->getData()), (uint16_t)report->getSize());
         }
+        connection.transmitting = false;
 
         wait (connection.timing.transmitWaitMs);
     }
+    connection.transmitting = false;
 }
 
 HidSyncMultiClientConnection::ReceiveThread::ReceiveThread (HidSyncMultiClientConnection& owner)

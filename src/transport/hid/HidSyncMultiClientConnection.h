@@ -69,6 +69,11 @@ public:
         link was started, reports it down through the disconnected callable. */
     void stop();
 
+    /** Waits up to timeoutMs until the transmit thread has written every queued report;
+        false when reports are left (or the thread no longer runs). Any thread but the
+        transmit thread. */
+    bool waitUntilSent (int timeoutMs) override;
+
     /** Returns true between start and stop. */
     bool isStarted() const noexcept { return started; }
 
@@ -124,6 +129,8 @@ private:
     SyncReportPacketiser packetiser;
     SyncReportAssembler assembler;
 
+    /** Set by the transmit thread from taking a report until its write has returned. */
+    std::atomic<bool> transmitting{false};
     bool started = false;
     bool fullStateAskedAgain = false;
     int oversizedMessages = 0;

@@ -1,8 +1,10 @@
 #include "ui/shell/CorvaneApplication.h"
 
 #include "core/ApplicationFolders.h"
+#include "devices/KnownFirmware.h"
 #include "ui/common/TypefaceRegistry.h"
 #include "ui/shell/TypefaceCheck.h"
+#include "update/DefaultKnownFirmwareList.h"
 
 const juce::String CorvaneApplication::getApplicationName()
 {
@@ -40,12 +42,23 @@ void CorvaneApplication::initialise (const juce::String&)
     outputDeviceWatcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{siblingAppName (3), siblingAppName (4)});
     settings = std::make_unique<ApplicationSettings> (*outputDeviceWatcher);
 
-    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    // The update service's manifests are not fetched by this build: with no devices manifest
+    // nothing is offered and online firmware stays off, so devices get the stored images.
+    const juce::String devicesManifest;
+    appUpdater = std::make_unique<CorvaneAppUpdater> (devicesManifest, settings->SkipCorvaneUpdate.get(), getApplicationVersion());
+    const bool onlineFirmware = !settings->DontCheckManifest.get() && appUpdater->meetsRequiredVersion();
+    firmwareData = std::make_unique<FirmwareDataOTA> (onlineFirmware, devicesManifest, juce::String(), juce::String(), false, false);
+    // Installed before the engine's HID layer exists; read without a lock from then on.
+    setKnownFirmwareList (makeDefaultKnownFirmwareList (*firmwareData));
+
+    engine = std::make_unique<CorvaneEngine> (*settings, *appUpdater, *firmwareData, suspendedState);
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *engine, *settings, restart);
 }
 
 void CorvaneApplication::shutdown()
 {
     mainWindow.reset();
+    engine.reset();
     settings.reset();
     outputDeviceWatcher.reset();
 }

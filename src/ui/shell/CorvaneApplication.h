@@ -2,8 +2,11 @@
 
 #include "core/ApplicationSettings.h"
 #include "core/ApplicationWithLifeCycleSupport.h"
+#include "core/CorvaneEngine.h"
 #include "core/OutputDeviceWatcher.h"
 #include "ui/shell/MainWindow.h"
+#include "update/CorvaneAppUpdater.h"
+#include "update/FirmwareDataOTA.h"
 
 #include <memory>
 
@@ -30,8 +33,16 @@ public:
     /** Returns the main window while the application runs. */
     MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
 
+    /** Returns the engine while the application runs. */
+    CorvaneEngine* getEngine() const noexcept { return engine.get(); }
+
 private:
+    // Kept from one start to the end of the application object (a restart replaces them).
+    std::unique_ptr<FirmwareDataOTA> firmwareData;
+    std::unique_ptr<CorvaneAppUpdater> appUpdater;
+
     std::unique_ptr<OutputDeviceWatcher> outputDeviceWatcher;
     std::unique_ptr<ApplicationSettings> settings;
+    std::unique_ptr<CorvaneEngine> engine;
     std::unique_ptr<MainWindow> mainWindow;
 };

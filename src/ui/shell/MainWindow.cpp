@@ -1,7 +1,11 @@
 #include "ui/shell/MainWindow.h"
 
-MainWindow::MainWindow (const juce::String& name)
+MainWindow::MainWindow (const juce::String& name, CorvaneEngine& corvaneEngine, ApplicationSettings& applicationSettings,
+                        sigslot::signal<>& restartSignal)
     : DocumentWindow (name, juce::Colours::black, DocumentWindow::allButtons)
+    , engine (corvaneEngine)
+    , settings (applicationSettings)
+    , restart (restartSignal)
 {
     setUsingNativeTitleBar (true);
     setResizable (true, true);
