@@ -49,6 +49,30 @@ juce::String PadAssigner::getDevicePadFilePath (int index, const juce::String& f
     return "/Application/emmc-data/pads/" + juce::String (index + 1) + "/" + fileName;
 }
 
+namespace
+{
+std::unique_ptr<juce::AudioFormatReader> openSoundFile (juce::AudioFormatManager& formatManager, const juce::String& path)
+{
+    if (path.isEmpty() || !juce::File::isAbsolutePath (path))
+        return nullptr;
+    return std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (juce::File (path)));
+}
+} // namespace
+
+bool PadAssigner::canReadSoundFile (juce::AudioFormatManager& formats, const juce::String& path)
+{
+    const auto reader = openSoundFile (formats, path);
+    if (reader == nullptr)
+        return false;
+    return reader->getFormatName() == "WAV file" || (reader->getFormatName() == "MP3 file" && reader->sampleRate >= 44100.0);
+}
+
+bool PadAssigner::isValidAudioFile (juce::AudioFormatManager& formats, const juce::String& path)
+{
+    const auto reader = openSoundFile (formats, path);
+    return reader != nullptr && reader->sampleRate > 0.0 && reader->lengthInSamples > 0;
+}
+
 int PadAssigner::useTimeSlice()
 {
     // Nothing starts an operation yet, so an idle assigner only leaves the thread.

@@ -80,6 +80,11 @@ public:
 
     /** Returns the console's own path of a pad file: "/Application/emmc-data/pads/" + (pad index + 1) + "/" + name. */
     static juce::String getDevicePadFilePath (int padIndex, const juce::String& fileName);
+    /** Returns true when the console plays the file as it is: a WAV file, or an MP3 file of
+        at least 44100 Hz. */
+    static bool canReadSoundFile (juce::AudioFormatManager& formatManager, const juce::String& path);
+    /** Returns true when the file opens with a sample rate and a length. */
+    static bool isValidAudioFile (juce::AudioFormatManager& formatManager, const juce::String& path);
 
     /** One step of the operation on the assigner's thread. */
     int useTimeSlice() override;

@@ -1,6 +1,9 @@
 #include "media/PadAssigner.h"
 
+#include "audio/formats/LAMEEncoderAudioFormat.h"
+
 #include "MessageLoop.h"
+#include "TempDirectory.h"
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/EmulatedSyncLink.h"
 
@@ -106,4 +109,49 @@ TEST (PadAssignerPaths, ThePadFilePathOnTheConsoleCountsPadsFromOne)
 {
     EXPECT_EQ (PadAssigner::getDevicePadFilePath (0, "sound.wav"), "/Application/emmc-data/pads/1/sound.wav");
     EXPECT_EQ (PadAssigner::getDevicePadFilePath (15, "sound.mp3"), "/Application/emmc-data/pads/16/sound.mp3");
+}
+
+TEST (PadAssignerSoundFiles, TheConsolePlaysWavAndFullRateMp3AsTheyAre)
+{
+    testing_support::TempDirectory temp;
+    juce::AudioFormatManager formats;
+    formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
+    formats.registerBasicFormats();
+
+    auto write = [&] (const char* name, juce::AudioFormat& format, double rate, int samples)
+    {
+        const auto file = temp.dir.getChildFile (name);
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, 1, 16, {}, 0));
+        stream.release();
+        juce::AudioBuffer<float> silence (1, juce::jmax (1, samples));
+        silence.clear();
+        if (samples > 0)
+            writer->writeFromAudioSampleBuffer (silence, 0, samples);
+        return file.getFullPathName();
+    };
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    velk::LAMEEncoderAudioFormat mp3;
+
+    struct Case
+    {
+        juce::String path;
+        bool plain;
+        bool valid;
+    };
+    const Case cases[] = {
+        {write ("low.wav", wav, 8000.0, 4000), true, true},    // any WAV as it is
+        {write ("full.mp3", mp3, 44100.0, 44100), true, true}, // MP3 of 44.1 kHz or more as it is
+        {write ("low.mp3", mp3, 32000.0, 32000), false, true}, // lower MP3 rates are converted
+        {write ("other.aiff", aiff, 48000.0, 4800), false, true},
+        {write ("empty.wav", wav, 48000.0, 0), true, false}, // no samples: unsupported
+        {temp.dir.getChildFile ("missing.wav").getFullPathName(), false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (PadAssigner::canReadSoundFile (formats, c.path), c.plain) << c.path;
+        EXPECT_EQ (PadAssigner::isValidAudioFile (formats, c.path), c.valid) << c.path;
+    }
 }
