@@ -270,6 +270,7 @@ TEST_F (EngineTest, AnAbsentDeviceGetsTenAttemptsThenSilenceAndANewChoiceStartsA
 
 TEST_F (EngineTest, ReopeningKeepsThePlayersFilesLoadedWithoutStartingPlayback)
 {
+    audio->outputs.push_back ({"Broken", {44100.0, 48000.0}, {}}); // refuses every rate
     settings->OutputDevice = "Speakers";
     auto& e = start();
     ASSERT_EQ (runAttempts(), 1);
@@ -289,10 +290,14 @@ TEST_F (EngineTest, ReopeningKeepsThePlayersFilesLoadedWithoutStartingPlayback)
     EXPECT_EQ (e.getSavedPlayerFiles(), files);
     EXPECT_EQ (openDevice(), nullptr);
 
-    // A second change before the device is back must not lose the list.
+    // Neither a second change before the device is back nor a round that fails loses it.
+    settings->OutputDevice = "Broken";
+    EXPECT_EQ (e.getSavedPlayerFiles(), files);
+    ASSERT_EQ (runAttempts(), CorvaneEngine::maxOpenAttempts);
+    EXPECT_TRUE (player.files.get().isEmpty());
+
     settings->OutputDevice = "Speakers";
     EXPECT_EQ (e.getSavedPlayerFiles(), files);
-
     ASSERT_EQ (runAttempts(), 1);
     EXPECT_EQ (player.files.get(), files);
     testing_support::pumpMessages (100);
