@@ -162,12 +162,12 @@ void CorvaneEngine::setOutputDevice (const juce::String&)
 {
     stopTimer();
 
-    // Only a list that is playing is kept: a second change before the device reopens must
-    // not replace the kept list with the empty one this step left in the player.
-    auto playing = filePlayer->files.get();
-    if (!playing.isEmpty())
+    // Only a loaded list is kept: a second change before the device reopens must not replace
+    // the kept list with the empty one this step left in the player.
+    auto loaded = filePlayer->files.get();
+    if (!loaded.isEmpty())
     {
-        savedPlayerFiles = std::move (playing);
+        savedPlayerFiles = std::move (loaded);
         filePlayer->files.set (juce::StringArray());
     }
 
