@@ -10,19 +10,6 @@ namespace
 {
 constexpr double envelopeRate = 15.625;
 constexpr int pageHeaderSize = 27;
-
-uint64_t readLittleEndian64 (const uint8_t* p)
-{
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-uint32_t readLittleEndian32 (const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
 } // namespace
 
 EGGEncoderAudioFormat::EGGEncoderAudioFormat()
@@ -67,7 +54,7 @@ void EGGEncoderAudioFormat::Reader::readEnvelopeAndMarkers (juce::FileInputStrea
         if (in.read (header, pageHeaderSize) < pageHeaderSize)
             break;
 
-        const uint64_t granule = readLittleEndian64 (header + 6);
+        const uint64_t granule = juce::ByteOrder::littleEndianInt64 (header + 6);
         if (std::memcmp (header, "OggS", 4) != 0 || granule == ~uint64_t{0})
         {
             in.setPosition (pageStart + 1);
@@ -95,7 +82,7 @@ void EGGEncoderAudioFormat::Reader::readEnvelopeAndMarkers (juce::FileInputStrea
         if ((type & 0x02) != 0)
             continue;
 
-        const uint32_t serial = readLittleEndian32 (header + 14);
+        const uint32_t serial = juce::ByteOrder::littleEndianInt (header + 14);
         if (serial == 0)
         {
             const size_t old = envelope.size();

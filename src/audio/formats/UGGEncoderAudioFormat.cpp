@@ -31,19 +31,6 @@ const std::array<uint32_t, 256>& crcTable()
     return table;
 }
 
-uint64_t littleEndian64 (const uint8_t* p)
-{
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-uint32_t littleEndian32 (const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
 bool streamFailed (juce::InputStream& stream)
 {
     auto* file = dynamic_cast<juce::FileInputStream*> (&stream);
@@ -116,25 +103,25 @@ UGGEncoderAudioFormat::Reader::Reader (juce::InputStream* source)
     if (tagIs ("Sheersnd", 8, 14))
     {
         numChannels = header[9];
-        sampleRate = littleEndian32 (&header[10]);
+        sampleRate = juce::ByteOrder::littleEndianInt (&header[10]);
     }
     else if (tagIs ("VELKC   ", 8, 21))
     {
         numChannels = header[20];
-        sampleRate = littleEndian32 (&header[16]);
+        sampleRate = juce::ByteOrder::littleEndianInt (&header[16]);
         isRecordingCodec = true;
     }
     else if (tagIs ("PCM     ", 8, 22))
     {
         numChannels = header[21];
-        sampleRate = littleEndian32 (&header[16]);
+        sampleRate = juce::ByteOrder::littleEndianInt (&header[16]);
         pcmGranuleInSamples = header[20] != 0;
         isPcm = true;
     }
     else if (tagIs ("PCM ", 4, 18))
     {
         numChannels = header[17];
-        sampleRate = littleEndian32 (&header[12]);
+        sampleRate = juce::ByteOrder::littleEndianInt (&header[12]);
         isPcm = true;
     }
     else
@@ -198,8 +185,8 @@ bool UGGEncoderAudioFormat::Reader::findStreamHeader (PageHeader& page, int& hea
     if (std::memcmp (bytes, "OggS", 4) == 0)
     {
         page.type = bytes[5];
-        page.granule = littleEndian64 (bytes + 6);
-        page.sequence = littleEndian32 (bytes + 18);
+        page.granule = juce::ByteOrder::littleEndianInt64 (bytes + 6);
+        page.sequence = juce::ByteOrder::littleEndianInt (bytes + 18);
         page.segments = bytes[26];
         page.start = 0;
         uint8_t lacing[255];
@@ -235,8 +222,8 @@ bool UGGEncoderAudioFormat::Reader::readCandidate (juce::int64 position, PageHea
         return false;
 
     page.type = bytes[5];
-    page.granule = littleEndian64 (bytes + 6);
-    page.sequence = littleEndian32 (bytes + 18);
+    page.granule = juce::ByteOrder::littleEndianInt64 (bytes + 6);
+    page.sequence = juce::ByteOrder::littleEndianInt (bytes + 18);
     page.segments = bytes[26];
     page.start = position;
 
@@ -304,7 +291,7 @@ bool UGGEncoderAudioFormat::Reader::pageChecksumMatches (const PageHeader& page,
     std::vector<uint8_t> bytes (size);
     if (!input->setPosition (page.start) || input->read (bytes.data(), (int)size) < (int)size)
         return false;
-    const uint32_t stored = littleEndian32 (&bytes[22]);
+    const uint32_t stored = juce::ByteOrder::littleEndianInt (&bytes[22]);
     std::memset (&bytes[22], 0, 4);
     return oggPageChecksum (bytes.data(), size) == stored;
 }
