@@ -48,12 +48,7 @@ struct EngineBench
         CorvaneEngine::Environment env;
         env.hidBackend = &hid;
         env.usbBackend = &usb;
-        env.makeAudioDeviceTypes = [s = audio]
-        {
-            std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
-            types.push_back (std::make_unique<emulators::TestAudioDeviceType> (s));
-            return types;
-        };
+        env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
         return env;
     }
 

@@ -78,12 +78,7 @@ protected:
         CorvaneEngine::Environment env;
         env.hidBackend = &hidBackend;
         env.usbBackend = &usbBackend;
-        env.makeAudioDeviceTypes = [s = audio]
-        {
-            std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
-            types.push_back (std::make_unique<emulators::TestAudioDeviceType> (s));
-            return types;
-        };
+        env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
         env.trace = [this] (const char* step)
         {
             steps.emplace_back (step);

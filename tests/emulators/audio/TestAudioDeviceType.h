@@ -2,6 +2,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -95,4 +96,15 @@ private:
     juce::StringArray outputNames, inputNames;
     int defaultOutput = 0, defaultInput = 0;
 };
+
+/** Returns a factory of the device-type list an engine scans: this system's type alone. */
+inline std::function<std::vector<std::unique_ptr<juce::AudioIODeviceType>>()> makeTestAudioDeviceTypes (std::shared_ptr<TestAudioSystem> system)
+{
+    return [system]
+    {
+        std::vector<std::unique_ptr<juce::AudioIODeviceType>> types;
+        types.push_back (std::make_unique<TestAudioDeviceType> (system));
+        return types;
+    };
+}
 } // namespace emulators
