@@ -42,16 +42,18 @@ CorvaneSession::CorvaneSession (HidDevices& hid,
                                                                { onDeviceListChanged (key); }));
 
     // The devices found while the session was built were announced before anyone listened.
-    juce::Timer::callAfterDelay (initialStepDelayMs, [weak = juce::WeakReference<Session> (this)]
-                                 {
-                                     if (auto* session = static_cast<CorvaneSession*> (weak.get()))
-                                         for (auto key : session->getConnectedDeviceKeys())
-                                             session->onDeviceListChanged (key); });
+    initialStep.run = [this]
+    {
+        for (auto key : getConnectedDeviceKeys())
+            onDeviceListChanged (key);
+    };
+    initialStep.startTimer (juce::jmax (1, initialStepDelayMs));
 }
 
 CorvaneSession::~CorvaneSession()
 {
     // Nothing may call back into this part while the session below goes.
+    initialStep.stopTimer();
     policyConnections.clear();
 }
 

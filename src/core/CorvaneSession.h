@@ -9,6 +9,7 @@
 
 #include "core/Session.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,4 +50,17 @@ private:
     Pellan2DiskFormatter& formatter;
     int formattingDeviceId = -1;
     std::vector<sigslot::scoped_connection> policyConnections;
+
+    /** The one delayed look at the devices found while building. Owned, so that it goes
+        with the session instead of outliving it as a pending framework call. */
+    struct InitialStep final : juce::Timer
+    {
+        std::function<void()> run;
+        void timerCallback() override
+        {
+            stopTimer();
+            run();
+        }
+    };
+    InitialStep initialStep;
 };
