@@ -257,6 +257,7 @@ private:
 
     void connectTransmitterEntries (DeviceSlot& receiverSlot, int slotIndex);
     void dropTransmitterEntries (int receiverId);
+    void recheckTransmitterFirmware (int receiverId, int index);
     void restartTransmittersOnUsb();
     uint64_t nowMs() const;
 

@@ -107,6 +107,9 @@ void Session::connectTransmitterEntries (DeviceSlot& receiverSlot, int slotIndex
             continue;
         links.emplace_back (relayed->connected.changed.connect ([this, receiverId, index] (bool present)
                                                                 { updateRxTransmitterEntry (present, receiverId, index); }));
+        if (auto* thru = dynamic_cast<WirelessTxThruDevice*> (relayed.get()))
+            links.emplace_back (thru->firmwareVersion.changed.connect ([this, receiverId, index] (FirmwareVersion)
+                                                                       { recheckTransmitterFirmware (receiverId, index); }));
         updateRxTransmitterEntry (relayed->connected.get(), receiverId, index);
     }
     quiet = wasQuiet;
@@ -149,6 +152,20 @@ void Session::updateRxTransmitterEntry (bool present, int receiverId, int index)
         transmitterRemoved (key);
     }
 
+    updatePendingTransmitterKeys();
+}
+
+void Session::recheckTransmitterFirmware (int receiverId, int index)
+{
+    // An entry made before its transmitter's version was read could not be judged then; an
+    // outdated transmitter leaves again once its version is known.
+    const UID key{receiverId, index == 0 ? DeviceClass::relayedTx1 : DeviceClass::relayedTx2};
+    if (findSlot (key) == nullptr || contains (applyingTransmitterKeys, key) || !isTransmitterUpdateAvailable (key))
+        return;
+
+    removeDevice (key);
+    transmitterRemoved (key);
+    updateRequired (key);
     updatePendingTransmitterKeys();
 }
 

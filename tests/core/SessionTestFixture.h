@@ -40,6 +40,7 @@ struct SessionFixture : ::testing::Test
         watches.clear();
         session.reset();
         hid.reset();
+        setKnownFirmwareList ({}); // the list is process-wide: leave none for the next test
     }
 
     void makeSession (Session::AvailableFirmware available = {})

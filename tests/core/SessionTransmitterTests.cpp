@@ -7,6 +7,7 @@
 
 #include "core/DeviceClasses.h"
 #include "core/DeviceFactoryTable.h"
+#include "core/SessionWirelessBindings.h"
 #include "devices/VarnelRx.h"
 #include "devices/WirelessTxThruDevice.h"
 #include "devices/wireless/VolumeSerialProvider.h"
@@ -151,43 +152,73 @@ TEST_F (ReceiverTest, EntriesLeaveWithTheirReceiver)
     EXPECT_EQ (listChanges, (std::vector<UID>{entryKey (0), entryKey (1), {receiverId, DeviceClass::varnelRx}}));
 }
 
-TEST_F (TransmitterSessionTest, AReceiverBuiltWithItsTransmitterPresentAddsTheEntryQuietly)
+/** A receiver plugged in with a 2.1.3 transmitter paired. The transmitter's status reaches
+    the object only after the receiver has reported it present, so the entry cannot be
+    refused at once for a version not read yet; once the version is known, an outdated
+    transmitter leaves again. */
+struct ReceiverWithTransmitterTest : TransmitterSessionTest
 {
-    // The receiver reads transmitter 1 when it attaches; transmitter 2's slot is empty.
-    emulators::WirelessUnitSpec unitSpec;
-    unitSpec.productId = 88;
-    unitSpec.serialNumber = "RX-Q";
-    emulators::WirelessUnitEmulator unit (backend, unitSpec);
-    unit.setCommandReply (0x38, {0x38, 0x41, 1});
-    std::vector<uint8_t> status (34, 0);
-    status[0] = 7;                      // serial
-    status[8] = 0x13, status[9] = 0x02; // firmware 2.1.3
-    status[23] = 86;                    // a Varnel transmitter
-    unit.setParameter (11, status);
-    unit.setParameter (12, std::vector<uint8_t> (34, 0));
-    unit.setParameter (15, {'L', 'a', 'v', 0});
-    unit.setParameter (WirelessRxDevice::outputModeParameter, {0}); // the receiver's own poll part
-    // The transmitter's firmware is current; its status reaches the object only after the
-    // receiver has reported it present, so the entry must not be refused for a version
-    // not read yet.
-    setKnownFirmwareList ({{88, {3, 0, 0}}, {86, {2, 0, 0}}, {45, {2, 0, 0}}});
-    hid->scan();
+    void plugReceiverWithTransmitter (FirmwareVersion knownTransmitterVersion, bool entryStays)
+    {
+        // The receiver reads transmitter 1 when it attaches; transmitter 2's slot is empty.
+        emulators::WirelessUnitSpec unitSpec;
+        unitSpec.productId = 88;
+        unitSpec.serialNumber = "RX-Q";
+        emulators::WirelessUnitEmulator unit (backend, unitSpec);
+        unit.setCommandReply (0x38, {0x38, 0x41, 1});
+        std::vector<uint8_t> status (34, 0);
+        status[0] = 7;                      // serial
+        status[8] = 0x13, status[9] = 0x02; // firmware 2.1.3
+        status[23] = 86;                    // a Varnel transmitter
+        unit.setParameter (11, status);
+        unit.setParameter (12, std::vector<uint8_t> (34, 0));
+        unit.setParameter (15, {'L', 'a', 'v', 0});
+        unit.setParameter (WirelessRxDevice::outputModeParameter, {0}); // the receiver's own poll part
+        setKnownFirmwareList ({{88, {3, 0, 0}}, {86, knownTransmitterVersion}, {45, {2, 0, 0}}});
+        hid->scan();
 
-    const UID receiverKey{unit.deviceId(), DeviceClass::varnelRx};
-    const UID entryKey{unit.deviceId(), DeviceClass::relayedTx1};
-    if (auto* receiver = dynamic_cast<WirelessRxDevice*> (session->getDeviceState (receiverKey).device.get()))
-        receiver->pollingEnabled.set (false);
+        const UID receiverKey{unit.deviceId(), DeviceClass::varnelRx};
+        const UID entryKey{unit.deviceId(), DeviceClass::relayedTx1};
+        if (auto* receiver = dynamic_cast<WirelessRxDevice*> (session->getDeviceState (receiverKey).device.get()))
+            receiver->pollingEnabled.set (false);
 
-    EXPECT_TRUE (session->getDeviceState (entryKey).present.get());
-    EXPECT_TRUE (updatesRequired.empty());
-    EXPECT_LT (slotIndexOf ({unit.deviceId(), DeviceClass::relayedTx2}), 0);
-    EXPECT_EQ (added, (std::vector<UID>{entryKey}));
-    EXPECT_EQ (listChanges, (std::vector<UID>{receiverKey})) << "the entry came with its receiver, unannounced";
+        EXPECT_TRUE (session->getDeviceState (entryKey).present.get());
+        EXPECT_TRUE (updatesRequired.empty());
+        EXPECT_LT (slotIndexOf ({unit.deviceId(), DeviceClass::relayedTx2}), 0);
+        EXPECT_EQ (added, (std::vector<UID>{entryKey}));
+        EXPECT_EQ (listChanges, (std::vector<UID>{receiverKey})) << "the entry came with its receiver, unannounced";
 
-    // The status follows on the message thread and reaches the entry.
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return session->getWirelessState (entryKey).transmitterTypeId.get() == 86; },
-                                                       2000));
+        // The status follows on the message thread.
+        const auto removedBefore = removed.size();
+        auto* transmitter = findRelayedTransmitter (*session, unit.deviceId(), 0);
+        ASSERT_NE (transmitter, nullptr);
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return transmitter->firmwareVersion.get() == FirmwareVersion{2, 1, 3}; },
+                                                           2000));
+        if (entryStays)
+        {
+            EXPECT_EQ (session->getWirelessState (entryKey).transmitterTypeId.get(), 86);
+            EXPECT_GE (slotIndexOf (entryKey), 0);
+            EXPECT_TRUE (updatesRequired.empty());
+            EXPECT_EQ (removed.size(), removedBefore);
+        }
+        else
+        {
+            EXPECT_LT (slotIndexOf (entryKey), 0);
+            EXPECT_EQ (updatesRequired, (std::vector<UID>{entryKey}));
+            EXPECT_EQ (std::vector<UID> (removed.begin() + (std::ptrdiff_t)removedBefore, removed.end()), (std::vector<UID>{entryKey}));
+        }
+    }
+};
+
+TEST_F (ReceiverWithTransmitterTest, ACurrentTransmitterKeepsTheEntryItCameWith)
+{
+    plugReceiverWithTransmitter ({2, 0, 0}, true);
+}
+
+TEST_F (ReceiverWithTransmitterTest, AnOutdatedTransmitterLeavesOnceItsVersionIsRead)
+{
+    plugReceiverWithTransmitter ({3, 0, 0}, false);
 }
 
 TEST_F (ReceiverTest, RemovingTheReceiverDuringAnApplyLeavesNoEntryOnItsDeletedObject)
