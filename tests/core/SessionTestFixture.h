@@ -40,7 +40,10 @@ struct SessionFixture : ::testing::Test
         watches.clear();
         session.reset();
         hid.reset();
-        setKnownFirmwareList ({}); // the list is process-wide: leave none for the next test
+        // Both lists are process-wide (installing a known-firmware list narrows the supported
+        // models): leave the defaults for the next test.
+        setKnownFirmwareList ({});
+        SupportedModels::reset();
     }
 
     void makeSession (Session::AvailableFirmware available = {})
