@@ -1,5 +1,7 @@
 #include "audio/formats/EGGEncoderAudioFormat.h"
 
+#include "audio/formats/OggPage.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -9,7 +11,7 @@ namespace velk
 namespace
 {
 constexpr double envelopeRate = 15.625;
-constexpr int pageHeaderSize = 27;
+using ogg::pageHeaderSize;
 } // namespace
 
 EGGEncoderAudioFormat::EGGEncoderAudioFormat()
@@ -71,12 +73,9 @@ void EGGEncoderAudioFormat::Reader::readEnvelopeAndMarkers (juce::FileInputStrea
         if ((type & 0x04) != 0)
             lastGranule = (int64_t)granule;
 
-        uint8_t lacing[255];
-        if (in.read (lacing, segments) < segments)
+        const int bodyLength = ogg::readBodyLength (in, segments);
+        if (bodyLength < 0)
             break;
-        int bodyLength = 0;
-        for (int i = 0; i < segments; ++i)
-            bodyLength += lacing[i];
 
         // The first page's body is not read: the scan finds the next page by its capture pattern.
         if ((type & 0x02) != 0)

@@ -1,5 +1,7 @@
 #include "audio/formats/UGGEncoderAudioFormat.h"
 
+#include "audio/formats/OggPage.h"
+
 #include <array>
 #include <cstring>
 
@@ -7,7 +9,7 @@ namespace velk
 {
 namespace
 {
-constexpr int pageHeaderSize = 27;
+using ogg::pageHeaderSize;
 constexpr int ringCapacity = 65536;
 constexpr int maxSpans = 4;
 constexpr int fullPcmSegments = 17;
@@ -175,6 +177,15 @@ UGGEncoderAudioFormat::Reader::Reader (juce::InputStream* source)
     sampleRing.assign (ringCapacity, 0);
 }
 
+void UGGEncoderAudioFormat::Reader::decodePageHeader (const uint8_t* bytes, juce::int64 start, PageHeader& page)
+{
+    page.type = bytes[5];
+    page.granule = juce::ByteOrder::littleEndianInt64 (bytes + 6);
+    page.sequence = juce::ByteOrder::littleEndianInt (bytes + 18);
+    page.segments = bytes[26];
+    page.start = start;
+}
+
 bool UGGEncoderAudioFormat::Reader::findStreamHeader (PageHeader& page, int& headerLength)
 {
     uint8_t bytes[55] = {};
@@ -184,18 +195,9 @@ bool UGGEncoderAudioFormat::Reader::findStreamHeader (PageHeader& page, int& hea
 
     if (std::memcmp (bytes, "OggS", 4) == 0)
     {
-        page.type = bytes[5];
-        page.granule = juce::ByteOrder::littleEndianInt64 (bytes + 6);
-        page.sequence = juce::ByteOrder::littleEndianInt (bytes + 18);
-        page.segments = bytes[26];
-        page.start = 0;
-        uint8_t lacing[255];
-        if (input->read (lacing, page.segments) < page.segments)
-            return false;
-        headerLength = 0;
-        for (int i = 0; i < page.segments; ++i)
-            headerLength += lacing[i];
-        return true;
+        decodePageHeader (bytes, 0, page);
+        headerLength = ogg::readBodyLength (*input, page.segments);
+        return headerLength >= 0;
     }
 
     if (input->read (bytes + pageHeaderSize, 28) < 28)
@@ -221,11 +223,7 @@ bool UGGEncoderAudioFormat::Reader::readCandidate (juce::int64 position, PageHea
     if (!input->setPosition (position) || input->read (bytes, pageHeaderSize) < pageHeaderSize || std::memcmp (bytes, "OggS", 4) != 0)
         return false;
 
-    page.type = bytes[5];
-    page.granule = juce::ByteOrder::littleEndianInt64 (bytes + 6);
-    page.sequence = juce::ByteOrder::littleEndianInt (bytes + 18);
-    page.segments = bytes[26];
-    page.start = position;
+    decodePageHeader (bytes, position, page);
 
     if (isPcm && page.type == 0 && page.segments != fullPcmSegments)
     {
@@ -235,16 +233,8 @@ bool UGGEncoderAudioFormat::Reader::readCandidate (juce::int64 position, PageHea
         return true;
     }
 
-    bodyLength = 0;
-    if (page.segments > 0)
-    {
-        uint8_t lacing[255];
-        if (input->read (lacing, page.segments) < page.segments)
-            return false;
-        for (int i = 0; i < page.segments; ++i)
-            bodyLength += lacing[i];
-    }
-    return true;
+    bodyLength = ogg::readBodyLength (*input, page.segments);
+    return bodyLength >= 0;
 }
 
 bool UGGEncoderAudioFormat::Reader::scanForwardForPage (PageHeader& page, int& bodyLength)

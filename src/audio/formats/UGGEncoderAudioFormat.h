@@ -74,6 +74,7 @@ public:
 
         /** Decodes and copies from the indexed pages, starting at an entry. */
         Walk decodeFromTable (size_t startIndex, int64_t& a, int64_t& remaining, int*& dest);
+        static void decodePageHeader (const uint8_t* bytes, juce::int64 start, PageHeader& page);
         bool findStreamHeader (PageHeader& page, int& headerLength);
         bool readCandidate (juce::int64 position, PageHeader& page, int& bodyLength);
         bool scanForwardForPage (PageHeader& page, int& bodyLength);
