@@ -31,27 +31,26 @@ public:
 
     bool isReady() const { return name.isNotEmpty(); }
 
-    /** Returns how many windows carry this title. */
-    int countWindows (const juce::String& title) const
+    /** Returns how many windows carry this title; with a process id, only the windows that
+        process made (a server shared by mistake may hold other programs' windows). */
+    int countWindows (const juce::String& title, int processId = 0) const
     {
-        juce::ChildProcess xwininfo;
-        if (!xwininfo.start (juce::StringArray{"xwininfo", "-display", name, "-root", "-tree"}))
-            return -1;
         // A line reads: id "title": ("class" "class") geometry; the class is the program's name.
         const auto quoted = "\"" + title + "\":";
         int count = 0;
-        for (const auto& line : juce::StringArray::fromLines (xwininfo.readAllProcessOutput()))
+        for (const auto& line : juce::StringArray::fromLines (run ({"xwininfo", "-display", name, "-root", "-tree"})))
             if (line.contains (quoted))
-                ++count;
+                if (processId <= 0 || ownerOf (line.trim().upToFirstOccurrenceOf (" ", false, false)) == processId)
+                    ++count;
         return count;
     }
 
-    /** Waits until a window with this title exists. */
+    /** Waits until a window with this title, made by the running program, exists. */
     bool waitForWindow (const juce::String& title, const emulators::LocalPeer& app) const
     {
         for (int i = 0; i < 600; ++i)
         {
-            if (countWindows (title) > 0)
+            if (countWindows (title, app.getProcessId()) > 0)
                 return true;
             if (!app.isRunning())
                 return false;
@@ -63,6 +62,20 @@ public:
     juce::String name;
 
 private:
+    static juce::String run (const juce::StringArray& argv)
+    {
+        juce::ChildProcess process;
+        return process.start (argv) ? process.readAllProcessOutput() : juce::String();
+    }
+
+    /** Returns the process id the toolkit recorded on the window, or 0. */
+    int ownerOf (const juce::String& windowId) const
+    {
+        // xprop prints: _NET_WM_PID(CARDINAL) = 1234
+        const auto text = run ({"xprop", "-display", name, "-id", windowId, "_NET_WM_PID"});
+        return text.contains ("=") ? text.fromFirstOccurrenceOf ("=", false, false).trim().getIntValue() : 0;
+    }
+
     emulators::LocalPeer server;
 };
 } // namespace testing_support

@@ -73,7 +73,7 @@ TEST_F (ApplicationStartLocks, RunningSiblingApplicationStopsStartWithTheErrorMe
 
     EXPECT_TRUE (app.waitForOutput ("Error: Ulbrek is running, please close it before running Corvane.", 30000)) << app.getOutput();
     EXPECT_TRUE (display.waitForWindow ("Error", app)) << app.getOutput();
-    EXPECT_EQ (display.countWindows ("Corvane"), 0) << "nothing else is built";
+    EXPECT_EQ (display.countWindows ("Corvane", app.getProcessId()), 0) << "nothing else is built";
     EXPECT_FALSE (home.dir.getChildFile (".config/Velk/Corvane.settings").exists());
 
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
@@ -84,7 +84,6 @@ TEST_F (ApplicationStartLocks, SecondCopyWaitsWithoutAWindowUntilTheFirstHasQuit
     emulators::LocalPeer first;
     ASSERT_TRUE (startApplication (first));
     ASSERT_TRUE (display.waitForWindow ("Corvane", first)) << first.getOutput();
-    const int windowsOfOneCopy = display.countWindows ("Corvane");
     ASSERT_TRUE (isHeld (runtime.dir.getChildFile ("Corvane")));
 
     emulators::LocalPeer second;
@@ -94,7 +93,7 @@ TEST_F (ApplicationStartLocks, SecondCopyWaitsWithoutAWindowUntilTheFirstHasQuit
     {
         juce::Thread::sleep (50);
         ASSERT_TRUE (second.isRunning()) << second.getOutput();
-        ASSERT_EQ (display.countWindows ("Corvane"), windowsOfOneCopy) << "the second copy must wait without a window";
+        ASSERT_EQ (display.countWindows ("Corvane", second.getProcessId()), 0) << "the second copy must wait without a window";
     }
 
     EXPECT_EQ (first.interruptAndWait (20000), 0) << first.getOutput();
@@ -113,7 +112,7 @@ TEST_F (ApplicationStartLocks, AWaitingCopyEndsOnCtrlC)
     ASSERT_TRUE (app.waitForOutput ("Another copy of Corvane is running; waiting for it to quit.", 30000)) << app.getOutput();
     juce::Thread::sleep (200); // the log line comes just before the wait itself begins
 
+    EXPECT_EQ (display.countWindows ("Corvane", app.getProcessId()), 0);
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
-    EXPECT_EQ (display.countWindows ("Corvane"), 0);
     EXPECT_FALSE (home.dir.getChildFile (".config/Velk/Corvane.settings").exists());
 }

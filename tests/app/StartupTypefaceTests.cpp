@@ -35,7 +35,7 @@ TEST (ApplicationStartTypefaces, CopyWithoutItsTypefacesShowsTheErrorAndBuildsNo
 
     EXPECT_TRUE (app.waitForOutput ("Error: Missing fonts, please reinstall Corvane", 30000)) << app.getOutput();
     EXPECT_TRUE (display.waitForWindow ("Error", app)) << app.getOutput();
-    EXPECT_EQ (display.countWindows ("Corvane"), 0) << "nothing else is built";
+    EXPECT_EQ (display.countWindows ("Corvane", app.getProcessId()), 0) << "nothing else is built";
     EXPECT_FALSE (home.dir.getChildFile (".config/Velk/Corvane.settings").exists());
 
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();

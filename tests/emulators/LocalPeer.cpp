@@ -1,5 +1,7 @@
 #include "LocalPeer.h"
 
+#include <optional>
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
@@ -57,6 +59,8 @@ int findFreeLoopbackUdpPort() { return bindFreePort (SOCK_DGRAM); }
 struct LocalPeer::Impl
 {
     pid_t pid = -1;
+    // Set once waitpid has reaped the program: a reaped child cannot be waited for again.
+    std::optional<int> endStatus;
     juce::TemporaryFile outputFile { ".log" };
 };
 
@@ -67,6 +71,7 @@ LocalPeer::~LocalPeer() { stop(); }
 bool LocalPeer::start (juce::StringArray argv, int requestedPort)
 {
     stop();
+    impl->endStatus.reset();
     port = requestedPort != 0 ? requestedPort : findFreeLoopbackPort();
 
     for (auto& a : argv)
@@ -133,11 +138,16 @@ bool LocalPeer::waitForOutput (const juce::String& text, int timeoutMs) const
 
 bool LocalPeer::isRunning() const
 {
-    if (impl->pid <= 0)
+    if (impl->pid <= 0 || impl->endStatus.has_value())
         return false;
     int status = 0;
-    return ::waitpid (impl->pid, &status, WNOHANG) == 0;
+    const auto reaped = ::waitpid (impl->pid, &status, WNOHANG);
+    if (reaped == impl->pid)
+        impl->endStatus = status;
+    return reaped == 0;
 }
+
+int LocalPeer::getProcessId() const { return impl->pid; }
 
 int LocalPeer::interruptAndWait (int timeoutMs)
 {
@@ -145,6 +155,12 @@ int LocalPeer::interruptAndWait (int timeoutMs)
         return -1;
 
     const pid_t pid = impl->pid;
+    const auto exitCodeOf = [] (int status) { return WIFEXITED (status) ? WEXITSTATUS (status) : -1; };
+    if (impl->endStatus.has_value())
+    {
+        impl->pid = -1;
+        return exitCodeOf (*impl->endStatus);
+    }
     ::kill (pid, SIGINT);
 
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -154,7 +170,7 @@ int LocalPeer::interruptAndWait (int timeoutMs)
         if (::waitpid (pid, &status, WNOHANG) == pid)
         {
             impl->pid = -1;
-            return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+            return exitCodeOf (status);
         }
         juce::Thread::sleep (20);
     }

@@ -31,13 +31,17 @@ public:
     bool waitForOutput (const juce::String& text, int timeoutMs = 10000) const;
 
     /** Sends SIGINT and waits for the program to end by itself; returns its exit code,
-        or -1 if it did not end in time (it is then killed). */
+        or -1 if it did not end in time (it is then killed) or ended on a signal. */
     int interruptAndWait (int timeoutMs = 10000);
 
     /** Stops the program (SIGTERM, then SIGKILL) and waits for it. */
     void stop();
 
+    /** Returns true while the program runs; once it has ended, its exit is kept for
+        interruptAndWait. */
     bool isRunning() const;
+    /** Returns the program's process id (-1 before start or after stop). */
+    int getProcessId() const;
     int getPort() const { return port; }
     juce::String getOutput() const;
 
