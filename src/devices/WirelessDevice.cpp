@@ -264,17 +264,22 @@ bool WirelessDevice::isFirmwareBelow (uint8_t, uint8_t, uint8_t)
 
 void WirelessDevice::setName (juce::String name)
 {
-    if (applyingDeviceValues)
+    writeUserName (name, nameParameter);
+}
+
+void WirelessDevice::writeUserName (const juce::String& name, uint8_t id)
+{
+    if (applyingDeviceValues || writeName (name, id))
         return;
-    if (!writeName (name, nameParameter))
+    // A write that failed on the way keeps the user's value until the next poll; a name too
+    // long to send never can be saved, so it must not look saved.
+    if (name.getNumBytesAsUTF8() < nameLength)
+        return;
+    juce::String unitName;
+    if (readName (unitName, id))
     {
-        // Refused names must not look saved: show what the unit still holds.
-        juce::String unitName;
-        if (readName (unitName, nameParameter))
-        {
-            const ScopedFlag applying (&applyingDeviceValues);
-            deviceName.set (unitName);
-        }
+        const ScopedFlag applying (&applyingDeviceValues);
+        deviceName.set (unitName);
     }
 }
 

@@ -175,6 +175,9 @@ public:
     bool writeParameterByte (uint8_t id, uint8_t value, uint8_t indexByte = 0);
     /** Writes a name of fewer than 22 UTF-8 bytes as parameter id; a longer name is not sent (false). */
     bool writeName (const juce::String& name, uint8_t id);
+    /** The user's name change: written as parameter id; a name too long to send is refused
+        and the property shows the unit's name again. */
+    void writeUserName (const juce::String& name, uint8_t id);
     /** Reads a name from parameter id; false only when the read failed. */
     bool readName (juce::String& output, uint8_t id);
 

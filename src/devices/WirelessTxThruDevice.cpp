@@ -265,19 +265,7 @@ void WirelessTxThruDevice::applyLumeoStatus (const LumeoTransmitterStatus& statu
 
 void WirelessTxThruDevice::setName (juce::String name)
 {
-    if (applyingDeviceValues)
-        return;
-    const auto parameter = (uint8_t)(nameParameterBase + index);
-    if (!writeName (name, parameter))
-    {
-        // A refused name must not look saved: show what the transmitter still holds.
-        juce::String current;
-        if (readName (current, parameter))
-        {
-            const ScopedFlag applyingValues (&applyingDeviceValues);
-            deviceName.set (current);
-        }
-    }
+    writeUserName (name, (uint8_t)(nameParameterBase + index));
 }
 
 void WirelessTxThruDevice::setParameter1 (uint32_t value)

@@ -292,6 +292,18 @@ TEST (WirelessName, TooLongANameIsRefusedVisibly)
     EXPECT_EQ (u.unit->parameter (3)[21], 0);
 }
 
+TEST (WirelessName, AFailedWriteOfAFittingNameKeepsTheUsersValue)
+{
+    AttachedUnit u (86);
+    u.unit->setParameter (3, bytesOf ("Old name", 8));
+    u.attach();
+    u.unit->setFault (3, Fault::notAccepted, 1);
+
+    u.device->deviceName = "New name";
+    EXPECT_EQ (u.device->deviceName.get(), "New name") << "the next poll or update brings the unit's state";
+    EXPECT_EQ (u.unit->parameter (3)[0], 'O');
+}
+
 TEST (WirelessPoll, TickPostsBatteryAndClockWhichArriveLater)
 {
     AttachedUnit u (86);
