@@ -14,7 +14,8 @@ public:
             return;
         // Xvfb picks a free display and writes its number to the given descriptor, after
         // complaints (on the same output) about the displays that servers side by side took.
-        if (!server.start ({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}))
+        // No reset when the last client leaves: the atoms interned below must outlive it.
+        if (!server.start ({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"}))
             return;
         for (int i = 0; i < 400 && name.isEmpty() && server.isRunning(); ++i)
         {
@@ -24,6 +25,8 @@ public:
             if (name.isEmpty())
                 juce::Thread::sleep (25);
         }
+        if (name.isNotEmpty())
+            internWindowManagerAtoms();
     }
 
     /** Returns true when Xvfb is installed. */
@@ -35,15 +38,25 @@ public:
         process made (a server shared by mistake may hold other programs' windows). */
     int countWindows (const juce::String& title, int processId = 0) const
     {
+        return findWindows (title, processId).size();
+    }
+
+    /** Returns the ids ("0x...") of the windows with this title, made by the process if given. */
+    juce::StringArray findWindows (const juce::String& title, int processId = 0) const
+    {
         // A line reads: id "title": ("class" "class") geometry; the class is the program's name.
         const auto quoted = "\"" + title + "\":";
-        int count = 0;
+        juce::StringArray ids;
         for (const auto& line : juce::StringArray::fromLines (run ({"xwininfo", "-display", name, "-root", "-tree"})))
             if (line.contains (quoted))
-                if (processId <= 0 || ownerOf (line.trim().upToFirstOccurrenceOf (" ", false, false)) == processId)
-                    ++count;
-        return count;
+                if (const auto id = line.trim().upToFirstOccurrenceOf (" ", false, false);
+                    processId <= 0 || ownerOf (id) == processId)
+                    ids.add (id);
+        return ids;
     }
+
+    /** Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW). */
+    bool requestClose (const juce::String& windowId) const;
 
     /** Waits until a window with this title, made by the running program, exists. */
     bool waitForWindow (const juce::String& title, const emulators::LocalPeer& app) const
@@ -62,6 +75,10 @@ public:
     juce::String name;
 
 private:
+    /** A window manager would have made these; JUCE only looks them up, so on a bare server its
+        windows would carry no close protocol. */
+    void internWindowManagerAtoms() const;
+
     static juce::String run (const juce::StringArray& argv)
     {
         juce::ChildProcess process;
