@@ -1,10 +1,15 @@
 #include "emulators/ConsoleEmulator.h"
+#include "sync/TdSyncFxPresets.h"
 #include "sync/TdSyncMasterChannel.h"
 #include "sync/TdSyncStorageVolume.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <functional>
+
 using State = TdSyncTypes::StorageVolume::State_t;
+using Preset = TdSyncEffects::ChannelProcessingPreset;
 
 namespace
 {
@@ -122,4 +127,176 @@ TEST (QuelbyStreamMix, HasSixteenLevelsEachOnItsOwnNode)
     console.findNode ({"QUELBYSTREAMMIX"}, 7).setProperty ("streammixmixLevel", 0.5, nullptr);
     EXPECT_FLOAT_EQ (mix[7].get(), 0.5f);
     EXPECT_FLOAT_EQ (mix[8].get(), 0.0f);
+}
+
+namespace
+{
+/** The default preset with some slots and the name changed. */
+Preset presetWith (std::function<void (Preset&)> change)
+{
+    Preset p;
+    change (p);
+    return p;
+}
+
+/** The default preset's slots, six significant digits each, after an empty name. */
+const char* const defaultPresetText =
+    "|0.75|0.8|0.7|0.7|0.75|0.7|0"
+    "|1|0.811844|0.55|0.345033|0.55"
+    "|1|0.666667|0.408248|0.422549|0.38903|0.222222"
+    "|1|0.755929|0.666667|0.471405|0.422549|0.38903|0"
+    "|1|0.25|0.61928|0|0.375804|0.7|0.2"
+    "|1|1|0.666667|0.020202|0.5|1|0.333333|0.040404|0.5|1|0.894427|0.020202|0.5"
+    "|1|0.527046|0.333333"
+    "|1|0.5|0|1";
+} // namespace
+
+TEST (ChannelProcessingPreset, DefaultHasEveryParameterInItsText)
+{
+    const Preset p;
+    EXPECT_TRUE (p.name.isEmpty());
+    EXPECT_EQ (p.toText(), defaultPresetText);
+    // Six digits are all the text keeps, so a text read back gives the same text.
+    EXPECT_EQ (Preset::fromText (p.toText()).toText(), p.toText());
+
+    // Slots keep their kinds: the advanced flag and the on switches are bools.
+    for (size_t k : {6u, 7u, 12u, 18u, 25u, 32u, 33u, 37u, 41u, 45u, 48u})
+        EXPECT_TRUE (std::holds_alternative<bool> (p.slots[k])) << "slot " << k;
+    EXPECT_TRUE (std::holds_alternative<float> (p.slots[0]));
+    EXPECT_NEAR (std::get<float> (p.slots[27]), 0.61928f, 1e-5f);
+}
+
+TEST (ChannelProcessingPreset, ReadsTheTreeText)
+{
+    struct Case
+    {
+        juce::String text;
+        Preset expected;
+    };
+
+    const juce::String allSlotsEmpty = juce::String::repeatedString ("|", 52);
+
+    const Case cases[] = {
+        {"", Preset{}},
+        {"Warm", Preset{}}, // no "|": the default, not even the name
+        {"Warm|0.5", presetWith ([] (Preset& p)
+                                 { p.name = "Warm";
+                                   p.slots[0] = 0.5f; })},
+        {"|abc", presetWith ([] (Preset& p)
+                             { p.slots[0] = 0.0f; })}, // no leading number reads 0
+        {"| -1.5e1dB|+.25|7.|nan|inf|0x10", presetWith ([] (Preset& p)
+                                                        { p.slots[0] = -15.0f;
+                                                          p.slots[1] = 0.25f;
+                                                          p.slots[2] = 7.0f;
+                                                          p.slots[3] = 0.0f;
+                                                          p.slots[4] = 0.0f;
+                                                          p.slots[5] = 0.0f; })},
+        {"|1e999|-1e999|1e-50", presetWith ([] (Preset& p)
+                                            { p.slots[0] = FLT_MAX;
+                                              p.slots[1] = -FLT_MAX;
+                                              p.slots[2] = 0.0f; })},
+        {"|0|0|0|0|0|0|2|0.9| -3|00", presetWith ([] (Preset& p)
+                                                  {
+                                                       for (size_t k = 0; k < 6; ++k)
+                                                           p.slots[k] = 0.0f;
+                                                       p.slots[6] = true;   // 2 is true
+                                                       p.slots[7] = false;  // the integer before ".9" is 0
+                                                       p.slots[8] = -3.0f;  // a float slot
+                                                       p.slots[9] = 0.0f; })},
+        {"|||||||99999999999999999999999|x", presetWith ([] (Preset& p)
+                                                         {
+                                                              for (size_t k = 0; k < 6; ++k)
+                                                                  p.slots[k] = 0.0f;
+                                                              p.slots[6] = true; // any length of digits
+                                                              p.slots[7] = false; })},
+        {"Empty" + allSlotsEmpty, presetWith ([] (Preset& p)
+                                              {
+                                                  p.name = "Empty";
+                                                  for (auto& slot : p.slots)
+                                                      slot = std::holds_alternative<bool> (slot) ? Preset::Slot (false) : Preset::Slot (0.0f); })},
+        {juce::String ("Long") + defaultPresetText + "|0.1|junk", []
+         {
+             auto p = Preset::fromText (defaultPresetText);
+             p.name = "Long";
+             return p;
+         }()}, // items past the last slot are ignored
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (Preset::fromText (c.text), c.expected) << "text \"" << c.text << "\"";
+}
+
+TEST (ChannelProcessingPreset, WritesChangedSlotsAndReadsThemBack)
+{
+    const auto p = presetWith ([] (Preset& preset)
+                               {
+                                   preset.name = "Voice 2";
+                                   preset.slots[0] = 0.125f;
+                                   preset.slots[6] = true;
+                                   preset.slots[12] = false;
+                                   preset.slots[50] = 1.0e-5f;
+                                   preset.slots[51] = 1234567.0f; });
+
+    const auto text = p.toText();
+    EXPECT_TRUE (text.startsWith ("Voice 2|0.125|0.8|0.7|0.7|0.75|0.7|1|1|"));
+    EXPECT_TRUE (text.endsWith ("|1|0.5|1e-05|1.23457e+06"));
+    EXPECT_TRUE (text.contains ("|0.55|0|0.666667|")) << "slot 12 off";
+
+    const auto back = Preset::fromText (text);
+    EXPECT_EQ (back.name, "Voice 2");
+    EXPECT_EQ (back.slots[6], Preset::Slot (true));
+    EXPECT_EQ (back.slots[12], Preset::Slot (false));
+    EXPECT_EQ (back.slots[0], Preset::Slot (0.125f));
+}
+
+TEST (FxPresets, ContentsFollowTheNodeAndMalformedTextReadsAsDefault)
+{
+    juce::ValueTree state ("CONSOLE");
+    auto list = juce::ValueTree ("FXPRESETS");
+    state.appendChild (list, nullptr);
+
+    const std::pair<int, juce::var> children[] = {
+        {4, "Warm|0.5"},
+        {5, "nonsense"},
+        {6, juce::var()}, // no contents yet
+        {4, "Other|0.9"}, // a second child with a known key adds nothing
+    };
+
+    for (const auto& [idx, contents] : children)
+    {
+        juce::ValueTree child ("FXPRESET");
+        child.setProperty ("fxPresetIdx", idx, nullptr);
+        if (!contents.isVoid())
+            child.setProperty ("fxPresetContents", contents, nullptr);
+        list.appendChild (child, nullptr);
+    }
+
+    emulators::ConsoleEmulator console (state);
+    TdSyncTypes::FxPresets presets (console);
+
+    ASSERT_EQ (presets.getElements().size(), 3u);
+    ASSERT_NE (presets.get (4), nullptr);
+    EXPECT_EQ (presets.get (4)->fxPresetContents.get(), presetWith ([] (Preset& p)
+                                                                    { p.name = "Warm";
+                                                                      p.slots[0] = 0.5f; }));
+    EXPECT_EQ (presets.get (5)->fxPresetContents.get(), Preset{});
+    // A missing property gets the default written to the node and reads it back as text.
+    EXPECT_EQ (presets.get (6)->fxPresetContents.get().toText(), Preset{}.toText());
+    EXPECT_EQ (console.findNode ({"FXPRESETS", "FXPRESET"}, 2).getProperty ("fxPresetContents").toString(), Preset{}.toText());
+
+    // The console renames preset 5; a page edits preset 6.
+    console.findNode ({"FXPRESETS", "FXPRESET"}, 1).setProperty ("fxPresetContents", "Bright|0.1|0.2", nullptr);
+    EXPECT_EQ (presets.get (5)->fxPresetContents.get().name, "Bright");
+    EXPECT_FLOAT_EQ (std::get<float> (presets.get (5)->fxPresetContents.get().slots[1]), 0.2f);
+
+    const auto edited = presetWith ([] (Preset& p)
+                                    { p.name = "Mine";
+                                      p.slots[7] = false; });
+    presets.get (6)->fxPresetContents.setNow (edited);
+    EXPECT_EQ (console.findNode ({"FXPRESETS", "FXPRESET"}, 2).getProperty ("fxPresetContents").toString(), edited.toText());
+
+    // A preset a page creates starts from the default contents.
+    const auto created = presets.getOrCreate (9);
+    EXPECT_EQ (created->fxPresetContents.get().toText(), Preset{}.toText());
+    EXPECT_EQ (created->fxPresetIdx.get(), 9);
 }
