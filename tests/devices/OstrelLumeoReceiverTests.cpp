@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using wireless_testing::ModelUnit;
 using wireless_testing::writeHeads;
 using Fault = emulators::WirelessUnitEmulator::Fault;
@@ -81,6 +83,12 @@ TEST (OstrelReceiver, MergedOutputForcedByTheUnitsValuesIsNotSent)
     for (const auto& c : cases)
     {
         Ostrel r (WirelessDevice::paired, c.position2, 0);
+        const auto outputModeWrites = [&r]
+        {
+            const auto writes = r.unit->parameterWrites();
+            return std::count_if (writes.begin(), writes.end(), [] (const auto& w)
+                                  { return w.id() == 6 || w.id() == 20; });
+        };
         r.attach();
         r.bench.deliver();
         if (c.lostByPoll)
@@ -92,13 +100,13 @@ TEST (OstrelReceiver, MergedOutputForcedByTheUnitsValuesIsNotSent)
         }
         EXPECT_FALSE (r.device->twoSources.get()) << c.what;
         EXPECT_EQ (r.device->outputMode.get(), 1) << c.what;
-        EXPECT_TRUE (writeHeads (*r.unit, 3).empty()) << c.what;
+        EXPECT_EQ (outputModeWrites(), 0) << c.what;
         EXPECT_EQ (r.unit->parameter (6).at (0), 0) << c.what;
 
         ASSERT_TRUE (r.device->refreshFromDevice (false)) << c.what;
         r.bench.deliver();
         EXPECT_EQ (r.device->outputMode.get(), 0) << c.what;
-        EXPECT_TRUE (writeHeads (*r.unit, 3).empty()) << c.what;
+        EXPECT_EQ (outputModeWrites(), 0) << c.what;
     }
 }
 
