@@ -74,14 +74,11 @@ void OstrelRx::remakeLinks (int target)
                                                        { recompute(); }));
     links.emplace_back (pairingState2.changed.connect ([recompute] (WirelessDevice::PairingState)
                                                        { recompute(); }));
+    // Merged output goes to the unit like any change of outputMode: not while the unit's own
+    // values are being applied, when the unit keeps the mode it reported.
     links.emplace_back (twoSources.changed.connect ([this] (bool two)
                                                     {
-                                                        if (two || outputMode.get() == 1)
-                                                            return;
-                                                        outputMode.set (1);
-                                                        // Stored while the unit's values were applied, the
-                                                        // change was not sent: send it, or the unit stays split.
-                                                        if (applyingDeviceValues)
-                                                            setOutputMode (1); }));
+                                                        if (!two && outputMode.get() != 1)
+                                                            outputMode.set (1); }));
     recompute();
 }

@@ -35,6 +35,10 @@ using FilePresets = std::array<FilePreset, 10>;
 constexpr size_t maxPresetFileBytes = 256 * 1024;
 constexpr int maxNesting = 8;
 
+// File names are at most 255 bytes; the atomic save also writes a temporary file named
+// after the target with a suffix of up to 13 bytes beside it.
+constexpr int maxPresetFileNameBytes = 255 - 13;
+
 // Texts of the file must be UTF-8 (the JSON reader does not check).
 bool isPlainUtf8 (const std::string& text)
 {
@@ -44,6 +48,11 @@ bool isPlainUtf8 (const std::string& text)
 bool isAllowedNameCharacter (juce::juce_wchar c)
 {
     return c == ' ' || c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
+
+bool isSendableGainStep (int32_t value)
+{
+    return value >= 0 && value <= WirelessGainPresets::maxGainStep;
 }
 
 void emptySlot (WirelessGainPresets::GainPreset& preset)
@@ -108,7 +117,17 @@ juce::String gainPresetFileName (const juce::String& serialNumber)
     }
     while (safe.contains (".."))
         safe = safe.replace ("..", "__");
-    return "Velk Corvane Custom Preset " + safe + ".settings";
+    const auto name = "Velk Corvane Custom Preset " + safe + ".settings";
+    // Cut short, two serials could share a file: a serial too long for a file name gets none.
+    return (int)name.getNumBytesAsUTF8() <= maxPresetFileNameBytes ? name : juce::String();
+}
+
+juce::File gainPresetFile (const juce::File& folder, const juce::String& serialNumber)
+{
+    const auto name = gainPresetFileName (serialNumber);
+    if (folder == juce::File() || name.isEmpty())
+        return {};
+    return folder.getChildFile (name);
 }
 
 std::string gainPresetsToJson (const WirelessGainPresets::GainPresetArray& presets)
@@ -147,17 +166,26 @@ bool gainPresetsFromJson (const std::string& text, WirelessGainPresets::GainPres
         if (!isPlainUtf8 (preset.name) || !isPlainUtf8 (preset.description))
             return false;
 
-    for (size_t i = 0; i < presets.size(); ++i)
-        presets[i] = {file[i].used, file[i].value, juce::String::fromUTF8 (file[i].name.data(), (int)file[i].name.size()),
-                      juce::String::fromUTF8 (file[i].description.data(), (int)file[i].description.size())};
+    // The file may have been edited by hand, and its presets go to the receiver as bytes
+    // (a step of 255 would erase the slot there): a file holding a step or name the
+    // receiver cannot take is not ours.
+    WirelessGainPresets::GainPresetArray read;
+    for (size_t i = 0; i < read.size(); ++i)
+    {
+        read[i] = {file[i].used, file[i].value, juce::String::fromUTF8 (file[i].name.data(), (int)file[i].name.size()),
+                   juce::String::fromUTF8 (file[i].description.data(), (int)file[i].description.size())};
+        if (!isSendableGainStep (read[i].value) || !isValidGainPresetName (read[i].name))
+            return false;
+    }
+    presets = read;
     return true;
 }
 
 bool loadGainPresets (WirelessGainPresets::GainPresetArray& presets, const juce::String& serialNumber,
                       bool useMakerDefaultName, const juce::File& folder)
 {
-    const auto file = folder.getChildFile (gainPresetFileName (serialNumber));
-    if (folder != juce::File() && file.existsAsFile() && file.getSize() <= (juce::int64)maxPresetFileBytes)
+    const auto file = gainPresetFile (folder, serialNumber);
+    if (file != juce::File() && file.existsAsFile() && file.getSize() <= (juce::int64)maxPresetFileBytes)
     {
         juce::MemoryBlock bytes;
         if (file.loadFileAsData (bytes) && gainPresetsFromJson (bytes.toString().toStdString(), presets))
@@ -170,10 +198,11 @@ bool loadGainPresets (WirelessGainPresets::GainPresetArray& presets, const juce:
 bool saveGainPresets (const WirelessGainPresets::GainPresetArray& presets, const juce::String& serialNumber,
                       const juce::File& folder, FileWriter& writer)
 {
-    if (folder == juce::File())
+    const auto file = gainPresetFile (folder, serialNumber);
+    if (file == juce::File())
         return false;
     const auto text = gainPresetsToJson (presets);
-    return writer.writeAtomically (folder.getChildFile (gainPresetFileName (serialNumber)), text.data(), text.size());
+    return writer.writeAtomically (file, text.data(), text.size());
 }
 
 //==============================================================================
@@ -190,14 +219,12 @@ WirelessGainPresets::WirelessGainPresets (WirelessRxDevice* receiver_, const Cam
 
 juce::File WirelessGainPresets::presetFile() const
 {
-    if (storage.folder == juce::File())
-        return {};
-    return storage.folder.getChildFile (gainPresetFileName (receiver->getSerialNumber()));
+    return gainPresetFile (storage.folder, receiver->getSerialNumber());
 }
 
 bool WirelessGainPresets::writePresetToDevice (int index, const GainPreset& preset)
 {
-    if (index < 0 || index > 9 || !isValidGainPresetName (preset.name))
+    if (index < 0 || index > 9 || !isSendableGainStep (preset.value) || !isValidGainPresetName (preset.name))
         return false;
     uint8_t bytes[presetBytes] = {(uint8_t)index, (uint8_t)preset.value};
     const auto name = preset.name.toRawUTF8(); // ASCII: checked above
@@ -221,7 +248,7 @@ bool WirelessGainPresets::readPresetFromDevice (int index, GainPreset& preset)
     uint8_t bytes[presetBytes] = {};
     if (!receiver->readParameter (parameterId, bytes, presetBytes, (uint8_t)index))
         return false;
-    if (bytes[0] != index || bytes[1] > 10)
+    if (bytes[0] != index || bytes[1] > maxGainStep)
         return false;
     for (int i = 2; i < presetBytes; ++i)
         if (bytes[i] != 0 && !isAllowedNameCharacter (bytes[i]))

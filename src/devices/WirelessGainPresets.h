@@ -47,6 +47,7 @@ public:
     static constexpr uint8_t presetBytes = 7;
     static constexpr uint8_t emptySlotValue = 255;
     static constexpr int maxNameLength = 5;
+    static constexpr int32_t maxGainStep = 10;
 
     /** receiver: the owner (its output gain mode gates every write); cameraTable: the
         session's camera gain table, used for descriptions (may be null). */
@@ -58,7 +59,7 @@ public:
     Property_Base<GainPresetArray> gainPresets;
 
     /** Writes one preset to the receiver; refused (false, nothing sent) for an index above
-        9 or a name that is not up to five allowed characters. */
+        9, a gain step outside 0 to 10 or a name that is not up to five allowed characters. */
     bool writePresetToDevice (int index, const GainPreset& preset);
     /** Erases one slot on the receiver ({index, 255, zeros}); refused above 9. */
     bool erasePresetOnDevice (int index);
@@ -101,14 +102,20 @@ void removePreset (WirelessGainPresets::GainPresetArray& presets, int k, bool us
 bool isValidGainPresetName (const juce::String& name);
 
 /** Returns the preset file name of a receiver: "Velk Corvane Custom Preset <serial>.settings",
-    with path separators, "..", control and reserved characters of the serial replaced. */
+    with path separators, "..", control and reserved characters of the serial replaced; empty
+    when the serial is too long to make a file name (such a receiver keeps no file). */
 juce::String gainPresetFileName (const juce::String& serialNumber);
+
+/** Returns a receiver's preset file in folder; none (juce::File()) without a folder or a
+    file name for the serial. */
+juce::File gainPresetFile (const juce::File& folder, const juce::String& serialNumber);
 
 /** Returns the presets as the preset file's JSON text. */
 std::string gainPresetsToJson (const WirelessGainPresets::GainPresetArray& presets);
 
 /** Reads the preset file's JSON text; false (and presets untouched) when any part of it is
-    missing or of the wrong type. */
+    missing or of the wrong type, or any slot has a gain step outside 0 to 10 or a name the
+    receiver cannot hold. */
 bool gainPresetsFromJson (const std::string& text, WirelessGainPresets::GainPresetArray& presets);
 
 /** Reads a receiver's preset file from folder; when it is missing or unreadable the presets

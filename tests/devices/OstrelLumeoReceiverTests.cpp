@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using wireless_testing::ModelUnit;
 using wireless_testing::writeHeads;
 using Fault = emulators::WirelessUnitEmulator::Fault;
@@ -60,24 +62,52 @@ TEST (OstrelReceiver, WithoutTransmittersThereAreNeverTwoSources)
         r.bench.deliver();
         EXPECT_FALSE (r.device->twoSources.get()) << (int)mic;
         EXPECT_EQ (r.device->outputMode.get(), 1) << (int)mic;
-        EXPECT_EQ (r.unit->parameter (6).at (0), 1) << "merged output reached the receiver";
     }
 }
 
-TEST (OstrelReceiver, APollThatLosesATransmitterForcesMergedOutput)
+// Merged output forced while the unit's own values are applied (its full update, or a poll
+// that finds a transmitter gone) is shown but not sent: the unit stays split, and the next
+// poll shows its mode again.
+TEST (OstrelReceiver, MergedOutputForcedByTheUnitsValuesIsNotSent)
 {
-    Ostrel r (WirelessDevice::paired, WirelessDevice::paired, 0);
-    r.attach();
-    r.bench.deliver();
-    ASSERT_TRUE (r.device->twoSources.get());
-    r.unit->clearLog();
+    struct Case
+    {
+        const char* what;
+        uint8_t position2;
+        bool lostByPoll;
+    };
+    const Case cases[] = {
+        {"no transmitter at the full update", WirelessDevice::notPaired, false},
+        {"a poll loses a transmitter", WirelessDevice::paired, true},
+    };
+    for (const auto& c : cases)
+    {
+        Ostrel r (WirelessDevice::paired, c.position2, 0);
+        const auto outputModeWrites = [&r]
+        {
+            const auto writes = r.unit->parameterWrites();
+            return std::count_if (writes.begin(), writes.end(), [] (const auto& w)
+                                  { return w.id() == 6 || w.id() == 20; });
+        };
+        r.attach();
+        r.bench.deliver();
+        if (c.lostByPoll)
+        {
+            ASSERT_TRUE (r.device->twoSources.get()) << c.what;
+            r.unit->setParameter (25, {WirelessDevice::notPaired});
+            ASSERT_TRUE (r.device->refreshFromDevice (false)) << c.what;
+            r.bench.deliver();
+        }
+        EXPECT_FALSE (r.device->twoSources.get()) << c.what;
+        EXPECT_EQ (r.device->outputMode.get(), 1) << c.what;
+        EXPECT_EQ (outputModeWrites(), 0) << c.what;
+        EXPECT_EQ (r.unit->parameter (6).at (0), 0) << c.what;
 
-    r.unit->setParameter (25, {WirelessDevice::notPaired});
-    ASSERT_TRUE (r.device->refreshFromDevice (false));
-    r.bench.deliver();
-    EXPECT_FALSE (r.device->twoSources.get());
-    EXPECT_EQ (r.device->outputMode.get(), 1);
-    EXPECT_EQ (writeHeads (*r.unit, 3), (Heads{{6, 0, 1}, {20, 0, 0}}));
+        ASSERT_TRUE (r.device->refreshFromDevice (false)) << c.what;
+        r.bench.deliver();
+        EXPECT_EQ (r.device->outputMode.get(), 0) << c.what;
+        EXPECT_EQ (outputModeWrites(), 0) << c.what;
+    }
 }
 
 TEST (OstrelReceiver, WithoutATargetTwoSourcesStaysTrueAndNothingIsRecomputed)

@@ -137,6 +137,14 @@ TEST (GainPresetFile, MissingOrUnreadableFilesGiveTheDefaults)
         {"name is a number", valid.replaceFirstOccurrenceOf ("\"value2\": \"VELK \"", "\"value2\": 5").toStdString()},
         {"name is not UTF-8", withRawName ("\"VE\xff\"")},
         {"nine slots", "{\"Presets\": {" + valid.fromFirstOccurrenceOf ("\"value1\": {", true, false).toStdString()},
+        {"value 255", valid.replaceFirstOccurrenceOf ("\"value1\": 6", "\"value1\": 255").toStdString()},
+        {"value 11", valid.replaceFirstOccurrenceOf ("\"value1\": 6", "\"value1\": 11").toStdString()},
+        {"value negative", valid.replaceFirstOccurrenceOf ("\"value1\": 6", "\"value1\": -1").toStdString()},
+        {"value huge", valid.replaceFirstOccurrenceOf ("\"value1\": 6", "\"value1\": 4294967302").toStdString()},
+        {"unused slot value 255", valid.replaceFirstOccurrenceOf ("\"value1\": 10", "\"value1\": 255").toStdString()},
+        {"name too long", withRawName ("\"VELKOR\"")},
+        {"name lower case", withRawName ("\"velk\"")},
+        {"name not ASCII", withRawName ("\"V\xc3\x89LK\"")},
         {"deeply nested", std::string (100000, '[')},
         {"empty", " "},
     };
@@ -176,6 +184,38 @@ TEST (GainPresetFile, AFailedSaveKeepsThePreviousFile)
 
     EXPECT_EQ (file.loadFileAsString(), before);
     EXPECT_EQ (folder.dir.getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary left behind
+}
+
+TEST (GainPresetFile, ASerialTooLongForAFileNameKeepsNoFile)
+{
+    // 36 bytes of fixed text; file names hold 255 bytes, less room for the save's temporary.
+    struct Case
+    {
+        const char* what;
+        juce::String serial;
+        bool kept;
+    };
+    const juce::String e (juce::CharPointer_UTF8 ("\xc3\xa9"));
+    const Case cases[] = {
+        {"longest", juce::String::repeatedString ("S", 206), true},
+        {"one too long", juce::String::repeatedString ("S", 207), false},
+        {"two-byte characters", juce::String::repeatedString (e, 104), false},
+        {"far too long", juce::String::repeatedString ("S", 4000), false},
+    };
+    for (const auto& c : cases)
+    {
+        testing_support::TempDirectory folder;
+        EXPECT_EQ (gainPresetFileName (c.serial).isNotEmpty(), c.kept) << c.what;
+        EXPECT_EQ (gainPresetFile (folder.dir, c.serial) != juce::File(), c.kept) << c.what;
+
+        auto a = defaults (true);
+        a[1] = {true, 3, "MINE", "mine"};
+        EXPECT_EQ (saveGainPresets (a, c.serial, folder.dir, FileWriter::system()), c.kept) << c.what;
+        EXPECT_EQ (folder.dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), c.kept ? 1 : 0) << c.what;
+        Array back;
+        EXPECT_EQ (loadGainPresets (back, c.serial, true, folder.dir), c.kept) << c.what;
+        EXPECT_EQ (back, c.kept ? a : defaults (true)) << c.what;
+    }
 }
 
 TEST (GainPresetFile, FileNameKeepsAPlainSerialAndDefusesAnyOther)
@@ -241,6 +281,8 @@ TEST (GainPresetsOnTheReceiver, WritesAndErasesAreRefusedOutsideTheirRange)
     EXPECT_FALSE (d.writePresetToDevice (10, {true, 7, "AB", ""}));
     EXPECT_FALSE (d.writePresetToDevice (2, {true, 7, "ABCDEF", ""}));
     EXPECT_FALSE (d.writePresetToDevice (2, {true, 7, "ab", ""}));
+    for (const int step : {-1, 11, 255, 256 + 7})
+        EXPECT_FALSE (d.writePresetToDevice (2, {true, step, "AB", ""})) << step;
     EXPECT_TRUE (d.erasePresetOnDevice (9));
     EXPECT_FALSE (d.erasePresetOnDevice (10));
     EXPECT_EQ (writeHeads (*r.unit, 9), (Heads{{8, 0, 4, 7, 'A', 'B', '-', '1', 0}, {8, 0, 9, 255, 0, 0, 0, 0, 0}}));
@@ -319,6 +361,45 @@ TEST (GainPresetsOnTheReceiver, ADamagedFileIsNotOverwrittenUntilTheUserChangesA
     Array back;
     EXPECT_TRUE (loadGainPresets (back, "WL-0001", false, r.folder.dir));
     EXPECT_EQ (back, edited);
+}
+
+// A hand-edited file with a step or name the receiver cannot take is refused whole: the
+// receiver gets the defaults once the user changes something, never the edited slot.
+TEST (GainPresetsOnTheReceiver, AnEditedFileNeverSendsWhatTheReceiverCannotTake)
+{
+    struct Case
+    {
+        const char* what;
+        Preset edited;
+    };
+    const Case cases[] = {
+        {"step 255 erases the slot", {true, 255, "CAM", "edited"}},
+        {"step above 10", {true, 11, "CAM", "edited"}},
+        {"negative step", {true, -3, "CAM", "edited"}},
+        {"step beyond a byte", {true, 256 + 4, "CAM", "edited"}},
+        {"name too long", {true, 4, "CAMERA", "edited"}},
+        {"name lower case", {true, 4, "cam", "edited"}},
+    };
+    for (const auto& c : cases)
+    {
+        PresetReceiver r;
+        r.presetMode();
+        auto inFile = defaults (false);
+        inFile[1] = c.edited;
+        const auto text = gainPresetsToJson (inFile);
+        ASSERT_TRUE (r.file().replaceWithData (text.data(), text.size())) << c.what;
+
+        r.refresh();
+        auto shown = r.device->gainPresets.get();
+        EXPECT_EQ (shown[1], (Preset{false, 10, "", ""})) << c.what;
+
+        r.unit->clearLog();
+        shown[2] = {true, 8, "MINE", "mine"};
+        r.device->gainPresets = shown;
+        EXPECT_EQ (writeHeads (*r.unit, 9),
+                   (Heads{{8, 0, 0, 6, 'P', 'E', 'L', 'L', '2'}, {8, 0, 1, 255, 0, 0, 0, 0, 0}, {8, 0, 2, 8, 'M', 'I', 'N', 'E', 0}, {8, 0, 3, 255, 0, 0, 0, 0, 0}, {8, 0, 4, 255, 0, 0, 0, 0, 0}, {8, 0, 5, 255, 0, 0, 0, 0, 0}, {8, 0, 6, 255, 0, 0, 0, 0, 0}, {8, 0, 7, 255, 0, 0, 0, 0, 0}, {8, 0, 8, 255, 0, 0, 0, 0, 0}, {8, 0, 9, 255, 0, 0, 0, 0, 0}}))
+            << c.what;
+    }
 }
 
 TEST (GainPresetsOnTheReceiver, ChangesReachTheReceiverAndTheFileOnlyInPresetMode)

@@ -392,3 +392,48 @@ TEST (RelayedLumeoTransmitter, NoTransmitterOrNoAnswerFailsThePoll)
     t.bench.deliver();
     EXPECT_EQ (t.device->batteryLevel.get(), 0);
 }
+
+TEST (RelayedLumeoTransmitter, AStatusSoonAfterAFailureIsIgnored)
+{
+    Thru t;
+    t.unit->setCommandReply (0x55, {0x54}); // answers something else: no reply
+    EXPECT_FALSE (t.device->refreshLumeoStatus());
+
+    t.unit->setCommandReply (0x55, {0x55, 0x41, 0x31, 0x02, 0, 0, 0, 0, 0, 80});
+    t.clock.advanceMs (500);
+    EXPECT_FALSE (t.device->refreshLumeoStatus());
+    t.bench.deliver();
+    EXPECT_EQ (t.device->batteryLevel.get(), 0);
+
+    t.clock.advanceMs (250);
+    EXPECT_TRUE (t.device->refreshLumeoStatus());
+    t.bench.deliver();
+    EXPECT_EQ (t.device->batteryLevel.get(), 80);
+}
+
+TEST (RelayedLumeoTransmitter, AStatusReadBeforeAWriteLandedIsDiscarded)
+{
+    using D = WirelessTxThruDevice;
+    const std::pair<const char*, std::function<void (D&)>> writes[] = {
+        {"LED", [] (D& d)
+         { d.ledsBrightness = WirelessDevice::ledsMid; }},
+        {"Gainwise", [] (D& d)
+         { d.gainwiseMode = WirelessDevice::GainwiseMode (7); }},
+        {"noise reduction", [] (D& d)
+         { d.noiseReduction = WirelessDevice::NoiseReductionMode (2); }},
+    };
+    for (const auto& [what, write] : writes)
+    {
+        Thru t;
+        t.unit->setCommandReply (0x55, {0x55, 0x41, 0x31, 0x02, 0, 0, 0, 0, 0, 40});
+        ASSERT_TRUE (t.device->refreshLumeoStatus()) << what; // read, not yet delivered
+        write (*t.device);
+        t.bench.deliver();
+        EXPECT_EQ (t.device->batteryLevel.get(), 0) << what << ": stale status applied";
+
+        t.unit->setCommandReply (0x55, {0x55, 0x41, 0x31, 0x02, 0, 0, 0, 0, 0, 41});
+        ASSERT_TRUE (t.device->refreshLumeoStatus()) << what;
+        t.bench.deliver();
+        EXPECT_EQ (t.device->batteryLevel.get(), 41) << what << ": the next status is applied";
+    }
+}

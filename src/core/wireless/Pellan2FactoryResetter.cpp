@@ -42,7 +42,7 @@ void Pellan2FactoryResetter::onDeviceIdChanged (int newId)
         // The file goes only once the reset has gone through: choosing a unit and then
         // not resetting it must not cost the user their presets.
         if (receiver)
-            presetFile = presetFolder.getChildFile (gainPresetFileName (info->serialNumber));
+            presetFile = gainPresetFile (presetFolder, info->serialNumber);
     }
     deviceClass = newClass;
     const std::lock_guard<std::mutex> l (presetFileLock);
