@@ -1,30 +1,44 @@
 #include "devices/MicProcessingParams.h"
 
+namespace
+{
+auto levorantGroup (const CompressorParams& r)
+{
+    return std::tie (r.levorantThreshold, r.levorantRatio, r.levorantAttack, r.levorantValue4, r.levorantRelease, r.levorantGain, r.levorantFlag);
+}
+
+auto compressorGroup (const CompressorParams& r)
+{
+    return std::tie (r.threshold, r.ratio, r.attack, r.release, r.gain);
+}
+} // namespace
+
 bool operator== (const CompressorParams& a, const CompressorParams& b)
 {
-    if (a.kind < 0 || a.kind > 2 || a.kind != b.kind || a.enabled != b.enabled)
+    if (a.kind != b.kind || a.enabled != b.enabled)
         return false;
 
-    if (a.kind == 1)
-        return a.levorantThreshold == b.levorantThreshold && a.levorantRatio == b.levorantRatio && a.levorantAttack == b.levorantAttack && a.levorantValue4 == b.levorantValue4 && a.levorantRelease == b.levorantRelease && a.levorantGain == b.levorantGain && a.levorantFlag == b.levorantFlag;
+    // Which group a kind outside 0..2 uses is unknown, so such a record is compared whole:
+    // a change in either group is still signalled (the console writes the compressor group
+    // whatever the kind), and the record still equals itself.
+    const bool knownKind = a.kind >= 0 && a.kind <= 2;
+    const bool levorantInForce = a.kind == 1 || !knownKind;
+    const bool compressorInForce = a.kind == 2 || !knownKind;
 
-    if (a.kind == 2)
-        return a.threshold == b.threshold && a.ratio == b.ratio && a.attack == b.attack && a.release == b.release && a.gain == b.gain;
-
-    return true;
+    return (!levorantInForce || propertyValuesEqual (levorantGroup (a), levorantGroup (b))) && (!compressorInForce || propertyValuesEqual (compressorGroup (a), compressorGroup (b)));
 }
 
 bool operator== (const NoiseGateParams& a, const NoiseGateParams& b)
 {
-    return a.enabled == b.enabled && a.threshold == b.threshold && a.attack == b.attack && a.hold == b.hold && a.release == b.release && a.range == b.range && a.hysteresis == b.hysteresis;
+    return propertyValuesEqual (a.tie(), b.tie());
 }
 
 bool operator== (const ShimraExciterParams& a, const ShimraExciterParams& b)
 {
-    return a.enabled == b.enabled && a.harmonics == b.harmonics && a.tune == b.tune && a.extra == b.extra;
+    return propertyValuesEqual (a.tie(), b.tie());
 }
 
 bool operator== (const GrundelParams& a, const GrundelParams& b)
 {
-    return a.enabled == b.enabled && a.drive == b.drive && a.tune == b.tune && a.extra == b.extra;
+    return propertyValuesEqual (a.tie(), b.tie());
 }

@@ -2,13 +2,15 @@
 
 // The voice-processing records of one microphone input and the block of observable
 // properties that holds them. Equality decides when a set is signalled: a compressor
-// compares only the value group its kind puts in force, floats compare as IEEE numbers
-// (a NaN never equals, so a NaN always gets through to the device).
+// compares only the value group its kind puts in force, and floats compare as the
+// properties compare them (IEEE, but a NaN equals a NaN). Every record therefore equals
+// itself, which is what ends the echo between two linked record properties.
 
 #include "sync/Property.h"
 #include "sync/RecordSignal.h"
 
 #include <cstdint>
+#include <tuple>
 
 /** Compressor settings: `kind` 0 none, 1 the Levorant compressor-limiter, 2 the compressor. */
 struct CompressorParams
@@ -28,7 +30,8 @@ struct CompressorParams
     float gain = 0.0f;
     bool enabled = false;
 
-    /** Same kind (0 to 2), same switch and the same values of the group in force. */
+    /** Same kind, same switch and the same values of the group in force: none for kind 0,
+        the Levorant group and flag for 1, the compressor group for 2, both for any other kind. */
     friend bool operator== (const CompressorParams& a, const CompressorParams& b);
 };
 
@@ -43,6 +46,8 @@ struct NoiseGateParams
     float range = 0.0f;
     float hysteresis = 0.0f;
 
+    /** The compared members: the switch and all six values. */
+    auto tie() const { return std::tie (enabled, threshold, attack, hold, release, range, hysteresis); }
     /** Equal when the switch and all six values are equal. */
     friend bool operator== (const NoiseGateParams& a, const NoiseGateParams& b);
 };
@@ -55,6 +60,8 @@ struct ShimraExciterParams
     float tune = 0.0f;
     float extra = 0.0f;
 
+    /** The compared members: the switch and the three values. */
+    auto tie() const { return std::tie (enabled, harmonics, tune, extra); }
     /** Equal when the switch and the three values are equal. */
     friend bool operator== (const ShimraExciterParams& a, const ShimraExciterParams& b);
 };
@@ -67,6 +74,8 @@ struct GrundelParams
     float tune = 0.0f;
     float extra = 0.0f;
 
+    /** The compared members: the switch and the three values. */
+    auto tie() const { return std::tie (enabled, drive, tune, extra); }
     /** Equal when the switch and the three values are equal. */
     friend bool operator== (const GrundelParams& a, const GrundelParams& b);
 };

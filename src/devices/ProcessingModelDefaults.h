@@ -42,8 +42,7 @@ bool isFiniteRecord (const GrundelParams& r);
     takes the source's value now and each later change of the source (checked set); each
     change of the target is forced onto the source, so values read from the device always
     reach the source's observers. A record holding NaN or infinity is not passed on by the
-    checked direction: a NaN never equals itself, so it would bounce between the two
-    forever, and the block must never send it. With `connections` the link ends with them. */
+    checked direction: the block must never send it. With `connections` the link ends with them. */
 void bindCompressorProperty (Property_Base<CompressorParams>& source, Property_Base<CompressorParams>& target, std::vector<sigslot::scoped_connection>* connections = nullptr);
 /** The same link for noise-gate records. */
 void bindNoiseGateProperty (Property_Base<NoiseGateParams>& source, Property_Base<NoiseGateParams>& target, std::vector<sigslot::scoped_connection>* connections = nullptr);

@@ -117,7 +117,7 @@ TEST (ProcessingModelDefaults, ResetSignalsOnlyAChange)
 
 TEST (ProcessingModelDefaults, EqualityRules)
 {
-    // The group not in force is ignored; kind outside 0..2 is never equal; NaN never equals.
+    // The group not in force is ignored; a kind outside 0..2 compares whole; NaN equals NaN.
     auto a = ofKind (2), b = ofKind (2);
     b.levorantGain = 7;
     EXPECT_TRUE (a == b);
@@ -126,10 +126,12 @@ TEST (ProcessingModelDefaults, EqualityRules)
     a = ofKind (1), b = ofKind (1);
     b.gain = 7;
     EXPECT_TRUE (a == b);
-    EXPECT_FALSE (ofKind (5) == ofKind (5));
+    EXPECT_TRUE (ofKind (5) == ofKind (5));
 
     GrundelParams x, y;
     x.drive = y.drive = std::nanf ("");
+    EXPECT_TRUE (x == y);
+    y.drive = 0;
     EXPECT_FALSE (x == y);
 }
 

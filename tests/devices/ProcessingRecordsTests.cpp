@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 TEST (ProcessingRecords, CompressorComparesOnlyTheGroupItsKindSelects)
 {
@@ -22,9 +23,18 @@ TEST (ProcessingRecords, CompressorComparesOnlyTheGroupItsKindSelects)
     a.levorantFlag = true;
     EXPECT_NE (a, b);
 
+    // Outside 0..2 the kind compares by its value and, with no known group, both groups count.
     a = b = CompressorParams{};
-    a.kind = b.kind = 3; // outside 0..2: never equal, even to itself
-    EXPECT_NE (a, a);
+    a.kind = b.kind = 3;
+    EXPECT_EQ (a, a);
+    EXPECT_EQ (a, b);
+    b.kind = 4;
+    EXPECT_NE (a, b);
+    b = a;
+    b.levorantRatio = 2.0f;
+    EXPECT_NE (a, b);
+    b = a;
+    b.gain = 2.0f;
     EXPECT_NE (a, b);
 
     a = b = CompressorParams{};
@@ -32,7 +42,7 @@ TEST (ProcessingRecords, CompressorComparesOnlyTheGroupItsKindSelects)
     EXPECT_NE (a, b);
 }
 
-TEST (ProcessingRecords, NaNNeverEqualsSoASetAlwaysGetsThrough)
+TEST (ProcessingRecords, ANaNEqualsANaNSoARepeatedSetDoesNothing)
 {
     Property_Base<NoiseGateParams> gate;
     int changes = 0;
@@ -43,11 +53,81 @@ TEST (ProcessingRecords, NaNNeverEqualsSoASetAlwaysGetsThrough)
     nan.threshold = std::nanf ("");
     gate.set (nan);
     gate.set (nan);
-    EXPECT_EQ (changes, 2);
+    EXPECT_EQ (changes, 1);
 
     gate.set (NoiseGateParams{});
     gate.set (NoiseGateParams{});
-    EXPECT_EQ (changes, 3);
+    EXPECT_EQ (changes, 2);
+}
+
+namespace
+{
+/** Links two properties of the record both ways and sets `value` on each side in turn: a
+    record unequal to itself would bounce between them without end. */
+template <typename Record>
+void expectLinkedSetsSettle (const Record& value, const char* what)
+{
+    SCOPED_TRACE (what);
+    ASSERT_TRUE (value == value);
+
+    Property_Base<Record> source, mirror;
+    std::vector<sigslot::scoped_connection> links;
+    linkProperty (source, mirror, &links);
+    int sourceChanges = 0, mirrorChanges = 0;
+    auto s = source.changed.connect ([&] (const Record&)
+                                     { ++sourceChanges; });
+    auto m = mirror.changed.connect ([&] (const Record&)
+                                     { ++mirrorChanges; });
+
+    source.set (value); // the mirror takes it and forces it back once
+    EXPECT_EQ (sourceChanges, 2);
+    EXPECT_EQ (mirrorChanges, 1);
+
+    mirror.set (Record{});
+    mirror.set (value);
+    EXPECT_EQ (sourceChanges, 4);
+    EXPECT_EQ (mirrorChanges, 3);
+
+    source.set (value);
+    mirror.set (value);
+    EXPECT_EQ (sourceChanges, 4);
+    EXPECT_EQ (mirrorChanges, 3);
+}
+} // namespace
+
+TEST (ProcessingRecords, LinkedRecordsHoldingNaNOrAnUnknownKindSettle)
+{
+    const float nan = std::nanf ("");
+
+    CompressorParams levorant;
+    levorant.kind = 1;
+    levorant.levorantGain = nan;
+    expectLinkedSetsSettle (levorant, "kind 1 with a NaN in force");
+
+    CompressorParams compressor;
+    compressor.kind = 2;
+    compressor.gain = nan;
+    expectLinkedSetsSettle (compressor, "kind 2 with a NaN in force");
+
+    CompressorParams unknownKind;
+    unknownKind.kind = 3;
+    expectLinkedSetsSettle (unknownKind, "kind 3");
+
+    unknownKind.kind = -1;
+    unknownKind.threshold = nan;
+    expectLinkedSetsSettle (unknownKind, "kind -1 with a NaN");
+
+    NoiseGateParams gate;
+    gate.hysteresis = nan;
+    expectLinkedSetsSettle (gate, "noise gate");
+
+    ShimraExciterParams exciter;
+    exciter.tune = nan;
+    expectLinkedSetsSettle (exciter, "exciter");
+
+    GrundelParams bass;
+    bass.drive = -nan;
+    expectLinkedSetsSettle (bass, "bass enhancer, NaN of the other sign");
 }
 
 TEST (ProcessingRecords, MovedBlockKeepsValuesAndRequestConnectionsButNotPropertySlots)
