@@ -3,6 +3,7 @@
 #include "core/DeviceClasses.h"
 #include "core/DeviceDefaultRecords.h"
 #include "core/Session.h"
+#include "devices/console/Quelby.h"
 
 namespace
 {
@@ -10,14 +11,9 @@ namespace
 constexpr int usb2MainSource = USB2Main;
 /** The channel of the hosted device on the four- and two-channel consoles. */
 constexpr int hostedChannelIndex = 9;
-/** Sources and channels the streaming console's records hold. */
-constexpr int streamingRecordCount = 6;
 
-template <typename T>
-void linkTo (Property_Base<T>& consoleSide, Property_Base<T>& engineSide, std::vector<sigslot::scoped_connection>& links)
-{
-    linkProperty (consoleSide, engineSide, &links);
-}
+static_assert (std::tuple_size_v<decltype (QuelbyConsoleState::inputs)> == Quelby::numSources,
+               "the streaming console's mirror keeps one input per source record");
 } // namespace
 
 CorvanePropertyEngine::CorvanePropertyEngine (SyncTree& consoleTree, Session& owningSession, Property_Base<UID>& selectedDevice)
@@ -234,18 +230,18 @@ void CorvanePropertyEngine::linkConsoleForm()
         return;
 
     auto& record = session.getHalvexState (linkedDevice);
-    linkTo (record.extraInput.usbHostOnUsb2, hostedDeviceType, links);
+    linkProperty (record.extraInput.usbHostOnUsb2, hostedDeviceType, &links);
 
     if (currentChannel->channel.channelInputSource.get() == usb2MainSource && hostedDeviceHasProcessing)
     {
         // A processing-capable USB device on the console's port feeds the channel.
         sourceMicrophoneType.set (0);
         linkProcessingGroups (record.extraChannel);
-        linkTo (record.extraChannel.depthSparklePunch.depth, tone.depth, links);
-        linkTo (record.extraChannel.depthSparklePunch.sparkle, tone.sparkle, links);
-        linkTo (record.extraChannel.depthSparklePunch.punch, tone.punch, links);
-        linkTo (record.extraChannel.depthSparklePunch.enabled, tone.enabled, links);
-        linkTo (record.extraChannel.depthSparklePunch.advanced, tone.advanced, links);
+        linkProperty (record.extraChannel.depthSparklePunch.depth, tone.depth, &links);
+        linkProperty (record.extraChannel.depthSparklePunch.sparkle, tone.sparkle, &links);
+        linkProperty (record.extraChannel.depthSparklePunch.punch, tone.punch, &links);
+        linkProperty (record.extraChannel.depthSparklePunch.enabled, tone.enabled, &links);
+        linkProperty (record.extraChannel.depthSparklePunch.advanced, tone.advanced, &links);
 
         if (hostedDeviceType.get() != 74 && !tone.advanced.get())
             tone.advanced.set (true);
@@ -277,11 +273,12 @@ void CorvanePropertyEngine::linkStreamingForm()
     auto& record = session.getQuelbyState (linkedDevice);
     const int source = selectedSource.get();
 
-    // The streaming console keeps six records of each; other numbers link nothing.
-    if (source >= 0 && source < streamingRecordCount)
-        linkSource (record.inputs[(size_t)source]);
+    // The source records hold only some of the tree's sources, in an order of their own;
+    // a source or channel the records do not hold links nothing.
+    if (const auto sourceRecord = Quelby::sourceRecordOf (source); sourceRecord >= 0)
+        linkSource (record.inputs[(size_t)sourceRecord]);
 
-    if (channel >= 0 && channel < streamingRecordCount)
+    if (channel >= 0 && channel < (int)record.channels.size())
         linkChannel (record.channels[(size_t)channel]);
 
     linkEqModes (record.eqModes);
@@ -289,65 +286,65 @@ void CorvanePropertyEngine::linkStreamingForm()
 
 void CorvanePropertyEngine::linkSource (ConsoleInputState& record)
 {
-    linkTo (record.mixLevel, sourceLevel, links);
-    linkTo (record.power, sourcePower, links);
-    linkTo (record.phaseFlip, sourcePhaseFlip, links);
-    linkTo (record.microphoneType, sourceMicrophoneType, links);
+    linkProperty (record.mixLevel, sourceLevel, &links);
+    linkProperty (record.power, sourcePower, &links);
+    linkProperty (record.phaseFlip, sourcePhaseFlip, &links);
+    linkProperty (record.microphoneType, sourceMicrophoneType, &links);
 }
 
 void CorvanePropertyEngine::linkChannel (ConsoleChannelState& record)
 {
-    linkTo (record.depthSparklePunch.depth, tone.depth, links);
-    linkTo (record.depthSparklePunch.sparkle, tone.sparkle, links);
-    linkTo (record.depthSparklePunch.punch, tone.punch, links);
-    linkTo (record.depthSparklePunch.enabled, tone.enabled, links);
-    linkTo (record.depthSparklePunch.advanced, tone.advanced, links);
+    linkProperty (record.depthSparklePunch.depth, tone.depth, &links);
+    linkProperty (record.depthSparklePunch.sparkle, tone.sparkle, &links);
+    linkProperty (record.depthSparklePunch.punch, tone.punch, &links);
+    linkProperty (record.depthSparklePunch.enabled, tone.enabled, &links);
+    linkProperty (record.depthSparklePunch.advanced, tone.advanced, &links);
     linkProcessingGroups (record);
 }
 
 void CorvanePropertyEngine::linkProcessingGroups (ConsoleChannelState& record)
 {
-    linkTo (record.processing.compressor, processing.compressor, links);
-    linkTo (record.processing.noiseGate, processing.noiseGate, links);
-    linkTo (record.processing.exciter, processing.exciter, links);
-    linkTo (record.processing.bassEnhancer, processing.bassEnhancer, links);
+    linkProperty (record.processing.compressor, processing.compressor, &links);
+    linkProperty (record.processing.noiseGate, processing.noiseGate, &links);
+    linkProperty (record.processing.exciter, processing.exciter, &links);
+    linkProperty (record.processing.bassEnhancer, processing.bassEnhancer, &links);
 
-    linkTo (record.hpfOn, hpf.on, links);
-    linkTo (record.hpfLowerOn, hpf.lowerOn, links);
-    linkTo (record.hpfHigherOn, hpf.higherOn, links);
-    linkTo (record.hpfFrequency, hpf.frequency, links);
-    linkTo (record.hpfSlope, hpf.slope, links);
+    linkProperty (record.hpfOn, hpf.on, &links);
+    linkProperty (record.hpfLowerOn, hpf.lowerOn, &links);
+    linkProperty (record.hpfHigherOn, hpf.higherOn, &links);
+    linkProperty (record.hpfFrequency, hpf.frequency, &links);
+    linkProperty (record.hpfSlope, hpf.slope, &links);
 
-    linkTo (record.eqOn, eq.on, links);
-    linkTo (record.eqLowOn, eq.lowOn, links);
-    linkTo (record.eqLowShelf, eq.lowFrequency, links);
-    linkTo (record.eqLowGain, eq.lowGain, links);
-    linkTo (record.eqLowQ, eq.lowQ, links);
-    linkTo (record.eqMidOn, eq.midOn, links);
-    linkTo (record.eqMidBell, eq.midFrequency, links);
-    linkTo (record.eqMidGain, eq.midGain, links);
-    linkTo (record.eqMidQ, eq.midQ, links);
-    linkTo (record.eqHighOn, eq.highOn, links);
-    linkTo (record.eqHighBell, eq.highFrequency, links);
-    linkTo (record.eqHighGain, eq.highGain, links);
-    linkTo (record.eqHighQ, eq.highQ, links);
+    linkProperty (record.eqOn, eq.on, &links);
+    linkProperty (record.eqLowOn, eq.lowOn, &links);
+    linkProperty (record.eqLowShelf, eq.lowFrequency, &links);
+    linkProperty (record.eqLowGain, eq.lowGain, &links);
+    linkProperty (record.eqLowQ, eq.lowQ, &links);
+    linkProperty (record.eqMidOn, eq.midOn, &links);
+    linkProperty (record.eqMidBell, eq.midFrequency, &links);
+    linkProperty (record.eqMidGain, eq.midGain, &links);
+    linkProperty (record.eqMidQ, eq.midQ, &links);
+    linkProperty (record.eqHighOn, eq.highOn, &links);
+    linkProperty (record.eqHighBell, eq.highFrequency, &links);
+    linkProperty (record.eqHighGain, eq.highGain, &links);
+    linkProperty (record.eqHighQ, eq.highQ, &links);
 
-    linkTo (record.deesserOn, deesser.on, links);
-    linkTo (record.deesserThreshold, deesser.threshold, links);
-    linkTo (record.deesserRatio, deesser.ratio, links);
-    linkTo (record.deesserAttack, deesser.attack, links);
-    linkTo (record.deesserRelease, deesser.release, links);
-    linkTo (record.deesserGain, deesser.gain, links);
-    linkTo (record.deesserFrequency, deesser.frequency, links);
+    linkProperty (record.deesserOn, deesser.on, &links);
+    linkProperty (record.deesserThreshold, deesser.threshold, &links);
+    linkProperty (record.deesserRatio, deesser.ratio, &links);
+    linkProperty (record.deesserAttack, deesser.attack, &links);
+    linkProperty (record.deesserRelease, deesser.release, &links);
+    linkProperty (record.deesserGain, deesser.gain, &links);
+    linkProperty (record.deesserFrequency, deesser.frequency, &links);
 
-    linkTo (record.channelPanOn, pan.on, links);
-    linkTo (record.channelPan, pan.pan, links);
-    linkTo (record.channelPanL, pan.left, links);
-    linkTo (record.channelPanR, pan.right, links);
+    linkProperty (record.channelPanOn, pan.on, &links);
+    linkProperty (record.channelPan, pan.pan, &links);
+    linkProperty (record.channelPanL, pan.left, &links);
+    linkProperty (record.channelPanR, pan.right, &links);
 }
 
 void CorvanePropertyEngine::linkEqModes (std::array<Property_Base<EQParamMode>, 3>& record)
 {
     for (size_t i = 0; i < eqModes.size(); ++i)
-        linkTo (record[i], eqModes[i], links);
+        linkProperty (record[i], eqModes[i], &links);
 }

@@ -112,6 +112,8 @@ private:
     int currentSourceIndex = -1;
     UID linkedDevice;
     bool hostedDeviceHasProcessing = false;
+    /** The two-way links to the console records (the record's property is the source, the
+        engine's the mirror); clearing it undoes them all. */
     std::vector<sigslot::scoped_connection> links;
     std::vector<sigslot::scoped_connection> ownConnections;
 

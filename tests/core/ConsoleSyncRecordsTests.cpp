@@ -19,8 +19,13 @@ void addListsAndVolumes (juce::ValueTree& state)
     }
 
     auto presets = appendChild (state, "FXPRESETS");
-    for (int idx : {4, 4, 5})
-        appendChild (presets, "FXPRESET").setProperty ("fxPresetIdx", idx, nullptr);
+    const std::pair<int, const char*> presetChildren[] = {{4, "Warm|0.5"}, {4, "Other|0.9"}, {5, "nonsense"}};
+    for (auto [idx, contents] : presetChildren)
+    {
+        auto preset = appendChild (presets, "FXPRESET");
+        preset.setProperty ("fxPresetIdx", idx, nullptr);
+        preset.setProperty ("fxPresetContents", contents, nullptr);
+    }
 
     auto system = state.getChildWithName ("SYSTEM");
     for (auto text : {"1000|400|1|1|1", "2000|0|1|0|0", "nonsense"})
@@ -58,6 +63,10 @@ TEST_F (ConsoleEngineFixture, RecordsReadDefaultsUntilAConsoleArrivesThenFollowI
     EXPECT_EQ (records.shows.get (3)->showName.get(), "Show 3");
     EXPECT_EQ (records.shows.get (7)->showName.get(), "Show 7");
     EXPECT_EQ (records.fxPresets.getElements().size(), 2u) << "two presets with one key give one element";
+    ASSERT_NE (records.fxPresets.get (4), nullptr);
+    EXPECT_EQ (records.fxPresets.get (4)->fxPresetContents.get().name, "Warm");
+    EXPECT_EQ (records.fxPresets.get (4)->fxPresetContents.get().slots[0], TdSyncEffects::ChannelProcessingPreset::Slot (0.5f));
+    EXPECT_EQ (records.fxPresets.get (5)->fxPresetContents.get(), TdSyncEffects::ChannelProcessingPreset{}) << "malformed text reads as the default";
 
     EXPECT_EQ (records.storageVolumes[0].storageVolumeState.get().freeSpace(), 400);
     EXPECT_TRUE (records.storageVolumes[0].storageVolumeState.get().formatted());
@@ -75,17 +84,21 @@ TEST_F (ConsoleEngineFixture, RecordsReadDefaultsUntilAConsoleArrivesThenFollowI
     // Later console changes follow.
     consoleSets ({"SYSTEM", "STORAGEVOLUME"}, 2, "storageVolumeState", "8|8|1|1|0");
     consoleSets ({"SYSTEM"}, -1, "systemChannelSelected", 5);
+    consoleSets ({"FXPRESETS", "FXPRESET"}, 2, "fxPresetContents", "Bright|0.25");
     auto newShow = appendChild (console->findNode ({"SHOWS"}), "SHOW");
     newShow.setProperty ("showUID", 11, nullptr);
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return records.storageVolumes[2].storageVolumeState.get().capacity() == 8 && records.currentChannel->selected.get() == 5 && records.shows.contains (11); }));
+                                      { return records.storageVolumes[2].storageVolumeState.get().capacity() == 8 && records.currentChannel->selected.get() == 5 && records.shows.contains (11) && records.fxPresets.get (5)->fxPresetContents.get().name == "Bright"; }));
     EXPECT_EQ (records.currentChannel->channel.getIndex(), 5);
 
     // Page edits reach the console.
     records.streamMixLevels[15].setAsync (0.5f);
     records.masterChannel.masterLevorantOn.setAsync (true);
+    auto renamed = records.fxPresets.get (4)->fxPresetContents.get();
+    renamed.name = "Warmer";
+    records.fxPresets.get (4)->fxPresetContents.setAsync (renamed);
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return (double)consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel") == 0.5 && (bool)consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn"); }));
+                                      { return (double)consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel") == 0.5 && (bool)consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn") && consoleValue ({"FXPRESETS", "FXPRESET"}, 0, "fxPresetContents").toString() == renamed.toText(); }));
 }
 
 TEST_F (ConsoleEngineFixture, LeavingTransferModeReachesTheConsoleBeforeTheRecordsGo)

@@ -2,6 +2,8 @@
 
 #include "core/CorvanePropertyEngine.h"
 
+#include <cmath>
+
 using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
@@ -239,6 +241,37 @@ TEST_F (PropertyEngineFixture, ANonConsoleSelectionKeepsTheLinksAnotherConsoleRe
     EXPECT_EQ (record.channels[3].depthSparklePunch.punch.get(), 9);
 }
 
+TEST_F (PropertyEngineFixture, APageNaNOrUnknownCompressorKindSettlesInTheChannelRecord)
+{
+    const auto key = selectConsole (48, DeviceClass::halvex, selectingChannel (3, 5));
+    auto& record = session->getHalvexState (key).channels[3].processing;
+    ASSERT_TRUE (engine->isLinked());
+
+    // Each set would bounce between the engine and the console record without end if the
+    // record did not equal itself.
+    NoiseGateParams gate = engine->processing.noiseGate.get();
+    gate.threshold = std::nanf ("");
+    engine->processing.noiseGate.set (gate);
+    EXPECT_TRUE (std::isnan (record.noiseGate.get().threshold));
+
+    CompressorParams compressor = engine->processing.compressor.get();
+    compressor.kind = 3;
+    compressor.threshold = -30.0f;
+    engine->processing.compressor.set (compressor);
+    EXPECT_EQ (record.compressor.get().kind, 3);
+    EXPECT_EQ (record.compressor.get().threshold, -30.0f);
+
+    ShimraExciterParams exciter = engine->processing.exciter.get();
+    exciter.harmonics = std::nanf ("");
+    engine->processing.exciter.set (exciter);
+    EXPECT_TRUE (std::isnan (record.exciter.get().harmonics));
+
+    GrundelParams bass = engine->processing.bassEnhancer.get();
+    bass.tune = std::nanf ("");
+    engine->processing.bassEnhancer.set (bass);
+    EXPECT_TRUE (std::isnan (record.bassEnhancer.get().tune));
+}
+
 TEST_F (PropertyEngineFixture, APageColourIsWrittenOnceAndTheEchoChangesNothing)
 {
     selectConsole (48, DeviceClass::halvex, selectingChannel (3, 5));
@@ -300,14 +333,57 @@ TEST_F (PropertyEngineFixture, TheStreamingConsoleLinksOnlyItsSixRecords)
     engine->tone.depth.set (77);
     for (auto& channel : record.channels)
         EXPECT_NE (channel.depthSparklePunch.depth.get(), 77);
+}
 
-    // Channel 1 fed by tree source 11: the channel links, the source does not.
-    consoleSets ({"CHANNEL"}, 1, "channelInputSource", 11);
-    ASSERT_TRUE (consoleSelectsChannel (1));
-    EXPECT_EQ (engine->selectedSource.get(), InputSourceType (11));
-    engine->tone.depth.set (21);
-    EXPECT_EQ (record.channels[1].depthSparklePunch.depth.get(), 21);
-    engine->sourceMicrophoneType.set (12);
-    for (auto& input : record.inputs)
-        EXPECT_NE (input.microphoneType.get(), 12);
+TEST_F (PropertyEngineFixture, TheStreamingConsoleLinksATreeSourceToTheRecordServingIt)
+{
+    const auto key = selectConsole (56, DeviceClass::quelby, selectingChannel (2));
+    auto& record = session->getQuelbyState (key);
+
+    struct Case
+    {
+        int channel;
+        int treeSource;
+        int sourceRecord;   // -1: no record serves it
+        int microphoneType; // a page edit no record holds yet
+    };
+
+    const Case cases[] = {
+        {1, 11, 3, 3},
+        {4, 8, 4, 4},
+        {5, 9, 5, 5},
+        {0, 3, -1, 6}, // a source of the four-channel consoles that the streaming console lacks
+        {3, 0, 0, 7},
+    };
+
+    int depth = 20;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "channel " << c.channel << ", tree source " << c.treeSource);
+
+        consoleSets ({"CHANNEL"}, c.channel, "channelInputSource", c.treeSource);
+        ASSERT_TRUE (consoleSelectsChannel (c.channel));
+        EXPECT_EQ (engine->selectedSource.get(), InputSourceType (c.treeSource));
+
+        engine->tone.depth.set (++depth);
+        EXPECT_EQ (record.channels[(size_t)c.channel].depthSparklePunch.depth.get(), depth) << "channels link by their own index";
+
+        if (c.sourceRecord >= 0)
+            EXPECT_EQ (engine->sourceMicrophoneType.get(), c.treeSource % 13) << "the linked record's value arrives";
+
+        engine->sourceMicrophoneType.set (c.microphoneType);
+
+        if (c.sourceRecord < 0)
+        {
+            for (auto& input : record.inputs)
+                EXPECT_NE (input.microphoneType.get(), c.microphoneType);
+            continue;
+        }
+
+        EXPECT_EQ (record.inputs[(size_t)c.sourceRecord].microphoneType.get(), c.microphoneType);
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+                                          { return (int)consoleValue ({"INPUTSOURCE"}, c.treeSource, "inputMicrophoneType") == c.microphoneType; }))
+            << "the edit reaches the tree source itself";
+    }
 }

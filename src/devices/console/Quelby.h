@@ -32,6 +32,16 @@ public:
     /** INPUTSOURCE index of each source record. */
     static constexpr std::array<int, numSources> sourceIndexes{0, 1, 2, 11, 8, 9};
 
+    /** Returns the source record serving INPUTSOURCE index `inputSource`; -1 when none does. */
+    static constexpr int sourceRecordOf (int inputSource) noexcept
+    {
+        for (size_t k = 0; k < sourceIndexes.size(); ++k)
+            if (sourceIndexes[k] == inputSource)
+                return (int)k;
+
+        return -1;
+    }
+
     /** Builds properties, records, views and the (inactive) bridges; arguments as for SyncTreeDevice. */
     Quelby (SyncMultiClient& client, HidDevices& hidDevices, HidSyncMultiClientConnection::Timing timing = {});
 
