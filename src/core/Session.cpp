@@ -444,6 +444,14 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
         bindDeviceToSlot (slot, slotBindings[(size_t)index]);
         if (wireless != nullptr && DeviceClass::isTransmitter (deviceClass))
             wireless->pollingEnabled.set (true);
+
+        // A new console may own a drive that is listed already: forget the lists, so the
+        // next drive watch looks at every drive again and lets it claim its own.
+        if (DeviceClass::isConsole (deviceClass))
+        {
+            consoleDrives.clear();
+            padsDrives.clear();
+        }
     }
     else if (DeviceClass::isRelayedTransmitter (deviceClass))
     {

@@ -298,11 +298,11 @@ void copyTransmitterToSlot (Session::DeviceSlot& slot, WirelessTxThruDevice& tra
 bool transmitterMatchesReceiver (const Session::DeviceSlot& slot, const WirelessTxThruDevice& transmitter)
 {
     const auto& w = slot.wireless;
-    if (w.recordingMode.get() != transmitter.recordingMode.get())
+    if (w.recordingMode.get() != transmitter.recordingMode.get() || w.recordEnable.get() != transmitter.recordingFormat.get())
         return false;
-    if (keepsButtonModeOnReceiver (w.transmitterTypeId.get()))
-        return true;
-    return w.buttonMode.get() == transmitter.buttonMode.get() && w.recordEnable.get() == transmitter.recordingFormat.get();
+    // These types hand the entry's button mode to the transmitter object at every change,
+    // so the button mode is not what makes their entry differ.
+    return keepsButtonModeOnReceiver (w.transmitterTypeId.get()) || w.buttonMode.get() == transmitter.buttonMode.get();
 }
 
 void bindTransmitterEntry (Session::DeviceSlot& slot, WirelessTxThruDevice& transmitter, BindingLinks& links, TransmitterEntryLists lists)

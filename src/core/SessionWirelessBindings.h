@@ -51,9 +51,9 @@ bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links);
     button mode, recording mode and lock-mute when different. */
 void copyTransmitterToSlot (Session::DeviceSlot& slot, WirelessTxThruDevice& transmitter);
 
-/** Returns true when the entry's recording mode equals the transmitter's and, unless the
-    entry's type keeps its button mode on the receiver (86, 95, 99), so do the button mode
-    and the recording format. */
+/** Returns true when the entry's recording mode and recording format equal the
+    transmitter's and, unless the entry's type keeps its button mode on the receiver
+    (86, 95, 99), so does the button mode. */
 bool transmitterMatchesReceiver (const Session::DeviceSlot& slot, const WirelessTxThruDevice& transmitter);
 
 /** Binds a transmitter entry to the receiver's transmitter object: reload, links (no power

@@ -219,3 +219,19 @@ TEST_F (ConsoleInSession, ADriveThatCannotBeExaminedIsLookedAtAgainAtEveryTick)
     session->watchStorageDrives();
     EXPECT_EQ (driveKeys().size(), 1u);
 }
+
+TEST_F (ConsoleInSession, AConsoleArrivingAfterItsDriveClaimsItAtTheNextTick)
+{
+    const auto own = mount ("CONSOLE", {"Tandrel"});
+    matcher.serialOfDrive[own] = "HVX-EMU-0001";
+    session->watchStorageDrives();
+    ASSERT_EQ (driveKeys().size(), 1u); // no console yet: an ordinary drive
+
+    plugConsole();
+    consoleObject()->active = true;
+    session->watchStorageDrives(); // the drives themselves did not change
+
+    EXPECT_EQ (consoleObject()->massStorageDrive.get(), own + "/Tandrel");
+    EXPECT_TRUE (driveKeys().empty());
+    EXPECT_EQ (listChanges.size(), 1u); // the drive's own slot left the list
+}

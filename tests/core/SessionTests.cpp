@@ -1,7 +1,6 @@
 #include "SessionTestFixture.h"
 
 #include "core/DeviceClasses.h"
-#include "core/TransmitterMismatch.h"
 #include "devices/HidRequests.h"
 #include "transport/hid/HidDeviceLease.h"
 
@@ -377,73 +376,6 @@ TEST_F (SessionFixture, CouplingEndsWithTheSlot)
     unplug ("TX");
     slot.wireless.buttonMode.set (WirelessDevice::buttonRecord);
     EXPECT_EQ (slot.wireless.recordingMode.get(), WirelessTxDevice::recordingOff);
-}
-
-//==============================================================================
-namespace
-{
-struct ReceiverRecordOfTransmitter
-{
-    Property_Base<WirelessDevice::ButtonModeType> buttonMode{WirelessDevice::buttonNone};
-    Property_Base<WirelessTxDevice::RecordingModeType> recordingMode{WirelessTxDevice::recordingOff};
-    Property_Base<uint8_t> recordEnable{0};
-    bool busy = false;
-};
-} // namespace
-
-TEST_F (SessionFixture, MismatchListGainsAndLosesKeysAndAnUnchangedListEmitsNothing)
-{
-    const UID key{plug (41, "TX"), DeviceClass::pellan2Tx};
-    auto& slot = session->getDeviceState (key);
-    ReceiverRecordOfTransmitter receiver;
-    // The receiver's record starts as the settings the transmitter object read at arrival.
-    receiver.buttonMode.set (slot.wireless.buttonMode.get());
-    receiver.recordingMode.set (slot.wireless.recordingMode.get());
-    receiver.recordEnable.set (slot.wireless.recordEnable.get());
-
-    int emissions = 0;
-    auto c = session->pendingTransmitterKeys.changed.connect ([&] (const std::vector<UID>&)
-                                                              { ++emissions; });
-
-    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
-    EXPECT_EQ (emissions, 0); // equal settings, empty list stays empty
-
-    slot.wireless.recordEnable.set (1);
-    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
-    EXPECT_EQ (session->pendingTransmitterKeys.get(), (std::vector<UID>{key}));
-    EXPECT_EQ (emissions, 1);
-
-    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
-    EXPECT_EQ (emissions, 1); // still mismatched: the same list emits nothing
-
-    receiver.busy = true;
-    receiver.recordEnable.set (1);
-    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
-    EXPECT_EQ (emissions, 1);
-
-    receiver.busy = false;
-    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {key});
-    EXPECT_EQ (emissions, 1); // a key being applied is left alone
-
-    updateTransmitterMismatch (slot, 41, receiver, session->pendingTransmitterKeys, {});
-    EXPECT_TRUE (session->pendingTransmitterKeys.get().empty());
-    EXPECT_EQ (emissions, 2);
-}
-
-TEST_F (SessionFixture, VarnelFamilyTransmittersCopyTheirButtonModeToTheReceiver)
-{
-    const UID key{plug (86, "VT"), DeviceClass::varnelTx};
-    auto& slot = session->getDeviceState (key);
-    ReceiverRecordOfTransmitter receiver;
-
-    slot.wireless.buttonMode.set (WirelessDevice::buttonMute);
-    updateTransmitterMismatch (slot, 86, receiver, session->pendingTransmitterKeys, {});
-    EXPECT_EQ (receiver.buttonMode.get(), WirelessDevice::buttonMute);
-    EXPECT_TRUE (session->pendingTransmitterKeys.get().empty());
-
-    // For a Pellan2 transmitter the button mode is compared instead.
-    EXPECT_FALSE (transmitterMatchesReceiver (slot, 41, ReceiverRecordOfTransmitter{}));
-    EXPECT_TRUE (transmitterMatchesReceiver (slot, 99, ReceiverRecordOfTransmitter{}));
 }
 
 //==============================================================================

@@ -317,9 +317,13 @@ TEST (TransmitterEntries, MatchingDecidesTheListOfPendingEntries)
         {30, WirelessDevice::buttonNone, 0, WirelessTxDevice::recordingOff, true},
         {30, WirelessDevice::buttonMute, 0, WirelessTxDevice::recordingOff, false},
         {30, WirelessDevice::buttonNone, 2, WirelessTxDevice::recordingOff, false},
-        {86, WirelessDevice::buttonMute, 2, WirelessTxDevice::recordingOff, true}, // only the modes differ
+        {86, WirelessDevice::buttonMute, 0, WirelessTxDevice::recordingOff, true}, // only the button modes differ
         {99, WirelessDevice::buttonMarker, 0, WirelessTxDevice::recordingOff, true},
         {86, WirelessDevice::buttonNone, 0, WirelessTxDevice::recordingBackup, false},
+        // The recording format is compared for every type, those keeping their button mode included.
+        {86, WirelessDevice::buttonNone, 2, WirelessTxDevice::recordingOff, false},
+        {95, WirelessDevice::buttonMute, 2, WirelessTxDevice::recordingOff, false},
+        {99, WirelessDevice::buttonMarker, 2, WirelessTxDevice::recordingOff, false},
     };
     for (const auto& r : rows)
     {
@@ -334,6 +338,45 @@ TEST (TransmitterEntries, MatchingDecidesTheListOfPendingEntries)
         EXPECT_EQ (transmitterMatchesReceiver (e.slot, e.transmitter), r.matches);
         EXPECT_EQ (e.isPending(), !r.matches);
     }
+}
+
+TEST (TransmitterEntries, TheListIsSetOnlyWhenItChanges)
+{
+    EntryBench e (41);
+    int emissions = 0;
+    auto c = e.pending.changed.connect ([&] (const std::vector<BaseSessionInfo::UID>&)
+                                        { ++emissions; });
+    auto& w = e.slot.wireless;
+
+    w.recordEnable.set (2);
+    EXPECT_TRUE (e.isPending());
+    EXPECT_EQ (emissions, 1);
+
+    w.buttonMode.set (WirelessDevice::buttonMute);
+    w.buttonMode.set (WirelessDevice::buttonNone);
+    EXPECT_EQ (emissions, 1) << "still differing: the same list emits nothing";
+
+    w.recordEnable.set (0);
+    EXPECT_FALSE (e.isPending());
+    EXPECT_EQ (emissions, 2);
+}
+
+TEST (TransmitterEntries, VarnelFamilyEntriesHandTheirButtonModeToTheTransmitter)
+{
+    for (uint16_t type : {86, 95, 99})
+    {
+        SCOPED_TRACE (type);
+        EntryBench e (type);
+        e.slot.wireless.buttonMode.set (WirelessDevice::buttonMute);
+        EXPECT_EQ (e.transmitter.buttonMode.get(), WirelessDevice::buttonMute);
+        EXPECT_FALSE (e.isPending());
+    }
+
+    // Any other type keeps the transmitter's value, and the entry now differs from it.
+    EntryBench e (41);
+    e.slot.wireless.buttonMode.set (WirelessDevice::buttonMute);
+    EXPECT_EQ (e.transmitter.buttonMode.get(), WirelessDevice::buttonNone);
+    EXPECT_TRUE (e.isPending());
 }
 
 TEST (TransmitterEntries, NothingIsListedWhileSettingsAreBeingApplied)

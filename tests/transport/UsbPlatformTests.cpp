@@ -122,6 +122,25 @@ TEST (VolumeSerial, ReadsFatStyleFileSystemIdsOnly)
     EXPECT_EQ (volumeSerialFromUuid ("01D9A0B2C3D4E5F6"), std::nullopt);
 }
 
+TEST (VolumeSerial, ANameThatIsNotPlainTextIsNoId)
+{
+    // Taken as the backend takes a directory entry's name: its bytes, whatever they are.
+    const std::string names[] = {
+        "1A2B-3C4\xC3",     // a sequence cut short at the end
+        "1A2B-3C4\xF0",     // a four-byte lead with nothing after it
+        "1A2B-3C\xC3\xA9",  // nine bytes, eight characters
+        "1A2B-3C4\xC3\xA9", // nine characters, ten bytes
+        "\uFF11A2B-3C4D",   // a full-width digit
+        "1A2B\u20103C4D",   // a hyphen from outside ASCII
+        "\xFF\xFF\xFF\xFF-\xFF\xFF\xFF\xFF",
+    };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (::testing::PrintToString (name));
+        EXPECT_EQ (volumeSerialFromUuid (juce::String (name)), std::nullopt);
+    }
+}
+
 //==============================================================================
 // The Linux backend on fixture trees
 
@@ -294,6 +313,20 @@ TEST (LinuxUsbBackend, ReadsVolumeSerialsFromByUuidLinksElseFromTheBootSector)
 
     tree.dev.getChildFile ("sdc1").deleteFile(); // no access to the device node
     EXPECT_EQ (backend.readVolumeSerial (volumes[1]), std::nullopt);
+}
+
+TEST (LinuxUsbBackend, AByUuidNameThatIsNotTextLeavesTheBootSectorToSay)
+{
+    Computer tree;
+    std::error_code error;
+    std::filesystem::create_symlink ("../../sdb1", tree.dev.getChildFile ("disk/by-uuid").getFullPathName().toStdString() + "/1A2B-3C4\xC3", error);
+    ASSERT_FALSE (error);
+    tree.writeBootSector ("sdb1", bootSectors::fat32 (0x13572468));
+    LinuxUsbBackend backend (tree.paths());
+
+    const auto volumes = backend.listRemovableVolumes();
+    ASSERT_FALSE (volumes.empty());
+    EXPECT_EQ (backend.readVolumeSerial (volumes[0]), 0x13572468u);
 }
 
 //==============================================================================
