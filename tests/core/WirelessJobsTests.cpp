@@ -429,7 +429,7 @@ TEST_F (ResetterTest, EachClassSendsItsListToTheUnit)
     {
         uint16_t productId;
         uint32_t deviceClass;
-        std::vector<std::vector<int>> parameterWrites;
+        std::vector<std::vector<int>> parameterCommands;
         std::vector<int> reportOne; // empty: none
     };
     const std::vector<Case> cases = {
@@ -440,6 +440,11 @@ TEST_F (ResetterTest, EachClassSendsItsListToTheUnit)
         {88, varnelRx, varnelRxFull, {0x52}},
         {86, varnelTx, {ones ({3, 0}), {4, 0, 1}, {8, 0, 1}, {0x0A}, ones ({0x0B, 0}), {0x0C, 0, 0xDF}, {0x23, 0, 1}, {0x25}, {0x13, 0, 1}, {0x0D}, {0x15, 0, 0x16}, {0x15}}, rfStatus},
         {97, pellan3Rx, pellan3RxList, {0x52}},
+        {95, pellan3Tx, {ones ({3, 0}), {4, 0, 1}, {8, 0, 1}, {0x0A}, ones ({0x0B, 0}), {0x0C, 0, 0xDF}, {0x23, 0, 1}, {0x25}, {0x13, 0, 1}, {0x0D}, {0x15, 0, 0x16}, {0x15}}, rfStatus},
+        {99, dolvar, {ones ({3, 0}), {0x25}, {0x0A}, {4}, ones ({0x0B, 0}), {0x0C, 0, 0xDF}, {0x15, 0, 0x16}, {0x15}, {0x13, 0, 1}, {0x0D}, {0x23, 0, 1}}, rfStatus},
+        {106, lumeoRx, {{0x33, 1}, {0x33, 2}, {0x33}, {0x3E, 0, 0x0E}, {0x14, 0, 1}}, {0x52}},
+        {112, galvoRx, {}, {0x52}},
+        {110, galvoTx, {}, {0x52}},
     };
 
     for (const auto& c : cases)
@@ -448,6 +453,10 @@ TEST_F (ResetterTest, EachClassSendsItsListToTheUnit)
         results.clear();
         auto unit = rig.bench.plug (c.productId);
         unit->setCommandReply (0x4A, {0x4A, 0x41});
+        // The generic unit takes [id][1] as a read: give the Lumeo receiver's first command
+        // something to answer.
+        if (c.deviceClass == lumeoRx)
+            unit->setParameter (0x33, {0});
         resetter.deviceId = unit->deviceId();
         ASSERT_EQ (resetter.getDeviceClass(), c.deviceClass);
         unit->clearLog();
@@ -457,14 +466,14 @@ TEST_F (ResetterTest, EachClassSendsItsListToTheUnit)
         EXPECT_DOUBLE_EQ (resetter.progress.get(), 1.0);
 
         std::vector<std::vector<int>> written;
-        for (const auto& w : unit->parameterWrites())
+        for (const auto& w : unit->parameterRequests())
         {
             auto head = w.head (w.bytes.size());
             while (!head.empty() && head.back() == 0)
                 head.pop_back();
             written.push_back (head);
         }
-        EXPECT_EQ (written, c.parameterWrites);
+        EXPECT_EQ (written, c.parameterCommands);
         if (c.reportOne.empty())
             EXPECT_TRUE (unit->commands().empty());
         else

@@ -396,3 +396,321 @@ TEST (SonvarFx, InactiveOrUnsupportedFirmwareDoesNothing)
     g.fx.active.set (true);
     EXPECT_EQ (g.mic.requests().size(), 20u);
 }
+
+namespace
+{
+int32_t le32At (const std::vector<uint8_t>& b, size_t at)
+{
+    if (b.size() < at + 4)
+        return 0;
+    return (int32_t)((uint32_t)b[at] | (uint32_t)b[at + 1] << 8 | (uint32_t)b[at + 2] << 16 | (uint32_t)b[at + 3] << 24);
+}
+
+/** The 4-byte value of a noise-gate parameter (1 to 6) in a whole-block body. */
+int32_t gateBodyValue (const std::vector<uint8_t>& body, uint8_t index)
+{
+    return le32At (body, 1 + 4 * (size_t)(index - 1));
+}
+} // namespace
+
+TEST (SonvarFx, GateAttackRangeAndHysteresisRegisters)
+{
+    // Registers worked out by hand from the device's formulas: attack c = (a - 1) +
+    // sqrt(a² - 4a + 3) with a = cos(5000 / (ms × 48000)); range 10^(dB/20); hysteresis
+    // 10^((-1 - 7h)/20). Parameter commands send them as Q31, the whole block as Q16.
+    struct Case
+    {
+        const char* what;
+        std::function<void (NoiseGateParams&)> edit;
+        uint8_t index;
+        int32_t q31, q16;
+    };
+    const Case cases[] = {
+        {"attack 1 ms", [] (auto& g)
+         { g.attack = 1; },
+         2, 212257569, 6477},
+        {"attack 10 ms", [] (auto& g)
+         { g.attack = 10; },
+         2, 22253316, 679},
+        {"attack 100 ms", [] (auto& g)
+         { g.attack = 100; },
+         2, 2235797, 68},
+        {"range -40 dB", [] (auto& g)
+         { g.range = -40; },
+         5, 21474836, 655},
+        {"range -80 dB", [] (auto& g)
+         { g.range = -80; },
+         5, 214748, 6},
+        {"range 0 dB: Q31 saturates", [] (auto& g)
+         { g.range = 0; },
+         5, 2147483647, 65536},
+        {"hysteresis 0: -1 dB", [] (auto& g)
+         { g.hysteresis = 0; },
+         6, 1913946815, 58409},
+        {"hysteresis 0.5: -4.5 dB", [] (auto& g)
+         { g.hysteresis = 0.5f; },
+         6, 1279174712, 39037},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        {
+            FxFixture f (74); // parameter commands, Q31
+            f.attach();
+            f.mic.clearRequests();
+            auto g = f.fx.noiseGate.get();
+            c.edit (g);
+            f.fx.noiseGate.set (g);
+            EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-w1." + std::to_string (c.index)}));
+            EXPECT_EQ (f.mic.register32 (1, c.index), c.q31);
+        }
+        {
+            FxFixture f (35); // whole block, Q16
+            f.attach();
+            f.mic.clearRequests();
+            auto g = f.fx.noiseGate.get();
+            c.edit (g);
+            f.fx.noiseGate.set (g);
+            EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-W1"}));
+            EXPECT_EQ (gateBodyValue (f.mic.blockBody (1), c.index), c.q16);
+        }
+    }
+}
+
+TEST (SonvarFx, GateAttackRangeAndHysteresisReadBack)
+{
+    struct Case
+    {
+        const char* what;
+        uint8_t index;
+        int32_t q31;
+        float NoiseGateParams::*field;
+        float expected, tolerance;
+    };
+    const Case cases[] = {
+        {"attack of 10 ms", 2, 22253316, &NoiseGateParams::attack, 10.0f, 1e-3f},
+        {"attack of 1 ms", 2, 212257569, &NoiseGateParams::attack, 1.0f, 1e-4f},
+        {"attack above the 0.1 ms coefficient is limited to it", 2, 2147483647, &NoiseGateParams::attack, 0.1f, 1e-5f},
+        {"attack below the 1000 ms coefficient is limited to it", 2, 0, &NoiseGateParams::attack, 1000.0f, 0.5f},
+        {"range of -40 dB", 5, 21474836, &NoiseGateParams::range, -40.0f, 1e-4f},
+        {"range register 0", 5, 0, &NoiseGateParams::range, -100.0f, 0.0f},
+        {"range below 1e-5", 5, 10, &NoiseGateParams::range, -100.0f, 0.0f},
+        {"range negative", 5, -21474836, &NoiseGateParams::range, -100.0f, 0.0f},
+        {"hysteresis of 0.5", 6, 1279174712, &NoiseGateParams::hysteresis, 0.5f, 1e-5f},
+        {"hysteresis of 0", 6, 1913946815, &NoiseGateParams::hysteresis, 0.0f, 1e-5f},
+        {"hysteresis above -1 dB is limited to 0", 6, 2147483647, &NoiseGateParams::hysteresis, 0.0f, 0.0f},
+        {"hysteresis below -8 dB is limited to 1", 6, 0, &NoiseGateParams::hysteresis, 1.0f, 0.0f},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FxFixture f (74);
+        f.mic.setRegister32 (1, c.index, c.q31);
+        f.attach();
+        EXPECT_NEAR (f.fx.noiseGate.get().*c.field, c.expected, c.tolerance);
+    }
+
+    // The whole block holds the same values as Q16.
+    FxFixture f (35);
+    std::vector<uint8_t> body (25, 0);
+    auto put = [&body] (uint8_t index, int32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            body[1 + 4 * (size_t)(index - 1) + (size_t)i] = (uint8_t)((uint32_t)v >> (8 * i));
+    };
+    put (2, 679);
+    put (5, 655);
+    put (6, 39037);
+    f.mic.setBlockBody (1, body);
+    f.attach();
+    const auto g = f.fx.noiseGate.get();
+    EXPECT_NEAR (g.attack, 10.0f, 0.1f);
+    EXPECT_NEAR (g.range, -40.0f, 0.02f);
+    EXPECT_NEAR (g.hysteresis, 0.5f, 1e-4f);
+}
+
+TEST (SonvarFx, LevorantCompressorRegisters)
+{
+    // The older compressor on a whole-block device: body = enabled, six Q16 numbers, flag.
+    // Expected registers worked out by hand: ratio as 1 - 1/ratio, attack as
+    // min(8 / (ms/1000 × 48000), 1), release as 7 / (s × 48000).
+    struct Case
+    {
+        const char* what;
+        std::function<void (CompressorParams&)> edit;
+        size_t slot; // 1..6: the Q16 numbers in order
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"threshold -10", [] (auto& c)
+         { c.levorantThreshold = -10; },
+         1, -655360},
+        {"ratio 4", [] (auto& c)
+         { c.levorantRatio = 4; },
+         2, 49152},
+        {"ratio 2", [] (auto& c)
+         { c.levorantRatio = 2; },
+         2, 32768},
+        {"attack 10 ms", [] (auto& c)
+         { c.levorantAttack = 10; },
+         3, 1092},
+        {"attack 1 ms", [] (auto& c)
+         { c.levorantAttack = 1; },
+         3, 10922},
+        {"attack 0.1 ms: the coefficient stops at 1", [] (auto& c)
+         { c.levorantAttack = 0.1f; },
+         3, 65536},
+        {"value 4 as it is", [] (auto& c)
+         { c.levorantValue4 = 0.5f; },
+         4, 32768},
+        {"release 0.1 s", [] (auto& c)
+         { c.levorantRelease = 0.1f; },
+         5, 95},
+        {"release 1 s", [] (auto& c)
+         { c.levorantRelease = 1; },
+         5, 9},
+        {"gain 6", [] (auto& c)
+         { c.levorantGain = 6; },
+         6, 393216},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FxFixture f (35);
+        f.attach();
+        ASSERT_EQ (f.fx.compressor.get().kind, 1);
+        f.mic.clearRequests();
+        auto record = f.fx.compressor.get();
+        // Values the device can hold, so that only the edited one is in question.
+        record.levorantRatio = 2;
+        record.levorantAttack = 10;
+        record.levorantRelease = 1;
+        c.edit (record);
+        f.fx.compressor.set (record);
+        EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-W0"}));
+        const auto body = f.mic.blockBody (0);
+        ASSERT_EQ (body.size(), 26u);
+        EXPECT_EQ (le32At (body, 1 + 4 * (c.slot - 1)), c.expected);
+    }
+
+    FxFixture f (35);
+    f.attach();
+    auto record = f.fx.compressor.get();
+    record.enabled = true;
+    record.levorantFlag = true;
+    record.levorantRatio = 2;
+    record.levorantAttack = 10;
+    record.levorantRelease = 1;
+    f.fx.compressor.set (record);
+    const auto body = f.mic.blockBody (0);
+    ASSERT_EQ (body.size(), 26u);
+    EXPECT_EQ (body[0], 1);
+    EXPECT_EQ (body[25], 1);
+}
+
+TEST (SonvarFx, LevorantRegistersReadBackAsTheyAre)
+{
+    // Read back divides by 65536 and undoes none of the write conversions.
+    FxFixture f (35);
+    std::vector<uint8_t> body (26, 0);
+    body[0] = 1;
+    const int32_t registers[] = {-655360, 49152, 1092, 32768, 95, 393216};
+    for (size_t slot = 0; slot < 6; ++slot)
+        for (int i = 0; i < 4; ++i)
+            body[1 + 4 * slot + (size_t)i] = (uint8_t)((uint32_t)registers[slot] >> (8 * i));
+    body[25] = 1;
+    f.mic.setBlockBody (0, body);
+    f.attach();
+
+    const auto c = f.fx.compressor.get();
+    EXPECT_EQ (c.kind, 1);
+    EXPECT_TRUE (c.enabled);
+    EXPECT_FLOAT_EQ (c.levorantThreshold, -10.0f);
+    EXPECT_FLOAT_EQ (c.levorantRatio, 0.75f);
+    EXPECT_FLOAT_EQ (c.levorantAttack, 1092.0f / 65536.0f);
+    EXPECT_FLOAT_EQ (c.levorantValue4, 0.5f);
+    EXPECT_FLOAT_EQ (c.levorantRelease, 95.0f / 65536.0f);
+    EXPECT_FLOAT_EQ (c.levorantGain, 6.0f);
+    EXPECT_TRUE (c.levorantFlag);
+}
+
+TEST (SonvarFx, BassEnhancerDriveInEveryLayout)
+{
+    // drive, amount table entry (table layout), byte
+    struct Case
+    {
+        float drive;
+        int32_t entry;
+        uint8_t byte;
+    };
+    const Case cases[] = {
+        {0.4f, 0, 1},
+        {50.2f, 260583680, 128},
+        {99.7f, 2073890816, 254},
+        {100.0f, 2147483647, 255},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.drive);
+        auto setDrive = [&c] (SonvarFx& fx)
+        {
+            auto b = fx.bassEnhancer.get();
+            b.drive = c.drive;
+            fx.bassEnhancer.set (b);
+        };
+
+        FxFixture table (74);
+        table.attach();
+        table.mic.clearRequests();
+        setDrive (table.fx);
+        EXPECT_EQ (table.mic.describedRequests(), (std::vector<std::string>{"fx-w3.1"}));
+        const auto sent = table.mic.registerBytes (3, 1);
+        ASSERT_GE (sent.size(), 5u);
+        EXPECT_EQ (le32At (sent, 0), c.entry);
+        EXPECT_EQ (sent[4], c.byte);
+
+        FxFixture singleByte (28, 0x0104);
+        singleByte.attach();
+        setDrive (singleByte.fx);
+        ASSERT_FALSE (singleByte.mic.registerBytes (3, 1).empty());
+        EXPECT_EQ (singleByte.mic.registerBytes (3, 1)[0], c.byte);
+        EXPECT_EQ (singleByte.mic.registerBytes (3, 1)[1], 0) << "no table entry";
+
+        FxFixture wholeBlock (35);
+        wholeBlock.attach();
+        setDrive (wholeBlock.fx);
+        ASSERT_GE (wholeBlock.mic.blockBody (3).size(), 2u);
+        EXPECT_EQ (wholeBlock.mic.blockBody (3)[1], c.byte);
+    }
+}
+
+TEST (SonvarFx, BassEnhancerDriveReadBack)
+{
+    // byte b gives b/255 × 100, taken from byte 6 of the reply in the table layout and from
+    // byte 2 in the single-byte layout.
+    const std::pair<uint8_t, float> cases[] = {{0, 0.0f}, {1, 100.0f / 255.0f}, {128, 12800.0f / 255.0f}, {255, 100.0f}};
+    for (const auto& [byte, drive] : cases)
+    {
+        SCOPED_TRACE ((int)byte);
+        FxFixture table (74);
+        table.mic.setRegister (3, 1, {0x11, 0x22, 0x33, 0x44, byte});
+        table.attach();
+        EXPECT_FLOAT_EQ (table.fx.bassEnhancer.get().drive, drive);
+
+        FxFixture singleByte (28, 0x0104);
+        singleByte.mic.setRegister (3, 1, {byte, 0x44});
+        singleByte.attach();
+        EXPECT_FLOAT_EQ (singleByte.fx.bassEnhancer.get().drive, drive);
+
+        FxFixture wholeBlock (35);
+        wholeBlock.mic.setBlockBody (3, {1, byte, 255, 9});
+        wholeBlock.attach();
+        EXPECT_FLOAT_EQ (wholeBlock.fx.bassEnhancer.get().drive, drive);
+        EXPECT_FLOAT_EQ (wholeBlock.fx.bassEnhancer.get().tune, 312.0f);
+        EXPECT_EQ (wholeBlock.fx.bassEnhancer.get().extra, 0.0f);
+    }
+}

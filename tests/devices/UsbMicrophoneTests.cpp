@@ -221,6 +221,38 @@ TEST (UsbMicrophones, BelvixDropsThePollThatMayPredateALocalMuteChange)
     EXPECT_EQ (parameterWords (b.mic), (Words{"r8"})) << "an applied poll is never echoed";
 }
 
+TEST (UsbMicrophones, WendroDropsThePollOrRefreshThatMayPredateALocalMuteChange)
+{
+    MicBench b (62);
+    ManualClock clock;
+    Wendro1 wendro (*b.bench.devices, false, 0, clock);
+    prepare (wendro);
+    wendro.commsTarget.set (b.mic.deviceId());
+
+    wendro.inputMute.set (true);
+    EXPECT_EQ (b.mic.parameter (8), 1);
+    b.mic.setParameter (8, 0); // the device reports an old value once
+
+    wendro.hiResTimerCallback();
+    testing_support::pumpMessages (20);
+    EXPECT_TRUE (wendro.inputMute.get()) << "first poll after the local change is dropped";
+
+    b.mic.clearRequests();
+    wendro.hiResTimerCallback();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !wendro.inputMute.get(); },
+                                                       2000));
+    EXPECT_EQ (parameterWords (b.mic), (Words{"r8"})) << "an applied poll is never echoed";
+
+    // A refresh applies its value at once, and drops it the same way.
+    wendro.inputMute.set (true);
+    b.mic.setParameter (8, 0);
+    wendro.deviceCommandRequested();
+    EXPECT_TRUE (wendro.inputMute.get()) << "first refresh after the local change is dropped";
+    wendro.deviceCommandRequested();
+    EXPECT_FALSE (wendro.inputMute.get());
+}
+
 TEST (UsbMicrophones, BelvixRefreshStopsAtTheFirstFailedRead)
 {
     MicBench b (74);

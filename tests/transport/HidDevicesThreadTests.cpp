@@ -58,18 +58,21 @@ TEST (HidRegistryThreads, AStuckWriteHoldsUpNeitherTheMessageThreadNorOtherDevic
         stuckWriteResult = devices.write (idOf ("S1"), 3, &request, 1, 60000); });
     ASSERT_TRUE (stuck->waitForBlockedWrites (1, 5000));
 
-    // The message thread's look-ups and scans, and another device's exchange, go on.
+    // The message thread's look-ups and scans, and another device's exchange, are over while
+    // the stuck write still hangs: a lock held across that write would make each of them wait
+    // until the write gave up, and it would no longer be hanging here.
     EXPECT_TRUE (devices.getDeviceInfo (idOf ("S1")).has_value());
     EXPECT_TRUE (devices.getDeviceInfo (idOf ("H1")).has_value());
+    EXPECT_EQ (stuck->writesHanging(), 1);
     devices.scan();
-    EXPECT_TRUE (finishesWithin (2000, [&]
-                                 {
-        const uint8_t request = 0x17;
-        uint8_t reply[255] = {};
-        EXPECT_TRUE (devices.write (idOf ("H1"), 3, &request, 1));
-        EXPECT_TRUE (devices.read (idOf ("H1"), reply, 2, 1000));
-        EXPECT_EQ (reply[0], 0x17);
-        EXPECT_EQ (reply[1], 0x99); }));
+    EXPECT_EQ (stuck->writesHanging(), 1);
+    const uint8_t request = 0x17;
+    uint8_t reply[255] = {};
+    EXPECT_TRUE (devices.write (idOf ("H1"), 3, &request, 1));
+    EXPECT_TRUE (devices.read (idOf ("H1"), reply, 2, 1000));
+    EXPECT_EQ (reply[0], 0x17);
+    EXPECT_EQ (reply[1], 0x99);
+    EXPECT_EQ (stuck->writesHanging(), 1);
 
     stuck->releaseBlockedWrites();
     writer.join();

@@ -207,6 +207,12 @@ bool VirtualHidDevice::waitForBlockedWrites (int count, int timeoutMs)
                                     { return blockedWrites >= count; });
 }
 
+int VirtualHidDevice::writesHanging() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return blockedWrites;
+}
+
 void VirtualHidDevice::releaseBlockedWrites()
 {
     releaseAll (false);

@@ -82,6 +82,9 @@ public:
     /** Waits until at least count writes hang in writeTimesOut; false after timeoutMs. */
     bool waitForBlockedWrites (int count, int timeoutMs);
 
+    /** Returns the number of writes hanging in writeTimesOut now. */
+    int writesHanging() const;
+
     /** Ends every hanging write now (they fail as timed out). */
     void releaseBlockedWrites();
 
