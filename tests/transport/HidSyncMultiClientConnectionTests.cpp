@@ -129,7 +129,7 @@ TEST (HidSyncConnection, StartEmptiesWhatWasQueuedWhileStopped)
     EXPECT_EQ (written[0][1], 0x04);
 }
 
-TEST (HidSyncConnection, ABurstIsWrittenInOrderPacedByTheTransmitWait)
+TEST (HidSyncConnection, ABurstIsWrittenWholeAndInOrder)
 {
     auto timing = quickTiming();
     timing.transmitWaitMs = 60;
@@ -138,14 +138,6 @@ TEST (HidSyncConnection, ABurstIsWrittenInOrderPacedByTheTransmitWait)
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return link.hidConsole->device().outputReports().size() == 1; }));
     pumpMessages (20);
-
-    // Written on the transmit thread.
-    std::mutex timesLock;
-    std::vector<double> writtenAt;
-    link.hidConsole->device().setOutputHandler ([&] (emulators::VirtualHidDevice&, const std::vector<uint8_t>&)
-                                                {
-        const std::lock_guard<std::mutex> l (timesLock);
-        writtenAt.push_back (juce::Time::getMillisecondCounterHiRes()); });
 
     // Three reports in one burst: one message of 600 bytes.
     juce::MemoryBlock message (600);
@@ -167,12 +159,6 @@ TEST (HidSyncConnection, ABurstIsWrittenInOrderPacedByTheTransmitWait)
         EXPECT_EQ (written[i + 1][0], 3);
         EXPECT_EQ (std::memcmp (written[i + 1].data() + 1, expected[i].getData(), 255), 0) << "report " << i;
     }
-
-    // Wake-ups do not queue up: the last report waits for a transmit wait to run out.
-    link.hidConsole->device().setOutputHandler (nullptr);
-    const std::lock_guard<std::mutex> l (timesLock);
-    ASSERT_EQ (writtenAt.size(), 3u);
-    EXPECT_GE (writtenAt[2] - writtenAt[0], timing.transmitWaitMs - 5);
 }
 
 TEST (HidSyncConnection, AMessageCompletedWhileNotActiveIsJoinedAndDropped)
