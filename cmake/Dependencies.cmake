@@ -22,6 +22,7 @@ corvane_require_pkg(SSH2 libssh2)
 corvane_require_pkg(CRYPTO libcrypto)
 corvane_require_pkg(FFMPEG libavformat libavcodec libavutil libswresample)
 corvane_require_pkg(EBUR128 libebur128)
+corvane_require_pkg(ALSA alsa)
 corvane_require_pkg(PUGIXML pugixml)
 
 find_library(LAME_LIBRARY mp3lame)

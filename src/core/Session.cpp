@@ -273,6 +273,14 @@ bool Session::isDeviceReady (BaseSessionInfo::UID key) const
     return true;
 }
 
+void Session::setCaptureVolumePlatform (CaptureVolume::Platform::Backend* backend)
+{
+    auto& chosen = backend != nullptr ? *backend : CaptureVolume::Platform::Backend::system();
+    for (auto& slot : slots)
+        for (auto& input : slot.audioInputs)
+            input->setBackend (chosen);
+}
+
 void Session::setConsoleEndpoint (const juce::String& host, int port)
 {
     consoleHost = host;

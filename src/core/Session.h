@@ -202,6 +202,9 @@ public:
     /** Replaces the computer's drives and drive matcher with others (not owned; nullptr for
         the computer's own), as tests do. */
     void setStoragePlatform (Usb::Platform::Backend* backend, DriveMatcher* matcher);
+    /** Replaces the computer's capture endpoints, which the audio inputs open, with others
+        (not owned; nullptr for the computer's own), as tests do. */
+    void setCaptureVolumePlatform (CaptureVolume::Platform::Backend* backend);
 
     /** Adds or removes the entry of a receiver's transmitter (index 0: class 19, 1: class
         20) as the receiver reports it; announced with transmitterAdded or transmitterRemoved. */

@@ -160,9 +160,9 @@ TEST_F (CommsInputFixture, ALevelSetWhileOpenReachesTheEndpointAtOnceAndItsRound
 
     input.timerCallback();
     EXPECT_EQ (input.levelDb.get(), 3.5f);   // the endpoint's step wins
-    EXPECT_EQ (endpoint->writes.size(), 2u); // written back once
+    EXPECT_EQ (endpoint->writes.size(), 1u); // its write-back is the level the endpoint has
     input.timerCallback();
-    EXPECT_EQ (endpoint->writes.size(), 2u);
+    EXPECT_EQ (endpoint->writes.size(), 1u);
 }
 
 TEST_F (CommsInputFixture, AChangeMadeElsewhereIsFollowedOnTheNextTick)

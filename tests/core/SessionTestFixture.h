@@ -5,6 +5,7 @@
 
 #include "core/Session.h"
 #include "devices/KnownFirmware.h"
+#include "emulators/audio/VirtualCaptureBackend.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
@@ -19,6 +20,8 @@
 struct SessionFixture : ::testing::Test
 {
     emulators::VirtualHidBackend backend;
+    /** The capture endpoints of the devices' USB audio, plugged by siblingOf (serial). */
+    emulators::VirtualCaptureBackend captureBackend;
     std::unique_ptr<HidDevices> hid;
     Property_Base<bool> suspended{false};
     std::unique_ptr<Session> session;
@@ -51,6 +54,7 @@ struct SessionFixture : ::testing::Test
         watches.clear();
         session.reset();
         session = std::make_unique<Session> (*hid, suspended, std::move (available), 1);
+        session->setCaptureVolumePlatform (&captureBackend);
         testing_support::pumpMessages(); // the first suspension step
         watches.emplace_back (session->deviceListChanged.connect ([this] (BaseSessionInfo::UID k)
                                                                   { listChanges.push_back (k); }));
@@ -59,6 +63,8 @@ struct SessionFixture : ::testing::Test
     }
 
     static juce::String pathOf (const juce::String& serial) { return "hid-" + serial; }
+    /** The USB interface beside a device's HID interface. */
+    static juce::String siblingOf (const juce::String& serial) { return "usb-" + serial + ":1.1"; }
 
     /** Plugs a device in without scanning; returns its registry id. */
     int plugOnly (uint16_t productId, const juce::String& serial, uint16_t release = 0x0100)
@@ -68,14 +74,14 @@ struct SessionFixture : ::testing::Test
         deviceSpec.productId = productId;
         deviceSpec.serialNumber = serial;
         deviceSpec.releaseNumber = release;
+        deviceSpec.siblingInterface = siblingOf (serial);
         auto device = backend.plug (deviceSpec);
         // Device objects built for the slot talk to their unit at once: answer every request
         // with an empty acceptance, so no exchange waits out its time-out.
         device->setOutputHandler ([] (emulators::VirtualHidDevice& d, const std::vector<uint8_t>& report)
                                   {
                                       if (report.size() > 1)
-                                          d.sendInputReport (report[0], {report[1], 0x41});
-                                  });
+                                          d.sendInputReport (report[0], {report[1], 0x41}); });
         return HidDevices::makeDeviceId (makerUsbVendorId, productId, serial);
     }
 

@@ -487,3 +487,46 @@ TEST_F (SessionFixture, ResetPutsConsoleAndChargingCaseMembersBack)
     EXPECT_TRUE (v.wireless.nestraId.get().isEmpty());
     EXPECT_EQ (v.wireless.storageState.get(), massStorageNone);
 }
+
+TEST_F (SessionFixture, ADeviceIsReadyOnceItsAudioInputsAreOpen)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t productId;
+        uint32_t deviceClass;
+        bool endpoint;
+        bool hardwareVolume;
+        bool ready;
+    };
+    const std::vector<Case> cases{
+        {"capture volume", 53, DeviceClass::marvenPlus, true, true, true},
+        {"no capture endpoint", 53, DeviceClass::marvenPlus, false, true, false},
+        {"no hardware volume", 53, DeviceClass::marvenPlus, true, false, false},
+        {"two-channel interface", 35, DeviceClass::rimbel, true, true, true},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto serial = "R" + juce::String (n++);
+        if (c.endpoint)
+            captureBackend.plug (siblingOf (serial))->hardwareVolume = c.hardwareVolume;
+        const UID key{plug (c.productId, serial), c.deviceClass};
+        ASSERT_GE (slotIndexOf (key), 0);
+
+        EXPECT_EQ (session->isDeviceReady (key), c.ready);
+        const auto& input = session->getDeviceState (key).audioInput;
+        EXPECT_EQ (input.volumeAvailable.get(), c.ready);
+        EXPECT_EQ (input.volumeMax.get(), c.ready ? 30.0f : 0.0f);
+        if (c.deviceClass == DeviceClass::rimbel)
+        {
+            EXPECT_TRUE (session->getDeviceState (key).audioInput2.volumeAvailable.get());
+        }
+
+        session->suspendDeviceId (key.id);
+        EXPECT_FALSE (session->isDeviceReady (key));
+        unplug (serial);
+        EXPECT_FALSE (session->isDeviceReady (key));
+    }
+}

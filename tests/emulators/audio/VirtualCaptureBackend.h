@@ -101,8 +101,14 @@ private:
         {
             if (getState() != CaptureVolume::Platform::State::open)
                 return false;
-            endpoint->writes.emplace_back (channel, dB);
             const auto level = endpoint->quantise (dB);
+            // Like the ALSA control, a level the endpoint already has is not written again.
+            const bool unchanged = slotOf (channel) == 0
+                                       ? std::all_of (endpoint->levels.begin(), endpoint->levels.end(), [level] (float l) { return l == level; })
+                                       : endpoint->levels[slotOf (channel)] == level;
+            if (unchanged)
+                return true;
+            endpoint->writes.emplace_back (channel, dB);
             if (slotOf (channel) == 0)
                 endpoint->levels.fill (level);
             else
