@@ -1,5 +1,6 @@
 #include "SessionTestFixture.h"
 
+#include "core/ApplicationFolders.h"
 #include "core/DeviceClasses.h"
 #include "devices/Dolvar.h"
 #include "devices/GalvoRx.h"
@@ -16,6 +17,7 @@
 #include "emulators/wireless/WirelessUnitEmulator.h"
 
 #include <functional>
+#include <optional>
 
 using UID = BaseSessionInfo::UID;
 
@@ -103,6 +105,50 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
         unit.reset();
         hid->scan();
         EXPECT_FALSE (slot.present.get());
+    }
+}
+
+TEST_F (SessionFixture, TheFactoryGivesEachReceiverItsArguments)
+{
+    struct Case
+    {
+        uint16_t productId;
+        uint32_t deviceClass;
+        std::optional<bool> timecodeOptional; ///< set for the objects built as VarnelRx
+    };
+    const Case cases[] = {
+        {42, DeviceClass::pellan2Rx, std::nullopt},
+        {88, DeviceClass::varnelRx, false},
+        {97, DeviceClass::pellan3Rx, true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.productId);
+        emulators::WirelessUnitSpec unitSpec;
+        unitSpec.productId = c.productId;
+        unitSpec.serialNumber = "RX" + juce::String (c.productId);
+        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec);
+        unit->setCommandReply (0x38, {0x38, 0x41, 1});
+        hid->scan();
+
+        auto* object = session->getDeviceState ({unit->deviceId(), c.deviceClass}).device.get();
+        ASSERT_NE (object, nullptr);
+
+        // Every receiver with presets keeps them in the application's data folder.
+        auto* presets = dynamic_cast<WirelessGainPresets*> (object);
+        ASSERT_NE (presets, nullptr);
+        EXPECT_EQ (presets->presetFile(), getApplicationDataFolder().getChildFile (gainPresetFileName (unitSpec.serialNumber)));
+
+        if (c.timecodeOptional.has_value())
+        {
+            auto* varnel = dynamic_cast<VarnelRx*> (object);
+            ASSERT_NE (varnel, nullptr);
+            EXPECT_EQ (varnel->isTimecodeOptional(), *c.timecodeOptional);
+        }
+
+        unit.reset();
+        hid->scan();
     }
 }
 

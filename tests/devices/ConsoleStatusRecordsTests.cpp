@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace sync_test;
 
 namespace
@@ -26,6 +29,42 @@ struct ConsoleStatusRecords : ::testing::Test
 
     MirroredConsole m{std::make_unique<emulators::ConsoleEmulator> (emulators::consoleShapedState())};
 };
+
+/** One member of a record: the console node and property it views, the value it reads
+    before the console says otherwise, a value the console then gives it, and its reading. */
+struct MemberCase
+{
+    SyncNodePath path;
+    const char* property;
+    juce::var initial;
+    juce::var fromConsole;
+    std::function<juce::var()> read;
+};
+
+template <typename T>
+std::function<juce::var()> readerOf (const SyncPropertyBase<T>& member)
+{
+    return [&member]
+    { return juce::var (member.get()); };
+}
+
+/** Checks that each member reads its initial value, then the value set on the console's own node. */
+void expectMembersFollowTheConsole (ConsoleStatusRecords& f, const std::vector<MemberCase>& cases)
+{
+    for (const auto& c : cases)
+        EXPECT_EQ (c.read(), c.initial) << c.property << " before the console changes it";
+
+    for (const auto& c : cases)
+    {
+        auto node = f.consoleNode (c.path);
+        ASSERT_TRUE (node.isValid()) << c.property;
+        node.setProperty (c.property, c.fromConsole, nullptr);
+    }
+    f.m.settle();
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.read(), c.fromConsole) << c.property << " after the console changed it";
+}
 } // namespace
 
 TEST_F (ConsoleStatusRecords, WithNoConsoleEveryMemberReadsItsDefault)
@@ -106,6 +145,132 @@ TEST_F (ConsoleStatusRecords, ARecordRequestChangesOnlyTheRequestProperty)
     EXPECT_EQ ((int)consoleNode ({"RECORDER"}).getProperty ("requestRecordState"), 2);
     EXPECT_EQ ((int)consoleNode ({"RECORDER"}).getProperty ("recordState"), 1);
     EXPECT_EQ (recorder.recordState.get(), 1) << "the state changes only when the console says so";
+}
+
+TEST_F (ConsoleStatusRecords, ShowPadRecorderDateAndUpdateReadTheirConsoleProperties)
+{
+    TdSyncTypes::CurrentShow show (m.client);
+    TdSyncTypes::PadRecorder pad (m.client);
+    TdSyncTypes::SystemDateTime dateTime (m.client);
+    TdSyncTypes::SystemUpdate update (m.client);
+
+    EXPECT_TRUE (show.currentShowName.get().isEmpty());
+    EXPECT_EQ (pad.padRecordSeconds.get(), 0.0f);
+    EXPECT_FALSE (dateTime.systemDateTime24h.get());
+    EXPECT_TRUE (update.updateVersion.get().isEmpty());
+    m.connectAndSync();
+
+    const SyncNodePath system{"SYSTEM"};
+    const auto flag = [&] (const char* property, const SyncPropertyBase<bool>& member)
+    { return MemberCase{system, property, false, true, readerOf (member)}; };
+    const auto number = [&] (const char* property, const SyncPropertyBase<int>& member, int value)
+    { return MemberCase{system, property, 0, value, readerOf (member)}; };
+
+    expectMembersFollowTheConsole (*this, {
+                                              {{"CURRENTSHOW"}, "currentShowName", "", "Morning Show", readerOf (show.currentShowName)},
+                                              {{"CURRENTSHOW"}, "currentShowIcon", 0, 7, readerOf (show.currentShowIcon)},
+                                              {{"CURRENTSHOW"}, "currentShowUUID", "", "5f0c-11", readerOf (show.currentShowUUID)},
+                                              {{"PADRECORDER"}, "padRecordState", 0, 2, readerOf (pad.padRecordState)},
+                                              {{"PADRECORDER"}, "padRecordIdx", 0, 5, readerOf (pad.padRecordIdx)},
+                                              {{"PADRECORDER"}, "padRecordSeconds", 0.0, 3.5, readerOf (pad.padRecordSeconds)},
+                                              flag ("systemDateTime24h", dateTime.systemDateTime24h),
+                                              number ("systemDateTimezone", dateTime.systemDateTimezone, -5),
+                                              flag ("systemDateTimeOnHome", dateTime.systemDateTimeOnHome),
+                                              flag ("systemDateTimeDaylightSavings", dateTime.systemDateTimeDaylightSavings),
+                                          });
+
+    expectMembersFollowTheConsole (*this, {
+                                              flag ("appUpdateAvailable", update.appUpdateAvailable),
+                                              flag ("osUpdateAvailable", update.osUpdateAvailable),
+                                              flag ("updateDownloaded", update.updateDownloaded),
+                                              number ("updateDownloadProgress", update.updateDownloadProgress, 40),
+                                              number ("updateInstalledProgress", update.updateInstalledProgress, 65),
+                                              flag ("downloadInitiateRequested", update.downloadInitiateRequested),
+                                              flag ("downloadCancelRequested", update.downloadCancelRequested),
+                                              flag ("updateCheckRequested", update.updateCheckRequested),
+                                              flag ("updateChecking", update.updateChecking),
+                                              flag ("updateNoInternet", update.updateNoInternet),
+                                              flag ("updateInitiateRequested", update.updateInitiateRequested),
+                                              flag ("updateComplete", update.updateComplete),
+                                              flag ("updateRebootRequested", update.updateRebootRequested),
+                                              flag ("updateResetDeviceRequested", update.updateResetDeviceRequested),
+                                              flag ("updateResetAppRequested", update.updateResetAppRequested),
+                                              flag ("updateResetAfterFWURequested", update.updateResetAfterFWURequested),
+                                              {system, "updateVersion", "", "2.4.1", readerOf (update.updateVersion)},
+                                              flag ("updateViaUSB", update.updateViaUSB),
+                                              flag ("powerOffRequest", update.powerOffRequest),
+                                              flag ("systemBetaMode", update.systemBetaMode),
+                                              flag ("disableAllHeadphoneOutputs", update.disableAllHeadphoneOutputs),
+                                              flag ("disableAllLineoutOutputs", update.disableAllLineoutOutputs),
+                                              flag ("disableAllPhysicalButtons", update.disableAllPhysicalButtons),
+                                          });
+}
+
+TEST_F (ConsoleStatusRecords, PageRequestsReachTheConsolesNodes)
+{
+    m.connectAndSync();
+    TdSyncTypes::CurrentShow show (m.client);
+    TdSyncTypes::PadRecorder pad (m.client);
+    TdSyncTypes::SystemDateTime dateTime (m.client);
+    TdSyncTypes::SystemUpdate update (m.client);
+
+    show.currentShowUUID.setAsync ("9a-22");
+    pad.padRecordIdx.setAsync (6);
+    dateTime.systemDateTimezone.setAsync (3);
+    dateTime.systemDateTime24h.setAsync (true);
+    update.updateCheckRequested.setAsync (true);
+    update.powerOffRequest.setAsync (true);
+    flush();
+
+    EXPECT_EQ (consoleNode ({"CURRENTSHOW"}).getProperty ("currentShowUUID"), juce::var ("9a-22"));
+    EXPECT_EQ ((int)consoleNode ({"PADRECORDER"}).getProperty ("padRecordIdx"), 6);
+    const auto system = consoleNode ({"SYSTEM"});
+    EXPECT_EQ ((int)system.getProperty ("systemDateTimezone"), 3);
+    EXPECT_TRUE ((bool)system.getProperty ("systemDateTime24h"));
+    EXPECT_TRUE ((bool)system.getProperty ("updateCheckRequested"));
+    EXPECT_TRUE ((bool)system.getProperty ("powerOffRequest"));
+    EXPECT_FALSE ((bool)system.getProperty ("updateChecking")) << "a request leaves the console's own states alone";
+    EXPECT_EQ ((int)system.getProperty ("systemChannelSelected"), 2);
+}
+
+TEST_F (ConsoleStatusRecords, PadRecorderEventsTravelEachTimeBothWays)
+{
+    m.connectAndSync();
+    TdSyncTypes::PadRecorder pad (m.client);
+    const auto consoleBytes = [this] (const char* property)
+    {
+        const auto* block = consoleNode ({"PADRECORDER"}).getProperty (property).getBinaryData();
+        return block != nullptr ? *block : juce::MemoryBlock();
+    };
+
+    // The same request twice is two events: each reaches the console as a new value.
+    pad.padRecordClear.setAsync (4);
+    flush();
+    const auto firstClear = consoleBytes ("padRecordClear");
+    EXPECT_EQ ((int)SyncSignal<int>::decode (juce::var (firstClear)).value, 4);
+    pad.padRecordClear.setAsync (4);
+    flush();
+    EXPECT_NE (consoleBytes ("padRecordClear"), firstClear);
+    EXPECT_EQ ((int)SyncSignal<int>::decode (juce::var (consoleBytes ("padRecordClear"))).value, 4);
+
+    pad.padRecordStateRequest.setAsync (1);
+    flush();
+    EXPECT_EQ ((int)SyncSignal<int>::decode (juce::var (consoleBytes ("padRecordStateRequest"))).value, 1);
+
+    // The console's "memory full" event reaches the record's listeners each time it fires.
+    struct Heard : SyncPropertyBase<bool>::Listener
+    {
+        void syncPropertyChanged (SyncPropertyBase<bool>& p) override { values.push_back (p.get()); }
+        std::vector<bool> values;
+    } heard;
+    pad.padRecordMemoryFull.addListener (&heard);
+    SyncSignal<bool> consoleSide (*m.console, {"PADRECORDER"}, "padRecordMemoryFull", false);
+    consoleSide.setNow (true);
+    consoleSide.setNow (true);
+    m.settle();
+    EXPECT_EQ (heard.values, (std::vector<bool>{true, true}));
+    EXPECT_TRUE (pad.padRecordMemoryFull.get());
+    pad.padRecordMemoryFull.removeListener (&heard);
 }
 
 TEST (ConsoleDeviceRecords, FreshRecordsHoldTheirInitialValues)

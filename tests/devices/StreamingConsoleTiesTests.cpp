@@ -128,10 +128,14 @@ TEST_F (StreamingConsoleTies, AConsoleChangeSetsTheModelOnceAndIsNotSentBack)
 TEST_F (StreamingConsoleTies, ModelChangesAreWrittenBack)
 {
     connect();
+    flush();
+    const auto sent = changesSent();
 
     device.presenterMode = true;
     EXPECT_FALSE ((bool)client.getRoot().getChildWithName ("SYSTEM").getProperty ("presenterMode")) << "written on a later turn of the loop";
     EXPECT_TRUE (consoleHas ({"SYSTEM"}, -1, "presenterMode", true));
+    flush();
+    EXPECT_EQ (changesSent(), sent + 1) << "one change, one message to the console";
 
     device.gainwiseMode = Gainwise (0);
     device.txPad = true;
@@ -219,13 +223,19 @@ TEST_F (StreamingConsoleTies, ReadinessCyclesKeepOneWriteBackAndRemakeTheBridges
 
     EXPECT_EQ (device.presenterMode.changed.num_slots(), 1u) << "a property never has more than one write-back";
 
+    flush();
+    const auto sent = changesSent();
+    device.presenterMode = true;
     device.channels[0].tone.depth = 30;
     auto c = device.channels[0].processing.compressor.get();
     c.threshold = -45.0f;
     device.channels[0].processing.compressor = c;
+    EXPECT_TRUE (consoleHas ({"SYSTEM"}, -1, "presenterMode", true));
     EXPECT_TRUE (consoleHas ({"CHANNEL"}, 0, "channelDepth", (double)0.3f));
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return std::abs ((double)consoleNode ({"CHANNEL"}, 0).getProperty ("compressorThreshold") - 0.25) < 1.0e-6; }));
+    flush();
+    EXPECT_EQ (changesSent(), sent + 3) << "each change is written once, not once per readiness cycle";
 }
 
 TEST_F (StreamingConsoleTies, ANewStateFromTheConsoleIsTakenWhole)
