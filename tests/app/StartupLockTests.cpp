@@ -1,7 +1,6 @@
 #include "emulators/LocalPeer.h"
 
-#include "PrivateDisplay.h"
-#include "TempDirectory.h"
+#include "ApplicationOnPrivateDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -36,29 +35,15 @@ bool holdLock (emulators::LocalPeer& holder, const juce::File& lockFile)
     return false;
 }
 
-class ApplicationStartLocks : public ::testing::Test
+class ApplicationStartLocks : public testing_support::ApplicationOnPrivateDisplay
 {
 protected:
     void SetUp() override
     {
-        if (!testing_support::PrivateDisplay::isAvailable() || !emulators::LocalPeer::isAvailable ("flock") || !emulators::LocalPeer::isAvailable ("xwininfo"))
-            GTEST_SKIP() << "needs Xvfb, xwininfo and flock";
-        ASSERT_TRUE (display.isReady()) << "Xvfb did not start";
+        if (!emulators::LocalPeer::isAvailable ("flock"))
+            GTEST_SKIP() << "needs flock";
+        ApplicationOnPrivateDisplay::SetUp();
     }
-
-    /** Starts the application with the test's own home, lock folder and display. */
-    bool startApplication (emulators::LocalPeer& app)
-    {
-        return app.start ({"env",
-                           "HOME=" + home.dir.getFullPathName(),
-                           "XDG_RUNTIME_DIR=" + runtime.dir.getFullPathName(),
-                           "DISPLAY=" + display.name,
-                           CORVANE_APP_PATH});
-    }
-
-    testing_support::PrivateDisplay display;
-    testing_support::TempDirectory home{"corvane-home"};
-    testing_support::TempDirectory runtime{"corvane-run"};
 };
 } // namespace
 
@@ -72,9 +57,9 @@ TEST_F (ApplicationStartLocks, RunningSiblingApplicationStopsStartWithTheErrorMe
     ASSERT_TRUE (startApplication (app));
 
     EXPECT_TRUE (app.waitForOutput ("Error: Ulbrek is running, please close it before running Corvane.", 30000)) << app.getOutput();
-    EXPECT_TRUE (display.waitForWindow ("Error", app)) << app.getOutput();
-    EXPECT_EQ (display.countWindows ("Corvane", app.getProcessId()), 0) << "nothing else is built";
-    EXPECT_FALSE (home.dir.getChildFile (".config/Velk/Corvane.settings").exists());
+    EXPECT_TRUE (display->waitForWindow ("Error", app)) << app.getOutput();
+    EXPECT_EQ (display->countWindows ("Corvane", app.getProcessId()), 0) << "nothing else is built";
+    EXPECT_FALSE (settingsFile().exists());
 
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
 }
@@ -83,7 +68,7 @@ TEST_F (ApplicationStartLocks, SecondCopyWaitsWithoutAWindowUntilTheFirstHasQuit
 {
     emulators::LocalPeer first;
     ASSERT_TRUE (startApplication (first));
-    ASSERT_TRUE (display.waitForWindow ("Corvane", first)) << first.getOutput();
+    ASSERT_TRUE (display->waitForWindow ("Corvane", first)) << first.getOutput();
     ASSERT_TRUE (isHeld (runtime.dir.getChildFile ("Corvane")));
 
     emulators::LocalPeer second;
@@ -93,11 +78,11 @@ TEST_F (ApplicationStartLocks, SecondCopyWaitsWithoutAWindowUntilTheFirstHasQuit
     {
         juce::Thread::sleep (50);
         ASSERT_TRUE (second.isRunning()) << second.getOutput();
-        ASSERT_EQ (display.countWindows ("Corvane", second.getProcessId()), 0) << "the second copy must wait without a window";
+        ASSERT_EQ (display->countWindows ("Corvane", second.getProcessId()), 0) << "the second copy must wait without a window";
     }
 
     EXPECT_EQ (first.interruptAndWait (20000), 0) << first.getOutput();
-    EXPECT_TRUE (display.waitForWindow ("Corvane", second)) << "the second copy starts once the first has quit\n"
+    EXPECT_TRUE (display->waitForWindow ("Corvane", second)) << "the second copy starts once the first has quit\n"
                                                             << second.getOutput();
     EXPECT_EQ (second.interruptAndWait (20000), 0) << second.getOutput();
 }
@@ -112,7 +97,7 @@ TEST_F (ApplicationStartLocks, AWaitingCopyEndsOnCtrlC)
     ASSERT_TRUE (app.waitForOutput ("Another copy of Corvane is running; waiting for it to quit.", 30000)) << app.getOutput();
     juce::Thread::sleep (200); // the log line comes just before the wait itself begins
 
-    EXPECT_EQ (display.countWindows ("Corvane", app.getProcessId()), 0);
+    EXPECT_EQ (display->countWindows ("Corvane", app.getProcessId()), 0);
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
-    EXPECT_FALSE (home.dir.getChildFile (".config/Velk/Corvane.settings").exists());
+    EXPECT_FALSE (settingsFile().exists());
 }
