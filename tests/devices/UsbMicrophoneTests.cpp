@@ -60,6 +60,26 @@ Words concat (Words a, const Words& b)
     a.insert (a.end(), b.begin(), b.end());
     return a;
 }
+/** A local mute change, then a device that reports the old value once: the first poll is
+    dropped, the next is applied and not echoed. */
+template <typename Device>
+void expectFirstPollAfterALocalMuteDropped (Device& device, emulators::UsbMicEmulator& mic)
+{
+    device.inputMute.set (true);
+    EXPECT_EQ (mic.parameter (8), 1);
+    mic.setParameter (8, 0);
+
+    device.hiResTimerCallback();
+    testing_support::pumpMessages (20);
+    EXPECT_TRUE (device.inputMute.get()) << "first poll after the local change is dropped";
+
+    mic.clearRequests();
+    device.hiResTimerCallback();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !device.inputMute.get(); },
+                                                       2000));
+    EXPECT_EQ (parameterWords (mic), (Words{"r8"})) << "an applied poll is never echoed";
+}
 } // namespace
 
 TEST (UsbMicrophones, AttachAndPollSequencesPerClass)
@@ -205,20 +225,7 @@ TEST (UsbMicrophones, BelvixDropsThePollThatMayPredateALocalMuteChange)
     prepare (belvix);
     belvix.commsTarget.set (b.mic.deviceId());
 
-    belvix.inputMute.set (true);
-    EXPECT_EQ (b.mic.parameter (8), 1);
-    b.mic.setParameter (8, 0); // the device reports an old value once
-
-    belvix.hiResTimerCallback();
-    testing_support::pumpMessages (20);
-    EXPECT_TRUE (belvix.inputMute.get()) << "first poll after the local change is dropped";
-
-    b.mic.clearRequests();
-    belvix.hiResTimerCallback();
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return !belvix.inputMute.get(); },
-                                                       2000));
-    EXPECT_EQ (parameterWords (b.mic), (Words{"r8"})) << "an applied poll is never echoed";
+    expectFirstPollAfterALocalMuteDropped (belvix, b.mic);
 }
 
 TEST (UsbMicrophones, WendroDropsThePollOrRefreshThatMayPredateALocalMuteChange)
@@ -229,20 +236,7 @@ TEST (UsbMicrophones, WendroDropsThePollOrRefreshThatMayPredateALocalMuteChange)
     prepare (wendro);
     wendro.commsTarget.set (b.mic.deviceId());
 
-    wendro.inputMute.set (true);
-    EXPECT_EQ (b.mic.parameter (8), 1);
-    b.mic.setParameter (8, 0); // the device reports an old value once
-
-    wendro.hiResTimerCallback();
-    testing_support::pumpMessages (20);
-    EXPECT_TRUE (wendro.inputMute.get()) << "first poll after the local change is dropped";
-
-    b.mic.clearRequests();
-    wendro.hiResTimerCallback();
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return !wendro.inputMute.get(); },
-                                                       2000));
-    EXPECT_EQ (parameterWords (b.mic), (Words{"r8"})) << "an applied poll is never echoed";
+    expectFirstPollAfterALocalMuteDropped (wendro, b.mic);
 
     // A refresh applies its value at once, and drops it the same way.
     wendro.inputMute.set (true);
