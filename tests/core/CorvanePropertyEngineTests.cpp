@@ -370,7 +370,9 @@ TEST_F (PropertyEngineFixture, TheStreamingConsoleLinksATreeSourceToTheRecordSer
         EXPECT_EQ (record.channels[(size_t)c.channel].depthSparklePunch.depth.get(), depth) << "channels link by their own index";
 
         if (c.sourceRecord >= 0)
+        {
             EXPECT_EQ (engine->sourceMicrophoneType.get(), c.treeSource % 13) << "the linked record's value arrives";
+        }
 
         engine->sourceMicrophoneType.set (c.microphoneType);
 

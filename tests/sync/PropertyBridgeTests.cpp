@@ -143,7 +143,7 @@ TEST (OSCPropertyBridge, MappedTextTakesTheLowestValueOfARepeatedText)
 TEST (OSCPropertyBridge, PlainTextIsAppliedUnchanged)
 {
     Bridged<juce::String> b ("Show 1");
-    for (const juce::String& text : { juce::String ("Show 2"), juce::String(), juce::String ("  spaced  "), juce::String (juce::CharPointer_UTF8 ("\xc3\xbcn\xc3\xafcode")) })
+    for (const juce::String& text : { juce::String ("Show 2"), juce::String(), juce::String ("  spaced  "), juce::String (juce::CharPointer_UTF8 ("\xc3\xbcn\xc3\xaf" "code")) })
     {
         b.bridge->setFromOther (text);
         EXPECT_EQ (b.property.get(), text);
