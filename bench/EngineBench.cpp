@@ -10,6 +10,7 @@
 #include "emulators/audio/TestAudioDeviceType.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "emulators/usb/VirtualUsbBackend.h"
+#include "transport/hid/SupportedModels.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/FirmwareDataOTA.h"
 
@@ -40,6 +41,9 @@ struct EngineBench
         settings.reset();
         watcher.reset();
         folder.deleteRecursively();
+        // Installing a known-firmware list narrows the process-wide supported models: give the
+        // benchmarks that run after this one every model back.
+        SupportedModels::reset();
     }
 
     /** The virtual computer: no HID or USB device, the test device type's outputs. */
