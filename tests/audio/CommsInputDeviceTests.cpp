@@ -31,12 +31,12 @@ struct CommsInputFixture : ::testing::Test
     /** Plugs a HID device and registers it; returns its id. */
     int plugDevice (const juce::String& serial)
     {
-        emulators::VirtualHidDeviceSpec spec;
-        spec.path = "hid-" + serial;
-        spec.productId = productId;
-        spec.serialNumber = serial;
-        spec.siblingInterface = siblingOf (serial);
-        hidBackend.plug (spec);
+        emulators::VirtualHidDeviceSpec unit;
+        unit.path = "hid-" + serial;
+        unit.productId = productId;
+        unit.serialNumber = serial;
+        unit.siblingInterface = siblingOf (serial);
+        hidBackend.plug (unit);
         if (hid == nullptr)
             hid = std::make_unique<HidDevices> (hidBackend);
         hid->stopTimer();
