@@ -74,7 +74,8 @@ ConsoleEmulator::~ConsoleEmulator()
 
 juce::File ConsoleEmulator::fixturesFolder()
 {
-    return juce::File (__FILE__).getSiblingFile ("fixtures");
+    // The build passes the folder in: with a compiler cache's base folder __FILE__ is relative.
+    return juce::File (CORVANE_EMULATOR_FIXTURES);
 }
 
 juce::ValueTree ConsoleEmulator::stateFromXml (const juce::XmlElement& xml)
