@@ -1,7 +1,6 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
-#include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
 #include <concepts>
@@ -82,16 +81,6 @@ struct SyncValueTraits<juce::String>
 {
     static juce::var toVar (const juce::String& v) { return v; }
     static juce::String fromVar (const juce::var& v) { return v.toString(); }
-};
-
-/** Colours travel as lower-case hexadecimal ARGB text without leading zeros (ffffffff is opaque white). */
-template <>
-struct SyncValueTraits<juce::Colour>
-{
-    static juce::var toVar (juce::Colour v) { return juce::String::toHexString (v.getARGB()); }
-
-    /** Non-hex characters are skipped and only the last eight digits count (getHexValue32's rule). */
-    static juce::Colour fromVar (const juce::var& v) { return juce::Colour (static_cast<juce::uint32> (v.toString().getHexValue32())); }
 };
 
 /** Enumerations are held as the enumerator's number. */

@@ -2,6 +2,7 @@
 
 #include "sync/ConsoleValueTypes.h"
 #include "sync/LevelWithAnchorT.h"
+#include "sync/SyncColourTraits.h"
 #include "sync/SyncProperty.h"
 #include "sync/SyncSignal.h"
 

@@ -1,4 +1,5 @@
 #include "SyncTestSupport.h"
+#include "sync/SyncColourTraits.h"
 #include "sync/ProcessingParameters.h"
 #include "sync/SyncTreeBridgeConverters.h"
 #include "sync/TdSyncEnums.h"
@@ -13,9 +14,9 @@ namespace
 {
 /** Counts the changed emissions of a model property and keeps their values. */
 template <typename T>
-struct ChangeCounter
+struct ChangedValues
 {
-    explicit ChangeCounter (Property_Base<T>& p)
+    explicit ChangedValues (Property_Base<T>& p)
         : connection (p.changed.connect ([this] (const T& v)
                                          { values.push_back (v); }))
     {
@@ -72,7 +73,7 @@ TEST_F (BridgeFixture, ABoolIsWrittenOnceWhenTheDeferredWriteRuns)
 TEST_F (BridgeFixture, ConstructionMovesNothingAndTheFirstSetFromOtherTakesTheTree)
 {
     Property_Base<int> gain (77);
-    ChangeCounter<int> changes (gain);
+    ChangedValues<int> changes (gain);
     const auto sent = m.changesSent();
 
     auto bridge = makeInputSourceBridge (gain, m.client, 0, "inputMicrophoneGain");
@@ -92,7 +93,7 @@ TEST_F (BridgeFixture, TreeChangesSetTheModelOnlyWhenTheConvertedValueDiffers)
     Property_Base<int> gain;
     auto bridge = makeInputSourceBridge (gain, m.client, 0, "inputMicrophoneGain");
     bridge->setFromOther (bridge->syncProperty.get());
-    ChangeCounter<int> changes (gain);
+    ChangedValues<int> changes (gain);
     const auto sent = m.changesSent();
 
     consoleSets ("INPUTSOURCE", 0, "inputMicrophoneGain", 30);

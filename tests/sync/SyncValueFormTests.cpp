@@ -1,6 +1,7 @@
 // Golden text forms of the values the console keeps as text. A different form of an equal
 // value would look like a change and be sent again, so these are pinned byte for byte.
 #include "SyncTestSupport.h"
+#include "sync/SyncColourTraits.h"
 #include "sync/LevelWithAnchorT.h"
 #include "sync/SyncProperty.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/ConsoleValueTypes.h"
+#include "sync/SyncColourTraits.h"
 #include "sync/SyncProperty.h"
 #include "sync/TdSyncEnums.h"
 
