@@ -17,11 +17,6 @@
 
 namespace
 {
-template <typename T>
-void link (Property_Base<T>& deviceField, Property_Base<T>& slotField, BindingLinks& links)
-{
-    linkProperty (deviceField, slotField, &links);
-}
 
 /** The links every USB microphone with a single processing block shares. */
 template <typename Microphone>
@@ -34,7 +29,7 @@ void bindMonoMicrophone (Session::DeviceSlot& slot, Microphone& mic, BindingLink
 
 bool bindRimbel (Session::DeviceSlot& slot, Rimbel& rimbel, BindingLinks& links)
 {
-    link (rimbel.channelMode, slot.rimbelChannelMode, links);
+    linkFields (rimbel.channelMode, slot.rimbelChannelMode, links);
     bindDirectMonitor (slot.directMonitor, slot.directMonitorLevel, rimbel.directMonitor, rimbel.directMonitorLevel, links);
     bindDirectMonitor (slot.directMonitor2, slot.directMonitorLevel2, rimbel.parameter5, rimbel.parameter6, links);
     bindProcessing (slot.processing, rimbel.processing1, links);
@@ -46,33 +41,33 @@ bool bindRimbel (Session::DeviceSlot& slot, Rimbel& rimbel, BindingLinks& links)
 
 bool bindTalvoGo2 (Session::DeviceSlot& slot, TalvoGo2& mic, BindingLinks& links)
 {
-    link (mic.pad, slot.usbMicFlags[0], links);
-    link (mic.hfBoost, slot.usbMicFlags[1], links);
-    link (mic.parameter5, slot.usbMicFlags[2], links);
+    linkFields (mic.pad, slot.usbMicFlags[0], links);
+    linkFields (mic.hfBoost, slot.usbMicFlags[1], links);
+    linkFields (mic.parameter5, slot.usbMicFlags[2], links);
     bindMonoMicrophone (slot, mic, links);
     return true;
 }
 
 bool bindWendroWithInputMute (Session::DeviceSlot& slot, WendroWithInputMute& mic, size_t muteSwitch, size_t parameter5Switch, BindingLinks& links)
 {
-    link (mic.inputMute, slot.usbMicFlags[muteSwitch], links);
-    link (mic.parameter5, slot.usbMicFlags[parameter5Switch], links);
+    linkFields (mic.inputMute, slot.usbMicFlags[muteSwitch], links);
+    linkFields (mic.parameter5, slot.usbMicFlags[parameter5Switch], links);
     bindMonoMicrophone (slot, mic, links);
     return true;
 }
 
 bool bindWendro2 (Session::DeviceSlot& slot, Wendro2& mic, BindingLinks& links)
 {
-    link (mic.parameter2, slot.usbMicFlags[3], links);
-    link (mic.parameter5, slot.usbMicFlags[4], links);
+    linkFields (mic.parameter2, slot.usbMicFlags[3], links);
+    linkFields (mic.parameter5, slot.usbMicFlags[4], links);
     bindMonoMicrophone (slot, mic, links);
     return true;
 }
 
 bool bindMarvenPlus (Session::DeviceSlot& slot, MarvenPlus& mic, BindingLinks& links)
 {
-    link (mic.parameter2, slot.usbMicFlags[9], links);
-    link (mic.parameter5, slot.usbMicFlags[10], links);
+    linkFields (mic.parameter2, slot.usbMicFlags[9], links);
+    linkFields (mic.parameter5, slot.usbMicFlags[10], links);
     // The page's "save to microphone" reaches the object through the slot's own forwarding.
     slot.saveToMicrophoneConnection = slot.saveToMicrophone.connect ([&mic]
                                                                      { mic.deviceCommandRequested(); });
@@ -82,8 +77,8 @@ bool bindMarvenPlus (Session::DeviceSlot& slot, MarvenPlus& mic, BindingLinks& l
 
 bool bindBelvixUsb (Session::DeviceSlot& slot, BelvixUsb& mic, BindingLinks& links)
 {
-    link (mic.parameter5, slot.usbMicFlags2[0], links);
-    link (mic.inputMute, slot.usbMicFlags2[1], links);
+    linkFields (mic.parameter5, slot.usbMicFlags2[0], links);
+    linkFields (mic.inputMute, slot.usbMicFlags2[1], links);
     bindProcessing (slot.processing, mic.processing, links);
     bindHighPassFilter (slot.highPass, mic.highPassFilter, links);
     bindDirectMonitor (slot.directMonitor, slot.directMonitorLevel, mic.directMonitor, mic.directMonitorLevel, links);
@@ -93,7 +88,7 @@ bool bindBelvixUsb (Session::DeviceSlot& slot, BelvixUsb& mic, BindingLinks& lin
 
 bool bindArvolaFifthGen (Session::DeviceSlot& slot, ArvolaFifthGen& mic, BindingLinks& links)
 {
-    link (mic.floatMode, slot.usbMicFlags2[2], links);
+    linkFields (mic.floatMode, slot.usbMicFlags2[2], links);
     bindProcessing (slot.processing, mic.processing, links);
     bindHighPassFilter (slot.highPass, mic.highPassFilter, links);
     linkToneProperties (mic.tone, slot.depthSparklePunch, links);
@@ -129,39 +124,39 @@ void unbindProcessing (MicProcessingParams& slotBlock)
 
 void bindDirectMonitor (Property_Base<bool>& slotOn, Property_Base<uint8_t>& slotLevel, Property_Base<bool>& deviceOn, Property_Base<uint8_t>& deviceLevel, BindingLinks& links)
 {
-    link (deviceOn, slotOn, links);
-    link (deviceLevel, slotLevel, links);
+    linkFields (deviceOn, slotOn, links);
+    linkFields (deviceLevel, slotLevel, links);
 }
 
 void bindHighPassFilter (Property_Base<HighPassFiltrable>& slotField, Property_Base<HighPassFiltrable>& deviceField, BindingLinks& links)
 {
-    link (deviceField, slotField, links);
+    linkFields (deviceField, slotField, links);
 }
 
 void bindAudioInput (AudioInputState& slotInput, CommsInputDevice& input, BindingLinks& links)
 {
-    link (input.levelDb, slotInput.volume, links);
-    link (input.minDb, slotInput.volumeMin, links);
-    link (input.maxDb, slotInput.volumeMax, links);
-    link (input.stepDb, slotInput.volumeStep, links);
-    link (input.available, slotInput.volumeAvailable, links);
+    linkFields (input.levelDb, slotInput.volume, links);
+    linkFields (input.minDb, slotInput.volumeMin, links);
+    linkFields (input.maxDb, slotInput.volumeMax, links);
+    linkFields (input.stepDb, slotInput.volumeStep, links);
+    linkFields (input.available, slotInput.volumeAvailable, links);
 }
 
 void linkToneProperties (DepthSparklePunchInfo& tone, DepthSparklePunchInfo& slotTone, BindingLinks& links)
 {
-    link (tone.depth, slotTone.depth, links);
-    link (tone.sparkle, slotTone.sparkle, links);
-    link (tone.punch, slotTone.punch, links);
-    link (tone.advanced, slotTone.advanced, links);
-    link (tone.enabled, slotTone.enabled, links);
+    linkFields (tone.depth, slotTone.depth, links);
+    linkFields (tone.sparkle, slotTone.sparkle, links);
+    linkFields (tone.punch, slotTone.punch, links);
+    linkFields (tone.advanced, slotTone.advanced, links);
+    linkFields (tone.enabled, slotTone.enabled, links);
 }
 
 void bindZantor (Session::DeviceSlot& slot, Zantor& switcher, BindingLinks& links)
 {
     auto& mirror = slot.zantor;
     ZantorInfo::linkAllWith (switcher, mirror.info, links);
-    link (switcher.device.deviceName, slot.name, links);
-    link (switcher.connected, mirror.connected, links);
+    linkFields (switcher.device.deviceName, slot.name, links);
+    linkFields (switcher.connected, mirror.connected, links);
 
     links.emplace_back (mirror.connectRequested.connect ([&switcher]
                                                          { switcher.connectRequested(); }));

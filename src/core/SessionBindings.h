@@ -20,6 +20,13 @@ class Zantor;
 /** The connections that one slot's bindings made. */
 using BindingLinks = std::vector<sigslot::scoped_connection>;
 
+/** Links a device field and its slot field both ways; the link goes into the slot's list. */
+template <typename T>
+void linkFields (Property_Base<T>& deviceField, Property_Base<T>& slotField, BindingLinks& links)
+{
+    linkProperty (deviceField, slotField, &links);
+}
+
 /** Binds the slot's device object by the slot's class; nothing for classes without links
     (or without an object). Returns true when the object was of the class's expected type. */
 bool bindDeviceToSlot (Session::DeviceSlot& slot, BindingLinks& links);

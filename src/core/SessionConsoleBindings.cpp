@@ -5,22 +5,17 @@
 
 namespace
 {
-template <typename T>
-void link (Property_Base<T>& deviceField, Property_Base<T>& slotField, BindingLinks& links)
-{
-    linkProperty (deviceField, slotField, &links);
-}
 
 /** Every member of a source but its USB host. */
 void bindSource (ConsoleInputState& slot, InputSourceRecord& source, BindingLinks& links)
 {
-    link (source.level, slot.mixLevel, links);
-    link (source.power, slot.power, links);
-    link (source.phaseFlip, slot.phaseFlip, links);
-    link (source.digitalGain, slot.digitalGain, links);
-    link (source.instrumentGain, slot.instrumentGain, links);
-    link (source.microphoneGain, slot.microphoneGain, links);
-    link (source.microphoneType, slot.microphoneType, links);
+    linkFields (source.level, slot.mixLevel, links);
+    linkFields (source.power, slot.power, links);
+    linkFields (source.phaseFlip, slot.phaseFlip, links);
+    linkFields (source.digitalGain, slot.digitalGain, links);
+    linkFields (source.instrumentGain, slot.instrumentGain, links);
+    linkFields (source.microphoneGain, slot.microphoneGain, links);
+    linkFields (source.microphoneType, slot.microphoneType, links);
 }
 
 void bindChannel (ConsoleChannelState& slot, ChannelProcessingRecord& channel, BindingLinks& links)
@@ -29,60 +24,60 @@ void bindChannel (ConsoleChannelState& slot, ChannelProcessingRecord& channel, B
     bindProcessing (slot.processing, channel.processing, links);
 
     auto& hp = channel.highPass;
-    link (hp.on, slot.hpfOn, links);
-    link (hp.lowerOn, slot.hpfLowerOn, links);
-    link (hp.higherOn, slot.hpfHigherOn, links);
-    link (hp.frequency, slot.hpfFrequency, links);
-    link (hp.slope, slot.hpfSlope, links);
+    linkFields (hp.on, slot.hpfOn, links);
+    linkFields (hp.lowerOn, slot.hpfLowerOn, links);
+    linkFields (hp.higherOn, slot.hpfHigherOn, links);
+    linkFields (hp.frequency, slot.hpfFrequency, links);
+    linkFields (hp.slope, slot.hpfSlope, links);
 
     auto& eq = channel.equaliser;
-    link (eq.on, slot.eqOn, links);
-    link (eq.lowOn, slot.eqLowOn, links);
-    link (eq.lowFrequency, slot.eqLowShelf, links);
-    link (eq.lowGain, slot.eqLowGain, links);
-    link (eq.lowQ, slot.eqLowQ, links);
-    link (eq.midOn, slot.eqMidOn, links);
-    link (eq.midFrequency, slot.eqMidBell, links);
-    link (eq.midGain, slot.eqMidGain, links);
-    link (eq.midQ, slot.eqMidQ, links);
-    link (eq.highOn, slot.eqHighOn, links);
-    link (eq.highFrequency, slot.eqHighBell, links);
-    link (eq.highGain, slot.eqHighGain, links);
-    link (eq.highQ, slot.eqHighQ, links);
+    linkFields (eq.on, slot.eqOn, links);
+    linkFields (eq.lowOn, slot.eqLowOn, links);
+    linkFields (eq.lowFrequency, slot.eqLowShelf, links);
+    linkFields (eq.lowGain, slot.eqLowGain, links);
+    linkFields (eq.lowQ, slot.eqLowQ, links);
+    linkFields (eq.midOn, slot.eqMidOn, links);
+    linkFields (eq.midFrequency, slot.eqMidBell, links);
+    linkFields (eq.midGain, slot.eqMidGain, links);
+    linkFields (eq.midQ, slot.eqMidQ, links);
+    linkFields (eq.highOn, slot.eqHighOn, links);
+    linkFields (eq.highFrequency, slot.eqHighBell, links);
+    linkFields (eq.highGain, slot.eqHighGain, links);
+    linkFields (eq.highQ, slot.eqHighQ, links);
 
     auto& de = channel.deesser;
-    link (de.on, slot.deesserOn, links);
-    link (de.threshold, slot.deesserThreshold, links);
-    link (de.ratio, slot.deesserRatio, links);
-    link (de.attack, slot.deesserAttack, links);
-    link (de.release, slot.deesserRelease, links);
-    link (de.gain, slot.deesserGain, links);
-    link (de.frequency, slot.deesserFrequency, links);
+    linkFields (de.on, slot.deesserOn, links);
+    linkFields (de.threshold, slot.deesserThreshold, links);
+    linkFields (de.ratio, slot.deesserRatio, links);
+    linkFields (de.attack, slot.deesserAttack, links);
+    linkFields (de.release, slot.deesserRelease, links);
+    linkFields (de.gain, slot.deesserGain, links);
+    linkFields (de.frequency, slot.deesserFrequency, links);
 
     auto& pan = channel.pan;
-    link (pan.on, slot.channelPanOn, links);
-    link (pan.pan, slot.channelPan, links);
-    link (pan.left, slot.channelPanL, links);
-    link (pan.right, slot.channelPanR, links);
+    linkFields (pan.on, slot.channelPanOn, links);
+    linkFields (pan.pan, slot.channelPan, links);
+    linkFields (pan.left, slot.channelPanL, links);
+    linkFields (pan.right, slot.channelPanR, links);
 }
 
 /** The slot keeps the band modes high, mid, low in that order. */
 void bindEqModes (std::array<Property_Base<TdSyncTypes::EqParam::EQParamMode>, 3>& slot, EqParamModes& modes, BindingLinks& links)
 {
-    link (modes.high, slot[0], links);
-    link (modes.mid, slot[1], links);
-    link (modes.low, slot[2], links);
+    linkFields (modes.high, slot[0], links);
+    linkFields (modes.mid, slot[1], links);
+    linkFields (modes.low, slot[2], links);
 }
 } // namespace
 
 void bindConsole (ConsoleState& slotConsole, SyncTreeDevice& console, BindingLinks& links)
 {
-    link (console.active, slotConsole.driveMode, links);
-    link (console.synced, slotConsole.connected, links);
-    link (console.transferMode, slotConsole.transferMode, links);
-    link (console.massStorageDrive, slotConsole.drivePath, links);
-    link (console.outputMultiMode, slotConsole.multitrackMode, links);
-    link (console.usbHostOnUsb2, slotConsole.usbHostOnUsb2, links);
+    linkFields (console.active, slotConsole.driveMode, links);
+    linkFields (console.synced, slotConsole.connected, links);
+    linkFields (console.transferMode, slotConsole.transferMode, links);
+    linkFields (console.massStorageDrive, slotConsole.drivePath, links);
+    linkFields (console.outputMultiMode, slotConsole.multitrackMode, links);
+    linkFields (console.usbHostOnUsb2, slotConsole.usbHostOnUsb2, links);
 }
 
 void bindHalvex (HalvexConsoleState& slotState, Halvex& console, BindingLinks& links)
@@ -90,8 +85,8 @@ void bindHalvex (HalvexConsoleState& slotState, Halvex& console, BindingLinks& l
     for (size_t i = 0; i < console.sources.size(); ++i)
         bindSource (slotState.inputs[i], console.sources[i], links);
 
-    link (console.hostedSource.digitalGain, slotState.extraInput.digitalGain, links);
-    link (console.hostedSource.usbHost, slotState.extraInput.usbHostOnUsb2, links);
+    linkFields (console.hostedSource.digitalGain, slotState.extraInput.digitalGain, links);
+    linkFields (console.hostedSource.usbHost, slotState.extraInput.usbHostOnUsb2, links);
 
     for (size_t i = 0; i < console.channels.size(); ++i)
         bindChannel (slotState.channels[i], console.channels[i], links);
@@ -102,12 +97,12 @@ void bindHalvex (HalvexConsoleState& slotState, Halvex& console, BindingLinks& l
 
 void bindQuelby (QuelbyConsoleState& slotState, Quelby& console, BindingLinks& links)
 {
-    link (console.presenterMode, slotState.presenterMode, links);
-    link (console.presenterSoftware, slotState.presenterSoftware, links);
-    link (console.emergencyMuteActive, slotState.emergencyMuteActive, links);
-    link (console.wirelessMicrophoneType, slotState.wirelessMicrophone, links);
-    link (console.gainwiseMode, slotState.gainwiseMode, links);
-    link (console.txPad, slotState.txPad, links);
+    linkFields (console.presenterMode, slotState.presenterMode, links);
+    linkFields (console.presenterSoftware, slotState.presenterSoftware, links);
+    linkFields (console.emergencyMuteActive, slotState.emergencyMuteActive, links);
+    linkFields (console.wirelessMicrophoneType, slotState.wirelessMicrophone, links);
+    linkFields (console.gainwiseMode, slotState.gainwiseMode, links);
+    linkFields (console.txPad, slotState.txPad, links);
 
     for (size_t i = 0; i < console.sources.size(); ++i)
         bindSource (slotState.inputs[i], console.sources[i], links);

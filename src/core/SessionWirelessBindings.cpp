@@ -23,11 +23,6 @@
 
 namespace
 {
-template <typename T>
-void link (Property_Base<T>& deviceField, Property_Base<T>& slotField, BindingLinks& links)
-{
-    linkProperty (deviceField, slotField, &links);
-}
 
 /** Device to slot only: the slot takes the value now and every later change. */
 template <typename T>
@@ -48,8 +43,8 @@ void connectRecordingFormatRule (WirelessState& state, BindingLinks& links)
 
 void linkGainwise (WirelessGainwise& part, WirelessState& w, BindingLinks& links)
 {
-    link (part.gainwiseMode, w.gainwiseMode, links);
-    link (part.gainwiseLevel, w.gainwiseLevel, links);
+    linkFields (part.gainwiseMode, w.gainwiseMode, links);
+    linkFields (part.gainwiseLevel, w.gainwiseLevel, links);
 }
 
 /** Runs bind on the object when it is a Model; false (nothing bound) otherwise. */
@@ -72,29 +67,29 @@ void bindWirelessCommon (Session::DeviceSlot& slot, WirelessDevice& unit, Bindin
 {
     auto& w = slot.wireless;
     follow (unit.batteryLevel, w.batteryLevel, links);
-    link (unit.deviceClock, w.deviceTime, links);
-    link (unit.deviceName, slot.name, links);
+    linkFields (unit.deviceClock, w.deviceTime, links);
+    linkFields (unit.deviceName, slot.name, links);
     if (mirrorPowerToggle)
-        link (unit.powerToggle, w.powerToggle, links);
+        linkFields (unit.powerToggle, w.powerToggle, links);
 }
 
 void bindWirelessReceiver (Session::DeviceSlot& slot, WirelessRxDevice& receiver, BindingLinks& links)
 {
     bindWirelessCommon (slot, receiver, links);
     auto& w = slot.wireless;
-    link (receiver.outputGainMode, w.outputGainMode, links);
-    link (receiver.coarseGain, w.coarseGain, links);
-    link (receiver.fineGain, w.fineGain, links);
-    link (receiver.presetGain, w.presetGain, links);
-    link (receiver.outputMode, w.mergedMode, links);
+    linkFields (receiver.outputGainMode, w.outputGainMode, links);
+    linkFields (receiver.coarseGain, w.coarseGain, links);
+    linkFields (receiver.fineGain, w.fineGain, links);
+    linkFields (receiver.presetGain, w.presetGain, links);
+    linkFields (receiver.outputMode, w.mergedMode, links);
 }
 
 void bindWirelessTransmitter (Session::DeviceSlot& slot, WirelessTxDevice& transmitter, BindingLinks& links)
 {
     bindWirelessCommon (slot, transmitter, links);
     auto& w = slot.wireless;
-    link (transmitter.recordingFormat, w.recordEnable, links);
-    link (transmitter.parameter7Setting, w.parameter7, links);
+    linkFields (transmitter.recordingFormat, w.recordEnable, links);
+    linkFields (transmitter.parameter7Setting, w.parameter7, links);
 }
 
 void applyRecordingFormatRule (WirelessState& state)
@@ -107,7 +102,7 @@ void applyRecordingFormatRule (WirelessState& state)
 void bindRecordingMode (WirelessState& state, WirelessRecMode& unit, BindingLinks& links)
 {
     connectRecordingFormatRule (state, links);
-    link (unit.recordingMode, state.recordingMode, links);
+    linkFields (unit.recordingMode, state.recordingMode, links);
 }
 
 bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links)
@@ -125,62 +120,62 @@ bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links)
         return bindModel<Pellan2Rx> (o, [&] (Pellan2Rx& d)
                                      {
                                          bindWirelessReceiver (slot, d, links);
-                                         link (d.buttonMode, w.buttonMode, links);
-                                         link (d.backlight, w.backLight, links);
-                                         link (d.safetyChannel, w.safetyChannel, links);
-                                         link (d.gainPresets, w.gainPresets, links); });
+                                         linkFields (d.buttonMode, w.buttonMode, links);
+                                         linkFields (d.backlight, w.backLight, links);
+                                         linkFields (d.safetyChannel, w.safetyChannel, links);
+                                         linkFields (d.gainPresets, w.gainPresets, links); });
 
     case DeviceClass::pellan2Tx:
         return bindModel<Pellan2Tx> (o, [&] (Pellan2Tx& d)
                                      {
                                          bindWirelessTransmitter (slot, d, links);
                                          bindRecordingMode (w, d, links);
-                                         link (d.buttonMode, w.buttonMode, links);
-                                         link (d.lavGain, w.lavGain, links);
-                                         link (d.ledsBrightness, w.ledBrightness, links); });
+                                         linkFields (d.buttonMode, w.buttonMode, links);
+                                         linkFields (d.lavGain, w.lavGain, links);
+                                         linkFields (d.ledsBrightness, w.ledBrightness, links); });
 
     case DeviceClass::ostrelRx:
         return bindModel<OstrelRx> (o, [&] (OstrelRx& d)
                                     {
                                         bindWirelessReceiver (slot, d, links);
                                         linkGainwise (d, w, links);
-                                        link (d.ledsBrightness, w.ledBrightness, links);
-                                        link (d.pairingState1, w.pairingState1, links);
-                                        link (d.pairingState2, w.pairingState2, links);
-                                        link (d.builtInMic, w.receiverMic, links);
-                                        link (d.twoSources, w.modeSelectable, links); });
+                                        linkFields (d.ledsBrightness, w.ledBrightness, links);
+                                        linkFields (d.pairingState1, w.pairingState1, links);
+                                        linkFields (d.pairingState2, w.pairingState2, links);
+                                        linkFields (d.builtInMic, w.receiverMic, links);
+                                        linkFields (d.twoSources, w.modeSelectable, links); });
 
     case DeviceClass::ostrelTx:
         return bindModel<OstrelTx> (o, [&] (OstrelTx& d)
                                     {
                                         bindWirelessTransmitter (slot, d, links);
                                         linkGainwise (d, w, links);
-                                        link (d.ledsBrightness, w.ledBrightness, links); });
+                                        linkFields (d.ledsBrightness, w.ledBrightness, links); });
 
     case DeviceClass::varnelRx:
     case DeviceClass::pellan3Rx:
         return bindModel<VarnelRx> (o, [&] (VarnelRx& d)
                                     {
                                         bindWirelessReceiver (slot, d, links);
-                                        link (d.pairingState1, w.pairingState1, links);
-                                        link (d.pairingState2, w.pairingState2, links);
-                                        link (d.backlight, w.backLight, links);
+                                        linkFields (d.pairingState1, w.pairingState1, links);
+                                        linkFields (d.pairingState2, w.pairingState2, links);
+                                        linkFields (d.backlight, w.backLight, links);
                                         linkGainwise (d, w, links);
-                                        link (d.nestraConnected, w.nestraPresent, links);
-                                        link (d.nestraSerial, w.nestraId, links);
-                                        link (d.buttonMode, w.buttonMode, links);
-                                        link (d.routing, w.routing, links);
-                                        link (d.headsetLevel, w.headsetVolume, links);
-                                        link (d.headphoneLevel, w.headphoneVolume, links);
-                                        link (d.timecodeEnabled, w.timecodeEnabled, links);
-                                        link (d.frameRate, w.frameRate, links);
-                                        link (d.timecodeRealTime, w.timecodeRealTime, links);
-                                        link (d.timecodeTicks, w.timecodeFrames, links);
-                                        link (d.timecodeOutputs, w.timecodeConfig, links);
-                                        link (d.muteButton, w.plugInDetect, links);
+                                        linkFields (d.nestraConnected, w.nestraPresent, links);
+                                        linkFields (d.nestraSerial, w.nestraId, links);
+                                        linkFields (d.buttonMode, w.buttonMode, links);
+                                        linkFields (d.routing, w.routing, links);
+                                        linkFields (d.headsetLevel, w.headsetVolume, links);
+                                        linkFields (d.headphoneLevel, w.headphoneVolume, links);
+                                        linkFields (d.timecodeEnabled, w.timecodeEnabled, links);
+                                        linkFields (d.frameRate, w.frameRate, links);
+                                        linkFields (d.timecodeRealTime, w.timecodeRealTime, links);
+                                        linkFields (d.timecodeTicks, w.timecodeFrames, links);
+                                        linkFields (d.timecodeOutputs, w.timecodeConfig, links);
+                                        linkFields (d.muteButton, w.plugInDetect, links);
                                         w.timecodeResetConnection = w.timecodeReset.connect ([&d]
                                                                                              { d.timecodeReset(); });
-                                        link (d.gainPresets, w.gainPresets, links);
+                                        linkFields (d.gainPresets, w.gainPresets, links);
                                         // The Pellan3 receiver leaves the slot's filter alone.
                                         if (deviceClass == DeviceClass::varnelRx)
                                             bindHighPassFilter (slot.highPass, d.highPassFilter, links); });
@@ -191,13 +186,13 @@ bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links)
                                     {
                                         bindWirelessTransmitter (slot, d, links);
                                         linkGainwise (d, w, links);
-                                        link (d.ledsBrightness, w.ledBrightness, links);
+                                        linkFields (d.ledsBrightness, w.ledBrightness, links);
                                         bindRecordingMode (w, d, links);
-                                        link (d.nestraConnected, w.nestraPresent, links);
-                                        link (d.nestraSerial, w.nestraId, links);
-                                        link (d.dropoutEnabled, w.dropoutEnabled, links);
-                                        link (d.buttonMode, w.buttonMode, links);
-                                        link (d.timeoutEnabled, w.timeoutEnabled, links);
+                                        linkFields (d.nestraConnected, w.nestraPresent, links);
+                                        linkFields (d.nestraSerial, w.nestraId, links);
+                                        linkFields (d.dropoutEnabled, w.dropoutEnabled, links);
+                                        linkFields (d.buttonMode, w.buttonMode, links);
+                                        linkFields (d.timeoutEnabled, w.timeoutEnabled, links);
                                         bindHighPassFilter (slot.highPass, d.highPassFilter, links); });
 
     case DeviceClass::dolvar:
@@ -205,23 +200,23 @@ bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links)
                                   {
                                       bindWirelessTransmitter (slot, d, links);
                                       linkGainwise (d, w, links);
-                                      link (d.ledsBrightness, w.ledBrightness, links);
+                                      linkFields (d.ledsBrightness, w.ledBrightness, links);
                                       bindRecordingMode (w, d, links);
-                                      link (d.dropoutEnabled, w.dropoutEnabled, links);
-                                      link (d.buttonMode, w.buttonMode, links);
-                                      link (d.timeoutEnabled, w.timeoutEnabled, links);
-                                      link (d.lockMute, w.lockMute, links);
+                                      linkFields (d.dropoutEnabled, w.dropoutEnabled, links);
+                                      linkFields (d.buttonMode, w.buttonMode, links);
+                                      linkFields (d.timeoutEnabled, w.timeoutEnabled, links);
+                                      linkFields (d.lockMute, w.lockMute, links);
                                       bindHighPassFilter (slot.highPass, d.highPassFilter, links); });
 
     case DeviceClass::lumeoRx:
         return bindModel<LumeoRx> (o, [&] (LumeoRx& d)
                                    {
                                        bindWirelessReceiver (slot, d, links);
-                                       link (d.pairingState1, w.pairingState1, links);
-                                       link (d.pairingState2, w.pairingState2, links);
-                                       link (d.ledsBrightness, w.ledBrightness, links);
-                                       link (d.routing, w.routing, links);
-                                       link (d.lumeoCoarseGain, w.coarseGain, links); });
+                                       linkFields (d.pairingState1, w.pairingState1, links);
+                                       linkFields (d.pairingState2, w.pairingState2, links);
+                                       linkFields (d.ledsBrightness, w.ledBrightness, links);
+                                       linkFields (d.routing, w.routing, links);
+                                       linkFields (d.lumeoCoarseGain, w.coarseGain, links); });
 
     case DeviceClass::lumeoTx:
         // Only its audio input is mirrored.
@@ -311,13 +306,13 @@ void bindTransmitterEntry (Session::DeviceSlot& slot, WirelessTxThruDevice& tran
     copyTransmitterToSlot (slot, transmitter);
 
     bindWirelessCommon (slot, transmitter, links, false);
-    link (transmitter.lavGain, w.lavGain, links);
-    link (transmitter.transmitterType, w.transmitterTypeId, links);
+    linkFields (transmitter.lavGain, w.lavGain, links);
+    linkFields (transmitter.transmitterType, w.transmitterTypeId, links);
     linkGainwise (transmitter, w, links);
-    link (transmitter.ledsBrightness, w.ledBrightness, links);
-    link (transmitter.timeoutEnabled, w.timeoutEnabled, links);
-    link (transmitter.lockMute, w.lockMute, links);
-    link (transmitter.noiseReduction, w.noiseReduction, links);
+    linkFields (transmitter.ledsBrightness, w.ledBrightness, links);
+    linkFields (transmitter.timeoutEnabled, w.timeoutEnabled, links);
+    linkFields (transmitter.lockMute, w.lockMute, links);
+    linkFields (transmitter.noiseReduction, w.noiseReduction, links);
     bindHighPassFilter (slot.highPass, transmitter.highPassFilter, links);
 
     // What the user edits here is applied to the receiver by the session; until then the

@@ -117,3 +117,10 @@ std::unique_ptr<SyncTreePropertyBridge<std::uint8_t, float>> makeChannelFloatBri
 
 /** Makes the bridge of CHANNEL[index] `id` (channelAdvancedProcessing, channelBypassProcessing), default false. */
 std::unique_ptr<SyncTreePropertyBridge<bool, bool>> makeChannelBoolBridge (Property_Base<bool>& property, SyncTree& tree, int index, const juce::Identifier& id);
+
+/** Pulls the tree's value into the model once, without writing it back. */
+template <typename Bridge>
+void pullFromTree (Bridge& bridge)
+{
+    bridge.setFromOther (bridge.syncProperty.get());
+}

@@ -38,10 +38,6 @@ const StoredVersion storedVersions[] = {
     {{110, 112}, {0, 0, 5}},       // Galvo
 };
 
-bool isOneOf (uint16_t id, std::initializer_list<uint16_t> ids)
-{
-    return std::find (ids.begin(), ids.end(), id) != ids.end();
-}
 } // namespace
 
 FirmwareVersion getEmbeddedFirmwareVersion (uint16_t deviceType)

@@ -10,10 +10,6 @@
 
 namespace
 {
-bool isOneOf (uint16_t id, std::initializer_list<uint16_t> ids)
-{
-    return std::find (ids.begin(), ids.end(), id) != ids.end();
-}
 
 bool isFourChannelConsole (uint16_t t)
 {

@@ -16,9 +16,9 @@ namespace
 {
 /** A Varnel receiver (or Pellan3 receiver with timecodeOptional) whose every parameter
     answers 0 unless set otherwise before attach(). */
-struct Receiver : ModelUnit<VarnelRx>
+struct VarnelReceiver : ModelUnit<VarnelRx>
 {
-    explicit Receiver (bool timecodeOptional = false)
+    explicit VarnelReceiver (bool timecodeOptional = false)
         : ModelUnit (timecodeOptional ? 97 : 88, 0x0300, sharedCameraTable(), timecodeOptional)
     {
         store ({0, 1, 3, 4, 5, 6, 7, 10, 19, 21, 24, 25, 32, 36, 37, 39});
@@ -140,14 +140,14 @@ TEST (VarnelReceiver, ButtonModeFromAndToParameters10And19)
     for (const auto& c : {Case{0, 1, WirelessDevice::buttonRecord}, Case{1, 1, WirelessDevice::buttonRecord},
                           Case{1, 0, WirelessDevice::buttonMarker}, Case{0, 0, WirelessDevice::buttonNone}})
     {
-        Receiver r;
+        VarnelReceiver r;
         r.unit->setParameter (10, {c.p10});
         r.unit->setParameter (19, {c.p19});
         r.attach();
         EXPECT_EQ (r.device->buttonMode.get(), c.mode) << (int)c.p10 << "," << (int)c.p19;
     }
 
-    Receiver r;
+    VarnelReceiver r;
     r.attachAndClear();
     r.device->buttonMode = WirelessDevice::buttonRecord;
     r.device->muteButton = true;
@@ -157,7 +157,7 @@ TEST (VarnelReceiver, ButtonModeFromAndToParameters10And19)
 
 TEST (VarnelReceiver, RoutingFollowsSafetyChannelAndOutputMode)
 {
-    Receiver r;
+    VarnelReceiver r;
     r.unit->setParameter (6, {1});
     r.attachAndClear();
     EXPECT_EQ (r.device->routing.get(), VarnelRx::routingMerged);
@@ -172,7 +172,7 @@ TEST (VarnelReceiver, RoutingFollowsSafetyChannelAndOutputMode)
 
 TEST (VarnelReceiver, ChoosingATimecodeRoutingAddsItsOutput)
 {
-    Receiver r;
+    VarnelReceiver r;
     r.unit->setParameter (39, {0x81});
     r.attachAndClear();
     ASSERT_EQ (r.device->timecodeOutputs.get(), 0x81);
@@ -187,7 +187,7 @@ TEST (VarnelReceiver, ChoosingATimecodeRoutingAddsItsOutput)
 
 TEST (VarnelReceiver, ChoosingTheSafetyChannelLeavesTheTimecodeOutputsAlone)
 {
-    Receiver r;
+    VarnelReceiver r;
     r.unit->setParameter (39, {0x81});
     r.attachAndClear();
 
@@ -200,7 +200,7 @@ TEST (VarnelReceiver, ChoosingTheSafetyChannelLeavesTheTimecodeOutputsAlone)
 
 TEST (VarnelReceiver, ARoutingOutOfRangeChangesNothing)
 {
-    Receiver r;
+    VarnelReceiver r;
     r.attachAndClear();
     r.device->routing = (VarnelRx::RoutingType)11;
     EXPECT_TRUE (r.unit->parameterWrites().empty());
@@ -211,7 +211,7 @@ TEST (VarnelReceiver, ARoutingOutOfRangeChangesNothing)
 
 TEST (VarnelReceiver, SwitchingTimecodeOffFallsBackToMerged)
 {
-    Receiver r;
+    VarnelReceiver r;
     r.unit->setParameter (6, {5});
     r.unit->setParameter (39, {0x84});
     r.attachAndClear();
@@ -226,7 +226,7 @@ TEST (VarnelReceiver, SwitchingTimecodeOffFallsBackToMerged)
 
 TEST (VarnelReceiver, SwitchingTimecodeOnWritesTheRecordAndTheEnableBit)
 {
-    Receiver r;
+    VarnelReceiver r;
     r.unit->setParameter (40, {0x02, 0x10, 0, 0, 0});
     r.attachAndClear();
     ASSERT_EQ (r.device->frameRate.get(), VarnelRx::fps25);
@@ -243,7 +243,7 @@ TEST (VarnelReceiver, TimecodeRecordBytes)
     EXPECT_EQ (encodeTimecodeRecord (VarnelRx::fps2997Drop, true, 96000), dropFrame);
     EXPECT_FALSE (encodeTimecodeRecord (6, false, 0).has_value());
 
-    Receiver r;
+    VarnelReceiver r;
     r.attachAndClear();
     r.device->frameRate = VarnelRx::fps2997Drop;
     r.device->timecodeRealTime = true;
@@ -263,7 +263,7 @@ TEST (VarnelReceiver, Pellan3WithoutTimecodeStillGetsItsOtherSettings)
 {
     for (const bool optional : {true, false})
     {
-        Receiver r (optional);
+        VarnelReceiver r (optional);
         r.unit->setParameter (10, {1});
         r.unit->setParameter (36, {1});
         r.unit->setParameter (37, {2});
@@ -290,7 +290,7 @@ TEST (VarnelReceiver, Pellan3WithoutTimecodeStillGetsItsOtherSettings)
 
 TEST (VarnelReceiver, UpdateReadsTheTimecodeRecordWithoutEchoingIt)
 {
-    Receiver r;
+    VarnelReceiver r;
     r.unit->setParameter (40, {0x8C, 0x00, 0x77, 0x01, 0x00});
     r.unit->setParameter (39, {0x81});
     r.attach();

@@ -51,9 +51,9 @@ WirelessRxDevice::TransmitterFactory scriptedRelays()
     { return std::make_unique<ScriptedRelay> (devices); };
 }
 
-struct Receiver : AttachedUnitOf<WirelessRxDevice>
+struct RelayingReceiver : AttachedUnitOf<WirelessRxDevice>
 {
-    explicit Receiver (uint16_t pid = 88, uint16_t release = 0x0300)
+    explicit RelayingReceiver (uint16_t pid = 88, uint16_t release = 0x0300)
         : AttachedUnitOf (pid, release, scriptedRelays())
     {
     }
@@ -71,7 +71,7 @@ struct Transmitter : AttachedUnitOf<WirelessTxDevice>
 
 TEST (WirelessReceiver, OutputModeWritesModeThenFlag)
 {
-    Receiver r;
+    RelayingReceiver r;
     r.attachQuietly();
     r.device->outputMode = 1;
     r.device->outputMode = 0;
@@ -80,7 +80,7 @@ TEST (WirelessReceiver, OutputModeWritesModeThenFlag)
 
 TEST (WirelessReceiver, PollReadsItsOwnPartAndCarriesItsTransmitters)
 {
-    Receiver r;
+    RelayingReceiver r;
     r.attachQuietly();
     r.unit->setParameter (5, {2, 4});
     r.unit->setParameter (6, {1});
@@ -102,7 +102,7 @@ TEST (WirelessReceiver, PollReadsItsOwnPartAndCarriesItsTransmitters)
 
 TEST (WirelessReceiver, AFailedOutputModeReadDeliversNothing)
 {
-    Receiver r;
+    RelayingReceiver r;
     r.attachQuietly();
     r.unit->setFault (6, Fault::notAccepted);
     EXPECT_FALSE (r.device->refreshFromDevice (false));
@@ -112,7 +112,7 @@ TEST (WirelessReceiver, AFailedOutputModeReadDeliversNothing)
 
 TEST (WirelessReceiver, APollAfterTheUsersOutputModeDoesNotOverwriteIt)
 {
-    Receiver r;
+    RelayingReceiver r;
     r.attachQuietly();
     r.unit->setParameter (6, {0});
     ASSERT_TRUE (r.device->refreshFromDevice (false)); // reads 0 ...
@@ -127,7 +127,7 @@ TEST (WirelessReceiver, APollAfterTheUsersOutputModeDoesNotOverwriteIt)
 
 TEST (WirelessReceiver, TransmittersOnlyPollsStatusAndNoOutputParameters)
 {
-    Receiver r (106);
+    RelayingReceiver r (106);
     r.device->transmittersOnly = true;
     r.attachQuietly();
     r.relay (0).lumeoAnswers = false;
@@ -162,7 +162,7 @@ TEST (WirelessReceiver, TransmittersFollowTheReceiversTargetAndReportLength)
 
 TEST (WirelessReceiver, ClockGoesToConnectedTransmittersWithoutBeingSent)
 {
-    Receiver r;
+    RelayingReceiver r;
     r.unit->setParameter (1, {100, 0, 0, 0});
     r.unit->setParameter (6, {0});
     r.attachQuietly();

@@ -1,3 +1,4 @@
+#include "OscTcpTestSupport.h"
 #include "transport/osc/Connection.h"
 #include "transport/osc/Logger.h"
 
@@ -8,27 +9,9 @@
 
 namespace
 {
-// A framework logger that keeps its lines.
-class LineSink : public juce::Logger
-{
-public:
-    explicit LineSink (juce::StringArray& target)
-        : lines (target)
-    {
-    }
-    void logMessage (const juce::String& line) override { lines.add (line); }
+using osc_test::LineSink;
 
-private:
-    juce::StringArray& lines;
-};
-
-juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::OSCArgument> args)
-{
-    juce::OSCMessage m{juce::OSCAddressPattern (address)};
-    for (auto& a : args)
-        m.addArgument (a);
-    return m;
-}
+using osc_test::messageWith;
 
 // 15:07:09.041 local time, as in the switcher's documentation of its log.
 const juce::Time sampleTime (2026, 2, 14, 15, 7, 9, 41, true);

@@ -1,3 +1,4 @@
+#include "OscTcpTestSupport.h"
 #include "transport/osc/PacketCodec.h"
 
 #include <gtest/gtest.h>
@@ -79,13 +80,7 @@ void expectSameArguments (const juce::OSCMessage& a, const juce::OSCMessage& b)
     }
 }
 
-juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::OSCArgument> args)
-{
-    juce::OSCMessage m{juce::OSCAddressPattern (address)};
-    for (auto& a : args)
-        m.addArgument (a);
-    return m;
-}
+using osc_test::messageWith;
 
 // ---------------------------------------------------------------------------------------
 // Golden bytes: one case per legal type tag, plus the padding boundaries.

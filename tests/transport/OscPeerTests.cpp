@@ -1,5 +1,6 @@
 // Our codec against an independent OSC implementation: liblo's oscdump and oscsend,
 // over plain UDP datagrams on 127.0.0.1 (liblo frames TCP differently from the switcher).
+#include "OscTcpTestSupport.h"
 #include "emulators/LocalPeer.h"
 #include "transport/osc/PacketCodec.h"
 
@@ -7,13 +8,7 @@
 
 namespace
 {
-juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::OSCArgument> args = {})
-{
-    juce::OSCMessage m{juce::OSCAddressPattern (address)};
-    for (auto& a : args)
-        m.addArgument (a);
-    return m;
-}
+using osc_test::messageWith;
 
 bool sendDatagram (juce::DatagramSocket& socket, int port, const juce::MemoryOutputStream& bytes)
 {

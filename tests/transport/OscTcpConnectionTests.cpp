@@ -10,18 +10,7 @@ using testing_support::runMessageLoopUntil;
 
 namespace
 {
-class LineSink : public juce::Logger
-{
-public:
-    explicit LineSink (juce::StringArray& target)
-        : lines (target)
-    {
-    }
-    void logMessage (const juce::String& line) override { lines.add (line); }
-
-private:
-    juce::StringArray& lines;
-};
+using osc_test::LineSink;
 
 // A connection to a raw-socket peer, with every signal recorded in order as text.
 struct OscTcpConnection : ::testing::Test

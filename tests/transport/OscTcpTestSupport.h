@@ -37,6 +37,20 @@ inline juce::OSCMessage messageWith (const char* address, std::initializer_list<
     return m;
 }
 
+/** A framework logger that keeps its lines. */
+class LineSink : public juce::Logger
+{
+public:
+    explicit LineSink (juce::StringArray& target)
+        : lines (target)
+    {
+    }
+    void logMessage (const juce::String& line) override { lines.add (line); }
+
+private:
+    juce::StringArray& lines;
+};
+
 /** Returns the bytes joined. */
 inline Bytes concat (std::initializer_list<Bytes> parts)
 {

@@ -28,7 +28,7 @@ struct VirtualTypefaceRegistry final : TypefaceRegistry
     }
 };
 
-struct RecordingAlert final : ErrorAlert
+struct RecordingTypefaceAlert final : ErrorAlert
 {
     juce::StringArray titles, messages;
     std::function<void()> onClosed;
@@ -105,7 +105,7 @@ TEST (TypefaceCheck, MissingTypefaceShowsTheErrorAndQuitsWhenClosed)
 {
     VirtualTypefaceRegistry registry;
     registry.installed = {"VELK Noto Sans CJK SC R", "VELK Noto Sans CJK SC B"};
-    RecordingAlert alert;
+    RecordingTypefaceAlert alert;
     int quits = 0;
 
     EXPECT_TRUE (stopIfTypefacesMissing (registry, {}, alert, "Corvane", [&]
@@ -123,7 +123,7 @@ TEST (TypefaceCheck, ApplicationsOwnFoldersAreAddedBeforeTheCheck)
     VirtualTypefaceRegistry registry;
     const juce::File bundled ("/opt/corvane/bin/fonts"), other ("/opt/corvane/share/corvane/fonts");
     registry.folders[bundled.getFullPathName()] = allFour;
-    RecordingAlert alert;
+    RecordingTypefaceAlert alert;
 
     EXPECT_FALSE (stopIfTypefacesMissing (registry, {other, bundled}, alert, "Corvane", [] {}));
     EXPECT_TRUE (alert.messages.isEmpty());

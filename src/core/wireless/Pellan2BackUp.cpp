@@ -10,8 +10,6 @@
 
 namespace
 {
-// The Ostrel transmitter has no storage of its own to back up.
-constexpr uint16_t transmitterWithoutStorage = 68;
 constexpr size_t copyBufferBytes = 256 * 1024;
 } // namespace
 

@@ -14,10 +14,7 @@ namespace
 {
 constexpr uint8_t bridgeParameter = 0x1D;
 constexpr uint8_t buttonReportKey = 0x1C;
-constexpr uint8_t accepted = 0x41;
 constexpr size_t bridgeReportBytes = 36;
-// The transmitter whose storage cannot be checked.
-constexpr uint16_t transmitterWithoutStorage = 68;
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -48,7 +45,7 @@ bool ButtonBridge::setEnabled (bool on)
     std::array<uint8_t, bridgeReportBytes> reply{};
     return hidTransact (9, bridgeParameter, request.data(), (uint16_t)request.size(), reply.data(), reply.size(), unitId,
                         hidDevices, true, switchTimeoutMs) == HidTransactionResult::success &&
-           reply[1] == accepted;
+           reply[1] == wirelessRequestAccepted;
 }
 
 bool ButtonBridge::poll (int windowMs)
@@ -66,7 +63,7 @@ bool ButtonBridge::poll (int windowMs)
             break;
         if (report[0] != buttonReportKey)
             continue;
-        if (report[1] == accepted)
+        if (report[1] == wirelessRequestAccepted)
         {
             const bool down = (report[2] >> bit) & 1;
             if (!down)

@@ -7,7 +7,6 @@
 namespace
 {
 constexpr uint8_t formatCommand = 0x4A;
-constexpr uint8_t accepted = 0x41;
 } // namespace
 
 Pellan2DiskFormatter::Pellan2DiskFormatter (HidDevices& devices, juce::TimeSliceThread& thread, Clock& c)
@@ -80,7 +79,7 @@ int Pellan2DiskFormatter::useTimeSlice()
         uint8_t reply[64] = {};
         const auto result = hidTransact (1, formatCommand, request, sizeof (request), reply, sizeof (reply),
                                          jobDeviceId.load(), hidDevices, true, limits.replyMs);
-        if (result == HidTransactionResult::success && reply[1] == accepted)
+        if (result == HidTransactionResult::success && reply[1] == wirelessRequestAccepted)
         {
             confirmedMs = nowMs();
             state = waitingForReturn;

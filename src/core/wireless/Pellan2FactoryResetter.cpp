@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr uint8_t accepted = 0x41;
 } // namespace
 
 Pellan2FactoryResetter::Pellan2FactoryResetter (HidDevices& devices, juce::TimeSliceThread& thread, Clock& c,
@@ -99,7 +98,7 @@ void Pellan2FactoryResetter::sendNextCommand()
     uint8_t reply[64] = {};
     const auto result = hidTransact (c.reportId, c.data[0], c.data.data(), c.length, reply, c.length,
                                      jobDeviceId.load(), hidDevices, c.expectsReply, limits.replyMs);
-    const bool sent = result == HidTransactionResult::success && (!c.expectsReply || reply[1] == accepted);
+    const bool sent = result == HidTransactionResult::success && (!c.expectsReply || reply[1] == wirelessRequestAccepted);
     if (!sent)
     {
         state = failed;

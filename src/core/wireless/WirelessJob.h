@@ -10,6 +10,12 @@
 #include <functional>
 #include <memory>
 
+/** The reply byte with which a unit accepts a maintenance request. */
+constexpr uint8_t wirelessRequestAccepted = 0x41;
+
+/** The transmitter (the Ostrel's) that has no storage of its own to check or back up. */
+constexpr uint16_t transmitterWithoutStorage = 68;
+
 /** What the wireless maintenance jobs share: one step per slice of the background thread,
     registration on start, and an end that is completed on the message thread. */
 class WirelessJob : public juce::TimeSliceClient

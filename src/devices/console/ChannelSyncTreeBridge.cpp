@@ -14,17 +14,11 @@ float clampedUnit (float v)
     return v < 1.0f ? v : 1.0f;
 }
 
-template <typename Bridge>
-void pull (Bridge& bridge)
-{
-    bridge.setFromOther (bridge.syncProperty.get());
-}
-
 void addSwitch (std::vector<std::unique_ptr<SyncTreePropertyBridge<bool, bool>>>& links, Property_Base<bool>& member,
                 const SyncProperty<bool>& view)
 {
     links.push_back (std::make_unique<SyncTreePropertyBridge<bool, bool>> (member, view));
-    pull (*links.back());
+    pullFromTree (*links.back());
 }
 
 template <typename Parameter>
@@ -33,7 +27,7 @@ void addValue (std::vector<std::unique_ptr<SyncTreePropertyBridge<float, float>>
 {
     links.push_back (std::make_unique<SyncTreePropertyBridge<float, float>> (member, parameter));
     SyncTreeBridgeConverters::useParameterCurve (*links.back(), parameter);
-    pull (*links.back());
+    pullFromTree (*links.back());
 }
 
 /** Sets the parameter to the stored form of a real value when the real value differs. */
@@ -134,22 +128,22 @@ void ChannelSyncTreeBridge::onActiveChanged (bool on)
 
     depthLink = makeChannelFloatBridge (tone.depth, tree, index, "channelDepth");
     SyncTreeBridgeConverters::usePercentScaling (*depthLink);
-    pull (*depthLink);
+    pullFromTree (*depthLink);
 
     sparkleLink = makeChannelFloatBridge (tone.sparkle, tree, index, "channelSparkle");
     SyncTreeBridgeConverters::usePercentScaling (*sparkleLink);
-    pull (*sparkleLink);
+    pullFromTree (*sparkleLink);
 
     punchLink = makeChannelFloatBridge (tone.punch, tree, index, "channelPunch");
     SyncTreeBridgeConverters::usePercentScaling (*punchLink);
-    pull (*punchLink);
+    pullFromTree (*punchLink);
 
     advancedLink = makeChannelBoolBridge (tone.advanced, tree, index, "channelAdvancedProcessing");
-    pull (*advancedLink);
+    pullFromTree (*advancedLink);
 
     enabledLink = makeChannelBoolBridge (tone.enabled, tree, index, "channelBypassProcessing");
     SyncTreeBridgeConverters::useInvertedBool (*enabledLink);
-    pull (*enabledLink);
+    pullFromTree (*enabledLink);
 
     const auto& hpf = effects.highPassFilter;
     highPassLinks = std::make_unique<LinkGroup>();

@@ -6,13 +6,6 @@ namespace
 {
 const SyncNodePath inputSourcePath{"INPUTSOURCE"};
 
-/** Pulls the tree's value into the model once, without writing it back. */
-template <typename Bridge>
-void pull (Bridge& bridge)
-{
-    bridge.setFromOther (bridge.syncProperty.get());
-}
-
 template <typename T, typename U>
 std::unique_ptr<SyncTreePropertyBridge<T, U>> makeInputLink (Property_Base<T>& property, SyncTree& tree, int index,
                                                              const juce::Identifier& id, U defaultValue)
@@ -54,7 +47,7 @@ void SourceSyncTreeBridgeBase::onActiveChanged (bool on)
         return;
 
     digitalGainLink = makeInputLink (record.digitalGain, tree, index, "inputDigitalGain", 0);
-    pull (*digitalGainLink);
+    pullFromTree (*digitalGainLink);
 }
 
 //==============================================================================
@@ -85,23 +78,23 @@ void SourceSyncTreeBridge::onActiveChanged (bool on)
 
     levelLink = std::make_unique<SyncTreePropertyBridge<float, TdSyncTypes::Mix::LevelWithAnchorT>> (record.level, levelProperty);
     SyncTreeBridgeConverters::useLevelKeepingAnchor (*levelLink, levelProperty);
-    pull (*levelLink);
+    pullFromTree (*levelLink);
 
     powerLink = makeInputLink (record.power, tree, index, "inputPower", 0);
-    pull (*powerLink);
+    pullFromTree (*powerLink);
 
     phaseFlipLink = makeInputLink (record.phaseFlip, tree, index, "inputPhaseFlip", false);
-    pull (*phaseFlipLink);
+    pullFromTree (*phaseFlipLink);
 
     instrumentGainLink = makeInputLink (record.instrumentGain, tree, index, "inputInstrumentGain", 0);
-    pull (*instrumentGainLink);
+    pullFromTree (*instrumentGainLink);
 
     microphoneGainLink = makeInputLink (record.microphoneGain, tree, index, "inputMicrophoneGain", 0);
-    pull (*microphoneGainLink);
+    pullFromTree (*microphoneGainLink);
 
     microphoneTypeLink = makeInputLink (record.microphoneType, tree, index, "inputMicrophoneType", InputComboType (0));
     SyncTreeBridgeConverters::useMicrophoneTypeClamp (*microphoneTypeLink);
-    pull (*microphoneTypeLink);
+    pullFromTree (*microphoneTypeLink);
 }
 
 //==============================================================================
@@ -125,5 +118,5 @@ void Usb2HostedSyncTreeBridge::onActiveChanged (bool on)
         return;
 
     usbHostLink = std::make_unique<SyncTreePropertyBridge<int, int>> (record.usbHost, tree, -1, SyncNodePath{"SYSTEM"}, "usbHostOnUsb2", 0);
-    pull (*usbHostLink);
+    pullFromTree (*usbHostLink);
 }

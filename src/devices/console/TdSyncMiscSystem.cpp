@@ -4,18 +4,18 @@ namespace TdSyncTypes
 {
 namespace
 {
-const SyncNodePath systemPath{"SYSTEM"};
+const SyncNodePath miscSystemPath{"SYSTEM"};
 }
 
 MiscSystem::MiscSystem (SyncTree& tree)
-    : transferModeType (tree, systemPath, "transferModeType", TransferModeType (0))
-    , disableAllPhysicalButtons (tree, systemPath, "disableAllPhysicalButtons", false)
-    , usb1Connected (tree, systemPath, "usb1Connected", false)
-    , systemRecButtonSetting (tree, systemPath, "systemRecButtonSetting", RecButtonMode (0))
-    , boardType (tree, systemPath, "boardType", TdBoardConfig::HostType (0))
-    , zeltraMode (tree, systemPath, "zeltraMode", false)
-    , presenterMode (tree, systemPath, "presenterMode", false)
-    , presenterSoftware (tree, systemPath, "presenterSoftware", PresenterSoftwareType (0))
+    : transferModeType (tree, miscSystemPath, "transferModeType", TransferModeType (0))
+    , disableAllPhysicalButtons (tree, miscSystemPath, "disableAllPhysicalButtons", false)
+    , usb1Connected (tree, miscSystemPath, "usb1Connected", false)
+    , systemRecButtonSetting (tree, miscSystemPath, "systemRecButtonSetting", RecButtonMode (0))
+    , boardType (tree, miscSystemPath, "boardType", TdBoardConfig::HostType (0))
+    , zeltraMode (tree, miscSystemPath, "zeltraMode", false)
+    , presenterMode (tree, miscSystemPath, "presenterMode", false)
+    , presenterSoftware (tree, miscSystemPath, "presenterSoftware", PresenterSoftwareType (0))
 {
 }
 } // namespace TdSyncTypes
