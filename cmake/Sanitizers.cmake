@@ -1,5 +1,10 @@
 # Sanitizer and fuzzer flags apply to every target of the tree, JUCE included, so that
-# instrumentation is consistent across library boundaries.
+# instrumentation is consistent across library boundaries. The AddressSanitizer tree may
+# also build the fuzz targets (CORVANE_FUZZ with clang): one tree then serves both runs.
+#
+# These trees are run, not debugged: -O1 (what the sanitizers' own guides advise) and line
+# tables only, which is all a sanitizer report needs, compile and link far faster than
+# full debug information at -O0.
 if(CORVANE_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
@@ -14,6 +19,13 @@ if(CORVANE_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "CORVANE_FUZZ needs clang: configure with CC=clang CXX=clang++")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    if(CORVANE_SANITIZE STREQUAL "thread")
+        message(FATAL_ERROR "CORVANE_FUZZ goes with the AddressSanitizer tree, not the ThreadSanitizer one")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(CORVANE_SANITIZE OR CORVANE_FUZZ)
+    add_compile_options(-O1 -g1)
 endif()

@@ -2,6 +2,12 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc)}"
 
+# The compiler cache keys on paths relative to the checkout, so a fresh clone anywhere on
+# the machine (CI's, a second work tree) reuses what an earlier build compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+
 # configure_and_build <dir> <targets (space separated, empty for all)> [cmake args...]
 configure_and_build() {
     local dir="$1" targets="$2"
