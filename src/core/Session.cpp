@@ -8,6 +8,7 @@
 #include "devices/HidRequests.h"
 #include "devices/KnownFirmware.h"
 #include "devices/WirelessTxThruDevice.h"
+#include "devices/console/SyncTreeDevice.h"
 #include "switcher/Zantor.h"
 #include "switcher/ZantorDevices.h"
 #include "sync/SyncMultiClient.h"
@@ -457,8 +458,12 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
         // next drive watch looks at every drive again and lets it claim its own.
         if (DeviceClass::isConsole (deviceClass))
         {
-            consoleDrives.clear();
-            padsDrives.clear();
+            forgetDriveLists();
+
+            // It claims a drive only while active: one switched on later does the same then.
+            if (auto* console = dynamic_cast<SyncTreeDevice*> (slot.device.get()))
+                slotBindings[(size_t)index].emplace_back (console->active.changed.connect ([this] (bool on)
+                                                                                           { if (on) forgetDriveLists(); }));
         }
     }
     else if (DeviceClass::isRelayedTransmitter (deviceClass))
@@ -536,10 +541,7 @@ void Session::resetSlot (DeviceSlot& slot)
     const auto deviceClass = slot.uid.deviceClass;
 
     if (DeviceClass::isConsole (deviceClass))
-    {
-        consoleDrives.clear();
-        padsDrives.clear();
-    }
+        forgetDriveLists();
 
     // Links first, so that nothing writes into the slot while the object goes.
     unbindSlot (slot, slotBindings[(size_t)index]);

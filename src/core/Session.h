@@ -252,6 +252,8 @@ private:
     void resetSlot (DeviceSlot& slot);
     void setAttachId (DeviceSlot& slot, int attachId);
     void removeSlotsWithId (int deviceId);
+    /** Makes the next drive watch look at every drive afresh, even when none changed. */
+    void forgetDriveLists();
 
     void onIgnoredIdsChanged (const std::vector<int>& ids);
     void onPausedChanged (bool isPaused);

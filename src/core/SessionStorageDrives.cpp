@@ -23,6 +23,12 @@ void Session::setStoragePlatform (Usb::Platform::Backend* backend, DriveMatcher*
     driveMatcher = matcher;
 }
 
+void Session::forgetDriveLists()
+{
+    consoleDrives.clear();
+    padsDrives.clear();
+}
+
 void Session::watchStorageDrives()
 {
     auto& backend = storageBackend != nullptr ? *storageBackend : Usb::Platform::Backend::system();
@@ -67,8 +73,7 @@ void Session::watchStorageDrives()
         if (!console->updateMassStorageDrive (unclaimed, padsArray, claimed))
         {
             // A drive could not be examined: look at everything afresh at the next tick.
-            consoleDrives.clear();
-            padsDrives.clear();
+            forgetDriveLists();
             return;
         }
         for (const auto& path : claimed)

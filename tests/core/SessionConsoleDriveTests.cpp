@@ -204,6 +204,25 @@ TEST_F (ConsoleInSession, AnInactiveConsoleClaimsNothing)
     EXPECT_EQ (driveKeys().size(), 1u);
 }
 
+TEST_F (ConsoleInSession, AConsoleSwitchedOnLaterClaimsItsDriveListedAlready)
+{
+    plugConsole();
+    const auto own = mount ("CONSOLE", {"Tandrel"});
+    matcher.serialOfDrive[own] = "HVX-EMU-0001";
+    session->watchStorageDrives();
+    ASSERT_EQ (driveKeys().size(), 1u); // inactive, the console leaves it to the list
+
+    session->getConsoleState (consoleKey).driveMode.set (true);
+    ASSERT_TRUE (consoleObject()->active.get());
+    listChanges.clear();
+    session->watchStorageDrives(); // the drives themselves did not change
+
+    EXPECT_EQ (consoleObject()->massStorageDrive.get(), own + "/Tandrel");
+    EXPECT_EQ (consoleObject()->transferMode.get(), TransferModeType (1));
+    EXPECT_TRUE (driveKeys().empty());
+    EXPECT_EQ (listChanges.size(), 1u); // the drive's own slot left the list
+}
+
 TEST_F (ConsoleInSession, ADriveThatCannotBeExaminedIsLookedAtAgainAtEveryTick)
 {
     plugConsole();

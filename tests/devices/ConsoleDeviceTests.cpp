@@ -1,7 +1,7 @@
 // The console device object end to end against emulated consoles behind the virtual HID
 // backend: attaching, the link coming up and the `synced` flag, every bridge pulling its
 // value, edits travelling both ways, replugging, two consoles on one client, the drive
-// claim and eject, and bad input from a console.
+// claim and eject, a link that cannot start, and bad input from a console.
 
 #include "MessageLoop.h"
 #include "devices/console/Halvex.h"
@@ -13,6 +13,9 @@
 #include "transport/hid/HidDevices.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
 
 using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
@@ -58,6 +61,29 @@ struct FakeDriveMatcher : DriveMatcher
     std::map<juce::String, juce::String> owners;
     juce::StringArray failOn;
     juce::StringArray asked;
+};
+
+/** Keeps every line logged while it is installed. */
+struct CapturedLog : juce::Logger
+{
+    CapturedLog() { juce::Logger::setCurrentLogger (this); }
+    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        lines.add (message);
+    }
+
+    bool contains (const juce::String& text)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return std::any_of (lines.begin(), lines.end(), [&] (const juce::String& line)
+                            { return line.contains (text); });
+    }
+
+    std::mutex lock;
+    juce::StringArray lines;
 };
 
 juce::ValueTree secondConsoleState()
@@ -202,6 +228,48 @@ TEST_F (ConsoleDevice, ActiveBeforeTheTargetStartsTheLinkOnceTheTargetIsKnown)
     halvex->commsTarget = first.hid->deviceId();
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return halvex->synced.get(); }));
+}
+
+TEST_F (ConsoleDevice, ALinkThatCannotStartLeavesTheConsoleInactiveUntilItIsSwitchedOnAgain)
+{
+    // The threads of the previous run get little time to end, and its transmit thread is
+    // held inside a write that hangs.
+    auto timing = quickTiming();
+    timing.previousRunEndWaitMs = 50;
+    Halvex console (client, devices, timing);
+    ASSERT_TRUE (bringUp (console, first.hid->deviceId()));
+    auto* link = dynamic_cast<HidSyncMultiClientConnection*> (console.getConnection().get());
+    ASSERT_NE (link, nullptr);
+
+    auto& device = first.hid->device();
+    auto faults = device.faults();
+    faults.writeTimesOut = true;
+    device.setFaults (faults);
+    console.channels[2].tone.depth = 55;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return device.writesHanging() > 0; }));
+
+    console.active = false;
+    {
+        CapturedLog log;
+        console.active = true;
+        EXPECT_TRUE (log.contains ("not active"));
+    }
+    EXPECT_FALSE (console.active.get()) << "without a link the console is not in use";
+    EXPECT_FALSE (link->isStarted());
+    EXPECT_FALSE (client.getActiveIndex().has_value());
+    pumpMessages (20);
+    EXPECT_FALSE (console.synced.get());
+
+    // Once the hanging write has ended, the next activation brings the link up.
+    device.setFaults ({});
+    device.releaseBlockedWrites();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !link->areThreadsRunning(); }));
+    console.active = true;
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return console.synced.get(); }));
+    EXPECT_TRUE (console.active.get());
 }
 
 TEST_F (ConsoleDevice, OnlyTheConsoleWhoseConnectionIsActiveIsSynced)

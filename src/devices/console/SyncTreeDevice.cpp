@@ -175,34 +175,39 @@ void SyncTreeDevice::onCommsTargetChanged (int id)
 
     // Coming back from a suspension or a firmware hold, the console may still be in use:
     // bring its link up again, or it would never be synced until `active` changed.
-    if (active.get())
-    {
-        setCommsActive (true);
+    if (active.get() && setCommsActive (true))
         client.activateConnection (connection);
-    }
 }
 
-void SyncTreeDevice::setCommsActive (bool on)
+bool SyncTreeDevice::setCommsActive (bool on)
 {
     auto* hid = hidConnection();
 
     if (on)
     {
-        if (hid != nullptr)
-            hid->start();
+        if (hid == nullptr || hid->start())
+            return true;
 
-        return;
+        // The threads of the previous run are still inside a read or a write: without a
+        // link the console is not in use. Switching it on again tries anew.
+        juce::Logger::writeToLog ("Console " + juce::String (commsTarget.get()) + ": the sync link could not be started; the console is not active");
+        active = false;
+        return false;
     }
 
     if (hid != nullptr)
         hid->stop();
 
     synced = false;
+    return true;
 }
 
 void SyncTreeDevice::onActiveChanged (bool on)
 {
-    setCommsActive (on);
+    // A link that failed to start has already switched `active` off again, and that change
+    // has detached everything.
+    if (!setCommsActive (on))
+        return;
 
     if (!on)
     {

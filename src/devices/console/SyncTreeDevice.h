@@ -84,8 +84,9 @@ public:
     /** Mirror of SYSTEM usbHostOnUsb2: product id of the device on the console's second USB port. */
     Property_Base<int> usbHostOnUsb2{0};
 
-    /** Starts (true) or stops (false) this object's connection; stopping clears `synced`. */
-    void setCommsActive (bool on);
+    /** Starts (true) or stops (false) this object's connection; stopping clears `synced`.
+        When the connection cannot be started, logs it, sets `active` false and returns false. */
+    bool setCommsActive (bool on);
 
     /** Looks for this console's drive among the recordings folders, then the pads folders,
         of the mounted drives; a match (only while `active`) is appended to claimed and sets
