@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+class HidBackend;
+
 /** The program's base application class: a JUCE application with an observable suspended
     state, an in-process restart and the named locks that keep one copy running and find
     the maker's other applications. */
@@ -32,6 +34,8 @@ public:
         /** Ends the application. */
         std::function<void()> quit = []
         { juce::JUCEApplicationBase::quit(); };
+        /** The HID interfaces the engine sees; nullptr: the computer's. */
+        HidBackend* hidBackend = nullptr;
     };
 
     ApplicationWithLifeCycleSupport();

@@ -2,12 +2,16 @@
 #include "emulators/hid/VirtualHidBackend.h"
 #include "transport/hid/HidDeviceLease.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/LinuxHidrawBackend.h"
 #include "transport/hid/SupportedModels.h"
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using emulators::VirtualHidBackend;
 using emulators::VirtualHidDeviceSpec;
+using emulators::VirtualHidFaults;
 
 namespace
 {
@@ -45,6 +49,38 @@ struct Registry
     {
         return HidDevices::makeDeviceId (makerUsbVendorId, productId, serial);
     }
+};
+
+/** Collects every line logged while it lives. */
+struct LogCapture final : juce::Logger
+{
+    LogCapture()
+        : previous (juce::Logger::getCurrentLogger())
+    {
+        juce::Logger::setCurrentLogger (this);
+    }
+    ~LogCapture() override { juce::Logger::setCurrentLogger (previous); }
+
+    void logMessage (const juce::String& message) override
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        lines.add (message);
+    }
+
+    /** Returns the logged lines that contain the text. */
+    juce::StringArray linesWith (const juce::String& text)
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        juce::StringArray found;
+        for (const auto& line : lines)
+            if (line.contains (text))
+                found.add (line);
+        return found;
+    }
+
+    juce::Logger* previous;
+    std::mutex lock;
+    juce::StringArray lines;
 };
 
 struct HidRegistry : ::testing::Test
@@ -477,4 +513,114 @@ TEST_F (HidRegistry, UnpluggingAnOpenDeviceClosesItsPort)
     EXPECT_FALSE (r.devices->isOpen (id));
     EXPECT_EQ (r.devices->readReport (id, buffer), 0);
     EXPECT_EQ (device->openConnections(), 0);
+}
+
+//==============================================================================
+// Interfaces this user may not open (their node belongs to root until the udev rule is in).
+
+namespace
+{
+/** A registry that records the names it reports as refused. */
+struct RefusingRegistry : HidRegistry
+{
+    LogCapture log;
+    std::vector<juce::String> refused;
+    sigslot::scoped_connection refusedConnection;
+
+    void start()
+    {
+        r.start();
+        refusedConnection = r.devices->deviceAccessDenied.connect ([this] (juce::String name)
+                                                                   { refused.push_back (name); });
+    }
+
+    void scan (int times)
+    {
+        for (int i = 0; i < times; ++i)
+            r.devices->timerCallback();
+    }
+};
+} // namespace
+
+TEST_F (RefusingRegistry, ARefusedDeviceIsReportedOnceByNameAndRegisteredOnceItMayBeOpened)
+{
+    auto device = r.backend.plug (console ("hid-a", "A1"));
+    device->setFaults ({.permissionDenied = true});
+    start();
+    const int reads = r.backend.propertyReads();
+
+    scan (HidDevices::accessDeniedScansBeforeReport * 3);
+    EXPECT_EQ (refused, (std::vector<juce::String>{"Halvex"})) << "once, not on every scan";
+    const auto logged = log.linesWith ("hid-a");
+    ASSERT_EQ (logged.size(), 1);
+    EXPECT_TRUE (logged[0].contains ("Halvex"));
+    EXPECT_TRUE (logged[0].contains (LinuxHidrawBackend::udevRuleFileName));
+    EXPECT_TRUE (r.devices->getDeviceIds().empty()) << "not registered";
+    EXPECT_TRUE (r.events.empty());
+    EXPECT_EQ (device->timesOpened(), 0);
+    EXPECT_EQ (r.backend.propertyReads(), reads) << "its usage page is not read again while it waits";
+
+    device->setFaults ({}); // the rule is in
+    scan (1);
+    const int id = r.idOf ("A1");
+    EXPECT_EQ (r.events, (std::vector<juce::String>{"+" + juce::String (id)}));
+    EXPECT_TRUE (HidDeviceLease (*r.devices, id).isOpen());
+    scan (HidDevices::accessDeniedScansBeforeReport);
+    EXPECT_EQ (refused.size(), 1u);
+    EXPECT_EQ (log.linesWith ("hid-a").size(), 1);
+}
+
+TEST_F (RefusingRegistry, AccessGrantedAMomentAfterPluggingInIsNotReported)
+{
+    start();
+    auto device = r.backend.plug (console ("hid-a", "A1"));
+    device->setFaults ({.permissionDenied = true});
+    scan (HidDevices::accessDeniedScansBeforeReport - 1); // udev has not applied the rule yet
+    device->setFaults ({});
+    scan (1);
+
+    EXPECT_TRUE (refused.empty());
+    EXPECT_TRUE (log.linesWith ("hid-a").isEmpty());
+    EXPECT_EQ (r.events, (std::vector<juce::String>{"+" + juce::String (r.idOf ("A1"))}));
+}
+
+TEST_F (RefusingRegistry, EveryPlugOfARefusedDeviceIsReportedAgain)
+{
+    VirtualHidFaults refusedFault;
+    refusedFault.permissionDenied = true;
+    r.backend.plug (console ("hid-a", "A1"))->setFaults (refusedFault);
+    r.backend.plug (console ("hid-r", "R1", 31))->setFaults (refusedFault);
+    start();
+    scan (HidDevices::accessDeniedScansBeforeReport);
+    EXPECT_EQ (refused, (std::vector<juce::String>{"Halvex", "Pellan II"}));
+
+    r.backend.unplug ("hid-a");
+    scan (1);
+    r.backend.plug (console ("hid-a2", "A1"))->setFaults (refusedFault); // the kernel names it anew
+    scan (HidDevices::accessDeniedScansBeforeReport * 2);
+    EXPECT_EQ (refused, (std::vector<juce::String>{"Halvex", "Pellan II", "Halvex"}));
+    EXPECT_TRUE (r.devices->getDeviceIds().empty());
+}
+
+TEST_F (RefusingRegistry, AnOpenRefusedAfterRegistrationIsLoggedOnceAndNotTakenForAFailure)
+{
+    auto device = r.backend.plug (console ("hid-a", "A1"));
+    start();
+    const int id = r.idOf ("A1");
+    device->setFaults ({.permissionDenied = true}); // another session took the seat
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE (HidDeviceLease (*r.devices, id).isOpen());
+    EXPECT_EQ (log.linesWith ("hid-a").size(), 1);
+    EXPECT_TRUE (r.devices->getDeviceInfo (id).has_value()) << "a registered device stays registered";
+
+    device->setFaults ({.openFails = true});
+    EXPECT_FALSE (HidDeviceLease (*r.devices, id).isOpen());
+    EXPECT_EQ (log.linesWith ("hid-a").size(), 1) << "an ordinary failure is no refusal";
+
+    device->setFaults ({});
+    EXPECT_TRUE (HidDeviceLease (*r.devices, id).isOpen());
+    device->setFaults ({.permissionDenied = true});
+    EXPECT_FALSE (HidDeviceLease (*r.devices, id).isOpen());
+    EXPECT_EQ (log.linesWith ("hid-a").size(), 2) << "refused again after it was allowed";
 }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -279,4 +281,63 @@ TEST (LinuxHidrawBackend, CarriesTheRegistryFromTheFixtureTreeToReportsOverASock
     EXPECT_EQ (buffer[0], 0x21) << "the unnumbered report arrives behind a 0 id, which read strips";
     EXPECT_TRUE (devices.write (receiver, 0, message.data(), 64));
     EXPECT_EQ (receiverPipe.receive().size(), 65u);
+}
+
+TEST (LinuxHidrawBackend, TellsARefusedNodeFromOtherFailures)
+{
+    HidrawSysfsFixture sysfs;
+    const auto name = sysfs.add (device (5, 48, "A1", descriptors::vendorNumbered()));
+
+    int nodeError = 0; // what the platform answers for /dev/hidraw5
+    std::vector<juce::String> checked;
+    LinuxHidrawBackend backend (
+        sysfs.root, juce::File ("/dev"), [&] (const juce::String&)
+        {
+            errno = nodeError;
+            return nodeError == 0 ? ::open ("/dev/null", O_RDWR | O_CLOEXEC) : -1; },
+        [&] (const juce::String& node)
+        {
+            checked.push_back (node);
+            return nodeError; });
+    backend.enumerateInterfaces();
+
+    struct Case
+    {
+        int error;
+        HidAccess expected;
+    };
+    for (const auto& c : {Case{0, HidAccess::allowed},
+                          Case{EACCES, HidAccess::permissionDenied},
+                          Case{EPERM, HidAccess::permissionDenied},
+                          Case{ENOENT, HidAccess::failed},
+                          Case{ENXIO, HidAccess::failed},
+                          Case{EIO, HidAccess::failed}})
+    {
+        nodeError = c.error;
+        EXPECT_EQ (backend.checkAccess (name), c.expected) << c.error;
+        HidAccess opened = HidAccess::failed;
+        const auto connection = backend.open (name, opened);
+        EXPECT_EQ (opened, c.expected) << c.error;
+        EXPECT_EQ (connection != nullptr, c.expected == HidAccess::allowed) << c.error;
+    }
+    EXPECT_EQ (checked.front(), "/dev/hidraw5") << "the node of the interface is asked";
+
+    HidAccess unknown = HidAccess::allowed;
+    EXPECT_EQ (backend.open ("0003:9999:9999.0001", unknown), nullptr);
+    EXPECT_EQ (unknown, HidAccess::failed);
+    EXPECT_EQ (backend.checkAccess ("0003:9999:9999.0001"), HidAccess::failed);
+}
+
+TEST (LinuxHidrawBackend, ChecksAccessToTheRealNodeWithoutOpeningIt)
+{
+    HidrawSysfsFixture sysfs;
+    const auto name = sysfs.add (device (0, 48, "A1", descriptors::vendorNumbered()));
+    const auto dev = sysfs.root.getChildFile ("dev");
+    dev.createDirectory();
+    LinuxHidrawBackend backend (sysfs.root, dev);
+    backend.enumerateInterfaces();
+
+    EXPECT_EQ (backend.checkAccess (name), HidAccess::failed) << "no node";
+    dev.getChildFile ("hidraw0").replaceWithText ("");
+    EXPECT_EQ (backend.checkAccess (name), HidAccess::allowed);
 }

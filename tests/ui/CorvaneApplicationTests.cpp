@@ -1,7 +1,11 @@
 #include "ui/shell/CorvaneApplication.h"
 
 #include "core/CorvaneSession.h"
+#include "emulators/hid/VirtualHidBackend.h"
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/LinuxHidrawBackend.h"
 
+#include "MessageLoop.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +65,7 @@ protected:
     std::string previousHome;
     RecordingAlert alert;
     int quits = 0;
+    emulators::VirtualHidBackend hid; // for the tests that give the engine their own devices
     std::unique_ptr<CorvaneApplication> app;
 };
 } // namespace
@@ -106,4 +111,29 @@ TEST_F (CorvaneApplicationTest, RunningSiblingStopsStartBeforeAnythingIsBuilt)
     EXPECT_EQ (app->getEngine(), nullptr);
     EXPECT_EQ (app->getMainWindow(), nullptr);
     EXPECT_FALSE (settingsFile().exists());
+}
+
+TEST_F (CorvaneApplicationTest, ADeviceThisUserMayNotOpenIsNamedOnceWithTheRuleToInstall)
+{
+    emulators::VirtualHidDeviceSpec halvex;
+    halvex.path = "hid-a";
+    halvex.productId = 48;
+    auto device = hid.plug (halvex);
+    device->setFaults ({.permissionDenied = true});
+    app->environment.hidBackend = &hid;
+
+    app->initialise ({});
+    ASSERT_NE (app->getEngine(), nullptr);
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                       { return !alert.messages.isEmpty(); }));
+    // Several more scans, which find it refused as well.
+    const int enumerations = hid.enumerations();
+    testing_support::runMessageLoopUntil ([&]
+                                          { return hid.enumerations() >= enumerations + 2 * HidDevices::accessDeniedScansBeforeReport; });
+
+    ASSERT_EQ (alert.messages.size(), 1);
+    EXPECT_TRUE (alert.messages[0].contains ("Halvex")) << alert.messages[0];
+    EXPECT_TRUE (alert.messages[0].contains (LinuxHidrawBackend::udevRuleFileName)) << alert.messages[0];
+    EXPECT_TRUE (app->getEngine()->getHidDevices().getDeviceIds().empty());
+    EXPECT_EQ (quits, 0) << "a warning, not a stop";
 }

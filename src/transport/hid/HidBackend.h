@@ -29,6 +29,14 @@ enum class HidIoResult
     failed     ///< the device went away or the platform reported an error
 };
 
+/** Whether this process may open an interface, as the platform answered. */
+enum class HidAccess
+{
+    allowed,
+    permissionDenied, ///< refused for this user (EACCES, EPERM): the node belongs to somebody else
+    failed            ///< the interface is gone, or any other error
+};
+
 /** One opened HID interface. Reads and writes may run at the same time on different
     threads (one reader, one writer); cancel() may be called from any thread. */
 class HidConnection
@@ -84,8 +92,12 @@ public:
         cannot be walked. On Linux it is the sysfs path of that USB interface. */
     virtual juce::String findSiblingInterface (const juce::String& path, int interfaceNumber) = 0;
 
-    /** Opens the interface for report I/O; nullptr when it cannot be opened. */
-    virtual std::unique_ptr<HidConnection> open (const juce::String& path) = 0;
+    /** Returns whether the interface could be opened for report I/O now, without opening it. */
+    virtual HidAccess checkAccess (const juce::String& path) = 0;
+
+    /** Opens the interface for report I/O; nullptr when it cannot be opened, `access` then
+        saying why (allowed when it was opened). */
+    virtual std::unique_ptr<HidConnection> open (const juce::String& path, HidAccess& access) = 0;
 
     /** Returns the process-wide backend of this platform (hidraw under /sys and /dev). */
     static HidBackend& system();

@@ -1,5 +1,6 @@
 #include "transport/hid/HidDevices.h"
 
+#include "transport/hid/LinuxHidrawBackend.h"
 #include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
@@ -94,7 +95,8 @@ void HidDevices::scan()
         uint16_t usagePage = 0xFFFF;
         if (registeredPaths.count (iface.path) == 0 && ignoredDuplicates.count (iface.path) == 0)
         {
-            usagePage = backend.readUsagePage (iface.path);
+            const auto refused = refusedInterfaces.find (iface.path);
+            usagePage = refused != refusedInterfaces.end() ? refused->second.usagePage : backend.readUsagePage (iface.path);
             if (!acceptsUsagePage (iface.productId, usagePage))
                 continue;
         }
@@ -112,6 +114,8 @@ void HidDevices::scan()
 
     for (auto it = ignoredDuplicates.begin(); it != ignoredDuplicates.end();)
         it = acceptedPaths.count (it->first) == 0 ? ignoredDuplicates.erase (it) : std::next (it);
+    for (auto it = refusedInterfaces.begin(); it != refusedInterfaces.end();)
+        it = acceptedPaths.count (it->first) == 0 ? refusedInterfaces.erase (it) : std::next (it);
 
     registeredPaths.clear(); // again: receivers of deviceRemoved may have called back
     for (const auto& [id, info] : devices)
@@ -131,9 +135,34 @@ void HidDevices::scan()
             ignoredDuplicates.erase (duplicate); // its twin left: it may take the id now
         }
 
-        addDevice (iface, usagePage != 0xFFFF ? usagePage : backend.readUsagePage (iface.path));
+        const auto page = usagePage != 0xFFFF ? usagePage : backend.readUsagePage (iface.path);
+        if (!mayOpen (iface, page))
+            continue;
+        addDevice (iface, page);
         registeredPaths.insert (iface.path);
     }
+}
+
+bool HidDevices::mayOpen (const HidInterfaceInfo& iface, uint16_t usagePage)
+{
+    // Only a refusal keeps an interface out: one that fails otherwise is registered as
+    // before, and its opening fails later where it is used.
+    if (backend.checkAccess (iface.path) != HidAccess::permissionDenied)
+    {
+        refusedInterfaces.erase (iface.path);
+        return true;
+    }
+
+    auto& refused = refusedInterfaces[iface.path];
+    refused.usagePage = usagePage;
+    if (refused.reported || ++refused.scans < accessDeniedScansBeforeReport)
+        return false;
+
+    refused.reported = true;
+    const auto name = SupportedModels::nameOf (iface.vendorId, iface.productId);
+    juce::Logger::writeToLog ("HID: no permission to open the " + name + " (" + iface.path + "); the udev rule " + LinuxHidrawBackend::udevRuleFileName + " gives the logged-in user access");
+    deviceAccessDenied (name);
+    return false;
 }
 
 void HidDevices::addDevice (const HidInterfaceInfo& iface, uint16_t usagePage)
@@ -175,7 +204,13 @@ void HidDevices::eraseAndAnnounce (int id)
     {
         const std::lock_guard<std::mutex> opening (openLock);
         const std::lock_guard<std::mutex> guard (mapLock);
-        wasRegistered = devices.erase (id) > 0;
+        const auto known = devices.find (id);
+        if (known != devices.end())
+        {
+            refusedOpensLogged.erase (known->second.path);
+            devices.erase (known);
+            wasRegistered = true;
+        }
         const auto it = openPorts.find (id);
         if (it != openPorts.end())
         {
@@ -240,7 +275,14 @@ bool HidDevices::openDevice (int id)
     // any other port of this device from being made meanwhile.
     auto port = std::make_shared<HidPort> (backend, info);
     if (!port->isOpen())
+    {
+        // Access can be taken away after registration (udev drops the seat user's access
+        // when another session takes the seat): say so once, not on every poll.
+        if (port->openAccess == HidAccess::permissionDenied && refusedOpensLogged.insert (info.path).second)
+            juce::Logger::writeToLog ("HID: no permission to open the " + info.name + " (" + info.path + ")");
         return false;
+    }
+    refusedOpensLogged.erase (info.path);
 
     std::shared_ptr<HidPort> unused;
     {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     static constexpr int readReportTimeoutMs = 2;
     /** Scan period. */
     static constexpr int scanIntervalMs = 250;
+    /** Scans in a row that must find a supported interface refused to this user before it
+        is reported: udev grants the seat's user access a moment after the node appears,
+        and listeners connect only after the constructor's scan. */
+    static constexpr int accessDeniedScansBeforeReport = 4;
 
     /** Scans once (before anybody listens) and starts the 250 ms scan timer. */
     explicit HidDevices (HidBackend& backend = HidBackend::system());
@@ -45,6 +50,11 @@ public:
     sigslot::signal<int> deviceAdded;
     /** A device left the registry (message thread, map lock released). */
     sigslot::signal<int> deviceRemoved;
+    /** A supported interface is present but this user may not open it, so it is not
+        registered; carries the model name. Emitted once per interface while it stays
+        plugged in; the interface is checked again on every scan and registered as soon as
+        it may be opened (message thread). */
+    sigslot::signal<juce::String> deviceAccessDenied;
 
     /** Held by request-and-reply transactions around their write and reply wait; never taken
         inside the registry. Take it before any call of the registry. */
@@ -64,7 +74,8 @@ public:
     std::optional<HidDeviceInfo> getDeviceInfo (int id) const;
 
     /** Opens the device, or counts one more opener of an open device. A device that cannot
-        be opened stays closed and nothing is counted. Returns whether an opener was counted. */
+        be opened stays closed and nothing is counted; one refused to this user is logged
+        once until it opens again. Returns whether an opener was counted. */
     bool openDevice (int id);
 
     /** Counts one opener less and closes the port when none is left. */
@@ -109,6 +120,7 @@ public:
 private:
     std::shared_ptr<HidPort> findOpenPort (int id) const;
     void addDevice (const HidInterfaceInfo& iface, uint16_t usagePage);
+    bool mayOpen (const HidInterfaceInfo& iface, uint16_t usagePage);
     void eraseAndAnnounce (int id);
 
     HidBackend& backend;
@@ -120,4 +132,18 @@ private:
     // Interfaces that share the id of a registered device on another path that is still
     // present: ignored while that holds, logged once. Message thread only.
     std::unordered_map<juce::String, int> ignoredDuplicates;
+
+    // Accepted interfaces this user may not open: left out of the registry and checked
+    // again on every scan. Message thread only.
+    struct RefusedInterface
+    {
+        uint16_t usagePage = 0xFFFF;
+        int scans = 0; // in a row
+        bool reported = false;
+    };
+    std::unordered_map<juce::String, RefusedInterface> refusedInterfaces;
+
+    // Paths of registered devices whose opening was refused (access taken away after they
+    // were registered) and logged; under openLock.
+    std::set<juce::String> refusedOpensLogged;
 };

@@ -6,7 +6,7 @@
 
 HidPort::HidPort (HidBackend& backend, const HidDeviceInfo& info)
 {
-    connection = backend.open (info.path);
+    connection = backend.open (info.path, openAccess);
     if (connection == nullptr)
         return;
 

@@ -43,6 +43,9 @@ public:
     /** Returns true when the interface was opened and has not been closed since. */
     bool isOpen() const { return connection != nullptr && !closed.load(); }
 
+    /** How opening the interface went: allowed when it was opened, else why not. */
+    HidAccess openAccess = HidAccess::failed;
+
     /** Output report length in bytes, report id included; 0 when unknown, so writes fail. */
     uint32_t outputReportLength = 0;
 

@@ -51,6 +51,13 @@ std::optional<juce::File> findAncestorWith (juce::File start, const juce::String
     return std::nullopt;
 }
 
+/** A refusal of the node's permissions (or of a security module) tells the user to act;
+    anything else is an ordinary failure. */
+HidAccess accessFromErrno (int error)
+{
+    return error == EACCES || error == EPERM ? HidAccess::permissionDenied : HidAccess::failed;
+}
+
 int hidrawNumber (const std::string& name)
 {
     return juce::String (name).fromFirstOccurrenceOf ("hidraw", false, false).getIntValue();
@@ -186,14 +193,19 @@ HidIoResult LinuxHidrawConnection::writeReport (const uint8_t* report, size_t le
 }
 
 //==============================================================================
-LinuxHidrawBackend::LinuxHidrawBackend (juce::File sysfs, juce::File dev, NodeOpener opener)
+LinuxHidrawBackend::LinuxHidrawBackend (juce::File sysfs, juce::File dev, NodeOpener opener, NodeAccessCheck checker)
     : sysfsRoot (juce::File (fs::weakly_canonical (sysfs.getFullPathName().toStdString()).string()))
     , devRoot (std::move (dev))
     , openNode (std::move (opener))
+    , checkNode (std::move (checker))
 {
     if (!openNode)
         openNode = [] (const juce::String& node)
         { return ::open (node.toRawUTF8(), O_RDWR | O_CLOEXEC); };
+    // Asked without opening: opening a hidraw node wakes the device and starts its input.
+    if (!checkNode)
+        checkNode = [] (const juce::String& node)
+        { return ::faccessat (AT_FDCWD, node.toRawUTF8(), R_OK | W_OK, AT_EACCESS) == 0 ? 0 : errno; };
 }
 
 std::vector<HidInterfaceInfo> LinuxHidrawBackend::enumerateInterfaces()
@@ -351,15 +363,30 @@ juce::String LinuxHidrawBackend::findSiblingInterface (const juce::String& path,
     return first;
 }
 
-std::unique_ptr<HidConnection> LinuxHidrawBackend::open (const juce::String& path)
+HidAccess LinuxHidrawBackend::checkAccess (const juce::String& path)
 {
+    const auto node = findNode (path);
+    if (!node)
+        return HidAccess::failed;
+    const int error = checkNode (devRoot.getChildFile (node->hidraw).getFullPathName());
+    return error == 0 ? HidAccess::allowed : accessFromErrno (error);
+}
+
+std::unique_ptr<HidConnection> LinuxHidrawBackend::open (const juce::String& path, HidAccess& access)
+{
+    access = HidAccess::failed;
     const auto node = findNode (path);
     if (!node)
         return nullptr;
 
+    errno = 0;
     const int fd = openNode (devRoot.getChildFile (node->hidraw).getFullPathName());
     if (fd < 0)
+    {
+        access = accessFromErrno (errno);
         return nullptr;
+    }
+    access = HidAccess::allowed;
 
     juce::MemoryBlock descriptor;
     node->hidDevice.getChildFile ("report_descriptor").loadFileAsData (descriptor);

@@ -43,21 +43,32 @@ private:
 class LinuxHidrawBackend final : public HidBackend
 {
 public:
-    /** Opens a device node for reading and writing; returns a descriptor or -1. */
+    /** Opens a device node for reading and writing; returns a descriptor, or -1 with errno set. */
     using NodeOpener = std::function<int (const juce::String& devicePath)>;
 
+    /** Returns 0 when this process may open a device node for reading and writing, else the
+        errno that says why not. */
+    using NodeAccessCheck = std::function<int (const juce::String& devicePath)>;
+
+    /** The udev rule, shipped with the application, that gives the user at the seat access
+        to the maker's hidraw and USB device nodes, which otherwise belong to root. */
+    static constexpr const char* udevRuleFileName = "70-velk-devices.rules";
+
     /** Uses the sysfs tree under sysfsRoot and the device nodes under devRoot; openNode
-        defaults to open(2) with O_RDWR | O_CLOEXEC. */
+        defaults to open(2) with O_RDWR | O_CLOEXEC, checkNode to faccessat(2) for reading
+        and writing with the effective ids. */
     explicit LinuxHidrawBackend (juce::File sysfsRoot = juce::File ("/sys"),
                                  juce::File devRoot = juce::File ("/dev"),
-                                 NodeOpener openNode = {});
+                                 NodeOpener openNode = {},
+                                 NodeAccessCheck checkNode = {});
 
     std::vector<HidInterfaceInfo> enumerateInterfaces() override;
     uint16_t readUsagePage (const juce::String& path) override;
     std::optional<juce::String> readSerialNumber (const juce::String& path) override;
     std::optional<uint16_t> readReleaseNumber (const juce::String& path) override;
     juce::String findSiblingInterface (const juce::String& path, int interfaceNumber) override;
-    std::unique_ptr<HidConnection> open (const juce::String& path) override;
+    HidAccess checkAccess (const juce::String& path) override;
+    std::unique_ptr<HidConnection> open (const juce::String& path, HidAccess& access) override;
 
 private:
     struct Node
@@ -72,6 +83,7 @@ private:
     const juce::File sysfsRoot;
     const juce::File devRoot;
     NodeOpener openNode;
+    NodeAccessCheck checkNode;
     struct ListedEntry
     {
         std::string linkTarget;

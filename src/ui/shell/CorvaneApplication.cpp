@@ -51,13 +51,19 @@ void CorvaneApplication::initialise (const juce::String&)
     // Installed before the engine's HID layer exists; read without a lock from then on.
     setKnownFirmwareList (makeDefaultKnownFirmwareList (*firmwareData));
 
-    engine = std::make_unique<CorvaneEngine> (*settings, *appUpdater, *firmwareData, suspendedState);
+    CorvaneEngine::Environment engineEnvironment;
+    engineEnvironment.hidBackend = environment.hidBackend;
+    engine = std::make_unique<CorvaneEngine> (*settings, *appUpdater, *firmwareData, suspendedState, engineEnvironment);
+    // A device this user may not open is named, with the way to allow it, instead of being
+    // left out without a word.
+    deviceAccessAlert = std::make_unique<DeviceAccessAlert> (engine->getHidDevices(), *environment.errorAlert);
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), *engine, *settings, restart);
 }
 
 void CorvaneApplication::shutdown()
 {
     mainWindow.reset();
+    deviceAccessAlert.reset();
     engine.reset();
     settings.reset();
     outputDeviceWatcher.reset();

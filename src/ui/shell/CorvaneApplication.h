@@ -3,6 +3,7 @@
 #include "core/ApplicationSettings.h"
 #include "core/ApplicationWithLifeCycleSupport.h"
 #include "core/CorvaneEngine.h"
+#include "core/DeviceAccessAlert.h"
 #include "core/OutputDeviceWatcher.h"
 #include "ui/shell/MainWindow.h"
 #include "update/CorvaneAppUpdater.h"
@@ -44,5 +45,6 @@ private:
     std::unique_ptr<OutputDeviceWatcher> outputDeviceWatcher;
     std::unique_ptr<ApplicationSettings> settings;
     std::unique_ptr<CorvaneEngine> engine;
+    std::unique_ptr<DeviceAccessAlert> deviceAccessAlert;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -401,11 +401,26 @@ juce::String VirtualHidBackend::findSiblingInterface (const juce::String& path, 
     return d != nullptr ? d->deviceSpec.siblingInterface : juce::String();
 }
 
-std::unique_ptr<HidConnection> VirtualHidBackend::open (const juce::String& path)
+HidAccess VirtualHidBackend::checkAccess (const juce::String& path)
 {
     const auto d = device (path);
+    if (d == nullptr)
+        return HidAccess::failed;
+    return d->faults().permissionDenied ? HidAccess::permissionDenied : HidAccess::allowed;
+}
+
+std::unique_ptr<HidConnection> VirtualHidBackend::open (const juce::String& path, HidAccess& access)
+{
+    const auto d = device (path);
+    access = HidAccess::failed;
     if (d == nullptr || d->faults().openFails)
         return nullptr;
+    if (d->faults().permissionDenied)
+    {
+        access = HidAccess::permissionDenied;
+        return nullptr;
+    }
+    access = HidAccess::allowed;
     return std::make_unique<VirtualHidConnection> (d);
 }
 } // namespace emulators

@@ -17,6 +17,7 @@ namespace emulators
 struct VirtualHidFaults
 {
     bool openFails = false;           ///< open() gives nullptr
+    bool permissionDenied = false;    ///< checkAccess() and open() refuse this user, as EACCES does
     bool writeTimesOut = false;       ///< writes hang until their time-out, a cancel or releaseBlockedWrites(), then fail
     bool serialUnreadable = false;    ///< readSerialNumber() gives nothing
     bool releaseUnreadable = false;   ///< readReleaseNumber() gives nothing
@@ -151,7 +152,8 @@ public:
     std::optional<juce::String> readSerialNumber (const juce::String& path) override;
     std::optional<uint16_t> readReleaseNumber (const juce::String& path) override;
     juce::String findSiblingInterface (const juce::String& path, int interfaceNumber) override;
-    std::unique_ptr<HidConnection> open (const juce::String& path) override;
+    HidAccess checkAccess (const juce::String& path) override;
+    std::unique_ptr<HidConnection> open (const juce::String& path, HidAccess& access) override;
 
 private:
     mutable std::mutex lock;
