@@ -2,6 +2,10 @@
 #include "transport/osc/TcpConnection.h"
 
 #include <benchmark/benchmark.h>
+#include <lo/lo.h>
+
+#include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -26,17 +30,90 @@ juce::OSCMessage messageWith (const char* address, std::initializer_list<juce::O
     return m;
 }
 
-// What the remote control sends and receives most: names, gains, transforms, meters.
+// What the remote control sends and receives most: levels, transforms, names, meters.
 std::vector<juce::OSCMessage> typicalSwitcherMessages()
 {
     return {
-        messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1")}),
-        messageWith ("/audio/mixer/3/gain", {juce::OSCArgument (-12.25f)}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (-12.25f)}),
         messageWith ("/scene/2/layer/1/transform", {juce::OSCArgument (0.1f), juce::OSCArgument (0.2f), juce::OSCArgument (1.0f), juce::OSCArgument (1.0f)}),
-        messageWith ("/show/load", {juce::OSCArgument ("Studio")}),
+        messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1")}),
         messageWith ("/meters/reply", {juce::OSCArgument (juce::MemoryBlock (64, true))}),
+        messageWith ("/audioSource/3/enable", {juce::OSCArgument (1)}),
+        messageWith ("/show/load", {juce::OSCArgument ("Studio")}),
     };
 }
+
+// Time per message rather than per pass over the list.
+void reportPerMessage (benchmark::State& state, size_t messagesPerPass)
+{
+    state.SetItemsProcessed (state.iterations() * (int64_t)messagesPerPass);
+    state.counters["per_message"] = benchmark::Counter ((double)messagesPerPass, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The same messages as liblo's own messages, for measuring our codec against liblo's.
+struct LibloMessage
+{
+    std::string path;
+    lo_message message = nullptr;
+};
+
+class LibloMessages
+{
+public:
+    explicit LibloMessages (const std::vector<juce::OSCMessage>& messages)
+    {
+        for (auto& m : messages)
+        {
+            auto* lo = lo_message_new();
+            for (auto& arg : m)
+            {
+                switch (arg.getType())
+                {
+                case 'i':
+                    lo_message_add_int32 (lo, arg.getInt32());
+                    break;
+                case 'f':
+                    lo_message_add_float (lo, arg.getFloat32());
+                    break;
+                case 's':
+                    lo_message_add_string (lo, arg.getString().toRawUTF8());
+                    break;
+                case 'b':
+                {
+                    auto* blob = lo_blob_new ((int32_t)arg.getBlob().getSize(), arg.getBlob().getData());
+                    lo_message_add_blob (lo, blob);
+                    lo_blob_free (blob);
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            list.push_back ({m.getAddressPattern().toString().toStdString(), lo});
+        }
+    }
+
+    ~LibloMessages()
+    {
+        for (auto& m : list)
+            lo_message_free (m.message);
+    }
+
+    std::vector<LibloMessage> list;
+};
+
+std::vector<juce::MemoryBlock> encodedTypicalMessages()
+{
+    std::vector<juce::MemoryBlock> packets;
+    for (auto& m : typicalSwitcherMessages())
+    {
+        juce::MemoryOutputStream out;
+        Osc::writeMessage (m, out);
+        packets.push_back (out.getMemoryBlock());
+    }
+    return packets;
+}
+
 // The switcher's end of a loopback connection: accepts one client and echoes frames.
 class EchoPeer
 {
@@ -102,25 +179,119 @@ static void BM_OscEncodeTypicalMessages (benchmark::State& state)
             benchmark::DoNotOptimize (Osc::writeMessage (m, out));
         }
     }
-    state.SetItemsProcessed (state.iterations() * (int64_t)messages.size());
+    reportPerMessage (state, messages.size());
 }
 BENCHMARK (BM_OscEncodeTypicalMessages);
 
+// liblo serialising the same messages, built beforehand like ours, into a reused buffer.
+static void BM_LibloEncodeTypicalOscMessages (benchmark::State& state)
+{
+    LibloMessages messages (typicalSwitcherMessages());
+    char buffer[256];
+    const auto ours = encodedTypicalMessages();
+    for (size_t i = 0; i < ours.size(); ++i)
+    {
+        size_t size = 0;
+        lo_message_serialise (messages.list[i].message, messages.list[i].path.c_str(), buffer, &size);
+        if (ours[i] != juce::MemoryBlock (buffer, size))
+        {
+            state.SkipWithError ("liblo writes other bytes for the same message");
+            return;
+        }
+    }
+    for (auto _ : state)
+    {
+        for (auto& m : messages.list)
+        {
+            size_t size = 0;
+            benchmark::DoNotOptimize (lo_message_serialise (m.message, m.path.c_str(), buffer, &size));
+            benchmark::ClobberMemory();
+        }
+    }
+    reportPerMessage (state, messages.list.size());
+}
+BENCHMARK (BM_LibloEncodeTypicalOscMessages);
+
 static void BM_OscDecodeTypicalMessages (benchmark::State& state)
 {
-    std::vector<juce::MemoryBlock> packets;
-    for (auto& m : typicalSwitcherMessages())
-    {
-        juce::MemoryOutputStream out;
-        Osc::writeMessage (m, out);
-        packets.push_back (out.getMemoryBlock());
-    }
+    const auto packets = encodedTypicalMessages();
     for (auto _ : state)
         for (auto& p : packets)
             benchmark::DoNotOptimize (Osc::readPacket (p.getData(), p.getSize()));
-    state.SetItemsProcessed (state.iterations() * (int64_t)packets.size());
+    reportPerMessage (state, packets.size());
 }
 BENCHMARK (BM_OscDecodeTypicalMessages);
+
+// liblo reading the same bytes into its message (checked, arguments in host order) and
+// freeing it again, as ours builds and drops the framework's message.
+static void BM_LibloDecodeTypicalOscMessages (benchmark::State& state)
+{
+    auto packets = encodedTypicalMessages();
+    for (auto& p : packets)
+    {
+        int result = 0;
+        auto* m = lo_message_deserialise (p.getData(), p.getSize(), &result);
+        if (m == nullptr)
+        {
+            state.SkipWithError ("liblo does not read our bytes");
+            return;
+        }
+        lo_message_free (m);
+    }
+    for (auto _ : state)
+    {
+        for (auto& p : packets)
+        {
+            int result = 0;
+            auto* m = lo_message_deserialise (p.getData(), p.getSize(), &result);
+            benchmark::DoNotOptimize (m);
+            lo_message_free (m);
+        }
+    }
+    reportPerMessage (state, packets.size());
+}
+BENCHMARK (BM_LibloDecodeTypicalOscMessages);
+
+// A level for each of a thousand addresses in turn: no address repeats soon, as in a
+// peer's first full state or one that sends ever-new addresses.
+std::vector<juce::MemoryBlock> levelsToUnseenAddresses()
+{
+    std::vector<juce::MemoryBlock> packets;
+    for (int i = 0; i < 1000; ++i)
+    {
+        juce::MemoryOutputStream out;
+        Osc::writeMessage (messageWith (("/audioProcessing/" + juce::String (i) + "/eq/mid_gain").toRawUTF8(), {juce::OSCArgument (-3.5f)}), out);
+        packets.push_back (out.getMemoryBlock());
+    }
+    return packets;
+}
+
+static void BM_OscDecodeUnseenAddresses (benchmark::State& state)
+{
+    const auto packets = levelsToUnseenAddresses();
+    for (auto _ : state)
+        for (auto& p : packets)
+            benchmark::DoNotOptimize (Osc::readPacket (p.getData(), p.getSize()));
+    reportPerMessage (state, packets.size());
+}
+BENCHMARK (BM_OscDecodeUnseenAddresses);
+
+static void BM_LibloDecodeUnseenOscAddresses (benchmark::State& state)
+{
+    auto packets = levelsToUnseenAddresses();
+    for (auto _ : state)
+    {
+        for (auto& p : packets)
+        {
+            int result = 0;
+            auto* m = lo_message_deserialise (p.getData(), p.getSize(), &result);
+            benchmark::DoNotOptimize (m);
+            lo_message_free (m);
+        }
+    }
+    reportPerMessage (state, packets.size());
+}
+BENCHMARK (BM_LibloDecodeUnseenOscAddresses);
 
 // One message out through the connection, echoed back by the peer, read by the
 // connection's reader thread, parsed and delivered on the message thread.

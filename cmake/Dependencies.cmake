@@ -66,4 +66,6 @@ if(CORVANE_BUILD_BENCH)
     if(NOT benchmark_FOUND)
         message(FATAL_ERROR "Missing dependency: Google Benchmark (libbenchmark-dev). Run scripts/setup.")
     endif()
+    # liblo is the yardstick the OSC codec benchmarks measure ours against.
+    corvane_require_pkg(LIBLO liblo)
 endif()

@@ -134,6 +134,9 @@ TEST (OscPacketCodec, RoundTripsTypicalSwitcherMessages)
         messageWith ("/show/load", {juce::OSCArgument (juce::String (juce::CharPointer_UTF8 ("Studio \xc3\xa9t\xc3\xa9 \xf0\x9f\x8e\xac")))}),
         messageWith ("/audio/mixer/3/gain", {juce::OSCArgument (-12.25f), juce::OSCArgument (7)}),
         messageWith ("/scene/2/layer/1/transform", {juce::OSCArgument (0.1f), juce::OSCArgument (0.2f), juce::OSCArgument (1.0f), juce::OSCArgument (1.0f)}),
+        // larger than the usual few dozen bytes: a whole show text, a long meters blob
+        messageWith ("/show", {juce::OSCArgument (juce::String::repeatedString ("<Scene name=\"Studio\"/>", 200))}),
+        messageWith ("/meters/reply", {juce::OSCArgument (blobOf (Bytes (1001, 0x5a))), juce::OSCArgument (3)}),
     };
     for (auto& m : cases)
     {
@@ -149,6 +152,75 @@ TEST (OscPacketCodec, AddressKeepsWildcardsAndLosesTrailingSlash)
     ASSERT_TRUE (element.isMessage());
     EXPECT_EQ (element.getMessage().getAddressPattern().toString(), "/a/*");
     EXPECT_TRUE (element.getMessage().getAddressPattern().containsWildcards());
+}
+
+TEST (OscPacketCodec, EveryAddressReadsAsItselfWhateverWasReadBefore)
+{
+    // Many addresses, near-identical ones among them, read in turn and then again: each
+    // must come back as its own, however the reader keeps the ones it has seen.
+    juce::StringArray addresses{"/a", "/a/b", "/a/bc", "/a/b/c", "/b/a", "/" + juce::String::repeatedString ("long/", 40) + "end"};
+    for (int source = 1; source <= 27; ++source)
+        for (auto* word : {"level", "enable", "name", "listen", "position"})
+            addresses.add ("/audioSource/" + juce::String (source) + "/" + word);
+    for (int i = 0; i < 600; ++i)
+        addresses.add ("/x/" + juce::String (i));
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (auto& address : addresses)
+        {
+            auto element = decode (encode (messageWith (address.toRawUTF8(), {juce::OSCArgument (1)})));
+            ASSERT_TRUE (element.isMessage());
+            ASSERT_EQ (element.getMessage().getAddressPattern().toString(), address) << "pass " << pass;
+        }
+    }
+}
+
+TEST (OscPacketCodec, ReadAddressesMatchAndCompareLikePatternsMadeFromTheirText)
+{
+    struct Case
+    {
+        const char* pattern;
+        const char* address;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"/audioSource/3/level", "/audioSource/3/level", true},
+        {"/audioSource/3/level", "/audioSource/3/enable", false},
+        {"/audioSource/3/level", "/audioSource/3", false},
+        {"/audioSource/*/level", "/audioSource/3/level", true},
+        {"/audioSource/*/level", "/audioSource/3/enable", false},
+        {"/audioSource/[1-4]/level", "/audioSource/3/level", true},
+        {"/audioSource/[1-4]/level", "/audioSource/7/level", false},
+        {"/submix/{stream,monitor}/3/mute", "/submix/monitor/3/mute", true},
+    };
+    for (int pass = 0; pass < 2; ++pass) // read afresh, then as seen before
+    {
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.pattern) + " against " + c.address);
+            const juce::OSCAddressPattern made (c.pattern);
+            ASSERT_EQ (made.matches (juce::OSCAddress (c.address)), c.matches);
+
+            auto element = decode (encode (messageWith (c.pattern, {})));
+            const auto read = element.getMessage().getAddressPattern();
+            EXPECT_EQ (read.matches (juce::OSCAddress (c.address)), c.matches);
+            EXPECT_EQ (read.containsWildcards(), made.containsWildcards());
+            EXPECT_TRUE (read == made);
+            EXPECT_EQ (read.toString(), made.toString());
+        }
+    }
+}
+
+TEST (OscPacketCodec, AnInvalidAddressStaysInvalidWhenReadAgain)
+{
+    const Bytes valid = {'/', 'a', 'b', 0, ',', 0, 0, 0};
+    const Bytes invalid = {'/', 'a', ' ', 0, ',', 0, 0, 0};
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        EXPECT_THROW (decode (invalid), juce::OSCFormatError) << "pass " << pass;
+        EXPECT_EQ (decode (valid).getMessage().getAddressPattern().toString(), "/ab");
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -185,6 +257,31 @@ TEST (OscPacketCodec, NestedBundleSizeCountsFromTheByteAfterItsSizeField)
     ASSERT_TRUE (read[1].isMessage());
     EXPECT_EQ (read[1].getMessage().getAddressPattern().toString(), "/x");
     EXPECT_EQ (read.getTimeTag().getRawTimeTag(), 1u);
+}
+
+TEST (OscPacketCodec, BundleElementsRoundTripWithTheirArguments)
+{
+    const auto named = messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1"), juce::OSCArgument (blobOf ({1, 2, 3}))});
+    const auto level = messageWith ("/audioSource/3/level", {juce::OSCArgument (-12.25f)});
+    juce::OSCBundle inner{juce::OSCTimeTag (2)};
+    inner.addElement (level);
+    juce::OSCBundle outer{juce::OSCTimeTag (1)};
+    outer.addElement (named);
+    outer.addElement (inner);
+    outer.addElement (named);
+
+    auto element = decode (encode (outer));
+    ASSERT_TRUE (element.isBundle());
+    const auto& read = element.getBundle();
+    ASSERT_EQ (read.size(), 3);
+    ASSERT_TRUE (read[0].isMessage());
+    expectSameArguments (read[0].getMessage(), named);
+    ASSERT_TRUE (read[1].isBundle());
+    EXPECT_EQ (read[1].getBundle().getTimeTag().getRawTimeTag(), 2u);
+    ASSERT_EQ (read[1].getBundle().size(), 1);
+    expectSameArguments (read[1].getBundle()[0].getMessage(), level);
+    ASSERT_TRUE (read[2].isMessage());
+    expectSameArguments (read[2].getMessage(), named);
 }
 
 TEST (OscPacketCodec, EmptyBundleRoundTrips)

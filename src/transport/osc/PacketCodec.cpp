@@ -1,6 +1,13 @@
 #include "transport/osc/PacketCodec.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace Osc
 {
@@ -23,6 +30,18 @@ bool isStrictUtf8 (const juce::uint8* text, size_t size)
     size_t i = 0;
     while (i < size)
     {
+        // Mostly ASCII: eight bytes at a time while no byte has its top bit set.
+        if (size - i >= 8)
+        {
+            juce::uint64 word;
+            std::memcpy (&word, text + i, 8);
+            if ((word & 0x8080808080808080ull) == 0)
+            {
+                i += 8;
+                continue;
+            }
+        }
+
         const auto c = text[i];
         if (c < 0x80)
         {
@@ -67,6 +86,167 @@ juce::String utf8Text (const char* text, size_t size)
     return juce::String::fromUTF8 (text, (int)size);
 }
 
+// The framework keeps a message's address private and hands it out only as a copy of the
+// whole split pattern (a shared count to change for every part), which costs more than
+// coding the rest of a typical message. The codec reaches it in place instead: naming a
+// private member in an explicit instantiation is allowed, and a renamed member fails the
+// build rather than the codec.
+template <typename Tag, typename Tag::Type member>
+struct PrivateMember
+{
+    friend typename Tag::Type memberOf (Tag) { return member; }
+};
+
+struct AddressOfMessage
+{
+    using Type = juce::OSCAddressPattern juce::OSCMessage::*;
+    friend Type memberOf (AddressOfMessage);
+};
+
+struct TextOfPattern
+{
+    using Type = juce::String juce::OSCAddressPattern::*;
+    friend Type memberOf (TextOfPattern);
+};
+
+struct TextOfArgument
+{
+    using Type = juce::String juce::OSCArgument::*;
+    friend Type memberOf (TextOfArgument);
+};
+
+template struct PrivateMember<AddressOfMessage, &juce::OSCMessage::addressPattern>;
+template struct PrivateMember<TextOfPattern, &juce::OSCAddressPattern::asString>;
+template struct PrivateMember<TextOfArgument, &juce::OSCArgument::stringValue>;
+
+/** Returns the message's address text (what its pattern's toString() returns). */
+const juce::String& addressText (const juce::OSCMessage& message)
+{
+    return (message.*memberOf (AddressOfMessage{})).*memberOf (TextOfPattern{});
+}
+
+/** Returns a string argument's text (what getString() returns a copy of). */
+const juce::String& argumentText (const juce::OSCArgument& arg)
+{
+    return arg.*memberOf (TextOfArgument{});
+}
+
+/** Gives a message of the empty pattern the checked address. */
+void setAddress (juce::OSCMessage& message, const juce::OSCAddressPattern& checked)
+{
+    // A pattern without wildcards is compared and matched by its text alone, so it gets
+    // the text (shared with the checked one) without the split parts.
+    if (checked.containsWildcards())
+        message.setAddressPattern (checked);
+    else
+        (message.*memberOf (AddressOfMessage{})).*memberOf (TextOfPattern{}) = checked.*memberOf (TextOfPattern{});
+}
+
+// The framework's element copies the message or bundle it is given (every argument and
+// blob again), so elements are made empty and read into in place.
+const juce::OSCBundle::Element& emptyElementFor (juce::uint8 firstByte)
+{
+    static const juce::OSCBundle::Element message{juce::OSCMessage{juce::OSCAddressPattern ("/")}};
+    static const juce::OSCBundle::Element bundle{juce::OSCBundle{}};
+    if (firstByte == '/')
+        return message;
+    if (firstByte == '#')
+        return bundle;
+    formatError ("OSC packet is neither a message nor a bundle");
+}
+
+// An element owns a message or bundle of its own (not a const one), so it may be filled.
+juce::OSCMessage& messageIn (const juce::OSCBundle::Element& element)
+{
+    return const_cast<juce::OSCMessage&> (element.getMessage());
+}
+
+juce::OSCBundle& bundleIn (const juce::OSCBundle::Element& element)
+{
+    return const_cast<juce::OSCBundle&> (element.getBundle());
+}
+
+// Peers send the same few hundred addresses over and over, and turning one into the
+// framework's pattern (which splits and checks it) costs more than reading the rest of a
+// typical message: each reading thread keeps the patterns of the addresses it read last.
+class AddressPatternCache
+{
+public:
+    /** Returns the pattern for the address bytes; throws the pattern's format error. */
+    const juce::OSCAddressPattern& patternFor (const char* text, size_t size)
+    {
+        if (size > longestKept)
+        {
+            uncached = juce::OSCAddressPattern (utf8Text (text, size));
+            return uncached;
+        }
+
+        // A few addresses to a set, so that busy ones that share a set all stay; a new one
+        // comes first and the oldest one goes.
+        auto* set = slots.data() + (hash (text, size) % numSets) * ways;
+        for (size_t way = 0; way < ways; ++way)
+        {
+            auto& slot = set[way];
+            if (slot.pattern.has_value() && slot.text.size() == size && std::memcmp (slot.text.data(), text, size) == 0)
+                return *slot.pattern;
+        }
+
+        std::string key (text, size);
+        juce::OSCAddressPattern pattern (utf8Text (text, size));
+        std::rotate (set, set + ways - 1, set + ways);
+        set[0].text = std::move (key);
+        set[0].pattern = std::move (pattern);
+        return *set[0].pattern;
+    }
+
+    /** Returns the calling thread's cache. */
+    static AddressPatternCache& forThisThread()
+    {
+        thread_local std::unique_ptr<AddressPatternCache> cache;
+        if (cache == nullptr)
+            cache = std::make_unique<AddressPatternCache>();
+        return *cache;
+    }
+
+private:
+    // Eight bytes a step: addresses are a few dozen bytes and looked up for every message.
+    static size_t hash (const char* text, size_t size)
+    {
+        constexpr juce::uint64 multiplier = 0x9e3779b97f4a7c15ull;
+        juce::uint64 h = size;
+        for (; size >= 8; text += 8, size -= 8)
+        {
+            juce::uint64 word;
+            std::memcpy (&word, text, 8);
+            h = (h ^ word) * multiplier;
+            h ^= h >> 29;
+        }
+        juce::uint64 tail = 0;
+        std::memcpy (&tail, text, size);
+        h = (h ^ tail) * multiplier;
+        return (size_t)(h ^ (h >> 32));
+    }
+
+    // Longer addresses are rare; leaving them out bounds what a peer can make it hold.
+    static constexpr size_t longestKept = 128;
+
+    struct Slot
+    {
+        std::string text;
+        std::optional<juce::OSCAddressPattern> pattern;
+    };
+    static constexpr size_t ways = 4, numSets = 128;
+    std::array<Slot, ways * numSets> slots;
+    juce::OSCAddressPattern uncached{"/"};
+};
+
+// The type tags of one message, inside the packet's bytes.
+struct TypeTags
+{
+    const char* tags;
+    size_t count;
+};
+
 // Reads inside [pos, end) of one buffer; never looks past end.
 class Reader
 {
@@ -106,25 +286,37 @@ public:
         return f;
     }
 
-    // A null-terminated string, padded with zeros to a multiple of 4 bytes.
-    juce::String readString()
+    // A null-terminated string, padded with zeros to a multiple of 4 bytes: its bytes
+    // without the terminator.
+    std::string_view readStringBytes()
     {
         auto* start = reinterpret_cast<const char*> (data + pos);
         auto* nul = static_cast<const char*> (std::memchr (start, 0, remaining()));
         if (nul == nullptr)
             formatError ("OSC string without terminator");
         const auto length = (size_t)(nul - start);
-        auto text = utf8Text (start, length);
         skipPadding (pos + length + 1, pos + paddedSize (length + 1));
-        return text;
+        return {start, length};
     }
 
-    juce::OSCTypeList readTypeTags()
+    juce::String readString()
+    {
+        const auto bytes = readStringBytes();
+        return utf8Text (bytes.data(), bytes.size());
+    }
+
+    // The address as the framework's pattern (valid until the next address is read).
+    const juce::OSCAddressPattern& readAddress()
+    {
+        const auto bytes = readStringBytes();
+        return AddressPatternCache::forThisThread().patternFor (bytes.data(), bytes.size());
+    }
+
+    TypeTags readTypeTags()
     {
         need (4);
         if (data[pos] != ',')
             formatError ("OSC type tag string expected");
-        juce::OSCTypeList types;
         size_t i = pos + 1;
         for (;; ++i)
         {
@@ -135,11 +327,11 @@ public:
                 break;
             if (!juce::OSCTypes::isSupportedType (type))
                 formatError ("unsupported OSC type tag");
-            types.add (type);
         }
+        const TypeTags tags{reinterpret_cast<const char*> (data + pos + 1), i - pos - 1};
         const auto length = i - pos; // the comma and the tags
         skipPadding (i + 1, pos + paddedSize (length + 1));
-        return types;
+        return tags;
     }
 
     juce::MemoryBlock readBlob()
@@ -152,72 +344,70 @@ public:
         return blob;
     }
 
-    juce::OSCArgument readArgument (juce::OSCType type)
+    void readArgument (juce::OSCType type, juce::OSCMessage& message)
     {
         switch (type)
         {
         case 'i':
-            return juce::OSCArgument (readInt32());
+            message.addInt32 (readInt32());
+            break;
         case 'f':
-            return juce::OSCArgument (readFloat32());
+            message.addFloat32 (readFloat32());
+            break;
         case 's':
-            return juce::OSCArgument (readString());
+            // (an argument copies the string it is made with; this one is moved in)
+            message.addString ({});
+            message[message.size() - 1].*memberOf (TextOfArgument{}) = readString();
+            break;
         case 'b':
-            return juce::OSCArgument (readBlob());
+            message.addBlob (readBlob());
+            break;
         case 'r':
-            return juce::OSCArgument (juce::OSCColour::fromInt32 ((juce::uint32)readInt32()));
+            message.addColour (juce::OSCColour::fromInt32 ((juce::uint32)readInt32()));
+            break;
         default:
             formatError ("unsupported OSC type tag");
         }
     }
 
-    juce::OSCMessage readMessage()
+    void readMessage (juce::OSCMessage& message)
     {
         // The framework's pattern checks the address (non-empty, leading '/', allowed
         // characters) and throws its own format error otherwise.
-        juce::OSCMessage message{juce::OSCAddressPattern (readString())};
-        for (auto type : readTypeTags())
-            message.addArgument (readArgument (type));
-        return message;
+        setAddress (message, readAddress());
+        const auto types = readTypeTags();
+        for (size_t i = 0; i < types.count; ++i)
+            readArgument (types.tags[i], message);
     }
 
-    juce::OSCBundle readBundle (int depth)
+    void readBundle (juce::OSCBundle& bundle, int depth)
     {
         if (depth > maxBundleDepth)
             formatError ("OSC bundles nested too deeply");
         need (16);
         if (readString() != "#bundle")
             formatError ("OSC bundle does not start with #bundle");
-        juce::OSCBundle bundle{juce::OSCTimeTag (readUint64())};
+        bundle = juce::OSCBundle{juce::OSCTimeTag (readUint64())};
         while (pos < end)
         {
             const auto size = readInt32();
             if (size < 4 || (size_t)size > remaining())
                 formatError ("OSC bundle element size out of range");
-            bundle.addElement (readElement (pos, pos + (size_t)size, depth));
+            bundle.addElement (emptyElementFor (data[pos]));
+            Reader (data, pos, pos + (size_t)size).readInto (bundle[bundle.size() - 1], depth);
             pos += (size_t)size;
         }
-        return bundle;
     }
 
-    // One element that must fill [begin, elementEnd) exactly.
-    juce::OSCBundle::Element readElement (size_t begin, size_t elementEnd, int depth) const
+    /** Reads the message or bundle that must fill [pos, end) exactly into an element made
+        by emptyElementFor; depth is that of the bundle holding it (0 for none). */
+    void readInto (const juce::OSCBundle::Element& element, int depth)
     {
-        Reader inner (data, begin, elementEnd);
-        const auto first = inner.peek();
-        if (first == '/')
-        {
-            auto message = inner.readMessage();
-            inner.expectEnd();
-            return juce::OSCBundle::Element (std::move (message));
-        }
-        if (first == '#')
-        {
-            auto bundle = inner.readBundle (depth + 1);
-            inner.expectEnd();
-            return juce::OSCBundle::Element (std::move (bundle));
-        }
-        formatError ("OSC packet is neither a message nor a bundle");
+        if (element.isMessage())
+            readMessage (messageIn (element));
+        else
+            readBundle (bundleIn (element), depth + 1);
+        expectEnd();
     }
 
     void expectEnd() const
@@ -265,36 +455,102 @@ bool writeString (juce::MemoryOutputStream& out, const juce::String& text)
     return out.write (text.toRawUTF8(), bytes) && out.writeByte (0) && writePadding (out, bytes + 1);
 }
 
-bool writeBlob (juce::MemoryOutputStream& out, const juce::MemoryBlock& blob)
-{
-    if (blob.getSize() > (size_t)std::numeric_limits<juce::int32>::max())
-        return false;
-    return writeInt32 (out, (juce::int32)blob.getSize()) && out.write (blob.getData(), blob.getSize()) && writePadding (out, blob.getSize());
-}
-
-bool writeArgument (juce::MemoryOutputStream& out, const juce::OSCArgument& arg)
+// Bytes an argument takes in a packet, or 0 for one that cannot be written.
+size_t argumentSize (const juce::OSCArgument& arg)
 {
     switch (arg.getType())
     {
     case 'i':
-        return writeInt32 (out, arg.getInt32());
     case 'f':
-    {
-        const float f = arg.getFloat32();
-        juce::uint32 bits;
-        std::memcpy (&bits, &f, sizeof (bits));
-        return writeInt32 (out, (juce::int32)bits);
-    }
-    case 's':
-        return writeString (out, arg.getString());
-    case 'b':
-        return writeBlob (out, arg.getBlob());
     case 'r':
-        return writeInt32 (out, (juce::int32)arg.getColour().toInt32());
+        return 4;
+    case 's':
+        return paddedSize (argumentText (arg).getNumBytesAsUTF8() + 1);
+    case 'b':
+        // Blob sizes travel as a signed 32-bit count.
+        if (arg.getBlob().getSize() > (size_t)std::numeric_limits<juce::int32>::max())
+            return 0;
+        return 4 + paddedSize (arg.getBlob().getSize());
     default:
-        return false;
+        return 0;
     }
 }
+
+// Lays out a packet in a buffer sized for it beforehand.
+class PacketWriter
+{
+public:
+    explicit PacketWriter (char* buffer)
+        : next (buffer)
+    {
+    }
+
+    char* position() const { return next; }
+
+    void int32 (juce::uint32 v)
+    {
+        v = juce::ByteOrder::swapIfLittleEndian (v);
+        std::memcpy (next, &v, 4);
+        next += 4;
+    }
+
+    void byte (char c) { *next++ = c; }
+
+    void zeros (size_t n)
+    {
+        std::memset (next, 0, n);
+        next += n;
+    }
+
+    // size bytes, then zeros up to the next multiple of 4 (at least one when terminated).
+    void padded (const void* bytes, size_t size, bool terminated)
+    {
+        if (size > 0)
+            std::memcpy (next, bytes, size);
+        next += size;
+        zeros (paddedSize (size + (terminated ? 1 : 0)) - size);
+    }
+
+    void argument (const juce::OSCArgument& arg)
+    {
+        switch (arg.getType())
+        {
+        case 'i':
+            int32 ((juce::uint32)arg.getInt32());
+            break;
+        case 'f':
+        {
+            const float f = arg.getFloat32();
+            juce::uint32 bits;
+            std::memcpy (&bits, &f, sizeof (bits));
+            int32 (bits);
+            break;
+        }
+        case 's':
+        {
+            const auto& text = argumentText (arg);
+            padded (text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
+            break;
+        }
+        case 'b':
+        {
+            const auto& blob = arg.getBlob();
+            int32 ((juce::uint32)blob.getSize());
+            padded (blob.getData(), blob.getSize(), false);
+            break;
+        }
+        case 'r':
+            int32 (arg.getColour().toInt32());
+            break;
+        default:
+            jassertfalse; // sized as unwritable beforehand
+            break;
+        }
+    }
+
+private:
+    char* next;
+};
 
 bool writeElement (juce::MemoryOutputStream& out, const juce::OSCBundle::Element& element)
 {
@@ -315,27 +571,47 @@ juce::OSCBundle::Element readPacket (const void* data, size_t size)
 {
     if (data == nullptr || size == 0)
         formatError ("empty OSC packet");
-    return Reader (static_cast<const juce::uint8*> (data), 0, size).readElement (0, size, 0);
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    juce::OSCBundle::Element element{emptyElementFor (bytes[0])};
+    Reader (bytes, 0, size).readInto (element, 0);
+    return element;
 }
 
 bool writeMessage (const juce::OSCMessage& message, juce::MemoryOutputStream& out)
 {
-    if (!writeString (out, message.getAddressPattern().toString()))
-        return false;
-
+    const auto& address = addressText (message);
+    const auto addressBytes = address.getNumBytesAsUTF8();
     const auto numTypes = (size_t)message.size();
-    if (!out.writeByte (','))
-        return false;
-    for (const auto& arg : message)
-        if (!out.writeByte (arg.getType()))
-            return false;
-    if (!(out.writeByte (0) && writePadding (out, numTypes + 2)))
-        return false;
 
+    auto size = paddedSize (addressBytes + 1) + paddedSize (numTypes + 2);
     for (const auto& arg : message)
-        if (!writeArgument (out, arg))
+    {
+        const auto argSize = argumentSize (arg);
+        if (argSize == 0)
             return false;
-    return true;
+        size += argSize;
+    }
+
+    // One write of the whole message: typical ones are laid out on the stack.
+    char local[512];
+    std::unique_ptr<char[]> large;
+    auto* buffer = local;
+    if (size > sizeof (local))
+    {
+        large.reset (new char[size]);
+        buffer = large.get();
+    }
+
+    PacketWriter writer (buffer);
+    writer.padded (address.toRawUTF8(), addressBytes, true);
+    writer.byte (',');
+    for (const auto& arg : message)
+        writer.byte (arg.getType());
+    writer.zeros (paddedSize (numTypes + 2) - (numTypes + 1));
+    for (const auto& arg : message)
+        writer.argument (arg);
+    jassert (writer.position() == buffer + size);
+    return out.write (buffer, size);
 }
 
 bool writeBundle (const juce::OSCBundle& bundle, juce::MemoryOutputStream& out)
