@@ -1,7 +1,9 @@
 #include "ui/shell/CorvaneApplication.h"
 
 #include "core/CorvaneSession.h"
+#include "ui/common/AppFonts.h"
 
+#include "GlyphCoverage.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +108,29 @@ TEST_F (CorvaneApplicationTest, RunningSiblingStopsStartBeforeAnythingIsBuilt)
     EXPECT_EQ (app->getEngine(), nullptr);
     EXPECT_EQ (app->getMainWindow(), nullptr);
     EXPECT_FALSE (settingsFile().exists());
+}
+
+TEST_F (CorvaneApplicationTest, StartInstallsTheTranslationsAndTheLanguagesTypefaces)
+{
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    const auto previousLanguage = AppFonts::getLanguage();
+    AppFonts::setLanguage ("unset");
+
+    app->initialise ({});
+    ASSERT_NE (app->getSettings(), nullptr);
+
+    EXPECT_EQ (juce::translate ("FW_UPDATE_COMPLETE"), "Update complete");
+    EXPECT_EQ (juce::translate ("NO_DEVICE_CONNECTED"), "Please connect a Velk device to get started");
+    EXPECT_EQ (juce::translate ("Dismiss"), "Dismiss");
+    EXPECT_EQ (AppFonts::getLanguage(), app->getSettings()->Language.get());
+
+    // Start-up made the application's own typefaces usable: the Hindi family draws by name.
+    AppFonts::setLanguage ("hi");
+    const auto family = AppFonts::getFont (14.0f, 0).getTypefaceName();
+    EXPECT_EQ (family, "VELK Noto Sans Hindi R");
+    EXPECT_TRUE (juce::Font::findAllTypefaceNames().contains (family));
+    EXPECT_EQ (testing_support::missingGlyphs (family, juce::String::fromUTF8 ("Settings \xe0\xa4\xb8\xe0\xa5\x87\xe0\xa4\x9f")), "");
+
+    AppFonts::setLanguage (previousLanguage);
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
