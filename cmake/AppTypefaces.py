@@ -1,117 +1,115 @@
 #!/usr/bin/env python3
-"""Makes the application's four typefaces from free TrueType fonts.
+"""Makes the application's four typefaces from Debian's Noto fonts.
 
 The application draws all text in four families named "VELK Noto Sans CJK SC R" / "... B"
 and "VELK Noto Sans Hindi R" / "... B", each with the single style "Regular", and refuses
-to start when one is missing. This copies a regular and a bold source font under those
-names: the naming table gets the new family, style and full names; every other table is
-kept byte for byte. Usage: AppTypefaces.py OUTPUT_DIR REGULAR.ttf BOLD.ttf
+to start when one is missing.
+- The CJK SC pair is the "Noto Sans CJK SC" face of the regular and the bold Noto Sans CJK
+  collections, found by its family name (the collections hold several languages' faces).
+- The Hindi pair is Noto Sans merged with Noto Sans Devanagari: the Devanagari face has no
+  Latin letters, and most texts the application shows are English.
+Each copy is renamed (the licence asks changed copies not to pass for the originals) and
+marked as a plain style; the licence text, headed by the sources' copyright notices, is
+written beside them as OFL.txt.
+
+Usage: AppTypefaces.py OUTPUT_DIR LICENCE_TEXT CJK_REGULAR.ttc CJK_BOLD.ttc
+                       LATIN_REGULAR.ttf LATIN_BOLD.ttf DEVANAGARI_REGULAR.ttf DEVANAGARI_BOLD.ttf
 """
 
 import os
-import struct
 import sys
 
-FAMILIES = ["VELK Noto Sans CJK SC", "VELK Noto Sans Hindi"]
+from fontTools.merge import Merger
+from fontTools.ttLib import TTCollection, TTFont
+
+CJK_FAMILY = "Noto Sans CJK SC"
 
 # Name ids replaced: family, style, unique id, full name, PostScript name, typographic
-# family and style, compatible full name, WWS family and style.
+# family and style, compatible full name, WWS family and style. Renderers take the family
+# from the typographic or WWS names when present, so those go too.
 REPLACED_IDS = {1, 2, 3, 4, 6, 16, 17, 18, 21, 22}
 
 
-def checksum(data):
-    data += b"\0" * (-len(data) % 4)
-    return sum(struct.unpack(">%dI" % (len(data) // 4), data)) & 0xFFFFFFFF
+def rename(font, family):
+    names = font["name"]
+    names.names = [record for record in names.names if record.nameID not in REPLACED_IDS]
+    postscript = family.replace(" ", "") + "-Regular"
+    for name_id, text in ((1, family), (2, "Regular"), (3, postscript), (4, family), (6, postscript)):
+        names.setName(text, name_id, 3, 1, 0x409)
+        names.setName(text, name_id, 1, 0, 0)
 
-
-def read_tables(font):
-    sfnt_version, num_tables = struct.unpack(">IH", font[:6])
-    tables = {}
-    for i in range(num_tables):
-        tag, _, offset, length = struct.unpack(">4sIII", font[12 + 16 * i: 28 + 16 * i])
-        tables[tag] = font[offset: offset + length]
-    return sfnt_version, tables
-
-
-def name_table(original, family):
-    fmt, count, string_offset = struct.unpack(">HHH", original[:6])
-    kept = []
-    for i in range(count):
-        platform, encoding, language, name_id, length, offset = struct.unpack(">6H", original[6 + 12 * i: 18 + 12 * i])
-        if name_id in REPLACED_IDS:
-            continue
-        start = string_offset + offset
-        kept.append(((platform, encoding, language, name_id), original[start: start + length]))
-
-    postscript = family.replace(" ", "")
-    new_names = {1: family, 2: "Regular", 3: postscript + "-Regular", 4: family, 6: postscript + "-Regular"}
-    for name_id, text in new_names.items():
-        kept.append(((3, 1, 0x409, name_id), text.encode("utf-16-be")))
-        kept.append(((1, 0, 0, name_id), text.encode("mac_roman")))
-    kept.sort(key=lambda record: record[0])
-
-    records, storage = b"", b""
-    for (platform, encoding, language, name_id), data in kept:
-        records += struct.pack(">6H", platform, encoding, language, name_id, len(data), len(storage))
-        storage += data
-    return struct.pack(">HHH", 0, len(kept), 6 + 12 * len(kept)) + records + storage
-
-
-def plain_style(tables):
     # One style per family: no bold or italic flags, so the renderer reports "Regular".
-    head = bytearray(tables[b"head"])
-    struct.pack_into(">H", head, 44, 0)
-    tables[b"head"] = bytes(head)
-    if b"OS/2" in tables:
-        os2 = bytearray(tables[b"OS/2"])
-        selection = struct.unpack_from(">H", os2, 62)[0]
-        struct.pack_into(">H", os2, 62, (selection & ~0x0021 & ~0x0001) | 0x0040)
-        tables[b"OS/2"] = bytes(os2)
+    font["head"].macStyle = 0
+    if "OS/2" in font:
+        os2 = font["OS/2"]
+        os2.fsSelection = (os2.fsSelection & ~0x0021) | 0x0040
+    # The CJK faces' CFF table keeps its own font names: renderers take the family from the
+    # naming table, and rebuilding that table (16 MB of outlines) would take most of a minute.
 
 
-def write_font(sfnt_version, tables):
-    tags = sorted(tables)
-    num = len(tags)
-    power = 1
-    while power * 2 <= num:
-        power *= 2
-    search_range = power * 16
-    entry_selector = power.bit_length() - 1
-    header = struct.pack(">IHHHH", sfnt_version, num, search_range, entry_selector, num * 16 - search_range)
+def cjk_face(collection_path):
+    collection = TTCollection(collection_path, lazy=True)
+    for font in collection.fonts:
+        names = font["name"]
+        family = names.getDebugName(16) or names.getDebugName(1)
+        if family == CJK_FAMILY:
+            return font
+    sys.exit("%s holds no \"%s\" face" % (collection_path, CJK_FAMILY))
 
-    head = bytearray(tables[b"head"])
-    struct.pack_into(">I", head, 8, 0)
-    tables[b"head"] = bytes(head)
 
-    offset = 12 + 16 * num
-    directory, body = b"", b""
-    for tag in tags:
-        data = tables[tag]
-        directory += struct.pack(">4sIII", tag, checksum(data), offset + len(body), len(data))
-        body += data + b"\0" * (-len(data) % 4)
-    font = bytearray(header + directory + body)
+def merged_face(latin_path, devanagari_path):
+    # The first font's glyphs win where both map a character (digits, punctuation, space).
+    return Merger().merge([latin_path, devanagari_path])
 
-    head_offset = 12 + 16 * num + sum(len(tables[t]) + (-len(tables[t]) % 4) for t in tags[: tags.index(b"head")])
-    struct.pack_into(">I", font, head_offset + 8, (0xB1B0AFBA - checksum(bytes(font))) & 0xFFFFFFFF)
-    return bytes(font)
+
+def copyright_of(path):
+    if path.endswith(".ttc"):
+        font = cjk_face(path)
+    else:
+        font = TTFont(path, lazy=True)
+    return font["name"].getDebugName(0) or ""
+
+
+def save(font, out_dir, file_name):
+    target = os.path.join(out_dir, file_name)
+    # No time stamp: the same sources give the same files.
+    font.save(target + ".tmp", reorderTables=True)
+    os.replace(target + ".tmp", target)
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 9:
         sys.exit(__doc__)
-    out_dir, regular, bold = sys.argv[1:]
+    out_dir, licence, cjk_regular, cjk_bold, latin_regular, latin_bold, deva_regular, deva_bold = sys.argv[1:]
     os.makedirs(out_dir, exist_ok=True)
-    for family in FAMILIES:
-        for letter, source in (("R", regular), ("B", bold)):
-            with open(source, "rb") as f:
-                sfnt_version, tables = read_tables(f.read())
-            name = family + " " + letter
-            tables[b"name"] = name_table(tables[b"name"], name)
-            plain_style(tables)
-            target = os.path.join(out_dir, name.replace(" ", "") + ".ttf")
-            with open(target + ".tmp", "wb") as f:
-                f.write(write_font(sfnt_version, tables))
-            os.replace(target + ".tmp", target)
+    # Faces an older version of this script left behind would be bundled as well.
+    for old in os.listdir(out_dir):
+        if old.endswith((".ttf", ".otf", ".tmp")):
+            os.remove(os.path.join(out_dir, old))
+
+    for letter, source in (("R", cjk_regular), ("B", cjk_bold)):
+        font = cjk_face(source)
+        font.recalcTimestamp = False
+        rename(font, "VELK Noto Sans CJK SC " + letter)
+        save(font, out_dir, "VELKNotoSansCJKSC%s.otf" % letter)
+
+    for letter, latin, devanagari in (("R", latin_regular, deva_regular), ("B", latin_bold, deva_bold)):
+        font = merged_face(latin, devanagari)
+        font.recalcTimestamp = False
+        rename(font, "VELK Noto Sans Hindi " + letter)
+        save(font, out_dir, "VELKNotoSansHindi%s.ttf" % letter)
+
+    notices = []
+    for source in (cjk_regular, latin_regular, deva_regular):
+        notice = copyright_of(source)
+        if notice and notice not in notices:
+            notices.append(notice)
+    with open(licence, encoding="utf-8") as f:
+        text = f.read()
+    header = ("The typefaces in this folder are changed copies of Noto Sans CJK SC, Noto Sans and\n"
+              "Noto Sans Devanagari, renamed \"VELK Noto Sans CJK SC\" and \"VELK Noto Sans Hindi\".\n\n")
+    with open(os.path.join(out_dir, "OFL.txt"), "w", encoding="utf-8") as f:
+        f.write(header + "\n".join(notices) + "\n\n" + text)
 
 
 if __name__ == "__main__":

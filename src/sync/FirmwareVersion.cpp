@@ -28,7 +28,29 @@ FirmwareVersion FirmwareVersion::fromString (const juce::String& text)
     return {lowByteOfNumber (parts[0]), lowByteOfNumber (parts[1]), lowByteOfNumber (parts[2])};
 }
 
-juce::String toString (FirmwareVersion version)
+juce::String formatVersion (FirmwareVersion version)
 {
     return juce::String ((int)version.major) + "." + juce::String ((int)version.minor) + "." + juce::String ((int)version.patch);
+}
+
+FirmwareVersion parseVersion (const juce::String& text)
+{
+    constexpr FirmwareVersion unknown{255, 255, 255};
+    if (text.isEmpty())
+        return unknown;
+
+    // Split at every dot, keeping empty parts: "1..3" has three parts, "1.2.3." four.
+    juce::StringArray parts;
+    int start = 0;
+    for (int dot = text.indexOfChar ('.'); dot >= 0; dot = text.indexOfChar (start, '.'))
+    {
+        parts.add (text.substring (start, dot));
+        start = dot + 1;
+    }
+    parts.add (text.substring (start));
+
+    if (parts.size() != 3)
+        return unknown;
+
+    return {lowByteOfNumber (parts[0]), lowByteOfNumber (parts[1]), lowByteOfNumber (parts[2])};
 }

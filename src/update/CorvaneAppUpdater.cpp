@@ -21,7 +21,7 @@ bool CorvaneAppUpdater::isVersionSkipped() const
 
 void CorvaneAppUpdater::skipThisVersion (Property_Base<juce::String>& skipCorvaneUpdate) const
 {
-    skipCorvaneUpdate.set (toString (manifestVersion));
+    skipCorvaneUpdate.set (formatVersion (manifestVersion));
 }
 
 void CorvaneAppUpdater::clearSkippedVersion (Property_Base<juce::String>& skipCorvaneUpdate) const

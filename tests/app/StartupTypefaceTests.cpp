@@ -25,3 +25,21 @@ TEST_F (ApplicationStartTypefaces, CopyWithoutItsTypefacesShowsTheErrorAndBuilds
 
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
 }
+
+// The typefaces beside the executable serve every language: with Hindi chosen the window
+// opens, and no typeface is reported missing.
+TEST_F (ApplicationStartTypefaces, HindiLanguageStartsWithItsTypefaces)
+{
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                 "<PROPERTIES>\n  <VALUE name=\"Language\" val=\"hi\"/>\n</PROPERTIES>\n"));
+
+    emulators::LocalPeer app;
+    ASSERT_TRUE (startApplication (app));
+
+    EXPECT_TRUE (display->waitForWindow ("Corvane", app)) << app.getOutput();
+    EXPECT_EQ (display->countWindows ("Error", app.getProcessId()), 0) << app.getOutput();
+    EXPECT_FALSE (app.getOutput().contains ("Missing fonts")) << app.getOutput();
+
+    EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
+}

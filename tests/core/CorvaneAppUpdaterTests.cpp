@@ -14,7 +14,7 @@ juce::String manifestPublishing (const juce::String& version, const juce::String
 
 std::string show (FirmwareVersion v)
 {
-    return toString (v).toStdString();
+    return formatVersion (v).toStdString();
 }
 } // namespace
 

@@ -131,7 +131,7 @@ TEST (DeviceFactoryTable, PostUpdateResetThresholds)
         {28, {0, 0, 1}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ (needsPostUpdateReset (c.product, c.version), c.reset) << c.product << " " << toString (c.version);
+        EXPECT_EQ (needsPostUpdateReset (c.product, c.version), c.reset) << c.product << " " << formatVersion (c.version);
 
     EXPECT_EQ (postUpdateResetFor (DeviceClass::wendro1), PostUpdateReset::commandOnAttach);
     EXPECT_EQ (postUpdateResetFor (DeviceClass::wendro2), PostUpdateReset::commandOnAttach);

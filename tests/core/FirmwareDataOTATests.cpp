@@ -8,7 +8,7 @@ namespace
 {
 std::string show (FirmwareVersion v)
 {
-    return toString (v).toStdString();
+    return formatVersion (v).toStdString();
 }
 
 FirmwareDataOTA catalogue (bool online, juce::String devices = {}, juce::String console = {}, juce::String mini = {}, bool beta = false, bool testing = false)

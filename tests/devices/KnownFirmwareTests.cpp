@@ -45,7 +45,7 @@ struct KnownFirmwareList : ::testing::Test
 
 std::string show (FirmwareVersion v)
 {
-    return toString (v).toStdString();
+    return formatVersion (v).toStdString();
 }
 } // namespace
 

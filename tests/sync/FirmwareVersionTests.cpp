@@ -7,7 +7,7 @@ namespace
 {
 std::string show (FirmwareVersion v)
 {
-    return toString (v).toStdString();
+    return formatVersion (v).toStdString();
 }
 } // namespace
 
@@ -53,10 +53,33 @@ TEST (FirmwareVersionOrder, OrdersAsOneTwentyFourBitNumber)
     EXPECT_EQ (v (1, 2, 3).key(), 0x010203u);
 }
 
-TEST (FirmwareVersionText, ShowsPlainDecimalFields)
+// The strict reading and the shown text, one row each: text read, then shown again.
+TEST (FirmwareVersionText, ParseAndFormatRoundTrip)
 {
-    EXPECT_EQ (show ({1, 10, 0}), "1.10.0");
-    EXPECT_EQ (show ({255, 255, 255}), "255.255.255");
+    const struct
+    {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"1.2.3", "1.2.3"},
+        {"1.10.255", "1.10.255"},
+        {"", "255.255.255"},        // no parts
+        {"1.2", "255.255.255"},     // two parts
+        {"1.2.3.4", "255.255.255"}, // four parts
+        {"1.2.3.", "255.255.255"},  // a trailing dot makes a fourth, empty part
+        {"..", "0.0.0"},            // three empty parts
+        {"1..3", "1.0.3"},
+        {" 1. 2. 3", "1.2.3"}, // leading blanks are skipped
+        {"1.2.x", "1.2.0"},    // no digits read as 0
+        {"1.2.3rc1", "1.2.3"}, // digits up to the first other character
+        {"1.256.3", "1.0.3"},  // low eight bits
+        {"-1.0.0", "255.0.0"},
+        {"+7.0.0", "7.0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (show (parseVersion (c.text)), c.shown) << '"' << c.text << '"';
+
+    EXPECT_EQ (show ({1, 10, 255}), "1.10.255");
     EXPECT_EQ (show ({}), "0.0.0");
 }
 

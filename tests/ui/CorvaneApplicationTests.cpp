@@ -4,7 +4,9 @@
 #include "emulators/hid/VirtualHidBackend.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/LinuxHidrawBackend.h"
+#include "ui/common/AppFonts.h"
 
+#include "GlyphCoverage.h"
 #include "MessageLoop.h"
 #include "TempDirectory.h"
 
@@ -136,4 +138,29 @@ TEST_F (CorvaneApplicationTest, ADeviceThisUserMayNotOpenIsNamedOnceWithTheRuleT
     EXPECT_TRUE (alert.messages[0].contains (LinuxHidrawBackend::udevRuleFileName)) << alert.messages[0];
     EXPECT_TRUE (app->getEngine()->getHidDevices().getDeviceIds().empty());
     EXPECT_EQ (quits, 0) << "a warning, not a stop";
+}
+
+TEST_F (CorvaneApplicationTest, StartInstallsTheTranslationsAndTheLanguagesTypefaces)
+{
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+    const auto previousLanguage = AppFonts::getLanguage();
+    AppFonts::setLanguage ("unset");
+
+    app->initialise ({});
+    ASSERT_NE (app->getSettings(), nullptr);
+
+    EXPECT_EQ (juce::translate ("FW_UPDATE_COMPLETE"), "Update complete");
+    EXPECT_EQ (juce::translate ("NO_DEVICE_CONNECTED"), "Please connect a Velk device to get started");
+    EXPECT_EQ (juce::translate ("Dismiss"), "Dismiss");
+    EXPECT_EQ (AppFonts::getLanguage(), app->getSettings()->Language.get());
+
+    // Start-up made the application's own typefaces usable: the Hindi family draws by name.
+    AppFonts::setLanguage ("hi");
+    const auto family = AppFonts::getFont (14.0f, 0).getTypefaceName();
+    EXPECT_EQ (family, "VELK Noto Sans Hindi R");
+    EXPECT_TRUE (juce::Font::findAllTypefaceNames().contains (family));
+    EXPECT_EQ (testing_support::missingGlyphs (family, juce::String::fromUTF8 ("Settings \xe0\xa4\xb8\xe0\xa5\x87\xe0\xa4\x9f")), "");
+
+    AppFonts::setLanguage (previousLanguage);
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
 }

@@ -3,6 +3,8 @@
 #include "ui/common/TypefaceRegistry.h"
 #include "ui/shell/TypefaceCheck.h"
 
+#include "GlyphCoverage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,20 +133,34 @@ TEST (TypefaceCheck, ApplicationsOwnFoldersAreAddedBeforeTheCheck)
 }
 
 //==============================================================================
-// The typefaces the build puts beside this executable, read by the framework's renderer.
-TEST (TypefaceRegistrySystem, BundledTypefacesAreListedAndDrawnByName)
-{
-    const auto folders = TypefaceRegistry::getApplicationFontFolders();
-    if (!folders[0].isDirectory())
-        GTEST_SKIP() << "no typefaces beside the test executable (python3 or fonts-dejavu-core missing at build time)";
+using testing_support::missingGlyphs;
 
-    auto& registry = TypefaceRegistry::system();
-    registry.addFontFolder (folders[0]);
-    registry.addFontFolder (folders[0]); // a restart adds it again
-    const auto names = registry.getTypefaceNames();
+namespace
+{
+/** Adds the typefaces the build puts beside this executable. */
+void addBundledTypefaces()
+{
+    const auto folder = TypefaceRegistry::getApplicationFontFolders()[0];
+    ASSERT_TRUE (folder.isDirectory()) << "the build puts the typefaces in " << folder.getFullPathName();
+    TypefaceRegistry::system().addFontFolder (folder);
+}
+} // namespace
+
+// The typefaces the build puts beside this executable, read by the framework's renderer.
+TEST (TypefaceRegistrySystem, BundledTypefacesAreListedOnceAndDrawnByName)
+{
+    addBundledTypefaces();
+    const auto folder = TypefaceRegistry::getApplicationFontFolders()[0];
+    TypefaceRegistry::system().addFontFolder (folder); // a restart adds it again
+    EXPECT_TRUE (folder.getChildFile ("OFL.txt").existsAsFile()) << "the licence goes with the typefaces";
+
+    const auto names = TypefaceRegistry::system().getTypefaceNames();
     EXPECT_TRUE (AppFonts::areRequiredFontsInstalled (names)) << names.joinIntoString (", ");
     for (const auto& name : AppFonts::getRequiredTypefaceNames())
+    {
         EXPECT_EQ (std::count (names.begin(), names.end(), name), 1) << name;
+        EXPECT_EQ (juce::Font::findAllTypefaceStyles (name), juce::StringArray ("Regular")) << name;
+    }
 
     LanguageGuard guard;
     AppFonts::setLanguage ("hi");
@@ -153,4 +169,30 @@ TEST (TypefaceRegistrySystem, BundledTypefacesAreListedAndDrawnByName)
     EXPECT_EQ (typeface->getName(), "VELK Noto Sans Hindi B");
     EXPECT_EQ (typeface->getStyle(), "Regular");
     EXPECT_GT (AppFonts::getFont (20.0f, 0).getStringWidthFloat ("Corvane"), 0.0f);
+}
+
+// The tables' texts are English; each pair must also draw its own script.
+TEST (TypefaceRegistrySystem, EachPairDrawsEnglishAndItsOwnScript)
+{
+    addBundledTypefaces();
+    const struct
+    {
+        const char* language;
+        juce::String text;
+    } cases[] = {
+        {"hi", "Settings"},
+        {"hi", juce::String::fromUTF8 ("\xe0\xa4\xb8\xe0\xa5\x87\xe0\xa4\x9f\xe0\xa4\xbf\xe0\xa4\x82\xe0\xa4\x97\xe0\xa5\x8d\xe0\xa4\xb8")},
+        {"en", "Settings"},
+        {"en", juce::String::fromUTF8 ("\xe8\xae\xbe\xe7\xbd\xae")},
+        {"en", "Firmware v2.3.3 (100%)"},
+    };
+    for (const auto& c : cases)
+        for (int weight : {0, 1})
+        {
+            const auto family = AppFonts::getTypefaceName (weight, c.language);
+            EXPECT_EQ (missingGlyphs (family, c.text), "") << family << ": " << c.text;
+        }
+
+    // The check itself finds what a family lacks.
+    EXPECT_NE (missingGlyphs (AppFonts::getTypefaceName (0, "hi"), juce::String::fromUTF8 ("\xe8\xae\xbe")), "");
 }

@@ -2,7 +2,9 @@
 
 #include "core/ApplicationFolders.h"
 #include "devices/KnownFirmware.h"
+#include "ui/common/AppFonts.h"
 #include "ui/common/TypefaceRegistry.h"
+#include "ui/shell/TranslationTable.h"
 #include "ui/shell/TypefaceCheck.h"
 #include "update/DefaultKnownFirmwareList.h"
 
@@ -50,6 +52,10 @@ void CorvaneApplication::initialise (const juce::String&)
     firmwareData = std::make_unique<FirmwareDataOTA> (onlineFirmware, devicesManifest, juce::String(), juce::String(), false, false);
     // Installed before the engine's HID layer exists; read without a lock from then on.
     setKnownFirmwareList (makeDefaultKnownFirmwareList (*firmwareData));
+
+    // One table serves every language; the language only picks the typeface family.
+    installTranslationTable();
+    AppFonts::setLanguage (settings->Language.get());
 
     CorvaneEngine::Environment engineEnvironment;
     engineEnvironment.hidBackend = environment.hidBackend;
