@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transport/ChangeWatch.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -86,6 +88,10 @@ public:
 
     /** Opens the interface for report I/O; nullptr when it cannot be opened. */
     virtual std::unique_ptr<HidConnection> open (const juce::String& path) = 0;
+
+    /** Calls notice (on any thread) whenever the listing may have changed, until the watch is
+        deleted; nullptr when the platform cannot tell, and the listing must be polled. */
+    virtual std::unique_ptr<ChangeWatch> watchInterfaces (ChangeWatch::Notice) { return nullptr; }
 
     /** Returns the process-wide backend of this platform (hidraw under /sys and /dev). */
     static HidBackend& system();

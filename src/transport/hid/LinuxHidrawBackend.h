@@ -58,6 +58,8 @@ public:
     std::optional<uint16_t> readReleaseNumber (const juce::String& path) override;
     juce::String findSiblingInterface (const juce::String& path, int interfaceNumber) override;
     std::unique_ptr<HidConnection> open (const juce::String& path) override;
+    /** Follows the kernel's hidraw device events. */
+    std::unique_ptr<ChangeWatch> watchInterfaces (ChangeWatch::Notice notice) override;
 
 private:
     struct Node
