@@ -4,22 +4,33 @@ OutputDeviceWatcher::OutputDeviceWatcher (const juce::StringArray& excluded, Dev
     : excludedNames (excluded)
     , source (std::move (deviceSource))
 {
+    // Watching starts before the first look, so that no change in between is missed.
+    if (source.watch)
+        changeWatch = source.watch ([this]
+                                    { triggerAsyncUpdate(); });
+
     if (source.fingerprint)
         lastFingerprint = source.fingerprint();
 
     const auto first = scan();
     if (!first.ok)
+    {
+        changeWatch.reset();
+        cancelPendingUpdate();
         return;
+    }
 
     outputNames = first.names;
     takeDefault (first.defaultName);
 
-    if (pollIntervalMs > 0)
+    if (pollIntervalMs > 0 && changeWatch == nullptr)
         startTimer (pollIntervalMs);
 }
 
 OutputDeviceWatcher::~OutputDeviceWatcher()
 {
+    changeWatch.reset();
+    cancelPendingUpdate();
     stopTimer();
 }
 
@@ -44,6 +55,16 @@ OutputDeviceWatcher::DeviceSource OutputDeviceWatcher::DeviceSource::system()
         for (const auto& config : {juce::File ("/etc/asound.conf"), juce::File ("~/.asoundrc")})
             text << "|" << config.getLastModificationTime().toMilliseconds();
         return text;
+    };
+
+    // The same things, as they change: a card or one of its devices comes or goes with a
+    // kernel event of the sound subsystem; the configuration files are watched in their folders.
+    alsa.watch = [] (ChangeWatch::Notice notice)
+    {
+        SystemChangeWatch::Sources sources;
+        sources.deviceSubsystems = {"sound"};
+        sources.folders = {{juce::File ("/etc"), {"asound.conf"}}, {juce::File ("~"), {".asoundrc"}}};
+        return SystemChangeWatch::create ("Sound Watch", std::move (sources), std::move (notice));
     };
     return alsa;
 }
@@ -117,6 +138,11 @@ void OutputDeviceWatcher::pollDevices()
 }
 
 void OutputDeviceWatcher::timerCallback()
+{
+    pollDevices();
+}
+
+void OutputDeviceWatcher::handleAsyncUpdate()
 {
     pollDevices();
 }

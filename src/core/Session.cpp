@@ -87,7 +87,12 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
 
     onApplicationSuspended (suspended.get());
 
+    // The drive watch looks first after 500 ms, as always; from then on it polls only while
+    // it has something to follow (see driveWatchNeedsPolling).
+    followVolumeChanges();
     startTimer (driveWatchTimerId, 500);
+    connections.emplace_back (deviceListChanged.connect ([this] (BaseSessionInfo::UID)
+                                                         { updateDriveWatchTimer(); }));
 
     connections.emplace_back (zantorDevices->deviceAdded.connect ([this] (uint32_t k)
                                                                   { onZantorAdded (k); }));
@@ -115,6 +120,8 @@ Session::Session (HidDevices& hid, GenericFirmwareUpdater& updater, Property_Bas
 
 Session::~Session()
 {
+    volumeWatch.reset();
+    cancelPendingUpdate();
     stopTimer (driveWatchTimerId);
     connections.clear();
     restartTransmittersOnUsb();
@@ -812,6 +819,7 @@ void Session::timerCallback (int timerId)
     if (timerId == driveWatchTimerId)
     {
         watchStorageDrives();
+        updateDriveWatchTimer();
         return;
     }
     if (timerId == transmitterCheckTimerId)

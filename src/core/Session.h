@@ -21,6 +21,7 @@
 #include "sync/Property.h"
 #include "sync/RecordSignal.h"
 #include "sync/Signals.h"
+#include "transport/ChangeWatch.h"
 
 #include <juce_events/juce_events.h>
 
@@ -42,7 +43,8 @@ class Backend;
 }
 
 class Session : public juce::MultiTimer,
-                public PadAssignerSession
+                public PadAssignerSession,
+                private juce::AsyncUpdater
 {
 public:
     /** The three TalvoGo2 switches: -6 dB pad, high-frequency boost, the switch of parameter 5. */
@@ -199,6 +201,11 @@ public:
     /** One look at the mounted drives (timer 33): each console claims its own drive, and every
         other drive with a console folder at its root gets a removable-drive slot (class 4). */
     void watchStorageDrives();
+    /** Returns true when the drive watch has something to follow between mount table changes:
+        a removable volume was mounted at the last look, or a console or removable-drive slot
+        is in use. While it has not and the platform announces mount table changes, the
+        watch looks only when told. */
+    bool driveWatchNeedsPolling() const;
     /** Replaces the computer's drives and drive matcher with others (not owned; nullptr for
         the computer's own), as tests do. */
     void setStoragePlatform (Usb::Platform::Backend* backend, DriveMatcher* matcher);
@@ -241,6 +248,13 @@ public:
     static uint32_t localTimeSeconds();
 
 private:
+    /** A mount table change: one look at the drives. */
+    void handleAsyncUpdate() override;
+    /** Follows the mount table changes of the current storage platform, if it announces them. */
+    void followVolumeChanges();
+    /** Starts the drive watch's timer when it needs polling, stops it when it does not. */
+    void updateDriveWatchTimer();
+
     DeviceSlot* findSlot (BaseSessionInfo::UID key);
     const DeviceSlot* findSlot (BaseSessionInfo::UID key) const;
     int findFirstSlotWithId (int deviceId) const;
@@ -293,6 +307,8 @@ private:
     std::vector<juce::String> consoleDrives, padsDrives;
     Usb::Platform::Backend* storageBackend = nullptr; ///< nullptr: the computer's
     DriveMatcher* driveMatcher = nullptr;             ///< nullptr: the computer's
+    std::unique_ptr<ChangeWatch> volumeWatch;         ///< nullptr: the drive watch polls
+    bool removableVolumesMounted = true;              ///< at the last look; true until the first
     std::unique_ptr<ZantorDevices> zantorDevices;
     std::unique_ptr<ZantorFirmwareUpdater> zantorUpdater;
     std::vector<DeviceSlot> slots;

@@ -21,6 +21,42 @@ void Session::setStoragePlatform (Usb::Platform::Backend* backend, DriveMatcher*
 {
     storageBackend = backend;
     driveMatcher = matcher;
+    followVolumeChanges();
+    updateDriveWatchTimer();
+}
+
+void Session::followVolumeChanges()
+{
+    volumeWatch.reset();
+    cancelPendingUpdate();
+    removableVolumesMounted = true; // until the first look at this platform says otherwise
+    auto& backend = storageBackend != nullptr ? *storageBackend : Usb::Platform::Backend::system();
+    volumeWatch = backend.watchVolumes ([this]
+                                        { triggerAsyncUpdate(); });
+}
+
+void Session::handleAsyncUpdate()
+{
+    watchStorageDrives();
+    updateDriveWatchTimer();
+}
+
+bool Session::driveWatchNeedsPolling() const
+{
+    // A drive that could not be examined is on a mounted volume, and is looked at again.
+    if (volumeWatch == nullptr || removableVolumesMounted)
+        return true;
+    // A console's drive mode and a listed drive are followed from the timer.
+    return std::any_of (slots.begin(), slots.end(), [] (const DeviceSlot& slot)
+                        { return slot.uid != emptySessionKey && (DeviceClass::isConsole (slot.uid.deviceClass) || slot.uid.deviceClass == DeviceClass::consoleDrive); });
+}
+
+void Session::updateDriveWatchTimer()
+{
+    if (!driveWatchNeedsPolling())
+        stopTimer (driveWatchTimerId);
+    else if (!isTimerRunning (driveWatchTimerId))
+        startTimer (driveWatchTimerId, 500);
 }
 
 void Session::forgetDriveLists()
@@ -37,10 +73,12 @@ void Session::watchStorageDrives()
     // The removable volumes come sorted by mount point; "/" and network file systems are
     // never among them.
     std::vector<juce::String> recordings, pads;
+    removableVolumesMounted = false;
     for (const auto& volume : backend.listRemovableVolumes())
     {
         if (volume.mountPoint.isEmpty())
             continue;
+        removableVolumesMounted = true;
         const juce::File root (volume.mountPoint);
         if (const auto entry = root.getChildFile (recordingsFolderName); entry.exists())
             recordings.push_back (entry.getFullPathName());

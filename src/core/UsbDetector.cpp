@@ -30,13 +30,19 @@ bool containsHash (const std::vector<int32_t>& sorted, int32_t hash)
 
 Detector::Detector (Platform::Backend& b, int periodMs)
     : backend (b)
-    , devices (backend.enumerateUsbDevices())
 {
-    startTimer (periodMs);
+    // Watching starts before the first listing, so that nothing plugged in between is missed.
+    changeWatch = backend.watchUsbDevices ([this]
+                                           { triggerAsyncUpdate(); });
+    devices = backend.enumerateUsbDevices();
+    if (changeWatch == nullptr)
+        startTimer (periodMs);
 }
 
 Detector::~Detector()
 {
+    changeWatch.reset();
+    cancelPendingUpdate();
     stopTimer();
 }
 

@@ -26,14 +26,18 @@ public:
 } // namespace Platform
 
 /** Looks at the present USB devices every second and reports the differences. Devices
-    present at construction are listed but never reported as added. */
-class Detector final : public Platform::DetectorImpl, public juce::Timer
+    present at construction are listed but never reported as added. When the platform
+    announces USB device changes, it looks only when told and never polls. */
+class Detector final : public Platform::DetectorImpl, public juce::Timer, private juce::AsyncUpdater
 {
 public:
-    /** Lists the present devices through backend (which must outlive the detector) and starts
-        looking every periodMs. */
+    /** Follows the backend's change notices, lists the present devices through backend (which
+        must outlive the detector) and, when there are no notices, starts looking every periodMs. */
     explicit Detector (Platform::Backend& backend = Platform::Backend::system(), int periodMs = 1000);
     ~Detector() override;
+
+    /** Returns true when the platform's notices drive the detection instead of the timer. */
+    bool followsNotices() const noexcept { return changeWatch != nullptr; }
 
     const std::vector<Device>& getDevices() const override { return devices; }
 
@@ -42,7 +46,11 @@ public:
     void timerCallback() override;
 
 private:
+    /** A change notice: one detection step. */
+    void handleAsyncUpdate() override { timerCallback(); }
+
     Platform::Backend& backend;
+    std::unique_ptr<ChangeWatch> changeWatch;
     std::vector<Device> devices;
 };
 } // namespace Usb

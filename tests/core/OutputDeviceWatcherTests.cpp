@@ -1,5 +1,7 @@
 #include "core/OutputDeviceWatcher.h"
+#include "emulators/ChangeNotices.h"
 #include "emulators/audio/TestAudioDeviceType.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,44 @@ TEST_F (OutputDeviceWatcherTest, WithAFingerprintAPollScansOnlyWhenTheFingerprin
     watcher.pollDevices();
     EXPECT_EQ (listChanges, 1);
     EXPECT_TRUE (watcher.getOutputDeviceNames().contains ("USB Interface"));
+}
+
+TEST_F (OutputDeviceWatcherTest, WithNoticesItLooksOnlyWhenTold)
+{
+    emulators::ChangeNotices notices;
+    notices.announce();
+    auto source = factory();
+    source.watch = [&notices] (ChangeWatch::Notice notice)
+    { return notices.watch (std::move (notice)); };
+    constexpr int shortPeriodMs = 20;
+    OutputDeviceWatcher watcher ({"Ulbrek"}, source, shortPeriodMs);
+    sigslot::scoped_connection c = watcher.devicesChanged.connect ([this]
+                                                                   { ++listChanges; });
+    EXPECT_TRUE (watcher.followsNotices());
+
+    const int scansBefore = system->scans;
+    testing_support::pumpMessages (shortPeriodMs * 10);
+    EXPECT_EQ (system->scans, scansBefore) << "nothing is scanned while nothing is announced";
+
+    system->outputs.push_back ({"USB Interface"});
+    notices.notify();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                       { return listChanges == 1; }));
+    EXPECT_TRUE (watcher.getOutputDeviceNames().contains ("USB Interface"));
+}
+
+TEST_F (OutputDeviceWatcherTest, WhenTheSourceGivesNoWatchItPolls)
+{
+    emulators::ChangeNotices silent; // never announcing: every watch asked for is none
+    auto source = factory();
+    source.watch = [&silent] (ChangeWatch::Notice notice)
+    { return silent.watch (std::move (notice)); };
+    OutputDeviceWatcher watcher ({"Ulbrek"}, source, 20);
+    EXPECT_FALSE (watcher.followsNotices());
+
+    const int scansBefore = system->scans;
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return system->scans > scansBefore; }));
 }
 
 TEST (OutputDeviceWatcherPlatform, StartsAndPollsWithoutASoundCard)

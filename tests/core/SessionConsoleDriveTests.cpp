@@ -254,3 +254,39 @@ TEST_F (ConsoleInSession, AConsoleArrivingAfterItsDriveClaimsItAtTheNextTick)
     EXPECT_TRUE (driveKeys().empty());
     EXPECT_EQ (listChanges.size(), 1u); // the drive's own slot left the list
 }
+
+//==============================================================================
+// While nothing is mounted and no console is in the session, a platform that announces
+// mount table changes leaves the drive watch resting until it does.
+TEST_F (ConsoleDriveFixture, WithMountNoticesTheDriveWatchRestsWhileNothingIsToFollow)
+{
+    computer.announceChanges();
+    session->setStoragePlatform (&computer, &matcher);
+    EXPECT_TRUE (session->isTimerRunning (Session::driveWatchTimerId)) << "the first look comes from the timer";
+    session->timerCallback (Session::driveWatchTimerId);
+    EXPECT_FALSE (session->driveWatchNeedsPolling());
+    EXPECT_FALSE (session->isTimerRunning (Session::driveWatchTimerId));
+
+    const auto stick = mount ("STICK", {"Tandrel"});
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                       { return !driveKeys().empty(); }))
+        << "the mount is looked at when announced";
+    EXPECT_TRUE (session->isTimerRunning (Session::driveWatchTimerId)) << "a mounted drive is followed";
+
+    computer.unmount (stick);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                       { return driveKeys().empty(); }));
+    EXPECT_FALSE (session->isTimerRunning (Session::driveWatchTimerId));
+}
+
+TEST_F (ConsoleInSession, AConsoleKeepsTheDriveWatchPollingEvenWithMountNotices)
+{
+    computer.announceChanges();
+    session->setStoragePlatform (&computer, &matcher);
+    session->timerCallback (Session::driveWatchTimerId);
+    ASSERT_FALSE (session->isTimerRunning (Session::driveWatchTimerId));
+
+    plugConsole();
+    EXPECT_TRUE (session->driveWatchNeedsPolling()) << "its drive mode is followed from the timer";
+    EXPECT_TRUE (session->isTimerRunning (Session::driveWatchTimerId));
+}

@@ -2,6 +2,7 @@
 #include "core/UsbDeviceWatch.h"
 #include "emulators/usb/UsbSysfsFixture.h"
 #include "emulators/usb/VirtualUsbBackend.h"
+#include "support/MessageLoop.h"
 #include "transport/usb/LinuxUsbBackend.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,43 @@ TEST (UsbDetector, ReportsPluggingAndUnpluggingButNotWhatWasAlreadyThere)
     backend.unplug (device ("Console", "C1").hash);
     detector.timerCallback();
     EXPECT_EQ (events.take(), Log{"-Console"});
+}
+
+TEST (UsbDetector, WithThePlatformsNoticesItLooksOnlyWhenTold)
+{
+    constexpr int shortPeriodMs = 20;
+    VirtualUsbBackend backend;
+    backend.announceChanges();
+    Usb::Detector detector (backend, shortPeriodMs);
+    Events events;
+    events.follow (detector);
+    EXPECT_TRUE (detector.followsNotices());
+    EXPECT_FALSE (detector.isTimerRunning());
+
+    testing_support::pumpMessages (shortPeriodMs * 10);
+    EXPECT_EQ (backend.enumerations, 1) << "nothing is listed while nothing is announced";
+
+    backend.plug (device ("Console", "C1"));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !events.log.empty(); }));
+    EXPECT_EQ (events.take(), Log{"+Console"});
+    EXPECT_EQ (backend.enumerations, 2);
+
+    backend.unplug (device ("Console", "C1").hash);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !events.log.empty(); }));
+    EXPECT_EQ (events.take(), Log{"-Console"});
+}
+
+TEST (UsbDetector, WithoutNoticesItPolls)
+{
+    constexpr int shortPeriodMs = 20;
+    VirtualUsbBackend backend;
+    Usb::Detector detector (backend, shortPeriodMs);
+    EXPECT_FALSE (detector.followsNotices());
+    EXPECT_TRUE (detector.isTimerRunning());
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return backend.enumerations > 1; }));
 }
 
 TEST (UsbDetector, RemovalsComeBeforeArrivalsAndHandlersSeeTheNewList)

@@ -1,5 +1,6 @@
 #include "emulators/hid/HidrawSysfsFixture.h"
 #include "emulators/hid/VirtualHidBackend.h"
+#include "support/MessageLoop.h"
 #include "transport/hid/HidDeviceLease.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/LinuxHidrawBackend.h"
@@ -623,4 +624,112 @@ TEST_F (RefusingRegistry, AnOpenRefusedAfterRegistrationIsLoggedOnceAndNotTakenF
     device->setFaults ({.permissionDenied = true});
     EXPECT_FALSE (HidDeviceLease (*r.devices, id).isOpen());
     EXPECT_EQ (log.linesWith ("hid-a").size(), 2) << "refused again after it was allowed";
+}
+
+//==============================================================================
+// While nothing of ours is plugged in, a registry whose platform announces changes lists
+// nothing until told; polling (at the period the rest of the registry relies on) resumes
+// as soon as something of ours is there.
+namespace
+{
+struct IdleRegistry : ::testing::Test
+{
+    VirtualHidBackend backend;
+    std::vector<juce::String> events;
+    sigslot::scoped_connection added, removed;
+
+    std::unique_ptr<HidDevices> start()
+    {
+        auto devices = std::make_unique<HidDevices> (backend);
+        added = devices->deviceAdded.connect ([this] (int id)
+                                              { events.push_back ("+" + juce::String (id)); });
+        removed = devices->deviceRemoved.connect ([this] (int id)
+                                                  { events.push_back ("-" + juce::String (id)); });
+        return devices;
+    }
+
+    /** Runs the message loop for longer than a scan period. */
+    static void waitPastAScan() { testing_support::pumpMessages (HidDevices::scanIntervalMs * 2); }
+
+    void TearDown() override { SupportedModels::reset(); }
+};
+} // namespace
+
+TEST_F (IdleRegistry, ListsNothingAgainUntilThePlatformAnnouncesAChange)
+{
+    backend.announceChanges();
+    auto devices = start();
+    EXPECT_TRUE (devices->isIdle());
+    EXPECT_FALSE (devices->isTimerRunning());
+    EXPECT_EQ (backend.enumerations(), 1);
+
+    waitPastAScan();
+    EXPECT_EQ (backend.enumerations(), 1) << "an idle registry does not poll";
+
+    devices.reset();
+    EXPECT_EQ (backend.liveWatches(), 0) << "the watch ends with the registry";
+}
+
+TEST_F (IdleRegistry, AnArrivalIsFoundOnTheNoticeAndPollingResumesUntilItLeaves)
+{
+    backend.announceChanges();
+    auto devices = start();
+
+    backend.plug (console ("hid-a", "A1"));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !events.empty(); }));
+    const auto id = juce::String (HidDevices::makeDeviceId (makerUsbVendorId, 48, "A1"));
+    EXPECT_EQ (events, std::vector<juce::String>{"+" + id});
+    EXPECT_FALSE (devices->isIdle());
+    EXPECT_TRUE (devices->isTimerRunning());
+    EXPECT_EQ (devices->getTimerInterval(), HidDevices::scanIntervalMs);
+
+    backend.unplug ("hid-a");
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return events.size() == 2; }));
+    EXPECT_EQ (events.back(), "-" + id);
+    EXPECT_TRUE (devices->isIdle());
+    EXPECT_FALSE (devices->isTimerRunning());
+}
+
+TEST_F (IdleRegistry, OnlyInterfacesOfSupportedModelsKeepItPolling)
+{
+    struct Case
+    {
+        const char* what;
+        uint16_t vendorId;
+        uint16_t productId;
+        uint16_t usagePage;
+        bool idle;
+    };
+    const Case cases[] = {
+        {"another maker's device", 0x046D, 48, 0xFF00, true},
+        {"an unsupported model", makerUsbVendorId, 500, 0xFF00, true},
+        {"a supported model's other interface", makerUsbVendorId, 30, 0x000C, false},
+        {"a supported model", makerUsbVendorId, 30, 0xFF00, false},
+    };
+    for (const auto& c : cases)
+    {
+        VirtualHidBackend platform;
+        platform.announceChanges();
+        auto deviceSpec = console ("hid-x", "X", c.productId);
+        deviceSpec.vendorId = c.vendorId;
+        deviceSpec.usagePage = c.usagePage;
+        platform.plug (deviceSpec);
+        HidDevices devices (platform);
+        EXPECT_EQ (devices.isIdle(), c.idle) << c.what;
+        EXPECT_EQ (devices.isTimerRunning(), !c.idle) << c.what;
+    }
+}
+
+TEST_F (IdleRegistry, WithoutNoticesFromThePlatformItKeepsPolling)
+{
+    auto devices = start();
+    EXPECT_FALSE (devices->isIdle());
+    EXPECT_TRUE (devices->isTimerRunning());
+
+    backend.plug (console ("hid-a", "A1"));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !events.empty(); }));
+    EXPECT_GE (backend.enumerations(), 2);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transport/ChangeWatch.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -98,6 +100,10 @@ public:
     /** Opens the interface for report I/O; nullptr when it cannot be opened, `access` then
         saying why (allowed when it was opened). */
     virtual std::unique_ptr<HidConnection> open (const juce::String& path, HidAccess& access) = 0;
+
+    /** Calls notice (on any thread) whenever the listing may have changed, until the watch is
+        deleted; nullptr when the platform cannot tell, and the listing must be polled. */
+    virtual std::unique_ptr<ChangeWatch> watchInterfaces (ChangeWatch::Notice) { return nullptr; }
 
     /** Returns the process-wide backend of this platform (hidraw under /sys and /dev). */
     static HidBackend& system();

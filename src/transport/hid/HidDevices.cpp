@@ -9,12 +9,18 @@
 HidDevices::HidDevices (HidBackend& backendToUse)
     : backend (backendToUse)
 {
+    // Watching starts before the first listing, so that nothing plugged in between is missed.
+    changeWatch = backend.watchInterfaces ([this]
+                                           { triggerAsyncUpdate(); });
     scan();
-    startTimer (scanIntervalMs);
+    if (!isIdle())
+        startTimer (scanIntervalMs);
 }
 
 HidDevices::~HidDevices()
 {
+    changeWatch.reset();
+    cancelPendingUpdate();
     stopTimer();
 
     std::unordered_map<int, std::shared_ptr<HidPort>> ports;
@@ -30,6 +36,17 @@ HidDevices::~HidDevices()
 void HidDevices::timerCallback()
 {
     scan();
+    if (isIdle())
+        stopTimer();
+}
+
+void HidDevices::handleAsyncUpdate()
+{
+    scan();
+    if (isIdle())
+        stopTimer();
+    else if (!isTimerRunning())
+        startTimer (scanIntervalMs);
 }
 
 bool HidDevices::acceptsUsagePage (uint16_t productId, uint16_t usagePage)
@@ -87,10 +104,12 @@ void HidDevices::scan()
 
     std::vector<std::pair<HidInterfaceInfo, uint16_t>> accepted;
     std::set<juce::String> acceptedPaths;
+    supportedInterfacePresent = false;
     for (const auto& iface : backend.enumerateInterfaces())
     {
         if (!SupportedModels::contains (iface.vendorId, iface.productId))
             continue;
+        supportedInterfacePresent = true;
 
         uint16_t usagePage = 0xFFFF;
         if (registeredPaths.count (iface.path) == 0 && ignoredDuplicates.count (iface.path) == 0)

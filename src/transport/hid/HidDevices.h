@@ -18,6 +18,9 @@
     maker's devices. Every 250 ms it lists the present interfaces, keeps those of supported
     models, gives each device a stable id and announces arrivals and departures; users then
     open a device through a HidDeviceLease and exchange reports through the registry.
+    While no interface of a supported model is present and the platform announces changes
+    of the listing, it does not poll: it lists again when told, and polls again from the
+    moment something of ours is there.
 
     Threads: scans, the signals and every change of the maps run on the message thread.
     getDeviceInfo, openDevice, closeDevice, write, read and readReport may be called from
@@ -26,7 +29,7 @@
     Opening and closing ports is serialised by a lock of its own, so that a device never has
     two ports at once (a second port would collect copies of the first one's replies).
     Lock order: transactionLock, then the open lock, then mapLock, then a port's locks. */
-class HidDevices : public juce::Timer
+class HidDevices : public juce::Timer, private juce::AsyncUpdater
 {
 public:
     /** Default wait of a write that the device does not take at once. */
@@ -40,7 +43,8 @@ public:
         and listeners connect only after the constructor's scan. */
     static constexpr int accessDeniedScansBeforeReport = 4;
 
-    /** Scans once (before anybody listens) and starts the 250 ms scan timer. */
+    /** Follows the backend's change notices, scans once (before anybody listens) and starts
+        the 250 ms scan timer unless it is idle (see isIdle). */
     explicit HidDevices (HidBackend& backend = HidBackend::system());
 
     /** Stops scanning and closes every open port. */
@@ -60,8 +64,12 @@ public:
         inside the registry. Take it before any call of the registry. */
     std::mutex transactionLock;
 
-    /** Runs one scan. */
+    /** Runs one scan; stops polling when it leaves the registry idle. */
     void timerCallback() override;
+
+    /** Returns true when the last scan found no interface of a supported model and the
+        backend announces changes: nothing is polled until it does. Message thread. */
+    bool isIdle() const noexcept { return changeWatch != nullptr && !supportedInterfacePresent; }
 
     /** Updates the registry from a fresh enumeration; announces every removal before any
         addition. Message thread. */
@@ -118,6 +126,9 @@ public:
     static juce::String interfaceNameForProduct (uint16_t productId);
 
 private:
+    /** A change notice: scans, then polls while something of ours is there. */
+    void handleAsyncUpdate() override;
+
     std::shared_ptr<HidPort> findOpenPort (int id) const;
     void addDevice (const HidInterfaceInfo& iface, uint16_t usagePage);
     bool mayOpen (const HidInterfaceInfo& iface, uint16_t usagePage);
@@ -146,4 +157,7 @@ private:
     // Paths of registered devices whose opening was refused (access taken away after they
     // were registered) and logged; under openLock.
     std::set<juce::String> refusedOpensLogged;
+    // Whether the last scan listed any interface of a supported model. Message thread only.
+    bool supportedInterfacePresent = false;
+    std::unique_ptr<ChangeWatch> changeWatch;
 };

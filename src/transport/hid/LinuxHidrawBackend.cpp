@@ -394,6 +394,17 @@ std::unique_ptr<HidConnection> LinuxHidrawBackend::open (const juce::String& pat
     return std::make_unique<LinuxHidrawConnection> (fd, summary.numberedReports, summary.outputReportLength, summary.inputReportLength);
 }
 
+std::unique_ptr<ChangeWatch> LinuxHidrawBackend::watchInterfaces (ChangeWatch::Notice notice)
+{
+    // Every hidraw node comes and goes with a kernel event of its subsystem; the events tell
+    // of the kernel's own devices, not of a tree elsewhere.
+    if (sysfsRoot != juce::File ("/sys"))
+        return nullptr;
+    SystemChangeWatch::Sources sources;
+    sources.deviceSubsystems = {"hidraw"};
+    return SystemChangeWatch::create ("HID Watch", std::move (sources), std::move (notice));
+}
+
 HidBackend& HidBackend::system()
 {
     static LinuxHidrawBackend backend;

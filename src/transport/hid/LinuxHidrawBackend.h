@@ -69,6 +69,8 @@ public:
     juce::String findSiblingInterface (const juce::String& path, int interfaceNumber) override;
     HidAccess checkAccess (const juce::String& path) override;
     std::unique_ptr<HidConnection> open (const juce::String& path, HidAccess& access) override;
+    /** Follows the kernel's hidraw device events. */
+    std::unique_ptr<ChangeWatch> watchInterfaces (ChangeWatch::Notice notice) override;
 
 private:
     struct Node

@@ -267,6 +267,26 @@ std::optional<uint32_t> LinuxUsbBackend::readVolumeSerial (const Volume& volume)
     return volumeSerialFromBootSector (sector.data(), sector.size());
 }
 
+std::unique_ptr<ChangeWatch> LinuxUsbBackend::watchUsbDevices (ChangeWatch::Notice notice)
+{
+    // The kernel's events tell of its own devices, not of a tree elsewhere.
+    if (paths.sysfs != juce::File ("/sys"))
+        return nullptr;
+    SystemChangeWatch::Sources sources;
+    sources.deviceSubsystems = {"usb"};
+    return SystemChangeWatch::create ("USB Watch", std::move (sources), std::move (notice));
+}
+
+std::unique_ptr<ChangeWatch> LinuxUsbBackend::watchVolumes (ChangeWatch::Notice notice)
+{
+    // Only the kernel's mount tables raise their poll priority flag on a change.
+    if (!paths.mountInfo.getFullPathName().startsWith ("/proc/"))
+        return nullptr;
+    SystemChangeWatch::Sources sources;
+    sources.mountTable = paths.mountInfo;
+    return SystemChangeWatch::create ("Mount Watch", std::move (sources), std::move (notice));
+}
+
 Backend& Backend::system()
 {
     static LinuxUsbBackend backend;

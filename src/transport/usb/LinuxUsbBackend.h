@@ -31,6 +31,10 @@ public:
     VolumeIdentity queryVolumeUsbIdentity (const juce::String& mountPoint) override;
     juce::String findUsbParentOfSerial (const juce::String& serial) override;
     std::optional<uint32_t> readVolumeSerial (const Volume& volume) override;
+    /** Follows the kernel's USB device events; only on the computer's own sysfs. */
+    std::unique_ptr<ChangeWatch> watchUsbDevices (ChangeWatch::Notice notice) override;
+    /** Follows the kernel's mount table; a mount table that is a plain file announces nothing. */
+    std::unique_ptr<ChangeWatch> watchVolumes (ChangeWatch::Notice notice) override;
 
 private:
     /** The canonical sysfs folder of the block device behind a mount, if there is one. */

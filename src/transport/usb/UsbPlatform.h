@@ -4,6 +4,7 @@
 // one small interface: the Linux implementation reads sysfs, the mount table and /dev;
 // tests use an in-process one or the Linux one on a fixture tree.
 
+#include "transport/ChangeWatch.h"
 #include "transport/usb/UsbDevice.h"
 
 #include <juce_core/juce_core.h>
@@ -69,6 +70,14 @@ public:
     /** Returns the FAT or exFAT volume serial number of a volume; nothing when it has none
         or it cannot be read. */
     virtual std::optional<uint32_t> readVolumeSerial (const Volume& volume) = 0;
+
+    /** Calls notice (on any thread) whenever USB devices may have come or gone, until the
+        watch is deleted; nullptr when the platform cannot tell, and the devices must be polled. */
+    virtual std::unique_ptr<ChangeWatch> watchUsbDevices (ChangeWatch::Notice) { return nullptr; }
+
+    /** Calls notice (on any thread) whenever volumes may have been mounted or unmounted, until
+        the watch is deleted; nullptr when the platform cannot tell. */
+    virtual std::unique_ptr<ChangeWatch> watchVolumes (ChangeWatch::Notice) { return nullptr; }
 
     /** Returns the backend of this computer (Linux, at the standard paths). */
     static Backend& system();

@@ -312,6 +312,7 @@ std::shared_ptr<VirtualHidDevice> VirtualHidBackend::plug (VirtualHidDeviceSpec 
     }
     if (replaced != nullptr)
         replaced->setUnplugged();
+    notices.notify();
     return device;
 }
 
@@ -328,6 +329,22 @@ void VirtualHidBackend::unplug (const juce::String& path)
         devices.erase (it);
     }
     removed->setUnplugged();
+    notices.notify();
+}
+
+void VirtualHidBackend::announceChanges (bool on)
+{
+    notices.announce (on);
+}
+
+int VirtualHidBackend::liveWatches() const
+{
+    return notices.liveWatches();
+}
+
+std::unique_ptr<ChangeWatch> VirtualHidBackend::watchInterfaces (ChangeWatch::Notice notice)
+{
+    return notices.watch (std::move (notice));
 }
 
 std::shared_ptr<VirtualHidDevice> VirtualHidBackend::device (const juce::String& path) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulators/ChangeNotices.h"
 #include "transport/hid/HidBackend.h"
 #include "transport/hid/SupportedModels.h"
 
@@ -147,6 +148,14 @@ public:
     /** Returns how many times a usage page, serial number or release number was read. */
     int propertyReads() const;
 
+    /** Makes the backend announce changes, as a platform with device events does: from then
+        on watchInterfaces gives a watch, and plug and unplug notify every live watch. Off by
+        default, which leaves the registry polling. */
+    void announceChanges (bool on = true);
+
+    /** Returns how many watches are live. */
+    int liveWatches() const;
+
     std::vector<HidInterfaceInfo> enumerateInterfaces() override;
     uint16_t readUsagePage (const juce::String& path) override;
     std::optional<juce::String> readSerialNumber (const juce::String& path) override;
@@ -154,8 +163,10 @@ public:
     juce::String findSiblingInterface (const juce::String& path, int interfaceNumber) override;
     HidAccess checkAccess (const juce::String& path) override;
     std::unique_ptr<HidConnection> open (const juce::String& path, HidAccess& access) override;
+    std::unique_ptr<ChangeWatch> watchInterfaces (ChangeWatch::Notice notice) override;
 
 private:
+    ChangeNotices notices;
     mutable std::mutex lock;
     std::vector<std::shared_ptr<VirtualHidDevice>> devices; // in plug order
     int enumerationCount = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulators/ChangeNotices.h"
 #include "transport/usb/UsbPlatform.h"
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 namespace emulators
 {
 /** An in-process computer for USB detection and drive look-ups: tests plug devices in and
-    mount volumes by editing its tables, then step whatever reads them. */
+    mount volumes by editing its tables, then step whatever reads them. Once told to announce
+    changes, plug, unplug, mount and unmount also notify the watches, as a platform with
+    device events does. */
 class VirtualUsbBackend final : public Usb::Platform::Backend
 {
 public:
@@ -38,7 +41,11 @@ public:
     }
 
     /** Plugs a device in at the end of the enumeration order. */
-    void plug (const Usb::Device& d) { devices.push_back (d); }
+    void plug (const Usb::Device& d)
+    {
+        devices.push_back (d);
+        usbNotices.notify();
+    }
 
     /** Unplugs every device with this hash. */
     void unplug (int32_t hash)
@@ -46,6 +53,7 @@ public:
         devices.erase (std::remove_if (devices.begin(), devices.end(), [hash] (const Usb::Device& d)
                                        { return d.hash == hash; }),
                        devices.end());
+        usbNotices.notify();
     }
 
     /** Mounts a removable volume whose device is described by identity. */
@@ -53,6 +61,7 @@ public:
     {
         volumes.push_back ({mountPoint, "/dev/virtual", "vfat", 8, (int)volumes.size() + 1});
         identities[mountPoint] = identity;
+        volumeNotices.notify();
     }
 
     /** Unmounts it. */
@@ -62,7 +71,22 @@ public:
                                        { return v.mountPoint == mountPoint; }),
                        volumes.end());
         identities.erase (mountPoint);
+        volumeNotices.notify();
     }
+
+    /** Makes the watches of devices and volumes available from now on (off by default: a
+        platform that cannot tell, whose watchers poll). */
+    void announceChanges (bool on = true)
+    {
+        usbNotices.announce (on);
+        volumeNotices.announce (on);
+    }
+
+    /** The notices given by watchUsbDevices and watchVolumes. */
+    ChangeNotices usbNotices, volumeNotices;
+
+    std::unique_ptr<ChangeWatch> watchUsbDevices (ChangeWatch::Notice notice) override { return usbNotices.watch (std::move (notice)); }
+    std::unique_ptr<ChangeWatch> watchVolumes (ChangeWatch::Notice notice) override { return volumeNotices.watch (std::move (notice)); }
 
     std::vector<Usb::Device> enumerateUsbDevices() override
     {
