@@ -14,6 +14,10 @@ if(CORVANE_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "CORVANE_FUZZ needs clang: configure with CC=clang CXX=clang++")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    # Undefined behaviour ends a fuzz run like a crash does, so that findings cannot scroll by
+    # in a passing run. Pointer overflow stays recoverable, because only recoverable checks
+    # can be suppressed (scripts/ubsan-fuzz.supp); the run's halt_on_error makes it fatal too.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined -fsanitize-recover=pointer-overflow)
     add_link_options(-fsanitize=address,undefined)
 endif()
