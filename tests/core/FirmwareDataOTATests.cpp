@@ -159,7 +159,7 @@ TEST (FirmwareCatalogue, UnreadableManifestsBehaveAsEmpty)
     EXPECT_TRUE (parseManifestJson (deep).isVoid());
     EXPECT_FALSE (parseManifestJson (R"({"a": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})").isVoid()); // brackets in texts do not count
     // The parser also takes texts in single quotes: a double quote in one hides nothing.
-    EXPECT_TRUE (parseManifestJson ("['"', " + deep + "]").isVoid());
+    EXPECT_TRUE (parseManifestJson (R"(['"', )" + deep + "]").isVoid());
 
     // Numbers the parser would overflow on are refused before it sees them; ordinary ones,
     // though no manifest member is a number, leave the manifest readable.
