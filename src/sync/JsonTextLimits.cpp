@@ -2,27 +2,30 @@
 
 namespace
 {
-/** Follows the string state of a JSON text one byte at a time. */
+/** Follows the string state of a JSON text one byte at a time. Single quotes open a string
+    too: the framework's reader takes them so, and for a strict reader a single quote outside
+    a string ends the parse anyway, so nothing after it can reach that reader. */
 struct JsonStringState
 {
-    bool inString = false;
+    char quote = 0; // the quote that opened the current string, 0 outside strings
     bool escaped = false;
 
     /** Takes the next byte; true when it belongs to a string (its quotes included). */
     bool take (char c)
     {
-        if (inString)
+        if (quote != 0)
         {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
             return true;
         }
-        inString = c == '"';
-        return inString;
+        if (c == '"' || c == '\'')
+            quote = c;
+        return quote != 0;
     }
 };
 } // namespace

@@ -27,6 +27,11 @@ bool isStreamingConsole (uint16_t t)
 // Real manifests are three or four levels deep.
 constexpr int maxManifestNesting = 32;
 
+// Manifests hold texts only. The framework's parser gathers a number's digits in a 64-bit
+// integer and an exponent's in an int without checking either, so exponents and digit runs
+// that need more than 18 digits are refused before it sees them.
+constexpr size_t maxManifestNumberLength = 18;
+
 juce::String memberText (const juce::var& json, std::initializer_list<juce::String> path)
 {
     auto node = json;
@@ -47,7 +52,7 @@ juce::var parseManifestJson (const juce::String& manifestText)
     if (bytes > (size_t)std::numeric_limits<int>::max() || !juce::CharPointer_UTF8::isValidString (manifestText.toRawUTF8(), (int)bytes))
         return {};
 
-    if (manifestText.trim().isEmpty() || !jsonNestingWithin (manifestText.toRawUTF8(), manifestText.getNumBytesAsUTF8(), maxManifestNesting))
+    if (manifestText.trim().isEmpty() || !jsonNestingWithin (manifestText.toRawUTF8(), bytes, maxManifestNesting) || !jsonNumbersArePlain (manifestText.toRawUTF8(), bytes, maxManifestNumberLength))
         return {};
 
     juce::var parsed;

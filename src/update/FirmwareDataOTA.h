@@ -92,6 +92,7 @@ bool hasOnlineFirmware (uint16_t deviceType);
     "beta-version". 0.0.0 for an empty, unreadable or incomplete manifest. */
 FirmwareVersion parseConsoleOsManifest (bool beta, uint16_t deviceType, const juce::String& manifestText);
 
-/** Parses a manifest text; a void var when it is empty, not JSON, or nested deeper than
-    any manifest is (the parser recurses, and the text comes from the network). */
+/** Parses a manifest text; a void var when it is empty, not JSON, nested deeper than any
+    manifest is (the parser recurses, and the text comes from the network), or holds a
+    number with an exponent or more than 18 characters (the parser overflows on them). */
 juce::var parseManifestJson (const juce::String& manifestText);

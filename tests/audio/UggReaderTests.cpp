@@ -181,3 +181,27 @@ TEST (UggReader, ADamagedSequenceNumberDoesNotSizeThePageTable)
     int* channels[] = {samples.data()};
     EXPECT_FALSE (reader->readSamples (channels, 1, 0, 0, 100)); // the damaged page ends the read
 }
+
+TEST (UggReader, AGranuleNoRecordingCanReachMarksTheLastPageAsDamaged)
+{
+    // Positions are the granule less the page's own samples and the first page's offset:
+    // with such a granule the subtraction would leave 64 bits.
+    for (const uint64_t granule : {0x8000000000000000ull, 0x7fffffffffffffffull, 0xe000000000000000ull})
+    {
+        juce::MemoryOutputStream out;
+        out << page (0x02, 0, 0, pcmHeader (48000, true));
+        out << page (0x00, samplesPerPage, 1, pcmBody (0, samplesPerPage));
+        out << page (0x00, 2 * samplesPerPage, 2, pcmBody (samplesPerPage, samplesPerPage));
+        out << page (0x04, granule, 3, pcmBody (2 * samplesPerPage, samplesPerPage));
+
+        UggFile ugg;
+        auto reader = ugg.open (out.getMemoryBlock());
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, samplesPerPage) << granule; // up to the last sound page
+
+        std::vector<int> samples (samplesPerPage);
+        int* channels[] = {samples.data()};
+        ASSERT_TRUE (reader->readSamples (channels, 1, 0, 0, samplesPerPage)) << granule;
+        EXPECT_EQ (samples.back(), valueAt (samplesPerPage - 1) * 256) << granule;
+    }
+}

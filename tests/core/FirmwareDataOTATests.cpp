@@ -158,6 +158,27 @@ TEST (FirmwareCatalogue, UnreadableManifestsBehaveAsEmpty)
     const auto deep = juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000);
     EXPECT_TRUE (parseManifestJson (deep).isVoid());
     EXPECT_FALSE (parseManifestJson (R"({"a": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})").isVoid()); // brackets in texts do not count
+    // The parser also takes texts in single quotes: a double quote in one hides nothing.
+    EXPECT_TRUE (parseManifestJson (R"(['"', )" + deep + "]").isVoid());
+
+    // Numbers the parser would overflow on are refused before it sees them; ordinary ones,
+    // though no manifest member is a number, leave the manifest readable.
+    struct Case
+    {
+        const char* text;
+        bool readable;
+    };
+    const Case numbers[] = {
+        {R"({"size": 123456789012345678, "a": "x"})", true},
+        {R"({"size": -12.5, "a": "x"})", true},
+        {R"({"size": 9999999999999999999})", false},
+        {R"({"size": 99999999999999999999.5})", false},
+        {R"({"size": 1e99999999999})", false},
+        {R"({"size": 1E3})", false},
+        {R"(['"', 99999999999999999999])", false},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ (!parseManifestJson (c.text).isVoid(), c.readable) << c.text;
 }
 
 TEST (FirmwareCatalogue, ReadsTheConsoleOperatingSystemVersions)

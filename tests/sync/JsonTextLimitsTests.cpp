@@ -15,11 +15,14 @@ TEST (JsonNesting, CountsBracketsOutsideStringsOnly)
     const Case cases[] = {
         {R"({"a":[1,2]})", 2, true},
         {R"({"a":[[1]]})", 2, false},
-        {R"({"a":"[[[[[["})", 1, true},             // brackets in a string
-        {R"({"a":"\"[[[[","b":1})", 1, true},       // an escaped quote does not end the string
+        {R"({"a":"[[[[[["})", 1, true},                    // brackets in a string
+        {R"({"a":"\"[[[[","b":1})", 1, true},              // an escaped quote does not end the string
         {R"({"a":"\\"})" + std::string ("[[["), 2, false}, // an escaped backslash does
         {"", 0, true},
         {"[]", 0, false},
+        {R"(['"',[[[1]]]])", 2, false}, // a double quote in single quotes opens no string
+        {R"(["'",[[[1]]]])", 2, false}, // nor a single quote in double quotes
+        {R"(['[[[[\'[[[['])", 1, true}, // brackets in single quotes, an escaped quote among them
     };
     for (const auto& c : cases)
         EXPECT_EQ (jsonNestingWithin (c.text.data(), c.text.size(), c.maxDepth), c.within) << c.text;
@@ -45,6 +48,7 @@ TEST (JsonNumbers, RefusesExponentsAndLongDigitRunsOutsideStrings)
         {R"({"value":0.5E-400})", false},
         {R"({"value":123456789012345678901234567890})", false},
         {R"({"value":false,"other":null})", true},
+        {R"(['"',123456789012345678901234567890])", false}, // the quote in single quotes opens no string
     };
     for (const auto& c : cases)
         EXPECT_EQ (jsonNumbersArePlain (c.text.data(), c.text.size()), c.plain) << c.text;

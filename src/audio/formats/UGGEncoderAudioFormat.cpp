@@ -15,6 +15,10 @@ constexpr int maxSpans = 4;
 constexpr int fullPcmSegments = 17;
 constexpr int fullPcmBody = 4080;
 constexpr int scanChunk = 4096;
+// Sample positions are worked out from granules by subtraction. A granule beyond 2^60 is
+// centuries of audio at any rate the devices record, so such a page is damage, and
+// refusing it keeps every position and difference within 64 bits.
+constexpr int64_t maxGranuleMagnitude = int64_t{1} << 60;
 
 const std::array<uint32_t, 256>& crcTable()
 {
@@ -224,6 +228,9 @@ bool UGGEncoderAudioFormat::Reader::readCandidate (juce::int64 position, PageHea
         return false;
 
     decodePageHeader (bytes, position, page);
+    const auto granule = (int64_t)page.granule;
+    if (granule > maxGranuleMagnitude || granule < -maxGranuleMagnitude)
+        return false;
 
     if (isPcm && page.type == 0 && page.segments != fullPcmSegments)
     {
