@@ -11,6 +11,7 @@
 #include "switcher/Zantor.h"
 #include "switcher/ZantorDevices.h"
 #include "sync/SyncMultiClient.h"
+#include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"
@@ -53,6 +54,7 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
     , availableFirmware (std::move (available))
     , unitReplyTimeoutMs (replyTimeoutMs)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     cameraGainTable = std::make_unique<CameraGainTable> (loadCameraGainTable());
     syncClient = std::make_unique<SyncMultiClient>();
     zantorDevices = std::make_unique<ZantorDevices>();
@@ -114,6 +116,7 @@ Session::Session (HidDevices& hid, GenericFirmwareUpdater& updater, Property_Bas
 
 Session::~Session()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     stopTimer (driveWatchTimerId);
     connections.clear();
     restartTransmittersOnUsb();
@@ -145,6 +148,7 @@ const Session::DeviceSlot* Session::findSlot (BaseSessionInfo::UID key) const
 
 int Session::findSlotIndex (BaseSessionInfo::UID key) const
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const auto* slot = findSlot (key);
     return slot != nullptr ? indexOf (*slot) : -1;
 }
@@ -172,6 +176,7 @@ int Session::indexOf (const DeviceSlot& slot) const
 
 Session::DeviceSlot& Session::getDeviceState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return *slot;
     static DeviceSlot defaultSlot;
@@ -180,6 +185,7 @@ Session::DeviceSlot& Session::getDeviceState (BaseSessionInfo::UID key)
 
 ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->console;
     static ConsoleState defaultState;
@@ -188,6 +194,7 @@ ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
 
 HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->halvex;
     static HalvexConsoleState defaultState;
@@ -196,6 +203,7 @@ HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
 
 QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->quelby;
     static QuelbyConsoleState defaultState;
@@ -204,6 +212,7 @@ QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
 
 Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->storageDrivePath;
     static Property_Base<juce::String> defaultPath;
@@ -212,6 +221,7 @@ Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID 
 
 WirelessState& Session::getWirelessState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->wireless;
     static WirelessState defaultState;
@@ -220,6 +230,7 @@ WirelessState& Session::getWirelessState (BaseSessionInfo::UID key)
 
 ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->zantor.info;
     static ZantorSlotState defaultState;
@@ -228,6 +239,7 @@ ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
 
 Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->usbMicFlags.talvoGo2;
     static TalvoGo2State defaultState;
@@ -236,6 +248,7 @@ Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
 
 Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->rimbelChannelMode;
     static Property_Base<Rimbel::ChannelModeType> defaultMode{Rimbel::channelsMerged};
@@ -244,6 +257,7 @@ Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessi
 
 std::vector<BaseSessionInfo::UID> Session::getConnectedDeviceKeys() const
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     std::vector<BaseSessionInfo::UID> keys;
     for (const auto& slot : slots)
         if (slot.present.get())
@@ -257,6 +271,7 @@ std::vector<BaseSessionInfo::UID> Session::getConnectedDeviceKeys() const
 
 bool Session::isDeviceReady (BaseSessionInfo::UID key) const
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const auto* slot = findSlot (key);
     if (slot == nullptr)
         return false;
@@ -275,6 +290,7 @@ bool Session::isDeviceReady (BaseSessionInfo::UID key) const
 
 void Session::setCaptureVolumePlatform (CaptureVolume::Platform::Backend* backend)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto& chosen = backend != nullptr ? *backend : CaptureVolume::Platform::Backend::system();
     for (auto& slot : slots)
         for (auto& input : slot.audioInputs)
@@ -283,6 +299,7 @@ void Session::setCaptureVolumePlatform (CaptureVolume::Platform::Backend* backen
 
 void Session::setConsoleEndpoint (const juce::String& host, int port)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     consoleHost = host;
     consolePort = port;
 }
@@ -290,12 +307,14 @@ void Session::setConsoleEndpoint (const juce::String& host, int port)
 //==============================================================================
 void Session::addAllHidDevices()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     for (auto id : hidDevices.getDeviceIds())
         onHidDeviceAdded (id);
 }
 
 void Session::onHidDeviceAdded (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (paused.get())
         return;
 
@@ -348,6 +367,7 @@ void Session::onHidDeviceAdded (int deviceId)
 
 void Session::addDevice (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (DeviceClass::isRelayedTransmitter (key.deviceClass) && isTransmitterUpdateAvailable (key))
     {
         updateRequired (key);
@@ -375,6 +395,7 @@ void Session::addDevice (BaseSessionInfo::UID key)
 
 void Session::onHidDeviceRemoved (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (contains (heldDeviceIds, deviceId))
         return;
     removeSlotsWithId (deviceId);
@@ -400,6 +421,7 @@ void Session::removeSlotsWithId (int deviceId)
 
 void Session::removeDevice (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto* slot = findSlot (key);
     if (slot == nullptr || key == emptySessionKey)
         return;
@@ -598,6 +620,7 @@ void Session::setAttachId (DeviceSlot& slot, int attachId)
 //==============================================================================
 void Session::suspendDeviceId (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const int index = findFirstSlotWithId (deviceId);
     if (index < 0)
         return;
@@ -607,6 +630,7 @@ void Session::suspendDeviceId (int deviceId)
 
 void Session::resumeDeviceId (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     heldDeviceIds.erase (std::remove (heldDeviceIds.begin(), heldDeviceIds.end(), deviceId), heldDeviceIds.end());
 
     if (!contains (hidDevices.getDeviceIds(), deviceId))
@@ -641,6 +665,7 @@ void Session::resumeDeviceId (int deviceId)
 
 void Session::onUpdateStarted (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (paused.get())
         return;
 
@@ -654,6 +679,7 @@ void Session::onUpdateStarted (int deviceId)
 
 void Session::onUpdateFinished()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (paused.get())
         return;
     resumeDeviceId (updatingDeviceId);
@@ -663,6 +689,7 @@ void Session::onUpdateFinished()
 //==============================================================================
 void Session::onIgnoredIdsChanged (const std::vector<int>& ids)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     for (auto id : ids)
         if (!contains (heldDeviceIds, id))
             removeSlotsWithId (id);
@@ -670,6 +697,7 @@ void Session::onIgnoredIdsChanged (const std::vector<int>& ids)
 
 void Session::onPausedChanged (bool isPaused)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (isPaused)
         return;
 
@@ -684,6 +712,7 @@ void Session::onPausedChanged (bool isPaused)
 
 void Session::onApplicationSuspended (bool isSuspended)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     // Never inside the property's own notification: the step runs on a later turn.
     juce::MessageManager::callAsync ([weak = juce::WeakReference<Session> (this), isSuspended]
                                      {
@@ -710,6 +739,7 @@ uint16_t Session::deviceTypeIdOf (int slotIndex) const
 
 void Session::onButtonModeChanged (int slotIndex, WirelessDevice::ButtonModeType mode)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto& wireless = slots[(size_t)slotIndex].wireless;
 
     if (wireless.recordingMode.get() == WirelessTxDevice::recordingAlways || wireless.recordingMode.get() == WirelessTxDevice::recordingButton)
@@ -726,6 +756,7 @@ void Session::onButtonModeChanged (int slotIndex, WirelessDevice::ButtonModeType
 
 void Session::onRecordingModeChanged (int slotIndex, WirelessTxDevice::RecordingModeType mode)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto& wireless = slots[(size_t)slotIndex].wireless;
 
     if (mode == WirelessTxDevice::recordingAlways || mode == WirelessTxDevice::recordingButton)
@@ -743,6 +774,7 @@ void Session::onRecordingModeChanged (int slotIndex, WirelessTxDevice::Recording
 //==============================================================================
 void Session::onZantorAdded (uint32_t discoveryKey)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const BaseSessionInfo::UID key{(int32_t)discoveryKey, DeviceClass::zantor};
     const int index = findFreeSlot();
     if (index < 0)
@@ -782,6 +814,7 @@ void Session::onZantorAdded (uint32_t discoveryKey)
 
 void Session::onZantorRemoved (uint32_t discoveryKey)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const BaseSessionInfo::UID key{(int32_t)discoveryKey, DeviceClass::zantor};
     auto* slot = findSlot (key);
     if (slot == nullptr)
@@ -797,6 +830,7 @@ void Session::onZantorRemoved (uint32_t discoveryKey)
 
 void Session::onZantorNameChanged (uint32_t discoveryKey)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto* slot = findSlot ({(int32_t)discoveryKey, DeviceClass::zantor});
     if (slot == nullptr)
         return;
@@ -807,6 +841,7 @@ void Session::onZantorNameChanged (uint32_t discoveryKey)
 //==============================================================================
 void Session::timerCallback (int timerId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (timerId == driveWatchTimerId)
     {
         watchStorageDrives();
