@@ -74,7 +74,7 @@ ConsoleEmulator::~ConsoleEmulator()
 
 juce::File ConsoleEmulator::fixturesFolder()
 {
-    return juce::File (__FILE__).getSiblingFile ("fixtures");
+    return juce::File (CORVANE_EMULATOR_FIXTURES);
 }
 
 juce::ValueTree ConsoleEmulator::stateFromXml (const juce::XmlElement& xml)
