@@ -16,6 +16,7 @@
 #include "media/CorvaneContents.h"
 #include "media/PadAssigner.h"
 #include "sync/SyncMultiClient.h"
+#include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 #include "update/CorvaneAppUpdater.h"
@@ -40,6 +41,7 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
     : environment (std::move (env))
     , settings (applicationSettings)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     deviceInfo = std::make_unique<OutputDeviceInfo>();
     step ("deviceInfo");
     deviceManager.emplace();
@@ -108,6 +110,7 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
 
 CorvaneEngine::~CorvaneEngine()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     outputDeviceConnection.disconnect();
     stopTimer();
 
@@ -160,6 +163,7 @@ CorvaneEngine::~CorvaneEngine()
 
 void CorvaneEngine::setOutputDevice (const juce::String&)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     stopTimer();
 
     // Only a loaded list is kept: a second change before the device reopens must not replace
@@ -181,6 +185,7 @@ void CorvaneEngine::setOutputDevice (const juce::String&)
 
 void CorvaneEngine::timerCallback()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (tryOpenOutputDevice())
     {
         stopTimer();
@@ -199,6 +204,7 @@ void CorvaneEngine::timerCallback()
 
 bool CorvaneEngine::tryOpenOutputDevice()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     juce::AudioDeviceManager::AudioDeviceSetup setup;
     setup.outputDeviceName = settings.OutputDevice.get();
     setup.inputDeviceName = {};

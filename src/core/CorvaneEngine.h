@@ -61,8 +61,9 @@ struct CorvaneEngineEnvironment
     and the observable values that tie the shell's windows together.
 
     It opens the output device named by the "OutputDevice" setting on a 1000 ms timer, at
-    most ten attempts per change of that setting. Message thread only, except the audio
-    callback on the device's thread and the background thread's work. */
+    most ten attempts per change of that setting. Message thread only (building, deleting
+    and the output device's members assert it), except the audio callback on the device's
+    thread and the background thread's work. */
 class CorvaneEngine final : public juce::Timer
 {
 public:

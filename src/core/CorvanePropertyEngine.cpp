@@ -4,6 +4,7 @@
 #include "core/DeviceDefaultRecords.h"
 #include "core/Session.h"
 #include "devices/console/Quelby.h"
+#include "sync/ThreadChecks.h"
 
 namespace
 {
@@ -20,6 +21,7 @@ CorvanePropertyEngine::CorvanePropertyEngine (SyncTree& consoleTree, Session& ow
     : tree (consoleTree)
     , session (owningSession)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     currentChannel = TdSyncTypes::makeCurrentChannel (tree);
     linkedDevice = UID{};
 
@@ -65,6 +67,7 @@ CorvanePropertyEngine::CorvanePropertyEngine (SyncTree& consoleTree, Session& ow
 
 CorvanePropertyEngine::~CorvanePropertyEngine()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     ownConnections.clear();
     currentChannel->selected.removeListener (static_cast<SyncPropertyBase<int>::Listener*> (this));
     currentChannel->channel.channelInputSource.removeListener (static_cast<SyncPropertyBase<InputSourceType>::Listener*> (this));
@@ -111,6 +114,7 @@ void CorvanePropertyEngine::select (UID newKey)
 
 void CorvanePropertyEngine::syncPropertyChanged (SyncPropertyBase<int>& property)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (&property == &currentChannel->selected)
     {
         channelSelected();
@@ -150,6 +154,7 @@ void CorvanePropertyEngine::channelSelected()
 
 void CorvanePropertyEngine::syncPropertyChanged (SyncPropertyBase<InputSourceType>& property)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const auto source = property.get();
 
     if (source == noInputSource)
@@ -160,11 +165,13 @@ void CorvanePropertyEngine::syncPropertyChanged (SyncPropertyBase<InputSourceTyp
 
 void CorvanePropertyEngine::syncPropertyChanged (SyncPropertyBase<InputModeType>&)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     inputMode.set (currentSource != nullptr ? currentSource->inputType.get() : InputModeType (4));
 }
 
 void CorvanePropertyEngine::syncPropertyChanged (SyncPropertyBase<juce::Colour>& property)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (currentSource != nullptr && &property == &currentSource->inputColour)
         sourceColour.set (property.get());
 }

@@ -30,7 +30,8 @@ struct ConsoleInputState;
 
     The four source mirrors (gains and colour) are written into the console tree; every
     other member reaches the console through its link with the session's records.
-    Message thread only. */
+    Message thread only: building, deleting and the tree listeners assert it, and its
+    properties assert it on every set. */
 class CorvanePropertyEngine : private SyncPropertyBase<int>::Listener,
                               private SyncPropertyBase<InputModeType>::Listener,
                               private SyncPropertyBase<juce::Colour>::Listener,

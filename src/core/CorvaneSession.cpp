@@ -2,6 +2,7 @@
 
 #include "core/DeviceClasses.h"
 #include "core/wireless/Pellan2DiskFormatter.h"
+#include "sync/ThreadChecks.h"
 #include "update/GenericFirmwareUpdater.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ CorvaneSession::CorvaneSession (HidDevices& hid,
     : Session (hid, firmwareUpdater, suspendedFlag, unitReplyTimeoutMs)
     , formatter (diskFormatter)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     policyConnections.emplace_back (formatter.started.connect ([this] (Pellan2DiskFormatter::State)
                                                                { onFormatStarted(); }));
     policyConnections.emplace_back (formatter.finished.connect ([this] (Pellan2DiskFormatter::State)
@@ -52,6 +54,7 @@ CorvaneSession::CorvaneSession (HidDevices& hid,
 
 CorvaneSession::~CorvaneSession()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     // Nothing may call back into this part while the session below goes.
     initialStep.stopTimer();
     policyConnections.clear();
@@ -73,6 +76,7 @@ void CorvaneSession::updateVarnelTxKeys()
 
 void CorvaneSession::requestVarnelTxMassStorage()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     for (auto key : varnelTxKeys.get())
     {
         auto& w = getWirelessState (key);
@@ -83,6 +87,7 @@ void CorvaneSession::requestVarnelTxMassStorage()
 
 void CorvaneSession::onDeviceListChanged (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     updateVarnelTxKeys();
 
     if (!switchesOnArrival (key.deviceClass))
@@ -109,6 +114,7 @@ std::optional<BaseSessionInfo::UID> CorvaneSession::findConnectedKeyWithId (int 
 
 void CorvaneSession::onFormatStarted()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const int id = formatter.deviceId.get();
     holdDeviceId (id);
     formattingDeviceId = id;
@@ -119,6 +125,7 @@ void CorvaneSession::onFormatStarted()
 
 void CorvaneSession::onFormatFinished()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (formattingDeviceId == -1)
         return; // no format of ours was running
     resumeDeviceId (formattingDeviceId);

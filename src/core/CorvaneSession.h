@@ -5,7 +5,7 @@
 // recordings as a drive when it joins the device list (a Varnel or Pellan3 transmitter
 // only while it sits in its charging case); the undocked Varnel family is listed so the
 // onboard-recordings window can ask for them; and a transmitter is held while the storage
-// formatter works on it. Message thread only.
+// formatter works on it. Message thread only, asserted like the session's members.
 
 #include "core/Session.h"
 

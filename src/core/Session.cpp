@@ -12,6 +12,7 @@
 #include "switcher/Zantor.h"
 #include "switcher/ZantorDevices.h"
 #include "sync/SyncMultiClient.h"
+#include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"
@@ -54,6 +55,7 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
     , availableFirmware (std::move (available))
     , unitReplyTimeoutMs (replyTimeoutMs)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     cameraGainTable = std::make_unique<CameraGainTable> (loadCameraGainTable());
     syncClient = std::make_unique<SyncMultiClient>();
     zantorDevices = std::make_unique<ZantorDevices>();
@@ -120,6 +122,7 @@ Session::Session (HidDevices& hid, GenericFirmwareUpdater& updater, Property_Bas
 
 Session::~Session()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     volumeWatch.reset();
     cancelPendingUpdate();
     stopTimer (driveWatchTimerId);
@@ -153,6 +156,7 @@ const Session::DeviceSlot* Session::findSlot (BaseSessionInfo::UID key) const
 
 int Session::findSlotIndex (BaseSessionInfo::UID key) const
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const auto* slot = findSlot (key);
     return slot != nullptr ? indexOf (*slot) : -1;
 }
@@ -180,6 +184,7 @@ int Session::indexOf (const DeviceSlot& slot) const
 
 Session::DeviceSlot& Session::getDeviceState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return *slot;
     static DeviceSlot defaultSlot;
@@ -188,6 +193,7 @@ Session::DeviceSlot& Session::getDeviceState (BaseSessionInfo::UID key)
 
 ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->console;
     static ConsoleState defaultState;
@@ -196,6 +202,7 @@ ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
 
 HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->halvex;
     static HalvexConsoleState defaultState;
@@ -204,6 +211,7 @@ HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
 
 QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->quelby;
     static QuelbyConsoleState defaultState;
@@ -212,6 +220,7 @@ QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
 
 Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->storageDrivePath;
     static Property_Base<juce::String> defaultPath;
@@ -220,6 +229,7 @@ Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID 
 
 WirelessState& Session::getWirelessState (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->wireless;
     static WirelessState defaultState;
@@ -228,6 +238,7 @@ WirelessState& Session::getWirelessState (BaseSessionInfo::UID key)
 
 ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->zantor.info;
     static ZantorSlotState defaultState;
@@ -236,6 +247,7 @@ ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
 
 Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->usbMicFlags.talvoGo2;
     static TalvoGo2State defaultState;
@@ -244,6 +256,7 @@ Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
 
 Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->rimbelChannelMode;
     static Property_Base<Rimbel::ChannelModeType> defaultMode{Rimbel::channelsMerged};
@@ -252,6 +265,7 @@ Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessi
 
 std::vector<BaseSessionInfo::UID> Session::getConnectedDeviceKeys() const
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     std::vector<BaseSessionInfo::UID> keys;
     for (const auto& slot : slots)
         if (slot.present.get())
@@ -265,6 +279,7 @@ std::vector<BaseSessionInfo::UID> Session::getConnectedDeviceKeys() const
 
 bool Session::isDeviceReady (BaseSessionInfo::UID key) const
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const auto* slot = findSlot (key);
     if (slot == nullptr)
         return false;
@@ -283,6 +298,7 @@ bool Session::isDeviceReady (BaseSessionInfo::UID key) const
 
 void Session::setCaptureVolumePlatform (CaptureVolume::Platform::Backend* backend)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto& chosen = backend != nullptr ? *backend : CaptureVolume::Platform::Backend::system();
     for (auto& slot : slots)
         for (auto& input : slot.audioInputs)
@@ -291,6 +307,7 @@ void Session::setCaptureVolumePlatform (CaptureVolume::Platform::Backend* backen
 
 void Session::setConsoleEndpoint (const juce::String& host, int port)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     consoleHost = host;
     consolePort = port;
 }
@@ -298,12 +315,14 @@ void Session::setConsoleEndpoint (const juce::String& host, int port)
 //==============================================================================
 void Session::addAllHidDevices()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     for (auto id : hidDevices.getDeviceIds())
         onHidDeviceAdded (id);
 }
 
 void Session::onHidDeviceAdded (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (paused.get())
         return;
 
@@ -356,6 +375,7 @@ void Session::onHidDeviceAdded (int deviceId)
 
 void Session::addDevice (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (DeviceClass::isRelayedTransmitter (key.deviceClass) && isTransmitterUpdateAvailable (key))
     {
         updateRequired (key);
@@ -383,6 +403,7 @@ void Session::addDevice (BaseSessionInfo::UID key)
 
 void Session::onHidDeviceRemoved (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (contains (heldDeviceIds, deviceId))
         return;
     removeSlotsWithId (deviceId);
@@ -408,6 +429,7 @@ void Session::removeSlotsWithId (int deviceId)
 
 void Session::removeDevice (BaseSessionInfo::UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto* slot = findSlot (key);
     if (slot == nullptr || key == emptySessionKey)
         return;
@@ -607,6 +629,7 @@ void Session::setAttachId (DeviceSlot& slot, int attachId)
 //==============================================================================
 void Session::suspendDeviceId (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const int index = findFirstSlotWithId (deviceId);
     if (index < 0)
         return;
@@ -616,6 +639,7 @@ void Session::suspendDeviceId (int deviceId)
 
 void Session::resumeDeviceId (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     heldDeviceIds.erase (std::remove (heldDeviceIds.begin(), heldDeviceIds.end(), deviceId), heldDeviceIds.end());
 
     if (!contains (hidDevices.getDeviceIds(), deviceId))
@@ -650,6 +674,7 @@ void Session::resumeDeviceId (int deviceId)
 
 void Session::onUpdateStarted (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (paused.get())
         return;
 
@@ -663,6 +688,7 @@ void Session::onUpdateStarted (int deviceId)
 
 void Session::onUpdateFinished()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (paused.get())
         return;
     resumeDeviceId (updatingDeviceId);
@@ -672,6 +698,7 @@ void Session::onUpdateFinished()
 //==============================================================================
 void Session::onIgnoredIdsChanged (const std::vector<int>& ids)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     for (auto id : ids)
         if (!contains (heldDeviceIds, id))
             removeSlotsWithId (id);
@@ -679,6 +706,7 @@ void Session::onIgnoredIdsChanged (const std::vector<int>& ids)
 
 void Session::onPausedChanged (bool isPaused)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (isPaused)
         return;
 
@@ -693,6 +721,7 @@ void Session::onPausedChanged (bool isPaused)
 
 void Session::onApplicationSuspended (bool isSuspended)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     // Never inside the property's own notification: the step runs on a later turn.
     juce::MessageManager::callAsync ([weak = juce::WeakReference<Session> (this), isSuspended]
                                      {
@@ -719,6 +748,7 @@ uint16_t Session::deviceTypeIdOf (int slotIndex) const
 
 void Session::onButtonModeChanged (int slotIndex, WirelessDevice::ButtonModeType mode)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto& wireless = slots[(size_t)slotIndex].wireless;
 
     if (wireless.recordingMode.get() == WirelessTxDevice::recordingAlways || wireless.recordingMode.get() == WirelessTxDevice::recordingButton)
@@ -735,6 +765,7 @@ void Session::onButtonModeChanged (int slotIndex, WirelessDevice::ButtonModeType
 
 void Session::onRecordingModeChanged (int slotIndex, WirelessTxDevice::RecordingModeType mode)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto& wireless = slots[(size_t)slotIndex].wireless;
 
     if (mode == WirelessTxDevice::recordingAlways || mode == WirelessTxDevice::recordingButton)
@@ -752,6 +783,7 @@ void Session::onRecordingModeChanged (int slotIndex, WirelessTxDevice::Recording
 //==============================================================================
 void Session::onZantorAdded (uint32_t discoveryKey)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const BaseSessionInfo::UID key{(int32_t)discoveryKey, DeviceClass::zantor};
     const int index = findFreeSlot();
     if (index < 0)
@@ -791,6 +823,7 @@ void Session::onZantorAdded (uint32_t discoveryKey)
 
 void Session::onZantorRemoved (uint32_t discoveryKey)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const BaseSessionInfo::UID key{(int32_t)discoveryKey, DeviceClass::zantor};
     auto* slot = findSlot (key);
     if (slot == nullptr)
@@ -806,6 +839,7 @@ void Session::onZantorRemoved (uint32_t discoveryKey)
 
 void Session::onZantorNameChanged (uint32_t discoveryKey)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto* slot = findSlot ({(int32_t)discoveryKey, DeviceClass::zantor});
     if (slot == nullptr)
         return;
@@ -816,6 +850,7 @@ void Session::onZantorNameChanged (uint32_t discoveryKey)
 //==============================================================================
 void Session::timerCallback (int timerId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (timerId == driveWatchTimerId)
     {
         watchStorageDrives();

@@ -6,8 +6,10 @@
 // progress and the application's suspension; it builds device objects through the device
 // factory and announces every change of the device list with the device's key.
 //
-// Everything here runs on the message thread. Pages hold keys, never slots or indexes,
-// and look records up each time they bind; an unknown key yields a static default record.
+// Everything here runs on the message thread; the public members and the handlers of other
+// objects' signals assert it (sync/ThreadChecks.h). Pages hold keys, never slots or
+// indexes, and look records up each time they bind; an unknown key yields a static default
+// record.
 
 #include "audio/CommsInputDevice.h"
 #include "core/BaseSessionInfo.h"

@@ -5,6 +5,7 @@
 #include "core/DeviceClasses.h"
 #include "core/Session.h"
 #include "devices/console/SyncTreeDevice.h"
+#include "sync/ThreadChecks.h"
 #include "transport/usb/UsbDriveMatcher.h"
 #include "transport/usb/UsbPlatform.h"
 
@@ -19,6 +20,7 @@ const char* const padsFolderName = "pads";
 
 void Session::setStoragePlatform (Usb::Platform::Backend* backend, DriveMatcher* matcher)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     storageBackend = backend;
     driveMatcher = matcher;
     followVolumeChanges();
@@ -67,6 +69,7 @@ void Session::forgetDriveLists()
 
 void Session::watchStorageDrives()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     auto& backend = storageBackend != nullptr ? *storageBackend : Usb::Platform::Backend::system();
     auto& matcher = driveMatcher != nullptr ? *driveMatcher : static_cast<DriveMatcher&> (UsbDriveMatcher::system());
 

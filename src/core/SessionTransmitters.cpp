@@ -11,6 +11,7 @@
 #include "devices/KnownFirmware.h"
 #include "devices/WirelessRxDevice.h"
 #include "devices/WirelessTxThruDevice.h"
+#include "sync/ThreadChecks.h"
 #include "transport/hid/HidDeviceInfo.h"
 #include "transport/hid/HidDevices.h"
 
@@ -84,6 +85,7 @@ uint64_t Session::nowMs() const
 
 void Session::holdDeviceId (int deviceId)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (std::find (heldDeviceIds.begin(), heldDeviceIds.end(), deviceId) == heldDeviceIds.end())
         heldDeviceIds.push_back (deviceId);
 }
@@ -133,6 +135,7 @@ void Session::dropTransmitterEntries (int receiverId)
 
 void Session::updateRxTransmitterEntry (bool present, int receiverId, int index)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const UID key{receiverId, index == 0 ? DeviceClass::relayedTx1 : DeviceClass::relayedTx2};
 
     // While its settings are applied the transmitter drops out and comes back: keep the entry.
@@ -171,6 +174,7 @@ void Session::recheckTransmitterFirmware (int receiverId, int index)
 
 bool Session::isTransmitterUpdateAvailable (UID key)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (!DeviceClass::isRelayedTransmitter (key.deviceClass))
         return false;
 
@@ -194,6 +198,7 @@ bool Session::isTransmitterUpdateAvailable (UID key)
 
 void Session::updatePendingTransmitterKeys()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     std::vector<UID> pending;
     for (auto& slot : slots)
     {
@@ -209,6 +214,7 @@ void Session::updatePendingTransmitterKeys()
 //==============================================================================
 void Session::syncTransmitterSettings (std::vector<UID> keys)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (keys.empty())
         keys = pendingTransmitterKeys.get();
 
@@ -244,6 +250,7 @@ void Session::syncTransmitterSettings (std::vector<UID> keys)
 
 void Session::checkTransmitterSync()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     const auto elapsed = nowMs() - timerStartMs[(size_t)transmitterCheckTimerId];
     if (elapsed <= applySettleMs)
         return;
@@ -288,6 +295,7 @@ void Session::checkTransmitterSync()
 
 void Session::applyReceiverSettingsToTransmitters()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     for (auto key : pendingTransmitterKeys.get())
     {
         auto* slot = findSlot (key);
@@ -302,6 +310,7 @@ void Session::applyReceiverSettingsToTransmitters()
 //==============================================================================
 void Session::onMassStorageStateChanged (MassStorageState state, int slotIndex)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (slotIndex < 0 || slotIndex >= slotCount)
         return;
     auto& slot = slots[(size_t)slotIndex];
@@ -344,6 +353,7 @@ void Session::onMassStorageStateChanged (MassStorageState state, int slotIndex)
 
 void Session::onMassStorageTimer (int slotIndex)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     if (slotIndex < 0 || slotIndex >= slotCount)
         return;
 

@@ -10,9 +10,14 @@
 // Spelling: `Property_Base<T>` is the single-thread property used everywhere;
 // `Property_Base<M, T>` names the lock policy explicitly (e.g. std::recursive_mutex for a
 // text that a worker thread reads). Both properties of a link use the same spelling.
+//
+// Threads: the single-thread form is set on the message thread only (set and forceSet
+// assert it, see sync/ThreadChecks.h); a value learnt on another thread is posted to the
+// message thread first. A locking form may be set from any thread.
 
 #include "sync/PropertyEquality.h"
 #include "sync/Signals.h"
+#include "sync/ThreadChecks.h"
 
 #include <mutex>
 #include <tuple>
@@ -111,6 +116,8 @@ public:
     /** Stores `newValue` and notifies, unless it equals the stored value. */
     void set (const T& newValue)
     {
+        if constexpr (!isLocked)
+            CORVANE_ASSERT_MESSAGE_THREAD();
         std::lock_guard<lock_type> guard (lock);
         if (propertyValuesEqual (value, newValue))
             return;
@@ -120,6 +127,8 @@ public:
     /** Stores `newValue` and notifies even when it equals the stored value. */
     void forceSet (const T& newValue)
     {
+        if constexpr (!isLocked)
+            CORVANE_ASSERT_MESSAGE_THREAD();
         std::lock_guard<lock_type> guard (lock);
         store (newValue);
     }

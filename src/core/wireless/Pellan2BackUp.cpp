@@ -1,5 +1,6 @@
 #include "core/wireless/Pellan2BackUp.h"
 
+#include "devices/HidRequests.h"
 #include "devices/WirelessTxDevice.h"
 #include "devices/wireless/VolumeSerialProvider.h"
 #include "media/RecordingFileMetadata.h"
@@ -136,12 +137,9 @@ void Pellan2BackUp::stepLookForUnit()
 
 void Pellan2BackUp::stepRestart()
 {
-    bool restarted = false;
-    {
-        WirelessTxDevice transmitter (hidDevices, 0);
-        transmitter.commsTarget = jobDeviceId.load();
-        restarted = transmitter.restartDevice (1);
-    }
+    // The command goes straight to the registry: a device object is message-thread only
+    // (its properties are), and this runs on the background thread.
+    const bool restarted = sendRestartCommand (hidDevices, jobDeviceId.load(), true);
     if (restarted)
     {
         stepMs = nowMs();
