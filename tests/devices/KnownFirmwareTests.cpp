@@ -14,7 +14,9 @@ using hid_unit_testing::unitSpec;
 
 namespace
 {
-constexpr uint32_t quickReplyWaitMs = 20;
+// Long enough for an emulated unit to answer under a sanitizer on a loaded machine (20 ms
+// was not); a silent unit costs one wait per question.
+constexpr uint32_t quickReplyWaitMs = 250;
 
 /** The default list with the catalogue offering 1.5.0 for everything and the consoles 1.0.0. */
 std::vector<KnownFirmware> testList (std::vector<uint16_t>* askedCatalogue = nullptr)
