@@ -1,6 +1,7 @@
 #include "emulators/ConsoleEmulator.h"
 
 #include "emulators/EmulatedSyncLink.h"
+#include "EmulatorFixtures.h"
 
 #include <regex>
 
@@ -74,7 +75,7 @@ ConsoleEmulator::~ConsoleEmulator()
 
 juce::File ConsoleEmulator::fixturesFolder()
 {
-    // The build passes the folder in: with a compiler cache's base folder __FILE__ is relative.
+    // The build writes the folder in: with a compiler cache's base folder __FILE__ is relative.
     return juce::File (CORVANE_EMULATOR_FIXTURES);
 }
 
