@@ -98,23 +98,46 @@ protected:
                                                                                   juce::MessageBoxIconType::NoIcon, numButtons, nullptr));
     }
 
-    /** Shows the alert modally, sends it the key and returns the result it closed with, or
-        nothing when the key did not close it. */
-    static std::optional<int> resultOfKey (juce::AlertWindow& alert, const juce::KeyPress& key)
+    /** What a key did to an alert: the result it closed with and the button it clicked. */
+    struct KeyOutcome
     {
         std::optional<int> result;
-        alert.enterModalState (false, juce::ModalCallbackFunction::create ([&result] (int r)
-                                                                           { result = r; }),
+        juce::String clicked;
+    };
+
+    /** Shows the alert modally, sends it the key and returns the outcome (nothing for a key
+        the window did not take). */
+    static KeyOutcome outcomeOfKey (juce::AlertWindow& alert, const juce::KeyPress& key)
+    {
+        struct ClickRecorder final : juce::Button::Listener
+        {
+            juce::String clicked;
+            void buttonClicked (juce::Button* button) override { clicked = button->getButtonText(); }
+        } recorder;
+        for (auto* child : alert.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                button->addListener (&recorder);
+
+        KeyOutcome outcome;
+        alert.enterModalState (false, juce::ModalCallbackFunction::create ([&outcome] (int r)
+                                                                           { outcome.result = r; }),
                                false);
         // The window's own key handling, as when it has the keyboard focus.
         const bool handled = static_cast<juce::Component&> (alert).keyPressed (key);
         if (handled)
-            testing_support::runMessageLoopUntil ([&result]
-                                                  { return result.has_value(); });
+            testing_support::runMessageLoopUntil ([&outcome]
+                                                  { return outcome.result.has_value(); });
         if (alert.isCurrentlyModal (false))
             alert.exitModalState (-1);
         testing_support::pumpMessages();
-        return handled ? result : std::nullopt;
+
+        for (auto* child : alert.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                button->removeListener (&recorder);
+        outcome.clicked = recorder.clicked;
+        if (!handled)
+            outcome.result.reset();
+        return outcome;
     }
 };
 
@@ -518,6 +541,46 @@ TEST_F (CorvaneLookAndFeelTest, ScrollBarThumbIsAPlainRectangleInsetByOne)
 }
 
 //==============================================================================
+// Text editors
+
+// The video switcher's editors keep a half-transparent rounded outline while disabled; the
+// plain ones draw none.
+TEST_F (CorvaneLookAndFeelTest, DisabledZantorEditorKeepsAHalfTransparentOutline)
+{
+    const juce::Colour outline (0xff00c000);
+    struct Case
+    {
+        const char* id;
+        int expectedAlpha;
+    };
+    const Case cases[] = {{"ZantorStyle", 128}, {"", 0}};
+
+    for (const auto& c : cases)
+    {
+        juce::TextEditor editor;
+        editor.setLookAndFeel (&lookAndFeel);
+        editor.setComponentID (c.id);
+        editor.setSize (120, 30);
+        editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+        editor.setColour (juce::TextEditor::outlineColourId, outline);
+        editor.setEnabled (false);
+
+        juce::Image image (juce::Image::ARGB, 120, 30, true);
+        {
+            juce::Graphics g (image);
+            lookAndFeel.drawTextEditorOutline (g, 120, 30, editor);
+        }
+        const std::string label = *c.id == 0 ? "plain" : c.id;
+        KeepRenderOnFailure keep (image, label);
+        const auto edge = pixelAt (image, 60, 0);
+        EXPECT_NEAR (edge.getAlpha(), c.expectedAlpha, 3) << label << ": " << argbText (edge);
+        if (c.expectedAlpha > 0)
+            EXPECT_TRUE (coloursClose (edge.withAlpha (static_cast<juce::uint8> (255)), outline)) << label << ": " << argbText (edge);
+        editor.setLookAndFeel (nullptr);
+    }
+}
+
+//==============================================================================
 // Labels and menus
 
 TEST_F (CorvaneLookAndFeelTest, LabelEditedWhileDisabledDrawsNoOutlineColour)
@@ -711,24 +774,28 @@ TEST_F (CorvaneAlertWindowTest, ReturnAndEscapeCloseWithTheButtonsResults)
         const char* b3;
         juce::KeyPress key;
         std::optional<int> expected;
+        const char* clicked;
     };
     const Case cases[] = {
-        {1, "OK", "", "", enter, 0},
-        {1, "OK", "", "", escape, 0},
-        {2, "Cancel", "Update", "", enter, 1},
-        {2, "Cancel", "Update", "", escape, 0},
-        {2, "Cancel", "Update", "", juce::KeyPress ('u'), std::nullopt}, // no letter keys with two buttons
-        {3, "Save", "Discard", "Cancel", juce::KeyPress ('s'), 1},
-        {3, "Save", "Discard", "Cancel", juce::KeyPress ('d'), 2},
-        {3, "Save", "Discard", "Cancel", escape, 0},
-        {3, "Save", "Discard", "Cancel", enter, std::nullopt},
+        {1, "OK", "", "", enter, 0, "OK"},
+        {1, "OK", "", "", escape, 0, "OK"},
+        {2, "Cancel", "Update", "", enter, 1, "Update"}, // the second button accepts
+        {2, "Cancel", "Update", "", escape, 0, "Cancel"},
+        {2, "Cancel", "Update", "", juce::KeyPress ('u'), std::nullopt, ""}, // no letter keys with two buttons
+        {3, "Save", "Discard", "Cancel", juce::KeyPress ('s'), 1, "Save"},
+        {3, "Save", "Discard", "Cancel", juce::KeyPress ('d'), 2, "Discard"},
+        {3, "Save", "Discard", "Cancel", escape, 0, "Cancel"},
+        {3, "Save", "Discard", "Cancel", enter, std::nullopt, ""},
+        {3, "Save", "Skip", "Cancel", juce::KeyPress ('s'), 1, "Save"}, // the letter belongs to the first
     };
 
     for (const auto& c : cases)
     {
         auto alert = makeAlert (c.numButtons, c.b1, c.b2, c.b3);
-        const auto result = resultOfKey (*alert, c.key);
-        EXPECT_EQ (result, c.expected) << c.numButtons << " buttons, key " << c.key.getTextDescription();
+        const auto outcome = outcomeOfKey (*alert, c.key);
+        const auto label = std::to_string (c.numButtons) + " buttons, key " + c.key.getTextDescription().toStdString();
+        EXPECT_EQ (outcome.result, c.expected) << label;
+        EXPECT_EQ (outcome.clicked, juce::String (c.clicked)) << label;
     }
 }
 
