@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the raster device pictures and the show pictures (simple original artwork) and
-writes them as byte arrays to src/core/DevicePictureData.cpp and
-src/ui/common/ShowPictureData.cpp.
+"""Draws the raster device pictures, the show pictures and the raster knob pictures (simple
+original artwork) and writes them as byte arrays to src/core/DevicePictureData.cpp,
+src/ui/common/ShowPictureData.cpp and src/ui/common/KnobPictureData.cpp.
 
 Run from the repository root: python3 scripts/make-device-pictures.py
 Each device picture is a palette PNG with a transparent background: a rounded body, an
 outline and a few round details, placed in fractions of the picture's own size.
 Each show picture is a 100 x 100 RGBA PNG: a round picture on a transparent background,
 drawn from a few shapes (see SHOW_PICTURES).
+The knob pictures are RGBA PNGs of the sizes the knob look-and-feels expect (see
+KNOB_PICTURES).
 """
 
 import math
@@ -253,17 +255,18 @@ def colour_at(shape, x, y):
     return shape[2] if covers(shape, x, y) else None
 
 
-def render_show_picture(shapes):
+def render_rgba(width, height, shapes, inside):
+    """Paints the shapes in order, four samples a pixel, keeping only the samples for which
+    inside(x, y) holds; returns PNG rows of straight (not premultiplied) RGBA."""
     samples = ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))
-    radius = SIZE / 2
     rows = []
-    for py in range(SIZE):
+    for py in range(height):
         row = bytearray([0])  # filter byte
-        for px in range(SIZE):
+        for px in range(width):
             total = [0.0, 0.0, 0.0, 0.0]  # premultiplied red, green, blue, then alpha
             for sx, sy in samples:
                 x, y = px + sx, py + sy
-                if (x - radius) ** 2 + (y - radius) ** 2 > radius * radius:
+                if not inside(x, y):
                     continue
                 r = g = b = a = 0.0
                 for shape in shapes:
@@ -289,6 +292,11 @@ def render_show_picture(shapes):
                 row += bytes([min(255, round(total[i] / len(samples) / alpha)) for i in range(3)] + [round(alpha * 255)])
         rows.append(bytes(row))
     return b"".join(rows)
+
+
+def render_show_picture(shapes):
+    radius = SIZE / 2
+    return render_rgba(SIZE, SIZE, shapes, lambda x, y: (x - radius) ** 2 + (y - radius) ** 2 <= radius * radius)
 
 
 def png_rgba(width, height, pixels):
@@ -502,9 +510,104 @@ def write_show_pictures():
         f.write("\n".join(header) + "\n")
 
 
+# ---------------------------------------------------------------------------------------
+# Knob pictures: the raster knob images of the effect editors, RGBA on a transparent
+# background. Each knob points straight up at its unrotated position (a notch at the top),
+# so that turning the picture shows the value; the robot knob's plate does not turn and
+# has no notch.
+
+
+def clip_disc(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def reverb_knob(width, height):
+    """A dark knob with a scalloped grip edge and a brushed-metal centre."""
+    cx, cy, r = width / 2, height / 2, min(width, height) / 2
+    shapes = [disc(cx + 0.86 * r * math.sin(2 * math.pi * k / 18), cy - 0.86 * r * math.cos(2 * math.pi * k / 18), 0.12 * r, "1e1e1e")
+              for k in range(18)]
+    shapes += [disc(cx, cy, 0.88 * r, "1e1e1e"), ring(cx, cy, 0.70 * r, 0.05 * r, "3a3a3a"), disc(cx, cy, 0.64 * r, "aeaeae")]
+    # Brushed centre: fine rings of alternating light and shade.
+    for k in range(1, 13):
+        shapes.append(ring(cx, cy, 0.05 * r * k, 0.022 * r, "c9c9c9" if k % 2 else "9a9a9a"))
+    shapes += [disc(cx - 0.2 * r, cy - 0.22 * r, 0.22 * r, ("ffffff", 0.18)),
+               line(cx, cy - 0.95 * r, cx, cy - 0.72 * r, 0.09 * r, "8c8c8c")]  # grey: the white line is drawn over it
+    return shapes, lambda x, y: True
+
+
+def robot_plate(width, height):
+    """A round brushed-metal plate: fine horizontal hairlines over a mid grey."""
+    cx, cy, r = width / 2, height / 2, min(width, height) / 2
+    shapes = [disc(cx, cy, r, "8f9092")]
+    for k in range(int(2 * height)):
+        y = k * 0.5 + 0.25
+        shade = (k * 7919) % 13 / 12.0  # a fixed scatter, so every run gives the same picture
+        colour = ("ffffff", 0.10 + 0.16 * shade) if k % 2 else ("000000", 0.06 + 0.12 * shade)
+        shapes.append(line(0, y, width, y, 0.45, colour))
+    shapes += [ring(cx, cy, r - 0.8, 1.2, ("2a2a2a", 0.8)), ring(cx, cy, r - 2.2, 0.8, ("ffffff", 0.35))]
+    return shapes, clip_disc(cx, cy, r)
+
+
+def robot_cap(width, height):
+    """A smaller polished metal cap: light to dark rings, a highlight and a dark notch."""
+    cx, cy, r = width / 2, height / 2, min(width, height) / 2
+    shapes = [disc(cx, cy, r, "5a5b5e")]
+    for k in range(10):
+        grey = 0x5a + k * 0x0e
+        shapes.append(disc(cx - 0.03 * r * k, cy - 0.04 * r * k, r * (1 - 0.085 * k), "%02x%02x%02x" % (grey, grey, grey + 2)))
+    shapes += [ellipse(cx - 0.25 * r, cy - 0.35 * r, 0.35 * r, 0.18 * r, ("ffffff", 0.55)),
+               ring(cx, cy, r - 0.7, 1.0, ("202020", 0.85)),
+               line(cx, cy - 0.92 * r, cx, cy - 0.55 * r, 2.2, "202020")]
+    return shapes, clip_disc(cx, cy, r)
+
+
+# name, width, height, artwork
+KNOB_PICTURES = [
+    ("reverbSmall", 62, 63, reverb_knob),
+    ("reverbLarge", 98, 97, reverb_knob),
+    ("robotPlate", 63, 62, robot_plate),
+    ("robotCap", 43, 42, robot_cap),
+]
+
+
+def write_knob_pictures():
+    out = ["// Generated by scripts/make-device-pictures.py: the raster knob pictures, drawn for",
+           "// this program. Do not edit by hand; change the script and run it again.",
+           "",
+           '#include "ui/common/KnobPictureData.h"',
+           "",
+           "namespace KnobPictureData",
+           "{"]
+    for name, width, height, artwork in KNOB_PICTURES:
+        shapes, inside = artwork(width, height)
+        data = png_rgba(width, height, render_rgba(width, height, shapes, inside))
+        out.append("// %d x %d" % (width, height))
+        out.append("const unsigned char %sPng[] = {" % name)
+        for i in range(0, len(data), 20):
+            out.append("    " + ", ".join("0x%02x" % b for b in data[i:i + 20]) + ",")
+        out.append("};")
+        out.append("const size_t %sPngSize = sizeof (%sPng);" % (name, name))
+        out.append("")
+    out.append("} // namespace KnobPictureData")
+    with open("src/ui/common/KnobPictureData.cpp", "w") as f:
+        f.write("\n".join(out) + "\n")
+
+    header = ["#pragma once", "",
+              "// The raster knob pictures as RGBA PNG data (see KnobPictureData.cpp).", "",
+              "#include <cstddef>", "", "namespace KnobPictureData", "{"]
+    for name, width, height, _ in KNOB_PICTURES:
+        header.append("/** PNG data, %d x %d. */" % (width, height))
+        header.append("extern const unsigned char %sPng[];" % name)
+        header.append("extern const size_t %sPngSize;" % name)
+    header.append("} // namespace KnobPictureData")
+    with open("src/ui/common/KnobPictureData.h", "w") as f:
+        f.write("\n".join(header) + "\n")
+
+
 def main():
     write_device_pictures()
     write_show_pictures()
+    write_knob_pictures()
 
 if __name__ == "__main__":
     main()

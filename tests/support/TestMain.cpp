@@ -1,5 +1,24 @@
 #include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+juce::JUCEApplicationBase* noTestApplication()
+{
+    return nullptr;
+}
+
+// JUCE installs its X error handlers only in a standalone application, when its windowing
+// layer first starts. Without them Xlib's default handler ends the process at the first
+// harmless error of a window on a bare Xvfb (no window manager), so a test that opens a
+// desktop window would kill the whole run. Look like an application while it starts.
+void startWindowingAsAnApplication()
+{
+    juce::JUCEApplicationBase::createInstance = &noTestApplication;
+    juce::Desktop::getInstance().getDisplays();
+    juce::JUCEApplicationBase::createInstance = nullptr;
+}
+} // namespace
 
 // Every test executable runs with JUCE initialised on the main thread, which is the
 // message thread for the whole run.
@@ -7,5 +26,6 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
+    startWindowingAsAnApplication();
     return RUN_ALL_TESTS();
 }

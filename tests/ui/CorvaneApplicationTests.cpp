@@ -164,3 +164,31 @@ TEST_F (CorvaneApplicationTest, StartInstallsTheTranslationsAndTheLanguagesTypef
     AppFonts::setLanguage (previousLanguage);
     juce::LocalisedStrings::setCurrentMappings (nullptr);
 }
+
+TEST_F (CorvaneApplicationTest, ApplicationLookAndFeelIsTheDefaultFromStartToShutdown)
+{
+    app->initialise ({});
+    ASSERT_NE (app->getMainWindow(), nullptr);
+    auto* first = dynamic_cast<CorvaneLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel());
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first, app->getLookAndFeel());
+    EXPECT_FALSE (first->isUsingNativeAlertWindows());
+    EXPECT_EQ (&app->getMainWindow()->getLookAndFeel(), static_cast<juce::LookAndFeel*> (first)) << "installed before the window was built";
+
+    app->restartApplication();
+
+    auto* second = dynamic_cast<CorvaneLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel());
+    ASSERT_NE (second, nullptr) << "a restart installs a new one after the old default was dropped";
+    EXPECT_EQ (second, app->getLookAndFeel());
+    EXPECT_FALSE (second->isUsingNativeAlertWindows());
+    ASSERT_NE (app->getMainWindow(), nullptr);
+    EXPECT_EQ (&app->getMainWindow()->getLookAndFeel(), static_cast<juce::LookAndFeel*> (second));
+
+    app->shutdown();
+
+    EXPECT_EQ (app->getLookAndFeel(), nullptr);
+    EXPECT_EQ (dynamic_cast<CorvaneLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr) << "the framework's own default again";
+    juce::Label label ("after", "still drawable");
+    label.setSize (100, 20);
+    EXPECT_TRUE (label.createComponentSnapshot (label.getLocalBounds()).isValid());
+}

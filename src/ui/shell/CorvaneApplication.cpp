@@ -8,6 +8,12 @@
 #include "ui/shell/TypefaceCheck.h"
 #include "update/DefaultKnownFirmwareList.h"
 
+CorvaneApplication::~CorvaneApplication()
+{
+    // Normally shutdown has done this; the framework's default must not outlive its object.
+    deleteWindowEngineAndLookAndFeel();
+}
+
 const juce::String CorvaneApplication::getApplicationName()
 {
     return applicationName;
@@ -57,6 +63,11 @@ void CorvaneApplication::initialise (const juce::String&)
     installTranslationTable();
     AppFonts::setLanguage (settings->Language.get());
 
+    // Every window built from here on draws with it; alerts use its drawing, not the system's.
+    lookAndFeel = std::make_unique<CorvaneLookAndFeel>();
+    lookAndFeel->setUsingNativeAlertWindows (false);
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+
     CorvaneEngine::Environment engineEnvironment;
     engineEnvironment.hidBackend = environment.hidBackend;
     engine = std::make_unique<CorvaneEngine> (*settings, *appUpdater, *firmwareData, suspendedState, engineEnvironment);
@@ -68,11 +79,24 @@ void CorvaneApplication::initialise (const juce::String&)
 
 void CorvaneApplication::shutdown()
 {
+    deleteWindowEngineAndLookAndFeel();
+    settings.reset();
+    outputDeviceWatcher.reset();
+}
+
+void CorvaneApplication::deleteWindowEngineAndLookAndFeel()
+{
     mainWindow.reset();
     deviceAccessAlert.reset();
     engine.reset();
-    settings.reset();
-    outputDeviceWatcher.reset();
+
+    if (lookAndFeel != nullptr)
+    {
+        // The framework keeps only a weak reference: hand it back its own before deleting ours.
+        if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        lookAndFeel.reset();
+    }
 }
 
 void CorvaneApplication::systemRequestedQuit()

@@ -5,6 +5,7 @@
 #include "core/CorvaneEngine.h"
 #include "core/DeviceAccessAlert.h"
 #include "core/OutputDeviceWatcher.h"
+#include "ui/shell/CorvaneLookAndFeel.h"
 #include "ui/shell/MainWindow.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/FirmwareDataOTA.h"
@@ -17,6 +18,7 @@ class CorvaneApplication final : public ApplicationWithLifeCycleSupport
 {
 public:
     CorvaneApplication() = default;
+    ~CorvaneApplication() override;
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
@@ -37,13 +39,20 @@ public:
     /** Returns the engine while the application runs. */
     CorvaneEngine* getEngine() const noexcept { return engine.get(); }
 
+    /** Returns the look-and-feel installed as the framework's default while the application runs. */
+    CorvaneLookAndFeel* getLookAndFeel() const noexcept { return lookAndFeel.get(); }
+
 private:
+    /** Deletes the main window, the engine and the look-and-feel, in that order. */
+    void deleteWindowEngineAndLookAndFeel();
+
     // Kept from one start to the end of the application object (a restart replaces them).
     std::unique_ptr<FirmwareDataOTA> firmwareData;
     std::unique_ptr<CorvaneAppUpdater> appUpdater;
 
     std::unique_ptr<OutputDeviceWatcher> outputDeviceWatcher;
     std::unique_ptr<ApplicationSettings> settings;
+    std::unique_ptr<CorvaneLookAndFeel> lookAndFeel;
     std::unique_ptr<CorvaneEngine> engine;
     std::unique_ptr<DeviceAccessAlert> deviceAccessAlert;
     std::unique_ptr<MainWindow> mainWindow;

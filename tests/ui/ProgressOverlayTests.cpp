@@ -1,0 +1,638 @@
+#include "ui/common/ProgressOverlay.h"
+
+#include "support/MessageLoop.h"
+#include "support/RenderProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using testing_support::argbText;
+using testing_support::coloursClose;
+using testing_support::KeepRenderOnFailure;
+using testing_support::pixelAt;
+using testing_support::renderComponent;
+using testing_support::runMessageLoopUntil;
+
+namespace
+{
+const juce::Colour progressTestVeil (0xcc000000u);
+const juce::Colour progressTestCard (0xff3a3a3au);
+const juce::Colour progressTestBarBack (0xff0000ffu);
+const juce::Colour progressTestBarFront (0xff00ff00u);
+
+/** The children of a card, found by type in the order the card adds them. */
+struct ProgressCardParts
+{
+    juce::Label* title = nullptr;
+    juce::Label* message = nullptr;
+    juce::ProgressBar* bar = nullptr;
+    juce::TextButton* button = nullptr;
+
+    explicit ProgressCardParts (ProgressComponent& card)
+    {
+        for (auto* child : card.getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                (title == nullptr ? title : message) = label;
+            else if (auto* progressBar = dynamic_cast<juce::ProgressBar*> (child))
+                bar = progressBar;
+            else if (auto* textButton = dynamic_cast<juce::TextButton*> (child))
+                button = textButton;
+        }
+    }
+
+    bool complete() const { return title != nullptr && message != nullptr && bar != nullptr && button != nullptr; }
+};
+
+/** A record with the texts asked for, a 18-high title font and distinct colours. */
+ProgressLookAndFeel progressTestRecord (juce::String title, juce::String message, bool buttonVisible, float titleHeight = 18.0f)
+{
+    ProgressLookAndFeel r;
+    r.title = std::move (title);
+    r.titleFont = juce::Font (titleHeight);
+    r.titleColour = juce::Colour (0xffffffffu);
+    r.message = std::move (message);
+    r.messageFont = juce::Font (13.0f);
+    r.messageColour = juce::Colour (0xffddddddu);
+    r.barBackgroundColour = progressTestBarBack;
+    r.barForegroundColour = progressTestBarFront;
+    r.backgroundColour = progressTestCard;
+    r.buttonVisible = buttonVisible;
+    r.buttonText = buttonVisible ? "CLOSE" : "";
+    r.buttonTextColour = juce::Colour (0xffffffffu);
+    r.buttonColour = juce::Colour (0xffc82a1du);
+    return r;
+}
+
+/** True when a pixel is mostly the bar's foreground (stripes are drawn at 0.85 opacity). */
+bool progressTestIsBarFront (juce::Colour c)
+{
+    return c.getGreen() > 150 && c.getBlue() < 100;
+}
+
+/** Counts foreground pixels of the bar's middle row between two card columns. */
+int progressTestFrontPixels (const juce::Image& cardImage, const juce::Rectangle<int>& bar, int fromX, int toX)
+{
+    int count = 0;
+    const int y = bar.getCentreY();
+    for (int x = fromX; x < toX; ++x)
+        count += progressTestIsBarFront (pixelAt (cardImage, x, y)) ? 1 : 0;
+    return count;
+}
+
+/** A component that counts the mouse presses and releases that reach it. */
+struct ProgressTestPageBehind : juce::Component
+{
+    int downs = 0, ups = 0;
+    void mouseDown (const juce::MouseEvent&) override { ++downs; }
+    void mouseUp (const juce::MouseEvent&) override { ++ups; }
+};
+
+/** A desktop window without a native window: JUCE's own mouse dispatch (hit tests, the
+    mouse source, buttons) runs on the events given to it, and no display is touched. */
+class ProgressTestHeadlessPeer : public juce::ComponentPeer
+{
+public:
+    ProgressTestHeadlessPeer (juce::Component& owner, int styleFlags)
+        : ComponentPeer (owner, styleFlags)
+        , area (owner.getBounds())
+    {
+    }
+
+    using ComponentPeer::globalToLocal;
+    using ComponentPeer::localToGlobal;
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible (bool) override {}
+    void setTitle (const juce::String&) override {}
+    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { area = newBounds; }
+    juce::Rectangle<int> getBounds() const override { return area; }
+    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + area.getPosition().toFloat(); }
+    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - area.getPosition().toFloat(); }
+    void setMinimised (bool) override {}
+    bool isMinimised() const override { return false; }
+    void setFullScreen (bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon (const juce::Image&) override {}
+    bool contains (juce::Point<int> p, bool) const override { return area.withZeroOrigin().contains (p); }
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop (bool) override { return false; }
+    void toFront (bool) override {}
+    void toBehind (ComponentPeer*) override {}
+    bool isFocused() const override { return true; }
+    void grabFocus() override {}
+    void repaint (const juce::Rectangle<int>&) override {}
+    void performAnyPendingRepaintsNow() override {}
+    void setAlpha (float) override {}
+    juce::StringArray getAvailableRenderingEngines() override { return {"Software Renderer"}; }
+    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+
+private:
+    juce::Rectangle<int> area;
+};
+
+/** The top-level component of the test window, on a headless peer. */
+struct ProgressTestWindow : juce::Component
+{
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override
+    {
+        return new ProgressTestHeadlessPeer (*this, styleFlags);
+    }
+};
+
+/** A window with a page and, over all of it, the overlay with its card centred at
+    400 x 126; mouse events go in through the window's peer, as the system's would. */
+struct ProgressOverlayWindowRig
+{
+    static constexpr int width = 600, height = 400;
+    const juce::Rectangle<int> card{100, 137, 400, 126};
+
+    ProgressTestWindow window;
+    ProgressTestPageBehind page;
+    ProgressOverlay overlay;
+
+    ProgressOverlayWindowRig()
+    {
+        window.setBounds (0, 0, width, height);
+        window.addAndMakeVisible (page);
+        window.addChildComponent (overlay);
+        page.setBounds (window.getLocalBounds());
+        overlay.setBounds (window.getLocalBounds());
+        overlay.cardBounds.set (card);
+        overlay.setVisible (true);
+        overlay.toFront (false);
+        window.setVisible (true);
+        window.addToDesktop (0);
+    }
+
+    ~ProgressOverlayWindowRig() { window.removeFromDesktop(); }
+
+    void send (juce::Point<int> at, bool pressed)
+    {
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto mods = pressed ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    }
+
+    /** Presses at `from` and releases at `to` (the same point by default). */
+    void click (juce::Point<int> from, std::optional<juce::Point<int>> to = {})
+    {
+        send (from, false);
+        send (from, true);
+        if (to.has_value())
+            send (*to, true);
+        send (to.value_or (from), false);
+        // Move away so the next click starts fresh, and let any posted call through.
+        send ({width - 1, height - 1}, false);
+        testing_support::pumpMessages (5);
+    }
+
+    juce::Point<int> buttonCentre() const { return card.getPosition() + juce::Point<int> (130 + 139 / 2, 88 + 26 / 2); }
+};
+
+// Set when the state a test callback captured is destroyed while that callback still runs.
+bool progressTestCallbackStateGone = false;
+struct ProgressTestCallbackState
+{
+    ~ProgressTestCallbackState() { progressTestCallbackStateGone = true; }
+};
+} // namespace
+
+//==============================================================================
+// The card's proportions, given for 400 x 126 and any other size: the title's area is kept
+// without a title, the message pushes the bar down and narrows it, the button stays put.
+TEST (ProgressCardLayout, PlacesPartsInProportionToTheCard)
+{
+    using R = juce::Rectangle<int>;
+    const struct
+    {
+        const char* name;
+        int width, height;
+        const char* title;
+        float titleHeight;
+        const char* message;
+        R titleBounds, messageBounds, barBounds, buttonBounds;
+    } cases[] = {
+        {"title, message", 400, 126, "EXPORT", 18.0f, "Export complete", {0, 16, 400, 18}, {0, 44, 400, 20}, {7, 69, 386, 28}, {130, 88, 139, 26}},
+        {"title only", 400, 126, "EXPORT", 18.0f, "", {0, 16, 400, 18}, {}, {10, 44, 380, 28}, {130, 88, 139, 26}},
+        {"nothing", 400, 126, "", 18.0f, "", {}, {}, {10, 44, 380, 28}, {130, 88, 139, 26}},
+        {"message only", 400, 126, "", 18.0f, "Please wait", {}, {0, 44, 400, 20}, {7, 69, 386, 28}, {130, 88, 139, 26}},
+        {"taller card", 300, 189, "EXPORT", 24.0f, "Export complete", {0, 24, 300, 24}, {0, 66, 300, 30}, {10, 104, 280, 42}, {98, 132, 104, 39}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProgressOverlay overlay;
+        overlay.setBounds (0, 0, 800, 600);
+        overlay.cardBounds.set ({50, 60, c.width, c.height});
+        overlay.progressLookAndFeel.set (progressTestRecord (c.title, c.message, true, c.titleHeight));
+        overlay.barVisible.set (true);
+
+        ProgressCardParts parts (overlay.getCard());
+        ASSERT_TRUE (parts.complete());
+        EXPECT_EQ (overlay.getCard().getBounds(), R (50, 60, c.width, c.height));
+
+        EXPECT_EQ (parts.title->isVisible(), !c.titleBounds.isEmpty());
+        if (parts.title->isVisible())
+        {
+            EXPECT_EQ (parts.title->getBounds(), c.titleBounds);
+        }
+        EXPECT_EQ (parts.message->isVisible(), !c.messageBounds.isEmpty());
+        if (parts.message->isVisible())
+        {
+            EXPECT_EQ (parts.message->getBounds(), c.messageBounds);
+        }
+        EXPECT_TRUE (parts.bar->isVisible());
+        EXPECT_EQ (parts.bar->getBounds(), c.barBounds);
+        EXPECT_TRUE (parts.button->isVisible());
+        EXPECT_EQ (parts.button->getBounds(), c.buttonBounds);
+    }
+}
+
+// The end of a job turns the card into a notice and back: each record lays the card out again.
+TEST (ProgressCardLayout, ANewRecordLaysTheCardOutAgain)
+{
+    ProgressOverlay overlay;
+    overlay.setBounds (0, 0, 800, 600);
+    overlay.cardBounds.set ({200, 237, 400, 126});
+    overlay.barVisible.set (true);
+    ProgressCardParts parts (overlay.getCard());
+    ASSERT_TRUE (parts.complete());
+
+    overlay.progressLookAndFeel.set (progressTestRecord ("EXPORT", "Export complete", false));
+    EXPECT_EQ (parts.bar->getBounds(), juce::Rectangle<int> (7, 69, 386, 28));
+    EXPECT_FALSE (parts.button->isVisible());
+
+    auto next = overlay.progressLookAndFeel.get();
+    next.message = {};
+    next.buttonVisible = true;
+    next.buttonText = "CANCEL";
+    overlay.progressLookAndFeel.set (next);
+    EXPECT_FALSE (parts.message->isVisible());
+    EXPECT_EQ (parts.bar->getBounds(), juce::Rectangle<int> (10, 44, 380, 28));
+    EXPECT_TRUE (parts.button->isVisible());
+    EXPECT_EQ (parts.button->getButtonText(), "CANCEL");
+}
+
+// The record's texts, font and colours reach the parts that show them.
+TEST (ProgressCardLayout, ARecordReachesLabelsBarAndButton)
+{
+    ProgressOverlay overlay;
+    ProgressCardParts parts (overlay.getCard());
+    ASSERT_TRUE (parts.complete());
+
+    // Nothing shows before a record or the bar flag says so.
+    EXPECT_FALSE (parts.title->isVisible());
+    EXPECT_FALSE (parts.message->isVisible());
+    EXPECT_FALSE (parts.bar->isVisible());
+    EXPECT_FALSE (parts.button->isVisible());
+
+    const auto r = progressTestRecord ("Deleting recordings...", "Please wait until finished", true, 20.0f);
+    overlay.progressLookAndFeel.set (r);
+    EXPECT_EQ (parts.title->getText(), r.title);
+    EXPECT_EQ (parts.title->getFont(), r.titleFont);
+    EXPECT_EQ (parts.title->findColour (juce::Label::textColourId), r.titleColour);
+    EXPECT_EQ (parts.message->getText(), r.message);
+    EXPECT_EQ (parts.message->getFont(), r.messageFont);
+    EXPECT_EQ (parts.message->findColour (juce::Label::textColourId), r.messageColour);
+    EXPECT_EQ (parts.bar->findColour (juce::ProgressBar::backgroundColourId), r.barBackgroundColour);
+    EXPECT_EQ (parts.bar->findColour (juce::ProgressBar::foregroundColourId), r.barForegroundColour);
+    EXPECT_EQ (parts.button->getButtonText(), r.buttonText);
+    for (auto id : {juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId})
+        EXPECT_EQ (parts.button->findColour (id), r.buttonColour);
+    for (auto id : {juce::TextButton::textColourOffId, juce::TextButton::textColourOnId})
+        EXPECT_EQ (parts.button->findColour (id), r.buttonTextColour);
+}
+
+// The card follows cardBounds only: empty until it is set, unmoved when the overlay resizes.
+TEST (ProgressOverlayPlacement, CardFollowsCardBoundsNotTheOverlay)
+{
+    ProgressOverlay overlay;
+    overlay.setBounds (0, 0, 800, 600);
+    EXPECT_TRUE (overlay.getCard().getBounds().isEmpty());
+
+    overlay.cardBounds.set ({200, 237, 400, 126});
+    EXPECT_EQ (overlay.getCard().getBounds(), juce::Rectangle<int> (200, 237, 400, 126));
+
+    overlay.setBounds (0, 0, 1000, 700);
+    EXPECT_EQ (overlay.getCard().getBounds(), juce::Rectangle<int> (200, 237, 400, 126));
+}
+
+//==============================================================================
+// Every shown field takes part in equality; the two callbacks never do.
+TEST (ProgressLookAndFeelEquality, ComparesShownFieldsAndIgnoresCallbacks)
+{
+    const auto base = progressTestRecord ("EXPORT", "Export complete", true);
+
+    const struct
+    {
+        const char* field;
+        std::function<void (ProgressLookAndFeel&)> change;
+        bool staysEqual;
+    } cases[] = {
+        {"onButtonClicked", [] (auto& r)
+         { r.onButtonClicked = [] {}; },
+         true},
+        {"onClicked", [] (auto& r)
+         { r.onClicked = [] {}; },
+         true},
+        {"title", [] (auto& r)
+         { r.title = "EXPORT "; },
+         false},
+        {"titleFont", [] (auto& r)
+         { r.titleFont = r.titleFont.boldened(); },
+         false},
+        {"titleColour", [] (auto& r)
+         { r.titleColour = juce::Colour (0xfffffffeu); },
+         false},
+        {"message", [] (auto& r)
+         { r.message = "Export Complete"; },
+         false},
+        {"messageFont", [] (auto& r)
+         { r.messageFont = juce::Font (14.0f); },
+         false},
+        {"messageColour", [] (auto& r)
+         { r.messageColour = juce::Colour (0x00ddddddu); },
+         false},
+        {"barBackgroundColour", [] (auto& r)
+         { r.barBackgroundColour = juce::Colour (0xff0000feu); },
+         false},
+        {"barForegroundColour", [] (auto& r)
+         { r.barForegroundColour = juce::Colour (0xff00fe00u); },
+         false},
+        {"backgroundColour", [] (auto& r)
+         { r.backgroundColour = juce::Colour (0xff3a3a3bu); },
+         false},
+        {"cornerSize", [] (auto& r)
+         { r.cornerSize = 0.5f; },
+         false},
+        {"buttonVisible", [] (auto& r)
+         { r.buttonVisible = false; },
+         false},
+        {"buttonText", [] (auto& r)
+         { r.buttonText = "CANCEL"; },
+         false},
+        {"buttonTextColour", [] (auto& r)
+         { r.buttonTextColour = juce::Colour (0xff000000u); },
+         false},
+        {"buttonColour", [] (auto& r)
+         { r.buttonColour = juce::Colour (0xffc82a1cu); },
+         false},
+    };
+
+    for (const auto& c : cases)
+    {
+        auto changed = base;
+        c.change (changed);
+        EXPECT_EQ (changed == base, c.staysEqual) << c.field;
+    }
+}
+
+// Setting a record that differs only in its button callback changes nothing: the old
+// callback still runs.
+TEST (ProgressLookAndFeelEquality, RecordDifferingOnlyInCallbackKeepsTheOldOne)
+{
+    ProgressOverlayWindowRig rig;
+    int first = 0, second = 0, changes = 0;
+    const sigslot::scoped_connection counting = rig.overlay.progressLookAndFeel.changed.connect ([&] (const auto&)
+                                                                                                 { ++changes; });
+
+    auto r = progressTestRecord ("EXPORT", "", true);
+    r.onButtonClicked = [&]
+    { ++first; };
+    rig.overlay.progressLookAndFeel.set (r);
+    r.onButtonClicked = [&]
+    { ++second; };
+    rig.overlay.progressLookAndFeel.set (r);
+    EXPECT_EQ (changes, 1);
+
+    rig.click (rig.buttonCentre());
+    EXPECT_EQ (first, 1);
+    EXPECT_EQ (second, 0);
+}
+
+//==============================================================================
+// Corner size 0 fills the whole card; 12 rounds it, and the veil shows at the corners.
+TEST (ProgressOverlayPainting, CornerSizeDecidesWhatShowsAtTheCardCorners)
+{
+    const juce::Rectangle<int> card (100, 87, 400, 126);
+    const struct
+    {
+        float cornerSize;
+        juce::Colour atCorners;
+    } cases[] = {{0.0f, progressTestCard}, {12.0f, progressTestVeil}};
+
+    for (const auto& c : cases)
+    {
+        ProgressOverlay overlay;
+        overlay.setBounds (0, 0, 600, 300);
+        overlay.cardBounds.set (card);
+        auto r = progressTestRecord ("", "", false);
+        r.cornerSize = c.cornerSize;
+        overlay.progressLookAndFeel.set (r);
+
+        const auto image = renderComponent (overlay);
+        KeepRenderOnFailure keep (image, juce::String (c.cornerSize));
+
+        const auto expectPixel = [&] (int x, int y, juce::Colour wanted)
+        {
+            EXPECT_TRUE (coloursClose (pixelAt (image, x, y), wanted))
+                << "corner size " << c.cornerSize << " at (" << x << ", " << y << "): " << argbText (pixelAt (image, x, y))
+                << ", wanted " << argbText (wanted);
+        };
+
+        expectPixel (10, 10, progressTestVeil);
+        expectPixel (card.getX() - 1, card.getCentreY(), progressTestVeil);
+        expectPixel (card.getCentreX(), card.getCentreY(), progressTestCard);
+        expectPixel (card.getCentreX(), card.getY(), progressTestCard);
+        expectPixel (card.getX(), card.getCentreY(), progressTestCard);
+        for (auto corner : {card.getTopLeft(), card.getTopRight() - juce::Point<int> (1, 0),
+                            card.getBottomLeft() - juce::Point<int> (0, 1), card.getBottomRight() - juce::Point<int> (1, 1)})
+        {
+            expectPixel (corner.x, corner.y, c.atCorners);
+        }
+    }
+}
+
+//==============================================================================
+// A new overlay is busy (-1): showing the bar must show the busy animation, not the 0 the
+// card started with. A fraction fills the bar in proportion.
+TEST (ProgressOverlayBar, ShowsBusyForNegativeProgressAndAFractionInProportion)
+{
+    ProgressOverlay overlay;
+    overlay.setBounds (0, 0, 400, 126);
+    overlay.cardBounds.set ({0, 0, 400, 126});
+    overlay.progressLookAndFeel.set (progressTestRecord ("", "", false));
+    auto& card = overlay.getCard();
+    ProgressCardParts parts (card);
+    ASSERT_TRUE (parts.complete());
+
+    overlay.barVisible.set (true);
+    EXPECT_TRUE (parts.bar->isVisible());
+    EXPECT_EQ (card.getProgressValue(), -1.0);
+
+    const auto bar = parts.bar->getBounds();
+    const auto rightHalf = [&] (const juce::Image& image)
+    { return progressTestFrontPixels (image, bar, bar.getCentreX(), bar.getRight() - 10); };
+    const auto leftQuarter = [&] (const juce::Image& image)
+    { return progressTestFrontPixels (image, bar, bar.getX() + 10, bar.getX() + bar.getWidth() / 4); };
+
+    // The framework's bar takes the value on its own timer.
+    juce::Image busy;
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { busy = renderComponent (card); return rightHalf (busy) > 0; }));
+    KeepRenderOnFailure keepBusy (busy, "busy");
+
+    overlay.progress.set (0.5);
+    EXPECT_EQ (card.getProgressValue(), 0.5);
+    juce::Image half;
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { half = renderComponent (card); return rightHalf (half) == 0; }));
+    KeepRenderOnFailure keepHalf (half, "half");
+    EXPECT_EQ (leftQuarter (half), bar.getWidth() / 4 - 10);
+}
+
+// Progress set while the bar is hidden is what the bar shows when it appears; hiding the
+// bar takes it off the card.
+TEST (ProgressOverlayBar, BarShowsTheCurrentProgressWhenItAppears)
+{
+    ProgressOverlay overlay;
+    overlay.setBounds (0, 0, 400, 126);
+    overlay.cardBounds.set ({0, 0, 400, 126});
+    overlay.progressLookAndFeel.set (progressTestRecord ("", "", false));
+    auto& card = overlay.getCard();
+    ProgressCardParts parts (card);
+    ASSERT_TRUE (parts.complete());
+    const auto bar = parts.bar->getBounds();
+
+    overlay.progress.set (0.0);
+    overlay.barVisible.set (true);
+    overlay.progress.set (-1.0);
+    overlay.barVisible.set (false);
+    EXPECT_FALSE (parts.bar->isVisible());
+    const auto hidden = renderComponent (card);
+    EXPECT_TRUE (coloursClose (pixelAt (hidden, bar.getCentreX(), bar.getCentreY()), progressTestCard))
+        << argbText (pixelAt (hidden, bar.getCentreX(), bar.getCentreY()));
+
+    overlay.progress.set (1.0);
+    overlay.barVisible.set (true);
+    EXPECT_EQ (card.getProgressValue(), 1.0);
+    juce::Image full;
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { full = renderComponent (card);
+                                        return progressTestFrontPixels (full, bar, bar.getX() + 14, bar.getRight() - 14) == bar.getWidth() - 28; }));
+    KeepRenderOnFailure keep (full);
+}
+
+//==============================================================================
+// The veil swallows clicks outside the card; the card's own area (labels and bar included)
+// runs onClicked; the button runs onButtonClicked and nothing else.
+TEST (ProgressOverlayClicks, VeilSwallowsCardRunsOnClickedButtonRunsItsCallback)
+{
+    ProgressOverlayWindowRig rig;
+    int cardClicks = 0, buttonClicks = 0;
+    auto r = progressTestRecord ("EXPORT", "", true);
+    r.onClicked = [&]
+    { ++cardClicks; };
+    r.onButtonClicked = [&]
+    { ++buttonClicks; };
+    rig.overlay.progressLookAndFeel.set (r);
+    rig.overlay.barVisible.set (true);
+    ASSERT_NE (rig.window.getPeer(), nullptr);
+
+    const struct
+    {
+        const char* where;
+        juce::Point<int> at;
+        int cardClicks, buttonClicks;
+    } cases[] = {
+        {"veil, top left", {5, 5}, 0, 0},
+        {"veil, beside the card", {rig.card.getX() - 5, rig.card.getCentreY()}, 0, 0},
+        {"card, title", rig.card.getPosition() + juce::Point<int> (200, 24), 1, 0},
+        {"card, bar", rig.card.getPosition() + juce::Point<int> (30, 58), 1, 0},
+        {"card, empty corner", rig.card.getPosition() + juce::Point<int> (5, 120), 1, 0},
+        {"button", rig.buttonCentre(), 0, 1},
+    };
+
+    for (const auto& c : cases)
+    {
+        cardClicks = buttonClicks = 0;
+        rig.click (c.at);
+        EXPECT_EQ (cardClicks, c.cardClicks) << c.where;
+        EXPECT_EQ (buttonClicks, c.buttonClicks) << c.where;
+    }
+    EXPECT_EQ (rig.page.downs, 0);
+    EXPECT_EQ (rig.page.ups, 0);
+}
+
+// A press on the card released on the veil is no click on the card.
+TEST (ProgressOverlayClicks, PressOnTheCardReleasedOnTheVeilIsNoClick)
+{
+    ProgressOverlayWindowRig rig;
+    int cardClicks = 0;
+    auto r = progressTestRecord ("EXPORT", "", false);
+    r.onClicked = [&]
+    { ++cardClicks; };
+    rig.overlay.progressLookAndFeel.set (r);
+
+    rig.click (rig.card.getCentre(), juce::Point<int> (5, 5));
+    EXPECT_EQ (cardClicks, 0);
+    rig.click (rig.card.getCentre());
+    EXPECT_EQ (cardClicks, 1);
+}
+
+// A callback that sets a new record (the usual "close" button) replaces the record holding
+// it; it must keep running with its own state intact, and the new record takes effect.
+TEST (ProgressOverlayClicks, CallbackMaySetANewRecord)
+{
+    const struct
+    {
+        const char* which;
+        bool viaButton;
+    } cases[] = {{"onButtonClicked", true}, {"onClicked", false}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.which);
+        ProgressOverlayWindowRig rig;
+        ProgressCardParts parts (rig.overlay.getCard());
+        ASSERT_TRUE (parts.complete());
+
+        int runs = 0;
+        bool stateAliveAfterSet = false;
+        {
+            auto r = progressTestRecord ("EXPORT", "", true);
+            auto& overlay = rig.overlay;
+            std::function<void()> callback = [&runs, &stateAliveAfterSet, &overlay,
+                                              state = std::make_shared<ProgressTestCallbackState>()]
+            {
+                ++runs;
+                auto next = overlay.progressLookAndFeel.get();
+                next.buttonVisible = false;
+                next.title = "DONE";
+                next.onButtonClicked = nullptr;
+                next.onClicked = nullptr;
+                overlay.progressLookAndFeel.set (next);
+                stateAliveAfterSet = !progressTestCallbackStateGone && state != nullptr;
+            };
+            (c.viaButton ? r.onButtonClicked : r.onClicked) = callback;
+            rig.overlay.progressLookAndFeel.set (r);
+        }
+        progressTestCallbackStateGone = false;
+
+        rig.click (c.viaButton ? rig.buttonCentre() : rig.card.getCentre());
+        EXPECT_EQ (runs, 1);
+        EXPECT_TRUE (stateAliveAfterSet);
+        EXPECT_TRUE (progressTestCallbackStateGone); // released once the call ended
+        EXPECT_FALSE (parts.button->isVisible());
+        EXPECT_EQ (parts.title->getText(), "DONE");
+    }
+}
