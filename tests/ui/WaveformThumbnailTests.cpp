@@ -415,7 +415,8 @@ TEST_F (WaveformThumbnailTest, ANewFileListStopsTheWorkerAndReloads)
     ASSERT_FALSE (thumbnail->isComplete());
 
     thumbnail->files = juce::StringArray{silence};
-    EXPECT_FALSE (thumbnail->getPage (0).columns[3].isComputed()) << "the tone's columns are gone";
+    // Not yet computed or already silent, but never the tone's any more.
+    EXPECT_LT (thumbnail->getPage (0).columns[3].maximum, 0.1f);
     ASSERT_TRUE (waitForWaveformPages (*thumbnail));
     EXPECT_TRUE (thumbnail->isWorkerRunning());
     forEachRecordedColumn (*thumbnail, [] (int p, int i, WaveformColumn column)

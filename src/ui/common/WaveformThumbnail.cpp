@@ -107,9 +107,7 @@ WaveformThumbnail::WaveformThumbnail (juce::AudioFormatManager& manager, LevelSc
     connections.emplace_back (position.changed.connect ([this] (std::uint64_t)
                                                         { positionChanged(); }));
     connections.emplace_back (pixelsPerMillisecond.changed.connect ([this] (double)
-                                                                    {
-                                                                        abort = true;
-                                                                        resized(); }));
+                                                                    { zoomChanged(); }));
     connections.emplace_back (backgroundColour.changed.connect ([this] (juce::Colour c)
                                                                 { setOpaque (c.getAlpha() != 0); }));
     connections.emplace_back (symmetric.changed.connect ([this] (bool s)
@@ -203,7 +201,16 @@ void WaveformThumbnail::runLayoutOrRetry()
 {
     if (runLayout() == StepResult::workerBusy)
         startTimer (layoutTimer, retryIntervalMs);
+    else
+        stopTimer (layoutTimer);
     repaint();
+}
+
+void WaveformThumbnail::zoomChanged()
+{
+    // The pass under way computes columns of the old zoom: drop it.
+    abort = true;
+    resized();
 }
 
 void WaveformThumbnail::resetPages()

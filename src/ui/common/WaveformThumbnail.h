@@ -134,6 +134,7 @@ private:
     void loadFiles();
     StepResult runLayout();
     void runLayoutOrRetry();
+    void zoomChanged();
     StepResult scroll();
     void positionChanged();
     bool canBuildPages() const;
