@@ -187,7 +187,7 @@ WaveformThumbnail::StepResult WaveformThumbnail::runLayout()
         }
         else
         {
-            // Nothing drawn and no worker pass until the missing piece arrives.
+            // Nothing drawn and no worker pass until the missing rate, zoom, width or reader arrives.
             unitsPerColumn = 0.0;
             result = StepResult::notReady;
         }
