@@ -78,10 +78,12 @@ public:
         console records and the services in the reverse order. */
     ~CorvaneEngine() override;
 
-    /** Key of the device whose page is shown. */
+    /** Key of the device whose sidebar tile is selected; the empty key when none. */
     Property_Base<BaseSessionInfo::UID> selectedDevice;
-    /** Key of the device the audio set-up overlay works on. */
-    Property_Base<BaseSessionInfo::UID> audioSetupDevice;
+    /** Key of the device whose page the page area shows (and the audio set-up overlay works
+        on): the selected device's, or the empty key while a transmitter, a drive or the local
+        recordings are selected until a tile asks for the device's page. */
+    Property_Base<BaseSessionInfo::UID> pageDevice;
     /** Which console page the console views show. */
     Property_Base<HalvexUIMode> halvexUIMode{HalvexUIMode::Home};
     /** False while one of the shell's message dialogs is visible. */

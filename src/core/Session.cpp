@@ -169,6 +169,12 @@ int Session::findFirstSlotWithId (int deviceId) const
     return -1;
 }
 
+bool Session::hasConsoleSlot() const
+{
+    return std::any_of (slots.begin(), slots.end(), [] (const DeviceSlot& slot)
+                        { return DeviceClass::isConsole (slot.uid.deviceClass) && slot.uid != emptySessionKey; });
+}
+
 int Session::findFreeSlot() const
 {
     for (size_t i = 0; i < slots.size(); ++i)
@@ -370,7 +376,16 @@ void Session::onHidDeviceAdded (int deviceId)
         updateAvailable (key);
 
     if (slotIndex < 0 && findFirstSlotWithId (deviceId) < 0)
+    {
+        // The pages follow one console; a second one waits, unlisted, until the first leaves
+        // (its removal looks at the present devices again).
+        if (DeviceClass::isConsole (key.deviceClass) && hasConsoleSlot())
+        {
+            multipleConsolesDetected();
+            return;
+        }
         addDevice (key);
+    }
 }
 
 void Session::addDevice (BaseSessionInfo::UID key)

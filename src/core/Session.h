@@ -129,6 +129,8 @@ public:
     /** Keys of transmitters whose settings differ from their receiver's record. */
     Property_Base<std::vector<BaseSessionInfo::UID>> pendingTransmitterKeys;
     sigslot::signal<BaseSessionInfo::UID> transmitterAdded;
+    /** A console arrived while another one has a slot; it gets none (one console at a time). */
+    sigslot::signal<> multipleConsolesDetected;
     sigslot::signal<BaseSessionInfo::UID> transmitterRemoved;
 
     /** Returns the slot of a key, or a static default slot (the empty key, no objects). */
@@ -260,6 +262,8 @@ private:
     DeviceSlot* findSlot (BaseSessionInfo::UID key);
     const DeviceSlot* findSlot (BaseSessionInfo::UID key) const;
     int findFirstSlotWithId (int deviceId) const;
+    /** Returns true when a slot holds a console (classes 1 to 3). */
+    bool hasConsoleSlot() const;
     int findFreeSlot() const;
     int indexOf (const DeviceSlot& slot) const;
 

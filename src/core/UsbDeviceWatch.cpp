@@ -57,3 +57,12 @@ UsbDeviceWatch::~UsbDeviceWatch()
         sharedDetector = nullptr;
     }
 }
+
+std::vector<Usb::Device> UsbDeviceWatch::getMatchingDevices() const
+{
+    std::vector<Usb::Device> matching;
+    for (const auto& device : detector->getDevices())
+        if (filter.passes (device))
+            matching.push_back (device);
+    return matching;
+}

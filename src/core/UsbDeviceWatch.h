@@ -37,6 +37,10 @@ public:
     sigslot::signal_mt<const Usb::Device&> deviceAdded;
     sigslot::signal_mt<const Usb::Device&> deviceRemoved;
 
+    /** Returns the devices the detector lists now that pass the filter, in its order.
+        Message thread (the detector changes its list there). */
+    std::vector<Usb::Device> getMatchingDevices() const;
+
     /** Returns the shared detector (for stepping it and for its current list). */
     Usb::Detector& getDetector() { return *detector; }
 

@@ -170,6 +170,7 @@ TEST_F (EngineTest, SharesOneThreadFormatManagerAndConsoleTreeAcrossItsServices)
     EXPECT_TRUE (e.interfaceEnabled.get());
     EXPECT_FALSE (e.appSettingsShown.get());
     EXPECT_EQ (e.selectedDevice.get(), BaseSessionInfo::UID{});
+    EXPECT_EQ (e.pageDevice.get(), BaseSessionInfo::UID{});
 }
 
 TEST_F (EngineTest, HandsTheConsoleAddressToTheSessionOnlyWhenOneIsSet)

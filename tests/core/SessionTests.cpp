@@ -461,26 +461,30 @@ TEST_F (SessionFixture, DeviceRemovedWhileItsObjectWaitsForAReplyLeavesNoDanglin
 TEST_F (SessionFixture, ResetPutsConsoleAndChargingCaseMembersBack)
 {
     const UID halvex{plug (48, "H"), DeviceClass::halvex};
-    const UID quelby{plug (56, "Q"), DeviceClass::quelby};
     const UID varnel{plug (88, "V"), DeviceClass::varnelRx};
     auto& h = session->getDeviceState (halvex);
-    auto& q = session->getDeviceState (quelby);
     auto& v = session->getDeviceState (varnel);
-    ASSERT_TRUE (h.present.get() && q.present.get() && v.present.get());
+    ASSERT_TRUE (h.present.get() && v.present.get());
 
     h.console.driveMode.set (true);
     h.console.drivePath.set ("/media/h");
-    q.console.multitrackMode.set ((OutputMultiModeType)2);
     v.wireless.nestraPresent.set (true);
     v.wireless.nestraId.set ("0000ABCD");
     v.wireless.storageState.set (massStorageMounting);
 
     unplug ("H");
-    unplug ("Q");
-    unplug ("V");
     EXPECT_FALSE (h.console.driveMode.get());
     EXPECT_EQ (h.console.transferMode.get(), 5);
     EXPECT_TRUE (h.console.drivePath.get().isEmpty());
+
+    // One console at a time: the streaming console gets its slot once the first has left.
+    const UID quelby{plug (56, "Q"), DeviceClass::quelby};
+    auto& q = session->getDeviceState (quelby);
+    ASSERT_TRUE (q.present.get());
+    q.console.multitrackMode.set ((OutputMultiModeType)2);
+
+    unplug ("Q");
+    unplug ("V");
     EXPECT_EQ (q.console.transferMode.get(), 6);
     EXPECT_EQ (q.console.multitrackMode.get(), 0);
     EXPECT_FALSE (v.wireless.nestraPresent.get());
@@ -529,4 +533,29 @@ TEST_F (SessionFixture, ADeviceIsReadyOnceItsAudioInputsAreOpen)
         unplug (serial);
         EXPECT_FALSE (session->isDeviceReady (key));
     }
+}
+
+TEST_F (SessionFixture, ASecondConsoleIsRefusedAndAnnouncedUntilTheFirstLeaves)
+{
+    int announced = 0;
+    watches.emplace_back (session->multipleConsolesDetected.connect ([&]
+                                                                     { ++announced; }));
+    const UID halvex{plug (48, "H1"), DeviceClass::halvex};
+    const UID brisko{plug (79, "B1"), DeviceClass::brisko};
+    const UID mic{plug (53, "M1"), DeviceClass::marvenPlus};
+
+    EXPECT_GE (slotIndexOf (halvex), 0);
+    EXPECT_EQ (slotIndexOf (brisko), -1) << "no slot for the second console";
+    EXPECT_GE (slotIndexOf (mic), 0) << "other devices still come in";
+    EXPECT_EQ (announced, 1);
+    EXPECT_EQ (std::count (listChanges.begin(), listChanges.end(), brisko), 0);
+
+    // The first console leaves: the waiting one is taken in without being announced again.
+    listChanges.clear();
+    unplug ("H1");
+    EXPECT_EQ (slotIndexOf (halvex), -1);
+    EXPECT_GE (slotIndexOf (brisko), 0);
+    EXPECT_TRUE (session->getDeviceState (brisko).present.get());
+    EXPECT_EQ (listChanges, (std::vector<UID>{halvex, brisko}));
+    EXPECT_EQ (announced, 1);
 }

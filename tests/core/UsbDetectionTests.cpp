@@ -240,6 +240,31 @@ TEST (UsbDeviceWatch, ReportsOnlyDevicesPassingItsFilter)
     EXPECT_EQ (events.take(), Log{"-Mixer"});
 }
 
+TEST (UsbDeviceWatch, MatchingDevicesAreThePresentOnesPassingTheFilterInDetectorOrder)
+{
+    VirtualUsbBackend backend;
+    backend.plug (device ("usbncm B", "ZB", "0fff", "006d")); // present before the watch
+    UsbDeviceWatch watch ({{0x0fff}, {109}, {}}, backend);
+    backend.plug (device ("Other vendor", "3", "1234", "006d"));
+    backend.plug (device ("usbncm A", "ZA", "0fff", "006d"));
+
+    auto descriptions = [&]
+    {
+        juce::StringArray names;
+        for (const auto& d : watch.getMatchingDevices())
+            names.add (d.description);
+        return names;
+    };
+    EXPECT_EQ (descriptions(), juce::StringArray{"usbncm B"}) << "the detector's list, before it looked again";
+
+    watch.getDetector().timerCallback();
+    EXPECT_EQ (descriptions(), (juce::StringArray{"usbncm B", "usbncm A"}));
+
+    backend.devices.clear();
+    watch.getDetector().timerCallback();
+    EXPECT_TRUE (watch.getMatchingDevices().empty());
+}
+
 TEST (UsbDeviceWatch, WatchesShareOneDetectorThatLivesAsLongAsTheLastWatch)
 {
     VirtualUsbBackend first, second;
