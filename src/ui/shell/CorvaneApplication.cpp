@@ -74,7 +74,9 @@ void CorvaneApplication::initialise (const juce::String&)
     // A device this user may not open is named, with the way to allow it, instead of being
     // left out without a word.
     deviceAccessAlert = std::make_unique<DeviceAccessAlert> (engine->getHidDevices(), *environment.errorAlert);
-    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *engine, *settings, restart);
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *engine, *outputDeviceWatcher, *settings, restart);
+    // The window keeps the size that fits its content.
+    mainWindow->setResizable (false, false);
 }
 
 void CorvaneApplication::shutdown()

@@ -6,7 +6,6 @@
 #include "core/DeviceAccessAlert.h"
 #include "core/OutputDeviceWatcher.h"
 #include "ui/shell/CorvaneLookAndFeel.h"
-#include "ui/shell/MainWindow.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/FirmwareDataOTA.h"
 
@@ -17,6 +16,9 @@
 class CorvaneApplication final : public ApplicationWithLifeCycleSupport
 {
 public:
+    /** The main window (ui/shell/MainWindow.h). */
+    class MainWindow;
+
     CorvaneApplication() = default;
     ~CorvaneApplication() override;
 
@@ -57,3 +59,6 @@ private:
     std::unique_ptr<DeviceAccessAlert> deviceAccessAlert;
     std::unique_ptr<MainWindow> mainWindow;
 };
+
+// The window comes with the application: its users reach it through getMainWindow.
+#include "ui/shell/MainWindow.h"

@@ -1,0 +1,520 @@
+#include "ui/shell/MainComponent.h"
+
+#include "audio/players/FilePlayer.h"
+#include "core/ApplicationSettings.h"
+#include "core/ConsoleSyncRecords.h"
+#include "core/CorvaneEngine.h"
+#include "core/CorvanePropertyEngine.h"
+#include "core/CorvaneSession.h"
+#include "core/DeviceClasses.h"
+#include "core/DeviceFactoryTable.h"
+#include "core/UsbDeviceWatch.h"
+#include "devices/KnownFirmware.h"
+#include "media/CorvaneContents.h"
+#include "switcher/ZantorDevices.h"
+#include "sync/ThreadChecks.h"
+#include "transport/hid/HidDevices.h"
+#include "ui/common/AppColours.h"
+#include "ui/common/FillComponent.h"
+#include "ui/common/ProgressOverlay.h"
+#include "ui/common/TDDialogPopup.h"
+#include "ui/shell/MainComponentOverlays.h"
+#include "ui/shell/OnboardRecordingsWindow.h"
+#include "update/CorvaneAppUpdater.h"
+#include "update/GenericFirmwareUpdater.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+using UID = BaseSessionInfo::UID;
+
+bool mainListContains (const std::vector<UID>& list, UID key)
+{
+    return std::find (list.begin(), list.end(), key) != list.end();
+}
+
+bool mainListUsesId (const std::vector<UID>& list, int32_t id)
+{
+    return std::any_of (list.begin(), list.end(), [id] (const UID& k)
+                        { return k.id == id; });
+}
+
+/** The transmitters that take long to come back (every one but the Ostrel): the watchdog
+    waits longer for them, and their selection shows no page until a tile asks for it. */
+bool isSlowTransmitterClass (uint32_t c)
+{
+    using namespace DeviceClass;
+    return c == pellan2Tx || c == varnelTx || c == pellan3Tx || c == dolvar || c == lumeoTx || c == galvoTx;
+}
+
+/** The device-type ids of the consoles, whatever class the session gives them. */
+bool isConsoleDeviceType (uint16_t productId)
+{
+    for (auto id : {48, 55, 56, 79, 80, 85, 114, 115, 120, 121})
+        if (productId == id)
+            return true;
+    return false;
+}
+
+// A downward arrow into a tray, drawn black and whitened after parsing.
+const char* const newVersionIconSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="47" height="39" viewBox="0 0 47 39">
+<rect x="0" y="0" width="47" height="39" fill="#000000" fill-opacity="0"/>
+<path fill="#000000" d="M21 2h5v19l6.5-6.5 3.5 3.5-12.5 12.5L11 18l3.5-3.5L21 21z"/>
+<path fill="#000000" d="M3 25h5v7h31v-7h5v12H3z"/>
+</svg>)";
+} // namespace
+
+//==============================================================================
+std::vector<BaseSessionInfo::UID> getConnectedDeviceList (Session& session, HidDevices& hidDevices, UsbDeviceWatch& usbWatch)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto hidIds = hidDevices.getDeviceIds();
+
+    // 1. The session's devices that are really there. A drive of a console has no HID
+    //    interface of its own; transmitters seen through a receiver come with the receiver.
+    std::vector<UID> kept;
+    for (const auto& key : session.getConnectedDeviceKeys())
+    {
+        if (DeviceClass::isRelayedTransmitter (key.deviceClass))
+            continue;
+        const bool present = key.deviceClass == DeviceClass::zantor || key.deviceClass == DeviceClass::consoleDrive || std::find (hidIds.begin(), hidIds.end(), key.id) != hidIds.end();
+        if (present)
+            kept.push_back (key);
+    }
+
+    // 2. HID devices without a slot: refused, waiting for an update, or not yet taken in.
+    std::vector<int> hidOnly;
+    for (auto id : hidIds)
+        if (!mainListUsesId (kept, id))
+            hidOnly.push_back (id);
+
+    // 3. The switchers found on the network, and their names.
+    auto& zantorDevices = session.getZantorDevices();
+    const auto switcherIds = zantorDevices.getDeviceAddresses();
+    juce::StringArray switcherNames;
+    for (auto id : switcherIds)
+        if (auto record = zantorDevices.getDevice (id); record.has_value() && record->name.isNotEmpty())
+            switcherNames.add (record->name);
+
+    std::vector<UID> result;
+
+    // 4. A switcher's USB network function that the network discovery has not found.
+    juce::StringArray seen;
+    for (const auto& usb : usbWatch.getMatchingDevices())
+    {
+        if (!usb.description.contains ("usbncm"))
+            continue;
+        const bool foundOnNetwork = std::any_of (switcherNames.begin(), switcherNames.end(), [&] (const juce::String& name)
+                                                 { return usb.serial.startsWith (name); });
+        if (foundOnNetwork || seen.contains (usb.serial))
+            continue;
+        seen.add (usb.serial);
+        result.push_back ({-1, DeviceClass::zantor});
+    }
+
+    // 6. The HID-only devices; never a second console beside the session's.
+    const bool consoleKept = std::any_of (kept.begin(), kept.end(), [] (const UID& k)
+                                          { return DeviceClass::isConsole (k.deviceClass); });
+    for (auto id : hidOnly)
+    {
+        const auto info = hidDevices.getDeviceInfo (id);
+        if (!info.has_value())
+            continue;
+        const auto key = makeDeviceKey (info->productId, id);
+        if (consoleKept && DeviceClass::isConsole (key.deviceClass))
+            continue;
+        result.push_back (key);
+    }
+
+    // 5 and 7. The switchers on the network that the session has not taken in.
+    for (auto id : switcherIds)
+        if (!mainListUsesId (kept, (int32_t)id) && zantorDevices.getDevice (id).has_value())
+            result.push_back ({(int32_t)id, DeviceClass::zantor});
+
+    // 8. The session's devices.
+    result.insert (result.end(), kept.begin(), kept.end());
+    return result;
+}
+
+//==============================================================================
+MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corvaneSession, ApplicationSettings& applicationSettings,
+                              OutputDeviceWatcher& watcher, Property_Base<bool>& modalShown, sigslot::signal<>& restartSignal,
+                              ConsoleSyncRecords& records, Property_Base<juce::Colour>& frame, Clock& watchdogClock)
+    : engine (corvaneEngine)
+    , session (corvaneSession)
+    , modalWindowShown (modalShown)
+    , frameColour (frame)
+    , settings (applicationSettings)
+    , outputDeviceWatcher (watcher)
+    , restart (restartSignal)
+    , consoleRecords (records)
+    , clock (watchdogClock)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+
+    // The children, in the order of their layers' owners. Still to come in their places: the
+    // audio set-up overlay and the channel configuration pop-up after the property engine;
+    // the sidebar and the page area before the job overlay; the firmware update, factory
+    // reset and wireless diagnostics windows after it; the settings page after the dimming
+    // layer; the application update window, the effects pop-up, the confirmation dialogs,
+    // the console pop-ups and the reset lockout after the new-version dialog.
+    propertyEngine = std::make_unique<CorvanePropertyEngine> (consoleRecords.getTree(), session, engine.selectedDevice);
+    jobOverlay = std::make_unique<ProgressOverlay>();
+    noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
+    dimmer = std::make_unique<FillComponent> (AppColours::get (0).withAlpha ((juce::uint8)0x99));
+    newVersionDialog = std::make_unique<TDDialogPopup> (0, &engine.interfaceEnabled);
+    syncingOverlay = std::make_unique<SyncingOverlay>();
+    onboardRecordingsWindow = std::make_unique<OnboardRecordingsWindow> (session, settings, engine.selectedDevice);
+
+    setOpaque (true);
+    // Bottom to top. The sidebar and the page area go first, visible.
+    addChildComponent (*noDevicesOverlay);
+    addChildComponent (*dimmer);
+    addChildComponent (*jobOverlay);
+    setSize (standardWidth, standardHeight);
+
+    connections.emplace_back (engine.backRequested.connect ([this]
+                                                            { onNavigateBack(); }));
+    connections.emplace_back (engine.selectedDevice.changed.connect ([this] (UID key)
+                                                                     { onSelectedDeviceChanged (key); }));
+    connections.emplace_back (engine.pageDevice.changed.connect ([this] (UID key)
+                                                                 { onPageDeviceChanged (key); }));
+    connections.emplace_back (modalWindowShown.changed.connect ([this] (bool shown)
+                                                                { dimmer->setVisible (shown); }));
+    connections.emplace_back (deviceListChanged.connect ([this]
+                                                         { refreshDeviceList(); }));
+    connections.emplace_back (session.multipleConsolesDetected.connect ([this]
+                                                                        {
+        // Shown once the session's handling of the arrival is over.
+        juce::Timer::callAfterDelay (10, [safeThis = juce::Component::SafePointer<MainComponent> (this)]
+                                     {
+            if (safeThis == nullptr)
+                return;
+            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                              .withIconType (juce::MessageBoxIconType::NoIcon)
+                                              .withTitle (juce::translate ("Multiple Devices Detected"))
+                                              .withMessage (juce::translate ("Only one Tandrel or Quelby device can be configured at a time."))
+                                              .withButton (juce::translate ("OK"))
+                                              .withAssociatedComponent (safeThis.getComponent()),
+                                          nullptr); }); }));
+    for (auto* signal : {&session.deviceListChanged, &session.updateRequired, &session.transmitterAdded})
+        connections.emplace_back (signal->connect ([this] (UID)
+                                                   { refreshIfIdle(); }));
+    hidRemovalConnection = engine.getHidDevices().deviceRemoved.connect ([this] (int)
+                                                                         { refreshIfIdle(); });
+    connections.emplace_back (engine.getFirmwareUpdater().stateChanged.connect ([this] (FirmwareUpdater::State)
+                                                                                { refreshIfIdle(); }));
+    connections.emplace_back (engine.getUsbWatch().deviceAdded.connect ([this] (const Usb::Device&)
+                                                                        { refreshIfIdle(); }));
+    connections.emplace_back (engine.getUsbWatch().deviceRemoved.connect ([this] (const Usb::Device&)
+                                                                          { refreshIfIdle(); }));
+    connections.emplace_back (settings.LocalContentsPath.changed.connect ([this] (const juce::String&)
+                                                                          { refreshDeviceList(); }));
+    connections.emplace_back (onboardRecordingsWindow->shown.changed.connect ([this] (bool shown)
+                                                                              { modalWindowShown.set (shown); }));
+    connections.emplace_back (pendingDevice.changed.connect ([this] (UID key)
+                                                             { onPendingDeviceChanged (key); }));
+
+    refreshDeviceList();
+    session.addAllHidDevices();
+
+    setUpNewVersionDialog();
+    addChildComponent (*syncingOverlay);
+}
+
+MainComponent::~MainComponent()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    stopTimer();
+    hidRemovalConnection.disconnect();
+    selectionConnections.clear();
+    connections.clear();
+
+    onboardRecordingsWindow.reset();
+    syncingOverlay.reset();
+    newVersionDialog.reset();
+    dimmer.reset();
+    noDevicesOverlay.reset();
+    jobOverlay.reset();
+    propertyEngine.reset();
+}
+
+//==============================================================================
+void MainComponent::setUpNewVersionDialog()
+{
+    auto& content = *newVersionDialog->content;
+    auto icon = juce::Drawable::createFromImageData (newVersionIconSvg, std::strlen (newVersionIconSvg));
+    if (icon != nullptr)
+        icon->replaceColour (AppColours::get (0), AppColours::get (1));
+    content.setIcon (std::move (icon));
+    content.setButtonCount (2);
+    content.setTitle ("A new version of Corvane is\navailable to download");
+    content.setButtonTexts (juce::translate ("Download Now"), juce::translate ("Skip This Version"), {});
+    content.setButton1TextColour (AppColours::get (65));
+    content.setButtonColours (AppColours::get (1), AppColours::get (2), content.getButton (3).getFillColour());
+
+    // The dialog hides itself after either button.
+    auto& updater = engine.getAppUpdater();
+    content.onButton1 ([this, &updater]
+                       {
+        // Offered again at every start until it is installed. (Starting the download is the
+        // updater's, which does not offer it yet.)
+        updater.clearSkippedVersion (settings.SkipCorvaneUpdate); });
+    content.onButton2 ([this, &updater]
+                       { updater.skipThisVersion (settings.SkipCorvaneUpdate); });
+
+    addChildComponent (*newVersionDialog);
+    if (updater.isUpdateAvailable())
+        newVersionDialog->visibility (true);
+}
+
+void MainComponent::hideDialogs()
+{
+    newVersionDialog->visibility (false);
+}
+
+//==============================================================================
+void MainComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (AppColours::get (29));
+}
+
+void MainComponent::resized()
+{
+    const auto area = getLocalBounds();
+    const int s = juce::jmin (getWidth(), sidebarWidth);
+    const auto pageArea = area.withTrimmedLeft (s);
+
+    // The covers of the whole window (the effects pop-up, the application update window,
+    // the audio set-up overlay, the console pop-ups and the reset lockout join them).
+    for (auto* cover : std::initializer_list<juce::Component*>{noDevicesOverlay.get(), dimmer.get(), jobOverlay.get(), newVersionDialog.get()})
+        cover->setBounds (area);
+
+    // The sidebar takes (0, 0, s, h); the page area, the settings page, the confirmation
+    // dialogs and the channel configuration pop-up share the page area's bounds.
+    syncingOverlay->setBounds (pageArea);
+}
+
+bool MainComponent::keyPressed (const juce::KeyPress& key)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto mods = key.getModifiers();
+    if (key.getKeyCode() != juce::KeyPress::spaceKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+        return false;
+
+    auto& player = engine.getFilePlayer();
+    const bool loaded = !player.files.get().isEmpty();
+    const bool recordingChosen = engine.getContents().selectedIndex.get() >= 0;
+    if (!loaded || !recordingChosen || modalWindowShown.get())
+        return false;
+
+    if (player.isPlaying.get())
+        player.stop();
+    else
+        player.play();
+    return true;
+}
+
+//==============================================================================
+void MainComponent::onPendingDeviceChanged (UID key)
+{
+    if (key == noDeviceKey)
+        return;
+    selectionStartTime = clock.monotonicMs();
+    startTimer (watchdogPeriodMs);
+}
+
+void MainComponent::timerCallback()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const double waited = clock.monotonicMs() - selectionStartTime;
+    if (waited < watchdogSettleMs)
+        return;
+
+    const auto key = pendingDevice.get();
+    const double grace = isSlowTransmitterClass (key.deviceClass) ? longGraceMs : shortGraceMs;
+    if (waited <= grace)
+    {
+        if (!mainListContains (getConnectedDeviceList (session, engine.getHidDevices(), engine.getUsbWatch()), key))
+            return;
+
+        // The selection's change moves the page away for some classes; the page follows the
+        // request all the same.
+        engine.selectedDevice.set (key);
+        engine.pageDevice.set (key);
+    }
+    finishWatchdog();
+}
+
+void MainComponent::finishWatchdog()
+{
+    stopTimer();
+    pendingDevice.set (noDeviceKey);
+}
+
+//==============================================================================
+void MainComponent::refreshIfIdle()
+{
+    // The firmware update and factory reset windows hold the list while they are busy.
+    deviceListChanged();
+}
+
+void MainComponent::refreshDeviceList()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    auto list = getConnectedDeviceList (session, engine.getHidDevices(), engine.getUsbWatch());
+
+    // The local recordings are an entry like the devices: a selection of them stays.
+    if (settings.LocalContentsPath.get().isNotEmpty())
+        list.push_back (localRecordingsKey);
+
+    dropVanishedSelection (engine.pageDevice, list);
+    dropVanishedSelection (engine.selectedDevice, list);
+
+    noDevicesOverlay->setVisible (list.empty());
+    frameColour.set (AppColours::get (list.empty() ? 32 : 28));
+
+    if (list.empty())
+        return; // (the settings page is hidden here)
+
+    for (const auto& key : list)
+    {
+        const auto request = pendingConfigRequest.get();
+        if (request.second && key.deviceClass == request.first.deviceClass)
+            openPendingConfig (key);
+    }
+}
+
+void MainComponent::dropVanishedSelection (Property_Base<UID>& selection, const std::vector<UID>& list)
+{
+    const auto key = selection.get();
+    if (key == noDeviceKey)
+        return;
+
+    auto transmitterNeedsUpdate = [&]
+    {
+        return DeviceClass::isReceiver (key.deviceClass) && (session.isTransmitterUpdateAvailable ({key.id, DeviceClass::relayedTx1}) || session.isTransmitterUpdateAvailable ({key.id, DeviceClass::relayedTx2}));
+    };
+
+    if (!mainListContains (list, key) || checkDeviceNeedsFirmwareUpdate (key.id, engine.getHidDevices()) || transmitterNeedsUpdate())
+        selection.set (noDeviceKey);
+}
+
+void MainComponent::openPendingConfig (UID key)
+{
+    pendingConfigRequest.set ({noDeviceKey, false});
+    engine.pageDevice.set (key);
+    engine.selectedDevice.set (key);
+    if (configTab.get() != 0)
+        configTab.set (0);
+    configButton.set (5);
+}
+
+//==============================================================================
+void MainComponent::onSelectedDeviceChanged (UID key)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    selectionConnections.clear();
+    syncingOverlay->shown.set (false);
+
+    for (const auto& connected : session.getConnectedDeviceKeys())
+    {
+        const bool selected = connected == key;
+        auto& slot = session.getDeviceState (connected);
+
+        if (DeviceClass::isConsole (connected.deviceClass))
+        {
+            // Only the selected console keeps its sync link up.
+            slot.console.driveMode.set (selected);
+            if (selected)
+                selectionConnections.emplace_back (slot.console.connected.changed.connect ([this] (bool inStep)
+                                                                                           { onDeviceSyncStateChanged (inStep); }));
+        }
+        else if (connected.deviceClass == DeviceClass::zantor)
+        {
+            auto& zantor = slot.zantor;
+            if (!selected)
+            {
+                zantor.disconnectRequested();
+                continue;
+            }
+            zantor.connectRequested();
+            selectionConnections.emplace_back (zantor.connected.changed.connect ([this] (bool inStep)
+                                                                                 { onDeviceSyncStateChanged (inStep); }));
+            selectionConnections.emplace_back (zantor.connectionFailed.connect ([this] (const juce::String& text)
+                                                                                { syncingOverlay->statusText.set (text); }));
+            selectionConnections.emplace_back (syncingOverlay->retryRequested.connect ([this, &zantor]
+                                                                                       {
+                syncingOverlay->statusText.set ({});
+                zantor.connectRequested(); }));
+        }
+        else
+        {
+            continue;
+        }
+
+        if (selected)
+            onDeviceSyncStateChanged (connected.deviceClass == DeviceClass::zantor ? slot.zantor.connected.get()
+                                                                                   : slot.console.connected.get());
+    }
+
+    const bool noPage = isSlowTransmitterClass (key.deviceClass) || key == localRecordingsKey || key.deviceClass == DeviceClass::consoleDrive;
+    engine.pageDevice.set (noPage ? noDeviceKey : key);
+
+    engine.getContents().selectedIndex.set (-1);
+    hideDialogs();
+}
+
+void MainComponent::onDeviceSyncStateChanged (bool inStep)
+{
+    // The console records follow the tree by themselves once its state has arrived.
+    syncingOverlay->shown.set (!inStep);
+}
+
+void MainComponent::onPageDeviceChanged (UID key)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (key == noDeviceKey)
+        return;
+    engine.getContents().selectedIndex.set (-1);
+    // (the audio set-up overlay and the settings page are hidden here)
+}
+
+void MainComponent::onNavigateBack()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto page = engine.pageDevice.get();
+    const auto pageClass = page.deviceClass;
+
+    if (DeviceClass::isConsole (pageClass) && engine.halvexUIMode.get() != HalvexUIMode::Home)
+    {
+        engine.halvexUIMode.set (HalvexUIMode::Home);
+    }
+    else if (pageClass == DeviceClass::zantor && zantorUIMode.get() != 0)
+    {
+        zantorUIMode.set (0);
+    }
+    else if (page != noDeviceKey && pageClass != DeviceClass::zantor)
+    {
+        const auto info = engine.getHidDevices().getDeviceInfo (page.id);
+        const uint16_t deviceType = info.has_value() ? info->productId : 0;
+        if (info.has_value() && isConsoleDeviceType (deviceType) && engine.halvexUIMode.get() != HalvexUIMode::Home)
+        {
+            engine.halvexUIMode.set (HalvexUIMode::Home);
+        }
+        else
+        {
+            engine.pageDevice.set (noDeviceKey);
+            // A transmitter's tile stays selected when its page closes (the Ostrel's does not).
+            if (!(DeviceClass::isTransmitter (pageClass) && deviceType != 68))
+                engine.selectedDevice.set (noDeviceKey);
+        }
+    }
+    else
+    {
+        engine.selectedDevice.set (noDeviceKey);
+    }
+    // (the settings page is hidden here)
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+// The whole content of the main window: the device sidebar on the left, the page area on
+// the right, and the overlays, dialogs and maintenance windows that can cover them.
+//
+// It keeps the application-wide selection honest: the engine's selectedDevice and
+// pageDevice are dropped when their device leaves the connected-device list (or needs a
+// firmware update), and a device that a page asks for (pendingDevice) is selected by a
+// watchdog once it shows up, or forgotten after a grace time.
+//
+// Children, bottom to top, as they are added (those of later pages slot in at the marked
+// places of the constructor and of `resized`): the no-device overlay, the dimming layer, the
+// job overlay, the new-version dialog, the syncing overlay. The onboard recordings window is
+// a desktop window of its own.
+//
+// Every connection to another object's signal is a scoped connection of this component, so
+// nothing reaches it after its destruction. Message thread only; the constructor, the
+// destructor and the reactions assert it.
+
+#include "core/BaseSessionInfo.h"
+#include "sync/Clock.h"
+#include "sync/Property.h"
+#include "sync/Signals.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class ApplicationSettings;
+class ConsoleSyncRecords;
+class CorvaneEngine;
+class CorvanePropertyEngine;
+class CorvaneSession;
+class FillComponent;
+class HidDevices;
+class OnboardRecordingsWindow;
+class OutputDeviceWatcher;
+class ProgressOverlay;
+class Session;
+class TDDialogPopup;
+class UsbDeviceWatch;
+
+/** Returns the keys the sidebar lists and the selection is checked against, in the order:
+    video switchers seen only on USB (as {-1, 29}), HID devices without a session slot,
+    switchers seen only on the network, then the session's connected devices. A HID-only
+    console is left out while the session holds one. */
+std::vector<BaseSessionInfo::UID> getConnectedDeviceList (Session& session, HidDevices& hidDevices, UsbDeviceWatch& usbWatch);
+
+class MainComponent final : public juce::Component,
+                            public juce::Timer
+{
+public:
+    using UID = BaseSessionInfo::UID;
+
+    /** No device meant. */
+    static constexpr UID noDeviceKey{-1, 0};
+    /** The local recordings folder's entry in the sidebar. */
+    static constexpr UID localRecordingsKey{2147483647, 0};
+
+    static constexpr int standardWidth = 1200;
+    static constexpr int standardHeight = 649;
+    /** The sidebar's width (all of a narrower component). */
+    static constexpr int sidebarWidth = 311;
+
+    /** The watchdog's tick, the settling time before it looks, and how long it waits for a
+        requested device (transmitters other than the Ostrel get the long grace). */
+    static constexpr int watchdogPeriodMs = 100;
+    static constexpr double watchdogSettleMs = 1000.0;
+    static constexpr double shortGraceMs = 3000.0;
+    static constexpr double longGraceMs = 10000.0;
+
+    class NoDevicesOverlay;
+    class SyncingOverlay;
+
+    /** Builds the children and wires every reaction; none of the references is owned.
+        `modalWindowShown` and `frameColour` are the main window's; `clock` times the
+        selection watchdog. Writes nothing to any device. */
+    MainComponent (CorvaneEngine& engine, CorvaneSession& session, ApplicationSettings& settings,
+                   OutputDeviceWatcher& outputDeviceWatcher, Property_Base<bool>& modalWindowShown,
+                   sigslot::signal<>& restart, ConsoleSyncRecords& consoleRecords,
+                   Property_Base<juce::Colour>& frameColour, Clock& clock = Clock::system());
+
+    /** Drops every connection first, then deletes the children in reverse order. */
+    ~MainComponent() override;
+
+    /** A device that a page asks to switch to; the watchdog selects it once it is listed. */
+    Property_Base<UID> pendingDevice{noDeviceKey};
+    /** Asks for refreshDeviceList; the sidebar's list follows it too. */
+    sigslot::signal<> deviceListChanged;
+    /** Open the firmware update, factory reset and wireless diagnostics windows. */
+    sigslot::signal<> showFirmwareUpdate;
+    sigslot::signal<> showFactoryReset;
+    sigslot::signal<> showWirelessDiagnostics;
+    /** The console configuration page's tab and tab button (their enumerations belong to
+        the console configuration pages). */
+    Property_Base<int> configTab{1};
+    Property_Base<int> configButton{7};
+    /** A device whose configuration page opens once a device of its class is listed. */
+    Property_Base<std::pair<UID, bool>> pendingConfigRequest{std::pair<UID, bool>{noDeviceKey, false}};
+    /** The video switcher page's mode; back navigation returns it to 0. */
+    Property_Base<int> zantorUIMode{0};
+
+    /** Fills the component with palette colour 29. */
+    void paint (juce::Graphics& g) override;
+    /** Covers: the whole component; sidebar: (0, 0, s, h); page area and its covers:
+        (s, 0, w - s, h); s = min(w, sidebarWidth). */
+    void resized() override;
+    /** Space without shift, control or alt starts or stops the loaded recording, unless a
+        maintenance window is shown; returns whether the key was used. */
+    bool keyPressed (const juce::KeyPress& key) override;
+    /** One look of the selection watchdog. */
+    void timerCallback() override;
+
+    /** Checks the selection against the connected-device list, shows or hides the no-device
+        overlay, sets the frame colour and opens a pending configuration page. */
+    void refreshDeviceList();
+    /** Emits deviceListChanged unless a maintenance window is busy. */
+    void refreshIfIdle();
+
+    NoDevicesOverlay& getNoDevicesOverlay() noexcept { return *noDevicesOverlay; }
+    SyncingOverlay& getSyncingOverlay() noexcept { return *syncingOverlay; }
+    FillComponent& getDimmer() noexcept { return *dimmer; }
+    ProgressOverlay& getJobOverlay() noexcept { return *jobOverlay; }
+    TDDialogPopup& getNewVersionDialog() noexcept { return *newVersionDialog; }
+    OnboardRecordingsWindow& getOnboardRecordingsWindow() noexcept { return *onboardRecordingsWindow; }
+    CorvanePropertyEngine& getPropertyEngine() noexcept { return *propertyEngine; }
+
+private:
+    void onSelectedDeviceChanged (UID key);
+    void onDeviceSyncStateChanged (bool inStep);
+    void onPageDeviceChanged (UID key);
+    void onNavigateBack();
+    void onPendingDeviceChanged (UID key);
+    void finishWatchdog();
+    /** Resets `selection` to the empty key when its device is not listed or needs an update. */
+    void dropVanishedSelection (Property_Base<UID>& selection, const std::vector<UID>& list);
+    void openPendingConfig (UID key);
+    void setUpNewVersionDialog();
+    void hideDialogs();
+
+    CorvaneEngine& engine;
+    CorvaneSession& session;
+    Property_Base<bool>& modalWindowShown;
+    Property_Base<juce::Colour>& frameColour;
+    ApplicationSettings& settings;
+    OutputDeviceWatcher& outputDeviceWatcher; ///< for the settings page
+    sigslot::signal<>& restart;               ///< for the settings page
+    ConsoleSyncRecords& consoleRecords;
+    Clock& clock;
+
+    std::unique_ptr<CorvanePropertyEngine> propertyEngine;
+    std::unique_ptr<ProgressOverlay> jobOverlay;
+    std::unique_ptr<NoDevicesOverlay> noDevicesOverlay;
+    std::unique_ptr<FillComponent> dimmer;
+    std::unique_ptr<TDDialogPopup> newVersionDialog;
+    std::unique_ptr<SyncingOverlay> syncingOverlay;
+    std::unique_ptr<OnboardRecordingsWindow> onboardRecordingsWindow;
+
+    /** The subscriptions to the selected device, replaced on every selection change. */
+    std::vector<sigslot::scoped_connection> selectionConnections;
+    sigslot::scoped_connection hidRemovalConnection;
+    std::vector<sigslot::scoped_connection> connections;
+    /** When the watchdog started waiting, in the clock's monotonic milliseconds. */
+    double selectionStartTime = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
+};

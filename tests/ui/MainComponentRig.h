@@ -1,0 +1,181 @@
+#pragma once
+
+// The main component over a real engine: virtual HID and USB backends with emulated devices
+// plugged in, the test audio device type, settings in a folder of their own and a manual
+// clock for the selection watchdog.
+
+#include "ui/shell/MainComponent.h"
+
+#include "core/ApplicationSettings.h"
+#include "core/ConsoleSyncRecords.h"
+#include "core/CorvaneEngine.h"
+#include "core/CorvaneSession.h"
+#include "core/DeviceClasses.h"
+#include "core/DeviceFactoryTable.h"
+#include "core/OutputDeviceWatcher.h"
+#include "core/UsbDeviceWatch.h"
+#include "devices/KnownFirmware.h"
+#include "emulators/ConsoleEmulator.h"
+#include "emulators/ConsoleShapedState.h"
+#include "emulators/HidConsoleEmulator.h"
+#include "emulators/audio/TestAudioDeviceType.h"
+#include "emulators/hid/VirtualHidBackend.h"
+#include "emulators/usb/VirtualUsbBackend.h"
+#include "emulators/usbmic/UsbMicEmulator.h"
+#include "emulators/wireless/WirelessUnitEmulator.h"
+#include "switcher/ZantorDevices.h"
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
+#include "update/CorvaneAppUpdater.h"
+#include "update/FirmwareDataOTA.h"
+
+#include "support/MessageLoop.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+/** Builds the engine at once and the main component on request (tests plug devices first). */
+class MainComponentRig : public ::testing::Test
+{
+protected:
+    using UID = BaseSessionInfo::UID;
+
+    MainComponentRig()
+    {
+        setKnownFirmwareList ({});
+        SupportedModels::reset();
+        audio->outputs = {{"Speakers"}};
+        watcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{"Ulbrek", "Zeltra"}, audioSource(), 0);
+        settings = std::make_unique<ApplicationSettings> (*watcher, folder.dir);
+    }
+
+    ~MainComponentRig() override
+    {
+        component.reset();
+        engine.reset();
+        consoleHids.clear();
+        consoles.clear();
+        mics.clear();
+        units.clear();
+        settings.reset();
+        watcher.reset();
+        setKnownFirmwareList ({});
+        SupportedModels::reset();
+    }
+
+    OutputDeviceWatcher::DeviceSource audioSource()
+    {
+        return {[s = audio]
+                { return std::make_unique<emulators::TestAudioDeviceType> (s); },
+                {}};
+    }
+
+    /** Builds the engine (with `updater` as its application updater) over the virtual computer. */
+    CorvaneEngine& startEngine (CorvaneAppUpdater* updater = nullptr)
+    {
+        CorvaneEngine::Environment env;
+        env.hidBackend = &hidBackend;
+        env.usbBackend = &usbBackend;
+        env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
+        engine = std::make_unique<CorvaneEngine> (*settings, updater != nullptr ? *updater : appUpdater, catalogue, suspended, env);
+        hid().stopTimer(); // the tests scan when they want the registry to look
+        return *engine;
+    }
+
+    MainComponent& makeComponent()
+    {
+        if (engine == nullptr)
+            startEngine();
+        component = std::make_unique<MainComponent> (*engine, engine->getSession(), *settings, *watcher, modalWindowShown, restart,
+                                                     engine->getConsoleRecords(), frameColour, clock);
+        return *component;
+    }
+
+    /** The engine's registry (the engine is built first when needed). */
+    HidDevices& hid()
+    {
+        if (engine == nullptr)
+            startEngine();
+        return engine->getHidDevices();
+    }
+    CorvaneSession& session() { return engine->getSession(); }
+
+    /** Plugs a USB microphone and scans; returns its key. */
+    UID plugMic (uint16_t productId, const juce::String& serial)
+    {
+        hid();
+        mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hidBackend, productId, 0x0100, serial));
+        hid().scan();
+        return makeDeviceKey (productId, mics.back()->deviceId());
+    }
+
+    /** Plugs a wireless unit and scans; returns its key. */
+    UID plugUnit (uint16_t productId, const juce::String& serial, bool scan = true)
+    {
+        emulators::WirelessUnitSpec unitSpec;
+        unitSpec.productId = productId;
+        unitSpec.serialNumber = serial;
+        hid();
+        units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hidBackend, unitSpec));
+        if (scan)
+            hid().scan();
+        return makeDeviceKey (productId, units.back()->deviceId());
+    }
+
+    /** Plugs an emulated console and scans; returns its key. */
+    UID plugConsole (uint16_t productId, const juce::String& serial)
+    {
+        hid();
+        consoles.push_back (std::make_unique<emulators::ConsoleEmulator> (emulators::consoleShapedState()));
+        consoleHids.push_back (std::make_unique<emulators::HidConsoleEmulator> (
+            hidBackend, *consoles.back(), emulators::HidConsoleEmulator::Options{"virtual-" + serial, productId, serial, 0x0100, 125, 32}));
+        hid().scan();
+        return makeDeviceKey (productId, consoleHids.back()->deviceId());
+    }
+
+    /** Returns the key a device will have once plugged. */
+    static UID keyFor (uint16_t productId, const juce::String& serial)
+    {
+        return makeDeviceKey (productId, HidDevices::makeDeviceId (makerUsbVendorId, productId, serial));
+    }
+
+    /** Announces a switcher on the network, as discovery would. */
+    void discoverSwitcher (const juce::String& address, const juce::String& name, const juce::String& version)
+    {
+        session().getZantorDevices().applyReplies (
+            {{address, "<zantor name=\"" + name + "\" serial_no=\"S-" + name + "\" sw_version=\"" + version + "\"/>", ZantorDevices::wiredLinkLocal}});
+    }
+
+    /** Plugs a USB device of the maker's watched product and lets the detector look. */
+    void plugUsb (const juce::String& description, const juce::String& serial)
+    {
+        usbBackend.plug (Usb::makeDevice (description, serial, juce::String::toHexString (makerUsbVendorId), "006d", "0100"));
+        engine->getUsbWatch().getDetector().timerCallback();
+    }
+
+    std::vector<UID> listed() { return getConnectedDeviceList (session(), hid(), engine->getUsbWatch()); }
+
+    testing_support::TempDirectory folder{"corvane-main"};
+    std::shared_ptr<emulators::TestAudioSystem> audio = std::make_shared<emulators::TestAudioSystem>();
+    emulators::VirtualHidBackend hidBackend;
+    emulators::VirtualUsbBackend usbBackend;
+    std::unique_ptr<OutputDeviceWatcher> watcher;
+    std::unique_ptr<ApplicationSettings> settings;
+    CorvaneAppUpdater appUpdater{"", "", "2.0.56"};
+    FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
+    Property_Base<bool> suspended{false};
+    std::vector<std::unique_ptr<emulators::UsbMicEmulator>> mics;
+    std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
+    std::vector<std::unique_ptr<emulators::ConsoleEmulator>> consoles;
+    std::vector<std::unique_ptr<emulators::HidConsoleEmulator>> consoleHids;
+    std::unique_ptr<CorvaneEngine> engine;
+
+    ManualClock clock;
+    Property_Base<bool> modalWindowShown{false};
+    Property_Base<juce::Colour> frameColour;
+    sigslot::signal<> restart;
+    std::unique_ptr<MainComponent> component;
+};

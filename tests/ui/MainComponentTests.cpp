@@ -1,0 +1,537 @@
+// The main component over a real engine and session, with emulated devices plugged into the
+// virtual HID and USB backends: its children and layout, the no-device state, the selection
+// it keeps honest, the device list it offers the sidebar, back navigation and the space bar.
+
+#include "MainComponentRig.h"
+
+#include "audio/players/FilePlayer.h"
+#include "media/CorvaneContents.h"
+#include "ui/common/AppColours.h"
+#include "ui/common/FillComponent.h"
+#include "ui/common/ProgressOverlay.h"
+#include "ui/common/TDDialogPopup.h"
+#include "ui/shell/MainComponentOverlays.h"
+#include "ui/shell/OnboardRecordingsWindow.h"
+
+#include "support/RenderProbe.h"
+
+#include <algorithm>
+
+using testing_support::argbText;
+using testing_support::coloursClose;
+using testing_support::KeepRenderOnFailure;
+using testing_support::pixelAt;
+using testing_support::renderComponent;
+using testing_support::runMessageLoopUntil;
+
+namespace
+{
+using UID = BaseSessionInfo::UID;
+const UID mainTestNone{-1, 0};
+
+std::string mainTestKeys (const std::vector<UID>& keys)
+{
+    std::string text;
+    for (const auto& k : keys)
+        text += "(" + std::to_string (k.id) + "," + std::to_string (k.deviceClass) + ") ";
+    return text;
+}
+} // namespace
+
+// ---- children and layout -----------------------------------------------------------------
+
+TEST_F (MainComponentRig, CoversLieInTheirOrderOverTheWholeWindowOrThePageArea)
+{
+    auto& c = makeComponent();
+    EXPECT_EQ (c.getWidth(), 1200);
+    EXPECT_EQ (c.getHeight(), 649);
+    EXPECT_TRUE (c.isOpaque());
+
+    // Bottom to top.
+    const std::vector<juce::Component*> order{&c.getNoDevicesOverlay(), &c.getDimmer(), &c.getJobOverlay(),
+                                              &c.getNewVersionDialog(), &c.getSyncingOverlay()};
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        EXPECT_LT (c.getIndexOfChildComponent (order[i]), c.getIndexOfChildComponent (order[i + 1])) << i;
+    for (auto* child : order)
+        EXPECT_EQ (child->getParentComponent(), &c);
+
+    struct Case
+    {
+        int width, height;
+        juce::Rectangle<int> pageArea;
+    };
+    const Case cases[] = {
+        {1200, 649, {311, 0, 889, 649}},
+        {800, 500, {311, 0, 489, 500}},
+        {311, 400, {311, 0, 0, 400}},
+        {250, 400, {250, 0, 0, 400}}, // narrower than the sidebar: the page area has no width
+    };
+    for (const auto& size : cases)
+    {
+        c.setSize (size.width, size.height);
+        const juce::Rectangle<int> whole (0, 0, size.width, size.height);
+        EXPECT_EQ (c.getNoDevicesOverlay().getBounds(), whole) << size.width;
+        EXPECT_EQ (c.getDimmer().getBounds(), whole) << size.width;
+        EXPECT_EQ (c.getJobOverlay().getBounds(), whole) << size.width;
+        EXPECT_EQ (c.getNewVersionDialog().getBounds(), whole) << size.width;
+        EXPECT_EQ (c.getSyncingOverlay().getBounds(), size.pageArea) << size.width;
+    }
+}
+
+TEST_F (MainComponentRig, DimmingLayerFollowsTheMaintenanceWindowFlag)
+{
+    auto& c = makeComponent();
+    auto& dimmer = c.getDimmer();
+    EXPECT_FALSE (dimmer.isVisible());
+    EXPECT_EQ (dimmer.colour.get(), juce::Colour (0x99000000u));
+
+    modalWindowShown.set (true);
+    EXPECT_TRUE (dimmer.isVisible());
+    modalWindowShown.set (false);
+    EXPECT_FALSE (dimmer.isVisible());
+
+    // The onboard recordings window is one of the maintenance windows.
+    c.getOnboardRecordingsWindow().shown.set (true);
+    EXPECT_TRUE (modalWindowShown.get());
+    EXPECT_TRUE (dimmer.isVisible());
+    c.getOnboardRecordingsWindow().shown.set (false);
+    EXPECT_FALSE (modalWindowShown.get());
+}
+
+// ---- no device ----------------------------------------------------------------------------
+
+TEST_F (MainComponentRig, WithoutDevicesTheOverlayCoversAllUntilLocalRecordingsAreSet)
+{
+    auto& c = makeComponent();
+    EXPECT_TRUE (c.getNoDevicesOverlay().isVisible());
+    EXPECT_EQ (frameColour.get(), AppColours::get (32));
+
+    {
+        const auto image = renderComponent (c);
+        KeepRenderOnFailure keep (image, "no-device");
+        EXPECT_TRUE (coloursClose (pixelAt (image, 5, 5), AppColours::get (32))) << argbText (pixelAt (image, 5, 5));
+        // The ring of the picture (centred, top 188) in its light grey, the band below in white text.
+        const auto ring = pixelAt (image, 600, 188 + 10);
+        EXPECT_TRUE (coloursClose (ring, juce::Colour (0xffeaeaeau), 40)) << argbText (ring);
+        int lit = 0;
+        for (int x = 0; x < 1200; ++x)
+            for (int y = 431; y < 452; ++y)
+                lit += pixelAt (image, x, y).getBrightness() > 0.5f ? 1 : 0;
+        EXPECT_GT (lit, 50) << "the message is drawn in the band";
+        for (int x = 0; x < 1200; x += 7)
+            EXPECT_TRUE (coloursClose (pixelAt (image, x, 470), AppColours::get (32))) << "nothing below the band, x " << x;
+    }
+
+    settings->LocalContentsPath = folder.dir.getFullPathName();
+    EXPECT_FALSE (c.getNoDevicesOverlay().isVisible());
+    EXPECT_EQ (frameColour.get(), AppColours::get (28));
+
+    settings->LocalContentsPath = juce::String();
+    EXPECT_TRUE (c.getNoDevicesOverlay().isVisible());
+    EXPECT_EQ (frameColour.get(), AppColours::get (32));
+}
+
+TEST_F (MainComponentRig, APluggedDeviceHidesTheOverlayAndItsLeavingShowsItAgain)
+{
+    auto& c = makeComponent();
+    ASSERT_TRUE (c.getNoDevicesOverlay().isVisible());
+
+    const auto mic = plugMic (53, "MIC-A");
+    ASSERT_TRUE (session().getDeviceState (mic).present.get());
+    EXPECT_FALSE (c.getNoDevicesOverlay().isVisible()) << "the session's list change refreshes the list";
+    EXPECT_EQ (frameColour.get(), AppColours::get (28));
+
+    mics.clear();
+    hid().scan();
+    EXPECT_TRUE (c.getNoDevicesOverlay().isVisible());
+    EXPECT_EQ (frameColour.get(), AppColours::get (32));
+}
+
+// ---- the selection ------------------------------------------------------------------------
+
+TEST_F (MainComponentRig, UnpluggingTheSelectedMicrophoneDropsSelectionAndPage)
+{
+    const auto mic = plugMic (53, "MIC-A");
+    const auto other = plugMic (24, "MIC-B");
+    makeComponent();
+
+    engine->selectedDevice.set (mic);
+    EXPECT_EQ (engine->pageDevice.get(), mic) << "a microphone shows its page";
+
+    // Another device leaving keeps the selection.
+    mics[1].reset();
+    hid().scan();
+    EXPECT_EQ (session().findSlotIndex (other), -1);
+    EXPECT_EQ (engine->selectedDevice.get(), mic);
+
+    mics[0].reset();
+    hid().scan();
+    EXPECT_EQ (engine->selectedDevice.get(), mainTestNone);
+    EXPECT_EQ (engine->pageDevice.get(), mainTestNone);
+}
+
+TEST_F (MainComponentRig, SelectingADeviceSetsItsPageUnlessItHasNone)
+{
+    startEngine();
+    const auto mic = plugMic (53, "MIC-A");
+    const auto transmitter = plugUnit (45, "TX-1"); // class 6
+    const auto receiver = plugUnit (46, "RX-1");    // class 5
+    ASSERT_EQ (transmitter.deviceClass, DeviceClass::pellan2Tx);
+    ASSERT_EQ (receiver.deviceClass, DeviceClass::pellan2Rx);
+    settings->LocalContentsPath = folder.dir.getFullPathName();
+    makeComponent();
+
+    struct Case
+    {
+        const char* name;
+        UID selected;
+        UID page;
+    };
+    const Case cases[] = {
+        {"microphone", mic, mic},
+        {"receiver", receiver, receiver},
+        {"transmitter", transmitter, mainTestNone},
+        {"local recordings", MainComponent::localRecordingsKey, mainTestNone},
+        {"nothing", mainTestNone, mainTestNone},
+    };
+    for (const auto& c : cases)
+    {
+        engine->getContents().selectedIndex.set (3);
+        engine->selectedDevice.set (c.selected);
+        EXPECT_EQ (engine->pageDevice.get(), c.page) << c.name;
+        EXPECT_EQ (engine->getContents().selectedIndex.get(), -1) << c.name << ": the recording selection is dropped";
+    }
+
+    // A device arriving later leaves the local recordings selected.
+    engine->selectedDevice.set (MainComponent::localRecordingsKey);
+    plugMic (28, "MIC-C");
+    EXPECT_EQ (engine->selectedDevice.get(), MainComponent::localRecordingsKey);
+}
+
+TEST_F (MainComponentRig, WatchdogSelectsARequestedDeviceThatShowsUpWithinItsGrace)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t productId;
+        int plugAtMs; // -1: never
+        bool selected;
+        int finishedByMs;
+    };
+    const Case cases[] = {
+        {"transmitter listed after 6 s", 45, 6000, true, 6000},
+        {"transmitter listed after 11 s", 45, 11000, false, 10100},
+        {"receiver listed after 2 s", 46, 2000, true, 2000},
+        {"receiver listed after 3.5 s", 46, 3500, false, 3100},
+        {"receiver present at once waits the settling second", 46, 0, true, 1000},
+        {"never listed", 53, -1, false, 3100},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        units.clear();
+        mics.clear();
+        if (engine == nullptr)
+            startEngine();
+        hid().scan();
+        auto& main = component == nullptr ? makeComponent() : *component;
+        engine->selectedDevice.set (mainTestNone);
+
+        const juce::String serial = juce::String ("W-") + juce::String (c.productId) + "-" + juce::String (c.plugAtMs);
+        const auto key = keyFor (c.productId, serial);
+        main.pendingDevice.set (key);
+        ASSERT_TRUE (main.isTimerRunning());
+
+        int finishedAt = -1;
+        for (int t = 0; t <= 12000 && finishedAt < 0; t += 100)
+        {
+            if (t == c.plugAtMs)
+            {
+                if (c.productId == 53)
+                    plugMic (c.productId, serial);
+                else
+                    plugUnit (c.productId, serial);
+            }
+            main.timerCallback();
+            if (!main.isTimerRunning())
+                finishedAt = t;
+            clock.advanceMs (100);
+        }
+
+        EXPECT_EQ (finishedAt, c.finishedByMs);
+        EXPECT_EQ (main.pendingDevice.get(), mainTestNone);
+        EXPECT_EQ (engine->selectedDevice.get(), c.selected ? key : mainTestNone);
+        EXPECT_EQ (engine->pageDevice.get(), c.selected ? key : mainTestNone) << "the page follows the request, transmitters included";
+    }
+}
+
+// ---- the device list ----------------------------------------------------------------------
+
+TEST_F (MainComponentRig, DeviceListPutsUsbSwitchersHidOnlyDevicesNetworkSwitchersThenTheSession)
+{
+    startEngine();
+    const auto mic = plugMic (53, "MIC-A");
+    // A first-generation wireless unit always needs an update: HID only.
+    const auto outdated = plugUnit (30, "OLD-1");
+    ASSERT_EQ (session().findSlotIndex (outdated), -1);
+    // A switcher with too old a firmware is left to the network list.
+    discoverSwitcher ("127.0.0.31", "Booth", "1.0.02.1");
+    const UID networkOnly{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.31"), DeviceClass::zantor};
+    ASSERT_EQ (session().findSlotIndex (networkOnly), -1);
+    // A switcher's USB network function that discovery has not found.
+    plugUsb ("usbncm", "Desk-0001");
+
+    EXPECT_EQ (mainTestKeys (listed()), mainTestKeys ({{-1, DeviceClass::zantor}, outdated, networkOnly, mic}));
+}
+
+TEST_F (MainComponentRig, DeviceListTakesEachSwitcherOnUsbOnceAndOnlyWhenTheNetworkMissesIt)
+{
+    startEngine();
+    discoverSwitcher ("127.0.0.32", "Stage", "1.0.04.100");
+    const UID onNetwork{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.32"), DeviceClass::zantor};
+    ASSERT_GE (session().findSlotIndex (onNetwork), 0);
+
+    struct Case
+    {
+        const char* description;
+        const char* serial;
+        int usbKeysAfter;
+    };
+    const Case cases[] = {
+        {"usbncm", "Stage-42", 0},      // the network found it: listed by its network key
+        {"RNDIS", "Other-1", 0},        // not the switcher's network function
+        {"usbncm", "Desk-1", 1},        // not found on the network
+        {"usbncm gadget", "Desk-1", 1}, // the same switcher's text again
+        {"usbncm", "Desk-2", 2},        // a second one
+    };
+    for (const auto& c : cases)
+    {
+        plugUsb (c.description, c.serial);
+        const auto list = listed();
+        EXPECT_EQ (std::count (list.begin(), list.end(), UID{-1, DeviceClass::zantor}), c.usbKeysAfter) << c.description << " " << c.serial;
+        EXPECT_EQ (std::count (list.begin(), list.end(), onNetwork), 1);
+    }
+}
+
+TEST_F (MainComponentRig, DeviceListShowsOneConsoleAtATime)
+{
+    startEngine();
+    const auto first = plugConsole (48, "CON-A");
+    const auto second = plugConsole (79, "CON-B");
+    ASSERT_GE (session().findSlotIndex (first), 0);
+    ASSERT_EQ (session().findSlotIndex (second), -1) << "the session refuses the second console";
+
+    auto list = listed();
+    EXPECT_EQ (mainTestKeys (list), mainTestKeys ({first}));
+
+    // With the session's console gone, the waiting one is taken in and listed alone.
+    consoleHids[0]->unplug();
+    hid().scan();
+    list = listed();
+    EXPECT_EQ (mainTestKeys (list), mainTestKeys ({second}));
+}
+
+TEST_F (MainComponentRig, SecondConsoleBringsTheMultipleDevicesAlert)
+{
+    startEngine();
+    plugConsole (48, "CON-A");
+    makeComponent();
+
+    auto findAlert = []() -> juce::AlertWindow*
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                return alert;
+        return nullptr;
+    };
+    testing_support::pumpMessages (50);
+    ASSERT_EQ (findAlert(), nullptr);
+
+    plugConsole (79, "CON-B");
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return findAlert() != nullptr; }));
+    auto* alert = findAlert();
+    EXPECT_EQ (alert->getName(), "Multiple Devices Detected");
+    EXPECT_EQ (alert->getNumButtons(), 1);
+    alert->exitModalState (0);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return findAlert() == nullptr; }));
+}
+
+// ---- back navigation ----------------------------------------------------------------------
+
+TEST_F (MainComponentRig, BackGoesUpOneLevel)
+{
+    startEngine();
+    const auto console = plugConsole (48, "CON-A");
+    const auto ostrelTx = plugUnit (68, "OTX-1"); // class 8
+    const auto pellanTx = plugUnit (45, "PTX-1"); // class 6
+    const auto mic = plugMic (53, "MIC-A");
+    discoverSwitcher ("127.0.0.33", "Stage", "1.0.04.100");
+    const UID switcher{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.33"), DeviceClass::zantor};
+    makeComponent();
+
+    struct Case
+    {
+        const char* name;
+        UID selected, page;
+        HalvexUIMode consoleMode;
+        int switcherMode;
+        UID selectedAfter, pageAfter;
+        HalvexUIMode consoleModeAfter;
+        int switcherModeAfter;
+    };
+    const auto home = HalvexUIMode::Home;
+    const auto pads = HalvexUIMode::CustomizePads;
+    const Case cases[] = {
+        {"console in a sub-page goes home", console, console, pads, 0, console, console, home, 0},
+        {"console at home is left", console, console, home, 0, mainTestNone, mainTestNone, home, 0},
+        {"switcher in a sub-page goes home", switcher, switcher, home, 2, switcher, switcher, home, 0},
+        {"switcher at home is left", switcher, switcher, home, 0, mainTestNone, mainTestNone, home, 0},
+        {"microphone page is left", mic, mic, pads, 0, mainTestNone, mainTestNone, pads, 0},
+        {"transmitter page closes, its tile stays selected", pellanTx, pellanTx, home, 0, pellanTx, mainTestNone, home, 0},
+        {"Ostrel transmitter page closes with its tile", ostrelTx, ostrelTx, home, 0, mainTestNone, mainTestNone, home, 0},
+        {"selected transmitter without its page", pellanTx, mainTestNone, home, 0, mainTestNone, mainTestNone, home, 0},
+        {"nothing selected", mainTestNone, mainTestNone, home, 0, mainTestNone, mainTestNone, home, 0},
+    };
+
+    for (const auto& c : cases)
+    {
+        engine->selectedDevice.set (mainTestNone);
+        engine->selectedDevice.set (c.selected);
+        engine->pageDevice.set (c.page);
+        engine->halvexUIMode.set (c.consoleMode);
+        component->zantorUIMode.set (c.switcherMode);
+
+        engine->backRequested();
+
+        EXPECT_EQ (engine->selectedDevice.get(), c.selectedAfter) << c.name;
+        EXPECT_EQ (engine->pageDevice.get(), c.pageAfter) << c.name;
+        EXPECT_EQ (engine->halvexUIMode.get(), c.consoleModeAfter) << c.name;
+        EXPECT_EQ (component->zantorUIMode.get(), c.switcherModeAfter) << c.name;
+    }
+}
+
+// ---- the space bar ------------------------------------------------------------------------
+
+TEST_F (MainComponentRig, SpaceStartsAndStopsTheLoadedRecordingOnlyWhenNothingCoversIt)
+{
+    auto& c = makeComponent();
+    auto& player = engine->getFilePlayer();
+    auto& contents = engine->getContents();
+
+    auto wav = folder.dir.getChildFile ("take.wav");
+    {
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (wav.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
+        juce::AudioBuffer<float> buffer (1, 48000);
+        buffer.clear();
+        writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    }
+
+    const juce::KeyPress space (juce::KeyPress::spaceKey);
+    struct Case
+    {
+        const char* name;
+        juce::KeyPress key;
+        bool loaded, current, modal;
+        bool used;
+    };
+    const Case cases[] = {
+        {"nothing loaded", space, false, true, false, false},
+        {"no current recording", space, true, false, false, false},
+        {"maintenance window shown", space, true, true, true, false},
+        {"with control", juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys::ctrlModifier, 0), true, true, false, false},
+        {"with shift", juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys::shiftModifier, 0), true, true, false, false},
+        {"with alt", juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys::altModifier, 0), true, true, false, false},
+        {"another key", juce::KeyPress ('p'), true, true, false, false},
+        {"space alone", space, true, true, false, true},
+    };
+    for (const auto& k : cases)
+    {
+        player.files.set (k.loaded ? juce::StringArray{wav.getFullPathName()} : juce::StringArray{});
+        contents.selectedIndex.set (k.current ? 0 : -1);
+        modalWindowShown.set (k.modal);
+        EXPECT_EQ (c.keyPressed (k.key), k.used) << k.name;
+    }
+
+    // Used: it starts the player, and again stops it.
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return player.isPlaying.get(); }));
+    EXPECT_TRUE (c.keyPressed (space));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return !player.isPlaying.get(); }));
+}
+
+// ---- consoles in step ---------------------------------------------------------------------
+
+TEST_F (MainComponentRig, SelectedConsoleShowsTheSyncingOverlayUntilItsStateHasArrived)
+{
+    startEngine();
+    const auto console = plugConsole (48, "CON-A");
+    auto& c = makeComponent();
+    auto& slot = session().getDeviceState (console);
+    auto& overlay = c.getSyncingOverlay();
+    ASSERT_FALSE (slot.console.driveMode.get()) << "no console talks before it is selected";
+    EXPECT_FALSE (overlay.isVisible());
+
+    engine->selectedDevice.set (console);
+    EXPECT_TRUE (slot.console.driveMode.get()) << "the selected console's link comes up";
+    EXPECT_EQ (engine->pageDevice.get(), console);
+    EXPECT_TRUE (overlay.isVisible()) << "shown while not in step";
+    EXPECT_TRUE (overlay.statusText.get().isEmpty());
+    EXPECT_EQ (overlay.getTitle(), "SYNCHRONIZING DEVICE");
+
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return slot.console.connected.get(); },
+                                      10000));
+    EXPECT_FALSE (overlay.isVisible()) << "hidden once in step";
+
+    engine->selectedDevice.set (mainTestNone);
+    EXPECT_FALSE (slot.console.driveMode.get()) << "a deselected console lets its link go";
+    EXPECT_FALSE (overlay.isVisible());
+}
+
+// ---- building writes nothing --------------------------------------------------------------
+
+TEST_F (MainComponentRig, BuildingTheComponentWritesNothingToAnyDevice)
+{
+    startEngine();
+    plugMic (53, "MIC-A");
+    const auto receiver = plugUnit (88, "RX-1");
+    plugConsole (48, "CON-A");
+    ASSERT_GE (session().findSlotIndex (receiver), 0);
+    // Let the devices' own start-up exchanges end.
+    testing_support::pumpMessages (1500);
+
+    auto micWrites = [this]
+    {
+        int n = 0;
+        for (const auto& r : mics[0]->describedRequests())
+            n += (r.rfind ("w", 0) == 0 || r.rfind ("tone-w", 0) == 0 || r.rfind ("fx-w", 0) == 0 || r.rfind ("fx-W", 0) == 0) ? 1 : 0;
+        return n;
+    };
+    // The session's second look at the present devices may ask a wireless unit its update
+    // and battery status; anything else sent as a command would change the unit.
+    auto unitChanges = [this]
+    {
+        int n = 0;
+        for (const auto& command : units[0]->commands())
+            n += (command.empty() || (command[0] != 0x36 && command[0] != 0x38 && command[0] != 0x76 && command[0] != 0x77)) ? 1 : 0;
+        return n;
+    };
+    const int micBefore = micWrites();
+    const auto unitWritesBefore = units[0]->parameterWrites().size();
+    const int unitCommandsBefore = unitChanges();
+    const int consoleBefore = consoleHids[0]->messagesFromHost();
+
+    makeComponent();
+    testing_support::pumpMessages (1000);
+
+    EXPECT_EQ (micWrites(), micBefore);
+    EXPECT_EQ (units[0]->parameterWrites().size(), unitWritesBefore);
+    EXPECT_EQ (unitChanges(), unitCommandsBefore);
+    EXPECT_EQ (consoleHids[0]->messagesFromHost(), consoleBefore);
+    EXPECT_EQ (consoleBefore, 0) << "an unselected console is not talked to";
+}
