@@ -44,3 +44,26 @@ static void BM_KnobPaintAS (benchmark::State& state)
     knobBenchPaintLoop (state, lookAndFeel, 100);
 }
 BENCHMARK (BM_KnobPaintAS)->ArgName ("arc")->Arg (1)->Arg (0)->Unit (benchmark::kMicrosecond);
+
+// The same knob while the user turns it: a new value at every paint, so the ring's glow is
+// blurred afresh each time (the body's shadow is kept).
+static void BM_KnobPaintASTurning (benchmark::State& state)
+{
+    ASLookAndFeel lookAndFeel;
+    juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    slider.setRange (0.0, 100.0);
+    slider.setBounds (0, 0, 100, 100);
+    slider.setLookAndFeel (&lookAndFeel);
+    juce::Image image (juce::Image::ARGB, 100, 100, true);
+    double value = 0.0;
+    for (auto _ : state)
+    {
+        value = value >= 100.0 ? 0.0 : value + 0.37;
+        slider.setValue (value, juce::dontSendNotification);
+        juce::Graphics g (image);
+        slider.paintEntireComponent (g, false);
+    }
+    slider.setLookAndFeel (nullptr);
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (BM_KnobPaintASTurning)->Unit (benchmark::kMicrosecond);

@@ -575,7 +575,9 @@ TEST_F (CorvaneLookAndFeelTest, DisabledZantorEditorKeepsAHalfTransparentOutline
         const auto edge = pixelAt (image, 60, 0);
         EXPECT_NEAR (edge.getAlpha(), c.expectedAlpha, 3) << label << ": " << argbText (edge);
         if (c.expectedAlpha > 0)
+        {
             EXPECT_TRUE (coloursClose (edge.withAlpha (static_cast<juce::uint8> (255)), outline)) << label << ": " << argbText (edge);
+        }
         editor.setLookAndFeel (nullptr);
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -378,6 +380,33 @@ TEST (KnobASLookAndFeel, RingShowsTheValueOnlyWhileTheArcIsVisible)
         // The cap covers the middle: no pointer, only its dark shading.
         const auto cap = pixelAt (image, 80, 80);
         EXPECT_LT (cap.getBrightness(), 0.3f) << argbText (cap);
+    }
+}
+
+// The shadows are kept between paints; a knob drawn again, after others at other values and
+// places, must look exactly as a fresh look-and-feel draws it.
+TEST (KnobASLookAndFeel, KeptShadowsDrawAsFreshOnes)
+{
+    ASLookAndFeel shared;
+    for (const double value : {30.0, 70.0, 0.0, 100.0})
+        for (const int side : {90, 120})
+            renderKnobSlider (shared, side, side, value);
+
+    for (const double value : {30.0, 70.0, 100.0})
+    {
+        ASLookAndFeel fresh;
+        const auto expected = renderKnobSlider (fresh, 120, 120, value);
+        const auto kept = renderKnobSlider (shared, 120, 120, value);
+        KeepRenderOnFailure keepKept (kept, "kept " + juce::String (value));
+        int worst = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x)
+            {
+                const auto a = pixelAt (kept, x, y), b = pixelAt (expected, x, y);
+                worst = std::max ({worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                   std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha())});
+            }
+        EXPECT_LE (worst, 1) << "value " << value;
     }
 }
 

@@ -304,6 +304,45 @@ ASLookAndFeel::ASLookAndFeel()
 {
 }
 
+void ASLookAndFeel::drawCachedShadow (juce::Graphics& g, std::vector<CachedShadow>& cache, size_t capacity, juce::Colour colour, int radius, juce::Point<int> offset, const juce::Path& shape)
+{
+    // The framework's shadows need a blur radius of at least 1; below that (knobs under ten
+    // pixels) a shadow would lie hidden under the body or the segment anyway.
+    if (radius <= 0 || shape.isEmpty())
+        return;
+
+    // Whole-pixel moves reuse the image; the fraction stays in the shape, so the pixels match
+    // a shadow drawn in place.
+    const auto bounds = shape.getBounds();
+    const juce::Point<int> whole ((int)std::floor (bounds.getX()), (int)std::floor (bounds.getY()));
+    juce::Path placed (shape);
+    placed.applyTransform (juce::AffineTransform::translation ((float)-whole.x, (float)-whole.y));
+    const auto key = placed.toString() + "|" + juce::String (colour.getARGB()) + "|" + juce::String (radius) + "|" + offset.toString();
+
+    auto found = std::find_if (cache.begin(), cache.end(), [&key] (const CachedShadow& entry)
+                               { return entry.key == key; });
+    if (found == cache.end())
+    {
+        if (cache.size() >= capacity)
+            cache.erase (cache.begin());
+
+        const auto margin = radius + 2 + juce::jmax (std::abs (offset.x), std::abs (offset.y));
+        const auto area = placed.getBounds().getSmallestIntegerContainer().expanded (margin);
+        CachedShadow entry;
+        entry.key = key;
+        entry.origin = area.getPosition();
+        entry.image = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        {
+            juce::Graphics imageGraphics (entry.image);
+            imageGraphics.setOrigin (-area.getPosition());
+            juce::DropShadow (colour, radius, offset).drawForPath (imageGraphics, placed);
+        }
+        cache.push_back (std::move (entry));
+        found = std::prev (cache.end());
+    }
+    g.drawImageAt (found->image, whole.x + found->origin.x, whole.y + found->origin.y);
+}
+
 juce::Font ASLookAndFeel::getTextButtonFont (juce::TextButton&, int)
 {
     return AppFonts::getFontWithPointHeight (buttonFontPoints, 0);
@@ -318,18 +357,10 @@ void ASLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width
     const auto top = (float)y + (float)height / 2.0f - r;
     const juce::Rectangle<float> body (left, top, s, s);
 
-    // The framework's shadows need a blur radius of at least 1; below that (knobs under ten
-    // pixels) a shadow would lie hidden under the body or the segment anyway.
-    const auto drawShadow = [&g] (juce::Colour colour, int radius, juce::Point<int> offset, const juce::Path& shape)
-    {
-        if (radius > 0)
-            juce::DropShadow (colour, radius, offset).drawForPath (g, shape);
-    };
-
     juce::Path shadowShape;
     const auto shadowSide = juce::jmax (0.0f, s - 24.0f);
     shadowShape.addEllipse (left + 12.0f, top + 12.0f, shadowSide, shadowSide);
-    drawShadow (AppColours::get (165), (int)r, {0, 10}, shadowShape);
+    drawCachedShadow (g, bodyShadows, 4, AppColours::get (165), (int)r, {0, 10}, shadowShape);
 
     g.setColour (AppColours::get (165));
     g.fillEllipse (body);
@@ -338,7 +369,8 @@ void ASLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width
     {
         juce::Path segment;
         segment.addPieSegment (body, rotaryStartAngle, getKnobAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle), 0.0f);
-        drawShadow (arcColour.withAlpha ((juce::uint8)83), (int)r - 4, {0, 0}, segment);
+        // A page's knobs share this look-and-feel: keep a glow per knob on show.
+        drawCachedShadow (g, ringGlows, 16, arcColour.withAlpha ((juce::uint8)83), (int)r - 4, {0, 0}, segment);
         g.setColour (arcColour);
         g.fillPath (segment);
     }

@@ -135,7 +135,20 @@ public:
     void setArcVisible (bool shouldBeVisible) noexcept { arcVisible = shouldBeVisible; }
 
 private:
+    /** A blurred shadow rendered once and drawn again while its shape and placement last. */
+    struct CachedShadow
+    {
+        juce::String key;
+        juce::Image image;
+        juce::Point<int> origin;
+    };
+
+    /** Draws the shadow of `shape` through the cache: blurring is most of a knob's cost, and
+        the body's shadow never changes while a ring's changes only with the value. */
+    void drawCachedShadow (juce::Graphics&, std::vector<CachedShadow>& cache, size_t capacity, juce::Colour, int radius, juce::Point<int> offset, const juce::Path& shape);
+
     float buttonFontPoints = 22.0f;
     bool arcVisible = true;
     juce::Colour arcColour;
+    std::vector<CachedShadow> bodyShadows, ringGlows;
 };
