@@ -33,6 +33,12 @@ function(corvane_add_tests name)
     set(sources ${all_sources})
     list(FILTER sources EXCLUDE REGEX "ThreadTests\\.cpp$")
 
+    # The folder's own labels go on the test directory: a list given to the discovered tests'
+    # properties would reach them flattened, each label after the first read as a property.
+    if(ARG_LABELS)
+        set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+    endif()
+
     if(sources)
         _corvane_test_executable(${name}_tests "${sources}" "${ARG_DEPS}" "${ARG_LABELS}")
     endif()
@@ -46,9 +52,10 @@ function(_corvane_test_executable target sources deps labels)
     target_link_libraries(${target} PRIVATE corvane_test_support ${deps} GTest::gtest GTest::gmock)
     target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
     corvane_batch_sources(${target})
-    set(props LABELS "${labels}")
-    if(NOT labels)
-        set(props "")
+    # One label per executable at most ("threads"); the folder's are the directory's.
+    set(props "")
+    if("threads" IN_LIST labels)
+        set(props LABELS threads)
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST

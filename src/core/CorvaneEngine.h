@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/players/FilePlayer.h" // complete: the audio callback's members are instantiated here
 #include "core/BaseSessionInfo.h"
 #include "core/CorvaneAudioCallback.h"
 #include "core/HalvexUIMode.h"
@@ -22,7 +23,6 @@ class ConsoleSyncRecords;
 class CorvaneAppUpdater;
 class CorvaneContents;
 class CorvaneSession;
-class FilePlayer;
 class FirmwareDataOTA;
 class GenericFirmwareUpdater;
 class HidBackend;

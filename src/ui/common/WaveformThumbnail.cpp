@@ -1,0 +1,581 @@
+#include "ui/common/WaveformThumbnail.h"
+
+#include "sync/ThreadChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+constexpr int workerStopTimeoutMs = 5000;
+constexpr int retryIntervalMs = 20;
+// One column reads at most this many samples per channel at once, through one reused buffer.
+constexpr int maxSamplesPerRead = 65536;
+
+std::uint64_t packWaveformColumn (WaveformColumn c) noexcept
+{
+    std::uint32_t low = 0, high = 0;
+    std::memcpy (&low, &c.minimum, sizeof (low));
+    std::memcpy (&high, &c.maximum, sizeof (high));
+    return static_cast<std::uint64_t> (low) | (static_cast<std::uint64_t> (high) << 32);
+}
+
+WaveformColumn unpackWaveformColumn (std::uint64_t packed) noexcept
+{
+    const auto low = static_cast<std::uint32_t> (packed);
+    const auto high = static_cast<std::uint32_t> (packed >> 32);
+    WaveformColumn c{};
+    std::memcpy (&c.minimum, &low, sizeof (low));
+    std::memcpy (&c.maximum, &high, sizeof (high));
+    return c;
+}
+
+constexpr WaveformColumn notComputedColumn{WaveformColumn::notComputed, WaveformColumn::notComputed};
+
+bool isUsableRate (double rate) noexcept
+{
+    return std::isfinite (rate) && rate > 0.0;
+}
+
+/** Opens the file with the first of the manager's formats that yields a reader. */
+std::unique_ptr<juce::AudioFormatReader> openWaveformReader (juce::AudioFormatManager& manager, const juce::File& file)
+{
+    for (int i = 0; i < manager.getNumKnownFormats(); ++i)
+    {
+        auto* format = manager.getKnownFormat (i);
+        if (format == nullptr || !format->canHandleFile (file))
+            continue;
+        auto stream = file.createInputStream();
+        if (stream == nullptr)
+            continue;
+        // The format takes the stream, and deletes it when it cannot read it.
+        if (auto* reader = format->createReaderFor (stream.release(), true))
+            return std::unique_ptr<juce::AudioFormatReader> (reader);
+    }
+    return nullptr;
+}
+} // namespace
+
+//==============================================================================
+void WaveformThumbnail::Page::resize (int count)
+{
+    if (count != capacity)
+    {
+        columns = count > 0 ? std::make_unique<std::atomic<std::uint64_t>[]> (static_cast<size_t> (count)) : nullptr;
+        capacity = count;
+    }
+    numColumns = count;
+}
+
+void WaveformThumbnail::Page::fill (WaveformColumn value) noexcept
+{
+    const auto packed = packWaveformColumn (value);
+    for (int i = 0; i < numColumns; ++i)
+        columns[static_cast<size_t> (i)].store (packed, std::memory_order_relaxed);
+}
+
+WaveformColumn WaveformThumbnail::Page::column (int index) const noexcept
+{
+    return unpackWaveformColumn (columns[static_cast<size_t> (index)].load (std::memory_order_relaxed));
+}
+
+void WaveformThumbnail::Page::setColumn (int index, WaveformColumn value) noexcept
+{
+    columns[static_cast<size_t> (index)].store (packWaveformColumn (value), std::memory_order_relaxed);
+}
+
+//==============================================================================
+WaveformThumbnail::WaveformThumbnail (juce::AudioFormatManager& manager, LevelScale levelScale)
+    : juce::Thread ("WaveformThumbnail")
+    , formatManager (manager)
+    , scale (levelScale.begin(), levelScale.end())
+{
+    setOpaque (false);
+    for (auto& page : pages)
+        page = std::make_unique<Page>();
+
+    connections.emplace_back (file.changed.connect ([this] (const juce::String& f)
+                                                    { files.forceSet (juce::StringArray (f)); }));
+    connections.emplace_back (files.changed.connect ([this] (const juce::StringArray&)
+                                                     { loadFiles(); }));
+    connections.emplace_back (sampleRate.changed.connect ([this] (double)
+                                                          { runLayoutOrRetry(); }));
+    connections.emplace_back (playheadX.changed.connect ([this] (int)
+                                                         { repaint(); }));
+    connections.emplace_back (position.changed.connect ([this] (std::uint64_t)
+                                                        { positionChanged(); }));
+    connections.emplace_back (pixelsPerMillisecond.changed.connect ([this] (double)
+                                                                    { zoomChanged(); }));
+    connections.emplace_back (backgroundColour.changed.connect ([this] (juce::Colour c)
+                                                                { setOpaque (c.getAlpha() != 0); }));
+    connections.emplace_back (symmetric.changed.connect ([this] (bool s)
+                                                         { symmetricForWorker = s; }));
+}
+
+WaveformThumbnail::~WaveformThumbnail()
+{
+    stopTimer (layoutTimer);
+    stopTimer (scrollTimer);
+    stopThread (workerStopTimeoutMs);
+}
+
+//==============================================================================
+void WaveformThumbnail::loadFiles()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // Readers are never replaced under a running worker.
+    stopThread (workerStopTimeoutMs);
+    computing = false;
+    readers.clear();
+    totalSamples = 0;
+    samplesPerUnit = 1.0;
+    totalLength = 0;
+    // The previous recording's columns must not stay on screen under the new one.
+    resetPages();
+    unitsPerColumn = 0.0;
+    repaint();
+
+    const auto list = files.get();
+    if (list.isEmpty())
+        return;
+    for (const auto& path : list)
+        if (!juce::File::isAbsolutePath (path) || !juce::File (path).existsAsFile())
+            return;
+
+    std::int64_t sum = 0;
+    for (const auto& path : list)
+    {
+        auto reader = openWaveformReader (formatManager, juce::File (path));
+        if (reader == nullptr)
+        {
+            readers.clear();
+            return;
+        }
+        sum += std::max<juce::int64> (0, reader->lengthInSamples);
+        readers.push_back (std::move (reader));
+    }
+    totalSamples = sum;
+
+    runLayoutOrRetry();
+    startThread();
+}
+
+WaveformThumbnail::StepResult WaveformThumbnail::runLayout()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    busy = true;
+    auto result = StepResult::workerBusy;
+    if (!computing)
+    {
+        abort = false;
+        resetPages();
+
+        // Worked out at every layout, not only at loading: the rate may come after the files.
+        const auto rate = sampleRate.get();
+        const auto readerRate = readers.empty() ? 0.0 : readers.front()->sampleRate;
+        const bool ratesKnown = isUsableRate (rate) && isUsableRate (readerRate);
+        samplesPerUnit = ratesKnown ? readerRate / rate : 1.0;
+        // floor (sum / samples per unit), multiplied out so that whole lengths stay whole.
+        totalLength = ratesKnown ? static_cast<std::uint64_t> (std::floor (static_cast<double> (totalSamples) * rate / readerRate)) : 0;
+
+        if (ratesKnown && canBuildPages())
+        {
+            buildPages();
+            result = StepResult::done;
+        }
+        else
+        {
+            // Nothing drawn and no worker pass until the missing rate, zoom, width or reader arrives.
+            unitsPerColumn = 0.0;
+            result = StepResult::notReady;
+        }
+    }
+    busy = false;
+    notify();
+    return result;
+}
+
+void WaveformThumbnail::runLayoutOrRetry()
+{
+    if (runLayout() == StepResult::workerBusy)
+        startTimer (layoutTimer, retryIntervalMs);
+    else
+        stopTimer (layoutTimer);
+    repaint();
+}
+
+void WaveformThumbnail::zoomChanged()
+{
+    // The pass under way computes columns of the old zoom: drop it.
+    abort = true;
+    resized();
+}
+
+void WaveformThumbnail::resetPages()
+{
+    for (auto& page : pages)
+    {
+        page->start = 0.0;
+        page->computedUpTo = 0.0;
+        page->done = false;
+        page->numColumns = 0;
+    }
+    layoutColumns = 0;
+    coveredStart = coveredEnd = 0.0;
+}
+
+double WaveformThumbnail::pageSpan() const noexcept
+{
+    return layoutColumns * unitsPerColumn.load();
+}
+
+bool WaveformThumbnail::canBuildPages() const
+{
+    const auto zoom = pixelsPerMillisecond.get();
+    return !readers.empty() && isUsableRate (sampleRate.get()) && std::isfinite (zoom) && zoom > 0.0 && columnWidth.get() > 0 && getWidth() / columnWidth.get() > 0;
+}
+
+void WaveformThumbnail::buildPages()
+{
+    const int columns = getWidth() / columnWidth.get();
+    const double span = getWidth() / pixelsPerMillisecond.get() * sampleRate.get() / 1000.0;
+    const double perColumn = span / columns;
+
+    const auto wanted = std::clamp (perColumn * samplesPerUnit.load(), 1.0, static_cast<double> (maxSamplesPerRead));
+    const int samplesPerColumn = static_cast<int> (wanted);
+    const int channels = std::max (1, static_cast<int> (readers.front()->numChannels));
+    if (sampleBuffer.getNumChannels() != channels || sampleBuffer.getNumSamples() != samplesPerColumn)
+        sampleBuffer.setSize (channels, samplesPerColumn);
+
+    const double pos = static_cast<double> (position.get());
+    const double firstStart = pos > span ? std::floor ((pos - span) / span) * span : 0.0;
+
+    for (size_t i = 0; i < pages.size(); ++i)
+    {
+        auto& page = *pages[i];
+        page.start = firstStart + static_cast<double> (i) * span;
+        page.computedUpTo = page.start;
+        page.resize (columns);
+        page.fill (notComputedColumn);
+        page.done = false;
+    }
+    layoutColumns = columns;
+    unitsPerColumn = perColumn;
+    updateCoveredRange();
+}
+
+void WaveformThumbnail::updateCoveredRange()
+{
+    coveredStart = std::max (0.0, pages.front()->start);
+    coveredEnd = std::min (static_cast<double> (totalLength.load()), pages.back()->start + pageSpan());
+}
+
+void WaveformThumbnail::recycle (Page& page, double newStart)
+{
+    page.start = newStart;
+    page.computedUpTo = newStart;
+    page.fill ({0.0f, 0.0f});
+    page.done = false;
+}
+
+WaveformThumbnail::StepResult WaveformThumbnail::scroll()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    busy = true;
+    auto result = StepResult::done;
+    if (computing)
+        result = StepResult::workerBusy;
+    else if (readers.empty() || unitsPerColumn.load() <= 0.0 || !canBuildPages())
+        result = StepResult::notReady;
+    else
+    {
+        const double pos = static_cast<double> (position.get());
+        const double span = pageSpan();
+        const auto found = std::find_if (pages.begin(), pages.end(), [pos, span] (const auto& p)
+                                         { return p->start <= pos && pos <= p->start + span; });
+        if (found == pages.end())
+            buildPages();
+        else if (found == pages.end() - 1 && static_cast<double> (totalLength.load()) > (*found)->start + span)
+        {
+            recycle (*pages.front(), (*found)->start + span);
+            std::rotate (pages.begin(), pages.begin() + 1, pages.end());
+        }
+        else if (found == pages.begin() && (*found)->start != 0.0)
+        {
+            if (span > (*found)->start)
+                buildPages();
+            else
+            {
+                recycle (*pages.back(), (*found)->start - span);
+                std::rotate (pages.begin(), pages.end() - 1, pages.end());
+            }
+        }
+        updateCoveredRange();
+    }
+    busy = false;
+    notify();
+    return result;
+}
+
+void WaveformThumbnail::positionChanged()
+{
+    repaint();
+    if (scroll() != StepResult::workerBusy)
+        return;
+    const double pos = static_cast<double> (position.get());
+    // A far jump makes the worker drop its pass, so the rebuild is not kept waiting.
+    if (pos < coveredStart || pos > coveredEnd)
+        abort = true;
+    startTimer (scrollTimer, retryIntervalMs);
+}
+
+void WaveformThumbnail::timerCallback (int timerID)
+{
+    const auto result = timerID == layoutTimer ? runLayout() : scroll();
+    if (result == StepResult::workerBusy)
+        return;
+    stopTimer (timerID);
+    repaint();
+    abort = false;
+}
+
+void WaveformThumbnail::resized()
+{
+    const auto list = files.get();
+    if (list.isEmpty() || list[0].isEmpty())
+        return;
+    runLayoutOrRetry();
+}
+
+//==============================================================================
+void WaveformThumbnail::run()
+{
+    while (!threadShouldExit())
+    {
+        if (unitsPerColumn.load() <= 0.0)
+        {
+            wait (-1);
+            continue;
+        }
+
+        bool idle = true;
+        if (totalLength.load() != 0)
+        {
+            computing = true;
+            bool interrupted = false;
+            bool allDone = true;
+            for (size_t i = 0; i < pages.size(); ++i)
+            {
+                if (threadShouldExit() || abort || busy)
+                {
+                    interrupted = true;
+                    break;
+                }
+                auto& page = *pages[i];
+                if (page.done)
+                    continue;
+                if (computeNextColumn (page))
+                    postRepaint();
+                allDone = allDone && page.done;
+            }
+            // Decided inside the pass: once computing is clear the pages may change.
+            idle = !interrupted && allDone;
+            computing = false;
+        }
+        wait (idle || busy ? -1 : 1);
+    }
+}
+
+bool WaveformThumbnail::computeNextColumn (Page& page)
+{
+    const double perColumn = unitsPerColumn.load();
+    const double perUnit = samplesPerUnit.load();
+    const double total = static_cast<double> (totalLength.load());
+    const double pageEnd = std::min (total, page.start + page.numColumns * perColumn);
+
+    if (page.computedUpTo >= pageEnd - 1.0)
+    {
+        page.done = true;
+        return false;
+    }
+
+    const double step = std::min (perColumn, pageEnd - page.computedUpTo);
+    const auto firstSample = static_cast<juce::int64> (std::floor (page.computedUpTo * perUnit));
+    const auto sampleCount = std::max<juce::int64> (1, static_cast<juce::int64> (std::floor (step * perUnit)));
+    const auto endSample = firstSample + sampleCount;
+    const int index = static_cast<int> (std::lround ((page.computedUpTo - page.start) / perColumn));
+
+    float highest = -std::numeric_limits<float>::infinity();
+    float lowest = std::numeric_limits<float>::infinity();
+    bool reached = false;
+
+    const int bufferChannels = sampleBuffer.getNumChannels();
+    const int bufferSamples = sampleBuffer.getNumSamples();
+    juce::int64 offset = 0;
+    for (const auto& reader : readers)
+    {
+        const auto length = std::max<juce::int64> (0, reader->lengthInSamples);
+        auto from = std::max (firstSample, offset);
+        const auto to = std::min (endSample, offset + length);
+        const int channels = std::min (bufferChannels, static_cast<int> (reader->numChannels));
+        while (from < to && channels > 0)
+        {
+            if (threadShouldExit() || abort)
+                return false;
+            const int count = static_cast<int> (std::min<juce::int64> (to - from, bufferSamples));
+            if (reader->read (sampleBuffer.getArrayOfWritePointers(), channels, from - offset, count))
+            {
+                for (int c = 0; c < channels; ++c)
+                {
+                    const auto range = juce::FloatVectorOperations::findMinAndMax (sampleBuffer.getReadPointer (c), count);
+                    highest = std::max (highest, range.getEnd());
+                    lowest = std::min (lowest, range.getStart());
+                }
+                reached = true;
+            }
+            from += count;
+        }
+        offset += length;
+        if (offset >= endSample)
+            break;
+    }
+
+    const bool written = reached && index >= 0 && index < page.numColumns;
+    if (written)
+    {
+        const float top = scaled (highest);
+        const float bottom = symmetricForWorker ? scaled (-highest) : scaled (lowest);
+        page.setColumn (index, {bottom, std::max (top, bottom)});
+    }
+    page.computedUpTo += step;
+    return written;
+}
+
+float WaveformThumbnail::scaled (float value) const noexcept
+{
+    if (scale.empty())
+        return value;
+    const float position01 = interpolateScale (scale, levelToDecibels (std::abs (value)));
+    return value < 0.0f ? -position01 : position01;
+}
+
+void WaveformThumbnail::postRepaint()
+{
+    // One repaint waiting at a time is enough; the message thread paints all new columns.
+    if (repaintPending.exchange (true))
+        return;
+    auto target = safeThis;
+    const bool posted = juce::MessageManager::callAsync ([target]
+                                                         {
+                                                             if (auto* thumbnail = target.getComponent())
+                                                             {
+                                                                 thumbnail->repaintPending = false;
+                                                                 thumbnail->repaint();
+                                                             } });
+    if (!posted)
+        repaintPending = false;
+}
+
+//==============================================================================
+void WaveformThumbnail::paint (juce::Graphics& g)
+{
+    const auto background = backgroundColour.get();
+    if (background.getAlpha() != 0)
+        g.fillAll (background);
+
+    const double perColumn = unitsPerColumn.load();
+    const int width = columnWidth.get();
+    if (perColumn <= 0.0 || width <= 0)
+        return;
+
+    const double pos = static_cast<double> (position.get());
+    const double playhead = playheadX.get();
+    const double total = static_cast<double> (totalLength.load());
+    const auto h = static_cast<float> (getHeight());
+    const float centre = h / 2.0f;
+    const auto right = static_cast<double> (getWidth());
+    const float dot = std::max (1.0f, static_cast<float> (width) * 0.75f);
+    const float corner = static_cast<float> (width) * 0.4f;
+
+    const auto xOf = [&] (double time)
+    { return playhead - width * (pos - time) / perColumn; };
+    const double leftTime = pos - (playhead / width) * perColumn;
+
+    // The column grid in a darker shade, so an empty stretch still shows where columns go.
+    const auto colour = waveformColour.get();
+    const auto darken = [] (juce::uint8 v)
+    { return static_cast<juce::uint8> (v / 1.9); };
+    g.setColour (juce::Colour (darken (colour.getRed()), darken (colour.getGreen()), darken (colour.getBlue()), colour.getAlpha()));
+    for (auto k = std::max (0.0, std::floor (leftTime / perColumn));; k += 1.0)
+    {
+        const double time = k * perColumn;
+        const double x = xOf (time);
+        if (x >= right || time >= total)
+            break;
+        g.fillRoundedRectangle (static_cast<float> (x), centre - dot / 2.0f, dot, dot, corner);
+    }
+
+    g.setColour (colour);
+    for (const auto& pagePtr : pages)
+    {
+        const auto& page = *pagePtr;
+        if (page.numColumns == 0)
+            continue;
+        juce::Graphics::ScopedSaveState saved (g);
+        if (page.start + page.numColumns * perColumn > total)
+            g.reduceClipRegion (0, 0, static_cast<int> (std::clamp (std::round (xOf (total)), 0.0, right)), getHeight());
+
+        const auto first = static_cast<int> (std::clamp (std::floor ((leftTime - page.start) / perColumn), 0.0, static_cast<double> (page.numColumns - 1)));
+        for (int i = first; i < page.numColumns; ++i)
+        {
+            const double x = xOf (page.start + i * perColumn);
+            if (x >= right)
+                break;
+            const auto c = page.column (i);
+            if (!c.isComputed())
+                continue;
+            float top = centre - c.maximum * centre;
+            float height = (centre - c.minimum * centre) - top;
+            if (height < dot)
+            {
+                top -= (dot - height) / 2.0f;
+                height = dot;
+            }
+            g.fillRoundedRectangle (static_cast<float> (x), top, dot, height, corner);
+        }
+    }
+}
+
+//==============================================================================
+WaveformPageView WaveformThumbnail::getPage (int index) const
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    WaveformPageView view;
+    if (index < 0 || index >= static_cast<int> (pages.size()))
+        return view;
+    const auto& page = *pages[static_cast<size_t> (index)];
+    view.start = page.start;
+    view.done = page.done;
+    view.columns.reserve (static_cast<size_t> (page.numColumns));
+    for (int i = 0; i < page.numColumns; ++i)
+        view.columns.push_back (page.column (i));
+    return view;
+}
+
+bool WaveformThumbnail::isComplete() const noexcept
+{
+    if (unitsPerColumn.load() <= 0.0)
+        return false;
+    return std::all_of (pages.begin(), pages.end(), [] (const auto& p)
+                        { return p->numColumns > 0 && p->done.load(); });
+}
+
+std::size_t WaveformThumbnail::getColumnBytes() const noexcept
+{
+    std::size_t bytes = 0;
+    for (const auto& page : pages)
+        bytes += static_cast<size_t> (page->capacity) * sizeof (std::atomic<std::uint64_t>);
+    return bytes;
+}
