@@ -13,6 +13,8 @@ VelkAppUpdater::VelkAppUpdater (juce::String text, juce::String name, juce::Stri
     , manifest (parseManifestJson (manifestText))
 {
     readManifestVersion();
+    cancelRequested.connect ([this]
+                             { onCancelRequested(); });
 }
 
 VelkAppUpdater::~VelkAppUpdater()
@@ -20,6 +22,17 @@ VelkAppUpdater::~VelkAppUpdater()
     thread->removeAllClients();
     thread->stopThread (2000);
     thread.reset();
+}
+
+void VelkAppUpdater::onCancelRequested()
+{
+    // Exchanged, not stored: the worker may move the step on meanwhile. A request that
+    // arrives when no update runs (after it finished) is dropped, so Idle keeps meaning
+    // that nothing is registered with the thread.
+    auto current = step.load();
+    while (current != Step::Idle && !step.compare_exchange_weak (current, Step::Cancel))
+    {
+    }
 }
 
 juce::String VelkAppUpdater::readManifestText (const juce::String& key) const

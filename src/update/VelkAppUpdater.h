@@ -43,7 +43,7 @@ public:
     Property_Base<std::recursive_mutex, double> progress{0.0};
     /** An update was started. */
     sigslot::signal_mt<> started;
-    /** Input: the user asks to cancel the running update. */
+    /** Input: the user asks to cancel the running update; emit it from any thread. */
     sigslot::signal_mt<> cancelRequested;
     /** A running update has ended, whatever its outcome. */
     sigslot::signal_mt<> finished;
@@ -88,6 +88,10 @@ protected:
     juce::String appDownloadUrl;
 
 private:
+    /** The updater's own slot of `cancelRequested`: marks a running update for cancelling,
+        which the worker acts on at its next step. An idle updater stays idle. */
+    void onCancelRequested();
+
     const juce::String programVersionText;
     const juce::var manifest;
 

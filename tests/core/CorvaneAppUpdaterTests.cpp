@@ -16,6 +16,16 @@ std::string show (FirmwareVersion v)
 {
     return formatVersion (v).toStdString();
 }
+
+/** An updater put at a step of a running update, as its worker would have left it. */
+struct UpdaterAtStep : CorvaneAppUpdater
+{
+    explicit UpdaterAtStep (Step at)
+        : CorvaneAppUpdater ({}, {}, "2.0.56")
+    {
+        step.store (at);
+    }
+};
 } // namespace
 
 TEST (CorvaneAppUpdaterOffer, DecidedOnceFromPublishedProgramAndSkippedVersions)
@@ -105,4 +115,26 @@ TEST (CorvaneAppUpdaterSkip, SkipStoresThePublishedVersionAndClearEmptiesIt)
 
     updater.clearSkippedVersion (skipSetting);
     EXPECT_EQ (stored, (std::vector<juce::String>{"2.10.3", ""}));
+}
+
+TEST (CorvaneAppUpdaterCancel, ARequestMarksARunningUpdateAndLeavesAnIdleUpdaterIdle)
+{
+    using Step = VelkAppUpdater::Step;
+    const struct
+    {
+        Step at, after;
+    } cases[] = {
+        {Step::Idle, Step::Idle}, // nothing runs: nothing to cancel
+        {Step::StartDownload, Step::Cancel},
+        {Step::Downloading, Step::Cancel},
+        {Step::Unpack, Step::Cancel},
+        {Step::Cancel, Step::Cancel},
+    };
+
+    for (const auto& c : cases)
+    {
+        UpdaterAtStep updater (c.at);
+        updater.cancelRequested();
+        EXPECT_EQ (updater.getStep(), c.after) << "from step " << static_cast<int> (c.at);
+    }
 }

@@ -273,6 +273,43 @@ TEST_F (ConsoleStatusRecords, PadRecorderEventsTravelEachTimeBothWays)
     pad.padRecordMemoryFull.removeListener (&heard);
 }
 
+TEST_F (ConsoleStatusRecords, ShowControlReadsItsInitialValuesThenTheConsolesNode)
+{
+    ShowControlProperties showControl (m.client);
+
+    // A console whose state has no show control yet: the record reads (and hands it) the
+    // initial values, so an import index of -1 means "no import" from the start.
+    m.connectAndSync();
+    flush();
+    const SyncNodePath path{"SHOWCONTROL"};
+    EXPECT_EQ ((int)consoleNode (path).getProperty ("showControlImport"), -1);
+    const auto index = [&] (const char* property, const SyncPropertyBase<int>& member, int value)
+    { return MemberCase{path, property, -1, value, readerOf (member)}; };
+    const auto flag = [&] (const char* property, const SyncPropertyBase<bool>& member)
+    { return MemberCase{path, property, false, true, readerOf (member)}; };
+
+    expectMembersFollowTheConsole (*this, {
+                                              index ("showControlImport", showControl.showControlImport, 0),
+                                              index ("showControlDelete", showControl.showControlDelete, 4),
+                                              index ("showControlExportImport", showControl.showControlExportImport, 2),
+                                              flag ("showControlExport", showControl.showControlExport),
+                                              flag ("showControlNewFromDefault", showControl.showControlNewFromDefault),
+                                              flag ("showControlNewFromDefaultMuted", showControl.showControlNewFromDefaultMuted),
+                                              flag ("showControlUpdating", showControl.showControlUpdating),
+                                              flag ("showControlLockoutCorvane", showControl.showControlLockoutCorvane),
+                                              {path, "showControlProgress", 0.0, 0.75, readerOf (showControl.showControlProgress)},
+                                              {path, "showControlLastError", 0, 3, readerOf (showControl.showControlLastError)},
+                                          });
+
+    // The application's side of the hand-over reaches the console.
+    showControl.showControlLockoutCorvane.setAsync (false);
+    showControl.showControlImport.setAsync (-1);
+    flush();
+    EXPECT_FALSE ((bool)consoleNode (path).getProperty ("showControlLockoutCorvane"));
+    EXPECT_EQ ((int)consoleNode (path).getProperty ("showControlImport"), -1);
+    EXPECT_EQ ((int)consoleNode (path).getProperty ("showControlDelete"), 4) << "a write touches only its own property";
+}
+
 TEST (ConsoleDeviceRecords, FreshRecordsHoldTheirInitialValues)
 {
     InputSourceRecord source;

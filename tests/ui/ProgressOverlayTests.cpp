@@ -1,5 +1,6 @@
 #include "ui/common/ProgressOverlay.h"
 
+#include "support/HeadlessWindow.h"
 #include "support/MessageLoop.h"
 #include "support/RenderProbe.h"
 
@@ -91,59 +92,6 @@ struct ProgressTestPageBehind : juce::Component
     void mouseUp (const juce::MouseEvent&) override { ++ups; }
 };
 
-/** A desktop window without a native window: JUCE's own mouse dispatch (hit tests, the
-    mouse source, buttons) runs on the events given to it, and no display is touched. */
-class ProgressTestHeadlessPeer : public juce::ComponentPeer
-{
-public:
-    ProgressTestHeadlessPeer (juce::Component& owner, int styleFlags)
-        : ComponentPeer (owner, styleFlags)
-        , area (owner.getBounds())
-    {
-    }
-
-    using ComponentPeer::globalToLocal;
-    using ComponentPeer::localToGlobal;
-
-    void* getNativeHandle() const override { return nullptr; }
-    void setVisible (bool) override {}
-    void setTitle (const juce::String&) override {}
-    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { area = newBounds; }
-    juce::Rectangle<int> getBounds() const override { return area; }
-    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + area.getPosition().toFloat(); }
-    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - area.getPosition().toFloat(); }
-    void setMinimised (bool) override {}
-    bool isMinimised() const override { return false; }
-    void setFullScreen (bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setIcon (const juce::Image&) override {}
-    bool contains (juce::Point<int> p, bool) const override { return area.withZeroOrigin().contains (p); }
-    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
-    bool setAlwaysOnTop (bool) override { return false; }
-    void toFront (bool) override {}
-    void toBehind (ComponentPeer*) override {}
-    bool isFocused() const override { return true; }
-    void grabFocus() override {}
-    void repaint (const juce::Rectangle<int>&) override {}
-    void performAnyPendingRepaintsNow() override {}
-    void setAlpha (float) override {}
-    juce::StringArray getAvailableRenderingEngines() override { return {"Software Renderer"}; }
-    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-
-private:
-    juce::Rectangle<int> area;
-};
-
-/** The top-level component of the test window, on a headless peer. */
-struct ProgressTestWindow : juce::Component
-{
-    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override
-    {
-        return new ProgressTestHeadlessPeer (*this, styleFlags);
-    }
-};
-
 /** A window with a page and, over all of it, the overlay with its card centred at
     400 x 126; mouse events go in through the window's peer, as the system's would. */
 struct ProgressOverlayWindowRig
@@ -151,7 +99,7 @@ struct ProgressOverlayWindowRig
     static constexpr int width = 600, height = 400;
     const juce::Rectangle<int> card{100, 137, 400, 126};
 
-    ProgressTestWindow window;
+    testing_support::HeadlessWindow window;
     ProgressTestPageBehind page;
     ProgressOverlay overlay;
 
@@ -173,12 +121,8 @@ struct ProgressOverlayWindowRig
 
     void send (juce::Point<int> at, bool pressed)
     {
-        auto* peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto mods = pressed ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
+        ASSERT_NE (window.getPeer(), nullptr);
+        window.sendMouse (at, pressed);
     }
 
     /** Presses at `from` and releases at `to` (the same point by default). */

@@ -112,3 +112,22 @@ Network::Network (SyncTree& tree)
 {
 }
 } // namespace TdSyncTypes
+
+namespace
+{
+const SyncNodePath showControlPath{"SHOWCONTROL"};
+} // namespace
+
+ShowControlProperties::ShowControlProperties (SyncTree& tree)
+    : showControlImport (tree, showControlPath, "showControlImport", -1)
+    , showControlDelete (tree, showControlPath, "showControlDelete", -1)
+    , showControlExportImport (tree, showControlPath, "showControlExportImport", -1)
+    , showControlExport (tree, showControlPath, "showControlExport", false)
+    , showControlNewFromDefault (tree, showControlPath, "showControlNewFromDefault", false)
+    , showControlNewFromDefaultMuted (tree, showControlPath, "showControlNewFromDefaultMuted", false)
+    , showControlUpdating (tree, showControlPath, "showControlUpdating", false)
+    , showControlLockoutCorvane (tree, showControlPath, "showControlLockoutCorvane", false)
+    , showControlProgress (tree, showControlPath, "showControlProgress", 0.0)
+    , showControlLastError (tree, showControlPath, "showControlLastError", 0)
+{
+}

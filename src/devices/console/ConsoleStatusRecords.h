@@ -1,8 +1,8 @@
 #pragma once
 
 // Console-wide states that the console pages read and drive: the current show, the
-// recorders, date and time, brightness, system update and power requests, the radio link
-// and the network settings. Each record is a set of typed views on one node of the console
+// recorders, date and time, brightness, system update and power requests, the radio link,
+// the network settings and the show control. Each record is a set of typed views on one node of the console
 // tree; the engine builds one of each and keeps it. Message thread.
 
 #include "devices/console/TdSyncRadioTransmitter.h"
@@ -156,3 +156,26 @@ public:
     JUCE_DECLARE_NON_COPYABLE (Network)
 };
 } // namespace TdSyncTypes
+
+/** SHOWCONTROL: how the console and the application take turns at creating, importing,
+    exporting and deleting shows. The console settings container builds one and shows its
+    import lockout while `showControlImport` is 0 or more, its export lockout while
+    `showControlLockoutCorvane` is true. */
+class ShowControlProperties
+{
+public:
+    explicit ShowControlProperties (SyncTree& tree);
+
+    SyncProperty<int> showControlImport;
+    SyncProperty<int> showControlDelete;
+    SyncProperty<int> showControlExportImport;
+    SyncProperty<bool> showControlExport;
+    SyncProperty<bool> showControlNewFromDefault;
+    SyncProperty<bool> showControlNewFromDefaultMuted;
+    SyncProperty<bool> showControlUpdating;
+    SyncProperty<bool> showControlLockoutCorvane;
+    SyncProperty<double> showControlProgress;
+    SyncProperty<int> showControlLastError;
+
+    JUCE_DECLARE_NON_COPYABLE (ShowControlProperties)
+};
