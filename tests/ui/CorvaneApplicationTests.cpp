@@ -5,6 +5,7 @@
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/LinuxHidrawBackend.h"
 #include "ui/common/AppFonts.h"
+#include "ui/shell/MainComponentOverlays.h"
 
 #include "GlyphCoverage.h"
 #include "MessageLoop.h"
@@ -99,6 +100,23 @@ TEST_F (CorvaneApplicationTest, RestartRereadsTheSettingsAndBuildsTheWindowAgain
     EXPECT_TRUE (app->holdsSingleInstanceLock());
     EXPECT_TRUE (settingsFile().existsAsFile());
     EXPECT_EQ (quits, 0);
+}
+
+TEST_F (CorvaneApplicationTest, StartBuildsTheMainWindowAroundTheMainComponentAtItsFixedSize)
+{
+    app->environment.hidBackend = &hid;
+    app->initialise ({});
+    auto* window = app->getMainWindow();
+    ASSERT_NE (window, nullptr);
+    auto* content = dynamic_cast<MainComponent*> (window->getContentComponent());
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (&window->getMainComponent(), content);
+    EXPECT_EQ (content->getWidth(), MainComponent::standardWidth);
+    EXPECT_EQ (content->getHeight(), MainComponent::standardHeight);
+    EXPECT_EQ (window->getTitleBarHeight(), CorvaneApplication::MainWindow::titleBarHeight);
+    EXPECT_FALSE (window->isResizable());
+    EXPECT_EQ (window->getName(), "Corvane");
+    EXPECT_TRUE (content->getNoDevicesOverlay().isVisible()) << "no device in the virtual computer";
 }
 
 TEST_F (CorvaneApplicationTest, RunningSiblingStopsStartBeforeAnythingIsBuilt)

@@ -85,6 +85,13 @@ protected:
         return *engine;
     }
 
+    /** Returns a new application updater that lives as long as the rig. */
+    CorvaneAppUpdater& makeUpdater (const juce::String& manifest, const juce::String& skipped)
+    {
+        updaters.push_back (std::make_unique<CorvaneAppUpdater> (manifest, skipped, "2.0.56"));
+        return *updaters.back();
+    }
+
     MainComponent& makeComponent()
     {
         if (engine == nullptr)
@@ -165,6 +172,7 @@ protected:
     std::unique_ptr<OutputDeviceWatcher> watcher;
     std::unique_ptr<ApplicationSettings> settings;
     CorvaneAppUpdater appUpdater{"", "", "2.0.56"};
+    std::vector<std::unique_ptr<CorvaneAppUpdater>> updaters;
     FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
     Property_Base<bool> suspended{false};
     std::vector<std::unique_ptr<emulators::UsbMicEmulator>> mics;

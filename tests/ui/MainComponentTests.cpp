@@ -9,8 +9,11 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/ProgressOverlay.h"
+#include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
+#include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
+#include "ui/shell/MainWindow.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
 
 #include "support/RenderProbe.h"
@@ -48,8 +51,8 @@ TEST_F (MainComponentRig, CoversLieInTheirOrderOverTheWholeWindowOrThePageArea)
     EXPECT_TRUE (c.isOpaque());
 
     // Bottom to top.
-    const std::vector<juce::Component*> order{&c.getNoDevicesOverlay(), &c.getDimmer(), &c.getJobOverlay(),
-                                              &c.getNewVersionDialog(), &c.getSyncingOverlay()};
+    const std::vector<juce::Component*> order{&c.getNoDevicesOverlay(), &c.getDimmer(), &c.getJobOverlay(), &c.getResetLockout(),
+                                              &c.getNewVersionDialog(), &c.getUpdateWindow(), &c.getSyncingOverlay()};
     for (size_t i = 0; i + 1 < order.size(); ++i)
         EXPECT_LT (c.getIndexOfChildComponent (order[i]), c.getIndexOfChildComponent (order[i + 1])) << i;
     for (auto* child : order)
@@ -74,6 +77,8 @@ TEST_F (MainComponentRig, CoversLieInTheirOrderOverTheWholeWindowOrThePageArea)
         EXPECT_EQ (c.getDimmer().getBounds(), whole) << size.width;
         EXPECT_EQ (c.getJobOverlay().getBounds(), whole) << size.width;
         EXPECT_EQ (c.getNewVersionDialog().getBounds(), whole) << size.width;
+        EXPECT_EQ (c.getUpdateWindow().getBounds(), whole) << size.width;
+        EXPECT_EQ (c.getResetLockout().getBounds(), whole) << size.width;
         EXPECT_EQ (c.getSyncingOverlay().getBounds(), size.pageArea) << size.width;
     }
 }
@@ -534,4 +539,45 @@ TEST_F (MainComponentRig, BuildingTheComponentWritesNothingToAnyDevice)
     EXPECT_EQ (unitChanges(), unitCommandsBefore);
     EXPECT_EQ (consoleHids[0]->messagesFromHost(), consoleBefore);
     EXPECT_EQ (consoleBefore, 0) << "an unselected console is not talked to";
+}
+
+// ---- the main window ----------------------------------------------------------------------
+
+TEST_F (MainComponentRig, MainWindowHoldsTheComponentUnderItsOwnTitleBarAndQuitsOnClose)
+{
+    startEngine();
+    int quits = 0;
+    auto window = std::make_unique<CorvaneApplication::MainWindow> ("Corvane", *engine, *watcher, *settings, restart, [&]
+                                                                    { ++quits; });
+    auto& content = window->getMainComponent();
+    EXPECT_EQ (window->getContentComponent(), &content);
+    EXPECT_EQ (content.getWidth(), 1200);
+    EXPECT_EQ (content.getHeight(), 649);
+    EXPECT_FALSE (window->isUsingNativeTitleBar());
+    EXPECT_EQ (window->getTitleBarHeight(), 71);
+    const auto border = window->getBorderThickness();
+    EXPECT_EQ (window->getHeight(), 649 + 71 + border.getTopAndBottom());
+    EXPECT_EQ (window->getWidth(), 1200 + border.getLeftAndRight());
+    EXPECT_EQ (content.getY(), 71 + border.getTop());
+    EXPECT_FALSE (window->isResizable());
+    EXPECT_FALSE (window->getWantsKeyboardFocus());
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getName(), "Corvane");
+
+    // The main component shares the window's state.
+    EXPECT_EQ (window->frameColour.get(), AppColours::get (32)) << "no device yet";
+    window->modalWindowShown.set (true);
+    EXPECT_TRUE (content.getDimmer().isVisible());
+    window->modalWindowShown.set (false);
+
+    const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
+    window->closeButtonPressed();
+    EXPECT_EQ (quits, 1);
+    window->userTriedToCloseWindow(); // the system's close request
+    EXPECT_EQ (quits, 2);
+    testing_support::pumpMessages (50);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << "nothing asks before quitting";
+
+    window.reset();
 }

@@ -17,7 +17,9 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/ProgressOverlay.h"
+#include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
+#include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
 #include "update/CorvaneAppUpdater.h"
@@ -158,13 +160,16 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     // audio set-up overlay and the channel configuration pop-up after the property engine;
     // the sidebar and the page area before the job overlay; the firmware update, factory
     // reset and wireless diagnostics windows after it; the settings page after the dimming
-    // layer; the application update window, the effects pop-up, the confirmation dialogs,
-    // the console pop-ups and the reset lockout after the new-version dialog.
+    // layer; the effects pop-up after the application update window; the confirmation
+    // dialogs and the console pop-ups around the reset lockout.
     propertyEngine = std::make_unique<CorvanePropertyEngine> (consoleRecords.getTree(), session, engine.selectedDevice);
     jobOverlay = std::make_unique<ProgressOverlay>();
     noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
     dimmer = std::make_unique<FillComponent> (AppColours::get (0).withAlpha ((juce::uint8)0x99));
     newVersionDialog = std::make_unique<TDDialogPopup> (0, &engine.interfaceEnabled);
+    updateWindow = std::make_unique<CorvaneUpdateWindow> (engine.getAppUpdater());
+    resetLockout = std::make_unique<ResetDeviceLockout> (session, engine.selectedDevice, consoleRecords.systemUpdate,
+                                                         &engine.interfaceEnabled, clock);
     syncingOverlay = std::make_unique<SyncingOverlay>();
     onboardRecordingsWindow = std::make_unique<OnboardRecordingsWindow> (session, settings, engine.selectedDevice);
 
@@ -173,6 +178,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     addChildComponent (*noDevicesOverlay);
     addChildComponent (*dimmer);
     addChildComponent (*jobOverlay);
+    addChildComponent (*resetLockout);
     setSize (standardWidth, standardHeight);
 
     connections.emplace_back (engine.backRequested.connect ([this]
@@ -234,6 +240,8 @@ MainComponent::~MainComponent()
 
     onboardRecordingsWindow.reset();
     syncingOverlay.reset();
+    resetLockout.reset();
+    updateWindow.reset();
     newVersionDialog.reset();
     dimmer.reset();
     noDevicesOverlay.reset();
@@ -266,6 +274,7 @@ void MainComponent::setUpNewVersionDialog()
                        { updater.skipThisVersion (settings.SkipCorvaneUpdate); });
 
     addChildComponent (*newVersionDialog);
+    addChildComponent (*updateWindow);
     if (updater.isUpdateAvailable())
         newVersionDialog->visibility (true);
 }
@@ -287,9 +296,10 @@ void MainComponent::resized()
     const int s = juce::jmin (getWidth(), sidebarWidth);
     const auto pageArea = area.withTrimmedLeft (s);
 
-    // The covers of the whole window (the effects pop-up, the application update window,
-    // the audio set-up overlay, the console pop-ups and the reset lockout join them).
-    for (auto* cover : std::initializer_list<juce::Component*>{noDevicesOverlay.get(), dimmer.get(), jobOverlay.get(), newVersionDialog.get()})
+    // The covers of the whole window (the effects pop-up, the audio set-up overlay and the
+    // console pop-ups join them).
+    for (auto* cover : std::initializer_list<juce::Component*>{noDevicesOverlay.get(), dimmer.get(), jobOverlay.get(),
+                                                               newVersionDialog.get(), updateWindow.get(), resetLockout.get()})
         cover->setBounds (area);
 
     // The sidebar takes (0, 0, s, h); the page area, the settings page, the confirmation

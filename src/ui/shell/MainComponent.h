@@ -10,8 +10,8 @@
 //
 // Children, bottom to top, as they are added (those of later pages slot in at the marked
 // places of the constructor and of `resized`): the no-device overlay, the dimming layer, the
-// job overlay, the new-version dialog, the syncing overlay. The onboard recordings window is
-// a desktop window of its own.
+// job overlay, the reset lockout, the new-version dialog, the application update window, the
+// syncing overlay. The onboard recordings window is a desktop window of its own.
 //
 // Every connection to another object's signal is a scoped connection of this component, so
 // nothing reaches it after its destruction. Message thread only; the constructor, the
@@ -33,11 +33,13 @@ class ConsoleSyncRecords;
 class CorvaneEngine;
 class CorvanePropertyEngine;
 class CorvaneSession;
+class CorvaneUpdateWindow;
 class FillComponent;
 class HidDevices;
 class OnboardRecordingsWindow;
 class OutputDeviceWatcher;
 class ProgressOverlay;
+class ResetDeviceLockout;
 class Session;
 class TDDialogPopup;
 class UsbDeviceWatch;
@@ -76,7 +78,7 @@ public:
 
     /** Builds the children and wires every reaction; none of the references is owned.
         `modalWindowShown` and `frameColour` are the main window's; `clock` times the
-        selection watchdog. Writes nothing to any device. */
+        selection watchdog and the reset lockout. Writes nothing to any device. */
     MainComponent (CorvaneEngine& engine, CorvaneSession& session, ApplicationSettings& settings,
                    OutputDeviceWatcher& outputDeviceWatcher, Property_Base<bool>& modalWindowShown,
                    sigslot::signal<>& restart, ConsoleSyncRecords& consoleRecords,
@@ -123,7 +125,9 @@ public:
     SyncingOverlay& getSyncingOverlay() noexcept { return *syncingOverlay; }
     FillComponent& getDimmer() noexcept { return *dimmer; }
     ProgressOverlay& getJobOverlay() noexcept { return *jobOverlay; }
+    ResetDeviceLockout& getResetLockout() noexcept { return *resetLockout; }
     TDDialogPopup& getNewVersionDialog() noexcept { return *newVersionDialog; }
+    CorvaneUpdateWindow& getUpdateWindow() noexcept { return *updateWindow; }
     OnboardRecordingsWindow& getOnboardRecordingsWindow() noexcept { return *onboardRecordingsWindow; }
     CorvanePropertyEngine& getPropertyEngine() noexcept { return *propertyEngine; }
 
@@ -155,6 +159,8 @@ private:
     std::unique_ptr<NoDevicesOverlay> noDevicesOverlay;
     std::unique_ptr<FillComponent> dimmer;
     std::unique_ptr<TDDialogPopup> newVersionDialog;
+    std::unique_ptr<CorvaneUpdateWindow> updateWindow;
+    std::unique_ptr<ResetDeviceLockout> resetLockout;
     std::unique_ptr<SyncingOverlay> syncingOverlay;
     std::unique_ptr<OnboardRecordingsWindow> onboardRecordingsWindow;
 
