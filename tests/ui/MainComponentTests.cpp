@@ -581,3 +581,34 @@ TEST_F (MainComponentRig, MainWindowHoldsTheComponentUnderItsOwnTitleBarAndQuits
 
     window.reset();
 }
+
+// ---- texts of the tiles -------------------------------------------------------------------
+
+TEST (MainComponentTileTexts, FamilyNameStandsInForAMissingNameAndRoleFollowsTheClass)
+{
+    auto expectTexts = [] (uint32_t deviceClass, const char* family, const char* role)
+    {
+        EXPECT_EQ (getWirelessFamilyName ({}, deviceClass), family) << deviceClass;
+        EXPECT_EQ (getWirelessFamilyName ("Stage left", deviceClass), "Stage left") << deviceClass;
+        EXPECT_EQ (getWirelessRoleText (deviceClass), role) << deviceClass;
+    };
+    expectTexts (5, "Pellan II", "RX");
+    expectTexts (6, "Pellan II", "TX");
+    expectTexts (7, "Ostrel", "RX");
+    expectTexts (8, "Ostrel", "TX");
+    expectTexts (9, "", "");
+    expectTexts (10, "Varnel", "RX");
+    expectTexts (11, "Varnel", "TX");
+    expectTexts (12, "Pellan", "TX");
+    expectTexts (13, "Pellan", "RX");
+    expectTexts (14, "Dolvar", "TX");
+    expectTexts (15, "Lumeo", "");
+    expectTexts (16, "Lumeo", "");
+    expectTexts (17, "Galvo", "RX");
+    expectTexts (18, "Galvo", "");
+    expectTexts (19, "", "");
+    expectTexts (20, "", "");
+    expectTexts (24, "", "");
+    expectTexts (29, "Zantor", "");
+    expectTexts (1, "", "");
+}

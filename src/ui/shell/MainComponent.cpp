@@ -141,6 +141,52 @@ std::vector<BaseSessionInfo::UID> getConnectedDeviceList (Session& session, HidD
 }
 
 //==============================================================================
+juce::String getWirelessFamilyName (const juce::String& name, uint32_t deviceClass)
+{
+    if (name.isNotEmpty())
+        return name;
+
+    using namespace DeviceClass;
+    switch (deviceClass)
+    {
+    case pellan2Rx:
+    case pellan2Tx:
+        return "Pellan II";
+    case ostrelRx:
+    case ostrelTx:
+        return "Ostrel";
+    case varnelRx:
+    case varnelTx:
+        return "Varnel";
+    case pellan3Tx:
+    case pellan3Rx:
+        return "Pellan";
+    case dolvar:
+        return "Dolvar";
+    case lumeoRx:
+    case lumeoTx:
+        return "Lumeo";
+    case galvoRx:
+    case galvoTx:
+        return "Galvo";
+    case zantor:
+        return "Zantor";
+    default:
+        return {};
+    }
+}
+
+juce::String getWirelessRoleText (uint32_t deviceClass)
+{
+    using namespace DeviceClass;
+    if (deviceClass == pellan2Rx || deviceClass == ostrelRx || deviceClass == varnelRx || deviceClass == pellan3Rx || deviceClass == galvoRx)
+        return "RX";
+    if (deviceClass == pellan2Tx || deviceClass == ostrelTx || deviceClass == varnelTx || deviceClass == pellan3Tx || deviceClass == dolvar)
+        return "TX";
+    return {};
+}
+
+//==============================================================================
 MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corvaneSession, ApplicationSettings& applicationSettings,
                               OutputDeviceWatcher& watcher, Property_Base<bool>& modalShown, sigslot::signal<>& restartSignal,
                               ConsoleSyncRecords& records, Property_Base<juce::Colour>& frame, Clock& watchdogClock)
