@@ -8,10 +8,10 @@ juce::JUCEApplicationBase* noBenchApplication()
     return nullptr;
 }
 
-// JUCE installs its X error handlers only in a standalone application, when its windowing
-// layer first starts; without them Xlib's default handler ends the process at the first
-// harmless error of a window on a bare Xvfb. Benchmarks that build windows need them.
-void startBenchWindowingAsAnApplication()
+// JUCE installs its X error handlers only when its windowing starts inside a standalone
+// application; without them Xlib's default handler ends the process at the first harmless
+// window error on a bare Xvfb. The start-up benchmark opens real windows.
+void startWindowingAsAnApplication()
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         return;
@@ -25,7 +25,7 @@ void startBenchWindowingAsAnApplication()
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    startBenchWindowingAsAnApplication();
+    startWindowingAsAnApplication();
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;

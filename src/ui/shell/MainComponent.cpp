@@ -313,8 +313,8 @@ void MainComponent::setUpNewVersionDialog()
     auto& updater = engine.getAppUpdater();
     content.onButton1 ([this, &updater]
                        {
-        // Offered again at every start until it is installed. (Starting the download is the
-        // updater's, which does not offer it yet.)
+        // Offered again at every start until it is installed. The download itself is started
+        // by the updater, which has no start of its own yet: nothing more happens here.
         updater.clearSkippedVersion (settings.SkipCorvaneUpdate); });
     content.onButton2 ([this, &updater]
                        { updater.skipThisVersion (settings.SkipCorvaneUpdate); });
@@ -413,7 +413,8 @@ void MainComponent::finishWatchdog()
 //==============================================================================
 void MainComponent::refreshIfIdle()
 {
-    // The firmware update and factory reset windows hold the list while they are busy.
+    // Once the firmware update and factory reset windows are here, the list waits while
+    // either is busy: a device being updated or reset comes and goes on purpose.
     deviceListChanged();
 }
 
