@@ -18,6 +18,8 @@ endif()
 corvane_require_pkg(JUCE_SYSTEM_LIBS flac vorbis vorbisfile vorbisenc ogg libcurl libpng libjpeg zlib
                     alsa freetype2 fontconfig x11 xext xrandr xinerama xcursor gl)
 
+# The update manifests are fetched with libcurl directly (JUCE links it as well).
+corvane_require_pkg(CURL libcurl)
 corvane_require_pkg(SSH2 libssh2)
 corvane_require_pkg(CRYPTO libcrypto)
 corvane_require_pkg(FFMPEG libavformat libavcodec libavutil libswresample)

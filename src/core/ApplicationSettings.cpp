@@ -84,6 +84,11 @@ ApplicationSettings::ApplicationSettings (OutputDeviceWatcher& watcher, const ju
     lastZantorMediaPath.set (stored.getValue ("lastZantorMediaPath", {}));
     connectSetter (lastZantorMediaPath, "lastZantorMediaPath", textOf);
     stored.setValue ("lastZantorMediaPath", lastZantorMediaPath.get());
+
+    // Written back as well, so the key can be found in the file by whoever sets it.
+    UpdateServiceUrl.set (stored.getValue ("UpdateServiceUrl", {}));
+    connectSetter (UpdateServiceUrl, "UpdateServiceUrl", textOf);
+    stored.setValue ("UpdateServiceUrl", UpdateServiceUrl.get());
 }
 
 ApplicationSettings::~ApplicationSettings()

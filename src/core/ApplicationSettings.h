@@ -51,6 +51,9 @@ public:
     Property_Base<bool> DontCheckManifest{false};
     Property_Base<bool> DontShowZantorAutoSwitching{false};
     Property_Base<juce::String> lastZantorMediaPath;
+    /** The update service that holds the manifests: a base URL, or a bare host reached over
+        https. Empty: no manifest is fetched. */
+    Property_Base<juce::String> UpdateServiceUrl;
 
     /** Returns the settings file. */
     SettingsFile& getSettingsFile() noexcept { return *file; }

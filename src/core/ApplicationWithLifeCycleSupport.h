@@ -4,6 +4,7 @@
 #include "core/NamedProcessLock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "update/UpdateService.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,6 +37,10 @@ public:
         { juce::JUCEApplicationBase::quit(); };
         /** The HID interfaces the engine sees; nullptr: the computer's. */
         HidBackend* hidBackend = nullptr;
+        /** Fetches one update manifest from the service during start-up. */
+        std::function<juce::String (const juce::String& fileName, const UpdateService& service)> manifestFetcher = &fetchManifest;
+        /** The bound of each of start-up's manifest fetches; the message thread waits on them. */
+        int manifestFetchBoundMs = UpdateService::defaultFetchBoundMs;
     };
 
     ApplicationWithLifeCycleSupport();

@@ -65,7 +65,7 @@ protected:
 };
 } // namespace
 
-TEST_F (ApplicationSettingsTest, FirstStartTakesTheDefaultsAndTheDelayedSaveWritesTheSevenWrittenBackKeys)
+TEST_F (ApplicationSettingsTest, FirstStartTakesTheDefaultsAndTheDelayedSaveWritesTheWrittenBackKeys)
 {
     auto settings = load();
 
@@ -88,7 +88,8 @@ TEST_F (ApplicationSettingsTest, FirstStartTakesTheDefaultsAndTheDelayedSaveWrit
                                                   {"DontAskAutomount", "0"},
                                                   {"DontCheckManifest", "0"},
                                                   {"DontShowZantorAutoSwitching", "0"},
-                                                  {"lastZantorMediaPath", ""}}));
+                                                  {"lastZantorMediaPath", ""},
+                                                  {"UpdateServiceUrl", ""}}));
     EXPECT_FALSE (file.isSaveScheduled());
 }
 
@@ -129,6 +130,8 @@ TEST_F (ApplicationSettingsTest, StoredTextsLoadAsTheirTypesRead)
          { return s.LocalContentsPath.get() == "/home/u/Rec"; }},
         {"lastZantorMediaPath", "/media/a b", [] (auto& s)
          { return s.lastZantorMediaPath.get() == "/media/a b"; }},
+        {"UpdateServiceUrl", "http://127.0.0.1:8080/updates", [] (auto& s)
+         { return s.UpdateServiceUrl.get() == "http://127.0.0.1:8080/updates"; }},
         {"halvexport", "99", [] (auto& s)
          { return s.HalvexPort.get() == 1234; }}, // keys are case-sensitive
     };

@@ -51,6 +51,72 @@ bool canConnect (int port)
     ::close (fd);
     return ok;
 }
+
+// The HTTP server's program: python3 -c <this> <port> <folder> <mode>. Loopback only.
+const char* const localHttpServerScript = R"PY(
+import os, sys, time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+port, folder, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+
+class Handler(BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        print("GET " + self.path, flush=True)
+        if mode == "never-answer":
+            time.sleep(20)
+            return
+        name = self.path.split("?")[0].lstrip("/")
+        path = os.path.join(folder, name)
+        if "/" in name or name.startswith("."):
+            self.send_error(404)
+            return
+        if os.path.isfile(path + ".redirect"):
+            with open(path + ".redirect") as f:
+                location = f.read().strip()
+            self.send_response(302)
+            self.send_header("Location", location)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return
+        with open(path, "rb") as f:
+            body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if mode == "trickle":
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.1)
+        else:
+            self.wfile.write(body)
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+Server(("127.0.0.1", port), Handler).serve_forever()
+)PY";
+
+juce::String httpModeName (LocalPeer::HttpMode mode)
+{
+    switch (mode)
+    {
+    case LocalPeer::HttpMode::serveFiles:
+        return "files";
+    case LocalPeer::HttpMode::neverAnswer:
+        return "never-answer";
+    case LocalPeer::HttpMode::trickleBody:
+        return "trickle";
+    }
+    return "files";
+}
 } // namespace
 
 int findFreeLoopbackPort() { return bindFreePort (SOCK_STREAM); }
@@ -204,6 +270,27 @@ void LocalPeer::stop()
 juce::String LocalPeer::getOutput() const
 {
     return impl->outputFile.getFile().loadFileAsString();
+}
+
+bool LocalPeer::startHttpServer (const juce::File& folder, HttpMode mode)
+{
+    // Debian's interpreter, not a version manager's shim that starts a shell first.
+    const juce::String python = juce::File ("/usr/bin/python3").existsAsFile() ? "/usr/bin/python3" : "python3";
+    return start ({python, "-c", localHttpServerScript, "{port}", folder.getFullPathName(), httpModeName (mode)}) && waitUntilListening();
+}
+
+juce::String LocalPeer::getHttpUrl() const
+{
+    return "http://127.0.0.1:" + juce::String (port);
+}
+
+juce::StringArray LocalPeer::getRequestedPaths() const
+{
+    juce::StringArray paths;
+    for (const auto& line : juce::StringArray::fromLines (getOutput()))
+        if (line.startsWith ("GET "))
+            paths.add (line.substring (4));
+    return paths;
 }
 
 bool LocalPeer::isAvailable (const juce::String& program)

@@ -45,6 +45,30 @@ public:
     int getPort() const { return port; }
     juce::String getOutput() const;
 
+    /** What the loopback HTTP server does with each GET. */
+    enum class HttpMode
+    {
+        /** Serves the folder's files (status 200, 404 for a missing one); a file
+            "<name>.redirect" answers a request for <name> with a 302 to the location it holds. */
+        serveFiles,
+        /** Accepts the connection, reads the request and does not answer (it closes the
+            connection after 20 s, so a client without a time-out fails instead of hanging). */
+        neverAnswer,
+        /** Answers 200 with the file's whole length announced, then sends the body one byte
+            every 100 ms. */
+        trickleBody
+    };
+
+    /** Starts a small HTTP server (python3) on 127.0.0.1 over `folder` and waits until it
+        listens. Every request is logged in the output as a line "GET <path>". */
+    bool startHttpServer (const juce::File& folder, HttpMode mode);
+
+    /** Returns "http://127.0.0.1:<port>". */
+    juce::String getHttpUrl() const;
+
+    /** Returns the paths of the GET requests the HTTP server has logged so far, in order. */
+    juce::StringArray getRequestedPaths() const;
+
     /** Returns true if the program can be found on PATH (or is an existing path). */
     static bool isAvailable (const juce::String& program);
 

@@ -14,6 +14,11 @@ juce::JUCEApplicationBase* noTestApplication()
 // desktop window would kill the whole run. Look like an application while it starts.
 void startWindowingAsAnApplication()
 {
+    // Without a display named, JUCE would try ":0"; a test run without one must not reach
+    // whatever server happens to live there.
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        return;
+
     juce::JUCEApplicationBase::createInstance = &noTestApplication;
     juce::Desktop::getInstance().getDisplays();
     juce::JUCEApplicationBase::createInstance = nullptr;

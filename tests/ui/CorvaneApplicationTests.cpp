@@ -1,6 +1,9 @@
 #include "ui/shell/CorvaneApplication.h"
 
 #include "core/CorvaneSession.h"
+#include "core/SettingsFile.h"
+#include "devices/KnownFirmware.h"
+#include "emulators/LocalPeer.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/LinuxHidrawBackend.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace
@@ -21,6 +25,25 @@ namespace
 juce::JUCEApplicationBase* noApplication()
 {
     return nullptr;
+}
+
+/** A devices manifest that offers this program's version `offered`, and a console version. */
+juce::String startupDevicesManifestOffering (const juce::String& offered)
+{
+    return R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": ")" + offered + R"(", "download-URL": "127.0.0.1/Corvane.zip" } } },
+                "quelby-manifest": { "main-version": { "os-version": "4.5.6" } } })";
+}
+
+const char* const startupMainManifest = R"({ "master-version": { "os-version": "3.4.5" } })";
+const char* const startupConsoleMiniManifest = R"({ "master-version": { "os-version": "1.2.3" } })";
+
+/** Returns the newest version the known-firmware list holds for a product, as text. */
+juce::String startupKnownVersionOf (uint16_t productId)
+{
+    for (const auto& entry : knownFirmwareList())
+        if (entry.productId == productId)
+            return formatVersion (entry.latestVersion);
+    return "absent";
 }
 
 struct RecordingAlert final : ErrorAlert
@@ -62,6 +85,15 @@ protected:
     }
 
     juce::File settingsFile() const { return homeDir.dir.getChildFile (".config/Velk/Corvane.settings"); }
+
+    /** Stores settings as a user would have them before the start. */
+    void storeSettings (const std::map<juce::String, juce::String>& values) const
+    {
+        SettingsFile file (settingsFile(), -1);
+        for (const auto& [key, value] : values)
+            file.setValue (key, value);
+        ASSERT_TRUE (file.save());
+    }
 
     testing_support::TempDirectory homeDir{"corvane-home"};
     testing_support::TempDirectory locks{"corvane-run"};
@@ -209,4 +241,118 @@ TEST_F (CorvaneApplicationTest, ApplicationLookAndFeelIsTheDefaultFromStartToShu
     juce::Label label ("after", "still drawable");
     label.setSize (100, 20);
     EXPECT_TRUE (label.createComponentSnapshot (label.getLocalBounds()).isValid());
+}
+
+TEST_F (CorvaneApplicationTest, TheServicesManifestsReachTheUpdatersAndANewerProgramIsOffered)
+{
+    testing_support::TempDirectory served{"corvane-service"};
+    served.dir.getChildFile (devicesManifestFileName).replaceWithText (startupDevicesManifestOffering ("2.1.0"), false, false, nullptr);
+    served.dir.getChildFile (mainManifestFileName).replaceWithText (startupMainManifest, false, false, nullptr);
+    served.dir.getChildFile (consoleMiniManifestFileName).replaceWithText (startupConsoleMiniManifest, false, false, nullptr);
+    emulators::LocalPeer service;
+    ASSERT_TRUE (service.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::serveFiles)) << service.getOutput();
+    storeSettings ({{"UpdateServiceUrl", service.getHttpUrl()}});
+    app->environment.manifestFetchBoundMs = 1000;
+
+    app->initialise ({});
+
+    ASSERT_NE (app->getMainWindow(), nullptr);
+    EXPECT_EQ (app->getApplicationVersion(), "2.0.56");
+    EXPECT_EQ (service.getRequestedPaths(), (juce::StringArray{"/velk-devices-manifest.json", "/manifest.json", "/halvex-mini-manifest.json"}));
+
+    auto* updater = app->getAppUpdater();
+    ASSERT_NE (updater, nullptr);
+    EXPECT_EQ (formatVersion (updater->getManifestVersion()), "2.1.0");
+    EXPECT_TRUE (updater->isUpdateAvailable());
+    EXPECT_FALSE (updater->meetsRequiredVersion());
+    EXPECT_EQ (updater->getDownloadUrl(), "http://127.0.0.1/Corvane.zip");
+
+    auto* catalogue = app->getFirmwareData();
+    ASSERT_NE (catalogue, nullptr);
+    EXPECT_FALSE (catalogue->onlineAllowed) << "no online firmware while the program is older than the one on offer";
+    EXPECT_EQ (catalogue->devicesManifest, startupDevicesManifestOffering ("2.1.0"));
+    EXPECT_EQ (catalogue->consoleManifest, startupMainManifest);
+    EXPECT_EQ (catalogue->miniConsoleManifest, startupConsoleMiniManifest);
+
+    // Each console family's version comes from its own manifest.
+    EXPECT_EQ (startupKnownVersionOf (48), "3.4.5");
+    EXPECT_EQ (startupKnownVersionOf (56), "4.5.6");
+    EXPECT_EQ (startupKnownVersionOf (79), "1.2.3");
+}
+
+TEST_F (CorvaneApplicationTest, DontCheckManifestKeepsOnlyTheFirmwareCatalogueOffline)
+{
+    struct Case
+    {
+        const char* offered;
+        bool dontCheckManifest;
+        bool updateOffered;
+        bool onlineFirmware;
+    };
+    const Case cases[] = {
+        {"2.0.56", false, false, true},
+        {"2.0.56", true, false, false},
+        {"2.1.0", true, true, false},
+        {"2.1.0", false, true, false},
+    };
+
+    juce::StringArray fetched;
+    juce::String offered;
+    app->environment.manifestFetchBoundMs = 1234;
+    app->environment.manifestFetcher = [&] (const juce::String& fileName, const UpdateService& service)
+    {
+        fetched.add (fileName);
+        EXPECT_EQ (service.address, "https://updates.example.com");
+        EXPECT_EQ (service.fetchBoundMs, 1234);
+        return fileName == devicesManifestFileName ? startupDevicesManifestOffering (offered) : juce::String (startupMainManifest);
+    };
+    storeSettings ({{"UpdateServiceUrl", "https://updates.example.com"}});
+    app->initialise ({});
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.offered) + (c.dontCheckManifest ? ", DontCheckManifest set" : ""));
+        offered = c.offered;
+        fetched.clear();
+        app->getSettings()->DontCheckManifest.set (c.dontCheckManifest);
+        app->restartApplication();
+
+        ASSERT_NE (app->getMainWindow(), nullptr);
+        EXPECT_EQ (fetched, (juce::StringArray{devicesManifestFileName, mainManifestFileName, consoleMiniManifestFileName}))
+            << "the manifests are fetched whatever the setting says";
+        EXPECT_EQ (formatVersion (app->getAppUpdater()->getManifestVersion()), c.offered);
+        EXPECT_EQ (app->getAppUpdater()->isUpdateAvailable(), c.updateOffered);
+        EXPECT_EQ (app->getFirmwareData()->onlineAllowed, c.onlineFirmware);
+        EXPECT_EQ (app->getFirmwareData()->devicesManifest, startupDevicesManifestOffering (c.offered));
+    }
+}
+
+TEST_F (CorvaneApplicationTest, StartReachesTheWindowWhenTheServiceIsMissingOrNeverAnswers)
+{
+    testing_support::TempDirectory served{"corvane-service"};
+    served.dir.getChildFile (devicesManifestFileName).replaceWithText (startupDevicesManifestOffering ("2.1.0"), false, false, nullptr);
+    emulators::LocalPeer stalled;
+    ASSERT_TRUE (stalled.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::neverAnswer)) << stalled.getOutput();
+    app->environment.manifestFetchBoundMs = 1000;
+
+    app->initialise ({});
+
+    for (const auto& address : {juce::String(), "http://127.0.0.1:" + juce::String (emulators::findFreeLoopbackPort()), stalled.getHttpUrl()})
+    {
+        SCOPED_TRACE ("UpdateServiceUrl \"" + address + "\"");
+        app->getSettings()->UpdateServiceUrl.set (address);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        app->restartApplication();
+        const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
+
+        ASSERT_NE (app->getMainWindow(), nullptr);
+        EXPECT_TRUE (app->getMainWindow()->isVisible());
+        // Three fetches of at most a second each, and the rest of the start.
+        EXPECT_LT (ms, 10000.0);
+        EXPECT_FALSE (app->getAppUpdater()->isUpdateAvailable());
+        EXPECT_FALSE (app->getFirmwareData()->onlineAllowed);
+        EXPECT_EQ (app->getFirmwareData()->devicesManifest, "");
+        EXPECT_EQ (quits, 0);
+    }
+    EXPECT_EQ (stalled.getRequestedPaths().size(), 3) << "the stalled service was asked for each manifest";
 }

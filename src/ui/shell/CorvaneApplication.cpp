@@ -21,7 +21,7 @@ const juce::String CorvaneApplication::getApplicationName()
 
 const juce::String CorvaneApplication::getApplicationVersion()
 {
-    return "0.1.0";
+    return "2.0.56";
 }
 
 bool CorvaneApplication::moreThanOneInstanceAllowed()
@@ -50,12 +50,18 @@ void CorvaneApplication::initialise (const juce::String&)
     outputDeviceWatcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{siblingAppName (3), siblingAppName (4)});
     settings = std::make_unique<ApplicationSettings> (*outputDeviceWatcher);
 
-    // The update service's manifests are not fetched by this build: with no devices manifest
-    // nothing is offered and online firmware stays off, so devices get the stored images.
-    const juce::String devicesManifest;
+    // The manifests, one after the other on this thread, each fetch bounded. A manifest that
+    // is not fetched is an empty text: nothing is offered and devices get the stored images.
+    const UpdateService updateService{settings->UpdateServiceUrl.get(), environment.manifestFetchBoundMs};
+    const auto devicesManifest = environment.manifestFetcher (devicesManifestFileName, updateService);
+    const auto mainManifest = environment.manifestFetcher (mainManifestFileName, updateService);
+    const auto consoleMiniManifest = environment.manifestFetcher (consoleMiniManifestFileName, updateService);
+
+    // The program's own update is decided whatever "DontCheckManifest" says; that setting
+    // keeps only the firmware catalogue offline, as does a program older than the one on offer.
     appUpdater = std::make_unique<CorvaneAppUpdater> (devicesManifest, settings->SkipCorvaneUpdate.get(), getApplicationVersion());
     const bool onlineFirmware = !settings->DontCheckManifest.get() && appUpdater->meetsRequiredVersion();
-    firmwareData = std::make_unique<FirmwareDataOTA> (onlineFirmware, devicesManifest, juce::String(), juce::String(), false, false);
+    firmwareData = std::make_unique<FirmwareDataOTA> (onlineFirmware, devicesManifest, mainManifest, consoleMiniManifest, false, false);
     // Installed before the engine's HID layer exists; read without a lock from then on.
     setKnownFirmwareList (makeDefaultKnownFirmwareList (*firmwareData));
 

@@ -41,6 +41,12 @@ public:
     /** Returns the engine while the application runs. */
     CorvaneEngine* getEngine() const noexcept { return engine.get(); }
 
+    /** Returns the application updater while the application runs (kept until the object goes). */
+    CorvaneAppUpdater* getAppUpdater() const noexcept { return appUpdater.get(); }
+
+    /** Returns the online firmware catalogue while the application runs (kept until the object goes). */
+    FirmwareDataOTA* getFirmwareData() const noexcept { return firmwareData.get(); }
+
     /** Returns the look-and-feel installed as the framework's default while the application runs. */
     CorvaneLookAndFeel* getLookAndFeel() const noexcept { return lookAndFeel.get(); }
 
