@@ -8,6 +8,7 @@
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/LinuxHidrawBackend.h"
 #include "ui/common/AppFonts.h"
+#include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
 #include "ui/shell/MainComponentOverlays.h"
 
 #include "GlyphCoverage.h"
@@ -223,7 +224,11 @@ TEST_F (CorvaneApplicationTest, ApplicationLookAndFeelIsTheDefaultFromStartToShu
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first, app->getLookAndFeel());
     EXPECT_FALSE (first->isUsingNativeAlertWindows());
-    EXPECT_EQ (&app->getMainWindow()->getLookAndFeel(), static_cast<juce::LookAndFeel*> (first)) << "installed before the window was built";
+    // The main window draws its own title bar; everything else in it uses the default.
+    EXPECT_EQ (&app->getMainWindow()->getLookAndFeel(), static_cast<juce::LookAndFeel*> (&app->getMainWindow()->getTitleBarLookAndFeel()));
+    EXPECT_EQ (&app->getMainWindow()->getMainComponent().getLookAndFeel(), &app->getMainWindow()->getLookAndFeel());
+    juce::Label unparented;
+    EXPECT_EQ (&unparented.getLookAndFeel(), static_cast<juce::LookAndFeel*> (first)) << "installed before the window was built";
 
     app->restartApplication();
 
@@ -232,7 +237,7 @@ TEST_F (CorvaneApplicationTest, ApplicationLookAndFeelIsTheDefaultFromStartToShu
     EXPECT_EQ (second, app->getLookAndFeel());
     EXPECT_FALSE (second->isUsingNativeAlertWindows());
     ASSERT_NE (app->getMainWindow(), nullptr);
-    EXPECT_EQ (&app->getMainWindow()->getLookAndFeel(), static_cast<juce::LookAndFeel*> (second));
+    EXPECT_EQ (&app->getMainWindow()->getLookAndFeel(), static_cast<juce::LookAndFeel*> (&app->getMainWindow()->getTitleBarLookAndFeel()));
 
     app->shutdown();
 

@@ -11,6 +11,7 @@
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
+#include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/MainWindow.h"
@@ -554,6 +555,7 @@ TEST_F (MainComponentRig, MainWindowHoldsTheComponentUnderItsOwnTitleBarAndQuits
     EXPECT_EQ (content.getWidth(), 1200);
     EXPECT_EQ (content.getHeight(), 649);
     EXPECT_FALSE (window->isUsingNativeTitleBar());
+    EXPECT_EQ (&window->getLookAndFeel(), static_cast<juce::LookAndFeel*> (&window->getTitleBarLookAndFeel()));
     EXPECT_EQ (window->getTitleBarHeight(), 71);
     const auto border = window->getBorderThickness();
     EXPECT_EQ (window->getHeight(), 649 + 71 + border.getTopAndBottom());

@@ -1,9 +1,11 @@
 #include "ui/shell/MainWindow.h"
 
+#include "core/ConsoleSyncRecords.h"
 #include "core/CorvaneEngine.h"
 #include "core/CorvaneSession.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
+#include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
 #include "ui/shell/MainComponent.h"
 
 CorvaneApplication::MainWindow::MainWindow (const juce::String& title, CorvaneEngine& corvaneEngine, OutputDeviceWatcher& outputDeviceWatcher,
@@ -15,8 +17,10 @@ CorvaneApplication::MainWindow::MainWindow (const juce::String& title, CorvaneEn
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
 
-    // The title bar's own look-and-feel (drawn in frameColour, with the back, settings and
-    // show buttons) becomes this window's here; until then the application's default draws it.
+    titleBarLookAndFeel = std::make_unique<CorvaneLookAndFeelWithTitlebar> (frameColour, engine.backRequested, engine.appSettingsShown,
+                                                                            engine.halvexUIMode, engine.getConsoleRecords().currentShow,
+                                                                            engine.selectedDevice, engine.pageDevice, engine.interfaceEnabled);
+    setLookAndFeel (titleBarLookAndFeel.get());
 
     setWantsKeyboardFocus (false);
     setUsingNativeTitleBar (false);
@@ -40,6 +44,11 @@ CorvaneApplication::MainWindow::~MainWindow()
     frameColourConnection.disconnect();
     clearContentComponent();
     mainComponent = nullptr;
+
+    // The title bar's panel goes with the look-and-feel that made it.
+    if (&getLookAndFeel() == titleBarLookAndFeel.get())
+        setLookAndFeel (nullptr);
+    titleBarLookAndFeel.reset();
 }
 
 void CorvaneApplication::MainWindow::closeButtonPressed()

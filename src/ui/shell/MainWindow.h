@@ -11,8 +11,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 class ApplicationSettings;
+class CorvaneLookAndFeelWithTitlebar;
 class CorvaneEngine;
 class MainComponent;
 class OutputDeviceWatcher;
@@ -29,7 +31,8 @@ public:
     MainWindow (const juce::String& title, CorvaneEngine& engine, OutputDeviceWatcher& outputDeviceWatcher,
                 ApplicationSettings& settings, sigslot::signal<>& restart, std::function<void()> quit = {});
 
-    /** Deletes the main component while the properties it uses still exist. */
+    /** Deletes the main component while the properties it uses still exist, then gives the
+        title bar back to the default look-and-feel before deleting its own. */
     ~MainWindow() override;
 
     /** The frame's colour: palette colour 32 while no device is listed, 28 otherwise (the
@@ -42,6 +45,8 @@ public:
     /** Quits the application, without asking. */
     void closeButtonPressed() override;
 
+    /** Returns the title bar's look-and-feel. */
+    CorvaneLookAndFeelWithTitlebar& getTitleBarLookAndFeel() noexcept { return *titleBarLookAndFeel; }
     /** Returns the window's content. */
     MainComponent& getMainComponent() noexcept { return *mainComponent; }
     /** Returns the engine the pages reach every service through. */
@@ -53,6 +58,7 @@ private:
     CorvaneEngine& engine;
     ApplicationSettings& settings;
     std::function<void()> quit;
+    std::unique_ptr<CorvaneLookAndFeelWithTitlebar> titleBarLookAndFeel;
     MainComponent* mainComponent = nullptr; ///< owned by the window as its content
     sigslot::scoped_connection frameColourConnection;
 
