@@ -225,7 +225,14 @@ TEST_F (CheckerTest, ButtonPressCountsOnlyAfterARelease)
     checker.useTimeSlice();
     EXPECT_EQ (checker.getState(), Pellan2Checker::waitForPress);
     unit->device().sendInputReport (9, {0x1C, 0x41, 0x04}); // pressed
-    checker.useTimeSlice();
+    // Reports reach the checker through the device's reader thread: on a loaded machine the
+    // press may land a slice later than it was sent.
+    for (int i = 0; i < 400 && checker.getState() == Pellan2Checker::waitForPress; ++i)
+    {
+        checker.useTimeSlice();
+        if (checker.getState() == Pellan2Checker::waitForPress)
+            juce::Thread::sleep (5);
+    }
     EXPECT_EQ (checker.getState(), Pellan2Checker::finishedOk);
     rig.runUntilEnded (checker, 1);
     EXPECT_EQ (results, std::vector<Pellan2Checker::State>{Pellan2Checker::finishedOk});

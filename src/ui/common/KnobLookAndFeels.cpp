@@ -135,6 +135,13 @@ void drawRotatedKnobImage (juce::Graphics& g, const juce::Drawable* image, float
         image->drawWithin (g, target, juce::RectanglePlacement::centred, 1.0f);
 }
 
+void drawImageOnlyKnob (juce::Graphics& g, const juce::Drawable* image, int x, int y, int width, int height, float angle)
+{
+    const juce::Graphics::ScopedSaveState keepState (g);
+    const auto square = getKnobSquare (x, y, width, height);
+    drawRotatedKnobImage (g, image, angle, square.centre, square.area);
+}
+
 float snapRobotAngle (float angle, float rotaryStartAngle, float rotaryEndAngle) noexcept
 {
     const auto mid = (rotaryStartAngle + rotaryEndAngle) / 2.0f;
@@ -241,9 +248,7 @@ PitchShiftLookAndFeel::PitchShiftLookAndFeel()
 
 void PitchShiftLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle, juce::Slider&)
 {
-    const juce::Graphics::ScopedSaveState keepState (g);
-    const auto square = getKnobSquare (x, y, width, height);
-    drawRotatedKnobImage (g, knobImage.get(), getKnobAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle), square.centre, square.area);
+    drawImageOnlyKnob (g, knobImage.get(), x, y, width, height, getKnobAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle));
 }
 
 //==============================================================================
@@ -254,9 +259,7 @@ MegaPhoneLookAndFeel::MegaPhoneLookAndFeel()
 
 void MegaPhoneLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle, juce::Slider&)
 {
-    const juce::Graphics::ScopedSaveState keepState (g);
-    const auto square = getKnobSquare (x, y, width, height);
-    drawRotatedKnobImage (g, knobImage.get(), getKnobAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle), square.centre, square.area);
+    drawImageOnlyKnob (g, knobImage.get(), x, y, width, height, getKnobAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle));
 }
 
 //==============================================================================

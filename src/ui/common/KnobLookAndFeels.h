@@ -32,6 +32,10 @@ void rotateKnobGraphics (juce::Graphics& g, float angle, juce::Point<float> pivo
     its aspect ratio kept. The rotation stays on `g`; a null image draws nothing. */
 void drawRotatedKnobImage (juce::Graphics& g, const juce::Drawable* image, float angle, juce::Point<float> pivot, juce::Rectangle<float> target);
 
+/** Draws a knob that is only its image, turned by `angle` in the centred square of the
+    bounds (a null image draws nothing); the graphics state is restored afterwards. */
+void drawImageOnlyKnob (juce::Graphics& g, const juce::Drawable* image, int x, int y, int width, int height, float angle);
+
 /** Returns the robot knob's angle snapped to its three positions: start for angles from the
     start up to the first quarter point, the middle up to the third quarter point, the end up
     to the end angle itself; angles outside the range come back unchanged. */
