@@ -19,6 +19,12 @@
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
+#include "ui/console/channel/ChanConfigPopup.h"
+#include "ui/console/config/ResetTreeDevicePop.h"
+#include "ui/console/pads/EffectsPopup.h"
+#include "ui/console/quelby/PresentInfoPopup.h"
+#include "ui/console/quelby/QuelbyInfoPop.h"
+#include "ui/recordings/RightPanel.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
@@ -203,11 +209,10 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     CORVANE_ASSERT_MESSAGE_THREAD();
 
     // The children, in the order of their layers' owners. Still to come in their places: the
-    // audio set-up overlay and the channel configuration pop-up after the property engine;
-    // the sidebar and the page area before the job overlay; the firmware update, factory
-    // reset and wireless diagnostics windows after it; the settings page after the dimming
-    // layer; the effects pop-up after the application update window; the confirmation
-    // dialogs and the console pop-ups around the reset lockout.
+    // audio set-up overlay after the property engine; the sidebar before the job overlay;
+    // the firmware update, factory reset and wireless diagnostics windows after it; the
+    // settings page after the dimming layer; the confirmation dialogs around the reset
+    // lockout.
     propertyEngine = std::make_unique<CorvanePropertyEngine> (consoleRecords.getTree(), session, engine.selectedDevice);
     jobOverlay = std::make_unique<ProgressOverlay>();
     noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
@@ -219,12 +224,29 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     syncingOverlay = std::make_unique<SyncingOverlay>();
     onboardRecordingsWindow = std::make_unique<OnboardRecordingsWindow> (session, settings, engine.selectedDevice);
 
+    // The page area and the console pop-ups. The pop-ups hold the engine's interface flag
+    // while they are up, each through its own hold (the effects pop-up through this
+    // component's), so one closing does not free the window under another.
+    chanConfigPopup = std::make_unique<ChanConfigPopup> (engine.getHidDevices(), engine.selectedDevice, engine.interfaceEnabled,
+                                                         advancedOffConfirmed, deletePresetConfirmed, savePresetRequested);
+    rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, settings,
+                                               pendingDevice);
+    effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
+    presentInfoPopup = std::make_unique<PresentInfoPopup> (engine.interfaceEnabled, showPresentInfo, consoleRecords.miscSystem);
+    resetTreeDevicePop = std::make_unique<ResetTreeDevicePop> (consoleRecords.systemUpdate, engine.interfaceEnabled);
+    quelbyInfoPop = std::make_unique<QuelbyInfoPop> (consoleRecords.getTree(), engine.interfaceEnabled);
+
     setOpaque (true);
     // Bottom to top. The sidebar and the page area go first, visible.
+    addAndMakeVisible (*rightPanel);
     addChildComponent (*noDevicesOverlay);
     addChildComponent (*dimmer);
     addChildComponent (*jobOverlay);
+    addChildComponent (*chanConfigPopup);
+    addChildComponent (*presentInfoPopup);
     addChildComponent (*resetLockout);
+    addChildComponent (*resetTreeDevicePop);
+    addChildComponent (*quelbyInfoPop);
     setSize (standardWidth, standardHeight);
 
     connections.emplace_back (engine.backRequested.connect ([this]
@@ -272,6 +294,36 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     refreshDeviceList();
     session.addAllHidDevices();
 
+    connections.emplace_back (effectsPopup->visibility.connect ([this] (bool visible)
+                                                                {
+        if (visible)
+            effectsHold.hold (engine.interfaceEnabled);
+        else
+            effectsHold.release(); }));
+    connections.emplace_back (selectedEffect.changed.connect ([this] (EffectType effect)
+                                                              {
+        const bool wanted = effect != EffectType::none;
+        if (wanted != effectsPopup->isVisible())
+            effectsPopup->showRequest (wanted); }));
+    addChildComponent (*effectsPopup);
+    connections.emplace_back (openChannelConfig.connect ([this] (int channel)
+                                                         {
+        chanConfigPopup->selectedChannel.set (channel);
+        chanConfigPopup->showRequest (true); }));
+    connections.emplace_back (showPresentInfo.connect ([this] (bool shown)
+                                                       { presentInfoPopup->showRequest (shown); }));
+    connections.emplace_back (showResetTreeDevice.connect ([this] (bool shown)
+                                                           { resetTreeDevicePop->showRequest (shown); }));
+    connections.emplace_back (showQuelbyInfo.connect ([this] (bool shown)
+                                                      { quelbyInfoPop->showRequest (shown); }));
+    connections.emplace_back (engine.halvexUIMode.changed.connect ([this] (HalvexUIMode mode)
+                                                                   {
+        // Only the audio set-up view keeps a channel open.
+        if (chanConfigPopup->isVisible() && mode != HalvexUIMode::AudioSetup)
+            chanConfigPopup->showRequest (false); }));
+    connections.emplace_back (propertyEngine->noSource.connect ([this]
+                                                                { chanConfigPopup->showRequest (false); }));
+
     setUpNewVersionDialog();
     addChildComponent (*syncingOverlay);
 }
@@ -284,6 +336,12 @@ MainComponent::~MainComponent()
     selectionConnections.clear();
     connections.clear();
 
+    quelbyInfoPop.reset();
+    resetTreeDevicePop.reset();
+    presentInfoPopup.reset();
+    effectsPopup.reset();
+    rightPanel.reset();
+    chanConfigPopup.reset();
     onboardRecordingsWindow.reset();
     syncingOverlay.reset();
     resetLockout.reset();
@@ -328,6 +386,10 @@ void MainComponent::setUpNewVersionDialog()
 void MainComponent::hideDialogs()
 {
     newVersionDialog->visibility (false);
+    // Through the effect request, so the same effect asked for again opens the pop-up.
+    selectedEffect.set (EffectType::none);
+    effectsPopup->showRequest (false);
+    chanConfigPopup->showRequest (false);
 }
 
 //==============================================================================
@@ -342,11 +404,14 @@ void MainComponent::resized()
     const int s = juce::jmin (getWidth(), sidebarWidth);
     const auto pageArea = area.withTrimmedLeft (s);
 
-    // The covers of the whole window (the effects pop-up, the audio set-up overlay and the
-    // console pop-ups join them).
+    // The covers of the whole window (the audio set-up overlay joins them).
     for (auto* cover : std::initializer_list<juce::Component*>{noDevicesOverlay.get(), dimmer.get(), jobOverlay.get(),
-                                                               newVersionDialog.get(), updateWindow.get(), resetLockout.get()})
+                                                               newVersionDialog.get(), updateWindow.get(), resetLockout.get(),
+                                                               effectsPopup.get(), presentInfoPopup.get(), resetTreeDevicePop.get(),
+                                                               quelbyInfoPop.get()})
         cover->setBounds (area);
+    rightPanel->setBounds (pageArea);
+    chanConfigPopup->setBounds (pageArea);
 
     // The sidebar takes (0, 0, s, h); the page area, the settings page, the confirmation
     // dialogs and the channel configuration pop-up share the page area's bounds.
