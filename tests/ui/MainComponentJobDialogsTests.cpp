@@ -6,6 +6,7 @@
 #include "MainComponentRig.h"
 
 #include "audio/export/AudioExporter.h"
+#include "ui/console/channel/ChanConfigPopup.h"
 #include "core/wireless/Pellan2DiskFormatter.h"
 #include "media/PadAssigner.h"
 #include "ui/common/AppColours.h"
@@ -408,8 +409,41 @@ TEST_F (JobDialogsRig, EachConfirmationAnswerEmitsItsSignalsInOrderAndHides)
         ASSERT_TRUE (runMessageLoopUntil ([&]
                                           { return !test.dialog.isVisible(); }));
         EXPECT_EQ (log.heard, test.heard);
+        // Every answer, Cancel too, brings back the channel configuration pop-up that asked
+        // (hidden while the dialog was up); the window stays covered by it.
+        EXPECT_TRUE (c.getChannelConfigPopup().isVisible());
+        EXPECT_FALSE (engine->interfaceEnabled.get());
+        c.getChannelConfigPopup().showRequest (false);
         EXPECT_TRUE (engine->interfaceEnabled.get());
     }
+}
+
+TEST_F (JobDialogsRig, AskingForAConfirmationHidesTheChannelConfigurationFirst)
+{
+    const auto console = plugConsole (48, "CON-48");
+    auto& c = makeComponent();
+    engine->selectedDevice.set (console);
+
+    c.openChannelConfig (3);
+    ASSERT_TRUE (c.getChannelConfigPopup().isVisible());
+    c.showAdvancedOffDialog (true);
+    EXPECT_FALSE (c.getChannelConfigPopup().isVisible());
+    EXPECT_TRUE (c.getAdvancedOffDialog().isVisible());
+    c.getAdvancedOffDialog().visibility (false);
+
+    c.openChannelConfig (3);
+    c.showDeletePresetDialog (true);
+    EXPECT_FALSE (c.getChannelConfigPopup().isVisible());
+    EXPECT_TRUE (c.getDeletePresetDialog().isVisible());
+
+    // With no console selected the request only hides the pop-up.
+    c.getDeletePresetDialog().visibility (false);
+    engine->selectedDevice.set (MainComponent::noDeviceKey);
+    c.openChannelConfig (2);
+    c.showAdvancedOffDialog (true);
+    EXPECT_FALSE (c.getChannelConfigPopup().isVisible());
+    EXPECT_FALSE (c.getAdvancedOffDialog().isVisible());
+    EXPECT_FALSE (c.getStreamingAdvancedOffDialog().isVisible());
 }
 
 TEST_F (JobDialogsRig, DeleteConfirmationGetsItsActionAgainAtEachRequest)

@@ -4,6 +4,7 @@
 #include "devices/KnownFirmware.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/TypefaceRegistry.h"
+#include "ui/shell/AppVersion.h"
 #include "ui/shell/TranslationTable.h"
 #include "ui/shell/TypefaceCheck.h"
 #include "update/DefaultKnownFirmwareList.h"
@@ -21,7 +22,7 @@ const juce::String CorvaneApplication::getApplicationName()
 
 const juce::String CorvaneApplication::getApplicationVersion()
 {
-    return "2.0.56";
+    return getAppVersionString();
 }
 
 bool CorvaneApplication::moreThanOneInstanceAllowed()

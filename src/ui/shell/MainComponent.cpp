@@ -23,6 +23,12 @@
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
+#include "ui/console/channel/ChanConfigPopup.h"
+#include "ui/console/config/ResetTreeDevicePop.h"
+#include "ui/console/pads/EffectsPopup.h"
+#include "ui/console/quelby/PresentInfoPopup.h"
+#include "ui/console/quelby/QuelbyInfoPop.h"
+#include "ui/recordings/RightPanel.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
@@ -270,11 +276,10 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     CORVANE_ASSERT_MESSAGE_THREAD();
 
     // The children, in the order of their layers' owners. Still to come in their places: the
-    // audio set-up overlay and the channel configuration pop-up after the property engine;
-    // the sidebar and the page area before the job overlay; the firmware update, factory
-    // reset and wireless diagnostics windows after it; the settings page after the dimming
-    // layer; the effects pop-up after the application update window; the confirmation
-    // dialogs and the console pop-ups around the reset lockout.
+    // audio set-up overlay after the property engine; the sidebar before the job overlay;
+    // the firmware update, factory reset and wireless diagnostics windows after it; the
+    // settings page after the dimming layer; the confirmation dialogs around the reset
+    // lockout.
     propertyEngine = std::make_unique<CorvanePropertyEngine> (consoleRecords.getTree(), session, engine.selectedDevice);
     jobOverlay = std::make_unique<ProgressOverlay>();
     noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
@@ -289,12 +294,29 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     syncingOverlay = std::make_unique<SyncingOverlay>();
     onboardRecordingsWindow = std::make_unique<OnboardRecordingsWindow> (session, settings, engine.selectedDevice);
 
+    // The page area and the console pop-ups. The pop-ups hold the engine's interface flag
+    // while they are up, each through its own hold (the effects pop-up through this
+    // component's), so one closing does not free the window under another.
+    chanConfigPopup = std::make_unique<ChanConfigPopup> (engine.getHidDevices(), engine.selectedDevice, engine.interfaceEnabled,
+                                                         advancedOffConfirmed, deletePresetConfirmed, savePresetRequested);
+    rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, settings,
+                                               pendingDevice);
+    effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
+    presentInfoPopup = std::make_unique<PresentInfoPopup> (engine.interfaceEnabled, showPresentInfo, consoleRecords.miscSystem);
+    resetTreeDevicePop = std::make_unique<ResetTreeDevicePop> (consoleRecords.systemUpdate, engine.interfaceEnabled);
+    quelbyInfoPop = std::make_unique<QuelbyInfoPop> (consoleRecords.getTree(), engine.interfaceEnabled);
+
     setOpaque (true);
     // Bottom to top. The sidebar and the page area go first, visible.
+    addAndMakeVisible (*rightPanel);
     addChildComponent (*noDevicesOverlay);
     addChildComponent (*dimmer);
     addChildComponent (*jobOverlay);
+    addChildComponent (*chanConfigPopup);
+    addChildComponent (*presentInfoPopup);
     addChildComponent (*resetLockout);
+    addChildComponent (*resetTreeDevicePop);
+    addChildComponent (*quelbyInfoPop);
     setSize (standardWidth, standardHeight);
 
     // The jobs emit on the message thread (the background ones post their ends there).
@@ -362,10 +384,39 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     refreshDeviceList();
     session.addAllHidDevices();
 
+    connections.emplace_back (effectsPopup->visibility.connect ([this] (bool visible)
+                                                                {
+        if (visible)
+            effectsHold.hold (engine.interfaceEnabled);
+        else
+            effectsHold.release(); }));
+    connections.emplace_back (selectedEffect.changed.connect ([this] (EffectType effect)
+                                                              {
+        const bool wanted = effect != EffectType::none;
+        if (wanted != effectsPopup->isVisible())
+            effectsPopup->showRequest (wanted); }));
+    addChildComponent (*effectsPopup);
     connections.emplace_back (showAdvancedOffDialog.connect ([this] (bool show)
                                                              { onAdvancedOffRequested (show); }));
     connections.emplace_back (showDeletePresetDialog.connect ([this] (bool show)
                                                               { onDeletePresetRequested (show); }));
+    connections.emplace_back (openChannelConfig.connect ([this] (int channel)
+                                                         {
+        chanConfigPopup->selectedChannel.set (channel);
+        chanConfigPopup->showRequest (true); }));
+    connections.emplace_back (showPresentInfo.connect ([this] (bool shown)
+                                                       { presentInfoPopup->showRequest (shown); }));
+    connections.emplace_back (showResetTreeDevice.connect ([this] (bool shown)
+                                                           { resetTreeDevicePop->showRequest (shown); }));
+    connections.emplace_back (showQuelbyInfo.connect ([this] (bool shown)
+                                                      { quelbyInfoPop->showRequest (shown); }));
+    connections.emplace_back (engine.halvexUIMode.changed.connect ([this] (HalvexUIMode mode)
+                                                                   {
+        // Only the audio set-up view keeps a channel open.
+        if (chanConfigPopup->isVisible() && mode != HalvexUIMode::AudioSetup)
+            chanConfigPopup->showRequest (false); }));
+    connections.emplace_back (propertyEngine->noSource.connect ([this]
+                                                                { chanConfigPopup->showRequest (false); }));
 
     setUpNewVersionDialog();
     setUpConfirmationDialogs();
@@ -380,6 +431,12 @@ MainComponent::~MainComponent()
     selectionConnections.clear();
     connections.clear();
 
+    quelbyInfoPop.reset();
+    resetTreeDevicePop.reset();
+    presentInfoPopup.reset();
+    effectsPopup.reset();
+    rightPanel.reset();
+    chanConfigPopup.reset();
     onboardRecordingsWindow.reset();
     syncingOverlay.reset();
     resetLockout.reset();
@@ -434,21 +491,26 @@ void MainComponent::setUpConfirmationDialogs()
         return icon;
     };
 
-    // Each answer hides its dialog after its action (the channel configuration pop-up, once
-    // here, is shown again after each of them).
+    // Each answer hides its dialog after its action; every answer, Cancel too, shows the
+    // channel configuration pop-up again, which was hidden when the dialog was asked for.
+    const auto reopen = [this] { chanConfigPopup->showRequest (true); };
     auto& mixing = *advancedOffDialog->content;
     mixing.setIcon (advancedOffIcon());
     mixing.setButtonCount (3);
     mixing.setTitle (juce::translate ("Disabling Advanced will reset all parameters. Save a preset to recall them at a later time?"));
     mixing.setButtonTexts (juce::translate ("Clear"), juce::translate ("Save Preset"), juce::translate ("Cancel"));
     mixing.setButtonColours (AppColours::get (117), AppColours::get (111), AppColours::get (111));
-    mixing.onButton1 ([this]
-                      { advancedOffConfirmed(); });
-    mixing.onButton2 ([this]
+    mixing.onButton1 ([this, reopen]
+                      {
+        advancedOffConfirmed();
+        reopen(); });
+    mixing.onButton2 ([this, reopen]
                       {
         // The preset keeps the parameters that the reset is about to clear.
         savePresetRequested();
-        advancedOffConfirmed(); });
+        advancedOffConfirmed();
+        reopen(); });
+    mixing.onButton3 (reopen);
 
     auto& streaming = *streamingAdvancedOffDialog->content;
     streaming.setIcon (advancedOffIcon());
@@ -459,8 +521,11 @@ void MainComponent::setUpConfirmationDialogs()
     streaming.setButton2Colour (AppColours::get (111));
     streaming.setButton1TextColour (AppColours::get (64));
     streaming.setButton2TextColour (AppColours::get (64));
-    streaming.onButton1 ([this]
-                         { advancedOffConfirmed(); });
+    streaming.onButton1 ([this, reopen]
+                         {
+        advancedOffConfirmed();
+        reopen(); });
+    streaming.onButton2 (reopen);
 
     auto& deletion = *deletePresetDialog->content;
     deletion.setIcon (makeMainIcon (deletePresetIconSvg));
@@ -470,6 +535,7 @@ void MainComponent::setUpConfirmationDialogs()
     deletion.setButtonTexts (juce::translate ("Delete"), juce::translate ("Cancel"), {});
     deletion.setButton1Colour (AppColours::get (115));
     deletion.setButton2Colour (AppColours::get (2));
+    deletion.onButton2 (reopen);
 
     addChildComponent (*advancedOffDialog);
     addChildComponent (*streamingAdvancedOffDialog);
@@ -479,6 +545,10 @@ void MainComponent::setUpConfirmationDialogs()
 void MainComponent::hideDialogs()
 {
     newVersionDialog->visibility (false);
+    // Through the effect request, so the same effect asked for again opens the pop-up.
+    selectedEffect.set (EffectType::none);
+    effectsPopup->showRequest (false);
+    chanConfigPopup->showRequest (false);
     advancedOffDialog->visibility (false);
     streamingAdvancedOffDialog->visibility (false);
     deletePresetDialog->visibility (false);
@@ -487,7 +557,7 @@ void MainComponent::hideDialogs()
 void MainComponent::onAdvancedOffRequested (bool show)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    // (the channel configuration pop-up is hidden here)
+    chanConfigPopup->showRequest (false);
     const auto info = engine.getHidDevices().getDeviceInfo (engine.selectedDevice.get().id);
     if (!info.has_value())
     {
@@ -507,10 +577,12 @@ void MainComponent::onAdvancedOffRequested (bool show)
 void MainComponent::onDeletePresetRequested (bool show)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    // (the channel configuration pop-up is hidden here)
+    chanConfigPopup->showRequest (false);
     deletePresetDialog->visibility (show);
     deletePresetDialog->content->onButton1 ([this]
-                                            { deletePresetConfirmed(); });
+                                            {
+        deletePresetConfirmed();
+        chanConfigPopup->showRequest (true); });
 }
 
 //==============================================================================
@@ -653,11 +725,14 @@ void MainComponent::resized()
     const int s = juce::jmin (getWidth(), sidebarWidth);
     const auto pageArea = area.withTrimmedLeft (s);
 
-    // The covers of the whole window (the effects pop-up, the audio set-up overlay and the
-    // console pop-ups join them).
+    // The covers of the whole window (the audio set-up overlay joins them).
     for (auto* cover : std::initializer_list<juce::Component*>{noDevicesOverlay.get(), dimmer.get(), jobOverlay.get(),
-                                                               newVersionDialog.get(), updateWindow.get(), resetLockout.get()})
+                                                               newVersionDialog.get(), updateWindow.get(), resetLockout.get(),
+                                                               effectsPopup.get(), presentInfoPopup.get(), resetTreeDevicePop.get(),
+                                                               quelbyInfoPop.get()})
         cover->setBounds (area);
+    rightPanel->setBounds (pageArea);
+    chanConfigPopup->setBounds (pageArea);
 
     // The sidebar takes (0, 0, s, h); the page area, the settings page, the confirmation
     // dialogs and the channel configuration pop-up share the page area's bounds.

@@ -9,13 +9,16 @@
 // watchdog once it shows up, or forgotten after a grace time.
 //
 // Children, bottom to top, as they are added (those of later pages slot in at the marked
-// places of the constructor and of `resized`): the no-device overlay, the dimming layer, the
-// job overlay, the reset lockout, the new-version dialog, the application update window, the
-// two advanced-off confirmations and the delete-preset confirmation, the syncing overlay.
+// places of the constructor and of `resized`): the page area, the no-device overlay, the
+// dimming layer, the job overlay, the channel configuration pop-up, the presentation help,
+// the reset lockout, the clear-all-settings pop-up, the device information pop-up, the
+// effects pop-up, the new-version dialog, the application update window, the two
+// advanced-off confirmations and the delete-preset confirmation, the syncing overlay.
 //
 // The job overlay covers the window while an export, a pad assignment or the deletion of a
 // transmitter's recordings runs, and shows their results; the three confirmations are asked
-// for by the channel configuration pages. The onboard recordings window is a desktop window of its own.
+// for by the channel configuration pages. The onboard recordings window is a desktop window
+// of its own.
 //
 // Every connection to another object's signal is a scoped connection of this component, so
 // nothing reaches it after its destruction. Message thread only; the constructor, the
@@ -25,6 +28,8 @@
 #include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/InteractionHold.h"
+#include "ui/console/pads/EffectType.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,6 +38,12 @@
 #include <vector>
 
 class ApplicationSettings;
+class ChanConfigPopup;
+class EffectsPopup;
+class PresentInfoPopup;
+class QuelbyInfoPop;
+class ResetTreeDevicePop;
+class RightPanel;
 class ConsoleSyncRecords;
 class CorvaneEngine;
 class CorvanePropertyEngine;
@@ -107,6 +118,10 @@ public:
     sigslot::signal<> showFirmwareUpdate;
     sigslot::signal<> showFactoryReset;
     sigslot::signal<> showWirelessDiagnostics;
+    /** The effect the effects pop-up edits; any effect opens the pop-up, `none` closes it. */
+    Property_Base<EffectType> selectedEffect{EffectType::none};
+    /** The pad whose effects the effects pop-up edits (-1 for none). */
+    Property_Base<int> effectIndex{-1};
     /** The console configuration page's tab and tab button (their enumerations belong to
         the console configuration pages). */
     Property_Base<int> configTab{1};
@@ -120,6 +135,13 @@ public:
     sigslot::signal<bool> showAdvancedOffDialog;
     /** Show (true) or hide the confirmation of deleting a preset. */
     sigslot::signal<bool> showDeletePresetDialog;
+    /** Opens the channel configuration pop-up on a channel. */
+    sigslot::signal<int> openChannelConfig;
+    /** Show (true) or hide the streaming console's presentation help, its clear-all-settings
+        confirmation and its device information. */
+    sigslot::signal<bool> showPresentInfo;
+    sigslot::signal<bool> showResetTreeDevice;
+    sigslot::signal<bool> showQuelbyInfo;
     /** Emitted by the confirmations; heard by the channel configuration pop-up. A "Save
         Preset" answer emits savePresetRequested before advancedOffConfirmed. */
     sigslot::signal<> advancedOffConfirmed;
@@ -169,6 +191,12 @@ public:
     CorvaneUpdateWindow& getUpdateWindow() noexcept { return *updateWindow; }
     OnboardRecordingsWindow& getOnboardRecordingsWindow() noexcept { return *onboardRecordingsWindow; }
     CorvanePropertyEngine& getPropertyEngine() noexcept { return *propertyEngine; }
+    RightPanel& getRightPanel() noexcept { return *rightPanel; }
+    ChanConfigPopup& getChannelConfigPopup() noexcept { return *chanConfigPopup; }
+    EffectsPopup& getEffectsPopup() noexcept { return *effectsPopup; }
+    PresentInfoPopup& getPresentInfoPopup() noexcept { return *presentInfoPopup; }
+    ResetTreeDevicePop& getResetTreeDevicePop() noexcept { return *resetTreeDevicePop; }
+    QuelbyInfoPop& getQuelbyInfoPop() noexcept { return *quelbyInfoPop; }
 
 private:
     void onSelectedDeviceChanged (UID key);
@@ -213,6 +241,16 @@ private:
     std::unique_ptr<ResetDeviceLockout> resetLockout;
     std::unique_ptr<SyncingOverlay> syncingOverlay;
     std::unique_ptr<OnboardRecordingsWindow> onboardRecordingsWindow;
+    // The console pop-ups and the page area; created after the children above, deleted
+    // before them.
+    std::unique_ptr<ChanConfigPopup> chanConfigPopup;
+    std::unique_ptr<RightPanel> rightPanel;
+    std::unique_ptr<EffectsPopup> effectsPopup;
+    std::unique_ptr<PresentInfoPopup> presentInfoPopup;
+    std::unique_ptr<ResetTreeDevicePop> resetTreeDevicePop;
+    std::unique_ptr<QuelbyInfoPop> quelbyInfoPop;
+    /** Keeps the engine's interface flag false while the effects pop-up is up. */
+    InteractionHold effectsHold;
 
     /** The subscriptions to the selected device, replaced on every selection change. */
     std::vector<sigslot::scoped_connection> selectionConnections;

@@ -1,0 +1,63 @@
+#pragma once
+
+// The page area beside the device sidebar. It will hold the settings container of the
+// selected device and the recordings page, showing the one that fits the selection; until
+// a device or the local recordings are chosen it asks the user to select one.
+//
+// A page that wants another device asks through `switchToDevice`, which hands the key to
+// the main component's watchdog (its pending device): the device may still be on its way.
+//
+// Message thread only.
+
+#include "core/BaseSessionInfo.h"
+#include "core/HalvexUIMode.h"
+#include "sync/Property.h"
+#include "sync/Signals.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+class ApplicationSettings;
+class Session;
+
+class RightPanel final : public juce::Component
+{
+public:
+    using UID = BaseSessionInfo::UID;
+
+    static constexpr UID noSelectionKey{-1, 0};
+    static constexpr UID localFolderKey{2147483647, 0};
+
+    /** None of the arguments is owned; all must outlive the panel. `selectedKey` is the
+        sidebar's selection, `recordingsKey` the key the recordings page follows, and
+        `pendingDevice` the main component's request for another device. */
+    RightPanel (Session& session, Property_Base<UID>& selectedKey, Property_Base<UID>& recordingsKey,
+                Property_Base<HalvexUIMode>& uiMode, ApplicationSettings& settings, Property_Base<UID>& pendingDevice);
+    ~RightPanel() override;
+
+    /** Asks the main component to select `key` once it is listed. */
+    void switchToDevice (UID key);
+
+    /** Shows the child that fits the selection. */
+    void updateVisibility();
+
+    /** Fills the panel with palette colour 29. */
+    void paint (juce::Graphics& g) override;
+    /** Every child fills the panel. */
+    void resized() override;
+
+    juce::Label& getSelectLabel() noexcept { return selectLabel; }
+
+private:
+    Session& session;
+    Property_Base<UID>& selectedKey;
+    Property_Base<UID>& recordingsKey;
+    Property_Base<HalvexUIMode>& uiMode;
+    ApplicationSettings& settings;
+    Property_Base<UID>& pendingDevice;
+    juce::Label selectLabel;
+    std::vector<sigslot::scoped_connection> connections;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightPanel)
+};

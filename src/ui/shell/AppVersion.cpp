@@ -1,0 +1,7 @@
+#include "ui/shell/AppVersion.h"
+
+const juce::String& getAppVersionString()
+{
+    static const juce::String version{"2.0.56"};
+    return version;
+}
