@@ -19,9 +19,13 @@
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
+#include "ui/settings/AppSettings.h"
+#include "ui/settings/AudioSetupOverlay.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
+#include "ui/update/FirmwareUpdateWindow.h"
+#include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/GenericFirmwareUpdater.h"
 
@@ -203,11 +207,10 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     CORVANE_ASSERT_MESSAGE_THREAD();
 
     // The children, in the order of their layers' owners. Still to come in their places: the
-    // audio set-up overlay and the channel configuration pop-up after the property engine;
-    // the sidebar and the page area before the job overlay; the firmware update, factory
-    // reset and wireless diagnostics windows after it; the settings page after the dimming
-    // layer; the effects pop-up after the application update window; the confirmation
-    // dialogs and the console pop-ups around the reset lockout.
+    // channel configuration pop-up after the property engine; the sidebar and the page area
+    // before the job overlay; the factory reset window after it; the effects pop-up after the
+    // application update window; the confirmation dialogs and the console pop-ups around the
+    // reset lockout. The settings pages and the maintenance windows have a block of their own.
     propertyEngine = std::make_unique<CorvanePropertyEngine> (consoleRecords.getTree(), session, engine.selectedDevice);
     jobOverlay = std::make_unique<ProgressOverlay>();
     noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
@@ -225,6 +228,38 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     addChildComponent (*dimmer);
     addChildComponent (*jobOverlay);
     addChildComponent (*resetLockout);
+
+    // The settings pages and the maintenance windows: the settings page lies under the
+    // dimming layer, the audio set-up overlay just under the reset lockout; the windows are
+    // desktop windows of their own, centred over this component when they are brought up.
+    audioSetupOverlay = std::make_unique<AudioSetupOverlay> (session, engine.selectedDevice);
+    firmwareUpdateWindow = std::make_unique<FirmwareUpdateWindow> (session, engine.getHidDevices(), engine.getFirmwareUpdater(),
+                                                                   engine.getPellan2BackUp(), engine.getPellan2FactoryResetter(),
+                                                                   engine.getFirmwareData());
+    wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
+                                                                             showFirmwareUpdate);
+    settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset);
+    addChildComponent (*settingsPage, getIndexOfChildComponent (dimmer.get()));
+    addChildComponent (*audioSetupOverlay, getIndexOfChildComponent (resetLockout.get()));
+    settingsPage->setVisible (engine.appSettingsShown.get());
+
+    connections.emplace_back (firmwareUpdateWindow->isOpen.changed.connect ([this] (bool shown)
+                                                                            { modalWindowShown.set (shown); }));
+    connections.emplace_back (firmwareUpdateWindow->busy.changed.connect ([this] (bool)
+                                                                          { refreshIfIdle(); }));
+    connections.emplace_back (showFirmwareUpdate.connect ([this]
+                                                          { firmwareUpdateWindow->open (*this); }));
+    // (the factory reset window opens on showFactoryReset)
+    connections.emplace_back (showWirelessDiagnostics.connect ([this]
+                                                               { wirelessDiagnosticsWindow->showAround (*this); }));
+    // Units plugged in for the wizard's tests get no device object talking to them meanwhile.
+    connections.emplace_back (wirelessDiagnosticsWindow->active.changed.connect ([this] (bool shown)
+                                                                                 {
+        modalWindowShown.set (shown);
+        session.paused.set (shown); }));
+    connections.emplace_back (engine.appSettingsShown.changed.connect ([this] (bool shown)
+                                                                       { settingsPage->setVisible (shown); }));
+
     setSize (standardWidth, standardHeight);
 
     connections.emplace_back (engine.backRequested.connect ([this]
@@ -285,6 +320,10 @@ MainComponent::~MainComponent()
     connections.clear();
 
     onboardRecordingsWindow.reset();
+    settingsPage.reset();
+    wirelessDiagnosticsWindow.reset();
+    firmwareUpdateWindow.reset();
+    audioSetupOverlay.reset();
     syncingOverlay.reset();
     resetLockout.reset();
     updateWindow.reset();
@@ -325,6 +364,12 @@ void MainComponent::setUpNewVersionDialog()
         newVersionDialog->visibility (true);
 }
 
+void MainComponent::hideSettingsPage()
+{
+    engine.appSettingsShown.set (false);
+    settingsPage->setVisible (false);
+}
+
 void MainComponent::hideDialogs()
 {
     newVersionDialog->visibility (false);
@@ -342,11 +387,12 @@ void MainComponent::resized()
     const int s = juce::jmin (getWidth(), sidebarWidth);
     const auto pageArea = area.withTrimmedLeft (s);
 
-    // The covers of the whole window (the effects pop-up, the audio set-up overlay and the
-    // console pop-ups join them).
+    // The covers of the whole window (the effects pop-up and the console pop-ups join them).
     for (auto* cover : std::initializer_list<juce::Component*>{noDevicesOverlay.get(), dimmer.get(), jobOverlay.get(),
                                                                newVersionDialog.get(), updateWindow.get(), resetLockout.get()})
         cover->setBounds (area);
+    audioSetupOverlay->setBounds (area);
+    settingsPage->setBounds (pageArea);
 
     // The sidebar takes (0, 0, s, h); the page area, the settings page, the confirmation
     // dialogs and the channel configuration pop-up share the page area's bounds.
@@ -413,8 +459,10 @@ void MainComponent::finishWatchdog()
 //==============================================================================
 void MainComponent::refreshIfIdle()
 {
-    // Once the firmware update and factory reset windows are here, the list waits while
-    // either is busy: a device being updated or reset comes and goes on purpose.
+    // A device being updated comes and goes on purpose: the list waits for the end. (The
+    // factory reset window's busy flag joins this once that window is here.)
+    if (firmwareUpdateWindow->busy.get())
+        return;
     deviceListChanged();
 }
 
@@ -434,7 +482,10 @@ void MainComponent::refreshDeviceList()
     frameColour.set (AppColours::get (list.empty() ? 32 : 28));
 
     if (list.empty())
-        return; // (the settings page is hidden here)
+    {
+        hideSettingsPage();
+        return;
+    }
 
     for (const auto& key : list)
     {
@@ -522,6 +573,7 @@ void MainComponent::onSelectedDeviceChanged (UID key)
 
     engine.getContents().selectedIndex.set (-1);
     hideDialogs();
+    hideSettingsPage();
 }
 
 void MainComponent::onDeviceSyncStateChanged (bool inStep)
@@ -533,10 +585,11 @@ void MainComponent::onDeviceSyncStateChanged (bool inStep)
 void MainComponent::onPageDeviceChanged (UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    audioSetupOverlay->open.set (false);
+    hideSettingsPage();
     if (key == noDeviceKey)
         return;
     engine.getContents().selectedIndex.set (-1);
-    // (the audio set-up overlay and the settings page are hidden here)
 }
 
 void MainComponent::onNavigateBack()
@@ -573,5 +626,5 @@ void MainComponent::onNavigateBack()
     {
         engine.selectedDevice.set (noDeviceKey);
     }
-    // (the settings page is hidden here)
+    hideSettingsPage();
 }

@@ -9,9 +9,11 @@
 // watchdog once it shows up, or forgotten after a grace time.
 //
 // Children, bottom to top, as they are added (those of later pages slot in at the marked
-// places of the constructor and of `resized`): the no-device overlay, the dimming layer, the
-// job overlay, the reset lockout, the new-version dialog, the application update window, the
-// syncing overlay. The onboard recordings window is a desktop window of its own.
+// places of the constructor and of `resized`): the no-device overlay, the settings page, the
+// dimming layer, the job overlay, the audio set-up overlay, the reset lockout, the
+// new-version dialog, the application update window, the syncing overlay. The onboard
+// recordings, firmware update and wireless diagnostics windows are desktop windows of their
+// own.
 //
 // Every connection to another object's signal is a scoped connection of this component, so
 // nothing reaches it after its destruction. Message thread only; the constructor, the
@@ -28,13 +30,16 @@
 #include <utility>
 #include <vector>
 
+class AppSettings;
 class ApplicationSettings;
+class AudioSetupOverlay;
 class ConsoleSyncRecords;
 class CorvaneEngine;
 class CorvanePropertyEngine;
 class CorvaneSession;
 class CorvaneUpdateWindow;
 class FillComponent;
+class FirmwareUpdateWindow;
 class HidDevices;
 class OnboardRecordingsWindow;
 class OutputDeviceWatcher;
@@ -43,6 +48,7 @@ class ResetDeviceLockout;
 class Session;
 class TDDialogPopup;
 class UsbDeviceWatch;
+class WirelessDiagnosticsWindow;
 
 /** Returns the keys the sidebar lists and the selection is checked against, in the order:
     video switchers seen only on USB (as {-1, 29}), HID devices without a session slot,
@@ -138,6 +144,10 @@ public:
     CorvaneUpdateWindow& getUpdateWindow() noexcept { return *updateWindow; }
     OnboardRecordingsWindow& getOnboardRecordingsWindow() noexcept { return *onboardRecordingsWindow; }
     CorvanePropertyEngine& getPropertyEngine() noexcept { return *propertyEngine; }
+    AudioSetupOverlay& getAudioSetupOverlay() noexcept { return *audioSetupOverlay; }
+    FirmwareUpdateWindow& getFirmwareUpdateWindow() noexcept { return *firmwareUpdateWindow; }
+    WirelessDiagnosticsWindow& getWirelessDiagnosticsWindow() noexcept { return *wirelessDiagnosticsWindow; }
+    AppSettings& getSettingsPage() noexcept { return *settingsPage; }
 
 private:
     void onSelectedDeviceChanged (UID key);
@@ -151,6 +161,9 @@ private:
     void openPendingConfig (UID key);
     void setUpNewVersionDialog();
     void hideDialogs();
+    /** Hides the settings page through the engine's flag, so that the title bar's button
+        stays in step with it. */
+    void hideSettingsPage();
 
     CorvaneEngine& engine;
     CorvaneSession& session;
@@ -171,6 +184,11 @@ private:
     std::unique_ptr<ResetDeviceLockout> resetLockout;
     std::unique_ptr<SyncingOverlay> syncingOverlay;
     std::unique_ptr<OnboardRecordingsWindow> onboardRecordingsWindow;
+    // The settings pages' and the maintenance windows' children.
+    std::unique_ptr<AudioSetupOverlay> audioSetupOverlay;
+    std::unique_ptr<FirmwareUpdateWindow> firmwareUpdateWindow;
+    std::unique_ptr<WirelessDiagnosticsWindow> wirelessDiagnosticsWindow;
+    std::unique_ptr<AppSettings> settingsPage;
 
     /** The subscriptions to the selected device, replaced on every selection change. */
     std::vector<sigslot::scoped_connection> selectionConnections;
