@@ -4,6 +4,7 @@
 
 #include "MainComponentRig.h"
 
+#include "ui/common/AppColours.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/ResetDeviceLockout.h"
@@ -12,14 +13,31 @@
 #include "ui/update/FirmwareUpdateWindow.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 
+#include "support/RenderProbe.h"
+
 #include <functional>
 
+using testing_support::argbText;
+using testing_support::coloursClose;
+using testing_support::KeepRenderOnFailure;
+using testing_support::pixelAt;
+using testing_support::renderComponent;
 using testing_support::runMessageLoopUntil;
 
 namespace
 {
 using UID = BaseSessionInfo::UID;
 const UID maintenanceTestNone{-1, 0};
+
+/** Returns how many pixels of an area are nearly white. */
+int maintenanceWhitePixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += coloursClose (pixelAt (image, x, y), juce::Colours::white, 40) ? 1 : 0;
+    return n;
+}
 
 /** Puts the main component on the desktop away from the screen's corner, so that centring
     over it means something. */
@@ -155,6 +173,42 @@ TEST_F (MainComponentRig, SettingsPageRowsSitUnderTheHeader)
     EXPECT_EQ (page.getRowBounds (0), juce::Rectangle<int> (0, 110, 300, 40));
     EXPECT_EQ (page.getRowBounds (5).getHeight(), 0);
     EXPECT_EQ (page.rowsBackground->getBounds(), juce::Rectangle<int> (0, 90, 300, 60));
+}
+
+TEST_F (MainComponentRig, SettingsPageDrawsItsHeaderBandAndWhiteIconsOnDarkButtons)
+{
+    auto& page = makeComponent().getSettingsPage();
+    page.setSize (1000, 700);
+    const auto image = renderComponent (page);
+    KeepRenderOnFailure keep (image);
+
+    const auto pageColour = AppColours::get (32), bandColour = AppColours::get (14);
+    EXPECT_TRUE (coloursClose (pixelAt (image, 900, 50), pageColour)) << argbText (pixelAt (image, 900, 50));
+    EXPECT_TRUE (coloursClose (pixelAt (image, 900, 100), bandColour)) << argbText (pixelAt (image, 900, 100));
+    EXPECT_TRUE (coloursClose (pixelAt (image, 900, 420), pageColour)) << "under the band";
+    EXPECT_GT (maintenanceWhitePixels (image, {32, 24, 150, 40}), 50) << "the header text";
+
+    for (auto* button : {page.firmwareButton.get(), page.factoryResetButton.get()})
+    {
+        const auto b = button->getBounds();
+        EXPECT_TRUE (coloursClose (pixelAt (image, b.getX() + 3, b.getY() + 3), juce::Colour (0xff303133u), 6))
+            << argbText (pixelAt (image, b.getX() + 3, b.getY() + 3));
+        int light = 0;
+        for (int y = b.getY() + 6; y < b.getBottom() - 6; ++y)
+            for (int x = b.getX() + 6; x < b.getRight() - 6; ++x)
+                light += pixelAt (image, x, y).getBrightness() > 0.5f ? 1 : 0;
+        EXPECT_GT (light, 8) << "a white icon";
+    }
+}
+
+TEST_F (MainComponentRig, AudioSetUpOverlayDimsTheWindowWhileOpen)
+{
+    auto& overlay = makeComponent().getAudioSetupOverlay();
+    overlay.setSize (400, 300);
+    const auto image = renderComponent (overlay);
+    KeepRenderOnFailure keep (image);
+    EXPECT_EQ (pixelAt (image, 10, 10).getAlpha(), 0x99) << argbText (pixelAt (image, 10, 10));
+    EXPECT_TRUE (coloursClose (pixelAt (image, 10, 10).withAlpha (1.0f), juce::Colours::black));
 }
 
 // ---- the maintenance windows --------------------------------------------------------------
