@@ -64,8 +64,11 @@ public:
     /** Why the last operation failed. */
     Property_Base<ErrorType> errorType{None};
 
-    /** Asks the running operation to stop. */
+    /** Asks the running operation to stop: the exporter while it converts the sound,
+        otherwise the assigner's own copy. */
     void cancel();
+    /** Returns true once the assigner's own cancel flag is raised; any thread. */
+    bool isCancelRequested() const noexcept { return cancelRequested.load(); }
 
     /** Returns the operation's state. */
     State getState() const noexcept { return state.load(); }

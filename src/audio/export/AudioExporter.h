@@ -76,6 +76,8 @@ public:
 
     /** Asks the running export to stop; any thread. */
     void cancel() noexcept { cancelRequested = true; }
+    /** Returns true once cancel() was called; any thread. */
+    bool isCancelRequested() const noexcept { return cancelRequested.load(); }
     /** Returns the step machine's state. */
     State getStep() const noexcept { return step.load(); }
 

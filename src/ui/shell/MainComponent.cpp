@@ -1,5 +1,6 @@
 #include "ui/shell/MainComponent.h"
 
+#include "audio/export/AudioExporter.h"
 #include "audio/players/FilePlayer.h"
 #include "core/ApplicationSettings.h"
 #include "core/ConsoleSyncRecords.h"
@@ -9,12 +10,15 @@
 #include "core/DeviceClasses.h"
 #include "core/DeviceFactoryTable.h"
 #include "core/UsbDeviceWatch.h"
+#include "core/wireless/Pellan2DiskFormatter.h"
 #include "devices/KnownFirmware.h"
 #include "media/CorvaneContents.h"
+#include "media/PadAssigner.h"
 #include "switcher/ZantorDevices.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
 #include "ui/common/AppColours.h"
+#include "ui/common/AppFonts.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
@@ -70,6 +74,69 @@ const char* const newVersionIconSvg = R"(<svg xmlns="http://www.w3.org/2000/svg"
 <path fill="#000000" d="M21 2h5v19l6.5-6.5 3.5 3.5-12.5 12.5L11 18l3.5-3.5L21 21z"/>
 <path fill="#000000" d="M3 25h5v7h31v-7h5v12H3z"/>
 </svg>)";
+
+// A warning triangle with an exclamation mark cut out; its red is replaced by the
+// confirmation's own colour.
+const char* const advancedOffIconSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="69" height="68" viewBox="0 0 69 68">
+<rect x="0" y="0" width="69" height="68" fill="#000000" fill-opacity="0"/>
+<path fill="#d12a2a" fill-rule="evenodd" d="M34.5 3L67 63H2zM31.5 22h6l-1 24h-4zM31.5 51h6v6h-6z"/>
+</svg>)";
+
+// A small waste bin, drawn light for the dark card.
+const char* const deletePresetIconSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="12" viewBox="0 0 12 12">
+<rect x="0" y="0" width="12" height="12" fill="#ffffff" fill-opacity="0"/>
+<path fill="#ffffff" fill-rule="evenodd" d="M4 0h4v1.5h3.5V3H0.5V1.5H4zM1.5 4h9l-0.8 8H2.3zM4 5.5v5h1v-5zM7 5.5v5h1v-5z"/>
+</svg>)";
+
+/** The mixing consoles whose advanced-off confirmation has three answers. */
+bool isMixingConsoleDeviceType (uint16_t productId)
+{
+    for (auto id : {48, 55, 79, 80, 114, 115, 120, 121})
+        if (productId == id)
+            return true;
+    return false;
+}
+
+/** The streaming console, whose confirmation offers no preset. */
+bool isStreamingConsoleDeviceType (uint16_t productId)
+{
+    return productId == 56 || productId == 85;
+}
+
+// The job card's fixed green bar and red cancel button.
+const juce::Colour jobBarColour{0xff65c979u};
+const juce::Colour jobCancelColour{0xffc82a1du};
+
+/** A job card with its title in the title font and colour 41, and the card's colours. */
+ProgressLookAndFeel makeJobCard (const juce::String& title)
+{
+    ProgressLookAndFeel card;
+    card.title = title;
+    card.titleFont = AppFonts::getFont (16.0f, 1);
+    card.titleColour = AppColours::get (41);
+    card.messageFont = AppFonts::getFont (13.0f, 0);
+    card.barBackgroundColour = AppColours::get (1);
+    card.barForegroundColour = jobBarColour;
+    card.backgroundColour = AppColours::get (46);
+    return card;
+}
+
+/** The same card with a red "CANCEL" button running `cancel`. */
+ProgressLookAndFeel makeCancellableJobCard (const juce::String& title, std::function<void()> cancel)
+{
+    auto card = makeJobCard (title);
+    card.buttonVisible = true;
+    card.buttonText = juce::translate ("CANCEL");
+    card.buttonTextColour = AppColours::get (1);
+    card.buttonColour = jobCancelColour;
+    card.onButtonClicked = std::move (cancel);
+    return card;
+}
+
+std::unique_ptr<juce::Drawable> makeMainIcon (const char* svg)
+{
+    return juce::Drawable::createFromImageData (svg, std::strlen (svg));
+}
 } // namespace
 
 //==============================================================================
@@ -217,6 +284,9 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     dimmer = std::make_unique<FillComponent> (AppColours::get (0).withAlpha ((juce::uint8)0x99));
     newVersionDialog = std::make_unique<TDDialogPopup> (0, &engine.interfaceEnabled);
     updateWindow = std::make_unique<CorvaneUpdateWindow> (engine.getAppUpdater());
+    advancedOffDialog = std::make_unique<TDDialogPopup> (3, &engine.interfaceEnabled);
+    streamingAdvancedOffDialog = std::make_unique<TDDialogPopup> (1, &engine.interfaceEnabled);
+    deletePresetDialog = std::make_unique<TDDialogPopup> (0, &engine.interfaceEnabled);
     resetLockout = std::make_unique<ResetDeviceLockout> (session, engine.selectedDevice, consoleRecords.systemUpdate,
                                                          &engine.interfaceEnabled, clock);
     syncingOverlay = std::make_unique<SyncingOverlay>();
@@ -262,6 +332,21 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
 
     setSize (standardWidth, standardHeight);
 
+    // The jobs emit on the message thread (the background ones post their ends there).
+    auto& exporter = engine.getExporter();
+    connections.emplace_back (exporter.started.connect ([this] (AudioExporter::State)
+                                                        { onExportStarted(); }));
+    connections.emplace_back (exporter.finished.connect ([this] (AudioExporter::State state)
+                                                         { onExportFinished (state); }));
+    connections.emplace_back (exporter.progress.changed.connect ([this] (double value)
+                                                                 { setJobProgress (value); }));
+    auto& padAssigner = engine.getPadAssigner();
+    connections.emplace_back (padAssigner.stateChanged.connect ([this] (PadAssigner::State state)
+                                                                { onPadJobStarted (state); }));
+    connections.emplace_back (padAssigner.finished.connect ([this] (PadAssigner::State state)
+                                                            { onPadJobFinished (state); }));
+    connections.emplace_back (padAssigner.progress.changed.connect ([this] (double value)
+                                                                    { setJobProgress (value); }));
     connections.emplace_back (engine.backRequested.connect ([this]
                                                             { onNavigateBack(); }));
     connections.emplace_back (engine.selectedDevice.changed.connect ([this] (UID key)
@@ -297,6 +382,11 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                                         { refreshIfIdle(); }));
     connections.emplace_back (engine.getUsbWatch().deviceRemoved.connect ([this] (const Usb::Device&)
                                                                           { refreshIfIdle(); }));
+    auto& diskFormatter = engine.getPellan2DiskFormatter();
+    connections.emplace_back (diskFormatter.started.connect ([this] (Pellan2DiskFormatter::State)
+                                                             { onRecordingDeletionStarted(); }));
+    connections.emplace_back (diskFormatter.finished.connect ([this] (Pellan2DiskFormatter::State)
+                                                              { hideJobOverlay(); }));
     connections.emplace_back (settings.LocalContentsPath.changed.connect ([this] (const juce::String&)
                                                                           { refreshDeviceList(); }));
     connections.emplace_back (onboardRecordingsWindow->shown.changed.connect ([this] (bool shown)
@@ -307,7 +397,13 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     refreshDeviceList();
     session.addAllHidDevices();
 
+    connections.emplace_back (showAdvancedOffDialog.connect ([this] (bool show)
+                                                             { onAdvancedOffRequested (show); }));
+    connections.emplace_back (showDeletePresetDialog.connect ([this] (bool show)
+                                                              { onDeletePresetRequested (show); }));
+
     setUpNewVersionDialog();
+    setUpConfirmationDialogs();
     addChildComponent (*syncingOverlay);
 }
 
@@ -326,6 +422,9 @@ MainComponent::~MainComponent()
     audioSetupOverlay.reset();
     syncingOverlay.reset();
     resetLockout.reset();
+    deletePresetDialog.reset();
+    streamingAdvancedOffDialog.reset();
+    advancedOffDialog.reset();
     updateWindow.reset();
     newVersionDialog.reset();
     dimmer.reset();
@@ -370,9 +469,221 @@ void MainComponent::hideSettingsPage()
     settingsPage->setVisible (false);
 }
 
+void MainComponent::setUpConfirmationDialogs()
+{
+    const auto advancedOffIcon = [this]
+    {
+        auto icon = makeMainIcon (advancedOffIconSvg);
+        if (icon != nullptr)
+            icon->replaceColour (juce::Colour (0xffd12a2au), AppColours::get (117));
+        return icon;
+    };
+
+    // Each answer hides its dialog after its action (the channel configuration pop-up, once
+    // here, is shown again after each of them).
+    auto& mixing = *advancedOffDialog->content;
+    mixing.setIcon (advancedOffIcon());
+    mixing.setButtonCount (3);
+    mixing.setTitle (juce::translate ("Disabling Advanced will reset all parameters. Save a preset to recall them at a later time?"));
+    mixing.setButtonTexts (juce::translate ("Clear"), juce::translate ("Save Preset"), juce::translate ("Cancel"));
+    mixing.setButtonColours (AppColours::get (117), AppColours::get (111), AppColours::get (111));
+    mixing.onButton1 ([this]
+                      { advancedOffConfirmed(); });
+    mixing.onButton2 ([this]
+                      {
+        // The preset keeps the parameters that the reset is about to clear.
+        savePresetRequested();
+        advancedOffConfirmed(); });
+
+    auto& streaming = *streamingAdvancedOffDialog->content;
+    streaming.setIcon (advancedOffIcon());
+    streaming.setButtonCount (2);
+    streaming.setTitle (juce::translate ("Disabling Advanced will reset all parameters."));
+    streaming.setButtonTexts (juce::translate ("Clear"), juce::translate ("Cancel"), {});
+    streaming.setButton1Colour (AppColours::get (117));
+    streaming.setButton2Colour (AppColours::get (111));
+    streaming.setButton1TextColour (AppColours::get (64));
+    streaming.setButton2TextColour (AppColours::get (64));
+    streaming.onButton1 ([this]
+                         { advancedOffConfirmed(); });
+
+    auto& deletion = *deletePresetDialog->content;
+    deletion.setIcon (makeMainIcon (deletePresetIconSvg));
+    deletion.setButtonCount (2);
+    deletion.setTitle (juce::translate ("Are you sure you want to\ndelete this preset?"));
+    deletion.setMessage (juce::translate ("(this cannot be undone)"));
+    deletion.setButtonTexts (juce::translate ("Delete"), juce::translate ("Cancel"), {});
+    deletion.setButton1Colour (AppColours::get (115));
+    deletion.setButton2Colour (AppColours::get (2));
+
+    addChildComponent (*advancedOffDialog);
+    addChildComponent (*streamingAdvancedOffDialog);
+    addChildComponent (*deletePresetDialog);
+}
+
 void MainComponent::hideDialogs()
 {
     newVersionDialog->visibility (false);
+    advancedOffDialog->visibility (false);
+    streamingAdvancedOffDialog->visibility (false);
+    deletePresetDialog->visibility (false);
+}
+
+void MainComponent::onAdvancedOffRequested (bool show)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // (the channel configuration pop-up is hidden here)
+    const auto info = engine.getHidDevices().getDeviceInfo (engine.selectedDevice.get().id);
+    if (!info.has_value())
+    {
+        advancedOffDialog->visibility (false);
+        streamingAdvancedOffDialog->visibility (false);
+    }
+    else if (isMixingConsoleDeviceType (info->productId))
+    {
+        advancedOffDialog->visibility (show);
+    }
+    else if (isStreamingConsoleDeviceType (info->productId))
+    {
+        streamingAdvancedOffDialog->visibility (show);
+    }
+}
+
+void MainComponent::onDeletePresetRequested (bool show)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // (the channel configuration pop-up is hidden here)
+    deletePresetDialog->visibility (show);
+    deletePresetDialog->content->onButton1 ([this]
+                                            { deletePresetConfirmed(); });
+}
+
+//==============================================================================
+void MainComponent::showJobOverlay()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    modalWindowShown.set (true);
+    jobOverlay->barVisible.set (true);
+    if (!jobOverlay->isVisible())
+    {
+        jobOverlay->setVisible (true);
+        jobOverlay->cardBounds.set (jobOverlay->getLocalBounds().withSizeKeepingCentre (jobCardWidth, jobCardHeight));
+    }
+    jobOverlay->toFront (false);
+}
+
+void MainComponent::hideJobOverlay()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    jobOverlay->setVisible (false);
+    modalWindowShown.set (false);
+    jobOverlay->barVisible.set (false);
+}
+
+void MainComponent::setJobProgress (double value)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    jobOverlay->progress.set (value);
+}
+
+void MainComponent::onExportStarted()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    jobOverlay->progressLookAndFeel.set (makeCancellableJobCard (juce::translate ("EXPORT_IN_PROGRESS"), [this]
+                                                                 { engine.getExporter().cancel(); }));
+    showJobOverlay();
+}
+
+void MainComponent::onExportFinished (int state)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    jobOverlay->barVisible.set (false);
+    if (state == AudioExporter::Cancelled)
+    {
+        hideJobOverlay();
+        return;
+    }
+
+    // The result stays until the user closes it.
+    ProgressLookAndFeel card;
+    card.title = juce::translate ("EXPORT_IN_PROGRESS");
+    card.titleFont = AppFonts::getFont (16.0f, 1);
+    card.titleColour = AppColours::get (41);
+    card.message = juce::translate (state == AudioExporter::Failed ? "EXPORT_ERROR" : "EXPORT_COMPLETE");
+    card.messageFont = AppFonts::getFont (13.0f, 0);
+    card.messageColour = AppColours::get (41);
+    card.backgroundColour = AppColours::get (46);
+    card.buttonVisible = true;
+    card.buttonText = juce::translate ("CLOSE");
+    card.buttonTextColour = AppColours::get (1);
+    card.buttonColour = AppColours::get (43);
+    card.onButtonClicked = [this]
+    { hideJobOverlay(); };
+    jobOverlay->progressLookAndFeel.set (card);
+}
+
+void MainComponent::onPadJobStarted (int state)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // The assigner knows whether its exporter or its own copy is to be stopped.
+    jobOverlay->progressLookAndFeel.set (makeCancellableJobCard (state == PadAssigner::AssignRequested ? "Assigning Pad" : "Exporting Pad",
+                                                                 [this]
+                                                                 { engine.getPadAssigner().cancel(); }));
+    showJobOverlay();
+}
+
+void MainComponent::onPadJobFinished (int state)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    jobOverlay->barVisible.set (false);
+    if (state != PadAssigner::Failed)
+    {
+        hideJobOverlay();
+        return;
+    }
+
+    auto card = jobOverlay->progressLookAndFeel.get();
+    const int error = (int)engine.getPadAssigner().errorType.get();
+    card.buttonText = juce::translate ("CLOSE");
+    card.buttonColour = AppColours::get (43);
+    switch (error)
+    {
+    case PadAssigner::None:
+        card.message = {};
+        break;
+    case PadAssigner::NotEnoughSpace:
+        card.title = juce::translate ("Assigning Pad");
+        card.message = juce::translate ("Not enough free space on NIMBL Pads");
+        break;
+    case PadAssigner::UnsupportedFile:
+        card.title = juce::translate ("Unsupported file format");
+        card.message = juce::translate ("The sound was not added");
+        card.buttonText = juce::translate ("Dismiss");
+        card.buttonColour = AppColours::get (42);
+        break;
+    default:
+        card.message = "There was an error " + juce::String (error);
+        break;
+    }
+    card.messageFont = AppFonts::getFont (13.0f, 0);
+    card.messageColour = AppColours::get (41);
+    card.buttonVisible = true;
+    card.buttonTextColour = AppColours::get (1);
+    card.onButtonClicked = [this]
+    { hideJobOverlay(); };
+    // The result stays until the user closes it.
+    jobOverlay->progressLookAndFeel.set (card);
+}
+
+void MainComponent::onRecordingDeletionStarted()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    setJobProgress (-1.0);
+    auto card = makeJobCard (juce::translate ("Deleting recordings..."));
+    card.message = juce::translate ("Please wait until finished");
+    card.messageColour = AppColours::get (41);
+    jobOverlay->progressLookAndFeel.set (card);
+    showJobOverlay();
 }
 
 //==============================================================================
@@ -396,6 +707,8 @@ void MainComponent::resized()
 
     // The sidebar takes (0, 0, s, h); the page area, the settings page, the confirmation
     // dialogs and the channel configuration pop-up share the page area's bounds.
+    for (auto* dialog : {advancedOffDialog.get(), streamingAdvancedOffDialog.get(), deletePresetDialog.get()})
+        dialog->setBounds (pageArea);
     syncingOverlay->setBounds (pageArea);
 }
 

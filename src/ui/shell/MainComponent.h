@@ -11,9 +11,13 @@
 // Children, bottom to top, as they are added (those of later pages slot in at the marked
 // places of the constructor and of `resized`): the no-device overlay, the settings page, the
 // dimming layer, the job overlay, the audio set-up overlay, the reset lockout, the
-// new-version dialog, the application update window, the syncing overlay. The onboard
-// recordings, firmware update and wireless diagnostics windows are desktop windows of their
-// own.
+// new-version dialog, the application update window, the two advanced-off confirmations and
+// the delete-preset confirmation, the syncing overlay.
+//
+// The job overlay covers the window while an export, a pad assignment or the deletion of a
+// transmitter's recordings runs, and shows their results; the three confirmations are asked
+// for by the channel configuration pages. The onboard recordings, firmware update and
+// wireless diagnostics windows are desktop windows of their own.
 //
 // Every connection to another object's signal is a scoped connection of this component, so
 // nothing reaches it after its destruction. Message thread only; the constructor, the
@@ -117,6 +121,16 @@ public:
     Property_Base<std::pair<UID, bool>> pendingConfigRequest{std::pair<UID, bool>{noDeviceKey, false}};
     /** The video switcher page's mode; back navigation returns it to 0. */
     Property_Base<int> zantorUIMode{0};
+    /** Show (true) or hide the confirmation of switching a console's advanced mode off; the
+        selected console's device type picks the dialog. */
+    sigslot::signal<bool> showAdvancedOffDialog;
+    /** Show (true) or hide the confirmation of deleting a preset. */
+    sigslot::signal<bool> showDeletePresetDialog;
+    /** Emitted by the confirmations; heard by the channel configuration pop-up. A "Save
+        Preset" answer emits savePresetRequested before advancedOffConfirmed. */
+    sigslot::signal<> advancedOffConfirmed;
+    sigslot::signal<> deletePresetConfirmed;
+    sigslot::signal<> savePresetRequested;
 
     /** Fills the component with palette colour 29. */
     void paint (juce::Graphics& g) override;
@@ -135,12 +149,29 @@ public:
     /** Emits deviceListChanged unless a maintenance window is busy. */
     void refreshIfIdle();
 
+    /** Covers the window with the job overlay (its card centred, 400 x 126), its bar shown;
+        the main window's modalWindowShown becomes true. */
+    void showJobOverlay();
+    /** Hides the job overlay; its bar and modalWindowShown become false. */
+    void hideJobOverlay();
+    /** Sets the job overlay's progress: 0 to 1, or negative for the busy animation. */
+    void setJobProgress (double value);
+
+    /** The job card's size. */
+    static constexpr int jobCardWidth = 400;
+    static constexpr int jobCardHeight = 126;
+
     NoDevicesOverlay& getNoDevicesOverlay() noexcept { return *noDevicesOverlay; }
     SyncingOverlay& getSyncingOverlay() noexcept { return *syncingOverlay; }
     FillComponent& getDimmer() noexcept { return *dimmer; }
     ProgressOverlay& getJobOverlay() noexcept { return *jobOverlay; }
     ResetDeviceLockout& getResetLockout() noexcept { return *resetLockout; }
     TDDialogPopup& getNewVersionDialog() noexcept { return *newVersionDialog; }
+    /** The advanced-off confirmations of the mixing consoles (type 3) and of the streaming
+        console (type 1), and the delete-preset confirmation (type 0). */
+    TDDialogPopup& getAdvancedOffDialog() noexcept { return *advancedOffDialog; }
+    TDDialogPopup& getStreamingAdvancedOffDialog() noexcept { return *streamingAdvancedOffDialog; }
+    TDDialogPopup& getDeletePresetDialog() noexcept { return *deletePresetDialog; }
     CorvaneUpdateWindow& getUpdateWindow() noexcept { return *updateWindow; }
     OnboardRecordingsWindow& getOnboardRecordingsWindow() noexcept { return *onboardRecordingsWindow; }
     CorvanePropertyEngine& getPropertyEngine() noexcept { return *propertyEngine; }
@@ -160,10 +191,18 @@ private:
     void dropVanishedSelection (Property_Base<UID>& selection, const std::vector<UID>& list);
     void openPendingConfig (UID key);
     void setUpNewVersionDialog();
+    void setUpConfirmationDialogs();
     void hideDialogs();
     /** Hides the settings page through the engine's flag, so that the title bar's button
         stays in step with it. */
     void hideSettingsPage();
+    void onExportStarted();
+    void onExportFinished (int state);
+    void onPadJobStarted (int state);
+    void onPadJobFinished (int state);
+    void onRecordingDeletionStarted();
+    void onAdvancedOffRequested (bool show);
+    void onDeletePresetRequested (bool show);
 
     CorvaneEngine& engine;
     CorvaneSession& session;
@@ -181,6 +220,9 @@ private:
     std::unique_ptr<FillComponent> dimmer;
     std::unique_ptr<TDDialogPopup> newVersionDialog;
     std::unique_ptr<CorvaneUpdateWindow> updateWindow;
+    std::unique_ptr<TDDialogPopup> advancedOffDialog;
+    std::unique_ptr<TDDialogPopup> streamingAdvancedOffDialog;
+    std::unique_ptr<TDDialogPopup> deletePresetDialog;
     std::unique_ptr<ResetDeviceLockout> resetLockout;
     std::unique_ptr<SyncingOverlay> syncingOverlay;
     std::unique_ptr<OnboardRecordingsWindow> onboardRecordingsWindow;
