@@ -29,9 +29,13 @@
 #include "ui/console/quelby/PresentInfoPopup.h"
 #include "ui/console/quelby/QuelbyInfoPop.h"
 #include "ui/recordings/RightPanel.h"
+#include "ui/settings/AppSettings.h"
+#include "ui/settings/AudioSetupOverlay.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
+#include "ui/update/FirmwareUpdateWindow.h"
+#include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/GenericFirmwareUpdater.h"
 
@@ -276,10 +280,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     CORVANE_ASSERT_MESSAGE_THREAD();
 
     // The children, in the order of their layers' owners. Still to come in their places: the
-    // audio set-up overlay after the property engine; the sidebar before the job overlay;
-    // the firmware update, factory reset and wireless diagnostics windows after it; the
-    // settings page after the dimming layer; the confirmation dialogs around the reset
-    // lockout.
+    // sidebar before the job overlay and the factory reset window after it. The settings
+    // pages and the maintenance windows have a block of their own.
     propertyEngine = std::make_unique<CorvanePropertyEngine> (consoleRecords.getTree(), session, engine.selectedDevice);
     jobOverlay = std::make_unique<ProgressOverlay>();
     noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
@@ -317,6 +319,38 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     addChildComponent (*resetLockout);
     addChildComponent (*resetTreeDevicePop);
     addChildComponent (*quelbyInfoPop);
+
+    // The settings pages and the maintenance windows: the settings page lies under the
+    // dimming layer, the audio set-up overlay just under the reset lockout; the windows are
+    // desktop windows of their own, centred over this component when they are brought up.
+    audioSetupOverlay = std::make_unique<AudioSetupOverlay> (session, engine.selectedDevice);
+    firmwareUpdateWindow = std::make_unique<FirmwareUpdateWindow> (session, engine.getHidDevices(), engine.getFirmwareUpdater(),
+                                                                   engine.getPellan2BackUp(), engine.getPellan2FactoryResetter(),
+                                                                   engine.getFirmwareData());
+    wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
+                                                                             showFirmwareUpdate);
+    settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset);
+    addChildComponent (*settingsPage, getIndexOfChildComponent (dimmer.get()));
+    addChildComponent (*audioSetupOverlay, getIndexOfChildComponent (resetLockout.get()));
+    settingsPage->setVisible (engine.appSettingsShown.get());
+
+    connections.emplace_back (firmwareUpdateWindow->isOpen.changed.connect ([this] (bool shown)
+                                                                            { modalWindowShown.set (shown); }));
+    connections.emplace_back (firmwareUpdateWindow->busy.changed.connect ([this] (bool)
+                                                                          { refreshIfIdle(); }));
+    connections.emplace_back (showFirmwareUpdate.connect ([this]
+                                                          { firmwareUpdateWindow->open (*this); }));
+    // (the factory reset window opens on showFactoryReset)
+    connections.emplace_back (showWirelessDiagnostics.connect ([this]
+                                                               { wirelessDiagnosticsWindow->showAround (*this); }));
+    // Units plugged in for the wizard's tests get no device object talking to them meanwhile.
+    connections.emplace_back (wirelessDiagnosticsWindow->active.changed.connect ([this] (bool shown)
+                                                                                 {
+        modalWindowShown.set (shown);
+        session.paused.set (shown); }));
+    connections.emplace_back (engine.appSettingsShown.changed.connect ([this] (bool shown)
+                                                                       { settingsPage->setVisible (shown); }));
+
     setSize (standardWidth, standardHeight);
 
     // The jobs emit on the message thread (the background ones post their ends there).
@@ -438,6 +472,10 @@ MainComponent::~MainComponent()
     rightPanel.reset();
     chanConfigPopup.reset();
     onboardRecordingsWindow.reset();
+    settingsPage.reset();
+    wirelessDiagnosticsWindow.reset();
+    firmwareUpdateWindow.reset();
+    audioSetupOverlay.reset();
     syncingOverlay.reset();
     resetLockout.reset();
     deletePresetDialog.reset();
@@ -479,6 +517,12 @@ void MainComponent::setUpNewVersionDialog()
     addChildComponent (*updateWindow);
     if (updater.isUpdateAvailable())
         newVersionDialog->visibility (true);
+}
+
+void MainComponent::hideSettingsPage()
+{
+    engine.appSettingsShown.set (false);
+    settingsPage->setVisible (false);
 }
 
 void MainComponent::setUpConfirmationDialogs()
@@ -725,7 +769,7 @@ void MainComponent::resized()
     const int s = juce::jmin (getWidth(), sidebarWidth);
     const auto pageArea = area.withTrimmedLeft (s);
 
-    // The covers of the whole window (the audio set-up overlay joins them).
+    // The covers of the whole window.
     for (auto* cover : std::initializer_list<juce::Component*>{noDevicesOverlay.get(), dimmer.get(), jobOverlay.get(),
                                                                newVersionDialog.get(), updateWindow.get(), resetLockout.get(),
                                                                effectsPopup.get(), presentInfoPopup.get(), resetTreeDevicePop.get(),
@@ -733,6 +777,8 @@ void MainComponent::resized()
         cover->setBounds (area);
     rightPanel->setBounds (pageArea);
     chanConfigPopup->setBounds (pageArea);
+    audioSetupOverlay->setBounds (area);
+    settingsPage->setBounds (pageArea);
 
     // The sidebar takes (0, 0, s, h); the page area, the settings page, the confirmation
     // dialogs and the channel configuration pop-up share the page area's bounds.
@@ -801,8 +847,10 @@ void MainComponent::finishWatchdog()
 //==============================================================================
 void MainComponent::refreshIfIdle()
 {
-    // Once the firmware update and factory reset windows are here, the list waits while
-    // either is busy: a device being updated or reset comes and goes on purpose.
+    // A device being updated comes and goes on purpose: the list waits for the end. (The
+    // factory reset window's busy flag joins this once that window is here.)
+    if (firmwareUpdateWindow->busy.get())
+        return;
     deviceListChanged();
 }
 
@@ -822,7 +870,10 @@ void MainComponent::refreshDeviceList()
     frameColour.set (AppColours::get (list.empty() ? 32 : 28));
 
     if (list.empty())
-        return; // (the settings page is hidden here)
+    {
+        hideSettingsPage();
+        return;
+    }
 
     for (const auto& key : list)
     {
@@ -910,6 +961,7 @@ void MainComponent::onSelectedDeviceChanged (UID key)
 
     engine.getContents().selectedIndex.set (-1);
     hideDialogs();
+    hideSettingsPage();
 }
 
 void MainComponent::onDeviceSyncStateChanged (bool inStep)
@@ -921,10 +973,11 @@ void MainComponent::onDeviceSyncStateChanged (bool inStep)
 void MainComponent::onPageDeviceChanged (UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    audioSetupOverlay->open.set (false);
+    hideSettingsPage();
     if (key == noDeviceKey)
         return;
     engine.getContents().selectedIndex.set (-1);
-    // (the audio set-up overlay and the settings page are hidden here)
 }
 
 void MainComponent::onNavigateBack()
@@ -961,5 +1014,5 @@ void MainComponent::onNavigateBack()
     {
         engine.selectedDevice.set (noDeviceKey);
     }
-    // (the settings page is hidden here)
+    hideSettingsPage();
 }

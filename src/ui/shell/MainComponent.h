@@ -10,15 +10,16 @@
 //
 // Children, bottom to top, as they are added (those of later pages slot in at the marked
 // places of the constructor and of `resized`): the page area, the no-device overlay, the
-// dimming layer, the job overlay, the channel configuration pop-up, the presentation help,
-// the reset lockout, the clear-all-settings pop-up, the device information pop-up, the
-// effects pop-up, the new-version dialog, the application update window, the two
-// advanced-off confirmations and the delete-preset confirmation, the syncing overlay.
+// settings page, the dimming layer, the job overlay, the channel configuration pop-up, the
+// presentation help, the audio set-up overlay, the reset lockout, the clear-all-settings
+// pop-up, the device information pop-up, the effects pop-up, the new-version dialog, the
+// application update window, the two advanced-off confirmations and the delete-preset
+// confirmation, the syncing overlay.
 //
 // The job overlay covers the window while an export, a pad assignment or the deletion of a
 // transmitter's recordings runs, and shows their results; the three confirmations are asked
-// for by the channel configuration pages. The onboard recordings window is a desktop window
-// of its own.
+// for by the channel configuration pages. The onboard recordings, firmware update and
+// wireless diagnostics windows are desktop windows of their own.
 //
 // Every connection to another object's signal is a scoped connection of this component, so
 // nothing reaches it after its destruction. Message thread only; the constructor, the
@@ -37,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+class AppSettings;
 class ApplicationSettings;
 class ChanConfigPopup;
 class EffectsPopup;
@@ -44,12 +46,14 @@ class PresentInfoPopup;
 class QuelbyInfoPop;
 class ResetTreeDevicePop;
 class RightPanel;
+class AudioSetupOverlay;
 class ConsoleSyncRecords;
 class CorvaneEngine;
 class CorvanePropertyEngine;
 class CorvaneSession;
 class CorvaneUpdateWindow;
 class FillComponent;
+class FirmwareUpdateWindow;
 class HidDevices;
 class OnboardRecordingsWindow;
 class OutputDeviceWatcher;
@@ -58,6 +62,7 @@ class ResetDeviceLockout;
 class Session;
 class TDDialogPopup;
 class UsbDeviceWatch;
+class WirelessDiagnosticsWindow;
 
 /** Returns the keys the sidebar lists and the selection is checked against, in the order:
     video switchers seen only on USB (as {-1, 29}), HID devices without a session slot,
@@ -197,6 +202,10 @@ public:
     PresentInfoPopup& getPresentInfoPopup() noexcept { return *presentInfoPopup; }
     ResetTreeDevicePop& getResetTreeDevicePop() noexcept { return *resetTreeDevicePop; }
     QuelbyInfoPop& getQuelbyInfoPop() noexcept { return *quelbyInfoPop; }
+    AudioSetupOverlay& getAudioSetupOverlay() noexcept { return *audioSetupOverlay; }
+    FirmwareUpdateWindow& getFirmwareUpdateWindow() noexcept { return *firmwareUpdateWindow; }
+    WirelessDiagnosticsWindow& getWirelessDiagnosticsWindow() noexcept { return *wirelessDiagnosticsWindow; }
+    AppSettings& getSettingsPage() noexcept { return *settingsPage; }
 
 private:
     void onSelectedDeviceChanged (UID key);
@@ -211,6 +220,9 @@ private:
     void setUpNewVersionDialog();
     void setUpConfirmationDialogs();
     void hideDialogs();
+    /** Hides the settings page through the engine's flag, so that the title bar's button
+        stays in step with it. */
+    void hideSettingsPage();
     void onExportStarted();
     void onExportFinished (int state);
     void onPadJobStarted (int state);
@@ -251,6 +263,11 @@ private:
     std::unique_ptr<QuelbyInfoPop> quelbyInfoPop;
     /** Keeps the engine's interface flag false while the effects pop-up is up. */
     InteractionHold effectsHold;
+    // The settings pages' and the maintenance windows' children.
+    std::unique_ptr<AudioSetupOverlay> audioSetupOverlay;
+    std::unique_ptr<FirmwareUpdateWindow> firmwareUpdateWindow;
+    std::unique_ptr<WirelessDiagnosticsWindow> wirelessDiagnosticsWindow;
+    std::unique_ptr<AppSettings> settingsPage;
 
     /** The subscriptions to the selected device, replaced on every selection change. */
     std::vector<sigslot::scoped_connection> selectionConnections;
