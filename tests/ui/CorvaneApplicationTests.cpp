@@ -8,6 +8,8 @@
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/LinuxHidrawBackend.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/TDDialogPopup.h"
+#include "ui/shell/MainComponent.h"
 #include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
 #include "ui/shell/MainComponentOverlays.h"
 
@@ -283,6 +285,35 @@ TEST_F (CorvaneApplicationTest, TheServicesManifestsReachTheUpdatersAndANewerPro
     EXPECT_EQ (startupKnownVersionOf (48), "3.4.5");
     EXPECT_EQ (startupKnownVersionOf (56), "4.5.6");
     EXPECT_EQ (startupKnownVersionOf (79), "1.2.3");
+}
+
+// The whole way from the service to the user: a newer program on offer shows the new-version
+// dialog at start; skipping it stores the version, and the next start stays quiet.
+TEST_F (CorvaneApplicationTest, ANewerProgramOnOfferAsksOnceUntilSkipped)
+{
+    testing_support::TempDirectory served{"corvane-offer"};
+    served.dir.getChildFile (devicesManifestFileName).replaceWithText (startupDevicesManifestOffering ("2.1.0"), false, false, nullptr);
+    served.dir.getChildFile (mainManifestFileName).replaceWithText (startupMainManifest, false, false, nullptr);
+    served.dir.getChildFile (consoleMiniManifestFileName).replaceWithText (startupConsoleMiniManifest, false, false, nullptr);
+    emulators::LocalPeer service;
+    ASSERT_TRUE (service.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::serveFiles)) << service.getOutput();
+    storeSettings ({{"UpdateServiceUrl", service.getHttpUrl()}});
+    app->environment.manifestFetchBoundMs = 1000;
+
+    app->initialise ({});
+    ASSERT_NE (app->getMainWindow(), nullptr);
+    auto* dialog = &app->getMainWindow()->getMainComponent().getNewVersionDialog();
+    ASSERT_TRUE (dialog->isVisible()) << "2.1.0 is offered to 2.0.56";
+
+    dialog->content->getButton (2).triggerClick(); // "Skip This Version"
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([dialog]
+                                                      { return !dialog->isVisible(); }));
+    EXPECT_EQ (app->getSettings()->SkipCorvaneUpdate.get(), "2.1.0");
+
+    app->restartApplication();
+    ASSERT_NE (app->getMainWindow(), nullptr);
+    EXPECT_FALSE (app->getMainWindow()->getMainComponent().getNewVersionDialog().isVisible()) << "the skipped version is not offered again";
+    app->shutdown();
 }
 
 TEST_F (CorvaneApplicationTest, DontCheckManifestKeepsOnlyTheFirmwareCatalogueOffline)
