@@ -143,6 +143,10 @@ void addBundledTypefaces()
     const auto folder = TypefaceRegistry::getApplicationFontFolders()[0];
     ASSERT_TRUE (folder.isDirectory()) << "the build puts the typefaces in " << folder.getFullPathName();
     TypefaceRegistry::system().addFontFolder (folder);
+    // A test before this one may have asked for these families while they were unknown; the
+    // framework keeps what it found then (a stand-in), as the application never does: it adds
+    // the folder before anything is drawn and clears the cache on a restart.
+    juce::Typeface::clearTypefaceCache();
 }
 } // namespace
 
