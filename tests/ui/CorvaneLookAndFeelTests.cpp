@@ -754,13 +754,13 @@ TEST (CorvaneAlertButtons, ResultsAndKeysByNumberOfButtons)
 
     for (const auto& c : cases)
     {
-        const auto specs = makeAlertButtonSpecs (c.numButtons, c.b1, c.b2, c.b3);
-        ASSERT_EQ (specs.size(), c.expected.size()) << c.numButtons << " " << c.b1;
-        for (size_t i = 0; i < specs.size(); ++i)
+        const auto buttons = makeAlertButtons (c.numButtons, c.b1, c.b2, c.b3);
+        ASSERT_EQ (buttons.size(), c.expected.size()) << c.numButtons << " " << c.b1;
+        for (size_t i = 0; i < buttons.size(); ++i)
         {
-            EXPECT_EQ (specs[i].text, juce::String (c.expected[i].text)) << c.numButtons << " button " << i;
-            EXPECT_EQ (specs[i].result, c.expected[i].result) << c.numButtons << " button " << i;
-            EXPECT_EQ (specs[i].shortcuts, c.expected[i].keys) << c.numButtons << " button " << i;
+            EXPECT_EQ (buttons[i].text, juce::String (c.expected[i].text)) << c.numButtons << " button " << i;
+            EXPECT_EQ (buttons[i].result, c.expected[i].result) << c.numButtons << " button " << i;
+            EXPECT_EQ (buttons[i].shortcuts, c.expected[i].keys) << c.numButtons << " button " << i;
         }
     }
 }

@@ -60,8 +60,8 @@ TextButtonFontChoice chooseTextButtonFont (const juce::String& componentId, cons
     return {proportional, 1};
 }
 
-std::vector<AlertButtonSpec> makeAlertButtonSpecs (int numButtons, const juce::String& button1, const juce::String& button2,
-                                                   const juce::String& button3)
+std::vector<AlertButton> makeAlertButtons (int numButtons, const juce::String& button1, const juce::String& button2,
+                                           const juce::String& button3)
 {
     const juce::KeyPress escape (juce::KeyPress::escapeKey);
     const juce::KeyPress enter (juce::KeyPress::returnKey);
@@ -80,12 +80,12 @@ std::vector<AlertButtonSpec> makeAlertButtonSpecs (int numButtons, const juce::S
         if (key2 == key1)
             key2 = juce::KeyPress();
 
-        std::vector<AlertButtonSpec> specs{{button1, 1, {}}, {button2, 2, {}}, {button3, 0, {escape}}};
+        std::vector<AlertButton> buttons{{button1, 1, {}}, {button2, 2, {}}, {button3, 0, {escape}}};
         if (key1.isValid())
-            specs[0].shortcuts.push_back (key1);
+            buttons[0].shortcuts.push_back (key1);
         if (key2.isValid())
-            specs[1].shortcuts.push_back (key2);
-        return specs;
+            buttons[1].shortcuts.push_back (key2);
+        return buttons;
     }
     default:
         return {};
@@ -263,11 +263,11 @@ juce::AlertWindow* CorvaneLookAndFeel::createAlertWindow (const juce::String& ti
     if (associatedComponent != nullptr && &associatedComponent->getLookAndFeel() != &window->getLookAndFeel())
         window->setLookAndFeel (&associatedComponent->getLookAndFeel());
 
-    for (const auto& spec : makeAlertButtonSpecs (numButtons, button1, button2, button3))
+    for (const auto& entry : makeAlertButtons (numButtons, button1, button2, button3))
     {
-        const auto key = [&spec] (size_t index)
-        { return index < spec.shortcuts.size() ? spec.shortcuts[index] : juce::KeyPress(); };
-        window->addButton (spec.text, spec.result, key (0), key (1));
+        const auto key = [&entry] (size_t index)
+        { return index < entry.shortcuts.size() ? entry.shortcuts[index] : juce::KeyPress(); };
+        window->addButton (entry.text, entry.result, key (0), key (1));
     }
 
     return window;

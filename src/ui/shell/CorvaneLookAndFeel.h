@@ -53,7 +53,7 @@ TextButtonFontChoice chooseTextButtonFont (const juce::String& componentId, cons
 
 /** One button of an alert window: its text, the result it closes the window with and its
     shortcut keys. */
-struct AlertButtonSpec
+struct AlertButton
 {
     juce::String text;
     int result = 0;
@@ -63,8 +63,8 @@ struct AlertButtonSpec
 /** Returns the buttons of an alert window with 1, 2 or 3 buttons (none for another number).
     With two buttons the second one accepts (result 1, Return) and the first cancels
     (result 0, Escape). */
-std::vector<AlertButtonSpec> makeAlertButtonSpecs (int numButtons, const juce::String& button1, const juce::String& button2,
-                                                   const juce::String& button3);
+std::vector<AlertButton> makeAlertButtons (int numButtons, const juce::String& button1, const juce::String& button2,
+                                           const juce::String& button3);
 
 /** Returns the colour an alert button takes for its (already translated) text: palette 26
     for "DELETE", palette 43 for "LANGUAGE_RESTART_NOW" and "Continue", as translated now;

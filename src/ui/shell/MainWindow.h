@@ -1,7 +1,7 @@
 #pragma once
 
 // The application's one top-level window: its own title bar over the main component, and
-// the two pieces of state that the title bar, the main component and the sidebar share.
+// the two values that the title bar, the main component and the sidebar share.
 // Closing it quits the application at once. Message thread only.
 
 #include "sync/Property.h"
