@@ -49,7 +49,7 @@ endfunction()
 
 function(_corvane_test_executable target sources deps labels)
     add_executable(${target} ${sources})
-    target_link_libraries(${target} PRIVATE corvane_test_support ${deps} GTest::gtest GTest::gmock)
+    target_link_libraries(${target} PRIVATE corvane_test_main corvane_test_support ${deps} GTest::gtest GTest::gmock)
     target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
     corvane_batch_sources(${target})
     # One label per executable at most ("threads"); the folder's are the directory's.
