@@ -44,7 +44,9 @@ def walk(data, start, end, problems, ds64, depth):
             chunk["children"] = walk(data, body + 4, body + size, problems, ds64, depth + 1)
         elif name == "labl" and size >= 4:
             chunk["cueId"] = struct.unpack_from("<I", data, body)[0]
-            chunk["text"] = data[body + 4:body + size].decode("latin-1")
+            raw = data[body + 4:body + size]
+            chunk["text"] = raw.split(b"\0")[0].decode("latin-1")
+            chunk["hex"] = raw.hex()
         elif name == "cue " and size >= 4:
             count = struct.unpack_from("<I", data, body)[0]
             if 4 + 24 * count != size:
