@@ -1,5 +1,7 @@
 #include "audio/streams/FileOutputAudioStream.h"
 
+#include <thread>
+
 FileOutputAudioStream::FileOutputAudioStream (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats)
     : thread (timeSliceThread)
     , formatManager (formats)
@@ -106,8 +108,25 @@ void FileOutputAudioStream::write (const juce::AudioBuffer<float>& source)
     const int n = source.getNumSamples();
     if (writer == nullptr || n <= 0)
         return;
-    if (writer->write (source.getArrayOfReadPointers(), n))
-        room -= n;
+    // The writer reports a chunk written just before it frees the chunk's space, so for a
+    // moment the room counted here runs ahead of its FIFO: a producer on another thread
+    // that writes in that moment is refused. The space follows at once; wait for it rather
+    // than lose the block. (On the writer's own thread that moment cannot be seen.)
+    const auto deadline = juce::Time::getMillisecondCounter() + 200;
+    for (int attempt = 0;; ++attempt)
+    {
+        if (writer->write (source.getArrayOfReadPointers(), n))
+        {
+            room -= n;
+            return;
+        }
+        if (room.load() < n || juce::Thread::getCurrentThreadId() == thread.getThreadId() || juce::Time::getMillisecondCounter() > deadline)
+            return;
+        if (attempt < 100)
+            std::this_thread::yield();
+        else
+            juce::Thread::sleep (1);
+    }
 }
 
 void FileOutputAudioStream::addBlock (juce::int64, const juce::AudioBuffer<float>&, int, int numSamples)
