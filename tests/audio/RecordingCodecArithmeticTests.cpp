@@ -1,5 +1,7 @@
 #include "audio/formats/RecordingCodecArithmetic.h"
 
+#include "AudioTestPaths.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -7,8 +9,10 @@
 #include <map>
 #include <random>
 
-using namespace velk::codec;
-
+// Inside the codec's namespace rather than under a using-directive, which would reach the
+// other test files of a unity batch.
+namespace velk::codec
+{
 namespace
 {
 /** The tables as the generator script computes them in Python, by name. */
@@ -129,8 +133,9 @@ TEST (CodecTransforms, ForwardOfACosineFindsItsBin)
     EXPECT_NEAR (spectrum[11], 0.0, 64.0);
     for (size_t k = 1; k < 64; ++k)
     {
-        if (k != 5)
-            ASSERT_NEAR (std::abs ((double)spectrum[2 * k]) + std::abs ((double)spectrum[2 * k + 1]), 0.0, 128.0) << k;
+        if (k == 5)
+            continue;
+        ASSERT_NEAR (std::abs ((double)spectrum[2 * k]) + std::abs ((double)spectrum[2 * k + 1]), 0.0, 128.0) << k;
     }
 }
 
@@ -151,3 +156,4 @@ TEST (CodecTransforms, InverseOfForwardGivesTheSequenceBack)
             ASSERT_NEAR (work[n], x[n], 400) << "n " << n << " amplitude " << amplitude;
     }
 }
+} // namespace velk::codec

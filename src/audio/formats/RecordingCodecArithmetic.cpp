@@ -1,6 +1,8 @@
 #include "audio/formats/RecordingCodecArithmetic.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace velk::codec
 {
@@ -17,16 +19,23 @@ int bitReverse6 (int j) noexcept
 }
 
 /** cos (2 pi i / 128). */
-int32_t cs (int i) noexcept { return cosTable[i]; }
+int32_t cs (int i) noexcept
+{
+    return cosTable[i];
+}
 /** -sin (2 pi i / 128). */
-int32_t sn (int i) noexcept { return cosTable[i + 32]; }
+int32_t sn (int i) noexcept
+{
+    return cosTable[i + 32];
+}
 
 /** The radix-2 stages of both transforms over 64 complex elements in bit-reversed order;
     the forward one halves every sum, the inverse one turns the twiddles the other way. */
 template <bool forward>
 void butterflies (std::array<int32_t, 128>& z) noexcept
 {
-    const auto combine = [] (int64_t sum) { return forward ? halving (sum) : saturate (sum); };
+    const auto combine = [] (int64_t sum)
+    { return forward ? halving (sum) : saturate (sum); };
     for (int i = 0; i < transformElements; i += 2)
     {
         const int32_t ar = z[(size_t)(2 * i)], ai = z[(size_t)(2 * i + 1)];

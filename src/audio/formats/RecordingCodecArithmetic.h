@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -36,13 +37,25 @@ constexpr int32_t mul (int32_t a, int32_t b) noexcept
 }
 
 /** Returns the saturated sum. */
-constexpr int32_t add (int32_t a, int32_t b) noexcept { return saturate ((int64_t)a + b); }
+constexpr int32_t add (int32_t a, int32_t b) noexcept
+{
+    return saturate ((int64_t)a + b);
+}
 /** Returns the saturated difference. */
-constexpr int32_t sub (int32_t a, int32_t b) noexcept { return saturate ((int64_t)a - b); }
+constexpr int32_t sub (int32_t a, int32_t b) noexcept
+{
+    return saturate ((int64_t)a - b);
+}
 /** Returns the saturated sum shifted right by 1, so an overflow gives 0x3FFFFFFF or -0x40000000. */
-constexpr int32_t halving (int64_t sum) noexcept { return saturate (sum) >> 1; }
+constexpr int32_t halving (int64_t sum) noexcept
+{
+    return saturate (sum) >> 1;
+}
 /** Returns the negation, with -2^31 giving the largest value. */
-constexpr int32_t negate (int32_t v) noexcept { return v == q31Min ? q31Max : -v; }
+constexpr int32_t negate (int32_t v) noexcept
+{
+    return v == q31Min ? q31Max : -v;
+}
 
 /** Returns v shifted left by n with saturation (right, arithmetically, for negative n). */
 constexpr int32_t shiftLeft (int32_t v, int n) noexcept
