@@ -282,13 +282,28 @@ TEST (UggCodedReader, EveryDestinationChannelGetsTheStream)
 
 TEST (UggCodedReader, ACodecThatCannotBeSetUpFailsItsReads)
 {
-    const auto packets = ugg::noisePackets (ugg::Stream::recordingCodec, 4, 2);
-    CodedUggFile file;
-    auto reader = file.open (ugg::recording (ugg::Stream::recordingCodec, ugg::paged (packets, 2), {32000}));
-    ASSERT_EQ (reader->lengthInSamples, 4 * 480);
-    testing::internal::CaptureStdout();
-    bool ok = true;
-    readRange (*reader, 0, 100, &ok);
-    EXPECT_EQ (testing::internal::GetCapturedStdout(), "error - wrong config!\n");
-    EXPECT_FALSE (ok);
+    struct Case
+    {
+        const char* what;
+        ugg::Stream stream;
+        uint32_t rate;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"recording codec at 32 kHz", ugg::Stream::recordingCodec, 32000, "error - wrong config!\n"},
+        {"recording codec at a rate beyond 31 bits", ugg::Stream::recordingCodec, 3130690000u, "error - wrong config!\n"},
+        {"Sheersnd at a rate beyond 31 bits", ugg::Stream::sheersnd, 3130690000u, ""},
+    };
+    for (const auto& c : cases)
+    {
+        const auto packets = ugg::noisePackets (c.stream, 4, 2);
+        CodedUggFile file;
+        auto reader = file.open (ugg::recording (c.stream, ugg::paged (packets, 2), {c.rate}));
+        ASSERT_EQ (reader->lengthInSamples, 4 * ugg::samplesPerPacket (c.stream)) << c.what;
+        testing::internal::CaptureStdout();
+        bool ok = true;
+        readRange (*reader, 0, 100, &ok);
+        EXPECT_EQ (testing::internal::GetCapturedStdout(), c.printed) << c.what;
+        EXPECT_FALSE (ok) << c.what;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace velk
 {
@@ -345,17 +346,20 @@ bool UGGEncoderAudioFormat::Reader::initialiseDecoder()
 {
     decoderReady = false;
     decoderNextSample = -1;
+    // The header's rate is an unsigned 32-bit field; one beyond the codecs' range reaches
+    // them as 0, which both refuse.
+    const int32_t rate = sampleRate > 0.0 && sampleRate <= (double)std::numeric_limits<int32_t>::max() ? (int32_t)sampleRate : 0;
     if (isRecordingCodec)
     {
         decoderState.assign (recordingCodecStateBytes, 0);
-        const CodecConfig config{1, 0, (int32_t)sampleRate, 4};
+        const CodecConfig config{1, 0, rate, 4};
         decoderReady = recordingCodecConfigure (&config, reinterpret_cast<RecordingCodecState*> (decoderState.data())) == 0;
     }
     else if (!isPcm)
     {
         decoderState.assign (sheersndStateBytes, 0);
-        sheersndSetUp (*reinterpret_cast<SheersndState*> (decoderState.data()), (int32_t)sampleRate);
-        decoderReady = true;
+        sheersndSetUp (*reinterpret_cast<SheersndState*> (decoderState.data()), rate);
+        decoderReady = rate != 0;
     }
     else
     {
