@@ -162,6 +162,8 @@ TEST_F (SidebarRig, EachKeyGetsTheTileOfItsClassAndStateInListOrder)
         }
     }
 
+    EXPECT_FALSE (tileFor ({-1, DeviceClass::zantor})->isEnabled()) << "the switcher on USB takes no clicks";
+
     // The drives are numbered in list order, the local recordings come last, and every tile
     // sits one pixel below the one before.
     juce::StringArray storageNames;
@@ -601,7 +603,10 @@ TEST_F (SidebarRig, APressedTransmitterPictureIsHeldForAtLeast1100MsAndUntilRele
     }
 
     // The unit is told while the picture is held (its setting is parameter 7).
-    EXPECT_FALSE (units[0]->parameterWrites().empty());
+    int pictureWrites = 0;
+    for (const auto& write : units[0]->parameterWrites())
+        pictureWrites += write.id() == 7 ? 1 : 0;
+    EXPECT_EQ (pictureWrites, 4) << "held and released, twice";
 
     // A class 23 press starts the timer and writes nothing.
     auto& micTile = tileAs<CorvaneDevice> (interfaceMic);
@@ -610,6 +615,42 @@ TEST_F (SidebarRig, APressedTransmitterPictureIsHeldForAtLeast1100MsAndUntilRele
     micTile.mouseDown (sidebarPressOn (micTile.getPictureButton()));
     EXPECT_TRUE (micTile.isTimerRunning (CorvaneDevice::pictureTimerId));
     EXPECT_EQ (mics[0]->describedRequests().size(), micRequests);
+
+    // The TalvoGo2's press goes to its third switch.
+    const auto talvo = plugMic (28, "MIC-TG");
+    auto& talvoTile = tileAs<CorvaneDevice> (talvo);
+    talvoTile.setEnabled (true);
+    talvoTile.mouseDown (sidebarPressOn (talvoTile.getPictureButton()));
+    EXPECT_TRUE (session().getTalvoGo2State (talvo)[2].get());
+    clock.advanceMs (CorvaneDevice::pictureHoldMs);
+    talvoTile.mouseUp (sidebarPressOn (talvoTile.getPictureButton()));
+    EXPECT_FALSE (session().getTalvoGo2State (talvo)[2].get());
+}
+
+TEST_F (SidebarRig, ARebuildFromInsideATileLeavesTheTileAliveUntilItsCallbackIsOver)
+{
+    startEngine();
+    const auto mic = plugMic (53, "MIC-A");
+    makeComponent();
+    juce::Component::SafePointer<DeviceComponent> clicked (tileFor (mic));
+    ASSERT_NE (clicked.getComponent(), nullptr);
+
+    // Something heard on the selection rebuilds the list while the tile's click runs.
+    bool aliveDuringRebuild = false;
+    sigslot::scoped_connection rebuildOnSelection = engine->selectedDevice.changed.connect ([&] (UID)
+                                                                                            {
+        component->deviceListChanged();
+        aliveDuringRebuild = clicked != nullptr; });
+    auto& tile = *clicked;
+    tile.setEnabled (true);
+    tile.mouseDown (sidebarPressOn (tile));
+    EXPECT_TRUE (aliveDuringRebuild);
+    EXPECT_NE (clicked.getComponent(), nullptr) << "replaced, not yet deleted";
+    EXPECT_NE (tileFor (mic), clicked.getComponent());
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return clicked == nullptr; },
+                                      2000))
+        << "deleted once the message is over";
 }
 
 TEST_F (SidebarRig, AMicrophoneNeverReadyIsEnabledAfter15Seconds)
