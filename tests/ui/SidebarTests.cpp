@@ -276,6 +276,33 @@ TEST_F (SidebarRig, WithOneCaseAReceiverWithoutCaseIdDocksInIt)
     EXPECT_EQ (row.nameColour.get(), juce::Colours::white);
 }
 
+TEST_F (SidebarRig, InTheOnlyCaseTwoTransmittersDockAndAThirdStandsAlone)
+{
+    startEngine();
+    const auto chargingCase = plugUnit (90, "0000CA5E");
+    const auto first = plugUnit (86, "TX-1"); // class 11
+    const auto second = plugUnit (86, "TX-2");
+    reportCase (first, true, {});
+    reportCase (second, true, {});
+    makeComponent();
+
+    auto& caseTile = tileAs<VarnelCCDevice> (chargingCase);
+    EXPECT_EQ (caseTile.transmitterSlot1.get(), first);
+    EXPECT_EQ (caseTile.transmitterSlot2.get(), second);
+    EXPECT_EQ (caseTile.getHeight(), 70 + 2 * 90);
+
+    // A third transmitter in a case: the only case can no longer be meant for any of them, and
+    // without case ids they are shown nowhere until their ids arrive.
+    const auto third = plugUnit (86, "TX-3");
+    reportCase (third, true, {});
+    component->deviceListChanged();
+    EXPECT_EQ (tileFor (third), nullptr);
+    EXPECT_EQ (tileFor (first), nullptr);
+    session().getDeviceState (third).wireless.nestraId.set ("0000CA5E");
+    auto& rebuilt = tileAs<VarnelCCDevice> (chargingCase);
+    EXPECT_EQ (rebuilt.transmitterSlot1.get(), third) << "docked by its id, in list order";
+}
+
 TEST_F (SidebarRig, WithTwoCasesAReceiverKeepsItsTileUntilItsCaseIdArrives)
 {
     startEngine();
