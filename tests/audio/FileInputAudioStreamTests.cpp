@@ -1,5 +1,7 @@
 #include "audio/streams/FileInputAudioStream.h"
 
+#include "AudioTestPaths.h"
+
 #include "AudioPeers.h"
 #include "TempDirectory.h"
 

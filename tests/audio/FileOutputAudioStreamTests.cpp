@@ -1,6 +1,8 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/streams/FileOutputAudioStream.h"
 
+#include "AudioTestPaths.h"
+
 #include "AudioPeers.h"
 #include "TempDirectory.h"
 

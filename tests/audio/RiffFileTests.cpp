@@ -1,5 +1,7 @@
 #include "audio/formats/CWaveFile.h"
 
+#include "AudioTestPaths.h"
+
 #include "AudioPeers.h"
 #include "TempDirectory.h"
 

@@ -1,5 +1,7 @@
 #include "media/RecordingFileMetadata.h"
 
+#include "MediaTestPaths.h"
+
 #include "AudioPeers.h"
 #include "TempDirectory.h"
 

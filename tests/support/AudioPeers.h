@@ -1,7 +1,8 @@
 #pragma once
 
 // Real programs that read audio files back (sox, ffprobe, ffmpeg) and the independent RIFF
-// chunk walker, run as child processes by the audio and media tests.
+// chunk walker, run as child processes by the audio and media tests. The walker needs the
+// checkout: include the test folder's generated paths header (CORVANE_SOURCE_DIR) first.
 
 #include <juce_core/juce_core.h>
 
@@ -84,13 +85,13 @@ inline SoxInfo soxInfo (const juce::File& file)
     return info;
 }
 
-#ifdef CORVANE_TEST_SUPPORT_DIR
+#ifdef CORVANE_SOURCE_DIR
 /** Runs the independent chunk walker (riff_walk.py) over a file: its JSON report, or a void
     var when it could not run. The report holds "problems" (a list of texts, empty for a
     sound file) and "chunks" (id, offset, size, and "list" for a LIST's type). */
 inline juce::var walkRiffChunks (const juce::File& file)
 {
-    const auto r = runPeer ({"/usr/bin/python3", juce::String (CORVANE_TEST_SUPPORT_DIR) + "/riff_walk.py", file.getFullPathName()});
+    const auto r = runPeer ({"/usr/bin/python3", juce::String (CORVANE_SOURCE_DIR) + "/tests/support/riff_walk.py", file.getFullPathName()});
     if (!r.started)
         return {};
     return juce::JSON::parse (r.output);
