@@ -1,0 +1,455 @@
+// The factory reset window over the whole main component: the settings page opens it, the
+// devices plugged in move its steps, "I'm Sure" hands the device to the firmware updater
+// (a recording one here), and the end of the updater's work leads to the wireless reset
+// job, the microphone's factory settings or the result.
+
+#include "MainComponentRig.h"
+
+#include "../core/FirmwareUpdaterTestSupport.h"
+#include "core/wireless/Pellan2FactoryResetter.h"
+#include "emulators/audio/VirtualCaptureBackend.h"
+#include "ui/common/AppColours.h"
+#include "ui/common/ColouredDrawableButton.h"
+#include "ui/settings/AppSettings.h"
+#include "ui/shell/FactoryResetWindow.h"
+#include "ui/shell/TranslationTable.h"
+
+#include "support/RenderProbe.h"
+
+using testing_support::argbText;
+using testing_support::coloursClose;
+using testing_support::KeepRenderOnFailure;
+using testing_support::pixelAt;
+using testing_support::renderComponent;
+using testing_support::runMessageLoopUntil;
+
+namespace
+{
+using ResetState = FactoryResetComponent::State;
+
+/** The main component with a recording firmware updater behind the engine's facade and
+    capture endpoints for the microphones' audio. */
+struct FactoryResetRig : MainComponentRig
+{
+    FactoryResetRig()
+    {
+        makeFirmwareUpdater = [this] (HidDevices& h, FirmwareDataOTA& data)
+        {
+            auto u = std::make_unique<TestGenericUpdater> (h, data, std::vector<uint16_t>{28, 30, 35, 53, 62, 74, 76, 88});
+            updater = u.get();
+            return u;
+        };
+        startEngine();
+        session().setCaptureVolumePlatform (&captureBackend);
+        endsWatch = updater->finished.connect ([this] (FirmwareUpdater::State)
+                                               { ++updaterEnds; });
+        installTranslationTable();
+    }
+
+    ~FactoryResetRig() override
+    {
+        juce::LocalisedStrings::setCurrentMappings (nullptr);
+        endsWatch.disconnect();
+        // The capture endpoints and the updater pointer go before the engine otherwise.
+        component.reset();
+        engine.reset();
+    }
+
+    /** Plugs a microphone whose audio input has a volume range of 0 to 100 dB; returns its key. */
+    UID plugMicWithAudio (uint16_t productId, const juce::String& serial)
+    {
+        const auto sibling = "usb-" + serial + ":1.1";
+        auto endpoint = captureBackend.plug (sibling);
+        endpoint->range = {0.0f, 100.0f, 1.0f};
+        endpoints.push_back (endpoint);
+        mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hidBackend, productId, 0x0100, serial, sibling));
+        hid().scan();
+        return makeDeviceKey (productId, mics.back()->deviceId());
+    }
+
+    void unplugAll()
+    {
+        mics.clear();
+        units.clear();
+        hid().scan();
+    }
+
+    FactoryResetWindow& window() { return component->getFactoryResetWindow(); }
+    FactoryResetComponent& content() { return window().getContent(); }
+    ResetState step() { return content().state.get(); }
+
+    /** Opens the window through the settings page's button. */
+    void openFromSettings()
+    {
+        component->getSettingsPage().factoryResetButton->triggerClick();
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+                                          { return window().showing.get(); }));
+    }
+
+    /** Opens the window with the device of `plug` connected, unplugs it and plugs it back,
+        then confirms twice; the updater has been asked to reset it. */
+    void confirmResetOf (const std::function<void()>& plug)
+    {
+        plug();
+        if (component == nullptr)
+            makeComponent();
+        openFromSettings();
+        ASSERT_EQ (step(), FactoryResetComponent::unplugAll);
+        unplugAll();
+        plug();
+        ASSERT_EQ (step(), FactoryResetComponent::ready);
+        content().factoryResetButton.triggerClick();
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+                                          { return step() == FactoryResetComponent::confirming; }));
+        content().imSureButton.triggerClick();
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+                                          { return updater->current() != nullptr && updater->current()->resets == 1; }));
+    }
+
+    /** Plays the concrete updater's start and end as a real one would. */
+    void updaterRunsAndEnds (FirmwareUpdater::State end)
+    {
+        updater->current()->stateChanged (FirmwareUpdater::State::Updating);
+        updaterEndsAs (end);
+    }
+
+    /** Ends the concrete updater's work and waits for the facade to pass the end on. */
+    void updaterEndsAs (FirmwareUpdater::State end)
+    {
+        const int before = updaterEnds;
+        updater->current()->finish (end);
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          { return updaterEnds > before; }));
+    }
+
+    emulators::VirtualCaptureBackend captureBackend;
+    std::vector<std::shared_ptr<emulators::VirtualCaptureEndpoint>> endpoints;
+    TestGenericUpdater* updater = nullptr;
+    int updaterEnds = 0;
+    sigslot::scoped_connection endsWatch;
+};
+
+bool resetButtonsAre (FactoryResetComponent& c, bool cancel, bool reset, bool resetEnabled, bool imSure, bool done)
+{
+    return c.cancelButton.isVisible() == cancel && c.factoryResetButton.isVisible() == reset && c.factoryResetButton.isEnabled() == resetEnabled && c.imSureButton.isVisible() == imSure && c.doneButton.isVisible() == done;
+}
+} // namespace
+
+// ---- opening and the devices plugged in ---------------------------------------------------
+
+TEST_F (FactoryResetRig, SettingsButtonOpensTheWindowWhichInsistsOnOneDevice)
+{
+    const auto belvix = plugMic (74, "BLV-1");
+    auto& c = makeComponent();
+    openFromSettings();
+    auto& content = this->content();
+    EXPECT_TRUE (window().isOnDesktop());
+    EXPECT_TRUE (window().isAlwaysOnTop());
+    EXPECT_TRUE (modalWindowShown.get());
+    EXPECT_TRUE (session().paused.get()) << "no device object talks to the device meanwhile";
+    EXPECT_EQ (content.getWidth(), 445);
+    EXPECT_EQ (content.getHeight(), 139);
+    EXPECT_EQ (window().getDesktopWindowStyleFlags(), 257);
+
+    // One device already there at opening: it has to go first.
+    EXPECT_EQ (content.titleLabel.getText(), "Unplug all Velk devices");
+    EXPECT_TRUE (resetButtonsAre (content, true, false, false, false, false));
+    EXPECT_NE (content.getPicture(), nullptr);
+
+    unplugAll();
+    EXPECT_EQ (content.titleLabel.getText(), "Connect a device");
+    EXPECT_EQ (content.messageBox.getText(), "Please connect the device you wish to erase and reset.");
+    EXPECT_TRUE (resetButtonsAre (content, true, true, false, false, false));
+    EXPECT_FALSE (content.deviceNameLabel.isVisible());
+
+    plugMic (74, "BLV-1");
+    const auto info = hid().getDeviceInfo (belvix.id);
+    ASSERT_TRUE (info.has_value());
+    EXPECT_EQ (content.titleLabel.getText(), "Factory Reset");
+    EXPECT_EQ (content.messageBox.getText(), "This will erase all content on the device.");
+    EXPECT_TRUE (resetButtonsAre (content, true, true, true, false, false));
+    EXPECT_TRUE (content.deviceNameLabel.isVisible());
+    EXPECT_EQ (content.deviceNameLabel.getText(), info->name);
+    EXPECT_FALSE (info->name.isEmpty());
+    EXPECT_EQ (content.versionLabel.getText(), "VERSION 1.0.0");
+    EXPECT_NE (content.getPicture(), nullptr);
+
+    content.factoryResetButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return step() == FactoryResetComponent::confirming; }));
+    EXPECT_EQ (content.messageBox.getText(), "Are you sure you wish to proceed?\nThis cannot be undone.");
+    EXPECT_TRUE (resetButtonsAre (content, true, false, false, true, false));
+    EXPECT_EQ (content.imSureButton.getButtonText(), "I'm Sure");
+
+    // A second device on the confirmation page: back to unplugging everything.
+    plugMic (62, "WND-1");
+    EXPECT_EQ (step(), FactoryResetComponent::unplugAll);
+    EXPECT_EQ (content.titleLabel.getText(), "Unplug all Velk devices");
+    EXPECT_EQ (updater->current(), nullptr) << "nothing was handed to the updater";
+
+    // Cancel closes; the next opening starts the flow again from the devices present.
+    content.cancelButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !window().showing.get(); }));
+    EXPECT_FALSE (window().isOnDesktop());
+    EXPECT_FALSE (modalWindowShown.get());
+    EXPECT_FALSE (session().paused.get());
+    unplugAll();
+    c.showFactoryReset();
+    EXPECT_EQ (step(), FactoryResetComponent::connectDevice);
+}
+
+TEST_F (FactoryResetRig, StepsMoveOnlyWhileWaitingForTheDevice)
+{
+    makeComponent();
+    const auto n0 = FactoryResetComponent::unplugAll, n1 = FactoryResetComponent::connectDevice,
+               n2 = FactoryResetComponent::ready, n3 = FactoryResetComponent::confirming;
+    struct Case
+    {
+        ResetState from;
+        int devices;
+        ResetState to;
+    };
+    const Case cases[] = {
+        {n0, 0, n1},
+        {n0, 1, n0},
+        {n0, 2, n0},
+        {n1, 0, n1},
+        {n1, 1, n2},
+        {n1, 2, n0},
+        {n2, 0, n1},
+        {n2, 1, n2},
+        {n2, 2, n0},
+        {n3, 0, n1},
+        {n3, 1, n3},
+        {n3, 2, n0},
+        {FactoryResetComponent::updaterResetting, 0, FactoryResetComponent::updaterResetting},
+        {FactoryResetComponent::wirelessResetting, 2, FactoryResetComponent::wirelessResetting},
+        {FactoryResetComponent::failed, 1, FactoryResetComponent::failed},
+        {FactoryResetComponent::complete, 0, FactoryResetComponent::complete},
+    };
+    for (const auto& k : cases)
+    {
+        unplugAll();
+        for (int i = 0; i < k.devices; ++i)
+            mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hidBackend, 62, 0x0100, "WND-" + juce::String (i)));
+        content().state.set (k.from);
+        hid().scan(); // the arrivals come after the step is set
+        content().onDeviceCountChanged();
+        EXPECT_EQ (step(), k.to) << k.from << " with " << k.devices;
+    }
+}
+
+// ---- the reset --------------------------------------------------------------------------
+
+TEST_F (FactoryResetRig, ImSureHandsTheDeviceToTheUpdaterAndShowsProgressWhileItWorks)
+{
+    UID wendro;
+    confirmResetOf ([&]
+                    { wendro = plugMic (62, "WND-1"); });
+    EXPECT_EQ (updater->deviceId.get(), wendro.id);
+    EXPECT_EQ (updater->askedFor, std::vector<uint16_t>{62});
+    EXPECT_EQ (step(), FactoryResetComponent::confirming) << "nothing moves until the updater reports";
+
+    int refreshes = 0;
+    sigslot::scoped_connection counter = component->deviceListChanged.connect ([&]
+                                                                               { ++refreshes; });
+    updater->current()->stateChanged (FirmwareUpdater::State::Updating);
+    EXPECT_EQ (step(), FactoryResetComponent::updaterResetting);
+    EXPECT_TRUE (window().busy.get());
+    EXPECT_FALSE (content().mainPage.isVisible());
+    EXPECT_TRUE (content().progressPage.isVisible());
+    EXPECT_EQ (content().progressTitle.getText(), "Firmware Update");
+    EXPECT_EQ (content().progressMessage.getText(), "Please do not unplug your device");
+    updater->current()->statusText.set ("Erasing");
+    EXPECT_EQ (content().statusLabel.getText(), "Erasing");
+    updater->current()->progress.set (0.25);
+    EXPECT_DOUBLE_EQ (content().progress, 0.25);
+
+    // The device comes and goes on purpose: the list waits; asking for the window again only
+    // brings it to the front.
+    component->refreshIfIdle();
+    EXPECT_EQ (refreshes, 0);
+    component->showFactoryReset();
+    EXPECT_EQ (step(), FactoryResetComponent::updaterResetting);
+
+    // Another model: done when the updater is.
+    session().ignoredDeviceIds.set ({wendro.id, 12345, wendro.id});
+    updaterEndsAs (FirmwareUpdater::State::Succeeded);
+    EXPECT_EQ (step(), FactoryResetComponent::complete);
+    EXPECT_FALSE (window().busy.get());
+    EXPECT_EQ (refreshes, 1) << "the list is rebuilt once the window is no longer busy";
+    EXPECT_EQ (content().messageBox.getText(), "Factory Reset complete.");
+    EXPECT_TRUE (resetButtonsAre (content(), false, false, false, false, true));
+    EXPECT_EQ (content().doneButton.getButtonText(), "Done!");
+    EXPECT_EQ (session().ignoredDeviceIds.get(), std::vector<int>{12345});
+    EXPECT_EQ (content().getResetKey(), (UID{-1, 0}));
+    EXPECT_NE (content().getPicture(), nullptr) << "the result keeps the device's picture";
+
+    content().doneButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !window().showing.get(); }));
+}
+
+TEST_F (FactoryResetRig, UpdaterFailureShowsTheError)
+{
+    confirmResetOf ([&]
+                    { plugMic (62, "WND-1"); });
+    session().ignoredDeviceIds.set ({777});
+    updaterRunsAndEnds (FirmwareUpdater::State::Failed);
+    EXPECT_EQ (step(), FactoryResetComponent::failed);
+    EXPECT_EQ (content().titleLabel.getText(), "Factory Reset");
+    EXPECT_EQ (content().messageBox.getText(), "There was an error during factory reset.");
+    EXPECT_TRUE (resetButtonsAre (content(), false, false, false, false, true));
+    EXPECT_EQ (session().ignoredDeviceIds.get(), std::vector<int>{777});
+    EXPECT_EQ (content().getResetKey(), (UID{-1, 0}));
+}
+
+TEST_F (FactoryResetRig, BelvixComesBackWithItsFactorySettingsInItsSlotAndOnTheMicrophone)
+{
+    UID belvix;
+    confirmResetOf ([&]
+                    { belvix = plugMicWithAudio (74, "BLV-1"); });
+    auto* mic = mics.back().get();
+    ASSERT_EQ (belvix.deviceClass, DeviceClass::belvixUsb);
+    ASSERT_TRUE (session().paused.get());
+    ASSERT_EQ (session().findSlotIndex (belvix), -1) << "plugged back while the window is up: not taken in";
+
+    updaterRunsAndEnds (FirmwareUpdater::State::Succeeded);
+    EXPECT_FALSE (session().paused.get()) << "the session takes the device in again";
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return step() == FactoryResetComponent::complete; }));
+
+    auto& slot = session().getDeviceState (belvix);
+    ASSERT_EQ (slot.uid, belvix);
+    EXPECT_FLOAT_EQ (slot.audioInput.volume.get(), 50.0f);
+    EXPECT_EQ (slot.depthSparklePunch.depth.get(), 75);
+    EXPECT_EQ (slot.depthSparklePunch.sparkle.get(), 80);
+    EXPECT_EQ (slot.depthSparklePunch.punch.get(), 70);
+    EXPECT_TRUE (slot.depthSparklePunch.enabled.get());
+    EXPECT_FALSE (slot.depthSparklePunch.advanced.get());
+    EXPECT_EQ (slot.highPass.get(), highPassOff);
+
+    // The mirror writes them on to the microphone and its audio input.
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return mic->toneAmount (0) == 75 && mic->toneAmount (1) == 80 && mic->toneAmount (2) == 70; }))
+        << mic->toneAmount (0) << " " << mic->toneAmount (1) << " " << mic->toneAmount (2);
+    EXPECT_FLOAT_EQ (endpoints.back()->levels[0], 50.0f);
+}
+
+TEST_F (FactoryResetRig, MicrophoneNotBackWithinFifteenSecondsFails)
+{
+    // No audio input: its range never becomes known.
+    UID belvix;
+    confirmResetOf ([&]
+                    { belvix = plugMic (74, "BLV-1"); });
+    updaterRunsAndEnds (FirmwareUpdater::State::Succeeded);
+    testing_support::pumpMessages (300);
+    EXPECT_EQ (step(), FactoryResetComponent::updaterResetting);
+    EXPECT_TRUE (window().busy.get());
+
+    clock.advanceMs (14900.0);
+    testing_support::pumpMessages (250);
+    EXPECT_EQ (step(), FactoryResetComponent::updaterResetting);
+
+    clock.advanceMs (100.0);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return step() == FactoryResetComponent::failed; }));
+    EXPECT_EQ (content().messageBox.getText(), "There was an error during factory reset.");
+    EXPECT_EQ (session().getDeviceState (belvix).depthSparklePunch.depth.get(), 0) << "nothing written";
+}
+
+TEST_F (FactoryResetRig, Pellan2UnitGoesToTheWirelessResetUnderItsNewProductId)
+{
+    UID unit;
+    confirmResetOf ([&]
+                    { unit = plugUnit (30, "P2-TX"); });
+    auto& resetter = engine->getPellan2FactoryResetter();
+    // The unit never comes back as product 45 here: the job gives up soon.
+    resetter.limits.jobMs = 300;
+    updaterRunsAndEnds (FirmwareUpdater::State::Succeeded);
+
+    EXPECT_EQ (resetter.deviceId.get(), HidDevices::makeDeviceId (makerUsbVendorId, 45, "P2-TX"));
+    EXPECT_NE (resetter.deviceId.get(), unit.id);
+    EXPECT_EQ (step(), FactoryResetComponent::wirelessResetting);
+    EXPECT_TRUE (window().busy.get());
+    EXPECT_EQ (content().progressTitle.getText(), "Factory Reset");
+
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return step() == FactoryResetComponent::failed; }));
+    EXPECT_FALSE (window().busy.get());
+    EXPECT_TRUE (content().doneButton.isVisible());
+}
+
+TEST_F (FactoryResetRig, WirelessJobSignalsMoveTheWindowWhoeverStartedTheJob)
+{
+    makeComponent();
+    auto& resetter = engine->getPellan2FactoryResetter();
+    struct Case
+    {
+        ResetState from;
+        std::function<void()> signal;
+        ResetState to;
+    };
+    const Case cases[] = {
+        {FactoryResetComponent::connectDevice, [&]
+         { resetter.started (Pellan2FactoryResetter::preparing); },
+         FactoryResetComponent::wirelessResetting},
+        {FactoryResetComponent::wirelessResetting, [&]
+         { resetter.finished (Pellan2FactoryResetter::failed); },
+         FactoryResetComponent::failed},
+        {FactoryResetComponent::wirelessResetting, [&]
+         { resetter.finished (Pellan2FactoryResetter::finishedOk); },
+         FactoryResetComponent::complete},
+        {FactoryResetComponent::ready, [&]
+         { resetter.finished (Pellan2FactoryResetter::finishedOk); },
+         FactoryResetComponent::complete},
+    };
+    for (const auto& k : cases)
+    {
+        content().state.set (k.from);
+        k.signal();
+        EXPECT_EQ (step(), k.to) << k.from;
+    }
+    resetter.progress.set (0.5);
+    EXPECT_DOUBLE_EQ (content().progress, 0.5);
+}
+
+// ---- layout and drawing -----------------------------------------------------------------
+
+TEST_F (FactoryResetRig, PagesLieInTheirPlacesAndThePictureBoxGoesWhileResetting)
+{
+    makeComponent();
+    auto& c = content();
+    EXPECT_EQ (c.titleLabel.getBounds(), juce::Rectangle<int> (133, 16, 332, 20));
+    EXPECT_EQ (c.messageBox.getBounds(), juce::Rectangle<int> (133, 35, 300, 56));
+    EXPECT_EQ (c.cancelButton.getBounds(), juce::Rectangle<int> (138, 91, 84, 21));
+    EXPECT_EQ (c.factoryResetButton.getBounds().getPosition(), juce::Point<int> (228, 91));
+    EXPECT_GE (c.factoryResetButton.getWidth(), 144);
+    EXPECT_EQ (c.imSureButton.getBounds(), c.factoryResetButton.getBounds());
+    EXPECT_EQ (c.doneButton.getBounds(), c.cancelButton.getBounds());
+    EXPECT_EQ (c.deviceNameLabel.getBounds(), juce::Rectangle<int> (15, 72, 102, 16));
+    EXPECT_EQ (c.versionLabel.getBounds(), juce::Rectangle<int> (15, 92, 102, 11));
+    EXPECT_EQ (c.progressBar.getBounds(), juce::Rectangle<int> (21, 81, 404, 28));
+    EXPECT_EQ (c.statusLabel.getBounds(), c.progressBar.getBounds());
+
+    const auto background = AppColours::get (46), box = AppColours::get (14);
+    {
+        c.state.set (FactoryResetComponent::connectDevice);
+        const auto image = renderComponent (c);
+        KeepRenderOnFailure keep (image);
+        EXPECT_TRUE (coloursClose (pixelAt (image, 5, 5), background)) << argbText (pixelAt (image, 5, 5));
+        EXPECT_TRUE (coloursClose (pixelAt (image, 20, 110), box)) << argbText (pixelAt (image, 20, 110));
+        int light = 0;
+        for (int y = 44; y < 84; ++y)
+            for (int x = 46; x < 86; ++x)
+                light += pixelAt (image, x, y).getBrightness() > 0.6f ? 1 : 0;
+        EXPECT_GT (light, 20) << "the connect drawing";
+    }
+    {
+        c.state.set (FactoryResetComponent::wirelessResetting);
+        const auto image = renderComponent (c);
+        KeepRenderOnFailure keep (image);
+        EXPECT_TRUE (coloursClose (pixelAt (image, 20, 110), background)) << argbText (pixelAt (image, 20, 110));
+    }
+}
