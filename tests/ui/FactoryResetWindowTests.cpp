@@ -7,6 +7,7 @@
 
 #include "../core/FirmwareUpdaterTestSupport.h"
 #include "core/wireless/Pellan2FactoryResetter.h"
+#include "devices/ProcessingModelDefaults.h"
 #include "emulators/audio/VirtualCaptureBackend.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/ColouredDrawableButton.h"
@@ -55,16 +56,26 @@ struct FactoryResetRig : MainComponentRig
         engine.reset();
     }
 
-    /** Plugs a microphone whose audio input has a volume range of 0 to 100 dB; returns its key. */
-    UID plugMicWithAudio (uint16_t productId, const juce::String& serial)
+    /** Plugs a microphone whose audio input has a volume range (0 to 100 dB unless given)
+        and stands at 7 dB; returns its key. */
+    UID plugMicWithAudio (uint16_t productId, const juce::String& serial, CaptureVolume::Range range = {0.0f, 100.0f, 1.0f})
     {
         const auto sibling = "usb-" + serial + ":1.1";
         auto endpoint = captureBackend.plug (sibling);
-        endpoint->range = {0.0f, 100.0f, 1.0f};
+        endpoint->range = range;
+        endpoint->levels.fill (7.0f);
         endpoints.push_back (endpoint);
         mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hidBackend, productId, 0x0100, serial, sibling));
         hid().scan();
         return makeDeviceKey (productId, mics.back()->deviceId());
+    }
+
+    /** Closes the window with "Done!". */
+    void closeWithDone()
+    {
+        content().doneButton.triggerClick();
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+                                          { return !window().showing.get(); }));
     }
 
     void unplugAll()
@@ -337,6 +348,85 @@ TEST_F (FactoryResetRig, BelvixComesBackWithItsFactorySettingsInItsSlotAndOnTheM
     EXPECT_FLOAT_EQ (endpoints.back()->levels[0], 50.0f);
 }
 
+TEST_F (FactoryResetRig, EachMicrophoneModelGetsItsOwnFactorySettings)
+{
+    using Slot = Session::DeviceSlot;
+    struct Case
+    {
+        uint16_t productId;
+        CaptureVolume::Range range;
+        float level;
+        std::function<void (Slot&, UID)> check;
+    };
+    const Case cases[] = {
+        // A fifth of the way up the range: -12 + 0.2 x 42 = -3.6, rounded.
+        {35, {-12.0f, 30.0f, 0.5f}, -4.0f, [this] (Slot& slot, UID key)
+         {
+             EXPECT_FLOAT_EQ (slot.audioInput2.volume.get(), -4.0f);
+             EXPECT_TRUE (slot.directMonitor.get());
+             EXPECT_TRUE (slot.directMonitor2.get());
+             EXPECT_EQ (slot.directMonitorLevel.get(), 40);
+             EXPECT_EQ (slot.directMonitorLevel2.get(), 40);
+             EXPECT_EQ (session().getRimbelChannelMode (key).get(), Rimbel::channelsMerged);
+         }},
+        {28, {0.0f, 100.0f, 1.0f}, 0.0f, [this] (Slot& slot, UID key)
+         {
+             EXPECT_TRUE (slot.directMonitor.get());
+             EXPECT_EQ (slot.directMonitorLevel.get(), 40);
+             EXPECT_FALSE (session().getTalvoGo2State (key)[0].get());
+             EXPECT_FALSE (session().getTalvoGo2State (key)[1].get());
+         }},
+        {53, {0.0f, 100.0f, 1.0f}, 12.0f, [] (Slot& slot, UID)
+         {
+             auto& p = slot.processing;
+             EXPECT_FALSE (p.noiseGate.get().enabled);
+             EXPECT_TRUE (p.compressor.get().enabled);
+             EXPECT_TRUE (p.exciter.get().enabled);
+             EXPECT_TRUE (p.bassEnhancer.get().enabled);
+             EXPECT_EQ (p.noiseGate.get(), withModelDefaults (NoiseGateParams{}, 53));
+         }},
+        {76, {0.0f, 100.0f, 1.0f}, 24.0f, [] (Slot& slot, UID)
+         {
+             const auto& tone = slot.depthSparklePunch;
+             EXPECT_EQ (std::vector<int> ({tone.depth.get(), tone.sparkle.get(), tone.punch.get()}), std::vector<int> ({70, 74, 70}));
+             EXPECT_FALSE (tone.enabled.get());
+             EXPECT_FALSE (tone.advanced.get());
+             EXPECT_EQ (slot.processing.exciter.get(), withModelDefaults (slot.processing.exciter.get(), 76));
+         }},
+    };
+    int n = 0;
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.productId);
+        UID key;
+        confirmResetOf ([&]
+                        { key = plugMicWithAudio (k.productId, "MIC-" + juce::String (++n), k.range); });
+        updaterRunsAndEnds (FirmwareUpdater::State::Succeeded);
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          { return step() == FactoryResetComponent::complete; }));
+        auto& slot = session().getDeviceState (key);
+        ASSERT_EQ (slot.uid, key);
+        EXPECT_FLOAT_EQ (slot.audioInput.volume.get(), k.level);
+        EXPECT_EQ (slot.highPass.get(), highPassOff);
+        k.check (slot, key);
+        // The next model is plugged in alone, the window opened again.
+        closeWithDone();
+        unplugAll();
+    }
+}
+
+TEST_F (FactoryResetRig, ImSureWithNoDeviceDoesNothing)
+{
+    makeComponent();
+    component->showFactoryReset();
+    content().state.set (FactoryResetComponent::confirming);
+    content().imSureButton.triggerClick();
+    testing_support::pumpMessages (50);
+    EXPECT_EQ (step(), FactoryResetComponent::confirming);
+    EXPECT_EQ (updater->deviceId.get(), -1);
+    EXPECT_TRUE (updater->askedFor.empty());
+}
+
 TEST_F (FactoryResetRig, MicrophoneNotBackWithinFifteenSecondsFails)
 {
     // No audio input: its range never becomes known.
@@ -359,26 +449,38 @@ TEST_F (FactoryResetRig, MicrophoneNotBackWithinFifteenSecondsFails)
     EXPECT_EQ (session().getDeviceState (belvix).depthSparklePunch.depth.get(), 0) << "nothing written";
 }
 
-TEST_F (FactoryResetRig, Pellan2UnitGoesToTheWirelessResetUnderItsNewProductId)
+TEST_F (FactoryResetRig, WirelessUnitsGoToTheWirelessResetPellan2UnitsUnderTheirNewProductId)
 {
-    UID unit;
-    confirmResetOf ([&]
-                    { unit = plugUnit (30, "P2-TX"); });
     auto& resetter = engine->getPellan2FactoryResetter();
-    // The unit never comes back as product 45 here: the job gives up soon.
+    // The units never come back under the id the job waits for here: it gives up soon.
     resetter.limits.jobMs = 300;
-    updaterRunsAndEnds (FirmwareUpdater::State::Succeeded);
+    struct Case
+    {
+        uint16_t productId;
+        uint16_t productIdAfterReset;
+    };
+    for (auto k : {Case{30, 45}, Case{31, 46}, Case{88, 88}})
+    {
+        SCOPED_TRACE (k.productId);
+        const auto serial = "UNIT-" + juce::String (k.productId);
+        UID unit;
+        confirmResetOf ([&]
+                        { unit = plugUnit (k.productId, serial); });
+        updaterRunsAndEnds (FirmwareUpdater::State::Succeeded);
 
-    EXPECT_EQ (resetter.deviceId.get(), HidDevices::makeDeviceId (makerUsbVendorId, 45, "P2-TX"));
-    EXPECT_NE (resetter.deviceId.get(), unit.id);
-    EXPECT_EQ (step(), FactoryResetComponent::wirelessResetting);
-    EXPECT_TRUE (window().busy.get());
-    EXPECT_EQ (content().progressTitle.getText(), "Factory Reset");
+        EXPECT_EQ (resetter.deviceId.get(), HidDevices::makeDeviceId (makerUsbVendorId, k.productIdAfterReset, serial));
+        EXPECT_EQ (resetter.deviceId.get() == unit.id, k.productId == k.productIdAfterReset);
+        EXPECT_EQ (step(), FactoryResetComponent::wirelessResetting);
+        EXPECT_TRUE (window().busy.get());
+        EXPECT_EQ (content().progressTitle.getText(), "Factory Reset");
 
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return step() == FactoryResetComponent::failed; }));
-    EXPECT_FALSE (window().busy.get());
-    EXPECT_TRUE (content().doneButton.isVisible());
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          { return step() == FactoryResetComponent::failed; }));
+        EXPECT_FALSE (window().busy.get());
+        EXPECT_TRUE (content().doneButton.isVisible());
+        closeWithDone();
+        unplugAll();
+    }
 }
 
 TEST_F (FactoryResetRig, WirelessJobSignalsMoveTheWindowWhoeverStartedTheJob)
