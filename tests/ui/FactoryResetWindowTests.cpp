@@ -11,6 +11,7 @@
 #include "emulators/audio/VirtualCaptureBackend.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/ColouredDrawableButton.h"
+#include "ui/common/FillComponent.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/shell/FactoryResetWindow.h"
 #include "ui/shell/TranslationTable.h"
@@ -152,10 +153,17 @@ TEST_F (FactoryResetRig, SettingsButtonOpensTheWindowWhichInsistsOnOneDevice)
 {
     const auto belvix = plugMic (74, "BLV-1");
     auto& c = makeComponent();
+    c.addToDesktop (0);
+    c.setTopLeftPosition (150, 90);
+    c.setVisible (true);
     openFromSettings();
     auto& content = this->content();
     EXPECT_TRUE (window().isOnDesktop());
     EXPECT_TRUE (window().isAlwaysOnTop());
+    EXPECT_EQ (window().getScreenBounds().getCentre(), c.getScreenBounds().getCentre());
+    EXPECT_FALSE (window().isUsingNativeTitleBar());
+    EXPECT_EQ (window().getTitleBarHeight(), 21);
+    EXPECT_TRUE (c.getDimmer().isVisible());
     EXPECT_TRUE (modalWindowShown.get());
     EXPECT_TRUE (session().paused.get()) << "no device object talks to the device meanwhile";
     EXPECT_EQ (content.getWidth(), 445);
@@ -197,6 +205,12 @@ TEST_F (FactoryResetRig, SettingsButtonOpensTheWindowWhichInsistsOnOneDevice)
     EXPECT_EQ (step(), FactoryResetComponent::unplugAll);
     EXPECT_EQ (content.titleLabel.getText(), "Unplug all Velk devices");
     EXPECT_EQ (updater->current(), nullptr) << "nothing was handed to the updater";
+
+    // Asked for again while up: brought to the front where the user put it.
+    window().setTopLeftPosition (10, 10);
+    c.showFactoryReset();
+    EXPECT_EQ (window().getScreenPosition(), juce::Point<int> (10, 10));
+    EXPECT_EQ (step(), FactoryResetComponent::unplugAll);
 
     // Cancel closes; the next opening starts the flow again from the devices present.
     content.cancelButton.triggerClick();
