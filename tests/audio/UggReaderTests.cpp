@@ -1,6 +1,7 @@
 #include "audio/formats/UGGEncoderAudioFormat.h"
 
 #include "TempDirectory.h"
+#include "emulators/audio/UggRecordingBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,37 +15,10 @@ int32_t valueAt (int64_t i)
     return (int32_t)((i * 977) % 0x7fffff) - 0x3fffff;
 }
 
-/** One Ogg page with its checksum, optionally spoiled. */
+/** One Ogg page of one packet. */
 juce::MemoryBlock page (uint8_t type, uint64_t granule, uint32_t sequence, const std::vector<uint8_t>& body, bool badChecksum = false)
 {
-    std::vector<uint8_t> lacing;
-    size_t left = body.size();
-    for (;;)
-    {
-        const auto n = (uint8_t)std::min<size_t> (left, 255);
-        lacing.push_back (n);
-        left -= n;
-        if (n < 255)
-            break;
-    }
-    juce::MemoryOutputStream out;
-    out.write ("OggS", 4);
-    out.writeByte (0);
-    out.writeByte ((char)type);
-    out.writeInt64 ((juce::int64)granule);
-    out.writeInt (0x1234);
-    out.writeInt ((int)sequence);
-    out.writeInt (0);
-    out.writeByte ((char)lacing.size());
-    out.write (lacing.data(), lacing.size());
-    out.write (body.data(), body.size());
-    auto block = out.getMemoryBlock();
-    auto crc = velk::oggPageChecksum (static_cast<const uint8_t*> (block.getData()), block.getSize());
-    if (badChecksum)
-        crc ^= 1;
-    for (int i = 0; i < 4; ++i)
-        block[(size_t)(22 + i)] = (char)(crc >> (8 * i));
-    return block;
+    return emulators::ugg::page (type, granule, sequence, {body}, badChecksum);
 }
 
 std::vector<uint8_t> pcmHeader (uint32_t rate, bool granuleInSamples)
@@ -146,24 +120,17 @@ TEST (UggReader, TheLengthEndsAtTheLastWholePage)
     }
 }
 
-TEST (UggReader, CodedRecordingsAreRefusedAndUnknownFilesAreEmpty)
+TEST (UggReader, UnknownFilesOpenEmpty)
 {
-    std::vector<uint8_t> coded (24, 0);
-    std::memcpy (coded.data(), "VELKC   ", 8);
-    coded[16] = 0x80;
-    coded[17] = 0xbb; // 48000
-    coded[20] = 1;
-    juce::MemoryOutputStream codedFile;
-    codedFile << page (0x02, 0, 0, coded) << page (0x04, 480, 1, std::vector<uint8_t> (100, 7));
-
     UggFile ugg;
-    EXPECT_EQ (ugg.open (codedFile.getMemoryBlock()), nullptr);
-    EXPECT_TRUE (ugg.format.getLastError().isNotEmpty());
-
     juce::MemoryBlock text ("not a recording at all, just text", 33);
     auto reader = ugg.open (text);
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 0);
+    EXPECT_EQ (reader->sampleRate, 0.0);
+    std::vector<int> samples (10);
+    int* channels[] = {samples.data()};
+    EXPECT_FALSE (reader->readSamples (channels, 1, 0, 0, 10));
 }
 
 TEST (UggReader, ADamagedSequenceNumberDoesNotSizeThePageTable)

@@ -11,6 +11,7 @@
 #include "emulators/ConsoleShapedState.h"
 #include "emulators/HidConsoleEmulator.h"
 #include "emulators/audio/TestAudioDeviceType.h"
+#include "emulators/audio/UggRecordingBuilder.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "emulators/usb/VirtualUsbBackend.h"
 #include "sync/SyncMultiClient.h"
@@ -171,6 +172,36 @@ TEST_F (EngineTest, SharesOneThreadFormatManagerAndConsoleTreeAcrossItsServices)
     EXPECT_FALSE (e.appSettingsShown.get());
     EXPECT_EQ (e.selectedDevice.get(), BaseSessionInfo::UID{});
     EXPECT_EQ (e.pageDevice.get(), BaseSessionInfo::UID{});
+}
+
+TEST_F (EngineTest, OpensCodedUggRecordingsThroughItsFormatManager)
+{
+    auto& formats = start().getFormatManager();
+    namespace ugg = emulators::ugg;
+    const auto codec = ugg::noisePackets (ugg::Stream::recordingCodec, 4, 1);
+    const auto sheersnd = ugg::noisePackets (ugg::Stream::sheersnd, 4, 2);
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        int64_t length;
+    };
+    const Case cases[] = {
+        {"REC0001.UGG", ugg::recording (ugg::Stream::recordingCodec, ugg::paged (codec, 2)), 4 * 480},
+        {"REC0002.UGG", ugg::recording (ugg::Stream::sheersnd, ugg::paged (sheersnd, 2)), 4 * 204},
+        {"REC0003.UGG", ugg::recording (ugg::Stream::sheersnd, ugg::paged (sheersnd, 1), {48000, 1, true}), 4 * 204},
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = folder.dir.getChildFile (c.name);
+        file.replaceWithData (c.bytes.getData(), c.bytes.getSize());
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        ASSERT_NE (reader, nullptr) << c.name;
+        EXPECT_EQ (reader->getFormatName(), "UGG file") << c.name;
+        EXPECT_EQ (reader->lengthInSamples, c.length) << c.name;
+        juce::AudioBuffer<float> buffer (1, 300);
+        EXPECT_TRUE (reader->read (&buffer, 0, 300, 0, true, false)) << c.name;
+    }
 }
 
 TEST_F (EngineTest, HandsTheConsoleAddressToTheSessionOnlyWhenOneIsSet)

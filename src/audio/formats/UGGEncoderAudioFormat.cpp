@@ -1,9 +1,12 @@
 #include "audio/formats/UGGEncoderAudioFormat.h"
 
 #include "audio/formats/OggPage.h"
+#include "audio/formats/RecordingCodec.h"
+#include "audio/formats/SheersndCodec.h"
 
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace velk
 {
@@ -58,27 +61,11 @@ UGGEncoderAudioFormat::UGGEncoderAudioFormat()
 {
 }
 
-juce::String UGGEncoderAudioFormat::getLastError() const
-{
-    std::lock_guard<std::mutex> guard (errorLock);
-    return lastError;
-}
-
-juce::AudioFormatReader* UGGEncoderAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+juce::AudioFormatReader* UGGEncoderAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool)
 {
     if (sourceStream == nullptr)
         return nullptr;
-    auto reader = std::make_unique<Reader> (sourceStream);
-    if (!reader->isCoded())
-        return reader.release();
-
-    {
-        std::lock_guard<std::mutex> guard (errorLock);
-        lastError = "This recording uses a compressed device codec that this version cannot decode";
-    }
-    if (!deleteStreamIfOpeningFails)
-        reader->input = nullptr;
-    return nullptr;
+    return new Reader (sourceStream);
 }
 
 //==============================================================================
@@ -355,6 +342,56 @@ bool UGGEncoderAudioFormat::Reader::copyFromCache (int64_t first, int64_t count,
     return true;
 }
 
+bool UGGEncoderAudioFormat::Reader::initialiseDecoder()
+{
+    decoderReady = false;
+    decoderNextSample = -1;
+    // The header's rate is an unsigned 32-bit field; one beyond the codecs' range reaches
+    // them as 0, which both refuse.
+    const int32_t rate = sampleRate > 0.0 && sampleRate <= (double)std::numeric_limits<int32_t>::max() ? (int32_t)sampleRate : 0;
+    if (isRecordingCodec)
+    {
+        decoderState.assign (recordingCodecStateBytes, 0);
+        const CodecConfig config{1, 0, rate, 4};
+        decoderReady = recordingCodecConfigure (&config, reinterpret_cast<RecordingCodecState*> (decoderState.data())) == 0;
+    }
+    else if (!isPcm)
+    {
+        decoderState.assign (sheersndStateBytes, 0);
+        sheersndSetUp (*reinterpret_cast<SheersndState*> (decoderState.data()), rate);
+        decoderReady = rate != 0;
+    }
+    else
+    {
+        decoderReady = true;
+    }
+    return decoderReady;
+}
+
+void UGGEncoderAudioFormat::Reader::decodeCodedBody (int32_t bodySize, int64_t count, int32_t* out)
+{
+    // The codecs write what the body holds, whatever the granules claim: 96 samples per
+    // 49-byte unit, 204 per 105-byte block. They decode into scratch sized from the body,
+    // and at most the page's count reaches the ring.
+    const int64_t capacity = isRecordingCodec ? (int64_t)(bodySize / recordingCodecUnitBytes) * recordingCodecUnitSamples
+                                              : (int64_t)((bodySize + sheersndBlockBytes - 1) / sheersndBlockBytes) * sheersndBlockSamples;
+    decodeScratch.assign ((size_t)juce::jmax<int64_t> (capacity, 1), 0);
+    int32_t produced = isRecordingCodec
+                           ? recordingCodecDecode (decodeScratch.data(), pageBody.data(), bodySize, reinterpret_cast<RecordingCodecState*> (decoderState.data()))
+                           : recordingCodecAdpcmLoop (decodeScratch.data(), pageBody.data(), bodySize, reinterpret_cast<SheersndState*> (decoderState.data()));
+    produced = (int32_t)juce::jlimit<int64_t> (0, capacity, produced);
+    if (isRecordingCodec && produced < capacity)
+    {
+        // Before it synchronises the codec skips the page's first groups: what it does
+        // produce is the end of the page, and the samples before it are silence.
+        std::move_backward (decodeScratch.begin(), decodeScratch.begin() + produced, decodeScratch.begin() + capacity);
+        std::fill (decodeScratch.begin(), decodeScratch.begin() + (capacity - produced), 0);
+    }
+    const int64_t n = std::min (count, capacity);
+    std::copy (decodeScratch.begin(), decodeScratch.begin() + n, out);
+    std::fill (out + n, out + count, 0);
+}
+
 bool UGGEncoderAudioFormat::Reader::decodePage (int64_t first, int64_t count, int64_t bodyPosition, int32_t bodySize)
 {
     if (cacheCovers (first, count))
@@ -369,6 +406,10 @@ bool UGGEncoderAudioFormat::Reader::decodePage (int64_t first, int64_t count, in
         spanCounter = 0;
         ringWriteOffset = 0;
     }
+    // The recording codec's predictor comes from the samples before: a page that does not
+    // follow the last one decoded needs the codec set up afresh.
+    if (isRecordingCodec && decoderNextSample >= 0 && first != decoderNextSample && !initialiseDecoder())
+        return false;
     if ((int)decodedSpans.size() == maxSpans)
         decodedSpans.pop_front();
     decodedSpans.push_back ({ringWriteOffset, first, count});
@@ -382,24 +423,33 @@ bool UGGEncoderAudioFormat::Reader::decodePage (int64_t first, int64_t count, in
             decodedSpans.pop_back();
             return false;
         }
-        const int64_t available = bodySize / 3;
-        for (int64_t i = 0; i < count; ++i)
+        if (isPcm)
         {
-            if (i < available)
+            const int64_t available = bodySize / 3;
+            for (int64_t i = 0; i < count; ++i)
             {
-                const uint8_t* b = pageBody.data() + i * 3;
-                out[i] = (int32_t)(((uint32_t)b[0] << 8) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 24));
+                if (i < available)
+                {
+                    const uint8_t* b = pageBody.data() + i * 3;
+                    out[i] = (int32_t)(((uint32_t)b[0] << 8) | ((uint32_t)b[1] << 16) | ((uint32_t)b[2] << 24));
+                }
+                else
+                {
+                    out[i] = 0;
+                }
             }
-            else
-            {
-                out[i] = 0;
-            }
+        }
+        else
+        {
+            decodeCodedBody (bodySize, count, out);
         }
     }
     else
     {
         std::fill (out, out + count, 0); // a page without a body plays as silence
     }
+    if (!isPcm)
+        decoderNextSample = first + count;
 
     spanCounter = (spanCounter + 1) % maxSpans;
     ringWriteOffset = spanCounter == 0 ? 0 : ringWriteOffset + (int32_t)count;
@@ -441,12 +491,26 @@ bool UGGEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int n
     std::lock_guard<std::mutex> guard (readLock);
     if (numSamples <= 0)
         return true;
-    if (!headerValid || !isPcm || numDestChannels <= 0 || destChannels[0] == nullptr || lengthInSamples <= 0)
+    int primary = 0;
+    while (primary < numDestChannels && destChannels[primary] == nullptr)
+        ++primary;
+    if (!headerValid || primary == numDestChannels || lengthInSamples <= 0)
+        return false;
+    if (!decoderReady && !initialiseDecoder())
         return false;
 
-    int* dest = destChannels[0] + startOffsetInDestBuffer;
-    int64_t a = startSampleInFile;
-    int64_t remaining = numSamples;
+    int* dest = destChannels[primary] + startOffsetInDestBuffer;
+    const bool delivered = readStream (dest, startSampleInFile, numSamples);
+    // The file holds one stream even when its header counts two channels: every channel
+    // gets it, so none plays or exports whatever the buffer held before.
+    for (int c = primary + 1; c < numDestChannels; ++c)
+        if (destChannels[c] != nullptr)
+            std::memcpy (destChannels[c] + startOffsetInDestBuffer, dest, (size_t)numSamples * sizeof (int));
+    return delivered;
+}
+
+bool UGGEncoderAudioFormat::Reader::readStream (int* dest, int64_t a, int64_t remaining)
+{
     if (cacheCovers (a, remaining))
         return copyFromCache (a, remaining, dest);
 

@@ -17,9 +17,7 @@ uint32_t oggPageChecksum (const uint8_t* data, size_t size);
     mono stream of 24-bit PCM or of one of the devices' two compressed codecs.
 
     The reader finds the stream header, measures the length from the last valid page and
-    reads PCM pages on demand with random access through a small cache. The two compressed
-    codecs are not decoded by this version: their files give no reader (getLastError says
-    why), never a reader that plays silence. */
+    decodes pages on demand with random access through a small cache of decoded pages. */
 class UGGEncoderAudioFormat : public juce::AudioFormat
 {
 public:
@@ -30,8 +28,9 @@ public:
             unrecognised header, gives length 0). */
         explicit Reader (juce::InputStream* source);
 
-        /** Writes samples into the first channel (24-bit values in the top bits); true when
-            every requested sample was delivered. Serialised, so several threads may share it. */
+        /** Writes the one stream into every destination channel (PCM as 24-bit values in the
+            top bits, coded streams as their codec returns them); true when every requested
+            sample was delivered. Serialised, so several threads may share it. */
         bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                           juce::int64 startSampleInFile, int numSamples) override;
 
@@ -72,6 +71,12 @@ public:
             failed
         };
 
+        /** Reads [a, a + remaining) of the stream into one channel. */
+        bool readStream (int* dest, int64_t a, int64_t remaining);
+        /** Sets the codec state up afresh; true when the codec is ready. */
+        bool initialiseDecoder();
+        /** Decodes a coded page body into `out`, writing `count` samples. */
+        void decodeCodedBody (int32_t bodySize, int64_t count, int32_t* out);
         /** Decodes and copies from the indexed pages, starting at an entry. */
         Walk decodeFromTable (size_t startIndex, int64_t& a, int64_t& remaining, int*& dest);
         static void decodePageHeader (const uint8_t* bytes, juce::int64 start, PageHeader& page);
@@ -92,6 +97,7 @@ public:
         bool headerValid = false;
         uint64_t firstGranule = 0;
         uint64_t lastGranule = 0;
+        std::vector<uint8_t> decoderState; ///< the codec's own state block
         std::vector<uint8_t> pageBody;
         std::vector<PageEntry> pageTable;
         std::mutex readLock;
@@ -99,11 +105,15 @@ public:
         int32_t spanCounter = 0;
         int32_t ringWriteOffset = 0;
         std::vector<int32_t> sampleRing;
+        bool decoderReady = false;
         bool granuleIsPageStart = false;
         int64_t firstSampleGranule = 0;
         int64_t dataStart = 0;
         int64_t fileLength = 0;
         size_t lastDecodedIndex = 0;
+        /** The sample the codec's state continues at; -1 while it has decoded nothing. */
+        int64_t decoderNextSample = -1;
+        std::vector<int32_t> decodeScratch; ///< a page's samples as its codec produces them
     };
 
     UGGEncoderAudioFormat();
@@ -113,17 +123,10 @@ public:
     bool canDoStereo() override { return true; }
     bool canDoMono() override { return true; }
     bool isCompressed() override { return true; }
-    /** A reader for PCM streams and unrecognised files (length 0); none for the compressed codecs. */
+    /** Always a reader; one for an unrecognised file reports length 0. */
     juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails) override;
     /** The format cannot write: no writer. */
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
     using juce::AudioFormat::createWriterFor;
-
-    /** Returns why the last open gave no reader. */
-    juce::String getLastError() const;
-
-private:
-    mutable std::mutex errorLock; // formats are shared by the player, scanner and exporter threads
-    juce::String lastError;
 };
 } // namespace velk

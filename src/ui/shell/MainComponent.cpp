@@ -35,6 +35,7 @@
 #include "ui/shell/FactoryResetWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
+#include "ui/shell/SidebarPanel.h"
 #include "ui/update/FirmwareUpdateWindow.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "update/CorvaneAppUpdater.h"
@@ -280,9 +281,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
 
-    // The children, in the order of their layers' owners. Still to come in its place: the
-    // sidebar before the job overlay. The settings pages and the maintenance windows have a
-    // block of their own.
+    // The children, in the order of their layers' owners. The settings pages and the
+    // maintenance windows have a block of their own.
     propertyEngine = std::make_unique<CorvanePropertyEngine> (consoleRecords.getTree(), session, engine.selectedDevice);
     jobOverlay = std::make_unique<ProgressOverlay>();
     noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
@@ -302,6 +302,9 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     // component's), so one closing does not free the window under another.
     chanConfigPopup = std::make_unique<ChanConfigPopup> (engine.getHidDevices(), engine.selectedDevice, engine.interfaceEnabled,
                                                          advancedOffConfirmed, deletePresetConfirmed, savePresetRequested);
+    sidebar = std::make_unique<SidebarPanel> (session, engine.getHidDevices(), engine.getUsbWatch(), deviceListChanged, showFirmwareUpdate,
+                                              engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
+                                              settings, frameColour, clock);
     rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, settings,
                                                pendingDevice);
     effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
@@ -311,6 +314,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
 
     setOpaque (true);
     // Bottom to top. The sidebar and the page area go first, visible.
+    addAndMakeVisible (*sidebar);
     addAndMakeVisible (*rightPanel);
     addChildComponent (*noDevicesOverlay);
     addChildComponent (*dimmer);
@@ -482,6 +486,7 @@ MainComponent::~MainComponent()
     presentInfoPopup.reset();
     effectsPopup.reset();
     rightPanel.reset();
+    sidebar.reset();
     chanConfigPopup.reset();
     onboardRecordingsWindow.reset();
     settingsPage.reset();
@@ -789,13 +794,14 @@ void MainComponent::resized()
                                                                effectsPopup.get(), presentInfoPopup.get(), resetTreeDevicePop.get(),
                                                                quelbyInfoPop.get()})
         cover->setBounds (area);
+    sidebar->setBounds (0, 0, s, getHeight());
     rightPanel->setBounds (pageArea);
     chanConfigPopup->setBounds (pageArea);
     audioSetupOverlay->setBounds (area);
     settingsPage->setBounds (pageArea);
 
-    // The sidebar takes (0, 0, s, h); the page area, the settings page, the confirmation
-    // dialogs and the channel configuration pop-up share the page area's bounds.
+    // The page area, the settings page, the confirmation dialogs and the channel
+    // configuration pop-up share the page area's bounds.
     for (auto* dialog : {advancedOffDialog.get(), streamingAdvancedOffDialog.get(), deletePresetDialog.get()})
         dialog->setBounds (pageArea);
     syncingOverlay->setBounds (pageArea);

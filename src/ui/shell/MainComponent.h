@@ -9,7 +9,7 @@
 // watchdog once it shows up, or forgotten after a grace time.
 //
 // Children, bottom to top, as they are added (those of later pages slot in at the marked
-// places of the constructor and of `resized`): the page area, the no-device overlay, the
+// places of the constructor and of `resized`): the sidebar, the page area, the no-device overlay, the
 // settings page, the dimming layer, the job overlay, the channel configuration pop-up, the
 // presentation help, the audio set-up overlay, the reset lockout, the clear-all-settings
 // pop-up, the device information pop-up, the effects pop-up, the new-version dialog, the
@@ -61,6 +61,7 @@ class OutputDeviceWatcher;
 class ProgressOverlay;
 class ResetDeviceLockout;
 class Session;
+class SidebarPanel;
 class TDDialogPopup;
 class UsbDeviceWatch;
 class WirelessDiagnosticsWindow;
@@ -198,6 +199,7 @@ public:
     OnboardRecordingsWindow& getOnboardRecordingsWindow() noexcept { return *onboardRecordingsWindow; }
     CorvanePropertyEngine& getPropertyEngine() noexcept { return *propertyEngine; }
     RightPanel& getRightPanel() noexcept { return *rightPanel; }
+    SidebarPanel& getSidebar() noexcept { return *sidebar; }
     ChanConfigPopup& getChannelConfigPopup() noexcept { return *chanConfigPopup; }
     EffectsPopup& getEffectsPopup() noexcept { return *effectsPopup; }
     PresentInfoPopup& getPresentInfoPopup() noexcept { return *presentInfoPopup; }
@@ -258,6 +260,7 @@ private:
     // The console pop-ups and the page area; created after the children above, deleted
     // before them.
     std::unique_ptr<ChanConfigPopup> chanConfigPopup;
+    std::unique_ptr<SidebarPanel> sidebar;
     std::unique_ptr<RightPanel> rightPanel;
     std::unique_ptr<EffectsPopup> effectsPopup;
     std::unique_ptr<PresentInfoPopup> presentInfoPopup;
