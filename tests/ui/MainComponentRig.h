@@ -28,12 +28,14 @@
 #include "transport/hid/SupportedModels.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/FirmwareDataOTA.h"
+#include "update/GenericFirmwareUpdater.h"
 
 #include "support/MessageLoop.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +82,7 @@ protected:
         env.hidBackend = &hidBackend;
         env.usbBackend = &usbBackend;
         env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
+        env.makeFirmwareUpdater = makeFirmwareUpdater;
         engine = std::make_unique<CorvaneEngine> (*settings, updater != nullptr ? *updater : appUpdater, catalogue, suspended, env);
         hid().stopTimer(); // the tests scan when they want the registry to look
         return *engine;
@@ -179,6 +182,8 @@ protected:
     std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
     std::vector<std::unique_ptr<emulators::ConsoleEmulator>> consoles;
     std::vector<std::unique_ptr<emulators::HidConsoleEmulator>> consoleHids;
+    /** Builds the engine's firmware updater (empty: the standard one). */
+    std::function<std::unique_ptr<GenericFirmwareUpdater> (HidDevices&, FirmwareDataOTA&)> makeFirmwareUpdater;
     std::unique_ptr<CorvaneEngine> engine;
 
     ManualClock clock;
