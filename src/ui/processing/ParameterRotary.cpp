@@ -97,6 +97,13 @@ void ParameterRotary::displayValue (float v)
     valueLabel.setText (getValueText(), juce::dontSendNotification);
 }
 
+void ParameterRotary::showOwnText()
+{
+    // The base constructor drew value 0 with the base mapping and text; a subclass redraws
+    // it with its own, so a first value of 0 (a pan at the far left) is not left showing "0.0".
+    displayValue (value.get());
+}
+
 void ParameterRotary::valueChanged()
 {
     value.set (proportionToValue ((float)getValue()));
@@ -225,20 +232,19 @@ void ParameterRotary::resized()
 //==============================================================================
 ParameterRotaryWithHold::ParameterRotaryWithHold (const juce::String& name, float minimumIn, float maximumIn, const juce::String& suffixIn)
     : ParameterRotary (name, minimumIn, maximumIn, suffixIn, labelsRight)
+    , holdTimer ([this]
+                 { held(); })
 {
 }
 
-ParameterRotaryWithHold::~ParameterRotaryWithHold()
-{
-    stopTimer();
-}
+ParameterRotaryWithHold::~ParameterRotaryWithHold() = default;
 
 void ParameterRotaryWithHold::mouseDown (const juce::MouseEvent& e)
 {
     if (!isEnabled())
         return;
     ParameterRotary::mouseDown (e);
-    startTimer (500);
+    holdTimer.start();
 }
 
 void ParameterRotaryWithHold::mouseDrag (const juce::MouseEvent& e)
@@ -247,7 +253,7 @@ void ParameterRotaryWithHold::mouseDrag (const juce::MouseEvent& e)
         return;
     ParameterRotary::mouseDrag (e);
     if (e.getDistanceFromDragStart() > 5)
-        stopTimer();
+        holdTimer.stop();
 }
 
 void ParameterRotaryWithHold::mouseUp (const juce::MouseEvent& e)
@@ -255,13 +261,7 @@ void ParameterRotaryWithHold::mouseUp (const juce::MouseEvent& e)
     if (!isEnabled())
         return;
     ParameterRotary::mouseUp (e);
-    stopTimer();
-}
-
-void ParameterRotaryWithHold::timerCallback()
-{
-    stopTimer();
-    held();
+    holdTimer.stop();
 }
 
 //==============================================================================
@@ -269,6 +269,7 @@ AttackRotary::AttackRotary (const juce::String& name, float minimumIn, float max
     : ParameterRotary (name, minimumIn, maximumIn, suffixIn, labelsRight)
     , decades (minimumIn != 0.0f ? std::log10 (maximumIn / minimumIn) : 0.0f)
 {
+    showOwnText();
 }
 
 float AttackRotary::valueToProportion (float v) const
@@ -293,6 +294,7 @@ juce::String AttackRotary::getValueText() const
 RatioRotary::RatioRotary (const juce::String& name, float minimumIn, float maximumIn, const juce::String& suffixIn)
     : ParameterRotary (name, minimumIn, maximumIn, suffixIn, labelsRight)
 {
+    showOwnText();
 }
 
 float RatioRotary::valueToProportion (float v) const
@@ -309,6 +311,7 @@ float RatioRotary::proportionToValue (float proportion) const
 FrequencyRotary::FrequencyRotary (const juce::String& name, float minimumIn, float maximumIn, const juce::String& suffixIn)
     : RatioRotary (name, minimumIn, maximumIn, suffixIn)
 {
+    showOwnText();
 }
 
 juce::String FrequencyRotary::getValueText() const
@@ -322,6 +325,7 @@ SlopeRotary::SlopeRotary (const juce::String& name, float minimumIn, float maxim
     : ParameterRotary (name, minimumIn, maximumIn, suffixIn, labelsRight)
 {
     setRange (0.0, 1.0, 0.333333);
+    showOwnText();
 }
 
 std::unique_ptr<SlopeRotary> makeSlopeRotary (const juce::String& name, float minimumIn, float maximumIn, const char* suffixIn)
@@ -344,6 +348,7 @@ GateRangeRotary::GateRangeRotary (const juce::String& name, float minimumIn, flo
     : ParameterRotary (name, minimumIn, maximumIn, suffixIn, labelsRight)
     , inverted (invertedIn)
 {
+    showOwnText();
 }
 
 float GateRangeRotary::valueToProportion (float v) const
@@ -376,7 +381,7 @@ juce::String GateRangeRotary::getValueText() const
 HysteresisRotary::HysteresisRotary (const juce::String& name, float minimumIn, float maximumIn, const juce::String& suffixIn)
     : ParameterRotary (name, minimumIn, maximumIn, suffixIn, labelsRight)
 {
-    displayValue (value.get());
+    showOwnText();
 }
 
 juce::String HysteresisRotary::getValueText() const
@@ -389,6 +394,7 @@ juce::String HysteresisRotary::getValueText() const
 PanRotary::PanRotary (const juce::String& name)
     : ParameterRotary (name, 0.0f, 100.0f, {}, labelsBelow)
 {
+    showOwnText();
 }
 
 std::unique_ptr<PanRotary> makePanRotary (const juce::String& name)

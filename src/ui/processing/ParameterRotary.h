@@ -10,6 +10,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/processing/HoldTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -80,6 +81,10 @@ protected:
         (radians, clockwise from twelve o'clock). */
     void paintKnob (juce::Graphics& g, juce::Rectangle<float> area, float arcStart, float arcEnd);
 
+    /** Redraws knob and text with the subclass's own mapping; each subclass calls it once
+        constructed. */
+    void showOwnText();
+
     /** The base value text: "%3.1f" of `value`, then the suffix. */
     juce::String baseValueText() const;
 
@@ -98,7 +103,7 @@ private:
 
 /** A linear knob with a press-and-hold gesture: held 500 ms without moving more than 5 px,
     it emits `held` once. What a hold means is the owner's choice. */
-class ParameterRotaryWithHold : public ParameterRotary, private juce::Timer
+class ParameterRotaryWithHold : public ParameterRotary
 {
 public:
     /** A linear knob with labels to the right. */
@@ -108,14 +113,14 @@ public:
     sigslot::signal<> held;
 
     /** Returns true while a press is being timed. */
-    bool isTimingHold() const { return isTimerRunning(); }
+    bool isTimingHold() const { return holdTimer.isTiming(); }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
-    void timerCallback() override;
+    HoldTimer holdTimer;
 };
 
 /** Logarithmic knob (attack and release times); "%3.2f" text. */

@@ -18,14 +18,15 @@ juce::Colour toggleHoldPressedShade (juce::Colour c)
 ToggleWithHold::ToggleWithHold (std::unique_ptr<juce::Drawable> imageIn, int imageInsetIn)
     : image (std::move (imageIn))
     , imageInset (imageInsetIn)
+    , holdTimer ([this]
+                 {
+                     heldFlag = true;
+                     held(); })
 {
     setClickingTogglesState (false);
 }
 
-ToggleWithHold::~ToggleWithHold()
-{
-    stopTimer();
-}
+ToggleWithHold::~ToggleWithHold() = default;
 
 std::unique_ptr<ToggleWithHold> makeToggleWithHold()
 {
@@ -43,7 +44,7 @@ void ToggleWithHold::mouseDown (const juce::MouseEvent& e)
         return;
     juce::ToggleButton::mouseDown (e);
     heldFlag = false;
-    startTimer (500);
+    holdTimer.start();
 }
 
 void ToggleWithHold::mouseUp (const juce::MouseEvent& e)
@@ -51,16 +52,9 @@ void ToggleWithHold::mouseUp (const juce::MouseEvent& e)
     if (!isEnabled())
         return;
     juce::ToggleButton::mouseUp (e);
-    stopTimer();
+    holdTimer.stop();
     if (!heldFlag)
         pressed();
-}
-
-void ToggleWithHold::timerCallback()
-{
-    heldFlag = true;
-    stopTimer();
-    held();
 }
 
 void ToggleWithHold::enablementChanged()

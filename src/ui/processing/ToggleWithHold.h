@@ -8,13 +8,14 @@
 // Message thread only.
 
 #include "sync/Signals.h"
+#include "ui/processing/HoldTimer.h"
 #include "ui/processing/ProcessingColours.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
-class ToggleWithHold : public juce::ToggleButton, private juce::Timer
+class ToggleWithHold : public juce::ToggleButton
 {
 public:
     /** A switch showing `image` (may be null) inset by `imageInset` pixels in its face. */
@@ -30,7 +31,7 @@ public:
     int ringWidth = 3;
 
     /** Returns true while a press is being timed. */
-    bool isTimingHold() const { return isTimerRunning(); }
+    bool isTimingHold() const { return holdTimer.isTiming(); }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -38,11 +39,10 @@ public:
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
-    void timerCallback() override;
-
     std::unique_ptr<juce::Drawable> image;
     int imageInset = 0;
     bool heldFlag = false;
+    HoldTimer holdTimer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleWithHold)
 };
