@@ -17,9 +17,12 @@ public:
     ~PanningGraph() override;
 
     Property_Base<bool> stereo{false};
-    Property_Base<float> pan{0.0f};
-    Property_Base<float> left{0.0f};
-    Property_Base<float> right{0.0f};
+    // The inputs start at the centre, where the percentages start: an input that starts
+    // anywhere else would not be drawn until it changed, and a first value equal to it
+    // (a hard-left 0) would never be.
+    Property_Base<float> pan{0.5f};
+    Property_Base<float> left{0.5f};
+    Property_Base<float> right{0.5f};
 
     const juce::Colour curveColour;
     int barHeight = 35;
