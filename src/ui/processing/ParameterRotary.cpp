@@ -94,7 +94,11 @@ juce::String ParameterRotary::baseValueText() const
 void ParameterRotary::displayValue (float v)
 {
     setValue (rotarySafeProportion (valueToProportion (v)), juce::dontSendNotification);
-    valueLabel.setText (getValueText(), juce::dontSendNotification);
+    const auto text = getValueText();
+    valueLabel.setText (text, juce::dontSendNotification);
+    // Screen readers hear the caption and the value, as the label shows them.
+    setTitle (nameLabel.getText());
+    setDescription (nameLabel.getText() + " " + text);
 }
 
 void ParameterRotary::showOwnText()

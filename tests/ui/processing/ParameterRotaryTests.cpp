@@ -221,6 +221,7 @@ TEST (ParameterRotaryValueFlow, AnOutsideSetMovesKnobAndTextAndEmitsOnlyItsOwnCh
 
     attack.value.set (1.234f);
     EXPECT_EQ (emissions.count, 2);
+    EXPECT_EQ (attack.getDescription(), "A 1.23ms");
 
     testing_support::pumpMessages (30); // a late slider notification would show here
     EXPECT_EQ (emissions.count, 2);
