@@ -436,3 +436,28 @@ TEST (ParameterRotaryDrawing, ThePanArcIsEmptyAtTheCentreAndGrowsToEitherSide)
         EXPECT_EQ (coloursClose (pixelAt (image, 11, 35), arc), c.left) << c.value;
     }
 }
+
+TEST (ParameterRotaryDrawing, TheHoldSwitchRingShowsItsStateAndItsFaceDarkensWhilePressed)
+{
+    auto toggle = makeToggleWithHold();
+    toggle->setSize (24, 24);
+    toggle->onColour = juce::Colour (0xffbdff00u);
+
+    auto image = renderComponent (*toggle);
+    KeepRenderOnFailure keepOff (image, "off");
+    EXPECT_TRUE (coloursClose (pixelAt (image, 12, 1), juce::Colours::black)) << argbText (pixelAt (image, 12, 1));
+    const auto face = pixelAt (image, 12, 12);
+
+    toggle->setToggleState (true, juce::dontSendNotification);
+    image = renderComponent (*toggle);
+    KeepRenderOnFailure keepOn (image, "on");
+    EXPECT_TRUE (coloursClose (pixelAt (image, 12, 1), toggle->onColour)) << argbText (pixelAt (image, 12, 1));
+    EXPECT_TRUE (coloursClose (pixelAt (image, 12, 12), face));
+
+    toggle->setState (juce::Button::buttonDown);
+    image = renderComponent (*toggle);
+    KeepRenderOnFailure keepDown (image, "down");
+    const auto pressed = pixelAt (image, 12, 12);
+    EXPECT_NEAR (pressed.getRed(), face.getRed() * 5 / 7, 2) << argbText (pressed) << " from " << argbText (face);
+    EXPECT_EQ (pressed.getAlpha(), 255);
+}

@@ -128,12 +128,14 @@ TEST (ProcessingPanelBinding, ARecordChangeReachesTheKnobsOnlyOnceActive)
     EXPECT_EQ (panel.attack->value.get(), 3.0f);
 
     // Rebinding many times holds one set of connections.
+    panel.active.set (true);
+    const auto slotsOnce = panel.settings.release.changed.num_slots() + panel.settings.on.changed.num_slots();
     for (int i = 0; i < 5; ++i)
     {
-        panel.active.set (true);
         panel.active.set (false);
+        panel.active.set (true);
     }
-    panel.active.set (true);
+    EXPECT_EQ (panel.settings.release.changed.num_slots() + panel.settings.on.changed.num_slots(), slotsOnce);
     EXPECT_EQ (panel.attack->value.get(), 4.0f);
     PanelSignalCounter rotarySignals (panel.settings);
     rig.source().comp.release.set (50.0f);
