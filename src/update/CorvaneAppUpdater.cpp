@@ -59,6 +59,9 @@ CorvaneAppUpdater::~CorvaneAppUpdater()
 {
     // Before this object's members go: a step may be running on the worker.
     stopWorker();
+    // A run cut short by quitting leaves no partial package behind.
+    if (step.load() != Step::Idle && !unpacked)
+        removeThisRunsFiles();
 }
 
 bool CorvaneAppUpdater::isVersionSkipped() const

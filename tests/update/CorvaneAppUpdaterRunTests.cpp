@@ -376,13 +376,17 @@ TEST_F (AppUpdaterRunTest, AStartWithoutAnOfferFailsAndPostedCallsOutliveNoUpdat
 
     // Deleted with its `started` posted and its download running: the calls find nothing.
     int startedAfterDeletion = 0;
+    juce::File root;
     {
         auto run = makeRun ("deleted", addressOf ("Corvane.zip"));
+        root = run->root;
         auto connection = run->updater->started.connect ([&]
                                                          { ++startedAfterDeletion; });
         run->updater->startUpdate();
-        juce::Thread::sleep (700);
+        juce::Thread::sleep (1200); // the download has begun
+        ASSERT_EQ (run->updater->getStep(), VelkAppUpdater::Step::Downloading);
     }
     testing_support::pumpMessages (100);
     EXPECT_EQ (startedAfterDeletion, 0);
+    EXPECT_EQ (appRunListing (root), "Desktop, Desktop/Setup.exe") << "no partial package stays";
 }
