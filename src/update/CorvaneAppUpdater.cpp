@@ -2,24 +2,24 @@
 
 namespace
 {
-juce::File resolveDesktopFolder (const juce::File& given)
+juce::File appUpdaterDesktopFolder (const juce::File& given)
 {
     return given != juce::File() ? given : juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
 }
 
 /** Returns the entry's path inside the unpack folder, with the separators of this system. */
-juce::String packageEntryPath (const juce::ZipFile::ZipEntry& entry)
+juce::String appPackageEntryPath (const juce::ZipFile::ZipEntry& entry)
 {
     return entry.filename.replaceCharacter ('\\', '/');
 }
 
 /** Returns true for an entry that unpacks to a plain file or folder inside the unpack folder:
     no link, no absolute path and no ".." step. */
-bool staysInsideUnpackFolder (const juce::ZipFile::ZipEntry& entry)
+bool appEntryStaysInsideUnpackFolder (const juce::ZipFile::ZipEntry& entry)
 {
     if (entry.isSymbolicLink)
         return false;
-    const auto path = packageEntryPath (entry);
+    const auto path = appPackageEntryPath (entry);
     if (path.startsWithChar ('/'))
         return false;
     for (const auto& part : juce::StringArray::fromTokens (path, "/", ""))
@@ -28,8 +28,9 @@ bool staysInsideUnpackFolder (const juce::ZipFile::ZipEntry& entry)
     const juce::File probe ("/unpack");
     return path.isEmpty() || probe.getChildFile (path).isAChildOf (probe);
 }
+
 /** Creates "<name>", or "<name> (2)", "(3)"... when taken; nothing when none can be made. */
-juce::File newUnpackFolder (const juce::File& parent, const juce::String& name)
+juce::File newAppUnpackFolder (const juce::File& parent, const juce::String& name)
 {
     for (int n = 1; n <= 1000; ++n)
     {
@@ -44,7 +45,7 @@ juce::File newUnpackFolder (const juce::File& parent, const juce::String& name)
 CorvaneAppUpdater::CorvaneAppUpdater (juce::String text, juce::String skipped, juce::String programVersion, AppUpdaterEnvironment env)
     : VelkAppUpdater (std::move (text), "corvane-manifest", std::move (programVersion), env)
     , skippedVersionText (std::move (skipped))
-    , desktopFolder (resolveDesktopFolder (env.desktopFolder))
+    , desktopFolder (appUpdaterDesktopFolder (env.desktopFolder))
     , opener (*env.opener)
 {
     updateAvailable = !meetsRequiredVersion() && !isVersionSkipped();
@@ -90,9 +91,9 @@ juce::String CorvaneAppUpdater::getInstallerPath() const
         return {};
     juce::ZipFile package{juce::File (getPackagePath())};
     const auto* first = package.getEntry (0);
-    if (first == nullptr || !staysInsideUnpackFolder (*first))
+    if (first == nullptr || !appEntryStaysInsideUnpackFolder (*first))
         return {};
-    return unpackFolder.getChildFile (packageEntryPath (*first)).getFullPathName();
+    return unpackFolder.getChildFile (appPackageEntryPath (*first)).getFullPathName();
 }
 
 int CorvaneAppUpdater::useTimeSlice()
@@ -151,11 +152,11 @@ bool CorvaneAppUpdater::unpackPackage()
 
     // Every entry is checked before anything is written, so a bad one leaves nothing behind.
     for (int i = 0; i < zip.getNumEntries(); ++i)
-        if (!staysInsideUnpackFolder (*zip.getEntry (i)))
+        if (!appEntryStaysInsideUnpackFolder (*zip.getEntry (i)))
             return false;
 
     // A folder of its own, never the Desktop itself: nothing of the user's is overwritten.
-    unpackFolder = newUnpackFolder (desktopFolder, package.getFileNameWithoutExtension());
+    unpackFolder = newAppUnpackFolder (desktopFolder, package.getFileNameWithoutExtension());
     if (unpackFolder == juce::File())
         return false;
 

@@ -16,11 +16,6 @@ struct PackageCurlDeleter
 {
     void operator() (CURL* handle) const { curl_easy_cleanup (handle); }
 };
-
-bool isPackageRedirectStatus (long status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
 } // namespace
 
 struct PackageDownload::Transfer final : juce::Thread
@@ -67,7 +62,7 @@ struct PackageDownload::Transfer final : juce::Thread
                 file->flush();
                 return transferred;
             }
-            if (!transferred || !isPackageRedirectStatus (status.load()) || redirects >= UpdateService::maxRedirects)
+            if (!transferred || !isHttpRedirectStatus (status.load()) || redirects >= UpdateService::maxRedirects)
                 return false;
             current = redirectUrl;
         }

@@ -160,12 +160,12 @@ juce::String manifestTextOf (const juce::MemoryBlock& body)
         return {};
     return juce::String::fromUTF8 (data, size);
 }
+} // namespace
 
-bool isRedirectStatus (long status)
+bool isHttpRedirectStatus (long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
-} // namespace
 
 void initialiseHttpClient()
 {
@@ -220,7 +220,7 @@ juce::String fetchManifest (const juce::String& fileName, const UpdateService& s
             return {};
         if (reply.status == 200)
             return manifestTextOf (reply.body);
-        if (!isRedirectStatus (reply.status) || redirects >= UpdateService::maxRedirects || !isAllowedUpdateUrl (reply.redirectUrl))
+        if (!isHttpRedirectStatus (reply.status) || redirects >= UpdateService::maxRedirects || !isAllowedUpdateUrl (reply.redirectUrl))
             return {};
         url = reply.redirectUrl;
     }

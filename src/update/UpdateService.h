@@ -48,6 +48,9 @@ bool isAllowedUpdateUrl (const juce::String& url);
     on 127.0.0.1. Empty when the result may not be fetched (isAllowedUpdateUrl). */
 juce::String packageUrl (const UpdateService& service, const juce::String& hostAndPath);
 
+/** Returns true for the statuses whose answer names another address (301, 302, 303, 307, 308). */
+bool isHttpRedirectStatus (long status);
+
 /** Initialises the HTTP client library once for the process; safe from any thread. */
 void initialiseHttpClient();
 

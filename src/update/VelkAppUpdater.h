@@ -70,7 +70,9 @@ public:
                     AppUpdaterEnvironment environment = {});
     ~VelkAppUpdater() override;
 
-    /** Progress of a running update; may be set from any thread. */
+    /** Progress of a running update: 0 at the start, 0.25 to 0.375 over a download of known
+        length, then the step divided by 5 (1.4 for a failure, 1.6 for the end), -1 on a
+        cancel. Changes on the message thread. */
     Property_Base<std::recursive_mutex, double> progress{0.0};
     /** An update was started. */
     sigslot::signal_mt<> started;

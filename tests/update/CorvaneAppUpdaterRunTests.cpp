@@ -289,6 +289,30 @@ TEST_F (AppUpdaterRunTest, CancelDuringATrickledDownloadRemovesOnlyWhatTheRunWro
     EXPECT_EQ (appRunListing (run.root), "Desktop, Desktop/Setup.exe");
 }
 
+TEST_F (AppUpdaterRunTest, StartingAgainDuringADownloadStartsItOverAndEndsOnce)
+{
+    startServer (emulators::LocalPeer::HttpMode::trickleBody);
+    serve ("Corvane.zip", appRunPackage());
+    std::vector<std::unique_ptr<AppRun>> runs;
+    runs.push_back (makeRun ("again", addressOf ("Corvane.zip")));
+    auto& run = *runs.front();
+
+    run.updater->startUpdate();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&run]
+                                                       { return run.events->lastProgress() > 0.25; }));
+    run.updater->startUpdate();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                       { return server.getRequestedPaths().size() == 2; }));
+    EXPECT_EQ (run.events->finished, 0) << "the first download is dropped, not finished";
+
+    run.updater->cancelRequested();
+    ASSERT_TRUE (runUntilFinished (runs));
+    testing_support::pumpMessages (600);
+    EXPECT_EQ (run.events->started, 2);
+    EXPECT_EQ (run.events->finished, 1);
+    EXPECT_EQ (appRunListing (run.root), "Desktop, Desktop/Setup.exe");
+}
+
 TEST_F (AppUpdaterRunTest, BadAnswersAndBadPackagesFailWithNothingWrittenOutsideTheFolder)
 {
     startServer (emulators::LocalPeer::HttpMode::serveFiles);
