@@ -1,5 +1,15 @@
 #include "sync/DesktopOpener.h"
 
+namespace
+{
+/** xdg-open ends with 0 once the target is handed over; one still running after the wait
+    is a handler it keeps in the foreground, which has the target. */
+bool xdgHandedOver (const ProcessRunner::Result& result)
+{
+    return result.succeeded() || (result.started && result.timedOut);
+}
+} // namespace
+
 bool isOpenableWebAddress (const juce::String& address)
 {
     const auto lower = address.toLowerCase();
@@ -31,14 +41,14 @@ bool XdgDesktopOpener::openFolder (const juce::File& folder)
     // A full path starts with '/', so xdg-open cannot read it as an option.
     if (!folder.isDirectory() || !juce::File::isAbsolutePath (folder.getFullPathName()))
         return false;
-    return runner.run ({"xdg-open", folder.getFullPathName()}, timeoutMs).succeeded();
+    return xdgHandedOver (runner.launch ({"xdg-open", folder.getFullPathName()}, waitMs));
 }
 
 bool XdgDesktopOpener::openWebAddress (const juce::String& address)
 {
     if (!isOpenableWebAddress (address))
         return false;
-    return runner.run ({"xdg-open", address}, timeoutMs).succeeded();
+    return xdgHandedOver (runner.launch ({"xdg-open", address}, waitMs));
 }
 
 DesktopOpener& DesktopOpener::system()

@@ -29,12 +29,13 @@ public:
 bool isOpenableWebAddress (const juce::String& address);
 
 /** The opener of freedesktop desktops: "xdg-open" with the folder's full path or the address
-    as its one argument, never through a shell. */
+    as its one argument, never through a shell, launched so that a file manager or browser it
+    keeps in the foreground cannot hold the caller. */
 class XdgDesktopOpener final : public DesktopOpener
 {
 public:
-    /** The longest wait for xdg-open to hand the target over. */
-    static constexpr int timeoutMs = 10000;
+    /** The longest wait for xdg-open to end; one still running then has handed the target over. */
+    static constexpr int waitMs = 5000;
 
     explicit XdgDesktopOpener (ProcessRunner& runner = ProcessRunner::system());
 

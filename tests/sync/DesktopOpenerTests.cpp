@@ -12,13 +12,21 @@ struct OpenerRecordingRunner final : ProcessRunner
 {
     std::vector<juce::StringArray> runs;
     int exitCode = 0;
+    bool stillRunning = false;
 
-    Result run (const juce::StringArray& argv, int) override
+    Result run (const juce::StringArray&, int) override
+    {
+        ADD_FAILURE() << "the opener launches; it never waits for output";
+        return {};
+    }
+
+    Result launch (const juce::StringArray& argv, int) override
     {
         runs.push_back (argv);
         Result r;
         r.started = true;
-        r.exitCode = exitCode;
+        r.timedOut = stillRunning;
+        r.exitCode = stillRunning ? -1 : exitCode;
         return r;
     }
 };
@@ -38,6 +46,10 @@ TEST (XdgDesktopOpener, HandsAFolderOverAsOneArgumentAndReportsTheOutcome)
 
     runner.exitCode = 3; // xdg-open: no program for it
     EXPECT_FALSE (opener.openFolder (folder));
+
+    runner.stillRunning = true; // a file manager kept in the foreground has it
+    EXPECT_TRUE (opener.openFolder (folder));
+    runner.stillRunning = false;
 
     // Nothing is run for a folder that is not there, or for a file.
     runner.runs.clear();
