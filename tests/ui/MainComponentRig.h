@@ -88,10 +88,14 @@ protected:
         return *engine;
     }
 
-    /** Returns a new application updater that lives as long as the rig. */
+    /** Returns a new application updater that lives as long as the rig; an update it runs
+        stays in the rig's folder and shows nothing. */
     CorvaneAppUpdater& makeUpdater (const juce::String& manifest, const juce::String& skipped)
     {
-        updaters.push_back (std::make_unique<CorvaneAppUpdater> (manifest, skipped, "2.0.56"));
+        AppUpdaterEnvironment environment;
+        environment.desktopFolder = folder.dir.getChildFile ("Desktop");
+        environment.opener = &updateOpener;
+        updaters.push_back (std::make_unique<CorvaneAppUpdater> (manifest, skipped, "2.0.56", environment));
         return *updaters.back();
     }
 
@@ -175,6 +179,12 @@ protected:
     std::unique_ptr<OutputDeviceWatcher> watcher;
     std::unique_ptr<ApplicationSettings> settings;
     CorvaneAppUpdater appUpdater{"", "", "2.0.56"};
+    /** Shows nothing of what the rig's updaters unpack. */
+    struct SilentOpener final : DesktopOpener
+    {
+        bool openFolder (const juce::File&) override { return true; }
+        bool openWebAddress (const juce::String&) override { return true; }
+    } updateOpener;
     std::vector<std::unique_ptr<CorvaneAppUpdater>> updaters;
     FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
     Property_Base<bool> suspended{false};

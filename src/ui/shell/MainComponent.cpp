@@ -525,9 +525,9 @@ void MainComponent::setUpNewVersionDialog()
     auto& updater = engine.getAppUpdater();
     content.onButton1 ([this, &updater]
                        {
-        // Offered again at every start until it is installed. The download itself is started
-        // by the updater, which has no start of its own yet: nothing more happens here.
-        updater.clearSkippedVersion (settings.SkipCorvaneUpdate); });
+        // Offered again at every start until it is installed; the update window follows the run.
+        updater.clearSkippedVersion (settings.SkipCorvaneUpdate);
+        updater.startUpdate(); });
     content.onButton2 ([this, &updater]
                        { updater.skipThisVersion (settings.SkipCorvaneUpdate); });
 
