@@ -38,7 +38,9 @@ struct FxFixture
         , fx (*bench.devices, channel)
     {
         bench.devices->scan();
-        fx.transactionTimeoutMs = 50;
+        // Replies come from the emulator's thread: a short wait fails on a loaded machine, and
+        // an answered transaction returns at once anyway.
+        fx.transactionTimeoutMs = 2000;
         // Hold and release of 1 s: a gate the device can run (zero registers are out of range).
         for (uint8_t index : {3, 4})
             mic.setRegister32 ((uint8_t)(channel * 4 + 1), index, (int32_t)(2147483648.0 / 48000.0));
@@ -319,6 +321,7 @@ TEST (SonvarFx, FailedWriteKeepsTheUnconfirmedParametersForTheNextChange)
 {
     FxFixture f (74);
     f.attach();
+    f.fx.transactionTimeoutMs = 50; // the silent writes below wait it out
     f.mic.setSilent (true);
     auto g = f.fx.noiseGate.get();
     g.threshold = -30;
