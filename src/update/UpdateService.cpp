@@ -225,3 +225,120 @@ juce::String fetchManifest (const juce::String& fileName, const UpdateService& s
         url = reply.redirectUrl;
     }
 }
+
+juce::String updateLocationUrl (const UpdateService& service, const juce::String& location)
+{
+    auto address = service.address.trim();
+    const auto text = location.trim();
+    if (address.isEmpty() || text.isEmpty() || text.contains ("://"))
+        return {};
+    const auto schemeEnd = address.indexOf ("://");
+    const auto scheme = schemeEnd > 0 ? address.substring (0, schemeEnd).toLowerCase() : juce::String ("https");
+    const auto url = scheme + "://" + text;
+    return isAllowedUpdateUrl (url) ? url : juce::String();
+}
+
+namespace
+{
+struct DownloadSink
+{
+    juce::FileOutputStream* out = nullptr;
+    std::atomic<juce::int64>* received = nullptr;
+    const std::atomic<bool>* abort = nullptr;
+    bool failed = false;
+};
+
+size_t writeDownloadedBytes (char* data, size_t size, size_t count, void* userData)
+{
+    auto& sink = *static_cast<DownloadSink*> (userData);
+    const size_t bytes = size * count;
+    if (sink.abort->load() || *sink.received + (juce::int64)bytes > UpdateDownload::maxBytes || !sink.out->write (data, bytes))
+    {
+        sink.failed = true;
+        return 0; // ends the transfer with an error
+    }
+    *sink.received += (juce::int64)bytes;
+    return bytes;
+}
+
+int downloadProgressCheck (void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*> (userData)->load() ? 1 : 0;
+}
+
+class UpdateDownloadThread final : public juce::Thread
+{
+public:
+    explicit UpdateDownloadThread (std::function<void()> body)
+        : juce::Thread ("Firmware Download Transfer")
+        , work (std::move (body))
+    {
+    }
+    void run() override { work(); }
+
+private:
+    std::function<void()> work;
+};
+} // namespace
+
+UpdateDownload::UpdateDownload (juce::String url, juce::File file)
+    : firstUrl (std::move (url))
+    , target (std::move (file))
+{
+    worker = std::make_unique<UpdateDownloadThread> ([this]
+                                                     { run(); });
+    worker->startThread();
+}
+
+UpdateDownload::~UpdateDownload()
+{
+    abort.store (true);
+    worker->stopThread (-1);
+}
+
+void UpdateDownload::run()
+{
+    initialiseCurlOnce();
+    auto url = firstUrl;
+
+    for (int redirects = 0; !abort.load(); ++redirects)
+    {
+        if (!isAllowedUpdateUrl (url))
+            break;
+
+        target.deleteFile();
+        juce::FileOutputStream out (target);
+        if (out.failedToOpen())
+            break;
+        received.store (0);
+
+        std::unique_ptr<CURL, CurlEasyDeleter> curl (curl_easy_init());
+        if (curl == nullptr)
+            break;
+        auto* handle = curl.get();
+        DownloadSink sink{&out, &received, &abort};
+        const auto urlText = url.toStdString();
+        const bool ready = curl_easy_setopt (handle, CURLOPT_URL, urlText.c_str()) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_HTTPGET, 1L) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK && curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT_MS, (long)UpdateService::connectTimeoutMs * 10) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_NOPROXY, "127.0.0.1") == CURLE_OK && curl_easy_setopt (handle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)maxBytes) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, writeDownloadedBytes) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_WRITEDATA, &sink) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, downloadProgressCheck) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_XFERINFODATA, &abort) == CURLE_OK;
+        if (!ready)
+            break;
+
+        const bool transferred = curl_easy_perform (handle) == CURLE_OK && !sink.failed;
+        out.flush();
+        long status = 0;
+        curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &status);
+        curl_off_t announced = -1;
+        curl_easy_getinfo (handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+
+        if (transferred && status == 200)
+        {
+            // A chunked reply announces no length: finishing without error is enough.
+            complete.store (announced < 0 || announced == received.load());
+            break;
+        }
+        char* location = nullptr;
+        if (!transferred || !isRedirectStatus (status) || redirects >= UpdateService::maxRedirects || curl_easy_getinfo (handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr || !juce::CharPointer_UTF8::isValidString (location, 4096))
+            break;
+        url = juce::String::fromUTF8 (location);
+    }
+    finished.store (true);
+}

@@ -5,6 +5,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <memory>
+
 /** "velk-devices-manifest.json": the devices manifest (one member per model family and the
     program's own entry). */
 inline constexpr const char* devicesManifestFileName = "velk-devices-manifest.json";
@@ -49,3 +52,39 @@ bool isAllowedUpdateUrl (const juce::String& url);
     maxManifestBytes, all within the service's fetch bound. Nothing is sent when the URL
     is refused. Blocks the calling thread for at most the bound. */
 juce::String fetchManifest (const juce::String& fileName, const UpdateService& service);
+
+/** Returns the URL of a location text of a manifest (host and path without a scheme) on the
+    service's own scheme; empty when the service is unset, the location is empty or already
+    has a scheme, or the result may not be fetched (see isAllowedUpdateUrl). */
+juce::String updateLocationUrl (const UpdateService& service, const juce::String& location);
+
+/** One file download from the update service, run on a thread of its own from construction:
+    a GET that follows at most five redirects (each to an allowed URL) and writes the body
+    into the target file (replaced). It is complete only when the transfer ended without
+    error, with status 200 and, when the server announced a length, that many bytes. */
+class UpdateDownload
+{
+public:
+    /** The largest file accepted. */
+    static constexpr juce::int64 maxBytes = (juce::int64)1 << 31;
+
+    UpdateDownload (juce::String url, juce::File target);
+    /** Aborts a running transfer and waits for its thread. */
+    ~UpdateDownload();
+
+    /** Returns true once the transfer has ended, either way. */
+    bool isFinished() const noexcept { return finished.load(); }
+    /** Returns true when it ended complete (see the class comment). */
+    bool succeeded() const noexcept { return complete.load(); }
+    /** Returns the body bytes written so far. */
+    juce::int64 bytesReceived() const noexcept { return received.load(); }
+
+private:
+    void run();
+
+    const juce::String firstUrl;
+    const juce::File target;
+    std::atomic<bool> abort{false}, finished{false}, complete{false};
+    std::atomic<juce::int64> received{0};
+    std::unique_ptr<juce::Thread> worker;
+};
