@@ -95,6 +95,7 @@ void GenericFirmwareUpdater::endSelectionFailed (const juce::String& why)
                                          owner->statusText.set (text);
                                          owner->deviceId.set (-1);
                                          owner->flashMode.set (FlashMode::Normal);
+                                         owner->progress.set (1.0);
                                          owner->finished (State::Failed); });
 }
 
@@ -108,6 +109,7 @@ void GenericFirmwareUpdater::onDeviceSelected (int id)
     {
         // Its final report will never come: the owner still hears that it ended.
         statusText.set (SteppedFirmwareUpdater::failureText ("the update was stopped because another device was selected", true));
+        progress.set (1.0);
         finished (State::Failed);
         if (deviceId.get() != id)
             return; // the owner selected again from its slot; that selection has run
