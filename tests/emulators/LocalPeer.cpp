@@ -23,14 +23,14 @@ int bindFreePort (int type)
     if (fd < 0)
         return 0;
 
-    sockaddr_in addr {};
+    sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
     addr.sin_port = 0;
 
     int port = 0;
     socklen_t len = sizeof (addr);
-    if (::bind (fd, (sockaddr*) &addr, sizeof (addr)) == 0 && ::getsockname (fd, (sockaddr*) &addr, &len) == 0)
+    if (::bind (fd, (sockaddr*)&addr, sizeof (addr)) == 0 && ::getsockname (fd, (sockaddr*)&addr, &len) == 0)
         port = ntohs (addr.sin_port);
 
     ::close (fd);
@@ -43,11 +43,11 @@ bool canConnect (int port)
     if (fd < 0)
         return false;
 
-    sockaddr_in addr {};
+    sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-    addr.sin_port = htons ((uint16_t) port);
-    const bool ok = ::connect (fd, (sockaddr*) &addr, sizeof (addr)) == 0;
+    addr.sin_port = htons ((uint16_t)port);
+    const bool ok = ::connect (fd, (sockaddr*)&addr, sizeof (addr)) == 0;
     ::close (fd);
     return ok;
 }
@@ -86,6 +86,28 @@ class Handler(BaseHTTPRequestHandler):
             return
         with open(path, "rb") as f:
             body = f.read()
+        if mode == "chunked":
+            # No length: the body ends with the zero-size chunk.
+            self.protocol_version = "HTTP/1.1"
+            self.close_connection = True
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            for i in range(0, len(body), 4096):
+                part = body[i:i + 4096]
+                self.wfile.write(b"%x\r\n" % len(part) + part + b"\r\n")
+            self.wfile.write(b"0\r\n\r\n")
+            return
+        if mode == "truncated":
+            # The whole length is announced, half the body sent, the connection closed.
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body[:len(body) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            return
         self.send_response(200)
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(body)))
@@ -114,25 +136,41 @@ juce::String httpModeName (LocalPeer::HttpMode mode)
         return "never-answer";
     case LocalPeer::HttpMode::trickleBody:
         return "trickle";
+    case LocalPeer::HttpMode::chunkedBody:
+        return "chunked";
+    case LocalPeer::HttpMode::truncatedBody:
+        return "truncated";
     }
     return "files";
 }
 } // namespace
 
-int findFreeLoopbackPort() { return bindFreePort (SOCK_STREAM); }
-int findFreeLoopbackUdpPort() { return bindFreePort (SOCK_DGRAM); }
+int findFreeLoopbackPort()
+{
+    return bindFreePort (SOCK_STREAM);
+}
+int findFreeLoopbackUdpPort()
+{
+    return bindFreePort (SOCK_DGRAM);
+}
 
 struct LocalPeer::Impl
 {
     pid_t pid = -1;
     // Set once waitpid has reaped the program: a reaped child cannot be waited for again.
     std::optional<int> endStatus;
-    juce::TemporaryFile outputFile { ".log" };
+    juce::TemporaryFile outputFile{".log"};
 };
 
-LocalPeer::LocalPeer() : impl (std::make_unique<Impl>()) {}
+LocalPeer::LocalPeer()
+    : impl (std::make_unique<Impl>())
+{
+}
 
-LocalPeer::~LocalPeer() { stop(); }
+LocalPeer::~LocalPeer()
+{
+    stop();
+}
 
 bool LocalPeer::start (juce::StringArray argv, int requestedPort)
 {
@@ -178,12 +216,12 @@ bool LocalPeer::start (juce::StringArray argv, int requestedPort)
 
 bool LocalPeer::waitUntilListening (int timeoutMs) const
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     while (juce::Time::getMillisecondCounter() < deadline)
     {
         if (canConnect (port))
             return true;
-        if (! isRunning())
+        if (!isRunning())
             return false;
         juce::Thread::sleep (20);
     }
@@ -192,7 +230,7 @@ bool LocalPeer::waitUntilListening (int timeoutMs) const
 
 bool LocalPeer::waitForOutput (const juce::String& text, int timeoutMs) const
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     while (juce::Time::getMillisecondCounter() < deadline)
     {
         if (getOutput().contains (text))
@@ -213,7 +251,10 @@ bool LocalPeer::isRunning() const
     return reaped == 0;
 }
 
-int LocalPeer::getProcessId() const { return impl->pid; }
+int LocalPeer::getProcessId() const
+{
+    return impl->pid;
+}
 
 int LocalPeer::interruptAndWait (int timeoutMs)
 {
@@ -221,7 +262,8 @@ int LocalPeer::interruptAndWait (int timeoutMs)
         return -1;
 
     const pid_t pid = impl->pid;
-    const auto exitCodeOf = [] (int status) { return WIFEXITED (status) ? WEXITSTATUS (status) : -1; };
+    const auto exitCodeOf = [] (int status)
+    { return WIFEXITED (status) ? WEXITSTATUS (status) : -1; };
     if (impl->endStatus.has_value())
     {
         impl->pid = -1;
@@ -229,7 +271,7 @@ int LocalPeer::interruptAndWait (int timeoutMs)
     }
     ::kill (pid, SIGINT);
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     while (juce::Time::getMillisecondCounter() < deadline)
     {
         int status = 0;
