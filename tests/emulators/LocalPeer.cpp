@@ -23,14 +23,14 @@ int bindFreePort (int type)
     if (fd < 0)
         return 0;
 
-    sockaddr_in addr{};
+    sockaddr_in addr {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
     addr.sin_port = 0;
 
     int port = 0;
     socklen_t len = sizeof (addr);
-    if (::bind (fd, (sockaddr*)&addr, sizeof (addr)) == 0 && ::getsockname (fd, (sockaddr*)&addr, &len) == 0)
+    if (::bind (fd, (sockaddr*) &addr, sizeof (addr)) == 0 && ::getsockname (fd, (sockaddr*) &addr, &len) == 0)
         port = ntohs (addr.sin_port);
 
     ::close (fd);
@@ -43,11 +43,11 @@ bool canConnect (int port)
     if (fd < 0)
         return false;
 
-    sockaddr_in addr{};
+    sockaddr_in addr {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-    addr.sin_port = htons ((uint16_t)port);
-    const bool ok = ::connect (fd, (sockaddr*)&addr, sizeof (addr)) == 0;
+    addr.sin_port = htons ((uint16_t) port);
+    const bool ok = ::connect (fd, (sockaddr*) &addr, sizeof (addr)) == 0;
     ::close (fd);
     return ok;
 }
@@ -145,32 +145,20 @@ juce::String httpModeName (LocalPeer::HttpMode mode)
 }
 } // namespace
 
-int findFreeLoopbackPort()
-{
-    return bindFreePort (SOCK_STREAM);
-}
-int findFreeLoopbackUdpPort()
-{
-    return bindFreePort (SOCK_DGRAM);
-}
+int findFreeLoopbackPort() { return bindFreePort (SOCK_STREAM); }
+int findFreeLoopbackUdpPort() { return bindFreePort (SOCK_DGRAM); }
 
 struct LocalPeer::Impl
 {
     pid_t pid = -1;
     // Set once waitpid has reaped the program: a reaped child cannot be waited for again.
     std::optional<int> endStatus;
-    juce::TemporaryFile outputFile{".log"};
+    juce::TemporaryFile outputFile { ".log" };
 };
 
-LocalPeer::LocalPeer()
-    : impl (std::make_unique<Impl>())
-{
-}
+LocalPeer::LocalPeer() : impl (std::make_unique<Impl>()) {}
 
-LocalPeer::~LocalPeer()
-{
-    stop();
-}
+LocalPeer::~LocalPeer() { stop(); }
 
 bool LocalPeer::start (juce::StringArray argv, int requestedPort)
 {
@@ -216,12 +204,12 @@ bool LocalPeer::start (juce::StringArray argv, int requestedPort)
 
 bool LocalPeer::waitUntilListening (int timeoutMs) const
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (juce::Time::getMillisecondCounter() < deadline)
     {
         if (canConnect (port))
             return true;
-        if (!isRunning())
+        if (! isRunning())
             return false;
         juce::Thread::sleep (20);
     }
@@ -230,7 +218,7 @@ bool LocalPeer::waitUntilListening (int timeoutMs) const
 
 bool LocalPeer::waitForOutput (const juce::String& text, int timeoutMs) const
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (juce::Time::getMillisecondCounter() < deadline)
     {
         if (getOutput().contains (text))
@@ -251,10 +239,7 @@ bool LocalPeer::isRunning() const
     return reaped == 0;
 }
 
-int LocalPeer::getProcessId() const
-{
-    return impl->pid;
-}
+int LocalPeer::getProcessId() const { return impl->pid; }
 
 int LocalPeer::interruptAndWait (int timeoutMs)
 {
@@ -262,8 +247,7 @@ int LocalPeer::interruptAndWait (int timeoutMs)
         return -1;
 
     const pid_t pid = impl->pid;
-    const auto exitCodeOf = [] (int status)
-    { return WIFEXITED (status) ? WEXITSTATUS (status) : -1; };
+    const auto exitCodeOf = [] (int status) { return WIFEXITED (status) ? WEXITSTATUS (status) : -1; };
     if (impl->endStatus.has_value())
     {
         impl->pid = -1;
@@ -271,7 +255,7 @@ int LocalPeer::interruptAndWait (int timeoutMs)
     }
     ::kill (pid, SIGINT);
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (juce::Time::getMillisecondCounter() < deadline)
     {
         int status = 0;
