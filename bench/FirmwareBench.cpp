@@ -14,10 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <functional>
+#include <map>
 #include <sstream>
 
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -35,22 +37,15 @@ long firmwareBenchPeakRssKiB()
     return -1;
 }
 
-/** Returns the CPU time in milliseconds of the thread with this name, -1 when none. */
-double firmwareBenchThreadCpuMs (const juce::String& name)
+/** Returns the CPU time in milliseconds a thread has used so far, -1 when it cannot be read. */
+double firmwareBenchThreadCpuMs (juce::Thread& thread)
 {
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-    {
-        if (task.getChildFile ("comm").loadFileAsString().trim() != name.substring (0, 15))
-            continue;
-        const auto stat = task.getChildFile ("stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
-        // After the name: state is field 3, utime 14 and stime 15 of the whole line.
-        if (fields.size() < 13)
-            return -1;
-        const double ticks = fields[11].getDoubleValue() + fields[12].getDoubleValue();
-        return ticks * 1000.0 / (double)sysconf (_SC_CLK_TCK);
-    }
-    return -1;
+    clockid_t cpuClock{};
+    const auto id = (pthread_t)thread.getThreadId();
+    timespec used{};
+    if (id == pthread_t{} || pthread_getcpuclockid (id, &cpuClock) != 0 || clock_gettime (cpuClock, &used) != 0)
+        return -1;
+    return (double)used.tv_sec * 1000.0 + (double)used.tv_nsec / 1.0e6;
 }
 
 juce::MemoryBlock firmwareBenchImage (size_t size, uint32_t seed)
@@ -185,7 +180,7 @@ void firmwareBenchUpdate (benchmark::State& state, const juce::String& imageName
         testing_support::runMessageLoopUntil ([&]
                                               { return hid.getDeviceInfo (id).has_value(); });
         const int before = finals;
-        const auto cpuBefore = firmwareBenchThreadCpuMs ("Firmware Updater");
+        const auto cpuBefore = firmwareBenchThreadCpuMs (updater.getThread());
         state.ResumeTiming();
 
         updater.deviceId.set (id);
@@ -194,7 +189,7 @@ void firmwareBenchUpdate (benchmark::State& state, const juce::String& imageName
                                               60000);
 
         state.PauseTiming();
-        cpuMs += firmwareBenchThreadCpuMs ("Firmware Updater") - cpuBefore;
+        cpuMs += firmwareBenchThreadCpuMs (updater.getThread()) - cpuBefore;
         reports += reportsOf (*unit);
         unit.reset();
         testing_support::pumpMessages (20);
@@ -221,8 +216,7 @@ static void BM_DefaultUpdaterFullTransfer (benchmark::State& state)
             o.bootloaderRelease = 0x0103;
             o.pageSize = 64;
             o.serial = serial;
-            return std::make_unique<emulators::BootloaderEmulator> (backend, o);
-        },
+            return std::make_unique<emulators::BootloaderEmulator> (backend, o); },
         // Every command is one report out and one reply in.
         [] (emulators::BootloaderEmulator& u)
         { return (int)u.commands().size() * 2; });

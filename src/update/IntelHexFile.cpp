@@ -155,15 +155,28 @@ uint8_t hexPairToByte (IntelHexFile& file, const juce::String& text)
     return (uint8_t)value;
 }
 
+namespace
+{
+/** Two hexadecimal characters without building a text; anything else takes the reporting path. */
+uint8_t decodeHexPair (IntelHexFile& file, const char* two)
+{
+    const auto high = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char)two[0]);
+    const auto low = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char)two[1]);
+    if (high >= 0 && low >= 0)
+        return (uint8_t)(high * 16 + low);
+    return hexPairToByte (file, juce::String (two, 2));
+}
+} // namespace
+
 void IntelHexFile::insertData (uint8_t count, uint16_t offset, const char* characters)
 {
     currentAddress = extendedBase + offset;
     for (int i = 0; i < count; ++i)
     {
-        const juce::String pair (characters + 2 * i, 2);
-        const auto value = hexPairToByte (*this, pair);
+        const auto value = decodeHexPair (*this, characters + 2 * i);
         if (const auto existing = insertByte (currentAddress, value))
         {
+            const juce::String pair (characters + 2 * i, 2);
             if (*existing == value)
                 addWarning ("Location 0x" + formatHexAddress (currentAddress) + " already contains data 0x" + pair);
             else
@@ -176,6 +189,7 @@ void IntelHexFile::insertData (uint8_t count, uint16_t offset, const char* chara
 std::istream& IntelHexFile::parse (std::istream& in, IntelHexFile& file)
 {
     std::string line;
+    std::vector<uint8_t> bytes; // one record's bytes, reused line after line
     for (unsigned long lineNumber = 1; std::getline (in, line); ++lineNumber)
     {
         // Tools on every platform write CRLF line ends; one CR is part of the line end.
@@ -184,13 +198,15 @@ std::istream& IntelHexFile::parse (std::istream& in, IntelHexFile& file)
         if (line.empty())
             break;
 
-        const auto n = juce::String (lineNumber);
+        // The line number as text, made only for a message.
+        const auto n = [lineNumber]
+        { return formatDecimal (lineNumber); };
         size_t start = 0;
         if (line[0] == ':')
             start = 1;
         else
         {
-            file.addWarning ("Line without record mark ':' found @ line " + n);
+            file.addWarning ("Line without record mark ':' found @ line " + n());
             if (lineNumber == 1)
             {
                 file.addError ("Intel HEX File decode aborted; ':' missing in first line.");
@@ -205,35 +221,34 @@ std::istream& IntelHexFile::parse (std::istream& in, IntelHexFile& file)
         // Never read past the line: a record shorter than its header, checksum and byte
         // count is reported and skipped.
         const auto countOf = [&file, record]
-        { return hexPairToByte (file, juce::String (record, 2)); };
+        { return decodeHexPair (file, record); };
         if (pairs < 5)
         {
-            file.addError ("Record too short @ line " + n);
+            file.addError ("Record too short @ line " + n());
             continue;
         }
         const auto count = countOf();
         if (pairs < 5u + count)
         {
-            file.addError ("Record too short @ line " + n);
+            file.addError ("Record too short @ line " + n());
             continue;
         }
 
         if (characters % 2 != 0)
-            file.addError ("Odd number of characters in line " + n);
+            file.addError ("Odd number of characters in line " + n());
 
-        std::vector<uint8_t> bytes;
-        bytes.reserve (pairs);
+        bytes.clear();
         unsigned sum = 0;
         for (size_t i = 0; i < pairs; ++i)
         {
-            const auto value = hexPairToByte (file, juce::String (record + 2 * i, 2));
+            const auto value = decodeHexPair (file, record + 2 * i);
             bytes.push_back (value);
             sum += value;
         }
         const auto checksum = bytes.back();
         if ((sum & 0xFF) != 0)
         {
-            file.addError ("Checksum error @ line " + n + "; calculated 0x" + formatHexByte ((sum - checksum) & 0xFF) + " expected 0x" + formatHexByte (checksum));
+            file.addError ("Checksum error @ line " + n() + "; calculated 0x" + formatHexByte ((sum - checksum) & 0xFF) + " expected 0x" + formatHexByte (checksum));
             continue;
         }
 
@@ -249,7 +264,7 @@ std::istream& IntelHexFile::parse (std::istream& in, IntelHexFile& file)
             break;
         case 0x01:
             if (file.endOfFileFound)
-                file.addError ("Additional End Of File record @ line " + n + " found.");
+                file.addError ("Additional End Of File record @ line " + n() + " found.");
             else
                 file.endOfFileFound = true;
             break;
@@ -257,13 +272,13 @@ std::istream& IntelHexFile::parse (std::istream& in, IntelHexFile& file)
             if (count == 2)
                 file.extendedBase = file.currentAddress = (word() * 16) & 0xFFFFF;
             else
-                file.addError ("Extended Segment Address @ line " + n + " not 2 bytes as required.");
+                file.addError ("Extended Segment Address @ line " + n() + " not 2 bytes as required.");
             break;
         case 0x04:
             if (count == 2)
                 file.extendedBase = file.currentAddress = word() << 16;
             else
-                file.addError ("Extended Linear Address @ line " + n + " not 2 bytes as required.");
+                file.addError ("Extended Linear Address @ line " + n() + " not 2 bytes as required.");
             break;
         case 0x03:
             if (count == 4 && !file.startSegmentFound)
@@ -273,11 +288,11 @@ std::istream& IntelHexFile::parse (std::istream& in, IntelHexFile& file)
                 file.startInstructionPointer = (uint16_t)((bytes[6] << 8) | bytes[7]);
             }
             else if (file.startSegmentFound)
-                file.addError ("Start Segment Address record appears again @ line " + n + "; repeated record ignored.");
+                file.addError ("Start Segment Address record appears again @ line " + n() + "; repeated record ignored.");
             if (file.startLinearFound)
-                file.addError ("Start Segment Address record found @ line " + n + " but Start Linear Address already exists.");
+                file.addError ("Start Segment Address record found @ line " + n() + " but Start Linear Address already exists.");
             if (count != 4)
-                file.addError ("Start Segment Address @ line " + n + " not 4 bytes as required.");
+                file.addError ("Start Segment Address @ line " + n() + " not 4 bytes as required.");
             break;
         case 0x05:
             if (count == 4 && !file.startLinearFound)
@@ -286,14 +301,14 @@ std::istream& IntelHexFile::parse (std::istream& in, IntelHexFile& file)
                 file.startLinearAddress = (word() << 16) | (uint32_t)((bytes[6] << 8) | bytes[7]);
             }
             else if (file.startLinearFound)
-                file.addError ("Start Linear Address record appears again @ line " + n + "; repeated record ignored.");
+                file.addError ("Start Linear Address record appears again @ line " + n() + "; repeated record ignored.");
             if (file.startSegmentFound)
-                file.addError ("Start Linear Address record found @ line " + n + " but Start Segment Address already exists.");
+                file.addError ("Start Linear Address record found @ line " + n() + " but Start Segment Address already exists.");
             if (count != 4)
-                file.addError ("Start Linear Address @ line " + n + " not 4 bytes as required.");
+                file.addError ("Start Linear Address @ line " + n() + " not 4 bytes as required.");
             break;
         default:
-            file.addError ("Unknown Intel HEX record @ line " + n);
+            file.addError ("Unknown Intel HEX record @ line " + n());
             break;
         }
     }
