@@ -162,6 +162,8 @@ void DefaultFirmwareUpdater::selectDevice (int id)
 
 void DefaultFirmwareUpdater::startUpdate()
 {
+    if (isRunning() && getStep() != downloading)
+        return; // one update at a time
     const auto info = hidDevices.getDeviceInfo (deviceId.get());
     targetId.store (deviceId.get());
 
@@ -296,7 +298,7 @@ bool DefaultFirmwareUpdater::writeImage (juce::InputStream* image, int64_t lengt
 
     markDeviceTouched();
     std::vector<uint8_t> page (pageSize);
-    for (int64_t i = 0; i < pageCount; ++i)
+    for (int64_t i = 0; i < pageCount && !isStopping(); ++i)
     {
         const auto remaining = length - i * pageSize;
         if (remaining < pageSize)
@@ -320,7 +322,7 @@ bool DefaultFirmwareUpdater::writeImage (juce::InputStream* image, int64_t lengt
         touch();
         postProgress ((double)(i + 1) / (double)pageCount);
     }
-    return true;
+    return !isStopping();
 }
 
 bool DefaultFirmwareUpdater::needsBootloaderUpgrade() const

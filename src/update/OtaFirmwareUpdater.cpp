@@ -78,6 +78,8 @@ void OtaFirmwareUpdater::selectDevice (int id)
 
 void OtaFirmwareUpdater::startUpdate()
 {
+    if (isRunning() && getStep() != downloading)
+        return; // one update at a time
     targetId.store (deviceId.get());
     attempts = 0;
     beginSteps (waitForDevice);
@@ -181,6 +183,11 @@ bool OtaFirmwareUpdater::transferImage (juce::String& why)
     int64_t sent = 0;
     while (sent < length)
     {
+        if (isStopping())
+        {
+            why = "the update was stopped";
+            return false;
+        }
         const auto n = (int)std::min<int64_t> (maxChunkBytes, length - sent);
         std::fill (chunk.begin(), chunk.end(), (uint8_t)0);
         chunk[0] = (uint8_t)(n & 0xFF);

@@ -44,6 +44,7 @@ void SteppedFirmwareUpdater::connectCatalogue()
 
 void SteppedFirmwareUpdater::stopStepping()
 {
+    stopping.store (true);
     downloadStartedConnection.disconnect();
     noDownloadConnection.disconnect();
     // The framework's removal waits for a slice of this client that is running now.

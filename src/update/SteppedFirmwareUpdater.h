@@ -108,8 +108,11 @@ protected:
     void postState (State s);
 
     /** Takes the updater off the thread and waits for a running slice; derived
-        destructors call it first. */
+        destructors call it first. A transfer in that slice stops at its next page or chunk. */
     void stopStepping();
+
+    /** Returns true once the updater is being destroyed: long transfers give up. */
+    bool isStopping() const noexcept { return stopping.load(); }
 
     /** Follows the catalogue: a download starting is step 1 (Downloading); no download
         re-announces the state of the current step. */
@@ -126,6 +129,7 @@ private:
     std::atomic<int> step{0};
     std::atomic<double> lastActivityMs{0.0};
     std::atomic<bool> deviceTouched{false};
+    std::atomic<bool> stopping{false};
     std::mutex reasonLock;
     juce::String failureReason;
     std::shared_ptr<SteppedFirmwareUpdater*> self;
