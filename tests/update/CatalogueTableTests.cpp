@@ -112,8 +112,8 @@ TEST (FirmwareCatalogueGenerated, EveryDeviceTypeAgainstTheTables)
         // offline only the consoles still look online. The rest answer with the stored version.
         const auto stored = getEmbeddedFirmwareVersion (type);
         const bool looksOnline = onlineIds.count (id) != 0;
-        EXPECT_EQ (online.getAvailableVersion (type), looksOnline ? FirmwareVersion{9, 8, 7} : stored);
-        EXPECT_EQ (offline.getAvailableVersion (type), looksOnline && os ? (streaming.count (id) ? FirmwareVersion{9, 8, 7} : FirmwareVersion()) : stored);
+        EXPECT_EQ (online.getAvailableVersion (type), looksOnline ? (FirmwareVersion{9, 8, 7}) : stored);
+        EXPECT_EQ (offline.getAvailableVersion (type), looksOnline && os ? (streaming.count (id) ? (FirmwareVersion{9, 8, 7}) : FirmwareVersion()) : stored);
     }
 }
 
@@ -135,7 +135,7 @@ TEST (FirmwareCatalogueGenerated, UnusableManifestsGiveNoOnlineVersion)
     {
         SCOPED_TRACE (text);
         FirmwareDataOTA catalogue (true, text, {}, {}, false, false);
-        EXPECT_EQ (catalogue.getAvailableVersion (35), FirmwareVersion{1, 2, 1});
+        EXPECT_EQ (catalogue.getAvailableVersion (35), (FirmwareVersion{1, 2, 1}));
         EXPECT_TRUE (catalogue.usesStoredImage (35));
         catalogue.selectDownload (35);
         EXPECT_TRUE (catalogue.archiveLocation.isEmpty());
@@ -165,7 +165,7 @@ TEST (StoredFirmwareImages, ImagesByTypeFromTheProvider)
     EXPECT_EQ (sizeOf (35, true), 90112);
     EXPECT_EQ (sizeOf (106, false), 1476898);
     EXPECT_EQ (sizeOf (105, false), -1);
-    EXPECT_EQ (getEmbeddedFirmwareVersion (105), FirmwareVersion{1, 0, 4});
+    EXPECT_EQ (getEmbeddedFirmwareVersion (105), (FirmwareVersion{1, 0, 4}));
     EXPECT_EQ (sizeOf (90, false), 23552);
     EXPECT_EQ (sizeOf (90, true), -1);
     EXPECT_EQ (sizeOf (8, false), -1) << "a block of another length is refused";
@@ -176,7 +176,7 @@ TEST (StoredFirmwareImages, ImagesByTypeFromTheProvider)
     }
     auto stream = getEmbeddedFirmwareImage (35, false);
     ASSERT_NE (stream, nullptr);
-    EXPECT_EQ (DefaultFirmwareUpdater::readImageVersion (*stream), FirmwareVersion{1, 2, 1});
+    EXPECT_EQ (DefaultFirmwareUpdater::readImageVersion (*stream), (FirmwareVersion{1, 2, 1}));
 
     setFirmwareImageProvider (nullptr);
     EXPECT_EQ (sizeOf (35, false), -1) << "this build carries no firmware";

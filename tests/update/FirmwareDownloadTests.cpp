@@ -131,7 +131,7 @@ TEST_F (DownloadRig, AVerifiedDownloadIsHandedOnceToItsModel)
 {
     start();
     serveRimbel (md5Of (archive));
-    EXPECT_EQ (catalogue->getAvailableVersion (35), FirmwareVersion{1, 3, 0});
+    EXPECT_EQ (catalogue->getAvailableVersion (35), (FirmwareVersion{1, 3, 0}));
 
     ASSERT_TRUE (download());
     EXPECT_EQ (signals, (std::vector<juce::String>{"started", "finished"}));
