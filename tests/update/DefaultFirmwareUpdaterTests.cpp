@@ -223,8 +223,11 @@ TEST_F (FirmwareRig, FailuresEndOnceWithAReason)
             updater->deviceId.set (unit.applicationId());
             ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                                { return unit.commandLetters().find ('I') != std::string::npos; }));
-            clock.advanceMs (300);
-            ASSERT_TRUE (waitForFinal());
+            // Moved in small steps: the wait may begin after any one of them.
+            ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                               {
+                                                                   clock.advanceMs (20);
+                                                                   return !finals.empty(); }));
         }
         else
             ASSERT_TRUE (updateAndWait (unit.applicationId()));
