@@ -15,7 +15,7 @@ constexpr int pollReadTimeoutMs = 2;
 constexpr int pollSleepMs = 1;
 
 template <typename Accept>
-bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs, Accept accept)
+bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs, Clock& clock, Accept accept)
 {
     // A caller without a buffer still gets its reply matched: the bytes land here.
     std::array<uint8_t, maxHidReplyLength> scratch{};
@@ -26,9 +26,9 @@ bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevic
     }
     const auto length = (uint8_t)std::min (bufferLength, maxHidReplyLength);
 
-    const auto start = juce::Time::getMillisecondCounter();
+    const auto start = clock.monotonicMs();
 
-    while (juce::Time::getMillisecondCounter() - start < timeoutMs)
+    while (clock.monotonicMs() - start < (double)timeoutMs)
     {
         buffer[0] = 0;
         if (devices.read (deviceId, buffer, length, pollReadTimeoutMs) && accept (buffer[0]))
@@ -44,21 +44,21 @@ bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevic
 }
 } // namespace
 
-bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs)
+bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs, Clock& clock)
 {
-    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, [wanted] (uint8_t first)
+    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, clock, [wanted] (uint8_t first)
                           { return first == wanted; });
 }
 
 bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs)
 {
-    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, [] (uint8_t)
+    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, Clock::system(), [] (uint8_t)
                           { return true; });
 }
 
 int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
                  uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
-                 bool expectReply, uint32_t timeoutMs)
+                 bool expectReply, uint32_t timeoutMs, Clock& clock)
 {
     const std::lock_guard<std::mutex> transaction (devices.transactionLock);
 
@@ -71,7 +71,7 @@ int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uin
     if (reply != nullptr && replyLength > 0)
         std::memset (reply, 0, replyLength);
 
-    return hidWaitForReport (replyKey, reply, replyLength, deviceId, devices, timeoutMs)
+    return hidWaitForReport (replyKey, reply, replyLength, deviceId, devices, timeoutMs, clock)
                ? HidTransactionResult::success
                : HidTransactionResult::noReply;
 }

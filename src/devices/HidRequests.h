@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/Clock.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -26,14 +28,15 @@ constexpr size_t maxHidReplyLength = 255;
     application ever interleave. Returns a HidTransactionResult value; never throws. */
 int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
                  uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
-                 bool expectReply, uint32_t timeoutMs);
+                 bool expectReply, uint32_t timeoutMs, Clock& clock = Clock::system());
 
 /** Waits up to timeoutMs for an input report whose first data byte is wanted, copying at
     most bufferLength (clamped to 255) of its data bytes into buffer. Reports that do not
     match are consumed and dropped. Returns false at the time-out, at once for a time-out
-    of 0, and as soon as the registry no longer knows the device. */
+    of 0, and as soon as the registry no longer knows the device. The time-out is read
+    from clock. */
 bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int deviceId,
-                       HidDevices& devices, uint32_t timeoutMs);
+                       HidDevices& devices, uint32_t timeoutMs, Clock& clock = Clock::system());
 
 /** Waits like hidWaitForReport for the first input report of any kind. */
 bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs);

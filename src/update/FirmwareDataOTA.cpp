@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <sys/stat.h>
 
 namespace
 {
@@ -61,17 +62,262 @@ juce::var parseManifestJson (const juce::String& manifestText)
     return parsed;
 }
 
-FirmwareDataOTA::FirmwareDataOTA (bool online, juce::String devices, juce::String console, juce::String miniConsole, bool beta, bool testing)
+FirmwareDataOTA::FirmwareDataOTA (bool online, juce::String devices, juce::String console, juce::String miniConsole, bool beta, bool testing,
+                                  DownloadOptions downloadOptions)
     : onlineAllowed (online)
     , devicesManifest (std::move (devices))
     , consoleManifest (std::move (console))
     , miniConsoleManifest (std::move (miniConsole))
     , betaChannel (beta)
     , testingChannel (testing)
+    , downloads (std::move (downloadOptions))
+    , self (std::make_shared<FirmwareDataOTA*> (this))
     , devicesManifestJson (parseManifestJson (devicesManifest))
     , consoleManifestJson (parseManifestJson (consoleManifest))
     , miniConsoleManifestJson (parseManifestJson (miniConsoleManifest))
 {
+    lastActivityMs.store (downloads.clock->monotonicMs());
+}
+
+FirmwareDataOTA::~FirmwareDataOTA()
+{
+    if (worker != nullptr)
+    {
+        worker->removeAllClients();
+        worker->stopThread (2000);
+    }
+    const std::lock_guard<std::mutex> guard (downloadLock);
+    task.reset();
+}
+
+juce::File FirmwareDataOTA::defaultCacheFolder()
+{
+    auto base = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
+    const auto root = juce::File::isAbsolutePath (base) ? juce::File (base)
+                                                        : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
+    return root.getChildFile ("Velk").getChildFile ("Corvane").getChildFile ("firmware");
+}
+
+juce::File FirmwareDataOTA::getTempChecksumFile() const
+{
+    return (downloads.cacheFolder == juce::File() ? defaultCacheFolder() : downloads.cacheFolder).getChildFile ("archive.md5");
+}
+
+juce::File FirmwareDataOTA::getTempArchiveFile() const
+{
+    return (downloads.cacheFolder == juce::File() ? defaultCacheFolder() : downloads.cacheFolder).getChildFile ("archive.tar.gz");
+}
+
+void FirmwareDataOTA::touchDownload()
+{
+    lastActivityMs.store (downloads.clock->monotonicMs());
+}
+
+void FirmwareDataOTA::requestDownload (std::optional<HidDeviceInfo> device, bool storedOnly)
+{
+    if (!device.has_value())
+        return;
+    const auto id = device->productId;
+    const bool accepted = (onlineAllowed || usesOsImage (id)) && hasOnlineFirmware (id) && !storedOnly && !usesStoredImage (id);
+    useStoredImage.emplace (id, false);
+    if (!accepted)
+    {
+        noDownload();
+        return;
+    }
+
+    std::weak_ptr<FirmwareDataOTA*> weak = self;
+    juce::MessageManager::callAsync ([weak]
+                                     {
+                                         if (auto alive = weak.lock())
+                                             (*alive)->downloadStarted(); });
+    selectDownload (id);
+
+    if (worker == nullptr)
+    {
+        worker = std::make_unique<juce::TimeSliceThread> ("Firmware File Downloader");
+        worker->startThread();
+    }
+    {
+        // A new request drops the running one and any image not yet taken.
+        const std::lock_guard<std::mutex> guard (downloadLock);
+        task.reset();
+        image = {};
+        workerChecksumUrl = checksumLocation;
+        workerArchiveUrl = archiveLocation;
+        requestedType = id;
+        touchDownload();
+        downloadState.store (DownloadState::FetchChecksum);
+    }
+    worker->addTimeSliceClient (this);
+}
+
+void FirmwareDataOTA::selectDownload (uint16_t id)
+{
+    checksumLocation.clear();
+    archiveLocation.clear();
+
+    const auto channel = getReleaseChannelKey (id, testingChannel, betaChannel);
+    juce::String checksumText, urlText;
+    if (isFourChannelConsole (id) || isTwoChannelConsole (id))
+    {
+        const auto& json = isFourChannelConsole (id) ? consoleManifestJson : miniConsoleManifestJson;
+        if (json.isVoid())
+            return;
+        checksumText = memberText (json, {channel, getChecksumKey (id)});
+        urlText = memberText (json, {channel, getUrlKey (id)});
+    }
+    else
+    {
+        if (devicesManifestJson.isVoid())
+            return;
+        checksumText = memberText (devicesManifestJson, {getManifestName (id), channel, getChecksumKey (id)});
+        urlText = memberText (devicesManifestJson, {getManifestName (id), channel, getUrlKey (id)});
+    }
+    // The locations take the service's own scheme; one that may not be fetched stays empty.
+    checksumLocation = updateLocationUrl (downloads.service, checksumText);
+    archiveLocation = updateLocationUrl (downloads.service, urlText);
+}
+
+int FirmwareDataOTA::useTimeSlice()
+{
+    const int pause = juce::jmax (1, (int)(500 * downloads.intervalScale));
+    const std::lock_guard<std::mutex> guard (downloadLock);
+
+    auto state = downloadState.load();
+    if (state != DownloadState::Idle && downloads.clock->monotonicMs() - lastActivityMs.load() >= downloadLimitMs)
+        state = DownloadState::Failed;
+
+    const auto checksumFile = getTempChecksumFile();
+    const auto archiveFile = getTempArchiveFile();
+    const auto startTask = [this] (const juce::String& url, const juce::File& file)
+    {
+        const auto folder = file.getParentDirectory();
+        if (!folder.createDirectory() || ::chmod (folder.getFullPathName().toRawUTF8(), 0700) != 0)
+            return false;
+        task = PackageDownload::start (url, file);
+        return task != nullptr;
+    };
+
+    switch (state)
+    {
+    case DownloadState::Idle:
+        return -1;
+
+    case DownloadState::FetchChecksum:
+        if (checksumFile.existsAsFile())
+            checksumFile.deleteFile();
+        if (checksumFile.existsAsFile() || workerChecksumUrl.isEmpty() || !startTask (workerChecksumUrl, checksumFile))
+            state = DownloadState::Failed;
+        else
+            state = DownloadState::ChecksumDownloading;
+        break;
+
+    case DownloadState::ChecksumDownloading:
+    case DownloadState::ArchiveDownloading:
+        if (task != nullptr && task->isFinished())
+        {
+            const bool ok = !task->hadError();
+            task.reset();
+            state = !ok ? DownloadState::Failed
+                        : (state == DownloadState::ChecksumDownloading ? DownloadState::FetchArchive : DownloadState::Verify);
+        }
+        break;
+
+    case DownloadState::FetchArchive:
+        touchDownload();
+        if (archiveFile.existsAsFile() && !archiveMatchesChecksum (checksumFile, archiveFile))
+            archiveFile.deleteFile();
+        if (archiveFile.existsAsFile() && !archiveMatchesChecksum (checksumFile, archiveFile))
+            state = DownloadState::Failed;
+        else if (workerArchiveUrl.isEmpty())
+            state = DownloadState::Failed;
+        else if (archiveFile.existsAsFile())
+            state = DownloadState::Verify; // the cached archive matches: not fetched again
+        else
+            state = startTask (workerArchiveUrl, archiveFile) ? DownloadState::ArchiveDownloading : DownloadState::Failed;
+        break;
+
+    case DownloadState::Verify:
+        touchDownload();
+        state = DownloadState::Failed;
+        if (checksumFile.existsAsFile() && archiveFile.existsAsFile() && archiveMatchesChecksum (checksumFile, archiveFile))
+        {
+            if (auto stream = std::unique_ptr<juce::InputStream> (archiveFile.createInputStream()))
+            {
+                image = {std::move (stream), requestedType, checksumFile.loadFileAsString().trim().toLowerCase()};
+                state = DownloadState::Ready;
+            }
+        }
+        break;
+
+    case DownloadState::Failed:
+    case DownloadState::Ready:
+        break;
+    }
+
+    downloadState.store (state);
+    if (state == DownloadState::Failed || state == DownloadState::Ready)
+    {
+        finishDownload (state == DownloadState::Ready);
+        return -1; // off the worker
+    }
+    return pause;
+}
+
+void FirmwareDataOTA::finishDownload (bool ready)
+{
+    touchDownload();
+    task.reset();
+    if (!ready)
+        image = {}; // nothing of a failed download is handed to anybody
+    downloadState.store (DownloadState::Idle);
+    std::weak_ptr<FirmwareDataOTA*> weak = self;
+    juce::MessageManager::callAsync ([weak]
+                                     {
+                                         if (auto alive = weak.lock())
+                                             (*alive)->downloadFinished(); });
+}
+
+std::unique_ptr<juce::InputStream> FirmwareDataOTA::takeImageStream (std::optional<HidDeviceInfo> device)
+{
+    if (!device.has_value())
+        return nullptr;
+    const auto id = device->productId;
+    useStoredImage.emplace (id, false);
+    if (!((onlineAllowed || usesOsImage (id)) && hasOnlineFirmware (id) && !usesStoredImage (id)))
+        return getEmbeddedFirmwareImage (id, false);
+
+    DownloadedImage taken;
+    {
+        const std::lock_guard<std::mutex> guard (downloadLock);
+        if (image.stream == nullptr || image.deviceType != id || downloadState.load() != DownloadState::Idle)
+            return nullptr; // only the model it was made for gets it
+        taken = std::move (image);
+        image = {};
+    }
+    // The file may have changed since it was checked: check what is handed over.
+    if (!taken.stream->setPosition (0) || md5HexOf (*taken.stream) != taken.digest || !taken.stream->setPosition (0))
+        return nullptr;
+    return std::move (taken.stream);
+}
+
+juce::String md5HexOf (juce::InputStream& stream)
+{
+    return juce::MD5 (stream).toHexString().toLowerCase();
+}
+
+bool archiveMatchesChecksum (const juce::File& checksumFile, const juce::File& archiveFile)
+{
+    if (!checksumFile.existsAsFile() || !archiveFile.existsAsFile())
+        return false;
+    // The checksum file holds a digest only: a larger one is not one.
+    if (checksumFile.getSize() > 1024)
+        return false;
+    juce::FileInputStream archive (archiveFile);
+    if (archive.failedToOpen())
+        return false;
+    return md5HexOf (archive) == checksumFile.loadFileAsString().trim().toLowerCase();
 }
 
 FirmwareVersion FirmwareDataOTA::getAvailableVersion (uint16_t deviceType)

@@ -1,27 +1,74 @@
 #pragma once
 
+#include "sync/Clock.h"
 #include "sync/FirmwareVersion.h"
 #include "sync/Signals.h"
+#include "transport/hid/HidDeviceInfo.h"
+#include "update/PackageDownload.h"
+#include "update/UpdateService.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_cryptography/juce_cryptography.h>
+#include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+/** Where downloads come from and go, and the clock of their time limit. */
+struct FirmwareDownloadOptions
+{
+    /** The update service; unset, nothing is downloaded. */
+    UpdateService service;
+    /** The per-user cache folder (made with owner-only access); default when empty. */
+    juce::File cacheFolder;
+    Clock* clock = &Clock::system();
+    /** Multiplies the worker's 500 ms pause between steps. */
+    double intervalScale = 1.0;
+};
 
 /** The program's catalogue of device firmware: the texts of the three update manifests
     fetched at start-up and, for any device-type id (a model's USB product id), which
     manifest entry and release channel describe it and which version an update would
     install, the online one or the one stored in the program.
 
+    The other half is the downloader: on request it fetches a model's checksum file and
+    archive from the update service into a per-user cache folder, checks the archive's MD5
+    digest and keeps it, tagged with the model and digest, for that model's updater.
+
     Created once by the application before the engine; updaters and windows hold a
-    pointer. The manifest texts and channel flags are fixed at construction. Message
-    thread only. (Downloading and handing images to updaters come with the downloader.) */
-class FirmwareDataOTA
+    pointer. The manifest texts and channel flags are fixed at construction.
+    Threads: everything on the message thread except useTimeSlice, which runs on the
+    "Firmware File Downloader" thread; the download's state and image are shared under a
+    lock, and its signals are posted to the message thread. */
+class FirmwareDataOTA : private juce::TimeSliceClient
 {
 public:
+    using DownloadOptions = FirmwareDownloadOptions;
+
+    /** The downloader's steps. */
+    enum class DownloadState : int
+    {
+        Idle = 0,
+        FetchChecksum = 1,
+        ChecksumDownloading = 2,
+        FetchArchive = 3,
+        ArchiveDownloading = 4,
+        Verify = 5,
+        Failed = 6,
+        Ready = 7
+    };
+
+    /** The limit since the last activity of a download. */
+    static constexpr double downloadLimitMs = 180000.0;
+
     /** Stores the manifest texts (empty when they could not be fetched) and the flags. */
     FirmwareDataOTA (bool onlineAllowed, juce::String devicesManifest, juce::String consoleManifest,
-                     juce::String miniConsoleManifest, bool betaChannel, bool testingChannel);
+                     juce::String miniConsoleManifest, bool betaChannel, bool testingChannel,
+                     DownloadOptions downloads = {});
+    ~FirmwareDataOTA() override;
 
     /** Posted when a download starts. */
     sigslot::signal<> downloadStarted;
@@ -56,7 +103,57 @@ public:
     /** Returns true when useStoredImage holds true for the type. */
     bool usesStoredImage (uint16_t deviceType) const;
 
+    /** Starts the download of the device model's online image, or emits noDownload at once
+        when none is wanted (stored only, online use not allowed for it, no online firmware,
+        or the stored image is newer). A running download is dropped first. */
+    void requestDownload (std::optional<HidDeviceInfo> device, bool storedOnly);
+
+    /** Chooses the checksum and archive locations of a model from the manifests. */
+    void selectDownload (uint16_t deviceType);
+
+    /** Returns the image an update of the device should write: the verified download made
+        for its model (its digest checked again on the stream), else nothing when the online
+        image is the one to use, else the stored image. The caller owns it. */
+    std::unique_ptr<juce::InputStream> takeImageStream (std::optional<HidDeviceInfo> device);
+
+    /** The selected checksum and archive URLs (empty when none). Message thread. */
+    juce::String checksumLocation, archiveLocation;
+
+    /** Returns the downloader's current step. */
+    DownloadState getDownloadState() const noexcept { return downloadState.load(); }
+
+    /** Returns the cache files: "archive.md5" and "archive.tar.gz" in the cache folder. */
+    juce::File getTempChecksumFile() const;
+    juce::File getTempArchiveFile() const;
+
+    /** Returns the per-user cache folder of downloads ($XDG_CACHE_HOME or ~/.cache, then
+        "Velk/Corvane/firmware"). */
+    static juce::File defaultCacheFolder();
+
 private:
+    int useTimeSlice() override;
+    void finishDownload (bool ready);
+    void touchDownload();
+
+    /** A verified download, for the model it was made for. */
+    struct DownloadedImage
+    {
+        std::unique_ptr<juce::InputStream> stream;
+        uint16_t deviceType = 0;
+        juce::String digest;
+    };
+
+    const DownloadOptions downloads;
+    std::atomic<DownloadState> downloadState{DownloadState::Idle};
+    std::unique_ptr<juce::TimeSliceThread> worker;
+    std::mutex downloadLock; // the task, the locations read by the worker, the image
+    std::unique_ptr<PackageDownload> task;
+    juce::String workerChecksumUrl, workerArchiveUrl;
+    uint16_t requestedType = 0;
+    std::atomic<double> lastActivityMs{0.0};
+    DownloadedImage image;
+    std::shared_ptr<FirmwareDataOTA*> self;
+
     const juce::var devicesManifestJson;
     const juce::var consoleManifestJson;
     const juce::var miniConsoleManifestJson;
@@ -91,6 +188,14 @@ bool hasOnlineFirmware (uint16_t deviceType);
     manifest's own top level; "master-version" ("main-version" for 56) or, when beta,
     "beta-version". 0.0.0 for an empty, unreadable or incomplete manifest. */
 FirmwareVersion parseConsoleOsManifest (bool beta, uint16_t deviceType, const juce::String& manifestText);
+
+/** Returns the MD5 digest of the stream's remaining bytes as 32 lower-case hexadecimal
+    digits, read in blocks (the stream is not held in memory). */
+juce::String md5HexOf (juce::InputStream& stream);
+
+/** Returns true when the archive's MD5 digest equals the checksum file's text, trimmed and
+    in lower case. */
+bool archiveMatchesChecksum (const juce::File& checksumFile, const juce::File& archiveFile);
 
 /** Parses a manifest text; a void var when it is empty, not JSON, nested deeper than any
     manifest is (the parser recurses, and the text comes from the network), or holds a

@@ -2,11 +2,15 @@
 
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
+#include "update/DefaultFirmwareUpdater.h"
+#include "update/EmbeddedFirmware.h"
 #include "update/FirmwareDataOTA.h"
+#include "update/OtaFirmwareUpdater.h"
 
-GenericFirmwareUpdater::GenericFirmwareUpdater (HidDevices& hid, FirmwareDataOTA& data)
+GenericFirmwareUpdater::GenericFirmwareUpdater (HidDevices& hid, FirmwareDataOTA& data, FirmwareUpdaterTiming t)
     : FirmwareUpdater (data)
     , hidDevices (hid)
+    , timing (t)
     , thread (std::make_unique<juce::TimeSliceThread> ("Firmware Updater"))
 {
     deviceSelection = deviceId.changed.connect ([this] (int id)
@@ -29,10 +33,14 @@ GenericFirmwareUpdater::~GenericFirmwareUpdater()
     thread.reset();
 }
 
-std::unique_ptr<FirmwareUpdater> GenericFirmwareUpdater::createUpdaterFor (const HidDeviceInfo&)
+std::unique_ptr<FirmwareUpdater> GenericFirmwareUpdater::createUpdaterFor (const HidDeviceInfo& info)
 {
-    // The device-type table of the concrete updaters grows here as they are built; a type
-    // without one gets none, so startUpdate reports Failed for it.
+    // The device-type table of the concrete updaters; a type without one gets none.
+    const auto type = info.productId;
+    if (isOneOf (type, {8, 9, 10, 11, 21, 22, 26, 27, 28, 29, 34, 51, 52, 53, 54, 58, 59, 60, 61, 62, 63, 74, 75, 76, 77, 84, 90, 91, 101, 103, 122, 123}))
+        return std::make_unique<DefaultFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
+    if (type == 35)
+        return std::make_unique<OtaFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
     return nullptr;
 }
 
@@ -40,9 +48,11 @@ void GenericFirmwareUpdater::startUpdate()
 {
     if (concreteUpdater == nullptr)
     {
+        statusText.set (SteppedFirmwareUpdater::failureText ("no updater serves this device", false));
         finished (State::Failed);
         return;
     }
+    concreteRunning = true;
     concreteUpdater->flashMode.set (flashMode.get());
     concreteUpdater->startUpdate();
 }
@@ -71,17 +81,56 @@ void GenericFirmwareUpdater::dropConcreteUpdater()
     concreteUpdater.reset();
 }
 
+void GenericFirmwareUpdater::endSelectionFailed (const juce::String& why)
+{
+    // Posted: the owner hears of it after its own change of deviceId has returned.
+    juce::WeakReference<GenericFirmwareUpdater> self (this);
+    const auto text = SteppedFirmwareUpdater::failureText (why, false);
+    const int selected = deviceId.get();
+    juce::MessageManager::callAsync ([self, text, selected]
+                                     {
+                                         auto* owner = self.get();
+                                         if (owner == nullptr || owner->deviceId.get() != selected)
+                                             return; // another device has been selected meanwhile
+                                         owner->statusText.set (text);
+                                         owner->deviceId.set (-1);
+                                         owner->flashMode.set (FlashMode::Normal);
+                                         owner->progress.set (1.0);
+                                         owner->finished (State::Failed); });
+}
+
 void GenericFirmwareUpdater::onDeviceSelected (int id)
 {
+    const bool droppedRunning = concreteUpdater != nullptr && concreteRunning;
     dropConcreteUpdater();
+    concreteRunning = false;
+
+    if (droppedRunning)
+    {
+        // Its final report will never come: the owner still hears that it ended.
+        statusText.set (SteppedFirmwareUpdater::failureText ("the update was stopped because another device was selected", true));
+        progress.set (1.0);
+        finished (State::Failed);
+        if (deviceId.get() != id)
+            return; // the owner selected again from its slot; that selection has run
+    }
+
+    if (id == -1)
+        return;
 
     auto info = hidDevices.getDeviceInfo (id);
     if (!info || info->vendorId != makerUsbVendorId)
+    {
+        endSelectionFailed ("the device is not connected or not one of ours");
         return;
+    }
 
     concreteUpdater = createUpdaterFor (*info);
     if (concreteUpdater == nullptr)
+    {
+        endSelectionFailed ("no updater serves this device");
         return;
+    }
 
     auto& updater = *concreteUpdater;
     auto& data = getFirmwareData();
@@ -89,8 +138,10 @@ void GenericFirmwareUpdater::onDeviceSelected (int id)
     // Through the virtual call, so flashMode is copied before the concrete updater starts.
     updater.imagesReady.connect ([this]
                                  { startUpdate(); });
-    catalogueConnections[0] = data.downloadStarted.connect ([&updater]
-                                                            { updater.stageChanged (State::Downloading); });
+    catalogueConnections[0] = data.downloadStarted.connect ([this, &updater]
+                                                            {
+                                                                concreteRunning = true;
+                                                                updater.stageChanged (State::Downloading); });
     catalogueConnections[1] = data.downloadFinished.connect ([this, id]
                                                              { selectDevice (id); });
     catalogueConnections[2] = data.noDownload.connect ([this, id]
@@ -112,6 +163,7 @@ void GenericFirmwareUpdater::onDeviceSelected (int id)
                                                           { stateChanged (s); });
     updaterConnections[5] = updater.finished.connect ([this] (State s)
                                                       {
+                                                          concreteRunning = false;
                                                           juce::WeakReference<GenericFirmwareUpdater> self (this);
                                                           juce::MessageManager::callAsync ([self, s]
                                                                                            {
@@ -122,11 +174,14 @@ void GenericFirmwareUpdater::onDeviceSelected (int id)
     progress.set (updater.progress.get());
     statusText.set (updater.statusText.get());
     updater.flashMode.set (flashMode.get());
+    // A selection made while paused starts paused.
+    updater.paused.set (paused.get());
     updater.deviceId.set (deviceId.get());
 }
 
 void GenericFirmwareUpdater::onConcreteFinished (State finalState)
 {
+    concreteRunning = false;
     if (deviceId.get() != -1)
         deviceId.set (-1);
     if (flashMode.get() != FlashMode::Normal)

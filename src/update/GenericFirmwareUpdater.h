@@ -6,7 +6,7 @@
 // the device, whose signals and properties are forwarded to this object's own; selecting
 // another device drops it. It also owns the background thread every concrete updater runs on.
 
-#include "update/FirmwareUpdater.h"
+#include "update/SteppedFirmwareUpdater.h"
 
 #include <juce_events/juce_events.h>
 
@@ -21,7 +21,7 @@ class GenericFirmwareUpdater : public FirmwareUpdater
 public:
     /** Keeps the HID layer and the catalogue (neither owned) and starts the
         "Firmware Updater" thread. */
-    GenericFirmwareUpdater (HidDevices& hidDevices, FirmwareDataOTA& firmwareData);
+    GenericFirmwareUpdater (HidDevices& hidDevices, FirmwareDataOTA& firmwareData, FirmwareUpdaterTiming timing = {});
     ~GenericFirmwareUpdater() override;
 
     /** Starts the concrete updater (after copying flashMode to it); without one, emits
@@ -47,9 +47,13 @@ private:
     void onPausedChanged (bool isPaused);
     void dropConcreteUpdater();
     void onConcreteFinished (State finalState);
+    void endSelectionFailed (const juce::String& why);
 
     HidDevices& hidDevices;
+    const FirmwareUpdaterTiming timing;
     std::unique_ptr<juce::TimeSliceThread> thread;
+    // From the concrete updater's start (or its download) to its final report.
+    bool concreteRunning = false;
     std::unique_ptr<FirmwareUpdater> concreteUpdater;
 
     /** Download started, download finished, no download. */

@@ -226,10 +226,14 @@ juce::String fetchManifest (const juce::String& fileName, const UpdateService& s
     }
 }
 
-juce::String packageUrl (const UpdateService& service, const juce::String& hostAndPath)
+juce::String updateLocationUrl (const UpdateService& service, const juce::String& location)
 {
-    // The service's own address decides the scheme: a manifest cannot ask for plain http.
-    const bool plainLocalService = manifestUrl (service, devicesManifestFileName).startsWith ("http://");
-    const auto url = (plainLocalService ? "http://" : "https://") + hostAndPath.trim();
+    auto address = service.address.trim();
+    const auto text = location.trim();
+    if (address.isEmpty() || text.isEmpty() || text.contains ("://"))
+        return {};
+    const auto schemeEnd = address.indexOf ("://");
+    const auto scheme = schemeEnd > 0 ? address.substring (0, schemeEnd).toLowerCase() : juce::String ("https");
+    const auto url = scheme + "://" + text;
     return isAllowedUpdateUrl (url) ? url : juce::String();
 }

@@ -5,6 +5,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <memory>
+
 /** "velk-devices-manifest.json": the devices manifest (one member per model family and the
     program's own entry). */
 inline constexpr const char* devicesManifestFileName = "velk-devices-manifest.json";
@@ -43,11 +46,6 @@ juce::String manifestUrl (const UpdateService& service, const juce::String& file
     only, no credentials. Redirect targets are held to this too. */
 bool isAllowedUpdateUrl (const juce::String& url);
 
-/** Returns the address of a package that a manifest names without a scheme ("host/path")
-    with the service's own scheme in front: https, or http when the service is plain http
-    on 127.0.0.1. Empty when the result may not be fetched (isAllowedUpdateUrl). */
-juce::String packageUrl (const UpdateService& service, const juce::String& hostAndPath);
-
 /** Returns true for the statuses whose answer names another address (301, 302, 303, 307, 308). */
 bool isHttpRedirectStatus (long status);
 
@@ -60,3 +58,8 @@ void initialiseHttpClient();
     maxManifestBytes, all within the service's fetch bound. Nothing is sent when the URL
     is refused. Blocks the calling thread for at most the bound. */
 juce::String fetchManifest (const juce::String& fileName, const UpdateService& service);
+
+/** Returns the URL of a location text of a manifest (host and path without a scheme) on the
+    service's own scheme; empty when the service is unset, the location is empty or already
+    has a scheme, or the result may not be fetched (see isAllowedUpdateUrl). */
+juce::String updateLocationUrl (const UpdateService& service, const juce::String& location);

@@ -210,7 +210,7 @@ void VelkAppUpdater::readDownloadUrl()
 {
     if (manifest.isVoid())
         return;
-    appDownloadUrl = packageUrl (environment.service, readManifestText (urlKey));
+    appDownloadUrl = updateLocationUrl (environment.service, readManifestText (urlKey));
 }
 
 void VelkAppUpdater::startThread()

@@ -69,7 +69,7 @@ TEST_F (GenericUpdaterFixture, WithoutAConcreteUpdaterAStartFailsAtOnceAndNothin
     EXPECT_TRUE (updater.getThread().isThreadRunning());
     EXPECT_EQ (updater.getThread().getThreadName(), "Firmware Updater");
 
-    const int id = plug (27, "T");
+    const int id = plug (12, "T");
     updater.deviceId.set (id);
     EXPECT_EQ (updater.getConcreteUpdater(), nullptr);
     EXPECT_EQ (updater.deviceId.get(), id);

@@ -86,6 +86,28 @@ class Handler(BaseHTTPRequestHandler):
             return
         with open(path, "rb") as f:
             body = f.read()
+        if mode == "chunked":
+            # No length: the body ends with the zero-size chunk.
+            self.protocol_version = "HTTP/1.1"
+            self.close_connection = True
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            for i in range(0, len(body), 4096):
+                part = body[i:i + 4096]
+                self.wfile.write(b"%x\r\n" % len(part) + part + b"\r\n")
+            self.wfile.write(b"0\r\n\r\n")
+            return
+        if mode == "truncated":
+            # The whole length is announced, half the body sent, the connection closed.
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body[:len(body) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            return
         self.send_response(200)
         self.send_header("Content-Type", "application/json")
         if os.path.isfile(path + ".nolength"):
@@ -125,6 +147,10 @@ juce::String httpModeName (LocalPeer::HttpMode mode)
         return "never-answer";
     case LocalPeer::HttpMode::trickleBody:
         return "trickle";
+    case LocalPeer::HttpMode::chunkedBody:
+        return "chunked";
+    case LocalPeer::HttpMode::truncatedBody:
+        return "truncated";
     }
     return "files";
 }

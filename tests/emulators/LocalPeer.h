@@ -58,7 +58,12 @@ public:
         neverAnswer,
         /** Answers 200 with the file's whole length announced, then sends the body one byte
             every 100 ms. */
-        trickleBody
+        trickleBody,
+        /** Like serveFiles, but each body is sent in chunks without a length. */
+        chunkedBody,
+        /** Like serveFiles, but only the first half of each body is sent after its whole
+            length was announced, then the connection is closed. */
+        truncatedBody
     };
 
     /** Starts a small HTTP server (python3) on 127.0.0.1 over `folder` and waits until it

@@ -177,3 +177,11 @@ TEST (SyncSignalLifetime, DestroyingASignalSendsItsPendingValue)
     }
     EXPECT_EQ (m.changesSent(), 1);
 }
+
+TEST (SyncSignalReading, ABlockHoldingOnlyTheValueDecodesWithTheToggleFalse)
+{
+    const auto decoded = SyncSignal<int>::decode (bytes ({0x01, 0x05, 0x01, 0x09, 0x00, 0x00, 0x00}));
+    EXPECT_EQ (static_cast<int> (decoded.value), 9);
+    EXPECT_TRUE (decoded.toggle.isBool());
+    EXPECT_FALSE (static_cast<bool> (decoded.toggle));
+}

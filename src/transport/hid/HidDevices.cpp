@@ -49,6 +49,45 @@ void HidDevices::handleAsyncUpdate()
         startTimer (scanIntervalMs);
 }
 
+bool HidDevices::isInBootloader (const HidDeviceInfo& info)
+{
+    return SupportedModels::containsAlternate (info.vendorId, info.productId);
+}
+
+uint8_t HidDevices::restartReportId (const std::optional<HidDeviceInfo>& info)
+{
+    if (!info.has_value() || isInBootloader (*info))
+        return 2;
+    if (info->vendorId != makerUsbVendorId)
+        return 0;
+
+    const auto atLeast = [&info] (int major, int minor, int patch)
+    { return ((info->versionMajor << 16) | (info->versionMinor << 8) | info->versionPatch) >= ((major << 16) | (minor << 8) | patch); };
+
+    switch (info->productId)
+    {
+    case 28:
+    case 51:
+    case 53:
+    case 58:
+    case 60:
+    case 62:
+    case 74:
+    case 76:
+    case 84:
+    case 90:
+    case 101:
+    case 122:
+        return 2;
+    case 21:
+        return atLeast (1, 1, 9) ? 2 : 0;
+    case 26:
+        return atLeast (2, 0, 2) ? 2 : 0;
+    default:
+        return 0;
+    }
+}
+
 bool HidDevices::acceptsUsagePage (uint16_t productId, uint16_t usagePage)
 {
     // The consoles 48 and 79 expose their control interface under the page 0x00FF.

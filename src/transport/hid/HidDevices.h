@@ -116,6 +116,14 @@ public:
         "<vendor id>#<product id>#<serial>", the numbers in decimal. */
     static int makeDeviceId (uint16_t vendorId, uint16_t productId, const juce::String& serial);
 
+    /** Returns true when the device shows the product id its model has in its bootloader. */
+    static bool isInBootloader (const HidDeviceInfo& info);
+
+    /** Returns the output report id that carries the restart command of the bootloader
+        protocol to this device: 2 for an unknown device, one in its bootloader and the
+        models that take it there; 0 for the older firmware of the rest. */
+    static uint8_t restartReportId (const std::optional<HidDeviceInfo>& info);
+
     /** Returns true when an interface with this usage page is the one to use for the product. */
     static bool acceptsUsagePage (uint16_t productId, uint16_t usagePage);
 

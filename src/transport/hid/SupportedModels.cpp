@@ -58,7 +58,7 @@ std::vector<SupportedModel> buildModelTable()
         {84, 77, 2, "Arvola 5th Gen"},
         {56, -1, 0, "Quelby"},
         {85, -1, 0, "Quelby"},
-        {90, 91, 1, "Nestra (PRO)"},
+        {90, 91, 1, "Nestra (Varnel)"},
         {101, 103, 1, "Xandel"},
         {122, 123, 1, "Nestra+"},
     };
@@ -80,6 +80,26 @@ bool isIn (uint16_t productId, std::initializer_list<uint16_t> ids)
     return std::find (ids.begin(), ids.end(), productId) != ids.end();
 }
 } // namespace
+
+const std::unordered_map<int, juce::String>& releaseChannelKeys()
+{
+    static const std::unordered_map<int, juce::String> keys{
+        {0, "master-version"},
+        {1, "beta-version"},
+        {2, "testing-version"},
+        {3, "development-version"},
+        {4, "developmentTesting-version"},
+    };
+    return keys;
+}
+
+std::optional<int> releaseChannelNumber (const juce::String& key)
+{
+    for (const auto& [number, text] : releaseChannelKeys())
+        if (text == key)
+            return number;
+    return std::nullopt;
+}
 
 const std::vector<SupportedModel>& ModelTable()
 {

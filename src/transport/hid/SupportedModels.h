@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 /** The maker's USB vendor id, which every supported model carries. */
@@ -23,6 +25,13 @@ struct SupportedModel
 
 /** Returns the constant table of every model, in its fixed order (46 rows). */
 const std::vector<SupportedModel>& ModelTable();
+
+/** Returns the release channels of the switcher's update manifest: number to manifest key
+    (0 "master-version" to 4 "developmentTesting-version"). */
+const std::unordered_map<int, juce::String>& releaseChannelKeys();
+
+/** Returns the number of the channel whose key is `key`, nothing when no channel has it. */
+std::optional<int> releaseChannelNumber (const juce::String& key);
 
 /** The current supported-model list: a copy of ModelTable, narrowed at start-up to the
     products of the known-firmware list. Changed only on the message thread before the

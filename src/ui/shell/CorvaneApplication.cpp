@@ -66,7 +66,10 @@ void CorvaneApplication::initialise (const juce::String&)
     updaterEnvironment.opener = environment.opener;
     appUpdater = std::make_unique<CorvaneAppUpdater> (devicesManifest, settings->SkipCorvaneUpdate.get(), getApplicationVersion(), updaterEnvironment);
     const bool onlineFirmware = !settings->DontCheckManifest.get() && appUpdater->meetsRequiredVersion();
-    firmwareData = std::make_unique<FirmwareDataOTA> (onlineFirmware, devicesManifest, mainManifest, consoleMiniManifest, false, false);
+    // Firmware packages come from the same service, on its scheme, into the user's own cache.
+    FirmwareDataOTA::DownloadOptions downloads;
+    downloads.service = updateService;
+    firmwareData = std::make_unique<FirmwareDataOTA> (onlineFirmware, devicesManifest, mainManifest, consoleMiniManifest, false, false, downloads);
     // Installed before the engine's HID layer exists; read without a lock from then on.
     setKnownFirmwareList (makeDefaultKnownFirmwareList (*firmwareData));
 

@@ -1,0 +1,237 @@
+#include "AllocationCounter.h"
+#include "MessageLoop.h"
+#include "devices/KnownFirmware.h"
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
+#include "update/EmbeddedFirmware.h"
+#include "update/FirmwareDataOTA.h"
+#include "update/GenericFirmwareUpdater.h"
+#include "update/IntelHexFile.h"
+
+#if CORVANE_BENCH_HAS_EMULATORS
+#include "../tests/emulators/firmware/BootloaderEmulator.h"
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include <pthread.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace
+{
+/** Returns the process's peak resident size in KiB (VmHWM). */
+long firmwareBenchPeakRssKiB()
+{
+    juce::FileInputStream status (juce::File ("/proc/self/status"));
+    while (!status.isExhausted())
+    {
+        const auto line = status.readNextLine();
+        if (line.startsWith ("VmHWM:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    }
+    return -1;
+}
+
+/** Returns the CPU time in milliseconds a thread has used so far, -1 when it cannot be read. */
+double firmwareBenchThreadCpuMs (juce::Thread& thread)
+{
+    clockid_t cpuClock{};
+    const auto id = (pthread_t)thread.getThreadId();
+    timespec used{};
+    if (id == pthread_t{} || pthread_getcpuclockid (id, &cpuClock) != 0 || clock_gettime (cpuClock, &used) != 0)
+        return -1;
+    return (double)used.tv_sec * 1000.0 + (double)used.tv_nsec / 1.0e6;
+}
+
+juce::MemoryBlock firmwareBenchImage (size_t size, uint32_t seed)
+{
+    juce::MemoryBlock block (size);
+    juce::Random ((juce::int64)seed).fillBitsRandomly (block.getData(), block.getSize());
+    return block;
+}
+
+struct FirmwareBenchImages : FirmwareImageProvider
+{
+    std::map<juce::String, juce::MemoryBlock> blocks;
+    const juce::MemoryBlock* findImage (const juce::String& name) const override
+    {
+        const auto it = blocks.find (name);
+        return it != blocks.end() ? &it->second : nullptr;
+    }
+};
+} // namespace
+
+// The digest check of a downloaded archive: 256 MiB streamed from disk, in MB/s, with the
+// growth of the peak resident size (flat: the archive is never held in memory).
+static void BM_ArchiveDigest256MiB (benchmark::State& state)
+{
+    const auto folder = juce::File::createTempFile ("corvane-digest-bench");
+    folder.createDirectory();
+    const auto archive = folder.getChildFile ("archive.tar.gz");
+    {
+        juce::FileOutputStream out (archive);
+        const auto chunk = firmwareBenchImage (1 << 20, 7);
+        for (int i = 0; i < 256; ++i)
+            out.write (chunk.getData(), chunk.getSize());
+    }
+    const auto checksum = folder.getChildFile ("archive.md5");
+    {
+        juce::FileInputStream in (archive);
+        checksum.replaceWithText (md5HexOf (in));
+    }
+
+    const auto peakBefore = firmwareBenchPeakRssKiB();
+    const auto heapBefore = allocation_counter::now();
+    for (auto _ : state)
+        if (!archiveMatchesChecksum (checksum, archive))
+            state.SkipWithError ("the digest did not match");
+    const auto heap = allocation_counter::since (heapBefore);
+    state.SetBytesProcessed ((int64_t)state.iterations() * (256LL << 20));
+    state.counters["peakRssGrowthKiB"] = (double)(firmwareBenchPeakRssKiB() - peakBefore);
+    state.counters["heapBytesPerCheck"] = (double)heap.bytes / (double)state.iterations();
+    folder.deleteRecursively();
+}
+BENCHMARK (BM_ArchiveDigest256MiB)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// Reading a 2 MiB image's Intel HEX text (16 data bytes a record, as objcopy writes it).
+static void BM_IntelHexRead2MiB (benchmark::State& state)
+{
+    const auto image = firmwareBenchImage (2 << 20, 3);
+    const auto* bytes = static_cast<const uint8_t*> (image.getData());
+    std::string text;
+    const auto record = [&text] (uint8_t type, uint16_t offset, const uint8_t* data, int n)
+    {
+        unsigned sum = (unsigned)n + (offset >> 8) + (offset & 0xFF) + type;
+        text += juce::String::formatted (":%02X%04X%02X", n, offset, type).toStdString();
+        for (int i = 0; i < n; ++i)
+        {
+            text += juce::String::formatted ("%02X", data[i]).toStdString();
+            sum += data[i];
+        }
+        text += juce::String::formatted ("%02X\r\n", (0x100 - (sum & 0xFF)) & 0xFF).toStdString();
+    };
+    for (size_t at = 0; at < image.getSize(); at += 16)
+    {
+        if (at % 65536 == 0)
+        {
+            const uint8_t upper[2] = {(uint8_t)(at >> 24), (uint8_t)(at >> 16)};
+            record (4, 0, upper, 2);
+        }
+        record (0, (uint16_t)at, bytes + at, 16);
+    }
+    record (1, 0, nullptr, 0);
+
+    size_t heapBytes = 0, peakHeld = 0;
+    for (auto _ : state)
+    {
+        const auto before = allocation_counter::now();
+        std::istringstream in (text);
+        IntelHexFile file;
+        in >> file;
+        heapBytes = allocation_counter::since (before).bytes;
+        peakHeld = file.size();
+        if (!file.errors.isEmpty() || file.size() != image.getSize())
+            state.SkipWithError ("the text did not read back");
+    }
+    state.SetBytesProcessed ((int64_t)state.iterations() * (int64_t)text.size());
+    state.counters["heapBytesPerRead"] = (double)heapBytes;
+    state.counters["bytesHeld"] = (double)peakHeld;
+    state.counters["hexTextBytes"] = (double)text.size();
+}
+BENCHMARK (BM_IntelHexRead2MiB)->Unit (benchmark::kMillisecond);
+
+#if CORVANE_BENCH_HAS_EMULATORS
+namespace
+{
+/** One whole update against an instant emulator, with the updater thread's CPU time and the
+    reports the two exchanged. Step pauses are scaled down; the registry's 250 ms scan still
+    paces the unit's re-enumerations. */
+template <typename Unit, typename MakeUnit>
+void firmwareBenchUpdate (benchmark::State& state, const juce::String& imageName, size_t imageSize, MakeUnit makeUnit,
+                          std::function<int (Unit&)> reportsOf)
+{
+    setKnownFirmwareList ({});
+    SupportedModels::reset();
+    FirmwareBenchImages images;
+    images.blocks[imageName] = firmwareBenchImage (imageSize, 11);
+    setFirmwareImageProvider (&images);
+    emulators::VirtualHidBackend backend;
+    HidDevices hid (backend);
+    FirmwareDataOTA catalogue (false, {}, {}, {}, false, false);
+    GenericFirmwareUpdater updater (hid, catalogue, {&Clock::system(), 0.002});
+    int finals = 0;
+    bool succeeded = true;
+    auto connection = updater.finished.connect ([&] (FirmwareUpdater::State s)
+                                                {
+                                                    ++finals;
+                                                    succeeded = succeeded && s == FirmwareUpdater::State::Succeeded; });
+    double cpuMs = 0, reports = 0;
+    int serial = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto unit = makeUnit (backend, "BENCH-" + juce::String (++serial));
+        const int id = unit->deviceId();
+        testing_support::runMessageLoopUntil ([&]
+                                              { return hid.getDeviceInfo (id).has_value(); });
+        const int before = finals;
+        const auto cpuBefore = firmwareBenchThreadCpuMs (updater.getThread());
+        state.ResumeTiming();
+
+        updater.deviceId.set (id);
+        testing_support::runMessageLoopUntil ([&]
+                                              { return finals > before; },
+                                              60000);
+
+        state.PauseTiming();
+        cpuMs += firmwareBenchThreadCpuMs (updater.getThread()) - cpuBefore;
+        reports += reportsOf (*unit);
+        unit.reset();
+        testing_support::pumpMessages (20);
+        state.ResumeTiming();
+    }
+    if (!succeeded)
+        state.SkipWithError ("an update did not succeed");
+    state.counters["updaterThreadCpuMs"] = cpuMs / (double)state.iterations();
+    state.counters["reportsExchanged"] = reports / (double)state.iterations();
+    state.counters["busTimeFloorMs"] = reports / (double)state.iterations();
+    setFirmwareImageProvider (nullptr);
+}
+} // namespace
+
+// 51,200 bytes (a TalvoPro image) through the bootloader page protocol, 64-byte pages.
+static void BM_DefaultUpdaterFullTransfer (benchmark::State& state)
+{
+    firmwareBenchUpdate<emulators::BootloaderEmulator> (
+        state, "TALVO_PRO v2.1.2.bin", 51200, [] (emulators::VirtualHidBackend& backend, juce::String serial)
+        {
+            emulators::BootloaderEmulator::Options o;
+            o.productId = 26;
+            o.bootloaderProductId = 27;
+            o.bootloaderRelease = 0x0103;
+            o.pageSize = 64;
+            o.serial = serial;
+            return std::make_unique<emulators::BootloaderEmulator> (backend, o); },
+        // Every command is one report out and one reply in.
+        [] (emulators::BootloaderEmulator& u)
+        { return (int)u.commands().size() * 2; });
+}
+BENCHMARK (BM_DefaultUpdaterFullTransfer)->Unit (benchmark::kMillisecond)->Iterations (3);
+
+// 106,496 bytes (the Rimbel's image) streamed in 1,024-byte chunks.
+static void BM_OtaUpdaterFullTransfer (benchmark::State& state)
+{
+    firmwareBenchUpdate<emulators::RimbelOtaEmulator> (
+        state, "Rimbel_v1.2.1.bin", 106496, [] (emulators::VirtualHidBackend& backend, juce::String serial)
+        { return std::make_unique<emulators::RimbelOtaEmulator> (backend, serial); },
+        // 'W' and its reply, the chunks, their acknowledgements, the confirmation, 'R'.
+        [] (emulators::RimbelOtaEmulator& u)
+        { return 2 + (int)u.chunkSizes().size() + u.acknowledgements() + 1 + 1; });
+}
+BENCHMARK (BM_OtaUpdaterFullTransfer)->Unit (benchmark::kMillisecond)->Iterations (3);
+#endif

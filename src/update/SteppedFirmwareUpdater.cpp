@@ -1,0 +1,191 @@
+#include "update/SteppedFirmwareUpdater.h"
+
+#include "transport/hid/HidDeviceInfo.h"
+#include "update/EmbeddedFirmware.h"
+#include "update/FirmwareDataOTA.h"
+
+#include <cmath>
+
+SteppedFirmwareUpdater::SteppedFirmwareUpdater (HidDevices& hid, juce::TimeSliceThread& sliceThread, FirmwareDataOTA& data,
+                                                FirmwareUpdaterTiming t)
+    : FirmwareUpdater (data)
+    , hidDevices (hid)
+    , thread (sliceThread)
+    , timing (t)
+    , self (std::make_shared<SteppedFirmwareUpdater*> (this))
+{
+    lastActivityMs.store (clock().monotonicMs());
+    pausedConnection = paused.changed.connect ([this] (bool isPaused)
+                                               {
+                                                   if (!honoursPause())
+                                                       return;
+                                                   pausedFlag.store (isPaused);
+                                                   // The paused time does not count against the limit.
+                                                   if (!isPaused)
+                                                       touch(); });
+}
+
+SteppedFirmwareUpdater::~SteppedFirmwareUpdater()
+{
+    stopStepping();
+}
+
+void SteppedFirmwareUpdater::connectCatalogue()
+{
+    downloadStartedConnection = getFirmwareData().downloadStarted.connect ([this]
+                                                                           {
+                                                                               if (step.load() > 1)
+                                                                                   return;
+                                                                               step.store (1);
+                                                                               stateChanged (State::Downloading); });
+    noDownloadConnection = getFirmwareData().noDownload.connect ([this]
+                                                                 { stateChanged (stateForStep (step.load())); });
+}
+
+void SteppedFirmwareUpdater::stopStepping()
+{
+    stopping.store (true);
+    downloadStartedConnection.disconnect();
+    noDownloadConnection.disconnect();
+    // The framework's removal waits for a slice of this client that is running now.
+    thread.removeTimeSliceClient (this);
+}
+
+int SteppedFirmwareUpdater::interval (int nominalMs) const noexcept
+{
+    return juce::jmax (1, (int)std::lround (nominalMs * timing.intervalScale));
+}
+
+void SteppedFirmwareUpdater::touch() noexcept
+{
+    lastActivityMs.store (clock().monotonicMs());
+}
+
+std::unique_ptr<juce::InputStream> SteppedFirmwareUpdater::imageFor (const HidDeviceInfo& info)
+{
+    if (flashMode.get() != FlashMode::Normal)
+        return getEmbeddedFirmwareImage (info.productId, true);
+    return getFirmwareData().takeImageStream (info);
+}
+
+juce::String SteppedFirmwareUpdater::timeoutReason (int) const
+{
+    return "the device did not answer within " + juce::String ((int)(inactivityLimitMs() / 1000.0)) + " seconds";
+}
+
+juce::String SteppedFirmwareUpdater::failureText (const juce::String& why, bool touched)
+{
+    auto text = "Update failed: " + why + ".";
+    text << (touched ? " The device may be left in its bootloader; run the update again."
+                     : " The device was not changed.");
+    return text;
+}
+
+void SteppedFirmwareUpdater::fail (const juce::String& why)
+{
+    {
+        const std::lock_guard<std::mutex> guard (reasonLock);
+        if (failureReason.isEmpty())
+            failureReason = why;
+    }
+    setStep (failureStep());
+}
+
+void SteppedFirmwareUpdater::beginSteps (int firstStep, const juce::String& refusal)
+{
+    const auto current = step.load();
+    if (current != 0 && current != 1)
+        return; // one update at a time
+
+    {
+        const std::lock_guard<std::mutex> guard (reasonLock);
+        failureReason = refusal;
+    }
+    deviceTouched.store (false);
+    touch();
+    progress.set (0.0);
+    step.store (firstStep);
+    thread.addTimeSliceClient (this);
+}
+
+int SteppedFirmwareUpdater::useTimeSlice()
+{
+    if (honoursPause() && pausedFlag.load())
+        return interval (500);
+
+    auto current = step.load();
+    if (current == 0)
+        return -1;
+
+    if (current != failureStep() && current != successStep() && clock().monotonicMs() - lastActivityMs.load() >= inactivityLimitMs())
+    {
+        fail (timeoutReason (current));
+        current = failureStep();
+    }
+
+    if (current == failureStep() || current == successStep())
+    {
+        finishOnWorker (current);
+        return -1; // off the thread
+    }
+
+    const int wait = performStep (current);
+
+    // A step that ended the update reports at once rather than a pause later.
+    const auto next = step.load();
+    if (next == failureStep() || next == successStep())
+        return 0;
+    return interval (wait);
+}
+
+void SteppedFirmwareUpdater::finishOnWorker (int finalStep)
+{
+    releaseDevice();
+    touch();
+    juce::String reason;
+    {
+        const std::lock_guard<std::mutex> guard (reasonLock);
+        reason = failureReason;
+    }
+    const auto finalState = stateForStep (finalStep);
+    const auto text = finalState == State::Failed ? failureText (reason.isNotEmpty() ? reason : juce::String ("the device did not accept the update"), deviceTouched.load())
+                                                  : juce::String();
+    step.store (0);
+    post ([finalState, text] (SteppedFirmwareUpdater& u)
+          {
+              u.statusText.set (text);
+              u.reportFinished (finalState); });
+}
+
+void SteppedFirmwareUpdater::failWithoutStarting (const juce::String& why)
+{
+    step.store (0);
+    const auto text = failureText (why, false);
+    post ([text] (SteppedFirmwareUpdater& u)
+          {
+              u.statusText.set (text);
+              u.reportFinished (State::Failed); });
+}
+
+void SteppedFirmwareUpdater::post (std::function<void (SteppedFirmwareUpdater&)> fn)
+{
+    std::weak_ptr<SteppedFirmwareUpdater*> weak = self;
+    juce::MessageManager::callAsync ([weak, fn = std::move (fn)]
+                                     {
+                                         // The owner drops updaters on the message thread, so
+                                         // a live token here stays live while fn runs.
+                                         if (auto alive = weak.lock())
+                                             fn (**alive); });
+}
+
+void SteppedFirmwareUpdater::postProgress (double fraction)
+{
+    post ([fraction] (SteppedFirmwareUpdater& u)
+          { u.progress.set (fraction); });
+}
+
+void SteppedFirmwareUpdater::postState (State s)
+{
+    post ([s] (SteppedFirmwareUpdater& u)
+          { u.stateChanged (s); });
+}

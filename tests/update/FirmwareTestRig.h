@@ -1,0 +1,208 @@
+#pragma once
+
+// The rig of the device firmware updater tests: synthetic stored images of the program's
+// sizes and version words, the HID registry over the virtual backend, a manual clock for
+// every time limit, and the one generic updater on its real "Firmware Updater" thread.
+
+#include "devices/KnownFirmware.h"
+#include "emulators/firmware/BootloaderEmulator.h"
+#include "emulators/hid/VirtualHidBackend.h"
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
+#include "update/DefaultFirmwareUpdater.h"
+#include "update/EmbeddedFirmware.h"
+#include "update/FirmwareDataOTA.h"
+#include "update/GenericFirmwareUpdater.h"
+#include "update/OtaFirmwareUpdater.h"
+
+#include "MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace firmware_test
+{
+using State = FirmwareUpdater::State;
+
+/** Returns bytes of a seeded pattern with a version word at offset 32 (when long enough). */
+inline juce::MemoryBlock syntheticImage (size_t size, FirmwareVersion version, uint32_t seed = 1)
+{
+    juce::MemoryBlock block (size);
+    juce::Random random ((juce::int64)seed);
+    auto* bytes = static_cast<uint8_t*> (block.getData());
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = (uint8_t)random.nextInt (256);
+    if (size >= 34)
+    {
+        bytes[32] = (uint8_t)((version.minor << 4) | (version.patch & 15));
+        bytes[33] = version.major;
+    }
+    return block;
+}
+
+/** Stands in for the devices' firmware, which this source tree does not carry. */
+struct SyntheticFirmwareImages : FirmwareImageProvider
+{
+    std::map<juce::String, juce::MemoryBlock> blocks;
+
+    const juce::MemoryBlock* findImage (const juce::String& name) const override
+    {
+        const auto it = blocks.find (name);
+        return it != blocks.end() ? &it->second : nullptr;
+    }
+
+    const juce::MemoryBlock& add (StoredFirmwareImage image, FirmwareVersion version, uint32_t seed = 1)
+    {
+        return blocks[image.name] = syntheticImage (image.size, version, seed);
+    }
+};
+
+/** An updater whose image is given by the test (sizes the stored images do not have). */
+template <typename Updater>
+struct UpdaterWithImage : Updater
+{
+    UpdaterWithImage (HidDevices& hid, juce::TimeSliceThread& t, FirmwareDataOTA& data, FirmwareUpdaterTiming timing, juce::MemoryBlock img)
+        : Updater (hid, t, data, timing)
+        , image (std::move (img))
+    {
+    }
+
+    std::unique_ptr<juce::InputStream> imageFor (const HidDeviceInfo&) override
+    {
+        return std::make_unique<juce::MemoryInputStream> (image, true);
+    }
+
+    juce::MemoryBlock image;
+};
+
+/** The generic updater, optionally building updaters with a given image. */
+struct RigGenericUpdater : GenericFirmwareUpdater
+{
+    RigGenericUpdater (HidDevices& hid, FirmwareDataOTA& data, FirmwareUpdaterTiming t)
+        : GenericFirmwareUpdater (hid, data, t)
+        , timing (t)
+    {
+    }
+
+    std::unique_ptr<FirmwareUpdater> createUpdaterFor (const HidDeviceInfo& info) override
+    {
+        if (givenImage.has_value())
+        {
+            if (info.productId == 35)
+                return std::make_unique<UpdaterWithImage<OtaFirmwareUpdater>> (hid(), getThread(), getFirmwareData(), timing, *givenImage);
+            return std::make_unique<UpdaterWithImage<DefaultFirmwareUpdater>> (hid(), getThread(), getFirmwareData(), timing, *givenImage);
+        }
+        return GenericFirmwareUpdater::createUpdaterFor (info);
+    }
+
+    HidDevices& hid() { return *hidLayer; }
+
+    HidDevices* hidLayer = nullptr;
+    FirmwareUpdaterTiming timing;
+    std::optional<juce::MemoryBlock> givenImage;
+};
+
+struct FirmwareRig : ::testing::Test
+{
+    emulators::VirtualHidBackend backend;
+    std::unique_ptr<HidDevices> hid;
+    ManualClock clock;
+    SyntheticFirmwareImages images;
+    std::unique_ptr<FirmwareDataOTA> catalogue;
+    std::unique_ptr<RigGenericUpdater> updater;
+
+    std::vector<State> states, finals;
+    std::vector<double> progressValues;
+    std::vector<juce::String> events; ///< the final report's order
+    std::vector<sigslot::scoped_connection> watches;
+
+    void SetUp() override
+    {
+        setKnownFirmwareList ({});
+        SupportedModels::reset();
+        setFirmwareImageProvider (&images);
+        hid = std::make_unique<HidDevices> (backend);
+        makeUpdater (std::make_unique<FirmwareDataOTA> (false, juce::String(), juce::String(), juce::String(), false, false));
+    }
+
+    void makeUpdater (std::unique_ptr<FirmwareDataOTA> data)
+    {
+        watches.clear();
+        updater.reset();
+        catalogue = std::move (data);
+        updater = std::make_unique<RigGenericUpdater> (*hid, *catalogue, FirmwareUpdaterTiming{&clock, 0.02});
+        updater->hidLayer = hid.get();
+        auto& u = *updater;
+        watches.emplace_back (u.stateChanged.connect ([this] (State s)
+                                                      { states.push_back (s); }));
+        watches.emplace_back (u.finished.connect ([this] (State s)
+                                                  {
+                                                      finals.push_back (s);
+                                                      events.push_back ("finished " + FirmwareUpdater::toString (s)); }));
+        watches.emplace_back (u.progress.changed.connect ([this] (double p)
+                                                          {
+                                                              progressValues.push_back (p);
+                                                              events.push_back ("progress " + juce::String (p)); }));
+        watches.emplace_back (u.deviceId.changed.connect ([this] (int id)
+                                                          { events.push_back ("deviceId " + juce::String (id)); }));
+    }
+
+    void TearDown() override
+    {
+        watches.clear();
+        updater.reset();
+        catalogue.reset();
+        testing_support::pumpMessages (20);
+        hid.reset();
+        setFirmwareImageProvider (nullptr);
+    }
+
+    /** Waits until the registry knows the id. */
+    bool waitForDevice (int id, int timeoutMs = 3000)
+    {
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return hid->getDeviceInfo (id).has_value(); },
+                                                     timeoutMs);
+    }
+
+    /** Selects the device, which starts its update, and waits for the final report. */
+    bool updateAndWait (int id, int timeoutMs = 15000)
+    {
+        if (!waitForDevice (id))
+            return false;
+        updater->deviceId.set (id);
+        return waitForFinal (timeoutMs);
+    }
+
+    bool waitForFinal (int timeoutMs = 15000)
+    {
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return !finals.empty(); },
+                                                     timeoutMs);
+    }
+
+    /** Returns the image padded with 0xFF to whole pages. */
+    static std::vector<uint8_t> padded (const juce::MemoryBlock& image, size_t pageSize)
+    {
+        std::vector<uint8_t> bytes (static_cast<const uint8_t*> (image.getData()), static_cast<const uint8_t*> (image.getData()) + image.getSize());
+        bytes.resize ((bytes.size() + pageSize - 1) / pageSize * pageSize, 0xFF);
+        return bytes;
+    }
+
+    /** Expects one final report with this state, progress 1 and the selection cleared. */
+    void expectEndedOnce (State expected)
+    {
+        testing_support::pumpMessages (60);
+        EXPECT_EQ (finals, std::vector<State>{expected});
+        EXPECT_EQ (updater->progress.get(), 1.0);
+        EXPECT_EQ (updater->deviceId.get(), -1);
+        EXPECT_EQ (updater->flashMode.get(), FirmwareUpdater::FlashMode::Normal);
+        if (expected == State::Failed)
+            EXPECT_TRUE (updater->statusText.get().startsWith ("Update failed: ")) << updater->statusText.get();
+    }
+};
+} // namespace firmware_test

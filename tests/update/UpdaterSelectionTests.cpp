@@ -1,0 +1,102 @@
+#include "FirmwareTestRig.h"
+
+#include <typeinfo>
+
+using namespace firmware_test;
+
+namespace
+{
+const char* updaterKindOf (const FirmwareUpdater* u)
+{
+    if (u == nullptr)
+        return "none";
+    if (dynamic_cast<const DefaultFirmwareUpdater*> (u) != nullptr)
+        return "default";
+    if (dynamic_cast<const OtaFirmwareUpdater*> (u) != nullptr)
+        return "ota";
+    return "other";
+}
+
+bool isDefaultType (int id)
+{
+    for (int t : {8, 9, 10, 11, 21, 22, 26, 27, 28, 29, 34, 51, 52, 53, 54, 58, 59, 60, 61, 62, 63, 74, 75, 76, 77, 84, 90, 91, 101, 103, 122, 123})
+        if (t == id)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F (FirmwareRig, EveryDeviceTypeGetsItsUpdaterAndNoOtherVendorDoes)
+{
+    for (int type = 0; type < 130; ++type)
+    {
+        emulators::VirtualHidDeviceSpec spec;
+        spec.path = "type-" + juce::String (type);
+        spec.productId = (uint16_t)type;
+        spec.serialNumber = "S" + juce::String (type);
+        backend.plug (spec);
+        hid->scan();
+        const auto id = HidDevices::makeDeviceId (makerUsbVendorId, (uint16_t)type, spec.serialNumber);
+        if (!hid->getDeviceInfo (id))
+            continue; // not a supported model: never registered
+
+        updater->deviceId.set (id);
+        const char* expected = type == 35 ? "ota" : (isDefaultType (type) ? "default" : "none");
+        EXPECT_STREQ (updaterKindOf (updater->getConcreteUpdater()), expected) << "type " << type;
+        updater->deviceId.set (-1);
+        EXPECT_EQ (updater->getConcreteUpdater(), nullptr);
+    }
+
+    // Another vendor's device and an id nobody has get none, and the selection ends Failed.
+    emulators::VirtualHidDeviceSpec foreign;
+    foreign.path = "foreign";
+    foreign.vendorId = 0x0403;
+    foreign.productId = 35;
+    foreign.serialNumber = "X";
+    backend.plug (foreign);
+    hid->scan();
+    for (const int id : {HidDevices::makeDeviceId (0x0403, 35, "X"), 12345})
+    {
+        finals.clear();
+        updater->deviceId.set (id);
+        EXPECT_EQ (updater->getConcreteUpdater(), nullptr);
+        ASSERT_TRUE (waitForFinal (2000)) << "a selection that cannot lead to an update ends";
+        expectEndedOnce (State::Failed);
+    }
+}
+
+TEST_F (FirmwareRig, ASelectionWithoutAnImageEndsFailedInsteadOfWaiting)
+{
+    emulators::BootloaderEmulator::Options options;
+    options.productId = 53;
+    options.bootloaderProductId = 54;
+    emulators::BootloaderEmulator unit (backend, options);
+    ASSERT_TRUE (updateAndWait (unit.applicationId(), 3000));
+    expectEndedOnce (State::Failed);
+    EXPECT_TRUE (updater->statusText.get().contains ("no firmware image")) << updater->statusText.get();
+    EXPECT_TRUE (unit.commands().empty());
+}
+
+TEST_F (FirmwareRig, DroppingARunningUpdateEndsItFailedAndLeavesNothingBehind)
+{
+    images.add ({"Application-Belvix_v1.1.8.bin", 43008}, {1, 1, 8});
+    emulators::BootloaderEmulator::Options options;
+    options.productId = 74;
+    options.bootloaderProductId = 75;
+    options.pageSize = 256;
+    emulators::BootloaderEmulator unit (backend, options);
+    ASSERT_TRUE (waitForDevice (unit.applicationId()));
+
+    // Posts of the first update are still on their way when its device is deselected.
+    std::atomic<int> pages{0};
+    unit.onPage = [&pages]
+    { ++pages; };
+    updater->deviceId.set (unit.applicationId());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return pages.load() > 20; }));
+    updater->deviceId.set (-1);
+    EXPECT_EQ (finals, std::vector<State>{State::Failed});
+    EXPECT_TRUE (updater->statusText.get().contains ("another device was selected"));
+    testing_support::pumpMessages (300);
+    EXPECT_EQ (finals.size(), 1u) << "the dropped updater's own report never arrives";
+}
