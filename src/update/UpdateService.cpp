@@ -228,12 +228,12 @@ juce::String fetchManifest (const juce::String& fileName, const UpdateService& s
 
 juce::String updateLocationUrl (const UpdateService& service, const juce::String& location)
 {
-    auto address = service.address.trim();
+    // The service's own address decides the scheme: a manifest cannot ask for plain http, and
+    // plain http stays with a service on this computer.
     const auto text = location.trim();
-    if (address.isEmpty() || text.isEmpty() || text.contains ("://"))
+    if (text.isEmpty() || text.contains ("://"))
         return {};
-    const auto schemeEnd = address.indexOf ("://");
-    const auto scheme = schemeEnd > 0 ? address.substring (0, schemeEnd).toLowerCase() : juce::String ("https");
-    const auto url = scheme + "://" + text;
+    const bool plainLocalService = manifestUrl (service, devicesManifestFileName).startsWith ("http://");
+    const auto url = (plainLocalService ? "http://" : "https://") + text;
     return isAllowedUpdateUrl (url) ? url : juce::String();
 }

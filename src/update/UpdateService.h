@@ -59,7 +59,8 @@ void initialiseHttpClient();
     is refused. Blocks the calling thread for at most the bound. */
 juce::String fetchManifest (const juce::String& fileName, const UpdateService& service);
 
-/** Returns the URL of a location text of a manifest (host and path without a scheme) on the
-    service's own scheme; empty when the service is unset, the location is empty or already
-    has a scheme, or the result may not be fetched (see isAllowedUpdateUrl). */
+/** Returns the URL of a location text of a manifest (host and path without a scheme) with
+    the service's own scheme in front: https, or http when the service is plain http on
+    127.0.0.1. Empty when the location is empty or already has a scheme, or the result may
+    not be fetched (see isAllowedUpdateUrl). */
 juce::String updateLocationUrl (const UpdateService& service, const juce::String& location);
