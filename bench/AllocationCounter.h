@@ -18,6 +18,9 @@ struct Snapshot
 /** Returns the allocations and bytes requested since the program started. */
 Snapshot now();
 
+/** Returns the allocations and bytes requested by the calling thread so far. */
+Snapshot nowOnThisThread();
+
 /** Returns what was allocated between two readings. */
 inline Snapshot since (const Snapshot& before)
 {

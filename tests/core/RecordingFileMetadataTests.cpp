@@ -1,4 +1,4 @@
-#include "media/RecordingFileMetadata.h"
+#include "audio/formats/RecordingFileMetadata.h"
 
 #include <gtest/gtest.h>
 

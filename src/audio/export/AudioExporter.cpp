@@ -1,26 +1,635 @@
 #include "audio/export/AudioExporter.h"
 
+#include "audio/effects/AutoGainControl.h"
+#include "audio/effects/Limiter.h"
+#include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/Mp3FrameScan.h"
+#include "audio/formats/RecordingFileMetadata.h"
+#include "audio/streams/FileInputAudioStream.h"
+#include "audio/streams/FileOutputAudioStream.h"
+#include "sync/ThreadChecks.h"
+
+#include <cmath>
+
 namespace
 {
-constexpr int maxBlock = 32768;
+/** Moves a sample count recorded at one rate to another rate. */
+juce::int64 rescaleSampleCount (juce::int64 value, double fromRate, double toRate)
+{
+    if (fromRate <= 0.0 || toRate <= 0.0 || fromRate == toRate)
+        return value;
+    return (juce::int64)std::llround ((double)value * toRate / fromRate);
 }
+
+/** Returns (value + offset) within one day at the rate. */
+juce::int64 wrapToDay (juce::int64 value, juce::int64 offset, juce::int64 rate)
+{
+    const juce::int64 day = rate * 86400;
+    if (day <= 0)
+        return value + offset;
+    const juce::int64 wrapped = (value + offset) % day;
+    return wrapped < 0 ? wrapped + day : wrapped;
+}
+
+int exportQualityIndex (const AudioExporter::ExportSettings& s)
+{
+    if (s.extension == ".wav")
+        return 0;
+    switch (s.bitRate)
+    {
+    case 192:
+        return 1;
+    case 256:
+        return 2;
+    case 320:
+        return 3;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integratedLoudness, double truePeak)
+{
+    ExportGain result;
+    if (!normalise)
+    {
+        if (truePeak > 0.0)
+            result.gainDb = -truePeak;
+    }
+    else if (loudnessTarget < 0 && !std::isinf (integratedLoudness))
+    {
+        result.gainDb = loudnessTarget - integratedLoudness;
+        result.limiter = result.gainDb + truePeak > -1.0;
+    }
+    return result;
+}
+
+juce::File uniqueExportFile (const juce::String& outputPath, const juce::String& extension)
+{
+    const auto separator = juce::File::getSeparatorChar();
+    const int lastSeparator = outputPath.lastIndexOfChar (separator);
+    const juce::String folderText = lastSeparator < 0 ? outputPath : lastSeparator == 0 ? juce::String::charToString (separator)
+                                                                                        : outputPath.substring (0, lastSeparator);
+    const juce::String nameText = outputPath.substring (lastSeparator + 1);
+    const int dot = nameText.lastIndexOfChar ('.');
+    const juce::String base = dot < 0 ? nameText : nameText.substring (0, dot);
+
+    if (!juce::File::isAbsolutePath (folderText))
+        return {};
+    const juce::File folder (folderText);
+    auto candidate = folder.getChildFile (base + extension);
+    if (!candidate.exists())
+        return candidate;
+
+    // Numbered as the framework numbers siblings: take2, take1_2, and on inside brackets.
+    juce::String prefix = base;
+    juce::int64 number = 1;
+    bool brackets = false;
+    if (prefix.trim().endsWithChar (')'))
+    {
+        brackets = true;
+        const int open = prefix.lastIndexOfChar ('(');
+        const int close = prefix.lastIndexOfChar (')');
+        if (open > 0 && close > open && prefix.substring (open + 1, close).containsOnly ("0123456789"))
+        {
+            number = prefix.substring (open + 1, close).getLargeIntValue();
+            prefix = prefix.substring (0, open);
+        }
+    }
+    do
+    {
+        juce::String name = prefix;
+        if (brackets)
+            name << '(' << ++number << ')';
+        else
+        {
+            if (juce::CharacterFunctions::isDigit (prefix.getLastCharacter()))
+                name << '_';
+            name << ++number;
+        }
+        candidate = folder.getChildFile (name + extension);
+    } while (candidate.exists());
+    return candidate;
+}
+
+//==============================================================================
+AudioExporter::LoudnessInfo::~LoudnessInfo()
+{
+    if (meter != nullptr)
+        ebur128_destroy (&meter);
+}
+
+AudioExporter::Job::Job() = default;
+AudioExporter::Job::~Job() = default;
 
 AudioExporter::AudioExporter (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats)
     : thread (timeSliceThread)
     , formatManager (formats)
-    , workBuffer (2, maxBlock)
-    , interleaved ((size_t)maxBlock * 2, 0.0f)
+    , workBuffer (2, blockSamples)
+    , interleaved ((size_t)blockSamples * 2, 0.0f)
 {
 }
 
 AudioExporter::~AudioExporter()
 {
+    lifeToken.reset();
+    cancelPendingUpdate();
     thread.removeTimeSliceClient (this);
+    jobs.clear();
 }
 
+//==============================================================================
+std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& item, const juce::StringPairArray& baseMetadata)
+{
+    const auto& s = running;
+    auto job = std::make_unique<Job>();
+    job->files = item.files;
+    job->hasRange = item.startMs.has_value() || item.endMs.has_value();
+
+    job->source = std::make_unique<FileInputAudioStream> (thread, formatManager, true);
+    job->source->files.set (item.files);
+    job->source->blockSize.set ((uint64_t)blockSamples);
+    job->source->sampleRate.set (s.sampleRate);
+    job->numChannels = job->source->getNumChannels();
+
+    const auto exportRate = (juce::int64)s.sampleRate;
+    const auto file = uniqueExportFile (item.outputPath, s.extension);
+    job->target = std::make_unique<FileOutputAudioStream> (thread, formatManager);
+
+    juce::StringPairArray metadata (baseMetadata);
+    if (item.copyMetadata && !item.files.isEmpty())
+    {
+        juce::int64 offset = 0;
+        if (item.startMs.has_value() && *item.startMs != 0 && !(item.endMs.has_value() && *item.endMs == *item.startMs))
+            offset = (juce::int64) ((double)*item.startMs / 1000.0 * (double)exportRate);
+
+        // The recording's stamps count at its own rate; the export counts at its rate.
+        const double fileRate = job->source->getFileSampleRate();
+        const bool rescale = fileRate > 0.0 && fileRate != (double)exportRate;
+
+        juce::StringPairArray read (true);
+        if (readBroadcastWaveMetadata (item.files[0], read, formatManager) > 0)
+        {
+            auto reference = read.getValue ("bwav time reference", "0").getLargeIntValue();
+            if (rescale)
+                reference = rescaleSampleCount (reference, fileRate, (double)exportRate);
+            if (offset > 0 || rescale)
+                reference = wrapToDay (reference, offset, exportRate);
+            read.set ("bwav time reference", juce::String (reference));
+            metadata.addArray (read);
+        }
+
+        auto ixml = metadata.getValue ("IXML", {});
+        juce::int64 timestamp = 0, timeReference = 0;
+        if (ixml.isNotEmpty() && (offset > 0 || rescale) && readIxmlSampleCounts (ixml, timestamp, timeReference))
+        {
+            timestamp = wrapToDay (rescaleSampleCount (timestamp, fileRate, (double)exportRate), offset, exportRate);
+            timeReference = wrapToDay (rescaleSampleCount (timeReference, fileRate, (double)exportRate), offset, exportRate);
+            writeIxmlSampleCounts (ixml, timestamp, timeReference);
+            metadata.set ("IXML", ixml);
+        }
+        job->ixml = metadata.getValue ("IXML", {});
+    }
+
+    job->target->metadata.set (metadata);
+    job->target->bitDepth.set (s.bitDepth);
+    job->target->quality.set (exportQualityIndex (s));
+    job->target->numChannels.set ((uint64_t)juce::jmax (0, job->numChannels));
+    job->target->blockSize.set ((uint64_t)blockSamples);
+    job->target->sampleRate.set ((double)exportRate);
+    if (file != juce::File())
+    {
+        job->targetPath = file.getFullPathName();
+        job->target->path.set (job->targetPath);
+    }
+
+    const bool normalise = s.loudnessTarget != 0 && item.applyLoudness;
+    const bool floatOutput = s.bitDepth == 32 && s.extension == ".wav";
+    if (job->numChannels > 0 && (normalise || (job->source->usesFloatingPointData() && !floatOutput)))
+    {
+        job->loudness = std::make_unique<LoudnessInfo>();
+        job->loudness->normalise = normalise;
+        job->loudness->meter = ebur128_init ((unsigned int)job->numChannels, (unsigned long)juce::jmax<juce::int64> (1, exportRate),
+                                             EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+        if (job->loudness->meter != nullptr)
+        {
+            ebur128_set_channel (job->loudness->meter, 0, EBUR128_LEFT);
+            if (job->numChannels == 2)
+                ebur128_set_channel (job->loudness->meter, 1, EBUR128_RIGHT);
+        }
+        if (normalise)
+        {
+            // Made ready here so that the measuring slice that decides on it allocates nothing.
+            spareLimiters.push_back (std::make_unique<Limiter>());
+            spareLimiters.back()->sampleRate.set (s.sampleRate);
+            spareLimiters.back()->numChannels.set ((uint64_t)job->numChannels);
+        }
+    }
+
+    const uint64_t rate = (uint64_t)juce::jmax<juce::int64> (0, exportRate);
+    job->start = item.startMs.has_value() ? *item.startMs * rate / 1000 : 0;
+    job->end = item.endMs.has_value() ? *item.endMs * rate / 1000 : job->source->getLengthInOutputSamples();
+    if (job->numChannels > 0)
+    {
+        // A selection past the recording's end would wait for audio that never comes.
+        job->end = juce::jmin (job->end, job->source->getLengthInOutputSamples());
+        job->start = juce::jmin (job->start, job->end);
+    }
+    else if (job->start > job->end)
+        job->start = job->end;
+
+    if (s.gainMode != AutoGainControl::Off)
+        job->gainControl = std::make_unique<AutoGainControl> (s.gainMode, s.fixedGain, s.sampleRate, blockSamples);
+    return job;
+}
+
+void AudioExporter::startExport (const std::vector<ExportItem>& items)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (step.load() != Idle || finishPending)
+    {
+        jassertfalse; // one export at a time: the application blocks the user meanwhile
+        return;
+    }
+    // The step machine may just be leaving the thread; wait for that before the jobs change.
+    thread.removeTimeSliceClient (this);
+
+    jobs.clear();
+    spareLimiters.clear();
+    running = settings.get();
+
+    juce::StringPairArray baseMetadata (true);
+    baseMetadata.set (velk::ignoreSeekTableKey, {});
+
+    int widest = 2;
+    for (const auto& item : items)
+    {
+        jobs.push_back (makeJob (item, baseMetadata));
+        widest = juce::jmax (widest, jobs.back()->numChannels);
+    }
+    if (workBuffer.getNumChannels() < widest)
+    {
+        workBuffer.setSize (widest, blockSamples + Limiter::lookAhead);
+        interleaved.assign ((size_t)widest * blockSamples, 0.0f);
+    }
+    else if (workBuffer.getNumSamples() < blockSamples + Limiter::lookAhead)
+        workBuffer.setSize (workBuffer.getNumChannels(), blockSamples + Limiter::lookAhead);
+
+    pendingProgress = 0;
+    progress.set (0.0);
+    step = Preparing;
+    cancelRequested = false;
+    thread.addTimeSliceClient (this);
+    started (step.load());
+}
+
+//==============================================================================
 int AudioExporter::useTimeSlice()
 {
-    if (step.load() == Idle)
+    const auto current = step.load();
+    if (cancelRequested.load() && current != Cancelled && current != Done && current != Failed && current != Idle)
+        step = Cancelled;
+
+    switch (step.load())
+    {
+    case Idle:
         return -1;
+    case Preparing:
+        prepareStep();
+        break;
+    case Measuring:
+        measureStep();
+        break;
+    case Processing:
+        writeStep (true);
+        break;
+    case Copying:
+        writeStep (false);
+        break;
+    case Finalising:
+        finaliseStep();
+        break;
+    case Cancelled:
+        removeTargets (false);
+        step = Done;
+        break;
+    case Done:
+    case Failed:
+    {
+        const auto result = step.load();
+        if (result == Failed)
+            removeTargets (true);
+        const bool wasCancelled = cancelRequested.exchange (false);
+        finishPending = true;
+        step = Idle;
+        std::weak_ptr<int> alive = lifeToken;
+        juce::MessageManager::callAsync ([this, alive, result, wasCancelled]
+                                         {
+                                                 if (alive.lock() != nullptr)
+                                                     postFinished (result, wasCancelled); });
+        break;
+    }
+    }
     return 0;
+}
+
+void AudioExporter::prepareStep()
+{
+    bool anyLoudness = false;
+    for (const auto& job : jobs)
+        anyLoudness = anyLoudness || job->loudness != nullptr;
+
+    totalSamples = 0;
+    for (const auto& job : jobs)
+        totalSamples += job->length() * ((job->loudness != nullptr && anyLoudness) ? 2u : 1u);
+    progressTotal = totalSamples;
+
+    for (const auto& job : jobs)
+    {
+        // A target that did not open, or a source that opened nothing for a selection,
+        // cannot give a file: better a failed export than one that never ends.
+        if (!job->target->hasWriter() || (job->numChannels == 0 && job->hasRange))
+        {
+            step = Failed;
+            return;
+        }
+        job->source->setPosition (job->start, true);
+    }
+
+    bool anyGainControl = false;
+    for (const auto& job : jobs)
+        anyGainControl = anyGainControl || job->gainControl != nullptr;
+
+    if (anyLoudness)
+        step = Measuring;
+    else if (!anyGainControl && running.sampleRate == 48000.0 && running.bitDepth == 32)
+        step = Copying;
+    else
+        step = Processing;
+}
+
+void AudioExporter::measureStep()
+{
+    uint64_t measured = 0;
+    for (const auto& job : jobs)
+    {
+        if (job->loudness == nullptr)
+            continue;
+        if (job->source->hasError())
+        {
+            step = Failed;
+            return;
+        }
+        const uint64_t n = juce::jmin<uint64_t> (job->length() - job->processed, (uint64_t)blockSamples);
+        if (n == 0 || job->source->getNumReady() < (int64_t)n)
+            continue;
+
+        juce::AudioBuffer<float> view (workBuffer.getArrayOfWritePointers(), job->numChannels, (int)n);
+        job->source->read (view);
+        const int channels = job->numChannels;
+        for (int c = 0; c < channels; ++c)
+        {
+            const float* in = view.getReadPointer (c);
+            float* out = interleaved.data() + c;
+            for (uint64_t i = 0; i < n; ++i)
+            {
+                const float x = in[i];
+                out[i * (uint64_t)channels] = std::abs (x) > 10.0f ? 0.0f : x;
+            }
+        }
+        if (job->loudness->meter != nullptr)
+            ebur128_add_frames_float (job->loudness->meter, interleaved.data(), (size_t)n);
+        job->processed += n;
+        measured += n;
+    }
+    postProgress (measured, totalSamples);
+
+    for (const auto& job : jobs)
+        if (job->loudness != nullptr && job->processed != job->length())
+            return;
+
+    for (const auto& job : jobs)
+        if (job->loudness != nullptr)
+            finishMeasurement (*job);
+    step = Processing;
+}
+
+void AudioExporter::finishMeasurement (Job& job)
+{
+    auto& info = *job.loudness;
+    if (info.meter != nullptr)
+    {
+        if (info.normalise)
+        {
+            double global = 0.0;
+            info.integratedLoudness = ebur128_loudness_global (info.meter, &global) == EBUR128_SUCCESS ? global : -HUGE_VAL;
+        }
+        double highest = 0.0;
+        for (int c = 0; c < job.numChannels; ++c)
+        {
+            double peak = 0.0;
+            if (ebur128_true_peak (info.meter, (unsigned int)c, &peak) == EBUR128_SUCCESS)
+                highest = juce::jmax (highest, peak);
+        }
+        info.truePeak = 20.0 * std::log10 (highest);
+    }
+    else
+        info.truePeak = -HUGE_VAL;
+
+    const auto decided = exportGainFor (info.normalise, running.loudnessTarget, info.integratedLoudness, info.truePeak);
+    info.gainDb = decided.gainDb;
+    if (decided.limiter)
+    {
+        for (auto& spare : spareLimiters)
+            if (spare != nullptr && (int)spare->numChannels.get() == job.numChannels)
+            {
+                info.limiter = std::move (spare);
+                break;
+            }
+        if (info.limiter == nullptr)
+        {
+            info.limiter = std::make_unique<Limiter>();
+            info.limiter->sampleRate.set (running.sampleRate);
+            info.limiter->numChannels.set ((uint64_t)job.numChannels);
+        }
+        if (info.gainDb != 0.0)
+        {
+            // The limiter's output runs late by its look-ahead: drop that much at the start
+            // and flush it at the end, so the file keeps its length and its markers.
+            job.latencyToSkip = Limiter::lookAhead;
+            job.tailToFlush = Limiter::lookAhead;
+        }
+    }
+
+    job.processed = 0;
+    job.source->reset();
+    job.source->setPosition (job.start, true);
+}
+
+bool AudioExporter::writeLimiterTail (Job& job)
+{
+    if (job.target->getFreeSpace() < job.tailToFlush)
+        return false;
+    juce::AudioBuffer<float> view (workBuffer.getArrayOfWritePointers(), job.numChannels, job.tailToFlush);
+    view.clear();
+    job.loudness->limiter->process (view);
+    const int skip = juce::jmin (job.latencyToSkip, job.tailToFlush);
+    job.latencyToSkip -= skip;
+    juce::AudioBuffer<float> out (workBuffer.getArrayOfWritePointers(), job.numChannels, skip, job.tailToFlush - skip);
+    if (job.gainControl != nullptr && out.getNumSamples() > 0)
+        job.gainControl->processBlock (out, emptyMidi);
+    if (out.getNumSamples() > 0)
+        job.target->write (out);
+    job.tailToFlush = 0;
+    return true;
+}
+
+bool AudioExporter::writeJobBlock (Job& job, bool withProcessing, uint64_t& samplesDone)
+{
+    const uint64_t n = juce::jmin<uint64_t> (job.length() - job.processed, (uint64_t)blockSamples);
+    if (n == 0)
+    {
+        if (withProcessing && job.tailToFlush > 0 && !writeLimiterTail (job))
+            return false;
+        job.written = true;
+        return true;
+    }
+    if (job.source->getNumReady() < (int64_t)n || job.target->getFreeSpace() < (int64_t)n)
+        return false;
+
+    juce::AudioBuffer<float> view (workBuffer.getArrayOfWritePointers(), job.numChannels, (int)n);
+    job.source->read (view);
+    int skip = 0;
+    if (withProcessing)
+    {
+        if (job.loudness != nullptr && job.loudness->gainDb != 0.0)
+        {
+            view.applyGain ((float)std::pow (10.0, job.loudness->gainDb / 20.0));
+            if (job.loudness->limiter != nullptr)
+            {
+                job.loudness->limiter->process (view);
+                skip = juce::jmin (job.latencyToSkip, (int)n);
+                job.latencyToSkip -= skip;
+            }
+        }
+    }
+    juce::AudioBuffer<float> out (workBuffer.getArrayOfWritePointers(), job.numChannels, skip, (int)n - skip);
+    if (withProcessing && job.gainControl != nullptr && out.getNumSamples() > 0)
+        job.gainControl->processBlock (out, emptyMidi);
+    if (out.getNumSamples() > 0)
+        job.target->write (out);
+    job.processed += n;
+    samplesDone += n;
+    if (job.processed == job.length() && (!withProcessing || job.tailToFlush == 0))
+        job.written = true;
+    return true;
+}
+
+void AudioExporter::writeStep (bool withProcessing)
+{
+    uint64_t written = 0;
+    for (const auto& job : jobs)
+    {
+        if (job->written)
+            continue;
+        if (job->source->hasError() || !job->target->hasWriter())
+        {
+            step = Failed;
+            return;
+        }
+        writeJobBlock (*job, withProcessing, written);
+    }
+    postProgress (written, totalSamples);
+
+    for (const auto& job : jobs)
+        if (!job->written)
+            return;
+    // The markers go into the new files after either writing pass.
+    step = Finalising;
+}
+
+void AudioExporter::finaliseStep()
+{
+    for (const auto& job : jobs)
+    {
+        if (job->target == nullptr)
+            continue;
+        MarkerList list;
+        list.sampleRate = (double)(juce::int64)running.sampleRate;
+        readRecordingMarkers (job->files, list, formatManager, false);
+
+        MarkerList kept;
+        kept.sampleRate = list.sampleRate;
+        for (const auto& marker : list.markers)
+            if (marker.position >= (double)job->start && marker.position <= (double)job->end)
+            {
+                auto moved = marker;
+                moved.position -= (double)job->start;
+                kept.markers.push_back (moved);
+            }
+        if (!kept.markers.empty() || job->ixml.isNotEmpty())
+        {
+            const auto path = job->target->path.get();
+            job->target.reset();
+            writeWavIxmlChunk (path, job->ixml);
+            writeWavCueMarkers (path, kept);
+        }
+    }
+    step = Done;
+}
+
+void AudioExporter::removeTargets (bool onlyUnwritten)
+{
+    for (const auto& job : jobs)
+    {
+        if (job->target == nullptr || (onlyUnwritten && job->written))
+            continue;
+        const auto path = job->target->path.get();
+        job->target.reset();
+        const juce::File file (path.isNotEmpty() ? path : job->targetPath);
+        if (file != juce::File() && file.existsAsFile())
+        {
+            file.deleteFile();
+            // An MP3's side file goes with it.
+            const auto sideFile = velk::getSeekTableFile (file.getFullPathName());
+            if (sideFile.isNotEmpty())
+                juce::File (sideFile).deleteFile();
+        }
+    }
+}
+
+//==============================================================================
+void AudioExporter::postProgress (uint64_t samples, uint64_t total)
+{
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        // From the thread: added up and delivered by one posted update, which allocates
+        // nothing once it exists.
+        if (samples > 0)
+        {
+            pendingProgress += samples;
+            triggerAsyncUpdate();
+        }
+        return;
+    }
+    if (total != 0)
+        progress.set (progress.get() + (double)samples / (double)total);
+}
+
+void AudioExporter::handleAsyncUpdate()
+{
+    postProgress (pendingProgress.exchange (0), progressTotal.load());
+}
+
+void AudioExporter::postFinished (State result, bool cancelWasRequested)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    cancelPendingUpdate();
+    pendingProgress = 0;
+    jobs.clear();
+    spareLimiters.clear();
+    finishPending = false;
+    finished (cancelWasRequested ? Cancelled : result);
+    progress.set (1.0);
 }

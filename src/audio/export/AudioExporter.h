@@ -4,20 +4,38 @@
 #include "sync/Signals.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <ebur128.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class AutoGainControl;
+class FileInputAudioStream;
+class FileOutputAudioStream;
+class Limiter;
 
 /** Turns recordings into WAV or MP3 files on a background time-slice thread, one bounded
     block per job per slice, and reports progress and its result on the message thread.
 
-    This class holds the exporter's settings, signals, cancel flag and step machine state;
-    the export steps themselves (reading, measuring, writing) are not built yet, so an
-    exporter added to its thread only leaves it again.
+    On the way it can measure the loudness of each selection (libebur128) and normalise it,
+    add the look-ahead limiter when the gain would lift the true peak above -1 dBTP, run the
+    gain stage, carry the recording's broadcast-wave and iXML time stamps over to the start
+    of the selection, and copy the markers into the new file.
+
+    Threads: startExport, settings, progress and the signals belong to the message thread;
+    useTimeSlice runs on the exporter's thread. The jobs are built on the message thread
+    before the exporter joins its thread and destroyed there after the step machine is back
+    at Idle; in between only the thread touches them. `step` and `cancelRequested` are the
+    only state both threads change. Nothing is allocated per slice: the working buffers are
+    sized in startExport for the job with the most channels.
 */
-class AudioExporter : public juce::TimeSliceClient
+class AudioExporter : public juce::TimeSliceClient,
+                      private juce::AsyncUpdater
 {
 public:
     /** The exporter's steps; `started` carries Preparing, `finished` Cancelled, Done or Failed. */
@@ -60,9 +78,55 @@ public:
         bool copyMetadata = false;
     };
 
+    /** The loudness measurement of one job and the gain it leads to. */
+    struct LoudnessInfo
+    {
+        LoudnessInfo() = default;
+        /** Frees the meter. */
+        ~LoudnessInfo();
+
+        ebur128_state* meter = nullptr;
+        std::unique_ptr<Limiter> limiter;
+        double integratedLoudness = 0.0; ///< LUFS, minus infinity for silence
+        double truePeak = 0.0;           ///< highest true peak of all channels, dBTP
+        double gainDb = 0.0;             ///< gain of the writing pass
+        bool normalise = false;          ///< loudness normalisation asked for this job
+
+        JUCE_DECLARE_NON_COPYABLE (LoudnessInfo)
+    };
+
+    /** One export item at work; destroyed gain control first, source last. */
+    struct Job
+    {
+        Job();
+        ~Job();
+
+        std::unique_ptr<FileInputAudioStream> source;
+        std::unique_ptr<FileOutputAudioStream> target;
+        std::unique_ptr<LoudnessInfo> loudness;
+        uint64_t processed = 0; ///< samples done in the current pass
+        uint64_t start = 0;     ///< first sample of the selection at the export rate
+        uint64_t end = 0;       ///< end of the selection (exclusive) at the export rate
+        std::unique_ptr<AutoGainControl> gainControl;
+
+        juce::StringArray files; ///< the recording's files, for the markers
+        juce::String targetPath; ///< the file the target writes
+        juce::String ixml;       ///< the iXML document the new file takes
+        int numChannels = 0;     ///< the source's channels
+        bool hasRange = false;   ///< the item gave a start or an end
+        int latencyToSkip = 0;   ///< limiter output still to drop at the start
+        int tailToFlush = 0;     ///< limiter output still owed at the end
+        bool written = false;    ///< the writing pass is complete
+
+        /** Returns the length of the selection. */
+        uint64_t length() const noexcept { return end - start; }
+
+        JUCE_DECLARE_NON_COPYABLE (Job)
+    };
+
     /** Refers to the thread and format manager (owns neither); does not join the thread. */
     AudioExporter (juce::TimeSliceThread& thread, juce::AudioFormatManager& formatManager);
-    /** Leaves the thread, then frees the buffers. */
+    /** Leaves the thread, then frees the buffers and the jobs. */
     ~AudioExporter() override;
 
     /** Settings of the next export. */
@@ -74,6 +138,10 @@ public:
     /** Emitted on the message thread when an export ends. */
     sigslot::signal<State> finished;
 
+    /** Builds one job per item and starts the step machine; message thread, while idle.
+        Every outcome arrives through `finished`. */
+    void startExport (const std::vector<ExportItem>& items);
+
     /** Asks the running export to stop; any thread. */
     void cancel() noexcept { cancelRequested = true; }
     /** Returns true once cancel() was called; any thread. */
@@ -84,14 +152,54 @@ public:
     /** One step of the machine on the exporter's thread. */
     int useTimeSlice() override;
 
+    /** The block of one slice per job, in samples. */
+    static constexpr int blockSamples = 32768;
+
 private:
+    void prepareStep();
+    void measureStep();
+    void writeStep (bool withProcessing);
+    void finaliseStep();
+    void removeTargets (bool onlyUnwritten);
+    bool writeJobBlock (Job& job, bool withProcessing, uint64_t& samplesDone);
+    bool writeLimiterTail (Job& job);
+    void finishMeasurement (Job& job);
+    void handleAsyncUpdate() override;
+    void postProgress (uint64_t samples, uint64_t total);
+    void postFinished (State result, bool cancelWasRequested);
+    std::unique_ptr<Job> makeJob (const ExportItem& item, const juce::StringPairArray& baseMetadata);
+
     juce::TimeSliceThread& thread;
-    [[maybe_unused]] juce::AudioFormatManager& formatManager; // for the export steps' streams
+    juce::AudioFormatManager& formatManager;
     std::atomic<bool> cancelRequested{false};
     std::atomic<State> step{Idle};
-    [[maybe_unused]] uint64_t totalSamples = 0; // the progress denominator of the export steps
+    uint64_t totalSamples = 0;
+    std::vector<std::unique_ptr<Job>> jobs;
     juce::AudioBuffer<float> workBuffer;
     std::vector<float> interleaved;
+    ExportSettings running; // the settings of the running export, read by the thread
+    std::atomic<uint64_t> pendingProgress{0};
+    std::atomic<uint64_t> progressTotal{0};
+    std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
+    std::vector<std::unique_ptr<Limiter>> spareLimiters; // made ready by startExport
+    juce::MidiBuffer emptyMidi;
+    bool finishPending = false; // message thread: a result is on its way
 
     JUCE_DECLARE_NON_COPYABLE (AudioExporter)
 };
+
+/** The gain of an export's writing pass and whether the limiter is needed. */
+struct ExportGain
+{
+    double gainDb = 0.0;
+    bool limiter = false;
+};
+
+/** Returns the writing gain from a measurement: with normalise, the step to a (negative)
+    loudness target, with the limiter when the true peak would rise above -1 dBTP; without,
+    just enough reduction to bring a true peak above 0 dBTP down to 0. */
+ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integratedLoudness, double truePeak);
+
+/** Returns the file an export writes for an output path: its folder and base name with the
+    extension, numbered on when that exists (take2, take1_2, "take (3)"). */
+juce::File uniqueExportFile (const juce::String& outputPath, const juce::String& extension);

@@ -278,6 +278,9 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
         bool loaded = false;
         if (auto* file = dynamic_cast<juce::FileInputStream*> (input))
             loaded = readSeekTable (seekTable, getSeekTableFile (file->getFile().getFullPathName()));
+        // A side file left from another file of that name would send every seek astray.
+        if (loaded && !seekTableMatchesStream (*input, seekTable))
+            loaded = false;
         if (!loaded)
             scanMp3Frames (*input, true, seekTable);
         if (lengthInSamples == 0)

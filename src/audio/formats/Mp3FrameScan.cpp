@@ -87,6 +87,47 @@ bool findFirstMp3Frame (juce::InputStream& stream)
     }
 }
 
+bool isMp3InformationFrame (juce::InputStream& stream, juce::int64 frameStart)
+{
+    uint8_t bytes[40] = {};
+    if (!stream.setPosition (frameStart) || stream.read (bytes, (int)sizeof (bytes)) != (int)sizeof (bytes))
+        return false;
+    Mp3FrameHeader header;
+    if (!parseMp3FrameHeader (bytes, header))
+        return false;
+    // The encoder's tag sits right after the side information ("Xing" for VBR, "Info" for
+    // CBR); Fraunhofer's "VBRI" sits 32 bytes after the header.
+    const bool mono = header.mode == 3;
+    const int sideInformation = header.isMpeg1() ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    const auto tagAt = [&bytes] (int offset, const char* tag)
+    { return std::memcmp (bytes + offset, tag, 4) == 0; };
+    return tagAt (4 + sideInformation, "Xing") || tagAt (4 + sideInformation, "Info") || tagAt (36, "VBRI");
+}
+
+bool seekTableMatchesStream (juce::InputStream& stream, const std::vector<uint32_t>& table)
+{
+    const auto total = stream.getTotalLength();
+    for (auto offset : table)
+        if ((juce::int64)offset >= total)
+            return false;
+    if (table.empty())
+        return true;
+
+    // Some entries spread over the table, the first and last among them, must each start a
+    // frame header; a table of another file fails this at once.
+    constexpr size_t samples = 16;
+    const size_t step = juce::jmax<size_t> (1, table.size() / samples);
+    for (size_t i = 0; i < table.size(); i += step)
+        for (size_t index : {i, table.size() - 1})
+        {
+            uint8_t bytes[4] = {};
+            Mp3FrameHeader header;
+            if (!stream.setPosition (table[index]) || stream.read (bytes, 4) != 4 || !parseMp3FrameHeader (bytes, header))
+                return false;
+        }
+    return true;
+}
+
 bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint32_t>& table)
 {
     table.clear();
@@ -111,7 +152,8 @@ bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint3
         table.push_back ((uint32_t)position);
     }
 
-    if (dropFirst && !table.empty())
+    // Only an information frame is left out: an MP3 without one starts with audio.
+    if (dropFirst && !table.empty() && isMp3InformationFrame (stream, table.front()))
         table.erase (table.begin());
     return true;
 }

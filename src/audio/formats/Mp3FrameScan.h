@@ -38,8 +38,16 @@ bool parseMp3FrameHeader (const uint8_t* bytes, Mp3FrameHeader& header);
     is a header too; false at the end of the stream. */
 bool findFirstMp3Frame (juce::InputStream& stream);
 
+/** Returns true when the frame at that offset is an encoder's information frame (one that
+    carries "Xing", "Info" or "VBRI" instead of audio). */
+bool isMp3InformationFrame (juce::InputStream& stream, juce::int64 frameStart);
+
+/** Returns true when every entry lies inside the stream and sampled entries (the first and
+    the last among them) each start a frame header. */
+bool seekTableMatchesStream (juce::InputStream& stream, const std::vector<uint32_t>& table);
+
 /** Fills `table` with the byte offsets of the stream's frames in order, from offset 0;
-    with dropFirst the first frame (the encoder's information frame) is left out. */
+    with dropFirst the first frame is left out when it is an information frame. */
 bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint32_t>& table);
 
 /** Returns the side file of an MP3 path ending exactly in ".mp3" (same folder and base name,
@@ -49,6 +57,6 @@ juce::String getSeekTableFile (const juce::String& mp3Path);
 bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path);
 /** Writes a side file {"version": 0, "table": [...]} with 4-space indentation. */
 bool writeSeekTable (const std::vector<uint32_t>& table, const juce::String& path);
-/** Scans an MP3 file's frames, leaving out the first. */
+/** Scans an MP3 file's frames, leaving out an information frame at the start. */
 std::vector<uint32_t> buildFrameIndex (const juce::String& mp3Path);
 } // namespace velk

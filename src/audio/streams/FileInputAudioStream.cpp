@@ -46,6 +46,12 @@ int FileInputAudioStream::getNumChannels() const
     return readers.empty() ? 0 : (int)readers.front()->numChannels;
 }
 
+bool FileInputAudioStream::usesFloatingPointData() const
+{
+    std::lock_guard<std::mutex> guard (readerLock);
+    return !readers.empty() && readers.front()->usesFloatingPointData;
+}
+
 uint64_t FileInputAudioStream::getLengthInOutputSamples() const noexcept
 {
     // From the two rates rather than their ratio, so that whole seconds stay whole.

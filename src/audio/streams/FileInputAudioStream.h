@@ -53,6 +53,10 @@ public:
 
     /** Returns the channel count of the first reader, 0 when none is open. */
     int getNumChannels() const;
+    /** Returns the first reader's own sample rate (0 until prepared). */
+    double getFileSampleRate() const noexcept { return sourceRate.load(); }
+    /** Returns true when the first reader delivers floating-point samples. */
+    bool usesFloatingPointData() const;
     /** Returns the sum of the readers' lengths, in file samples. */
     uint64_t getTotalLength() const noexcept { return totalLength.load(); }
     /** Returns the first reader's rate divided by the output rate (1 until prepared). */

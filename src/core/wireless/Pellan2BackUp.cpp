@@ -3,7 +3,7 @@
 #include "devices/HidRequests.h"
 #include "devices/WirelessTxDevice.h"
 #include "devices/wireless/VolumeSerialProvider.h"
-#include "media/RecordingFileMetadata.h"
+#include "audio/formats/RecordingFileMetadata.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 

@@ -66,6 +66,10 @@ void buildDropoutRanges (MarkerList& list);
     RIFF file that the chunks would take past 4 GiB. */
 void writeWavCueMarkers (const juce::String& path, const MarkerList& list);
 
+/** Adds an "iXML" chunk holding the document to an existing ".wav" (the framework's WAV
+    writer does not write one); gives up silently like writeWavCueMarkers. */
+void writeWavIxmlChunk (const juce::String& path, const juce::String& ixml);
+
 /** Copies the broadcast-wave values and the iXML document of a ".WAV" into `values`;
     returns the number of values copied (0 is failure). */
 int readBroadcastWaveMetadata (const juce::String& path, juce::StringPairArray& values, juce::AudioFormatManager& formatManager);

@@ -1,4 +1,4 @@
-#include "media/RecordingFileMetadata.h"
+#include "audio/formats/RecordingFileMetadata.h"
 
 #include "audio/formats/CWaveFile.h"
 
@@ -352,6 +352,45 @@ void writeWavCueMarkers (const juce::String& path, const MarkerList& list)
             wave.write (text, sizeof (text));
             wave.ascend();
         }
+        wave.ascend();
+    }
+    wave.close();
+}
+
+void writeWavIxmlChunk (const juce::String& path, const juce::String& ixml)
+{
+    if (path.isEmpty() || ixml.isEmpty() || !juce::File (path).existsAsFile() || !path.endsWith (".wav"))
+        return;
+
+    CWaveFile wave (path);
+    if (wave.getOpenResult() != riffResult::ok || wave.getSampleRate() == 0)
+        return;
+    if (wave.is64Bit() && !wave.hasDs64())
+        return;
+
+    const auto text = ixml.toStdString();
+    const auto length = (uint64_t)wave.getFileLength();
+    const uint64_t added = (length & 1) + 8 + text.size() + 1 + 1;
+    if (wave.riffId == fourCC ("RIFF") && length + added - 8 > 0xFFFFFFFFu)
+        return;
+
+    if (wave.open (path, "wb") != riffResult::ok)
+        return;
+    uint8_t header[8];
+    if (wave.reopenAndReadHeader (header) != riffResult::ok || ((uint32_t)header[0] | ((uint32_t)header[1] << 8) | ((uint32_t)header[2] << 16) | ((uint32_t)header[3] << 24)) != wave.riffId)
+    {
+        wave.CFile::close();
+        return;
+    }
+    if ((length & 1) != 0)
+    {
+        const uint8_t pad = 0;
+        wave.write (&pad, 1);
+    }
+    if (wave.createChunk (fourCC ("iXML")) == riffResult::ok)
+    {
+        // Written with its terminating zero, as the reader of the chunk expects text.
+        wave.write (text.c_str(), text.size() + 1);
         wave.ascend();
     }
     wave.close();

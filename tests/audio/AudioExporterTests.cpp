@@ -1,0 +1,710 @@
+#include "AudioTestPaths.h"
+
+#include "audio/export/AudioExporter.h"
+#include "audio/export/ExportPresets.h"
+#include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/Mp3FrameScan.h"
+#include "audio/formats/RecordingFileMetadata.h"
+
+#include "AudioPeers.h"
+#include "MessageLoop.h"
+#include "TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace exporter_tests
+{
+/** A format (".flr") whose reader delivers a quiet tone for its first 10000 samples and
+    then fails, as a recording on a failing disk would. */
+class FailingReadFormat : public juce::AudioFormat
+{
+public:
+    FailingReadFormat()
+        : juce::AudioFormat ("Failing test file", ".flr")
+    {
+    }
+
+    struct Reader : juce::AudioFormatReader
+    {
+        explicit Reader (juce::InputStream* in)
+            : juce::AudioFormatReader (in, "Failing test file")
+        {
+            sampleRate = 48000.0;
+            numChannels = 2;
+            lengthInSamples = 480000;
+            bitsPerSample = 32;
+            usesFloatingPointData = false;
+        }
+
+        bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
+        {
+            if (start + count > 10000)
+                return false;
+            for (int c = 0; c < numDest; ++c)
+                if (dest[c] != nullptr)
+                    for (int i = 0; i < count; ++i)
+                        dest[c][offset + i] = (int)(0x7fffffff * 0.1 * std::sin (0.1 * (double)(start + i)));
+            return true;
+        }
+    };
+
+    juce::Array<int> getPossibleSampleRates() override { return {48000}; }
+    juce::Array<int> getPossibleBitDepths() override { return {24}; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool) override { return new Reader (in); }
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
+    using juce::AudioFormat::createWriterFor;
+};
+
+/** A format (".full") that writes WAV into a file whose descriptor is switched over to
+    /dev/full: the target of the export lies on a disk that is full. */
+class FullDiskFormat : public juce::AudioFormat
+{
+public:
+    FullDiskFormat()
+        : juce::AudioFormat ("Full disk test file", ".full")
+    {
+    }
+
+    juce::Array<int> getPossibleSampleRates() override { return {44100, 48000}; }
+    juce::Array<int> getPossibleBitDepths() override { return {24}; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+    juce::AudioFormatReader* createReaderFor (juce::InputStream*, bool) override { return nullptr; }
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream* out, double rate, unsigned int channels, int bits,
+                                              const juce::StringPairArray& metadata, int quality) override
+    {
+        auto* fileStream = dynamic_cast<juce::FileOutputStream*> (out);
+        if (fileStream == nullptr)
+            return nullptr;
+        const auto target = fileStream->getFile().getFullPathName();
+        for (const auto& entry : juce::File ("/proc/self/fd").findChildFiles (juce::File::findFilesAndDirectories, false))
+        {
+            if (entry.getLinkedTarget().getFullPathName() != target)
+                continue;
+            const int full = ::open ("/dev/full", O_WRONLY);
+            if (full < 0)
+                return nullptr;
+            ::dup2 (full, entry.getFileName().getIntValue());
+            ::close (full);
+            return juce::WavAudioFormat().createWriterFor (out, rate, channels, bits, metadata, quality);
+        }
+        return nullptr;
+    }
+    using juce::AudioFormat::createWriterFor;
+};
+
+/** An exporter on its own thread with the application's formats, collecting results. */
+struct ExporterRig
+{
+    ExporterRig()
+    {
+        formats.registerFormat (new velk::LAMEEncoderAudioFormat(), true);
+        formats.registerBasicFormats();
+        formats.registerFormat (new FailingReadFormat(), false);
+        formats.registerFormat (new FullDiskFormat(), false);
+        exporter = std::make_unique<AudioExporter> (thread, formats);
+        connection = exporter->finished.connect ([this] (AudioExporter::State s)
+                                                 { results.push_back (s); });
+        thread.startThread();
+    }
+
+    ~ExporterRig()
+    {
+        connection.disconnect();
+        exporter.reset();
+        thread.stopThread (5000);
+    }
+
+    /** Runs one export to its end; returns the result (Idle on a time-out). */
+    AudioExporter::State run (const AudioExporter::ExportSettings& s, const std::vector<AudioExporter::ExportItem>& items, int timeoutMs = 60000)
+    {
+        results.clear();
+        exporter->settings.set (s);
+        exporter->startExport (items);
+        if (!testing_support::runMessageLoopUntil ([this]
+                                                   { return !results.empty(); },
+                                                   timeoutMs))
+            return AudioExporter::Idle;
+        return results.front();
+    }
+
+    juce::File file (const juce::String& name) const { return temp.dir.getChildFile (name); }
+
+    testing_support::TempDirectory temp{"corvane-export"};
+    juce::TimeSliceThread thread{"Corvane Background"};
+    juce::AudioFormatManager formats;
+    std::unique_ptr<AudioExporter> exporter;
+    std::vector<AudioExporter::State> results;
+    sigslot::scoped_connection connection;
+};
+
+AudioExporter::ExportSettings wavSettings (double rate, int bits, int loudness = 0)
+{
+    AudioExporter::ExportSettings s;
+    s.extension = ".wav";
+    s.sampleRate = rate;
+    s.bitDepth = bits;
+    s.loudnessTarget = loudness;
+    return s;
+}
+
+AudioExporter::ExportItem item (const juce::File& source, const juce::File& output)
+{
+    AudioExporter::ExportItem i;
+    i.files = {source.getFullPathName()};
+    i.outputPath = output.getFullPathName();
+    i.applyLoudness = true;
+    return i;
+}
+
+bool soxAvailable()
+{
+    return testing_support::peerInstalled ("sox") && testing_support::peerInstalled ("ffmpeg") && testing_support::peerInstalled ("ffprobe");
+}
+
+/** sox: a stereo 1 kHz tone at 48 kHz of `seconds` with peak `amplitude`, plus, from 5 s, a
+    2 ms in-phase burst adding `burst`; 24-bit without dither. */
+bool soxTone (const juce::File& out, double seconds, double amplitude, double burst = 0.0)
+{
+    const auto dir = out.getParentDirectory();
+    const auto base = dir.getChildFile ("tone-base.wav").getFullPathName();
+    if (!testing_support::runPeer ({"sox", "-D", "-n", "-r", "48000", "-c", "2", "-b", "24", base, "synth", juce::String (seconds), "sine", "1000", "vol", juce::String (amplitude, 6)}).ok())
+        return false;
+    if (burst <= 0.0)
+        return juce::File (base).moveFileTo (out);
+    const auto pulse = dir.getChildFile ("tone-burst.wav").getFullPathName();
+    if (!testing_support::runPeer ({"sox", "-D", "-n", "-r", "48000", "-c", "2", "-b", "24", pulse, "synth", "0.002", "sine", "1000", "vol", juce::String (burst, 6), "pad", "5"}).ok())
+        return false;
+    return testing_support::runPeer ({"sox", "-D", "-m", "-v", "1", base, "-v", "1", pulse, "-b", "24", out.getFullPathName()}).ok();
+}
+
+/** ffmpeg's ebur128 summary: integrated loudness (LUFS) and true peak (dBTP). */
+struct Loudness
+{
+    double integrated = 0.0, truePeak = 0.0;
+    bool ok = false;
+};
+
+Loudness measureWithFfmpeg (const juce::File& file)
+{
+    Loudness l;
+    const auto r = testing_support::runPeer ({"ffmpeg", "-nostats", "-hide_banner", "-i", file.getFullPathName(), "-af", "ebur128=peak=true", "-f", "null", "-"});
+    if (!r.ok())
+        return l;
+    const auto summary = r.output.fromLastOccurrenceOf ("Summary:", false, false);
+    for (const auto& line : juce::StringArray::fromLines (summary))
+    {
+        const auto t = line.trim();
+        if (t.startsWith ("I:"))
+            l.integrated = t.fromFirstOccurrenceOf ("I:", false, false).trim().getDoubleValue();
+        else if (t.startsWith ("Peak:"))
+            l.truePeak = t.fromFirstOccurrenceOf ("Peak:", false, false).trim().getDoubleValue();
+    }
+    l.ok = summary.isNotEmpty();
+    return l;
+}
+
+/** sox stats: the highest sample peak in dBFS over the channels. */
+double soxPeakDb (const juce::File& file)
+{
+    const auto r = testing_support::runPeer ({"sox", file.getFullPathName(), "-n", "stats"});
+    for (const auto& line : juce::StringArray::fromLines (r.output))
+        if (line.startsWith ("Pk lev dB"))
+            return line.fromFirstOccurrenceOf ("dB", false, false).trim().upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
+    return 1000.0;
+}
+
+/** Reads a whole file through the formats. */
+juce::AudioBuffer<float> readAll (juce::AudioFormatManager& formats, const juce::File& file)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    juce::AudioBuffer<float> buffer;
+    if (reader == nullptr)
+        return buffer;
+    buffer.setSize ((int)reader->numChannels, (int)reader->lengthInSamples);
+    reader->read (&buffer, 0, (int)reader->lengthInSamples, 0, true, true);
+    return buffer;
+}
+
+/** Writes a float WAV through the framework: a stereo 1 kHz tone of the given peak. */
+bool writeFloatTone (const juce::File& file, double seconds, float peak, const juce::StringPairArray& metadata = {}, int bits = 32)
+{
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, 2, bits, metadata, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release();
+    juce::AudioBuffer<float> buffer (2, (int)(seconds * 48000.0));
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (c, i, peak * (float)std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / 48000.0));
+    return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+}
+
+juce::StringArray filesIn (const juce::File& dir)
+{
+    juce::StringArray names;
+    for (const auto& f : dir.findChildFiles (juce::File::findFiles, false))
+        names.add (f.getFileName());
+    names.sort (false);
+    return names;
+}
+} // namespace exporter_tests
+
+//==============================================================================
+TEST (ExportNames, ExistingNamesAreNumberedOn)
+{
+    testing_support::TempDirectory temp;
+    const struct
+    {
+        juce::StringArray existing;
+        const char* asked;
+        const char* expected;
+    } cases[] = {
+        {{}, "take.mp3", "take.wav"},
+        {{"take.wav"}, "take", "take2.wav"},
+        {{"take.wav", "take2.wav"}, "take", "take3.wav"},
+        {{"take1.wav"}, "take1", "take1_2.wav"},
+        {{"take (2).wav"}, "take (2)", "take (3).wav"},
+        {{"take (2).wav", "take (3).wav"}, "take (2).old", "take (4).wav"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto dir = temp.dir.getChildFile (juce::String (c.expected).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789") + "-case");
+        ASSERT_TRUE (dir.createDirectory());
+        for (const auto& name : c.existing)
+            ASSERT_TRUE (dir.getChildFile (name).create());
+        EXPECT_EQ (uniqueExportFile (dir.getChildFile (c.asked).getFullPathName(), ".wav").getFileName(), c.expected) << c.asked;
+    }
+}
+
+TEST (ExportPresets, SevenPlatformsInPanelOrder)
+{
+    const struct
+    {
+        const char* name;
+        const char* extension;
+        double rate;
+        int bitRate, bitDepth, loudness;
+    } expected[] = {
+        {"Spotify", ".wav", 48000, 0, 24, -14},
+        {"iTunes", ".mp3", 44100, 256, 0, -16},
+        {"Himalaya", ".mp3", 48000, 256, 0, -14},
+        {"SoundCloud", ".wav", 48000, 0, 24, -14},
+        {"Buzzsprout", ".mp3", 44100, 192, 0, -16},
+        {"Blubrry", ".mp3", 44100, 192, 0, -16},
+        {"Libsyn", ".mp3", 44100, 192, 0, -16},
+    };
+    ASSERT_EQ (exportPresets.size(), std::size (expected));
+    for (size_t i = 0; i < exportPresets.size(); ++i)
+    {
+        const auto& p = exportPresets[i];
+        EXPECT_EQ (p.name, expected[i].name);
+        EXPECT_EQ (p.settings.extension, expected[i].extension);
+        EXPECT_EQ (p.settings.sampleRate, expected[i].rate);
+        EXPECT_EQ (p.settings.bitRate, expected[i].bitRate);
+        EXPECT_EQ (p.settings.bitDepth, expected[i].bitDepth);
+        EXPECT_EQ (p.settings.loudnessTarget, expected[i].loudness);
+        EXPECT_EQ (p.settings.gainMode, 1);
+        EXPECT_EQ (p.settings.fixedGain, 0);
+    }
+}
+
+TEST (ExportGainDecision, GainAndLimiterFromTheMeasurement)
+{
+    const struct
+    {
+        bool normalise;
+        int target;
+        double integrated, truePeak, gainDb;
+        bool limiter;
+    } cases[] = {
+        {true, -16, -23.0, -8.0, 7.0, false}, // 7 - 8 = -1 is not above -1
+        {true, -16, -23.0, -7.5, 7.0, true},
+        {true, -16, -HUGE_VAL, -8.0, 0.0, false}, // silence keeps its level
+        {true, -14, -10.0, -0.5, -4.0, false},
+        {false, 0, 0.0, 2.0, -2.0, false}, // a float source over 0 dBTP comes down to 0
+        {false, 0, 0.0, 0.0, 0.0, false},
+        {false, 0, 0.0, -3.0, 0.0, false},
+    };
+    for (const auto& c : cases)
+    {
+        const auto g = exportGainFor (c.normalise, c.target, c.integrated, c.truePeak);
+        EXPECT_DOUBLE_EQ (g.gainDb, c.gainDb) << c.integrated << " " << c.truePeak;
+        EXPECT_EQ (g.limiter, c.limiter) << c.integrated << " " << c.truePeak;
+    }
+}
+
+//==============================================================================
+TEST (ExportSteps, ScenariosEndWithTheRightResultAndNoHalfFiles)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto sources = rig.temp.dir.getChildFile ("sources");
+    ASSERT_TRUE (sources.createDirectory());
+    const auto shortTone = sources.getChildFile ("short.wav");
+    const auto longTone = sources.getChildFile ("long.wav");
+    const auto hourish = sources.getChildFile ("long-measure.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (shortTone, 2.0, 0.25));
+    ASSERT_TRUE (exporter_tests::soxTone (longTone, 5.0, 0.25));
+    ASSERT_TRUE (exporter_tests::soxTone (hourish, 300.0, 0.25));
+    const auto failing = sources.getChildFile ("broken.flr");
+    ASSERT_TRUE (failing.replaceWithText ("x"));
+
+    struct Scenario
+    {
+        const char* name;
+        AudioExporter::ExportSettings settings;
+        std::vector<AudioExporter::ExportItem> items;
+        bool cancelWhileMeasuring;
+        AudioExporter::State result;
+        juce::StringArray filesLeft;
+    };
+    const auto out = [&rig] (const char* dir, const char* name)
+    {
+        rig.file (dir).createDirectory();
+        return rig.file (dir).getChildFile (name);
+    };
+    auto fullDisk = exporter_tests::wavSettings (48000, 24);
+    fullDisk.extension = ".full";
+    std::vector<Scenario> scenarios{
+        {"no items", exporter_tests::wavSettings (48000, 24), {}, false, AudioExporter::Done, {}},
+        {"two lengths", exporter_tests::wavSettings (44100, 24), {exporter_tests::item (shortTone, out ("two", "a")), exporter_tests::item (longTone, out ("two", "b"))}, false, AudioExporter::Done, {"a.wav", "b.wav"}},
+        {"cancel measuring", exporter_tests::wavSettings (48000, 24, -16), {exporter_tests::item (hourish, out ("cancel", "c"))}, true, AudioExporter::Cancelled, {}},
+        {"source fails", exporter_tests::wavSettings (48000, 24), {exporter_tests::item (failing, out ("fail", "f")), exporter_tests::item (shortTone, out ("fail", "g"))}, false, AudioExporter::Failed, {}},
+        {"target full", fullDisk, {exporter_tests::item (longTone, out ("full", "h"))}, false, AudioExporter::Failed, {}},
+    };
+
+    for (auto& s : scenarios)
+    {
+        SCOPED_TRACE (s.name);
+        rig.results.clear();
+        rig.exporter->settings.set (s.settings);
+        rig.exporter->startExport (s.items);
+        if (s.cancelWhileMeasuring)
+        {
+            ASSERT_TRUE (testing_support::runMessageLoopUntil ([&rig]
+                                                               { return rig.exporter->getStep() == AudioExporter::Measuring; }));
+            rig.exporter->cancel();
+        }
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&rig]
+                                                           { return !rig.results.empty(); },
+                                                           60000));
+        testing_support::pumpMessages (50);
+        ASSERT_EQ (rig.results.size(), 1u) << "finished fires once";
+        EXPECT_EQ (rig.results.front(), s.result);
+        EXPECT_DOUBLE_EQ (rig.exporter->progress.get(), 1.0);
+        if (!s.items.empty())
+            EXPECT_EQ (exporter_tests::filesIn (juce::File (s.items.front().outputPath).getParentDirectory()), s.filesLeft);
+    }
+
+    // The two recordings of different lengths came out whole, each at its own length.
+    EXPECT_EQ (testing_support::soxInfo (rig.file ("two").getChildFile ("a.wav")).samples, 88200);
+    EXPECT_EQ (testing_support::soxInfo (rig.file ("two").getChildFile ("b.wav")).samples, 220500);
+}
+
+//==============================================================================
+TEST (ExportLoudness, NormalisesToTheTargetWithTheLimiterOnlyWhenNeeded)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const double tone = std::pow (10.0, -23.0 / 20.0);
+    const auto quietPeaks = rig.file ("peaks-8.3.wav"); // -23 LUFS, -8.3 dBTP
+    const auto loudPeaks = rig.file ("peaks-7.5.wav");  // -23 LUFS, -7.5 dBTP
+    ASSERT_TRUE (exporter_tests::soxTone (quietPeaks, 10.0, tone, std::pow (10.0, -8.3 / 20.0) - tone));
+    ASSERT_TRUE (exporter_tests::soxTone (loudPeaks, 10.0, tone, std::pow (10.0, -7.5 / 20.0) - tone));
+    const auto measured = exporter_tests::measureWithFfmpeg (quietPeaks);
+    ASSERT_TRUE (measured.ok);
+    ASSERT_NEAR (measured.integrated, -23.0, 0.2) << "the fixture";
+    ASSERT_NEAR (measured.truePeak, -8.3, 0.2) << "the fixture";
+
+    const auto outDir = rig.file ("out");
+    ASSERT_TRUE (outDir.createDirectory());
+    ASSERT_EQ (rig.run (exporter_tests::wavSettings (48000, 24, -16),
+                        {exporter_tests::item (quietPeaks, outDir.getChildFile ("plain")), exporter_tests::item (loudPeaks, outDir.getChildFile ("limited"))}),
+               AudioExporter::Done);
+
+    const auto plain = outDir.getChildFile ("plain.wav");
+    const auto limited = outDir.getChildFile ("limited.wav");
+    EXPECT_NEAR (exporter_tests::measureWithFfmpeg (plain).integrated, -16.0, 0.5);
+    EXPECT_NEAR (exporter_tests::measureWithFfmpeg (limited).integrated, -16.0, 0.5);
+
+    const auto in = exporter_tests::readAll (rig.formats, quietPeaks);
+    const auto plainOut = exporter_tests::readAll (rig.formats, plain);
+    ASSERT_EQ (plainOut.getNumSamples(), in.getNumSamples());
+    // About +7 dB, the same on every sample: no limiter touched it.
+    const int peakIndex = 12; // a crest of the 1 kHz tone
+    const float ratio = plainOut.getSample (0, peakIndex) / in.getSample (0, peakIndex);
+    EXPECT_NEAR (20.0 * std::log10 (ratio), 7.0, 0.1);
+    float worst = 0.0f;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < in.getNumSamples(); ++i)
+            worst = std::max (worst, std::abs (plainOut.getSample (c, i) - ratio * in.getSample (c, i)));
+    EXPECT_LT (worst, 1.0e-4f);
+
+    // The limited file: sample peaks near -1 dBFS, same length, and aligned sample for
+    // sample with the unlimited gain wherever the limiter rests (before and after the burst).
+    EXPECT_NEAR (exporter_tests::soxPeakDb (limited), -1.0, 0.3);
+    const auto loudIn = exporter_tests::readAll (rig.formats, loudPeaks);
+    const auto limitedOut = exporter_tests::readAll (rig.formats, limited);
+    ASSERT_EQ (limitedOut.getNumSamples(), loudIn.getNumSamples());
+    const float limitedRatio = limitedOut.getSample (0, peakIndex) / loudIn.getSample (0, peakIndex);
+    EXPECT_NEAR (20.0 * std::log10 (limitedRatio), 7.0, 0.1);
+    for (const int i : {100, 1000, 200000, loudIn.getNumSamples() - 100, loudIn.getNumSamples() - 1})
+        EXPECT_NEAR (limitedOut.getSample (1, i), limitedRatio * loudIn.getSample (1, i), 1.0e-4f) << i;
+}
+
+TEST (ExportLoudness, FloatSourceOverFullScaleComesDownForTwentyFourBits)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto hot = rig.file ("hot.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (hot, 3.0, std::pow (10.0f, 2.0f / 20.0f)));
+    const auto cool = rig.file ("cool.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (cool, 3.0, 0.5f));
+
+    const auto outDir = rig.file ("out");
+    ASSERT_TRUE (outDir.createDirectory());
+    auto hotItem = exporter_tests::item (hot, outDir.getChildFile ("hot"));
+    auto coolItem = exporter_tests::item (cool, outDir.getChildFile ("cool"));
+    ASSERT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {hotItem, coolItem}), AudioExporter::Done);
+
+    EXPECT_NEAR (exporter_tests::soxPeakDb (outDir.getChildFile ("hot.wav")), 0.0, 0.1);
+    const auto in = exporter_tests::readAll (rig.formats, hot);
+    const auto out = exporter_tests::readAll (rig.formats, outDir.getChildFile ("hot.wav"));
+    ASSERT_EQ (out.getNumSamples(), in.getNumSamples());
+    EXPECT_NEAR (20.0 * std::log10 (out.getSample (0, 12) / in.getSample (0, 12)), -2.0, 0.05);
+
+    // At or below 0 dBTP the float source is written unchanged (to 24-bit precision).
+    const auto coolIn = exporter_tests::readAll (rig.formats, cool);
+    const auto coolOut = exporter_tests::readAll (rig.formats, outDir.getChildFile ("cool.wav"));
+    ASSERT_EQ (coolOut.getNumSamples(), coolIn.getNumSamples());
+    for (const int i : {0, 12, 777, 100000})
+        EXPECT_NEAR (coolOut.getSample (0, i), coolIn.getSample (0, i), 1.0e-6f);
+}
+
+//==============================================================================
+TEST (ExportRanges, SelectionIsExactAndMarkersMoveWithIt)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto source = rig.file ("marked.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (source, 5.0, 0.25));
+    MarkerList markers;
+    markers.sampleRate = 48000.0;
+    for (double seconds : {0.5, 1.5, 2.5, 3.5})
+        markers.markers.push_back ({0, false, seconds * 48000.0});
+    writeWavCueMarkers (source.getFullPathName(), markers);
+
+    const struct
+    {
+        double rate;
+        int bits;
+        juce::int64 samples;
+        std::vector<double> markerSeconds; // after the move, at the export rate
+    } cases[] = {
+        {44100.0, 24, 88200, {0.5, 1.5}},
+        {48000.0, 32, 96000, {0.5, 1.5}}, // the plain copying pass keeps its markers too
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        const auto outDir = rig.file ("out" + juce::String ((int)c.rate));
+        ASSERT_TRUE (outDir.createDirectory());
+        auto selection = exporter_tests::item (source, outDir.getChildFile ("sel"));
+        selection.startMs = 1000;
+        selection.endMs = 3000;
+        ASSERT_EQ (rig.run (exporter_tests::wavSettings (c.rate, c.bits), {selection}), AudioExporter::Done);
+        const auto written = outDir.getChildFile ("sel.wav");
+        EXPECT_EQ (testing_support::soxInfo (written).samples, c.samples);
+
+        MarkerList back;
+        back.sampleRate = c.rate;
+        readRecordingMarkers ({written.getFullPathName()}, back, rig.formats, false);
+        ASSERT_EQ (back.markers.size(), c.markerSeconds.size());
+        for (size_t i = 0; i < back.markers.size(); ++i)
+            EXPECT_NEAR (back.markers[i].position, c.markerSeconds[i] * c.rate, 1.0);
+        EXPECT_TRUE (testing_support::walkRiffChunks (written)["problems"].size() == 0);
+    }
+}
+
+TEST (ExportMetadata, TimeReferenceAndIxmlMoveToTheSelectionAndWrapAtMidnight)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const juce::int64 lateInTheDay = 86399LL * 48000;
+    juce::String ixml = "<?xml version=\"1.0\"?><BWFXML><SPEED><TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>0</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI>"
+                        "<TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO>0</TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO></SPEED><BEXT><BWF_TIME_REFERENCE_HIGH>0</BWF_TIME_REFERENCE_HIGH>"
+                        "<BWF_TIME_REFERENCE_LOW>0</BWF_TIME_REFERENCE_LOW></BEXT></BWFXML>";
+    writeIxmlSampleCounts (ixml, lateInTheDay, lateInTheDay);
+    juce::StringPairArray meta;
+    meta.set ("bwav description", "take");
+    meta.set ("bwav time reference", juce::String (lateInTheDay));
+    const auto source = rig.file ("stamped.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (source, 4.0, 0.25f, meta, 24));
+    writeWavIxmlChunk (source.getFullPathName(), ixml);
+
+    const struct
+    {
+        double rate;
+        juce::int64 expected;
+    } cases[] = {
+        {48000.0, 48000}, // 86399 s + 2 s wraps to 1 s after midnight
+        {44100.0, 44100}, // counted again at the export rate first
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        const auto outDir = rig.file ("out" + juce::String ((int)c.rate));
+        ASSERT_TRUE (outDir.createDirectory());
+        auto selection = exporter_tests::item (source, outDir.getChildFile ("stamped"));
+        selection.startMs = 2000;
+        selection.copyMetadata = true;
+        ASSERT_EQ (rig.run (exporter_tests::wavSettings (c.rate, 24), {selection}), AudioExporter::Done);
+        const auto written = outDir.getChildFile ("stamped.wav");
+
+        const auto probe = testing_support::runPeer ({"ffprobe", "-v", "error", "-show_entries", "format_tags=time_reference,comment", "-of", "default=nw=1", written.getFullPathName()});
+        ASSERT_TRUE (probe.ok());
+        EXPECT_TRUE (probe.output.contains ("time_reference=" + juce::String (c.expected))) << probe.output;
+        EXPECT_TRUE (probe.output.contains ("comment=take")) << probe.output;
+
+        juce::StringPairArray values;
+        ASSERT_GT (readBroadcastWaveMetadata (written.getFullPathName(), values, rig.formats), 0);
+        juce::int64 timestamp = 0, reference = 0;
+        ASSERT_TRUE (readIxmlSampleCounts (values["IXML"], timestamp, reference));
+        EXPECT_EQ (timestamp, c.expected);
+        EXPECT_EQ (reference, c.expected);
+        EXPECT_TRUE (testing_support::walkRiffChunks (written)["problems"].size() == 0);
+    }
+}
+
+//==============================================================================
+namespace exporter_tests
+{
+/** ffprobe's byte positions of a file's audio packets. */
+std::vector<uint32_t> packetPositions (const juce::File& file)
+{
+    std::vector<uint32_t> positions;
+    const auto r = testing_support::runPeer ({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries", "packet=pos", "-of", "csv=p=0", file.getFullPathName()});
+    for (const auto& line : juce::StringArray::fromLines (r.output))
+        if (line.trim().isNotEmpty())
+            positions.push_back ((uint32_t)line.trim().getLargeIntValue());
+    return positions;
+}
+
+juce::String probeFormatValue (const juce::File& file, const char* key)
+{
+    const auto r = testing_support::runPeer ({"ffprobe", "-v", "error", "-show_entries", juce::String ("format=") + key, "-of", "default=nw=1:nk=1", file.getFullPathName()});
+    return r.output.trim();
+}
+} // namespace exporter_tests
+
+TEST (ExportMp3, SeekTableMatchesPacketsWithAndWithoutAnInformationFrame)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    testing_support::TempDirectory temp;
+    const struct
+    {
+        const char* name;
+        bool xing;
+    } cases[] = {{"with-info.mp3", true}, {"without-info.mp3", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = temp.dir.getChildFile (c.name);
+        ASSERT_TRUE (testing_support::runPeer ({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=1000:duration=3:sample_rate=44100", "-c:a", "libmp3lame", "-b:a", "128k",
+                                                "-write_xing", c.xing ? "1" : "0", file.getFullPathName()})
+                         .ok());
+        const auto packets = exporter_tests::packetPositions (file);
+        ASSERT_GT (packets.size(), 100u);
+        EXPECT_EQ (velk::buildFrameIndex (file.getFullPathName()), packets);
+    }
+}
+
+TEST (ExportMp3, BitRatesAsAskedAndNoSideFile)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto source = rig.file ("tone.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (source, 10.0, 0.25));
+    const auto outDir = rig.file ("out");
+    ASSERT_TRUE (outDir.createDirectory());
+
+    AudioExporter::ExportSettings s;
+    s.extension = ".mp3";
+    s.sampleRate = 44100;
+    s.bitRate = 192;
+    s.bitDepth = 0;
+    ASSERT_EQ (rig.run (s, {exporter_tests::item (source, outDir.getChildFile ("cbr"))}), AudioExporter::Done);
+    const auto cbr = outDir.getChildFile ("cbr.mp3");
+    EXPECT_EQ (testing_support::probeAudioStream (cbr)["sample_rate"], "44100");
+    EXPECT_NEAR (exporter_tests::probeFormatValue (cbr, "bit_rate").getIntValue(), 192000, 2000);
+    EXPECT_FALSE (outDir.getChildFile ("cbr.rsk").exists()) << "exports carry ignoreSeekTableKey";
+    EXPECT_EQ (velk::buildFrameIndex (cbr.getFullPathName()), exporter_tests::packetPositions (cbr));
+
+    // The average-rate option of the format: index 5 is an average of 192 kbit/s.
+    const auto abr = outDir.getChildFile ("abr.mp3");
+    {
+        velk::LAMEEncoderAudioFormat format;
+        auto stream = std::make_unique<juce::FileOutputStream> (abr);
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), 44100.0, 2, 16, {}, 5));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        juce::AudioBuffer<float> noise (2, 44100 * 10);
+        juce::Random random (3);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (ch, i, 0.3f * (random.nextFloat() - 0.5f) + 0.2f * (float)std::sin (0.05 * i));
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (noise, 0, noise.getNumSamples()));
+    }
+    EXPECT_NEAR (exporter_tests::probeFormatValue (abr, "bit_rate").getIntValue(), 192000, 192000 * 0.15);
+    EXPECT_TRUE (outDir.getChildFile ("abr.rsk").exists()) << "a plain writer keeps its side file";
+}
+
+TEST (ExportMp3, SideFileThatDoesNotFitTheFileIsIgnored)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    testing_support::TempDirectory temp;
+    const auto file = temp.dir.getChildFile ("show.mp3");
+    ASSERT_TRUE (testing_support::runPeer ({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=5:sample_rate=44100", "-c:a", "libmp3lame", "-b:a", "128k", file.getFullPathName()}).ok());
+    const auto good = velk::buildFrameIndex (file.getFullPathName());
+    ASSERT_GT (good.size(), 50u);
+
+    velk::LAMEEncoderAudioFormat format;
+    const auto readAt = [&format, &file] (juce::int64 start)
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::FileInputStream (file), true));
+        juce::AudioBuffer<float> buffer (2, 1000);
+        if (reader != nullptr)
+            reader->read (&buffer, 0, 1000, start, true, true);
+        return buffer;
+    };
+    const auto expected = readAt (100000); // scanned: no side file yet
+
+    auto shifted = good;
+    for (auto& offset : shifted)
+        offset += 1;
+    auto beyond = good;
+    beyond.back() = (uint32_t)file.getSize() + 4096;
+    for (const auto& table : {shifted, beyond})
+    {
+        ASSERT_TRUE (velk::writeSeekTable (table, velk::getSeekTableFile (file.getFullPathName())));
+        const auto got = readAt (100000);
+        for (int i = 0; i < 1000; i += 50)
+            EXPECT_EQ (got.getSample (0, i), expected.getSample (0, i)) << i;
+    }
+}
