@@ -5,6 +5,7 @@
 
 #include "WirelessPageRig.h"
 
+#include "ui/wireless/CustomGainPresetPanel.h"
 #include "ui/wireless/Pellan2GainPresetsPopover.h"
 #include "ui/wireless/Pellan2GainPresetsWindow.h"
 
@@ -245,4 +246,64 @@ TEST_F (GainPresetsRig, PopoverSizesRowClicksAndTheReopenRule)
     setPresets (Presets{}, 0);
     popover->show ({100, 100, 56, 56});
     EXPECT_EQ (popover->getHeight(), 53);
+}
+
+TEST (CustomGainPresetPanelForm, NameFilterSaveRuleAndWrittenPreset)
+{
+    juce::TextButton action;
+    CustomGainPresetPanel panel (&action);
+    panel.setSize (424, 283);
+
+    // The name field takes letters, digits and "-", at most five.
+    action.setButtonText ("Add");
+    action.setEnabled (false);
+    auto& name = panel.getNameField();
+    name.showEditor();
+    auto* editor = name.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->insertTextAtCaret ("ab c-12x");
+    EXPECT_EQ (editor->getText(), "abc-1");
+    // The editor reports its changes posted; hand the report over here.
+    panel.textEditorTextChanged (*editor);
+    EXPECT_TRUE (action.isEnabled());
+    editor->setText ({}, false);
+    panel.textEditorTextChanged (*editor);
+    EXPECT_FALSE (action.isEnabled()) << "an empty name disables Add";
+
+    // Save: a change of letter case alone changes nothing; an empty name never saves.
+    action.setButtonText ("Save");
+    panel.storedName = "ABC";
+    panel.storedLevel = 6;
+    panel.storedDescription = "d";
+    panel.getDescriptionField().setText ("d", juce::dontSendNotification);
+    editor->setText ("abc", false);
+    panel.textEditorTextChanged (*editor);
+    EXPECT_FALSE (action.isEnabled());
+    panel.getLevelPanel().level.set (WirelessDevice::OutputFineGain (7));
+    EXPECT_TRUE (action.isEnabled());
+    editor->setText ({}, false);
+    panel.textEditorTextChanged (*editor);
+    EXPECT_FALSE (action.isEnabled());
+    editor->setText ("abd", false);
+    name.hideEditor (false);
+
+    WirelessGainPresets::GainPreset preset;
+    panel.getDescriptionField().setText ({}, juce::dontSendNotification);
+    panel.writeToPreset (preset);
+    EXPECT_TRUE (preset.used);
+    EXPECT_EQ (preset.name, "ABD");
+    EXPECT_EQ (preset.value, 7);
+    EXPECT_EQ (preset.description, "User-created preset");
+
+    // The stepper stops at its ends.
+    auto& level = panel.getLevelPanel();
+    level.level.set (WirelessDevice::OutputFineGain (10));
+    EXPECT_FALSE (level.getPlusButton().isEnabled());
+    level.buttonClicked (&level.getPlusButton());
+    EXPECT_EQ ((int)level.level.get(), 10);
+    EXPECT_EQ (level.getValueLabel().getText(), "0");
+    level.level.set (WirelessDevice::OutputFineGain (0));
+    level.buttonClicked (&level.getMinusButton());
+    EXPECT_EQ ((int)level.level.get(), 0);
+    EXPECT_EQ (level.getValueLabel().getText(), "-30");
 }
