@@ -74,4 +74,58 @@ constexpr bool isUsbMicrophone (uint32_t c)
 {
     return c >= rimbel && c <= arvolaFifthGen;
 }
+
+// The sidebar tiles' own sets. Each rule of the tiles keeps its set as it was given, even
+// where two look alike, so that changing one rule never moves another.
+
+/** Returns true for the tiles with a battery gauge: the wireless classes but the Lumeo receiver. */
+constexpr bool showsTileBattery (uint32_t c)
+{
+    return isWireless (c) && c != lumeoRx;
+}
+
+/** Returns true for the tiles whose selection shows a settings button: 6, 11, 12, 14, 16 and 18. */
+constexpr bool showsTileSettingsButton (uint32_t c)
+{
+    return c == pellan2Tx || c == varnelTx || c == pellan3Tx || c == dolvar || c == lumeoTx || c == galvoTx;
+}
+
+/** Returns true for the tiles whose picture is held while pressed: 6, 8, 11, 12, 14, 18,
+    19, 20 and 22 to 27. */
+constexpr bool holdsTilePictureOnPress (uint32_t c)
+{
+    return c == pellan2Tx || c == ostrelTx || c == varnelTx || c == pellan3Tx || c == dolvar || c == galvoTx || c == relayedTx1 || c == relayedTx2 || (c >= talvoGo2 && c <= belvixUsb);
+}
+
+/** Returns true for the tiles that forward a held picture to a transmitter: 6, 8, 11, 12,
+    14, 16 and 18. */
+constexpr bool forwardsTilePictureToTransmitter (uint32_t c)
+{
+    return c == pellan2Tx || c == ostrelTx || c == varnelTx || c == pellan3Tx || c == dolvar || c == lumeoTx || c == galvoTx;
+}
+
+/** Returns true for the units that report whether they sit in a charging case: 10 to 13. */
+constexpr bool docksInCase (uint32_t c)
+{
+    return c >= varnelRx && c <= pellan3Rx;
+}
+
+/** Returns true for the receivers among the units that dock in a charging case: 10 and 13. */
+constexpr bool docksAsCaseReceiver (uint32_t c)
+{
+    return c == varnelRx || c == pellan3Rx;
+}
+
+/** Returns true for the transmitters among the units that dock in a charging case: 11 and 12. */
+constexpr bool docksAsCaseTransmitter (uint32_t c)
+{
+    return c == varnelTx || c == pellan3Tx;
+}
+
+/** Returns true for the tiles that wait for their device to be ready: every class but the
+    wireless ones (the product ids of the charging cases and the hub are excluded apart). */
+constexpr bool waitsForTileReadiness (uint32_t c)
+{
+    return !isWireless (c);
+}
 } // namespace DeviceClass

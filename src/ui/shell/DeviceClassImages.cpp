@@ -87,12 +87,17 @@ std::unique_ptr<juce::Drawable> getWirelessRoleBadge (uint32_t deviceClass)
     return nullptr;
 }
 
+std::unique_ptr<juce::Drawable> getVideoSwitcherPicture()
+{
+    return deviceClassImageFromSvg (videoSwitcherPictureSvg);
+}
+
 std::unique_ptr<juce::Drawable> getDeviceClassImage (BaseSessionInfo::UID key, HidDevices& hidDevices)
 {
     if (key.deviceClass == DeviceClass::consoleDrive)
         return deviceClassImageFromSvg (storagePictureSvg);
     if (key.deviceClass == DeviceClass::zantor)
-        return deviceClassImageFromSvg (videoSwitcherPictureSvg);
+        return getVideoSwitcherPicture();
     if (const auto deviceType = deviceClassPictureType (key.deviceClass); deviceType != 0)
         return getDeviceTypeImage (deviceType);
     if (const auto info = hidDevices.getDeviceInfo (key.id); info.has_value())

@@ -24,6 +24,9 @@ constexpr int videoSwitcherPictureHeight = 1005;
     transmitter badge for 6, 8, 11, 12 and 14, or nullptr for the rest. */
 std::unique_ptr<juce::Drawable> getWirelessRoleBadge (uint32_t deviceClass);
 
+/** Returns a new drawing of the video switcher (videoSwitcherPictureWidth x Height). */
+std::unique_ptr<juce::Drawable> getVideoSwitcherPicture();
+
 /** Returns a new picture of the device a key stands for, chosen by its class; a class
     without a picture of its own gets its HID device's model picture when the registry knows
     the key's id, else nullptr. */

@@ -32,8 +32,10 @@
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
+#include "ui/shell/FactoryResetWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
+#include "ui/shell/SidebarPanel.h"
 #include "ui/update/FirmwareUpdateWindow.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "update/CorvaneAppUpdater.h"
@@ -279,9 +281,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
 
-    // The children, in the order of their layers' owners. Still to come in their places: the
-    // sidebar before the job overlay and the factory reset window after it. The settings
-    // pages and the maintenance windows have a block of their own.
+    // The children, in the order of their layers' owners. The settings pages and the
+    // maintenance windows have a block of their own.
     propertyEngine = std::make_unique<CorvanePropertyEngine> (consoleRecords.getTree(), session, engine.selectedDevice);
     jobOverlay = std::make_unique<ProgressOverlay>();
     noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
@@ -301,6 +302,9 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     // component's), so one closing does not free the window under another.
     chanConfigPopup = std::make_unique<ChanConfigPopup> (engine.getHidDevices(), engine.selectedDevice, engine.interfaceEnabled,
                                                          advancedOffConfirmed, deletePresetConfirmed, savePresetRequested);
+    sidebar = std::make_unique<SidebarPanel> (session, engine.getHidDevices(), engine.getUsbWatch(), deviceListChanged, showFirmwareUpdate,
+                                              engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
+                                              settings, frameColour, clock);
     rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, settings,
                                                pendingDevice, showWirelessDiagnostics, engine.getPellan2DiskFormatter());
     effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
@@ -310,6 +314,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
 
     setOpaque (true);
     // Bottom to top. The sidebar and the page area go first, visible.
+    addAndMakeVisible (*sidebar);
     addAndMakeVisible (*rightPanel);
     addChildComponent (*noDevicesOverlay);
     addChildComponent (*dimmer);
@@ -327,6 +332,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     firmwareUpdateWindow = std::make_unique<FirmwareUpdateWindow> (session, engine.getHidDevices(), engine.getFirmwareUpdater(),
                                                                    engine.getPellan2BackUp(), engine.getPellan2FactoryResetter(),
                                                                    engine.getFirmwareData());
+    factoryResetWindow = std::make_unique<FactoryResetWindow> (engine.getHidDevices(), engine.getPellan2FactoryResetter(),
+                                                               engine.getFirmwareUpdater(), session, clock);
     wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
                                                                              showFirmwareUpdate);
     settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset);
@@ -340,7 +347,16 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                                           { refreshIfIdle(); }));
     connections.emplace_back (showFirmwareUpdate.connect ([this]
                                                           { firmwareUpdateWindow->open (*this); }));
-    // (the factory reset window opens on showFactoryReset)
+    connections.emplace_back (factoryResetWindow->busy.changed.connect ([this] (bool)
+                                                                        { refreshIfIdle(); }));
+    connections.emplace_back (showFactoryReset.connect ([this]
+                                                        { factoryResetWindow->open (*this); }));
+    // The one device to reset comes and goes while the window is up: no device object talks
+    // to it meanwhile.
+    connections.emplace_back (factoryResetWindow->showing.changed.connect ([this] (bool shown)
+                                                                           {
+        modalWindowShown.set (shown);
+        session.paused.set (shown); }));
     connections.emplace_back (showWirelessDiagnostics.connect ([this]
                                                                { wirelessDiagnosticsWindow->showAround (*this); }));
     // Units plugged in for the wizard's tests get no device object talking to them meanwhile.
@@ -470,10 +486,12 @@ MainComponent::~MainComponent()
     presentInfoPopup.reset();
     effectsPopup.reset();
     rightPanel.reset();
+    sidebar.reset();
     chanConfigPopup.reset();
     onboardRecordingsWindow.reset();
     settingsPage.reset();
     wirelessDiagnosticsWindow.reset();
+    factoryResetWindow.reset();
     firmwareUpdateWindow.reset();
     audioSetupOverlay.reset();
     syncingOverlay.reset();
@@ -507,9 +525,9 @@ void MainComponent::setUpNewVersionDialog()
     auto& updater = engine.getAppUpdater();
     content.onButton1 ([this, &updater]
                        {
-        // Offered again at every start until it is installed. The download itself is started
-        // by the updater, which has no start of its own yet: nothing more happens here.
-        updater.clearSkippedVersion (settings.SkipCorvaneUpdate); });
+        // Offered again at every start until it is installed; the update window follows the run.
+        updater.clearSkippedVersion (settings.SkipCorvaneUpdate);
+        updater.startUpdate(); });
     content.onButton2 ([this, &updater]
                        { updater.skipThisVersion (settings.SkipCorvaneUpdate); });
 
@@ -537,7 +555,8 @@ void MainComponent::setUpConfirmationDialogs()
 
     // Each answer hides its dialog after its action; every answer, Cancel too, shows the
     // channel configuration pop-up again, which was hidden when the dialog was asked for.
-    const auto reopen = [this] { chanConfigPopup->showRequest (true); };
+    const auto reopen = [this]
+    { chanConfigPopup->showRequest (true); };
     auto& mixing = *advancedOffDialog->content;
     mixing.setIcon (advancedOffIcon());
     mixing.setButtonCount (3);
@@ -775,13 +794,14 @@ void MainComponent::resized()
                                                                effectsPopup.get(), presentInfoPopup.get(), resetTreeDevicePop.get(),
                                                                quelbyInfoPop.get()})
         cover->setBounds (area);
+    sidebar->setBounds (0, 0, s, getHeight());
     rightPanel->setBounds (pageArea);
     chanConfigPopup->setBounds (pageArea);
     audioSetupOverlay->setBounds (area);
     settingsPage->setBounds (pageArea);
 
-    // The sidebar takes (0, 0, s, h); the page area, the settings page, the confirmation
-    // dialogs and the channel configuration pop-up share the page area's bounds.
+    // The page area, the settings page, the confirmation dialogs and the channel
+    // configuration pop-up share the page area's bounds.
     for (auto* dialog : {advancedOffDialog.get(), streamingAdvancedOffDialog.get(), deletePresetDialog.get()})
         dialog->setBounds (pageArea);
     syncingOverlay->setBounds (pageArea);
@@ -847,9 +867,8 @@ void MainComponent::finishWatchdog()
 //==============================================================================
 void MainComponent::refreshIfIdle()
 {
-    // A device being updated comes and goes on purpose: the list waits for the end. (The
-    // factory reset window's busy flag joins this once that window is here.)
-    if (firmwareUpdateWindow->busy.get())
+    // A device being updated or reset comes and goes on purpose: the list waits for the end.
+    if (firmwareUpdateWindow->busy.get() || factoryResetWindow->busy.get())
         return;
     deviceListChanged();
 }
