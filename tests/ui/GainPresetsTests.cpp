@@ -307,3 +307,38 @@ TEST (CustomGainPresetPanelForm, NameFilterSaveRuleAndWrittenPreset)
     EXPECT_EQ ((int)level.level.get(), 0);
     EXPECT_EQ (level.getValueLabel().getText(), "-30");
 }
+
+TEST_F (GainPresetsRig, CameraLinkHandsItsAddressToTheDesktopOpener)
+{
+    struct RecordingOpener : DesktopOpener
+    {
+        bool openFolder (const juce::File&) override { return false; }
+        bool openWebAddress (const juce::String& address) override
+        {
+            addresses.add (address);
+            return true;
+        }
+        juce::StringArray addresses;
+    } opener;
+
+    const auto& table = session().getCameraGainTable();
+    const CameraGainTable::Row* withPage = nullptr;
+    for (auto& row : table.rows)
+        if (row.size() > 3 && row[3].startsWith ("http"))
+        {
+            withPage = &row;
+            break;
+        }
+    ASSERT_NE (withPage, nullptr);
+    auto& link = content().getModelLink();
+    link.setOpener (opener);
+    link.setCamera ((*withPage)[0], (*withPage)[1]);
+    EXPECT_EQ (link.getLinkButton().getButtonText(), (*withPage)[3]);
+    clickButton (link.getLinkButton());
+    EXPECT_EQ (opener.addresses, juce::StringArray ((*withPage)[3]));
+
+    // A camera without a row shows no link, and a click opens nothing.
+    link.setCamera ("Nobody", "Nothing");
+    clickButton (link.getLinkButton());
+    EXPECT_EQ (opener.addresses.size(), 1);
+}

@@ -1,10 +1,11 @@
-// The Pellan2 page in the running main component: selecting a Pellan2 unit (what its
-// sidebar tile does) shows the page with the unit's key; another device hides it again.
+// The Pellan2 page in the running main component: a click on a Pellan2 unit's sidebar tile
+// shows the page with the unit's key; selecting another device hides it again.
 
 #include "WirelessPageRig.h"
 
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/SidebarPanel.h"
 
 TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
 {
@@ -44,8 +45,25 @@ TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
         }
     }
 
+    // A click on the receiver's tile in the sidebar shows its page.
+    engine->selectedDevice.set (emptySessionKey);
+    DeviceComponent* tile = nullptr;
+    for (auto* t : main.getSidebar().getDeviceList().getTiles())
+        if (t->key == rx)
+            tile = t;
+    ASSERT_NE (tile, nullptr);
+    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
+    const juce::Point<float> at (5.0f, 5.0f);
+    const juce::MouseEvent press (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, tile, tile,
+                                  juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
+    tile->mouseDown (press);
+    tile->mouseUp (press);
+    testing_support::pumpMessages (5);
+    EXPECT_EQ (engine->selectedDevice.get(), rx);
+    EXPECT_TRUE (pellan2.isVisible());
+    EXPECT_EQ (pellan2.deviceKey.get(), rx);
+
     // The page's diagnostics button asks the main component for the diagnostics window.
-    engine->selectedDevice.set (rx);
     int asked = 0;
     auto connection = main.showWirelessDiagnostics.connect ([&asked]
                                                             { ++asked; });

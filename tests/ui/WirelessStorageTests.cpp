@@ -67,9 +67,13 @@ TEST (WirelessStorageFigures, RemainingTimeAndBar)
     {
         const auto f = storageFiguresFor ({total, c.freeBytes}, c.deviceClass, c.uncompressed);
         if (c.text != nullptr)
+        {
             EXPECT_EQ (f.text, c.text) << c.name;
+        }
         if (c.progress >= 0.0)
+        {
             EXPECT_NEAR (f.progress, c.progress, 1e-9) << c.name;
+        }
         EXPECT_EQ (f.full, c.full) << c.name;
     }
     EXPECT_NEAR (storageFiguresFor ({0, 0}, 6, false).progress, 0.09, 1e-9) << "a volume of no size";

@@ -111,16 +111,11 @@ Pellan2CameraModelLink::Pellan2CameraModelLink (const CameraGainTable& t)
     link.setComponentID ("regularFontStyle");
     link.onClick = [this]
     {
-        // The table's address goes to the desktop's opener; without one nothing opens.
-        if (opener && link.getButtonText().isNotEmpty())
-            opener (link.getButtonText());
+        // The table's address goes to the desktop's opener, which takes web addresses only.
+        if (opener != nullptr && link.getButtonText().isNotEmpty())
+            opener->openWebAddress (link.getButtonText());
     };
     addAndMakeVisible (link);
-}
-
-void Pellan2CameraModelLink::setAddressOpener (AddressOpener newOpener)
-{
-    opener = std::move (newOpener);
 }
 
 void Pellan2CameraModelLink::setCamera (const juce::String& manufacturer, const juce::String& m)

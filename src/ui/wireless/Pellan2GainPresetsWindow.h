@@ -12,13 +12,13 @@
 #include "core/BaseSessionInfo.h"
 #include "core/Session.h"
 #include "devices/CameraGainTable.h"
+#include "sync/DesktopOpener.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/wireless/CustomGainPresetPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <optional>
 
 /** The models of one manufacturer; a click chooses one and enables "Next". */
@@ -51,14 +51,11 @@ private:
 class Pellan2CameraModelLink : public juce::Component
 {
 public:
-    /** Hands a web address to the desktop; returns false when nothing was opened. */
-    using AddressOpener = std::function<bool (const juce::String& address)>;
-
     explicit Pellan2CameraModelLink (const CameraGainTable& table);
 
     void setCamera (const juce::String& manufacturer, const juce::String& model);
-    /** Replaces what a click on the link does (nothing at first). */
-    void setAddressOpener (AddressOpener opener);
+    /** Replaces the desktop's opener that a click on the link hands the address to. */
+    void setOpener (DesktopOpener& newOpener) { opener = &newOpener; }
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -69,7 +66,7 @@ private:
     const CameraGainTable& table;
     juce::TextButton link;
     juce::String model;
-    AddressOpener opener;
+    DesktopOpener* opener = &DesktopOpener::system();
 };
 
 class Pellan2GainPresetComponent : public juce::Component,
