@@ -5,9 +5,11 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/settings/SettingsPage.h"
 
 RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<UID>& recordings,
-                        Property_Base<HalvexUIMode>& mode, ApplicationSettings& applicationSettings, Property_Base<UID>& pending)
+                        Property_Base<HalvexUIMode>& mode, ApplicationSettings& applicationSettings, Property_Base<UID>& pending,
+                        sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter)
     : session (s)
     , selectedKey (selected)
     , recordingsKey (recordings)
@@ -21,6 +23,8 @@ RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<
     selectLabel.setJustificationType (juce::Justification::centred);
     setOpaque (true);
     addChildComponent (selectLabel);
+    settingsPage = std::make_unique<SettingsPage> (session, startDiagnostics, diskFormatter);
+    addChildComponent (*settingsPage);
 
     connections.emplace_back (session.deviceListChanged.connect ([this] (UID)
                                                                  { updateVisibility(); }));
@@ -39,6 +43,7 @@ RightPanel::~RightPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     connections.clear();
+    settingsPage.reset();
 }
 
 void RightPanel::switchToDevice (UID key)
@@ -57,6 +62,12 @@ void RightPanel::updateVisibility()
 
     // Without any entry the sidebar's own overlay says what to do.
     selectLabel.setVisible (recordingsKey.get() == noSelectionKey && selectedKey.get() == noSelectionKey && entries != 0);
+
+    // The settings container follows the selection; it shows nothing for the local folder.
+    const auto selected = selectedKey.get();
+    const bool device = selected != noSelectionKey && selected != localFolderKey;
+    settingsPage->deviceKey.set (device ? selected : noSelectionKey);
+    settingsPage->setVisible (device);
 }
 
 void RightPanel::paint (juce::Graphics& g)
@@ -67,4 +78,5 @@ void RightPanel::paint (juce::Graphics& g)
 void RightPanel::resized()
 {
     selectLabel.setBounds (getLocalBounds());
+    settingsPage->setBounds (getLocalBounds());
 }

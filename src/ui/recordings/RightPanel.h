@@ -16,10 +16,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <vector>
 
 class ApplicationSettings;
+class Pellan2DiskFormatter;
 class Session;
+class SettingsPage;
 
 class RightPanel final : public juce::Component
 {
@@ -31,9 +34,12 @@ public:
 
     /** None of the arguments is owned; all must outlive the panel. `selectedKey` is the
         sidebar's selection, `recordingsKey` the key the recordings page follows, and
-        `pendingDevice` the main component's request for another device. */
+        `pendingDevice` the main component's request for another device. The settings
+        container asks for the diagnostics window through `startDiagnostics` and erases a
+        transmitter's recordings with `diskFormatter`. */
     RightPanel (Session& session, Property_Base<UID>& selectedKey, Property_Base<UID>& recordingsKey,
-                Property_Base<HalvexUIMode>& uiMode, ApplicationSettings& settings, Property_Base<UID>& pendingDevice);
+                Property_Base<HalvexUIMode>& uiMode, ApplicationSettings& settings, Property_Base<UID>& pendingDevice,
+                sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter);
     ~RightPanel() override;
 
     /** Asks the main component to select `key` once it is listed. */
@@ -48,6 +54,7 @@ public:
     void resized() override;
 
     juce::Label& getSelectLabel() noexcept { return selectLabel; }
+    SettingsPage& getSettingsPage() noexcept { return *settingsPage; }
 
 private:
     Session& session;
@@ -57,6 +64,7 @@ private:
     ApplicationSettings& settings;
     Property_Base<UID>& pendingDevice;
     juce::Label selectLabel;
+    std::unique_ptr<SettingsPage> settingsPage;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightPanel)

@@ -306,7 +306,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                               engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
                                               settings, frameColour, clock);
     rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, settings,
-                                               pendingDevice);
+                                               pendingDevice, showWirelessDiagnostics, engine.getPellan2DiskFormatter());
     effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
     presentInfoPopup = std::make_unique<PresentInfoPopup> (engine.interfaceEnabled, showPresentInfo, consoleRecords.miscSystem);
     resetTreeDevicePop = std::make_unique<ResetTreeDevicePop> (consoleRecords.systemUpdate, engine.interfaceEnabled);

@@ -1,0 +1,88 @@
+#include "ui/wireless/WirelessIcons.h"
+
+#include <cstring>
+
+namespace
+{
+const char* wirelessIconSvg (WirelessIcons::Icon icon)
+{
+    using I = WirelessIcons::Icon;
+    switch (icon)
+    {
+    case I::merged:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="36" height="12" viewBox="0 0 36 12"><rect x="0" y="0" width="36" height="12" rx="2" fill="#767676"/></svg>)";
+    case I::split:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="36" height="17" viewBox="0 0 36 17"><rect x="0" y="0" width="36" height="7" rx="2" fill="#767676"/><rect x="0" y="10" width="36" height="7" rx="2" fill="#767676"/></svg>)";
+    case I::batteryOutline:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="36" height="21" viewBox="0 0 36 21"><rect x="1" y="1" width="30" height="19" rx="2" fill="none" stroke="#848484" stroke-width="2"/><rect x="32" y="7" width="4" height="7" fill="#848484"/></svg>)";
+    case I::batteryFill:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="26" height="15" viewBox="0 0 26 15"><rect x="0" y="0" width="26" height="15" fill="#65c979"/></svg>)";
+    case I::power:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="15" height="17" viewBox="0 0 15 17"><path d="M4 3.5A6.5 6.5 0 1 0 11 3.5" fill="none" stroke="#ffffff" stroke-width="2"/><rect x="6.5" y="0" width="2" height="8" fill="#ffffff"/></svg>)";
+    case I::clock:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="14" viewBox="0 0 12 14"><path d="M6 2A6 6 0 1 1 0 8" fill="none" stroke="#000000" stroke-width="1.6"/><path d="M6 0L9 2L6 4Z" fill="#000000"/><path d="M6 5V8H8.5" fill="none" stroke="#000000" stroke-width="1.4"/></svg>)";
+    case I::levelLow:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="27" height="18" viewBox="0 0 27 18"><path d="M0 18L8 13V18Z" fill="#848484"/><path d="M10 12L17 7V18H10Z" fill="none" stroke="#848484"/><path d="M19 6L27 0V18H19Z" fill="none" stroke="#848484"/></svg>)";
+    case I::levelMid:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="27" height="18" viewBox="0 0 27 18"><path d="M0 18L8 13V18Z" fill="#848484"/><path d="M10 12L17 7V18H10Z" fill="#848484"/><path d="M19 6L27 0V18H19Z" fill="none" stroke="#848484"/></svg>)";
+    case I::levelHigh:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="27" height="18" viewBox="0 0 27 18"><path d="M0 18L8 13V18Z" fill="#848484"/><path d="M10 12L17 7V18H10Z" fill="#848484"/><path d="M19 6L27 0V18H19Z" fill="#848484"/></svg>)";
+    case I::sun:
+    case I::backlight:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20"><circle cx="10" cy="10" r="4.5" fill="#848484"/><path d="M10 0V3M10 17V20M0 10H3M17 10H20M3 3L5 5M15 15L17 17M3 17L5 15M15 5L17 3" stroke="#848484" stroke-width="1.6"/></svg>)";
+    case I::recordOff:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="23" viewBox="0 0 24 23"><circle cx="12" cy="11.5" r="9" fill="none" stroke="#848484" stroke-width="2"/><path d="M3 2L21 21" stroke="#848484" stroke-width="2"/></svg>)";
+    case I::recordOn:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24"><circle cx="12" cy="12" r="10" fill="#848484"/></svg>)";
+    case I::padOff:
+    case I::padOn:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="23" viewBox="0 0 24 23"><path d="M2 4H22M2 11.5H22M2 19H22" stroke="#000000" stroke-width="2"/><rect x="8" y="1" width="4" height="6" fill="#000000"/><rect x="14" y="8.5" width="4" height="6" fill="#000000"/><rect x="5" y="16" width="4" height="6" fill="#000000"/></svg>)";
+    case I::gainCoarse:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="10" viewBox="0 0 30 10"><rect x="0" y="6" width="8" height="4" fill="#000000"/><rect x="11" y="3" width="8" height="7" fill="#000000"/><rect x="22" y="0" width="8" height="10" fill="#000000"/></svg>)";
+    case I::gainFine:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="10" viewBox="0 0 32 10"><path d="M1 10V8M4 10V7M7 10V7M10 10V6M13 10V5M16 10V5M19 10V4M22 10V3M25 10V2M28 10V1M31 10V0" stroke="#000000" stroke-width="1.5"/></svg>)";
+    case I::gainCamera:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="23" height="18" viewBox="0 0 23 18"><path d="M0 4H6L8 0H15L17 4H23V18H0Z" fill="#000000"/><circle cx="11.5" cy="10.5" r="4" fill="#ffffff"/></svg>)";
+    case I::triangleDown:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6" viewBox="0 0 8 6"><path d="M0 0H8L4 6Z" fill="#767676"/></svg>)";
+    case I::safety:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="14" height="17" viewBox="0 0 14 17"><rect x="0" y="0" width="5" height="17" fill="#000000"/><rect x="9" y="5" width="5" height="12" fill="#000000"/></svg>)";
+    case I::prohibited:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="202" height="201" viewBox="0 0 202 201"><circle cx="101" cy="100.5" r="88" fill="none" stroke="#000000" stroke-width="22"/><path d="M39 38L163 163" stroke="#000000" stroke-width="22"/></svg>)";
+    case I::flag:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="15" height="19" viewBox="0 0 15 19"><rect x="0" y="0" width="2" height="19" fill="#000000"/><path d="M2 1H15L12 5L15 9H2Z" fill="#000000"/></svg>)";
+    case I::micMuted:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="14" height="20" viewBox="0 0 14 20"><rect x="4" y="0" width="6" height="12" rx="3" fill="#ffffff"/><path d="M1 9A6 6 0 0 0 13 9M7 15V20" fill="none" stroke="#ffffff" stroke-width="1.5"/><path d="M0 1L14 19" stroke="#ffffff" stroke-width="1.5"/></svg>)";
+    case I::disc:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24"><circle cx="12" cy="12" r="11" fill="none" stroke="#848484" stroke-width="2"/><circle cx="12" cy="12" r="6" fill="#848484"/></svg>)";
+    case I::trash:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="12" viewBox="0 0 12 12"><path d="M0 2H12M4 2V0H8V2" fill="none" stroke="#000000"/><path d="M1.5 3H10.5L9.5 12H2.5Z" fill="#000000"/></svg>)";
+    case I::overwrite:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="14" height="14" viewBox="0 0 14 14"><path d="M12 7A5 5 0 1 1 7 2" fill="none" stroke="#000000" stroke-width="1.6"/><path d="M7 0L10 2L7 4Z" fill="#000000"/></svg>)";
+    case I::minus:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="492" height="492" viewBox="0 0 492 492"><rect x="0" y="206" width="492" height="80" fill="#000000"/></svg>)";
+    case I::plus:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="492" height="492" viewBox="0 0 492 492"><rect x="0" y="206" width="492" height="80" fill="#000000"/><rect x="206" y="0" width="80" height="492" fill="#000000"/></svg>)";
+    }
+    return nullptr;
+}
+} // namespace
+
+namespace WirelessIcons
+{
+std::unique_ptr<juce::Drawable> make (Icon icon)
+{
+    const auto* svg = wirelessIconSvg (icon);
+    if (svg == nullptr)
+        return {};
+    return juce::Drawable::createFromImageData (svg, std::strlen (svg));
+}
+
+std::unique_ptr<juce::Drawable> makeRecoloured (Icon icon, juce::Colour from, juce::Colour to)
+{
+    auto drawable = make (icon);
+    if (drawable != nullptr)
+        drawable->replaceColour (from, to);
+    return drawable;
+}
+} // namespace WirelessIcons
