@@ -75,6 +75,16 @@ constexpr bool isUsbMicrophone (uint32_t c)
     return c >= rimbel && c <= arvolaFifthGen;
 }
 
+/** Returns true for the devices whose processing page edits depth, sparkle and punch: 3, 27 and 28. */
+constexpr bool hasToneAmounts (uint32_t c)
+{
+    return c == quelby || c == belvixUsb || c == arvolaFifthGen;
+}
+/** Returns true for the microphones with the audio set-up overlay: 27 and 28. */
+constexpr bool hasAudioSetup (uint32_t c)
+{
+    return c == belvixUsb || c == arvolaFifthGen;
+}
 // The sidebar tiles' own sets. Each rule of the tiles keeps its set as it was given, even
 // where two look alike, so that changing one rule never moves another.
 

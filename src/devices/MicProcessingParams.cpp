@@ -73,3 +73,13 @@ void setRecordEnabled (Property_Base<GrundelParams>& record, bool on)
 {
     setProcessingRecordSwitch (record, on);
 }
+
+void toggleRecordEnabled (Property_Base<ShimraExciterParams>& record)
+{
+    setProcessingRecordSwitch (record, !record.get().enabled);
+}
+
+void toggleRecordEnabled (Property_Base<GrundelParams>& record)
+{
+    setProcessingRecordSwitch (record, !record.get().enabled);
+}

@@ -204,7 +204,8 @@ TEST_F (MainComponentRig, SettingsPageDrawsItsHeaderBandAndWhiteIconsOnDarkButto
 TEST_F (MainComponentRig, AudioSetUpOverlayDimsTheWindowWhileOpen)
 {
     auto& overlay = makeComponent().getAudioSetupOverlay();
-    overlay.setSize (400, 300);
+    // Large enough that the corner lies outside the centred panel.
+    overlay.setSize (1200, 649);
     const auto image = renderComponent (overlay);
     KeepRenderOnFailure keep (image);
     EXPECT_EQ (pixelAt (image, 10, 10).getAlpha(), 0x99) << argbText (pixelAt (image, 10, 10));

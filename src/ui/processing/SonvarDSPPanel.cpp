@@ -25,10 +25,17 @@ uint8_t dspKnobByte (const juce::Slider& knob)
 }
 } // namespace
 
+std::unique_ptr<juce::Drawable> makeToneAmountIcon (int which)
+{
+    return dspIcon (which == 0 ? dspDepthIconSvg : which == 1 ? dspSparkleIconSvg
+                                                              : dspPunchIconSvg);
+}
+
 //==============================================================================
 SonvarDSPPanel::Rotary::Rotary (const juce::String& nameIn, std::unique_ptr<juce::Drawable> iconIn, const juce::Font& fontIn, int inset, juce::Point<int> offset)
     : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
     , name (nameIn)
+    , arcColour (ProcessingColours::accent())
     , icon (std::move (iconIn))
     , font (fontIn)
     , iconInset (inset)
@@ -52,7 +59,7 @@ void SonvarDSPPanel::Rotary::paint (juce::Graphics& g)
         {
             juce::Path arc;
             arc.addCentredArc (w / 2.0f, m / 2.0f, r, r, 0.0f, pi, pi + 2.0f * pi * turn, true);
-            g.setColour (ProcessingColours::accent());
+            g.setColour (arcColour);
             g.strokePath (arc, juce::PathStrokeType (4.0f));
         }
     }

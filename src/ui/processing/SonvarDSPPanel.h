@@ -13,6 +13,9 @@
 
 #include <memory>
 
+/** Returns the face icon of a tone amount knob: 0 depth, 1 sparkle, 2 punch. */
+std::unique_ptr<juce::Drawable> makeToneAmountIcon (int which);
+
 class SonvarDSPPanel : public juce::Component
 {
 public:
@@ -23,6 +26,8 @@ public:
         Rotary (const juce::String& name, std::unique_ptr<juce::Drawable> icon, const juce::Font& font, int iconInset, juce::Point<int> iconOffset);
 
         const juce::String name;
+        /** The value arc's colour. */
+        juce::Colour arcColour;
 
         void paint (juce::Graphics&) override;
 
