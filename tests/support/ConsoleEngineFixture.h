@@ -62,6 +62,8 @@ struct ConsoleEngineFixture : SessionFixture
         The wait is a marker written last on the session's side: the link keeps order. */
     std::vector<juce::String> receivedChanges()
     {
+        // Queued writes first reach the session's tree from the message loop.
+        testing_support::pumpMessages (10);
         const auto marker = ++barrierCount;
         consoleTree().getRoot().setProperty (barrierId, marker, nullptr);
         const bool arrived = testing_support::runMessageLoopUntil ([&]

@@ -101,12 +101,21 @@ struct AudioSetupRig : ConsoleEngineFixture
         return (int)getChildOfTypeAt (consoleTree().getRoot(), "CHANNEL", channel).getProperty ("channelInputSource");
     }
 
+    /** Returns the session's node of a path and index (-1: the first of its type). */
+    juce::ValueTree sessionNode (const SyncNodePath& path, int index)
+    {
+        auto node = consoleTree().getRoot();
+        for (size_t i = 0; i < path.size() && node.isValid(); ++i)
+            node = (i + 1 == path.size() && index >= 0) ? getChildOfTypeAt (node, path[i], index) : node.getChildWithName (path[i]);
+        return node;
+    }
+
     /** Waits until the console's change has reached the page's records. */
     void consoleSetsAndArrives (const SyncNodePath& path, int index, const juce::Identifier& id, const juce::var& value)
     {
         consoleSets (path, index, id, value);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return getChildOfTypeAt (consoleTree().getRoot(), path.back(), index).getProperty (id) == value; }));
+                                                           { return sessionNode (path, index).getProperty (id) == value; }));
         testing_support::pumpMessages (5);
     }
 };

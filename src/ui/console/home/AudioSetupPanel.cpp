@@ -157,13 +157,19 @@ void AudioSetupPanel::buildModel (sigslot::signal<int>& configureChannelRequest)
     const bool multitrack = isMultitrack();
     for (int s : multitrackSources)
         tiles[(size_t)s]->setVisible (multitrack);
+
+    // A pair already on a channel shows as linked from the start (reading only).
+    followChannelsInLinkModes();
 }
 
 void AudioSetupPanel::syncPropertyChanged (SyncPropertyBase<InputSourceType>& property)
 {
-    if (!channelSourceListeners.isBoundTo (property))
-        return;
+    if (channelSourceListeners.isBoundTo (property))
+        followChannelsInLinkModes();
+}
 
+void AudioSetupPanel::followChannelsInLinkModes()
+{
     auto modes = linkModes.get();
     modes.resize (3, unlinked);
 

@@ -105,6 +105,7 @@ protected:
 private:
     void syncPropertyChanged (SyncPropertyBase<InputSourceType>& property) override;
     void syncPropertyChanged (SyncPropertyBase<OutputMultiModeType>& property) override;
+    void followChannelsInLinkModes();
     void updateVisibility();
     void updateDimming();
     void updateAccessibility (bool enabled);
