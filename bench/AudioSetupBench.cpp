@@ -104,13 +104,13 @@ static void BM_AudioSetupPageBuild (benchmark::State& state)
     AudioSetupBenchTree tree;
     tree.load (audioSetupBenchState (false));
     TdSyncTypes::Output output (tree);
-    Property_Base<bool> uiEnabled{true};
+    Property_Base<bool> interfaceEnabled{true};
     sigslot::signal<int> openChannelConfig;
     const auto sentBefore = tree.messages;
 
     for (auto _ : state)
     {
-        auto page = makeAudioSetupPanel (DeviceClass::halvex, tree, uiEnabled, output, openChannelConfig);
+        auto page = makeAudioSetupPanel (DeviceClass::halvex, tree, interfaceEnabled, output, openChannelConfig);
         page->setSize (1000, 700);
         benchmark::DoNotOptimize (page.get());
     }

@@ -273,7 +273,7 @@ TEST_F (AudioSetupPage, LinkingOverAssignedInputsAsksThenSendsInOrder)
     ASSERT_TRUE (page->getReassignDialog().isVisible());
     EXPECT_EQ (page->getReassignDialog().content->getText().trim(),
                "Input 2 and Inputs 3 + 4 are already assigned.\nRe-assigning will unpair any associated wireless TX devices.");
-    EXPECT_FALSE (uiEnabled.get());
+    EXPECT_FALSE (interfaceEnabled.get());
 
     clickReassign();
     testing_support::pumpMessages (20);
@@ -283,7 +283,7 @@ TEST_F (AudioSetupPage, LinkingOverAssignedInputsAsksThenSendsInOrder)
                                             colourChange (COMBO6, 0xffdd1919u)}));
     EXPECT_EQ (page->linkModes.get(), LinkModes ({unlinked, linked, unlinked}));
     EXPECT_FALSE (page->getReassignDialog().isVisible());
-    EXPECT_TRUE (uiEnabled.get());
+    EXPECT_TRUE (interfaceEnabled.get());
 }
 
 TEST_F (AudioSetupPage, ReassignMessagesNameWhatIsInUse)
@@ -409,7 +409,7 @@ TEST_F (AudioSetupPage, EachModelShowsItsOwnLayout)
 TEST_F (AudioSetupPage, QuelbyGetsNoPageHere)
 {
     startConsole (48, shapeWith ({}));
-    EXPECT_EQ (makeAudioSetupPanel (DeviceClass::quelby, consoleTree(), uiEnabled, *output, openChannelConfig), nullptr);
+    EXPECT_EQ (makeAudioSetupPanel (DeviceClass::quelby, consoleTree(), interfaceEnabled, *output, openChannelConfig), nullptr);
 }
 
 TEST_F (AudioSetupPage, MultitrackModesOpenTheSecondRow)
@@ -569,6 +569,32 @@ TEST_F (AudioSetupPage, StripButtonsAskThePage)
     EXPECT_EQ (receivedChanges(), Changes ({channelSourceChange (1, -1)}));
     EXPECT_FALSE (strip.getUnassignButton().isVisible());
     EXPECT_FALSE (strip.getPickerButton().isVisible());
+}
+
+// ---- Tiles ----
+
+TEST_F (AudioSetupPage, TileBarsFollowTheChannelsAndUnassignTakesOffEverythingSharingTheInputs)
+{
+    startWith ({{2, COMBO5}, {4, USB1Main}, {7, USB1Main}}, {{0, 0xff00b800u}, {4, 0xff7000ffu}, {7, 0xffff00e5u}});
+    consoleSetsAndArrives ({"CHANNEL"}, 0, "channelInputSource", Music);
+
+    EXPECT_EQ (page->getTile (COMBO1)->getBarColour(), juce::Colour (0xff00b800u)); // its pair is on a channel
+    EXPECT_EQ (page->getTile (COMBO5)->getBarColour(), juce::Colour (0xff7000ffu));
+    EXPECT_EQ (page->getTile (COMBO3)->getBarColour(), juce::Colour (0x00ffffffu));
+    EXPECT_EQ (page->getTile (Sounds)->getLabel().getText(), "NIMBL Pads");
+    EXPECT_EQ (page->getTile (VirtualA)->getLabel().getText(), "A");
+
+    page->unassignRequest (COMBO5);
+    EXPECT_EQ (receivedChanges(), Changes ({channelSourceChange (2, -1)}));
+    for (int s : {COMBO1, COMBO2, COMBO5})
+        EXPECT_EQ (page->getTile (s)->getBarColour().getAlpha(), 0) << s;
+
+    page->unassignRequest (USB1Main);
+    EXPECT_EQ (receivedChanges(), Changes ({channelSourceChange (4, -1), channelSourceChange (7, -1)}));
+
+    // A colour change of an assigned source recolours its bar at once.
+    consoleSetsAndArrives ({"INPUTSOURCE"}, Music, "inputColour", "ff0047ff");
+    EXPECT_EQ (page->getTile (Music)->getBarColour(), juce::Colour (0xff0047ffu));
 }
 
 TEST (AudioSetupShading, PressedShadesAreBitExact)

@@ -43,7 +43,7 @@ inline std::function<void (juce::ValueTree&)> shapeWith (ChannelSources channelS
 
 struct AudioSetupRig : ConsoleEngineFixture
 {
-    Property_Base<bool> uiEnabled{true};
+    Property_Base<bool> interfaceEnabled{true};
     sigslot::signal<int> openChannelConfig;
     std::unique_ptr<TdSyncTypes::Output> output;
     std::unique_ptr<AudioSetupPanel> page;
@@ -68,7 +68,7 @@ struct AudioSetupRig : ConsoleEngineFixture
     /** Builds the page of the console's class, sized like the page area. */
     void buildPage (int width = 1000, int height = 700)
     {
-        page = makeAudioSetupPanel (deviceClass, consoleTree(), uiEnabled, *output, openChannelConfig);
+        page = makeAudioSetupPanel (deviceClass, consoleTree(), interfaceEnabled, *output, openChannelConfig);
         ASSERT_NE (page, nullptr);
         page->setSize (width, height);
     }

@@ -40,14 +40,14 @@ juce::String reassignPair (int first)
 constexpr int multitrackSources[] = {Game, Music, VirtualA, VirtualB};
 } // namespace
 
-AudioSetupPanel::AudioSetupPanel (SyncTree& syncTree, Property_Base<bool>& interfaceEnabled, TdSyncTypes::Output& outputRecord)
+AudioSetupPanel::AudioSetupPanel (SyncTree& syncTree, Property_Base<bool>& enabledFlag, TdSyncTypes::Output& outputRecord)
     : tree (syncTree)
     , output (outputRecord)
-    , uiEnabled (interfaceEnabled)
+    , interfaceEnabled (enabledFlag)
 {
     colourPopup = std::make_unique<ChannelColorPopup> (colourPopupChannel, channels, sources);
     instructionLabel = std::make_unique<juce::Label>();
-    reassignDialog = std::make_unique<TDDialogPopup> (1, &uiEnabled);
+    reassignDialog = std::make_unique<TDDialogPopup> (1, &interfaceEnabled);
 
     for (int i = 0; i < 3; ++i)
     {
@@ -99,8 +99,8 @@ AudioSetupPanel::AudioSetupPanel (SyncTree& syncTree, Property_Base<bool>& inter
                                                          { updateVisibility(); }));
     connections.emplace_back (colourPopupChannel.changed.connect ([this] (int)
                                                                   { updateDimming(); }));
-    uiEnabledConnection = uiEnabled.changed.connect ([this] (bool enabled)
-                                                     { updateAccessibility (enabled); });
+    interfaceEnabledConnection = interfaceEnabled.changed.connect ([this] (bool enabled)
+                                                                   { updateAccessibility (enabled); });
     connections.emplace_back (reassignRequest.connect ([this] (const ReassignDialogVals& vals)
                                                        { showReassignDialog (vals, -1); }));
     outputModeListener.add (output.outputMultiMode);
@@ -108,7 +108,7 @@ AudioSetupPanel::AudioSetupPanel (SyncTree& syncTree, Property_Base<bool>& inter
 
 AudioSetupPanel::~AudioSetupPanel()
 {
-    uiEnabledConnection.disconnect();
+    interfaceEnabledConnection.disconnect();
     channelSourceListeners.clear();
     outputModeListener.clear();
     connections.clear();
@@ -131,11 +131,11 @@ AudioSetupPanel::~AudioSetupPanel()
 }
 
 template <typename Strip, typename Tile>
-void AudioSetupPanel::buildModel (sigslot::signal<int>& configureChannelRequest)
+void AudioSetupPanel::buildModel (sigslot::signal<int>& openChannelConfig)
 {
     for (int c = 0; c < audioSetupChannels; ++c)
     {
-        strips.push_back (std::make_unique<Strip> (c, configureChannelRequest, tree, *channels[(size_t)c], channels, sources,
+        strips.push_back (std::make_unique<Strip> (c, openChannelConfig, tree, *channels[(size_t)c], channels, sources,
                                                    colourPopupChannel, unassignRequest));
         addAndMakeVisible (*strips.back());
     }
@@ -467,11 +467,11 @@ void AudioSetupPanel::layoutSourceRow (juce::Rectangle<int> row)
         tiles[(size_t)p.source]->setBounds (row.getX() + p.offset, row.getY(), p.width, row.getHeight());
 }
 
-AudioSetupPanelHalvex::AudioSetupPanelHalvex (SyncTree& syncTree, Property_Base<bool>& interfaceEnabled, TdSyncTypes::Output& outputRecord,
-                                              sigslot::signal<int>& configureChannelRequest)
-    : AudioSetupPanel (syncTree, interfaceEnabled, outputRecord)
+AudioSetupPanelHalvex::AudioSetupPanelHalvex (SyncTree& syncTree, Property_Base<bool>& enabledFlag, TdSyncTypes::Output& outputRecord,
+                                              sigslot::signal<int>& openChannelConfig)
+    : AudioSetupPanel (syncTree, enabledFlag, outputRecord)
 {
-    buildModel<ChanStripHalvex, ChanSourceHalvex> (configureChannelRequest);
+    buildModel<ChanStripHalvex, ChanSourceHalvex> (openChannelConfig);
 }
 
 void AudioSetupPanelHalvex::resized()
@@ -485,11 +485,11 @@ void AudioSetupPanelHalvex::resized()
     layoutSourceRow (row2);
 }
 
-AudioSetupPanelBrisko::AudioSetupPanelBrisko (SyncTree& syncTree, Property_Base<bool>& interfaceEnabled, TdSyncTypes::Output& outputRecord,
-                                              sigslot::signal<int>& configureChannelRequest)
-    : AudioSetupPanel (syncTree, interfaceEnabled, outputRecord)
+AudioSetupPanelBrisko::AudioSetupPanelBrisko (SyncTree& syncTree, Property_Base<bool>& enabledFlag, TdSyncTypes::Output& outputRecord,
+                                              sigslot::signal<int>& openChannelConfig)
+    : AudioSetupPanel (syncTree, enabledFlag, outputRecord)
 {
-    buildModel<ChanStripBrisko, ChanSourceBrisko> (configureChannelRequest);
+    buildModel<ChanStripBrisko, ChanSourceBrisko> (openChannelConfig);
     strips[4]->setVisible (false);
     strips[5]->setVisible (false);
 }
@@ -505,14 +505,14 @@ void AudioSetupPanelBrisko::resized()
     layoutSourceRow (row2);
 }
 
-std::unique_ptr<AudioSetupPanel> makeAudioSetupPanel (uint32_t deviceClass, SyncTree& tree, Property_Base<bool>& uiEnabled,
-                                                      TdSyncTypes::Output& output, sigslot::signal<int>& configureChannelRequest)
+std::unique_ptr<AudioSetupPanel> makeAudioSetupPanel (uint32_t deviceClass, SyncTree& tree, Property_Base<bool>& interfaceEnabled,
+                                                      TdSyncTypes::Output& output, sigslot::signal<int>& openChannelConfig)
 {
     if (deviceClass == DeviceClass::halvex)
-        return std::make_unique<AudioSetupPanelHalvex> (tree, uiEnabled, output, configureChannelRequest);
+        return std::make_unique<AudioSetupPanelHalvex> (tree, interfaceEnabled, output, openChannelConfig);
 
     if (deviceClass == DeviceClass::brisko)
-        return std::make_unique<AudioSetupPanelBrisko> (tree, uiEnabled, output, configureChannelRequest);
+        return std::make_unique<AudioSetupPanelBrisko> (tree, interfaceEnabled, output, openChannelConfig);
 
     return nullptr;
 }

@@ -67,11 +67,11 @@ public:
     juce::Rectangle<int> getSourcesArea() const noexcept { return sourcesArea; }
 
 protected:
-    AudioSetupPanel (SyncTree& tree, Property_Base<bool>& uiEnabled, TdSyncTypes::Output& output);
+    AudioSetupPanel (SyncTree& tree, Property_Base<bool>& interfaceEnabled, TdSyncTypes::Output& output);
 
     /** Builds the model's strips and tiles (called by the model constructors). */
     template <typename Strip, typename Tile>
-    void buildModel (sigslot::signal<int>& configureChannelRequest);
+    void buildModel (sigslot::signal<int>& openChannelConfig);
 
     /** Places the second row of tiles in `row`. */
     void layoutSourceRow (juce::Rectangle<int> row);
@@ -112,8 +112,8 @@ private:
     void showReassignDialog (const ReassignDialogVals& vals, int unpairSource);
     std::array<bool, 7> combosInUse() const;
 
-    Property_Base<bool>& uiEnabled;
-    sigslot::scoped_connection uiEnabledConnection;
+    Property_Base<bool>& interfaceEnabled;
+    sigslot::scoped_connection interfaceEnabledConnection;
     std::vector<sigslot::scoped_connection> connections;
     ScopedSyncListener<InputSourceType> channelSourceListeners{*this};
     ScopedSyncListener<OutputMultiModeType> outputModeListener{*this};
@@ -122,20 +122,20 @@ private:
 class AudioSetupPanelHalvex final : public AudioSetupPanel
 {
 public:
-    AudioSetupPanelHalvex (SyncTree& tree, Property_Base<bool>& uiEnabled, TdSyncTypes::Output& output,
-                           sigslot::signal<int>& configureChannelRequest);
+    AudioSetupPanelHalvex (SyncTree& tree, Property_Base<bool>& interfaceEnabled, TdSyncTypes::Output& output,
+                           sigslot::signal<int>& openChannelConfig);
     void resized() override;
 };
 
 class AudioSetupPanelBrisko final : public AudioSetupPanel
 {
 public:
-    AudioSetupPanelBrisko (SyncTree& tree, Property_Base<bool>& uiEnabled, TdSyncTypes::Output& output,
-                           sigslot::signal<int>& configureChannelRequest);
+    AudioSetupPanelBrisko (SyncTree& tree, Property_Base<bool>& interfaceEnabled, TdSyncTypes::Output& output,
+                           sigslot::signal<int>& openChannelConfig);
     void resized() override;
 };
 
 /** Builds the audio set-up page of a console class (1 Halvex, 2 Brisko); nothing for any
     other class (the streaming console has a page of its own). */
-std::unique_ptr<AudioSetupPanel> makeAudioSetupPanel (uint32_t deviceClass, SyncTree& tree, Property_Base<bool>& uiEnabled,
-                                                      TdSyncTypes::Output& output, sigslot::signal<int>& configureChannelRequest);
+std::unique_ptr<AudioSetupPanel> makeAudioSetupPanel (uint32_t deviceClass, SyncTree& tree, Property_Base<bool>& interfaceEnabled,
+                                                      TdSyncTypes::Output& output, sigslot::signal<int>& openChannelConfig);

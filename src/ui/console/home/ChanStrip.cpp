@@ -39,11 +39,11 @@ void ChanStrip::PickerButton::paintButton (juce::Graphics& g, bool, bool down)
         icon->drawWithin (g, iconBounds.toFloat(), juce::RectanglePlacement::centred, down ? 0.5f : 1.0f);
 }
 
-ChanStrip::ChanStrip (int index, sigslot::signal<int>& configureRequest, SyncTree& syncTree, TdSyncTypes::Channel& channelRecord,
+ChanStrip::ChanStrip (int index, sigslot::signal<int>& openChannelConfigRequest, SyncTree& syncTree, TdSyncTypes::Channel& channelRecord,
                       ChannelRecords& channelRecords, SourceRecords& sourceRecords, Property_Base<int>& popupChannel,
                       sigslot::signal<InputSourceType>& unassign)
     : channelIndex (index)
-    , configureChannelRequest (configureRequest)
+    , openChannelConfig (openChannelConfigRequest)
     , tree (syncTree)
     , channel (channelRecord)
     , channels (channelRecords)
@@ -68,7 +68,7 @@ ChanStrip::ChanStrip (int index, sigslot::signal<int>& configureRequest, SyncTre
     configureButton.setOpaque (false);
     configureButton.setButtonStyle (juce::DrawableButton::ImageFitted);
     configureButton.onClick = [this]
-    { configureChannelRequest (channelIndex); };
+    { openChannelConfig (channelIndex); };
     configureButton.setDescription (juce::translate ("Configure channel ") + juce::String (channelIndex + 1));
     addChildComponent (configureButton);
 
@@ -372,10 +372,10 @@ void ChanStrip::paint (juce::Graphics& g)
     }
 }
 
-ChanStripHalvex::ChanStripHalvex (int index, sigslot::signal<int>& configureRequest, SyncTree& syncTree, TdSyncTypes::Channel& channelRecord,
+ChanStripHalvex::ChanStripHalvex (int index, sigslot::signal<int>& openChannelConfigRequest, SyncTree& syncTree, TdSyncTypes::Channel& channelRecord,
                                   ChannelRecords& channelRecords, SourceRecords& sourceRecords, Property_Base<int>& popupChannel,
                                   sigslot::signal<InputSourceType>& unassign)
-    : ChanStrip (index, configureRequest, syncTree, channelRecord, channelRecords, sourceRecords, popupChannel, unassign)
+    : ChanStrip (index, openChannelConfigRequest, syncTree, channelRecord, channelRecords, sourceRecords, popupChannel, unassign)
 {
     refreshFromSource();
 }
@@ -418,10 +418,10 @@ void ChanStripHalvex::paint (juce::Graphics& g)
     }
 }
 
-ChanStripBrisko::ChanStripBrisko (int index, sigslot::signal<int>& configureRequest, SyncTree& syncTree, TdSyncTypes::Channel& channelRecord,
+ChanStripBrisko::ChanStripBrisko (int index, sigslot::signal<int>& openChannelConfigRequest, SyncTree& syncTree, TdSyncTypes::Channel& channelRecord,
                                   ChannelRecords& channelRecords, SourceRecords& sourceRecords, Property_Base<int>& popupChannel,
                                   sigslot::signal<InputSourceType>& unassign)
-    : ChanStrip (index, configureRequest, syncTree, channelRecord, channelRecords, sourceRecords, popupChannel, unassign)
+    : ChanStrip (index, openChannelConfigRequest, syncTree, channelRecord, channelRecords, sourceRecords, popupChannel, unassign)
 {
     refreshFromSource();
 }

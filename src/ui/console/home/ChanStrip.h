@@ -73,7 +73,7 @@ public:
     void resized() override;
 
 protected:
-    ChanStrip (int channelIndex, sigslot::signal<int>& configureChannelRequest, SyncTree& tree, TdSyncTypes::Channel& channel,
+    ChanStrip (int channelIndex, sigslot::signal<int>& openChannelConfig, SyncTree& tree, TdSyncTypes::Channel& channel,
                ChannelRecords& channels, SourceRecords& sources, Property_Base<int>& colourPopupChannel,
                sigslot::signal<InputSourceType>& unassignRequest);
 
@@ -92,7 +92,7 @@ protected:
     void drawIcon (juce::Graphics& g, juce::Drawable* d, juce::Rectangle<float> area) const;
 
     const int channelIndex;
-    sigslot::signal<int>& configureChannelRequest;
+    sigslot::signal<int>& openChannelConfig;
     SyncTree& tree;
     TdSyncTypes::Channel& channel;
     ChannelRecords& channels;
@@ -129,7 +129,7 @@ private:
 class ChanStripHalvex final : public ChanStrip
 {
 public:
-    ChanStripHalvex (int channelIndex, sigslot::signal<int>& configureChannelRequest, SyncTree& tree, TdSyncTypes::Channel& channel,
+    ChanStripHalvex (int channelIndex, sigslot::signal<int>& openChannelConfig, SyncTree& tree, TdSyncTypes::Channel& channel,
                      ChannelRecords& channels, SourceRecords& sources, Property_Base<int>& colourPopupChannel,
                      sigslot::signal<InputSourceType>& unassignRequest);
     /** COMBO3 shows its input type with badge "3". */
@@ -141,7 +141,7 @@ public:
 class ChanStripBrisko final : public ChanStrip
 {
 public:
-    ChanStripBrisko (int channelIndex, sigslot::signal<int>& configureChannelRequest, SyncTree& tree, TdSyncTypes::Channel& channel,
+    ChanStripBrisko (int channelIndex, sigslot::signal<int>& openChannelConfig, SyncTree& tree, TdSyncTypes::Channel& channel,
                      ChannelRecords& channels, SourceRecords& sources, Property_Base<int>& colourPopupChannel,
                      sigslot::signal<InputSourceType>& unassignRequest);
     /** COMBO3 shows the white headset. */
