@@ -187,7 +187,9 @@ static void BM_FilePlayerRenderBlock (benchmark::State& state)
     state.counters["audible blocks"] = (double)rendered;
     state.counters["allocations per block"] = benchmark::Counter ((double)allocations, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK (BM_FilePlayerRenderBlock);
+// A fixed count: most of the wall time is spent waiting (untimed) for the background thread,
+// so a minimum timed duration would take many minutes to reach.
+BENCHMARK (BM_FilePlayerRenderBlock)->Iterations (5000);
 
 /** Reads a 60 s console PCM track from the start in 880-sample blocks (the player's read size). */
 static void BM_UggSequentialRead (benchmark::State& state)

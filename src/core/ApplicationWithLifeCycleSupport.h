@@ -2,6 +2,7 @@
 
 #include "core/ErrorAlert.h"
 #include "core/NamedProcessLock.h"
+#include "sync/DesktopOpener.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "update/UpdateService.h"
@@ -41,6 +42,10 @@ public:
         std::function<juce::String (const juce::String& fileName, const UpdateService& service)> manifestFetcher = &fetchManifest;
         /** The bound of each of start-up's manifest fetches; the message thread waits on them. */
         int manifestFetchBoundMs = UpdateService::defaultFetchBoundMs;
+        /** Where the program's update package is stored and unpacked; empty: the user's Desktop. */
+        juce::File desktopFolder;
+        /** Shows folders and web addresses to the user. */
+        DesktopOpener* opener = &DesktopOpener::system();
     };
 
     ApplicationWithLifeCycleSupport();

@@ -54,7 +54,8 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
     step ("exporter");
     hidDevices = std::make_unique<HidDevices> (environment.hidBackend != nullptr ? *environment.hidBackend : HidBackend::system());
     step ("hidDevices");
-    firmwareUpdater = std::make_unique<GenericFirmwareUpdater> (*hidDevices, catalogue);
+    firmwareUpdater = environment.makeFirmwareUpdater ? environment.makeFirmwareUpdater (*hidDevices, catalogue)
+                                                      : std::make_unique<GenericFirmwareUpdater> (*hidDevices, catalogue);
     step ("firmwareUpdater");
     pellan2BackUp = std::make_unique<Pellan2BackUp> (*hidDevices, *backgroundThread);
     step ("pellan2BackUp");

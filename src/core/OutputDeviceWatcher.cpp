@@ -94,7 +94,7 @@ OutputDeviceWatcher::Scan OutputDeviceWatcher::scan() const
 bool OutputDeviceWatcher::isExcluded (const juce::String& name) const
 {
     for (const auto& text : excludedNames)
-        if (text.isNotEmpty() && name.contains (text))
+        if (text.isNotEmpty() && name.containsIgnoreCase (text))
             return true;
     return false;
 }

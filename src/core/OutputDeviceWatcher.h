@@ -16,7 +16,7 @@
     cannot be followed it polls about every two seconds. Looks run on the message thread
     (ALSA keeps process-wide state that another thread's scan could free under the engine's
     own device) and report what changed. Devices whose names contain one of the excluded
-    texts are ignored everywhere.
+    texts, in any letter case, are ignored everywhere.
 */
 class OutputDeviceWatcher final : private juce::Timer, private juce::AsyncUpdater
 {

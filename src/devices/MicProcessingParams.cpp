@@ -42,3 +42,34 @@ bool operator== (const GrundelParams& a, const GrundelParams& b)
 {
     return propertyValuesEqual (a.tie(), b.tie());
 }
+
+namespace
+{
+template <typename Record>
+void setProcessingRecordSwitch (Property_Base<Record>& record, bool on)
+{
+    auto value = record.get();
+    value.enabled = on;
+    record.set (value);
+}
+} // namespace
+
+void setRecordEnabled (Property_Base<CompressorParams>& record, bool on)
+{
+    setProcessingRecordSwitch (record, on);
+}
+
+void setRecordEnabled (Property_Base<NoiseGateParams>& record, bool on)
+{
+    setProcessingRecordSwitch (record, on);
+}
+
+void setRecordEnabled (Property_Base<ShimraExciterParams>& record, bool on)
+{
+    setProcessingRecordSwitch (record, on);
+}
+
+void setRecordEnabled (Property_Base<GrundelParams>& record, bool on)
+{
+    setProcessingRecordSwitch (record, on);
+}

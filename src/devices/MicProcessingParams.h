@@ -80,6 +80,15 @@ struct GrundelParams
     friend bool operator== (const GrundelParams& a, const GrundelParams& b);
 };
 
+/** Switches a compressor record on or off (signals only a change; the values stay). */
+void setRecordEnabled (Property_Base<CompressorParams>& record, bool on);
+/** Switches a noise-gate record on or off (signals only a change; the values stay). */
+void setRecordEnabled (Property_Base<NoiseGateParams>& record, bool on);
+/** Switches an exciter record on or off (signals only a change; the values stay). */
+void setRecordEnabled (Property_Base<ShimraExciterParams>& record, bool on);
+/** Switches a bass-enhancer record on or off (signals only a change; the values stay). */
+void setRecordEnabled (Property_Base<GrundelParams>& record, bool on);
+
 /** The four processing records of one input as properties, every value zero at start.
     Moved, never copied: the new block's properties start without connections, its bare
     signal takes the source's connections. */

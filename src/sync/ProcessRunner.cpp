@@ -1,6 +1,15 @@
 #include "sync/ProcessRunner.h"
 
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -34,6 +43,59 @@ public:
         result.output = output;
         if (! result.timedOut)
             result.exitCode = (int) process.getExitCode();
+        return result;
+    }
+
+    Result launch (const juce::StringArray& argv, int waitMs) override
+    {
+        Result result;
+        if (argv.isEmpty())
+            return result;
+
+        std::vector<std::string> storage;
+        for (const auto& a : argv)
+            storage.push_back (a.toStdString());
+        std::vector<char*> args;
+        for (auto& a : storage)
+            args.push_back (a.data());
+        args.push_back (nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int rc = ::posix_spawnp (&pid, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy (&actions);
+        if (rc != 0)
+            return result;
+
+        result.started = true;
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + waitMs;
+        for (;;)
+        {
+            int status = 0;
+            const auto reaped = ::waitpid (pid, &status, WNOHANG);
+            if (reaped == pid)
+            {
+                // posix_spawnp reports a program it cannot find through exit code 127.
+                result.started = !(WIFEXITED (status) && WEXITSTATUS (status) == 127);
+                result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+                return result;
+            }
+            if (reaped < 0 || juce::Time::getMillisecondCounterHiRes() >= deadline)
+                break;
+            juce::Thread::sleep (10);
+        }
+
+        // Still running (a handler kept in the foreground): left to run, reaped when it ends.
+        result.timedOut = true;
+        std::thread ([pid]
+                     {
+                         int status = 0;
+                         ::waitpid (pid, &status, 0); })
+            .detach();
         return result;
     }
 };

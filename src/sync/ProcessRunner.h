@@ -24,6 +24,14 @@ public:
     /** Runs argv[0] with the remaining arguments and waits up to timeoutMs for it. */
     virtual Result run (const juce::StringArray& argv, int timeoutMs) = 0;
 
+    /** Starts argv[0] with the remaining arguments for the desktop (a program that hands
+        something to another program): its input and output are /dev/null, and it is waited
+        for up to waitMs. One still running then is left running, never killed, and reaped
+        when it ends: the result has `timedOut` set. Nothing of its output is read, so a
+        program it leaves behind cannot hold the caller. Runners that only record may keep
+        this default, which calls run. */
+    virtual Result launch (const juce::StringArray& argv, int waitMs) { return run (argv, waitMs); }
+
     /** Returns the process-wide runner that starts real processes. */
     static ProcessRunner& system();
 };

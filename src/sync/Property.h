@@ -190,6 +190,18 @@ void unlinkProperty (Property_Base<A, B>& source, Property_Base<A, B>& mirror)
     source.changed.disconnect (&P::set, &mirror);
 }
 
+/** Makes `target` follow `source` one way: takes its value now (by the set rule) and every
+    later change. The connection lives on `source`'s signal, unscoped, so both must live as
+    long as each other; the processing panels feed their graphs with it. */
+template <typename A, typename B>
+void mirrorProperty (Property_Base<A, B>& source, Property_Base<A, B>& target)
+{
+    using P = Property_Base<A, B>;
+    jassert (&source != &target);
+    target.set (source.get());
+    source.changed.connect (&P::set, &target);
+}
+
 namespace property_detail
 {
 template <typename Record>

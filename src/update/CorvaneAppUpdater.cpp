@@ -1,8 +1,52 @@
 #include "update/CorvaneAppUpdater.h"
 
-CorvaneAppUpdater::CorvaneAppUpdater (juce::String text, juce::String skipped, juce::String programVersion)
-    : VelkAppUpdater (std::move (text), "corvane-manifest", std::move (programVersion))
+namespace
+{
+juce::File appUpdaterDesktopFolder (const juce::File& given)
+{
+    return given != juce::File() ? given : juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+}
+
+/** Returns the entry's path inside the unpack folder, with the separators of this system. */
+juce::String appPackageEntryPath (const juce::ZipFile::ZipEntry& entry)
+{
+    return entry.filename.replaceCharacter ('\\', '/');
+}
+
+/** Returns true for an entry that unpacks to a plain file or folder inside the unpack folder:
+    no link, no absolute path and no ".." step. */
+bool appEntryStaysInsideUnpackFolder (const juce::ZipFile::ZipEntry& entry)
+{
+    if (entry.isSymbolicLink)
+        return false;
+    const auto path = appPackageEntryPath (entry);
+    if (path.startsWithChar ('/'))
+        return false;
+    for (const auto& part : juce::StringArray::fromTokens (path, "/", ""))
+        if (part == "..")
+            return false;
+    const juce::File probe ("/unpack");
+    return path.isEmpty() || probe.getChildFile (path).isAChildOf (probe);
+}
+
+/** Creates "<name>", or "<name> (2)", "(3)"... when taken; nothing when none can be made. */
+juce::File newAppUnpackFolder (const juce::File& parent, const juce::String& name)
+{
+    for (int n = 1; n <= 1000; ++n)
+    {
+        const auto folder = parent.getChildFile (n == 1 ? name : name + " (" + juce::String (n) + ")");
+        if (!folder.exists())
+            return folder.createDirectory() ? folder : juce::File();
+    }
+    return {};
+}
+} // namespace
+
+CorvaneAppUpdater::CorvaneAppUpdater (juce::String text, juce::String skipped, juce::String programVersion, AppUpdaterEnvironment env)
+    : VelkAppUpdater (std::move (text), "corvane-manifest", std::move (programVersion), env)
     , skippedVersionText (std::move (skipped))
+    , desktopFolder (appUpdaterDesktopFolder (env.desktopFolder))
+    , opener (*env.opener)
 {
     updateAvailable = !meetsRequiredVersion() && !isVersionSkipped();
     if (updateAvailable)
@@ -12,7 +56,14 @@ CorvaneAppUpdater::CorvaneAppUpdater (juce::String text, juce::String skipped, j
     }
 }
 
-CorvaneAppUpdater::~CorvaneAppUpdater() = default;
+CorvaneAppUpdater::~CorvaneAppUpdater()
+{
+    // Before this object's members go: a step may be running on the worker.
+    stopWorker();
+    // A run cut short by quitting leaves no partial package behind.
+    if (step.load() != Step::Idle && !unpacked)
+        removeThisRunsFiles();
+}
 
 bool CorvaneAppUpdater::isVersionSkipped() const
 {
@@ -27,4 +78,114 @@ void CorvaneAppUpdater::skipThisVersion (Property_Base<juce::String>& skipCorvan
 void CorvaneAppUpdater::clearSkippedVersion (Property_Base<juce::String>& skipCorvaneUpdate) const
 {
     skipCorvaneUpdate.set ({});
+}
+
+juce::String CorvaneAppUpdater::getPackagePath() const
+{
+    return desktopFolder.getChildFile ("Corvane Windows v" + formatVersion (manifestVersion) + ".zip").getFullPathName();
+}
+
+juce::String CorvaneAppUpdater::getInstallerPath() const
+{
+    if (unpackFolder == juce::File())
+        return {};
+    juce::ZipFile package{juce::File (getPackagePath())};
+    const auto* first = package.getEntry (0);
+    if (first == nullptr || !appEntryStaysInsideUnpackFolder (*first))
+        return {};
+    return unpackFolder.getChildFile (appPackageEntryPath (*first)).getFullPathName();
+}
+
+int CorvaneAppUpdater::useTimeSlice()
+{
+    failIfTimeLimitReached();
+
+    const auto current = step.load();
+    if (current != Step::Idle && current != Step::Downloading)
+        postProgress (static_cast<int> (current) / 5.0);
+
+    switch (current)
+    {
+    case Step::StartDownload:
+        unpackFolder = juce::File();
+        unpacked = false;
+        startDownload();
+        break;
+    case Step::Downloading:
+        pollDownload();
+        break;
+    case Step::CheckPackage:
+        checkPackage();
+        break;
+    case Step::Unpack:
+        advanceStep (Step::Unpack, unpackPackage() ? Step::LaunchInstaller : Step::Failed);
+        break;
+    case Step::LaunchInstaller:
+        advanceStep (Step::LaunchInstaller, launchInstaller() ? Step::Done : Step::Failed);
+        break;
+    case Step::Cancel:
+        postProgress (-1.0);
+        advanceStep (Step::Cancel, removeThisRunsFiles() ? Step::Done : Step::Failed);
+        break;
+    case Step::Failed:
+        // A complete unpack stays for the user to install by hand; anything less is removed.
+        if (!unpacked)
+            removeThisRunsFiles();
+        finish (Step::Failed);
+        break;
+    case Step::Done:
+        finish (Step::Done);
+        break;
+    case Step::Idle:
+    default:
+        break;
+    }
+    return stepIntervalMs;
+}
+
+bool CorvaneAppUpdater::unpackPackage()
+{
+    const juce::File package (getPackagePath());
+    juce::ZipFile zip (package);
+    if (zip.getNumEntries() == 0)
+        return false;
+
+    // Every entry is checked before anything is written, so a bad one leaves nothing behind.
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        if (!appEntryStaysInsideUnpackFolder (*zip.getEntry (i)))
+            return false;
+
+    // A folder of its own, never the Desktop itself: nothing of the user's is overwritten.
+    unpackFolder = newAppUnpackFolder (desktopFolder, package.getFileNameWithoutExtension());
+    if (unpackFolder == juce::File())
+        return false;
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        if (zip.uncompressEntry (i, unpackFolder, juce::ZipFile::OverwriteFiles::yes, juce::ZipFile::FollowSymlinks::no).failed())
+            return false;
+
+    const auto installer = getInstallerPath();
+    unpacked = installer.isNotEmpty() && juce::File (installer).existsAsFile();
+    return unpacked;
+}
+
+bool CorvaneAppUpdater::launchInstaller()
+{
+    const auto installer = getInstallerPath();
+    if (installer.isEmpty() || !juce::File (installer).existsAsFile())
+        return false;
+    // The installer is for Windows: the user is shown where it is, and nothing is run.
+    return opener.openFolder (unpackFolder);
+}
+
+bool CorvaneAppUpdater::removeThisRunsFiles()
+{
+    const bool packageGone = removeDownloadedPackage();
+    if (unpackFolder != juce::File() && unpackFolder.isDirectory())
+        unpackFolder.deleteRecursively();
+    const bool folderGone = unpackFolder == juce::File() || !unpackFolder.exists();
+    if (folderGone)
+        unpackFolder = juce::File();
+    unpacked = false;
+    return packageGone && folderGone;
 }

@@ -3,6 +3,10 @@
 // This program's application updater: the "corvane-manifest" entry of the devices manifest,
 // and the version the user chose to skip (the settings' "SkipCorvaneUpdate"). Created by the
 // application at start-up and kept until shutdown; the engine keeps a pointer for the pages.
+//
+// An update stores the package in the Desktop folder under "Corvane Windows v<version>.zip",
+// unpacks it into a new folder of its own there and shows that folder to the user: the
+// package is a Windows installer, and nothing in it is run here.
 
 #include "update/VelkAppUpdater.h"
 
@@ -12,7 +16,8 @@ public:
     /** Reads the manifest and decides once whether an update is offered: when the manifest
         publishes a version newer than the program's and newer than `skippedVersionText`
         (an empty or unreadable text counts as 0.0.0). */
-    CorvaneAppUpdater (juce::String manifestText, juce::String skippedVersionText, juce::String programVersionText);
+    CorvaneAppUpdater (juce::String manifestText, juce::String skippedVersionText, juce::String programVersionText,
+                       AppUpdaterEnvironment environment = {});
     ~CorvaneAppUpdater() override;
 
     /** Returns true when the skipped version is the published one or newer. */
@@ -25,6 +30,30 @@ public:
     /** Clears the skipped version, so a later start offers the update again. */
     void clearSkippedVersion (Property_Base<juce::String>& skipCorvaneUpdate) const;
 
+    /** Returns the folder the package is stored and unpacked in. */
+    const juce::File& getDesktopFolder() const noexcept { return desktopFolder; }
+
+    /** One step of a running update; returns the time until the next. Worker thread. */
+    int useTimeSlice() override;
+    /** Returns the Desktop folder's "Corvane Windows v<published version>.zip". */
+    juce::String getPackagePath() const override;
+    /** Returns the package's first entry in this run's unpack folder; empty before the
+        unpack, and when the package has no entries or cannot be read. */
+    juce::String getInstallerPath() const override;
+
 private:
+    /** `Unpack`: checks every entry, then extracts them all into a new folder. */
+    bool unpackPackage();
+    /** `LaunchInstaller`: shows the unpack folder when the installer is in it. */
+    bool launchInstaller();
+    /** Removes what this run wrote: the package and the unpack folder. Returns true when
+        nothing of it is left. */
+    bool removeThisRunsFiles();
+
     const juce::String skippedVersionText;
+    const juce::File desktopFolder;
+    DesktopOpener& opener;
+    // The current run's record (worker only).
+    juce::File unpackFolder;
+    bool unpacked = false;
 };

@@ -102,12 +102,6 @@ bool isManifestFileName (const juce::String& name)
     return name.isNotEmpty() && name.length() <= 255 && !name.startsWithChar ('.') && !name.contains ("..") && name.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-");
 }
 
-void initialiseCurlOnce()
-{
-    static const auto result = curl_global_init (CURL_GLOBAL_DEFAULT);
-    juce::ignoreUnused (result);
-}
-
 /** One GET without following redirects. */
 struct ManifestReply
 {
@@ -166,12 +160,18 @@ juce::String manifestTextOf (const juce::MemoryBlock& body)
         return {};
     return juce::String::fromUTF8 (data, size);
 }
+} // namespace
 
-bool isRedirectStatus (long status)
+bool isHttpRedirectStatus (long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
-} // namespace
+
+void initialiseHttpClient()
+{
+    static const auto result = curl_global_init (CURL_GLOBAL_DEFAULT);
+    juce::ignoreUnused (result);
+}
 
 bool isAllowedUpdateUrl (const juce::String& url)
 {
@@ -204,7 +204,7 @@ juce::String fetchManifest (const juce::String& fileName, const UpdateService& s
     if (url.isEmpty())
         return {};
 
-    initialiseCurlOnce();
+    initialiseHttpClient();
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + milliseconds (std::max (1, service.fetchBoundMs));
 
@@ -220,8 +220,16 @@ juce::String fetchManifest (const juce::String& fileName, const UpdateService& s
             return {};
         if (reply.status == 200)
             return manifestTextOf (reply.body);
-        if (!isRedirectStatus (reply.status) || redirects >= UpdateService::maxRedirects || !isAllowedUpdateUrl (reply.redirectUrl))
+        if (!isHttpRedirectStatus (reply.status) || redirects >= UpdateService::maxRedirects || !isAllowedUpdateUrl (reply.redirectUrl))
             return {};
         url = reply.redirectUrl;
     }
+}
+
+juce::String packageUrl (const UpdateService& service, const juce::String& hostAndPath)
+{
+    // The service's own address decides the scheme: a manifest cannot ask for plain http.
+    const bool plainLocalService = manifestUrl (service, devicesManifestFileName).startsWith ("http://");
+    const auto url = (plainLocalService ? "http://" : "https://") + hostAndPath.trim();
+    return isAllowedUpdateUrl (url) ? url : juce::String();
 }

@@ -43,6 +43,17 @@ juce::String manifestUrl (const UpdateService& service, const juce::String& file
     only, no credentials. Redirect targets are held to this too. */
 bool isAllowedUpdateUrl (const juce::String& url);
 
+/** Returns the address of a package that a manifest names without a scheme ("host/path")
+    with the service's own scheme in front: https, or http when the service is plain http
+    on 127.0.0.1. Empty when the result may not be fetched (isAllowedUpdateUrl). */
+juce::String packageUrl (const UpdateService& service, const juce::String& hostAndPath);
+
+/** Returns true for the statuses whose answer names another address (301, 302, 303, 307, 308). */
+bool isHttpRedirectStatus (long status);
+
+/** Initialises the HTTP client library once for the process; safe from any thread. */
+void initialiseHttpClient();
+
 /** Returns the body of the manifest file `fileName` on the update service, fetched with a
     synchronous HTTP GET that follows at most five redirects (each to an allowed URL); an
     empty text unless the answer has status 200 and a UTF-8 body of at most

@@ -1,11 +1,13 @@
 #include "update/VelkAppUpdater.h"
 
+#include "sync/ThreadChecks.h"
 #include "update/FirmwareDataOTA.h"
 
-VelkAppUpdater::VelkAppUpdater (juce::String text, juce::String name, juce::String programVersion)
+VelkAppUpdater::VelkAppUpdater (juce::String text, juce::String name, juce::String programVersion, AppUpdaterEnvironment env)
     : manifestText (std::move (text))
     , manifestName (std::move (name))
-    , lastActivityMs (juce::Time::getMillisecondCounter())
+    , environment (std::move (env))
+    , lastActivityMs (nowMs())
     , thread (std::make_unique<juce::TimeSliceThread> ("App Update Thread"))
     , programVersionText (std::move (programVersion))
     // The manifest comes from the network: parsed once, with the same checks as the
@@ -19,20 +21,165 @@ VelkAppUpdater::VelkAppUpdater (juce::String text, juce::String name, juce::Stri
 
 VelkAppUpdater::~VelkAppUpdater()
 {
+    stopWorker();
+    lifetime.reset();
+    download.reset();
+    thread.reset();
+}
+
+void VelkAppUpdater::stopWorker()
+{
+    if (thread == nullptr)
+        return;
     thread->removeAllClients();
     thread->stopThread (2000);
-    thread.reset();
 }
 
 void VelkAppUpdater::onCancelRequested()
 {
     // Exchanged, not stored: the worker may move the step on meanwhile. A request that
     // arrives when no update runs (after it finished) is dropped, so Idle keeps meaning
-    // that nothing is registered with the thread.
+    // that nothing is registered with the thread; an update that is already ending keeps
+    // its outcome.
     auto current = step.load();
-    while (current != Step::Idle && !step.compare_exchange_weak (current, Step::Cancel))
+    while (current != Step::Idle && current != Step::Failed && current != Step::Done && !step.compare_exchange_weak (current, Step::Cancel))
     {
     }
+}
+
+uint32_t VelkAppUpdater::nowMs() const
+{
+    return static_cast<uint32_t> (static_cast<uint64_t> (environment.clock->monotonicMs()));
+}
+
+void VelkAppUpdater::stampActivity()
+{
+    lastActivityMs = nowMs();
+}
+
+void VelkAppUpdater::failIfTimeLimitReached()
+{
+    // Unsigned: the counter may wrap between the stamp and now.
+    if (static_cast<uint32_t> (nowMs() - lastActivityMs.load()) < timeLimitMs)
+        return;
+    auto current = step.load();
+    while (current != Step::Idle && current != Step::Failed && current != Step::Done && !step.compare_exchange_weak (current, Step::Failed))
+    {
+    }
+}
+
+bool VelkAppUpdater::advanceStep (Step from, Step to)
+{
+    return step.compare_exchange_strong (from, to);
+}
+
+void VelkAppUpdater::postToMessageThread (std::function<void()> action)
+{
+    juce::MessageManager::callAsync ([alive = std::weak_ptr<int> (lifetime), action = std::move (action)]
+                                     {
+                                         if (alive.lock() != nullptr)
+                                             action(); });
+}
+
+void VelkAppUpdater::postProgress (double value)
+{
+    postToMessageThread ([this, value]
+                         { progress.set (value); });
+}
+
+void VelkAppUpdater::startUpdate()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    stampActivity();
+    progress.set (0.0);
+    postToMessageThread ([this]
+                         { started(); });
+
+    // The worker drops a running download when it takes the new start; the download is its alone.
+    const std::lock_guard<std::mutex> lock (registrationLock);
+    startThread();
+    thread->addTimeSliceClient (this);
+    step = Step::StartDownload;
+}
+
+void VelkAppUpdater::startDownload()
+{
+    download.reset();
+    packageWritten = false;
+    stampActivity();
+
+    if (appDownloadUrl.isEmpty())
+    {
+        advanceStep (Step::StartDownload, Step::Failed);
+        return;
+    }
+
+    const juce::File package (getPackagePath());
+    if (package.existsAsFile())
+        package.deleteFile();
+    if (package.existsAsFile())
+    {
+        // An old package that cannot be removed is used as it is.
+        advanceStep (Step::StartDownload, Step::CheckPackage);
+        return;
+    }
+
+    package.getParentDirectory().createDirectory();
+    download = PackageDownload::start (appDownloadUrl, package);
+    packageWritten = package.existsAsFile();
+    advanceStep (Step::StartDownload, download != nullptr ? Step::Downloading : Step::Failed);
+}
+
+void VelkAppUpdater::pollDownload()
+{
+    if (download == nullptr)
+    {
+        advanceStep (Step::Downloading, Step::Failed);
+        return;
+    }
+
+    // A body of unknown length shows no movement; it still ends on the finished flag.
+    const auto total = download->getTotalLength();
+    if (total > 0)
+        postProgress (0.25 + 0.125 * ((double)download->getLengthDownloaded() / (double)total));
+
+    if (!download->isFinished())
+        return;
+    const bool complete = !download->hadError() && download->statusCode() == 200;
+    advanceStep (Step::Downloading, complete ? Step::CheckPackage : Step::Failed);
+}
+
+void VelkAppUpdater::checkPackage()
+{
+    stampActivity();
+    download.reset();
+    const auto path = getPackagePath();
+    advanceStep (Step::CheckPackage, path.isNotEmpty() && juce::File (path).existsAsFile() ? Step::Unpack : Step::Failed);
+}
+
+bool VelkAppUpdater::removeDownloadedPackage()
+{
+    download.reset();
+    if (!packageWritten)
+        return true;
+    const juce::File package (getPackagePath());
+    package.deleteFile();
+    packageWritten = package.existsAsFile();
+    return !packageWritten;
+}
+
+void VelkAppUpdater::finish (Step from)
+{
+    {
+        const std::lock_guard<std::mutex> lock (registrationLock);
+        if (!step.compare_exchange_strong (from, Step::Idle))
+            return; // started over meanwhile: that run goes on
+        thread->removeTimeSliceClient (this);
+    }
+    stampActivity();
+    download.reset();
+    postToMessageThread ([this]
+                         { finished(); });
 }
 
 juce::String VelkAppUpdater::readManifestText (const juce::String& key) const
@@ -63,7 +210,7 @@ void VelkAppUpdater::readDownloadUrl()
 {
     if (manifest.isVoid())
         return;
-    appDownloadUrl = "http://" + readManifestText (urlKey);
+    appDownloadUrl = packageUrl (environment.service, readManifestText (urlKey));
 }
 
 void VelkAppUpdater::startThread()

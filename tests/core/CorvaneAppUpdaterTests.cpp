@@ -86,16 +86,39 @@ TEST (CorvaneAppUpdaterManifest, ReadsOnlyTheProgramsWindowsMainChannelEntry)
     expectVersion ("[" + juce::String::repeatedString ("[", 100000) + "]", "0.0.0");                                  // deep nesting refused, no crash
 }
 
-TEST (CorvaneAppUpdaterManifest, PackageAddressGetsASchemeOnlyWhenAnUpdateIsOffered)
+TEST (CorvaneAppUpdaterManifest, PackageAddressTakesTheServicesSchemeOnlyWhenAnUpdateIsOffered)
 {
-    CorvaneAppUpdater offered (manifestPublishing ("3.0.0", "downloads.example/app/Corvane.zip"), {}, "2.0.56");
-    EXPECT_EQ (offered.getDownloadUrl(), "http://downloads.example/app/Corvane.zip");
+    const struct
+    {
+        const char* service;
+        const char* published;
+        const char* url; // nullptr: no "download-URL" member
+        const char* expected;
+    } cases[] = {
+        {"https://updates.example.com", "3.0.0", "downloads.example/app/Corvane.zip", "https://downloads.example/app/Corvane.zip"},
+        {"updates.example.com", "3.0.0", "downloads.example/Corvane.zip", "https://downloads.example/Corvane.zip"},
+        {"", "3.0.0", "downloads.example/Corvane.zip", "https://downloads.example/Corvane.zip"},
+        {"http://127.0.0.1:8080", "3.0.0", "127.0.0.1:8081/Corvane.zip", "http://127.0.0.1:8081/Corvane.zip"},
+        // Plain http reaches this computer only, whatever the manifest names.
+        {"http://127.0.0.1:8080", "3.0.0", "downloads.example/Corvane.zip", ""},
+        {"http://updates.example.com", "3.0.0", "downloads.example/Corvane.zip", "https://downloads.example/Corvane.zip"},
+        // A manifest cannot bring its own scheme, credentials or characters a URL cannot hold.
+        {"https://updates.example.com", "3.0.0", "http://127.0.0.1/Corvane.zip", ""},
+        {"https://updates.example.com", "3.0.0", "user@downloads.example/Corvane.zip", ""},
+        {"https://updates.example.com", "3.0.0", "downloads.example/Corvane new.zip", ""},
+        {"https://updates.example.com", "3.0.0", nullptr, ""},
+        {"https://updates.example.com", "2.0.56", "downloads.example/Corvane.zip", ""}, // nothing offered
+    };
 
-    CorvaneAppUpdater current (manifestPublishing ("2.0.56"), {}, "2.0.56");
-    EXPECT_TRUE (current.getDownloadUrl().isEmpty());
-
-    CorvaneAppUpdater noUrl (R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": "3.0.0" } } } })", {}, "2.0.56");
-    EXPECT_EQ (noUrl.getDownloadUrl(), "http://");
+    for (const auto& c : cases)
+    {
+        const auto manifest = c.url != nullptr ? manifestPublishing (c.published, c.url)
+                                               : R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": ")" + juce::String (c.published) + R"(" } } } })";
+        AppUpdaterEnvironment environment;
+        environment.service.address = c.service;
+        CorvaneAppUpdater updater (manifest, {}, "2.0.56", environment);
+        EXPECT_EQ (updater.getDownloadUrl(), juce::String (c.expected)) << c.service << " / " << (c.url ? c.url : "(none)");
+    }
 }
 
 TEST (CorvaneAppUpdaterSkip, SkipStoresThePublishedVersionAndClearEmptiesIt)
@@ -129,6 +152,8 @@ TEST (CorvaneAppUpdaterCancel, ARequestMarksARunningUpdateAndLeavesAnIdleUpdater
         {Step::Downloading, Step::Cancel},
         {Step::Unpack, Step::Cancel},
         {Step::Cancel, Step::Cancel},
+        {Step::Failed, Step::Failed}, // already ending: the outcome stays
+        {Step::Done, Step::Done},
     };
 
     for (const auto& c : cases)

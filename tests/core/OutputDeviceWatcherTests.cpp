@@ -54,7 +54,8 @@ TEST_F (OutputDeviceWatcherTest, ExcludedDefaultDeviceLeavesTheDefaultAsItWas)
 {
     auto watcher = makeWatcher();
 
-    for (const char* name : {"Ulbrek Virtual Output", "Zeltra Link"})
+    // Excluded names are found anywhere in a device's name, in any letter case.
+    for (const char* name : {"Ulbrek Virtual Output", "Zeltra Link", "ULBREK VIRTUAL", "Velk zeltra mix"})
     {
         system->outputs[1].name = name;
         system->defaultOutput = 1;
@@ -64,10 +65,10 @@ TEST_F (OutputDeviceWatcherTest, ExcludedDefaultDeviceLeavesTheDefaultAsItWas)
     }
     EXPECT_TRUE (defaults.isEmpty());
 
-    // The exclusion is a case-sensitive substring test.
-    system->outputs[1].name = "ulbrek lowercase";
+    system->outputs[1].name = "Studio Monitors";
     watcher->pollDevices();
-    EXPECT_EQ (watcher->defaultDevice.get(), "ulbrek lowercase");
+    EXPECT_EQ (watcher->defaultDevice.get(), "Studio Monitors");
+    EXPECT_TRUE (watcher->getOutputDeviceNames().contains ("Studio Monitors"));
 }
 
 TEST_F (OutputDeviceWatcherTest, PollReportsAddedAndRemovedDevicesOnceEach)

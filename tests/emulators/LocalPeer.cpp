@@ -88,8 +88,19 @@ class Handler(BaseHTTPRequestHandler):
             body = f.read()
         self.send_response(200)
         self.send_header("Content-Type", "application/json")
+        if os.path.isfile(path + ".nolength"):
+            # No length: the body ends when the connection closes (HTTP/1.0).
+            self.end_headers()
+            self.wfile.write(body)
+            return
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
+        if os.path.isfile(path + ".truncate"):
+            # The whole length announced, half the body sent, then the connection closed.
+            self.wfile.write(body[:len(body) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            return
         if mode == "trickle":
             for i in range(len(body)):
                 self.wfile.write(body[i:i + 1])

@@ -49,7 +49,9 @@ public:
     enum class HttpMode
     {
         /** Serves the folder's files (status 200, 404 for a missing one); a file
-            "<name>.redirect" answers a request for <name> with a 302 to the location it holds. */
+            "<name>.redirect" answers a request for <name> with a 302 to the location it holds.
+            Beside a served file, "<name>.nolength" sends it without a length (the connection's
+            end ends it) and "<name>.truncate" announces its length but sends only half. */
         serveFiles,
         /** Accepts the connection, reads the request and does not answer (it closes the
             connection after 20 s, so a client without a time-out fails instead of hanging). */

@@ -290,6 +290,31 @@ TEST (PropertyLink, LinkedRecordWithNaNDoesNotEchoForever)
     unlinkProperty (source, mirror);
 }
 
+TEST_F (Traced, MirrorTakesTheSourceNowAndFollowsItOneWay)
+{
+    // One template serves the graphs' bool and float feeds alike.
+    Property_Base<float> level{0.25f}, shown{0.0f};
+    Property_Base<bool> on{true}, drawn{true};
+    watch (level, "level");
+    watch (shown, "shown");
+    watch (drawn, "drawn");
+    mirrorProperty (level, shown);
+    mirrorProperty (on, drawn); // equal already: nothing
+    EXPECT_EQ (trace, (Trace{"shown:about(0.25|0)", "shown:changed(0.25)"}));
+    trace.clear();
+
+    level = 0.5f;
+    EXPECT_EQ (trace, (Trace{"level:about(0.5|0.25)", "level:changed(0.5)", "shown:about(0.5|0.25)", "shown:changed(0.5)"}));
+    trace.clear();
+
+    shown = 0.75f; // the mirror's own change goes nowhere
+    EXPECT_EQ (level.get(), 0.5f);
+    level = 0.5f; // equal: nothing reaches the mirror
+    EXPECT_EQ (shown.get(), 0.75f);
+    on = false;
+    EXPECT_FALSE (drawn.get());
+}
+
 TEST (PropertyLink, LinkTwiceUnlinkOnceLeavesNoSlot)
 {
     Property_Base<int> source{0}, mirror{0};

@@ -69,6 +69,24 @@ TEST (ProcessRunner, ReportsExitCodesMissingProgramsAndTimeOuts)
     EXPECT_FALSE (slow.succeeded());
 }
 
+TEST (ProcessRunner, LaunchReadsNothingAndLeavesALongRunnerRunning)
+{
+    auto& runner = ProcessRunner::system();
+    EXPECT_TRUE (runner.launch ({"true"}, 5000).succeeded());
+    EXPECT_EQ (runner.launch ({"false"}, 5000).exitCode, 1);
+    EXPECT_FALSE (runner.launch ({"/nonexistent/program"}, 5000).started);
+
+    const auto running = runner.launch ({"sleep", "3"}, 50);
+    EXPECT_TRUE (running.started);
+    EXPECT_TRUE (running.timedOut);
+
+    // The program ends at once but leaves a child with its output: run would wait for the
+    // child, launch does not.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (runner.launch ({"sh", "-c", "sleep 20 & exit 0"}, 5000).succeeded());
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 10000.0);
+}
+
 TEST (LocalPeer, StartsARealServerOnLoopbackAndStopsIt)
 {
     TempDir tmp;

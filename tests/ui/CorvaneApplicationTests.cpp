@@ -9,8 +9,9 @@
 #include "transport/hid/LinuxHidrawBackend.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/TDDialogPopup.h"
-#include "ui/shell/MainComponent.h"
 #include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
+#include "ui/shell/CorvaneUpdateWindow.h"
+#include "ui/shell/MainComponent.h"
 #include "ui/shell/MainComponentOverlays.h"
 
 #include "GlyphCoverage.h"
@@ -30,10 +31,11 @@ juce::JUCEApplicationBase* noApplication()
     return nullptr;
 }
 
-/** A devices manifest that offers this program's version `offered`, and a console version. */
-juce::String startupDevicesManifestOffering (const juce::String& offered)
+/** A devices manifest that offers this program's version `offered` at `downloadUrl`, and a
+    console version. */
+juce::String startupDevicesManifestOffering (const juce::String& offered, const juce::String& downloadUrl = "127.0.0.1/Corvane.zip")
 {
-    return R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": ")" + offered + R"(", "download-URL": "127.0.0.1/Corvane.zip" } } },
+    return R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": ")" + offered + R"(", "download-URL": ")" + downloadUrl + R"(" } } },
                 "quelby-manifest": { "main-version": { "os-version": "4.5.6" } } })";
 }
 
@@ -48,6 +50,22 @@ juce::String startupKnownVersionOf (uint16_t productId)
             return formatVersion (entry.latestVersion);
     return "absent";
 }
+
+/** Shows nothing; counts what it was asked to show. */
+struct StartupCountingOpener final : DesktopOpener
+{
+    std::atomic<int> calls{0};
+    bool openFolder (const juce::File&) override
+    {
+        ++calls;
+        return true;
+    }
+    bool openWebAddress (const juce::String&) override
+    {
+        ++calls;
+        return true;
+    }
+};
 
 struct RecordingAlert final : ErrorAlert
 {
@@ -313,6 +331,51 @@ TEST_F (CorvaneApplicationTest, ANewerProgramOnOfferAsksOnceUntilSkipped)
     app->restartApplication();
     ASSERT_NE (app->getMainWindow(), nullptr);
     EXPECT_FALSE (app->getMainWindow()->getMainComponent().getNewVersionDialog().isVisible()) << "the skipped version is not offered again";
+    app->shutdown();
+}
+
+// "Download Now" clears an older skipped version and starts the update: the update window
+// shows while the package comes in, and its Cancel ends the run with nothing left behind.
+TEST_F (CorvaneApplicationTest, DownloadNowClearsTheSkippedVersionAndShowsTheUpdateWindow)
+{
+    testing_support::TempDirectory packages{"corvane-packages"};
+    packages.dir.getChildFile ("Corvane.zip").replaceWithText (juce::String::repeatedString ("package ", 40));
+    emulators::LocalPeer packageServer; // one byte every 100 ms: the download outlasts the test
+    ASSERT_TRUE (packageServer.startHttpServer (packages.dir, emulators::LocalPeer::HttpMode::trickleBody)) << packageServer.getOutput();
+
+    testing_support::TempDirectory served{"corvane-offer"};
+    const auto packageAddress = "127.0.0.1:" + juce::String (packageServer.getPort()) + "/Corvane.zip";
+    served.dir.getChildFile (devicesManifestFileName).replaceWithText (startupDevicesManifestOffering ("2.1.0", packageAddress), false, false, nullptr);
+    emulators::LocalPeer service;
+    ASSERT_TRUE (service.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::serveFiles)) << service.getOutput();
+    storeSettings ({{"UpdateServiceUrl", service.getHttpUrl()}, {"SkipCorvaneUpdate", "2.0.0"}});
+    app->environment.manifestFetchBoundMs = 1000;
+    testing_support::TempDirectory desktop{"corvane-desktop"};
+    StartupCountingOpener opener;
+    app->environment.desktopFolder = desktop.dir;
+    app->environment.opener = &opener;
+
+    app->initialise ({});
+    ASSERT_NE (app->getMainWindow(), nullptr);
+    auto& mainComponent = app->getMainWindow()->getMainComponent();
+    auto* dialog = &mainComponent.getNewVersionDialog();
+    ASSERT_TRUE (dialog->isVisible()) << "2.1.0 is offered over the skipped 2.0.0";
+    auto* updateWindow = &mainComponent.getUpdateWindow();
+    EXPECT_FALSE (updateWindow->isVisible());
+
+    dialog->content->getButton (1).triggerClick(); // "Download Now"
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([updateWindow]
+                                                       { return updateWindow->isVisible(); }));
+    EXPECT_FALSE (dialog->isVisible());
+    EXPECT_EQ (app->getSettings()->SkipCorvaneUpdate.get(), "");
+    ASSERT_TRUE (packageServer.waitForOutput ("GET /Corvane.zip"));
+
+    updateWindow->component->getCancelButton().triggerClick();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([updateWindow]
+                                                       { return !updateWindow->isVisible(); }));
+    EXPECT_EQ (app->getAppUpdater()->getStep(), VelkAppUpdater::Step::Idle);
+    EXPECT_EQ (desktop.dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "the cancelled run leaves nothing";
+    EXPECT_EQ (opener.calls.load(), 0);
     app->shutdown();
 }
 

@@ -28,12 +28,14 @@
 #include "transport/hid/SupportedModels.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/FirmwareDataOTA.h"
+#include "update/GenericFirmwareUpdater.h"
 
 #include "support/MessageLoop.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,15 +82,20 @@ protected:
         env.hidBackend = &hidBackend;
         env.usbBackend = &usbBackend;
         env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
+        env.makeFirmwareUpdater = makeFirmwareUpdater;
         engine = std::make_unique<CorvaneEngine> (*settings, updater != nullptr ? *updater : appUpdater, catalogue, suspended, env);
         hid().stopTimer(); // the tests scan when they want the registry to look
         return *engine;
     }
 
-    /** Returns a new application updater that lives as long as the rig. */
+    /** Returns a new application updater that lives as long as the rig; an update it runs
+        stays in the rig's folder and shows nothing. */
     CorvaneAppUpdater& makeUpdater (const juce::String& manifest, const juce::String& skipped)
     {
-        updaters.push_back (std::make_unique<CorvaneAppUpdater> (manifest, skipped, "2.0.56"));
+        AppUpdaterEnvironment environment;
+        environment.desktopFolder = folder.dir.getChildFile ("Desktop");
+        environment.opener = &updateOpener;
+        updaters.push_back (std::make_unique<CorvaneAppUpdater> (manifest, skipped, "2.0.56", environment));
         return *updaters.back();
     }
 
@@ -172,6 +179,12 @@ protected:
     std::unique_ptr<OutputDeviceWatcher> watcher;
     std::unique_ptr<ApplicationSettings> settings;
     CorvaneAppUpdater appUpdater{"", "", "2.0.56"};
+    /** Shows nothing of what the rig's updaters unpack. */
+    struct SilentOpener final : DesktopOpener
+    {
+        bool openFolder (const juce::File&) override { return true; }
+        bool openWebAddress (const juce::String&) override { return true; }
+    } updateOpener;
     std::vector<std::unique_ptr<CorvaneAppUpdater>> updaters;
     FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
     Property_Base<bool> suspended{false};
@@ -179,6 +192,8 @@ protected:
     std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
     std::vector<std::unique_ptr<emulators::ConsoleEmulator>> consoles;
     std::vector<std::unique_ptr<emulators::HidConsoleEmulator>> consoleHids;
+    /** Builds the engine's firmware updater (empty: the standard one). */
+    std::function<std::unique_ptr<GenericFirmwareUpdater> (HidDevices&, FirmwareDataOTA&)> makeFirmwareUpdater;
     std::unique_ptr<CorvaneEngine> engine;
 
     ManualClock clock;

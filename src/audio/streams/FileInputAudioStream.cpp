@@ -232,9 +232,17 @@ int FileInputAudioStream::useTimeSlice()
         position += (uint64_t)n;
         if (!interpolators.empty())
         {
+            // The interpolator takes what its phase needs, which is not always the whole
+            // block (after a reset it takes one sample less). Samples it left are read again
+            // with the next block, so the audio runs on without a skipped sample, and it
+            // never reads past the block.
             const double speed = (double)blockLength / (double)outputBlock.getNumSamples();
+            int used = blockLength;
             for (int c = 0; c < outputBlock.getNumChannels(); ++c)
-                interpolators[(size_t)c].process (speed, readBlock.getReadPointer (c), outputBlock.getWritePointer (c), outputBlock.getNumSamples());
+                used = interpolators[(size_t)c].process (speed, readBlock.getReadPointer (c), outputBlock.getWritePointer (c),
+                                                         outputBlock.getNumSamples(), blockLength, 0);
+            if (used < n)
+                position -= (uint64_t)(n - used);
         }
         blockHandedOver = false;
     }

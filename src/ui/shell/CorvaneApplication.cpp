@@ -60,7 +60,11 @@ void CorvaneApplication::initialise (const juce::String&)
 
     // The program's own update is decided whatever "DontCheckManifest" says; that setting
     // keeps only the firmware catalogue offline, as does a program older than the one on offer.
-    appUpdater = std::make_unique<CorvaneAppUpdater> (devicesManifest, settings->SkipCorvaneUpdate.get(), getApplicationVersion());
+    AppUpdaterEnvironment updaterEnvironment;
+    updaterEnvironment.service = updateService;
+    updaterEnvironment.desktopFolder = environment.desktopFolder;
+    updaterEnvironment.opener = environment.opener;
+    appUpdater = std::make_unique<CorvaneAppUpdater> (devicesManifest, settings->SkipCorvaneUpdate.get(), getApplicationVersion(), updaterEnvironment);
     const bool onlineFirmware = !settings->DontCheckManifest.get() && appUpdater->meetsRequiredVersion();
     firmwareData = std::make_unique<FirmwareDataOTA> (onlineFirmware, devicesManifest, mainManifest, consoleMiniManifest, false, false);
     // Installed before the engine's HID layer exists; read without a lock from then on.

@@ -32,6 +32,7 @@
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
+#include "ui/shell/FactoryResetWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
 #include "ui/shell/SidebarPanel.h"
@@ -280,9 +281,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
 
-    // The children, in the order of their layers' owners. Still to come in its place: the
-    // factory reset window after the job overlay. The settings
-    // pages and the maintenance windows have a block of their own.
+    // The children, in the order of their layers' owners. The settings pages and the
+    // maintenance windows have a block of their own.
     propertyEngine = std::make_unique<CorvanePropertyEngine> (consoleRecords.getTree(), session, engine.selectedDevice);
     jobOverlay = std::make_unique<ProgressOverlay>();
     noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
@@ -332,6 +332,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     firmwareUpdateWindow = std::make_unique<FirmwareUpdateWindow> (session, engine.getHidDevices(), engine.getFirmwareUpdater(),
                                                                    engine.getPellan2BackUp(), engine.getPellan2FactoryResetter(),
                                                                    engine.getFirmwareData());
+    factoryResetWindow = std::make_unique<FactoryResetWindow> (engine.getHidDevices(), engine.getPellan2FactoryResetter(),
+                                                               engine.getFirmwareUpdater(), session, clock);
     wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
                                                                              showFirmwareUpdate);
     settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset);
@@ -345,7 +347,16 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                                           { refreshIfIdle(); }));
     connections.emplace_back (showFirmwareUpdate.connect ([this]
                                                           { firmwareUpdateWindow->open (*this); }));
-    // (the factory reset window opens on showFactoryReset)
+    connections.emplace_back (factoryResetWindow->busy.changed.connect ([this] (bool)
+                                                                        { refreshIfIdle(); }));
+    connections.emplace_back (showFactoryReset.connect ([this]
+                                                        { factoryResetWindow->open (*this); }));
+    // The one device to reset comes and goes while the window is up: no device object talks
+    // to it meanwhile.
+    connections.emplace_back (factoryResetWindow->showing.changed.connect ([this] (bool shown)
+                                                                           {
+        modalWindowShown.set (shown);
+        session.paused.set (shown); }));
     connections.emplace_back (showWirelessDiagnostics.connect ([this]
                                                                { wirelessDiagnosticsWindow->showAround (*this); }));
     // Units plugged in for the wizard's tests get no device object talking to them meanwhile.
@@ -480,6 +491,7 @@ MainComponent::~MainComponent()
     onboardRecordingsWindow.reset();
     settingsPage.reset();
     wirelessDiagnosticsWindow.reset();
+    factoryResetWindow.reset();
     firmwareUpdateWindow.reset();
     audioSetupOverlay.reset();
     syncingOverlay.reset();
@@ -513,9 +525,9 @@ void MainComponent::setUpNewVersionDialog()
     auto& updater = engine.getAppUpdater();
     content.onButton1 ([this, &updater]
                        {
-        // Offered again at every start until it is installed. The download itself is started
-        // by the updater, which has no start of its own yet: nothing more happens here.
-        updater.clearSkippedVersion (settings.SkipCorvaneUpdate); });
+        // Offered again at every start until it is installed; the update window follows the run.
+        updater.clearSkippedVersion (settings.SkipCorvaneUpdate);
+        updater.startUpdate(); });
     content.onButton2 ([this, &updater]
                        { updater.skipThisVersion (settings.SkipCorvaneUpdate); });
 
@@ -855,9 +867,8 @@ void MainComponent::finishWatchdog()
 //==============================================================================
 void MainComponent::refreshIfIdle()
 {
-    // A device being updated comes and goes on purpose: the list waits for the end. (The
-    // factory reset window's busy flag joins this once that window is here.)
-    if (firmwareUpdateWindow->busy.get())
+    // A device being updated or reset comes and goes on purpose: the list waits for the end.
+    if (firmwareUpdateWindow->busy.get() || factoryResetWindow->busy.get())
         return;
     deviceListChanged();
 }

@@ -18,8 +18,8 @@
 //
 // The job overlay covers the window while an export, a pad assignment or the deletion of a
 // transmitter's recordings runs, and shows their results; the three confirmations are asked
-// for by the channel configuration pages. The onboard recordings, firmware update and
-// wireless diagnostics windows are desktop windows of their own.
+// for by the channel configuration pages. The onboard recordings, firmware update, factory
+// reset and wireless diagnostics windows are desktop windows of their own.
 //
 // Every connection to another object's signal is a scoped connection of this component, so
 // nothing reaches it after its destruction. Message thread only; the constructor, the
@@ -42,6 +42,7 @@ class AppSettings;
 class ApplicationSettings;
 class ChanConfigPopup;
 class EffectsPopup;
+class FactoryResetWindow;
 class PresentInfoPopup;
 class QuelbyInfoPop;
 class ResetTreeDevicePop;
@@ -107,7 +108,7 @@ public:
 
     /** Builds the children and wires every reaction; none of the references is owned.
         `modalWindowShown` and `frameColour` are the main window's; `clock` times the
-        selection watchdog and the reset lockout. Writes nothing to any device. */
+        selection watchdog, the reset lockout and the factory reset's microphone wait. Writes nothing to any device. */
     MainComponent (CorvaneEngine& engine, CorvaneSession& session, ApplicationSettings& settings,
                    OutputDeviceWatcher& outputDeviceWatcher, Property_Base<bool>& modalWindowShown,
                    sigslot::signal<>& restart, ConsoleSyncRecords& consoleRecords,
@@ -206,6 +207,7 @@ public:
     QuelbyInfoPop& getQuelbyInfoPop() noexcept { return *quelbyInfoPop; }
     AudioSetupOverlay& getAudioSetupOverlay() noexcept { return *audioSetupOverlay; }
     FirmwareUpdateWindow& getFirmwareUpdateWindow() noexcept { return *firmwareUpdateWindow; }
+    FactoryResetWindow& getFactoryResetWindow() noexcept { return *factoryResetWindow; }
     WirelessDiagnosticsWindow& getWirelessDiagnosticsWindow() noexcept { return *wirelessDiagnosticsWindow; }
     AppSettings& getSettingsPage() noexcept { return *settingsPage; }
 
@@ -269,6 +271,7 @@ private:
     // The settings pages' and the maintenance windows' children.
     std::unique_ptr<AudioSetupOverlay> audioSetupOverlay;
     std::unique_ptr<FirmwareUpdateWindow> firmwareUpdateWindow;
+    std::unique_ptr<FactoryResetWindow> factoryResetWindow;
     std::unique_ptr<WirelessDiagnosticsWindow> wirelessDiagnosticsWindow;
     std::unique_ptr<AppSettings> settingsPage;
 

@@ -15,7 +15,7 @@ constexpr size_t parameterLength = 27;
 constexpr size_t blockLength = 28;
 } // namespace
 
-UsbMicEmulator::UsbMicEmulator (VirtualHidBackend& b, uint16_t pid, uint16_t releaseNumber, juce::String serial)
+UsbMicEmulator::UsbMicEmulator (VirtualHidBackend& b, uint16_t pid, uint16_t releaseNumber, juce::String serial, juce::String sibling)
     : backend (b)
     , productId (pid)
 {
@@ -24,6 +24,7 @@ UsbMicEmulator::UsbMicEmulator (VirtualHidBackend& b, uint16_t pid, uint16_t rel
     deviceSpec.productId = pid;
     deviceSpec.serialNumber = serial;
     deviceSpec.releaseNumber = releaseNumber;
+    deviceSpec.siblingInterface = sibling;
     path = deviceSpec.path;
     device = backend.plug (deviceSpec);
     device->setOutputHandler ([this] (VirtualHidDevice& d, const std::vector<uint8_t>& report)

@@ -40,8 +40,10 @@ public:
     };
 
     /** Plugs the unit in; the registry finds it on its next scan. releaseNumber 0x0213 is
-        firmware 2.1.3. */
-    UsbMicEmulator (VirtualHidBackend& backend, uint16_t productId, uint16_t releaseNumber = 0x0100, juce::String serial = "MIC-1");
+        firmware 2.1.3; siblingInterface names the USB interface of its audio function (empty:
+        none), where a capture endpoint can be plugged. */
+    UsbMicEmulator (VirtualHidBackend& backend, uint16_t productId, uint16_t releaseNumber = 0x0100, juce::String serial = "MIC-1",
+                    juce::String siblingInterface = {});
     /** Unplugs the unit. */
     ~UsbMicEmulator();
 
