@@ -18,7 +18,7 @@ void addListsAndVolumes (juce::ValueTree& state)
         show.setProperty ("showName", "Show " + juce::String (uid), nullptr);
     }
 
-    auto presets = appendChild (state, "FXPRESETS");
+    auto presets = state.getOrCreateChildWithName ("FXPRESETS", nullptr);
     const std::pair<int, const char*> presetChildren[] = {{4, "Warm|0.5"}, {4, "Other|0.9"}, {5, "nonsense"}};
     for (auto [idx, contents] : presetChildren)
     {
@@ -28,6 +28,8 @@ void addListsAndVolumes (juce::ValueTree& state)
     }
 
     auto system = state.getChildWithName ("SYSTEM");
+    for (auto volume = system.getChildWithName ("STORAGEVOLUME"); volume.isValid(); volume = system.getChildWithName ("STORAGEVOLUME"))
+        system.removeChild (volume, nullptr);
     for (auto text : {"1000|400|1|1|1", "2000|0|1|0|0", "nonsense"})
         appendChild (system, "STORAGEVOLUME").setProperty ("storageVolumeState", text, nullptr);
 

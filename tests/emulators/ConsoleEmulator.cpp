@@ -1,7 +1,7 @@
 #include "emulators/ConsoleEmulator.h"
 
-#include "emulators/EmulatedSyncLink.h"
 #include "EmulatorFixtures.h"
+#include "emulators/EmulatedSyncLink.h"
 
 #include <regex>
 
@@ -58,6 +58,8 @@ constexpr NodeKind realisticNodes[] = {
 ConsoleEmulator::ConsoleEmulator (const juce::ValueTree& state)
 {
     replaceRoot (state.createCopy());
+    watchedRoot = getRoot();
+    watchedRoot.addListener (&changeLog);
 }
 
 std::unique_ptr<ConsoleEmulator> ConsoleEmulator::fromFixture (const juce::String& fixtureName)
@@ -70,6 +72,7 @@ std::unique_ptr<ConsoleEmulator> ConsoleEmulator::fromFixture (const juce::Strin
 
 ConsoleEmulator::~ConsoleEmulator()
 {
+    watchedRoot.removeListener (&changeLog);
     masterReference.clear();
 }
 
@@ -148,7 +151,46 @@ std::shared_ptr<EmulatedSyncLink> ConsoleEmulator::openLink()
 void ConsoleEmulator::receive (const juce::MemoryBlock& message)
 {
     received.push_back (message);
+    changeLog.applyingPeerMessage = true;
     handleMessage (message.getData(), message.getSize());
+    changeLog.applyingPeerMessage = false;
+}
+
+juce::String ConsoleEmulator::describeNode (const juce::ValueTree& node)
+{
+    juce::StringArray levels;
+
+    for (auto n = node; n.isValid() && n.getParent().isValid(); n = n.getParent())
+    {
+        const auto parent = n.getParent();
+        int index = 0;
+
+        for (int i = 0; i < parent.indexOf (n); ++i)
+            if (parent.getChild (i).hasType (n.getType()))
+                ++index;
+
+        levels.insert (0, n.getType().toString() + "[" + juce::String (index) + "]");
+    }
+
+    return levels.joinIntoString ("/");
+}
+
+void ConsoleEmulator::ReceivedChangeLog::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property)
+{
+    if (applyingPeerMessage)
+        owner.receivedChanges.push_back (describeNode (node) + "." + property.toString() + "=" + node.getProperty (property).toString());
+}
+
+void ConsoleEmulator::ReceivedChangeLog::valueTreeChildAdded (juce::ValueTree&, juce::ValueTree& child)
+{
+    if (applyingPeerMessage)
+        owner.receivedChanges.push_back ("+" + describeNode (child));
+}
+
+void ConsoleEmulator::ReceivedChangeLog::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
+{
+    if (applyingPeerMessage)
+        owner.receivedChanges.push_back ("-" + describeNode (parent) + (parent.getParent().isValid() ? "/" : "") + child.getType().toString());
 }
 
 void ConsoleEmulator::send (const void* data, std::size_t size)

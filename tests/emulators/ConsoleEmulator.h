@@ -68,7 +68,35 @@ public:
     /** Every message sent to peers, in order. */
     std::vector<juce::MemoryBlock> sent;
 
+    /** Every change that peers' messages made to the console's tree, in order:
+        "CHANNEL[3].channelInputSource=-1" (a property set), "+SOUNDPADS[0]/PAD[2]" (a node added),
+        "-SOUNDPADS[0]/PAD" (a node removed); nested nodes read "PHYSICALINTERFACE[0]/FADER[6]". The
+        console's own edits are not listed. */
+    std::vector<juce::String> receivedChanges;
+
+    /** Returns the text by which receivedChanges names a node: each level below the root
+        as its type and its index among the siblings of that type. */
+    static juce::String describeNode (const juce::ValueTree& node);
+
 private:
+    class ReceivedChangeLog : public juce::ValueTree::Listener
+    {
+    public:
+        explicit ReceivedChangeLog (ConsoleEmulator& o)
+            : owner (o)
+        {
+        }
+        void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override;
+        void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+        void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+
+        ConsoleEmulator& owner;
+        bool applyingPeerMessage = false;
+    };
+
+    ReceivedChangeLog changeLog{*this};
+    juce::ValueTree watchedRoot;
+
     std::map<int, Peer> peers;
     int nextPeerId = 1;
 

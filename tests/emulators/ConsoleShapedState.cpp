@@ -4,8 +4,11 @@
 #include "devices/console/TdSyncMiscSystem.h"
 #include "devices/console/TdSyncOutput.h"
 #include "emulators/ConsoleEmulator.h"
+#include "sync/EffectsParameters.h"
+#include "sync/SyncProperty.h"
 #include "sync/TdSyncChannel.h"
 #include "sync/TdSyncInputSource.h"
+#include "sync/TdSyncStorageVolume.h"
 
 namespace emulators
 {
@@ -82,6 +85,16 @@ juce::ValueTree consoleShapedState()
 
     appendNode (root, "NETWORK").setProperty ("ipAddress", "192.168.1.20", nullptr);
 
+    for (int c = 0; c < 10; ++c)
+        appendNode (root, "EFFECTS_PARAMETERS").setProperty ("echoMix", (c + 1) / 20.0, nullptr);
+
+    auto physical = appendNode (root, "PHYSICALINTERFACE");
+    for (int c = 0; c < 10; ++c)
+        appendNode (physical, "FADER").setProperty ("faderLevel", 10 * c + 5, nullptr);
+
+    appendNode (root, "FXPRESETS");
+    appendNode (root, "SOUNDPADS");
+
     // Every other property the console records view gets its default, written by the
     // records themselves on the console's side.
     ConsoleEmulator filler (root);
@@ -96,6 +109,13 @@ juce::ValueTree consoleShapedState()
         TdSyncTypes::SystemUpdate update (filler);
         TdSyncTypes::Radio radioRecord (filler);
         TdSyncTypes::Network network (filler);
+        ShowControlProperties showControl (filler);
+
+        for (int v = 0; v < 3; ++v)
+            TdSyncTypes::StorageVolume volume (filler, v);
+
+        for (int c = 0; c < 10; ++c)
+            TdSyncEffects::EffectsParameters<0> effects (filler, {"EFFECTS_PARAMETERS"}, c, c);
 
         for (int c = 0; c < 10; ++c)
             TdSyncTypes::Channel channel (filler, c);

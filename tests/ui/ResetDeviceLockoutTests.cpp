@@ -4,7 +4,7 @@
 
 #include "ui/common/ResetDeviceLockout.h"
 
-#include "../core/ConsoleEngineFixture.h"
+#include "ConsoleEngineFixture.h"
 #include "devices/console/ConsoleStatusRecords.h"
 #include "support/MessageLoop.h"
 #include "support/RenderProbe.h"

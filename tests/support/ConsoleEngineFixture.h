@@ -57,6 +57,52 @@ struct ConsoleEngineFixture : SessionFixture
 
     SyncTree& consoleTree() { return session->getSyncClient(); }
 
+    /** Waits until everything the session's tree sent so far has reached the console, and
+        returns the changes the console received since the last call (or since `forget`).
+        The wait is a marker written last on the session's side: the link keeps order. */
+    std::vector<juce::String> receivedChanges()
+    {
+        // Queued writes first reach the session's tree from the message loop.
+        testing_support::pumpMessages (10);
+        const auto marker = ++barrierCount;
+        consoleTree().getRoot().setProperty (barrierId, marker, nullptr);
+        const bool arrived = testing_support::runMessageLoopUntil ([&]
+                                                                   { return (int)console->getRoot().getProperty (barrierId, 0) == marker; });
+        EXPECT_TRUE (arrived) << "the console never heard the marker";
+
+        std::vector<juce::String> changes;
+        for (const auto& change : console->receivedChanges)
+            if (!change.startsWith ("." + barrierId.toString()) && !change.contains (barrierId.toString() + "="))
+                changes.push_back (change);
+
+        console->receivedChanges.clear();
+        return changes;
+    }
+
+    /** Forgets what the console received so far. */
+    void forgetReceivedChanges() { juce::ignoreUnused (receivedChanges()); }
+
+    /** Runs `action`, lets the message loop deliver what it queued, makes the console send
+        its whole state again (the session's root is replaced, so every view rebinds and
+        re-reads) and expects that the console received nothing at all. */
+    void expectNoWrites (const std::function<void()>& action)
+    {
+        forgetReceivedChanges();
+        action();
+        testing_support::pumpMessages (20);
+
+        const auto before = consoleTree().getRoot();
+        const auto& request = fullStateRequestMessage();
+        console->handleMessage (request.getData(), request.getSize());
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return consoleTree().getRoot() != before; }))
+            << "the full state never arrived";
+        testing_support::pumpMessages (20);
+
+        const auto changes = receivedChanges();
+        EXPECT_TRUE (changes.empty()) << "the console received: " << juce::StringArray (changes.data(), (int)changes.size()).joinIntoString (", ");
+    }
+
     void TearDown() override
     {
         SessionFixture::TearDown(); // the console objects go before the emulated consoles
@@ -66,6 +112,10 @@ struct ConsoleEngineFixture : SessionFixture
 
     std::unique_ptr<emulators::ConsoleEmulator> console;
     std::unique_ptr<emulators::HidConsoleEmulator> consoleHid;
+
+private:
+    const juce::Identifier barrierId{"testDeliveryMarker"};
+    int barrierCount = 0;
 };
 
 /** Appends a child of `type` to `parent` and returns it. */
