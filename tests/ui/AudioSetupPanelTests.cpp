@@ -4,12 +4,12 @@
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/ColourShading.h"
 
-#include "AudioSetupRig.h"
+#include "ConsoleAudioSetupRig.h"
 #include "support/RenderProbe.h"
 
 #include <gtest/gtest.h>
 
-namespace audio_setup_tests
+namespace console_audio_setup_tests
 {
 namespace
 {
@@ -25,7 +25,7 @@ juce::String colourChange (int source, juce::uint32 argb)
     return "INPUTSOURCE[" + juce::String (source) + "].inputColour=" + juce::String::toHexString (argb);
 }
 
-struct AudioSetupPage : AudioSetupRig
+struct AudioSetupPage : ConsoleAudioSetupRig
 {
     /** Drops `description` on strip `channel` as the framework would, then lets queued writes go. */
     bool dropOn (int channel, const juce::String& description)
@@ -623,4 +623,4 @@ TEST (AudioSetupLinkButton, FollowsItsPairAndDarkensWhilePressed)
     const auto image = testing_support::renderComponent (second);
     EXPECT_EQ (testing_support::argbText (testing_support::pixelAt (image, 4, 1)), testing_support::argbText (juce::Colour (0xff282828u)));
 }
-} // namespace audio_setup_tests
+} // namespace console_audio_setup_tests

@@ -1,11 +1,11 @@
 // The input source assignment rules through the session's real console objects on an
 // emulated console: what the console receives, in order.
 
-#include "AudioSetupRig.h"
+#include "ConsoleAudioSetupRig.h"
 
 #include <gtest/gtest.h>
 
-namespace audio_setup_tests
+namespace console_audio_setup_tests
 {
 namespace
 {
@@ -16,7 +16,7 @@ juce::String sourceChange (int channel, int source)
     return "CHANNEL[" + juce::String (channel) + "].channelInputSource=" + juce::String (source);
 }
 
-struct AssignmentRules : AudioSetupRig
+struct AssignmentRules : ConsoleAudioSetupRig
 {
 };
 } // namespace
@@ -245,4 +245,4 @@ TEST_F (AssignmentRules, SwappingEqualChannelsSendsNothing)
     const auto changes = receivedChanges();
     EXPECT_TRUE (changes.empty()) << juce::StringArray (changes.data(), (int)changes.size()).joinIntoString (", ");
 }
-} // namespace audio_setup_tests
+} // namespace console_audio_setup_tests

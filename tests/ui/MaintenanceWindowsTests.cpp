@@ -7,9 +7,11 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
+#include "ui/shell/MainComponentOverlays.h"
 #include "ui/update/FirmwareUpdateWindow.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 

@@ -1,6 +1,6 @@
 #include "ui/wireless/Pellan2SettingsBase.h"
 
-#include "media/RecordingFileMetadata.h"
+#include "audio/formats/RecordingFileMetadata.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"

@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-namespace audio_setup_tests
+namespace console_audio_setup_tests
 {
 /** Channel index to source; channels not named carry no source. */
 using ChannelSources = std::map<int, int>;
@@ -41,7 +41,7 @@ inline std::function<void (juce::ValueTree&)> shapeWith (ChannelSources channelS
     };
 }
 
-struct AudioSetupRig : ConsoleEngineFixture
+struct ConsoleAudioSetupRig : ConsoleEngineFixture
 {
     Property_Base<bool> interfaceEnabled{true};
     sigslot::signal<int> openChannelConfig;
@@ -119,4 +119,4 @@ struct AudioSetupRig : ConsoleEngineFixture
         testing_support::pumpMessages (5);
     }
 };
-} // namespace audio_setup_tests
+} // namespace console_audio_setup_tests
