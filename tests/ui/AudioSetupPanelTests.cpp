@@ -241,6 +241,9 @@ TEST_F (AudioSetupPage, DraggingAStripStartsADragNamingItsChannelAndSource)
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, start + juce::Point<float> (30.0f, 10.0f), {}, 0.0f, 0.0f,
                             (juce::int64)now + 400);
     testing_support::pumpMessages (20);
+    // The released drag image slides back in a desktop window of the framework's animator;
+    // left running, that window outlives the display connection at exit.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
     window.removeChildComponent (page.get());
 }
 
