@@ -402,7 +402,9 @@ TEST (ExportSteps, ScenariosEndWithTheRightResultAndNoHalfFiles)
         EXPECT_EQ (rig.results.front(), s.result);
         EXPECT_DOUBLE_EQ (rig.exporter->progress.get(), 1.0);
         if (!s.items.empty())
+        {
             EXPECT_EQ (exporter_tests::filesIn (juce::File (s.items.front().outputPath).getParentDirectory()), s.filesLeft);
+        }
     }
 
     // The two recordings of different lengths came out whole, each at its own length.

@@ -202,7 +202,9 @@ struct FirmwareRig : ::testing::Test
         EXPECT_EQ (updater->deviceId.get(), -1);
         EXPECT_EQ (updater->flashMode.get(), FirmwareUpdater::FlashMode::Normal);
         if (expected == State::Failed)
+        {
             EXPECT_TRUE (updater->statusText.get().startsWith ("Update failed: ")) << updater->statusText.get();
+        }
     }
 };
 } // namespace firmware_test

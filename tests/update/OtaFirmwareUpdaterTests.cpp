@@ -97,7 +97,9 @@ TEST_F (FirmwareRig, FailedTransfersAreTriedFourTimes)
         ASSERT_TRUE (updateAndWait (unit.deviceId()));
         expectEndedOnce (refusals < 4 ? State::Succeeded : State::Failed);
         if (refusals == 4)
+        {
             EXPECT_TRUE (updater->statusText.get().contains ("image size (4 attempts)")) << updater->statusText.get();
+        }
     }
 }
 
