@@ -14,3 +14,23 @@ void bringUpToolWindow (juce::DocumentWindow& window, juce::Component& around)
     }
     window.toFront (true);
 }
+
+ToolWindow::ToolWindow (juce::Colour background, int titleBarHeight)
+    : juce::DocumentWindow ({}, background, 0, false)
+{
+    setUsingNativeTitleBar (false);
+    setTitleBarHeight (titleBarHeight);
+}
+
+void ToolWindow::holdContent (juce::Component& content)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    setContentNonOwned (&content, true);
+    // Placed here rather than by the framework's window, which would use its own style flags.
+    addToDesktop();
+}
+
+int ToolWindow::getDesktopWindowStyleFlags() const
+{
+    return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow;
+}

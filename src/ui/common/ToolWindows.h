@@ -9,3 +9,18 @@
     adds it to the desktop always on top, centres it over `around` at its own size and shows
     it; then, in every case, brings it to the front with the keyboard focus. */
 void bringUpToolWindow (juce::DocumentWindow& window, juce::Component& around);
+
+/** What the tool windows share: our own title bar, content owned by the window that derives
+    (it clears the content before deleting it), and a place on the desktop with a taskbar entry
+    and a drop shadow, made at construction while hidden. */
+class ToolWindow : public juce::DocumentWindow
+{
+public:
+    int getDesktopWindowStyleFlags() const override;
+
+protected:
+    ToolWindow (juce::Colour background, int titleBarHeight);
+
+    /** Shows `content`, sized to it, and puts the hidden window on the desktop. */
+    void holdContent (juce::Component& content);
+};

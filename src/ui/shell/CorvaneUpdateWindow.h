@@ -9,9 +9,9 @@
 // `finished`, whatever the outcome; the user can only watch or cancel. Each show starts the
 // bar at 0.
 //
-// Threads: the window lives on the message thread. The updater may emit `progress`,
-// `started` and `finished` on its worker thread (it cancels with progress -1 there), so each
-// emission is posted to the message thread and only there reaches the bar or the window; a
+// Threads: the window lives on the message thread. The updater posts its `progress`,
+// `started` and `finished` to the message thread, but its signals may be emitted from any
+// thread, so the window posts each emission once more and only there reaches the bar; a
 // posted call that arrives after the window is gone does nothing. Cancel posts the emission
 // of the updater's `cancelRequested` to the message thread in the same way.
 

@@ -549,16 +549,12 @@ void FactoryResetComponent::lookAndFeelChanged()
 //==============================================================================
 FactoryResetWindow::FactoryResetWindow (HidDevices& hid, Pellan2FactoryResetter& resetter, GenericFirmwareUpdater& updater,
                                         Session& session, Clock& clock)
-    : juce::DocumentWindow ({}, AppColours::get (2), 0, false)
+    : ToolWindow (AppColours::get (2), titleBarHeight)
     , hidDevices (hid)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     content = std::make_unique<FactoryResetComponent> (hidDevices, resetter, updater, session, busy, clock);
-    setUsingNativeTitleBar (false);
-    setTitleBarHeight (titleBarHeight);
-    setContentNonOwned (content.get(), true);
-    // Placed here rather than by the base class, which would use its own style flags.
-    addToDesktop();
+    holdContent (*content);
 
     closeConnection = content->closeRequested.connect ([this]
                                                        { close(); });
@@ -570,11 +566,6 @@ FactoryResetWindow::~FactoryResetWindow()
     closeConnection.disconnect();
     clearContentComponent();
     content.reset();
-}
-
-int FactoryResetWindow::getDesktopWindowStyleFlags() const
-{
-    return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow;
 }
 
 void FactoryResetWindow::open (juce::Component& parent)

@@ -17,6 +17,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "transport/hid/HidDeviceInfo.h"
+#include "ui/common/ToolWindows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -128,7 +129,7 @@ private:
 
 /** The document window around FactoryResetComponent: no native frame, no title-bar buttons,
     a 21-pixel title bar drawn by the look-and-feel. */
-class FactoryResetWindow final : public juce::DocumentWindow
+class FactoryResetWindow final : public ToolWindow
 {
 public:
     static constexpr int titleBarHeight = 21;
@@ -152,7 +153,6 @@ public:
     FactoryResetComponent& getContent() noexcept { return *content; }
 
     /** On the taskbar, with a drop shadow; no native frame or title bar. */
-    int getDesktopWindowStyleFlags() const override;
     /** The window closes through its own buttons only. */
     void closeButtonPressed() override {}
 

@@ -106,16 +106,12 @@ void FirmwareUpdateComponent::resized()
 //==============================================================================
 FirmwareUpdateWindow::FirmwareUpdateWindow (Session& session, HidDevices& hidDevices, GenericFirmwareUpdater& firmwareUpdater,
                                             Pellan2BackUp& backUp, Pellan2FactoryResetter& factoryResetter, FirmwareDataOTA& firmwareData)
-    : juce::DocumentWindow ({}, juce::Colour (0x00000000), 0, false)
+    : ToolWindow (juce::Colour (0x00000000), titleBarHeight)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     content = std::make_unique<FirmwareUpdateComponent> (session, hidDevices, firmwareUpdater, backUp, factoryResetter,
                                                          isOpen, busy, firmwareData);
-    setUsingNativeTitleBar (false);
-    setTitleBarHeight (titleBarHeight);
-    setContentNonOwned (content.get(), true);
-    // Placed here rather than by the base class, which would use its own style flags.
-    addToDesktop();
+    holdContent (*content);
 
     closeConnection = content->closeRequested.connect ([this]
                                                        { close(); });
@@ -127,11 +123,6 @@ FirmwareUpdateWindow::~FirmwareUpdateWindow()
     closeConnection.disconnect();
     clearContentComponent();
     content.reset();
-}
-
-int FirmwareUpdateWindow::getDesktopWindowStyleFlags() const
-{
-    return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow;
 }
 
 void FirmwareUpdateWindow::open (juce::Component& parent)

@@ -10,6 +10,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/ToolWindows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -67,7 +68,7 @@ private:
 
 /** The document window around FirmwareUpdateComponent: no native frame or title bar, no
     title-bar buttons, a 21-pixel title bar drawn by the look-and-feel. */
-class FirmwareUpdateWindow final : public juce::DocumentWindow
+class FirmwareUpdateWindow final : public ToolWindow
 {
 public:
     static constexpr int titleBarHeight = 21;
@@ -90,7 +91,6 @@ public:
     FirmwareUpdateComponent& getContent() noexcept { return *content; }
 
     /** On the taskbar, with a drop shadow; no native frame or title bar. */
-    int getDesktopWindowStyleFlags() const override;
     /** The window closes through its own Close button only. */
     void closeButtonPressed() override {}
 

@@ -62,15 +62,11 @@ void WirelessDiagnosticsComponent::paint (juce::Graphics& g)
 //==============================================================================
 WirelessDiagnosticsWindow::WirelessDiagnosticsWindow (HidDevices& hidDevices, Session& session, Pellan2Checker& checker,
                                                       sigslot::signal<>& firmwareWindowRequest)
-    : juce::DocumentWindow ({}, juce::Colour (0x00000000), 0, false)
+    : ToolWindow (juce::Colour (0x00000000), titleBarHeight)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     content = std::make_unique<WirelessDiagnosticsComponent> (hidDevices, session, checker, firmwareWindowRequest, active);
-    setUsingNativeTitleBar (false);
-    setTitleBarHeight (titleBarHeight);
-    setContentNonOwned (content.get(), true);
-    // Placed here rather than by the base class, which would use its own style flags.
-    addToDesktop();
+    holdContent (*content);
 
     exitConnection = content->exitRequest.connect ([this]
                                                    {
@@ -85,11 +81,6 @@ WirelessDiagnosticsWindow::~WirelessDiagnosticsWindow()
     exitConnection.disconnect();
     clearContentComponent();
     content.reset();
-}
-
-int WirelessDiagnosticsWindow::getDesktopWindowStyleFlags() const
-{
-    return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow;
 }
 
 void WirelessDiagnosticsWindow::showAround (juce::Component& around)

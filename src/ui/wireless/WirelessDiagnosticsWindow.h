@@ -10,6 +10,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/ToolWindows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,7 +58,7 @@ private:
 
 /** The document window around WirelessDiagnosticsComponent: no native frame or title bar,
     no title-bar buttons, a 21-pixel title bar drawn by the look-and-feel. */
-class WirelessDiagnosticsWindow final : public juce::DocumentWindow
+class WirelessDiagnosticsWindow final : public ToolWindow
 {
 public:
     static constexpr int titleBarHeight = 21;
@@ -77,7 +78,6 @@ public:
     WirelessDiagnosticsComponent& getContent() noexcept { return *content; }
 
     /** On the taskbar, with a drop shadow; no native frame or title bar. */
-    int getDesktopWindowStyleFlags() const override;
     /** The wizard closes through its own buttons only. */
     void closeButtonPressed() override {}
 
