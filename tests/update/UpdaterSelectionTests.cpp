@@ -30,13 +30,13 @@ TEST_F (FirmwareRig, EveryDeviceTypeGetsItsUpdaterAndNoOtherVendorDoes)
 {
     for (int type = 0; type < 130; ++type)
     {
-        emulators::VirtualHidDeviceSpec spec;
-        spec.path = "type-" + juce::String (type);
-        spec.productId = (uint16_t)type;
-        spec.serialNumber = "S" + juce::String (type);
-        backend.plug (spec);
+        emulators::VirtualHidDeviceSpec identity;
+        identity.path = "type-" + juce::String (type);
+        identity.productId = (uint16_t)type;
+        identity.serialNumber = "S" + juce::String (type);
+        backend.plug (identity);
         hid->scan();
-        const auto id = HidDevices::makeDeviceId (makerUsbVendorId, (uint16_t)type, spec.serialNumber);
+        const auto id = HidDevices::makeDeviceId (makerUsbVendorId, (uint16_t)type, identity.serialNumber);
         if (!hid->getDeviceInfo (id))
             continue; // not a supported model: never registered
 

@@ -10,6 +10,26 @@ namespace
 {
 constexpr uint8_t bootloaderReplyReport = 1;
 constexpr uint32_t firmwareReportLength = 1100; // a page or a 1026-byte chunk, plus the report id
+
+/** Takes a unit off the bus; it stops answering first, so no report reaches its emulator later. */
+void unplugFirmwareUnit (VirtualHidBackend& backend, const std::shared_ptr<VirtualHidDevice>& unit, const juce::String& unitPath)
+{
+    if (unit == nullptr)
+        return;
+    unit->setOutputHandler (nullptr);
+    backend.unplug (unitPath);
+}
+
+/** Plugs a unit with the report lengths of the firmware transfers, answering through `handler`. */
+std::shared_ptr<VirtualHidDevice> plugFirmwareUnit (VirtualHidBackend& backend, VirtualHidDeviceSpec identity,
+                                                    VirtualHidDevice::OutputHandler handler)
+{
+    identity.outputReportLength = firmwareReportLength;
+    identity.inputReportLength = 65;
+    auto unit = backend.plug (std::move (identity));
+    unit->setOutputHandler (std::move (handler));
+    return unit;
+}
 } // namespace
 
 BootloaderEmulator::BootloaderEmulator (VirtualHidBackend& b, Options o)
@@ -29,18 +49,14 @@ BootloaderEmulator::~BootloaderEmulator()
         d = device;
         p = path;
     }
-    if (d != nullptr)
-    {
-        d->setOutputHandler (nullptr);
-        backend.unplug (p);
-    }
+    unplugFirmwareUnit (backend, d, p);
 }
 
 void BootloaderEmulator::plugAs (bool bootloader, uint16_t release)
 {
     std::shared_ptr<VirtualHidDevice> old;
     juce::String oldPath;
-    VirtualHidDeviceSpec spec;
+    VirtualHidDeviceSpec identity;
     {
         std::lock_guard<std::mutex> g (lock);
         old = device;
@@ -48,22 +64,15 @@ void BootloaderEmulator::plugAs (bool bootloader, uint16_t release)
         bootloaderMode = bootloader;
         ++generation;
         // A restarted unit enumerates afresh: a new path, the same serial number.
-        spec.path = "bootloader-emulator-" + options.serial + "-" + juce::String (generation);
-        spec.productId = bootloader ? (uint16_t)options.bootloaderProductId : options.productId;
-        spec.serialNumber = options.serial;
-        spec.releaseNumber = release;
-        spec.outputReportLength = firmwareReportLength;
-        spec.inputReportLength = 65;
-        path = spec.path;
+        identity.path = "bootloader-emulator-" + options.serial + "-" + juce::String (generation);
+        identity.productId = bootloader ? (uint16_t)options.bootloaderProductId : options.productId;
+        identity.serialNumber = options.serial;
+        identity.releaseNumber = release;
+        path = identity.path;
     }
-    if (old != nullptr)
-    {
-        old->setOutputHandler (nullptr);
-        backend.unplug (oldPath);
-    }
-    auto fresh = backend.plug (spec);
-    fresh->setOutputHandler ([this] (VirtualHidDevice& d, const std::vector<uint8_t>& report)
-                             { handle (d, report); });
+    unplugFirmwareUnit (backend, old, oldPath);
+    auto fresh = plugFirmwareUnit (backend, identity, [this] (VirtualHidDevice& d, const std::vector<uint8_t>& report)
+                                   { handle (d, report); });
     std::lock_guard<std::mutex> g (lock);
     device = fresh;
 }
@@ -254,39 +263,28 @@ RimbelOtaEmulator::~RimbelOtaEmulator()
         d = device;
         p = path;
     }
-    if (d != nullptr)
-    {
-        d->setOutputHandler (nullptr);
-        backend.unplug (p);
-    }
+    unplugFirmwareUnit (backend, d, p);
 }
 
 void RimbelOtaEmulator::plug()
 {
     std::shared_ptr<VirtualHidDevice> old;
     juce::String oldPath;
-    VirtualHidDeviceSpec spec;
+    VirtualHidDeviceSpec identity;
     {
         std::lock_guard<std::mutex> g (lock);
         old = device;
         oldPath = path;
         ++generation;
-        spec.path = "rimbel-emulator-" + serial + "-" + juce::String (generation);
-        spec.productId = 35;
-        spec.serialNumber = serial;
-        spec.releaseNumber = 0x0105;
-        spec.outputReportLength = firmwareReportLength;
-        spec.inputReportLength = 65;
-        path = spec.path;
+        identity.path = "rimbel-emulator-" + serial + "-" + juce::String (generation);
+        identity.productId = 35;
+        identity.serialNumber = serial;
+        identity.releaseNumber = 0x0105;
+        path = identity.path;
     }
-    if (old != nullptr)
-    {
-        old->setOutputHandler (nullptr);
-        backend.unplug (oldPath);
-    }
-    auto fresh = backend.plug (spec);
-    fresh->setOutputHandler ([this] (VirtualHidDevice& d, const std::vector<uint8_t>& report)
-                             { handle (d, report); });
+    unplugFirmwareUnit (backend, old, oldPath);
+    auto fresh = plugFirmwareUnit (backend, identity, [this] (VirtualHidDevice& d, const std::vector<uint8_t>& report)
+                                   { handle (d, report); });
     std::lock_guard<std::mutex> g (lock);
     device = fresh;
 }
