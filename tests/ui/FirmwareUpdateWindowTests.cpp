@@ -284,8 +284,11 @@ TEST_F (FirmwareWindowRig, TheRimbelIsUpdatedWhileTheWindowIsBusyAndThenShowsIts
     EXPECT_TRUE (session->devicesPaused.get());
 
     // A device plugged meanwhile changes no row until the end.
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !progress.empty() && progress.back() > 0.0f; },
+                                      10000));
+    ASSERT_TRUE (window->busy.get());
     plugMic (74, "LATE");
-    pumpMessages (300);
     EXPECT_EQ (content().getRows().size(), 1u);
 
     ASSERT_TRUE (runMessageLoopUntil ([&]
@@ -411,7 +414,7 @@ TEST_F (FirmwareWindowRig, UpdateAllAsksFirstWhenAWirelessRowIsListedAndQueuesCh
 
     // The charging case goes last, after the microphone and the receiver in row order.
     std::vector<int> started{updater->deviceId.get()};
-    while (started.size() < 4 && testUpdater->current() != nullptr)
+    while (started.size() < 5 && updater->deviceId.get() != -1)
     {
         playUpdate (State::Succeeded);
         if (updater->deviceId.get() != -1)
@@ -497,7 +500,7 @@ TEST_F (FirmwareWindowRig, ADeviceReturningUnderAnotherProductIdKeepsItsRow)
 
     // The device comes back as another model with the same serial number.
     unplugBare ("BX-1");
-    const int back = plugBare (53, "BX-1");
+    const int back = plugBare (35, "BX-1");
     testUpdater->current()->finish (State::Succeeded);
     pumpMessages (20);
     EXPECT_FALSE (window->busy.get());
@@ -613,6 +616,10 @@ TEST_F (FirmwareWindowRig, ThePagesAlertHasTwoButtonsEscapeNoReturnYes)
     EXPECT_EQ (buttons[0]->findColour (juce::TextButton::buttonColourId), juce::Colour (0xFF7A7A7A));
     EXPECT_EQ (alert->findColour (juce::AlertWindow::textColourId), juce::Colours::black);
 
+    const auto image = renderComponent (*buttons[1]);
+    KeepRenderOnFailure keep (image);
+    EXPECT_TRUE (coloursClose (pixelAt (image, 6, image.getHeight() / 2), juce::Colour (0xFFC20000), 3)) << argbText (pixelAt (image, 6, image.getHeight() / 2));
+
     // Escape answers 0, Return 1.
     for (auto [key, expected] : {std::pair{juce::KeyPress::escapeKey, 0}, {juce::KeyPress::returnKey, 1}})
     {
@@ -626,9 +633,6 @@ TEST_F (FirmwareWindowRig, ThePagesAlertHasTwoButtonsEscapeNoReturnYes)
         EXPECT_EQ (result, expected);
     }
 
-    const auto image = renderComponent (*buttons[1]);
-    KeepRenderOnFailure keep (image);
-    EXPECT_TRUE (coloursClose (pixelAt (image, 4, image.getHeight() / 2), juce::Colour (0xFFC20000), 3));
 }
 
 TEST_F (FirmwareWindowRig, APressedGreyButtonIsDrawnDarkerAndAStretchedWarningKeepsItsButtonRows)
