@@ -165,7 +165,7 @@ TEST_F (FactoryResetRig, SettingsButtonOpensTheWindowWhichInsistsOnOneDevice)
     EXPECT_EQ (window().getTitleBarHeight(), 21);
     EXPECT_TRUE (c.getDimmer().isVisible());
     EXPECT_TRUE (modalWindowShown.get());
-    EXPECT_TRUE (session().devicesPaused.get()) << "no device object talks to the device meanwhile";
+    EXPECT_TRUE (session().paused.get()) << "no device object talks to the device meanwhile";
     EXPECT_EQ (content.getWidth(), 445);
     EXPECT_EQ (content.getHeight(), 139);
     EXPECT_EQ (window().getDesktopWindowStyleFlags(), 257);
@@ -218,7 +218,7 @@ TEST_F (FactoryResetRig, SettingsButtonOpensTheWindowWhichInsistsOnOneDevice)
                                       { return !window().showing.get(); }));
     EXPECT_FALSE (window().isOnDesktop());
     EXPECT_FALSE (modalWindowShown.get());
-    EXPECT_FALSE (session().devicesPaused.get());
+    EXPECT_FALSE (session().paused.get());
     unplugAll();
     c.showFactoryReset();
     EXPECT_EQ (step(), FactoryResetComponent::connectDevice);
@@ -337,11 +337,11 @@ TEST_F (FactoryResetRig, BelvixComesBackWithItsFactorySettingsInItsSlotAndOnTheM
                     { belvix = plugMicWithAudio (74, "BLV-1"); });
     auto* mic = mics.back().get();
     ASSERT_EQ (belvix.deviceClass, DeviceClass::belvixUsb);
-    ASSERT_TRUE (session().devicesPaused.get());
+    ASSERT_TRUE (session().paused.get());
     ASSERT_EQ (session().findSlotIndex (belvix), -1) << "plugged back while the window is up: not taken in";
 
     updaterRunsAndEnds (FirmwareUpdater::State::Succeeded);
-    EXPECT_FALSE (session().devicesPaused.get()) << "the session takes the device in again";
+    EXPECT_FALSE (session().paused.get()) << "the session takes the device in again";
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return step() == FactoryResetComponent::complete; }));
 

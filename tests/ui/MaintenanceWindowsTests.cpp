@@ -279,18 +279,19 @@ TEST_F (MainComponentRig, WirelessDiagnosticsPausesTheSessionWhileItIsUp)
 {
     auto& c = makeComponent();
     c.showFirmwareUpdate();
-    EXPECT_FALSE (session().devicesPaused.get()) << "the firmware update window leaves the session running";
+    EXPECT_FALSE (session().paused.get()) << "the firmware update window leaves the session running";
+    EXPECT_FALSE (session().devicesPaused.get()) << "while it is idle";
     c.getFirmwareUpdateWindow().getContent().closeRequested();
 
     c.showWirelessDiagnostics();
-    EXPECT_TRUE (session().devicesPaused.get());
+    EXPECT_TRUE (session().paused.get());
 
     // A unit plugged in for the wizard gets no slot, so nothing talks to it meanwhile.
     const auto mic = plugMic (53, "MIC-A");
     EXPECT_EQ (session().findSlotIndex (mic), -1);
 
     c.getWirelessDiagnosticsWindow().getContent().exitRequest();
-    EXPECT_FALSE (session().devicesPaused.get());
+    EXPECT_FALSE (session().paused.get());
     EXPECT_FALSE (modalWindowShown.get());
     EXPECT_GE (session().findSlotIndex (mic), 0) << "taken in once the wizard is gone";
 }

@@ -317,7 +317,7 @@ void FactoryResetComponent::startWirelessReset()
 void FactoryResetComponent::startMicrophoneWait()
 {
     // The session takes the re-enumerated device in again once it is no longer paused.
-    session.devicesPaused.set (false);
+    session.paused.set (false);
     waitStart = clock.monotonicMs();
     startTimer (microphoneWaitPeriodMs);
     timerCallback();
