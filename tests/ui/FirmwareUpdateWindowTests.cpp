@@ -556,6 +556,21 @@ TEST_F (FirmwareWindowRig, ErasingUpdatesAskFirstAndNoOrEscapeChangeNothing)
     EXPECT_EQ (content().title.getText(), "Factory Reset in Progress");
     EXPECT_EQ (resetter->deviceId.get(), receiver.id);
     EXPECT_TRUE (r.updating.get());
+
+    // The reset's commands reach the unit; its end is the row's result.
+    units.back()->clearLog();
+    for (int i = 0; i < 200 && resetter->isRegistered(); ++i)
+    {
+        resetter->useTimeSlice();
+        deliverJobCalls();
+        clock.advanceMs (10);
+    }
+    EXPECT_FALSE (resetter->isRegistered());
+    EXPECT_FALSE (units.back()->parameterWrites().empty()) << "the reset was written to the receiver";
+    EXPECT_FALSE (window->busy.get());
+    EXPECT_FALSE (r.updating.get());
+    EXPECT_EQ (r.updateFailed.get(), resetter->getState() == Pellan2FactoryResetter::failed);
+    EXPECT_EQ (content().title.getText(), "Available Firmware Updates");
 }
 
 TEST_F (FirmwareWindowRig, BackupAndUpdateBacksUpFirstAndAFailedBackupStartsNoUpdate)
