@@ -121,6 +121,21 @@ inline juce::File wav (const juce::File& file, double rate, int samples, int bit
     return file;
 }
 
+/** An AIFF of silence: a readable format the consoles do not play. */
+inline juce::File aiff (const juce::File& file, double rate, int samples)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::AiffAudioFormat format;
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, 1, 16, {}, 0));
+    stream.release();
+    juce::AudioBuffer<float> silence (1, samples);
+    silence.clear();
+    writer->writeFromAudioSampleBuffer (silence, 0, samples);
+    return file;
+}
+
 /** An MP3 of silence. */
 inline juce::File mp3 (const juce::File& file, double rate, int samples)
 {
