@@ -42,8 +42,13 @@ PadAssigner::~PadAssigner()
 
 void PadAssigner::cancel()
 {
-    if (needsConversion)
+    // Only a running conversion is the exporter's to stop: once the converted file is in
+    // place (remounting), the assigner's own flag removes it.
+    if (needsConversion && state.load() == Converting)
+    {
         exporter->cancel();
+        conversionCancelled = true; // also when the conversion's start is still on its way
+    }
     else
         cancelRequested = true;
 }
@@ -240,6 +245,7 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
     if (state.load() != Idle)
         return;
     isExport = false;
+    conversionCancelled = false;
 
     const auto plain = canReadSoundFile (formatManager, source);
     const auto dot = source.lastIndexOfChar ('.');
@@ -447,7 +453,12 @@ int PadAssigner::useTimeSlice()
             item.files.add (sourcePath);
             item.outputPath = destinationPath;
             state = Converting;
-            post ([this, item] { exporter->startExport ({item}); });
+            post ([this, item]
+                  {
+                      exporter->startExport ({item});
+                      if (conversionCancelled)
+                          exporter->cancel();
+                  });
             break;
         }
         auto in = std::make_unique<juce::FileInputStream> (juce::File (sourcePath));

@@ -150,6 +150,7 @@ private:
     std::unique_ptr<juce::InputStream> input;
     std::unique_ptr<AudioExporter> exporter;
     bool needsConversion = false;
+    bool conversionCancelled = false; // message thread: cancel() reached the exporter
     bool isExport = false;
     // The copy of a pad's sound, moved at most 81920 bytes per slice through the buffer
     // held here (no allocation per slice).

@@ -15,9 +15,8 @@ class PadStorageEmulator : private juce::ValueTree::Listener
 {
 public:
     /** Watches the console's SYSTEM node (created when missing). */
-    PadStorageEmulator (ConsoleEmulator& c, const juce::File& volumeFolder)
-        : console (c)
-        , volume (volumeFolder)
+    PadStorageEmulator (ConsoleEmulator& console, const juce::File& volumeFolder)
+        : volume (volumeFolder)
     {
         auto root = console.getRoot();
         system = root.getChildWithName ("SYSTEM");
@@ -65,7 +64,6 @@ private:
                                              });
     }
 
-    ConsoleEmulator& console;
     juce::ValueTree system;
     std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
 };
