@@ -31,13 +31,14 @@ void scanRepeatedly (benchmark::State& state, const juce::File& folder, testing_
                                       {
                                           ++lists;
                                           listed = n;
-                                      }
-                                  });
+                                      } });
     for (auto _ : state)
     {
         const int before = lists;
         contents.location.forceSet (folder.getFullPathName());
-        if (!testing_support::runMessageLoopUntil ([&] { return lists > before; }, 600000))
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return lists > before; },
+                                                   600000))
         {
             state.SkipWithError ("the scan did not finish");
             return;

@@ -84,7 +84,10 @@ MarkerList readEntryMarkers (const juce::File& markerFile, const juce::File& com
 
 using Comparator = bool (*) (const RecordingEntry&, const RecordingEntry&);
 
-bool nameBefore (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; }
+bool nameBefore (const juce::String& a, const juce::String& b)
+{
+    return a.compare (b) < 0;
+}
 
 Comparator comparatorFor (CorvaneContents::SortType type)
 {
@@ -129,8 +132,10 @@ CorvaneContents::CorvaneContents (juce::AudioFormatManager& formats)
     , namesFile (::getRecordingNamesFile())
     , fileWriter (&FileWriter::system())
 {
-    location.changed.connect ([this] (const juce::String&) { locationChanged(); });
-    selectedIndex.changed.connect ([this] (int32_t index) { selectionChanged (index); });
+    location.changed.connect ([this] (const juce::String&)
+                              { locationChanged(); });
+    selectedIndex.changed.connect ([this] (int32_t index)
+                                   { selectionChanged (index); });
     sortType.changed.connect ([this] (SortType)
                               {
                                   const auto index = selectedIndex.get();
@@ -141,10 +146,11 @@ CorvaneContents::CorvaneContents (juce::AudioFormatManager& formats)
                                           path = entries[(size_t)index].files[0];
                                   }
                                   sortAndReselect (path);
-                                  listChanged ((int32_t)entries.size());
-                              });
-    selectedName.changed.connect ([this] (const juce::String& name) { renameSelection (name); });
-    selectedColour.changed.connect ([this] (int32_t colour) { recolourSelection (colour); });
+                                  listChanged ((int32_t)entries.size()); });
+    selectedName.changed.connect ([this] (const juce::String& name)
+                                  { renameSelection (name); });
+    selectedColour.changed.connect ([this] (int32_t colour)
+                                    { recolourSelection (colour); });
 }
 
 CorvaneContents::~CorvaneContents()
@@ -308,13 +314,13 @@ void CorvaneContents::run()
     juce::MessageManager::callAsync ([this, alive, results, selectedPath]
                                      {
                                          if (alive.lock() != nullptr)
-                                             deliverResults (std::move (*results), selectedPath);
-                                     });
+                                             deliverResults (std::move (*results), selectedPath); });
 }
 
 std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& folder)
 {
-    const auto exitAsked = [this] { return threadShouldExit(); };
+    const auto exitAsked = [this]
+    { return threadShouldExit(); };
     std::vector<RecordingEntry> results;
     if (folder == juce::File() || !folder.isDirectory())
         return results;
@@ -373,7 +379,8 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
                     if (const auto* e = values->getChildByName ("showUUID"))
                     {
                         const auto uuid = e->getAllSubText();
-                        const auto show = std::find_if (shows.begin(), shows.end(), [&] (const ShowInfo& s) { return s.uuid == uuid; });
+                        const auto show = std::find_if (shows.begin(), shows.end(), [&] (const ShowInfo& s)
+                                                        { return s.uuid == uuid; });
                         if (show != shows.end())
                         {
                             entry.showName = show->name;
@@ -382,8 +389,7 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
                     }
                 }
 
-        entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator
-                     + (entry.multitrack ? "Multitrack" : "Stereo"))
+        entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.multitrack ? "Multitrack" : "Stereo"))
                         .toStdString();
         results.push_back (std::move (entry));
     }
@@ -396,7 +402,8 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
     if (folder == juce::File() || !folder.isDirectory())
         return results;
 
-    for (const auto& file : sortedChildren (scanIterator, folder, juce::File::findFiles, [this] { return threadShouldExit(); }))
+    for (const auto& file : sortedChildren (scanIterator, folder, juce::File::findFiles, [this]
+                                            { return threadShouldExit(); }))
     {
         if (threadShouldExit())
             break;
@@ -456,9 +463,7 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
             entry.timeReference = reference * 1000 / (int64_t)entry.sampleRate;
         }
 
-        entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator
-                     + (entry.uncompressed ? "Uncompressed" : "Compressed") + separator + framesLabel
-                     + juce::String ((juce::uint64)entry.totalFrames) + tag)
+        entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.uncompressed ? "Uncompressed" : "Compressed") + separator + framesLabel + juce::String ((juce::uint64)entry.totalFrames) + tag)
                         .toStdString();
         entry.markers = readEntryMarkers (markerFile, companion, entry.sampleRate, formatManager);
         results.push_back (std::move (entry));

@@ -177,8 +177,7 @@ bool PadAssigner::padHasSoundFile (int index) const
     if (pad == nullptr)
         return false;
     const auto type = pad->padType.get();
-    return type == TdSyncTypes::Pad::soundPad
-           || (type == TdSyncTypes::Pad::mixerPad && pad->padMixerMode.get() == TdSyncTypes::Pad::censor && pad->padMixerCensorCustom.get());
+    return type == TdSyncTypes::Pad::soundPad || (type == TdSyncTypes::Pad::mixerPad && pad->padMixerMode.get() == TdSyncTypes::Pad::censor && pad->padMixerCensorCustom.get());
 }
 
 juce::String PadAssigner::getPadSoundFileName (uint64_t deviceKey, int index, bool keepAsMp3)
@@ -227,8 +226,7 @@ void PadAssigner::post (std::function<void()> call)
     juce::MessageManager::callAsync ([alive, call = std::move (call)]
                                      {
                                          if (alive.lock() != nullptr)
-                                             call();
-                                     });
+                                             call(); });
 }
 
 void PadAssigner::startWork (State first)
@@ -249,8 +247,7 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
 
     const auto plain = canReadSoundFile (formatManager, source);
     const auto dot = source.lastIndexOfChar ('.');
-    const bool mp3Extension = dot > juce::jmax (source.lastIndexOfChar ('/'), source.lastIndexOfChar ('\\'))
-                              && source.substring (dot).toLowerCase() == ".mp3";
+    const bool mp3Extension = dot > juce::jmax (source.lastIndexOfChar ('/'), source.lastIndexOfChar ('\\')) && source.substring (dot).toLowerCase() == ".mp3";
     const bool keepAsMp3 = plain && mp3Extension;
 
     padIndex = index;
@@ -361,7 +358,8 @@ void PadAssigner::clearPadSound (uint64_t deviceKey, int index)
 void PadAssigner::failOnWorker()
 {
     state = Failed;
-    post ([this] { setError (TransferFailed); });
+    post ([this]
+          { setError (TransferFailed); });
 }
 
 void PadAssigner::enterRemounting()
@@ -404,7 +402,8 @@ void PadAssigner::copyStep (bool toDevice)
         return;
     }
     const double value = total > 0 ? (double)(toDevice ? total - input->getNumBytesRemaining() : bytesCopied) / (double)total : 1.0;
-    post ([this, value] { progress.set (value); });
+    post ([this, value]
+          { progress.set (value); });
 }
 
 void PadAssigner::complete()
@@ -423,8 +422,7 @@ void PadAssigner::complete()
               sourcePath = {};
               needsConversion = false;
               state = Idle;
-              finished (cancelled ? Cancelling : result);
-          });
+              finished (cancelled ? Cancelling : result); });
 }
 
 int PadAssigner::useTimeSlice()
@@ -457,8 +455,7 @@ int PadAssigner::useTimeSlice()
                   {
                       exporter->startExport ({item});
                       if (conversionCancelled)
-                          exporter->cancel();
-                  });
+                          exporter->cancel(); });
             break;
         }
         auto in = std::make_unique<juce::FileInputStream> (juce::File (sourcePath));
@@ -497,7 +494,8 @@ int PadAssigner::useTimeSlice()
         break;
 
     case Converting:
-        post ([this] { progress.set (exporter->progress.get()); });
+        post ([this]
+              { progress.set (exporter->progress.get()); });
         break;
 
     case Cancelling:

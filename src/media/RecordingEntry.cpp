@@ -78,9 +78,7 @@ std::vector<RecordingEntry> mergeSplitRecordings (std::vector<RecordingEntry> en
     {
         const auto number = leadingDecimalNumber (entry.name.replace ("REC", ""));
         const auto extension = juce::File (entry.files[0]).getFileExtension();
-        const bool continues = !merged.empty() && previousLastGranule != 0 && entry.firstGranule != 0
-                               && entry.firstGranule == previousLastGranule && previousNumber < number
-                               && extension.equalsIgnoreCase (previousExtension);
+        const bool continues = !merged.empty() && previousLastGranule != 0 && entry.firstGranule != 0 && entry.firstGranule == previousLastGranule && previousNumber < number && extension.equalsIgnoreCase (previousExtension);
         previousNumber = number;
         previousExtension = extension;
         previousLastGranule = entry.lastGranule;
@@ -115,7 +113,9 @@ std::vector<RecordingEntry> mergeSplitRecordings (std::vector<RecordingEntry> en
 
 int64_t fileCreationTime (const juce::File& file)
 {
-    struct statx info{};
+    struct statx info
+    {
+    };
     if (statx (AT_FDCWD, file.getFullPathName().toRawUTF8(), 0, STATX_BTIME | STATX_MTIME, &info) != 0)
         return 0;
     if ((info.stx_mask & STATX_BTIME) != 0)

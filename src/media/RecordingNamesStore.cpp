@@ -60,8 +60,7 @@ bool saveRecordingNamesFile (const juce::File& file, const RecordingNames& store
     if (keepDamaged && file.existsAsFile())
     {
         juce::MemoryBlock damaged;
-        if (!file.loadFileAsData (damaged)
-            || !writer.writeAtomically (file.getSiblingFile (file.getFileName() + ".bak"), damaged.getData(), damaged.getSize()))
+        if (!file.loadFileAsData (damaged) || !writer.writeAtomically (file.getSiblingFile (file.getFileName() + ".bak"), damaged.getData(), damaged.getSize()))
             return false;
     }
     const auto json = recordingNamesToJson (store);

@@ -60,8 +60,7 @@ private:
             juce::MessageManager::callAsync ([alive = std::weak_ptr<int> (lifeToken), this]
                                              {
                                                  if (alive.lock() != nullptr)
-                                                     finishRemount();
-                                             });
+                                                     finishRemount(); });
     }
 
     juce::ValueTree system;

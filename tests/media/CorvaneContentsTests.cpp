@@ -23,8 +23,7 @@ struct ContentsTest : ::testing::Test
         contents.listChanged.connect ([this] (int32_t n)
                                       {
                                           if (n >= 0)
-                                              ++lists;
-                                      });
+                                              ++lists; });
     }
 
     /** Points the model at a folder and waits for the pass's result. */
@@ -32,7 +31,9 @@ struct ContentsTest : ::testing::Test
     {
         const int before = lists;
         contents.location.forceSet (folder.getFullPathName());
-        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return lists > before; }, 10000));
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return lists > before; },
+                                                           10000));
     }
 
     /** Returns the entry whose name is given; fails the test when there is none. */
@@ -102,13 +103,13 @@ TEST_F (ContentsTest, AFlatFolderListsRecordingsWithTheirTwinsAndLeavesTheRestOu
     const auto dir = temp.dir.getChildFile ("USB");
     rec::put (dir.getChildFile ("REC00001.UGG"), rec::pcmUgg (48000 * 5));
     rec::put (dir.getChildFile ("PEA00001.EGG"), rec::egg (1000, 2000));
-    rec::put (dir.getChildFile ("REC00007.UGG"), rec::pcmUgg (48000)); // no ".EGG" twin: not listed
+    rec::put (dir.getChildFile ("REC00007.UGG"), rec::pcmUgg (48000));         // no ".EGG" twin: not listed
     rec::wav (dir.getChildFile ("Interview.WAV"), 44100.0, 44100, 16, 441000); // no twin needed
     rec::wav (dir.getChildFile ("float.wav"), 48000.0, 4800, 32);
     rec::mp3 (dir.getChildFile ("song.mp3"), 44100.0, 44100); // extensions match in any case
     dir.getChildFile ("notes.txt").replaceWithText ("not audio");
     rec::put (dir.getChildFile ("broken.wav"), juce::MemoryBlock ("RIFF????", 8)); // no reader: left out
-    dir.getChildFile ("sub.WAV").createDirectory(); // a folder is no recording
+    dir.getChildFile ("sub.WAV").createDirectory();                                // a folder is no recording
 
     scan (dir);
     EXPECT_EQ (listedNames(), "float,Interview,REC00001,song");
@@ -217,8 +218,12 @@ TEST_F (ContentsTest, SplitPartsJoinWhenTheirGranulesChain)
     // 1 and 2 chain; 3 chains to 2 but 2's successor 4 does not chain (granule 0); 6 after
     // 5 chains but its number is lower, so it starts again.
     const Part parts[] = {
-        {"00001", 10, 100, 500}, {"00002", 20, 500, 900}, {"00003", 5, 900, 950}, {"00004", 5, 0, 1000},
-        {"00006", 4, 2000, 3000}, {"00007", 6, 4000, 5000},
+        {"00001", 10, 100, 500},
+        {"00002", 20, 500, 900},
+        {"00003", 5, 900, 950},
+        {"00004", 5, 0, 1000},
+        {"00006", 4, 2000, 3000},
+        {"00007", 6, 4000, 5000},
     };
     for (const auto& p : parts)
     {
@@ -246,7 +251,9 @@ TEST_F (ContentsTest, SplitPartsJoinWhenTheirGranulesChain)
         if (m.kind == 0 && !m.dropout)
             userMarkers.push_back (m.position);
     EXPECT_EQ (userMarkers, (std::vector<double>{8 * 48000.0, 18 * 48000.0, 38 * 48000.0}));
-    EXPECT_EQ (std::count_if (joined.markers.markers.begin(), joined.markers.markers.end(), [] (const auto& m) { return m.kind == 1; }), 1);
+    EXPECT_EQ (std::count_if (joined.markers.markers.begin(), joined.markers.markers.end(), [] (const auto& m)
+                              { return m.kind == 1; }),
+               1);
 }
 
 TEST_F (ContentsTest, ChaptersAreThirtyMinuteBlocksSplitAtMarkers)
@@ -298,7 +305,8 @@ TEST_F (ContentsTest, ReSortingKeepsTheSelectedRecording)
     // Rescanning keeps it too: the pass remembers the selected file.
     const int before = lists;
     contents.rescan();
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return lists > before; }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return lists > before; }));
     EXPECT_EQ (contents.selectedIndex.get(), indexOfFile (b));
 
     // Several ticked recordings are no single selection: a re-sort ends with none.
@@ -379,7 +387,8 @@ TEST_F (ContentsTest, ANewLocationEmptiesTheListFirst)
     ASSERT_EQ (contents.getEntries().size(), 1u);
 
     std::vector<int32_t> signals;
-    contents.listChanged.connect ([&] (int32_t n) { signals.push_back (n); });
+    contents.listChanged.connect ([&] (int32_t n)
+                                  { signals.push_back (n); });
     const auto empty = temp.dir.getChildFile ("empty");
     empty.createDirectory();
     scan (empty);

@@ -84,8 +84,10 @@ struct PadAssignerTest : ::testing::Test
         session.drive.set (volume.dir.getFullPathName());
         session.client.addConnection (link);
         assigner = std::make_unique<PadAssigner> (session, formats);
-        started = assigner->stateChanged.connect ([this] (PadAssigner::State s) { starts.push_back (s); });
-        ended = assigner->finished.connect ([this] (PadAssigner::State s) { results.push_back (s); });
+        started = assigner->stateChanged.connect ([this] (PadAssigner::State s)
+                                                  { starts.push_back (s); });
+        ended = assigner->finished.connect ([this] (PadAssigner::State s)
+                                            { results.push_back (s); });
         link->connect();
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return assigner->getPads().contains (4); },
@@ -95,7 +97,9 @@ struct PadAssignerTest : ::testing::Test
     /** Waits for the n-th operation's end (counted from 1) and returns it; Idle on time-out. */
     PadAssigner::State waitForResult (size_t n = 1, int timeoutMs = 20000)
     {
-        if (!testing_support::runMessageLoopUntil ([&] { return results.size() >= n; }, timeoutMs))
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return results.size() >= n; },
+                                                   timeoutMs))
             return PadAssigner::Idle;
         return results[n - 1];
     }
@@ -224,7 +228,9 @@ TEST_F (PadAssignerTest, AWavIsCopiedByteForByteAndThePadChangesOnlyAfterTheRemo
 
     assigner->assignSoundFile (1, 0, wav.getFullPathName());
     EXPECT_EQ (starts, (std::vector<PadAssigner::State>{PadAssigner::AssignRequested}));
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return storage.remountPending(); }, 10000));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending(); },
+                                                       10000));
 
     const auto copy = volume.dir.getChildFile ("1/sound.wav");
     EXPECT_EQ (bytesOf (copy), bytesOf (wav));
@@ -236,7 +242,8 @@ TEST_F (PadAssignerTest, AWavIsCopiedByteForByteAndThePadChangesOnlyAfterTheRemo
 
     storage.finishRemount();
     EXPECT_EQ (waitForResult(), PadAssigner::Finished);
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return consolePad (0).getProperty ("padName").toString() == "Jingle One"; }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return consolePad (0).getProperty ("padName").toString() == "Jingle One"; }));
     EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
     EXPECT_FALSE ((bool)consolePad (0).getProperty ("padIsInternal"));
     EXPECT_EQ (assigner->progress.get(), 1.0);
@@ -273,8 +280,7 @@ TEST_F (PadAssignerTest, AFullRateMp3IsKeptAndEverythingElseIsConvertedTo48kHz24
         else
             EXPECT_EQ (probe (onPad), c.probed) << path.getFileName();
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return consolePad (1).getProperty ("padFilePath").toString()
-                                                                    == juce::String ("/Application/emmc-data/pads/2/") + c.padFile; }));
+                                                           { return consolePad (1).getProperty ("padFilePath").toString() == juce::String ("/Application/emmc-data/pads/2/") + c.padFile; }));
     }
 }
 
@@ -313,7 +319,8 @@ TEST_F (PadAssignerTest, ACancelledCopyReportsCancellingAndLeavesNoPartialFile)
 {
     const auto wav = rec::wav (source ("long.wav"), 48000.0, 48000 * 60, 24); // about 8.6 MB: many slices
     assigner->assignSoundFile (1, 0, wav.getFullPathName());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return assigner->getState() == PadAssigner::CopyingToDevice; }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::CopyingToDevice; }));
     assigner->cancel();
     EXPECT_EQ (waitForResult(), PadAssigner::Cancelling);
     EXPECT_FALSE (storage.padFolder (0).getChildFile ("sound.wav").exists());
@@ -326,7 +333,8 @@ TEST_F (PadAssignerTest, ACancelledConversionStopsTheExporter)
 {
     const auto mp3 = rec::mp3 (source ("low.mp3"), 32000.0, 32000 * 120);
     assigner->assignSoundFile (1, 0, mp3.getFullPathName());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return assigner->getState() == PadAssigner::Converting; }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::Converting; }));
     assigner->cancel();
     EXPECT_EQ (waitForResult(), PadAssigner::Cancelling);
     EXPECT_FALSE (storage.padFolder (0).getChildFile ("sound.wav").exists());
@@ -339,7 +347,8 @@ TEST_F (PadAssignerTest, ExportedSoundsCountTheirNameUpPastExistingFiles)
     rec::put (storage.padFolder (1).getChildFile ("sound.wav"), juce::MemoryBlock ("pad two", 7));
     consolePad (0).setProperty ("padName", "Take0", nullptr);
     consolePad (1).setProperty ("padName", "Take7", nullptr);
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return assigner->getPads().get (1)->padName.get() == "Take7"; }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getPads().get (1)->padName.get() == "Take7"; }));
     out.dir.getChildFile ("Take0.wav").replaceWithText ("taken");
     out.dir.getChildFile ("Take7.wav").replaceWithText ("taken");
 
@@ -360,7 +369,8 @@ TEST_F (PadAssignerTest, APadNameIsMadeALegalFileNameInsideTheChosenFolder)
     testing_support::TempDirectory out;
     rec::put (storage.padFolder (0).getChildFile ("sound.wav"), juce::MemoryBlock ("pad one", 7));
     consolePad (0).setProperty ("padName", "../../escape/me", nullptr);
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return assigner->getPads().get (0)->padName.get().startsWith (".."); }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getPads().get (0)->padName.get().startsWith (".."); }));
 
     assigner->exportPadSound (1, 0, out.dir.getFullPathName());
     EXPECT_EQ (waitForResult(), PadAssigner::Finished);
@@ -376,7 +386,8 @@ TEST_F (PadAssignerTest, CallsWhileBusyAreIgnored)
     const auto wav = rec::wav (source ("a.wav"), 48000.0, 4800);
     storage.answerRemounts = false;
     assigner->assignSoundFile (1, 0, wav.getFullPathName());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return storage.remountPending(); }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending(); }));
 
     assigner->assignSoundFile (1, 1, wav.getFullPathName());
     assigner->exportPadSound (1, 0, sources.dir.getFullPathName());
@@ -400,7 +411,8 @@ TEST_F (PadAssignerTest, ARemountThatNeverComesOrALostConsoleFailsTheTransfer)
 
     assigner->setRemountTimeout (60000);
     assigner->assignSoundFile (1, 0, wav.getFullPathName());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return assigner->getState() == PadAssigner::Remounting; }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::Remounting; }));
     assigner->errorType.set (PadAssigner::None);
     link->disconnect();
     EXPECT_EQ (waitForResult (2), PadAssigner::Failed);
@@ -430,14 +442,17 @@ TEST_F (PadAssignerTest, ClearingRemovesOnlyThePadsOwnFolder)
 
     // An effect pad only loses its file path: nothing is deleted, no remount is asked for.
     assigner->clearPadSound (1, 2);
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&] { return consolePad (2).getProperty ("padFilePath").toString().isEmpty(); }));
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return consolePad (2).getProperty ("padFilePath").toString().isEmpty(); }));
     EXPECT_TRUE (storage.padFolder (2).getChildFile ("sound.wav").exists());
     EXPECT_EQ (storage.remountRequests, 0);
 
     assigner->clearPadSound (1, 0);
     EXPECT_FALSE (storage.padFolder (0).exists());
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&] { return consolePad (0).getProperty ("padFilePath").toString().isEmpty(); }));
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return storage.remountRequests == 1; }));
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return consolePad (0).getProperty ("padFilePath").toString().isEmpty(); }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountRequests == 1; }));
 
     // A path whose file part climbs out, and a pad folder that is a link, leave the rest alone.
     testing_support::TempDirectory outside;

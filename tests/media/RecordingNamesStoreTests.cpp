@@ -87,17 +87,17 @@ TEST (RecordingNamesStore, ALoadStopsAtTheFirstFaultKeepingWhatItRead)
     };
     // Before each load the store holds {"old": "Old"}, {"old": 1} and ["e1", "e2", "e3"].
     const Case cases[] = {
-        {"whole", R"({"table":[{"key":"k","value":"K"}],"colours":[{"key":"k","value":2}],"exported":["k"]})", true,
-         {{"k", "K"}}, {{"k", 2}}, {"k"}},
-        {"no colours: the table is read, colours keep theirs", R"({"table":[{"key":"k","value":"K"}],"exported":[]})", false,
-         {{"k", "K"}}, {{"old", 1}}, {"e1", "e2", "e3"}},
+        {"whole", R"({"table":[{"key":"k","value":"K"}],"colours":[{"key":"k","value":2}],"exported":["k"]})", true, {{"k", "K"}}, {{"k", 2}}, {"k"}},
+        {"no colours: the table is read, colours keep theirs", R"({"table":[{"key":"k","value":"K"}],"exported":[]})", false, {{"k", "K"}}, {{"old", 1}}, {"e1", "e2", "e3"}},
         {"a repeated key keeps its first value",
-         R"({"table":[{"key":"k","value":"first"},{"key":"k","value":"second"}],"colours":[],"exported":["e1"]})", true,
-         {{"k", "first"}}, {}, {"e1"}},
+         R"({"table":[{"key":"k","value":"first"},{"key":"k","value":"second"}],"colours":[],"exported":["e1"]})",
+         true,
+         {{"k", "first"}},
+         {},
+         {"e1"}},
         {"a shorter exported list shortens the list", R"({"table":[],"colours":[],"exported":["x"]})", true, {}, {}, {"x"}},
         {"not JSON", "{table: nope", false, {{"old", "Old"}}, {{"old", 1}}, {"e1", "e2", "e3"}},
-        {"a name of the wrong type", R"({"table":[{"key":"k","value":5}],"colours":[],"exported":[]})", false, {}, {{"old", 1}},
-         {"e1", "e2", "e3"}},
+        {"a name of the wrong type", R"({"table":[{"key":"k","value":5}],"colours":[],"exported":[]})", false, {}, {{"old", 1}}, {"e1", "e2", "e3"}},
         {"no table", R"({"colours":[],"exported":[]})", false, {{"old", "Old"}}, {{"old", 1}}, {"e1", "e2", "e3"}},
     };
     for (const auto& c : cases)
@@ -142,7 +142,8 @@ TEST (RecordingNamesStore, AFailedWriteLeavesThePreviousFileWhole)
     ASSERT_TRUE (saveRecordingNamesFile (file, s.view, FileWriter::system(), false));
 
     testing_support::FailingFileWriter failing;
-    failing.failWrite = [] (const juce::File&) { return true; };
+    failing.failWrite = [] (const juce::File&)
+    { return true; };
     s.names = {{"k", "Lost"}};
     EXPECT_FALSE (saveRecordingNamesFile (file, s.view, failing, false));
 
