@@ -397,3 +397,16 @@ TEST_F (ContentsTest, ANewLocationEmptiesTheListFirst)
     EXPECT_FALSE (contents.scanning.get());
     EXPECT_EQ (contents.getEntry (3).name, "") << "outside the list: the empty entry";
 }
+
+TEST_F (ContentsTest, ADamagedStoreIsKeptAsBakWhenTheModelFirstSaves)
+{
+    const auto namesFile = contents.getRecordingNamesFile();
+    namesFile.replaceWithText ("{\"table\": [ not json");
+    rec::wav (temp.dir.getChildFile ("a.wav"), 48000.0, 480);
+    scan (temp.dir); // the load after the scan fails
+
+    contents.selectedIndex.set (0);
+    contents.selectedName.set ("Renamed");
+    EXPECT_EQ (namesFile.getSiblingFile (namesFile.getFileName() + ".bak").loadFileAsString(), "{\"table\": [ not json");
+    EXPECT_TRUE (contents.loadRecordingNames()) << "the store itself is whole again";
+}
