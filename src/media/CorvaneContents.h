@@ -7,18 +7,26 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-/** The model of the recordings page: the recordings of one folder, sorted, with the
-    selection, names, colours and exported marks. The scan runs on the thread
-    "Corvane Contents", one pass per rescan; everything else runs on the message thread.
+class FileWriter;
 
-    This class holds the model's observable state and its thread; the scan itself is not
-    built yet, so a started pass ends at once with nothing listed.
+/** The model of the recordings page: the recordings of one folder, sorted, with the
+    selection, names, colours and exported marks.
+
+    Two layouts: show storage (a folder named exactly "Tandrel": one sub-folder per
+    recording with its "Stereo Mix" and "Meta.xml", shows under "shows") and flat folders
+    (".UGG", ".WAV" and ".MP3" files with their ".EGG" companions; split recordings are
+    joined again).
+
+    Threads: the scan runs on the thread "Corvane Contents", one pass per rescan, and
+    builds a vector of its own, which the message thread installs under `entriesMutex`.
+    Everything else, the handlers of the properties included, runs on the message thread.
 */
 class CorvaneContents : public juce::Thread
 {
@@ -45,9 +53,9 @@ public:
     Property_Base<bool> scanning{false};
     /** -1 nothing, -2 the ticked recordings, else the one selected recording. */
     Property_Base<std::recursive_mutex, int32_t> selectedIndex{-1};
-    /** Colour index of the selection. */
+    /** Colour index of the selection; setting it recolours the selection. */
     Property_Base<int32_t> selectedColour{-1};
-    /** Name of the selection. */
+    /** Name of the selection; setting it renames a single selected recording. */
     Property_Base<juce::String> selectedName;
     /** The waveform selection in samples. */
     Property_Base<uint64_t> selectionStart{uint64_t{0}};
@@ -62,14 +70,63 @@ public:
     /** Keys of recordings that have been exported. */
     std::vector<std::string> exported;
 
-    /** Returns a copy of the listed recordings. */
-    std::vector<RecordingEntry> getEntries() const;
+    /** Returns the entry at the index, or a shared empty entry outside the list. */
+    const RecordingEntry& getEntry (int index) const;
+    /** Returns the listed recordings (waits only for a hand-over in progress). */
+    const std::vector<RecordingEntry>& getEntries() const;
+
+    /** Returns the display name: the stored name of a flat-folder recording, else its own. */
+    juce::String getName (const RecordingEntry& entry) const;
+    /** Returns the colour index: the stored colour of a flat-folder recording, else its own. */
+    int32_t getColour (const RecordingEntry& entry) const;
+    /** Stores a non-empty name for a flat-folder key and saves the store; false otherwise. */
+    bool setName (const std::string& key, const juce::String& name);
+    /** Stores a flat-folder key's colour and saves the store when it changes. */
+    void setColour (const std::string& key, int32_t colour);
+    /** Returns true when the key was exported. */
+    bool isExported (const std::string& key) const;
+    /** Marks the key exported, saves the store and recounts the new recordings. */
+    void markExported (const std::string& key);
+    /** Sets `newCount` to the number of listed recordings not yet exported. */
+    void countNew();
+    /** Starts a scan pass of `location` unless one runs. */
+    void rescan();
+    /** Stops a running pass (up to 2 s) and releases what it held. */
+    void stop();
+    /** Empties the list, the ticks and the maps; emits listChanged (-1). */
+    void clear();
+
+    /** Reads the names store into the names, colours and exported keys; false when it is
+        missing or damaged (a damaged file is kept as ".bak" by the next save). */
+    bool loadRecordingNames();
+    /** Writes the names store; false when writing failed. */
+    bool saveRecordingNames();
+    /** Returns the names store's file. */
+    juce::File getRecordingNamesFile() const { return namesFile; }
+    /** Points the names store at another file (tests); message thread. */
+    void setRecordingNamesFile (const juce::File& file) { namesFile = file; }
+    /** Writes the names store and "Meta.xml" through another writer (tests). */
+    void setFileWriter (FileWriter& writer) { fileWriter = &writer; }
 
     /** One scan pass. */
     void run() override;
 
+    /** Returns true when a location's own name is exactly "Tandrel". */
+    static bool isShowStorage (const juce::String& location);
+
 private:
-    [[maybe_unused]] juce::AudioFormatManager& formatManager; // the scan opens recordings through it
+    std::vector<RecordingEntry> scanShowStorage (const juce::File& folder);
+    std::vector<RecordingEntry> scanFolder (const juce::File& folder, const juce::String& tag);
+    void locationChanged();
+    void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath);
+    void sortAndReselect (const juce::String& path);
+    void selectionChanged (int32_t index);
+    void renameSelection (const juce::String& name);
+    void recolourSelection (int32_t colour);
+    void applyColour (int index, int32_t colour);
+    bool writeMetaXml (const juce::String& firstFile, const juce::String& child, const juce::String& text);
+
+    juce::AudioFormatManager& formatManager;
     std::vector<RecordingEntry> entries;
     mutable std::mutex entriesMutex;
     std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
@@ -80,6 +137,13 @@ private:
     std::atomic<int32_t> scanSelection{-1};
     const juce::String framesLabel{"TotalFrames: "};
     const juce::String separator{" : "};
+
+    juce::File scanFolderPath; // the location of the pass, copied before it starts
+    juce::String scanTag;      // the device tag of the pass
+    juce::File namesFile;
+    FileWriter* fileWriter;
+    bool namesFileDamaged = false; // the last load found a file it could not read
+    std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
 
     JUCE_DECLARE_NON_COPYABLE (CorvaneContents)
 };

@@ -1,5 +1,9 @@
 #include "media/PadAssigner.h"
 
+#include "sync/ThreadChecks.h"
+
+#include <juce_events/juce_events.h>
+
 PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& formats)
     : session (s)
     , formatManager (formats)
@@ -38,8 +42,13 @@ PadAssigner::~PadAssigner()
 
 void PadAssigner::cancel()
 {
-    if (needsConversion)
+    // Only a running conversion is the exporter's to stop: once the converted file is in
+    // place (remounting), the assigner's own flag removes it.
+    if (needsConversion && state.load() == Converting)
+    {
         exporter->cancel();
+        conversionCancelled = true; // also when the conversion's start is still on its way
+    }
     else
         cancelRequested = true;
 }
@@ -73,14 +82,6 @@ bool PadAssigner::isValidAudioFile (juce::AudioFormatManager& formats, const juc
     return reader != nullptr && reader->sampleRate > 0.0 && reader->lengthInSamples > 0;
 }
 
-int PadAssigner::useTimeSlice()
-{
-    // Nothing starts an operation yet, so an idle assigner only leaves the thread.
-    if (state.load() == Idle)
-        return -1;
-    return 1;
-}
-
 void PadAssigner::onExporterFinished (AudioExporter::State result)
 {
     if (result == AudioExporter::Cancelled)
@@ -89,12 +90,11 @@ void PadAssigner::onExporterFinished (AudioExporter::State result)
     }
     else if (result == AudioExporter::Done)
     {
-        remountPadStorage.setAsync (true);
-        state = Remounting;
+        enterRemounting();
     }
     else
     {
-        errorType.set (TransferFailed);
+        setError (TransferFailed);
         state = Failed;
     }
 }
@@ -119,7 +119,401 @@ void PadAssigner::syncPropertyChanged (SyncPropertyBase<bool>&)
 
 void PadAssigner::connectionClosed()
 {
+    // The console that was to remount is gone: the operation cannot end well.
+    auto expected = Remounting;
+    if (state.compare_exchange_strong (expected, Failed))
+        setError (TransferFailed);
+
     auto parent = pads.getParent();
     if (parent.isValid())
         parent.removeAllChildren (nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Operations (message thread)
+
+namespace
+{
+/** Returns the file name part of a path, after its last "/" or "\\". */
+juce::String fileNamePart (const juce::String& path)
+{
+    return path.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
+}
+
+/** Returns the name of an exported pad sound: the pad's name made a legal file name. */
+juce::String legalPadName (const juce::String& padName, int padIndex)
+{
+    auto name = juce::File::createLegalFileName (padName.replaceCharacters ("/\\", "__")).trim();
+    while (name.startsWithChar ('.'))
+        name = name.substring (1);
+    return name.isNotEmpty() ? name : "Pad " + juce::String (padIndex + 1);
+}
+
+/** Returns the name with its trailing number counted up: Take0 gives Take01, Take7 Take8. */
+juce::String nextName (const juce::String& name)
+{
+    int digits = 0;
+    while (digits < name.length() && juce::CharacterFunctions::isDigit (name[name.length() - 1 - digits]))
+        ++digits;
+    const auto n = name.getLastCharacters (digits).getLargeIntValue();
+    if (n == 0)
+        return name + "1";
+    return name.dropLastCharacters ((int)juce::String (n).length()) + juce::String (n + 1);
+}
+} // namespace
+
+juce::File PadAssigner::getDrive (uint64_t deviceKey)
+{
+    const auto path = session.getConsoleDrivePath (deviceKey).get();
+    if (!juce::File::isAbsolutePath (path))
+        return {};
+    const juce::File folder (path);
+    return folder.isDirectory() ? folder : juce::File();
+}
+
+bool PadAssigner::padHasSoundFile (int index) const
+{
+    const auto pad = pads.get (index);
+    if (pad == nullptr)
+        return false;
+    const auto type = pad->padType.get();
+    return type == TdSyncTypes::Pad::soundPad || (type == TdSyncTypes::Pad::mixerPad && pad->padMixerMode.get() == TdSyncTypes::Pad::censor && pad->padMixerCensorCustom.get());
+}
+
+juce::String PadAssigner::getPadSoundFileName (uint64_t deviceKey, int index, bool keepAsMp3)
+{
+    const auto volume = getDrive (deviceKey);
+    if (volume == juce::File() || index < 0)
+        return {};
+    return volume.getChildFile (juce::String (index + 1)).getChildFile (keepAsMp3 ? "sound.mp3" : "sound.wav").getFullPathName();
+}
+
+juce::String PadAssigner::getCurrentPadSoundPath (uint64_t deviceKey, int index)
+{
+    const auto pad = pads.get (index);
+    const auto volume = getDrive (deviceKey);
+    if (pad == nullptr || volume == juce::File() || index < 0)
+        return {};
+    const auto name = fileNamePart (pad->padFilePath.get());
+    if (name.isEmpty() || name == "." || name == "..")
+        return {};
+    return volume.getChildFile (juce::String (index + 1)).getChildFile (name).getFullPathName();
+}
+
+void PadAssigner::removePadFolder (const juce::File& volume, const juce::String& path)
+{
+    if (!juce::File::isAbsolutePath (path) || volume == juce::File())
+        return;
+    const juce::File file (path);
+    if (file.isDirectory() || formatManager.findFormatForFileExtension (file.getFileExtension()) == nullptr)
+        return;
+    // Only a pad's own folder directly inside the volume goes, and a link only as a link.
+    const auto folder = file.getParentDirectory();
+    if (folder.getParentDirectory() != volume || !folder.getFileName().containsOnly ("0123456789"))
+        return;
+    folder.deleteRecursively (false);
+}
+
+void PadAssigner::setError (ErrorType error)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    errorType.set (error);
+}
+
+void PadAssigner::post (std::function<void()> call)
+{
+    std::weak_ptr<int> alive = lifeToken;
+    juce::MessageManager::callAsync ([alive, call = std::move (call)]
+                                     {
+                                         if (alive.lock() != nullptr)
+                                             call(); });
+}
+
+void PadAssigner::startWork (State first)
+{
+    completionPosted = false;
+    state = first;
+    thread.addTimeSliceClient (this);
+    stateChanged (first);
+}
+
+void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::String& source)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (state.load() != Idle)
+        return;
+    isExport = false;
+    conversionCancelled = false;
+
+    const auto plain = canReadSoundFile (formatManager, source);
+    const auto dot = source.lastIndexOfChar ('.');
+    const bool mp3Extension = dot > juce::jmax (source.lastIndexOfChar ('/'), source.lastIndexOfChar ('\\')) && source.substring (dot).toLowerCase() == ".mp3";
+    const bool keepAsMp3 = plain && mp3Extension;
+
+    padIndex = index;
+    drive = getDrive (deviceKey);
+    const auto destination = getPadSoundFileName (deviceKey, index, keepAsMp3);
+    padName = juce::File::isAbsolutePath (source) ? juce::File (source).getFileNameWithoutExtension() : source;
+
+    if (drive == juce::File())
+    {
+        // No mounted volume to write to: nothing is touched, the operation fails.
+        progress.set (0.0);
+        cancelRequested = false;
+        needsConversion = false;
+        setError (TransferFailed);
+        startWork (Failed);
+        return;
+    }
+    if (destination.isEmpty() || destination == source)
+        return;
+
+    const juce::File sourceFile (juce::File::isAbsolutePath (source) ? source : juce::String());
+    const auto free = session.getFreeSpace (drive);
+    const auto size = sourceFile.existsAsFile() ? sourceFile.getSize() : 0;
+    const bool readable = isValidAudioFile (formatManager, source);
+    const bool fits = size < free;
+    needsConversion = fits && readable && !plain;
+
+    if (fits && readable)
+    {
+        if (auto pad = pads.get (index))
+            pad->padFilePath.setNow ({});
+        sourcePath = source;
+    }
+    destinationPath = destination;
+
+    progress.set (0.0);
+    cancelRequested = false;
+    setError (!fits ? NotEnoughSpace : (!readable ? UnsupportedFile : None));
+    startWork (fits && readable ? AssignRequested : Failed);
+}
+
+void PadAssigner::exportPadSound (uint64_t deviceKey, int index, const juce::String& destinationFolder)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (state.load() != Idle)
+        return;
+    isExport = true;
+    needsConversion = false;
+    padIndex = index;
+    drive = getDrive (deviceKey);
+
+    const auto source = getCurrentPadSoundPath (deviceKey, index);
+    if (drive == juce::File() || source.isEmpty() || source == destinationFolder || !juce::File::isAbsolutePath (destinationFolder))
+    {
+        if (drive == juce::File())
+        {
+            progress.set (0.0);
+            cancelRequested = false;
+            setError (TransferFailed);
+            startWork (Failed);
+        }
+        return;
+    }
+    sourcePath = source;
+    input = std::make_unique<juce::FileInputStream> (juce::File (source));
+
+    const auto pad = pads.get (index);
+    auto name = legalPadName (pad != nullptr ? pad->padName.get() : juce::String(), index);
+    const auto sourceName = fileNamePart (source);
+    const auto extension = sourceName.containsChar ('.') ? sourceName.fromLastOccurrenceOf (".", true, false) : juce::String();
+
+    totalBytes = input->getTotalLength();
+    bytesCopied = 0;
+
+    const juce::File folder (destinationFolder);
+    auto target = folder.getChildFile (name + extension);
+    while (target.existsAsFile())
+    {
+        name = nextName (name);
+        target = folder.getChildFile (name + extension);
+    }
+    destinationPath = target.getFullPathName();
+
+    progress.set (0.0);
+    cancelRequested = false;
+    setError (None);
+    startWork (ExportRequested);
+}
+
+void PadAssigner::clearPadSound (uint64_t deviceKey, int index)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto path = getCurrentPadSoundPath (deviceKey, index);
+    if (path.isEmpty())
+        return;
+    if (auto pad = pads.get (index))
+        pad->padFilePath.setNow ({});
+    if (padHasSoundFile (index))
+    {
+        removePadFolder (getDrive (deviceKey), path);
+        remountPadStorage.setAsync (true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The step machine ("PadAssigner" thread)
+
+void PadAssigner::failOnWorker()
+{
+    state = Failed;
+    post ([this]
+          { setError (TransferFailed); });
+}
+
+void PadAssigner::enterRemounting()
+{
+    remountStarted = juce::Time::getMillisecondCounter();
+    state = Remounting;
+    remountPadStorage.setAsync (true);
+}
+
+void PadAssigner::copyStep (bool toDevice)
+{
+    if (input == nullptr || output == nullptr)
+    {
+        failOnWorker();
+        return;
+    }
+    const auto total = toDevice ? input->getTotalLength() : totalBytes;
+    const auto remaining = toDevice ? input->getNumBytesRemaining() : totalBytes - bytesCopied;
+    const auto n = (int)juce::jmin<juce::int64> (remaining, (juce::int64)copyBuffer.size());
+    if (n > 0)
+    {
+        const auto got = input->read (copyBuffer.data(), n);
+        if (got != n || !output->write (copyBuffer.data(), (size_t)n))
+        {
+            failOnWorker();
+            return;
+        }
+        bytesCopied += n;
+    }
+    const bool done = toDevice ? input->isExhausted() || input->getNumBytesRemaining() <= 0 : bytesCopied >= totalBytes;
+    if (done)
+    {
+        output->flush();
+        if (auto* file = dynamic_cast<juce::FileOutputStream*> (output.get()); file != nullptr && file->getStatus().failed())
+        {
+            failOnWorker();
+            return;
+        }
+        enterRemounting();
+        return;
+    }
+    const double value = total > 0 ? (double)(toDevice ? total - input->getNumBytesRemaining() : bytesCopied) / (double)total : 1.0;
+    post ([this, value]
+          { progress.set (value); });
+}
+
+void PadAssigner::complete()
+{
+    if (completionPosted.exchange (true))
+        return;
+    output.reset();
+    input.reset();
+    const auto result = state.load();
+    const bool cancelled = cancelRequested.load();
+    post ([this, result, cancelled]
+          {
+              thread.removeTimeSliceClient (this);
+              progress.set (1.0);
+              destinationPath = {};
+              sourcePath = {};
+              needsConversion = false;
+              state = Idle;
+              finished (cancelled ? Cancelling : result); });
+}
+
+int PadAssigner::useTimeSlice()
+{
+    auto current = state.load();
+    if (cancelRequested.load() && current != Idle && current != Failed && current != Finished && current != Cancelling)
+    {
+        state = Cancelling;
+        current = Cancelling;
+    }
+
+    switch (current)
+    {
+    case Idle:
+        return -1;
+
+    case AssignRequested:
+    {
+        removePadFolder (drive, destinationPath);
+        const juce::File destination (destinationPath);
+        destination.getParentDirectory().createDirectory();
+        if (needsConversion)
+        {
+            destinationPath = destination.withFileExtension (".wav").getFullPathName();
+            AudioExporter::ExportItem item;
+            item.files.add (sourcePath);
+            item.outputPath = destinationPath;
+            state = Converting;
+            post ([this, item]
+                  {
+                      exporter->startExport ({item});
+                      if (conversionCancelled)
+                          exporter->cancel(); });
+            break;
+        }
+        auto in = std::make_unique<juce::FileInputStream> (juce::File (sourcePath));
+        destination.create();
+        auto out = std::make_unique<juce::FileOutputStream> (destination, 16384);
+        if (in->failedToOpen() || out->failedToOpen() || !out->setPosition (0) || out->truncate().failed())
+        {
+            failOnWorker();
+            break;
+        }
+        input = std::move (in);
+        output = std::move (out);
+        state = CopyingToDevice;
+        break;
+    }
+
+    case ExportRequested:
+    {
+        const juce::File destination (destinationPath);
+        destination.create();
+        auto out = std::make_unique<juce::FileOutputStream> (destination, 16384);
+        auto* in = dynamic_cast<juce::FileInputStream*> (input.get());
+        if (in == nullptr || in->failedToOpen() || out->failedToOpen())
+        {
+            failOnWorker();
+            break;
+        }
+        output = std::move (out);
+        state = CopyingFromDevice;
+        break;
+    }
+
+    case CopyingToDevice:
+    case CopyingFromDevice:
+        copyStep (current == CopyingToDevice);
+        break;
+
+    case Converting:
+        post ([this]
+              { progress.set (exporter->progress.get()); });
+        break;
+
+    case Cancelling:
+        output.reset();
+        if (juce::File::isAbsolutePath (destinationPath) && juce::File (destinationPath).existsAsFile())
+            juce::File (destinationPath).deleteFile();
+        state = Finished;
+        break;
+
+    case Failed:
+    case Finished:
+        complete();
+        break;
+
+    case Remounting:
+        if (juce::Time::getMillisecondCounter() - remountStarted.load() > (juce::uint32)remountTimeoutMs.load())
+            failOnWorker();
+        break;
+    }
+    return 1;
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 /** Puts a user's sound file on a console pad through the console's pad storage (a USB
@@ -17,9 +18,11 @@
     local folder and clears a pad's sound. File work runs on the assigner's own time-slice
     thread "PadAssigner"; conversions go through its own exporter on that thread.
 
-    This class holds the assigner's state, records, thread and exporter, and its reactions
-    to the console (remount done, sync lost) and to the exporter's result; the pad
-    operations that start work are not built yet.
+    Threads: the operations, the exporter's result and the console's callbacks run on the
+    message thread; the file steps (useTimeSlice) run on "PadAssigner". `progress`,
+    `errorType` and both signals change only on the message thread: the worker posts them.
+    `state` and the cancel flag are shared atomics; the paths and streams belong to the
+    worker from the moment an operation is started until its completion is posted.
 */
 class PadAssigner : public juce::TimeSliceClient,
                     public SyncMultiClient::Listener,
@@ -64,6 +67,28 @@ public:
     /** Why the last operation failed. */
     Property_Base<ErrorType> errorType{None};
 
+    /** Starts putting a sound file on a pad (copied, or converted to 48 kHz 24-bit WAV);
+        ignored while an operation runs. */
+    void assignSoundFile (uint64_t deviceKey, int padIndex, const juce::String& sourcePath);
+    /** Starts copying a pad's sound into a local folder, named after the pad; ignored while
+        an operation runs. */
+    void exportPadSound (uint64_t deviceKey, int padIndex, const juce::String& destinationFolder);
+    /** Removes a pad's sound at once (whatever runs) and asks the console to remount. */
+    void clearPadSound (uint64_t deviceKey, int padIndex);
+
+    /** Returns true when the pad exists and takes a sound: a sound pad, or a censor mixer pad
+        with its own sound. */
+    bool padHasSoundFile (int padIndex) const;
+    /** Returns the pad's sound file on the mounted volume: "<drive>/<pad + 1>/sound.mp3" or
+        "sound.wav"; empty unless the drive path is an existing folder. */
+    juce::String getPadSoundFileName (uint64_t deviceKey, int padIndex, bool keepAsMp3);
+    /** Returns the mounted path of the file the pad's "padFilePath" names; empty when the pad
+        is unknown, the drive is no folder or the name is no file name. */
+    juce::String getCurrentPadSoundPath (uint64_t deviceKey, int padIndex);
+
+    /** How long the console may take to remount its pad storage before the operation fails. */
+    void setRemountTimeout (int milliseconds) noexcept { remountTimeoutMs = milliseconds; }
+
     /** Asks the running operation to stop: the exporter while it converts the sound,
         otherwise the assigner's own copy. */
     void cancel();
@@ -98,6 +123,17 @@ public:
 
 private:
     void onExporterFinished (AudioExporter::State result);
+    /** Deletes the pad folder holding `path` (an audio file's path) when it is a numbered
+        folder directly inside the volume; links are removed, never followed. */
+    void removePadFolder (const juce::File& volume, const juce::String& path);
+    juce::File getDrive (uint64_t deviceKey);
+    void startWork (State first);
+    void setError (ErrorType error);
+    void failOnWorker();
+    void post (std::function<void()> call);
+    void copyStep (bool toDevice);
+    void enterRemounting();
+    void complete();
 
     PadAssignerSession& session;
     juce::AudioFormatManager& formatManager;
@@ -114,13 +150,19 @@ private:
     std::unique_ptr<juce::InputStream> input;
     std::unique_ptr<AudioExporter> exporter;
     bool needsConversion = false;
+    bool conversionCancelled = false; // message thread: cancel() reached the exporter
     bool isExport = false;
     // The copy of a pad's sound, moved at most 81920 bytes per slice through the buffer
     // held here (no allocation per slice).
-    [[maybe_unused]] int64_t totalBytes = 0;
-    [[maybe_unused]] int64_t bytesCopied = 0;
-    [[maybe_unused]] std::array<char, 81920> copyBuffer{};
+    int64_t totalBytes = 0;
+    int64_t bytesCopied = 0;
+    std::array<char, 81920> copyBuffer{};
     sigslot::scoped_connection exporterConnection;
+    juce::File drive;                          // the volume of the running operation
+    std::atomic<bool> completionPosted{false}; // the worker has handed the end to the message thread
+    std::atomic<juce::uint32> remountStarted{0};
+    std::atomic<int> remountTimeoutMs{30000};
+    std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
 
     JUCE_DECLARE_NON_COPYABLE (PadAssigner)
 };

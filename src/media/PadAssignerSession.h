@@ -22,4 +22,8 @@ public:
         none is mounted), for a device key in its 64-bit form; a static empty one for an
         unknown key. */
     virtual Property_Base<juce::String>& getConsoleDrivePath (uint64_t deviceKey) = 0;
+
+    /** Returns the bytes free on the volume holding the folder (0 when unknown); a seam so
+        that tests can make a volume full. */
+    virtual juce::int64 getFreeSpace (const juce::File& folder) { return folder.getBytesFreeOnVolume(); }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/formats/RecordingFileMetadata.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -13,6 +15,8 @@ struct ChapterRange
     int32_t kind = 0;
     uint64_t start = 0;
     uint64_t end = 0;
+
+    bool operator== (const ChapterRange&) const = default;
 };
 
 /** One show of a console's show storage. */
@@ -44,4 +48,20 @@ struct RecordingEntry
     int64_t lastGranule = 0;
     int64_t totalFrames = 0; ///< samples over all parts
     std::string key;         ///< identity in the names store and the exported list
+    MarkerList markers;      ///< markers and dropout ranges
 };
+
+/** Returns the chapters of a recording of `total` samples: 30-minute blocks (listed only
+    when there are at least two), each followed by the chapters its markers start. */
+std::vector<ChapterRange> buildChapters (const RecordingEntry& entry, uint64_t total);
+
+/** Joins consecutive parts of split recordings (REC00001, REC00002, ...) whose ".EGG"
+    granules chain, in the order given. */
+std::vector<RecordingEntry> mergeSplitRecordings (std::vector<RecordingEntry> entries);
+
+/** Returns the decimal number at the start of the text (0 when there is none). */
+int64_t leadingDecimalNumber (const juce::String& text);
+
+/** Returns the creation time of a file in ms since 1970: its birth time where the file
+    system records one, else its modification time; 0 when neither can be read. */
+int64_t fileCreationTime (const juce::File& file);

@@ -55,11 +55,16 @@ StorageVolume::State_t StorageVolume::State_t::fromText (const juce::String& tex
 }
 
 StorageVolume::StorageVolume (SyncTree& tree, int index)
-    : storageVolumeCapacity (tree, index, volumePath, "storageVolumeCapacity", juce::int64 (0))
+    : storageVolumeName (tree, index, volumePath, "storageVolumeName", juce::String())
+    , storageVolumeState (tree, index, volumePath, "storageVolumeState", State_t{})
+    , storageVolumeCapacity (tree, index, volumePath, "storageVolumeCapacity", juce::int64 (0))
     , storageVolumeFree (tree, index, volumePath, "storageVolumeFree", juce::int64 (0))
     , storageVolumeInserted (tree, index, volumePath, "storageVolumeInserted", false)
     , storageVolumeMounted (tree, index, volumePath, "storageVolumeMounted", false)
-    , storageVolumeState (tree, index, volumePath, "storageVolumeState", State_t{})
+    , storageVolumeFormatted (tree, index, volumePath, "storageVolumeFormatted", false)
+    , storageVolumeRecDestination (tree, index, volumePath, "storageVolumeRecDestination", false)
+    , storageVolumeErase (tree, index, volumePath, "storageVolumeErase", false)
+    , storageVolumeEject (tree, index, volumePath, "storageVolumeEject", false)
     , volumeIndex (index)
 {
 }

@@ -57,11 +57,19 @@ public:
     /** Returns the volume's index (0 to 2). */
     int getIndex() const noexcept { return volumeIndex; }
 
+    SyncProperty<juce::String> storageVolumeName;
+    SyncProperty<State_t> storageVolumeState;
     SyncProperty<juce::int64> storageVolumeCapacity;
     SyncProperty<juce::int64> storageVolumeFree;
     SyncProperty<bool> storageVolumeInserted;
     SyncProperty<bool> storageVolumeMounted;
-    SyncProperty<State_t> storageVolumeState;
+    SyncProperty<bool> storageVolumeFormatted;
+    /** The volume the console records to. */
+    SyncProperty<bool> storageVolumeRecDestination;
+    /** Set to ask the console to erase the volume. */
+    SyncProperty<bool> storageVolumeErase;
+    /** Set to ask the console to eject the volume. */
+    SyncProperty<bool> storageVolumeEject;
 
 private:
     int volumeIndex;

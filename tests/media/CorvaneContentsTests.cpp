@@ -1,15 +1,412 @@
 #include "media/CorvaneContents.h"
+#include "media/RecordingNamesStore.h"
+
+#include "MessageLoop.h"
+#include "TempDirectory.h"
+#include "emulators/audio/RecordingFolderBuilder.h"
 
 #include <gtest/gtest.h>
 
-TEST (CorvaneContents, StartsEmptyWithNothingSelectedOnItsOwnThread)
-{
-    juce::AudioFormatManager formats;
-    CorvaneContents contents (formats);
-    EXPECT_EQ (contents.getThreadName(), "Corvane Contents");
-    EXPECT_EQ (contents.selectedIndex.get(), -1);
-    EXPECT_TRUE (contents.getEntries().empty());
+namespace rec = emulators::recordings;
 
-    contents.startThread(); // a pass ends at once; destruction must not hang on it
-    EXPECT_TRUE (contents.waitForThreadToExit (5000));
+namespace
+{
+constexpr int64_t minute = 60 * 48000;
+
+/** A contents model over a temporary folder, its names store in another. */
+struct ContentsTest : ::testing::Test
+{
+    ContentsTest()
+    {
+        rec::registerEngineFormats (formats);
+        contents.setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
+        contents.listChanged.connect ([this] (int32_t n)
+                                      {
+                                          if (n >= 0)
+                                              ++lists; });
+    }
+
+    /** Points the model at a folder and waits for the pass's result. */
+    void scan (const juce::File& folder)
+    {
+        const int before = lists;
+        contents.location.forceSet (folder.getFullPathName());
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return lists > before; },
+                                                           10000));
+    }
+
+    /** Returns the entry whose name is given; fails the test when there is none. */
+    const RecordingEntry& entryNamed (const juce::String& name)
+    {
+        for (const auto& e : contents.getEntries())
+            if (e.name == name)
+                return e;
+        ADD_FAILURE() << "no entry " << name;
+        static RecordingEntry none;
+        return none;
+    }
+
+    /** Returns the listed names in alphabetical order, joined by ",". */
+    std::string listedNames()
+    {
+        juce::StringArray result;
+        for (const auto& e : contents.getEntries())
+            result.add (e.name);
+        result.sort (true);
+        return result.joinIntoString (",").toStdString();
+    }
+
+    int indexOfFile (const juce::File& file)
+    {
+        const auto& entries = contents.getEntries();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].files[0] == file.getFullPathName())
+                return (int)i;
+        return -1;
+    }
+
+    testing_support::TempDirectory temp;
+    testing_support::TempDirectory store;
+    juce::AudioFormatManager formats;
+    CorvaneContents contents{formats};
+    int lists = 0;
+};
+} // namespace
+
+TEST (ContentsLocation, OnlyAFolderNamedExactlyTandrelIsShowStorage)
+{
+    struct Case
+    {
+        const char* path;
+        bool showStorage;
+    };
+    const Case cases[] = {
+        {"/media/console/Tandrel", true},
+        {"/media/console/Tandrel/", true},
+        {"/media/console/Tandrel.vol", true}, // the extension is not part of the name
+        {"D:\\Tandrel", true},
+        {"/media/console/tandrel", false},
+        {"/media/console/TANDREL", false},
+        {"/media/console/Tandrel2", false},
+        {"/media/console/MyTandrel", false},
+        {"/media/console/.Tandrel", false}, // a leading dot is no extension
+        {"/media/Tandrel/recordings", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (CorvaneContents::isShowStorage (c.path), c.showStorage) << c.path;
+}
+
+TEST_F (ContentsTest, AFlatFolderListsRecordingsWithTheirTwinsAndLeavesTheRestOut)
+{
+    const auto dir = temp.dir.getChildFile ("USB");
+    rec::put (dir.getChildFile ("REC00001.UGG"), rec::pcmUgg (48000 * 5));
+    rec::put (dir.getChildFile ("PEA00001.EGG"), rec::egg (1000, 2000));
+    rec::put (dir.getChildFile ("REC00007.UGG"), rec::pcmUgg (48000));         // no ".EGG" twin: not listed
+    rec::wav (dir.getChildFile ("Interview.WAV"), 44100.0, 44100, 16, 441000); // no twin needed
+    rec::wav (dir.getChildFile ("float.wav"), 48000.0, 4800, 32);
+    rec::mp3 (dir.getChildFile ("song.mp3"), 44100.0, 44100); // extensions match in any case
+    dir.getChildFile ("notes.txt").replaceWithText ("not audio");
+    rec::put (dir.getChildFile ("broken.wav"), juce::MemoryBlock ("RIFF????", 8)); // no reader: left out
+    dir.getChildFile ("sub.WAV").createDirectory();                                // a folder is no recording
+
+    scan (dir);
+    EXPECT_EQ (listedNames(), "float,Interview,REC00001,song");
+    EXPECT_FALSE (contents.scanning.get());
+
+    const auto& ugg = entryNamed ("REC00001");
+    EXPECT_TRUE (ugg.uncompressed) << "a PCM .UGG is uncompressed";
+    EXPECT_EQ (ugg.totalFrames, 48000 * 5);
+    EXPECT_DOUBLE_EQ (ugg.length, 5.0);
+    EXPECT_EQ (ugg.firstGranule, 1000);
+    EXPECT_EQ (ugg.lastGranule, 2000);
+    EXPECT_EQ (ugg.timeReference, -1);
+    EXPECT_FALSE (ugg.showRecording);
+    EXPECT_TRUE (ugg.chapters.empty());
+    EXPECT_TRUE (juce::String (ugg.key).startsWith ("REC00001 : ")) << ugg.key;
+    EXPECT_TRUE (juce::String (ugg.key).endsWith (" : 00:05 : Uncompressed : TotalFrames: 240000")) << ugg.key;
+
+    const auto& wav = entryNamed ("Interview");
+    EXPECT_EQ (wav.timeReference, 10000) << "441000 samples at 44.1 kHz are 10 s";
+    EXPECT_EQ (wav.sampleRate, 44100.0);
+    EXPECT_TRUE (wav.uncompressed);
+    EXPECT_FALSE (wav.float32);
+    EXPECT_TRUE (entryNamed ("float").float32);
+    EXPECT_FALSE (entryNamed ("song").uncompressed);
+    EXPECT_GT (wav.created, 0);
+    EXPECT_EQ (contents.newCount.get(), 4);
+}
+
+TEST_F (ContentsTest, TheDeviceTagEndsEveryFlatFolderKey)
+{
+    rec::wav (temp.dir.getChildFile ("take.wav"), 48000.0, 480);
+    contents.deviceTag.set ("12type3");
+    scan (temp.dir);
+    const auto first = entryNamed ("take").key;
+    EXPECT_TRUE (juce::String (first).endsWith ("TotalFrames: 48012type3")) << first;
+
+    contents.deviceTag.set ("99type3");
+    scan (temp.dir);
+    EXPECT_NE (entryNamed ("take").key, first) << "the same file under another device is another recording";
+}
+
+TEST_F (ContentsTest, ShowStorageListsOneRecordingPerFolderWithItsMetaAndShow)
+{
+    const auto dir = temp.dir.getChildFile ("Tandrel");
+    rec::show (dir, "Morning Show", "uuid-1", 7);
+    rec::show (dir, "No Icon", "uuid-2", 1);
+    dir.getChildFile ("shows/No Icon/icon").deleteFile(); // a show without its icon file is dropped
+
+    const auto both = dir.getChildFile ("rec-a");
+    rec::wav (both.getChildFile ("Stereo Mix.wav"), 48000.0, 96000);
+    rec::mp3 (both.getChildFile ("Stereo Mix.mp3"), 48000.0, 4800);
+    rec::meta (both, "Opening", 4, true, "uuid-1");
+
+    const auto mp3Only = dir.getChildFile ("rec-b");
+    rec::mp3 (mp3Only.getChildFile ("Stereo Mix.mp3"), 48000.0, 4800);
+
+    const auto orphan = dir.getChildFile ("rec-c");
+    rec::wav (orphan.getChildFile ("Stereo Mix.wav"), 48000.0, 480);
+    rec::meta (orphan, "Orphan", 2, false, "uuid-2");
+
+    dir.getChildFile ("rec-empty").createDirectory(); // no mix: skipped
+    rec::put (dir.getChildFile ("rec-broken/Stereo Mix.wav"), juce::MemoryBlock ("junk", 4));
+
+    scan (dir);
+    EXPECT_EQ (listedNames(), "Opening,Orphan,Stereo Mix,Stereo Mix");
+
+    const auto& opening = entryNamed ("Opening");
+    EXPECT_TRUE (opening.files[0].endsWith ("rec-a/Stereo Mix.wav")) << "the .wav wins over the .mp3";
+    EXPECT_TRUE (opening.uncompressed);
+    EXPECT_TRUE (opening.showRecording);
+    EXPECT_TRUE (opening.multitrack);
+    EXPECT_EQ (opening.colour, 4);
+    EXPECT_EQ (opening.showName, "Morning Show");
+    EXPECT_EQ (opening.showIcon, 7);
+    EXPECT_DOUBLE_EQ (opening.length, 2.0);
+    EXPECT_EQ (opening.totalFrames, 0);
+    EXPECT_TRUE (opening.chapters.empty());
+    EXPECT_TRUE (juce::String (opening.key).endsWith (" : 00:02 : Multitrack")) << opening.key;
+    EXPECT_EQ (contents.getColour (opening), 4);
+    EXPECT_EQ (contents.getName (opening), "Opening");
+
+    EXPECT_EQ (entryNamed ("Orphan").showName, "") << "its show has no icon file";
+
+    int broken = 0;
+    for (const auto& e : contents.getEntries())
+        if (e.files[0].contains ("rec-broken"))
+        {
+            ++broken;
+            EXPECT_EQ (e.sampleRate, 0.0) << "an unreadable mix is listed without rate and length";
+            EXPECT_EQ (e.length, 0.0);
+        }
+        else if (e.files[0].contains ("rec-b/"))
+        {
+            EXPECT_FALSE (e.uncompressed);
+        }
+    EXPECT_EQ (broken, 1);
+}
+
+TEST_F (ContentsTest, SplitPartsJoinWhenTheirGranulesChain)
+{
+    struct Part
+    {
+        const char* number;
+        int64_t seconds, first, last;
+    };
+    // 1 and 2 chain; 3 chains to 2 but 2's successor 4 does not chain (granule 0); 6 after
+    // 5 chains but its number is lower, so it starts again.
+    const Part parts[] = {
+        {"00001", 10, 100, 500},
+        {"00002", 20, 500, 900},
+        {"00003", 5, 900, 950},
+        {"00004", 5, 0, 1000},
+        {"00006", 4, 2000, 3000},
+        {"00007", 6, 4000, 5000},
+    };
+    for (const auto& p : parts)
+    {
+        rec::put (temp.dir.getChildFile (juce::String ("REC") + p.number + ".UGG"), rec::pcmUgg (p.seconds * 48000));
+        rec::put (temp.dir.getChildFile (juce::String ("PEA") + p.number + ".EGG"), rec::egg (p.first, p.last, 10, {7}));
+    }
+    // Listed after REC00007 (by name) with a chaining granule, but numbered lower.
+    rec::put (temp.dir.getChildFile ("REC1.UGG"), rec::pcmUgg (48000 * 3));
+    rec::put (temp.dir.getChildFile ("PEA1.EGG"), rec::egg (5000, 6000, 3, {1}));
+
+    scan (temp.dir);
+    EXPECT_EQ (listedNames(), "REC00001,REC00004,REC00006,REC00007,REC1");
+
+    const auto& joined = entryNamed ("REC00001");
+    ASSERT_EQ (joined.files.size(), 3);
+    EXPECT_TRUE (joined.files[1].endsWith ("REC00002.UGG"));
+    EXPECT_TRUE (joined.files[2].endsWith ("REC00003.UGG"));
+    EXPECT_DOUBLE_EQ (joined.length, 35.0);
+    EXPECT_EQ (joined.totalFrames, 35 * 48000);
+    EXPECT_EQ (joined.lastGranule, 500) << "the rest stays the first part's";
+
+    // Each part has a user marker 8 s in (and its own start marker, dropped for the later parts).
+    std::vector<double> userMarkers;
+    for (const auto& m : joined.markers.markers)
+        if (m.kind == 0 && !m.dropout)
+            userMarkers.push_back (m.position);
+    EXPECT_EQ (userMarkers, (std::vector<double>{8 * 48000.0, 18 * 48000.0, 38 * 48000.0}));
+    EXPECT_EQ (std::count_if (joined.markers.markers.begin(), joined.markers.markers.end(), [] (const auto& m)
+                              { return m.kind == 1; }),
+               1);
+}
+
+TEST_F (ContentsTest, ChaptersAreThirtyMinuteBlocksSplitAtMarkers)
+{
+    rec::put (temp.dir.getChildFile ("REC00001.UGG"), rec::pcmUgg (30 * minute));
+    rec::put (temp.dir.getChildFile ("PEA00001.EGG"), rec::egg (0, 0));
+    rec::put (temp.dir.getChildFile ("REC00003.UGG"), rec::pcmUgg (29 * minute));
+    rec::put (temp.dir.getChildFile ("PEA00003.EGG"), rec::egg (0, 0));
+    rec::put (temp.dir.getChildFile ("REC00005.UGG"), rec::pcmUgg (29 * minute));
+    rec::put (temp.dir.getChildFile ("PEA00005.EGG"), rec::egg (0, 0, 10, {7}));
+    rec::put (temp.dir.getChildFile ("REC00007.UGG"), rec::pcmUgg (31 * minute));
+    rec::put (temp.dir.getChildFile ("PEA00007.EGG"), rec::egg (0, 0, 10, {7}));
+    scan (temp.dir);
+
+    using C = std::vector<ChapterRange>;
+    const uint64_t half = (uint64_t)(30 * minute);
+    EXPECT_EQ (entryNamed ("REC00001").chapters, (C{{0, 0, half}, {0, half, half}})) << "the second block is empty";
+    EXPECT_TRUE (entryNamed ("REC00003").chapters.empty()) << "29 minutes without markers";
+
+    const uint64_t marker = 8 * 48000; // the status record of the eighth second
+    EXPECT_EQ (entryNamed ("REC00005").chapters, (C{{2, 0, marker}, {1, marker, (uint64_t)(29 * minute)}}));
+    EXPECT_EQ (entryNamed ("REC00007").chapters,
+               (C{{0, 0, 0}, {2, 0, marker}, {1, marker, half}, {0, half, (uint64_t)(31 * minute)}}));
+}
+
+TEST_F (ContentsTest, ReSortingKeepsTheSelectedRecording)
+{
+    rec::wav (temp.dir.getChildFile ("a.wav"), 48000.0, 48000 * 3);
+    rec::wav (temp.dir.getChildFile ("b.wav"), 48000.0, 48000 * 1);
+    rec::wav (temp.dir.getChildFile ("c.wav"), 48000.0, 48000 * 2);
+    scan (temp.dir);
+
+    const auto b = temp.dir.getChildFile ("b.wav");
+    contents.selectedIndex.set (indexOfFile (b));
+    EXPECT_EQ (contents.selectedName.get(), "b");
+
+    const auto orderFor = [&] (CorvaneContents::SortType type)
+    {
+        contents.sortType.set (type);
+        juce::StringArray order;
+        for (const auto& e : contents.getEntries())
+            order.add (e.name);
+        EXPECT_EQ (contents.selectedIndex.get(), indexOfFile (b)) << "sort " << (int)type;
+        return order.joinIntoString (",");
+    };
+    EXPECT_EQ (orderFor (CorvaneContents::Longest), "a,c,b");
+    EXPECT_EQ (orderFor (CorvaneContents::Shortest), "b,c,a");
+
+    // Rescanning keeps it too: the pass remembers the selected file.
+    const int before = lists;
+    contents.rescan();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return lists > before; }));
+    EXPECT_EQ (contents.selectedIndex.get(), indexOfFile (b));
+
+    // Several ticked recordings are no single selection: a re-sort ends with none.
+    contents.tickedIndices = {0, 2};
+    contents.selectedIndex.set (-2);
+    EXPECT_EQ (contents.selectedName.get(), "Multiple recordings");
+    contents.sortType.set (CorvaneContents::Longest);
+    EXPECT_EQ (contents.selectedIndex.get(), -1);
+    EXPECT_EQ (contents.selectedName.get(), "");
+
+    contents.tickedIndices = {1};
+    contents.selectedIndex.set (-2);
+    EXPECT_EQ (contents.selectedName.get(), contents.getEntry (1).name) << "one ticked recording shows its own name";
+}
+
+TEST_F (ContentsTest, RenamingAndRecolouringAFlatFolderRecordingGoesToTheStore)
+{
+    rec::wav (temp.dir.getChildFile ("a.wav"), 48000.0, 480);
+    rec::wav (temp.dir.getChildFile ("b.wav"), 48000.0, 480);
+    scan (temp.dir);
+    const auto index = indexOfFile (temp.dir.getChildFile ("a.wav"));
+    const auto key = contents.getEntry (index).key;
+
+    contents.selectedIndex.set (index);
+    const auto cafe = juce::String::fromUTF8 ("Café interview");
+    contents.selectedName.set (cafe);
+    contents.selectedColour.set (5);
+    contents.selectedName.set (""); // an empty name never renames
+
+    std::map<std::string, std::string> names;
+    std::map<std::string, int32_t> colours;
+    std::vector<std::string> exported;
+    RecordingNames stored{names, colours, exported};
+    ASSERT_TRUE (loadRecordingNamesFile (contents.getRecordingNamesFile(), stored));
+    EXPECT_EQ (names[key], "Café interview");
+    EXPECT_EQ (colours[key], 5);
+    EXPECT_EQ (contents.getName (contents.getEntry (index)), cafe);
+
+    // The next scan reads the store back; the names follow the keys.
+    contents.selectedIndex.set (-1);
+    scan (temp.dir);
+    const auto again = indexOfFile (temp.dir.getChildFile ("a.wav"));
+    EXPECT_EQ (contents.getName (contents.getEntry (again)), cafe);
+    EXPECT_EQ (contents.getColour (contents.getEntry (again)), 5);
+
+    EXPECT_EQ (contents.newCount.get(), 2);
+    contents.markExported (key);
+    EXPECT_TRUE (contents.isExported (key));
+    EXPECT_EQ (contents.newCount.get(), 1);
+}
+
+TEST_F (ContentsTest, RenamingAndRecolouringAShowRecordingRewritesItsMetaXml)
+{
+    const auto dir = temp.dir.getChildFile ("Tandrel");
+    const auto folder = dir.getChildFile ("rec-a");
+    rec::wav (folder.getChildFile ("Stereo Mix.wav"), 48000.0, 480);
+    const auto metaFile = rec::meta (folder, "Opening", 1, false, "");
+    scan (dir);
+
+    contents.selectedIndex.set (0);
+    contents.selectedName.set ("Closing");
+    contents.selectedColour.set (9);
+
+    const auto meta = juce::XmlDocument::parse (metaFile);
+    ASSERT_NE (meta, nullptr);
+    EXPECT_EQ (meta->getChildByName ("value0")->getChildByName ("name")->getAllSubText(), "Closing");
+    EXPECT_EQ (meta->getChildByName ("value0")->getChildByName ("colour")->getAllSubText(), "9");
+    EXPECT_TRUE (metaFile.loadFileAsString().startsWith ("<?xml")) << "written as a whole document";
+    EXPECT_EQ (contents.getEntry (0).name, "Closing");
+    EXPECT_FALSE (contents.getRecordingNamesFile().exists()) << "show storage keeps nothing in the store";
+    EXPECT_FALSE (contents.setName (contents.getEntry (0).key, "x"));
+}
+
+TEST_F (ContentsTest, ANewLocationEmptiesTheListFirst)
+{
+    rec::wav (temp.dir.getChildFile ("a.wav"), 48000.0, 480);
+    scan (temp.dir);
+    ASSERT_EQ (contents.getEntries().size(), 1u);
+
+    std::vector<int32_t> signals;
+    contents.listChanged.connect ([&] (int32_t n)
+                                  { signals.push_back (n); });
+    const auto empty = temp.dir.getChildFile ("empty");
+    empty.createDirectory();
+    scan (empty);
+    EXPECT_EQ (signals, (std::vector<int32_t>{-1, 0}));
+    EXPECT_TRUE (contents.getEntries().empty());
+    EXPECT_FALSE (contents.scanning.get());
+    EXPECT_EQ (contents.getEntry (3).name, "") << "outside the list: the empty entry";
+}
+
+TEST_F (ContentsTest, ADamagedStoreIsKeptAsBakWhenTheModelFirstSaves)
+{
+    const auto namesFile = contents.getRecordingNamesFile();
+    namesFile.replaceWithText ("{\"table\": [ not json");
+    rec::wav (temp.dir.getChildFile ("a.wav"), 48000.0, 480);
+    scan (temp.dir); // the load after the scan fails
+
+    contents.selectedIndex.set (0);
+    contents.selectedName.set ("Renamed");
+    EXPECT_EQ (namesFile.getSiblingFile (namesFile.getFileName() + ".bak").loadFileAsString(), "{\"table\": [ not json");
+    EXPECT_TRUE (contents.loadRecordingNames()) << "the store itself is whole again";
 }

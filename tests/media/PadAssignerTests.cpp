@@ -6,33 +6,47 @@
 #include "TempDirectory.h"
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/EmulatedSyncLink.h"
+#include "emulators/PadStorageEmulator.h"
+#include "emulators/audio/RecordingFolderBuilder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** The session as the pad assigner sees it: one console sync client and a drive path. */
+namespace rec = emulators::recordings;
+
+/** The session as the pad assigner sees it: one console sync client, a drive path and the
+    free space of the drive. */
 struct ConsoleOnlySession : PadAssignerSession
 {
     SyncMultiClient& getSyncClient() override { return client; }
     Property_Base<juce::String>& getConsoleDrivePath (uint64_t) override { return drive; }
+    juce::int64 getFreeSpace (const juce::File&) override { return freeSpace; }
 
     SyncMultiClient client;
     Property_Base<juce::String> drive;
+    juce::int64 freeSpace = juce::int64 (1) << 40;
 };
 
-juce::ValueTree consoleWithTwoPads()
+/** A console with five pads: two sound pads, an effect pad and two censor mixer pads (the
+    first with its own sound). */
+juce::ValueTree consoleWithPads()
 {
     juce::ValueTree root ("HALVEX");
     juce::ValueTree system ("SYSTEM");
     system.setProperty ("remountPadStorage", false, nullptr);
     root.appendChild (system, nullptr);
     juce::ValueTree soundPads ("SOUNDPADS");
-    for (int i = 0; i < 2; ++i)
+    const int types[] = {1, 1, 2, 3, 3};
+    for (int i = 0; i < 5; ++i)
     {
         juce::ValueTree pad ("PAD");
         pad.setProperty ("padIdx", i, nullptr);
-        pad.setProperty ("padType", 1, nullptr);
+        pad.setProperty ("padType", types[i], nullptr);
+        pad.setProperty ("padName", "Old" + juce::String (i), nullptr);
+        pad.setProperty ("padMixerMode", 0, nullptr);
+        pad.setProperty ("padMixerCensorCustom", i == 3, nullptr);
+        pad.setProperty ("padIsInternal", true, nullptr);
         pad.setProperty ("padFilePath", "/Application/emmc-data/pads/" + juce::String (i + 1) + "/sound.wav", nullptr);
         soundPads.appendChild (pad, nullptr);
     }
@@ -40,23 +54,72 @@ juce::ValueTree consoleWithTwoPads()
     return root;
 }
 
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+/** Returns ffprobe's "codec,rate" of the file's audio stream. */
+juce::String probe (const juce::File& file)
+{
+    juce::ChildProcess ffprobe;
+    juce::StringArray command;
+    for (const auto* arg : {"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries", "stream=codec_name,sample_rate", "-of", "csv=p=0"})
+        command.add (arg);
+    command.add (file.getFullPathName());
+    if (!ffprobe.start (command))
+        return "<ffprobe did not start>";
+    const auto out = ffprobe.readAllProcessOutput().trim();
+    ffprobe.waitForProcessToFinish (10000);
+    return out;
+}
+
 struct PadAssignerTest : ::testing::Test
 {
     void SetUp() override
     {
+        rec::registerEngineFormats (formats);
+        session.drive.set (volume.dir.getFullPathName());
         session.client.addConnection (link);
         assigner = std::make_unique<PadAssigner> (session, formats);
+        started = assigner->stateChanged.connect ([this] (PadAssigner::State s)
+                                                  { starts.push_back (s); });
+        ended = assigner->finished.connect ([this] (PadAssigner::State s)
+                                            { results.push_back (s); });
         link->connect();
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return assigner->getPads().contains (1); },
+                                                           { return assigner->getPads().contains (4); },
                                                            5000));
     }
 
-    emulators::ConsoleEmulator console{consoleWithTwoPads()};
+    /** Waits for the n-th operation's end (counted from 1) and returns it; Idle on time-out. */
+    PadAssigner::State waitForResult (size_t n = 1, int timeoutMs = 20000)
+    {
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return results.size() >= n; },
+                                                   timeoutMs))
+            return PadAssigner::Idle;
+        return results[n - 1];
+    }
+
+    juce::ValueTree consolePad (int index) const { return console.findNode ({"SOUNDPADS", "PAD"}, index); }
+
+    juce::File source (const char* name) const { return sources.dir.getChildFile (name); }
+
+    emulators::ConsoleEmulator console{consoleWithPads()};
     std::shared_ptr<emulators::EmulatedSyncLink> link = console.openLink();
+    testing_support::TempDirectory volume{"corvane-pads"};
+    testing_support::TempDirectory sources{"corvane-sources"};
+    emulators::PadStorageEmulator storage{console, volume.dir};
     ConsoleOnlySession session;
     juce::AudioFormatManager formats;
     std::unique_ptr<PadAssigner> assigner;
+    std::vector<PadAssigner::State> starts;
+    std::vector<PadAssigner::State> results;
+    sigslot::scoped_connection started;
+    sigslot::scoped_connection ended;
 };
 } // namespace
 
@@ -80,6 +143,7 @@ TEST_F (PadAssignerTest, ConstructionStartsItsThreadAndAPlainWavExporter)
 
 TEST_F (PadAssignerTest, AConvertedSoundWaitsForTheConsoleToRemount)
 {
+    storage.answerRemounts = false;
     assigner->getExporter().finished (AudioExporter::Done);
     EXPECT_EQ (assigner->getState(), PadAssigner::Remounting);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
@@ -154,4 +218,264 @@ TEST (PadAssignerSoundFiles, TheConsolePlaysWavAndFullRateMp3AsTheyAre)
         EXPECT_EQ (PadAssigner::canReadSoundFile (formats, c.path), c.plain) << c.path;
         EXPECT_EQ (PadAssigner::isValidAudioFile (formats, c.path), c.valid) << c.path;
     }
+}
+
+TEST_F (PadAssignerTest, AWavIsCopiedByteForByteAndThePadChangesOnlyAfterTheRemount)
+{
+    const auto wav = rec::wav (source ("Jingle One.wav"), 44100.0, 30000, 24);
+    rec::put (storage.padFolder (0).getChildFile ("sound.mp3"), juce::MemoryBlock ("old", 3)); // the pad's old sound
+    storage.answerRemounts = false;
+
+    assigner->assignSoundFile (1, 0, wav.getFullPathName());
+    EXPECT_EQ (starts, (std::vector<PadAssigner::State>{PadAssigner::AssignRequested}));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending(); },
+                                                       10000));
+
+    const auto copy = volume.dir.getChildFile ("1/sound.wav");
+    EXPECT_EQ (bytesOf (copy), bytesOf (wav));
+    EXPECT_FALSE (storage.padFolder (0).getChildFile ("sound.mp3").exists()) << "the pad's folder holds only the new sound";
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "") << "emptied when the upload was accepted";
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0") << "not yet: the console has not remounted";
+    EXPECT_EQ (assigner->getState(), PadAssigner::Remounting);
+    EXPECT_TRUE (results.empty());
+
+    storage.finishRemount();
+    EXPECT_EQ (waitForResult(), PadAssigner::Finished);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return consolePad (0).getProperty ("padName").toString() == "Jingle One"; }));
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
+    EXPECT_FALSE ((bool)consolePad (0).getProperty ("padIsInternal"));
+    EXPECT_EQ (assigner->progress.get(), 1.0);
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::None);
+    EXPECT_EQ (storage.remountRequests, 1);
+    EXPECT_EQ (assigner->getState(), PadAssigner::Idle);
+}
+
+TEST_F (PadAssignerTest, AFullRateMp3IsKeptAndEverythingElseIsConvertedTo48kHz24Bit)
+{
+    struct Case
+    {
+        juce::File file;
+        const char* padFile;
+        const char* probed; // ffprobe's codec and rate; empty: compared byte for byte
+    };
+    const Case cases[] = {
+        {rec::mp3 (source ("full.mp3"), 44100.0, 44100), "sound.mp3", ""},
+        {rec::mp3 (source ("low.MP3"), 32000.0, 32000), "sound.wav", "pcm_s24le,48000"},
+        {rec::aiff (source ("other.aiff"), 22050.0, 2205), "sound.wav", "pcm_s24le,48000"},
+    };
+
+    size_t n = 0;
+    for (const auto& c : cases)
+    {
+        const auto& path = c.file;
+        assigner->assignSoundFile (1, 1, path.getFullPathName());
+        ASSERT_EQ (waitForResult (++n), PadAssigner::Finished) << path.getFileName();
+        const auto onPad = storage.padFolder (1).getChildFile (c.padFile);
+        ASSERT_TRUE (onPad.existsAsFile()) << path.getFileName();
+        EXPECT_EQ (storage.padFolder (1).getNumberOfChildFiles (juce::File::findFiles), 1) << path.getFileName();
+        if (juce::String (c.probed).isEmpty())
+            EXPECT_EQ (bytesOf (onPad), bytesOf (path));
+        else
+            EXPECT_EQ (probe (onPad), c.probed) << path.getFileName();
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return consolePad (1).getProperty ("padFilePath").toString() == juce::String ("/Application/emmc-data/pads/2/") + c.padFile; }));
+    }
+}
+
+TEST_F (PadAssignerTest, AFullVolumeAndAnUnreadableFileAreReportedWithoutTouchingThePad)
+{
+    const auto wav = rec::wav (source ("take.wav"), 48000.0, 4800);
+    const auto text = source ("notes.wav");
+    text.replaceWithText ("no audio here");
+
+    struct Case
+    {
+        juce::File file;
+        juce::int64 freeSpace;
+        PadAssigner::ErrorType error;
+    };
+    const Case cases[] = {
+        {wav, wav.getSize(), PadAssigner::NotEnoughSpace}, // equal to the free space is too big
+        {text, juce::int64 (1) << 40, PadAssigner::UnsupportedFile},
+        {source ("missing.wav"), juce::int64 (1) << 40, PadAssigner::UnsupportedFile},
+    };
+    size_t n = 0;
+    for (const auto& c : cases)
+    {
+        session.freeSpace = c.freeSpace;
+        assigner->assignSoundFile (1, 0, c.file.getFullPathName());
+        EXPECT_EQ (starts.back(), PadAssigner::Failed);
+        EXPECT_EQ (waitForResult (++n), PadAssigner::Failed);
+        EXPECT_EQ (assigner->errorType.get(), c.error) << c.file.getFileName();
+        EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
+        EXPECT_FALSE (storage.padFolder (0).exists());
+    }
+    EXPECT_EQ (storage.remountRequests, 0);
+}
+
+TEST_F (PadAssignerTest, ACancelledCopyReportsCancellingAndLeavesNoPartialFile)
+{
+    const auto wav = rec::wav (source ("long.wav"), 48000.0, 48000 * 60, 24); // about 8.6 MB: many slices
+    assigner->assignSoundFile (1, 0, wav.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::CopyingToDevice; }));
+    assigner->cancel();
+    EXPECT_EQ (waitForResult(), PadAssigner::Cancelling);
+    EXPECT_FALSE (storage.padFolder (0).getChildFile ("sound.wav").exists());
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "");
+    EXPECT_EQ (storage.remountRequests, 0);
+    EXPECT_EQ (results.size(), 1u) << "reported once";
+}
+
+TEST_F (PadAssignerTest, ACancelledConversionStopsTheExporter)
+{
+    const auto mp3 = rec::mp3 (source ("low.mp3"), 32000.0, 32000 * 120);
+    assigner->assignSoundFile (1, 0, mp3.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::Converting; }));
+    assigner->cancel();
+    EXPECT_EQ (waitForResult(), PadAssigner::Cancelling);
+    EXPECT_FALSE (storage.padFolder (0).getChildFile ("sound.wav").exists());
+}
+
+TEST_F (PadAssignerTest, ExportedSoundsCountTheirNameUpPastExistingFiles)
+{
+    testing_support::TempDirectory out;
+    rec::put (storage.padFolder (0).getChildFile ("sound.wav"), juce::MemoryBlock ("pad one", 7));
+    rec::put (storage.padFolder (1).getChildFile ("sound.wav"), juce::MemoryBlock ("pad two", 7));
+    consolePad (0).setProperty ("padName", "Take0", nullptr);
+    consolePad (1).setProperty ("padName", "Take7", nullptr);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getPads().get (1)->padName.get() == "Take7"; }));
+    out.dir.getChildFile ("Take0.wav").replaceWithText ("taken");
+    out.dir.getChildFile ("Take7.wav").replaceWithText ("taken");
+
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    EXPECT_EQ (starts.back(), PadAssigner::ExportRequested);
+    EXPECT_EQ (waitForResult (1), PadAssigner::Finished);
+    assigner->exportPadSound (1, 1, out.dir.getFullPathName());
+    EXPECT_EQ (waitForResult (2), PadAssigner::Finished);
+
+    EXPECT_EQ (out.dir.getChildFile ("Take01.wav").loadFileAsString(), "pad one");
+    EXPECT_EQ (out.dir.getChildFile ("Take8.wav").loadFileAsString(), "pad two");
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Take0") << "an export leaves the pad as it is";
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
+}
+
+TEST_F (PadAssignerTest, APadNameIsMadeALegalFileNameInsideTheChosenFolder)
+{
+    testing_support::TempDirectory out;
+    rec::put (storage.padFolder (0).getChildFile ("sound.wav"), juce::MemoryBlock ("pad one", 7));
+    consolePad (0).setProperty ("padName", "../../escape/me", nullptr);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getPads().get (0)->padName.get().startsWith (".."); }));
+
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    EXPECT_EQ (waitForResult(), PadAssigner::Finished);
+    const auto files = out.dir.findChildFiles (juce::File::findFiles, false);
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_EQ (files[0].getParentDirectory(), out.dir);
+    EXPECT_EQ (files[0].loadFileAsString(), "pad one");
+    EXPECT_FALSE (out.dir.getSiblingFile ("escape").exists());
+}
+
+TEST_F (PadAssignerTest, CallsWhileBusyAreIgnored)
+{
+    const auto wav = rec::wav (source ("a.wav"), 48000.0, 4800);
+    storage.answerRemounts = false;
+    assigner->assignSoundFile (1, 0, wav.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending(); }));
+
+    assigner->assignSoundFile (1, 1, wav.getFullPathName());
+    assigner->exportPadSound (1, 0, sources.dir.getFullPathName());
+    EXPECT_EQ (starts.size(), 1u);
+    EXPECT_EQ (assigner->getState(), PadAssigner::Remounting);
+    EXPECT_FALSE (storage.padFolder (1).exists());
+    EXPECT_EQ (consolePad (1).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/2/sound.wav");
+
+    storage.finishRemount();
+    EXPECT_EQ (waitForResult(), PadAssigner::Finished);
+}
+
+TEST_F (PadAssignerTest, ARemountThatNeverComesOrALostConsoleFailsTheTransfer)
+{
+    const auto wav = rec::wav (source ("a.wav"), 48000.0, 4800);
+    storage.answerRemounts = false;
+    assigner->setRemountTimeout (200);
+    assigner->assignSoundFile (1, 0, wav.getFullPathName());
+    EXPECT_EQ (waitForResult (1), PadAssigner::Failed);
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::TransferFailed);
+
+    assigner->setRemountTimeout (60000);
+    assigner->assignSoundFile (1, 0, wav.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::Remounting; }));
+    assigner->errorType.set (PadAssigner::None);
+    link->disconnect();
+    EXPECT_EQ (waitForResult (2), PadAssigner::Failed);
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::TransferFailed);
+}
+
+TEST_F (PadAssignerTest, WithoutAMountedVolumeNothingIsTouched)
+{
+    const auto wav = rec::wav (source ("a.wav"), 48000.0, 4800);
+    for (const auto& drive : {juce::String(), volume.dir.getChildFile ("missing").getFullPathName(), wav.getFullPathName()})
+    {
+        session.drive.set (drive);
+        results.clear();
+        assigner->assignSoundFile (1, 0, wav.getFullPathName());
+        EXPECT_EQ (waitForResult(), PadAssigner::Failed) << drive;
+        EXPECT_EQ (assigner->errorType.get(), PadAssigner::TransferFailed) << drive;
+        assigner->clearPadSound (1, 0);
+    }
+    EXPECT_TRUE (wav.existsAsFile());
+    EXPECT_EQ (storage.remountRequests, 0);
+}
+
+TEST_F (PadAssignerTest, ClearingRemovesOnlyThePadsOwnFolder)
+{
+    rec::put (storage.padFolder (0).getChildFile ("sound.wav"), juce::MemoryBlock ("one", 3));
+    rec::put (storage.padFolder (2).getChildFile ("sound.wav"), juce::MemoryBlock ("fx", 2));
+
+    // An effect pad only loses its file path: nothing is deleted, no remount is asked for.
+    assigner->clearPadSound (1, 2);
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return consolePad (2).getProperty ("padFilePath").toString().isEmpty(); }));
+    EXPECT_TRUE (storage.padFolder (2).getChildFile ("sound.wav").exists());
+    EXPECT_EQ (storage.remountRequests, 0);
+
+    assigner->clearPadSound (1, 0);
+    EXPECT_FALSE (storage.padFolder (0).exists());
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return consolePad (0).getProperty ("padFilePath").toString().isEmpty(); }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountRequests == 1; }));
+
+    // A path whose file part climbs out, and a pad folder that is a link, leave the rest alone.
+    testing_support::TempDirectory outside;
+    outside.dir.getChildFile ("keep.wav").replaceWithText ("keep");
+    ASSERT_TRUE (outside.dir.createSymbolicLink (storage.padFolder (1), true));
+    assigner->getPads().get (1)->padFilePath.setNow ("/Application/emmc-data/pads/2/keep.wav");
+    assigner->clearPadSound (1, 1);
+    EXPECT_TRUE (outside.dir.getChildFile ("keep.wav").existsAsFile()) << "a link is removed, never followed";
+
+    for (const auto* name : {"..", "."})
+    {
+        rec::put (storage.padFolder (3).getChildFile ("sound.wav"), juce::MemoryBlock ("mix", 3));
+        assigner->getPads().get (3)->padFilePath.setNow (juce::String ("/Application/emmc-data/pads/4/") + name);
+        assigner->clearPadSound (1, 3);
+        EXPECT_TRUE (storage.padFolder (3).getChildFile ("sound.wav").exists()) << name;
+        EXPECT_TRUE (volume.dir.isDirectory());
+    }
+}
+
+TEST_F (PadAssignerTest, OnlySoundPadsAndCensorPadsWithTheirOwnSoundTakeASound)
+{
+    const bool expected[] = {true, true, false, true, false};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (assigner->padHasSoundFile (i), expected[i]) << i;
+    EXPECT_FALSE (assigner->padHasSoundFile (9)) << "no such pad";
 }

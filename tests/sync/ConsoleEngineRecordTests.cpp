@@ -1,4 +1,6 @@
+#include "MessageLoop.h"
 #include "emulators/ConsoleEmulator.h"
+#include "emulators/EmulatedSyncLink.h"
 #include "sync/TdSyncFxPresets.h"
 #include "sync/TdSyncMasterChannel.h"
 #include "sync/TdSyncStorageVolume.h"
@@ -79,6 +81,53 @@ TEST (StorageVolumeState, ViewFollowsTheNodeAndReadsMalformedTextAsDefault)
 
     third.storageVolumeState.setNow (makeState (1, 0, false, true, false));
     EXPECT_EQ (console.findNode ({"SYSTEM", "STORAGEVOLUME"}, 2).getProperty ("storageVolumeState").toString(), "1|0|0|1|0");
+}
+
+TEST (StorageVolumeViews, FollowTheConsoleThroughItsLinkAndWriteBack)
+{
+    juce::ValueTree state ("HALVEX");
+    juce::ValueTree system ("SYSTEM");
+    for (int i = 0; i < 3; ++i)
+    {
+        juce::ValueTree volume ("STORAGEVOLUME");
+        volume.setProperty ("storageVolumeName", i == 1 ? "SD card" : "Internal", nullptr);
+        volume.setProperty ("storageVolumeFormatted", i == 1, nullptr);
+        volume.setProperty ("storageVolumeRecDestination", i == 1, nullptr);
+        volume.setProperty ("storageVolumeErase", false, nullptr);
+        volume.setProperty ("storageVolumeEject", false, nullptr);
+        system.appendChild (volume, nullptr);
+    }
+    state.appendChild (system, nullptr);
+    emulators::ConsoleEmulator console (state);
+    SyncMultiClient client;
+    auto link = console.openLink();
+    client.addConnection (link);
+    TdSyncTypes::StorageVolume internal (client, 0), card (client, 1);
+    link->connect();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return card.storageVolumeName.get() == "SD card"; }));
+
+    EXPECT_EQ (internal.storageVolumeName.get(), "Internal");
+    EXPECT_TRUE (card.storageVolumeFormatted.get());
+    EXPECT_TRUE (card.storageVolumeRecDestination.get());
+    EXPECT_FALSE (internal.storageVolumeRecDestination.get());
+
+    // The console moves recording to the internal volume and renames the card.
+    auto cardNode = console.findNode ({"SYSTEM", "STORAGEVOLUME"}, 1);
+    cardNode.setProperty ("storageVolumeRecDestination", false, nullptr);
+    cardNode.setProperty ("storageVolumeName", "Backup", nullptr);
+    console.findNode ({"SYSTEM", "STORAGEVOLUME"}, 0).setProperty ("storageVolumeRecDestination", true, nullptr);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return card.storageVolumeName.get() == "Backup"; }));
+    EXPECT_FALSE (card.storageVolumeRecDestination.get());
+    EXPECT_TRUE (internal.storageVolumeRecDestination.get());
+
+    // Erase and eject are requests the program writes to the console.
+    card.storageVolumeEject.setNow (true);
+    internal.storageVolumeErase.setNow (true);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&] { return (bool)cardNode.getProperty ("storageVolumeEject"); }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return (bool)console.findNode ({"SYSTEM", "STORAGEVOLUME"}, 0).getProperty ("storageVolumeErase"); }));
+    EXPECT_FALSE ((bool)cardNode.getProperty ("storageVolumeErase"));
+    link->disconnect();
 }
 
 TEST (MasterChannel, ReadsItsDefaultsInRealUnitsAndTexts)

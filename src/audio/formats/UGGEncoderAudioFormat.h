@@ -38,6 +38,8 @@ public:
         bool isHeaderValid() const noexcept { return headerValid; }
         /** Returns true for a stream of one of the compressed codecs. */
         bool isCoded() const noexcept { return headerValid && !isPcm; }
+        /** Returns true for a stream of 24-bit PCM. */
+        bool isPcmStream() const noexcept { return headerValid && isPcm; }
 
     private:
         struct PageHeader

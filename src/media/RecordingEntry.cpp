@@ -1,0 +1,126 @@
+#include "media/RecordingEntry.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+int64_t leadingDecimalNumber (const juce::String& text)
+{
+    int64_t n = 0;
+    for (auto p = text.getCharPointer(); p.isDigit(); ++p)
+        n = n * 10 + (int64_t)(*p - '0');
+    return n;
+}
+
+namespace
+{
+/** Returns the first cue marker (no dropout) whose position lies in (after, end), or in
+    [after, end) when `inclusive`; -1 when there is none. */
+int64_t findMarker (const MarkerList& list, double factor, uint64_t after, uint64_t end, bool inclusive, uint8_t& kind)
+{
+    for (const auto& m : list.markers)
+    {
+        if (m.dropout)
+            continue;
+        const auto p = (uint64_t)(m.position * factor);
+        if ((inclusive ? p >= after : p > after) && p < end)
+        {
+            kind = m.kind;
+            return (int64_t)p;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+std::vector<ChapterRange> buildChapters (const RecordingEntry& entry, uint64_t total)
+{
+    std::vector<ChapterRange> chapters;
+    if (entry.sampleRate <= 0.0)
+        return chapters;
+
+    const auto step = (uint64_t)(entry.sampleRate * 1800.0);
+    if (step == 0)
+        return chapters;
+
+    std::vector<ChapterRange> blocks;
+    for (uint64_t start = 0; start <= total; start += step)
+        blocks.push_back ({0, start, std::min (start + step, total)});
+
+    const double factor = entry.markers.sampleRate > 0.0 ? entry.sampleRate / entry.markers.sampleRate : 1.0;
+    for (auto block : blocks)
+    {
+        const auto end = block.end;
+        std::vector<ChapterRange> markerChapters;
+        uint8_t kind = 0;
+        for (auto p = findMarker (entry.markers, factor, block.start, end, true, kind); p >= 0;
+             p = findMarker (entry.markers, factor, (uint64_t)p, end, false, kind))
+        {
+            (markerChapters.empty() ? block.end : markerChapters.back().end) = (uint64_t)p;
+            markerChapters.push_back ({kind == 1 ? 2 : 1, (uint64_t)p, end});
+        }
+        if (blocks.size() >= 2)
+            chapters.push_back (block);
+        chapters.insert (chapters.end(), markerChapters.begin(), markerChapters.end());
+    }
+    return chapters;
+}
+
+std::vector<RecordingEntry> mergeSplitRecordings (std::vector<RecordingEntry> entries)
+{
+    std::vector<RecordingEntry> merged;
+    int64_t previousNumber = 0;
+    juce::String previousExtension;
+    int64_t previousLastGranule = 0;
+
+    for (auto& entry : entries)
+    {
+        const auto number = leadingDecimalNumber (entry.name.replace ("REC", ""));
+        const auto extension = juce::File (entry.files[0]).getFileExtension();
+        const bool continues = !merged.empty() && previousLastGranule != 0 && entry.firstGranule != 0 && entry.firstGranule == previousLastGranule && previousNumber < number && extension.equalsIgnoreCase (previousExtension);
+        previousNumber = number;
+        previousExtension = extension;
+        previousLastGranule = entry.lastGranule;
+
+        if (!continues)
+        {
+            merged.push_back (std::move (entry));
+            continue;
+        }
+
+        auto& group = merged.back();
+        const auto shift = (double)group.totalFrames;
+        group.files.add (entry.files[0]);
+        for (size_t i = 1; i < entry.markers.markers.size(); ++i)
+        {
+            auto m = entry.markers.markers[i];
+            m.position += shift;
+            group.markers.markers.push_back (m);
+        }
+        for (auto range : entry.markers.dropoutRanges)
+        {
+            range.start += shift;
+            range.end += shift;
+            group.markers.dropoutRanges.push_back (range);
+        }
+        group.markers.constantDrops = group.markers.constantDrops || entry.markers.constantDrops;
+        group.length += entry.length;
+        group.totalFrames += entry.totalFrames;
+    }
+    return merged;
+}
+
+int64_t fileCreationTime (const juce::File& file)
+{
+    struct statx info
+    {
+    };
+    if (statx (AT_FDCWD, file.getFullPathName().toRawUTF8(), 0, STATX_BTIME | STATX_MTIME, &info) != 0)
+        return 0;
+    if ((info.stx_mask & STATX_BTIME) != 0)
+        return (int64_t)info.stx_btime.tv_sec * 1000 + info.stx_btime.tv_nsec / 1000000;
+    if ((info.stx_mask & STATX_MTIME) != 0)
+        return (int64_t)info.stx_mtime.tv_sec * 1000 + info.stx_mtime.tv_nsec / 1000000;
+    return 0;
+}

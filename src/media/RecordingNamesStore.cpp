@@ -1,0 +1,68 @@
+// cereal first: it makes RapidJSON throw instead of asserting on a damaged document.
+#include <cereal/archives/json.hpp>
+#include <cereal/types/map.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
+
+#include "media/RecordingNamesStore.h"
+
+#include "sync/FileWriter.h"
+
+#include <sstream>
+
+juce::File getRecordingNamesFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Velk")
+        .getChildFile (juce::String ("Velk") + " Corvane Recording Names.settings");
+}
+
+std::string recordingNamesToJson (const RecordingNames& store)
+{
+    std::ostringstream out;
+    {
+        cereal::JSONOutputArchive archive (out, cereal::JSONOutputArchive::Options (324, cereal::JSONOutputArchive::Options::IndentChar::space, 4));
+        archive (cereal::make_nvp ("table", store.names), cereal::make_nvp ("colours", store.colours),
+                 cereal::make_nvp ("exported", store.exported));
+    }
+    return out.str();
+}
+
+bool recordingNamesFromJson (const std::string& json, RecordingNames& store)
+{
+    try
+    {
+        std::istringstream in (json);
+        cereal::JSONInputArchive archive (in);
+        archive (cereal::make_nvp ("table", store.names));
+        archive (cereal::make_nvp ("colours", store.colours));
+        archive (cereal::make_nvp ("exported", store.exported));
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+bool loadRecordingNamesFile (const juce::File& file, RecordingNames& store)
+{
+    if (!file.existsAsFile())
+        return false;
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData (bytes))
+        return false;
+    return recordingNamesFromJson (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), store);
+}
+
+bool saveRecordingNamesFile (const juce::File& file, const RecordingNames& store, FileWriter& writer, bool keepDamaged)
+{
+    if (keepDamaged && file.existsAsFile())
+    {
+        juce::MemoryBlock damaged;
+        if (!file.loadFileAsData (damaged) || !writer.writeAtomically (file.getSiblingFile (file.getFileName() + ".bak"), damaged.getData(), damaged.getSize()))
+            return false;
+    }
+    const auto json = recordingNamesToJson (store);
+    return writer.writeAtomically (file, json.data(), json.size());
+}
