@@ -4,6 +4,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "core/Session.h"
+#include "ui/wireless/LumeoSettings.h"
 #include "ui/wireless/OstrelSettings.h"
 #include "ui/wireless/Pellan2Settings.h"
 #include "ui/wireless/WirelessTxPairing.h"
@@ -19,6 +20,10 @@ SettingsPage::SettingsPage (Session& s, sigslot::signal<>& startDiagnostics, Pel
     ostrelPage = std::make_unique<OstrelSettings> (session, startDiagnostics, powerTargetKey, pageHidden);
     content.addChildComponent (*ostrelPage);
     ostrelPage->addComponentListener (this);
+    lumeoPage = makeLumeoSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
+    content.addChildComponent (*lumeoPage);
+    // The Lumeo page changes its height with its transmitter sub-pages.
+    lumeoPage->addComponentListener (this);
     for (int i = 0; i < 2; ++i)
     {
         txPairingRows[(size_t)i] = std::make_unique<WirelessTxPairing> (session, i);
@@ -39,9 +44,11 @@ SettingsPage::~SettingsPage()
     connections.clear();
     pellan2Page->removeComponentListener (this);
     ostrelPage->removeComponentListener (this);
+    lumeoPage->removeComponentListener (this);
     // Every page lets go of its device before anything here goes.
     pellan2Page->deviceKey.set (emptySessionKey);
     ostrelPage->deviceKey.set (emptySessionKey);
+    lumeoPage->deviceKey.set (emptySessionKey);
     for (auto& row : txPairingRows)
         row->deviceKey.set (emptySessionKey);
 }
@@ -60,6 +67,9 @@ void SettingsPage::showDevice (UID key)
     const bool ostrel = c == DeviceClass::ostrelRx || c == DeviceClass::ostrelTx;
     ostrelPage->setVisible (ostrel);
     ostrelPage->deviceKey.set (ostrel ? key : emptySessionKey);
+    const bool lumeo = c == DeviceClass::lumeoRx;
+    lumeoPage->setVisible (lumeo);
+    lumeoPage->deviceKey.set (lumeo ? key : emptySessionKey);
 
     // The receivers that pair: the Ostrel and Lumeo ones, and the Varnel and Pellan3 ones
     // while out of their charging case.
@@ -90,7 +100,7 @@ void SettingsPage::resized()
         txPairingRows[1]->setBounds (x1 + w1, 0, juce::jmin (width - x1 - w1, 208), pairingRowHeight);
         y = pairingRowHeight;
     }
-    for (auto* page : {(juce::Component*)pellan2Page.get(), (juce::Component*)ostrelPage.get()})
+    for (auto* page : {(juce::Component*)pellan2Page.get(), (juce::Component*)ostrelPage.get(), (juce::Component*)lumeoPage.get()})
     {
         if (!page->isVisible())
             continue;

@@ -5,7 +5,7 @@
 // no-device key while it is hidden. Each visible page keeps the height it gives itself and
 // gets the container's width; the pages scroll when they are taller than the area.
 //
-// The Pellan2 and Ostrel pages stand here so far, with the two transmitter pairing rows of
+// The Pellan2, Ostrel and Lumeo pages stand here so far, with the two transmitter pairing rows of
 // the receivers above them; the other families' pages, the header with the model name and
 // the firmware block join them as they are built.
 //
@@ -22,6 +22,7 @@
 #include <vector>
 
 class DesktopOpener;
+class LumeoSettings;
 class OstrelSettings;
 class Pellan2DiskFormatter;
 class Pellan2Settings;
@@ -62,6 +63,7 @@ public:
 
     Pellan2Settings& getPellan2Page() noexcept { return *pellan2Page; }
     OstrelSettings& getOstrelPage() noexcept { return *ostrelPage; }
+    LumeoSettings& getLumeoPage() noexcept { return *lumeoPage; }
     WirelessTxPairing& getTxPairingRow (int i) noexcept { return *txPairingRows[(size_t)i]; }
     juce::Viewport& getViewport() noexcept { return viewport; }
 
@@ -71,6 +73,7 @@ private:
     juce::Component content;
     std::unique_ptr<Pellan2Settings> pellan2Page;
     std::unique_ptr<OstrelSettings> ostrelPage;
+    std::unique_ptr<LumeoSettings> lumeoPage;
     std::array<std::unique_ptr<WirelessTxPairing>, 2> txPairingRows;
     std::vector<sigslot::scoped_connection> connections;
 

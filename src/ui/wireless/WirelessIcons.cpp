@@ -81,6 +81,14 @@ const char* wirelessIconSvg (WirelessIcons::Icon icon)
         return R"(<svg xmlns="http://www.w3.org/2000/svg" width="44" height="20" viewBox="0 0 44 20"><rect x="0.5" y="0.5" width="43" height="19" rx="4" fill="none" stroke="#848484"/><text x="22" y="14" font-size="10" text-anchor="middle" fill="#848484">TX1</text></svg>)";
     case I::transmitter2:
         return R"(<svg xmlns="http://www.w3.org/2000/svg" width="44" height="20" viewBox="0 0 44 20"><rect x="0.5" y="0.5" width="43" height="19" rx="4" fill="none" stroke="#848484"/><text x="22" y="14" font-size="10" text-anchor="middle" fill="#848484">TX2</text></svg>)";
+    case I::alert:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="56" height="47" viewBox="0 0 56 47"><path d="M28 1L55 46H1Z" fill="#FFDF37"/><rect x="26" y="15" width="4" height="18" fill="#000000"/><rect x="26" y="37" width="4" height="4" fill="#000000"/></svg>)";
+    case I::noiseReduction:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20"><path d="M1 10H4L6 4L9 16L12 7L14 13L16 10H19" fill="none" stroke="#000000" stroke-width="1.6"/></svg>)";
+    case I::lumeoReceiver:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="116" height="528" viewBox="0 0 116 528"><rect x="4" y="4" width="108" height="520" rx="30" fill="#2b2b2b" stroke="#5a5a5a" stroke-width="6"/><rect x="38" y="40" width="40" height="12" rx="6" fill="#5a5a5a"/></svg>)";
+    case I::lumeoTransmitter:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="388" height="740" viewBox="0 0 388 740"><rect x="8" y="8" width="372" height="724" rx="80" fill="#2b2b2b" stroke="#5a5a5a" stroke-width="12"/><circle cx="194" cy="160" r="60" fill="#5a5a5a"/></svg>)";
     case I::link:
         return R"(<svg xmlns="http://www.w3.org/2000/svg" width="21" height="15" viewBox="0 0 21 15"><rect x="1" y="3" width="11" height="9" rx="4.5" fill="none" stroke="#848484" stroke-width="2"/><rect x="9" y="3" width="11" height="9" rx="4.5" fill="none" stroke="#848484" stroke-width="2"/></svg>)";
     }

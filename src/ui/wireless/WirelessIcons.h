@@ -49,7 +49,11 @@ enum class Icon
     ostrelTransmitter, ///< 44 x 20, grey: the Ostrel transmitter
     transmitter1,   ///< 44 x 20, grey: a transmitter marked 1
     transmitter2,   ///< 44 x 20, grey: a transmitter marked 2
-    link            ///< 21 x 15, grey: two linked rings
+    link,           ///< 21 x 15, grey: two linked rings
+    alert,          ///< 56 x 47, a yellow warning triangle with an exclamation mark
+    noiseReduction, ///< 20 x 20, black
+    lumeoReceiver,  ///< 116 x 528, the Lumeo receiver's picture
+    lumeoTransmitter ///< 388 x 740, the Lumeo transmitter's picture
 };
 
 /** Returns a new drawable of the icon. */
