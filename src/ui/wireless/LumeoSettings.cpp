@@ -220,6 +220,10 @@ void LumeoSettings::unbindDevice()
     // look-and-feel first, so it never outlives what draws it.
     if (auto* open = notice.getComponent())
     {
+        // The window is deleted later by the modal manager: it keeps nothing of this page,
+        // neither the look-and-feel nor the icon that look-and-feel owns.
+        while (open->getNumCustomComponents() > 0)
+            open->removeCustomComponent (0);
         open->setLookAndFeel (nullptr);
         open->exitModalState (0);
     }
