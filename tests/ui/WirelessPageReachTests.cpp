@@ -1,11 +1,36 @@
-// The Pellan2 page in the running main component: a click on a Pellan2 unit's sidebar tile
-// shows the page with the unit's key; selecting another device hides it again.
+// The wireless pages in the running main component: a click on a unit's sidebar tile shows
+// its page with the unit's key (and, for a pairing receiver, the two pairing rows);
+// selecting another device hides them again.
 
 #include "WirelessPageRig.h"
 
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/SidebarPanel.h"
+#include "ui/wireless/OstrelSettings.h"
+#include "ui/wireless/WirelessTxPairing.h"
+
+namespace
+{
+/** Clicks the sidebar tile of `key`; false when there is none. */
+bool clickSidebarTile (MainComponent& main, BaseSessionInfo::UID key)
+{
+    DeviceComponent* tile = nullptr;
+    for (auto* t : main.getSidebar().getDeviceList().getTiles())
+        if (t->key == key)
+            tile = t;
+    if (tile == nullptr)
+        return false;
+    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
+    const juce::Point<float> at (5.0f, 5.0f);
+    const juce::MouseEvent press (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, tile, tile,
+                                  juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
+    tile->mouseDown (press);
+    tile->mouseUp (press);
+    testing_support::pumpMessages (5);
+    return true;
+}
+} // namespace
 
 TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
 {
@@ -69,4 +94,50 @@ TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
                                                             { ++asked; });
     wireless_page_testing::clickButton (pellan2.getDiagnosticsButton());
     EXPECT_EQ (asked, 1);
+}
+
+TEST_F (WirelessPageRig, TheOstrelPageAndThePairingRowsOpenFromTheSidebar)
+{
+    startEngine();
+    const auto rx = plugPellan2 (70, "OSRX-1");
+    const auto tx = plugPellan2 (68, "OSTX-1");
+    const auto p2 = plugPellan2 (wireless_page_testing::receiverProduct, "P2RX-1");
+    auto& main = makeComponent();
+    main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+    auto& settingsPage = main.getRightPanel().getSettingsPage();
+    auto& ostrel = settingsPage.getOstrelPage();
+
+    const struct
+    {
+        const char* name;
+        UID key;
+        bool ostrelShown, rowsShown;
+    } cases[] = {
+        {"Ostrel receiver", rx, true, true},
+        {"Ostrel transmitter", tx, true, false},
+        {"Pellan2 receiver", p2, false, false},
+        {"Ostrel receiver again", rx, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (clickSidebarTile (main, c.key)) << c.name;
+        EXPECT_EQ (engine->selectedDevice.get(), c.key) << c.name;
+        EXPECT_EQ (ostrel.isVisible(), c.ostrelShown) << c.name;
+        EXPECT_EQ (ostrel.deviceKey.get(), c.ostrelShown ? c.key : emptySessionKey) << c.name;
+        for (int i = 0; i < 2; ++i)
+        {
+            auto& row = settingsPage.getTxPairingRow (i);
+            EXPECT_EQ (row.isVisible(), c.rowsShown) << c.name << i;
+            EXPECT_EQ (row.deviceKey.get(), c.rowsShown ? c.key : emptySessionKey) << c.name << i;
+        }
+        if (c.ostrelShown)
+        {
+            EXPECT_TRUE (settingsPage.isVisible()) << c.name;
+            EXPECT_EQ (ostrel.getHeight(), OstrelSettings::pageHeight) << c.name;
+            EXPECT_EQ (ostrel.getWidth(), settingsPage.getViewport().getMaximumVisibleWidth()) << c.name;
+        }
+    }
+    EXPECT_EQ (settingsPage.getTxPairingRow (1).getBounds(), juce::Rectangle<int> (679, 0, 208, SettingsPage::pairingRowHeight));
+    EXPECT_EQ (ostrel.getY(), SettingsPage::pairingRowHeight) << "the page sits under the rows";
+    EXPECT_EQ (settingsPage.getTxPairingRow (0).getStatusLabel().getText(), "Not Paired");
 }

@@ -2,6 +2,7 @@
 
 #include "core/ApplicationSettings.h"
 #include "core/Session.h"
+#include "sync/DesktopOpener.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
@@ -24,6 +25,7 @@ RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<
     setOpaque (true);
     addChildComponent (selectLabel);
     settingsPage = std::make_unique<SettingsPage> (session, startDiagnostics, diskFormatter);
+    settingsPage->setInformationSite (settings.InformationSiteUrl, DesktopOpener::system());
     addChildComponent (*settingsPage);
 
     connections.emplace_back (session.deviceListChanged.connect ([this] (UID)

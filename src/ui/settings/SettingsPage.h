@@ -5,8 +5,9 @@
 // no-device key while it is hidden. Each visible page keeps the height it gives itself and
 // gets the container's width; the pages scroll when they are taller than the area.
 //
-// Only the Pellan2 page stands here so far; the other families' pages, the header with the
-// model name and the firmware block join it as they are built.
+// The Pellan2, Ostrel and Lumeo pages stand here so far, with the two transmitter pairing rows of
+// the receivers above them; the other families' pages, the header with the model name and
+// the firmware block join them as they are built.
 //
 // Message thread only.
 
@@ -16,12 +17,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
+class DesktopOpener;
+class LumeoSettings;
+class OstrelSettings;
 class Pellan2DiskFormatter;
 class Pellan2Settings;
 class Session;
+class WirelessTxPairing;
 
 class SettingsPage : public juce::Component,
                      public juce::ComponentListener
@@ -48,13 +54,27 @@ public:
     void resized() override;
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
+    /** The maker's information site (its setting) whose pages the wireless pages link to,
+        and the opener they hand them to. */
+    void setInformationSite (Property_Base<juce::String>& site, DesktopOpener& opener);
+
+    /** The height of the pairing rows' strip above the pages. */
+    static constexpr int pairingRowHeight = 90;
+
     Pellan2Settings& getPellan2Page() noexcept { return *pellan2Page; }
+    OstrelSettings& getOstrelPage() noexcept { return *ostrelPage; }
+    LumeoSettings& getLumeoPage() noexcept { return *lumeoPage; }
+    WirelessTxPairing& getTxPairingRow (int i) noexcept { return *txPairingRows[(size_t)i]; }
     juce::Viewport& getViewport() noexcept { return viewport; }
 
 private:
+    Session& session;
     juce::Viewport viewport;
     juce::Component content;
     std::unique_ptr<Pellan2Settings> pellan2Page;
+    std::unique_ptr<OstrelSettings> ostrelPage;
+    std::unique_ptr<LumeoSettings> lumeoPage;
+    std::array<std::unique_ptr<WirelessTxPairing>, 2> txPairingRows;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPage)

@@ -242,10 +242,15 @@ void Pellan2Settings::showRecordingMode (int mode)
     autoRecordButton->setDescription (autoRecordTitle.getText() + " " + autoRecordButton->getButtonText());
 }
 
+void showLavalierPad (uint8_t v, juce::Button& button)
+{
+    button.setToggleState (v == 0, juce::dontSendNotification);
+    button.setButtonText (juce::translate (v == 0 ? "On" : "Off"));
+}
+
 void Pellan2Settings::showLavalierPad (uint8_t v)
 {
-    padButton->setToggleState (v == 0, juce::dontSendNotification);
-    padButton->setButtonText (juce::translate (v == 0 ? "On" : "Off"));
+    ::showLavalierPad (v, *padButton);
 }
 
 void Pellan2Settings::showBacklight (uint8_t v)

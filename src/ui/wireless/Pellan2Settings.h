@@ -18,6 +18,10 @@ class WirelessButtonModePopOver;
 class WirelessFineGainButton;
 class WirelessPresetGainButton;
 
+/** Shows a -6 dB pad value on a value button, as every wireless page does: toggled and
+    "On" while the lavalier gain is 0, "Off" otherwise. */
+void showLavalierPad (uint8_t lavalierGain, juce::Button& button);
+
 class Pellan2Settings : public Pellan2SettingsBase
 {
 public:

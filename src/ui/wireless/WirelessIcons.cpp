@@ -63,6 +63,34 @@ const char* wirelessIconSvg (WirelessIcons::Icon icon)
         return R"(<svg xmlns="http://www.w3.org/2000/svg" width="492" height="492" viewBox="0 0 492 492"><rect x="0" y="206" width="492" height="80" fill="#000000"/></svg>)";
     case I::plus:
         return R"(<svg xmlns="http://www.w3.org/2000/svg" width="492" height="492" viewBox="0 0 492 492"><rect x="0" y="206" width="492" height="80" fill="#000000"/><rect x="206" y="0" width="80" height="492" fill="#000000"/></svg>)";
+    case I::gainwiseAuto:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="21" height="21" viewBox="0 0 21 21"><circle cx="10.5" cy="10.5" r="9.5" fill="none" stroke="#000000" stroke-width="2"/><path d="M6 15L10.5 5L15 15M7.8 11.5H13.2" fill="none" stroke="#000000" stroke-width="1.8"/></svg>)";
+    case I::gainwiseDynamic:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="21" height="21" viewBox="0 0 21 21"><circle cx="10.5" cy="10.5" r="9.5" fill="none" stroke="#000000" stroke-width="2"/><path d="M4 12L7 8L10 13L13 6L17 11" fill="none" stroke="#000000" stroke-width="1.8"/></svg>)";
+    case I::gainwiseOff:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="21" height="21" viewBox="0 0 21 21"><circle cx="10.5" cy="10.5" r="9.5" fill="none" stroke="#000000" stroke-width="2"/><path d="M5 10.5H16" stroke="#000000" stroke-width="2"/></svg>)";
+    case I::info:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="11" height="11" viewBox="0 0 11 11"><circle cx="5.5" cy="5.5" r="5" fill="none" stroke="#000000"/><rect x="5" y="4.5" width="1" height="4" fill="#000000"/><rect x="5" y="2.5" width="1" height="1" fill="#000000"/></svg>)";
+    case I::ostrelMic:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="94" height="96" viewBox="0 0 94 96"><rect x="32" y="4" width="30" height="54" rx="15" fill="#000000"/><path d="M20 44A27 27 0 0 0 74 44" fill="none" stroke="#000000" stroke-width="6"/><rect x="44" y="71" width="6" height="17" fill="#000000"/><rect x="30" y="88" width="34" height="6" fill="#000000"/></svg>)";
+    case I::ostrelReceiver:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="45" height="20" viewBox="0 0 45 20"><rect x="0.5" y="0.5" width="44" height="19" rx="4" fill="none" stroke="#848484"/><text x="22.5" y="14" font-size="10" text-anchor="middle" fill="#848484">RX</text></svg>)";
+    case I::ostrelTransmitter:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="44" height="20" viewBox="0 0 44 20"><rect x="0.5" y="0.5" width="43" height="19" rx="4" fill="none" stroke="#848484"/><text x="22" y="14" font-size="10" text-anchor="middle" fill="#848484">TX</text></svg>)";
+    case I::transmitter1:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="44" height="20" viewBox="0 0 44 20"><rect x="0.5" y="0.5" width="43" height="19" rx="4" fill="none" stroke="#848484"/><text x="22" y="14" font-size="10" text-anchor="middle" fill="#848484">TX1</text></svg>)";
+    case I::transmitter2:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="44" height="20" viewBox="0 0 44 20"><rect x="0.5" y="0.5" width="43" height="19" rx="4" fill="none" stroke="#848484"/><text x="22" y="14" font-size="10" text-anchor="middle" fill="#848484">TX2</text></svg>)";
+    case I::alert:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="56" height="47" viewBox="0 0 56 47"><path d="M28 1L55 46H1Z" fill="#FFDF37"/><rect x="26" y="15" width="4" height="18" fill="#000000"/><rect x="26" y="37" width="4" height="4" fill="#000000"/></svg>)";
+    case I::noiseReduction:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20"><path d="M1 10H4L6 4L9 16L12 7L14 13L16 10H19" fill="none" stroke="#000000" stroke-width="1.6"/></svg>)";
+    case I::lumeoReceiver:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="116" height="528" viewBox="0 0 116 528"><rect x="4" y="4" width="108" height="520" rx="30" fill="#2b2b2b" stroke="#5a5a5a" stroke-width="6"/><rect x="38" y="40" width="40" height="12" rx="6" fill="#5a5a5a"/></svg>)";
+    case I::lumeoTransmitter:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="388" height="740" viewBox="0 0 388 740"><rect x="8" y="8" width="372" height="724" rx="80" fill="#2b2b2b" stroke="#5a5a5a" stroke-width="12"/><circle cx="194" cy="160" r="60" fill="#5a5a5a"/></svg>)";
+    case I::link:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="21" height="15" viewBox="0 0 21 15"><rect x="1" y="3" width="11" height="9" rx="4.5" fill="none" stroke="#848484" stroke-width="2"/><rect x="9" y="3" width="11" height="9" rx="4.5" fill="none" stroke="#848484" stroke-width="2"/></svg>)";
     }
     return nullptr;
 }

@@ -39,7 +39,21 @@ enum class Icon
     trash,          ///< 12 x 12, black
     overwrite,      ///< 14 x 14, black
     minus,          ///< 492 x 492, black
-    plus            ///< 492 x 492, black
+    plus,           ///< 492 x 492, black
+    gainwiseAuto,   ///< 21 x 21, black: the automatic Gainwise mode
+    gainwiseDynamic, ///< 21 x 21, black: the dynamic Gainwise mode
+    gainwiseOff,    ///< 21 x 21, black: Gainwise off (manual gain)
+    info,           ///< 11 x 11, black: the information mark of explainer links
+    ostrelMic,      ///< 94 x 96, black: the receiver's built-in microphone
+    ostrelReceiver, ///< 45 x 20, grey: the Ostrel receiver
+    ostrelTransmitter, ///< 44 x 20, grey: the Ostrel transmitter
+    transmitter1,   ///< 44 x 20, grey: a transmitter marked 1
+    transmitter2,   ///< 44 x 20, grey: a transmitter marked 2
+    link,           ///< 21 x 15, grey: two linked rings
+    alert,          ///< 56 x 47, a yellow warning triangle with an exclamation mark
+    noiseReduction, ///< 20 x 20, black
+    lumeoReceiver,  ///< 116 x 528, the Lumeo receiver's picture
+    lumeoTransmitter ///< 388 x 740, the Lumeo transmitter's picture
 };
 
 /** Returns a new drawable of the icon. */
