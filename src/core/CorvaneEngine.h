@@ -5,6 +5,7 @@
 #include "core/CorvaneAudioCallback.h"
 #include "core/HalvexUIMode.h"
 #include "core/OutputDeviceInfo.h"
+#include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 
@@ -51,6 +52,8 @@ struct CorvaneEngineEnvironment
     /** Builds the firmware updater facade over the HID layer and the catalogue; empty: the
         standard one. */
     std::function<std::unique_ptr<GenericFirmwareUpdater> (HidDevices&, FirmwareDataOTA&)> makeFirmwareUpdater;
+    /** The clock of the wireless maintenance jobs (their timed steps); nullptr: the system's. */
+    Clock* wirelessJobClock = nullptr;
     /** How long shut-down waits for a console to be sent the end of its transfer mode. */
     int consoleSendWaitMs = 2000;
     /** Told the name of each service right after it is made and right after it is deleted. */
@@ -169,6 +172,8 @@ private:
     /** Makes `follower` take the value of `source` now and at every later change. */
     template <typename From, typename To>
     void follow (Property_Base<From>& source, Property_Base<To>& follower);
+
+    Clock& jobClock() const;
 
     Environment environment;
     juce::StringArray savedPlayerFiles;
