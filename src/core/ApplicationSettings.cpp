@@ -1,6 +1,7 @@
 #include "core/ApplicationSettings.h"
 
 #include "core/OutputDeviceWatcher.h"
+#include "sync/DesktopOpener.h"
 
 namespace
 {
@@ -89,10 +90,33 @@ ApplicationSettings::ApplicationSettings (OutputDeviceWatcher& watcher, const ju
     UpdateServiceUrl.set (stored.getValue ("UpdateServiceUrl", {}));
     connectSetter (UpdateServiceUrl, "UpdateServiceUrl", textOf);
     stored.setValue ("UpdateServiceUrl", UpdateServiceUrl.get());
+
+    InformationSiteUrl.set (stored.getValue ("InformationSiteUrl", {}));
+    connectSetter (InformationSiteUrl, "InformationSiteUrl", textOf);
+    stored.setValue ("InformationSiteUrl", InformationSiteUrl.get());
 }
 
 ApplicationSettings::~ApplicationSettings()
 {
     connections.clear();
     file.reset();
+}
+
+juce::String informationPageAddress (const juce::String& site, const juce::String& path)
+{
+    auto base = site.trim();
+    if (base.isEmpty())
+        return {};
+    if (!base.contains ("://"))
+        base = "https://" + base;
+    while (base.endsWithChar ('/'))
+        base = base.dropLastCharacters (1);
+    return path.startsWithChar ('/') ? base + path : base + "/" + path;
+}
+
+bool openInformationPage (const juce::String& site, const juce::String& path, DesktopOpener& opener)
+{
+    const auto address = informationPageAddress (site, path);
+    // The opener takes http and https addresses with a host only.
+    return address.isNotEmpty() && opener.openWebAddress (address);
 }

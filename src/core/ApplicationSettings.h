@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class DesktopOpener;
 class OutputDeviceWatcher;
 
 /** The program's persistent user settings: one observable property per setting, loaded
@@ -54,6 +55,10 @@ public:
     /** The update service that holds the manifests: a base URL, or a bare host reached over
         https. Empty: no manifest is fetched. */
     Property_Base<juce::String> UpdateServiceUrl;
+    /** The maker's information site, whose explainer and support pages the device pages
+        link to: a base URL, or a bare host reached over https. Empty: those links open
+        nothing. */
+    Property_Base<juce::String> InformationSiteUrl;
 
     /** Returns the settings file. */
     SettingsFile& getSettingsFile() noexcept { return *file; }
@@ -70,3 +75,11 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ApplicationSettings)
 };
+
+/** Returns the address of `path` (such as "/support/contact") on the information site
+    `site` (a base URL, or a bare host taken as https); empty while `site` is empty. */
+juce::String informationPageAddress (const juce::String& site, const juce::String& path);
+
+/** Hands the address of `path` on the information site to the opener; opens nothing and
+    returns false while `site` is empty, or when the opener refuses the address. */
+bool openInformationPage (const juce::String& site, const juce::String& path, DesktopOpener& opener);

@@ -2,6 +2,7 @@
 #include "core/OutputDeviceWatcher.h"
 #include "emulators/audio/TestAudioDeviceType.h"
 
+#include "RecordingDesktopOpener.h"
 #include "TempDirectory.h"
 #include "TestFileWriter.h"
 
@@ -89,7 +90,8 @@ TEST_F (ApplicationSettingsTest, FirstStartTakesTheDefaultsAndTheDelayedSaveWrit
                                                   {"DontCheckManifest", "0"},
                                                   {"DontShowZantorAutoSwitching", "0"},
                                                   {"lastZantorMediaPath", ""},
-                                                  {"UpdateServiceUrl", ""}}));
+                                                  {"UpdateServiceUrl", ""},
+                                                  {"InformationSiteUrl", ""}}));
     EXPECT_FALSE (file.isSaveScheduled());
 }
 
@@ -132,6 +134,8 @@ TEST_F (ApplicationSettingsTest, StoredTextsLoadAsTheirTypesRead)
          { return s.lastZantorMediaPath.get() == "/media/a b"; }},
         {"UpdateServiceUrl", "http://127.0.0.1:8080/updates", [] (auto& s)
          { return s.UpdateServiceUrl.get() == "http://127.0.0.1:8080/updates"; }},
+        {"InformationSiteUrl", "https://info.example", [] (auto& s)
+         { return s.InformationSiteUrl.get() == "https://info.example"; }},
         {"halvexport", "99", [] (auto& s)
          { return s.HalvexPort.get() == 1234; }}, // keys are case-sensitive
     };
@@ -273,5 +277,37 @@ TEST_F (ApplicationSettingsTest, AFailedSaveLeavesThePreviousFileWholeAndRetries
 
         settings->HalvexIp.set ("127.0.0.1");
         file.runDelayedSave();
+    }
+}
+
+TEST_F (ApplicationSettingsTest, InformationPagesOpenOnTheSiteSetOnly)
+{
+    auto settings = load();
+    testing_support::RecordingDesktopOpener opener;
+
+    EXPECT_FALSE (openInformationPage (settings->InformationSiteUrl.get(), "/support/contact", opener));
+    EXPECT_TRUE (opener.addresses.isEmpty()) << "an empty site opens nothing";
+
+    struct Case
+    {
+        const char* site;
+        const char* path;
+        const char* opened; // nullptr: nothing reaches the browser
+    };
+    const Case cases[] = {
+        {"https://info.example", "/ostrel-gain-mode-explainer", "https://info.example/ostrel-gain-mode-explainer"},
+        {"info.example", "/support/contact", "https://info.example/support/contact"}, // a bare host is https
+        {"http://127.0.0.1:8080/velk/", "/support/contact", "http://127.0.0.1:8080/velk/support/contact"},
+        {"  ", "/support/contact", nullptr},
+        {"ftp://info.example", "/support/contact", nullptr}, // the opener takes web addresses only
+        {"https://info.example", "/a b", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        opener.addresses.clear();
+        settings->InformationSiteUrl.set (c.site);
+        const bool opened = openInformationPage (settings->InformationSiteUrl.get(), c.path, opener);
+        EXPECT_EQ (opened, c.opened != nullptr) << c.site << c.path;
+        EXPECT_EQ (opener.addresses, c.opened != nullptr ? juce::StringArray{c.opened} : juce::StringArray{}) << c.site << c.path;
     }
 }

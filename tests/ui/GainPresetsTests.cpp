@@ -5,6 +5,7 @@
 
 #include "WirelessPageRig.h"
 
+#include "ui/common/AppColours.h"
 #include "ui/wireless/CustomGainPresetPanel.h"
 #include "ui/wireless/Pellan2GainPresetsPopover.h"
 #include "ui/wireless/Pellan2GainPresetsWindow.h"
@@ -161,9 +162,12 @@ TEST_F (GainPresetsRig, AddSaveRemoveAndDeleteReachTheReceiver)
     EXPECT_EQ ((int)w.presetGain.get(), 1);
     EXPECT_TRUE (unitHeardPresets());
 
-    // Remove the only preset: the defaults, "PELL2" at gain 6.
-    setPresets (presetsOf ({{true, 2, "ZV-1", "x"}}), 0);
-    c.removePreset (0);
+    // Remove the only preset, a camera's, with its "Remove" button: the defaults, "PELL2" at gain 6.
+    const auto& row = session().getCameraGainTable().rows[0];
+    setPresets (presetsOf ({{true, parseOutputCoarseGain (row[4]), row[2], "cam"}}), 0);
+    c.editPreset (0);
+    ASSERT_EQ (c.getRightButton().getButtonText(), "Remove");
+    clickButton (c.getRightButton());
     const auto presets = w.gainPresets.get();
     EXPECT_EQ (usedCount (presets), 1);
     EXPECT_EQ (presets[0].name, "PELL2");
@@ -234,6 +238,30 @@ TEST_F (GainPresetsRig, PopoverSizesRowClicksAndTheReopenRule)
     testing_support::pumpMessages (20);
     EXPECT_FALSE (popover->getWindow().isVisible());
     EXPECT_EQ (countCallOuts(), 1) << "shown again at its last place";
+
+    // Add: the popover comes back one row longer, the new preset highlighted as the active one.
+    clickButton (popover->getAddButton());
+    auto& c = content();
+    c.getManufacturers().setSelectedId (c.getManufacturers().getItemId (c.getManufacturers().getNumItems() - 1), juce::sendNotificationSync);
+    auto& name = c.getCustomPanel().getNameField();
+    name.showEditor();
+    ASSERT_NE (name.getCurrentTextEditor(), nullptr);
+    name.getCurrentTextEditor()->insertTextAtCaret ("new1");
+    testing_support::pumpMessages (5);
+    ASSERT_TRUE (c.getRightButton().isEnabled()) << "a typed name enables Add";
+    ASSERT_EQ (name.getText (true), "new1");
+    clickButton (c.getRightButton());
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (countCallOuts(), 1);
+    EXPECT_EQ (popover->getList().getNumRows(), 3);
+    EXPECT_EQ (popover->getHeight(), 4 * 53);
+    auto rowColour = [this] (int row)
+    {
+        auto* entry = popover->getList().getListBox().getComponentForRowNumber (row);
+        return entry != nullptr ? entry->createComponentSnapshot (entry->getLocalBounds()).getPixelAt (1, 1) : juce::Colour();
+    };
+    EXPECT_EQ (rowColour (2), AppColours::get (12)) << "the added preset is the highlighted one";
+    EXPECT_EQ (rowColour (1), AppColours::get (11));
 
     // Dismissed by the page (another device), it closes the window and stays closed.
     clickButton (popover->getAddButton());

@@ -20,7 +20,7 @@ juce::String utf8 (const char* text)
 TEST (TranslationTable, LoadsEveryDistinctSourceText)
 {
     const auto table = makeTranslationTable();
-    EXPECT_EQ (table->getMappings().size(), 154);
+    EXPECT_EQ (table->getMappings().size(), 158);
     EXPECT_EQ (table->getLanguageName(), "American");
     EXPECT_EQ (table->getCountryCodes(), juce::StringArray ("AM"));
 }
@@ -44,6 +44,8 @@ TEST (TranslationTable, TranslatesKeysAndLeavesUnknownTextsAlone)
         {"Auto Record", "Record"},
         {utf8 ("Delete \xe2\x80\x9c<recording name>\xe2\x80\x9d?"), utf8 ("Delete \xe2\x80\x9c<recording name>\xe2\x80\x9d?")},
         {"Settings", "Settings"},
+        {"Storage size unknown", "Storage size unknown"}, // the wireless pages' texts
+        {"Output Gain Fine", "Output Gain Fine"},
         {"Download Now", "Download Now"}, // no entry: shown as written
         {"Multiple Devices Detected", "Multiple Devices Detected"},
     };

@@ -49,8 +49,9 @@ protected:
         juce::LocalisedStrings::setCurrentMappings (nullptr);
     }
 
-    /** Plugs a unit, returns its key; the unit's log starts empty. */
-    UID plugPellan2 (uint16_t productId, const juce::String& serial)
+    /** Plugs a unit, returns its key; the unit's log starts empty. A transmitter is given its
+        volume unless `giveVolume` is false, when the session is left to find it. */
+    UID plugPellan2 (uint16_t productId, const juce::String& serial, bool giveVolume = true)
     {
         const auto key = plugUnit (productId, serial);
         testing_support::pumpMessages (5);
@@ -59,7 +60,7 @@ protected:
         units.back()->setParameter (WirelessDevice::clockParameter, {0, 0, 0, 0x60});
         // A transmitter exposes its storage on arrival; give it its volume, as the session
         // would once it finds it.
-        if (DeviceClass::isTransmitter (key.deviceClass))
+        if (giveVolume && DeviceClass::isTransmitter (key.deviceClass))
             slotOf (key).wireless.storagePath.set (folder.dir.getFullPathName());
         units.back()->clearLog();
         return key;

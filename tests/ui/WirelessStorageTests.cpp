@@ -4,6 +4,9 @@
 
 #include "WirelessPageRig.h"
 
+#include "devices/WirelessTxDevice.h"
+#include "devices/wireless/VolumeSerialProvider.h"
+
 #include <cmath>
 
 namespace storage_row_testing
@@ -138,12 +141,28 @@ TEST_F (WirelessPageRig, StorageRowStatesOnAMountedTransmitter)
 
 TEST_F (WirelessPageRig, StorageFollowsTheSessionsMassStorageSwitchAndTheFormatChoice)
 {
+    // The session finds the transmitter's volume itself: by its serial, among the drives the
+    // volume seam lists, stepped on the rig's manual clock.
+    struct RigVolumes : VolumeSerialProvider
+    {
+        std::vector<DriveVolume> listDriveVolumes() override { return volumes; }
+        std::vector<DriveVolume> volumes;
+    } volumes;
+    VolumeSerialProvider::setSystem (&volumes);
+    struct Restore
+    {
+        ~Restore() { VolumeSerialProvider::setSystem (nullptr); }
+    } restore;
+
     startEngine();
-    const auto tx = plugPellan2 (transmitterProduct, "P2TX-1");
+    session().setClock (clock);
+    const auto tx = plugPellan2 (transmitterProduct, "P2TX-1", false);
     auto& w = slotOf (tx).wireless;
-    // Back to the state before the volume was found: the session's switch is under way.
-    w.storagePath.set ({});
     ASSERT_EQ (w.storageState.get(), massStorageMounting) << "a Pellan2 transmitter exposes its storage on arrival";
+    ASSERT_TRUE (w.storagePath.get().isEmpty());
+    const auto serial = dynamic_cast<WirelessTxDevice&> (*slotOf (tx).device).storageVolumeSerial.get();
+    volumes.volumes = {{folder.dir.getChildFile ("other").getFullPathName(), serial + 1}, {folder.dir.getFullPathName(), serial}};
+
     auto& page = makePage();
     auto& row = *page.getStorage();
     row.setVolumeSpaceQuery ([] (const juce::String&)
@@ -153,7 +172,15 @@ TEST_F (WirelessPageRig, StorageFollowsTheSessionsMassStorageSwitchAndTheFormatC
     EXPECT_TRUE (row.isCalculating.get());
     EXPECT_FALSE (page.getPowerButton().isEnabled());
 
-    w.storagePath.set (folder.dir.getFullPathName());
+    // The switch's ticks, as its 500 ms timer gives them, until the volume is found.
+    const int index = session().findSlotIndex (tx);
+    ASSERT_GE (index, 0);
+    for (int tick = 0; tick < 40 && w.storagePath.get().isEmpty(); ++tick)
+    {
+        clock.advanceMs (500.0);
+        session().timerCallback (index);
+    }
+    ASSERT_EQ (w.storagePath.get(), folder.dir.getFullPathName()) << "the session found the volume with the unit's serial";
     EXPECT_FALSE (row.isCalculating.get());
     EXPECT_TRUE (page.getPowerButton().isEnabled());
     EXPECT_NEAR (row.getProgress(), 0.5, 1e-9);

@@ -139,6 +139,10 @@ countries: AM
 "Storage" = "Storage";
 "GB Free" = "GB Free";
 "No free space. Oldest recordings will be overwritten" = "No free space. Oldest recordings will be overwritten";
+"Storage size unknown" = "Storage size unknown";
+"Format storage" = "Format storage";
+"Output Gain Fine" = "Output Gain Fine";
+"Preset Gain" = "Preset Gain";
 "Firmware" = "Firmware";
 "Version" = "Version";
 "An update is available. Update now?" = "An update is available. Update now?";

@@ -86,7 +86,7 @@ WirelessStorage::WirelessStorage (Session& s, Pellan2DiskFormatter& diskFormatte
     eraseButton.setEdgeIndent (3);
     eraseButton.setColour (juce::DrawableButton::backgroundColourId, AppColours::get (26));
     eraseButton.setColour (juce::ComboBox::outlineColourId, AppColours::get (26));
-    eraseButton.setDescription ("Format storage");
+    eraseButton.setDescription (juce::translate ("Format storage"));
     eraseButton.addListener (this);
     addAndMakeVisible (eraseButton);
 
