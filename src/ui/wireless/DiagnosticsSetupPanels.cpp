@@ -11,22 +11,11 @@
 #include "ui/shell/CorvaneLookAndFeel.h"
 #include "ui/wireless/DiagnosticsArtwork.h"
 
+using namespace DiagnosticsLayout;
+
 namespace
 {
-constexpr int margin = 18;
-constexpr int buttonHeight = 33;
-constexpr int bottomMargin = 16;
 constexpr int sideButtonWidth = 200;
-
-juce::Font regular (float points)
-{
-    return AppFonts::getFontWithPointHeight (points, 0);
-}
-
-juce::Font bold (float points)
-{
-    return AppFonts::getFontWithPointHeight (points, 1);
-}
 
 /** Lays out two full-width buttons above the bottom margin: `lower` at the bottom. */
 void layOutButtonPair (juce::Component& panel, juce::Component& upper, juce::Component& lower)
@@ -37,6 +26,16 @@ void layOutButtonPair (juce::Component& panel, juce::Component& upper, juce::Com
     upper.setBounds (margin, lowerY - 6 - buttonHeight, w, buttonHeight);
 }
 } // namespace
+
+juce::Font DiagnosticsLayout::regular (float points)
+{
+    return AppFonts::getFontWithPointHeight (points, 0);
+}
+
+juce::Font DiagnosticsLayout::bold (float points)
+{
+    return AppFonts::getFontWithPointHeight (points, 1);
+}
 
 namespace DiagnosticsColours
 {

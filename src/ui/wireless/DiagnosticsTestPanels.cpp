@@ -10,22 +10,11 @@
 #include "ui/common/AppFonts.h"
 #include "ui/wireless/DiagnosticsArtwork.h"
 
+using namespace DiagnosticsLayout;
+
 namespace
 {
-constexpr int margin = 18;
-constexpr int buttonHeight = 33;
-constexpr int rowFromBottom = 49;
 constexpr uint16_t dolvarProductId = 99;
-
-juce::Font regular (float points)
-{
-    return AppFonts::getFontWithPointHeight (points, 0);
-}
-
-juce::Font bold (float points)
-{
-    return AppFonts::getFontWithPointHeight (points, 1);
-}
 
 juce::int64 wallClockNow()
 {

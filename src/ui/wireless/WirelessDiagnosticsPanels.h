@@ -35,6 +35,20 @@ inline const juce::Colour reportBox{0xff4a4a4a};
 juce::Colour forCategory (DiagnosticsCategoryState state);
 } // namespace DiagnosticsColours
 
+/** The panels' shared measures and fonts. */
+namespace DiagnosticsLayout
+{
+constexpr int margin = 18;
+constexpr int buttonHeight = 33;
+constexpr int bottomMargin = 16;
+/** The button row's top, from the panel's bottom. */
+constexpr int rowFromBottom = 49;
+
+/** The application font at a point height, regular or bold. */
+juce::Font regular (float points);
+juce::Font bold (float points);
+} // namespace DiagnosticsLayout
+
 /** Gives a wizard button its text, the "diagnosticsStyle" look, white text and a fill. */
 void styleDiagnosticsButton (juce::TextButton& button, const juce::String& text,
                              juce::Colour fill = DiagnosticsColours::buttonGrey);
@@ -239,7 +253,11 @@ public:
     /** The path of the support contact page on the maker's site. */
     static constexpr const char* supportContactPath = "/support/contact";
 
-    DonePanel (DeviceReports& reports, sigslot::signal<>& exitRequest, DesktopOpener* opener);
+    /** "Contact Support" leads to the support page of `informationSite` (enabled while it is set). */
+    DonePanel (DeviceReports& reports, sigslot::signal<>& exitRequest, Property_Base<juce::String>& informationSite);
+
+    /** Replaces the desktop opener that shows the support page (default: the desktop's). */
+    void setOpener (DesktopOpener& newOpener) { opener = &newOpener; }
 
     Property_Base<bool> active{false};
     bool issuesFound = false;
@@ -254,6 +272,7 @@ private:
     void onActiveChanged (bool isActive);
 
     DeviceReports& reports;
+    Property_Base<juce::String>& informationSite;
     DesktopOpener* opener;
-    sigslot::scoped_connection activeConnection;
+    sigslot::scoped_connection activeConnection, siteConnection;
 };

@@ -85,7 +85,7 @@ juce::String diagnosticsButtonName (int button)
 //==============================================================================
 WirelessDiagnosticsComponent::WirelessDiagnosticsComponent (HidDevices& hid, Session& s, Pellan2Checker& c,
                                                             sigslot::signal<>& firmwareRequest, Property_Base<bool>& activeFlag,
-                                                            DesktopOpener* opener)
+                                                            Property_Base<juce::String>& informationSite)
     : hidDevices (hid)
     , session (s)
     , checker (c)
@@ -100,7 +100,7 @@ WirelessDiagnosticsComponent::WirelessDiagnosticsComponent (HidDevices& hid, Ses
     integrityCheckPanel = std::make_unique<IntegrityCheckPanel> (hidDevices, checker, currentDevice, step, reports);
     buttonTestPanel = std::make_unique<ButtonTestPanel> (hidDevices, checker, step, currentDevice, reports);
     reportPanel = std::make_unique<ReportPanel> (step, reports);
-    donePanel = std::make_unique<DonePanel> (reports, exitRequest, opener);
+    donePanel = std::make_unique<DonePanel> (reports, exitRequest, informationSite);
 
     for (juce::Component* panel : std::initializer_list<juce::Component*>{promptPanel.get(), warningPanel.get(), waitForDevicePanel.get(),
                                                                           integrityCheckPanel.get(), buttonTestPanel.get(),
@@ -234,11 +234,12 @@ void WirelessDiagnosticsComponent::resized()
 
 //==============================================================================
 WirelessDiagnosticsWindow::WirelessDiagnosticsWindow (HidDevices& hidDevices, Session& session, Pellan2Checker& checker,
-                                                      sigslot::signal<>& firmwareWindowRequest, DesktopOpener* opener)
+                                                      sigslot::signal<>& firmwareWindowRequest,
+                                                      Property_Base<juce::String>& informationSite)
     : ToolWindow (juce::Colour (0x00000000), titleBarHeight)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    content = std::make_unique<WirelessDiagnosticsComponent> (hidDevices, session, checker, firmwareWindowRequest, active, opener);
+    content = std::make_unique<WirelessDiagnosticsComponent> (hidDevices, session, checker, firmwareWindowRequest, active, informationSite);
     holdContent (*content);
 
     exitConnection = content->exitRequest.connect ([this]

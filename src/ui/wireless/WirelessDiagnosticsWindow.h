@@ -24,7 +24,6 @@
 #include <optional>
 #include <vector>
 
-class DesktopOpener;
 class HidDevices;
 class Pellan2Checker;
 class Session;
@@ -108,11 +107,11 @@ public:
     class DonePanel;
 
     /** Builds the content over the services (none owned), the main component's request for
-        the firmware update window and the window's `active` flag. `opener` opens the support
-        page (nullptr: the desktop's). */
+        the firmware update window, the window's `active` flag and the information site
+        setting (where "Contact Support" leads). */
     WirelessDiagnosticsComponent (HidDevices& hidDevices, Session& session, Pellan2Checker& checker,
                                   sigslot::signal<>& firmwareWindowRequest, Property_Base<bool>& windowActive,
-                                  DesktopOpener* opener = nullptr);
+                                  Property_Base<juce::String>& informationSite);
     ~WirelessDiagnosticsComponent() override;
 
     /** The current step. */
@@ -185,7 +184,7 @@ public:
 
     /** Builds the window and its content, hidden, on the desktop; nothing is owned. */
     WirelessDiagnosticsWindow (HidDevices& hidDevices, Session& session, Pellan2Checker& checker,
-                               sigslot::signal<>& firmwareWindowRequest, DesktopOpener* opener = nullptr);
+                               sigslot::signal<>& firmwareWindowRequest, Property_Base<juce::String>& informationSite);
     ~WirelessDiagnosticsWindow() override;
 
     /** True while the window is up. */
