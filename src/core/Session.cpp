@@ -7,6 +7,7 @@
 #include "core/SessionWirelessBindings.h"
 #include "devices/HidRequests.h"
 #include "devices/KnownFirmware.h"
+#include "devices/WirelessDevice.h"
 #include "devices/WirelessTxThruDevice.h"
 #include "devices/console/SyncTreeDevice.h"
 #include "switcher/Zantor.h"
@@ -80,6 +81,8 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
                                                                 { onIgnoredIdsChanged (ids); }));
     connections.emplace_back (paused.changed.connect ([this] (bool p)
                                                       { onPausedChanged (p); }));
+    connections.emplace_back (devicesPaused.changed.connect ([this] (bool p)
+                                                             { onDevicesPausedChanged (p); }));
     connections.emplace_back (hidDevices.deviceAdded.connect ([this] (int id)
                                                               { onHidDeviceAdded (id); }));
     connections.emplace_back (hidDevices.deviceRemoved.connect ([this] (int id)
@@ -302,6 +305,14 @@ bool Session::isDeviceReady (BaseSessionInfo::UID key) const
     return true;
 }
 
+bool Session::isWirelessUnitReady (BaseSessionInfo::UID key) const
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto* slot = findSlot (key);
+    const auto* wireless = slot != nullptr ? dynamic_cast<const WirelessDevice*> (slot->device.get()) : nullptr;
+    return wireless != nullptr && wireless->unitId() != -1 && wireless->isInitialUpdateDone();
+}
+
 void Session::setCaptureVolumePlatform (CaptureVolume::Platform::Backend* backend)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
@@ -329,7 +340,7 @@ void Session::addAllHidDevices()
 void Session::onHidDeviceAdded (int deviceId)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    if (paused.get())
+    if (paused.get() || devicesPaused.get())
         return;
 
     const auto info = hidDevices.getDeviceInfo (deviceId);
@@ -732,6 +743,16 @@ void Session::onPausedChanged (bool isPaused)
 
     for (auto id : held)
         resumeDeviceId (id);
+}
+
+void Session::onDevicesPausedChanged (bool isPaused)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (isPaused || paused.get())
+        return;
+    for (auto id : hidDevices.getDeviceIds())
+        if (findFirstSlotWithId (id) < 0)
+            onHidDeviceAdded (id);
 }
 
 void Session::onApplicationSuspended (bool isSuspended)

@@ -430,7 +430,9 @@ TEST_F (DiagnosticsRig, UnpluggingDuringACheckGoesToTheReport)
         const auto& record = wizard().reports[id];
         const auto& category = leaveAt == Wizard::firmwareCheck ? record.firmwareIssues : record.memoryIssues;
         ASSERT_TRUE (category.has_value());
-        EXPECT_EQ (*category, juce::StringArray ("Device not connected."));
+        // Gone between two questions, or in the middle of one.
+        ASSERT_EQ (category->size(), 1);
+        EXPECT_TRUE (category->contains ("Device not connected.") || category->contains ("Comms failure.")) << (*category)[0];
         ASSERT_EQ (wizard().getReportPanel().items.size(), 1u);
         wizard().exitRequest();
     }
