@@ -36,6 +36,11 @@ void CorvaneEngine::follow (Property_Base<From>& source, Property_Base<To>& foll
                                                       { follower.forceSet (static_cast<To> (value)); }));
 }
 
+Clock& CorvaneEngine::jobClock() const
+{
+    return environment.wirelessJobClock != nullptr ? *environment.wirelessJobClock : Clock::system();
+}
+
 CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneAppUpdater& updater, FirmwareDataOTA& catalogue,
                               Property_Base<bool>& suspended, Environment env)
     : environment (std::move (env))
@@ -57,13 +62,13 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
     firmwareUpdater = environment.makeFirmwareUpdater ? environment.makeFirmwareUpdater (*hidDevices, catalogue)
                                                       : std::make_unique<GenericFirmwareUpdater> (*hidDevices, catalogue);
     step ("firmwareUpdater");
-    pellan2BackUp = std::make_unique<Pellan2BackUp> (*hidDevices, *backgroundThread);
+    pellan2BackUp = std::make_unique<Pellan2BackUp> (*hidDevices, *backgroundThread, jobClock());
     step ("pellan2BackUp");
-    pellan2Checker = std::make_unique<Pellan2Checker> (*hidDevices, *backgroundThread);
+    pellan2Checker = std::make_unique<Pellan2Checker> (*hidDevices, *backgroundThread, jobClock());
     step ("pellan2Checker");
-    pellan2DiskFormatter = std::make_unique<Pellan2DiskFormatter> (*hidDevices, *backgroundThread);
+    pellan2DiskFormatter = std::make_unique<Pellan2DiskFormatter> (*hidDevices, *backgroundThread, jobClock());
     step ("pellan2DiskFormatter");
-    pellan2FactoryResetter = std::make_unique<Pellan2FactoryResetter> (*hidDevices, *backgroundThread);
+    pellan2FactoryResetter = std::make_unique<Pellan2FactoryResetter> (*hidDevices, *backgroundThread, jobClock());
     step ("pellan2FactoryResetter");
     session = std::make_unique<CorvaneSession> (*hidDevices, *firmwareUpdater, suspended, *pellan2DiskFormatter);
     step ("session");

@@ -6,6 +6,7 @@
 #include "core/CorvaneEngineEnvironment.h"
 #include "core/HalvexUIMode.h"
 #include "core/OutputDeviceInfo.h"
+#include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 
@@ -151,6 +152,8 @@ private:
     /** Makes `follower` take the value of `source` now and at every later change. */
     template <typename From, typename To>
     void follow (Property_Base<From>& source, Property_Base<To>& follower);
+
+    Clock& jobClock() const;
 
     Environment environment;
     juce::StringArray savedPlayerFiles;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class Clock;
 class FirmwareDataOTA;
 class GenericFirmwareUpdater;
 class HidBackend;
@@ -28,6 +29,8 @@ struct CorvaneEngineEnvironment
     /** Builds the firmware updater facade over the HID layer and the catalogue; empty: the
         standard one. */
     std::function<std::unique_ptr<GenericFirmwareUpdater> (HidDevices&, FirmwareDataOTA&)> makeFirmwareUpdater;
+    /** The clock of the wireless maintenance jobs (their timed steps); nullptr: the system's. */
+    Clock* wirelessJobClock = nullptr;
     /** How long shut-down waits for a console to be sent the end of its transfer mode. */
     int consoleSendWaitMs = 2000;
     /** Told the name of each service right after it is made and right after it is deleted. */

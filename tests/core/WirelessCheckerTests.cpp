@@ -46,13 +46,20 @@ TEST_F (CheckerTest, IntegrityFindingsPerScenario)
     };
     const std::vector<Case> cases = {
         {"clean", [] (auto& u)
-         { u.setCommandReply (0x38, {0x38, 0x41, 1}); },
+         { u.setIntegrityAnswers (false, false); },
          {},
          Pellan2Checker::finishedOk},
-        {"update flag", [] (auto&) {}, {"Firmware update flag set."}, Pellan2Checker::finishedOk},
+        {"update flag", [] (auto& u)
+         { u.setIntegrityAnswers (true, false); },
+         {"Firmware update flag set."},
+         Pellan2Checker::finishedOk},
         {"ota", [] (auto& u)
-         { u.setCommandReply (0x38, {0x38, 0x41, 1}); u.setCommandReply (0x36, {0x36, 0x41, 1}); },
+         { u.setIntegrityAnswers (false, true); },
          {"OTA running."},
+         Pellan2Checker::finishedOk},
+        {"both", [] (auto& u)
+         { u.setIntegrityAnswers (true, true); },
+         {"Firmware update flag set.", "OTA running."},
          Pellan2Checker::finishedOk},
         {"silent flag", [] (auto& u)
          { u.silenceCommand (0x38); },
@@ -238,6 +245,47 @@ TEST_F (CheckerTest, ButtonPressCountsOnlyAfterARelease)
     EXPECT_EQ (results, std::vector<Pellan2Checker::State>{Pellan2Checker::finishedOk});
     EXPECT_EQ (unit->parameter (0x1D).at (0), 0) << "bridge switched off at the end";
     EXPECT_FALSE (rig.bench.devices->isOpen (unit->deviceId()));
+}
+
+TEST_F (CheckerTest, APressOnTheUnitEndsTheButtonCheck)
+{
+    struct Case
+    {
+        uint16_t productId;
+        Pellan2Checker::State button;
+    };
+    const Case cases[] = {{86, Pellan2Checker::recordButton}, {99, Pellan2Checker::muteButton}, {46, Pellan2Checker::pairButton},
+                          {88, Pellan2Checker::rightNavigation}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.productId);
+        results.clear();
+        plug (c.productId, "BTN-" + juce::String (c.productId));
+        EXPECT_FALSE (unit->pressButton (0)) << "a unit reports nothing while its bridge is off";
+        checker.start (Pellan2Checker::buttonTest, c.button);
+        checker.useTimeSlice();
+        ASSERT_TRUE (unit->bridgeEnabled());
+
+        // Another button's press is not this one's.
+        const auto bit = ButtonBridge::buttonBit (c.productId, c.button);
+        ASSERT_TRUE (unit->pressButton ((uint8_t)((bit + 1) % 8)));
+        for (int i = 0; i < 20; ++i)
+            checker.useTimeSlice();
+        EXPECT_EQ (checker.getState(), Pellan2Checker::waitForPress);
+
+        ASSERT_TRUE (unit->pressButton (bit));
+        for (int i = 0; i < 400 && checker.getState() == Pellan2Checker::waitForPress; ++i)
+        {
+            checker.useTimeSlice();
+            if (checker.getState() == Pellan2Checker::waitForPress)
+                juce::Thread::sleep (5);
+        }
+        rig.runUntilEnded (checker, 1);
+        EXPECT_EQ (results, std::vector<Pellan2Checker::State>{Pellan2Checker::finishedOk});
+        EXPECT_FALSE (unit->bridgeEnabled());
+        unit.reset();
+        rig.bench.devices->scan();
+    }
 }
 
 TEST_F (CheckerTest, CancellingAButtonTestEndsAtTwentyAndSwitchesTheBridgeOff)

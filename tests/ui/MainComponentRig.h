@@ -83,6 +83,7 @@ protected:
         env.usbBackend = &usbBackend;
         env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
         env.makeFirmwareUpdater = makeFirmwareUpdater;
+        env.wirelessJobClock = wirelessJobClock;
         engine = std::make_unique<CorvaneEngine> (*settings, updater != nullptr ? *updater : appUpdater, catalogue, suspended, env);
         hid().stopTimer(); // the tests scan when they want the registry to look
         return *engine;
@@ -197,6 +198,8 @@ protected:
     std::unique_ptr<CorvaneEngine> engine;
 
     ManualClock clock;
+    /** The wireless jobs' clock, set before the engine is built (nullptr: the system's). */
+    Clock* wirelessJobClock = nullptr;
     Property_Base<bool> modalWindowShown{false};
     Property_Base<juce::Colour> frameColour;
     sigslot::signal<> restart;

@@ -8,6 +8,7 @@
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/SidebarPanel.h"
 #include "ui/wireless/OstrelSettings.h"
+#include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "ui/wireless/WirelessTxPairing.h"
 
 namespace
@@ -94,6 +95,16 @@ TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
                                                             { ++asked; });
     wireless_page_testing::clickButton (pellan2.getDiagnosticsButton());
     EXPECT_EQ (asked, 1);
+
+    // ... which comes up at its prompt; while it is up the session takes in no unit.
+    auto& diagnostics = main.getWirelessDiagnosticsWindow();
+    EXPECT_TRUE (diagnostics.active.get());
+    EXPECT_TRUE (diagnostics.isVisible());
+    EXPECT_EQ (diagnostics.getContent().step.get(), WirelessDiagnosticsComponent::prompt);
+    const auto arriving = plugPellan2 (wireless_page_testing::receiverProduct, "P2RX-2");
+    EXPECT_EQ (session().findSlotIndex (arriving), -1);
+    diagnostics.getContent().exitRequest();
+    EXPECT_GE (session().findSlotIndex (arriving), 0);
 }
 
 TEST_F (WirelessPageRig, TheOstrelPageAndThePairingRowsOpenFromTheSidebar)

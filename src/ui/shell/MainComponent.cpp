@@ -334,7 +334,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     factoryResetWindow = std::make_unique<FactoryResetWindow> (engine.getHidDevices(), engine.getPellan2FactoryResetter(),
                                                                engine.getFirmwareUpdater(), session, clock);
     wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
-                                                                             showFirmwareUpdate);
+                                                                             showFirmwareUpdate, settings.InformationSiteUrl);
     settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset);
     addChildComponent (*settingsPage, getIndexOfChildComponent (dimmer.get()));
     addChildComponent (*audioSetupOverlay, getIndexOfChildComponent (resetLockout.get()));

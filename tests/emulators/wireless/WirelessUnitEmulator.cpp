@@ -289,6 +289,34 @@ void WirelessUnitEmulator::setButtonReportBeforeEachReply (bool on)
     buttonBeforeReplies = on;
 }
 
+void WirelessUnitEmulator::setIntegrityAnswers (bool updatePending, bool otaRunning)
+{
+    // The unit answers 0 for "an update is pending" and 1 for "none".
+    setCommandReply (0x38, {0x38, acceptedByte, (uint8_t)(updatePending ? 0 : 1)});
+    setCommandReply (0x36, {0x36, acceptedByte, (uint8_t)(otaRunning ? 1 : 0)});
+}
+
+bool WirelessUnitEmulator::bridgeEnabled() const
+{
+    const auto value = parameter (bridgeParameter);
+    return !value.empty() && value[0] == 1;
+}
+
+bool WirelessUnitEmulator::pressButton (uint8_t bit)
+{
+    if (!bridgeEnabled())
+        return false;
+    const auto down = (uint8_t)(1u << (bit & 7));
+    for (uint8_t state : {(uint8_t)0, down, (uint8_t)0})
+        virtualDevice->sendInputReport (parameterReport, {bridgeReportKey, acceptedByte, state});
+    return true;
+}
+
+void WirelessUnitEmulator::sendBridgeReport (std::vector<uint8_t> bytes)
+{
+    virtualDevice->sendInputReport (parameterReport, std::move (bytes));
+}
+
 void WirelessUnitEmulator::handleOutput (const std::vector<uint8_t>& report)
 {
     if (report.empty() || handleOwnReport (report))

@@ -37,6 +37,10 @@ uint8_t wirelessReportLengthFor (uint16_t productId, uint8_t major, uint8_t mino
     - Report 15: the RFID ([0][1] reads it at reply bytes 3 to 6, [0][0][0][value] writes it).
     - Unsolicited button reports (report 9, first byte 0xB0) at any time, or before every
       reply, which a host must drop while it waits for its answer.
+    - The button bridge (parameter 0x1D): while it is switched on, pressing a button sends
+      the bridge's state reports ([0x1C]['A'][button bits]), a release and then a press.
+    - The integrity questions: the pending-update flag (command 0x38) and the over-the-air
+      update (command 0x36) answer as set by setIntegrityAnswers.
     - Faults per parameter id: not accepted, wrong echo, silence, a reply of the report id
       alone. */
 class WirelessUnitEmulator
@@ -115,6 +119,20 @@ public:
     void sendButtonReport (uint8_t state);
     /** Sends a button report before every reply from now on. */
     void setButtonReportBeforeEachReply (bool on);
+
+    /** Answers the integrity questions: an update is pending, an over-the-air update runs. */
+    void setIntegrityAnswers (bool updatePending, bool otaRunning);
+
+    static constexpr uint8_t bridgeParameter = 0x1D;
+    static constexpr uint8_t bridgeReportKey = 0x1C;
+    /** True while the host has the button bridge switched on. */
+    bool bridgeEnabled() const;
+    /** Presses and lets go of the button on `bit` of the bridge's reports, as a person does:
+        a report with every button up, one with the button down, one with it up again. Sends
+        nothing while the bridge is off; returns whether the reports went out. */
+    bool pressButton (uint8_t bit);
+    /** Sends one bridge report of raw data bytes (report 9), for malformed reports. */
+    void sendBridgeReport (std::vector<uint8_t> bytes);
 
     /** The virtual device (faults, raw reports). */
     VirtualHidDevice& device() { return *virtualDevice; }
