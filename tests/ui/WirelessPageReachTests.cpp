@@ -41,7 +41,7 @@ TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
         {
             EXPECT_TRUE (settingsPage.isVisible()) << c.name;
             EXPECT_EQ (pellan2.getHeight(), c.height) << c.name;
-            EXPECT_EQ (pellan2.getWidth(), settingsPage.getViewport().getMaximumVisibleWidth()) << c.name;
+            EXPECT_EQ (pellan2.getWidth(), settingsPage.getWidth()) << c.name;
         }
     }
 
