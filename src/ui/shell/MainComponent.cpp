@@ -29,6 +29,7 @@
 #include "ui/console/quelby/PresentInfoPopup.h"
 #include "ui/console/quelby/QuelbyInfoPop.h"
 #include "ui/recordings/RightPanel.h"
+#include "ui/common/DirectoryChooser.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
@@ -338,7 +339,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                                engine.getFirmwareUpdater(), session, clock);
     wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
                                                                              showFirmwareUpdate);
-    settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset);
+    directoryChooser = makeSystemDirectoryChooser();
+    settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset, *directoryChooser);
     addChildComponent (*settingsPage, getIndexOfChildComponent (dimmer.get()));
     addChildComponent (*audioSetupOverlay, getIndexOfChildComponent (resetLockout.get()));
     settingsPage->setVisible (engine.appSettingsShown.get());
