@@ -1,5 +1,6 @@
 #include "AudioTestPaths.h"
 
+#include "audio/effects/AutoGainControl.h"
 #include "audio/export/AudioExporter.h"
 #include "audio/export/ExportPresets.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
@@ -14,7 +15,10 @@
 
 #include <cmath>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <unistd.h>
+#include <utility>
 
 namespace exporter_tests
 {
@@ -99,6 +103,106 @@ public:
     using juce::AudioFormat::createWriterFor;
 };
 
+/** A format (".trk") whose file holds only its length in samples, as text. Its reader
+    delivers a stereo 48 kHz tone of that length and notes how far each file has been read,
+    and where every file stood when one of them was read to its end: the order in which an
+    export drew on its recordings. */
+class TrackedToneFormat : public juce::AudioFormat
+{
+public:
+    TrackedToneFormat()
+        : juce::AudioFormat ("Tracked test tone", ".trk")
+    {
+    }
+
+    struct Progress
+    {
+        std::mutex lock;
+        std::map<juce::String, juce::int64> furthest;                            ///< file name: samples read
+        std::map<juce::String, std::map<juce::String, juce::int64>> othersAtEnd; ///< file name: `furthest` when it was read to its end
+    };
+
+    struct Reader : juce::AudioFormatReader
+    {
+        Reader (juce::InputStream* in, Progress& p, const juce::String& file, juce::int64 length)
+            : juce::AudioFormatReader (in, "Tracked test tone")
+            , progress (p)
+            , name (file)
+        {
+            sampleRate = 48000.0;
+            numChannels = 2;
+            lengthInSamples = length;
+            bitsPerSample = 32;
+            usesFloatingPointData = false;
+        }
+
+        bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
+        {
+            for (int c = 0; c < numDest; ++c)
+                if (dest[c] != nullptr)
+                    for (int i = 0; i < count; ++i)
+                        dest[c][offset + i] = start + i < lengthInSamples ? (int)(0x7fffffff * 0.25 * std::sin (0.1309 * (double)(start + i))) : 0;
+            std::lock_guard<std::mutex> guard (progress.lock);
+            auto& reached = progress.furthest[name];
+            reached = std::max (reached, std::min (start + count, lengthInSamples));
+            if (reached == lengthInSamples && progress.othersAtEnd.count (name) == 0)
+                progress.othersAtEnd[name] = progress.furthest;
+            return true;
+        }
+
+        Progress& progress;
+        const juce::String name;
+    };
+
+    juce::Array<int> getPossibleSampleRates() override { return {48000}; }
+    juce::Array<int> getPossibleBitDepths() override { return {24}; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStreamIfOpeningFails) override
+    {
+        auto* file = dynamic_cast<juce::FileInputStream*> (in);
+        const auto length = file != nullptr && file->getFile().hasFileExtension (".trk") ? in->readEntireStreamAsString().getLargeIntValue() : 0;
+        if (length <= 0)
+        {
+            if (deleteStreamIfOpeningFails)
+                delete in;
+            return nullptr;
+        }
+        return new Reader (in, progress, file->getFile().getFileName(), length);
+    }
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
+    using juce::AudioFormat::createWriterFor;
+
+    Progress progress;
+};
+
+/** The exporter, noting the steps its slices work in (in order, repeats and Idle left out). */
+struct StepRecordingExporter : AudioExporter
+{
+    using AudioExporter::AudioExporter;
+
+    int useTimeSlice() override
+    {
+        if (const auto s = getStep(); s != Idle)
+        {
+            std::lock_guard<std::mutex> guard (stepsLock);
+            if (steps.empty() || steps.back() != s)
+                steps.push_back (s);
+        }
+        return AudioExporter::useTimeSlice();
+    }
+
+    /** Returns the steps noted since the last call and forgets them. */
+    std::vector<State> takeSteps()
+    {
+        std::lock_guard<std::mutex> guard (stepsLock);
+        return std::exchange (steps, {});
+    }
+
+    std::mutex stepsLock;
+    std::vector<State> steps;
+};
+
 /** An exporter on its own thread with the application's formats, collecting results. */
 struct ExporterRig
 {
@@ -108,7 +212,8 @@ struct ExporterRig
         formats.registerBasicFormats();
         formats.registerFormat (new FailingReadFormat(), false);
         formats.registerFormat (new FullDiskFormat(), false);
-        exporter = std::make_unique<AudioExporter> (thread, formats);
+        formats.registerFormat (trackedTones = new TrackedToneFormat(), false);
+        exporter = std::make_unique<StepRecordingExporter> (thread, formats);
         connection = exporter->finished.connect ([this] (AudioExporter::State s)
                                                  { results.push_back (s); });
         thread.startThread();
@@ -117,6 +222,8 @@ struct ExporterRig
     ~ExporterRig()
     {
         connection.disconnect();
+        // Off the thread before the recorder's own members go.
+        thread.removeTimeSliceClient (exporter.get());
         exporter.reset();
         thread.stopThread (5000);
     }
@@ -125,6 +232,7 @@ struct ExporterRig
     AudioExporter::State run (const AudioExporter::ExportSettings& s, const std::vector<AudioExporter::ExportItem>& items, int timeoutMs = 60000)
     {
         results.clear();
+        exporter->takeSteps();
         exporter->settings.set (s);
         exporter->startExport (items);
         if (!testing_support::runMessageLoopUntil ([this]
@@ -139,7 +247,8 @@ struct ExporterRig
     testing_support::TempDirectory temp{"corvane-export"};
     juce::TimeSliceThread thread{"Corvane Background"};
     juce::AudioFormatManager formats;
-    std::unique_ptr<AudioExporter> exporter;
+    TrackedToneFormat* trackedTones = nullptr; // owned by `formats`
+    std::unique_ptr<StepRecordingExporter> exporter;
     std::vector<AudioExporter::State> results;
     sigslot::scoped_connection connection;
 };
@@ -182,6 +291,14 @@ bool soxTone (const juce::File& out, double seconds, double amplitude, double bu
     if (!testing_support::runPeer ({"sox", "-D", "-n", "-r", "48000", "-c", "2", "-b", "24", pulse, "synth", "0.002", "sine", "1000", "vol", juce::String (burst, 6), "pad", "5"}).ok())
         return false;
     return testing_support::runPeer ({"sox", "-D", "-m", "-v", "1", base, "-v", "1", pulse, "-b", "24", out.getFullPathName()}).ok();
+}
+
+/** sox: a 4-channel 48 kHz 24-bit recording of `seconds`, a different tone on each channel. */
+bool soxQuad (const juce::File& out, double seconds)
+{
+    return testing_support::runPeer ({"sox", "-D", "-n", "-r", "48000", "-c", "4", "-b", "24", out.getFullPathName(), "synth", juce::String (seconds),
+                                      "sine", "300", "sine", "500", "sine", "700", "sine", "900", "vol", "0.5"})
+        .ok();
 }
 
 /** ffmpeg's ebur128 summary: integrated loudness (LUFS) and true peak (dBTP). */
@@ -352,11 +469,18 @@ TEST (ExportSteps, ScenariosEndWithTheRightResultAndNoHalfFiles)
     const auto shortTone = sources.getChildFile ("short.wav");
     const auto longTone = sources.getChildFile ("long.wav");
     const auto hourish = sources.getChildFile ("long-measure.wav");
+    const auto quad = sources.getChildFile ("quad.wav");
     ASSERT_TRUE (exporter_tests::soxTone (shortTone, 2.0, 0.25));
     ASSERT_TRUE (exporter_tests::soxTone (longTone, 5.0, 0.25));
     ASSERT_TRUE (exporter_tests::soxTone (hourish, 300.0, 0.25));
+    ASSERT_TRUE (exporter_tests::soxQuad (quad, 1.0));
     const auto failing = sources.getChildFile ("broken.flr");
     ASSERT_TRUE (failing.replaceWithText ("x"));
+    // 20 s and 40 s at 48 kHz, read through the tracked format.
+    const auto twentySeconds = sources.getChildFile ("a.trk");
+    const auto fortySeconds = sources.getChildFile ("b.trk");
+    ASSERT_TRUE (twentySeconds.replaceWithText ("960000"));
+    ASSERT_TRUE (fortySeconds.replaceWithText ("1920000"));
 
     struct Scenario
     {
@@ -366,6 +490,7 @@ TEST (ExportSteps, ScenariosEndWithTheRightResultAndNoHalfFiles)
         bool cancelWhileMeasuring;
         AudioExporter::State result;
         juce::StringArray filesLeft;
+        std::vector<AudioExporter::State> steps; ///< the steps the slices worked in
     };
     const auto out = [&rig] (const char* dir, const char* name)
     {
@@ -374,18 +499,35 @@ TEST (ExportSteps, ScenariosEndWithTheRightResultAndNoHalfFiles)
     };
     auto fullDisk = exporter_tests::wavSettings (48000, 24);
     fullDisk.extension = ".full";
+    AudioExporter::ExportSettings mp3;
+    mp3.extension = ".mp3";
+    mp3.sampleRate = 44100;
+    mp3.bitRate = 192;
+    auto missingWithRange = exporter_tests::item (sources.getChildFile ("missing.wav"), out ("missing", "m"));
+    missingWithRange.startMs = 1000;
+    missingWithRange.endMs = 2000;
+
+    using S = AudioExporter;
+    const std::vector<S::State> written{S::Preparing, S::Processing, S::Finalising, S::Done};
     std::vector<Scenario> scenarios{
-        {"no items", exporter_tests::wavSettings (48000, 24), {}, false, AudioExporter::Done, {}},
-        {"two lengths", exporter_tests::wavSettings (44100, 24), {exporter_tests::item (shortTone, out ("two", "a")), exporter_tests::item (longTone, out ("two", "b"))}, false, AudioExporter::Done, {"a.wav", "b.wav"}},
-        {"cancel measuring", exporter_tests::wavSettings (48000, 24, -16), {exporter_tests::item (hourish, out ("cancel", "c"))}, true, AudioExporter::Cancelled, {}},
-        {"source fails", exporter_tests::wavSettings (48000, 24), {exporter_tests::item (failing, out ("fail", "f")), exporter_tests::item (shortTone, out ("fail", "g"))}, false, AudioExporter::Failed, {}},
-        {"target full", fullDisk, {exporter_tests::item (longTone, out ("full", "h"))}, false, AudioExporter::Failed, {}},
+        {"no items", exporter_tests::wavSettings (48000, 24), {}, false, S::Done, {}, written},
+        {"two lengths", exporter_tests::wavSettings (44100, 24), {exporter_tests::item (twentySeconds, out ("two", "a")), exporter_tests::item (fortySeconds, out ("two", "b"))}, false, S::Done, {"a.wav", "b.wav"}, written},
+        // A cancel is cleaned up in the slice that sees it, which leaves the step at Done.
+        {"cancel measuring", exporter_tests::wavSettings (48000, 24, -16), {exporter_tests::item (hourish, out ("cancel", "c"))}, true, S::Cancelled, {}, {S::Preparing, S::Measuring, S::Done}},
+        // No job is written before every measured job is measured through, and the broken
+        // one never is: its 2 s companion is always still unwritten when the export fails.
+        {"source fails while measuring", exporter_tests::wavSettings (48000, 24, -16), {exporter_tests::item (failing, out ("fail-measuring", "f")), exporter_tests::item (shortTone, out ("fail-measuring", "g"))}, false, S::Failed, {}, {S::Preparing, S::Measuring, S::Failed}},
+        {"source fails while writing", exporter_tests::wavSettings (48000, 24), {exporter_tests::item (failing, out ("fail-writing", "f"))}, false, S::Failed, {}, {S::Preparing, S::Processing, S::Failed}},
+        {"target full", fullDisk, {exporter_tests::item (longTone, out ("full", "h"))}, false, S::Failed, {}, {S::Preparing, S::Processing, S::Failed}},
+        {"four channels as MP3", mp3, {exporter_tests::item (quad, out ("quad-mp3", "q"))}, false, S::Failed, {}, {S::Preparing, S::Failed}},
+        {"missing source with a range", exporter_tests::wavSettings (48000, 24), {missingWithRange}, false, S::Failed, {}, {S::Preparing, S::Failed}},
     };
 
     for (auto& s : scenarios)
     {
         SCOPED_TRACE (s.name);
         rig.results.clear();
+        rig.exporter->takeSteps();
         rig.exporter->settings.set (s.settings);
         rig.exporter->startExport (s.items);
         if (s.cancelWhileMeasuring)
@@ -401,15 +543,76 @@ TEST (ExportSteps, ScenariosEndWithTheRightResultAndNoHalfFiles)
         ASSERT_EQ (rig.results.size(), 1u) << "finished fires once";
         EXPECT_EQ (rig.results.front(), s.result);
         EXPECT_DOUBLE_EQ (rig.exporter->progress.get(), 1.0);
+        EXPECT_EQ (rig.exporter->takeSteps(), s.steps);
         if (!s.items.empty())
         {
             EXPECT_EQ (exporter_tests::filesIn (juce::File (s.items.front().outputPath).getParentDirectory()), s.filesLeft);
         }
     }
 
-    // The two recordings of different lengths came out whole, each at its own length.
-    EXPECT_EQ (testing_support::soxInfo (rig.file ("two").getChildFile ("a.wav")).samples, 88200);
-    EXPECT_EQ (testing_support::soxInfo (rig.file ("two").getChildFile ("b.wav")).samples, 220500);
+    // The two recordings of different lengths came out whole, each at its own length...
+    EXPECT_EQ (testing_support::soxInfo (rig.file ("two").getChildFile ("a.wav")).samples, 882000);
+    EXPECT_EQ (testing_support::soxInfo (rig.file ("two").getChildFile ("b.wav")).samples, 1764000);
+    // ...and grew side by side: when the 20 s recording had been read to its end, the 40 s
+    // one had been read well past what its source reads ahead (about 0.2 M samples), yet
+    // not to its end. One job after the other would leave it at one of those two.
+    std::lock_guard<std::mutex> guard (rig.trackedTones->progress.lock);
+    const auto& atEnd = rig.trackedTones->progress.othersAtEnd;
+    ASSERT_EQ (atEnd.count ("a.trk"), 1u);
+    const auto longerAtShortEnd = atEnd.at ("a.trk").count ("b.trk") != 0 ? atEnd.at ("a.trk").at ("b.trk") : 0;
+    EXPECT_GT (longerAtShortEnd, 480000);
+    EXPECT_LT (longerAtShortEnd, 1920000);
+}
+
+TEST (ExportWriting, FixedGainAndFourChannelsComeOutAsAsked)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto stereo = rig.file ("stereo.wav");
+    const auto quad = rig.file ("quad.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (stereo, 2.0, 0.5));
+    ASSERT_TRUE (exporter_tests::soxQuad (quad, 2.0));
+
+    const struct
+    {
+        const char* name;
+        juce::File source;
+        int bits, gainMode, fixedGain;
+    } cases[] = {
+        // 48 kHz 32-bit would be copied as it is, were it not for the gain stage.
+        {"fixed -6 dB, 48 kHz 32-bit", stereo, 32, AutoGainControl::Fixed, -6},
+        {"four channels", quad, 24, AutoGainControl::Off, 0},
+        {"four channels, fixed -6 dB", quad, 32, AutoGainControl::Fixed, -6},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto outDir = rig.file ("out" + juce::String (++n));
+        ASSERT_TRUE (outDir.createDirectory());
+        auto s = exporter_tests::wavSettings (48000, c.bits);
+        s.gainMode = c.gainMode;
+        s.fixedGain = c.fixedGain;
+        ASSERT_EQ (rig.run (s, {exporter_tests::item (c.source, outDir.getChildFile ("take"))}), AudioExporter::Done);
+        EXPECT_EQ (rig.exporter->takeSteps(), (std::vector<AudioExporter::State>{AudioExporter::Preparing, AudioExporter::Processing, AudioExporter::Finalising, AudioExporter::Done}));
+
+        const auto written = outDir.getChildFile ("take.wav");
+        const auto info = testing_support::soxInfo (written);
+        const auto in = exporter_tests::readAll (rig.formats, c.source);
+        const auto got = exporter_tests::readAll (rig.formats, written);
+        EXPECT_EQ (info.channels, in.getNumChannels());
+        ASSERT_EQ (got.getNumChannels(), in.getNumChannels());
+        ASSERT_EQ (got.getNumSamples(), in.getNumSamples());
+        // Every channel keeps its own tone and takes the same gain, sample for sample.
+        const float gain = std::pow (10.0f, (float)c.fixedGain / 20.0f);
+        float worst = 0.0f;
+        for (int ch = 0; ch < in.getNumChannels(); ++ch)
+            for (int i = 0; i < in.getNumSamples(); ++i)
+                worst = std::max (worst, std::abs (got.getSample (ch, i) - gain * in.getSample (ch, i)));
+        EXPECT_LT (worst, 2.0e-7f);
+        EXPECT_NEAR (exporter_tests::soxPeakDb (written), exporter_tests::soxPeakDb (c.source) + (double)c.fixedGain, 0.05);
+    }
 }
 
 //==============================================================================

@@ -396,3 +396,64 @@ TEST (AutoGain, DynamicAtAnotherRatePassesBlocksUnchanged)
     for (int c = 0; c < 2; ++c)
         EXPECT_EQ (std::memcmp (buffer.getReadPointer (c), input.getReadPointer (c), sizeof (float) * 2000), 0);
 }
+
+TEST (AutoGain, DynamicNoiseFloorSeesTheQuietUpdateAcrossTheTopOfTheHistoryRing)
+{
+    // 480-sample frames: one update per 10 ms, a history ring of 151 levels written
+    // downwards, and a window of the last 50 levels that runs up past the top of the ring
+    // and on from its bottom for the updates that follow each pass over index 0.
+    AutoGainControl agc (AutoGainControl::Dynamic, 0, 48000.0, 480);
+    ASSERT_EQ (agc.getInitResult(), 0);
+    const auto& core = *agc.getCore();
+    const auto& state = *agc.getState();
+    ASSERT_EQ (core.framesPerUpdate, 1);
+    ASSERT_EQ (core.historyLength, 150);
+    ASSERT_EQ (core.minWindow, 50);
+    ASSERT_EQ (core.holdUpdates, 250);
+
+    // A steady 1 kHz tone with 100 ms of silence from update 285: its quiet levels go into
+    // the ring at indices 16 down to 7. From update 302 on, the newest entries sit at the
+    // top of the ring and the quiet ones only in the part of the window that wraps.
+    constexpr int quietFrom = 285, quietTo = 295, wrapFrom = 302, last = 334;
+    juce::AudioBuffer<float> block (2, 480);
+    juce::MidiBuffer midi;
+    std::vector<float> level, noiseFloor;
+    int historyIndexAtWrap = -1;
+    for (int update = 0; update <= last; ++update)
+    {
+        const bool quiet = update >= quietFrom && update < quietTo;
+        effects_tests::fillSine (block, quiet ? 0.0f : 0.1f, 1000.0, 48000.0, (int64_t)update * 480);
+        if (update == wrapFrom)
+            historyIndexAtWrap = state.historyIndex;
+        agc.processBlock (block, midi);
+        level.push_back (state.level);
+        noiseFloor.push_back (state.noiseFloor);
+    }
+    ASSERT_EQ (historyIndexAtWrap, core.historyLength) << "the window starts at the top of the ring";
+
+    float quietest = level[(size_t)quietFrom];
+    for (int u = quietFrom; u <= quietTo; ++u)
+        quietest = std::min (quietest, level[(size_t)u]);
+    ASSERT_LT (quietest, 0.1f * level[(size_t)quietFrom - 1]) << "the silence is in the history";
+    ASSERT_GT (level[(size_t)wrapFrom], 0.9f * level[(size_t)quietFrom - 1]) << "the tone is back before the wrap";
+
+    // While the quiet levels are in the window the noise floor keeps falling towards them,
+    // 10 % of the way per update, wrapped part or not; a window cut at the top of the ring
+    // would have it climb back towards the tone's level from update 302.
+    int firstRise = -1;
+    for (int u = wrapFrom; u <= last && firstRise < 0; ++u)
+        if (noiseFloor[(size_t)u] >= noiseFloor[(size_t)u - 1])
+            firstRise = u;
+    EXPECT_EQ (firstRise, -1) << "the noise floor rose at this update";
+    EXPECT_LT (noiseFloor[(size_t)last] - quietest, 0.05f * (noiseFloor[(size_t)wrapFrom - 1] - quietest));
+
+    // Once the quiet levels have left the window, the floor rises again.
+    std::vector<float> later;
+    for (int update = last + 1; update < quietTo + 60; ++update)
+    {
+        effects_tests::fillSine (block, 0.1f, 1000.0, 48000.0, (int64_t)update * 480);
+        agc.processBlock (block, midi);
+        later.push_back (state.noiseFloor);
+    }
+    EXPECT_GT (later.back(), later.front());
+}

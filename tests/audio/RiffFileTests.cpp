@@ -185,6 +185,94 @@ TEST (RiffFile, DescendRefusesBadHeaders)
     }
 }
 
+TEST (RiffFile, ExtensibleFormatTakesItsTagFromTheSubFormat)
+{
+    testing_support::TempDirectory temp;
+    // A "fmt " body of `size` bytes for 48 kHz stereo; from 18 bytes with its extension size,
+    // and at 40 bytes with a sub-format identifier whose first two bytes are `subFormat`.
+    const auto formatBody = [] (uint16_t tag, size_t size, uint16_t subFormat)
+    {
+        std::vector<uint8_t> b (size, 0);
+        const auto put = [&b] (size_t at, uint32_t value, int bytes)
+        {
+            for (int i = 0; i < bytes; ++i)
+                b[at + (size_t)i] = (uint8_t)(value >> (8 * i));
+        };
+        put (0, tag, 2);
+        put (2, 2, 2);
+        put (4, 48000, 4);
+        put (8, 48000 * 8, 4);
+        put (12, 8, 2);
+        put (14, 32, 2);
+        if (size >= 18)
+            put (16, (uint32_t)(size - 18), 2);
+        if (size == 40)
+        {
+            put (18, 32, 2);
+            put (20, 3, 4); // front left and right
+            put (24, subFormat, 2);
+            const uint8_t guidTail[14] = {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71};
+            std::copy (std::begin (guidTail), std::end (guidTail), b.begin() + 26);
+        }
+        return b;
+    };
+    const struct
+    {
+        const char* what;
+        uint16_t tag;
+        size_t size;
+        uint16_t subFormat;
+        uint32_t expected;
+    } cases[] = {
+        {"plain PCM", 1, 16, 0, 1},
+        {"extensible PCM", 0xFFFE, 40, 1, 1},
+        {"extensible float", 0xFFFE, 40, 3, 3},
+        {"the extensible tag without the 40-byte extension", 0xFFFE, 18, 3, 0xFFFE},
+        {"40 bytes under another tag", 3, 40, 1, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto body = formatBody (c.tag, c.size, c.subFormat);
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt ((int)(4 + 8 + body.size() + 8 + 8));
+        out.write ("WAVE", 4);
+        out.write ("fmt ", 4);
+        out.writeInt ((int)body.size());
+        out.write (body.data(), body.size());
+        out.write ("data", 4);
+        out.writeInt (8);
+        out.writeRepeatedByte (0, 8);
+        const auto file = temp.dir.getChildFile ("format.wav");
+        ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+
+        CWaveFile wave (file.getFullPathName());
+        ASSERT_EQ (wave.getOpenResult(), riffResult::ok);
+        EXPECT_EQ (wave.formatChunk.size(), c.size);
+        EXPECT_EQ (wave.formatTag, c.expected);
+        EXPECT_EQ (wave.getSampleRate(), 48000u);
+        EXPECT_EQ (wave.dataSize, 8u);
+    }
+
+    // Files of other writers: ffmpeg writes 32-bit float in the extensible form, sox 24-bit.
+    if (!testing_support::peerInstalled ("ffmpeg") || !testing_support::peerInstalled ("sox"))
+        GTEST_SKIP() << "ffmpeg and sox are needed for the written files";
+    const auto floats = temp.dir.getChildFile ("ffmpeg-float.wav");
+    const auto ints = temp.dir.getChildFile ("sox-24.wav");
+    ASSERT_TRUE (testing_support::runPeer ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=1000:duration=0.1:sample_rate=44100", "-c:a", "pcm_f32le", floats.getFullPathName()}).ok());
+    ASSERT_TRUE (testing_support::runPeer ({"sox", "-D", "-n", "-r", "44100", "-c", "2", "-b", "24", ints.getFullPathName(), "synth", "0.1", "sine", "1000"}).ok());
+    for (const auto& [file, expected] : {std::pair{floats, 3u}, std::pair{ints, 1u}})
+    {
+        SCOPED_TRACE (file.getFileName());
+        CWaveFile wave (file.getFullPathName());
+        ASSERT_EQ (wave.formatChunk.size(), 40u) << "written in the extensible form";
+        EXPECT_EQ (wave.formatChunk[0] | (wave.formatChunk[1] << 8), 0xFFFE);
+        EXPECT_EQ (wave.formatTag, expected);
+        EXPECT_EQ (wave.getSampleRate(), 44100u);
+    }
+}
+
 TEST (RiffFile, SixtyFourBitFormsKeepTheirSizesInDs64)
 {
     testing_support::TempDirectory temp;
