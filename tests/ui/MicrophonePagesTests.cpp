@@ -321,6 +321,34 @@ TEST_F (RimbelPage, AWrittenPercentMayComeBackOneLower)
     EXPECT_EQ (p.inputLevel1.level.get(), 50);
 }
 
+TEST_F (RimbelPage, ShowingTheSlotWritesNothingBack)
+{
+    // A range of 200 units: the value 1 shows as 50 %, which would write 0 if it echoed.
+    const auto rimbel = plugInput (35, "RIM-1", {-100.0f, 100.0f, 1.0f});
+    auto& slot = slotOf (rimbel);
+    slot.audioInput.volume.set (1.0f);
+    slot.directMonitor.set (true);
+    slot.directMonitor2.set (false);
+    pumpMessages (100);
+    auto& unit = micOf (rimbel);
+    unit.clearRequests();
+
+    auto& container = makePage();
+    container.deviceKey.set (rimbel);
+    auto& p = container.getRimbelPage();
+    EXPECT_EQ (p.inputLevel1.level.get(), 50);
+    EXPECT_TRUE (p.directMonitor.enabled.get());
+    pumpMessages (100);
+    EXPECT_FLOAT_EQ (slot.audioInput.volume.get(), 1.0f);
+    EXPECT_FALSE (slot.directMonitor2.get()) << "showing channel 1 does not switch channel 2";
+    EXPECT_TRUE (writesOf (unit).empty()) << writesOf (unit).front();
+
+    // A later report shows the same way.
+    slot.audioInput.volume.set (3.0f);
+    EXPECT_EQ (p.inputLevel1.level.get(), 51);
+    EXPECT_FLOAT_EQ (slot.audioInput.volume.get(), 3.0f);
+}
+
 TEST_F (RimbelPage, DirectMonitoringWritesBothChannelsOnTheNextTick)
 {
     const auto rimbel = plugInput (35, "RIM-1");

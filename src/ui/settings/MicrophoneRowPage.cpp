@@ -27,9 +27,8 @@ MicrophoneRowPage::~MicrophoneRowPage()
     CORVANE_ASSERT_MESSAGE_THREAD();
     stopTimer();
     binding.clear();
+    // The buttons are the subclass's and are gone by now, with their listener lists.
     ownConnections.clear();
-    for (auto* b : framedButtons)
-        b->removeListener (this);
 }
 
 void MicrophoneRowPage::releaseDevice()
@@ -50,7 +49,8 @@ void MicrophoneRowPage::keyChanged (UID key)
         dismissEnclosingCallOutBox (*callout);
     if (key.deviceClass == deviceClass && key != emptySessionKey)
     {
-        bindDevice (key);
+        showingSlot ([this, key]
+                     { bindDevice (key); });
         startTimer (timerMs);
     }
     setSize (1, pageHeight);
@@ -128,7 +128,7 @@ void MicrophoneRowPage::connectInputLevel (InputLevelControl& control, int index
     ownConnections.emplace_back (control.level.changed.connect ([this, index] (uint8_t percent)
                                                                 {
         auto& in = input (index);
-        if (!in.volumeAvailable.get())
+        if (isShowingSlot() || !in.volumeAvailable.get())
             return;
         if (const auto v = inputLevelFromPercent (percent, in.volumeMin.get(), in.volumeMax.get()))
             in.volume.set (*v); }));
@@ -137,10 +137,11 @@ void MicrophoneRowPage::connectInputLevel (InputLevelControl& control, int index
 void MicrophoneRowPage::followInputLevel (InputLevelControl& control, int index)
 {
     auto& in = input (index);
-    auto show = [&control, &in] (float value)
+    auto show = [this, &control, &in] (float value)
     {
         if (in.volumeAvailable.get())
-            control.level.set ((uint8_t)percentFromInputLevel (value, in.volumeMin.get(), in.volumeMax.get()));
+            showingSlot ([&]
+                         { control.level.set ((uint8_t)percentFromInputLevel (value, in.volumeMin.get(), in.volumeMax.get())); });
     };
     binding.follow (in.volume, show);
     show (in.volume.get());

@@ -96,6 +96,17 @@ protected:
     /** Shows a high-pass value on a button (image and indent); returns the value's name. */
     static juce::String showHpfState (HpfControl& button, HighPassFiltrable value);
 
+    /** Runs `show` as a display of slot values: the control changes it makes write nothing
+        back (showing a value never writes, and a rounded percentage never echoes). */
+    template <typename F>
+    void showingSlot (F&& show)
+    {
+        const juce::ScopedValueSetter<bool> guard (showingSlotValues, true);
+        show();
+    }
+    /** Returns true while slot values are being shown (controls' changes write nothing). */
+    bool isShowingSlot() const noexcept { return showingSlotValues; }
+
     /** Returns v + 1, and 0 after 2. */
     template <typename E>
     static E nextStep (E v)
@@ -111,6 +122,7 @@ private:
     void keyChanged (UID key);
 
     const uint32_t deviceClass;
+    bool showingSlotValues = false;
     std::vector<std::pair<juce::Component*, juce::Label*>> rows;
     std::vector<ColouredDrawableButton*> framedButtons;
     std::vector<juce::Component*> callouts;

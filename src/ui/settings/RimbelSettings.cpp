@@ -25,13 +25,13 @@ RimbelSettings::RimbelSettings (Session& s)
     // Direct monitoring writes both channels; the page shows channel 1.
     directMonitorOnConnection = directMonitor.enabled.changed.connect ([this] (bool on)
                                                              {
-        if (deviceKey.get() == emptySessionKey)
+        if (deviceKey.get() == emptySessionKey || isShowingSlot())
             return;
         slot().directMonitor.set (on);
         slot().directMonitor2.set (on); });
     directMonitorLevelConnection = directMonitor.level.changed.connect ([this] (uint8_t v)
                                                            {
-        if (deviceKey.get() == emptySessionKey)
+        if (deviceKey.get() == emptySessionKey || isShowingSlot())
             return;
         slot().directMonitorLevel.set (v);
         slot().directMonitorLevel2.set (v); });
@@ -62,9 +62,11 @@ void RimbelSettings::bindDevice (UID key)
     binding.followAndShow (s.highPass2, [this] (HighPassFiltrable v)
                            { updateHpfButton (hpf2, hpf2Caption, v); });
     binding.followAndShow (s.directMonitor, [this] (bool on)
-                           { directMonitor.enabled.set (on); });
+                           { showingSlot ([&]
+                                          { directMonitor.enabled.set (on); }); });
     binding.followAndShow (s.directMonitorLevel, [this] (uint8_t v)
-                           { directMonitor.level.set (v); });
+                           { showingSlot ([&]
+                                          { directMonitor.level.set (v); }); });
 }
 
 void RimbelSettings::unbindDevice()

@@ -29,11 +29,11 @@ TalvoGo2Settings::TalvoGo2Settings (Session& s)
     connectInputLevel (inputLevel, 0);
     directMonitorOnConnection = directMonitor.enabled.changed.connect ([this] (bool on)
                                                                        {
-        if (deviceKey.get() != emptySessionKey)
+        if (deviceKey.get() != emptySessionKey && !isShowingSlot())
             slot().directMonitor.set (on); });
     directMonitorLevelConnection = directMonitor.level.changed.connect ([this] (uint8_t v)
                                                                         {
-        if (deviceKey.get() != emptySessionKey)
+        if (deviceKey.get() != emptySessionKey && !isShowingSlot())
             slot().directMonitorLevel.set (v); });
 
     addFramedButton (padButton);
@@ -62,9 +62,11 @@ void TalvoGo2Settings::bindDevice (UID key)
     binding.followAndShow (switches[talvoGo2BoostSwitch], [this] (bool on)
                            { showSwitch (boostButton, boostCaption, on); });
     binding.followAndShow (s.directMonitor, [this] (bool on)
-                           { directMonitor.enabled.set (on); });
+                           { showingSlot ([&]
+                                          { directMonitor.enabled.set (on); }); });
     binding.followAndShow (s.directMonitorLevel, [this] (uint8_t v)
-                           { directMonitor.level.set (v); });
+                           { showingSlot ([&]
+                                          { directMonitor.level.set (v); }); });
 }
 
 void TalvoGo2Settings::buttonClicked (juce::Button* button)
