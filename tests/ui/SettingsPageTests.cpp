@@ -47,8 +47,7 @@ std::vector<KeyedPage> keyedPagesOf (SettingsPage& p)
 /** Returns a devices manifest that offers `version` for the Pellan2 transmitter (45). */
 juce::String pellan2Manifest (const char* version)
 {
-    return "{ \"" + getManifestName (45) + "\": { \"" + getReleaseChannelKey (45, false, false) + "\": { \"" + getVersionKey (45) + "\": \""
-           + version + "\" } } }";
+    return "{ \"" + getManifestName (45) + "\": { \"" + getReleaseChannelKey (45, false, false) + "\": { \"" + getVersionKey (45) + "\": \"" + version + "\" } } }";
 }
 } // namespace
 
@@ -107,8 +106,7 @@ TEST_F (SettingsPageClasses, EachClassShowsItsPageWithItsKeyAndTheOthersTheNoDev
         for (const auto& kp : keyedPagesOf (p))
         {
             const bool expected = std::find_if (c.shown.begin(), c.shown.end(), [&] (const char* n)
-                                                { return juce::String (n) == kp.name; })
-                                  != c.shown.end();
+                                                { return juce::String (n) == kp.name; }) != c.shown.end();
             EXPECT_EQ (kp.page->isVisible(), expected) << "class " << c.deviceClass << " page " << kp.name;
             if (kp.key != nullptr)
             {
@@ -310,4 +308,36 @@ TEST_F (SettingsPageSave, TheSaveButtonFollowsThePageAndSendsOneSaveRequest)
     p.deviceKey.set (emptySessionKey);
     p.deviceKey.set (mic);
     EXPECT_FALSE (p.saveToMicrophoneButton.isEnabled());
+}
+
+TEST_F (SettingsPageClasses, RebindingHoldsOneSetOfSlotConnectionsAndDropsTheOldSlot)
+{
+    const auto rimbel = plugInput (35, "RIM-1");
+    const auto marven = plugInput (53, "MVP-1");
+    const auto talvo = plugInput (28, "TG2-1");
+    auto& p = makePage();
+    auto& rimbelPage = p.getRimbelPage();
+
+    p.deviceKey.set (rimbel);
+    const auto bound = rimbelPage.getSlotConnectionCount();
+    EXPECT_GT (bound, 0u);
+    for (int round = 0; round < 3; ++round)
+    {
+        p.deviceKey.set (marven);
+        EXPECT_EQ (rimbelPage.getSlotConnectionCount(), 0u);
+        EXPECT_GT (p.getMarvenPlusPage().getSlotConnectionCount(), 0u);
+        p.deviceKey.set (talvo);
+        EXPECT_EQ (p.getMarvenPlusPage().getSlotConnectionCount(), 0u);
+        p.deviceKey.set (rimbel);
+        EXPECT_EQ (rimbelPage.getSlotConnectionCount(), bound) << round;
+        EXPECT_EQ (p.getTalvoGo2Page().getSlotConnectionCount(), 0u);
+    }
+
+    // A slot change while another device is shown does not reach the hidden page.
+    p.deviceKey.set (marven);
+    const auto description = rimbelPage.hpf1.getDescription();
+    slotOf (rimbel).highPass.set (highPass2);
+    EXPECT_EQ (rimbelPage.hpf1.getDescription(), description);
+    p.deviceKey.set (rimbel);
+    EXPECT_TRUE (rimbelPage.hpf1.getDescription().endsWith ("150Hz")) << rimbelPage.hpf1.getDescription();
 }

@@ -114,7 +114,8 @@ InputLevelControl::InputLevelControl (int glyphStyle)
     : juce::Button ({})
 {
     using G = SettingsGlyphs::Glyph;
-    const auto g = glyphStyle == 1 ? G::microphone1 : glyphStyle == 2 ? G::microphone2 : G::microphone;
+    const auto g = glyphStyle == 1 ? G::microphone1 : glyphStyle == 2 ? G::microphone2
+                                                                      : G::microphone;
     glyph = SettingsGlyphs::makeRecoloured (g, AppColours::get (0), AppColours::get (64));
     repaintConnection = level.changed.connect ([this] (uint8_t)
                                                { repaint(); });

@@ -156,7 +156,8 @@ juce::String MicrophoneRowPage::showHpfState (HpfControl& button, HighPassFiltra
 {
     using G = SettingsGlyphs::Glyph;
     const bool on = value == highPass1 || value == highPass2;
-    const auto glyph = value == highPass1 ? G::hpfSlope75 : value == highPass2 ? G::hpfSlope150 : G::hpfSlope;
+    const auto glyph = value == highPass1 ? G::hpfSlope75 : value == highPass2 ? G::hpfSlope150
+                                                                               : G::hpfSlope;
     const auto to = on ? AppColours::get (24) : juce::Colour (0xff848484);
     const float indent = on ? 0.25f : 0.3f;
     button.imageIndent.set (indent);

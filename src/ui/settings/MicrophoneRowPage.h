@@ -56,6 +56,8 @@ public:
     std::vector<juce::Label*> getCaptions() const;
     /** Returns the controls in row order. */
     std::vector<juce::Component*> getControls() const;
+    /** Returns the number of connections held to the shown slot. */
+    size_t getSlotConnectionCount() const noexcept { return binding.size(); }
 
 protected:
     /** `deviceClass` is the class of the page's devices. */
@@ -111,7 +113,7 @@ protected:
     template <typename E>
     static E nextStep (E v)
     {
-        return (E) ((int)v >= 2 || (int)v < 0 ? 0 : (int)v + 1);
+        return (E)((int)v >= 2 || (int)v < 0 ? 0 : (int)v + 1);
     }
 
     Session& session;

@@ -24,13 +24,13 @@ RimbelSettings::RimbelSettings (Session& s)
     connectInputLevel (inputLevel2, 1);
     // Direct monitoring writes both channels; the page shows channel 1.
     directMonitorOnConnection = directMonitor.enabled.changed.connect ([this] (bool on)
-                                                             {
+                                                                       {
         if (deviceKey.get() == emptySessionKey || isShowingSlot())
             return;
         slot().directMonitor.set (on);
         slot().directMonitor2.set (on); });
     directMonitorLevelConnection = directMonitor.level.changed.connect ([this] (uint8_t v)
-                                                           {
+                                                                        {
         if (deviceKey.get() == emptySessionKey || isShowingSlot())
             return;
         slot().directMonitorLevel.set (v);
@@ -103,7 +103,8 @@ void RimbelSettings::updateModeButton (Rimbel::ChannelModeType mode)
     auto copy = image->createCopy();
     setRecolouredButtonImages (modeButton, std::move (image), std::move (copy), juce::Colours::transparentBlack,
                                juce::Colours::transparentBlack, juce::Colours::transparentBlack);
-    const char* key = mode == Rimbel::channelsMerged ? "MERGED" : mode == Rimbel::channelsSplit ? "SPLIT" : "STEREO_INPUT_1";
+    const char* key = mode == Rimbel::channelsMerged ? "MERGED" : mode == Rimbel::channelsSplit ? "SPLIT"
+                                                                                                : "STEREO_INPUT_1";
     modeButton.setButtonText (juce::translate (key));
     modeButton.setDescription (modeCaption.getText() + " " + modeButton.getButtonText());
 

@@ -12,20 +12,20 @@ namespace SettingsGlyphs
 /** The pictures by role; each comment gives the artwork's size and colour. */
 enum class Glyph
 {
-    microphone,    ///< 19 x 28, black
-    microphone1,   ///< 27 x 23, black, a microphone with the digit 1
-    microphone2,   ///< 32 x 23, black, a microphone with the digit 2
-    directMonitor, ///< 31 x 28, black, headphones with a microphone
-    headphones,    ///< 19 x 18, black
-    hpfSlope,      ///< 19 x 8, grey 0xff666666
-    hpfSlope75,    ///< 20 x 13, grey 0xff666666, with "75"
-    hpfSlope150,   ///< 24 x 13, grey 0xff666666, with "150"
-    noiseGate,     ///< 28 x 21, white
-    compressor,    ///< 62 x 56, white
-    exciter,       ///< 27 x 13, white
-    bassEnhancer,  ///< 31 x 14, white
-    hfBoost,       ///< 20 x 10, grey 0xff666666
-    receiverBadge, ///< 20 x 12, black outline with "RX"
+    microphone,      ///< 19 x 28, black
+    microphone1,     ///< 27 x 23, black, a microphone with the digit 1
+    microphone2,     ///< 32 x 23, black, a microphone with the digit 2
+    directMonitor,   ///< 31 x 28, black, headphones with a microphone
+    headphones,      ///< 19 x 18, black
+    hpfSlope,        ///< 19 x 8, grey 0xff666666
+    hpfSlope75,      ///< 20 x 13, grey 0xff666666, with "75"
+    hpfSlope150,     ///< 24 x 13, grey 0xff666666, with "150"
+    noiseGate,       ///< 28 x 21, white
+    compressor,      ///< 62 x 56, white
+    exciter,         ///< 27 x 13, white
+    bassEnhancer,    ///< 31 x 14, white
+    hfBoost,         ///< 20 x 10, grey 0xff666666
+    receiverBadge,   ///< 20 x 12, black outline with "RX"
     transmitterBadge ///< 20 x 12, black outline with "TX"
 };
 

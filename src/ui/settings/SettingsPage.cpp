@@ -155,8 +155,7 @@ void SettingsPage::showDevice (UID key)
                                                     { updateHeader (name); });
         updateHeader (slot.name.get());
     }
-    firmwareLabel.setDescription (firmwareLabel.getText() + " " + versionLabel.getText() + " "
-                                  + (updateAvailable ? updateAvailableLabel.getText() : upToDateLabel.getText()));
+    firmwareLabel.setDescription (firmwareLabel.getText() + " " + versionLabel.getText() + " " + (updateAvailable ? updateAvailableLabel.getText() : upToDateLabel.getText()));
 
     using namespace DeviceClass;
     const auto c = key.deviceClass;

@@ -11,7 +11,8 @@ HpfControl::HpfControl (int s)
     setClickingTogglesState (false);
     setToggleable (true);
     using G = SettingsGlyphs::Glyph;
-    const auto g = style == firstInput ? G::microphone1 : style == secondInput ? G::microphone2 : G::microphone;
+    const auto g = style == firstInput ? G::microphone1 : style == secondInput ? G::microphone2
+                                                                               : G::microphone;
     glyph = SettingsGlyphs::makeRecoloured (g, AppColours::get (0), AppColours::get (64));
 }
 
