@@ -14,10 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,14 +30,26 @@ namespace
 /** Returns the process's peak resident size in KiB (VmHWM). */
 long firmwareBenchPeakRssKiB()
 {
-    juce::FileInputStream status (juce::File ("/proc/self/status"));
-    while (!status.isExhausted())
-    {
-        const auto line = status.readNextLine();
-        if (line.startsWith ("VmHWM:"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-    }
+    // Not through the framework's file stream: /proc files report a length of 0, so it
+    // would read nothing.
+    std::ifstream status ("/proc/self/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmHWM:", 0) == 0)
+            return std::stol (line.substr (6));
     return -1;
+}
+
+/** Hands freed heap back to the system, then lowers the peak resident size to the present
+    one (Linux 4.0 on), so that a benchmark's growth is hidden neither by an earlier
+    benchmark's peak nor by heap it reuses; false when the kernel refused. */
+bool firmwareBenchResetPeakRss()
+{
+    malloc_trim (0);
+    auto* file = std::fopen ("/proc/self/clear_refs", "w");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fputs ("5", file) >= 0;
+    return std::fclose (file) == 0 && written;
 }
 
 /** Returns the CPU time in milliseconds a thread has used so far, -1 when it cannot be read. */
@@ -85,6 +100,7 @@ static void BM_ArchiveDigest256MiB (benchmark::State& state)
         checksum.replaceWithText (md5HexOf (in));
     }
 
+    firmwareBenchResetPeakRss();
     const auto peakBefore = firmwareBenchPeakRssKiB();
     const auto heapBefore = allocation_counter::now();
     for (auto _ : state)
@@ -126,6 +142,9 @@ static void BM_IntelHexRead2MiB (benchmark::State& state)
     }
     record (1, 0, nullptr, 0);
 
+    // The peak counts the map the text becomes (and the reader's own buffers), not the text.
+    firmwareBenchResetPeakRss();
+    const auto peakBefore = firmwareBenchPeakRssKiB();
     size_t heapBytes = 0, peakHeld = 0;
     for (auto _ : state)
     {
@@ -142,6 +161,7 @@ static void BM_IntelHexRead2MiB (benchmark::State& state)
     state.counters["heapBytesPerRead"] = (double)heapBytes;
     state.counters["bytesHeld"] = (double)peakHeld;
     state.counters["hexTextBytes"] = (double)text.size();
+    state.counters["peakRssGrowthKiB"] = (double)(firmwareBenchPeakRssKiB() - peakBefore);
 }
 BENCHMARK (BM_IntelHexRead2MiB)->Unit (benchmark::kMillisecond);
 

@@ -104,7 +104,7 @@ StartupBenchTimes startupBenchStartOnce (StartupBenchHome& home, ErrorAlert& ale
     app->environment.lockFolder = home.locks.dir;
     app->environment.errorAlert = &alert;
     app->environment.quit = [] {};
-    app->environment.hidBackend = &hid;
+    app->environment.engine.hidBackend = &hid;
     app->environment.manifestFetchBoundMs = 1000;
 
     StartupBenchTimes times;

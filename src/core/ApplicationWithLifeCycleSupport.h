@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CorvaneEngineEnvironment.h"
 #include "core/ErrorAlert.h"
 #include "core/NamedProcessLock.h"
 #include "sync/DesktopOpener.h"
@@ -13,8 +14,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-
-class HidBackend;
 
 /** The program's base application class: a JUCE application with an observable suspended
     state, an in-process restart and the named locks that keep one copy running and find
@@ -36,8 +35,9 @@ public:
         /** Ends the application. */
         std::function<void()> quit = []
         { juce::JUCEApplicationBase::quit(); };
-        /** The HID interfaces the engine sees; nullptr: the computer's. */
-        HidBackend* hidBackend = nullptr;
+        /** What the engine reaches of the computer: its HID and USB backends, its audio
+            device types and its firmware updater (each empty: the computer's, the standard one). */
+        CorvaneEngineEnvironment engine;
         /** Fetches one update manifest from the service during start-up. */
         std::function<juce::String (const juce::String& fileName, const UpdateService& service)> manifestFetcher = &fetchManifest;
         /** The bound of each of start-up's manifest fetches; the message thread waits on them. */

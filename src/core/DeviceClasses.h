@@ -94,6 +94,20 @@ constexpr bool showsTileBattery (uint32_t c)
     return isWireless (c) && c != lumeoRx;
 }
 
+/** Returns true for the tiles with the "RX" badge: the receivers 5, 7, 10, 13 and 17 (not
+    the Lumeo receiver). */
+constexpr bool showsReceiverBadge (uint32_t c)
+{
+    return c == pellan2Rx || c == ostrelRx || c == varnelRx || c == pellan3Rx || c == galvoRx;
+}
+
+/** Returns true for the tiles with the "TX" badge: the transmitters 6, 8, 11, 12 and 14
+    (not the Lumeo and Galvo transmitters). */
+constexpr bool showsTransmitterBadge (uint32_t c)
+{
+    return c == pellan2Tx || c == ostrelTx || c == varnelTx || c == pellan3Tx || c == dolvar;
+}
+
 /** Returns true for the tiles whose selection shows a settings button: 6, 11, 12, 14, 16 and 18. */
 constexpr bool showsTileSettingsButton (uint32_t c)
 {

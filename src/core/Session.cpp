@@ -7,6 +7,7 @@
 #include "core/SessionWirelessBindings.h"
 #include "devices/HidRequests.h"
 #include "devices/KnownFirmware.h"
+#include "devices/WirelessDevice.h"
 #include "devices/WirelessTxThruDevice.h"
 #include "devices/console/SyncTreeDevice.h"
 #include "switcher/Zantor.h"
@@ -300,6 +301,14 @@ bool Session::isDeviceReady (BaseSessionInfo::UID key) const
     if (DeviceClass::isConsole (key.deviceClass) && !slot->console.connected.get())
         return false;
     return true;
+}
+
+bool Session::isWirelessUnitReady (BaseSessionInfo::UID key) const
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto* slot = findSlot (key);
+    const auto* wireless = slot != nullptr ? dynamic_cast<const WirelessDevice*> (slot->device.get()) : nullptr;
+    return wireless != nullptr && wireless->unitId() != -1 && wireless->isInitialUpdateDone();
 }
 
 void Session::setCaptureVolumePlatform (CaptureVolume::Platform::Backend* backend)

@@ -160,6 +160,10 @@ public:
     std::vector<BaseSessionInfo::UID> getConnectedDeviceKeys() const;
     /** Returns true when the device's audio inputs are open (and a console is synced). */
     bool isDeviceReady (BaseSessionInfo::UID key) const;
+    /** Returns true when the slot's wireless device object talks to its unit and has read it
+        once since it attached (the unit's link is up and its values are known); false for a
+        key without a slot or a device object that is not a wireless one. */
+    bool isWirelessUnitReady (BaseSessionInfo::UID key) const;
 
     /** Puts a device into the first free slot and builds its object; nothing when all are used. */
     void addDevice (BaseSessionInfo::UID key);

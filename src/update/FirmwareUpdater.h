@@ -67,6 +67,9 @@ public:
     virtual void selectDevice (int id) = 0;
     /** Clears bookkeeping kept between attempts. */
     virtual void reset() = 0;
+    /** Returns whether the update has restarted or written its device, so that stopping it
+        now may leave the device in its bootloader; an updater that cannot tell says true. */
+    virtual bool hasTouchedDevice() const { return true; }
 
     /** Returns the firmware catalogue this updater asks for versions and images. */
     FirmwareDataOTA& getFirmwareData() const { return *firmwareData; }

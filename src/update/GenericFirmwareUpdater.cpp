@@ -102,13 +102,15 @@ void GenericFirmwareUpdater::endSelectionFailed (const juce::String& why)
 void GenericFirmwareUpdater::onDeviceSelected (int id)
 {
     const bool droppedRunning = concreteUpdater != nullptr && concreteRunning;
+    // Asked before it goes: stopped during its download, the device was never changed.
+    const bool touched = droppedRunning && concreteUpdater->hasTouchedDevice();
     dropConcreteUpdater();
     concreteRunning = false;
 
     if (droppedRunning)
     {
         // Its final report will never come: the owner still hears that it ended.
-        statusText.set (SteppedFirmwareUpdater::failureText ("the update was stopped because another device was selected", true));
+        statusText.set (SteppedFirmwareUpdater::failureText ("the update was stopped because another device was selected", touched));
         progress.set (1.0);
         finished (State::Failed);
         if (deviceId.get() != id)

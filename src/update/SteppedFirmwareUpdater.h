@@ -53,6 +53,9 @@ public:
     /** Returns true while an update runs (any step but 0). */
     bool isRunning() const noexcept { return step.load() != 0; }
 
+    /** Returns whether this update has restarted or written the device yet. */
+    bool hasTouchedDevice() const override { return deviceTouched.load(); }
+
 protected:
     /** Performs the work of one step and returns the wait before the next slice in
         milliseconds (before scaling). Never called for the final steps. */

@@ -2,6 +2,8 @@
 
 #include "emulators/LocalPeer.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace testing_support
 {
 /** A display of the test's own, so that windows of tests running side by side never mix. */
@@ -54,6 +56,14 @@ public:
                     ids.add (id);
         return ids;
     }
+
+    /** Returns a screenshot of the window's contents taken with xwd (x11-apps), or an
+        invalid image when xwd is missing, the window is gone or its pixels are not 24- or
+        32-bit true colour. */
+    juce::Image captureWindow (const juce::String& windowId) const;
+
+    /** Returns true when xwd is installed. */
+    static bool canCapture() { return emulators::LocalPeer::isAvailable ("xwd"); }
 
     /** Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW). */
     bool requestClose (const juce::String& windowId) const;

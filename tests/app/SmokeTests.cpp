@@ -7,7 +7,8 @@ TEST_F (ApplicationStart, MainWindowAppearsAndTheApplicationQuitsCleanly)
     emulators::LocalPeer app;
     ASSERT_TRUE (startApplication (app));
 
-    EXPECT_TRUE (display->waitForWindow ("Corvane", app)) << "no window named Corvane appeared\n" << app.getOutput();
+    EXPECT_TRUE (display->waitForWindow ("Corvane", app)) << "no window named Corvane appeared\n"
+                                                          << app.getOutput();
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
 }
 
@@ -26,4 +27,150 @@ TEST_F (ApplicationStart, ClosingTheMainWindowQuitsCleanly)
     EXPECT_FALSE (app.isRunning()) << "the application is still running after its window was closed";
     EXPECT_EQ (app.interruptAndWait (0), 0) << app.getOutput();
     EXPECT_TRUE (settingsFile().existsAsFile()) << "the settings are kept on the way out";
+}
+
+namespace
+{
+// The main component's size and the title bar's height above it, inside the window's thin
+// border.
+constexpr int contentWidth = 1200, contentHeight = 649, titleBarHeight = 71;
+// Palette colour 32 (no device: the overlay) and 29 (the page area's black).
+const juce::Colour noDeviceGrey{0xff212121u};
+const juce::Colour pageBlack{0xff000000u};
+
+/** The width of the window's border around title bar and content. */
+int borderOf (const juce::Image& window)
+{
+    return (window.getWidth() - contentWidth) / 2;
+}
+
+bool closeTo (juce::Colour a, juce::Colour b, int tolerance = 6)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+/** The main component's pixel at (x, y) of its own area. */
+juce::Colour contentPixel (const juce::Image& window, int x, int y)
+{
+    return window.getPixelAt (x + borderOf (window), y + borderOf (window) + titleBarHeight);
+}
+
+/** Counts the bright pixels (text) in a rectangle of the main component. */
+int brightPixels (const juce::Image& window, juce::Rectangle<int> area)
+{
+    int lit = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            lit += contentPixel (window, x, y).getBrightness() > 0.5f ? 1 : 0;
+    return lit;
+}
+
+/** True when the no-device overlay covers the window: its grey over sidebar and page, its
+    message in the band (0, 431, w, 21), nothing below the band. */
+bool showsNoDeviceOverlay (const juce::Image& window)
+{
+    if (!window.isValid() || window.getHeight() < contentHeight + titleBarHeight)
+        return false;
+    for (const auto& at : {juce::Point<int> (5, 5), juce::Point<int> (150, 300), juce::Point<int> (1195, 640)})
+        if (!closeTo (contentPixel (window, at.x, at.y), noDeviceGrey))
+            return false;
+    for (int x = 0; x < contentWidth; x += 5)
+        if (!closeTo (contentPixel (window, x, 470), noDeviceGrey))
+            return false;
+    return brightPixels (window, {0, 431, contentWidth, 21}) > 50;
+}
+
+/** Takes screenshots of the application's window until `shows` holds or 15 s have passed;
+    returns the last one. */
+juce::Image captureUntil (const testing_support::PrivateDisplay& display, const emulators::LocalPeer& app,
+                          const std::function<bool (const juce::Image&)>& shows)
+{
+    juce::Image last;
+    for (int i = 0; i < 60; ++i)
+    {
+        const auto windows = display.findWindows ("Corvane", app.getProcessId());
+        if (!windows.isEmpty())
+        {
+            last = display.captureWindow (windows[0]);
+            if (shows (last))
+                break;
+        }
+        juce::Thread::sleep (250);
+    }
+    return last;
+}
+
+/** Keeps the screenshot as <name>.png in the folder named by CORVANE_SCREENSHOT_DIR, if set. */
+void keepScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("CORVANE_SCREENSHOT_DIR", {});
+    if (folder.isEmpty() || !image.isValid())
+        return;
+    const auto file = juce::File (folder).getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace
+
+using ApplicationScreen = testing_support::ApplicationOnPrivateDisplay;
+
+TEST_F (ApplicationScreen, WithoutDevicesOrLocalRecordingsTheWindowShowsTheNoDeviceOverlay)
+{
+    if (!testing_support::PrivateDisplay::canCapture())
+        GTEST_SKIP() << "needs xwd (x11-apps)";
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                 "<PROPERTIES>\n  <VALUE name=\"LocalContentsPath\" val=\"\"/>\n</PROPERTIES>\n"));
+    emulators::LocalPeer app;
+    ASSERT_TRUE (startApplication (app));
+    ASSERT_TRUE (display->waitForWindow ("Corvane", app)) << app.getOutput();
+
+    const auto screen = captureUntil (*display, app, showsNoDeviceOverlay);
+    keepScreenshot (screen, "no-device-overlay");
+    ASSERT_TRUE (screen.isValid()) << "no screenshot";
+    const int border = borderOf (screen);
+    EXPECT_LE (border, 2);
+    EXPECT_EQ (screen.getWidth(), contentWidth + 2 * border);
+    EXPECT_EQ (screen.getHeight(), contentHeight + titleBarHeight + 2 * border);
+    EXPECT_TRUE (showsNoDeviceOverlay (screen)) << "the overlay's grey and message band";
+
+    EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
+}
+
+TEST_F (ApplicationScreen, WithLocalRecordingsTheSidebarShowsTheirTileAndNoOverlay)
+{
+    if (!testing_support::PrivateDisplay::canCapture())
+        GTEST_SKIP() << "needs xwd (x11-apps)";
+    const auto recordings = home.dir.getChildFile ("Recordings");
+    ASSERT_TRUE (recordings.createDirectory());
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                 "<PROPERTIES>\n  <VALUE name=\"LocalContentsPath\" val=\"" +
+                                                 recordings.getFullPathName() + "\"/>\n</PROPERTIES>\n"));
+    emulators::LocalPeer app;
+    ASSERT_TRUE (startApplication (app));
+    ASSERT_TRUE (display->waitForWindow ("Corvane", app)) << app.getOutput();
+
+    // The local recordings tile heads the sidebar (its picture at the left, its title beside
+    // it); the page area beside the sidebar is black, with no overlay over either.
+    const juce::Rectangle<int> tileTitle{100, 30, 211, 35}, tilePicture{40, 15, 45, 65};
+    const auto showsTile = [&] (const juce::Image& window)
+    {
+        return window.isValid() && window.getHeight() >= contentHeight + titleBarHeight && !showsNoDeviceOverlay (window) && brightPixels (window, tileTitle) > 30 && closeTo (contentPixel (window, 1100, 600), pageBlack);
+    };
+    const auto screen = captureUntil (*display, app, showsTile);
+    keepScreenshot (screen, "local-recordings");
+    ASSERT_TRUE (screen.isValid()) << "no screenshot";
+    EXPECT_FALSE (showsNoDeviceOverlay (screen));
+    EXPECT_EQ (brightPixels (screen, {0, 431, contentWidth, 21}), brightPixels (screen, {311, 431, contentWidth - 311, 21}))
+        << "nothing drawn across the sidebar at the overlay's message band";
+    EXPECT_GT (brightPixels (screen, tileTitle), 30) << "the tile's title";
+    EXPECT_GT (brightPixels (screen, tilePicture), 100) << "the tile's picture";
+    for (const auto& at : {juce::Point<int> (400, 100), juce::Point<int> (1100, 600)})
+        EXPECT_TRUE (closeTo (contentPixel (screen, at.x, at.y), pageBlack)) << "the page area at " << at.x << ", " << at.y;
+    EXPECT_EQ (brightPixels (screen, {0, 120, 311, 500}), 0) << "one tile only";
+
+    EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
 }

@@ -1,12 +1,16 @@
 #include "ui/shell/CorvaneApplication.h"
 
 #include "core/CorvaneSession.h"
+#include "core/DeviceClasses.h"
 #include "core/SettingsFile.h"
+#include "core/UsbDeviceWatch.h"
 #include "devices/KnownFirmware.h"
 #include "emulators/LocalPeer.h"
 #include "emulators/hid/VirtualHidBackend.h"
+#include "emulators/usb/VirtualUsbBackend.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/LinuxHidrawBackend.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
@@ -157,7 +161,7 @@ TEST_F (CorvaneApplicationTest, RestartRereadsTheSettingsAndBuildsTheWindowAgain
 
 TEST_F (CorvaneApplicationTest, StartBuildsTheMainWindowAroundTheMainComponentAtItsFixedSize)
 {
-    app->environment.hidBackend = &hid;
+    app->environment.engine.hidBackend = &hid;
     app->initialise ({});
     auto* window = app->getMainWindow();
     ASSERT_NE (window, nullptr);
@@ -170,6 +174,26 @@ TEST_F (CorvaneApplicationTest, StartBuildsTheMainWindowAroundTheMainComponentAt
     EXPECT_FALSE (window->isResizable());
     EXPECT_EQ (window->getName(), "Corvane");
     EXPECT_TRUE (content->getNoDevicesOverlay().isVisible()) << "no device in the virtual computer";
+}
+
+TEST_F (CorvaneApplicationTest, TheEngineSeesTheUsbDevicesOfTheGivenBackend)
+{
+    // A switcher reached only over USB is listed from the USB backend the application was given.
+    emulators::VirtualUsbBackend usb;
+    usb.plug (Usb::makeDevice ("usbncm", "Desk-0001", juce::String::toHexString (makerUsbVendorId), "006d", "0100"));
+    app->environment.engine.hidBackend = &hid;
+    app->environment.engine.usbBackend = &usb;
+    app->initialise ({});
+    ASSERT_NE (app->getEngine(), nullptr);
+    app->getEngine()->getUsbWatch().getDetector().timerCallback();
+
+    auto& content = app->getMainWindow()->getMainComponent();
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !content.getNoDevicesOverlay().isVisible(); }))
+        << "the switcher's USB function counts as a device";
+    const auto list = getConnectedDeviceList (app->getEngine()->getSession(), app->getEngine()->getHidDevices(), app->getEngine()->getUsbWatch());
+    ASSERT_EQ (list.size(), 1u);
+    EXPECT_EQ (list[0], (BaseSessionInfo::UID{-1, DeviceClass::zantor}));
 }
 
 TEST_F (CorvaneApplicationTest, RunningSiblingStopsStartBeforeAnythingIsBuilt)
@@ -193,7 +217,7 @@ TEST_F (CorvaneApplicationTest, ADeviceThisUserMayNotOpenIsNamedOnceWithTheRuleT
     halvex.productId = 48;
     auto device = hid.plug (halvex);
     device->setFaults ({.permissionDenied = true});
-    app->environment.hidBackend = &hid;
+    app->environment.engine.hidBackend = &hid;
 
     app->initialise ({});
     ASSERT_NE (app->getEngine(), nullptr);
@@ -325,7 +349,7 @@ TEST_F (CorvaneApplicationTest, ANewerProgramOnOfferAsksOnceUntilSkipped)
 
     dialog->content->getButton (2).triggerClick(); // "Skip This Version"
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([dialog]
-                                                      { return !dialog->isVisible(); }));
+                                                       { return !dialog->isVisible(); }));
     EXPECT_EQ (app->getSettings()->SkipCorvaneUpdate.get(), "2.1.0");
 
     app->restartApplication();

@@ -5,7 +5,10 @@
 #include "MainComponentRig.h"
 
 #include "audio/players/FilePlayer.h"
+#include "devices/VarnelRx.h"
+#include "devices/WirelessTxThruDevice.h"
 #include "media/CorvaneContents.h"
+#include "switcher/Zantor.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/ProgressOverlay.h"
@@ -223,10 +226,12 @@ TEST_F (MainComponentRig, WatchdogSelectsARequestedDeviceThatShowsUpWithinItsGra
         int plugAtMs; // -1: never
         bool selected;
         int finishedByMs;
+        bool detached = false; // the application suspended once the device is plugged
     };
     const Case cases[] = {
         {"transmitter listed after 6 s", 45, 6000, true, 6000},
         {"transmitter listed after 11 s", 45, 11000, false, 10100},
+        {"transmitter listed but its object not talking to it", 45, 0, false, 10100, true},
         {"receiver listed after 2 s", 46, 2000, true, 2000},
         {"receiver listed after 3.5 s", 46, 3500, false, 3100},
         {"receiver present at once waits the settling second", 46, 0, true, 1000},
@@ -258,6 +263,15 @@ TEST_F (MainComponentRig, WatchdogSelectsARequestedDeviceThatShowsUpWithinItsGra
                     plugMic (c.productId, serial);
                 else
                     plugUnit (c.productId, serial);
+                if (c.detached)
+                {
+                    // Its slot stays listed while its object lets go of the unit.
+                    ASSERT_TRUE (session().isWirelessUnitReady (key));
+                    suspended.set (true);
+                    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                                      { return !session().isWirelessUnitReady (key); }));
+                    ASSERT_GE (session().findSlotIndex (key), 0);
+                }
             }
             main.timerCallback();
             if (!main.isTimerRunning())
@@ -269,7 +283,170 @@ TEST_F (MainComponentRig, WatchdogSelectsARequestedDeviceThatShowsUpWithinItsGra
         EXPECT_EQ (main.pendingDevice.get(), mainTestNone);
         EXPECT_EQ (engine->selectedDevice.get(), c.selected ? key : mainTestNone);
         EXPECT_EQ (engine->pageDevice.get(), c.selected ? key : mainTestNone) << "the page follows the request, transmitters included";
+        if (c.detached)
+        {
+            suspended.set (false);
+            ASSERT_TRUE (runMessageLoopUntil ([&]
+                                              { return !session().paused.get(); }));
+        }
     }
+}
+
+TEST_F (MainComponentRig, RefreshDropsASelectionWhoseDeviceNeedsAnUpdate)
+{
+    startEngine();
+    const auto mic = plugMic (53, "MIC-A");
+    const auto receiver = plugUnit (88, "RX-Q"); // class 10, with a Varnel transmitter seen through it
+    auto* rx = dynamic_cast<VarnelRx*> (session().getDeviceState (receiver).device.get());
+    ASSERT_NE (rx, nullptr);
+    rx->pollingEnabled.set (false); // the test says what the receiver reports
+    auto& seenTransmitter = dynamic_cast<WirelessTxThruDevice&> (rx->transmitters[0]->transmitter());
+    seenTransmitter.transmitterType.set (86);
+    seenTransmitter.firmwareVersion.set ({2, 0, 0});
+    rx->transmitters[0]->connected.set (true);
+    setKnownFirmwareList ({{86, {2, 0, 0}}});
+    auto& c = makeComponent();
+
+    struct Case
+    {
+        const char* name;
+        UID selected;
+        std::function<void()> makeOutdated;
+    };
+    const Case cases[] = {
+        {"a microphone below its known firmware", mic, [&]
+         { setKnownFirmwareList ({{86, {2, 0, 0}}, {53, {9, 0, 0}}}); }},
+        {"a receiver whose transmitter is below its known firmware", receiver, [&]
+         { seenTransmitter.firmwareVersion.set ({1, 0, 0}); }},
+    };
+    for (const auto& k : cases)
+    {
+        engine->selectedDevice.set (k.selected);
+        ASSERT_EQ (engine->pageDevice.get(), k.selected) << k.name;
+        c.refreshDeviceList();
+        EXPECT_EQ (engine->selectedDevice.get(), k.selected) << k.name << ": kept while up to date";
+
+        k.makeOutdated();
+        c.refreshDeviceList();
+        EXPECT_EQ (engine->selectedDevice.get(), mainTestNone) << k.name;
+        EXPECT_EQ (engine->pageDevice.get(), mainTestNone) << k.name;
+        EXPECT_GE (session().findSlotIndex (k.selected), 0) << k.name << ": still connected, only no longer selectable";
+    }
+}
+
+TEST_F (MainComponentRig, PendingConfigurationOpensOnTheFirstListedDeviceOfItsClass)
+{
+    startEngine();
+    const auto mic = plugMic (53, "MIC-A");
+    auto& c = makeComponent();
+    const UID consoleClass{-1, DeviceClass::halvex};
+
+    // Not asked for: nothing opens when a console arrives.
+    c.configTab.set (2);
+    c.configButton.set (7);
+    c.pendingConfigRequest.set ({consoleClass, false});
+    const auto console = plugConsole (48, "CON-A");
+    ASSERT_EQ (console.deviceClass, DeviceClass::halvex);
+    EXPECT_EQ (engine->selectedDevice.get(), mainTestNone);
+    EXPECT_EQ (c.configButton.get(), 7);
+
+    // Asked for another class: the request waits.
+    c.pendingConfigRequest.set ({UID{-1, DeviceClass::quelby}, true});
+    c.refreshDeviceList();
+    EXPECT_EQ (engine->selectedDevice.get(), mainTestNone);
+    EXPECT_TRUE (c.pendingConfigRequest.get().second);
+
+    // Asked for the console's class: the listed console is selected with its page on the
+    // configuration tab's button 5, and the request is done.
+    c.pendingConfigRequest.set ({consoleClass, true});
+    c.refreshDeviceList();
+    EXPECT_EQ (engine->selectedDevice.get(), console);
+    EXPECT_EQ (engine->pageDevice.get(), console);
+    EXPECT_EQ (c.configTab.get(), 0);
+    EXPECT_EQ (c.configButton.get(), 5);
+    EXPECT_EQ (c.pendingConfigRequest.get().first, mainTestNone);
+    EXPECT_FALSE (c.pendingConfigRequest.get().second);
+
+    // Done means done: a later refresh leaves another selection alone.
+    engine->selectedDevice.set (mic);
+    c.configButton.set (7);
+    c.refreshDeviceList();
+    EXPECT_EQ (engine->selectedDevice.get(), mic);
+    EXPECT_EQ (c.configButton.get(), 7);
+}
+
+TEST_F (MainComponentRig, SelectedSwitcherIsConnectedAndItsFailureAndRetryGoThroughTheSyncingOverlay)
+{
+    startEngine();
+    discoverSwitcher ("127.0.0.35", "Stage", "1.0.04.100");
+    discoverSwitcher ("127.0.0.36", "Booth", "1.0.04.100");
+    const UID stage{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.35"), DeviceClass::zantor};
+    const UID booth{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.36"), DeviceClass::zantor};
+    ASSERT_GE (session().findSlotIndex (stage), 0);
+    ASSERT_GE (session().findSlotIndex (booth), 0);
+    auto& c = makeComponent();
+    auto& overlay = c.getSyncingOverlay();
+
+    // What each switcher's record is asked, and its device object.
+    struct Requests
+    {
+        int connects = 0, disconnects = 0;
+    } stageAsked, boothAsked;
+    auto& stageSlot = session().getDeviceState (stage);
+    auto& boothSlot = session().getDeviceState (booth);
+    std::vector<sigslot::scoped_connection> counting;
+    counting.emplace_back (stageSlot.zantor.connectRequested.connect ([&]
+                                                                      { ++stageAsked.connects; }));
+    counting.emplace_back (stageSlot.zantor.disconnectRequested.connect ([&]
+                                                                         { ++stageAsked.disconnects; }));
+    counting.emplace_back (boothSlot.zantor.connectRequested.connect ([&]
+                                                                      { ++boothAsked.connects; }));
+    counting.emplace_back (boothSlot.zantor.disconnectRequested.connect ([&]
+                                                                         { ++boothAsked.disconnects; }));
+    auto* stageObject = dynamic_cast<Zantor*> (stageSlot.device.get());
+    ASSERT_NE (stageObject, nullptr);
+
+    // Selected: it is asked to connect, the other one to let go; not in step yet.
+    engine->selectedDevice.set (stage);
+    EXPECT_EQ (stageAsked.connects, 1);
+    EXPECT_EQ (stageAsked.disconnects, 0);
+    EXPECT_EQ (boothAsked.connects, 0);
+    EXPECT_EQ (boothAsked.disconnects, 1);
+    EXPECT_EQ (engine->pageDevice.get(), stage);
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_TRUE (overlay.statusText.get().isEmpty());
+
+    // Its failure text reaches the overlay; retry clears it and asks again.
+    stageObject->connectionFailed ("Connection refused");
+    EXPECT_EQ (overlay.statusText.get(), "Connection refused");
+    EXPECT_TRUE (overlay.isVisible());
+    overlay.retryButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return stageAsked.connects == 2; }));
+    EXPECT_TRUE (overlay.statusText.get().isEmpty());
+
+    // In step: the overlay goes.
+    stageObject->connectionReady();
+    EXPECT_TRUE (stageSlot.zantor.connected.get());
+    EXPECT_FALSE (overlay.isVisible());
+
+    // Another switcher selected: the first lets go, and its reports no longer reach the overlay.
+    engine->selectedDevice.set (booth);
+    EXPECT_EQ (stageAsked.disconnects, 1);
+    EXPECT_EQ (boothAsked.connects, 1);
+    EXPECT_TRUE (overlay.isVisible()) << "the new one is not in step";
+    stageObject->connectionFailed ("Host unreachable");
+    EXPECT_TRUE (overlay.statusText.get().isEmpty());
+    overlay.statusText.set ("Timed out");
+    overlay.retryButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return boothAsked.connects == 2; }));
+    EXPECT_EQ (stageAsked.connects, 2) << "retry asks only the selected switcher";
+
+    // Nothing selected: both let go, the overlay is hidden.
+    engine->selectedDevice.set (mainTestNone);
+    EXPECT_EQ (boothAsked.disconnects, 2);
+    EXPECT_FALSE (overlay.isVisible());
 }
 
 // ---- the device list ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "devices/VarnelRx.h"
 #include "devices/WirelessTxThruDevice.h"
 #include "transport/hid/DriveMatcher.h"
+#include "transport/usb/UsbDriveMatcher.h"
 #include "ui/shell/CorvaneDevice.h"
 #include "ui/shell/HalvexDevice.h"
 #include "ui/shell/OutdatedDevice.h"
@@ -457,6 +458,48 @@ TEST_F (SidebarRig, ConsoleTileGrowsWithItsVolumesAndCardWhileSelected)
     engine->selectedDevice.set (sidebarTestNone);
     EXPECT_EQ (tile.getHeight(), 97);
     EXPECT_EQ (tile.getVolumeRow (0), nullptr);
+}
+
+TEST_F (SidebarRig, ConsoleClaimsItsOwnDriveAndItsTileShowsTheCard)
+{
+    startEngine();
+    const auto console = plugConsole (48, "CON-A");
+    makeComponent();
+    auto& tile = tileAs<HalvexDevice> (console);
+    auto& record = session().getDeviceState (console);
+
+    // The console's link comes up when it is selected; only an active console claims a drive.
+    tile.mouseDown (sidebarPressOn (tile));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return record.console.connected.get(); },
+                                      10000));
+
+    // Its drive is on the computer, with a recordings folder, under the console's own USB
+    // serial; the program's matcher asks the USB layer whose drive it is.
+    UsbDriveMatcher matcher (usbBackend);
+    session().setStoragePlatform (&usbBackend, &matcher);
+    const auto root = media.dir.getChildFile ("CONSOLE-SD");
+    ASSERT_TRUE (root.getChildFile ("Tandrel").createDirectory());
+    usbBackend.mount (root.getFullPathName(), emulators::VirtualUsbBackend::examinedUsb ("CON-A", makerUsbVendorId, 48));
+    session().watchStorageDrives();
+
+    EXPECT_EQ ((int)record.console.transferMode.get(), 1) << "a drive with recordings is transfer mode 1";
+    EXPECT_EQ (record.console.drivePath.get(), root.getChildFile ("Tandrel").getFullPathName());
+    ASSERT_NE (tile.getCardTile(), nullptr);
+    EXPECT_EQ (tile.getCardTile()->getLabel(), "microSD");
+    for (auto* other : list().getTiles())
+        EXPECT_EQ (dynamic_cast<StorageDevice*> (other), nullptr) << "a claimed drive gets no tile of its own";
+
+    // Another console's drive is not claimed: it is listed as removable storage.
+    const auto otherRoot = media.dir.getChildFile ("OTHER-SD");
+    ASSERT_TRUE (otherRoot.getChildFile ("Tandrel").createDirectory());
+    usbBackend.mount (otherRoot.getFullPathName(), emulators::VirtualUsbBackend::examinedUsb ("CON-B", makerUsbVendorId, 48));
+    session().watchStorageDrives();
+    EXPECT_EQ (record.console.drivePath.get(), root.getChildFile ("Tandrel").getFullPathName());
+    int storageTiles = 0;
+    for (auto* other : list().getTiles())
+        storageTiles += dynamic_cast<StorageDevice*> (other) != nullptr && other->key != MainComponent::localRecordingsKey ? 1 : 0;
+    EXPECT_EQ (storageTiles, 1);
 }
 
 // ---- the generic tile ---------------------------------------------------------------------

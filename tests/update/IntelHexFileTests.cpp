@@ -154,6 +154,15 @@ TEST (IntelHexFile, EveryErrorAndWarningText)
         EXPECT_EQ (file.errorCount, (uint32_t)c.errors.size());
         EXPECT_EQ (file.warningCount, (uint32_t)c.warnings.size());
     }
+
+    // Reading hands the converter pairs only; its own guard against any other length.
+    IntelHexFile file;
+    file.currentAddress = 0x00012345;
+    EXPECT_EQ (hexPairToByte (file, "ABC"), 0);
+    EXPECT_EQ (hexPairToByte (file, "F"), 0);
+    EXPECT_EQ (file.errors, juce::StringArray ({"1 Error: ABC @ 0x00012345 isn't an 8-bit value.", "2 Error: F @ 0x00012345 isn't an 8-bit value."}));
+    EXPECT_EQ (hexPairToByte (file, "7f"), 0x7F);
+    EXPECT_EQ (file.errorCount, 2u);
 }
 
 TEST (IntelHexFile, AddressRecordsAndLineEnds)

@@ -136,6 +136,9 @@ TEST_F (UpdateServiceTest, RefusedAddressesSendNothing)
                                 "http://127.0.0.1:" + port + "/?x=", "ftp://127.0.0.1:" + port})
         EXPECT_EQ (fetchManifest ("manifest.json", {address, 1000}), "") << address;
     EXPECT_EQ (fetchManifest ("../manifest.json", service()), "");
+    // No service set (the default): nothing is asked of anyone.
+    for (const auto& address : {juce::String(), juce::String ("   ")})
+        EXPECT_EQ (fetchManifest ("manifest.json", {address, 1000}), "") << "\"" << address << "\"";
 
     EXPECT_TRUE (server.getRequestedPaths().isEmpty()) << server.getOutput();
 }

@@ -1,4 +1,6 @@
 #include "FirmwareTestRig.h"
+#include "TempDirectory.h"
+#include "emulators/LocalPeer.h"
 
 #include <typeinfo>
 
@@ -97,6 +99,48 @@ TEST_F (FirmwareRig, DroppingARunningUpdateEndsItFailedAndLeavesNothingBehind)
     updater->deviceId.set (-1);
     EXPECT_EQ (finals, std::vector<State>{State::Failed});
     EXPECT_TRUE (updater->statusText.get().contains ("another device was selected"));
+    EXPECT_TRUE (updater->statusText.get().contains ("may be left in its bootloader")) << "pages were written";
     testing_support::pumpMessages (300);
     EXPECT_EQ (finals.size(), 1u) << "the dropped updater's own report never arrives";
+}
+
+TEST_F (FirmwareRig, AnUpdateDroppedDuringItsDownloadSaysTheDeviceWasNotChanged)
+{
+    // The update service takes the request and never answers: the download is still running.
+    testing_support::TempDirectory served{"corvane-selection-served"};
+    emulators::LocalPeer server;
+    ASSERT_TRUE (server.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::neverAnswer)) << server.getOutput();
+    const auto host = "127.0.0.1:" + juce::String (server.getPort());
+    const auto manifest = R"({ "rimbel-manifest": { "main-version": { "update-version": "1.3.0", "firmware-URL": ")" + host + R"(/rimbel.bin", "firmware-md5": ")" + host + R"(/rimbel.md5" } } })";
+    testing_support::TempDirectory cache{"corvane-selection-cache"};
+    FirmwareDataOTA::DownloadOptions options;
+    options.service = {server.getHttpUrl()};
+    options.cacheFolder = cache.dir.getChildFile ("firmware");
+    options.clock = &clock;
+    makeUpdater (std::make_unique<FirmwareDataOTA> (true, manifest, juce::String(), juce::String(), false, false, options));
+
+    emulators::VirtualHidDeviceSpec rimbel;
+    rimbel.path = "rimbel";
+    rimbel.productId = 35;
+    rimbel.serialNumber = "R-1";
+    backend.plug (rimbel);
+    hid->scan();
+    const auto id = HidDevices::makeDeviceId (makerUsbVendorId, 35, "R-1");
+    ASSERT_TRUE (waitForDevice (id));
+
+    std::vector<State> stages;
+    watches.emplace_back (updater->stageChanged.connect ([&] (State s)
+                                                         { stages.push_back (s); }));
+    updater->deviceId.set (id);
+    ASSERT_TRUE (server.waitForOutput ("GET /rimbel.md5")) << server.getOutput();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !stages.empty(); }));
+    ASSERT_EQ (stages.front(), State::Downloading);
+
+    updater->deviceId.set (-1);
+    EXPECT_EQ (finals, std::vector<State>{State::Failed});
+    EXPECT_TRUE (updater->statusText.get().contains ("another device was selected")) << updater->statusText.get();
+    EXPECT_TRUE (updater->statusText.get().contains ("The device was not changed")) << updater->statusText.get();
+    EXPECT_FALSE (updater->statusText.get().contains ("bootloader")) << updater->statusText.get();
+    server.stop();
 }

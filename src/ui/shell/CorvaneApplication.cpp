@@ -82,9 +82,7 @@ void CorvaneApplication::initialise (const juce::String&)
     lookAndFeel->setUsingNativeAlertWindows (false);
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
-    CorvaneEngine::Environment engineEnvironment;
-    engineEnvironment.hidBackend = environment.hidBackend;
-    engine = std::make_unique<CorvaneEngine> (*settings, *appUpdater, *firmwareData, suspendedState, engineEnvironment);
+    engine = std::make_unique<CorvaneEngine> (*settings, *appUpdater, *firmwareData, suspendedState, environment.engine);
     // A device this user may not open is named, with the way to allow it, instead of being
     // left out without a word.
     deviceAccessAlert = std::make_unique<DeviceAccessAlert> (engine->getHidDevices(), *environment.errorAlert);

@@ -79,10 +79,9 @@ uint16_t deviceClassPictureType (uint32_t deviceClass)
 
 std::unique_ptr<juce::Drawable> getWirelessRoleBadge (uint32_t deviceClass)
 {
-    using namespace DeviceClass;
-    if (deviceClass == pellan2Rx || deviceClass == ostrelRx || deviceClass == varnelRx || deviceClass == pellan3Rx || deviceClass == galvoRx)
+    if (DeviceClass::showsReceiverBadge (deviceClass))
         return deviceClassImageFromSvg (receiverBadgeSvg);
-    if (deviceClass == pellan2Tx || deviceClass == ostrelTx || deviceClass == varnelTx || deviceClass == pellan3Tx || deviceClass == dolvar)
+    if (DeviceClass::showsTransmitterBadge (deviceClass))
         return deviceClassImageFromSvg (transmitterBadgeSvg);
     return nullptr;
 }

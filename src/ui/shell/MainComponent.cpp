@@ -258,10 +258,9 @@ juce::String getWirelessFamilyName (const juce::String& name, uint32_t deviceCla
 
 juce::String getWirelessRoleText (uint32_t deviceClass)
 {
-    using namespace DeviceClass;
-    if (deviceClass == pellan2Rx || deviceClass == ostrelRx || deviceClass == varnelRx || deviceClass == pellan3Rx || deviceClass == galvoRx)
+    if (DeviceClass::showsReceiverBadge (deviceClass))
         return "RX";
-    if (deviceClass == pellan2Tx || deviceClass == ostrelTx || deviceClass == varnelTx || deviceClass == pellan3Tx || deviceClass == dolvar)
+    if (DeviceClass::showsTransmitterBadge (deviceClass))
         return "TX";
     return {};
 }
@@ -852,6 +851,9 @@ void MainComponent::timerCallback()
     if (waited <= grace)
     {
         if (!mainListContains (getConnectedDeviceList (session, engine.getHidDevices(), engine.getUsbWatch()), key))
+            return;
+        // A transmitter coming back counts once its object talks to it and has read it.
+        if (isSlowTransmitterClass (key.deviceClass) && !session.isWirelessUnitReady (key))
             return;
 
         // The selection's change moves the page away for some classes; the page follows the
