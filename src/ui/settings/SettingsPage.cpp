@@ -216,11 +216,10 @@ void SettingsPage::updateHeader (const juce::String& name)
 void SettingsPage::updateHeaderIcon()
 {
     const auto c = session.getDeviceState (deviceKey.get()).uid.deviceClass;
-    using namespace DeviceClass;
     using G = SettingsGlyphs::Glyph;
-    if (c == pellan2Rx || c == ostrelRx || c == varnelRx || c == pellan3Rx || c == galvoRx)
+    if (DeviceClass::showsReceiverBadge (c))
         headerIcon = SettingsGlyphs::make (G::receiverBadge);
-    else if (c == pellan2Tx || c == ostrelTx || c == varnelTx || c == pellan3Tx || c == dolvar)
+    else if (DeviceClass::showsTransmitterBadge (c))
         headerIcon = SettingsGlyphs::make (G::transmitterBadge);
     else
         headerIcon.reset();
