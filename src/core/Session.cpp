@@ -81,6 +81,8 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
                                                                 { onIgnoredIdsChanged (ids); }));
     connections.emplace_back (paused.changed.connect ([this] (bool p)
                                                       { onPausedChanged (p); }));
+    connections.emplace_back (devicesPaused.changed.connect ([this] (bool p)
+                                                             { onDevicesPausedChanged (p); }));
     connections.emplace_back (hidDevices.deviceAdded.connect ([this] (int id)
                                                               { onHidDeviceAdded (id); }));
     connections.emplace_back (hidDevices.deviceRemoved.connect ([this] (int id)
@@ -338,7 +340,7 @@ void Session::addAllHidDevices()
 void Session::onHidDeviceAdded (int deviceId)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    if (paused.get())
+    if (paused.get() || devicesPaused.get())
         return;
 
     const auto info = hidDevices.getDeviceInfo (deviceId);
@@ -741,6 +743,16 @@ void Session::onPausedChanged (bool isPaused)
 
     for (auto id : held)
         resumeDeviceId (id);
+}
+
+void Session::onDevicesPausedChanged (bool isPaused)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (isPaused || paused.get())
+        return;
+    for (auto id : hidDevices.getDeviceIds())
+        if (findFirstSlotWithId (id) < 0)
+            onHidDeviceAdded (id);
 }
 
 void Session::onApplicationSuspended (bool isSuspended)

@@ -126,6 +126,9 @@ public:
     Property_Base<std::vector<int>> ignoredDeviceIds;
     /** True while the application is suspended. */
     Property_Base<bool> paused{false};
+    /** While true, arriving HID devices get no slot (a tool window or an update has them);
+        when it turns false, every present device without a slot is taken in. */
+    Property_Base<bool> devicesPaused{false};
     /** Keys of transmitters whose settings differ from their receiver's record. */
     Property_Base<std::vector<BaseSessionInfo::UID>> pendingTransmitterKeys;
     sigslot::signal<BaseSessionInfo::UID> transmitterAdded;
@@ -196,6 +199,8 @@ public:
     Property_Base<juce::String>& getConsoleDrivePath (uint64_t deviceKey) override { return getConsoleState (BaseSessionInfo::UID::fromUint64 (deviceKey)).drivePath; }
     /** Returns the switcher discovery. */
     ZantorDevices& getZantorDevices() { return *zantorDevices; }
+    /** Returns the switchers' firmware updater. */
+    ZantorFirmwareUpdater& getZantorFirmwareUpdater() { return *zantorUpdater; }
     /** Returns the camera gain preset table handed to the receivers. */
     const CameraGainTable& getCameraGainTable() const { return *cameraGainTable; }
 
@@ -281,6 +286,7 @@ private:
 
     void onIgnoredIdsChanged (const std::vector<int>& ids);
     void onPausedChanged (bool isPaused);
+    void onDevicesPausedChanged (bool isPaused);
     void onApplicationSuspended (bool isSuspended);
     void applySuspension (bool isSuspended);
 

@@ -105,7 +105,7 @@ std::unique_ptr<juce::MemoryInputStream> openStoredFirmwareBytes (const StoredFi
         return nullptr;
     const auto* block = provider->findImage (image.name);
     // A block of another length is not the image the program was made with.
-    if (block == nullptr || block->getSize() != image.size)
+    if (block == nullptr || (image.size != 0 && block->getSize() != image.size))
         return nullptr;
     return std::make_unique<juce::MemoryInputStream> (block->getData(), block->getSize(), false);
 }
@@ -166,4 +166,9 @@ std::unique_ptr<juce::MemoryInputStream> getWirelessRamLoaderImage (int index)
     if (index < 0 || index > 1)
         return nullptr;
     return openStoredFirmwareBytes (wirelessRamLoaderImages[index]);
+}
+
+std::unique_ptr<juce::MemoryInputStream> getPellan2IntermediatePackage()
+{
+    return openStoredFirmwareBytes (pellan2IntermediatePackage);
 }

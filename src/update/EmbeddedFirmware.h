@@ -24,7 +24,8 @@ FirmwareVersion getEmbeddedFirmwareVersion (uint16_t deviceType);
     archives served by one opener per family. */
 bool hasStoredWirelessImage (uint16_t deviceType);
 
-/** One firmware image the program stores: the file name it was made from and its length. */
+/** One firmware image the program stores: the file name it was made from and its length
+    (0: a length the program does not fix, taken as the provider gives it). */
 struct StoredFirmwareImage
 {
     const char* name = nullptr;
@@ -67,9 +68,17 @@ inline constexpr StoredFirmwareImage talvoProBootloaderImage{"TALVO_PRO_bootload
 /** Returns a stream over the TalvoPro's replacement bootloader, nothing when not carried. */
 std::unique_ptr<juce::MemoryInputStream> getTalvoProBootloaderImage();
 
-/** The two RAM-loader images of the wireless units, sent in this order. */
+/** The two RAM-loader images of the wireless units' main processor, in the order they are
+    uploaded: the 76-byte image first, then the 9,872-byte one. */
 inline constexpr StoredFirmwareImage wirelessRamLoaderImages[2] = {{"wireless_ramloader_1.bin", 76},
                                                                    {"wireless_ramloader_2.bin", 9872}};
 
 /** Returns a stream over RAM-loader image 0 (76 bytes) or 1 (9,872 bytes). */
 std::unique_ptr<juce::MemoryInputStream> getWirelessRamLoaderImage (int index);
+
+/** The Pellan2 package of the intermediate firmware that units below 2.0.0 take first; always
+    the stored one, never a download. */
+inline constexpr StoredFirmwareImage pellan2IntermediatePackage{"Pellan2_intermediate.zip", 0};
+
+/** Returns a stream over the Pellan2 intermediate package, nothing when not carried. */
+std::unique_ptr<juce::MemoryInputStream> getPellan2IntermediatePackage();

@@ -6,6 +6,7 @@
 #include "update/EmbeddedFirmware.h"
 #include "update/FirmwareDataOTA.h"
 #include "update/OtaFirmwareUpdater.h"
+#include "update/WirelessUpdaterModels.h"
 
 GenericFirmwareUpdater::GenericFirmwareUpdater (HidDevices& hid, FirmwareDataOTA& data, FirmwareUpdaterTiming t)
     : FirmwareUpdater (data)
@@ -41,6 +42,18 @@ std::unique_ptr<FirmwareUpdater> GenericFirmwareUpdater::createUpdaterFor (const
         return std::make_unique<DefaultFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
     if (type == 35)
         return std::make_unique<OtaFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
+    if (isOneOf (type, {30, 31, 45, 46, 41, 42}))
+        return std::make_unique<Pellan2FirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
+    if (isOneOf (type, Pellan3FirmwareUpdater::model.deviceTypes))
+        return std::make_unique<Pellan3FirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
+    if (isOneOf (type, OstrelFirmwareUpdater::model.deviceTypes))
+        return std::make_unique<OstrelFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
+    if (isOneOf (type, VarnelFirmwareUpdater::model.deviceTypes))
+        return std::make_unique<VarnelFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
+    if (isOneOf (type, DolvarFirmwareUpdater::model.deviceTypes))
+        return std::make_unique<DolvarFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
+    if (isOneOf (type, GalvoFirmwareUpdater::model.deviceTypes))
+        return std::make_unique<GalvoFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
     return nullptr;
 }
 

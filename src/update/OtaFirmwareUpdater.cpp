@@ -237,17 +237,7 @@ void OtaFirmwareUpdater::restartDevice()
     }
     touch();
 
-    restartHandedOver.store (false);
-    const int id = targetId.load();
-    post ([id] (SteppedFirmwareUpdater& u)
-          {
-              auto& self = static_cast<OtaFirmwareUpdater&> (u);
-              self.hidDevices.removeDevice (id);
-              self.restartHandedOver.store (true); });
-
-    // Bounded in real time: the message thread takes the device off the list.
-    for (int i = 0; i < 200 && !restartHandedOver.load(); ++i)
-        juce::Thread::sleep (5);
+    forgetDevice (targetId.load());
 }
 
 int OtaFirmwareUpdater::performStep (int currentStep)

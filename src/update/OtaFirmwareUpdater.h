@@ -71,7 +71,6 @@ private:
     std::atomic<int> targetId{-1};
     mutable std::mutex serialLock;
     juce::String serial;
-    std::atomic<bool> restartHandedOver{false};
     int attempts = 0;
 
     sigslot::scoped_connection deviceIdConnection;

@@ -1,6 +1,7 @@
 #include "update/SteppedFirmwareUpdater.h"
 
 #include "transport/hid/HidDeviceInfo.h"
+#include "transport/hid/HidDevices.h"
 #include "update/EmbeddedFirmware.h"
 #include "update/FirmwareDataOTA.h"
 
@@ -117,7 +118,7 @@ int SteppedFirmwareUpdater::useTimeSlice()
     if (current == 0)
         return -1;
 
-    if (current != failureStep() && current != successStep() && clock().monotonicMs() - lastActivityMs.load() >= inactivityLimitMs())
+    if (current != failureStep() && current != successStep() && limitAppliesTo (current) && clock().monotonicMs() - lastActivityMs.load() >= inactivityLimitMs())
     {
         fail (timeoutReason (current));
         current = failureStep();
@@ -125,6 +126,8 @@ int SteppedFirmwareUpdater::useTimeSlice()
 
     if (current == failureStep() || current == successStep())
     {
+        if (continuesAfter (current))
+            return interval (1000);
         finishOnWorker (current);
         return -1; // off the thread
     }
@@ -176,6 +179,31 @@ void SteppedFirmwareUpdater::post (std::function<void (SteppedFirmwareUpdater&)>
                                          // a live token here stays live while fn runs.
                                          if (auto alive = weak.lock())
                                              fn (**alive); });
+}
+
+bool SteppedFirmwareUpdater::pauseFor (double ms)
+{
+    const auto end = clock().monotonicMs() + ms;
+    while (clock().monotonicMs() < end)
+    {
+        if (isStopping())
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return !isStopping();
+}
+
+void SteppedFirmwareUpdater::forgetDevice (int id)
+{
+    forgetHandedOver.store (false);
+    post ([id] (SteppedFirmwareUpdater& u)
+          {
+              u.hidDevices.removeDevice (id);
+              u.forgetHandedOver.store (true); });
+
+    // Bounded in real time: the message thread takes the device off the list.
+    for (int i = 0; i < 200 && !forgetHandedOver.load() && !isStopping(); ++i)
+        juce::Thread::sleep (5);
 }
 
 void SteppedFirmwareUpdater::postProgress (double fraction)

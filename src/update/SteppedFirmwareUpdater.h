@@ -67,6 +67,12 @@ protected:
     virtual int successStep() const = 0;
     /** The inactivity limit in milliseconds. */
     virtual double inactivityLimitMs() const { return 20000.0; }
+    /** Whether the inactivity limit runs in a step (every step but the final ones by default). */
+    virtual bool limitAppliesTo (int) const { return true; }
+    /** Called on the worker when the failure or success step is reached, before the update
+        is reported as ended: true when the updater set a new step and the update goes on
+        (another pass over the same device). */
+    virtual bool continuesAfter (int) { return false; }
     /** Whether `paused` holds the step machine. */
     virtual bool honoursPause() const { return true; }
     /** Releases what the update holds open (its device), on the worker thread at the end. */
@@ -110,6 +116,15 @@ protected:
     /** Posts a state to stateChanged. */
     void postState (State s);
 
+    /** Waits on the clock for ms milliseconds (a pause inside a step); false when the updater
+        is being destroyed meanwhile. The worker only. */
+    bool pauseFor (double ms);
+
+    /** Has the message thread take a device out of the registry and waits for it (bounded),
+        so that it counts as present again only once it has enumerated afresh after a
+        restart. The worker only. */
+    void forgetDevice (int id);
+
     /** Takes the updater off the thread and waits for a running slice; derived
         destructors call it first. A transfer in that slice stops at its next page or chunk. */
     void stopStepping();
@@ -133,6 +148,7 @@ private:
     std::atomic<double> lastActivityMs{0.0};
     std::atomic<bool> deviceTouched{false};
     std::atomic<bool> stopping{false};
+    std::atomic<bool> forgetHandedOver{false};
     std::mutex reasonLock;
     juce::String failureReason;
     std::shared_ptr<SteppedFirmwareUpdater*> self;

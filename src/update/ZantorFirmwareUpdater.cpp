@@ -2,6 +2,8 @@
 
 #include "switcher/ZantorDevices.h"
 
+#include <juce_events/juce_events.h>
+
 ZantorFirmwareUpdater::ZantorFirmwareUpdater (ZantorDevices& d)
     : devices (d)
 {
@@ -9,6 +11,36 @@ ZantorFirmwareUpdater::ZantorFirmwareUpdater (ZantorDevices& d)
 }
 
 ZantorFirmwareUpdater::~ZantorFirmwareUpdater() = default;
+
+juce::String ZantorFirmwareUpdater::notAvailableText()
+{
+    return "Update failed: switcher firmware updates are not available yet. The switcher was not changed.";
+}
+
+juce::String ZantorFirmwareUpdater::getAvailableVersionText (const juce::String&) const
+{
+    return {};
+}
+
+bool ZantorFirmwareUpdater::isUpdateAvailable (const juce::String&, const juce::String&) const
+{
+    return false;
+}
+
+void ZantorFirmwareUpdater::startUpdate (const juce::String&)
+{
+    // Posted, so the caller has finished handing the switcher over before the end arrives.
+    juce::WeakReference<ZantorFirmwareUpdater> self (this);
+    juce::MessageManager::callAsync ([self]
+                                     {
+                                         auto* u = self.get();
+                                         if (u == nullptr)
+                                             return;
+                                         u->statusText.set (notAvailableText());
+                                         u->deviceId.set (-1);
+                                         u->progress.set (1.0f);
+                                         u->finished (State::Failed); });
+}
 
 bool parseVersionAndBuild (const juce::String& text, ZantorVersion& version)
 {

@@ -4,6 +4,8 @@
 // the switcher pages use to tell a switcher too old to be used.
 
 #include "sync/Property.h"
+#include "sync/Signals.h"
+#include "update/FirmwareUpdater.h"
 
 #include <juce_core/juce_core.h>
 
@@ -12,10 +14,16 @@
 class ZantorDevices;
 
 /** The updater of network video switchers. The session builds one at start-up and keeps
-    it for its lifetime; the update steps are driven by the firmware update window. */
+    it for its lifetime; the update steps are driven by the firmware update window.
+
+    Switcher updates (over the switcher's file transfer) are not built yet: this updater
+    offers no version and ends every start at once with Failed, saying so in its status
+    text. Message thread only. */
 class ZantorFirmwareUpdater
 {
 public:
+    using State = FirmwareUpdater::State;
+
     /** Keeps the discovery service the switchers are looked up in. */
     explicit ZantorFirmwareUpdater (ZantorDevices& devices);
     ~ZantorFirmwareUpdater();
@@ -24,9 +32,31 @@ public:
     Property_Base<int64_t> deviceId{-1};
     /** Progress of the current step, 0 to 1. */
     Property_Base<float> progress{0.0f};
+    /** A status text for the update window. */
+    Property_Base<juce::String> statusText;
+    /** The public state while an update runs. */
+    sigslot::signal<State> stateChanged;
+    /** The final state, once at the end of every update (after deviceId is back to -1 and
+        progress is 1). */
+    sigslot::signal<State> finished;
+
+    /** Returns the version an update in this update mode would install; empty while none
+        is offered. */
+    juce::String getAvailableVersionText (const juce::String& updateMode) const;
+    /** Returns true when an update is offered for a switcher running this version in this
+        update mode; never yet. */
+    bool isUpdateAvailable (const juce::String& versionText, const juce::String& updateMode) const;
+    /** Starts the update of the switcher in deviceId; ends, on a later turn of the message
+        loop, with Failed and a status text saying switcher updates are not available. */
+    void startUpdate (const juce::String& updateMode);
+
+    /** The status text of every start while switcher updates are not available. */
+    static juce::String notAvailableText();
 
 private:
     ZantorDevices& devices;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ZantorFirmwareUpdater)
 };
 
 /** A switcher version: major, minor and patch (each kept to 8 bits) and a build number. */

@@ -280,6 +280,7 @@ TEST_F (MainComponentRig, WirelessDiagnosticsPausesTheSessionWhileItIsUp)
     auto& c = makeComponent();
     c.showFirmwareUpdate();
     EXPECT_FALSE (session().paused.get()) << "the firmware update window leaves the session running";
+    EXPECT_FALSE (session().devicesPaused.get()) << "while it is idle";
     c.getFirmwareUpdateWindow().getContent().closeRequested();
 
     c.showWirelessDiagnostics();

@@ -14,14 +14,18 @@
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"
 #include "update/OtaFirmwareUpdater.h"
+#include "update/WirelessUpdaterModels.h"
 
 #include "MessageLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace firmware_test
@@ -79,6 +83,55 @@ struct UpdaterWithImage : Updater
     juce::MemoryBlock image;
 };
 
+/** Moves a manual clock on steadily from a thread of its own, for waits that only time
+    ends; the test may still move it on by hand. */
+class RunningManualClock
+{
+public:
+    explicit RunningManualClock (ManualClock& c, double msPerTick = 50.0)
+        : runner ([this, &c, msPerTick]
+                  {
+                      while (!stop.load())
+                      {
+                          if (!held.load())
+                              c.advanceMs (msPerTick);
+                          std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                      } })
+    {
+    }
+    ~RunningManualClock()
+    {
+        stop.store (true);
+        runner.join();
+    }
+
+    /** Stops and restarts the clock's run. */
+    void hold (bool on) { held.store (on); }
+
+private:
+    std::atomic<bool> stop{false}, held{false};
+    std::thread runner;
+};
+
+/** Builds the updater of a wireless model whose package is given by the test. */
+inline std::unique_ptr<FirmwareUpdater> makeWirelessUpdaterWithPackage (uint16_t type, HidDevices& hid, juce::TimeSliceThread& t, FirmwareDataOTA& data,
+                                                                        FirmwareUpdaterTiming timing, const juce::MemoryBlock& package)
+{
+    if (isOneOf (type, {30, 31, 45, 46, 41, 42}))
+        return std::make_unique<UpdaterWithImage<Pellan2FirmwareUpdater>> (hid, t, data, timing, package);
+    if (isOneOf (type, Pellan3FirmwareUpdater::model.deviceTypes))
+        return std::make_unique<UpdaterWithImage<Pellan3FirmwareUpdater>> (hid, t, data, timing, package);
+    if (isOneOf (type, OstrelFirmwareUpdater::model.deviceTypes))
+        return std::make_unique<UpdaterWithImage<OstrelFirmwareUpdater>> (hid, t, data, timing, package);
+    if (isOneOf (type, VarnelFirmwareUpdater::model.deviceTypes))
+        return std::make_unique<UpdaterWithImage<VarnelFirmwareUpdater>> (hid, t, data, timing, package);
+    if (isOneOf (type, DolvarFirmwareUpdater::model.deviceTypes))
+        return std::make_unique<UpdaterWithImage<DolvarFirmwareUpdater>> (hid, t, data, timing, package);
+    if (isOneOf (type, GalvoFirmwareUpdater::model.deviceTypes))
+        return std::make_unique<UpdaterWithImage<GalvoFirmwareUpdater>> (hid, t, data, timing, package);
+    return nullptr;
+}
+
 /** The generic updater, optionally building updaters with a given image. */
 struct RigGenericUpdater : GenericFirmwareUpdater
 {
@@ -94,6 +147,8 @@ struct RigGenericUpdater : GenericFirmwareUpdater
         {
             if (info.productId == 35)
                 return std::make_unique<UpdaterWithImage<OtaFirmwareUpdater>> (hid(), getThread(), getFirmwareData(), timing, *givenImage);
+            if (auto wireless = makeWirelessUpdaterWithPackage (info.productId, hid(), getThread(), getFirmwareData(), timing, *givenImage))
+                return wireless;
             return std::make_unique<UpdaterWithImage<DefaultFirmwareUpdater>> (hid(), getThread(), getFirmwareData(), timing, *givenImage);
         }
         return GenericFirmwareUpdater::createUpdaterFor (info);
@@ -197,7 +252,7 @@ struct FirmwareRig : ::testing::Test
     void expectEndedOnce (State expected)
     {
         testing_support::pumpMessages (60);
-        EXPECT_EQ (finals, std::vector<State>{expected});
+        EXPECT_EQ (finals, std::vector<State>{expected}) << updater->statusText.get();
         EXPECT_EQ (updater->progress.get(), 1.0);
         EXPECT_EQ (updater->deviceId.get(), -1);
         EXPECT_EQ (updater->flashMode.get(), FirmwareUpdater::FlashMode::Normal);

@@ -8,31 +8,6 @@ using emulators::RimbelOtaEmulator;
 
 namespace
 {
-/** Moves a manual clock on steadily from a thread of its own, for waits that only time ends. */
-class RunningManualClock
-{
-public:
-    explicit RunningManualClock (ManualClock& c, double msPerTick = 50.0)
-        : runner ([this, &c, msPerTick]
-                  {
-                      while (!stop.load())
-                      {
-                          c.advanceMs (msPerTick);
-                          std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                      } })
-    {
-    }
-    ~RunningManualClock()
-    {
-        stop.store (true);
-        runner.join();
-    }
-
-private:
-    std::atomic<bool> stop{false};
-    std::thread runner;
-};
-
 std::vector<uint8_t> bytesOf (const juce::MemoryBlock& block)
 {
     const auto* p = static_cast<const uint8_t*> (block.getData());

@@ -16,6 +16,18 @@ const char* updaterKindOf (const FirmwareUpdater* u)
         return "default";
     if (dynamic_cast<const OtaFirmwareUpdater*> (u) != nullptr)
         return "ota";
+    if (dynamic_cast<const Pellan2FirmwareUpdater*> (u) != nullptr)
+        return "pellan2";
+    if (dynamic_cast<const Pellan3FirmwareUpdater*> (u) != nullptr)
+        return "pellan3";
+    if (dynamic_cast<const OstrelFirmwareUpdater*> (u) != nullptr)
+        return "ostrel";
+    if (dynamic_cast<const VarnelFirmwareUpdater*> (u) != nullptr)
+        return "varnel";
+    if (dynamic_cast<const DolvarFirmwareUpdater*> (u) != nullptr)
+        return "dolvar";
+    if (dynamic_cast<const GalvoFirmwareUpdater*> (u) != nullptr)
+        return "galvo";
     return "other";
 }
 
@@ -25,6 +37,19 @@ bool isDefaultType (int id)
         if (t == id)
             return true;
     return false;
+}
+const char* wirelessKindOf (int type)
+{
+    struct Row
+    {
+        std::initializer_list<int> types;
+        const char* kind;
+    };
+    const Row rows[] = {{{30, 31, 45, 46, 41, 42}, "pellan2"}, {{95, 97}, "pellan3"}, {{68, 70}, "ostrel"}, {{86, 88}, "varnel"}, {{99}, "dolvar"}, {{110, 112}, "galvo"}};
+    for (const auto& r : rows)
+        if (std::find (r.types.begin(), r.types.end(), type) != r.types.end())
+            return r.kind;
+    return "none";
 }
 } // namespace
 
@@ -43,7 +68,7 @@ TEST_F (FirmwareRig, EveryDeviceTypeGetsItsUpdaterAndNoOtherVendorDoes)
             continue; // not a supported model: never registered
 
         updater->deviceId.set (id);
-        const char* expected = type == 35 ? "ota" : (isDefaultType (type) ? "default" : "none");
+        const char* expected = type == 35 ? "ota" : (isDefaultType (type) ? "default" : wirelessKindOf (type));
         EXPECT_STREQ (updaterKindOf (updater->getConcreteUpdater()), expected) << "type " << type;
         updater->deviceId.set (-1);
         EXPECT_EQ (updater->getConcreteUpdater(), nullptr);

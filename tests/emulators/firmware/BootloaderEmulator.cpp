@@ -279,7 +279,7 @@ void RimbelOtaEmulator::plug()
         identity.path = "rimbel-emulator-" + serial + "-" + juce::String (generation);
         identity.productId = 35;
         identity.serialNumber = serial;
-        identity.releaseNumber = 0x0105;
+        identity.releaseNumber = release.load();
         path = identity.path;
     }
     unplugFirmwareUnit (backend, old, oldPath);
@@ -377,6 +377,8 @@ void RimbelOtaEmulator::handle (VirtualHidDevice& d, const std::vector<uint8_t>&
         if (whole)
             received = receiving;
     }
+    if (whole && received.size() >= 34)
+        release = (uint16_t)((received[33] << 8) | received[32]);
     if (whole)
     {
         reply ('W', 'A');

@@ -121,6 +121,10 @@ public:
     /** Returns how many times it restarted. */
     int restarts() const;
 
+    /** The firmware release it shows when it plugs in. An image received whole and long
+        enough carries its own (byte 33 major, byte 32 minor and patch), which the unit shows
+        from its next restart on, as a unit booting new firmware does. */
+    std::atomic<uint16_t> release{0x0105};
     std::atomic<int> failTransfers{0};           ///< the next transfers' 'W' is answered 'N'
     std::atomic<bool> lagAcknowledgement{false}; ///< a 'C' one byte short goes first
     std::atomic<bool> noAcknowledgement{false};  ///< no 'C' at all

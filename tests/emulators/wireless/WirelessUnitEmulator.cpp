@@ -77,7 +77,7 @@ WirelessUnitEmulator::WirelessUnitEmulator (VirtualHidBackend& backend_, Wireles
     hid.productId = deviceSpec.productId;
     hid.serialNumber = deviceSpec.serialNumber;
     hid.releaseNumber = deviceSpec.releaseNumber;
-    hid.outputReportLength = 65;
+    hid.outputReportLength = deviceSpec.outputReportLength;
     hid.inputReportLength = 65;
     virtualDevice = backend.plug (hid);
     virtualDevice->setOutputHandler ([this] (VirtualHidDevice&, const std::vector<uint8_t>& report)
@@ -86,13 +86,74 @@ WirelessUnitEmulator::WirelessUnitEmulator (VirtualHidBackend& backend_, Wireles
 
 WirelessUnitEmulator::~WirelessUnitEmulator()
 {
-    virtualDevice->setOutputHandler (nullptr);
-    backend.unplug (deviceSpec.path);
+    detach();
+    const std::lock_guard<std::mutex> l (lock);
+    if (virtualDevice != nullptr)
+        backend.unplug (deviceSpec.path);
+}
+
+void WirelessUnitEmulator::detach()
+{
+    std::shared_ptr<VirtualHidDevice> d;
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        d = virtualDevice;
+    }
+    if (d != nullptr)
+        d->setOutputHandler (nullptr);
 }
 
 int WirelessUnitEmulator::deviceId() const
 {
+    const std::lock_guard<std::mutex> l (lock);
     return HidDevices::makeDeviceId (makerUsbVendorId, deviceSpec.productId, deviceSpec.serialNumber);
+}
+
+void WirelessUnitEmulator::sendFromUnit (uint8_t reportId, const std::vector<uint8_t>& data)
+{
+    std::shared_ptr<VirtualHidDevice> d;
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        d = virtualDevice;
+    }
+    if (d != nullptr)
+        d->sendInputReport (reportId, data);
+}
+
+void WirelessUnitEmulator::replug (uint16_t productId, uint16_t releaseNumber, bool present)
+{
+    std::shared_ptr<VirtualHidDevice> old;
+    juce::String oldPath;
+    VirtualHidDeviceSpec hid;
+    {
+        const std::lock_guard<std::mutex> l (lock);
+        old = virtualDevice;
+        oldPath = deviceSpec.path;
+        deviceSpec.productId = productId;
+        deviceSpec.releaseNumber = releaseNumber;
+        // A restarted unit enumerates afresh: a new path, the same serial number.
+        deviceSpec.path = "wireless-" + juce::String (productId) + "-" + deviceSpec.serialNumber + "-" + juce::String (++generation);
+        hid.path = deviceSpec.path;
+        hid.productId = productId;
+        hid.serialNumber = deviceSpec.serialNumber;
+        hid.releaseNumber = releaseNumber;
+        hid.outputReportLength = deviceSpec.outputReportLength;
+        hid.inputReportLength = 65;
+        if (!present)
+            virtualDevice = nullptr;
+    }
+    if (old != nullptr)
+    {
+        old->setOutputHandler (nullptr);
+        backend.unplug (oldPath);
+    }
+    if (!present)
+        return;
+    auto fresh = backend.plug (hid);
+    fresh->setOutputHandler ([this] (VirtualHidDevice&, const std::vector<uint8_t>& report)
+                             { handleOutput (report); });
+    const std::lock_guard<std::mutex> l (lock);
+    virtualDevice = fresh;
 }
 
 uint8_t WirelessUnitEmulator::reportLength() const
@@ -219,7 +280,7 @@ void WirelessUnitEmulator::setRfidAcceptance (uint8_t byte1)
 
 void WirelessUnitEmulator::sendButtonReport (uint8_t state)
 {
-    virtualDevice->sendInputReport (parameterReport, {buttonReportKey, state});
+    sendFromUnit (parameterReport, {buttonReportKey, state});
 }
 
 void WirelessUnitEmulator::setButtonReportBeforeEachReply (bool on)
@@ -230,7 +291,7 @@ void WirelessUnitEmulator::setButtonReportBeforeEachReply (bool on)
 
 void WirelessUnitEmulator::handleOutput (const std::vector<uint8_t>& report)
 {
-    if (report.empty())
+    if (report.empty() || handleOwnReport (report))
         return;
 
     const std::vector<uint8_t> data (report.begin() + 1, report.end());
@@ -265,7 +326,7 @@ void WirelessUnitEmulator::handleOutput (const std::vector<uint8_t>& report)
     if (button)
         sendButtonReport (1);
 
-    virtualDevice->sendInputReport (replyReport, reply);
+    sendFromUnit (replyReport, reply);
 }
 
 std::vector<uint8_t> WirelessUnitEmulator::answerParameter (const std::vector<uint8_t>& request, bool& send)

@@ -16,7 +16,8 @@ struct WirelessUnitSpec
     uint16_t productId = 88;
     uint16_t releaseNumber = 0x0300; ///< firmware 3.0.0
     juce::String serialNumber = "WL-0001";
-    juce::String path; ///< empty: made from product id and serial
+    juce::String path;                ///< empty: made from product id and serial
+    uint32_t outputReportLength = 65; ///< report id included
 };
 
 /** Report-9 length a unit answers with: Pellan2 units (30, 31, 41, 42, 45, 46) below
@@ -66,7 +67,7 @@ public:
     /** Plugs the unit in; the registry finds it on its next scan. */
     WirelessUnitEmulator (VirtualHidBackend& backend, WirelessUnitSpec deviceSpec);
     /** Unplugs the unit. */
-    ~WirelessUnitEmulator();
+    virtual ~WirelessUnitEmulator();
 
     /** The registry id the unit gets. */
     int deviceId() const;
@@ -118,6 +119,18 @@ public:
     /** The virtual device (faults, raw reports). */
     VirtualHidDevice& device() { return *virtualDevice; }
 
+protected:
+    /** Takes an output report before the built-in answers; true when it was handled. Called
+        on the writing thread, no lock held. */
+    virtual bool handleOwnReport (const std::vector<uint8_t>&) { return false; }
+    /** Sends an input report from the unit as it is plugged in now. */
+    void sendFromUnit (uint8_t reportId, const std::vector<uint8_t>& data);
+    /** Takes the unit off the bus and, when present, plugs it in afresh (a new path, the same
+        serial number) under this product id and release number, as after a restart. */
+    void replug (uint16_t productId, uint16_t releaseNumber, bool present = true);
+    /** Stops the unit's answers before a derived emulator goes. */
+    void detach();
+
 private:
     struct FaultRule
     {
@@ -133,6 +146,7 @@ private:
     VirtualHidBackend& backend;
     WirelessUnitSpec deviceSpec;
     std::shared_ptr<VirtualHidDevice> virtualDevice;
+    int generation = 0;
     uint8_t length = 36;
 
     mutable std::mutex lock;

@@ -1,0 +1,130 @@
+#include "update/WirelessUpdateProtocol.h"
+
+#include "update/EmbeddedFirmware.h"
+#include "update/IntelHexFile.h"
+
+#include <array>
+
+namespace WirelessUpdate
+{
+bool isSuccessfulOtaStatus (uint8_t letter)
+{
+    return letter == 'D' || letter == 'O' || letter == 'R';
+}
+
+int deviceRoleOf (uint16_t deviceType)
+{
+    if (isOneOf (deviceType, {30, 41, 45, 68, 86, 95, 99, 110}))
+        return 1;
+    if (isOneOf (deviceType, {31, 42, 46, 70, 88, 97, 112}))
+        return 0;
+    return 2;
+}
+
+uint32_t readLittleEndian32 (const uint8_t* p)
+{
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+uint32_t readBigEndian32 (const uint8_t* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3];
+}
+
+void writeLittleEndian32 (uint8_t* p, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = (uint8_t)(value >> (8 * i));
+}
+} // namespace WirelessUpdate
+
+uint32_t wirelessCrc32 (const uint8_t* data, size_t length)
+{
+    static const auto table = []
+    {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i)
+        {
+            auto c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+uint8_t wirelessXorOf (const uint8_t* data, size_t length)
+{
+    uint8_t x = 0;
+    for (size_t i = 0; i < length; ++i)
+        x ^= data[i];
+    return x;
+}
+
+std::vector<WirelessImageSector> makeWirelessSectors (const IntelHexFile& image)
+{
+    std::vector<WirelessImageSector> sectors;
+    for (const auto& [start, bytes] : image.segments())
+    {
+        if (bytes.empty())
+            continue;
+        const uint32_t end = start + (uint32_t)bytes.size();
+        const uint32_t pageStart = start / 256 * 256;
+
+        // Joins the previous sector when it ends in this run's first page (or touches it).
+        if (!sectors.empty() && (sectors.back().endAddress + 255) / 256 * 256 > pageStart)
+        {
+            auto& previous = sectors.back();
+            previous.bytes.resize (start - previous.startAddress, 0xFF);
+            previous.bytes.insert (previous.bytes.end(), bytes.begin(), bytes.end());
+            previous.endAddress = end;
+            previous.lastPage = end / 256;
+            continue;
+        }
+
+        WirelessImageSector sector;
+        sector.firstPage = start / 256;
+        sector.lastPage = end / 256;
+        sector.startAddress = pageStart;
+        sector.endAddress = end;
+        sector.bytes.assign (start - pageStart, 0xFF);
+        sector.bytes.insert (sector.bytes.end(), bytes.begin(), bytes.end());
+        sectors.push_back (std::move (sector));
+    }
+    return sectors;
+}
+
+WirelessImageSector alignedToPages (const WirelessImageSector& sector)
+{
+    auto out = sector;
+    if (const auto below = out.startAddress % 256; below != 0)
+    {
+        out.bytes.insert (out.bytes.begin(), below, 0xFF);
+        out.startAddress -= below;
+    }
+    if (const auto above = out.endAddress % 256; above != 0)
+    {
+        out.bytes.insert (out.bytes.end(), 256 - above, 0xFF);
+        out.endAddress += 256 - above;
+    }
+    return out;
+}
+
+FirmwareUpdater::State mapWirelessUpdateStep (int step)
+{
+    using State = FirmwareUpdater::State;
+    if (step == 1)
+        return State::Downloading;
+    if (step >= 2 && step <= 11)
+        return State::Updating;
+    if (step == 12)
+        return State::Failed;
+    if (step == 13)
+        return State::Succeeded;
+    return State::Idle;
+}
