@@ -54,32 +54,32 @@ void setProcessingRecordSwitch (Property_Base<Record>& record, bool on)
 }
 } // namespace
 
-void setRecordEnabled (Property_Base<CompressorParams>& record, bool on)
+void setParamsEnabled (Property_Base<CompressorParams>& record, bool on)
 {
     setProcessingRecordSwitch (record, on);
 }
 
-void setRecordEnabled (Property_Base<NoiseGateParams>& record, bool on)
+void setParamsEnabled (Property_Base<NoiseGateParams>& record, bool on)
 {
     setProcessingRecordSwitch (record, on);
 }
 
-void setRecordEnabled (Property_Base<ShimraExciterParams>& record, bool on)
+void setParamsEnabled (Property_Base<ShimraExciterParams>& record, bool on)
 {
     setProcessingRecordSwitch (record, on);
 }
 
-void setRecordEnabled (Property_Base<GrundelParams>& record, bool on)
+void setParamsEnabled (Property_Base<GrundelParams>& record, bool on)
 {
     setProcessingRecordSwitch (record, on);
 }
 
-void toggleRecordEnabled (Property_Base<ShimraExciterParams>& record)
+void toggleParamsEnabled (Property_Base<ShimraExciterParams>& record)
 {
     setProcessingRecordSwitch (record, !record.get().enabled);
 }
 
-void toggleRecordEnabled (Property_Base<GrundelParams>& record)
+void toggleParamsEnabled (Property_Base<GrundelParams>& record)
 {
     setProcessingRecordSwitch (record, !record.get().enabled);
 }

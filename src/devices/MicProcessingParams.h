@@ -81,18 +81,18 @@ struct GrundelParams
 };
 
 /** Switches a compressor record on or off (signals only a change; the values stay). */
-void setRecordEnabled (Property_Base<CompressorParams>& record, bool on);
+void setParamsEnabled (Property_Base<CompressorParams>& record, bool on);
 /** Switches a noise-gate record on or off (signals only a change; the values stay). */
-void setRecordEnabled (Property_Base<NoiseGateParams>& record, bool on);
+void setParamsEnabled (Property_Base<NoiseGateParams>& record, bool on);
 /** Switches an exciter record on or off (signals only a change; the values stay). */
-void setRecordEnabled (Property_Base<ShimraExciterParams>& record, bool on);
+void setParamsEnabled (Property_Base<ShimraExciterParams>& record, bool on);
 /** Switches a bass-enhancer record on or off (signals only a change; the values stay). */
-void setRecordEnabled (Property_Base<GrundelParams>& record, bool on);
+void setParamsEnabled (Property_Base<GrundelParams>& record, bool on);
 
 /** Switches an exciter record to the other state. */
-void toggleRecordEnabled (Property_Base<ShimraExciterParams>& record);
+void toggleParamsEnabled (Property_Base<ShimraExciterParams>& record);
 /** Switches a bass-enhancer record to the other state. */
-void toggleRecordEnabled (Property_Base<GrundelParams>& record);
+void toggleParamsEnabled (Property_Base<GrundelParams>& record);
 
 /** The four processing records of one input as properties, every value zero at start.
     Moved, never copied: the new block's properties start without connections, its bare

@@ -67,7 +67,7 @@ TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
         {
             EXPECT_TRUE (settingsPage.isVisible()) << c.name;
             EXPECT_EQ (pellan2.getHeight(), c.height) << c.name;
-            EXPECT_EQ (pellan2.getWidth(), settingsPage.getViewport().getMaximumVisibleWidth()) << c.name;
+            EXPECT_EQ (pellan2.getWidth(), settingsPage.getWidth()) << c.name;
         }
     }
 
@@ -148,7 +148,9 @@ TEST_F (WirelessPageRig, TheOstrelPageAndThePairingRowsOpenFromTheSidebar)
             EXPECT_EQ (ostrel.getWidth(), settingsPage.getViewport().getMaximumVisibleWidth()) << c.name;
         }
     }
-    EXPECT_EQ (settingsPage.getTxPairingRow (1).getBounds(), juce::Rectangle<int> (679, 0, 208, SettingsPage::pairingRowHeight));
-    EXPECT_EQ (ostrel.getY(), SettingsPage::pairingRowHeight) << "the page sits under the rows";
+    // The rows sit in the header beside the model name; the page starts the scrolled content under it.
+    EXPECT_EQ (settingsPage.getTxPairingRow (1).getBounds(), juce::Rectangle<int> (679, 0, 208, SettingsPage::headerHeight));
+    EXPECT_EQ (ostrel.getY(), 0);
+    EXPECT_EQ (settingsPage.getViewport().getY(), SettingsPage::headerHeight);
     EXPECT_EQ (settingsPage.getTxPairingRow (0).getStatusLabel().getText(), "Not Paired");
 }

@@ -120,19 +120,19 @@ DepthSparklePunchPanel::DepthSparklePunchPanel (Session& s)
     switchConnections.emplace_back (compressorToggle->held.connect ([this]
                                                                     {
         auto& record = currentSlot().processing.compressor;
-        setRecordEnabled (record, !record.get().enabled); }));
+        setParamsEnabled (record, !record.get().enabled); }));
     switchConnections.emplace_back (noiseGateToggle->held.connect ([this]
                                                                    {
         auto& record = currentSlot().processing.noiseGate;
-        setRecordEnabled (record, !record.get().enabled); }));
+        setParamsEnabled (record, !record.get().enabled); }));
     switchConnections.emplace_back (highPassToggle->held.connect ([this]
                                                                   {
         auto& hpf = currentSlot().highPass;
         hpf.set (hpf.get() == highPassOff ? highPass1 : highPassOff); }));
     switchConnections.emplace_back (exciterToggle->held.connect ([this]
-                                                                 { toggleRecordEnabled (currentSlot().processing.exciter); }));
+                                                                 { toggleParamsEnabled (currentSlot().processing.exciter); }));
     switchConnections.emplace_back (bassToggle->held.connect ([this]
-                                                              { toggleRecordEnabled (currentSlot().processing.bassEnhancer); }));
+                                                              { toggleParamsEnabled (currentSlot().processing.bassEnhancer); }));
 
     processingToggle->addListener (this);
     addAndMakeVisible (*processingToggle);

@@ -83,7 +83,7 @@ void InputCompressorPanel::commit()
 
 void InputCompressorPanel::setProcessorEnabled (bool on)
 {
-    setRecordEnabled (currentSlot().processing.compressor, on);
+    setParamsEnabled (currentSlot().processing.compressor, on);
 }
 
 //==============================================================================
@@ -143,7 +143,7 @@ void InputNoiseGatePanel::commit()
 
 void InputNoiseGatePanel::setProcessorEnabled (bool on)
 {
-    setRecordEnabled (currentSlot().processing.noiseGate, on);
+    setParamsEnabled (currentSlot().processing.noiseGate, on);
 }
 
 //==============================================================================

@@ -10,7 +10,8 @@
 
 RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<UID>& recordings,
                         Property_Base<HalvexUIMode>& mode, ApplicationSettings& applicationSettings, Property_Base<UID>& pending,
-                        sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter)
+                        HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
+                        Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter)
     : session (s)
     , selectedKey (selected)
     , recordingsKey (recordings)
@@ -24,7 +25,8 @@ RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<
     selectLabel.setJustificationType (juce::Justification::centred);
     setOpaque (true);
     addChildComponent (selectLabel);
-    settingsPage = std::make_unique<SettingsPage> (session, startDiagnostics, diskFormatter);
+    settingsPage = std::make_unique<SettingsPage> (session, hidDevices, firmwareData, openFirmwareWindow, audioSetupOpen,
+                                                   startDiagnostics, diskFormatter);
     settingsPage->setInformationSite (settings.InformationSiteUrl, DesktopOpener::system());
     addChildComponent (*settingsPage);
 

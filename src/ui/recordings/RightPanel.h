@@ -20,6 +20,8 @@
 #include <vector>
 
 class ApplicationSettings;
+class FirmwareDataOTA;
+class HidDevices;
 class Pellan2DiskFormatter;
 class Session;
 class SettingsPage;
@@ -35,11 +37,14 @@ public:
     /** None of the arguments is owned; all must outlive the panel. `selectedKey` is the
         sidebar's selection, `recordingsKey` the key the recordings page follows, and
         `pendingDevice` the main component's request for another device. The settings
-        container asks for the diagnostics window through `startDiagnostics` and erases a
-        transmitter's recordings with `diskFormatter`. */
+        container reads the HID descriptions and the firmware catalogue, asks for the
+        firmware update window through `openFirmwareWindow`, opens the audio set-up overlay
+        through `audioSetupOpen`, asks for the diagnostics window through `startDiagnostics`
+        and erases a transmitter's recordings with `diskFormatter`. */
     RightPanel (Session& session, Property_Base<UID>& selectedKey, Property_Base<UID>& recordingsKey,
                 Property_Base<HalvexUIMode>& uiMode, ApplicationSettings& settings, Property_Base<UID>& pendingDevice,
-                sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter);
+                HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
+                Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter);
     ~RightPanel() override;
 
     /** Asks the main component to select `key` once it is listed. */

@@ -94,8 +94,8 @@ void InputSonvarExciterPanel::setProcessorEnabled (bool on)
         return;
     ExciterFlagScope scope (settingEnabled);
     auto& processing = currentSlot().processing;
-    setRecordEnabled (processing.exciter, on);
-    setRecordEnabled (processing.bassEnhancer, on);
+    setParamsEnabled (processing.exciter, on);
+    setParamsEnabled (processing.bassEnhancer, on);
 }
 
 void InputSonvarExciterPanel::bindDevice (BaseSessionInfo::UID key)
@@ -148,9 +148,9 @@ void InputSonvarExciterPanel::buttonClicked (juce::Button* b)
     ExciterFlagScope scope (toggling);
     auto& processing = currentSlot().processing;
     if (b == exciterToggle.get())
-        toggleRecordEnabled (processing.exciter);
+        toggleParamsEnabled (processing.exciter);
     else if (b == bassToggle.get())
-        toggleRecordEnabled (processing.bassEnhancer);
+        toggleParamsEnabled (processing.bassEnhancer);
 }
 
 void InputSonvarExciterPanel::paint (juce::Graphics& g)

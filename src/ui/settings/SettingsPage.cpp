@@ -1,56 +1,133 @@
 #include "ui/settings/SettingsPage.h"
 
 #include "core/DeviceClasses.h"
-#include "sync/ThreadChecks.h"
-#include "ui/common/AppColours.h"
 #include "core/Session.h"
+#include "sync/ThreadChecks.h"
+#include "transport/hid/HidDevices.h"
+#include "ui/common/AppColours.h"
+#include "ui/common/AppFonts.h"
+#include "ui/common/FillComponent.h"
+#include "ui/console/home/HalvexSettings.h"
+#include "ui/settings/BelvixUsbSettings.h"
+#include "ui/settings/MarvenPlusSettings.h"
+#include "ui/settings/RimbelSettings.h"
+#include "ui/settings/SettingsGlyphs.h"
+#include "ui/settings/TalvoGo2Settings.h"
+#include "ui/shell/MainComponent.h"
+#include "ui/switcher/ZantorSettings.h"
 #include "ui/wireless/LumeoSettings.h"
 #include "ui/wireless/OstrelSettings.h"
 #include "ui/wireless/Pellan2Settings.h"
+#include "ui/wireless/WirelessFamilyPages.h"
 #include "ui/wireless/WirelessTxPairing.h"
+#include "update/FirmwareDataOTA.h"
 
-SettingsPage::SettingsPage (Session& s, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter)
+#include <cmath>
+
+namespace
+{
+/** Returns "major.minor.patch". */
+juce::String settingsPageVersionText (const FirmwareVersion& v)
+{
+    return juce::String::formatted ("%d.%d.%d", (int)v.major, (int)v.minor, (int)v.patch);
+}
+
+/** Returns the version as one 24-bit number. */
+int settingsPageVersionNumber (const FirmwareVersion& v)
+{
+    return (int)v.major * 65536 + (int)v.minor * 256 + (int)v.patch;
+}
+
+/** Sets a key on a page's key property: `key` while shown, the no-device key while hidden. */
+void settingsPageHandKey (Property_Base<BaseSessionInfo::UID>& pageKey, bool shown, BaseSessionInfo::UID key)
+{
+    pageKey.set (shown ? key : emptySessionKey);
+}
+} // namespace
+
+SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmware, sigslot::signal<>& firmwareWindow,
+                            Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter)
     : session (s)
+    , hidDevices (hid)
+    , firmwareData (firmware)
+    , openFirmwareWindow (firmwareWindow)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     setOpaque (true);
+    firmwareLabel.setText (juce::translate ("Firmware"), juce::dontSendNotification);
+    updateNowButton.setButtonText (juce::translate ("Update Now"));
+    updateNowButton.setComponentID ("regularFontStyle");
+    firmwareBand = std::make_unique<FillComponent> (AppColours::get (14), FillComponent::rectangle, 3.0f);
+    rimbelPage = std::make_unique<RimbelSettings> (session);
+    consolePage = std::make_unique<HalvexSettings> (session);
+    talvoGo2Page = std::make_unique<TalvoGo2Settings> (session);
+    marvenPlusPage = std::make_unique<MarvenPlusSettings> (session);
+    saveToMicrophoneButton.setButtonText (juce::translate ("SAVE_TO_MICROPHONE"));
     pellan2Page = std::make_unique<Pellan2Settings> (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
-    content.addChildComponent (*pellan2Page);
-    pellan2Page->addComponentListener (this);
     ostrelPage = std::make_unique<OstrelSettings> (session, startDiagnostics, powerTargetKey, pageHidden);
-    content.addChildComponent (*ostrelPage);
-    ostrelPage->addComponentListener (this);
     lumeoPage = makeLumeoSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
-    content.addChildComponent (*lumeoPage);
-    // The Lumeo page changes its height with its transmitter sub-pages.
-    lumeoPage->addComponentListener (this);
+    varnelPage = std::make_unique<VarnelSettings> (session);
     for (int i = 0; i < 2; ++i)
-    {
         txPairingRows[(size_t)i] = std::make_unique<WirelessTxPairing> (session, i);
-        content.addChildComponent (*txPairingRows[(size_t)i]);
-    }
+    belvixPage = std::make_unique<BelvixUsbSettings> (audioSetupOpen, "Belvix USB", SettingsGlyphs::makeMicrophonePicture (false));
+    arvolaPage = std::make_unique<BelvixUsbSettings> (audioSetupOpen, "Arvola 5th Gen", SettingsGlyphs::makeMicrophonePicture (true));
+    zantorPage = std::make_unique<ZantorSettings> (session);
+    contentBackground = makeFillComponent (AppColours::get (32));
 
+    content.addAndMakeVisible (*contentBackground);
+    content.addAndMakeVisible (*firmwareBand);
+    content.addAndMakeVisible (firmwareLabel);
+    content.addAndMakeVisible (versionLabel);
+    content.addChildComponent (upToDateLabel);
+    content.addAndMakeVisible (updateAvailableLabel);
+    content.addAndMakeVisible (updateNowButton);
+    for (juce::Component* page : std::initializer_list<juce::Component*>{rimbelPage.get(), talvoGo2Page.get(), marvenPlusPage.get(), pellan2Page.get(),
+                                                                         ostrelPage.get(), lumeoPage.get(), varnelPage.get()})
+    {
+        page->setVisible (false);
+        content.addChildComponent (*page);
+    }
+    for (juce::Component* page : std::initializer_list<juce::Component*>{consolePage.get(), belvixPage.get(), arvolaPage.get(), zantorPage.get(),
+                                                                         &saveToMicrophoneButton, txPairingRows[0].get(), txPairingRows[1].get()})
+    {
+        page->setVisible (false);
+        addChildComponent (*page);
+    }
     viewport.setViewedComponent (&content, false);
     viewport.setScrollBarsShown (true, false, false, false);
     addAndMakeVisible (viewport);
+    // The Lumeo and Varnel pages change their height with their transmitter sub-pages.
+    lumeoPage->addComponentListener (this);
+    varnelPage->addComponentListener (this);
+    pellan2Page->addComponentListener (this);
 
+    connections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
+                                                               { dropNameConnection(); }));
     connections.emplace_back (deviceKey.changed.connect ([this] (UID key)
                                                          { showDevice (key); }));
+    updateNowButton.onClick = [this]
+    { openFirmwareWindow(); };
+    saveToMicrophoneButton.onClick = [this]
+    {
+        saveToMicrophoneButton.setEnabled (false);
+        marvenPlusPage->saveRequested();
+    };
+    connections.emplace_back (marvenPlusPage->settingsChanged.connect ([this]
+                                                                       { saveToMicrophoneButton.setEnabled (true); }));
+    applyLookAndFeel();
+    updateHeaderIcon();
 }
 
 SettingsPage::~SettingsPage()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    connections.clear();
-    pellan2Page->removeComponentListener (this);
-    ostrelPage->removeComponentListener (this);
-    lumeoPage->removeComponentListener (this);
     // Every page lets go of its device before anything here goes.
-    pellan2Page->deviceKey.set (emptySessionKey);
-    ostrelPage->deviceKey.set (emptySessionKey);
-    lumeoPage->deviceKey.set (emptySessionKey);
-    for (auto& row : txPairingRows)
-        row->deviceKey.set (emptySessionKey);
+    deviceKey.set (emptySessionKey);
+    lumeoPage->removeComponentListener (this);
+    varnelPage->removeComponentListener (this);
+    pellan2Page->removeComponentListener (this);
+    nameConnection.disconnect();
+    connections.clear();
 }
 
 void SettingsPage::setInformationSite (Property_Base<juce::String>& site, DesktopOpener& opener)
@@ -58,62 +135,217 @@ void SettingsPage::setInformationSite (Property_Base<juce::String>& site, Deskto
     ostrelPage->setInformationSite (&site, opener);
 }
 
+void SettingsPage::dropNameConnection()
+{
+    nameConnection.disconnect();
+}
+
 void SettingsPage::showDevice (UID key)
 {
-    const auto c = key.deviceClass;
-    const bool pellan2 = c == DeviceClass::pellan2Rx || c == DeviceClass::pellan2Tx;
-    pellan2Page->setVisible (pellan2);
-    pellan2Page->deviceKey.set (pellan2 ? key : emptySessionKey);
-    const bool ostrel = c == DeviceClass::ostrelRx || c == DeviceClass::ostrelTx;
-    ostrelPage->setVisible (ostrel);
-    ostrelPage->deviceKey.set (ostrel ? key : emptySessionKey);
-    const bool lumeo = c == DeviceClass::lumeoRx;
-    lumeoPage->setVisible (lumeo);
-    lumeoPage->deviceKey.set (lumeo ? key : emptySessionKey);
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    updateHeaderIcon();
+    auto& slot = session.getDeviceState (key);
+    const auto version = slot.firmwareVersion;
+    FirmwareVersion available{0, 0, 0};
+    if (const auto info = hidDevices.getDeviceInfo (key.id))
+        available = firmwareData.getAvailableVersion (info->productId);
+    updateAvailable = settingsPageVersionNumber (version) < settingsPageVersionNumber (available);
 
-    // The receivers that pair: the Ostrel and Lumeo ones, and the Varnel and Pellan3 ones
-    // while out of their charging case.
-    const bool pairing = c == DeviceClass::ostrelRx || c == DeviceClass::lumeoRx
-                         || ((c == DeviceClass::varnelRx || c == DeviceClass::pellan3Rx) && !session.getWirelessState (key).nestraPresent.get());
+    versionLabel.setText (juce::translate ("Version") + " " + settingsPageVersionText (version), juce::dontSendNotification);
+    updateAvailableLabel.setText (juce::translate ("Update available") + " (Version " + settingsPageVersionText (available) + ")",
+                                  juce::dontSendNotification);
+    upToDateLabel.setVisible (!updateAvailable);
+    updateAvailableLabel.setVisible (updateAvailable);
+    updateNowButton.setVisible (updateAvailable);
+
+    if (slot.uid != emptySessionKey)
+    {
+        nameConnection = slot.name.changed.connect ([this] (const juce::String& name)
+                                                    { updateHeader (name); });
+        updateHeader (slot.name.get());
+    }
+    firmwareLabel.setDescription (firmwareLabel.getText() + " " + versionLabel.getText() + " " + (updateAvailable ? updateAvailableLabel.getText() : upToDateLabel.getText()));
+
+    using namespace DeviceClass;
+    const auto c = key.deviceClass;
+    const bool rimbelShown = c == rimbel, talvoShown = c == talvoGo2, marvenShown = c == marvenPlus;
+    rimbelPage->setVisible (rimbelShown);
+    settingsPageHandKey (rimbelPage->deviceKey, rimbelShown, key);
+    talvoGo2Page->setVisible (talvoShown);
+    settingsPageHandKey (talvoGo2Page->deviceKey, talvoShown, key);
+    marvenPlusPage->setVisible (marvenShown);
+    settingsPageHandKey (marvenPlusPage->deviceKey, marvenShown, key);
+    saveToMicrophoneButton.setVisible (marvenShown);
+    saveToMicrophoneButton.setEnabled (false);
+
+    const bool pellan2Shown = c == pellan2Rx || c == pellan2Tx;
+    pellan2Page->setVisible (pellan2Shown);
+    settingsPageHandKey (pellan2Page->deviceKey, pellan2Shown, key);
+    const bool ostrelShown = c == ostrelRx || c == ostrelTx;
+    ostrelPage->setVisible (ostrelShown);
+    settingsPageHandKey (ostrelPage->deviceKey, ostrelShown, key);
+    const bool varnelShown = c >= varnelRx && c <= dolvar;
+    varnelPage->setVisible (varnelShown);
+    settingsPageHandKey (varnelPage->deviceKey, varnelShown, key);
+    const bool lumeoShown = c == lumeoRx;
+    lumeoPage->setVisible (lumeoShown);
+    settingsPageHandKey (lumeoPage->deviceKey, lumeoShown, key);
+
+    // A receiver sitting in its charging case pairs nothing.
+    const bool pairing = c == ostrelRx || c == lumeoRx || ((c == varnelRx || c == pellan3Rx) && !slot.wireless.nestraPresent.get());
     for (auto& row : txPairingRows)
     {
         row->setVisible (pairing);
-        row->deviceKey.set (pairing ? key : emptySessionKey);
+        settingsPageHandKey (row->deviceKey, pairing, key);
     }
+
+    const bool console = isConsole (c);
+    consolePage->setVisible (console);
+    consolePage->shown.set (consolePage->isVisible());
+    belvixPage->setVisible (c == belvixUsb);
+    arvolaPage->setVisible (c == arvolaFifthGen);
+    zantorPage->setVisible (c == zantor);
+    settingsPageHandKey (zantorPage->deviceKey, c == zantor, key);
+    viewport.setVisible (!(console || c == belvixUsb || c == arvolaFifthGen || c == zantor));
+
     resized();
+    repaint();
+}
+
+void SettingsPage::updateHeader (const juce::String& name)
+{
+    const auto c = deviceKey.get().deviceClass;
+    modelName = getWirelessFamilyName (name, c);
+    const auto role = getWirelessRoleText (c);
+    setDescription (juce::translate ("Settings") + " " + modelName + " " + role);
+    upToDateLabel.setText (juce::translate ("DEVICE_UP_TO_DATE").replace ("<WHAT>", modelName), juce::dontSendNotification);
+    repaint();
+}
+
+void SettingsPage::updateHeaderIcon()
+{
+    const auto c = session.getDeviceState (deviceKey.get()).uid.deviceClass;
+    using G = SettingsGlyphs::Glyph;
+    if (DeviceClass::showsReceiverBadge (c))
+        headerIcon = SettingsGlyphs::make (G::receiverBadge);
+    else if (DeviceClass::showsTransmitterBadge (c))
+        headerIcon = SettingsGlyphs::make (G::transmitterBadge);
+    else
+        headerIcon.reset();
+    if (headerIcon != nullptr)
+        headerIcon->replaceColour (AppColours::get (0), AppColours::get (6));
 }
 
 void SettingsPage::paint (juce::Graphics& g)
 {
     g.fillAll (AppColours::get (32));
+    g.setColour (AppColours::get (6));
+    int d = getWidth() - 64;
+
+    const auto bold = AppFonts::getFontWithPointHeight (28.0f, 1);
+    const auto title = juce::translate ("Settings") + " |";
+    const int w1 = (int)std::ceil (bold.getStringWidthFloat (title));
+    const int drawn1 = juce::jmin (d, w1);
+    g.setFont (bold);
+    g.drawText (title, juce::Rectangle<float> (32.0f, 24.0f, (float)juce::jmax (0, drawn1), bold.getHeight()), juce::Justification::centredLeft, true);
+    d -= drawn1;
+    const int gap = juce::jmin (d, 8);
+    d -= gap;
+    int x = 32 + drawn1 + gap;
+
+    const auto regular = AppFonts::getFontWithPointHeight (28.0f, 0);
+    int c = (int)std::ceil (regular.getStringWidthFloat (modelName));
+    const int limit = (txPairingRows[0]->isVisible() ? txPairingRows[0]->getX() : getWidth() - 32) - 61;
+    const bool cut = x + c > limit;
+    if (cut)
+        c = limit - x;
+    const int drawn = juce::jmax (0, juce::jmin (d, c));
+    g.setFont (regular);
+    g.drawText (modelName, juce::Rectangle<float> ((float)x, 24.0f, (float)drawn, regular.getHeight()), juce::Justification::centredLeft, true);
+    x += drawn;
+    d -= drawn;
+    if (!cut)
+    {
+        const int gap2 = juce::jmin (d, 10);
+        x += gap2;
+        d -= gap2;
+    }
+    if (headerIcon != nullptr)
+    {
+        const juce::Rectangle<float> area ((float)(x + (juce::jmin (d, 41) - 41) / 2), (float)(26 + ((int)regular.getHeight() - 25) / 2), 41.0f, 25.0f);
+        headerIcon->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+    }
 }
 
 void SettingsPage::resized()
 {
-    viewport.setBounds (getLocalBounds());
-    const int width = viewport.getMaximumVisibleWidth();
+    const int w = getWidth(), h = getHeight();
+    for (juce::Component* page : std::initializer_list<juce::Component*>{consolePage.get(), belvixPage.get(), arvolaPage.get(), zantorPage.get()})
+        page->setBounds (getLocalBounds());
+
     int y = 0;
-    if (txPairingRows[0]->isVisible())
-    {
-        const int x1 = juce::jmin (width, 471), w1 = juce::jmin (width - x1, 208);
-        txPairingRows[0]->setBounds (x1, 0, w1, pairingRowHeight);
-        txPairingRows[1]->setBounds (x1 + w1, 0, juce::jmin (width - x1 - w1, 208), pairingRowHeight);
-        y = pairingRowHeight;
-    }
-    for (auto* page : {(juce::Component*)pellan2Page.get(), (juce::Component*)ostrelPage.get(), (juce::Component*)lumeoPage.get()})
+    for (juce::Component* page : std::initializer_list<juce::Component*>{rimbelPage.get(), talvoGo2Page.get(), pellan2Page.get(), ostrelPage.get(),
+                                                                         varnelPage.get(), lumeoPage.get(), marvenPlusPage.get()})
     {
         if (!page->isVisible())
             continue;
-        page->setBounds (0, y, width, page->getHeight());
+        page->setBounds (0, y, w, page->getHeight());
         y += page->getHeight();
     }
-    content.setSize (width, y);
+
+    const int W = juce::jmax (w, 0);
+    firmwareBand->setBounds (0, y + 7, w, 64);
+    const int a = juce::jmin (W, 192);
+    firmwareLabel.setBounds (0, y + 20, a, 19);
+    const int x2 = a + juce::jmin (W - a, 13);
+    const int v = juce::jmin (W - x2, 325);
+    versionLabel.setBounds (x2, y + 20, v, 19);
+    upToDateLabel.setBounds (x2, y + 39, v, 19);
+    updateAvailableLabel.setBounds (x2, y + 39, v, 19);
+    updateNowButton.setBounds (x2 + v + (juce::jmin (W - x2 - v, 123) - 123) / 2, y + 25, 123, 28);
+
+    const int H = juce::jmin (h, headerHeight);
+    const int x1 = juce::jmin (w, 471);
+    const int w1 = juce::jmin (w - x1, 208);
+    txPairingRows[0]->setBounds (x1, 0, w1, H);
+    txPairingRows[1]->setBounds (x1 + w1, 0, juce::jmin (w - x1 - w1, 208), H);
+
+    viewport.setBounds (0, H, juce::jmax (0, w + viewport.getScrollBarThickness()), h - H);
+    content.setBounds (0, 0, w, juce::jmax (h - H, y + 78));
+    contentBackground->setBounds (content.getLocalBounds());
+
+    const int b = getLookAndFeel().getTextButtonWidthToFitText (saveToMicrophoneButton, 27);
+    saveToMicrophoneButton.setBounds (w - b - 10, 10, b, 27);
 }
 
-void SettingsPage::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
+void SettingsPage::lookAndFeelChanged()
 {
-    // Pages set their own height when their device changes.
-    juce::ignoreUnused (component);
+    applyLookAndFeel();
+    updateHeaderIcon();
+}
+
+void SettingsPage::applyLookAndFeel()
+{
+    const auto regular = AppFonts::getFontWithPointHeight (14.0f, 0);
+    firmwareLabel.setFont (AppFonts::getFontWithPointHeight (14.0f, 1));
+    firmwareLabel.setJustificationType (juce::Justification::centredRight);
+    firmwareLabel.setColour (juce::Label::textColourId, AppColours::get (64));
+    versionLabel.setFont (regular);
+    versionLabel.setJustificationType (juce::Justification::centredLeft);
+    versionLabel.setColour (juce::Label::textColourId, AppColours::get (64));
+    versionLabel.setAccessible (false);
+    upToDateLabel.setFont (regular);
+    upToDateLabel.setJustificationType (juce::Justification::centredLeft);
+    upToDateLabel.setColour (juce::Label::textColourId, AppColours::get (64));
+    updateAvailableLabel.setFont (regular);
+    updateAvailableLabel.setColour (juce::Label::textColourId, AppColours::get (25));
+    firmwareBand->colour.set (AppColours::get (14));
+    contentBackground->colour.set (AppColours::get (32));
+}
+
+void SettingsPage::componentMovedOrResized (juce::Component&, bool, bool wasResized)
+{
+    // The wireless pages set their own height when their transmitter rows change.
     if (wasResized)
         resized();
 }

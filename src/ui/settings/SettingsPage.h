@@ -2,12 +2,14 @@
 
 // The settings container of the page area: it builds each device page once and shows the
 // page of the selected device's class, giving it the device's key while it is shown and the
-// no-device key while it is hidden. Each visible page keeps the height it gives itself and
-// gets the container's width; the pages scroll when they are taller than the area.
+// no-device key while it is hidden. Above the page it draws a header with the device's model
+// name (and an RX or TX badge), below it the device's firmware version with an update
+// notice and an "Update Now" button; for the Marven+ it also shows "SAVE_TO_MICROPHONE" in
+// its top right corner. The consoles, the Belvix USB, the Arvola 5th Gen and the video
+// switcher have pages that cover the whole area, header included.
 //
-// The Pellan2, Ostrel and Lumeo pages stand here so far, with the two transmitter pairing rows of
-// the receivers above them; the other families' pages, the header with the model name and
-// the firmware block join them as they are built.
+// The page never talks to a device: it reads the session's slot for the key, the device's
+// HID description and the catalogue's newest firmware for its type.
 //
 // Message thread only.
 
@@ -22,12 +24,22 @@
 #include <vector>
 
 class DesktopOpener;
+class BelvixUsbSettings;
+class FillComponent;
+class FirmwareDataOTA;
+class HalvexSettings;
+class HidDevices;
 class LumeoSettings;
+class MarvenPlusSettings;
 class OstrelSettings;
 class Pellan2DiskFormatter;
 class Pellan2Settings;
+class RimbelSettings;
 class Session;
+class TalvoGo2Settings;
+class VarnelSettings;
 class WirelessTxPairing;
+class ZantorSettings;
 
 class SettingsPage : public juce::Component,
                      public juce::ComponentListener
@@ -35,9 +47,16 @@ class SettingsPage : public juce::Component,
 public:
     using UID = BaseSessionInfo::UID;
 
-    /** None of the arguments is owned. `startDiagnostics` asks the shell for the wireless
-        diagnostics window; the disk formatter erases a transmitter's recordings. */
-    SettingsPage (Session& session, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter);
+    /** The header's height. */
+    static constexpr int headerHeight = 90;
+
+    /** None of the arguments is owned; all outlive the page. `openFirmwareWindow` asks the
+        shell for the firmware update window; `audioSetupOpen` is the audio set-up overlay's
+        `open`, which the Belvix USB and Arvola 5th Gen pages set. `startDiagnostics` asks the
+        shell for the wireless diagnostics window; the disk formatter erases a transmitter's
+        recordings. */
+    SettingsPage (Session& session, HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
+                  Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter);
     ~SettingsPage() override;
 
     /** The selected device; the no-device key at first. */
@@ -47,34 +66,72 @@ public:
     /** True while the shown wireless page is hidden. */
     Property_Base<bool> pageHidden{true};
 
-    /** Shows the page of the key's class and hands out the keys. */
+    /** Shows the page of the key's class, hands out the keys and fills the firmware block. */
     void showDevice (UID key);
+    /** Shows a model name in the header and the up-to-date text. */
+    void updateHeader (const juce::String& name);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void lookAndFeelChanged() override;
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
     /** The maker's information site (its setting) whose pages the wireless pages link to,
         and the opener they hand them to. */
     void setInformationSite (Property_Base<juce::String>& site, DesktopOpener& opener);
 
-    /** The height of the pairing rows' strip above the pages. */
-    static constexpr int pairingRowHeight = 90;
+    const juce::String& getModelName() const noexcept { return modelName; }
+    bool hasHeaderIcon() const noexcept { return headerIcon != nullptr; }
+    /** Returns true when the last shown device has a newer firmware available. */
+    bool isUpdateAvailable() const noexcept { return updateAvailable; }
 
     Pellan2Settings& getPellan2Page() noexcept { return *pellan2Page; }
+    RimbelSettings& getRimbelPage() noexcept { return *rimbelPage; }
+    TalvoGo2Settings& getTalvoGo2Page() noexcept { return *talvoGo2Page; }
+    MarvenPlusSettings& getMarvenPlusPage() noexcept { return *marvenPlusPage; }
     OstrelSettings& getOstrelPage() noexcept { return *ostrelPage; }
     LumeoSettings& getLumeoPage() noexcept { return *lumeoPage; }
+    VarnelSettings& getVarnelPage() noexcept { return *varnelPage; }
     WirelessTxPairing& getTxPairingRow (int i) noexcept { return *txPairingRows[(size_t)i]; }
+    HalvexSettings& getConsolePage() noexcept { return *consolePage; }
+    BelvixUsbSettings& getBelvixPage() noexcept { return *belvixPage; }
+    BelvixUsbSettings& getArvolaPage() noexcept { return *arvolaPage; }
+    ZantorSettings& getZantorPage() noexcept { return *zantorPage; }
     juce::Viewport& getViewport() noexcept { return viewport; }
+    juce::Component& getContent() noexcept { return content; }
+
+    juce::Label firmwareLabel, versionLabel, upToDateLabel, updateAvailableLabel;
+    juce::TextButton updateNowButton, saveToMicrophoneButton;
+    std::unique_ptr<FillComponent> firmwareBand, contentBackground;
 
 private:
+    void dropNameConnection();
+    void updateHeaderIcon();
+    void applyLookAndFeel();
+
     Session& session;
-    juce::Viewport viewport;
-    juce::Component content;
+    HidDevices& hidDevices;
+    FirmwareDataOTA& firmwareData;
+    sigslot::signal<>& openFirmwareWindow;
+    juce::String modelName;
+    std::unique_ptr<juce::Drawable> headerIcon;
+    bool updateAvailable = false;
+
+    std::unique_ptr<RimbelSettings> rimbelPage;
+    std::unique_ptr<HalvexSettings> consolePage;
+    std::unique_ptr<TalvoGo2Settings> talvoGo2Page;
+    std::unique_ptr<MarvenPlusSettings> marvenPlusPage;
     std::unique_ptr<Pellan2Settings> pellan2Page;
     std::unique_ptr<OstrelSettings> ostrelPage;
     std::unique_ptr<LumeoSettings> lumeoPage;
+    std::unique_ptr<VarnelSettings> varnelPage;
     std::array<std::unique_ptr<WirelessTxPairing>, 2> txPairingRows;
+    std::unique_ptr<BelvixUsbSettings> belvixPage;
+    std::unique_ptr<BelvixUsbSettings> arvolaPage;
+    std::unique_ptr<ZantorSettings> zantorPage;
+    juce::Viewport viewport;
+    juce::Component content;
+    sigslot::scoped_connection nameConnection;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPage)

@@ -378,10 +378,10 @@ bool FactoryResetComponent::applyMicrophoneDefaults()
         slot.audioInput.volume.set (12.0f);
         slot.highPass.set (highPassOff);
         resetToModelDefaults (slot.processing, 53);
-        setRecordEnabled (slot.processing.noiseGate, false);
-        setRecordEnabled (slot.processing.compressor, true);
-        setRecordEnabled (slot.processing.bassEnhancer, true);
-        setRecordEnabled (slot.processing.exciter, true);
+        setParamsEnabled (slot.processing.noiseGate, false);
+        setParamsEnabled (slot.processing.compressor, true);
+        setParamsEnabled (slot.processing.bassEnhancer, true);
+        setParamsEnabled (slot.processing.exciter, true);
         break;
     case belvixUsb:
         slot.audioInput.volume.set (50.0f);

@@ -19,6 +19,7 @@
 #include "transport/hid/HidDevices.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/DirectoryChooser.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
@@ -304,8 +305,11 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     sidebar = std::make_unique<SidebarPanel> (session, engine.getHidDevices(), engine.getUsbWatch(), deviceListChanged, showFirmwareUpdate,
                                               engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
                                               settings, frameColour, clock);
+    // The audio set-up overlay comes first: the microphone pages of the page area open it.
+    audioSetupOverlay = std::make_unique<AudioSetupOverlay> (session, engine.selectedDevice);
     rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, settings,
-                                               pendingDevice, showWirelessDiagnostics, engine.getPellan2DiskFormatter());
+                                               pendingDevice, engine.getHidDevices(), engine.getFirmwareData(), showFirmwareUpdate,
+                                               audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter());
     effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
     presentInfoPopup = std::make_unique<PresentInfoPopup> (engine.interfaceEnabled, showPresentInfo, consoleRecords.miscSystem);
     resetTreeDevicePop = std::make_unique<ResetTreeDevicePop> (consoleRecords.systemUpdate, engine.interfaceEnabled);
@@ -327,7 +331,6 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     // The settings pages and the maintenance windows: the settings page lies under the
     // dimming layer, the audio set-up overlay just under the reset lockout; the windows are
     // desktop windows of their own, centred over this component when they are brought up.
-    audioSetupOverlay = std::make_unique<AudioSetupOverlay> (session, engine.selectedDevice);
     firmwareUpdateWindow = std::make_unique<FirmwareUpdateWindow> (session, engine.getHidDevices(), engine.getFirmwareUpdater(),
                                                                    engine.getPellan2BackUp(), engine.getPellan2FactoryResetter(),
                                                                    engine.getFirmwareData());
@@ -335,7 +338,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                                engine.getFirmwareUpdater(), session, clock);
     wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
                                                                              showFirmwareUpdate, settings.InformationSiteUrl);
-    settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset);
+    directoryChooser = makeSystemDirectoryChooser();
+    settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset, *directoryChooser);
     addChildComponent (*settingsPage, getIndexOfChildComponent (dimmer.get()));
     addChildComponent (*audioSetupOverlay, getIndexOfChildComponent (resetLockout.get()));
     settingsPage->setVisible (engine.appSettingsShown.get());

@@ -39,6 +39,7 @@
 #include <vector>
 
 class AppSettings;
+class DirectoryChooser;
 class ApplicationSettings;
 class ChanConfigPopup;
 class EffectsPopup;
@@ -273,6 +274,8 @@ private:
     std::unique_ptr<FirmwareUpdateWindow> firmwareUpdateWindow;
     std::unique_ptr<FactoryResetWindow> factoryResetWindow;
     std::unique_ptr<WirelessDiagnosticsWindow> wirelessDiagnosticsWindow;
+    /** Asks the user for folders (the settings page's recordings folder). */
+    std::unique_ptr<DirectoryChooser> directoryChooser;
     std::unique_ptr<AppSettings> settingsPage;
 
     /** The subscriptions to the selected device, replaced on every selection change. */

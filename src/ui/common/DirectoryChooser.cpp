@@ -1,0 +1,30 @@
+#include "ui/common/DirectoryChooser.h"
+
+#include "sync/ThreadChecks.h"
+
+namespace
+{
+class SystemDirectoryChooser final : public DirectoryChooser
+{
+public:
+    void chooseDirectory (const juce::String& title, const juce::File& start, Answer answer) override
+    {
+        CORVANE_ASSERT_MESSAGE_THREAD();
+        chooser = std::make_unique<juce::FileChooser> (title, start, juce::String(), true);
+        chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                              [answer = std::move (answer)] (const juce::FileChooser& c)
+                              {
+                                  if (answer)
+                                      answer (c.getResult());
+                              });
+    }
+
+private:
+    std::unique_ptr<juce::FileChooser> chooser;
+};
+} // namespace
+
+std::unique_ptr<DirectoryChooser> makeSystemDirectoryChooser()
+{
+    return std::make_unique<SystemDirectoryChooser>();
+}

@@ -1,0 +1,7 @@
+#include "ui/switcher/DismissCallOutBox.h"
+
+void dismissEnclosingCallOutBox (juce::Component& component)
+{
+    if (auto* box = component.findParentComponentOfClass<juce::CallOutBox>())
+        box->dismiss();
+}

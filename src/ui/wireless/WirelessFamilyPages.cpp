@@ -1,0 +1,6 @@
+#include "ui/wireless/WirelessFamilyPages.h"
+
+KeyedStandInPage::KeyedStandInPage (Session& s)
+    : session (s)
+{
+}

@@ -1,0 +1,343 @@
+// The settings container over a real session: which page each device class shows and which
+// key each page gets, the firmware block, the layout and the Marven+ save button.
+
+#include "SettingsPageRig.h"
+
+#include "core/DeviceClasses.h"
+#include "ui/common/FillComponent.h"
+#include "ui/console/home/HalvexSettings.h"
+#include "ui/settings/BelvixUsbSettings.h"
+#include "ui/settings/MarvenPlusSettings.h"
+#include "ui/settings/RimbelSettings.h"
+#include "ui/settings/TalvoGo2Settings.h"
+#include "ui/switcher/ZantorSettings.h"
+#include "ui/wireless/Pellan2Settings.h"
+#include "ui/wireless/WirelessFamilyPages.h"
+#include "update/EmbeddedFirmware.h"
+
+using testing_support::pumpMessages;
+
+namespace
+{
+/** The pages of the container with their key property (null for the pages without one). */
+struct KeyedPage
+{
+    const char* name;
+    juce::Component* page;
+    Property_Base<BaseSessionInfo::UID>* key;
+};
+
+std::vector<KeyedPage> keyedPagesOf (SettingsPage& p)
+{
+    return {{"rimbel", &p.getRimbelPage(), &p.getRimbelPage().deviceKey},
+            {"talvoGo2", &p.getTalvoGo2Page(), &p.getTalvoGo2Page().deviceKey},
+            {"marvenPlus", &p.getMarvenPlusPage(), &p.getMarvenPlusPage().deviceKey},
+            {"pellan2", &p.getPellan2Page(), &p.getPellan2Page().deviceKey},
+            {"ostrel", &p.getOstrelPage(), &p.getOstrelPage().deviceKey},
+            {"varnel", &p.getVarnelPage(), &p.getVarnelPage().deviceKey},
+            {"lumeo", &p.getLumeoPage(), &p.getLumeoPage().deviceKey},
+            {"pairing0", &p.getTxPairingRow (0), &p.getTxPairingRow (0).deviceKey},
+            {"pairing1", &p.getTxPairingRow (1), &p.getTxPairingRow (1).deviceKey},
+            {"zantor", &p.getZantorPage(), &p.getZantorPage().deviceKey},
+            {"console", &p.getConsolePage(), nullptr},
+            {"belvix", &p.getBelvixPage(), nullptr},
+            {"arvola", &p.getArvolaPage(), nullptr}};
+}
+
+/** Returns a devices manifest that offers `version` for the Pellan2 transmitter (45). */
+juce::String pellan2Manifest (const char* version)
+{
+    return "{ \"" + getManifestName (45) + "\": { \"" + getReleaseChannelKey (45, false, false) + "\": { \"" + getVersionKey (45) + "\": \"" + version + "\" } } }";
+}
+} // namespace
+
+using SettingsPageClasses = SettingsPageRig;
+using SettingsPageFirmware = SettingsPageRig;
+using SettingsPageLayout = SettingsPageRig;
+using SettingsPageSave = SettingsPageRig;
+
+TEST_F (SettingsPageClasses, EachClassShowsItsPageWithItsKeyAndTheOthersTheNoDeviceKey)
+{
+    auto& p = makePage();
+    struct Case
+    {
+        uint32_t deviceClass;
+        std::vector<const char*> shown;
+        bool viewport;
+    };
+    const Case cases[] = {
+        {1, {"console"}, false},
+        {2, {"console"}, false},
+        {3, {"console"}, false},
+        {5, {"pellan2"}, true},
+        {6, {"pellan2"}, true},
+        {7, {"ostrel", "pairing0", "pairing1"}, true},
+        {8, {"ostrel"}, true},
+        {10, {"varnel", "pairing0", "pairing1"}, true},
+        {11, {"varnel"}, true},
+        {12, {"varnel"}, true},
+        {13, {"varnel", "pairing0", "pairing1"}, true},
+        {14, {"varnel"}, true},
+        {15, {"lumeo", "pairing0", "pairing1"}, true},
+        {21, {"rimbel"}, true},
+        {22, {"talvoGo2"}, true},
+        {24, {"marvenPlus"}, true},
+        {27, {"belvix"}, false},
+        {28, {"arvola"}, false},
+        {29, {"zantor"}, false},
+        // Header and firmware block only.
+        {9, {}, true},
+        {16, {}, true},
+        {17, {}, true},
+        {18, {}, true},
+        {19, {}, true},
+        {20, {}, true},
+        {23, {}, true},
+        {25, {}, true},
+        {26, {}, true},
+        {30, {}, true},
+        {0, {}, true},
+    };
+    for (const auto& c : cases)
+    {
+        // Unknown keys read the session's default slot, so no device is needed for the table.
+        const BaseSessionInfo::UID key = c.deviceClass == 0 ? emptySessionKey : BaseSessionInfo::UID{4000 + (int32_t)c.deviceClass, c.deviceClass};
+        p.deviceKey.set (key);
+        for (const auto& kp : keyedPagesOf (p))
+        {
+            const bool expected = std::find_if (c.shown.begin(), c.shown.end(), [&] (const char* n)
+                                                { return juce::String (n) == kp.name; }) != c.shown.end();
+            EXPECT_EQ (kp.page->isVisible(), expected) << "class " << c.deviceClass << " page " << kp.name;
+            if (kp.key != nullptr)
+            {
+                EXPECT_EQ (kp.key->get(), expected ? key : emptySessionKey) << "class " << c.deviceClass << " page " << kp.name;
+            }
+        }
+        EXPECT_EQ (p.getViewport().isVisible(), c.viewport) << "class " << c.deviceClass;
+        EXPECT_EQ (p.getConsolePage().shown.get(), DeviceClass::isConsole (c.deviceClass)) << "class " << c.deviceClass;
+        EXPECT_EQ (p.saveToMicrophoneButton.isVisible(), c.deviceClass == DeviceClass::marvenPlus) << "class " << c.deviceClass;
+    }
+}
+
+TEST_F (SettingsPageClasses, AVarnelReceiverInItsChargingCaseShowsNoPairingRows)
+{
+    const auto rx = plugWireless (88, "VRX-1");
+    auto& p = makePage();
+    p.deviceKey.set (rx);
+    EXPECT_TRUE (p.getVarnelPage().isVisible());
+    EXPECT_TRUE (p.getTxPairingRow (0).isVisible());
+
+    p.deviceKey.set (emptySessionKey);
+    slotOf (rx).wireless.nestraPresent.set (true);
+    p.deviceKey.set (rx);
+    EXPECT_TRUE (p.getVarnelPage().isVisible());
+    EXPECT_EQ (p.getVarnelPage().deviceKey.get(), rx);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_FALSE (p.getTxPairingRow (i).isVisible()) << i;
+        EXPECT_EQ (p.getTxPairingRow (i).deviceKey.get(), emptySessionKey) << i;
+    }
+}
+
+TEST_F (SettingsPageClasses, DestroyingThePageWithADeviceShownResetsEveryPageKey)
+{
+    const auto rimbel = plugInput (35, "RIM-1");
+    auto& p = makePage();
+    p.deviceKey.set (rimbel);
+    ASSERT_EQ (p.getRimbelPage().deviceKey.get(), rimbel);
+
+    std::vector<std::pair<const char*, BaseSessionInfo::UID>> last;
+    std::vector<sigslot::scoped_connection> watches;
+    for (const auto& kp : keyedPagesOf (p))
+        if (kp.key != nullptr)
+        {
+            last.emplace_back (kp.name, kp.key->get());
+            const size_t i = last.size() - 1;
+            watches.emplace_back (kp.key->changed.connect ([&last, i] (BaseSessionInfo::UID k)
+                                                           { last[i].second = k; }));
+        }
+    page.reset();
+    for (const auto& [name, key] : last)
+        EXPECT_EQ (key, emptySessionKey) << name;
+
+    // The page let go of the slot: a change made there now reaches nobody, and nothing breaks.
+    slotOf (rimbel).highPass.set (highPass2);
+}
+
+TEST_F (SettingsPageClasses, TheHeaderShowsTheModelNameWithItsBadgeAndFollowsARename)
+{
+    const auto tx = plugWireless (45, "P2TX-1");
+    const auto mic = plugInput (53, "MVP-1");
+    auto& p = makePage();
+    p.deviceKey.set (tx);
+    EXPECT_TRUE (p.hasHeaderIcon());
+    EXPECT_TRUE (p.getDescription().endsWith ("TX")) << p.getDescription();
+
+    p.deviceKey.set (mic);
+    EXPECT_FALSE (p.hasHeaderIcon());
+    const auto name = slotOf (mic).name.get();
+    EXPECT_EQ (p.getModelName(), name);
+    slotOf (mic).name.set ("Desk mic");
+    EXPECT_EQ (p.getModelName(), "Desk mic");
+    EXPECT_TRUE (p.upToDateLabel.getText().contains ("Desk mic")) << p.upToDateLabel.getText();
+
+    // Leaving the device drops the name connection: a rename of the old device shows nothing.
+    p.deviceKey.set (tx);
+    slotOf (mic).name.set ("Other");
+    EXPECT_NE (p.getModelName(), "Other");
+}
+
+TEST_F (SettingsPageFirmware, AnOlderVersionShowsTheUpdateLineAndButtonOthersAreUpToDate)
+{
+    // The offer is above the stored image's version, so the catalogue offers it.
+    ASSERT_LT (getEmbeddedFirmwareVersion (45), (FirmwareVersion{9, 3, 0}));
+    firmwareData = std::make_unique<FirmwareDataOTA> (true, pellan2Manifest ("9.3.0"), juce::String(), juce::String(), false, false);
+    const auto tx = plugWireless (45, "P2TX-1");
+    auto& p = makePage();
+    int opened = 0;
+    sigslot::scoped_connection watch = openFirmwareWindow.connect ([&opened]
+                                                                   { ++opened; });
+
+    struct Case
+    {
+        FirmwareVersion device;
+        bool update;
+    };
+    const Case cases[] = {{{9, 2, 3}, true}, {{9, 3, 0}, false}, {{10, 0, 0}, false}, {{9, 2, 255}, true}};
+    for (const auto& c : cases)
+    {
+        p.deviceKey.set (emptySessionKey);
+        slotOf (tx).firmwareVersion = c.device;
+        p.deviceKey.set (tx);
+        const auto text = juce::String::formatted ("%d.%d.%d", c.device.major, c.device.minor, c.device.patch);
+        EXPECT_EQ (p.versionLabel.getText(), "Version " + text);
+        EXPECT_EQ (p.updateAvailableLabel.isVisible(), c.update) << text;
+        EXPECT_EQ (p.updateNowButton.isVisible(), c.update) << text;
+        EXPECT_EQ (p.upToDateLabel.isVisible(), !c.update) << text;
+        if (c.update)
+        {
+            EXPECT_TRUE (p.updateAvailableLabel.getText().contains ("(Version 9.3.0)")) << p.updateAvailableLabel.getText();
+            EXPECT_EQ (p.updateAvailableLabel.findColour (juce::Label::textColourId), juce::Colour (0xff65c979));
+        }
+        else
+        {
+            EXPECT_EQ (p.upToDateLabel.getText(), "Your Velk " + p.getModelName() + " is up-to-date.");
+            EXPECT_FALSE (p.getModelName().isEmpty());
+        }
+        EXPECT_TRUE (p.firmwareLabel.getDescription().startsWith ("Firmware Version " + text + " ")) << p.firmwareLabel.getDescription();
+    }
+
+    // "Update Now" only asks the shell, once per click.
+    slotOf (tx).firmwareVersion = {9, 2, 3};
+    p.deviceKey.set (emptySessionKey);
+    p.deviceKey.set (tx);
+    click (p.updateNowButton);
+    EXPECT_EQ (opened, 1);
+}
+
+TEST_F (SettingsPageFirmware, TheComparisonIsOnTheWholeNumberAndADeviceWithoutHidGetsNoOffer)
+{
+    firmwareData = std::make_unique<FirmwareDataOTA> (true, pellan2Manifest ("9.255.255"), juce::String(), juce::String(), false, false);
+    const auto tx = plugWireless (45, "P2TX-1");
+    auto& p = makePage();
+    slotOf (tx).firmwareVersion = {10, 0, 0};
+    p.deviceKey.set (tx);
+    EXPECT_FALSE (p.isUpdateAvailable());
+
+    // A key without HID description (a switcher, a device that has just left) offers nothing.
+    p.deviceKey.set ({777, DeviceClass::zantor});
+    EXPECT_FALSE (p.isUpdateAvailable());
+    EXPECT_EQ (p.versionLabel.getText(), "Version 255.255.255");
+}
+
+TEST_F (SettingsPageLayout, TheFirmwareBlockSitsUnderTheMarvenPageAndThePairingRowsBesideTheHeader)
+{
+    const auto mic = plugInput (53, "MVP-1");
+    auto& p = makePage();
+    p.deviceKey.set (mic);
+    slotOf (mic).firmwareVersion = {0, 0, 1};
+    EXPECT_EQ (p.getMarvenPlusPage().getBounds(), juce::Rectangle<int> (0, 0, 1000, 112));
+    EXPECT_EQ (p.firmwareBand->getY(), 119);
+    EXPECT_EQ (p.firmwareLabel.getBounds(), juce::Rectangle<int> (0, 132, 192, 19));
+    EXPECT_EQ (p.versionLabel.getBounds(), juce::Rectangle<int> (205, 132, 325, 19));
+    EXPECT_EQ (p.upToDateLabel.getBounds(), juce::Rectangle<int> (205, 151, 325, 19));
+    EXPECT_EQ (p.updateAvailableLabel.getBounds(), juce::Rectangle<int> (205, 151, 325, 19));
+    EXPECT_EQ (p.updateNowButton.getBounds(), juce::Rectangle<int> (530, 137, 123, 28));
+    EXPECT_EQ (p.getViewport().getY(), SettingsPage::headerHeight);
+    EXPECT_EQ (p.getViewport().getHeight(), 700 - 90);
+    EXPECT_EQ (p.getContent().getBounds(), juce::Rectangle<int> (0, 0, 1000, 610));
+    EXPECT_EQ (p.contentBackground->getBounds(), p.getContent().getLocalBounds());
+    EXPECT_EQ (p.saveToMicrophoneButton.getRight(), 990);
+    EXPECT_EQ (p.saveToMicrophoneButton.getY(), 10);
+    EXPECT_EQ (p.saveToMicrophoneButton.getHeight(), 27);
+
+    p.deviceKey.set ({4007, DeviceClass::ostrelRx});
+    EXPECT_EQ (p.getTxPairingRow (0).getBounds(), juce::Rectangle<int> (471, 0, 208, 90));
+    EXPECT_EQ (p.getTxPairingRow (1).getBounds(), juce::Rectangle<int> (679, 0, 208, 90));
+
+    // A tall page scrolls: the content grows past the area with the page.
+    p.deviceKey.set (plugWireless (45, "P2TX-1"));
+    p.setSize (1000, 400);
+    EXPECT_EQ (p.getContent().getHeight(), Pellan2Settings::transmitterHeight + 78);
+
+    // The covering pages take the whole area.
+    p.deviceKey.set ({4027, DeviceClass::belvixUsb});
+    EXPECT_EQ (p.getBelvixPage().getBounds(), p.getLocalBounds());
+}
+
+TEST_F (SettingsPageSave, TheSaveButtonFollowsThePageAndSendsOneSaveRequest)
+{
+    const auto mic = plugInput (53, "MVP-1");
+    auto& p = makePage();
+    p.deviceKey.set (mic);
+    EXPECT_TRUE (p.saveToMicrophoneButton.isVisible());
+    EXPECT_FALSE (p.saveToMicrophoneButton.isEnabled());
+
+    click (p.getMarvenPlusPage().hpf);
+    EXPECT_TRUE (p.saveToMicrophoneButton.isEnabled());
+    click (p.saveToMicrophoneButton);
+    EXPECT_FALSE (p.saveToMicrophoneButton.isEnabled());
+    auto& unit = micOf (mic);
+    ASSERT_TRUE (receives (unit, "w10=0"));
+    pumpMessages (300);
+    EXPECT_EQ (countOf (unit, "w10=0"), 1);
+
+    // Reselecting the device disables the button again.
+    click (p.getMarvenPlusPage().compressorButton);
+    ASSERT_TRUE (p.saveToMicrophoneButton.isEnabled());
+    p.deviceKey.set (emptySessionKey);
+    p.deviceKey.set (mic);
+    EXPECT_FALSE (p.saveToMicrophoneButton.isEnabled());
+}
+
+TEST_F (SettingsPageClasses, RebindingHoldsOneSetOfSlotConnectionsAndDropsTheOldSlot)
+{
+    const auto rimbel = plugInput (35, "RIM-1");
+    const auto marven = plugInput (53, "MVP-1");
+    const auto talvo = plugInput (28, "TG2-1");
+    auto& p = makePage();
+    auto& rimbelPage = p.getRimbelPage();
+
+    p.deviceKey.set (rimbel);
+    const auto bound = rimbelPage.getSlotConnectionCount();
+    EXPECT_GT (bound, 0u);
+    for (int round = 0; round < 3; ++round)
+    {
+        p.deviceKey.set (marven);
+        EXPECT_EQ (rimbelPage.getSlotConnectionCount(), 0u);
+        EXPECT_GT (p.getMarvenPlusPage().getSlotConnectionCount(), 0u);
+        p.deviceKey.set (talvo);
+        EXPECT_EQ (p.getMarvenPlusPage().getSlotConnectionCount(), 0u);
+        p.deviceKey.set (rimbel);
+        EXPECT_EQ (rimbelPage.getSlotConnectionCount(), bound) << round;
+        EXPECT_EQ (p.getTalvoGo2Page().getSlotConnectionCount(), 0u);
+    }
+
+    // A slot change while another device is shown does not reach the hidden page.
+    p.deviceKey.set (marven);
+    const auto description = rimbelPage.hpf1.getDescription();
+    slotOf (rimbel).highPass.set (highPass2);
+    EXPECT_EQ (rimbelPage.hpf1.getDescription(), description);
+    p.deviceKey.set (rimbel);
+    EXPECT_TRUE (rimbelPage.hpf1.getDescription().endsWith ("150Hz")) << rimbelPage.hpf1.getDescription();
+}
