@@ -21,9 +21,14 @@ TEST_F (ApplicationStart, ClosingTheMainWindowQuitsCleanly)
     const auto windows = display->findWindows ("Corvane", app.getProcessId());
     ASSERT_FALSE (windows.isEmpty());
     ASSERT_TRUE (display->requestClose (windows[0]));
-
+    // A close that reaches the window while the program is still starting up is not acted on;
+    // ask again each second, as a user clicking again would.
     for (int i = 0; i < 400 && app.isRunning(); ++i)
+    {
         juce::Thread::sleep (50);
+        if (i % 20 == 19)
+            display->requestClose (windows[0]);
+    }
     EXPECT_FALSE (app.isRunning()) << "the application is still running after its window was closed";
     EXPECT_EQ (app.interruptAndWait (0), 0) << app.getOutput();
     EXPECT_TRUE (settingsFile().existsAsFile()) << "the settings are kept on the way out";

@@ -11,8 +11,11 @@
 #include "ui/settings/RimbelSettings.h"
 #include "ui/settings/TalvoGo2Settings.h"
 #include "ui/switcher/ZantorSettings.h"
+#include "ui/wireless/LumeoSettings.h"
+#include "ui/wireless/OstrelSettings.h"
 #include "ui/wireless/Pellan2Settings.h"
 #include "ui/wireless/WirelessFamilyPages.h"
+#include "ui/wireless/WirelessTxPairing.h"
 #include "update/EmbeddedFirmware.h"
 
 using testing_support::pumpMessages;

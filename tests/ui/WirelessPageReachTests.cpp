@@ -145,7 +145,7 @@ TEST_F (WirelessPageRig, TheOstrelPageAndThePairingRowsOpenFromTheSidebar)
         {
             EXPECT_TRUE (settingsPage.isVisible()) << c.name;
             EXPECT_EQ (ostrel.getHeight(), OstrelSettings::pageHeight) << c.name;
-            EXPECT_EQ (ostrel.getWidth(), settingsPage.getViewport().getMaximumVisibleWidth()) << c.name;
+            EXPECT_EQ (ostrel.getWidth(), settingsPage.getContent().getWidth()) << c.name;
         }
     }
     // The rows sit in the header beside the model name; the page starts the scrolled content under it.
