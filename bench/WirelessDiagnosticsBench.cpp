@@ -71,10 +71,10 @@ struct DiagnosticsBenchRig
                               20);
         engine->getSession().paused.set (true);
 
-        emulators::WirelessUnitSpec spec;
-        spec.productId = 46;
-        spec.serialNumber = "DB-46";
-        unit = std::make_unique<emulators::WirelessUnitEmulator> (hid, spec);
+        emulators::WirelessUnitSpec description;
+        description.productId = 46;
+        description.serialNumber = "DB-46";
+        unit = std::make_unique<emulators::WirelessUnitEmulator> (hid, description);
         unit->setIntegrityAnswers (false, false);
         engine->getHidDevices().scan();
 

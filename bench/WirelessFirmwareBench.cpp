@@ -156,11 +156,11 @@ static void BM_WirelessUpdaterFullPass (benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        emulators::WirelessUnitSpec spec;
-        spec.productId = 45;
-        spec.releaseNumber = 0x0210;
-        spec.serialNumber = "WB-" + juce::String (++serial);
-        auto unit = std::make_unique<emulators::WirelessFlashEmulator> (backend, spec);
+        emulators::WirelessUnitSpec description;
+        description.productId = 45;
+        description.releaseNumber = 0x0210;
+        description.serialNumber = "WB-" + juce::String (++serial);
+        auto unit = std::make_unique<emulators::WirelessFlashEmulator> (backend, description);
         const int id = unit->deviceId();
         testing_support::runMessageLoopUntil ([&]
                                               { return hid.getDeviceInfo (id).has_value(); });

@@ -32,19 +32,19 @@ void flashPutBe32 (std::vector<uint8_t>& d, size_t at, uint32_t v)
         d[at + i] = (uint8_t)(v >> (24 - 8 * i));
 }
 
-WirelessUnitSpec withFlashReports (WirelessUnitSpec spec)
+WirelessUnitSpec withFlashReports (WirelessUnitSpec description)
 {
-    spec.outputReportLength = flashReportLength;
-    return spec;
+    description.outputReportLength = flashReportLength;
+    return description;
 }
 } // namespace
 
-WirelessFlashEmulator::WirelessFlashEmulator (VirtualHidBackend& backend, WirelessUnitSpec spec, size_t flashSize)
-    : WirelessUnitEmulator (backend, withFlashReports (spec))
+WirelessFlashEmulator::WirelessFlashEmulator (VirtualHidBackend& backend, WirelessUnitSpec description, size_t flashSize)
+    : WirelessUnitEmulator (backend, withFlashReports (description))
     , mainArray (flashSize, 0xFF)
     , radioArray (flashSize, 0xFF)
-    , shownProductId (spec.productId)
-    , shownRelease (spec.releaseNumber)
+    , shownProductId (description.productId)
+    , shownRelease (description.releaseNumber)
 {
 }
 
