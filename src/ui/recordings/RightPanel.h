@@ -1,8 +1,9 @@
 #pragma once
 
-// The page area beside the device sidebar. It will hold the settings container of the
-// selected device and the recordings page, showing the one that fits the selection; until
-// a device or the local recordings are chosen it asks the user to select one.
+// The page area beside the device sidebar. It holds the settings container of the selected
+// device and the recordings page, showing the one that fits the selection; until a device
+// or the local recordings are chosen it asks the user to select one. It owns the marker
+// jump targets that the recordings page's waveform and transport share.
 //
 // A page that wants another device asks through `switchToDevice`, which hands the key to
 // the main component's watchdog (its pending device): the device may still be on its way.
@@ -13,6 +14,7 @@
 #include "core/HalvexUIMode.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/recordings/MarkerSearch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,9 +22,14 @@
 #include <vector>
 
 class ApplicationSettings;
+class AudioExporter;
+class CorvaneContents;
+class DirectoryChooser;
+class FilePlayer;
 class FirmwareDataOTA;
 class HidDevices;
 class Pellan2DiskFormatter;
+class RecordingsPanel;
 class Session;
 class SettingsPage;
 
@@ -40,12 +47,27 @@ public:
         container reads the HID descriptions and the firmware catalogue, asks for the
         firmware update window through `openFirmwareWindow`, opens the audio set-up overlay
         through `audioSetupOpen`, asks for the diagnostics window through `startDiagnostics`
-        and erases a transmitter's recordings with `diskFormatter`. */
+        and erases a transmitter's recordings with `diskFormatter`. The recordings page plays
+        through `player`, lists `contents`, reads through `formatManager`, exports through
+        `exporter` and asks for the export folder through `chooser`. */
     RightPanel (Session& session, Property_Base<UID>& selectedKey, Property_Base<UID>& recordingsKey,
                 Property_Base<HalvexUIMode>& uiMode, ApplicationSettings& settings, Property_Base<UID>& pendingDevice,
                 HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
-                Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter);
+                Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
+                FilePlayer& player, CorvaneContents& contents, juce::AudioFormatManager& formatManager, AudioExporter& exporter,
+                DirectoryChooser& chooser);
     ~RightPanel() override;
+
+    /** The marker jump targets in samples; noMarkerTarget when there is none. */
+    Property_Base<uint64_t> previousTarget{noMarkerTarget};
+    Property_Base<uint64_t> nextTarget{noMarkerTarget};
+    /** What the jumps search. */
+    Property_Base<MarkerSearch> markerSearch{searchMarkers};
+    /** Clears the recordings list's selection. */
+    sigslot::signal<> clearRecordingsSelection;
+
+    /** Returns true when the classes that show the recordings page on their own include `deviceClass`. */
+    static bool showsRecordingsPage (uint32_t deviceClass);
 
     /** Asks the main component to select `key` once it is listed. */
     void switchToDevice (UID key);
@@ -60,6 +82,7 @@ public:
 
     juce::Label& getSelectLabel() noexcept { return selectLabel; }
     SettingsPage& getSettingsPage() noexcept { return *settingsPage; }
+    RecordingsPanel& getRecordingsPanel() noexcept { return *recordingsPanel; }
 
 private:
     Session& session;
@@ -69,7 +92,9 @@ private:
     ApplicationSettings& settings;
     Property_Base<UID>& pendingDevice;
     juce::Label selectLabel;
+    CorvaneContents& contents;
     std::unique_ptr<SettingsPage> settingsPage;
+    std::unique_ptr<RecordingsPanel> recordingsPanel;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightPanel)

@@ -307,9 +307,15 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                               settings, frameColour, clock);
     // The audio set-up overlay comes first: the microphone pages of the page area open it.
     audioSetupOverlay = std::make_unique<AudioSetupOverlay> (session, engine.selectedDevice);
-    rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, settings,
+    directoryChooser = makeSystemDirectoryChooser();
+    recordingsDevice.set (engine.selectedDevice.get());
+    connections.emplace_back (engine.selectedDevice.changed.connect ([this] (UID key)
+                                                                     { recordingsDevice.set (key); }));
+    rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, recordingsDevice, engine.halvexUIMode, settings,
                                                pendingDevice, engine.getHidDevices(), engine.getFirmwareData(), showFirmwareUpdate,
-                                               audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter());
+                                               audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter(),
+                                               engine.getFilePlayer(), engine.getContents(), engine.getFormatManager(),
+                                               engine.getExporter(), *directoryChooser);
     effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
     presentInfoPopup = std::make_unique<PresentInfoPopup> (engine.interfaceEnabled, showPresentInfo, consoleRecords.miscSystem);
     resetTreeDevicePop = std::make_unique<ResetTreeDevicePop> (consoleRecords.systemUpdate, engine.interfaceEnabled);
@@ -338,7 +344,6 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                                engine.getFirmwareUpdater(), session, clock);
     wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
                                                                              showFirmwareUpdate, settings.InformationSiteUrl);
-    directoryChooser = makeSystemDirectoryChooser();
     settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset, *directoryChooser);
     addChildComponent (*settingsPage, getIndexOfChildComponent (dimmer.get()));
     addChildComponent (*audioSetupOverlay, getIndexOfChildComponent (resetLockout.get()));

@@ -120,6 +120,8 @@ public:
 
     /** A device that a page asks to switch to; the watchdog selects it once it is listed. */
     Property_Base<UID> pendingDevice{noDeviceKey};
+    /** The recordings source that the recordings page follows: the sidebar's selection. */
+    Property_Base<UID> recordingsDevice{noDeviceKey};
     /** Asks for refreshDeviceList; the sidebar's list follows it too. */
     sigslot::signal<> deviceListChanged;
     /** Open the firmware update, factory reset and wireless diagnostics windows. */
