@@ -233,7 +233,9 @@ Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntr
     tickedConnection = list.tickedCount.changed.connect ([this] (int32_t count)
                                                          { tickedCountChanged (count); });
     tickedCountChanged (list.tickedCount.get());
-    expandedChanged (false);
+    // A new row starts closed at its full height: a close animation now would leave it at
+    // height 0 until the first tick, where no click finds it.
+    setArrowImages (expandButton, false, true);
     setWantsKeyboardFocus (true);
     updateDescription();
 }
@@ -444,6 +446,11 @@ Recordings::Recordings (CorvaneContents& model, FilePlayer& filePlayer, Property
 Recordings::~Recordings()
 {
     connections.clear();
+    deleteRows();
+}
+
+void Recordings::deleteRows()
+{
     showConnections.clear();
     for (auto& row : rows)
         row->removeComponentListener (this);
@@ -486,12 +493,7 @@ void Recordings::selectNewRecordings()
 void Recordings::clearRows()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    showConnections.clear();
-    for (auto& row : rows)
-        row->removeComponentListener (this);
-    content.removeAllChildren();
-    rows.clear();
-    showItems.clear();
+    deleteRows();
     resized();
 }
 
@@ -505,13 +507,7 @@ void Recordings::rebuild()
     for (auto& header : showItems)
         shows.emplace_back (header->getShowName(), header->expanded.get());
 
-    showConnections.clear();
-    for (auto& row : rows)
-        row->removeComponentListener (this);
-    content.removeAllChildren();
-    rows.clear();
-    showItems.clear();
-
+    deleteRows();
     tickedCount.set (0);
 
     const auto entries = contents.getEntries(); // a copy: rows must not see a later hand-over

@@ -206,6 +206,7 @@ public:
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
 private:
+    void deleteRows();
     void selectedIndexChanged (int32_t index);
     void applyColour (int32_t colour);
     void renameSelected (const juce::String& text);

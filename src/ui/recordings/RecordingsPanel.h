@@ -14,6 +14,7 @@
 #include "sync/TdSyncEnums.h"
 #include "ui/recordings/MarkerSearch.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>

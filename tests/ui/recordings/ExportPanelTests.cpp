@@ -1,0 +1,207 @@
+#include "ui/recordings/ExportPanel.h"
+
+#include "audio/export/ExportPresets.h"
+
+#include "RecordingsPageRig.h"
+
+using namespace recordings_rig;
+
+namespace
+{
+struct ExportTest : RecordingsRig
+{
+    ExportTest()
+    {
+        panel.setSize (600, 400);
+        testing_support::pumpMessages (50); // the options' first notifications
+        finishedConnection = exporter->finished.connect ([this] (AudioExporter::State s)
+                                                         { results.push_back (s); });
+        chooser.answer = temp.dir.getChildFile ("Out");
+        chooser.answer.createDirectory();
+    }
+
+    /** Clicks Export and waits for the exporter's result. */
+    void exportAndWait()
+    {
+        const auto before = results.size();
+        panel.buttonClicked (&panel.getExportButton());
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return results.size() > before; },
+                                                           20000));
+        EXPECT_EQ (results.back(), AudioExporter::Done);
+    }
+
+    /** Returns a file's length in samples as sox reads it. */
+    static juce::int64 soxSamples (const juce::File& file)
+    {
+        juce::ChildProcess sox;
+        if (!sox.start (juce::StringArray{"soxi", "-s", file.getFullPathName()}, juce::ChildProcess::wantStdOut))
+            return -1;
+        const auto out = sox.readAllProcessOutput();
+        return out.trim().getLargeIntValue();
+    }
+
+    sigslot::signal<> deleteRequest, deleteConfirmed;
+    ExportPanel panel{*exporter, *player, contents, deleteRequest, deleteConfirmed, chooser};
+    std::vector<AudioExporter::State> results;
+    sigslot::scoped_connection finishedConnection;
+};
+} // namespace
+
+TEST (ExportNames, ShowRecordingNamesBecomeOneLegalNameInsideTheFolder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Take 1", "Take 1"},
+        {"../../Take 1", "....Take 1"},
+        {"..", "Recording"},
+        {".", "Recording"},
+        {"", "Recording"},
+        {"C:\\Windows\\x", "CWindowsx"},
+        {"a/b", "ab"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ (legalExportName (in), juce::String (out)) << in;
+}
+
+TEST_F (ExportTest, ItStartsAs32BitFloatAndPresetsFillTheOptionsWhileCustomKeepsThem)
+{
+    EXPECT_EQ (panel.getPresetBox().getSelectedId(), 1);
+    EXPECT_EQ (panel.getFormatBox().getSelectedId(), 1);
+    EXPECT_EQ (panel.getSampleRateBox().getSelectedId(), 48000);
+    EXPECT_EQ (panel.getBitDepthBox().getSelectedId(), 32);
+    EXPECT_EQ (panel.getLoudnessBox().getSelectedId(), 1);
+    for (auto* box : {&panel.getFormatBox(), &panel.getSampleRateBox(), &panel.getBitDepthBox(), &panel.getLoudnessBox()})
+        EXPECT_FALSE (box->isEnabled());
+    EXPECT_TRUE (panel.getPresetBox().isEnabled());
+    EXPECT_EQ (panel.getExportButton().getButtonText(), "Export 32-bit Float");
+    EXPECT_FALSE (panel.getExportButton().isEnabled()) << "nothing selected";
+    EXPECT_EQ (panel.getPresetBox().getNumItems(), 2 + (int)exportPresets.size());
+
+    // A preset fills the options in; CUSTOM keeps what it left and makes them editable.
+    size_t mp3 = 0;
+    while (mp3 < exportPresets.size() && exportPresets[mp3].settings.extension != ".mp3")
+        ++mp3;
+    ASSERT_LT (mp3, exportPresets.size());
+    const auto& p = exportPresets[mp3].settings;
+    panel.getPresetBox().setSelectedId (3 + (int)mp3, juce::sendNotificationSync);
+    testing_support::pumpMessages (50);
+    EXPECT_EQ (panel.getFormatBox().getSelectedId(), 2);
+    EXPECT_EQ (panel.getSampleRateBox().getSelectedId(), (int)p.sampleRate);
+    EXPECT_EQ (panel.getLoudnessBox().getSelectedId(), -10 - p.loudnessTarget);
+    if (p.bitRate != 0)
+        EXPECT_EQ (panel.getBitRateBox().getSelectedId(), p.bitRate);
+    EXPECT_TRUE (panel.getBitRateBox().isVisible());
+    EXPECT_FALSE (panel.getBitDepthBox().isVisible());
+    EXPECT_EQ (panel.getDepthLabel().getText(), "Bit Rate");
+    EXPECT_EQ (panel.getExportButton().getButtonText(), "Export");
+
+    panel.getPresetBox().setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (panel.getFormatBox().getSelectedId(), 2) << "CUSTOM keeps the preset's values";
+    EXPECT_EQ (panel.getLoudnessBox().getSelectedId(), -10 - p.loudnessTarget);
+    EXPECT_TRUE (panel.getFormatBox().isEnabled());
+    EXPECT_TRUE (panel.getBitRateBox().isEnabled());
+    EXPECT_TRUE (panel.getLoudnessBox().isEnabled());
+
+    panel.getFormatBox().setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_TRUE (panel.getBitDepthBox().isVisible());
+    EXPECT_EQ (panel.getDepthLabel().getText(), "Bit Depth");
+}
+
+TEST_F (ExportTest, AnExportedSelectionHasTheSelectedLength)
+{
+    const auto dir = temp.dir.getChildFile ("Local");
+    rec::wav (dir.getChildFile ("ten.wav"), 48000.0, 10 * 48000);
+    scan (dir);
+    player->files.set (contents.getEntry (0).files);
+    contents.selectedIndex.set (0);
+    contents.selectionStart.set (2 * 48000);
+    contents.selectionEnd.set (5 * 48000);
+    EXPECT_EQ (panel.getExportButton().getButtonText(), "Export Selection");
+    EXPECT_TRUE (panel.getExportButton().isEnabled());
+
+    exportAndWait();
+    const auto out = chooser.answer.getChildFile ("ten.wav");
+    ASSERT_TRUE (out.existsAsFile());
+    EXPECT_EQ (soxSamples (out), 3 * 48000);
+    EXPECT_TRUE (contents.isExported (contents.getEntry (0).key));
+    EXPECT_EQ (panel.getExportDirectory(), chooser.answer);
+
+    // The whole file reads "Export" (here as the preset's "Export 32-bit Float").
+    contents.selectionStart.set (0);
+    contents.selectionEnd.set (player->getLengthInSamples());
+    EXPECT_EQ (panel.getExportButton().getButtonText(), "Export 32-bit Float");
+}
+
+TEST_F (ExportTest, ACancelledChooserExportsNothing)
+{
+    rec::wav (temp.dir.getChildFile ("Local/a.wav"), 48000.0, 4800);
+    scan (temp.dir.getChildFile ("Local"));
+    contents.selectedIndex.set (0);
+    chooser.answer = juce::File();
+    panel.buttonClicked (&panel.getExportButton());
+    testing_support::pumpMessages (100);
+    EXPECT_EQ (chooser.asked, 1);
+    EXPECT_TRUE (results.empty());
+    EXPECT_FALSE (contents.isExported (contents.getEntry (0).key));
+}
+
+TEST_F (ExportTest, AShowRecordingExportsOneFilePerTrackIntoAFolderOfItsOwn)
+{
+    const auto dir = temp.dir.getChildFile ("Tandrel");
+    const auto take = dir.getChildFile ("rec-a");
+    rec::wav (take.getChildFile ("Stereo Mix.wav"), 48000.0, 4800);
+    rec::wav (take.getChildFile ("Track 1.wav"), 48000.0, 4800);
+    rec::wav (take.getChildFile ("Track 2.wav"), 48000.0, 4800);
+    rec::meta (take, "../../Take 1", 2, true, "");
+    scan (dir);
+    ASSERT_EQ (contents.getEntries().size(), 1u);
+    EXPECT_TRUE (panel.getDeleteButton().isVisible()) << "console storage";
+    player->files.set (contents.getEntry (0).files);
+    contents.selectedIndex.set (0);
+    contents.selectionStart.set (0);
+    contents.selectionEnd.set (player->getLengthInSamples());
+
+    exportAndWait();
+    const auto folder = chooser.answer.getChildFile ("....Take 1");
+    EXPECT_TRUE (folder.isDirectory());
+    for (const auto* name : {"Stereo Mix.wav", "Track 1.wav", "Track 2.wav"})
+        EXPECT_TRUE (folder.getChildFile (name).existsAsFile()) << name;
+    EXPECT_EQ (temp.dir.findChildFiles (juce::File::findFiles, false, "*.wav").size(), 0) << "nothing outside the chosen folder";
+}
+
+TEST_F (ExportTest, DeleteRemovesOnlyTheSelectedRecordingsFolders)
+{
+    const auto dir = temp.dir.getChildFile ("Tandrel");
+    rec::wav (dir.getChildFile ("rec-a/Stereo Mix.wav"), 48000.0, 4800);
+    rec::wav (dir.getChildFile ("rec-b/Stereo Mix.wav"), 48000.0, 4800);
+    scan (dir);
+    const int a = contents.getEntry (0).files[0].contains ("rec-a") ? 0 : 1;
+    contents.selectedIndex.set (a);
+    EXPECT_TRUE (panel.getDeleteButton().isEnabled());
+
+    bool asked = false;
+    sigslot::scoped_connection ask = deleteRequest.connect ([&]
+                                                            { asked = true; });
+    panel.buttonClicked (&panel.getDeleteButton());
+    EXPECT_TRUE (asked) << "Delete only asks";
+    EXPECT_TRUE (dir.getChildFile ("rec-a").isDirectory());
+
+    const int before = listed;
+    deleteConfirmed();
+    EXPECT_FALSE (dir.getChildFile ("rec-a").exists());
+    EXPECT_TRUE (dir.getChildFile ("rec-b/Stereo Mix.wav").existsAsFile());
+    EXPECT_TRUE (dir.isDirectory());
+    ASSERT_TRUE (waitForList (before));
+    EXPECT_EQ (contents.getEntries().size(), 1u);
+
+    // Ticked with none ticked: nothing goes.
+    contents.selectedIndex.forceSet (-2);
+    contents.tickedIndices.clear();
+    deleteConfirmed();
+    EXPECT_TRUE (dir.getChildFile ("rec-b").isDirectory());
+
+    const auto flat = temp.dir.getChildFile ("Local");
+    rec::wav (flat.getChildFile ("x.wav"), 48000.0, 4800);
+    scan (flat);
+    EXPECT_FALSE (panel.getDeleteButton().isVisible()) << "only on a console's storage";
+}

@@ -1,0 +1,266 @@
+#include "ui/recordings/RecordingListPanel.h"
+
+#include "RecordingsPageRig.h"
+
+using namespace recordings_rig;
+
+namespace
+{
+struct ListTest : RecordingsRig
+{
+    ListTest()
+    {
+        panel.setSize (450, 600);
+    }
+
+    /** Three flat-folder recordings of 1, 2 and 3 s. */
+    juce::File flatFolder()
+    {
+        const auto dir = temp.dir.getChildFile ("Local");
+        rec::wav (dir.getChildFile ("one.wav"), 48000.0, 48000);
+        rec::wav (dir.getChildFile ("two.wav"), 48000.0, 96000);
+        rec::wav (dir.getChildFile ("three.wav"), 48000.0, 144000);
+        return dir;
+    }
+
+    /** Lists a folder through the panel's location, as the page does. */
+    void show (const juce::File& folder)
+    {
+        const int before = listed;
+        panel.location.set (folder.getFullPathName());
+        ASSERT_TRUE (waitForList (before));
+    }
+
+    /** A press in row i at a point of the row. */
+    void pressRow (int i, juce::Point<float> at = {100.0f, 20.0f})
+    {
+        auto& row = list().getRow (i);
+        list().mouseDown (mouseEvent (row, at, at));
+    }
+
+    Recordings& list() { return panel.getList(); }
+    RecordingSelectionPanel& strip() { return panel.getSelectionPanel(); }
+
+    sigslot::signal<> clearSelection;
+    Property_Base<BaseSessionInfo::UID> deviceKey{BaseSessionInfo::UID{12, 5}};
+    RecordingListPanel panel{contents, *player, clearSelection, deviceKey};
+};
+} // namespace
+
+TEST (RecordingNames, TheFilterRemovesTheFifteenForbiddenCharactersAndTheEditorsStopAt19)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a/b:c", "abc"},
+        {"Take 1", "Take 1"},
+        {".\"#@,;:<>*^|?\\/", ""},
+        {"x.y?z", "xyz"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ (RecordingNameFilter::clean (in), juce::String (out)) << in;
+
+    RecordingNameFilter names;
+    juce::TextEditor editor;
+    editor.setInputFilter (new RecordingNameEditorFilter (names, 19), true);
+    editor.insertTextAtCaret ("a/b:c");
+    EXPECT_EQ (editor.getText(), "abc");
+    editor.insertTextAtCaret ("????");
+    EXPECT_EQ (editor.getText(), "abc") << "only forbidden characters leave the text as it was";
+    editor.insertTextAtCaret ("0123456789012345678901234");
+    EXPECT_EQ (editor.getText().length(), 19);
+}
+
+TEST_F (ListTest, RowsFollowTheScanAndTheStripShowsFromTwoRecordingsWithTheDeviceTag)
+{
+    show (flatFolder());
+    EXPECT_EQ (contents.deviceTag.get(), "12type5");
+    ASSERT_EQ (list().getNumRows(), 3);
+    EXPECT_TRUE (strip().isVisible());
+    EXPECT_EQ (strip().getHeight(), 92);
+    EXPECT_EQ (list().getY(), 92);
+    EXPECT_EQ (list().getNumShowItems(), 0) << "flat-folder rows have no show";
+    EXPECT_EQ (list().getRow (0).getHeight(), 64);
+    EXPECT_EQ (list().getRow (1).getY(), 64);
+
+    const auto single = temp.dir.getChildFile ("Single");
+    rec::wav (single.getChildFile ("only.wav"), 48000.0, 4800);
+    show (single);
+    EXPECT_FALSE (strip().isVisible());
+    EXPECT_EQ (list().getBounds(), panel.getLocalBounds());
+}
+
+TEST_F (ListTest, ARowClickInItsTopPartLoadsThePlayerAndSelectsTheWholeRecording)
+{
+    show (flatFolder());
+    const int i = indexNamed ("two");
+    contents.selectionStart.set (5);
+    contents.selectionEnd.set (7);
+    pressRow (i);
+    EXPECT_EQ (contents.selectedIndex.get(), i);
+    EXPECT_EQ (player->files.get(), contents.getEntry (i).files);
+    EXPECT_EQ (contents.selectionStart.get(), 0u);
+    EXPECT_EQ (contents.selectionEnd.get(), 96000u);
+    EXPECT_TRUE (list().getRow (i).current.get());
+
+    // A second click on the loaded row changes nothing but the selection.
+    contents.selectionEnd.set (1000);
+    pressRow (i);
+    EXPECT_EQ (contents.selectionEnd.get(), 1000u);
+
+    // A press below every row clears the selection and empties the player.
+    list().mouseDown (mouseEvent (list(), {100.0f, 500.0f}, {100.0f, 500.0f}));
+    EXPECT_EQ (contents.selectedIndex.get(), -1);
+    EXPECT_TRUE (player->files.get().isEmpty());
+}
+
+TEST_F (ListTest, TickingRowsGivesMinusTwoAndTheBulkButtonsTickAndUntick)
+{
+    show (flatFolder());
+    EXPECT_EQ (strip().getNewButton().getButtonText(), "New (3)");
+    EXPECT_TRUE (strip().getNewButton().isEnabled());
+    EXPECT_EQ (strip().getNewButton().getDescription(), "Select 3 new recordings.");
+    EXPECT_FALSE (strip().getNoneButton().isEnabled());
+
+    list().getRow (0).selected.set (true);
+    EXPECT_EQ (contents.selectedIndex.get(), -2);
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{0}));
+    EXPECT_EQ (list().tickedCount.get(), 1);
+    EXPECT_TRUE (strip().getNoneButton().isEnabled());
+
+    pressRow (1);
+    EXPECT_EQ (contents.selectedIndex.get(), -2) << "a click while rows are ticked does nothing";
+
+    list().getRow (0).selected.set (false);
+    EXPECT_EQ (contents.selectedIndex.get(), -1) << "unticking the last row";
+
+    panel.colourFilter.set (3);
+    strip().buttonClicked (&strip().getAllButton());
+    EXPECT_EQ (panel.colourFilter.get(), -1) << "All shows every colour again";
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ (contents.selectedIndex.get(), -2);
+
+    strip().buttonClicked (&strip().getNoneButton());
+    EXPECT_TRUE (contents.tickedIndices.empty());
+    EXPECT_EQ (contents.selectedIndex.get(), -1);
+    EXPECT_FALSE (strip().getNoneButton().isEnabled());
+
+    contents.markExported (contents.getEntry (0).key);
+    EXPECT_EQ (strip().getNewButton().getButtonText(), "New (2)");
+    list().getRow (0).selected.set (true);
+    strip().buttonClicked (&strip().getNewButton());
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{0, 1, 2})) << "New keeps ticked rows ticked";
+    strip().buttonClicked (&strip().getNoneButton());
+    strip().buttonClicked (&strip().getNewButton());
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F (ListTest, TheSortBoxSetsTheOrderAndFollowsItWithoutSendingBack)
+{
+    show (flatFolder());
+    const int before = listed;
+    strip().getSortBox().setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (contents.sortType.get(), CorvaneContents::Longest);
+    ASSERT_TRUE (waitForList (before));
+    EXPECT_EQ (list().getRow (0).getNameLabel().getText(), "three");
+
+    contents.sortType.set (CorvaneContents::Oldest);
+    EXPECT_EQ (strip().getSortBox().getSelectedId(), 2);
+}
+
+TEST_F (ListTest, TheColourFilterHidesRowsAndClearsAHiddenSelection)
+{
+    show (flatFolder());
+    const int two = indexNamed ("two");
+    pressRow (two);
+    contents.selectedColour.set (3); // recolours the selected recording
+    EXPECT_EQ (list().getRow (two).getColour(), 3);
+
+    panel.colourFilter.set (3);
+    for (int i = 0; i < list().getNumRows(); ++i)
+        EXPECT_EQ (list().getRow (i).isVisible(), i == two) << i;
+    EXPECT_EQ (contents.selectedIndex.get(), two) << "the selected row stays visible";
+    EXPECT_EQ (strip().getColourFilter().filterColour.get(), 3) << "the button mirrors the filter";
+
+    contents.selectedColour.set (5);
+    EXPECT_EQ (panel.colourFilter.get(), 5) << "recolouring keeps the recoloured row in view";
+
+    strip().getColourFilter().filterColour.set (7);
+    EXPECT_EQ (panel.colourFilter.get(), 7) << "the button drives the filter";
+    EXPECT_FALSE (list().getRow (two).isVisible());
+    EXPECT_EQ (contents.selectedIndex.get(), -1) << "a hidden selection is cleared";
+
+    // The pop-up's swatches and "All" set the button's value.
+    auto& callout = strip().getColourFilter().getCallout();
+    callout.getSwatch (2).onClick();
+    EXPECT_EQ (panel.colourFilter.get(), 2);
+    callout.getAllButton().onClick();
+    EXPECT_EQ (panel.colourFilter.get(), -1);
+    for (int i = 0; i < list().getNumRows(); ++i)
+        EXPECT_TRUE (list().getRow (i).isVisible());
+}
+
+TEST_F (ListTest, ShowHeadersGroupTheirRowsAndKeepTheirClosedStateOverARescan)
+{
+    const auto dir = temp.dir.getChildFile ("Tandrel");
+    rec::show (dir, "Morning Show", "uuid-1", 7);
+    for (const auto* name : {"rec-a", "rec-b"})
+    {
+        rec::wav (dir.getChildFile (name).getChildFile ("Stereo Mix.wav"), 48000.0, 4800);
+        rec::meta (dir.getChildFile (name), juce::String ("Take ") + name, 1, false, "uuid-1");
+    }
+    rec::wav (dir.getChildFile ("rec-c/Stereo Mix.wav"), 48000.0, 4800); // no show
+    show (dir);
+    ASSERT_EQ (list().getNumRows(), 3);
+    ASSERT_EQ (list().getNumShowItems(), 1);
+    auto& header = list().getShowItem (0);
+    EXPECT_EQ (header.getShowName(), "Morning Show");
+    EXPECT_TRUE (header.hasIcon());
+    EXPECT_EQ (header.getHeight(), 64);
+
+    int showRow = -1;
+    for (int i = 0; i < list().getNumRows(); ++i)
+        if (list().getRow (i).getShowName().isNotEmpty())
+        {
+            showRow = i;
+            break;
+        }
+    ASSERT_GE (showRow, 0);
+    EXPECT_EQ (list().getRow (showRow).getY(), header.getBottom()) << "no gap and no overlap under the header";
+    EXPECT_EQ (list().getRow (showRow).getKindLabel().getText(), "Stereo");
+
+    header.expanded.set (false);
+    for (int i = 0; i < list().getNumRows(); ++i)
+        EXPECT_EQ (list().getRow (i).isVisible(), list().getRow (i).getShowName().isEmpty()) << i;
+
+    const int before = listed;
+    contents.rescan();
+    ASSERT_TRUE (waitForList (before));
+    ASSERT_EQ (list().getNumShowItems(), 1);
+    EXPECT_FALSE (list().getShowItem (0).expanded.get()) << "a closed show stays closed";
+
+    panel.expandAllShows();
+    EXPECT_TRUE (list().getShowItem (0).expanded.get());
+}
+
+TEST_F (ListTest, ALocationAlreadyShownIsClearedAndListedAgain)
+{
+    const auto dir = flatFolder();
+    show (dir);
+    pressRow (0);
+    const int before = listed;
+    panel.location.forceSet (dir.getFullPathName());
+    EXPECT_EQ (list().getNumRows(), 0) << "the rows go at once";
+    EXPECT_EQ (contents.selectedIndex.get(), -1);
+    ASSERT_TRUE (waitForList (before));
+    EXPECT_EQ (list().getNumRows(), 3);
+}
+
+TEST_F (ListTest, AnEmptyFolderGivesAnEmptyListAsTallAsThePanel)
+{
+    const auto dir = temp.dir.getChildFile ("Empty");
+    dir.createDirectory();
+    panel.location.set (dir.getFullPathName());
+    testing_support::pumpMessages (200);
+    EXPECT_EQ (list().getNumRows(), 0);
+    EXPECT_EQ (list().tickedCount.get(), 0);
+    EXPECT_EQ (list().getContent().getHeight(), list().getHeight());
+}
