@@ -34,12 +34,33 @@ juce::String formatTm (const std::tm& local, const juce::String& format)
 }
 } // namespace
 
+namespace
+{
+/** Returns the user's locale for this thread, loaded at its first use: loading it reads the
+    locale files from disk, which a list of a thousand dates would otherwise do a thousand
+    times. Freed when the thread ends. */
+locale_t userLocaleOfThisThread()
+{
+    struct Holder
+    {
+        locale_t locale = newlocale (LC_ALL_MASK, "", (locale_t)0);
+        ~Holder()
+        {
+            if (locale != (locale_t)0)
+                freelocale (locale);
+        }
+    };
+    thread_local Holder holder;
+    return holder.locale;
+}
+} // namespace
+
 juce::String formatLocalDateTime (juce::int64 millisecondsSince1970, bool withTime, int dateStyle)
 {
     // The user's own formats, as the desktop shows them. The locale is switched for this
     // thread only: changing the process's locale would turn the decimal point of every
     // other thread's number formatting into the user's (a comma, in many places).
-    locale_t userLocale = newlocale (LC_ALL_MASK, "", (locale_t)0);
+    const locale_t userLocale = userLocaleOfThisThread();
     const locale_t previous = userLocale != (locale_t)0 ? uselocale (userLocale) : (locale_t)0;
 
     const auto seconds = (std::time_t) (millisecondsSince1970 / 1000);
@@ -55,10 +76,7 @@ juce::String formatLocalDateTime (juce::int64 millisecondsSince1970, bool withTi
     if (withTime)
         text << ", " << formatTm (local, timeFormatWithoutSeconds());
     if (userLocale != (locale_t)0)
-    {
         uselocale (previous);
-        freelocale (userLocale);
-    }
     return text.removeCharacters ("?").trim();
 }
 

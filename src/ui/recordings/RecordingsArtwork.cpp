@@ -25,13 +25,16 @@ std::unique_ptr<juce::Drawable> fromSvg (const char* svg)
 
 std::unique_ptr<juce::Drawable> arrow (bool pointingDown, juce::Colour colour)
 {
+    // Drawn as a path rather than parsed: every list row makes eight of these.
+    juce::Path triangle;
     if (pointingDown)
-        return fromSvgText ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"7\" viewBox=\"0 0 9 7\">"
-                            "<path d=\"M0 0H9L4.5 7Z\" fill=\"" +
-                            hex (colour) + "\"/></svg>");
-    return fromSvgText ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" height=\"9\" viewBox=\"0 0 7 9\">"
-                        "<path d=\"M0 0V9L7 4.5Z\" fill=\"" +
-                        hex (colour) + "\"/></svg>");
+        triangle.addTriangle (0.0f, 0.0f, 9.0f, 0.0f, 4.5f, 7.0f);
+    else
+        triangle.addTriangle (0.0f, 0.0f, 0.0f, 9.0f, 7.0f, 4.5f);
+    auto drawable = std::make_unique<juce::DrawablePath>();
+    drawable->setPath (triangle);
+    drawable->setFill (colour);
+    return drawable;
 }
 
 std::unique_ptr<juce::Drawable> pencil()

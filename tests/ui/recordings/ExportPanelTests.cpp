@@ -205,3 +205,16 @@ TEST_F (ExportTest, DeleteRemovesOnlyTheSelectedRecordingsFolders)
     scan (flat);
     EXPECT_FALSE (panel.getDeleteButton().isVisible()) << "only on a console's storage";
 }
+
+TEST_F (ExportTest, TickedStateWithNoTickedRowsHandsOverNothing)
+{
+    rec::wav (temp.dir.getChildFile ("Local/a.wav"), 48000.0, 4800);
+    scan (temp.dir.getChildFile ("Local"));
+    contents.tickedIndices.clear();
+    contents.selectedIndex.forceSet (-2);
+    EXPECT_TRUE (panel.getExportButton().isEnabled());
+    EXPECT_TRUE (panel.getEditNameButton().isVisible()) << "at most one ticked: the name can be edited";
+    exportAndWait();
+    EXPECT_EQ (chooser.answer.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_FALSE (contents.isExported (contents.getEntry (0).key));
+}

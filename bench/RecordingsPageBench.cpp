@@ -1,0 +1,129 @@
+// The recordings page: one rebuild of the list with 1000 entries (every row and header
+// deleted and made again), and one paint of the waveform panel with a ten-minute
+// recording, its markers and a trim range.
+
+#if CORVANE_BENCH_HAS_EMULATORS
+#include "MessageLoop.h"
+#include "TempDirectory.h"
+#include "audio/players/FilePlayer.h"
+#include "emulators/audio/RecordingFolderBuilder.h"
+#include "media/CorvaneContents.h"
+#include "ui/recordings/Recordings.h"
+#include "ui/recordings/WaveformPanel.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+namespace rec = emulators::recordings;
+
+/** The model and the player over a folder, listed once. */
+struct ListedFolder
+{
+    explicit ListedFolder (const juce::File& folder)
+    {
+        rec::registerEngineFormats (formats);
+        contents.setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
+        thread.startThread();
+        int lists = 0;
+        sigslot::scoped_connection c = contents.listChanged.connect ([&] (int32_t n)
+                                                                     {
+                                                                         if (n >= 0)
+                                                                             ++lists; });
+        contents.location.forceSet (folder.getFullPathName());
+        ok = testing_support::runMessageLoopUntil ([&]
+                                                   { return lists > 0; },
+                                                   600000);
+    }
+
+    ~ListedFolder()
+    {
+        contents.stop();
+        player.reset();
+        thread.stopThread (2000);
+    }
+
+    testing_support::TempDirectory store{"corvane-bench-store"};
+    juce::AudioFormatManager formats;
+    CorvaneContents contents{formats};
+    juce::TimeSliceThread thread{"Corvane Background"};
+    std::unique_ptr<FilePlayer> player = std::make_unique<FilePlayer> (thread, formats);
+    bool ok = false;
+};
+} // namespace
+
+/** A list of 1000 flat-folder recordings rebuilt as a new scan result arrives. */
+static void BM_RecordingsListRebuild1000 (benchmark::State& state)
+{
+    testing_support::TempDirectory folder ("corvane-bench-rows");
+    for (int i = 0; i < 1000; ++i)
+        rec::wav (folder.dir.getChildFile ("take" + juce::String (i) + ".wav"), 48000.0, 480);
+    ListedFolder listed (folder.dir);
+    if (!listed.ok || listed.contents.getEntries().size() != 1000)
+    {
+        state.SkipWithError ("the folder was not listed");
+        return;
+    }
+    Property_Base<int32_t> filter{-1};
+    sigslot::signal<> expandAll;
+    Recordings list (listed.contents, *listed.player, filter, expandAll);
+    list.setSize (450, 600);
+    for (auto _ : state)
+        list.rebuild();
+    state.counters["rows"] = list.getNumRows();
+}
+BENCHMARK (BM_RecordingsListRebuild1000)->Unit (benchmark::kMillisecond);
+
+/** One paint of the waveform panel: a ten-minute recording with markers and a trim range. */
+static void BM_WaveformPanelPaint (benchmark::State& state)
+{
+    testing_support::TempDirectory folder ("corvane-bench-wave");
+    const auto file = folder.dir.getChildFile ("long.wav");
+    {
+        juce::StringPairArray metadata;
+        metadata.set ("NumCuePoints", "20");
+        for (int i = 0; i < 20; ++i)
+        {
+            metadata.set ("Cue" + juce::String (i) + "Identifier", juce::String (i + 1));
+            metadata.set ("Cue" + juce::String (i) + "Offset", juce::String ((i + 1) * 25 * 48000));
+        }
+        juce::WavAudioFormat format;
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), 48000.0, 1, 16, metadata, 0));
+        stream.release();
+        juce::AudioBuffer<float> block (1, 48000);
+        for (int s = 0; s < 48000; ++s)
+            block.setSample (0, s, std::sin ((float)s * 0.05f) * 0.5f);
+        for (int second = 0; second < 600; ++second)
+            writer->writeFromAudioSampleBuffer (block, 0, 48000);
+    }
+    ListedFolder listed (folder.dir);
+    if (!listed.ok || listed.contents.getEntries().empty())
+    {
+        state.SkipWithError ("the recording was not listed");
+        return;
+    }
+    Property_Base<BaseSessionInfo::UID> device{BaseSessionInfo::UID{-1, 0}};
+    Property_Base<uint64_t> next{noMarkerTarget}, previous{noMarkerTarget};
+    Property_Base<MarkerSearch> search{searchMarkers};
+    WaveformPanel panel (*listed.player, listed.formats, device, next, previous, search, listed.contents);
+    panel.setSize (900, 255);
+    panel.active.set (true);
+    listed.player->files.set (listed.contents.getEntry (0).files);
+    listed.contents.selectedIndex.set (0);
+    listed.player->setPosition (300 * 48000);
+    listed.contents.selectionStart.set (280 * 48000);
+    listed.contents.selectionEnd.set (320 * 48000);
+    panel.refreshPosition();
+    testing_support::runMessageLoopUntil ([&]
+                                          { return panel.getThumbnail().isComplete(); },
+                                          20000);
+    juce::Image image (juce::Image::ARGB, 900, 255, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        panel.paintEntireComponent (g, false);
+    }
+}
+BENCHMARK (BM_WaveformPanelPaint)->Unit (benchmark::kMillisecond);
+#endif
