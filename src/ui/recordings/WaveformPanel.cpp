@@ -448,12 +448,17 @@ uint64_t WaveformPanel::Selection::samplesAt (double ms) const
     return (uint64_t)std::max (0.0, ms * player.sampleRate.get() / 1000.0);
 }
 
-void WaveformPanel::Selection::placeStartHandle (uint64_t s)
+float WaveformPanel::Selection::xOfSamples (uint64_t s) const
 {
     const double rate = player.sampleRate.get();
     const double ms = rate > 0.0 ? std::trunc ((double)s * 1000.0 / rate) : 0.0;
-    startHandleX = (float)((ms - (double)positionMs.get()) * pixelsPerMs.get() + centreX.get());
+    return (float)((ms - (double)positionMs.get()) * pixelsPerMs.get() + centreX.get());
+}
+
+void WaveformPanel::Selection::placeStartHandle (uint64_t s)
+{
     const auto w = (float)startHandle.getWidth();
+    startHandleX = xOfSamples (s);
     if (startHandle.getToggleState())
         startHandleX = juce::jlimit (-w, (float)(getX() + getWidth()), startHandleX);
     startHandle.setTransform (juce::AffineTransform::translation (startHandleX - w, 0.0f));
@@ -462,10 +467,8 @@ void WaveformPanel::Selection::placeStartHandle (uint64_t s)
 
 void WaveformPanel::Selection::placeEndHandle (uint64_t s)
 {
-    const double rate = player.sampleRate.get();
-    const double ms = rate > 0.0 ? std::trunc ((double)s * 1000.0 / rate) : 0.0;
-    endHandleX = (float)((ms - (double)positionMs.get()) * pixelsPerMs.get() + centreX.get());
     const auto w = (float)endHandle.getWidth();
+    endHandleX = xOfSamples (s);
     if (endHandle.getToggleState())
         endHandleX = juce::jlimit (0.0f, w + (float)(getX() + getWidth()), endHandleX);
     endHandle.setTransform (juce::AffineTransform::translation (endHandleX, 0.0f));

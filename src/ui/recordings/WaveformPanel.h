@@ -181,6 +181,8 @@ public:
 
     private:
         uint64_t samplesAt (double ms) const;
+        /** Returns the x of a position in samples at the current centre, position and scale. */
+        float xOfSamples (uint64_t samples) const;
 
         FilePlayer& player;
         Property_Base<uint64_t>& selectionStart;

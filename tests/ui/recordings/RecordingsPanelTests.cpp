@@ -100,6 +100,9 @@ TEST_F (PageTest, TheStatusTableFollowsTheScanTheListAndTheTicks)
     settings->LocalContentsPath.set (folderOf (3).getFullPathName());
     deviceKey.set (RightPanel::localFolderKey);
     EXPECT_TRUE (page->hasLocation());
+    EXPECT_EQ (page->getMessageLabel().getText(), "Loading Recordings...") << "until the scan's result arrives";
+    EXPECT_TRUE (page->getSpinner().isVisible());
+    EXPECT_FALSE (page->getListPanel().isVisible());
     waitForScan();
     EXPECT_EQ (page->getMessageLabel().getText(), "Click a recording to get started");
     EXPECT_TRUE (page->getListPanel().isVisible());
