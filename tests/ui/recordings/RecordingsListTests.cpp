@@ -264,3 +264,53 @@ TEST_F (ListTest, AnEmptyFolderGivesAnEmptyListAsTallAsThePanel)
     EXPECT_EQ (list().tickedCount.get(), 0);
     EXPECT_EQ (list().getContent().getHeight(), list().getHeight());
 }
+
+TEST_F (ListTest, TabMovesTheSingleSelectionFromRowToRow)
+{
+    show (flatFolder());
+    pressRow (0);
+    contents.selectionEnd.set (10);
+    list().getRow (1).focusGained (juce::Component::focusChangedByTabKey);
+    EXPECT_EQ (contents.selectedIndex.get(), 1);
+    EXPECT_EQ (player->files.get(), contents.getEntry (1).files);
+    EXPECT_EQ (contents.selectionStart.get(), 0u);
+    EXPECT_EQ (contents.selectionEnd.get(), player->getLengthInSamples());
+
+    list().getRow (2).focusGained (juce::Component::focusChangedByMouseClick);
+    EXPECT_EQ (contents.selectedIndex.get(), 1) << "only the Tab key moves it";
+    list().getRow (0).selected.set (true);
+    list().getRow (2).focusGained (juce::Component::focusChangedByTabKey);
+    EXPECT_EQ (contents.selectedIndex.get(), -2) << "not while rows are ticked";
+}
+
+TEST_F (ListTest, TheColourPopUpOpensInABoxOverTheButtonAndASwatchClosesIt)
+{
+    show (flatFolder());
+    auto& button = strip().getColourFilter();
+    panel.addToDesktop (0);
+    panel.setVisible (true);
+    auto findBox = []() -> juce::CallOutBox*
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (juce::Desktop::getInstance().getComponent (i)))
+                if (box->getComponentID() == "ColourFilter")
+                    return box;
+        return nullptr;
+    };
+    button.mouseDown (mouseEvent (button, {5.0f, 5.0f}, {5.0f, 5.0f}));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return findBox() != nullptr; },
+                                                       3000));
+    auto& callout = button.getCallout();
+    EXPECT_TRUE (findBox()->isParentOf (&callout));
+    EXPECT_EQ (findBox()->getScreenPosition(), button.getScreenPosition() - juce::Point<int> (20, 20));
+
+    callout.getSwatch (4).onClick();
+    EXPECT_EQ (panel.colourFilter.get(), 4);
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return findBox() == nullptr; },
+                                                       3000))
+        << "the swatch closes the pop-up";
+    EXPECT_EQ (callout.getParentComponent(), nullptr) << "the filter keeps its pop-up for the next opening";
+    panel.removeFromDesktop();
+}
