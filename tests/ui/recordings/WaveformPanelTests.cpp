@@ -1,5 +1,7 @@
 #include "ui/recordings/WaveformPanel.h"
 
+#include "ui/common/AppColours.h"
+
 #include "RecordingsPageRig.h"
 
 using namespace recordings_rig;
@@ -272,4 +274,35 @@ TEST_F (WaveformTest, HandlesAreClampedAndTheAutoScrollStepsByFifteenPixelsTimes
     sel.mouseUp (mouseEvent (sel, {beyond, 10.0f}, {sel.getEndHandleX(), 10.0f}));
     EXPECT_EQ (sel.autoScrollMode.get(), AutoScrollMode::None);
     EXPECT_FALSE (end.getToggleState());
+}
+
+TEST_F (WaveformTest, TicksStartAtTheRecordingStartAndAZeroLengthDropoutIsABandWithAFlag)
+{
+    const auto dir = temp.dir.getChildFile ("Tx");
+    cueWav (dir.getChildFile ("take.wav"), 48000.0, 60 * 48000, {{10 * 48000, true}});
+    select (dir, "take");
+    player->setPosition (0);
+    panel.refreshPosition();
+
+    auto& timeline = panel.getTimeline();
+    const auto ruler = timeline.createComponentSnapshot (timeline.getLocalBounds());
+    const auto c = timeline.centreX.get();
+    const auto background = AppColours::get (29);
+    EXPECT_TRUE (ruler.getPixelAt (c, 5) != background || ruler.getPixelAt (c - 1, 5) != background) << "a tick at the start";
+    for (int x = 0; x < c - 1; x += 7)
+        EXPECT_EQ (ruler.getPixelAt (x, 5), AppColours::get (29)) << "no tick before the start, x " << x;
+
+    // The dropout at 10 s, seen from 10 s: a band of 2 px at the centre with a flag beside it.
+    player->setPosition (10 * 48000);
+    panel.refreshPosition();
+    auto& markers = panel.getMarkers();
+    const auto strip = markers.createComponentSnapshot (markers.getLocalBounds());
+    EXPECT_GT (strip.getPixelAt (c, 60).getAlpha(), 0) << "the band";
+    EXPECT_GT (strip.getPixelAt (c + 6, 5).getAlpha(), 0) << "the flag";
+    EXPECT_EQ (strip.getPixelAt (c + 6, 60).getAlpha(), 0) << "nothing beside the band below the flag";
+
+    auto& overviewMarkers = panel.getOverview().getMarkers();
+    const auto small = overviewMarkers.createComponentSnapshot (overviewMarkers.getLocalBounds());
+    const auto x = juce::roundToInt (overviewMarkers.getWidth() * 10.0 / 60.0);
+    EXPECT_EQ (small.getPixelAt (x + 6, 1).getAlpha(), 0) << "no flag in the overview";
 }
