@@ -8,6 +8,7 @@
 #include "VoiceEffectRig.h"
 
 #include "ui/console/pads/EffectsPopup.h"
+#include "ui/console/processors/EffectArtwork.h"
 
 using namespace voice_effect_tests;
 using testing_support::pumpMessages;
@@ -219,4 +220,46 @@ TEST_F (MainComponentRig, EffectChooserOpensOverTheSelectedConsolesPad)
     click (popup.getContent().getDoneButton());
     EXPECT_FALSE (popup.isVisible());
     EXPECT_EQ (main.selectedEffect.get(), EffectType::none);
+}
+
+// ---- painting -------------------------------------------------------------------------------
+
+TEST_F (EffectChooser, EveryEditorPaintsWithItsArtworkOnAndOff)
+{
+    startConsole();
+    auto& chooser = makeChooser();
+    selectedPad.set (1);
+    const char* const artwork[] = {EffectArtwork::echoTitle, EffectArtwork::switchBase, EffectArtwork::echoLeverOn, EffectArtwork::echoLeverOff,
+                                   EffectArtwork::reverbTitle, EffectArtwork::megaphonePicture, EffectArtwork::megaphoneTitle,
+                                   EffectArtwork::pitchTitle, EffectArtwork::robotTitle, EffectArtwork::littleRobot, EffectArtwork::mediumRobot,
+                                   EffectArtwork::bigRobot, EffectArtwork::robotMarkOn, EffectArtwork::robotMarkOff, EffectArtwork::robotLeverOn,
+                                   EffectArtwork::robotLeverOff, EffectArtwork::disguiseDisc, EffectArtwork::disguisePicture,
+                                   EffectArtwork::disguiseTitle, EffectArtwork::reverbIcon, EffectArtwork::echoIcon, EffectArtwork::megaphoneIcon,
+                                   EffectArtwork::robotIcon, EffectArtwork::disguiseIcon, EffectArtwork::pitchIcon};
+    for (const auto* svg : artwork)
+    {
+        const auto drawable = EffectArtwork::make (svg);
+        ASSERT_NE (drawable, nullptr);
+        EXPECT_FALSE (drawable->getDrawableBounds().isEmpty());
+    }
+
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("CORVANE_KEEP_RENDERS", {});
+    for (bool on : {false, true})
+    {
+        for (int i = 0; i < EffectsComponent::effectCount; ++i)
+        {
+            const auto effect = (EffectType)i;
+            consoleSetsEffect (setOfPad1, getEffectSwitch (*chooser.getBoundSet(), effect)->getPropertyId(), on);
+            effectType.set (effect);
+            const auto image = chooser.createComponentSnapshot (chooser.getLocalBounds());
+            EXPECT_EQ (image.getWidth(), EffectsPopup::contentWidth);
+            if (folder.isNotEmpty())
+            {
+                const auto file = juce::File (folder).getChildFile (juce::String (i) + (on ? "-on" : "-off") + ".png");
+                file.deleteFile();
+                if (auto stream = file.createOutputStream())
+                    juce::PNGImageFormat().writeImageToStream (image, *stream);
+            }
+        }
+    }
 }

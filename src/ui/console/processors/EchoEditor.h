@@ -57,7 +57,7 @@ public:
     TdSyncEffects::Echo<0>* getEcho() const noexcept { return echo; }
 
 protected:
-    /** The pad variant's base; `lowCutDescription` and `highCutDescription` differ by variant. */
+    /** The pad variant's base. */
     EchoEditor (SyncTree& tree, Property_Base<int>& selectedPad, TdSyncTypes::SoundPads& pads);
     /** The channel variant's base. */
     EchoEditor (SyncTree& tree, Property_Base<int>& channelIndex);
