@@ -389,3 +389,111 @@ TEST (SyncEcho, AChildFilledInWhileItIsAddedIsNotSentBackAsASecondChild)
     EXPECT_TRUE (consoleShows.getChild (2).hasType ("NOTE"));
     EXPECT_EQ (m.client.getRoot().getChildWithName ("SHOWS").getNumChildren(), 3);
 }
+
+// ---- the pad effect sets ------------------------------------------------------------------
+
+namespace
+{
+/** Returns a console state whose PADEFFECTS node holds these children: a key per child, or
+    nothing for a child without "effectsIdx"; "OTHER" puts a node of another type there.
+    Without children and with `withNode` false there is no PADEFFECTS node at all. */
+juce::ValueTree padEffectsState (std::vector<juce::var> children, bool withNode = true)
+{
+    juce::ValueTree state ("CONSOLE");
+
+    if (!withNode)
+        return state;
+
+    auto node = state.getOrCreateChildWithName ("PADEFFECTS", nullptr);
+
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        const auto& key = children[i];
+        juce::ValueTree child (key.toString() == "OTHER" ? "OTHER" : "EFFECTS_PARAMETERS");
+
+        if (key.isInt())
+        {
+            child.setProperty ("effectsIdx", key, nullptr);
+            child.setProperty ("echoMix", 0.1 * (double)(i + 1), nullptr);
+        }
+
+        node.appendChild (child, nullptr);
+    }
+
+    return state;
+}
+} // namespace
+
+TEST (PadEffectSets, FindTheSetOfAPadByItsKeyWhereverItsNodeStands)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::var> children;
+        int key;
+        float echoMix; // of the set found; < 0: no set
+    };
+    const Case cases[] = {
+        {"the only child", {5}, 5, 0.1f},
+        {"behind other sets", {1, 2, 5}, 5, 0.3f},
+        {"behind a node of another type", {juce::var ("OTHER"), 5}, 5, 0.2f},
+        {"a duplicate key: the first child", {5, 5}, 5, 0.1f},
+        {"a child without a key", {juce::var(), 3}, 3, 0.2f},
+        {"a number no child carries", {1, 2}, 4, -1.0f},
+        {"a negative number", {1}, -1, -1.0f},
+    };
+
+    for (const auto& c : cases)
+    {
+        MirroredConsole m (std::make_unique<ConsoleEmulator> (padEffectsState (c.children)));
+        m.connectAndSync();
+        std::shared_ptr<TdSyncEffects::EffectsParameters<0>> set;
+        {
+            TdSyncTypes::PadEffects index (m.client);
+            set = index.get (c.key);
+        }
+
+        if (c.echoMix < 0.0f)
+        {
+            EXPECT_EQ (set, nullptr) << c.name;
+            continue;
+        }
+
+        ASSERT_NE (set, nullptr) << c.name;
+        EXPECT_FLOAT_EQ (set->echo.echoMix.get(), c.echoMix) << c.name;
+        EXPECT_EQ (set->effectsIdx.get(), c.key) << c.name;
+
+        // The set outlives its index and stays bound to its node both ways.
+        set->echo.echoOn.setNow (true);
+        m.settle();
+        const auto mine = set->echo.echoOn.getNode();
+        const auto theirs = m.console->getRoot().getChildWithName ("PADEFFECTS").getChild (mine.getParent().indexOf (mine));
+        EXPECT_TRUE ((bool)theirs.getProperty ("echoOn")) << c.name;
+        EXPECT_EQ ((int)theirs.getProperty ("effectsIdx"), c.key) << c.name;
+    }
+}
+
+TEST (PadEffectSets, AMissingNodeIsMadeAndAKeyGivenLaterMakesItsSet)
+{
+    MirroredConsole m (std::make_unique<ConsoleEmulator> (padEffectsState ({}, false)));
+    m.connectAndSync();
+    TdSyncTypes::PadEffects index (m.client);
+    m.settle();
+    EXPECT_TRUE (m.console->getRoot().getChildWithName ("PADEFFECTS").isValid()) << "the empty node reached the console";
+    EXPECT_TRUE (index.getElements().empty());
+    for (int key : {0, 1, 7})
+        EXPECT_EQ (index.get (key), nullptr) << key;
+
+    // A child without its key makes no set until the key arrives.
+    auto consoleNode = m.console->getRoot().getChildWithName ("PADEFFECTS");
+    juce::ValueTree child ("EFFECTS_PARAMETERS");
+    consoleNode.appendChild (child, nullptr);
+    m.settle();
+    EXPECT_TRUE (index.getElements().empty());
+    child.setProperty ("effectsIdx", 7, nullptr);
+    child.setProperty ("robotOn", true, nullptr);
+    m.settle();
+    const auto set = index.get (7);
+    ASSERT_NE (set, nullptr);
+    EXPECT_TRUE (set->robot.robotOn.get());
+}

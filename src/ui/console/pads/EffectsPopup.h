@@ -9,15 +9,77 @@
 // Message thread only.
 
 #include "sync/Property.h"
+#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/TdSyncPads.h"
 #include "ui/common/CoveringDialog.h"
+#include "ui/common/DeviceConfigButton.h"
 #include "ui/console/pads/EffectType.h"
 
-class SyncTree;
-namespace TdSyncTypes
+#include <array>
+#include <memory>
+
+class VoiceEffectEditor;
+
+/** The chooser's content: a row of six round effect buttons (lit while their effect is on),
+    the editor of the chosen effect below it and "Done". The first press on an effect's
+    button shows its editor, the next switches the effect on or off. It follows the effect
+    pad property to that pad's effect set; only an effect pad has one (made on binding when
+    missing). A negative index keeps the binding, another kind of pad leaves the chooser
+    inert. */
+class EffectsComponent final : public juce::Component, public juce::Button::Listener, private SyncPropertyBase<bool>::Listener
 {
-class SoundPads;
-}
+public:
+    /** "Done" drawn on a dark rounded face. */
+    class DoneButton final : public juce::Button
+    {
+    public:
+        DoneButton();
+        void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    };
+
+    /** The number of effects, in the order of `EffectType`. */
+    static constexpr int effectCount = 6;
+
+    /** None of the arguments is owned; all outlive the component. */
+    EffectsComponent (Property_Base<int>& effectPad, Property_Base<EffectType>& effectType, SyncTree& tree, TdSyncTypes::SoundPads& pads);
+    ~EffectsComponent() override;
+
+    /** Binds to the effect set of the pad with this index (see the class). */
+    void bindEffectPad (int padIndex);
+    /** Shows the editor of this effect only; `none` hides them all. */
+    void showEditor (EffectType type);
+
+    void buttonClicked (juce::Button* button) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    DeviceConfigButton& getEffectButton (EffectType type) noexcept { return effectButtons[(size_t)type]; }
+    VoiceEffectEditor& getEditor (EffectType type) noexcept { return *editors[(size_t)type]; }
+    DoneButton& getDoneButton() noexcept { return done; }
+    /** Returns the bound effect set, or null. */
+    TdSyncEffects::EffectsParameters<0>* getBoundSet() const noexcept { return bound.get(); }
+    /** Returns the rectangle round the three effects that exclude each other. */
+    juce::Rectangle<int> getGroupBox() const noexcept { return groupBox; }
+
+private:
+    void syncPropertyChanged (SyncPropertyBase<bool>& property) override;
+    void effectOnChanged();
+
+    std::shared_ptr<TdSyncEffects::EffectsParameters<0>> bound;
+    SyncTree& tree;
+    Property_Base<EffectType>& effectType;
+    TdSyncTypes::SoundPads& pads;
+    std::shared_ptr<TdSyncTypes::PadEffects> padEffects;
+    std::array<DeviceConfigButton, effectCount> effectButtons;
+    juce::Rectangle<int> groupBox;
+    std::array<std::unique_ptr<VoiceEffectEditor>, effectCount> editors;
+    DoneButton done;
+    ScopedSyncListener<bool> switchListeners{*this};
+    sigslot::scoped_connection typeConnection, padConnection;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectsComponent)
+};
 
 class EffectsPopup final : public CoveringDialog
 {
@@ -42,6 +104,7 @@ public:
     void resized() override;
 
     Property_Base<int>& getEffectPad() noexcept { return effectPad; }
+    EffectsComponent& getContent() noexcept { return *content; }
     Property_Base<EffectType>& getEffectType() noexcept { return effectType; }
 
 private:
@@ -49,6 +112,7 @@ private:
     Property_Base<EffectType>& effectType;
     SyncTree& tree;
     TdSyncTypes::SoundPads& pads;
+    EffectsComponent* content = nullptr; // owned by the window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectsPopup)
 };
