@@ -98,6 +98,7 @@ std::unique_ptr<juce::Drawable> MicSelectButton::getTypeImage (int type, Wireles
 void MicSelectButton::reloadLook()
 {
     const auto model = wirelessModel.get();
+    shownModel = model;
     picture = getTypeImage (type, model);
     const auto name = getTypeName (type, model);
     nameLabel.setText (name, juce::dontSendNotification);
@@ -120,6 +121,11 @@ void MicSelectButton::setHighlightColour (juce::Colour colour)
 void MicSelectButton::setWirelessType (WirelessMicrophoneType model)
 {
     wirelessModel.set (model);
+
+    // Every transmitter report lands here: the picture is made again only for another model.
+    if (type == wirelessType && shownModel == model)
+        return;
+
     reloadLook();
     repaint();
 }

@@ -79,6 +79,8 @@ private:
 
     const int type;
     Property_Base<WirelessMicrophoneType>& wirelessModel;
+    /** The model the picture and label show. */
+    WirelessMicrophoneType shownModel = noWirelessMicrophone;
     std::unique_ptr<juce::Drawable> picture;
     std::unique_ptr<juce::Drawable> muteBadge;
     juce::Label nameLabel;

@@ -126,38 +126,56 @@ void QuelbySourceIconDisplay::syncPropertyChanged (SyncPropertyBase<int>& proper
     refresh();
 }
 
+void QuelbySourceIconDisplay::showIcon (int kind, int model, juce::Colour colour)
+{
+    // Transmitter reports come often: the picture is made again only when it would differ.
+    if (sourceIcon != nullptr && kind == iconKind && model == iconModel && colour == iconColour)
+        return;
+
+    sourceIcon.reset();
+    iconKind = kind;
+    iconModel = model;
+    iconColour = colour;
+
+    switch (kind)
+    {
+    case jackIcon:
+        sourceIcon = source_setup_pictures::makeInstrumentJack();
+        if (sourceIcon != nullptr)
+            sourceIcon->replaceColour (AppColours::get (1), instrumentColour);
+        break;
+    case microphoneIcon:
+        sourceIcon = source_setup_pictures::makeMicrophone();
+        if (sourceIcon != nullptr)
+            sourceIcon->replaceColour (AppColours::get (0), colour);
+        break;
+    case headsetIcon:
+        sourceIcon = source_setup_pictures::makeHeadset();
+        if (sourceIcon != nullptr)
+            sourceIcon->replaceColour (AppColours::get (0), colour);
+        break;
+    case transmitterIcon:
+        sourceIcon = source_setup_pictures::makeWirelessModel (model);
+        break;
+    default:
+        break;
+    }
+
+    if (sourceIcon == nullptr)
+        iconKind = noIcon;
+}
+
 void QuelbySourceIconDisplay::refresh()
 {
-    sourceIcon.reset();
-    iconKind = noIcon;
     const int channel = selectedChannel.get();
 
     if (channel == 0)
     {
-        if (microphoneType.get() == 1)
-        {
-            sourceIcon = source_setup_pictures::makeInstrumentJack();
-            iconKind = jackIcon;
-
-            if (sourceIcon != nullptr)
-                sourceIcon->replaceColour (AppColours::get (1), instrumentColour);
-        }
-        else
-        {
-            sourceIcon = source_setup_pictures::makeMicrophone();
-            iconKind = microphoneIcon;
-
-            if (sourceIcon != nullptr)
-                sourceIcon->replaceColour (AppColours::get (0), inputColour.get());
-        }
+        showIcon (microphoneType.get() == 1 ? jackIcon : microphoneIcon, 0, inputColour.get());
     }
     else if (channel == 1)
     {
-        sourceIcon = source_setup_pictures::makeHeadset();
-        iconKind = headsetIcon;
-
-        if (sourceIcon != nullptr)
-            sourceIcon->replaceColour (AppColours::get (0), inputColour.get());
+        showIcon (headsetIcon, 0, inputColour.get());
     }
     else if (channel == 2 && channelRecord != nullptr && sourceRecord != nullptr)
     {
@@ -169,8 +187,7 @@ void QuelbySourceIconDisplay::refresh()
         else if (serial.isEmpty())
             transmitterType = -1;
 
-        sourceIcon = source_setup_pictures::makeWirelessModel (transmitterType);
-        iconKind = sourceIcon != nullptr ? transmitterIcon : noIcon;
+        showIcon (transmitterIcon, transmitterType, {});
 
         // Each written only when it changes.
         const auto marks = TransmitterMarks::of (match);
@@ -180,6 +197,10 @@ void QuelbySourceIconDisplay::refresh()
         remoteMuted.set (marks.remoteMuted);
         connected.set (marks.connected);
         pairing.set (radio.radioPair.get() > 0);
+    }
+    else
+    {
+        showIcon (noIcon, 0, {});
     }
 
     resized();

@@ -69,6 +69,8 @@ private:
     void attachListeners();
     void detachListeners();
     void updateBlink();
+    /** Shows the picture of a kind (a transmitter's by its model) in a colour. */
+    void showIcon (int kind, int model, juce::Colour colour);
 
     SyncTree& tree;
     TdSyncTypes::Radio& radio;
@@ -80,6 +82,8 @@ private:
     std::unique_ptr<juce::Drawable> sourceIcon;
     std::unique_ptr<juce::Drawable> muteBadge;
     int iconKind = 0;
+    int iconModel = 0;
+    juce::Colour iconColour;
     int transmitterType = -1;
     LinkSignal linkSignal;
     juce::Rectangle<float> iconArea, signalArea, recordArea;
