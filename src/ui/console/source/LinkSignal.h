@@ -6,6 +6,10 @@
 // is the timer that drives the blink and repaints after each step. Message thread only.
 
 #include "devices/console/ConsoleStatusRecords.h"
+#include "sync/ScopedSyncListener.h"
+#include "sync/TdSyncChannel.h"
+#include "sync/TdSyncEnums.h"
+#include "ui/console/source/InputRecord.h"
 #include "ui/console/source/SourceSetupPictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,6 +46,70 @@ struct TransmitterMarks
         return {true, (float)transmitter->txBatteryLevel.get() / 100.0f, (float)transmitter->txSignalQuality.get() / 100.0f,
                 transmitter->txRecord.get(), transmitter->txRemoteMute.get()};
     }
+};
+
+/** The records of the channel a wireless picture follows, and the picture's registrations
+    on them and on the radio: pairing, and each transmitter's link, model, signal, battery,
+    remote mute and (where asked) recording. Rebinding or destruction leaves nothing behind. */
+class LinkWatch
+{
+public:
+    LinkWatch (SyncPropertyBase<bool>::Listener& flagListener, SyncPropertyBase<juce::String>::Listener& textListener,
+               SyncPropertyBase<WirelessMicrophoneType>::Listener& modelListener, SyncPropertyBase<int>::Listener& numberListener)
+        : flags (flagListener)
+        , texts (textListener)
+        , models (modelListener)
+        , numbers (numberListener)
+    {
+    }
+
+    ~LinkWatch() { clear(); }
+
+    /** Follows a channel: its record, its source's (none without a source) and the radio. */
+    void bind (SyncTree& tree, int channelIndex, TdSyncTypes::Radio& radio, bool watchRecording)
+    {
+        clear();
+        channel = std::make_shared<TdSyncTypes::Channel> (tree, channelIndex);
+        source = makeInputRecord (tree, (int)channel->channelInputSource.get());
+        numbers.add (radio.radioPair);
+        numbers.add (radio.radioPaired);
+
+        for (auto& transmitter : radio.transmitters)
+        {
+            flags.add (transmitter->txConnected);
+            flags.add (transmitter->txRemoteMute);
+            texts.add (transmitter->txDeviceSN);
+            models.add (transmitter->txDeviceType);
+            numbers.add (transmitter->txSignalQuality);
+            numbers.add (transmitter->txBatteryLevel);
+
+            if (watchRecording)
+                flags.add (transmitter->txRecord);
+        }
+
+        if (source != nullptr)
+            texts.add (source->inputWirelessSN);
+    }
+
+    /** Leaves every registration and releases the records. */
+    void clear()
+    {
+        flags.clear();
+        texts.clear();
+        models.clear();
+        numbers.clear();
+        source.reset();
+        channel.reset();
+    }
+
+    std::shared_ptr<TdSyncTypes::Channel> channel;
+    std::shared_ptr<TdSyncTypes::InputSource> source;
+
+private:
+    ScopedSyncListener<bool> flags;
+    ScopedSyncListener<juce::String> texts;
+    ScopedSyncListener<WirelessMicrophoneType> models;
+    ScopedSyncListener<int> numbers;
 };
 
 class LinkSignal

@@ -3,7 +3,6 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/console/source/InputRecord.h"
 #include "ui/console/source/SourceSetupPictures.h"
 
 #include <cmath>
@@ -312,7 +311,7 @@ MicSelector::~MicSelector()
     channelConnection.disconnect();
     typeConnection.disconnect();
     stopTimer();
-    detachListeners();
+    watch.clear();
 
     for (auto& tile : tiles)
         tile->removeListener (this);
@@ -433,51 +432,17 @@ void MicSelector::setChannel (int channel)
     if (channel == -1)
         return;
 
-    detachListeners();
-    channelRecord = std::make_shared<TdSyncTypes::Channel> (tree, channel);
-    sourceRecord = makeInputRecord (tree, (int)channelRecord->channelInputSource.get());
-    attachListeners();
-}
-
-void MicSelector::attachListeners()
-{
-    numberListeners.add (radio.radioPair);
-    numberListeners.add (radio.radioPaired);
-
-    for (auto& transmitter : radio.transmitters)
-    {
-        flagListeners.add (transmitter->txConnected);
-        textListeners.add (transmitter->txDeviceSN);
-        modelListeners.add (transmitter->txDeviceType);
-        numberListeners.add (transmitter->txSignalQuality);
-        numberListeners.add (transmitter->txBatteryLevel);
-        flagListeners.add (transmitter->txRecord);
-        flagListeners.add (transmitter->txRemoteMute);
-    }
-
-    if (sourceRecord != nullptr)
-        textListeners.add (sourceRecord->inputWirelessSN);
-
+    watch.bind (tree, channel, radio, true);
     refreshWirelessState();
-}
-
-void MicSelector::detachListeners()
-{
-    modelListeners.clear();
-    flagListeners.clear();
-    textListeners.clear();
-    numberListeners.clear();
-    sourceRecord.reset();
-    channelRecord.reset();
 }
 
 void MicSelector::refreshWirelessState()
 {
-    if (sourceRecord == nullptr)
+    if (watch.source == nullptr)
         return;
 
     auto& tile = getWirelessTile();
-    const auto serial = sourceRecord->inputWirelessSN.get();
+    const auto serial = watch.source->inputWirelessSN.get();
     // Only -1 means idle: pairing the first input writes 0.
     tile.pairing.set (radio.radioPair.get() != -1);
 

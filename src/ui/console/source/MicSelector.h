@@ -137,9 +137,9 @@ public:
     /** Returns the x the scroll animation moves to. */
     int getScrollTarget() const noexcept { return targetX; }
     /** The channel followed (-1 before the first). */
-    int getChannel() const noexcept { return channelRecord != nullptr ? channelRecord->getIndex() : -1; }
+    int getChannel() const noexcept { return watch.channel != nullptr ? watch.channel->getIndex() : -1; }
     /** Returns true while an input record is held. */
-    bool hasSourceRecord() const noexcept { return sourceRecord != nullptr; }
+    bool hasSourceRecord() const noexcept { return watch.source != nullptr; }
 
     /** The tiles' types in strip order. */
     static constexpr std::array<int, numTiles> stripOrder{0, 1, 2, 3, 11, 4, 5, 6, 7, 8, 9, 10};
@@ -156,24 +156,17 @@ private:
     void syncPropertyChanged (SyncPropertyBase<bool>&) override { refreshWirelessState(); }
     void syncPropertyChanged (SyncPropertyBase<juce::String>&) override { refreshWirelessState(); }
     void syncPropertyChanged (SyncPropertyBase<int>&) override { refreshWirelessState(); }
-    void attachListeners();
-    void detachListeners();
     void highlight (int type, bool animate);
 
     SyncTree& tree;
     TdSyncTypes::Radio& radio;
     Property_Base<int>& microphoneType;
-    std::shared_ptr<TdSyncTypes::Channel> channelRecord;
-    std::shared_ptr<TdSyncTypes::InputSource> sourceRecord;
     juce::Viewport viewport;
     juce::Component strip;
     std::array<std::unique_ptr<MicSelectButton>, numTiles> tiles;
     int targetX = 0, startX = 0;
     double startTime = 0.0;
-    ScopedSyncListener<WirelessMicrophoneType> modelListeners{*this};
-    ScopedSyncListener<bool> flagListeners{*this};
-    ScopedSyncListener<juce::String> textListeners{*this};
-    ScopedSyncListener<int> numberListeners{*this};
+    LinkWatch watch{*this, *this, *this, *this};
     sigslot::scoped_connection colourConnection, channelConnection, typeConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MicSelector)

@@ -3,7 +3,6 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/console/source/ConfigToggles.h"
-#include "ui/console/source/InputRecord.h"
 #include "ui/console/source/SourceSetupPictures.h"
 
 namespace
@@ -70,7 +69,7 @@ QuelbySourceIconDisplay::~QuelbySourceIconDisplay()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     connections.clear();
-    detachListeners();
+    watch.clear();
     stopTimer();
 }
 
@@ -79,42 +78,9 @@ void QuelbySourceIconDisplay::bindChannel (int channel)
     if (channel == -1)
         return;
 
-    detachListeners();
-    channelRecord = std::make_shared<TdSyncTypes::Channel> (tree, channel);
-
-    sourceRecord = makeInputRecord (tree, (int)channelRecord->channelInputSource.get());
-
-    attachListeners();
+    // The recording mark follows at the next refresh: no listener of its own.
+    watch.bind (tree, channel, radio, false);
     refresh();
-}
-
-void QuelbySourceIconDisplay::attachListeners()
-{
-    numberListeners.add (radio.radioPair);
-    numberListeners.add (radio.radioPaired);
-
-    for (auto& transmitter : radio.transmitters)
-    {
-        flagListeners.add (transmitter->txConnected);
-        flagListeners.add (transmitter->txRemoteMute);
-        textListeners.add (transmitter->txDeviceSN);
-        modelListeners.add (transmitter->txDeviceType);
-        numberListeners.add (transmitter->txSignalQuality);
-        numberListeners.add (transmitter->txBatteryLevel);
-    }
-
-    if (sourceRecord != nullptr)
-        textListeners.add (sourceRecord->inputWirelessSN);
-}
-
-void QuelbySourceIconDisplay::detachListeners()
-{
-    flagListeners.clear();
-    numberListeners.clear();
-    textListeners.clear();
-    modelListeners.clear();
-    sourceRecord.reset();
-    channelRecord.reset();
 }
 
 void QuelbySourceIconDisplay::syncPropertyChanged (SyncPropertyBase<int>& property)
@@ -177,9 +143,9 @@ void QuelbySourceIconDisplay::refresh()
     {
         showIcon (headsetIcon, 0, inputColour.get());
     }
-    else if (channel == 2 && channelRecord != nullptr && sourceRecord != nullptr)
+    else if (channel == 2 && watch.channel != nullptr && watch.source != nullptr)
     {
-        const auto serial = sourceRecord->inputWirelessSN.get();
+        const auto serial = watch.source->inputWirelessSN.get();
         auto* match = findConnectedTransmitter (radio, serial);
 
         if (match != nullptr)

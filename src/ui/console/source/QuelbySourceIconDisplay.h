@@ -66,8 +66,6 @@ private:
     void syncPropertyChanged (SyncPropertyBase<juce::String>&) override { refresh(); }
     void syncPropertyChanged (SyncPropertyBase<WirelessMicrophoneType>&) override { refresh(); }
     void syncPropertyChanged (SyncPropertyBase<int>& property) override;
-    void attachListeners();
-    void detachListeners();
     void updateBlink();
     /** Shows the picture of a kind (a transmitter's by its model) in a colour. */
     void showIcon (int kind, int model, juce::Colour colour);
@@ -77,8 +75,6 @@ private:
     Property_Base<int>& selectedChannel;
     Property_Base<int>& microphoneType;
     Property_Base<juce::Colour>& inputColour;
-    std::shared_ptr<TdSyncTypes::Channel> channelRecord;
-    std::shared_ptr<TdSyncTypes::InputSource> sourceRecord;
     std::unique_ptr<juce::Drawable> sourceIcon;
     std::unique_ptr<juce::Drawable> muteBadge;
     int iconKind = 0;
@@ -88,10 +84,7 @@ private:
     LinkSignal linkSignal;
     juce::Rectangle<float> iconArea, signalArea, recordArea;
     juce::Path batteryOutline, batteryLevelPath;
-    ScopedSyncListener<bool> flagListeners{*this};
-    ScopedSyncListener<int> numberListeners{*this};
-    ScopedSyncListener<juce::String> textListeners{*this};
-    ScopedSyncListener<WirelessMicrophoneType> modelListeners{*this};
+    LinkWatch watch{*this, *this, *this, *this};
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuelbySourceIconDisplay)
