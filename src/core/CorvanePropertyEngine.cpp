@@ -161,6 +161,19 @@ void CorvanePropertyEngine::syncPropertyChanged (SyncPropertyBase<InputSourceTyp
         noSource();
 
     replaceSource (source);
+
+    // While the view moves to a newly selected channel the values are that channel's, and
+    // channelSelected relinks once the move is complete: relinking here would put them on
+    // the old channel's records.
+    if (currentChannel->channel.getIndex() != selectedChannel.get() || source == selectedSource.get())
+        return;
+
+    // The console put another source on the selected channel: the links follow it.
+    links.clear();
+    sourceBeyondCombo4.set (source > 3);
+    sourceIsUsb2Main.set (source == usb2MainSource);
+    selectedSource.set (source);
+    link();
 }
 
 void CorvanePropertyEngine::syncPropertyChanged (SyncPropertyBase<InputModeType>&)

@@ -73,6 +73,18 @@ public:
     /** The selected source's input type; 4 while there is no source record. */
     Property_Base<InputModeType> inputMode{InputModeType (4)};
 
+    /** The settings of the camera microphone hosted on the console's USB port. No console
+        value is linked to them yet, so the pages' switches reach nothing beyond these. */
+    struct HostedMicSettings
+    {
+        Property_Base<bool> padOn{false};
+        Property_Base<bool> hfBoostOn{false};
+        Property_Base<bool> directMonitorOn{false};
+        Property_Base<float> inputLevel{0.0f};
+        Property_Base<float> directMonitorLevel{0.0f};
+    };
+    HostedMicSettings hostedMic;
+
     /** Returns true when the hosted USB device brings processing of its own. */
     bool getHostedDeviceHasProcessing() const noexcept { return hostedDeviceHasProcessing; }
 

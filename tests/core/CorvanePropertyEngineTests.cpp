@@ -125,6 +125,33 @@ TEST_F (PropertyEngineFixture, AChannelChangeOnTheConsoleRelinks)
     EXPECT_EQ (record.extraChannel.deesserThreshold.get(), -30.0f);
 }
 
+TEST_F (PropertyEngineFixture, AnotherSourceOnTheSelectedChannelIsFollowed)
+{
+    const auto key = selectConsole (48, DeviceClass::halvex, selectingChannel (3, 5));
+    auto& record = session->getHalvexState (key);
+    ASSERT_EQ (engine->sourceMicrophoneType.get(), 5);
+
+    consoleSets ({"CHANNEL"}, 3, "channelInputSource", 7);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return engine->selectedSource.get() == InputSourceType (7); }));
+    EXPECT_TRUE (engine->sourceBeyondCombo4.get());
+    EXPECT_EQ (engine->sourceMicrophoneType.get(), 7);
+    EXPECT_EQ (engine->sourceMicrophoneGain.get(), 17);
+
+    // Page edits go to the new source, not the old one.
+    engine->sourceMicrophoneType.set (2);
+    EXPECT_EQ (record.inputs[7].microphoneType.get(), 2);
+    EXPECT_EQ (record.inputs[5].microphoneType.get(), 5);
+    engine->tone.depth.set (71);
+    EXPECT_EQ (record.channels[3].depthSparklePunch.depth.get(), 71) << "the channel stays linked";
+
+    // Moving to another channel writes nothing of the old one's onto the new one.
+    expectNoWrites ([&]
+                    { ASSERT_TRUE (consoleSelectsChannel (1)); });
+    EXPECT_EQ (engine->selectedSource.get(), InputSourceType (1));
+    EXPECT_EQ (record.channels[1].depthSparklePunch.depth.get(), 20);
+}
+
 TEST_F (PropertyEngineFixture, AChannelWithoutSourceEmitsNoSourceAndLinksNothing)
 {
     const auto key = selectConsole (48, DeviceClass::halvex, [] (juce::ValueTree& state)

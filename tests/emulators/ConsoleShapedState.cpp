@@ -124,6 +124,13 @@ juce::ValueTree consoleShapedState()
             TdSyncTypes::InputSource source (filler, s);
     }
 
-    return filler.getRoot().createCopy();
+    // An idle receiver: nothing pairing (0 would be pairing the first input), nothing to
+    // unpair, no Bluetooth device connected.
+    auto state = filler.getRoot().createCopy();
+    auto radioNode = state.getChildWithName ("RADIO");
+    radioNode.setProperty ("radioPair", -1, nullptr);
+    radioNode.setProperty ("radioUnpair", juce::String(), nullptr);
+    state.getChildWithName ("NETWORK").setProperty ("btConnectedAddress", juce::String(), nullptr);
+    return state;
 }
 } // namespace emulators

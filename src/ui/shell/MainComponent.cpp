@@ -29,6 +29,7 @@
 #include "ui/console/pads/EffectsPopup.h"
 #include "ui/console/quelby/PresentInfoPopup.h"
 #include "ui/console/quelby/QuelbyInfoPop.h"
+#include "ui/console/source/SourceSetupHost.h"
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
@@ -302,6 +303,11 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     // component's), so one closing does not free the window under another.
     chanConfigPopup = std::make_unique<ChanConfigPopup> (engine.getHidDevices(), engine.selectedDevice, engine.interfaceEnabled,
                                                          advancedOffConfirmed, deletePresetConfirmed, savePresetRequested);
+    chanConfigPopup->setSourceSetup (std::make_unique<SourceSetupHost> (
+        consoleRecords.getTree(), consoleRecords.radio, chanConfigPopup->selectedChannel, *propertyEngine,
+        SourceSetupConsoleContext{propertyEngine->hostedMic.padOn, consoleRecords.soundPads, consoleRecords.selectedBank, consoleRecords.network,
+                                  chanConfigPopup->showRequest, engine.halvexUIMode, configTab, configButton, mixType},
+        engine.selectedDevice));
     sidebar = std::make_unique<SidebarPanel> (session, engine.getHidDevices(), engine.getUsbWatch(), deviceListChanged, showFirmwareUpdate,
                                               engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
                                               settings, frameColour, clock);

@@ -136,6 +136,8 @@ public:
         the console configuration pages). */
     Property_Base<int> configTab{1};
     Property_Base<int> configButton{7};
+    /** The routing output the console configuration's routing page shows (0 at start). */
+    Property_Base<int> mixType{0};
     /** A device whose configuration page opens once a device of its class is listed. */
     Property_Base<std::pair<UID, bool>> pendingConfigRequest{std::pair<UID, bool>{noDeviceKey, false}};
     /** The video switcher page's mode; back navigation returns it to 0. */

@@ -21,6 +21,30 @@ ChanConfigPopup::ChanConfigPopup (HidDevices& hid, Property_Base<BaseSessionInfo
 ChanConfigPopup::~ChanConfigPopup()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    // A window may hold no children of its own when it goes.
+    if (sourceSetup != nullptr)
+        removeChildComponent (sourceSetup.get());
+}
+
+void ChanConfigPopup::setSourceSetup (std::unique_ptr<juce::Component> sourceSetupToOwn)
+{
+    if (sourceSetup != nullptr)
+        removeChildComponent (sourceSetup.get());
+
+    sourceSetup = std::move (sourceSetupToOwn);
+
+    if (sourceSetup != nullptr)
+        juce::Component::addAndMakeVisible (sourceSetup.get());
+
+    resized();
+}
+
+void ChanConfigPopup::resized()
+{
+    CoveringDialog::resized();
+
+    if (sourceSetup != nullptr)
+        sourceSetup->setBounds (getLocalBounds().withHeight (getHeight() / 2));
 }
 
 void ChanConfigPopup::onDeviceSelected (BaseSessionInfo::UID key)

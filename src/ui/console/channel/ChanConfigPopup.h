@@ -13,6 +13,8 @@
 #include "sync/Signals.h"
 #include "ui/common/CoveringDialog.h"
 
+#include <memory>
+
 class HidDevices;
 
 class ChanConfigPopup final : public CoveringDialog
@@ -36,6 +38,13 @@ public:
     /** Darkens the page area behind the pop-up. */
     void paint (juce::Graphics& g) override;
 
+    /** Puts the source setup (owned from now on) in the upper half of the pop-up. */
+    void setSourceSetup (std::unique_ptr<juce::Component> sourceSetupToOwn);
+    /** Returns the source setup, or null. */
+    juce::Component* getSourceSetup() const noexcept { return sourceSetup.get(); }
+    /** Lays out the content and the source setup. */
+    void resized() override;
+
     sigslot::signal<>& getAdvancedOffConfirmed() noexcept { return advancedOffConfirmed; }
     sigslot::signal<>& getDeletePresetConfirmed() noexcept { return deletePresetConfirmed; }
     sigslot::signal<>& getSavePresetRequested() noexcept { return savePresetRequested; }
@@ -46,6 +55,7 @@ private:
     sigslot::signal<>& deletePresetConfirmed;
     sigslot::signal<>& savePresetRequested;
     sigslot::scoped_connection selectionConnection;
+    std::unique_ptr<juce::Component> sourceSetup;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChanConfigPopup)
 };

@@ -90,6 +90,8 @@ InstToggle::InstToggle (ChannelColourSignal& colourSignal, Property_Base<int>& s
                                                          { applyModeColour(); });
     typeConnection = microphoneType.changed.connect ([this] (const int&)
                                                      { applyModeColour(); });
+    // The stored type shows from the start.
+    applyModeColour();
 }
 
 InstToggle::~InstToggle() = default;

@@ -42,7 +42,6 @@ public:
     /** The width of the switch when there is room. */
     static constexpr int switchWidth = 78;
 
-protected:
     /** Recolours the switch and remembers the colour. */
     void setSwitchColour (juce::Colour colour);
 
