@@ -323,6 +323,23 @@ void Pellan2SettingsBase::styleTileTitle (juce::TextEditor& title)
     title.setColour (juce::TextEditor::focusedOutlineColourId, c2);
 }
 
+void Pellan2SettingsBase::styleRowCaption (juce::TextEditor& caption, const juce::String& text)
+{
+    caption.setFont (AppFonts::getFontWithPointHeight (11.0f, 0));
+    caption.setScrollbarsShown (false);
+    caption.setReadOnly (true);
+    caption.setMultiLine (true, true);
+    caption.setCaretVisible (false);
+    caption.setMouseCursor (juce::MouseCursor::NormalCursor);
+    caption.setJustification (juce::Justification::centredTop);
+    for (auto id : {juce::TextEditor::backgroundColourId, juce::TextEditor::highlightColourId, juce::TextEditor::outlineColourId,
+                    juce::TextEditor::shadowColourId, juce::TextEditor::focusedOutlineColourId})
+        caption.setColour (id, juce::Colours::transparentBlack);
+    caption.setColour (juce::CaretComponent::caretColourId, juce::Colours::transparentBlack);
+    caption.setAccessible (false);
+    caption.setText (text, false);
+}
+
 void Pellan2SettingsBase::resized()
 {
     const int w = getWidth();

@@ -107,6 +107,9 @@ protected:
     void layoutClockRow (juce::Rectangle<int> r);
     /** Gives a tile title its read-only, centred, wrapping look. */
     static void styleTileTitle (juce::TextEditor& title);
+    /** Makes a row caption of `text`: read-only, wrapping, centred at the top, 11-point
+        regular, nothing of an editor drawn, no caret, left out of accessibility. */
+    static void styleRowCaption (juce::TextEditor& caption, const juce::String& text);
 
     Session& session;
     Property_Base<UID>& powerTargetKey;
