@@ -756,3 +756,62 @@ TEST_F (VarnelPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
     EXPECT_EQ (openAlert(), nullptr);
     EXPECT_TRUE (slotOf (rx).wireless.timecodeEnabled.get());
 }
+
+TEST_F (VarnelPageRig, ReceiverClicksReachTheReceiverAndTheMarkOpensTheExplainer)
+{
+    startEngine();
+    const auto rx = plugQuiet (varnelReceiverProduct, "VRX-1");
+    auto& w = slotOf (rx).wireless;
+    w.backLight.set (0);
+    w.plugInDetect.set (false);
+    w.outputGainMode.set (WirelessDevice::outputGainManual);
+    w.fineGain.set ((WirelessDevice::OutputFineGain)5);
+    auto& page = makeVarnelPage();
+    showVarnel (rx);
+    unitOf (rx).clearLog();
+    EXPECT_TRUE (page.getRowButton (Row::dimRow).getToggleState());
+    EXPECT_EQ (page.getRowButton (Row::dimRow).getButtonText(), "Auto");
+
+    const struct
+    {
+        Row row;
+        std::function<int()> value;
+        int after;
+    } clicks[] = {
+        {Row::dimRow, [&w]
+         { return (int)w.backLight.get(); },
+         1},
+        {Row::dimRow, [&w]
+         { return (int)w.backLight.get(); },
+         0},
+        {Row::plugInDetectRow, [&w]
+         { return (int)w.plugInDetect.get(); },
+         1},
+    };
+    for (const auto& c : clicks)
+    {
+        clickButton (page.getRowButton (c.row));
+        EXPECT_EQ (c.value(), c.after) << c.row;
+    }
+    EXPECT_EQ (page.getRowButton (Row::plugInDetectRow).getButtonText(), "On");
+    EXPECT_FALSE (unitOf (rx).parameterWrites().empty());
+
+    // The two-way linked controls: a user's step reaches the record, the record the control.
+    EXPECT_EQ ((int)page.getOutputGainControl().value.get(), 5);
+    clickButton (page.getOutputGainControl().getPlusButton());
+    EXPECT_EQ ((int)w.fineGain.get(), 6);
+    w.outputGainMode.set (WirelessDevice::outputGainHeadphone);
+    w.headphoneVolume.set (4);
+    EXPECT_EQ (page.getHeadphoneVolume().value.get(), 4);
+    clickButton (page.getHeadphoneVolume().getPlusButton());
+    EXPECT_EQ ((int)w.headphoneVolume.get(), 5);
+
+    // The Gain Mode explainer: Varnel's, or Pellan's for a Pellan3 transmitter.
+    w.outputGainMode.set (WirelessDevice::outputGainHeadset);
+    ASSERT_TRUE (page.getGainInfoIcon().isVisible());
+    EXPECT_TRUE (page.openGainExplainer());
+    const auto p3 = plugQuiet (pellan3TransmitterProduct, "P3TX-1");
+    showVarnel (p3);
+    EXPECT_TRUE (page.openGainExplainer());
+    EXPECT_EQ (opener.addresses, (juce::StringArray{"https://info.example/varnel-gain-mode-explainer", "https://info.example/pellan-gainwise"}));
+}

@@ -16,7 +16,6 @@ namespace
 {
 const juce::Colour lumeoGrey848484 (0xff848484u);
 const juce::Colour lumeoGrey767676 (0xff767676u);
-const char* const lumeoApplyNotice = "Changing the recording mode will interfere with ongoing recordings on paired transmitters.";
 
 } // namespace
 
@@ -311,17 +310,12 @@ void LumeoSettings::buttonClicked (juce::Button* b)
 
 void LumeoSettings::showApplyNotice()
 {
-    juce::Component::SafePointer<LumeoSettings> page (this);
-    const auto askedKey = deviceKey.get();
-    notice = LookAndFeel::openAlert (*this, lumeoApplyNotice, juce::translate ("Continue"), {}, 1, [page, askedKey] (int result)
-                                     {
-        // Only a confirmed notice of the page still showing its transmitter acts.
-        if (result != 1 || page == nullptr || page->deviceKey.get() != askedKey || page->findRecord() == nullptr)
-            return;
-        page->applyButton.setVisible (false);
-        page->discardButton.setVisible (false);
-        page->startTimer (applyLockMs);
-        page->session.syncTransmitterSettings ({askedKey}); });
+    notice = openApplyNotice ([this, key = deviceKey.get()]
+                              {
+                                  applyButton.setVisible (false);
+                                  discardButton.setVisible (false);
+                                  startTimer (applyLockMs);
+                                  session.syncTransmitterSettings ({key}); });
 }
 
 void LumeoSettings::rebuildTransmitterPages()

@@ -156,6 +156,21 @@ Session::DeviceSlot* Pellan2SettingsBase::findRecord()
     return record.uid == key ? &record : nullptr;
 }
 
+juce::AlertWindow* Pellan2SettingsBase::openApplyNotice (std::function<void()> onApplied)
+{
+    // Shown as written, in every language.
+    auto* window = getLookAndFeel().createAlertWindow ({}, "Changing the recording mode will interfere with ongoing recordings on paired transmitters.",
+                                                       "Continue", {}, {}, juce::MessageBoxIconType::NoIcon, 1, this);
+    juce::Component::SafePointer<Pellan2SettingsBase> page (this);
+    const auto askedKey = deviceKey.get();
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([page, askedKey, onApplied] (int result)
+                                                                        {
+                                                                            if (result == 1 && page != nullptr && page->deviceKey.get() == askedKey && page->findRecord() != nullptr)
+                                                                                onApplied(); }),
+                             true);
+    return window;
+}
+
 void Pellan2SettingsBase::bindCommonRows (UID key)
 {
     auto& record = session.getDeviceState (key);

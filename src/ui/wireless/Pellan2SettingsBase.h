@@ -22,6 +22,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -103,6 +104,10 @@ protected:
     /** Returns the record of `deviceKey`, or nullptr when the session does not know the key
         (clicks then write nothing: the shared default record is never written). */
     Session::DeviceSlot* findRecord();
+    /** Opens the Apply notice of a transmitter sub-page, built by this page's look-and-feel:
+        one "Continue" that Return and Escape answer too. `onApplied` runs once it is
+        confirmed, unless the page is gone, shows another key or its key is unknown by then. */
+    juce::AlertWindow* openApplyNotice (std::function<void()> onApplied);
     /** Lays the clock row out in r. */
     void layoutClockRow (juce::Rectangle<int> r);
     /** Gives a tile title its read-only, centred, wrapping look. */

@@ -578,11 +578,7 @@ void VarnelSettings::micGainChanged (int v)
     auto* record = findRecord();
     if (record == nullptr)
         return;
-    auto& w = record->wireless;
-    if ((int)w.gainwiseMode.get() < 2 || v < 0 || v > 30)
-        return;
-    w.gainwiseLevel.set ((uint8_t)v);
-    w.gainwiseMode.set ((WirelessDevice::GainwiseMode) (v + 2));
+    writeManualMicGain (record->wireless, v);
 }
 
 void VarnelSettings::gainModeChosen (WirelessDevice::OutputGainMode mode)
@@ -760,10 +756,14 @@ void VarnelSettings::resized()
     { return r.removeFromTop (juce::jmin (n, r.getHeight())); };
     auto takeLeft = [] (juce::Rectangle<int>& r, int n)
     { return r.removeFromLeft (juce::jmin (n, r.getWidth())); };
-    auto place = [] (juce::Component& c, juce::Rectangle<int>& row)
+    // Tiles from the left, each 56 x 56 after its gap.
+    auto placeRow = [&takeLeft] (juce::Rectangle<int> row, const std::vector<std::pair<juce::Component*, int>>& tiles)
     {
-        c.setBounds (row.getX(), row.getY(), juce::jmin (56, row.getWidth()), juce::jmin (56, row.getHeight()));
-        row.removeFromLeft (juce::jmin (56, row.getWidth()));
+        for (auto [c, gap] : tiles)
+        {
+            takeLeft (row, gap);
+            c->setBounds (takeLeft (row, 56).withHeight (juce::jmin (56, row.getHeight())));
+        }
     };
 
     headerArea = {0, 0, w, juce::jmin (h, headerHeightPx)};
@@ -795,29 +795,10 @@ void VarnelSettings::resized()
         takeTop (header, 12);
         auto row = takeTop (header, 72);
         takeLeft (row, 129);
-        place (*routingButton, row);
-        takeLeft (row, 15);
-        place (*gainModeButton, row);
-        takeLeft (row, 15);
         // The four value controls of the gain modes share one place.
         for (juce::Component* c : std::initializer_list<juce::Component*>{outputGainControl.get(), presetButton.get(), headphoneVolume.get()})
-        {
-            auto same = row;
-            place (*c, same);
-        }
-        place (*headsetVolume, row);
-        takeLeft (row, 51);
-        place (*dimButton, row);
-        takeLeft (row, 15);
-        place (*buttonModeButton, row);
-        takeLeft (row, 15);
-        place (*plugInDetectButton, row);
-        takeLeft (row, 51);
-        place (*gainwiseButton, row);
-        takeLeft (row, 15);
-        place (*micGain, row);
-        takeLeft (row, 15);
-        place (*hpfButton, row);
+            c->setBounds (row.getX() + 142, row.getY(), juce::jmin (56, juce::jmax (0, row.getWidth() - 142)), juce::jmin (56, row.getHeight()));
+        placeRow (row, {{routingButton.get(), 0}, {gainModeButton.get(), 15}, {headsetVolume.get(), 15}, {dimButton.get(), 51}, {buttonModeButton.get(), 15}, {plugInDetectButton.get(), 15}, {gainwiseButton.get(), 51}, {micGain.get(), 15}, {hpfButton.get(), 15}});
         gainInfoIcon.setBounds (juce::Rectangle<int> (11, 11).withCentre ({683, 156}));
     }
     else
@@ -825,24 +806,13 @@ void VarnelSettings::resized()
         takeTop (header, 25);
         auto row = takeTop (header, 56);
         takeLeft (row, 208);
-        place (*gainwiseButton, row);
-        takeLeft (row, 15);
-        place (*micGain, row);
-        takeLeft (row, 15);
-        place (*buttonModeButton, row);
-        takeLeft (row, 15);
+        std::vector<std::pair<juce::Component*, int>> tiles{{gainwiseButton.get(), 0}, {micGain.get(), 15}, {buttonModeButton.get(), 15}};
         if (isDolvar())
-        {
-            place (*muteButton, row);
-            takeLeft (row, 15);
-        }
-        place (*ledsButton, row);
-        takeLeft (row, 15);
-        place (*recButton, row);
-        takeLeft (row, 15);
-        place (*hpfButton, row);
-        takeLeft (row, 15);
-        place (*timeoutButton, row);
+            tiles.push_back ({muteButton.get(), 15});
+        for (auto* c : {static_cast<juce::Component*> (ledsButton.get()), static_cast<juce::Component*> (recButton.get()),
+                        static_cast<juce::Component*> (hpfButton.get()), static_cast<juce::Component*> (timeoutButton.get())})
+            tiles.push_back ({c, 15});
+        placeRow (row, tiles);
         gainInfoIcon.setBounds (juce::Rectangle<int> (11, 11).withCentre ({266, 132}));
         if (!subPage)
         {

@@ -7,9 +7,6 @@
 
 namespace
 {
-// Shown as written, in every language.
-const char* const varnelApplyNotice = "Changing the recording mode will interfere with ongoing recordings on paired transmitters.";
-
 bool hasVarnelSubPage (uint16_t transmitterType)
 {
     return transmitterType == 86 || transmitterType == 95 || transmitterType == 99;
@@ -52,18 +49,13 @@ void VarnelSettings::pendingKeysChanged (const std::vector<UID>& keys)
 
 void VarnelSettings::showApplyNotice()
 {
-    juce::Component::SafePointer<VarnelSettings> page (this);
-    const auto askedKey = deviceKey.get();
-    notice = LookAndFeel::openAlert (*this, varnelApplyNotice, "Continue", {}, 1, [page, askedKey] (int result)
-                                     {
-                                         // Only a confirmed notice of the page still showing its transmitter acts.
-                                         if (result != 1 || page == nullptr || page->deviceKey.get() != askedKey || page->findRecord() == nullptr)
-                                             return;
-                                         page->applyButton.setVisible (false);
-                                         page->discardButton.setVisible (false);
-                                         page->getRowControl (recRow).setEnabled (false);
-                                         page->startTimer (applyLockMs);
-                                         page->session.syncTransmitterSettings ({askedKey}); });
+    notice = openApplyNotice ([this, key = deviceKey.get()]
+                              {
+                                  applyButton.setVisible (false);
+                                  discardButton.setVisible (false);
+                                  getRowControl (recRow).setEnabled (false);
+                                  startTimer (applyLockMs);
+                                  session.syncTransmitterSettings ({key}); });
 }
 
 void VarnelSettings::timerCallback()
