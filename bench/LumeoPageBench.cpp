@@ -4,7 +4,7 @@
 
 #if CORVANE_BENCH_HAS_EMULATORS
 
-#include "ReceiverPageBenchRig.h"
+#include "WirelessPageBenchRig.h"
 #include "ui/wireless/LumeoSettings.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 
 #if CORVANE_BENCH_HAS_EMULATORS
 
-#include "ReceiverPageBenchRig.h"
+#include "WirelessPageBenchRig.h"
 #include "ui/wireless/VarnelSettings.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-// A receiver page's bench: an engine over the virtual computer with an emulated receiver
-// whose two transmitters have slots of their own, as the receiver reports them.
+// The wireless pages' benchmarks: an engine over the virtual computer with emulated wireless
+// units, and a receiver whose two transmitters have slots of their own, as it reports them.
 
 #if CORVANE_BENCH_HAS_EMULATORS
 
@@ -26,15 +26,18 @@
 
 #include <benchmark/benchmark.h>
 
-/** An engine over the virtual computer with one receiver reporting two transmitters of
-    one type, each with its own slot. */
-struct ReceiverPageBenchRig
+#include <initializer_list>
+#include <vector>
+
+/** An engine over the virtual computer (virtual HID and USB, the test audio system, settings
+    in a folder of their own) into which wireless units are plugged. */
+struct BenchEngineRig
 {
-    ReceiverPageBenchRig (uint16_t receiverProduct, uint16_t transmitterType)
+    explicit BenchEngineRig (const char* folderName)
     {
         setKnownFirmwareList ({});
         SupportedModels::reset();
-        folder = juce::File::createTempFile ("corvane-receiver-page-bench");
+        folder = juce::File::createTempFile (folderName);
         folder.createDirectory();
         audio->outputs = {{"Speakers"}};
         OutputDeviceWatcher::DeviceSource source{[s = audio]
@@ -48,22 +51,9 @@ struct ReceiverPageBenchRig
         env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
         engine = std::make_unique<CorvaneEngine> (*settings, appUpdater, catalogue, suspended, env);
         engine->getHidDevices().stopTimer();
-        emulators::WirelessUnitSpec unit;
-        unit.productId = receiverProduct;
-        unit.serialNumber = "WP-" + juce::String (receiverProduct);
-        units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hid, unit));
-        engine->getHidDevices().scan();
-        rx = makeDeviceKey (receiverProduct, units[0]->deviceId());
-        auto& receiver = dynamic_cast<WirelessRxDevice&> (*engine->getSession().getDeviceState (rx).device);
-        receiver.pollingEnabled.set (false);
-        for (auto& relayed : receiver.transmitters)
-        {
-            dynamic_cast<WirelessTxThruDevice&> (relayed->transmitter()).transmitterType.set (transmitterType);
-            relayed->connected.set (true);
-        }
     }
 
-    ~ReceiverPageBenchRig()
+    ~BenchEngineRig()
     {
         engine.reset();
         units.clear();
@@ -72,6 +62,24 @@ struct ReceiverPageBenchRig
         folder.deleteRecursively();
         setKnownFirmwareList ({});
         SupportedModels::reset();
+    }
+
+    /** Plugs emulated wireless units of these products, scans once and returns their keys. */
+    std::vector<BaseSessionInfo::UID> plug (std::initializer_list<uint16_t> products)
+    {
+        for (auto product : products)
+        {
+            emulators::WirelessUnitSpec unit;
+            unit.productId = product;
+            unit.serialNumber = "WP-" + juce::String (product);
+            units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hid, unit));
+        }
+        engine->getHidDevices().scan();
+        std::vector<BaseSessionInfo::UID> keys;
+        auto i = units.size() - products.size();
+        for (auto product : products)
+            keys.push_back (makeDeviceKey (product, units[i++]->deviceId()));
+        return keys;
     }
 
     juce::File folder;
@@ -85,10 +93,28 @@ struct ReceiverPageBenchRig
     Property_Base<bool> suspended{false};
     std::unique_ptr<CorvaneEngine> engine;
     std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
-    BaseSessionInfo::UID rx;
     sigslot::signal<> startDiagnostics;
     Property_Base<BaseSessionInfo::UID> powerTarget{emptySessionKey};
     Property_Base<bool> pageHidden{false};
+};
+
+/** One receiver reporting two transmitters of one type, each with its own slot. */
+struct ReceiverPageBenchRig : BenchEngineRig
+{
+    ReceiverPageBenchRig (uint16_t receiverProduct, uint16_t transmitterType)
+        : BenchEngineRig ("corvane-receiver-page-bench")
+    {
+        rx = plug ({receiverProduct}).front();
+        auto& receiver = dynamic_cast<WirelessRxDevice&> (*engine->getSession().getDeviceState (rx).device);
+        receiver.pollingEnabled.set (false);
+        for (auto& relayed : receiver.transmitters)
+        {
+            dynamic_cast<WirelessTxThruDevice&> (relayed->transmitter()).transmitterType.set (transmitterType);
+            relayed->connected.set (true);
+        }
+    }
+
+    BaseSessionInfo::UID rx;
 };
 
 #endif
