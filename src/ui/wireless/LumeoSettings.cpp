@@ -320,27 +320,11 @@ void LumeoSettings::showApplyNotice()
 
 void LumeoSettings::rebuildTransmitterPages()
 {
-    const auto keys = session.getConnectedDeviceKeys();
-    const auto own = deviceKey.get();
-    for (auto [txClass, page] : {std::pair{DeviceClass::relayedTx1, &txPage1}, std::pair{DeviceClass::relayedTx2, &txPage2}})
-    {
-        if (*page != nullptr)
-        {
-            removeChildComponent (page->get());
-            page->reset();
-        }
-        for (const auto& k : keys)
-        {
-            if (k.deviceClass != txClass || k.id != own.id)
-                continue;
-            if (session.getWirelessState (k).transmitterTypeId.get() != WirelessTxThruDevice::lumeoTransmitterType)
-                break;
-            *page = makeLumeoSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
-            (*page)->deviceKey.set (k);
-            addAndMakeVisible (page->get());
-            break;
-        }
-    }
+    rebuildSubPages (
+        txPage1, txPage2, [] (uint16_t type)
+        { return type == WirelessTxThruDevice::lumeoTransmitterType; },
+        [this]
+        { return makeLumeoSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden); });
     updateHeight();
 }
 

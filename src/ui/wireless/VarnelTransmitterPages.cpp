@@ -16,24 +16,11 @@ bool hasVarnelSubPage (uint16_t transmitterType)
 void VarnelSettings::rebuildTransmitterPages()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    const auto keys = session.getConnectedDeviceKeys();
-    const auto own = deviceKey.get();
-    for (auto [txClass, page] : {std::pair{DeviceClass::relayedTx1, &txPage1}, std::pair{DeviceClass::relayedTx2, &txPage2}})
-    {
-        if (*page != nullptr)
-        {
-            removeChildComponent (page->get());
-            page->reset();
-        }
-        const auto found = std::find_if (keys.begin(), keys.end(), [txClass = txClass, own] (const UID& k)
-                                         { return k.deviceClass == txClass && k.id == own.id; });
-        if (found == keys.end() || !hasVarnelSubPage (session.getWirelessState (*found).transmitterTypeId.get()))
-            continue;
-        *page = makeVarnelSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
-        (*page)->setInformationSite (informationSite, *opener);
-        (*page)->deviceKey.set (*found);
-        addAndMakeVisible (page->get());
-    }
+    rebuildSubPages (txPage1, txPage2, hasVarnelSubPage, [this]
+                     {
+                         auto page = makeVarnelSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
+                         page->setInformationSite (informationSite, *opener);
+                         return page; });
     updateHeight();
     resized();
 }
