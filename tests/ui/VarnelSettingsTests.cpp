@@ -357,6 +357,21 @@ TEST_F (VarnelPageRig, GainModePopoverOffersTwoOrFourModesAndChoosingWrites)
     EXPECT_FALSE (unitOf (rx).parameterWrites().empty());
     EXPECT_TRUE (shown (Row::headsetVolumeRow));
 
+    // The current mode's item is drawn dark, the others lighter; choosing it closes the box
+    // and changes nothing.
+    clickButton (page.getRowButton (Row::gainModeRow));
+    ASSERT_EQ (popover.getItems().size(), 4u);
+    auto& current = *popover.getItems()[3];
+    auto& other = *popover.getItems()[0];
+    EXPECT_EQ (current.createComponentSnapshot (current.getLocalBounds()).getPixelAt (2, 2), juce::Colour (0xff353535u));
+    EXPECT_EQ (other.createComponentSnapshot (other.getLocalBounds()).getPixelAt (2, 2), juce::Colour (0xff545554u));
+    unitOf (rx).clearLog();
+    current.triggerClick();
+    testing_support::pumpMessages (10);
+    EXPECT_EQ (countCallOuts(), 0);
+    EXPECT_EQ ((int)w.outputGainMode.get(), 4);
+    EXPECT_TRUE (unitOf (rx).parameterWrites().empty());
+
     // A routing change dismisses an open gain mode box.
     clickButton (page.getRowButton (Row::gainModeRow));
     EXPECT_EQ (countCallOuts(), 1);
