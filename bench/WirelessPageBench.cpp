@@ -3,72 +3,24 @@
 
 #if CORVANE_BENCH_HAS_EMULATORS
 
-#include "AllocationCounter.h"
-#include "core/ApplicationSettings.h"
-#include "core/CorvaneEngine.h"
-#include "core/CorvaneSession.h"
-#include "core/DeviceFactoryTable.h"
-#include "core/OutputDeviceWatcher.h"
-#include "core/wireless/Pellan2DiskFormatter.h"
-#include "devices/KnownFirmware.h"
+#include "WirelessPageBenchRig.h"
 #include "devices/WirelessDevice.h"
-#include "emulators/audio/TestAudioDeviceType.h"
-#include "emulators/hid/VirtualHidBackend.h"
-#include "emulators/usb/VirtualUsbBackend.h"
-#include "emulators/wireless/WirelessUnitEmulator.h"
-#include "transport/hid/HidDevices.h"
-#include "transport/hid/SupportedModels.h"
 #include "ui/wireless/Pellan2Settings.h"
-#include "update/CorvaneAppUpdater.h"
-#include "update/FirmwareDataOTA.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-/** An engine over the virtual computer with one Pellan2 receiver (46) and transmitter (45). */
-struct WirelessPageBenchRig
+/** One Pellan2 receiver (46) and transmitter (45). */
+struct WirelessPageBenchRig : BenchEngineRig
 {
     WirelessPageBenchRig()
+        : BenchEngineRig ("corvane-wireless-bench")
     {
-        setKnownFirmwareList ({});
-        SupportedModels::reset();
-        folder = juce::File::createTempFile ("corvane-wireless-bench");
-        folder.createDirectory();
-        audio->outputs = {{"Speakers"}};
-        OutputDeviceWatcher::DeviceSource source{[s = audio]
-                                                 { return std::make_unique<emulators::TestAudioDeviceType> (s); },
-                                                 {}};
-        watcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{"Ulbrek", "Zeltra"}, source, 0);
-        settings = std::make_unique<ApplicationSettings> (*watcher, folder);
-        CorvaneEngine::Environment env;
-        env.hidBackend = &hid;
-        env.usbBackend = &usb;
-        env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
-        engine = std::make_unique<CorvaneEngine> (*settings, appUpdater, catalogue, suspended, env);
-        engine->getHidDevices().stopTimer();
-        for (uint16_t product : {46, 45})
-        {
-            emulators::WirelessUnitSpec unit;
-            unit.productId = product;
-            unit.serialNumber = "WP-" + juce::String (product);
-            units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hid, unit));
-        }
-        engine->getHidDevices().scan();
-        rx = makeDeviceKey (46, units[0]->deviceId());
-        tx = makeDeviceKey (45, units[1]->deviceId());
+        const auto keys = plug ({46, 45});
+        rx = keys[0];
+        tx = keys[1];
         engine->getSession().getDeviceState (tx).wireless.storagePath.set (folder.getFullPathName());
-    }
-
-    ~WirelessPageBenchRig()
-    {
-        engine.reset();
-        units.clear();
-        settings.reset();
-        watcher.reset();
-        folder.deleteRecursively();
-        setKnownFirmwareList ({});
-        SupportedModels::reset();
     }
 
     std::unique_ptr<Pellan2Settings> makePage()
@@ -79,21 +31,7 @@ struct WirelessPageBenchRig
         return page;
     }
 
-    juce::File folder;
-    std::shared_ptr<emulators::TestAudioSystem> audio = std::make_shared<emulators::TestAudioSystem>();
-    emulators::VirtualHidBackend hid;
-    emulators::VirtualUsbBackend usb;
-    std::unique_ptr<OutputDeviceWatcher> watcher;
-    std::unique_ptr<ApplicationSettings> settings;
-    CorvaneAppUpdater appUpdater{"", "", "2.0.56"};
-    FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
-    Property_Base<bool> suspended{false};
-    std::unique_ptr<CorvaneEngine> engine;
-    std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
     BaseSessionInfo::UID rx, tx;
-    sigslot::signal<> startDiagnostics;
-    Property_Base<BaseSessionInfo::UID> powerTarget{emptySessionKey};
-    Property_Base<bool> pageHidden{false};
 };
 } // namespace
 

@@ -213,3 +213,40 @@ TEST_F (LumeoPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
     EXPECT_EQ (page.getRoleBadge(), "");
     EXPECT_TRUE (unitOf (rx).parameterWrites().empty());
 }
+
+TEST_F (LumeoPageRig, ARecordingEditIsHeldAndListedAndApplyReachesTheTransmitter)
+{
+    startEngine();
+    const auto rx = plugPellan2 (lumeoReceiverProduct, "LURX-1");
+    receiverOf (rx).pollingEnabled.set (false);
+    auto& page = makeLumeoPage();
+    showLumeo (rx);
+    const auto tx1 = reportTransmitter (rx, 0, 105);
+    auto* sub = page.getTransmitterPage (0);
+    ASSERT_NE (sub, nullptr);
+    unitOf (rx).clearLog();
+
+    // The LEDs are linked straight through to the receiver's copy: a click reaches the
+    // receiver at once and lists nothing.
+    clickButton (sub->getLedsButton());
+    EXPECT_FALSE (unitOf (rx).parameterWrites().empty());
+    EXPECT_TRUE (session().pendingTransmitterKeys.get().empty());
+    EXPECT_FALSE (sub->getApplyButton().isVisible());
+
+    // A recording-mode edit is held in the slot and listed.
+    auto& w = slotOf (tx1).wireless;
+    w.recordingMode.set (WirelessTxDevice::recordingAlways);
+    EXPECT_EQ (session().pendingTransmitterKeys.get(), std::vector<UID> ({tx1}));
+    EXPECT_TRUE (sub->getApplyButton().isVisible());
+    EXPECT_NE (relayedOf (rx, 0).recordingMode.get(), WirelessTxDevice::recordingAlways);
+
+    // Apply writes it to the transmitter object and to the receiver unit.
+    unitOf (rx).clearLog();
+    clickButton (sub->getApplyButton());
+    ASSERT_NE (openAlert(), nullptr);
+    EXPECT_TRUE (static_cast<juce::Component&> (*openAlert()).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    testing_support::pumpMessages (10);
+    EXPECT_EQ (relayedOf (rx, 0).recordingMode.get(), WirelessTxDevice::recordingAlways);
+    EXPECT_FALSE (unitOf (rx).parameterWrites().empty());
+    EXPECT_FALSE (sub->getApplyButton().isVisible());
+}

@@ -14,7 +14,7 @@
 #include "ui/wireless/LumeoSettings.h"
 #include "ui/wireless/OstrelSettings.h"
 #include "ui/wireless/Pellan2Settings.h"
-#include "ui/wireless/WirelessFamilyPages.h"
+#include "ui/wireless/VarnelSettings.h"
 #include "ui/wireless/WirelessTxPairing.h"
 #include "update/EmbeddedFirmware.h"
 

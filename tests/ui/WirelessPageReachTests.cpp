@@ -7,7 +7,9 @@
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/SidebarPanel.h"
+#include "ui/wireless/LumeoSettings.h"
 #include "ui/wireless/OstrelSettings.h"
+#include "ui/wireless/VarnelSettings.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "ui/wireless/WirelessTxPairing.h"
 
@@ -120,4 +122,51 @@ TEST_F (WirelessPageRig, TheOstrelPageAndThePairingRowsOpenFromTheSidebar)
     EXPECT_EQ (ostrel.getY(), 0);
     EXPECT_EQ (settingsPage.getViewport().getY(), SettingsPage::headerHeight);
     EXPECT_EQ (settingsPage.getTxPairingRow (0).getStatusLabel().getText(), "Not Paired");
+}
+
+TEST_F (WirelessPageRig, TheVarnelFamilyAndLumeoPagesOpenFromTheSidebar)
+{
+    startEngine();
+    const auto varnelRx = plugPellan2 (88, "VRX-1");
+    const auto varnelTx = plugPellan2 (86, "VTX-1");
+    const auto pellan3Tx = plugPellan2 (95, "P3TX-1");
+    const auto pellan3Rx = plugPellan2 (97, "P3RX-1");
+    const auto dolvar = plugPellan2 (99, "DOL-1");
+    const auto lumeoRx = plugPellan2 (106, "LURX-1");
+    auto& main = makeComponent();
+    main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+    auto& settingsPage = main.getRightPanel().getSettingsPage();
+    auto& varnel = settingsPage.getVarnelPage();
+    auto& lumeo = settingsPage.getLumeoPage();
+
+    const struct
+    {
+        const char* name;
+        UID key;
+        bool varnelShown, lumeoShown, rowsShown;
+        const char* badge;
+    } cases[] = {
+        {"Varnel receiver", varnelRx, true, false, true, "RX"},
+        {"Varnel transmitter", varnelTx, true, false, false, "TX"},
+        {"Pellan3 transmitter", pellan3Tx, true, false, false, "TX"},
+        {"Pellan3 receiver", pellan3Rx, true, false, true, "RX"},
+        {"Dolvar", dolvar, true, false, false, "TX"},
+        {"Lumeo receiver", lumeoRx, false, true, true, ""},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (clickSidebarTile (main, c.key)) << c.name;
+        EXPECT_EQ (engine->selectedDevice.get(), c.key) << c.name;
+        EXPECT_EQ (varnel.isVisible(), c.varnelShown) << c.name;
+        EXPECT_EQ (varnel.deviceKey.get(), c.varnelShown ? c.key : emptySessionKey) << c.name;
+        EXPECT_EQ (lumeo.isVisible(), c.lumeoShown) << c.name;
+        EXPECT_EQ (lumeo.deviceKey.get(), c.lumeoShown ? c.key : emptySessionKey) << c.name;
+        EXPECT_EQ (settingsPage.getTxPairingRow (0).isVisible(), c.rowsShown) << c.name;
+        if (c.varnelShown)
+        {
+            EXPECT_EQ (varnel.getRoleBadge(), c.badge) << c.name;
+            EXPECT_GT (varnel.getHeight(), VarnelSettings::headerHeightPx) << c.name;
+            EXPECT_EQ (varnel.getWidth(), settingsPage.getContent().getWidth()) << c.name;
+        }
+    }
 }

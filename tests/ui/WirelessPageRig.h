@@ -53,7 +53,10 @@ protected:
         volume unless `giveVolume` is false, when the session is left to find it. */
     UID plugPellan2 (uint16_t productId, const juce::String& serial, bool giveVolume = true)
     {
-        const auto key = plugUnit (productId, serial);
+        const auto key = plugUnit (productId, serial, false);
+        // A Dolvar asks first whether an update waits: none does.
+        units.back()->setIntegrityAnswers (false, false);
+        hid().scan();
         testing_support::pumpMessages (5);
         // The unit's poll needs its battery and clock to read the rest.
         units.back()->setParameter (WirelessDevice::batteryParameter, {80});

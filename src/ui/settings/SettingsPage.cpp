@@ -18,7 +18,7 @@
 #include "ui/wireless/LumeoSettings.h"
 #include "ui/wireless/OstrelSettings.h"
 #include "ui/wireless/Pellan2Settings.h"
-#include "ui/wireless/WirelessFamilyPages.h"
+#include "ui/wireless/VarnelSettings.h"
 #include "ui/wireless/WirelessTxPairing.h"
 #include "update/FirmwareDataOTA.h"
 
@@ -66,7 +66,7 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
     pellan2Page = std::make_unique<Pellan2Settings> (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
     ostrelPage = std::make_unique<OstrelSettings> (session, startDiagnostics, powerTargetKey, pageHidden);
     lumeoPage = makeLumeoSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
-    varnelPage = std::make_unique<VarnelSettings> (session);
+    varnelPage = makeVarnelSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
     for (int i = 0; i < 2; ++i)
         txPairingRows[(size_t)i] = std::make_unique<WirelessTxPairing> (session, i);
     belvixPage = std::make_unique<BelvixUsbSettings> (audioSetupOpen, "Belvix USB", SettingsGlyphs::makeMicrophonePicture (false));
@@ -133,6 +133,7 @@ SettingsPage::~SettingsPage()
 void SettingsPage::setInformationSite (Property_Base<juce::String>& site, DesktopOpener& opener)
 {
     ostrelPage->setInformationSite (&site, opener);
+    varnelPage->setInformationSite (&site, opener);
 }
 
 void SettingsPage::dropNameConnection()

@@ -16,24 +16,7 @@ namespace
 {
 const juce::Colour lumeoGrey848484 (0xff848484u);
 const juce::Colour lumeoGrey767676 (0xff767676u);
-const char* const lumeoApplyNotice = "Changing the recording mode will interfere with ongoing recordings on paired transmitters.";
 
-/** A title of the page's tiles: read-only, wrapping, centred at the top, no editor drawn. */
-void lumeoTitle (juce::TextEditor& title, const juce::String& text)
-{
-    title.setFont (AppFonts::getFontWithPointHeight (11.0f, 0));
-    title.setScrollbarsShown (false);
-    title.setReadOnly (true);
-    title.setMultiLine (true, true);
-    title.setMouseCursor (juce::MouseCursor::NormalCursor);
-    title.setJustification (juce::Justification::centredTop);
-    for (auto id : {juce::TextEditor::backgroundColourId, juce::TextEditor::highlightColourId, juce::TextEditor::outlineColourId,
-                    juce::TextEditor::shadowColourId, juce::TextEditor::focusedOutlineColourId})
-        title.setColour (id, juce::Colours::transparentBlack);
-    title.setColour (juce::CaretComponent::caretColourId, juce::Colours::transparentBlack);
-    title.setAccessible (false);
-    title.setText (text, false);
-}
 } // namespace
 
 //==============================================================================
@@ -91,6 +74,24 @@ juce::Array<int> LumeoSettings::LookAndFeel::getWidthsForTextButtons (juce::Aler
     return widths;
 }
 
+juce::AlertWindow* LumeoSettings::LookAndFeel::openAlert (juce::Component& owner, const juce::String& message, const juce::String& button1,
+                                                          const juce::String& button2, int numButtons, std::function<void (int)> onResult)
+{
+    auto* window = owner.getLookAndFeel().createAlertWindow ({}, message, button1, button2, {}, juce::MessageBoxIconType::NoIcon, numButtons, &owner);
+    window->enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), true);
+    return window;
+}
+
+void LumeoSettings::LookAndFeel::releaseAlert (juce::AlertWindow* window)
+{
+    if (window == nullptr)
+        return;
+    while (window->getNumCustomComponents() > 0)
+        window->removeCustomComponent (0);
+    window->setLookAndFeel (nullptr);
+    window->exitModalState (0);
+}
+
 //==============================================================================
 LumeoSettings::LumeoSettings (Session& s, sigslot::signal<>& diagnostics, Property_Base<UID>& powerTarget, Pellan2DiskFormatter& formatter,
                               Property_Base<bool>& hidden)
@@ -115,10 +116,10 @@ LumeoSettings::LumeoSettings (Session& s, sigslot::signal<>& diagnostics, Proper
     }
     applyButton.setColour (juce::TextButton::buttonColourId, AppColours::get (44));
 
-    lumeoTitle (routingTitle, juce::translate ("Routing"));
-    lumeoTitle (ledsRowTitle, juce::translate ("LEDs"));
-    lumeoTitle (noiseReductionTitle, juce::translate ("Noise Reduction"));
-    lumeoTitle (outputGainTitle, juce::translate ("Output Gain"));
+    styleRowCaption (routingTitle, juce::translate ("Routing"));
+    styleRowCaption (ledsRowTitle, juce::translate ("LEDs"));
+    styleRowCaption (noiseReductionTitle, juce::translate ("Noise Reduction"));
+    styleRowCaption (outputGainTitle, juce::translate ("Output Gain"));
     const auto c14 = AppColours::get (14), c22 = AppColours::get (22);
     for (auto [button, title] : {std::pair{routingButton.get(), &routingTitle}, std::pair{noiseReductionButton.get(), &noiseReductionTitle},
                                  std::pair{outputGainButton.get(), &outputGainTitle}})
@@ -216,17 +217,8 @@ void LumeoSettings::bindDevice (UID key)
 
 void LumeoSettings::unbindDevice()
 {
-    // An open notice ends with result 0: nothing is sent. It lets go of this page's
-    // look-and-feel first, so it never outlives what draws it.
-    if (auto* open = notice.getComponent())
-    {
-        // The window is deleted later by the modal manager: it keeps nothing of this page,
-        // neither the look-and-feel nor the icon that look-and-feel owns.
-        while (open->getNumCustomComponents() > 0)
-            open->removeCustomComponent (0);
-        open->setLookAndFeel (nullptr);
-        open->exitModalState (0);
-    }
+    // An open notice ends with result 0: nothing is sent.
+    LookAndFeel::releaseAlert (notice.getComponent());
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     roleBadge = {};
     applyButton.setVisible (false);
@@ -250,8 +242,10 @@ void LumeoSettings::showOutputGain (int v)
 {
     outputGainButton->imageIndent.set (0.19f);
     using I = WirelessIcons::Icon;
-    const auto icon = v == 0 ? I::levelLow : v == 1 ? I::levelMid : I::levelHigh;
-    outputGainButton->setButtonText (juce::translate (v == 0 ? "Low" : v == 1 ? "Med" : "High"));
+    const auto icon = v == 0 ? I::levelLow : v == 1 ? I::levelMid
+                                                    : I::levelHigh;
+    outputGainButton->setButtonText (juce::translate (v == 0 ? "Low" : v == 1 ? "Med"
+                                                                              : "High"));
     const auto c24 = AppColours::get (24);
     setRecolouredButtonImages (*outputGainButton, WirelessIcons::makeRecoloured (icon, lumeoGrey848484, c24), WirelessIcons::makeRecoloured (icon, lumeoGrey848484, c24),
                                juce::Colours::transparentBlack, juce::Colours::transparentBlack, juce::Colours::transparentBlack);
@@ -304,7 +298,8 @@ void LumeoSettings::buttonClicked (juce::Button* b)
         else if (b == outputGainButton.get())
         {
             const int v = (int)w.coarseGain.get();
-            w.coarseGain.set (WirelessDevice::CoarseGain (v == 0 ? 1 : v == 2 ? 0 : 2));
+            w.coarseGain.set (WirelessDevice::CoarseGain (v == 0 ? 1 : v == 2 ? 0
+                                                                              : 2));
         }
         else
             w.noiseReduction.set (WirelessDevice::NoiseReductionMode ((int)w.noiseReduction.get() != 0 ? 0 : 8));
@@ -315,45 +310,21 @@ void LumeoSettings::buttonClicked (juce::Button* b)
 
 void LumeoSettings::showApplyNotice()
 {
-    auto* window = lookAndFeel->createAlertWindow ({}, lumeoApplyNotice, juce::translate ("Continue"), {}, {}, juce::MessageBoxIconType::NoIcon, 1, this);
-    notice = window;
-    juce::Component::SafePointer<LumeoSettings> page (this);
-    const auto askedKey = deviceKey.get();
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([page, askedKey] (int result)
-                                                                        {
-        // Only a confirmed notice of the page still showing its transmitter acts.
-        if (result != 1 || page == nullptr || page->deviceKey.get() != askedKey || page->findRecord() == nullptr)
-            return;
-        page->applyButton.setVisible (false);
-        page->discardButton.setVisible (false);
-        page->startTimer (applyLockMs);
-        page->session.syncTransmitterSettings ({askedKey}); }),
-                             true);
+    notice = openApplyNotice ([this, key = deviceKey.get()]
+                              {
+                                  applyButton.setVisible (false);
+                                  discardButton.setVisible (false);
+                                  startTimer (applyLockMs);
+                                  session.syncTransmitterSettings ({key}); });
 }
 
 void LumeoSettings::rebuildTransmitterPages()
 {
-    const auto keys = session.getConnectedDeviceKeys();
-    const auto own = deviceKey.get();
-    for (auto [txClass, page] : {std::pair{DeviceClass::relayedTx1, &txPage1}, std::pair{DeviceClass::relayedTx2, &txPage2}})
-    {
-        if (*page != nullptr)
-        {
-            removeChildComponent (page->get());
-            page->reset();
-        }
-        for (const auto& k : keys)
-        {
-            if (k.deviceClass != txClass || k.id != own.id)
-                continue;
-            if (session.getWirelessState (k).transmitterTypeId.get() != WirelessTxThruDevice::lumeoTransmitterType)
-                break;
-            *page = makeLumeoSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
-            (*page)->deviceKey.set (k);
-            addAndMakeVisible (page->get());
-            break;
-        }
-    }
+    rebuildSubPages (
+        txPage1, txPage2, [] (uint16_t type)
+        { return type == WirelessTxThruDevice::lumeoTransmitterType; },
+        [this]
+        { return makeLumeoSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden); });
     updateHeight();
 }
 

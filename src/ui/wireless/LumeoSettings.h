@@ -15,6 +15,7 @@
 #include "ui/shell/CorvaneLookAndFeel.h"
 #include "ui/wireless/Pellan2SettingsBase.h"
 
+#include <functional>
 #include <memory>
 
 class Pellan2DiskFormatter;
@@ -38,6 +39,15 @@ public:
                                               const juce::String& button2, const juce::String& button3, juce::MessageBoxIconType iconType,
                                               int numButtons, juce::Component* associatedComponent) override;
         juce::Array<int> getWidthsForTextButtons (juce::AlertWindow&, const juce::Array<juce::TextButton*>&) override;
+
+        /** Opens an alert without icon type, built by `owner`'s look-and-feel and associated
+            with it, modal and deleted once dismissed; `onResult` gets its result. Returns it. */
+        static juce::AlertWindow* openAlert (juce::Component& owner, const juce::String& message, const juce::String& button1,
+                                             const juce::String& button2, int numButtons, std::function<void (int)> onResult);
+        /** Ends an open alert with result 0 after it lets go of everything its look-and-feel
+            lent it (the icon, the look-and-feel itself): the modal manager deletes it later,
+            when the page that drew it may be gone. Nothing for nullptr. */
+        static void releaseAlert (juce::AlertWindow* window);
 
     private:
         std::unique_ptr<juce::Drawable> alertIcon;

@@ -64,11 +64,21 @@ void ostrelValueButtonColours (ColouredDrawableButton& b)
 void showGainwiseMode (int mode, juce::DrawableButton& button)
 {
     using I = WirelessIcons::Icon;
-    const auto icon = mode == 0 ? I::gainwiseAuto : mode == 1 ? I::gainwiseDynamic : I::gainwiseOff;
+    const auto icon = mode == 0 ? I::gainwiseAuto : mode == 1 ? I::gainwiseDynamic
+                                                              : I::gainwiseOff;
     const auto colour = mode == 0 || mode == 1 ? AppColours::get (24) : ostrelGrey848484;
-    button.setButtonText (juce::translate (mode == 0 ? "Auto" : mode == 1 ? "Dynamic" : "Off"));
+    button.setButtonText (juce::translate (mode == 0 ? "Auto" : mode == 1 ? "Dynamic"
+                                                                          : "Off"));
     auto image = WirelessIcons::makeRecoloured (icon, juce::Colours::black, colour);
     button.setImages (image.get());
+}
+
+void writeManualMicGain (WirelessState& w, int gain)
+{
+    if ((int)w.gainwiseMode.get() < 2 || gain < 0 || gain > 30)
+        return;
+    w.gainwiseLevel.set ((uint8_t)gain);
+    w.gainwiseMode.set (WirelessDevice::GainwiseMode (gain + 2));
 }
 
 //==============================================================================
@@ -99,7 +109,7 @@ OstrelSettings::TxThruSettings::TxThruSettings (Session& s, bool isSecond, Ostre
     infoIcon.setDescription ("Gainwise explainer");
 
     for (juce::Component* c : std::initializer_list<juce::Component*>{&gainwiseLabel, &padLabel, &micGainLabel, gainwiseButton.get(), padButton.get(),
-                                                                       micGain.get(), &infoIcon})
+                                                                      micGain.get(), &infoIcon})
         addChildComponent (*c);
 
     keyConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
@@ -197,11 +207,7 @@ void OstrelSettings::TxThruSettings::onManualGainChanged (int g)
     auto* record = findRecord();
     if (record == nullptr)
         return;
-    auto& w = record->wireless;
-    if ((int)w.gainwiseMode.get() < 2 || g < 0 || g > 30)
-        return;
-    w.gainwiseLevel.set ((uint8_t)g);
-    w.gainwiseMode.set (WirelessDevice::GainwiseMode (g + 2));
+    writeManualMicGain (record->wireless, g);
 }
 
 void OstrelSettings::TxThruSettings::buttonClicked (juce::Button* b)
@@ -388,7 +394,7 @@ void OstrelSettings::bindDevice (UID key)
             assignTransmitters();
         }
         for (juce::Component* c : std::initializer_list<juce::Component*>{&micTitle, micButton.get(), &modeTitle,
-                                                                           modeButton.get(), &coarseGainTitle, coarseGainButton.get(), tx1Panel.get(), tx2Panel.get()})
+                                                                          modeButton.get(), &coarseGainTitle, coarseGainButton.get(), tx1Panel.get(), tx2Panel.get()})
             c->setVisible (receiverShown);
         setBounds (getX(), getY(), 1, pageHeight);
     }

@@ -22,6 +22,10 @@ class WirelessVolumeButton;
     with the mode's icon. The toggle state and the edge indent stay as they are. */
 void showGainwiseMode (int mode, juce::DrawableButton& button);
 
+/** A user's step of the manual microphone gain: while Gainwise is off (mode 2 or more) a
+    gain of 0 to 30 becomes the last manual gain and the mode (gain + 2); nothing otherwise. */
+void writeManualMicGain (WirelessState& w, int gain);
+
 /** The explainer page of the Gainwise modes on the maker's information site. */
 inline constexpr const char* gainwiseExplainerPath = "/ostrel-gain-mode-explainer";
 

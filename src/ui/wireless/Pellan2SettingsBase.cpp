@@ -156,6 +156,21 @@ Session::DeviceSlot* Pellan2SettingsBase::findRecord()
     return record.uid == key ? &record : nullptr;
 }
 
+juce::AlertWindow* Pellan2SettingsBase::openApplyNotice (std::function<void()> onApplied)
+{
+    // Shown as written, in every language.
+    auto* window = getLookAndFeel().createAlertWindow ({}, "Changing the recording mode will interfere with ongoing recordings on paired transmitters.",
+                                                       "Continue", {}, {}, juce::MessageBoxIconType::NoIcon, 1, this);
+    juce::Component::SafePointer<Pellan2SettingsBase> page (this);
+    const auto askedKey = deviceKey.get();
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([page, askedKey, onApplied] (int result)
+                                                                        {
+                                                                            if (result == 1 && page != nullptr && page->deviceKey.get() == askedKey && page->findRecord() != nullptr)
+                                                                                onApplied(); }),
+                             true);
+    return window;
+}
+
 void Pellan2SettingsBase::bindCommonRows (UID key)
 {
     auto& record = session.getDeviceState (key);
@@ -321,6 +336,23 @@ void Pellan2SettingsBase::styleTileTitle (juce::TextEditor& title)
     title.setColour (juce::TextEditor::shadowColourId, c2);
     title.setColour (juce::CaretComponent::caretColourId, c2);
     title.setColour (juce::TextEditor::focusedOutlineColourId, c2);
+}
+
+void Pellan2SettingsBase::styleRowCaption (juce::TextEditor& caption, const juce::String& text)
+{
+    caption.setFont (AppFonts::getFontWithPointHeight (11.0f, 0));
+    caption.setScrollbarsShown (false);
+    caption.setReadOnly (true);
+    caption.setMultiLine (true, true);
+    caption.setCaretVisible (false);
+    caption.setMouseCursor (juce::MouseCursor::NormalCursor);
+    caption.setJustification (juce::Justification::centredTop);
+    for (auto id : {juce::TextEditor::backgroundColourId, juce::TextEditor::highlightColourId, juce::TextEditor::outlineColourId,
+                    juce::TextEditor::shadowColourId, juce::TextEditor::focusedOutlineColourId})
+        caption.setColour (id, juce::Colours::transparentBlack);
+    caption.setColour (juce::CaretComponent::caretColourId, juce::Colours::transparentBlack);
+    caption.setAccessible (false);
+    caption.setText (text, false);
 }
 
 void Pellan2SettingsBase::resized()

@@ -14,6 +14,7 @@
 // Message thread only.
 
 #include "core/BaseSessionInfo.h"
+#include "core/DeviceClasses.h"
 #include "core/Session.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
@@ -22,8 +23,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class FillComponent;
@@ -103,10 +106,47 @@ protected:
     /** Returns the record of `deviceKey`, or nullptr when the session does not know the key
         (clicks then write nothing: the shared default record is never written). */
     Session::DeviceSlot* findRecord();
+    /** Opens the Apply notice of a transmitter sub-page, built by this page's look-and-feel:
+        one "Continue" that Return and Escape answer too. `onApplied` runs once it is
+        confirmed, unless the page is gone, shows another key or its key is unknown by then. */
+    juce::AlertWindow* openApplyNotice (std::function<void()> onApplied);
+    /** Replaces a receiver page's two transmitter sub-pages: each existing one is removed
+        and deleted; then for TX 1 and TX 2 the first connected slot of that class with this
+        page's device id gets a new page from `make`, bound to the slot's key and shown,
+        when `wanted` accepts the slot's transmitter type. */
+    template <typename Page, typename Wanted, typename Make>
+    void rebuildSubPages (std::unique_ptr<Page>& tx1, std::unique_ptr<Page>& tx2, Wanted&& wanted, Make&& make)
+    {
+        const auto keys = session.getConnectedDeviceKeys();
+        const auto own = deviceKey.get();
+        for (auto [txClass, page] : {std::pair{DeviceClass::relayedTx1, &tx1}, std::pair{DeviceClass::relayedTx2, &tx2}})
+        {
+            if (*page != nullptr)
+            {
+                removeChildComponent (page->get());
+                page->reset();
+            }
+            for (const auto& k : keys)
+            {
+                if (k.deviceClass != txClass || k.id != own.id)
+                    continue;
+                if (wanted (session.getWirelessState (k).transmitterTypeId.get()))
+                {
+                    *page = make();
+                    (*page)->deviceKey.set (k);
+                    addAndMakeVisible (page->get());
+                }
+                break;
+            }
+        }
+    }
     /** Lays the clock row out in r. */
     void layoutClockRow (juce::Rectangle<int> r);
     /** Gives a tile title its read-only, centred, wrapping look. */
     static void styleTileTitle (juce::TextEditor& title);
+    /** Makes a row caption of `text`: read-only, wrapping, centred at the top, 11-point
+        regular, nothing of an editor drawn, no caret, left out of accessibility. */
+    static void styleRowCaption (juce::TextEditor& caption, const juce::String& text);
 
     Session& session;
     Property_Base<UID>& powerTargetKey;

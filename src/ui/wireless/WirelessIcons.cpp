@@ -91,6 +91,28 @@ const char* wirelessIconSvg (WirelessIcons::Icon icon)
         return R"(<svg xmlns="http://www.w3.org/2000/svg" width="388" height="740" viewBox="0 0 388 740"><rect x="8" y="8" width="372" height="724" rx="80" fill="#2b2b2b" stroke="#5a5a5a" stroke-width="12"/><circle cx="194" cy="160" r="60" fill="#5a5a5a"/></svg>)";
     case I::link:
         return R"(<svg xmlns="http://www.w3.org/2000/svg" width="21" height="15" viewBox="0 0 21 15"><rect x="1" y="3" width="11" height="9" rx="4.5" fill="none" stroke="#848484" stroke-width="2"/><rect x="9" y="3" width="11" height="9" rx="4.5" fill="none" stroke="#848484" stroke-width="2"/></svg>)";
+    case I::headsetGraphic:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="81" height="21" viewBox="0 0 81 21"><path d="M2 19A9 9 0 0 1 20 19" fill="none" stroke="#848484" stroke-width="2"/><rect x="0" y="13" width="4" height="7" rx="1" fill="#848484"/><rect x="18" y="13" width="4" height="7" rx="1" fill="#848484"/><path d="M20 17Q26 20 30 16M22 19Q50 21 79 10" fill="none" stroke="#848484" stroke-width="1.5"/><rect x="76" y="6" width="5" height="8" rx="2" fill="#848484"/></svg>)";
+    case I::safetyRouting:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="36" height="22" viewBox="0 0 36 22"><rect x="0" y="0" width="36" height="12" rx="2" fill="#767676"/><rect x="0" y="16" width="36" height="6" rx="2" fill="#767676"/></svg>)";
+    case I::timecodeRouting:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="18" viewBox="0 0 16 18"><circle cx="8" cy="7" r="6" fill="none" stroke="#767676" stroke-width="2"/><path d="M8 3V7H11" fill="none" stroke="#767676" stroke-width="1.5"/><rect x="0" y="15" width="16" height="3" rx="1" fill="#767676"/></svg>)";
+    case I::headphoneMode:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="21" height="21" viewBox="0 0 21 21"><path d="M2 14V11A8.5 8.5 0 0 1 19 11V14" fill="none" stroke="#61FF00" stroke-width="2"/><rect x="0" y="12" width="5" height="9" rx="2" fill="#61FF00"/><rect x="16" y="12" width="5" height="9" rx="2" fill="#61FF00"/></svg>)";
+    case I::headsetMode:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="24" viewBox="0 0 20 24"><path d="M2 14V10A8 8 0 0 1 18 10V14" fill="none" stroke="#0094FF" stroke-width="2"/><rect x="0" y="11" width="5" height="8" rx="2" fill="#0094FF"/><rect x="15" y="11" width="5" height="8" rx="2" fill="#0094FF"/><path d="M3 19Q4 23 10 23" fill="none" stroke="#0094FF" stroke-width="1.5"/><circle cx="11" cy="23" r="1" fill="#0094FF"/></svg>)";
+    case I::plug:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="14" height="20" viewBox="0 0 14 20"><rect x="5.5" y="0" width="3" height="7" fill="#000000"/><rect x="2" y="7" width="10" height="7" rx="1" fill="#000000"/><rect x="5" y="14" width="4" height="6" fill="#000000"/></svg>)";
+    case I::timer:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="21" height="20" viewBox="0 0 21 20"><circle cx="10.5" cy="11.5" r="7.5" fill="none" stroke="#000000" stroke-width="2"/><rect x="8.5" y="0" width="4" height="2" fill="#000000"/><path d="M10.5 7V11.5L13.5 13.5" fill="none" stroke="#000000" stroke-width="1.6"/><path d="M17 3L19 5" stroke="#000000" stroke-width="2"/></svg>)";
+    case I::hpfOff:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="19" height="8" viewBox="0 0 19 8"><path d="M1 7L18 1" stroke="#666666" stroke-width="2"/></svg>)";
+    case I::hpf75:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="13" viewBox="0 0 20 13"><path d="M1 1H8L4 12M17.5 1H12L11.5 6Q17.5 5 17.5 9Q17 12 11 12" fill="none" stroke="#666666" stroke-width="2"/></svg>)";
+    case I::hpf150:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="36" height="20" viewBox="0 0 36 20"><path d="M2 4L5 2V18M19 2H12L11.5 9Q19 8 19 13Q18.5 18 11 18" fill="none" stroke="#666666" stroke-width="2.5"/><ellipse cx="29" cy="10" rx="5" ry="8" fill="none" stroke="#666666" stroke-width="2.5"/></svg>)";
+    case I::timecodeReset:
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="14" viewBox="0 0 12 14"><path d="M10.5 6A4.5 4.5 0 0 0 2 4.5M1.5 8A4.5 4.5 0 0 0 10 9.5" fill="none" stroke="#000000" stroke-width="1.5"/><path d="M0 2L3.5 1.5L2.5 5Z" fill="#000000"/><path d="M12 12L8.5 12.5L9.5 9Z" fill="#000000"/></svg>)";
     }
     return nullptr;
 }

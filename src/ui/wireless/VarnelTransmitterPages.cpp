@@ -1,0 +1,52 @@
+#include "ui/wireless/VarnelSettings.h"
+
+#include "core/DeviceClasses.h"
+#include "sync/ThreadChecks.h"
+
+#include <algorithm>
+
+namespace
+{
+bool hasVarnelSubPage (uint16_t transmitterType)
+{
+    return transmitterType == 86 || transmitterType == 95 || transmitterType == 99;
+}
+} // namespace
+
+void VarnelSettings::rebuildTransmitterPages()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    rebuildSubPages (txPage1, txPage2, hasVarnelSubPage, [this]
+                     {
+                         auto page = makeVarnelSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
+                         page->setInformationSite (informationSite, *opener);
+                         return page; });
+    updateHeight();
+    resized();
+}
+
+void VarnelSettings::pendingKeysChanged (const std::vector<UID>& keys)
+{
+    const bool listed = std::find (keys.begin(), keys.end(), deviceKey.get()) != keys.end();
+    if (listed && isTimerRunning())
+        return;
+    applyButton.setVisible (listed);
+    discardButton.setVisible (listed);
+}
+
+void VarnelSettings::showApplyNotice()
+{
+    notice = openApplyNotice ([this, key = deviceKey.get()]
+                              {
+                                  applyButton.setVisible (false);
+                                  discardButton.setVisible (false);
+                                  getRowControl (recRow).setEnabled (false);
+                                  startTimer (applyLockMs);
+                                  session.syncTransmitterSettings ({key}); });
+}
+
+void VarnelSettings::timerCallback()
+{
+    stopTimer();
+    getRowControl (recRow).setEnabled (!storageCalculating);
+}

@@ -1,6 +1,0 @@
-#include "ui/wireless/WirelessFamilyPages.h"
-
-KeyedStandInPage::KeyedStandInPage (Session& s)
-    : session (s)
-{
-}
