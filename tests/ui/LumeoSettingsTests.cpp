@@ -3,6 +3,7 @@
 // 4 s lock, Discard, and a device-list change while the
 // notice is open.
 
+#include "OpenAlert.h"
 #include "OstrelPageRig.h"
 
 #include "core/wireless/Pellan2DiskFormatter.h"
@@ -30,15 +31,7 @@ protected:
         lumeo->setSize (700, lumeo->getHeight());
     }
 
-    /** Returns the open alert window, or nullptr. */
-    static juce::AlertWindow* openAlert()
-    {
-        auto* manager = juce::ModalComponentManager::getInstance();
-        for (int i = 0; i < manager->getNumModalComponents(); ++i)
-            if (auto* alert = dynamic_cast<juce::AlertWindow*> (manager->getModalComponent (i)))
-                return alert;
-        return nullptr;
-    }
+    static juce::AlertWindow* openAlert() { return testing_support::openAlert(); }
 
     std::unique_ptr<LumeoSettings> lumeo;
 };

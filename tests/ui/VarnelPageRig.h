@@ -4,6 +4,7 @@
 // and Dolvar (99) units on the virtual HID backend, and the transmitters a receiver reports
 // getting slots of their own (class 19 or 20) from the session, as in the running program.
 
+#include "OpenAlert.h"
 #include "OstrelPageRig.h"
 
 #include "ui/wireless/HpfControl.h"
@@ -19,15 +20,7 @@ constexpr uint16_t pellan3TransmitterProduct = 95; // class 12
 constexpr uint16_t pellan3ReceiverProduct = 97;    // class 13
 constexpr uint16_t dolvarProduct = 99;             // class 14
 
-/** Returns the open alert windows' first, or nullptr. */
-inline juce::AlertWindow* openAlert()
-{
-    auto* manager = juce::ModalComponentManager::getInstance();
-    for (int i = 0; i < manager->getNumModalComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (manager->getModalComponent (i)))
-            return alert;
-    return nullptr;
-}
+using testing_support::openAlert;
 
 /** Returns the message of an alert (its accessible text is the title, ". " and the message). */
 inline juce::String alertMessage (juce::AlertWindow& alert)

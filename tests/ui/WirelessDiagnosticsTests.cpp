@@ -20,7 +20,7 @@ using Wizard = WirelessDiagnosticsComponent;
 
 namespace
 {
-void click (juce::Button& button)
+void clickShown (juce::Button& button)
 {
     ASSERT_TRUE (button.isShowing()) << button.getButtonText();
     button.triggerClick();
@@ -107,7 +107,7 @@ protected:
     void reachWaitWith (std::function<void()> plug)
     {
         open();
-        click (wizard().getPromptPanel().readyButton);
+        clickShown (wizard().getPromptPanel().readyButton);
         ASSERT_EQ (wizard().step.get(), Wizard::waitForDevice);
         plug();
         ASSERT_TRUE (waitPanel().beginButton.isVisible()) << waitPanel().messageText;
@@ -136,24 +136,24 @@ TEST_F (DiagnosticsRig, StepsFollowTheTransitionTable)
     EXPECT_TRUE (w.getPromptPanel().isVisible());
 
     // Prompt to warning and back; the warning's exit closes the wizard.
-    click (w.getPromptPanel().notReadyButton);
+    clickShown (w.getPromptPanel().notReadyButton);
     EXPECT_EQ (w.step.get(), Wizard::warning);
     EXPECT_TRUE (w.getWarningPanel().isVisible());
     EXPECT_FALSE (w.getPromptPanel().isVisible());
-    click (w.getWarningPanel().goBackButton);
+    clickShown (w.getWarningPanel().goBackButton);
     EXPECT_EQ (w.step.get(), Wizard::prompt);
-    click (w.getPromptPanel().notReadyButton);
-    click (w.getWarningPanel().exitButton);
+    clickShown (w.getPromptPanel().notReadyButton);
+    clickShown (w.getWarningPanel().exitButton);
     EXPECT_FALSE (window().active.get());
     EXPECT_FALSE (window().isOnDesktop());
 
     // Every showing starts at the prompt; the wait's "Cancel" closes.
     open();
     EXPECT_EQ (w.step.get(), Wizard::prompt);
-    click (w.getPromptPanel().readyButton);
+    clickShown (w.getPromptPanel().readyButton);
     EXPECT_EQ (w.step.get(), Wizard::waitForDevice);
     EXPECT_TRUE (waitPanel().active.get());
-    click (waitPanel().cancelButton);
+    clickShown (waitPanel().cancelButton);
     EXPECT_FALSE (window().active.get());
     EXPECT_FALSE (waitPanel().active.get()) << "a hidden wizard follows no device";
 
@@ -161,13 +161,13 @@ TEST_F (DiagnosticsRig, StepsFollowTheTransitionTable)
     open();
     w.step = Wizard::report;
     EXPECT_TRUE (w.getReportPanel().isVisible());
-    click (w.getReportPanel().anotherButton);
+    clickShown (w.getReportPanel().anotherButton);
     EXPECT_EQ (w.step.get(), Wizard::waitForDevice);
     w.step = Wizard::report;
-    click (w.getReportPanel().finishedButton);
+    clickShown (w.getReportPanel().finishedButton);
     EXPECT_EQ (w.step.get(), Wizard::done);
     EXPECT_TRUE (w.getDonePanel().isVisible());
-    click (w.getDonePanel().closeButton);
+    clickShown (w.getDonePanel().closeButton);
     EXPECT_FALSE (window().active.get());
 }
 
@@ -208,7 +208,7 @@ TEST_F (DiagnosticsRig, ShowingAgainWhileUpKeepsTheStepAndClosingForgetsTheRepor
     w.reports[7].deviceName = "Left over";
     w.currentDevice = 7;
     w.step = Wizard::done;
-    click (w.getDonePanel().closeButton);
+    clickShown (w.getDonePanel().closeButton);
     EXPECT_TRUE (w.reports.empty());
     open();
     EXPECT_EQ (w.step.get(), Wizard::prompt);
@@ -233,7 +233,7 @@ TEST_F (DiagnosticsRig, AUnitPluggedInBeforeIsRefusedUntilTheListWasEmpty)
 {
     auto* unit = &plugClean (46, "RX-1");
     open();
-    click (wizard().getPromptPanel().readyButton);
+    clickShown (wizard().getPromptPanel().readyButton);
     EXPECT_EQ (waitPanel().messageText, "Please disconnect all Velk wireless devices from your computer");
     EXPECT_FALSE (waitPanel().beginButton.isVisible());
 
@@ -261,7 +261,7 @@ TEST_F (DiagnosticsRig, AUnitPluggedInBeforeIsRefusedUntilTheListWasEmpty)
 
     // "Connect another" brings the rule back: the unit still plugged in is refused.
     wizard().step = Wizard::report;
-    click (wizard().getReportPanel().anotherButton);
+    clickShown (wizard().getReportPanel().anotherButton);
     EXPECT_EQ (waitPanel().messageText, "Please disconnect all Velk wireless devices from your computer");
 }
 
@@ -271,7 +271,7 @@ TEST_F (DiagnosticsRig, ConsolesMicrophonesDockedVarnelsAndUnknownProductsAreNev
     const auto varnel = plugUnit (88, "VRX-1");
     session().getDeviceState (varnel).wireless.nestraPresent.set (true);
     open();
-    click (wizard().getPromptPanel().readyButton);
+    clickShown (wizard().getPromptPanel().readyButton);
     plugMic (53, "MIC-A");
     plugUnit (250, "ODD-1");
     EXPECT_TRUE (Wizard::getEligibleDevices (hid(), session()).empty());
@@ -291,7 +291,7 @@ TEST_F (DiagnosticsRig, ConsolesMicrophonesDockedVarnelsAndUnknownProductsAreNev
 TEST_F (DiagnosticsRig, AUnitThatNeedsAnUpdateOffersOnlyUpdateNowWhichClosesFirst)
 {
     open();
-    click (wizard().getPromptPanel().readyButton);
+    clickShown (wizard().getPromptPanel().readyButton);
     plugClean (31, "OLD-RX"); // a first-generation receiver always needs an update
     EXPECT_EQ (waitPanel().statusText, "A firmware update is required to continue the diagnostic process.");
     EXPECT_TRUE (waitPanel().updateNowButton.isVisible());
@@ -305,7 +305,7 @@ TEST_F (DiagnosticsRig, AUnitThatNeedsAnUpdateOffersOnlyUpdateNowWhichClosesFirs
     sigslot::scoped_connection b = component->getFirmwareUpdateWindow().isOpen.changed.connect (
         [&order] (bool shown)
         { order.push_back (shown ? "firmware up" : "firmware closed"); });
-    click (waitPanel().updateNowButton);
+    clickShown (waitPanel().updateNowButton);
     EXPECT_EQ (order, (std::vector<std::string>{"wizard closed", "firmware up"}));
     EXPECT_TRUE (component->getFirmwareUpdateWindow().isVisible());
     component->getFirmwareUpdateWindow().getContent().closeRequested();
@@ -339,7 +339,7 @@ TEST_F (DiagnosticsRig, FirmwareThenMemoryAsTheUnitSeesThem)
                        unit->setRfid (0xFFFFFFFF); });
     const auto id = unit->deviceId();
     unit->clearLog();
-    click (waitPanel().beginButton);
+    clickShown (waitPanel().beginButton);
 
     auto& w = wizard();
     EXPECT_EQ (w.step.get(), Wizard::firmwareCheck);
@@ -381,7 +381,7 @@ TEST_F (DiagnosticsRig, FindingsOfAFinishedCheckAreKept)
     reachWaitWith ([&]
                    { unit = &plugClean (46, "RX-1"); });
     unit->setIntegrityAnswers (false, true);
-    click (waitPanel().beginButton);
+    clickShown (waitPanel().beginButton);
     ASSERT_TRUE (runChecksUntil (Wizard::memoryCheck));
     EXPECT_EQ (*wizard().reports[unit->deviceId()].firmwareIssues, juce::StringArray ("OTA running."));
 }
@@ -391,11 +391,11 @@ TEST_F (DiagnosticsRig, StopMovesOnToTheNextCheck)
     emulators::WirelessUnitEmulator* unit = nullptr;
     reachWaitWith ([&]
                    { unit = &plugClean (46, "RX-1"); });
-    click (waitPanel().beginButton);
+    clickShown (waitPanel().beginButton);
     // The clock stands still: the check waits out its minimum time until stopped.
     ASSERT_TRUE (waitFor ([&]
                           { return checker().getState() == Pellan2Checker::waitMinimumDuration; }));
-    click (checkPanel().stopButton);
+    clickShown (checkPanel().stopButton);
     ASSERT_TRUE (waitFor ([&]
                           { return wizard().step.get() == Wizard::memoryCheck; }));
     const auto& record = wizard().reports[unit->deviceId()];
@@ -404,7 +404,7 @@ TEST_F (DiagnosticsRig, StopMovesOnToTheNextCheck)
 
     ASSERT_TRUE (waitFor ([&]
                           { return checker().getState() == Pellan2Checker::waitMinimumDuration; }));
-    click (checkPanel().stopButton);
+    clickShown (checkPanel().stopButton);
     ASSERT_TRUE (waitFor ([&]
                           { return wizard().step.get() == Wizard::buttonTest; }));
     EXPECT_FALSE (record.memoryIssues.has_value());
@@ -419,7 +419,7 @@ TEST_F (DiagnosticsRig, UnpluggingDuringACheckGoesToTheReport)
         reachWaitWith ([&]
                        { unit = &plugClean (46, "RX-1"); });
         const auto id = unit->deviceId();
-        click (waitPanel().beginButton);
+        clickShown (waitPanel().beginButton);
         if (leaveAt == Wizard::memoryCheck)
         {
             ASSERT_TRUE (runChecksUntil (Wizard::memoryCheck));
@@ -517,24 +517,24 @@ TEST_F (DiagnosticsRig, NotWorkingSkipAndPressingWithoutEffect)
     EXPECT_EQ (panel.skipButton.getBounds(), juce::Rectangle<int> (227, 172, 200, 33));
 
     // "Not Working?" then "I'm pressing...": the power button is recorded, the mute button next.
-    click (panel.notWorkingButton);
+    clickShown (panel.notWorkingButton);
     EXPECT_TRUE (panel.helpShown.get());
     EXPECT_TRUE (panel.pressingButton.isVisible());
     EXPECT_FALSE (panel.skipButton.isVisible());
-    click (panel.pressingButton);
+    clickShown (panel.pressingButton);
     ASSERT_TRUE (waitFor ([&]
                           { return panel.currentButton.get() == Wizard::muteButton; }));
     EXPECT_FALSE (panel.helpShown.get());
     EXPECT_EQ (*w.reports[id].buttonIssues, juce::StringArray ("Power Button not detected."));
 
     // "Skip" records nothing and moves on.
-    click (panel.skipButton);
+    clickShown (panel.skipButton);
     ASSERT_TRUE (waitFor ([&]
                           { return panel.currentButton.get() == Wizard::pairButton; }));
     EXPECT_EQ (*w.reports[id].buttonIssues, juce::StringArray ("Power Button not detected."));
 
-    click (panel.notWorkingButton);
-    click (panel.pressingButton);
+    clickShown (panel.notWorkingButton);
+    clickShown (panel.pressingButton);
     ASSERT_TRUE (waitFor ([&]
                           { return w.step.get() == Wizard::report; }));
     EXPECT_EQ (*w.reports[id].buttonIssues, (juce::StringArray{"Power Button not detected.", "Pair Button not detected."}));
@@ -711,10 +711,10 @@ TEST_F (DiagnosticsRig, DoneShowsTheVerdictAndContactSupportOpensTheSupportPage)
 
     settings->InformationSiteUrl.set ("support.invalid");
     EXPECT_TRUE (done.contactSupportButton.isEnabled());
-    click (done.contactSupportButton);
+    clickShown (done.contactSupportButton);
     EXPECT_EQ (opener.addresses, juce::StringArray ("https://support.invalid/support/contact"));
     EXPECT_TRUE (window().active.get()) << "the wizard stays";
 
-    click (done.closeButton);
+    clickShown (done.closeButton);
     EXPECT_FALSE (window().active.get());
 }

@@ -2,6 +2,7 @@
 // volume question, the session's own mass-storage switch, and erasing only after "Delete"
 // for the unit the user was asked about.
 
+#include "OpenAlert.h"
 #include "WirelessPageRig.h"
 
 #include "devices/WirelessTxDevice.h"
@@ -20,15 +21,7 @@ int64_t bytesForHours (double hours, bool uncompressed)
     return (int64_t)std::llround (hours * perSample * 48000.0 * 3600.0);
 }
 
-/** Returns the open alert window, or nullptr. */
-juce::AlertWindow* openAlert()
-{
-    auto* manager = juce::ModalComponentManager::getInstance();
-    for (int i = 0; i < manager->getNumModalComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (manager->getModalComponent (i)))
-            return alert;
-    return nullptr;
-}
+using testing_support::openAlert;
 /** Returns the text of an alert's n-th button, left to right. */
 juce::String alertButtonText (juce::AlertWindow& alert, int n)
 {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace testing_support
+{
+/** Returns the first alert window among the open modal components, or nullptr. */
+inline juce::AlertWindow* openAlert()
+{
+    auto* manager = juce::ModalComponentManager::getInstance();
+    for (int i = 0; i < manager->getNumModalComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (manager->getModalComponent (i)))
+            return alert;
+    return nullptr;
+}
+} // namespace testing_support
