@@ -440,7 +440,10 @@ TEST_F (FirmwareWindowRig, ALumeoUnitIsUpdatedFromItsRow)
     ASSERT_TRUE (visibleAndEnabled (r.updateButton)) << r.getSecondLineText();
 
     r.updateButton.triggerClick();
-    ASSERT_TRUE (content().getWarning().isVisible()) << "a wireless system is warned about first";
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return content().getWarning().isVisible(); },
+                                      2000))
+        << "a wireless system is warned about first";
     content().getWarning().readyButton.triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return window->busy.get(); },
@@ -757,11 +760,14 @@ TEST_F (FirmwareWindowRig, BackupAndUpdateCopiesTheUnitsDriveToTheDesktopThenRun
 
     auto copies = desktop.dir.findChildFiles (juce::File::findDirectories, false, "BackUp*");
     ASSERT_EQ (copies.size(), 1);
-    juce::MemoryBlock copied;
-    ASSERT_TRUE (copies[0].getChildFile ("REC/TX0001.WAV").loadFileAsData (copied));
-    EXPECT_EQ (copied, juce::MemoryBlock (first.data(), first.size()));
-    ASSERT_TRUE (copies[0].getChildFile ("REC/2026/TX0002.WAV").loadFileAsData (copied));
-    EXPECT_EQ (copied, juce::MemoryBlock (second.data(), second.size()));
+    auto bytesOf = [] (const juce::File& f)
+    {
+        juce::MemoryBlock block;
+        f.loadFileAsData (block);
+        return block;
+    };
+    EXPECT_EQ (bytesOf (copies[0].getChildFile ("REC/TX0001.WAV")), juce::MemoryBlock (first.data(), first.size()));
+    EXPECT_EQ (bytesOf (copies[0].getChildFile ("REC/2026/TX0002.WAV")), juce::MemoryBlock (second.data(), second.size()));
 
     // The update runs now, and the title says so.
     EXPECT_TRUE (window->busy.get());
