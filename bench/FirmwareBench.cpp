@@ -15,11 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <malloc.h>
 #include <pthread.h>
@@ -260,7 +262,7 @@ BENCHMARK (BM_OtaUpdaterFullTransfer)->Unit (benchmark::kMillisecond)->Iteration
 #if CORVANE_BENCH_HAS_EMULATORS
 // A 300 MB operating-system archive copied onto a console's drive (a folder here) as the
 // console update copies it: 4096-byte blocks through a 16 KiB buffered writer, a progress
-// post after every block. The posts are delivered between iterations, outside the timing.
+// post after every block, taken by the message thread meanwhile.
 static void BM_ConsoleArchiveCopy300MB (benchmark::State& state)
 {
     const auto folder = juce::File::createTempFile ("console-copy-bench");
@@ -288,10 +290,17 @@ static void BM_ConsoleArchiveCopy300MB (benchmark::State& state)
     bool copied = true;
     for (auto _ : state)
     {
-        copied = updater.copyFileInBlocks (archive, destination) && copied;
-        state.PauseTiming();
-        testing_support::pumpMessages (5);
-        state.ResumeTiming();
+        // On a thread of its own, as on the updater's, while this (message) thread takes
+        // the progress posts as they come.
+        std::atomic<bool> done{false};
+        std::thread copier ([&]
+                            {
+                                copied = updater.copyFileInBlocks (archive, destination) && copied;
+                                done.store (true); });
+        testing_support::runMessageLoopUntil ([&]
+                                              { return done.load(); },
+                                              120000);
+        copier.join();
     }
     const auto peak = firmwareBenchPeakRssKiB() - peakBefore;
     testing_support::runMessageLoopUntil ([&]
@@ -304,5 +313,5 @@ static void BM_ConsoleArchiveCopy300MB (benchmark::State& state)
     state.counters["progressUpdatesPerCopy"] = (double)posts / (double)state.iterations();
     folder.deleteRecursively();
 }
-BENCHMARK (BM_ConsoleArchiveCopy300MB)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_ConsoleArchiveCopy300MB)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 #endif

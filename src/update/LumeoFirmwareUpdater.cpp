@@ -96,7 +96,7 @@ void LumeoFirmwareUpdater::selectDevice (int id)
         asReceiver.productId = lumeoReceiverType;
         stream = imageFor (asReceiver);
     }
-    package = stream != nullptr ? std::make_unique<juce::ZipFile> (stream.release(), true) : nullptr;
+    package = openPackage (std::move (stream));
     if (package == nullptr)
     {
         failWithoutStarting ("no firmware package is available for this device");
@@ -172,11 +172,6 @@ juce::String LumeoFirmwareUpdater::timeoutReason (int timedOutStep) const
     if (timedOutStep == waitForDevice)
         return "the unit was not found within 105 seconds";
     return "the unit did not come back after its restart within 105 seconds";
-}
-
-void LumeoFirmwareUpdater::clearAfterUpdate()
-{
-    rememberSerial ({});
 }
 
 //==============================================================================

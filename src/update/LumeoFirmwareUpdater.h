@@ -90,7 +90,6 @@ protected:
     double inactivityLimitMs() const override { return watchdogMs; }
     bool limitAppliesTo (int s) const override;
     bool continuesAfter (int finalStep) override;
-    void clearAfterUpdate() override;
     juce::String timeoutReason (int timedOutStep) const override;
 
 private:

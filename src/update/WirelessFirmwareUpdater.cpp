@@ -84,18 +84,6 @@ juce::String WirelessFirmwareUpdater::timeoutReason (int timedOutStep) const
     }
 }
 
-void WirelessFirmwareUpdater::clearAfterUpdate()
-{
-    rememberSerial ({});
-}
-
-std::unique_ptr<juce::ZipFile> WirelessFirmwareUpdater::openPackage (std::unique_ptr<juce::InputStream> stream)
-{
-    if (stream == nullptr)
-        return nullptr;
-    return std::make_unique<juce::ZipFile> (stream.release(), true);
-}
-
 //==============================================================================
 juce::StringArray WirelessFirmwareUpdater::keysFor (int kind) const
 {

@@ -104,9 +104,6 @@ protected:
     /** Called at the end of every pass. */
     virtual void passFinished (bool /*anotherPass*/) {}
 
-    /** Opens a package over a stream, owning it; nullptr when the stream is empty. */
-    static std::unique_ptr<juce::ZipFile> openPackage (std::unique_ptr<juce::InputStream> stream);
-
     int performStep (int currentStep) override;
     State stateForStep (int s) const override { return mapWirelessUpdateStep (s); }
     int failureStep() const override { return passFailed; }
@@ -114,7 +111,6 @@ protected:
     double inactivityLimitMs() const override { return watchdogMs; }
     bool limitAppliesTo (int s) const override;
     bool continuesAfter (int finalStep) override;
-    void clearAfterUpdate() override;
     juce::String timeoutReason (int timedOutStep) const override;
 
 private:

@@ -50,3 +50,10 @@ void WirelessUnitUpdater::setProgress (double value)
     progressValue = value;
     postProgress (value);
 }
+
+std::unique_ptr<juce::ZipFile> WirelessUnitUpdater::openPackage (std::unique_ptr<juce::InputStream> stream)
+{
+    if (stream == nullptr)
+        return nullptr;
+    return std::make_unique<juce::ZipFile> (stream.release(), true);
+}

@@ -43,6 +43,10 @@ protected:
     void restartProgressCount() noexcept { progressValue = 0.0; }
 
     void releaseDevice() override { releaseTheDevice(); }
+    void clearAfterUpdate() override { rememberSerial ({}); }
+
+    /** Opens a firmware package over a stream, owning it; nullptr when there is none. */
+    static std::unique_ptr<juce::ZipFile> openPackage (std::unique_ptr<juce::InputStream> stream);
 
     std::array<uint8_t, WirelessUpdate::commandLength> reply16{};
     uint32_t otaOffset = 0;
