@@ -6,6 +6,7 @@
 #include "update/EmbeddedFirmware.h"
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"
+#include "update/HalvexFirmwareUpdater.h"
 #include "update/IntelHexFile.h"
 
 #if CORVANE_BENCH_HAS_EMULATORS
@@ -14,11 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <malloc.h>
 #include <pthread.h>
@@ -254,4 +257,61 @@ static void BM_OtaUpdaterFullTransfer (benchmark::State& state)
         { return 2 + (int)u.chunkSizes().size() + u.acknowledgements() + 1 + 1; });
 }
 BENCHMARK (BM_OtaUpdaterFullTransfer)->Unit (benchmark::kMillisecond)->Iterations (3);
+#endif
+
+#if CORVANE_BENCH_HAS_EMULATORS
+// A 300 MB operating-system archive copied onto a console's drive (a folder here) as the
+// console update copies it: 4096-byte blocks through a 16 KiB buffered writer, a progress
+// post after every block, taken by the message thread meanwhile.
+static void BM_ConsoleArchiveCopy300MB (benchmark::State& state)
+{
+    const auto folder = juce::File::createTempFile ("console-copy-bench");
+    folder.createDirectory();
+    const auto archive = folder.getChildFile ("archive.tar.gz");
+    {
+        const auto chunk = firmwareBenchImage (1 << 20, 21);
+        juce::FileOutputStream out (archive);
+        for (int i = 0; i < 300; ++i)
+            out.write (chunk.getData(), chunk.getSize());
+    }
+    const auto destination = folder.getChildFile ("drive").getChildFile ("archive.tar.gz");
+
+    emulators::VirtualHidBackend backend;
+    HidDevices hid (backend);
+    FirmwareDataOTA catalogue (false, {}, {}, {}, false, false);
+    juce::TimeSliceThread thread ("Firmware Updater");
+    HalvexFirmwareUpdater updater (hid, thread, catalogue);
+    int posts = 0;
+    auto counting = updater.progress.changed.connect ([&] (double)
+                                                      { ++posts; });
+
+    firmwareBenchResetPeakRss();
+    const auto peakBefore = firmwareBenchPeakRssKiB();
+    bool copied = true;
+    for (auto _ : state)
+    {
+        // On a thread of its own, as on the updater's, while this (message) thread takes
+        // the progress posts as they come.
+        std::atomic<bool> done{false};
+        std::thread copier ([&]
+                            {
+                                copied = updater.copyFileInBlocks (archive, destination) && copied;
+                                done.store (true); });
+        testing_support::runMessageLoopUntil ([&]
+                                              { return done.load(); },
+                                              120000);
+        copier.join();
+    }
+    const auto peak = firmwareBenchPeakRssKiB() - peakBefore;
+    testing_support::runMessageLoopUntil ([&]
+                                          { return posts >= 300 * 256 * (int)state.iterations(); },
+                                          10000);
+    if (!copied || destination.getSize() != archive.getSize())
+        state.SkipWithError ("the archive was not copied whole");
+    state.SetBytesProcessed ((int64_t)state.iterations() * archive.getSize());
+    state.counters["peakRssGrowthKiB"] = (double)peak;
+    state.counters["progressUpdatesPerCopy"] = (double)posts / (double)state.iterations();
+    folder.deleteRecursively();
+}
+BENCHMARK (BM_ConsoleArchiveCopy300MB)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 #endif

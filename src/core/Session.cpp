@@ -770,7 +770,20 @@ void Session::applySuspension (bool isSuspended)
     for (auto& slot : slots)
         if (slot.present.get())
             setAttachId (slot, isSuspended ? -1 : slot.uid.id);
-    paused.set (isSuspended);
+    holdPause (PauseHolder::suspension, isSuspended);
+}
+
+void Session::holdPause (PauseHolder holder, bool held)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    pauseHolds[(size_t)holder] = held;
+    paused.set (std::any_of (pauseHolds.begin(), pauseHolds.end(), [] (bool h)
+                             { return h; }));
+}
+
+bool Session::isPauseHeldBy (PauseHolder holder) const
+{
+    return pauseHolds[(size_t)holder];
 }
 
 //==============================================================================

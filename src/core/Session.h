@@ -124,8 +124,23 @@ public:
     sigslot::signal<BaseSessionInfo::UID> deviceListChanged;
     /** HID ids the session refuses; setting it removes their slots. */
     Property_Base<std::vector<int>> ignoredDeviceIds;
-    /** True while the application is suspended. */
+    /** Who holds the session paused. Each holds and releases only its own hold, so one
+        ending (a resume from suspension, say) never lets devices in under another. */
+    enum class PauseHolder
+    {
+        suspension = 0,     ///< the application is suspended
+        factoryReset = 1,   ///< the factory reset window has the device to reset
+        wirelessDiagnostics ///< the wireless diagnostics wizard has the units under test
+    };
+
+    /** True while any holder holds the session paused: arriving devices get no slot and the
+        device objects let go of their units. Set through holdPause. */
     Property_Base<bool> paused{false};
+
+    /** Takes or gives back one holder's pause. */
+    void holdPause (PauseHolder holder, bool held);
+    /** Returns whether the holder holds the session paused now. */
+    bool isPauseHeldBy (PauseHolder holder) const;
     /** While true, arriving HID devices get no slot (a tool window or an update has them);
         when it turns false, every present device without a slot is taken in. */
     Property_Base<bool> devicesPaused{false};
@@ -289,6 +304,7 @@ private:
     void onDevicesPausedChanged (bool isPaused);
     void onApplicationSuspended (bool isSuspended);
     void applySuspension (bool isSuspended);
+    std::array<bool, 3> pauseHolds{};
 
     void connectTransmitterEntries (DeviceSlot& receiverSlot, int slotIndex);
     void dropTransmitterEntries (int receiverId);

@@ -50,9 +50,9 @@ bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int
                           { return first == wanted; });
 }
 
-bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs)
+bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs, Clock& clock)
 {
-    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, Clock::system(), [] (uint8_t)
+    return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, clock, [] (uint8_t)
                           { return true; });
 }
 

@@ -39,7 +39,8 @@ bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int
                        HidDevices& devices, uint32_t timeoutMs, Clock& clock = Clock::system());
 
 /** Waits like hidWaitForReport for the first input report of any kind. */
-bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs);
+bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs,
+                          Clock& clock = Clock::system());
 
 /** Asks a unit to restart: output report 1 with {81, 1 (0 when the flag is set), six zeros},
     written under the transaction lock while holding a lease. Returns whether it was written. */

@@ -360,16 +360,7 @@ bool WirelessDevice::readName (juce::String& output, uint8_t id)
 
 bool WirelessDevice::queryPowerToggle (bool& on)
 {
-    const auto id = unitId();
-    HidDeviceLease lease (hidDevices, id);
-    uint8_t request[16] = {0x42};
-    uint8_t reply[16] = {};
-    const auto result = hidTransact (commandReportId, 0x42, request, sizeof (request), reply, sizeof (reply), id,
-                                     hidDevices, true, timeouts.commandMs);
-    if (result != HidTransactionResult::success || reply[1] != accepted)
-        return false;
-    on = reply[2] == 1;
-    return true;
+    return queryPowerToggleSetting (unitId(), on, hidDevices, timeouts.commandMs);
 }
 
 bool queryWirelessDeviceStatus (HidDevices& devices, int id, bool& batteryLow, uint32_t timeoutMs)

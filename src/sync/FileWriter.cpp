@@ -1,5 +1,8 @@
 #include "sync/FileWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
 class SystemFileWriter final : public FileWriter
@@ -34,6 +37,25 @@ public:
     }
 };
 } // namespace
+
+std::unique_ptr<juce::OutputStream> FileWriter::openForWriting (const juce::File& file, size_t bufferSize)
+{
+    if (!file.getParentDirectory().createDirectory())
+        return nullptr;
+    auto out = std::make_unique<juce::FileOutputStream> (file, bufferSize);
+    if (out->failedToOpen() || !out->setPosition (0) || !out->truncate().wasOk())
+        return nullptr;
+    return out;
+}
+
+bool FileWriter::sync (const juce::File& file)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync (fd) == 0;
+    return ::close (fd) == 0 && synced;
+}
 
 bool FileWriter::writeAtomically (const juce::File& file, const void* data, size_t numBytes)
 {

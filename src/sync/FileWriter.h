@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 /** Every file the application writes goes through a FileWriter, so that tests (which run
     as root, where permissions cannot make a write fail) can make writes fail on purpose.
 */
@@ -18,6 +20,15 @@ public:
 
     /** Deletes a file or an empty folder; returns true when it is gone. */
     virtual bool remove (const juce::File& file) = 0;
+
+    /** Opens a file for a streamed write (replacing it) through a buffer of bufferSize
+        bytes; nullptr when it cannot be opened. Large copies write through this rather
+        than holding the whole file in memory. */
+    virtual std::unique_ptr<juce::OutputStream> openForWriting (const juce::File& file, size_t bufferSize = 16384);
+
+    /** Asks the system to put what was written to the file on its storage (fsync); returns
+        false when that failed, so the data may not be there. */
+    virtual bool sync (const juce::File& file);
 
     /** Writes through a temporary file beside the target and a rename, so a failure or a
         crash mid-write leaves the previous file whole. */

@@ -39,16 +39,13 @@ DefaultFirmwareUpdater::DefaultFirmwareUpdater (HidDevices& hid, juce::TimeSlice
 {
     deviceAddedConnection = hidDevices.deviceAdded.connect ([this] (int id)
                                                             { onHidDeviceAdded (id); });
-    deviceIdConnection = deviceId.changed.connect ([this] (int id)
-                                                   { onDeviceIdChanged (id); });
     connectCatalogue();
-    onDeviceIdChanged (deviceId.get());
+    followSelection();
 }
 
 DefaultFirmwareUpdater::~DefaultFirmwareUpdater()
 {
     deviceAddedConnection.disconnect();
-    deviceIdConnection.disconnect();
     stopStepping();
     openDevice.reset();
 }
@@ -65,26 +62,10 @@ std::optional<FirmwareVersion> DefaultFirmwareUpdater::readImageVersion (juce::I
     return FirmwareVersion{word[1], (uint8_t)(word[0] >> 4), (uint8_t)(word[0] & 15)};
 }
 
-juce::String DefaultFirmwareUpdater::rememberedSerial() const
-{
-    const std::lock_guard<std::mutex> guard (serialLock);
-    return serial;
-}
-
-void DefaultFirmwareUpdater::rememberSerial (const juce::String& s)
-{
-    const std::lock_guard<std::mutex> guard (serialLock);
-    serial = s;
-}
-
-std::optional<HidDeviceInfo> DefaultFirmwareUpdater::currentDevice() const
-{
-    return hidDevices.getDeviceInfo (targetId.load());
-}
-
 void DefaultFirmwareUpdater::onDeviceIdChanged (int id)
 {
-    targetId.store (id);
+    // The device re-enumerates as its bootloader and back: each new id is followed.
+    setTargetDeviceId (id);
     rememberSerial ({});
     const auto info = hidDevices.getDeviceInfo (id);
     if (!info)
@@ -165,7 +146,7 @@ void DefaultFirmwareUpdater::startUpdate()
     if (isRunning() && getStep() != downloading)
         return; // one update at a time
     const auto info = hidDevices.getDeviceInfo (deviceId.get());
-    targetId.store (deviceId.get());
+    setTargetDeviceId (deviceId.get());
 
     juce::String refusal;
     if (!info)
@@ -231,13 +212,13 @@ void DefaultFirmwareUpdater::clearAfterUpdate()
 void DefaultFirmwareUpdater::reopenDevice()
 {
     openDevice.reset();
-    openDevice = std::make_unique<HidDeviceLease> (hidDevices, targetId.load());
+    openDevice = std::make_unique<HidDeviceLease> (hidDevices, targetDeviceId());
 }
 
 int DefaultFirmwareUpdater::exchange (uint8_t reportId, const uint8_t* data, uint16_t length, uint8_t replyKey, uint32_t timeoutMs)
 {
     reply.fill (0);
-    return hidTransact (reportId, replyKey, data, length, reply.data(), reply.size(), targetId.load(), hidDevices, true, timeoutMs, clock());
+    return hidTransact (reportId, replyKey, data, length, reply.data(), reply.size(), targetDeviceId(), hidDevices, true, timeoutMs, clock());
 }
 
 bool DefaultFirmwareUpdater::command (uint8_t character, uint16_t argument, bool acceptNotNeeded)
@@ -269,7 +250,7 @@ bool DefaultFirmwareUpdater::sendRestart()
     if (info && restartsWithoutReply (type))
     {
         const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock);
-        hidDevices.write (targetId.load(), reportId, request, sizeof (request));
+        hidDevices.write (targetDeviceId(), reportId, request, sizeof (request));
         touch();
         return true;
     }

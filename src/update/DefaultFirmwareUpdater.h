@@ -78,7 +78,7 @@ protected:
     juce::String timeoutReason (int timedOutStep) const override;
 
 private:
-    void onDeviceIdChanged (int id);
+    void onDeviceIdChanged (int id) override;
     void onHidDeviceAdded (int id);
 
     /** One command: report 2 with the character and eight argument bytes; returns 0 reply,
@@ -93,23 +93,15 @@ private:
     bool isTheDeviceInItsBootloader() const;
     void reopenDevice();
 
-    juce::String rememberedSerial() const;
-    void rememberSerial (const juce::String& serial);
-    std::optional<HidDeviceInfo> currentDevice() const;
-
     std::unique_ptr<juce::InputStream> mainImage, bootloaderImage;
     int64_t mainImageLength = 0, bootloaderImageLength = 0;
     std::unique_ptr<HidDeviceLease> openDevice;
     bool directPageWrite = false;
-    std::atomic<int> targetId{-1};
-    mutable std::mutex serialLock;
-    juce::String serial;
     std::array<uint8_t, 9> reply{};
     uint16_t pageSize = 0;
     uint8_t lastStatus = 0;
 
     sigslot::scoped_connection deviceAddedConnection;
-    sigslot::scoped_connection deviceIdConnection;
 
     JUCE_DECLARE_NON_COPYABLE (DefaultFirmwareUpdater)
 };

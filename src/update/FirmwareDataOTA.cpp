@@ -1,4 +1,5 @@
 #include "update/FirmwareDataOTA.h"
+#include "update/IdleWorker.h"
 
 #include "update/EmbeddedFirmware.h"
 
@@ -83,8 +84,7 @@ FirmwareDataOTA::~FirmwareDataOTA()
 {
     if (worker != nullptr)
     {
-        worker->removeAllClients();
-        worker->stopThread (2000);
+        stopIdleWorker (*worker);
     }
     const std::lock_guard<std::mutex> guard (downloadLock);
     task.reset();

@@ -1,17 +1,21 @@
 #include "update/GenericFirmwareUpdater.h"
+#include "update/IdleWorker.h"
 
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 #include "update/DefaultFirmwareUpdater.h"
 #include "update/EmbeddedFirmware.h"
 #include "update/FirmwareDataOTA.h"
+#include "update/HalvexFirmwareUpdater.h"
+#include "update/LumeoFirmwareUpdater.h"
 #include "update/OtaFirmwareUpdater.h"
 #include "update/WirelessUpdaterModels.h"
 
-GenericFirmwareUpdater::GenericFirmwareUpdater (HidDevices& hid, FirmwareDataOTA& data, FirmwareUpdaterTiming t)
+GenericFirmwareUpdater::GenericFirmwareUpdater (HidDevices& hid, FirmwareDataOTA& data, FirmwareUpdaterTiming t, ConsoleDriveAccess d)
     : FirmwareUpdater (data)
     , hidDevices (hid)
     , timing (t)
+    , drives (std::move (d))
     , thread (std::make_unique<juce::TimeSliceThread> ("Firmware Updater"))
 {
     deviceSelection = deviceId.changed.connect ([this] (int id)
@@ -30,7 +34,7 @@ GenericFirmwareUpdater::~GenericFirmwareUpdater()
     dropConcreteUpdater();
     deviceSelection.disconnect();
     pausedConnection.disconnect();
-    thread->stopThread (2000);
+    stopIdleWorker (*thread);
     thread.reset();
 }
 
@@ -54,6 +58,10 @@ std::unique_ptr<FirmwareUpdater> GenericFirmwareUpdater::createUpdaterFor (const
         return std::make_unique<DolvarFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
     if (isOneOf (type, GalvoFirmwareUpdater::model.deviceTypes))
         return std::make_unique<GalvoFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
+    if (usesOsImage (type))
+        return std::make_unique<HalvexFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing, drives);
+    if (isOneOf (type, {105, 106}))
+        return std::make_unique<LumeoFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
     return nullptr;
 }
 

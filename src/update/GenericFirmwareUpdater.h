@@ -6,6 +6,7 @@
 // the device, whose signals and properties are forwarded to this object's own; selecting
 // another device drops it. It also owns the background thread every concrete updater runs on.
 
+#include "update/ConsoleDriveAccess.h"
 #include "update/SteppedFirmwareUpdater.h"
 
 #include <juce_events/juce_events.h>
@@ -21,7 +22,8 @@ class GenericFirmwareUpdater : public FirmwareUpdater
 public:
     /** Keeps the HID layer and the catalogue (neither owned) and starts the
         "Firmware Updater" thread. */
-    GenericFirmwareUpdater (HidDevices& hidDevices, FirmwareDataOTA& firmwareData, FirmwareUpdaterTiming timing = {});
+    GenericFirmwareUpdater (HidDevices& hidDevices, FirmwareDataOTA& firmwareData, FirmwareUpdaterTiming timing = {},
+                            ConsoleDriveAccess drives = {});
     ~GenericFirmwareUpdater() override;
 
     /** Starts the concrete updater (after copying flashMode to it); without one, emits
@@ -51,6 +53,7 @@ private:
 
     HidDevices& hidDevices;
     const FirmwareUpdaterTiming timing;
+    const ConsoleDriveAccess drives;
     std::unique_ptr<juce::TimeSliceThread> thread;
     // From the concrete updater's start (or its download) to its final report.
     bool concreteRunning = false;

@@ -22,39 +22,27 @@ OtaFirmwareUpdater::OtaFirmwareUpdater (HidDevices& hid, juce::TimeSliceThread& 
                                         FirmwareUpdaterTiming timing)
     : SteppedFirmwareUpdater (hid, sliceThread, data, timing)
 {
-    deviceIdConnection = deviceId.changed.connect ([this] (int id)
-                                                   { onDeviceIdChanged (id); });
     connectCatalogue();
-    onDeviceIdChanged (deviceId.get());
+    followSelection();
 }
 
 OtaFirmwareUpdater::~OtaFirmwareUpdater()
 {
-    deviceIdConnection.disconnect();
     stopStepping();
     openDevice.reset();
 }
 
-juce::String OtaFirmwareUpdater::rememberedSerial() const
-{
-    const std::lock_guard<std::mutex> guard (serialLock);
-    return serial;
-}
-
 void OtaFirmwareUpdater::onDeviceIdChanged (int id)
 {
-    targetId.store (id);
-    {
-        const std::lock_guard<std::mutex> guard (serialLock);
-        serial.clear();
-    }
+    // The Rimbel keeps its identity through the update: a new selection is always taken.
+    setTargetDeviceId (id);
+    rememberSerial ({});
     const auto info = hidDevices.getDeviceInfo (id);
     if (!info)
         return;
     if (getStep() == idle)
         getFirmwareData().requestDownload (*info, flashMode.get() == FlashMode::StoredAlternate);
-    const std::lock_guard<std::mutex> guard (serialLock);
-    serial = info->serialNumber;
+    rememberSerial (info->serialNumber);
 }
 
 void OtaFirmwareUpdater::selectDevice (int id)
@@ -80,7 +68,7 @@ void OtaFirmwareUpdater::startUpdate()
 {
     if (isRunning() && getStep() != downloading)
         return; // one update at a time
-    targetId.store (deviceId.get());
+    setTargetDeviceId (deviceId.get());
     attempts = 0;
     beginSteps (waitForDevice);
 }
@@ -121,7 +109,7 @@ void OtaFirmwareUpdater::releaseDevice()
 
 bool OtaFirmwareUpdater::isSameDevice() const
 {
-    const auto info = hidDevices.getDeviceInfo (targetId.load());
+    const auto info = hidDevices.getDeviceInfo (targetDeviceId());
     return info && info->serialNumber == rememberedSerial() && info->vendorId == makerUsbVendorId && info->productId == rimbelDeviceType;
 }
 
@@ -134,7 +122,7 @@ bool OtaFirmwareUpdater::waitForAcknowledgement (uint32_t bytesSent)
         const auto elapsed = clock().monotonicMs() - start;
         if (elapsed >= otaAcknowledgementMs)
             return false;
-        if (!hidWaitForReport ('C', acknowledgement.data(), acknowledgement.size(), targetId.load(), hidDevices,
+        if (!hidWaitForReport ('C', acknowledgement.data(), acknowledgement.size(), targetDeviceId(), hidDevices,
                                (uint32_t)(otaAcknowledgementMs - elapsed), clock()))
             return false;
         const uint32_t count = acknowledgement[6] | (acknowledgement[7] << 8) | (acknowledgement[8] << 16) | ((uint32_t)acknowledgement[9] << 24);
@@ -163,7 +151,7 @@ bool OtaFirmwareUpdater::transferImage (juce::String& why)
     command[0] = 'W';
     for (int i = 0; i < 4; ++i)
         command[(size_t)(1 + i)] = (uint8_t)((uint64_t)length >> (8 * i));
-    const auto result = hidTransact (commandReportId, 'W', command.data(), commandLength, reply.data(), reply.size(), targetId.load(),
+    const auto result = hidTransact (commandReportId, 'W', command.data(), commandLength, reply.data(), reply.size(), targetDeviceId(),
                                      hidDevices, true, otaCommandReplyMs, clock());
     if (result != HidTransactionResult::success || reply[1] != 'A')
     {
@@ -200,7 +188,7 @@ bool OtaFirmwareUpdater::transferImage (juce::String& why)
 
         // The write and its acknowledgement form one exchange: nothing else may answer between.
         const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock);
-        if (!hidDevices.write (targetId.load(), chunkReportId, chunk.data(), (uint16_t)chunk.size()))
+        if (!hidDevices.write (targetDeviceId(), chunkReportId, chunk.data(), (uint16_t)chunk.size()))
         {
             why = "a chunk could not be written";
             return false;
@@ -217,7 +205,7 @@ bool OtaFirmwareUpdater::transferImage (juce::String& why)
         postProgress ((double)sent / (double)length);
     }
 
-    if (!hidWaitForReport ('W', reply.data(), reply.size(), targetId.load(), hidDevices, otaConfirmationMs, clock()) || reply[1] != 'A')
+    if (!hidWaitForReport ('W', reply.data(), reply.size(), targetDeviceId(), hidDevices, otaConfirmationMs, clock()) || reply[1] != 'A')
     {
         why = "the device did not confirm the whole image";
         return false;
@@ -233,11 +221,11 @@ void OtaFirmwareUpdater::restartDevice()
     command[0] = 'R';
     {
         const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock);
-        hidDevices.write (targetId.load(), commandReportId, command.data(), commandLength);
+        hidDevices.write (targetDeviceId(), commandReportId, command.data(), commandLength);
     }
     touch();
 
-    forgetDevice (targetId.load());
+    forgetDevice (targetDeviceId());
 }
 
 int OtaFirmwareUpdater::performStep (int currentStep)
@@ -251,7 +239,7 @@ int OtaFirmwareUpdater::performStep (int currentStep)
 
     case openTheDevice:
         openDevice.reset();
-        openDevice = std::make_unique<HidDeviceLease> (hidDevices, targetId.load());
+        openDevice = std::make_unique<HidDeviceLease> (hidDevices, targetDeviceId());
         setStep (transfer);
         return 1000;
 

@@ -59,21 +59,15 @@ protected:
     juce::String timeoutReason (int timedOutStep) const override;
 
 private:
-    void onDeviceIdChanged (int id);
+    void onDeviceIdChanged (int id) override;
     bool isSameDevice() const;
     bool transferImage (juce::String& why);
     bool waitForAcknowledgement (uint32_t bytesSent);
     void restartDevice();
-    juce::String rememberedSerial() const;
 
     std::unique_ptr<juce::InputStream> image;
     std::unique_ptr<HidDeviceLease> openDevice;
-    std::atomic<int> targetId{-1};
-    mutable std::mutex serialLock;
-    juce::String serial;
     int attempts = 0;
-
-    sigslot::scoped_connection deviceIdConnection;
 
     JUCE_DECLARE_NON_COPYABLE (OtaFirmwareUpdater)
 };

@@ -43,9 +43,56 @@ void SteppedFirmwareUpdater::connectCatalogue()
                                                                  { stateChanged (stateForStep (step.load())); });
 }
 
+void SteppedFirmwareUpdater::followSelection()
+{
+    deviceIdConnection = deviceId.changed.connect ([this] (int id)
+                                                   { onDeviceIdChanged (id); });
+    onDeviceIdChanged (deviceId.get());
+}
+
+void SteppedFirmwareUpdater::onDeviceIdChanged (int id)
+{
+    targetId.store (id);
+    if (isRunning() && getStep() != 1)
+        return;
+
+    rememberSerial ({});
+    const auto info = hidDevices.getDeviceInfo (id);
+    if (!info)
+        return;
+    if (getStep() == 0)
+        getFirmwareData().requestDownload (*info, flashMode.get() == FlashMode::StoredAlternate);
+    rememberSerial (info->serialNumber);
+}
+
+juce::String SteppedFirmwareUpdater::rememberedSerial() const
+{
+    const std::lock_guard<std::mutex> guard (serialLock);
+    return deviceSerial;
+}
+
+void SteppedFirmwareUpdater::rememberSerial (const juce::String& serial)
+{
+    const std::lock_guard<std::mutex> guard (serialLock);
+    deviceSerial = serial;
+}
+
+std::optional<HidDeviceInfo> SteppedFirmwareUpdater::currentDevice() const
+{
+    return hidDevices.getDeviceInfo (targetId.load());
+}
+
+bool SteppedFirmwareUpdater::isDevicePresent() const
+{
+    const auto info = currentDevice();
+    const auto serial = rememberedSerial();
+    return info && serial.isNotEmpty() && info->serialNumber == serial;
+}
+
 void SteppedFirmwareUpdater::stopStepping()
 {
     stopping.store (true);
+    deviceIdConnection.disconnect();
     downloadStartedConnection.disconnect();
     noDownloadConnection.disconnect();
     // The framework's removal waits for a slice of this client that is running now.
@@ -118,7 +165,7 @@ int SteppedFirmwareUpdater::useTimeSlice()
     if (current == 0)
         return -1;
 
-    if (current != failureStep() && current != successStep() && limitAppliesTo (current) && clock().monotonicMs() - lastActivityMs.load() >= inactivityLimitMs())
+    if (current != failureStep() && current != successStep() && limitAppliesTo (current) && clock().monotonicMs() - lastActivityMs.load() >= inactivityLimitMsFor (current))
     {
         fail (timeoutReason (current));
         current = failureStep();

@@ -10,6 +10,7 @@
 // updater's destructor calls stopStepping() first, so no slice runs into freed members.
 
 #include "sync/Clock.h"
+#include "transport/hid/HidDeviceInfo.h"
 #include "update/FirmwareUpdater.h"
 
 #include <juce_events/juce_events.h>
@@ -18,9 +19,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class HidDevices;
-struct HidDeviceInfo;
 
 /** Time sources and pacing of the concrete updaters; tests pass a ManualClock and a short
     interval, the application the defaults. */
@@ -67,6 +68,8 @@ protected:
     virtual int successStep() const = 0;
     /** The inactivity limit in milliseconds. */
     virtual double inactivityLimitMs() const { return 20000.0; }
+    /** The inactivity limit of one step (some steps wait shorter than the rest). */
+    virtual double inactivityLimitMsFor (int) const { return inactivityLimitMs(); }
     /** Whether the inactivity limit runs in a step (every step but the final ones by default). */
     virtual bool limitAppliesTo (int) const { return true; }
     /** Called on the worker when the failure or success step is reached, before the update
@@ -136,12 +139,35 @@ protected:
         re-announces the state of the current step. */
     void connectCatalogue();
 
+    /** Follows deviceId from now on (onDeviceIdChanged for every change, once now). */
+    void followSelection();
+    /** A new selection: the device the steps talk to becomes id. Unless an update runs past
+        its download (its device re-enumerating under a new id keeps the serial it was
+        started with), the serial number of the new device is remembered and, while idle,
+        its download requested. */
+    virtual void onDeviceIdChanged (int id);
+    /** The HID id the steps talk to (the selection, or the id the device came back as). */
+    int targetDeviceId() const noexcept { return targetId.load(); }
+    void setTargetDeviceId (int id) noexcept { targetId.store (id); }
+    /** The serial number of the selected device, by which it is found again. */
+    juce::String rememberedSerial() const;
+    void rememberSerial (const juce::String& serial);
+    /** The registry's record of the device the steps talk to. */
+    std::optional<HidDeviceInfo> currentDevice() const;
+    /** True when that device is known and shows the remembered serial number. */
+    bool isDevicePresent() const;
+
     HidDevices& hidDevices;
     juce::TimeSliceThread& thread;
     std::atomic<bool> pausedFlag{false};
 
 private:
     void finishOnWorker (int finalStep);
+
+    std::atomic<int> targetId{-1};
+    mutable std::mutex serialLock;
+    juce::String deviceSerial;
+    sigslot::scoped_connection deviceIdConnection;
 
     const FirmwareUpdaterTiming timing;
     std::atomic<int> step{0};

@@ -1,4 +1,5 @@
 #include "update/VelkAppUpdater.h"
+#include "update/IdleWorker.h"
 
 #include "sync/ThreadChecks.h"
 #include "update/FirmwareDataOTA.h"
@@ -31,8 +32,7 @@ void VelkAppUpdater::stopWorker()
 {
     if (thread == nullptr)
         return;
-    thread->removeAllClients();
-    thread->stopThread (2000);
+    stopIdleWorker (*thread);
 }
 
 void VelkAppUpdater::onCancelRequested()

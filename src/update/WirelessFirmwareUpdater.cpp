@@ -1,6 +1,7 @@
 #include "update/WirelessFirmwareUpdater.h"
 
 #include "devices/HidRequests.h"
+#include "devices/wireless/WirelessUnitQueries.h"
 #include "transport/hid/HidDeviceLease.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
@@ -31,51 +32,15 @@ std::array<uint8_t, 11> sectorHeader (uint32_t start, uint32_t length, const uin
 
 WirelessFirmwareUpdater::WirelessFirmwareUpdater (HidDevices& hid, juce::TimeSliceThread& sliceThread, FirmwareDataOTA& data,
                                                   FirmwareUpdaterTiming timing)
-    : SteppedFirmwareUpdater (hid, sliceThread, data, timing)
+    : WirelessUnitUpdater (hid, sliceThread, data, timing)
 {
-    deviceIdConnection = deviceId.changed.connect ([this] (int id)
-                                                   { onDeviceIdChanged (id); });
     connectCatalogue();
-    onDeviceIdChanged (deviceId.get());
+    followSelection();
 }
 
 WirelessFirmwareUpdater::~WirelessFirmwareUpdater()
 {
-    deviceIdConnection.disconnect();
     stopStepping();
-    openDeviceGuard.reset();
-}
-
-juce::String WirelessFirmwareUpdater::rememberedSerial() const
-{
-    const std::lock_guard<std::mutex> guard (serialLock);
-    return deviceSerial;
-}
-
-std::optional<HidDeviceInfo> WirelessFirmwareUpdater::currentDevice() const
-{
-    return hidDevices.getDeviceInfo (targetId.load());
-}
-
-void WirelessFirmwareUpdater::onDeviceIdChanged (int id)
-{
-    targetId.store (id);
-    // A running update follows its unit under a new id (the id it re-enumerates with) and
-    // keeps its serial number, which the new id may not be registered under yet.
-    if (isRunning() && getStep() != awaitingDownload)
-        return;
-
-    {
-        const std::lock_guard<std::mutex> guard (serialLock);
-        deviceSerial.clear();
-    }
-    const auto info = hidDevices.getDeviceInfo (id);
-    if (!info)
-        return;
-    if (getStep() == notStarted)
-        getFirmwareData().requestDownload (*info, flashMode.get() == FlashMode::StoredAlternate);
-    const std::lock_guard<std::mutex> guard (serialLock);
-    deviceSerial = info->serialNumber;
 }
 
 void WirelessFirmwareUpdater::selectDevice (int id)
@@ -88,9 +53,9 @@ void WirelessFirmwareUpdater::startUpdate()
 {
     if (isRunning() && getStep() != awaitingDownload)
         return; // one update at a time
-    targetId.store (deviceId.get());
+    setTargetDeviceId (deviceId.get());
     failedAttempts.fill (0);
-    progressValue = 0.0;
+    restartProgressCount();
     unitFound = false;
     const bool supported = isSupportedDevice (deviceId.get());
     beginSteps (supported ? waitForDevice : passFailed, supported ? juce::String() : juce::String ("this updater does not serve the device"));
@@ -117,43 +82,6 @@ juce::String WirelessFirmwareUpdater::timeoutReason (int timedOutStep) const
     default:
         return SteppedFirmwareUpdater::timeoutReason (timedOutStep);
     }
-}
-
-void WirelessFirmwareUpdater::releaseDevice()
-{
-    openDeviceGuard.reset();
-}
-
-void WirelessFirmwareUpdater::clearAfterUpdate()
-{
-    const std::lock_guard<std::mutex> guard (serialLock);
-    deviceSerial.clear();
-}
-
-std::unique_ptr<juce::ZipFile> WirelessFirmwareUpdater::openPackage (std::unique_ptr<juce::InputStream> stream)
-{
-    if (stream == nullptr)
-        return nullptr;
-    return std::make_unique<juce::ZipFile> (stream.release(), true);
-}
-
-bool WirelessFirmwareUpdater::isDevicePresent() const
-{
-    const auto info = currentDevice();
-    const auto serial = rememberedSerial();
-    return info && serial.isNotEmpty() && info->serialNumber == serial;
-}
-
-void WirelessFirmwareUpdater::openTheDevice()
-{
-    openDeviceGuard.reset();
-    openDeviceGuard = std::make_unique<HidDeviceLease> (hidDevices, targetId.load());
-}
-
-void WirelessFirmwareUpdater::setProgress (double value)
-{
-    progressValue = value;
-    postProgress (value);
 }
 
 //==============================================================================
@@ -288,31 +216,15 @@ bool WirelessFirmwareUpdater::sendCommand (uint8_t letter, const uint8_t* payloa
         std::memcpy (request.data() + 1, payload, (size_t)juce::jmin (length, commandLength - 1));
     reply12.fill (0);
     const auto result = hidTransact (loaderReportId, letter, request.data(), commandLength, reply12.data(), reply12.size(),
-                                     targetId.load(), hidDevices, true, replyMs, clock());
+                                     targetDeviceId(), hidDevices, true, replyMs, clock());
     return result == HidTransactionResult::success && reply12[1] == accepted;
-}
-
-bool WirelessFirmwareUpdater::sendReport1 (uint8_t letter, uint8_t byte1, uint32_t timeoutMs, bool awaitReply)
-{
-    std::array<uint8_t, commandLength> request{};
-    request[0] = letter;
-    request[1] = byte1;
-    if (!awaitReply)
-    {
-        const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock);
-        return hidDevices.write (targetId.load(), commandReportId, request.data(), commandLength);
-    }
-    reply16.fill (0);
-    const auto result = hidTransact (commandReportId, letter, request.data(), commandLength, reply16.data(), reply16.size(),
-                                     targetId.load(), hidDevices, true, timeoutMs, clock());
-    return result == HidTransactionResult::success && reply16[1] == accepted;
 }
 
 bool WirelessFirmwareUpdater::enterTheUpdateMode()
 {
-    if (sendsStartCommand() && !sendReport1 ('S', 0, replyMs, true))
+    if (sendsStartCommand() && !sendReport1 ('S', 0, replyMs))
         return false;
-    if (!sendReport1 ('O', usesOtaFlag() ? 1 : 0, longReplyMs, true))
+    if (!sendReport1 ('O', usesOtaFlag() ? 1 : 0, longReplyMs))
         return false;
     otaOffset = readBigEndian32 (reply16.data() + 2);
     return true;
@@ -335,7 +247,7 @@ bool WirelessFirmwareUpdater::sendDataReports (const uint8_t* bytes, size_t coun
         }
         std::memcpy (body.data() + at, bytes + done, n);
         const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock);
-        if (!hidDevices.write (targetId.load(), dataReportId, body.data(), dataReportLength))
+        if (!hidDevices.write (targetDeviceId(), dataReportId, body.data(), dataReportLength))
             return false;
     }
     return !isStopping();
@@ -362,7 +274,7 @@ bool WirelessFirmwareUpdater::waitForAck (uint8_t command, bool matchCommand, ui
     while (clock().monotonicMs() - start < longReplyMs && !isStopping())
     {
         report.fill (0);
-        if (!hidDevices.read (targetId.load(), report.data(), (uint8_t)report.size(), pollReadMs))
+        if (!hidDevices.read (targetDeviceId(), report.data(), (uint8_t)report.size(), pollReadMs))
         {
             juce::Thread::sleep (1);
             continue;
@@ -380,7 +292,7 @@ bool WirelessFirmwareUpdater::waitForCredit (uint32_t offset, uint32_t startAddr
     while (clock().monotonicMs() - start < creditMs && !isStopping())
     {
         report.fill (0);
-        if (!hidDevices.read (targetId.load(), report.data(), (uint8_t)report.size(), pollReadMs))
+        if (!hidDevices.read (targetDeviceId(), report.data(), (uint8_t)report.size(), pollReadMs))
         {
             juce::Thread::sleep (1);
             continue;
@@ -442,34 +354,16 @@ bool WirelessFirmwareUpdater::verifySector (uint32_t address, std::vector<uint8_
 
 bool WirelessFirmwareUpdater::sendOtaBlock (const uint8_t* block, uint8_t& status, bool& done)
 {
-    const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock);
-    if (!hidDevices.write (targetId.load(), otaReportId, block, otaBlockLength))
-        return false;
-
-    std::array<uint8_t, otaAnswerLength> answer{};
-    const auto start = clock().monotonicMs();
-    while (clock().monotonicMs() - start < otaAnswerMs && !isStopping())
+    const auto answer = exchangeWirelessOtaBlock (hidDevices, targetDeviceId(), otaReportId, block, otaBlockLength, clock(), [this]
+                                                  { return isStopping(); });
+    if (answer.hasStatus)
     {
-        answer.fill (0);
-        if (!hidDevices.read (targetId.load(), answer.data(), (uint8_t)answer.size(), pollReadMs))
-        {
-            juce::Thread::sleep (1);
-            continue;
-        }
-        if (answer[0] == statusKey)
-        {
-            done = true;
-            status = answer[1];
-            return true;
-        }
-        if (answer[0] == 'A' || answer[0] == 'C')
-        {
-            otaOffset = readBigEndian32 (answer.data() + 2);
-            return true;
-        }
-        return false;
+        done = true;
+        status = answer.status;
     }
-    return false;
+    else if (answer.accepted)
+        otaOffset = answer.offset;
+    return answer.accepted;
 }
 
 bool WirelessFirmwareUpdater::sendTheOtaImage (int kind)
@@ -501,7 +395,7 @@ bool WirelessFirmwareUpdater::sendTheOtaImage (int kind)
         if (!sendOtaBlock (block.data(), status, done))
             return false;
         markDeviceTouched();
-        setProgress (juce::jlimit (0.0, 1.0, progressValue + 0.25 / (double)blocks));
+        setProgress (juce::jlimit (0.0, 1.0, currentProgress() + 0.25 / (double)blocks));
     }
 
     if (done)
@@ -510,36 +404,22 @@ bool WirelessFirmwareUpdater::sendTheOtaImage (int kind)
     return true;
 }
 
-bool WirelessFirmwareUpdater::restartDevice()
-{
-    if (openDeviceGuard == nullptr)
-        openTheDevice();
-    if (!sendReport1 ('R', 0, 0, false))
-        return false;
-    setProgress (-1.0);
-    openDeviceGuard.reset();
-    forgetDevice (targetId.load());
-    pauseFor (1000);
-    touch();
-    return true;
-}
-
 bool WirelessFirmwareUpdater::sendApply()
 {
-    if (openDeviceGuard == nullptr)
+    if (!isHoldingTheDevice())
         openTheDevice();
     const auto info = currentDevice();
-    if (!info || !sendReport1 ('Z', 0, 0, false))
+    if (!info || !sendReport1 ('Z', 0, 0))
         return false;
 
-    const auto oldId = targetId.load();
-    openDeviceGuard.reset();
+    const auto oldId = targetDeviceId();
+    releaseTheDevice();
     forgetDevice (oldId);
     // The first Pellan2 hardware comes back under the product id of the later firmware.
     if (info->productId == 30 || info->productId == 31)
     {
         const auto newId = HidDevices::makeDeviceId (info->vendorId, info->productId == 30 ? 45 : 46, rememberedSerial());
-        targetId.store (newId);
+        setTargetDeviceId (newId);
         post ([newId] (SteppedFirmwareUpdater& u)
               { u.deviceId.set (newId); });
     }
@@ -550,12 +430,12 @@ bool WirelessFirmwareUpdater::sendApply()
 
 bool WirelessFirmwareUpdater::sendPassRestart()
 {
-    if (!sendReport1 ('a', 0, replyMs, true))
+    if (!sendReport1 ('a', 0, replyMs))
         return false;
-    if (sendReport1 ('b', 0, replyMs, true))
+    if (sendReport1 ('b', 0, replyMs))
         return true;
     pauseFor (500);
-    return sendReport1 ('b', 0, replyMs, true);
+    return sendReport1 ('b', 0, replyMs);
 }
 
 //==============================================================================
@@ -578,7 +458,7 @@ void WirelessFirmwareUpdater::runFlashStep (bool radio)
     const juce::String what = radio ? "radio" : "main-processor";
 
     if (radio && sendsRadioPrepare())
-        sendReport1 ('h', 0, longReplyMs, true); // its outcome is not used
+        sendReport1 ('h', 0, longReplyMs); // its outcome is not used
 
     bool allMatch = true;
     for (const auto& sector : sectors)
@@ -625,7 +505,7 @@ void WirelessFirmwareUpdater::runFlashStep (bool radio)
                 failAttempt (radio ? flashRadioImage : flashMainImage, retryStep, "a sector of the " + what + " image did not match after writing");
                 return;
             }
-            setProgress (progressValue + 0.25 / (double)sectors.size());
+            setProgress (currentProgress() + 0.25 / (double)sectors.size());
         }
     }
 
@@ -668,7 +548,7 @@ int WirelessFirmwareUpdater::performStep (int currentStep)
         else
         {
             restartDevice();
-            openDeviceGuard.reset();
+            releaseTheDevice();
             setStep (waitForDevice);
         }
         break;
@@ -721,7 +601,7 @@ int WirelessFirmwareUpdater::performStep (int currentStep)
         else
         {
             restartDevice();
-            openDeviceGuard.reset();
+            releaseTheDevice();
             setStep (waitForDevice);
         }
         break;
@@ -736,10 +616,10 @@ int WirelessFirmwareUpdater::performStep (int currentStep)
             pauseFor (2500);
         }
         openTheDevice();
-        if (sendReport1 ('7', 0, replyMs, true) && sendReport1 ('Y', 0, 0, false))
+        if (sendReport1 ('7', 0, replyMs) && sendReport1 ('Y', 0, 0))
         {
-            openDeviceGuard.reset();
-            forgetDevice (targetId.load());
+            releaseTheDevice();
+            forgetDevice (targetDeviceId());
             pauseFor (1000);
             touch();
             setStep (waitForReturn);
@@ -769,7 +649,7 @@ bool WirelessFirmwareUpdater::continuesAfter (int finalStep)
     // A unit that was found is restarted out of its update mode, whatever the outcome.
     if (unitFound)
         restartDevice();
-    openDeviceGuard.reset();
+    releaseTheDevice();
     touch();
     pauseFor (500);
 

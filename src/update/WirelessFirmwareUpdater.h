@@ -15,8 +15,7 @@
 // request-and-reply exchanges hold the registry's transaction lock throughout. The unit is
 // followed by its serial number when it re-enumerates.
 
-#include "update/SteppedFirmwareUpdater.h"
-#include "update/WirelessUpdateProtocol.h"
+#include "update/WirelessUnitUpdater.h"
 
 #include <array>
 #include <memory>
@@ -24,9 +23,7 @@
 #include <optional>
 #include <vector>
 
-class HidDeviceLease;
-
-class WirelessFirmwareUpdater : public SteppedFirmwareUpdater
+class WirelessFirmwareUpdater : public WirelessUnitUpdater
 {
 public:
     /** Steps of an update (mapWirelessUpdateStep gives their public states). */
@@ -107,12 +104,6 @@ protected:
     /** Called at the end of every pass. */
     virtual void passFinished (bool /*anotherPass*/) {}
 
-    /** Opens a package over a stream, owning it; nullptr when the stream is empty. */
-    static std::unique_ptr<juce::ZipFile> openPackage (std::unique_ptr<juce::InputStream> stream);
-
-    /** The state of the current device, for the models' flags. */
-    std::optional<HidDeviceInfo> currentDevice() const;
-
     int performStep (int currentStep) override;
     State stateForStep (int s) const override { return mapWirelessUpdateStep (s); }
     int failureStep() const override { return passFailed; }
@@ -120,8 +111,6 @@ protected:
     double inactivityLimitMs() const override { return watchdogMs; }
     bool limitAppliesTo (int s) const override;
     bool continuesAfter (int finalStep) override;
-    void releaseDevice() override;
-    void clearAfterUpdate() override;
     juce::String timeoutReason (int timedOutStep) const override;
 
 private:
@@ -133,10 +122,6 @@ private:
         juce::String problem; ///< why it cannot be written; empty when it can
     };
 
-    void onDeviceIdChanged (int id);
-    bool isDevicePresent() const;
-    juce::String rememberedSerial() const;
-
     std::unique_ptr<juce::InputStream> openImageStream (int kind) const;
     LoadedImage loadHexImage (int kind) const;
     int mainKind() const;
@@ -147,7 +132,6 @@ private:
 
     // The exchanges (true on success).
     bool sendCommand (uint8_t letter, const uint8_t* payload, int length);
-    bool sendReport1 (uint8_t letter, uint8_t byte1, uint32_t timeoutMs, bool awaitReply);
     bool enterTheUpdateMode();
     bool sendLengthPrefixedImage (juce::InputStream& stream);
     bool sendDataReports (const uint8_t* bytes, size_t count, bool withLength);
@@ -157,32 +141,20 @@ private:
     bool waitForCredit (uint32_t offset, uint32_t startAddress, uint32_t& credit);
     bool sendTheOtaImage (int kind);
     bool sendOtaBlock (const uint8_t* block, uint8_t& status, bool& done);
-    bool restartDevice();
     bool sendApply();
     bool sendPassRestart();
 
-    void openTheDevice();
     void runFlashStep (bool radio);
-    void setProgress (double value);
     void failAttempt (int failedStep, int stepAfterFailure, const juce::String& why);
 
     std::atomic<int> deviceRole{2};
-    std::atomic<int> targetId{-1};
     /** Failed attempts in a row, per step: a later step's failure that sends the unit back
         through an earlier step is not cleared by that earlier step's success. */
     std::array<int, passSucceeded + 1> failedAttempts{};
     int& retryCount (int s) { return failedAttempts[(size_t)s]; }
     bool unitFound = false; ///< the unit was found in this pass: it is restarted at its end
-    std::unique_ptr<HidDeviceLease> openDeviceGuard;
-    mutable std::mutex serialLock;
-    juce::String deviceSerial;
-    std::array<uint8_t, WirelessUpdate::commandLength> reply16{};
     std::array<uint8_t, WirelessUpdate::loaderReplyLength> reply12{};
-    uint32_t otaOffset = 0;
-    double progressValue = 0.0;
     std::vector<WirelessImageSector> mainSectors, radioSectors;
-
-    sigslot::scoped_connection deviceIdConnection;
 
     JUCE_DECLARE_NON_COPYABLE (WirelessFirmwareUpdater)
 };

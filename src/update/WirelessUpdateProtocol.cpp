@@ -1,9 +1,11 @@
 #include "update/WirelessUpdateProtocol.h"
 
+#include "transport/hid/HidDevices.h"
 #include "update/EmbeddedFirmware.h"
 #include "update/IntelHexFile.h"
 
 #include <array>
+#include <mutex>
 
 namespace WirelessUpdate
 {
@@ -113,6 +115,41 @@ WirelessImageSector alignedToPages (const WirelessImageSector& sector)
         out.endAddress += 256 - above;
     }
     return out;
+}
+
+WirelessOtaAnswer exchangeWirelessOtaBlock (HidDevices& devices, int deviceId, uint8_t reportId, const uint8_t* block, int length,
+                                            Clock& clock, const std::function<bool()>& stop)
+{
+    using namespace WirelessUpdate;
+    WirelessOtaAnswer result;
+    const std::lock_guard<std::mutex> transaction (devices.transactionLock);
+    if (!devices.write (deviceId, reportId, block, (uint16_t)length))
+        return result;
+
+    std::array<uint8_t, otaAnswerLength> answer{};
+    const auto start = clock.monotonicMs();
+    while (clock.monotonicMs() - start < otaAnswerMs && !(stop && stop()))
+    {
+        answer.fill (0);
+        if (!devices.read (deviceId, answer.data(), (uint8_t)answer.size(), 2))
+        {
+            juce::Thread::sleep (1);
+            continue;
+        }
+        if (answer[0] == statusKey)
+        {
+            result.accepted = true;
+            result.hasStatus = true;
+            result.status = answer[1];
+        }
+        else if (answer[0] == 'A' || answer[0] == 'C')
+        {
+            result.accepted = true;
+            result.offset = readBigEndian32 (answer.data() + 2);
+        }
+        return result;
+    }
+    return result;
 }
 
 FirmwareUpdater::State mapWirelessUpdateStep (int step)

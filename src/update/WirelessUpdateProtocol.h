@@ -5,12 +5,15 @@
 // flash sectors an Intel HEX image is cut into. The exchanges themselves are members of
 // WirelessFirmwareUpdater, which owns the device and its reply buffers.
 
+#include "sync/Clock.h"
 #include "update/FirmwareUpdater.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class HidDevices;
 class IntelHexFile;
 
 namespace WirelessUpdate
@@ -87,6 +90,22 @@ std::vector<WirelessImageSector> makeWirelessSectors (const IntelHexFile& image)
 /** Returns the sector widened to whole pages, 0xFF in the added bytes (what writeSector
     announces, sends and checks). */
 WirelessImageSector alignedToPages (const WirelessImageSector& sector);
+
+/** What a unit answered to one OTA block. */
+struct WirelessOtaAnswer
+{
+    bool accepted = false;  ///< an offset ('A', 'C') or a status ('S') came back
+    bool hasStatus = false; ///< an 'S' answer: the unit ended the image
+    uint8_t status = 0;     ///< its status letter
+    uint32_t offset = 0;    ///< the next offset the unit asks for (big-endian on the wire)
+};
+
+/** Sends one OTA block as output report reportId and reads 8-byte answers for up to
+    4000 ms (each read waiting up to 2 ms), all under the registry's transaction lock: 'S'
+    carries a status letter, 'A' or 'C' the next offset; any other first byte refuses the
+    block. `stop` ends the wait early (the updater is going). */
+WirelessOtaAnswer exchangeWirelessOtaBlock (HidDevices& devices, int deviceId, uint8_t reportId, const uint8_t* block, int length,
+                                            Clock& clock, const std::function<bool()>& stop);
 
 /** Maps a step of WirelessFirmwareUpdater to its public state. */
 FirmwareUpdater::State mapWirelessUpdateStep (int step);

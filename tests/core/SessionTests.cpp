@@ -266,6 +266,35 @@ TEST_F (SessionFixture, PauseDetachesAndReattachesAndDefersArrivals)
     EXPECT_EQ (listChanges, (std::vector<UID>{{late, DeviceClass::belvixUsb}}));
 }
 
+TEST_F (SessionFixture, EachPauseHolderGivesBackOnlyItsOwnHold)
+{
+    using Holder = Session::PauseHolder;
+    session->holdPause (Holder::factoryReset, true);
+    EXPECT_TRUE (session->paused.get());
+
+    // A suspend and resume while the window holds the session leaves it paused.
+    suspended.set (true);
+    testing_support::pumpMessages();
+    suspended.set (false);
+    testing_support::pumpMessages();
+    EXPECT_TRUE (session->paused.get());
+    EXPECT_TRUE (session->isPauseHeldBy (Holder::factoryReset));
+    EXPECT_FALSE (session->isPauseHeldBy (Holder::suspension));
+
+    listChanges.clear();
+    const int late = plug (53, "M");
+    EXPECT_TRUE (listChanges.empty()) << "no slot while a holder holds";
+
+    session->holdPause (Holder::wirelessDiagnostics, true);
+    session->holdPause (Holder::factoryReset, false);
+    EXPECT_TRUE (session->paused.get()) << "the wizard still holds it";
+    EXPECT_TRUE (listChanges.empty());
+
+    session->holdPause (Holder::wirelessDiagnostics, false);
+    EXPECT_FALSE (session->paused.get());
+    EXPECT_EQ (listChanges, (std::vector<UID>{{late, DeviceClass::marvenPlus}}));
+}
+
 TEST_F (SessionFixture, DeviceBuiltWhileSuspendedStartsDetached)
 {
     suspended.set (true);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using emulators::ScriptedReply;
 using hid_unit_testing::Bench;
 using hid_unit_testing::requestKeys;
@@ -136,4 +138,44 @@ TEST_F (WirelessQueries, PowerOffWaitsForAcceptancePowerOnDoesNot)
     unit->unplug();
     bench.devices->scan();
     EXPECT_FALSE (sendPowerToggleCommand (id, *bench.devices, true, quickReplyWaitMs));
+}
+
+TEST_F (WirelessQueries, TheGeneralCommandWaitsForItsReplyUnlessTheUnitNeverAnswersIt)
+{
+    std::array<uint8_t, 16> reply{};
+    // Restart, commit and apply are never answered: written is enough.
+    for (uint8_t letter : {(uint8_t)'R', (uint8_t)'Y', (uint8_t)'Z'})
+        EXPECT_TRUE (sendWirelessReport1 (letter, id, *bench.devices, reply.data(), quickReplyWaitMs)) << letter;
+
+    EXPECT_FALSE (sendWirelessReport1 ('U', id, *bench.devices, reply.data(), quickReplyWaitMs, 2)) << "no reply";
+    unit->on (1, 'U', ScriptedReply::answer (1, {'U', 0x41, 0x04, 0x01}));
+    EXPECT_TRUE (sendWirelessReport1 ('U', id, *bench.devices, reply.data(), quickReplyWaitMs, 2));
+    EXPECT_EQ (reply[2], 0x04);
+    EXPECT_EQ (reply[3], 0x01);
+    unit->on (1, 'T', refuse ('T'));
+    EXPECT_FALSE (sendWirelessReport1 ('T', id, *bench.devices, reply.data(), quickReplyWaitMs, 1));
+
+    const auto requests = unit->requests();
+    ASSERT_EQ (requests.size(), 6u);
+    EXPECT_EQ (requests[4].data[0], 'U');
+    EXPECT_EQ (requests[4].data[1], 2) << "the second byte is the command's argument";
+    EXPECT_FALSE (bench.devices->isOpen (id));
+}
+
+TEST_F (WirelessQueries, ThePowerToggleSettingIsByteTwoOfAnAcceptedAnswer)
+{
+    bool on = false;
+    EXPECT_FALSE (queryPowerToggleSetting (id, on, *bench.devices, quickReplyWaitMs));
+    unit->on (1, 0x42, accept (0x42, 1));
+    EXPECT_TRUE (queryPowerToggleSetting (id, on, *bench.devices, quickReplyWaitMs));
+    EXPECT_TRUE (on);
+    unit->clearRules();
+    unit->on (1, 0x42, accept (0x42, 0));
+    EXPECT_TRUE (queryPowerToggleSetting (id, on, *bench.devices, quickReplyWaitMs));
+    EXPECT_FALSE (on);
+    unit->clearRules();
+    unit->on (1, 0x42, refuse (0x42));
+    on = true;
+    EXPECT_FALSE (queryPowerToggleSetting (id, on, *bench.devices, quickReplyWaitMs));
+    EXPECT_TRUE (on) << "left as it was";
 }

@@ -64,6 +64,7 @@ protected:
         resetter.reset();
         backUp.reset();
         updater.reset();
+        onlineCatalogue.reset();
         testing_support::pumpMessages (20);
         mics.clear();
         units.clear();
@@ -94,8 +95,21 @@ protected:
     /** The real updaters, stepping fast, the Rimbel's stored image 1.2.1. */
     void useRealUpdater()
     {
-        updater = std::make_unique<GenericFirmwareUpdater> (*hid, catalogue, FirmwareUpdaterTiming{&Clock::system(), 0.02});
+        updater = std::make_unique<GenericFirmwareUpdater> (*hid, catalogueInUse(), FirmwareUpdaterTiming{&Clock::system(), 0.02});
     }
+
+    /** A catalogue that may download from a local update service with this devices manifest;
+        the window and the real updaters use it from now on. */
+    void useOnlineCatalogue (const juce::String& serviceUrl, const juce::String& devicesManifest)
+    {
+        FirmwareDataOTA::DownloadOptions options;
+        options.service = {serviceUrl};
+        options.cacheFolder = downloads.dir.getChildFile ("firmware");
+        options.intervalScale = 0.02;
+        onlineCatalogue = std::make_unique<FirmwareDataOTA> (true, devicesManifest, juce::String(), juce::String(), false, false, options);
+    }
+
+    FirmwareDataOTA& catalogueInUse() { return onlineCatalogue != nullptr ? *onlineCatalogue : catalogue; }
 
     /** Builds the session, the jobs and the window (after the devices the test plugs first). */
     Component& build()
@@ -110,7 +124,7 @@ protected:
                             { posted.push_back (std::move (call)); });
         backUp->setVolumeProvider (&volumes);
         backUp->setDestinationParent (desktop.dir);
-        window = std::make_unique<FirmwareUpdateWindow> (*session, *hid, *updater, *backUp, *resetter, catalogue);
+        window = std::make_unique<FirmwareUpdateWindow> (*session, *hid, *updater, *backUp, *resetter, catalogueInUse());
         return window->getContent();
     }
 
@@ -203,6 +217,8 @@ protected:
     std::unique_ptr<HidDevices> hid;
     firmware_test::SyntheticFirmwareImages images;
     FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
+    testing_support::TempDirectory downloads{"fw-window-downloads"};
+    std::unique_ptr<FirmwareDataOTA> onlineCatalogue;
     Property_Base<bool> suspended{false};
     std::unique_ptr<GenericFirmwareUpdater> updater;
     TestGenericUpdater* testUpdater = nullptr;

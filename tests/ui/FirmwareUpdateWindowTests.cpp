@@ -4,6 +4,10 @@
 
 #include "FirmwareUpdateWindowRig.h"
 
+#include "../update/WirelessPackages.h"
+#include "emulators/LocalPeer.h"
+#include "emulators/wireless/LumeoUnitEmulator.h"
+
 #include "devices/Pellan2Rx.h"
 #include "devices/WirelessTxThruDevice.h"
 #include "switcher/ZantorDevices.h"
@@ -365,6 +369,96 @@ TEST_F (FirmwareWindowRig, RefusedTransfersAreRetriedThreeTimesThenTheRowShowsTh
     }
 }
 
+TEST_F (FirmwareWindowRig, ADownloadAnsweredWith404FailsTheRowAndLeavesTheWindowIdle)
+{
+    testing_support::TempDirectory served{"fw-window-served"};
+    ASSERT_TRUE (served.dir.getChildFile ("rimbel.md5").replaceWithText ("00112233445566778899aabbccddeeff\n"));
+    emulators::LocalPeer server;
+    ASSERT_TRUE (server.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::serveFiles)) << server.getOutput();
+    const auto host = "127.0.0.1:" + juce::String (server.getPort());
+    useOnlineCatalogue (server.getHttpUrl(), "{\"rimbel-manifest\": {\"main-version\": {\"update-version\": \"1.3.0\", \"firmware-URL\": \"" + host + "/missing.bin\", \"firmware-md5\": \"" + host + "/rimbel.md5\"}}}");
+
+    const auto rimbel = plugRimbel ("RB-404");
+    useRealUpdater();
+    std::vector<State> ends;
+    sigslot::scoped_connection watch = updater->finished.connect ([&] (State s)
+                                                                  { ends.push_back (s); });
+    build();
+    hid->startTimer (HidDevices::scanIntervalMs);
+    openWindow();
+    auto& r = row (rimbel);
+    ASSERT_TRUE (visibleAndEnabled (r.updateButton)) << r.getSecondLineText();
+
+    r.updateButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return window->busy.get(); },
+                                      3000));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !window->busy.get() && content().getCurrentDeviceId() == -1; },
+                                      60000));
+    EXPECT_EQ (ends, std::vector<State> (4, State::Failed)) << "the update and three retries";
+    EXPECT_TRUE (updater->statusText.get().startsWith ("Update failed")) << updater->statusText.get();
+    EXPECT_TRUE (r.updateFailed.get());
+    EXPECT_EQ (r.getSecondLineText(), "Could Not Update");
+    EXPECT_TRUE (visibleAndEnabled (r.retryButton));
+    EXPECT_TRUE (content().closeButton.isEnabled());
+    EXPECT_FALSE (session->devicesPaused.get()) << "the session is released";
+    EXPECT_EQ (rimbels.back()->restarts(), 0);
+    EXPECT_TRUE (rimbels.back()->image().empty()) << "nothing was written";
+    const auto paths = server.getRequestedPaths();
+    EXPECT_NE (std::find (paths.begin(), paths.end(), "/missing.bin"), paths.end());
+}
+
+TEST_F (FirmwareWindowRig, ALumeoUnitIsUpdatedFromItsRow)
+{
+    // The stored package of the Lumeo systems, at the size the program expects of it.
+    const auto rxImage = wireless_test::randomBytes (1536 * 3 + 10, 81);
+    const juce::String storedName = "lumeo_app_1.04_b3d9117.zip";
+    const size_t storedSize = 1476898;
+    auto packageWithFill = [&] (size_t fill)
+    {
+        return wireless_test::packageOf ({wireless_test::rawEntry ("lumeo_rx_1.0.4_ota.bin", rxImage),
+                                          wireless_test::rawEntry ("lumeo_tx_1.0.4_ota.bin", wireless_test::randomBytes (2016, 82)),
+                                          wireless_test::rawEntry ("release-notes.txt", std::vector<uint8_t> (fill, 'x'))});
+    };
+    const auto overhead = packageWithFill (0).getSize();
+    images.blocks[storedName] = packageWithFill (storedSize - overhead);
+    ASSERT_EQ (images.blocks[storedName].getSize(), storedSize);
+
+    emulators::WirelessUnitSpec spec;
+    spec.productId = 106;
+    spec.releaseNumber = 0x0030;
+    spec.serialNumber = "LU-WIN";
+    emulators::LumeoUnitEmulator lumeo (backend, spec);
+    hid->scan();
+    const auto key = makeDeviceKey (106, lumeo.deviceId());
+
+    useRealUpdater();
+    build();
+    hid->startTimer (HidDevices::scanIntervalMs);
+    openWindow();
+    auto& r = row (key);
+    ASSERT_TRUE (visibleAndEnabled (r.updateButton)) << r.getSecondLineText();
+
+    r.updateButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return content().getWarning().isVisible(); },
+                                      2000))
+        << "a wireless system is warned about first";
+    content().getWarning().readyButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return window->busy.get(); },
+                                      3000));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !window->busy.get() && content().getCurrentDeviceId() == -1; },
+                                      90000));
+    EXPECT_FALSE (r.updateFailed.get()) << updater->statusText.get();
+    auto expected = rxImage;
+    expected.resize (1536 * 4, 0);
+    EXPECT_EQ (lumeo.received (2), expected) << lumeo.letters();
+    EXPECT_NE (lumeo.letters().find ('O'), std::string::npos);
+}
+
 // ---- Update All, the warning and the queue --------------------------------------------------
 
 TEST_F (FirmwareWindowRig, UpdateAllAsksFirstWhenAWirelessRowIsListedAndQueuesChargingCasesLast)
@@ -611,6 +705,78 @@ TEST_F (FirmwareWindowRig, BackupAndUpdateBacksUpFirstAndAFailedBackupStartsNoUp
     EXPECT_EQ (r.getSecondLineText(), "Backup error");
     EXPECT_EQ (updater->deviceId.get(), -1) << "no update after a failed backup";
     EXPECT_TRUE (testUpdater->askedFor.empty());
+}
+
+TEST_F (FirmwareWindowRig, BackupAndUpdateCopiesTheUnitsDriveToTheDesktopThenRunsTheUpdate)
+{
+    auto list = knownList();
+    for (auto& entry : list)
+        if (entry.productId == 45)
+        {
+            entry.thresholdActive = true;
+            entry.thresholdVersion = {1, 1, 0};
+        }
+    setKnownFirmwareList (list);
+    testing_support::TempDirectory drive{"fw-window-drive"};
+    const std::vector<uint8_t> first (250000, 'a'), second (40000, 'b');
+    ASSERT_TRUE (drive.dir.getChildFile ("REC/TX0001.WAV").create().wasOk());
+    ASSERT_TRUE (drive.dir.getChildFile ("REC/TX0001.WAV").replaceWithData (first.data(), first.size()));
+    ASSERT_TRUE (drive.dir.getChildFile ("REC/2026/TX0002.WAV").create().wasOk());
+    ASSERT_TRUE (drive.dir.getChildFile ("REC/2026/TX0002.WAV").replaceWithData (second.data(), second.size()));
+
+    const auto transmitter = plugUnit (45, "1A2B3C4D", 0x0100);
+    build();
+    openWindow();
+    auto& r = row (transmitter);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return r.getBatteryCheckState() == 2; },
+                                      4000));
+    ASSERT_TRUE (r.backupAndUpdateButton.isVisible());
+
+    r.backupAndUpdateButton.triggerClick();
+    ASSERT_TRUE (answerAlert ("Yes"));
+    EXPECT_EQ (content().title.getText(), "Backup in Progress");
+
+    // The unit restarts into its drive, and is back as a unit by the time the copy ends.
+    auto* unit = units.back().get();
+    bool becameDrive = false;
+    for (int i = 0; i < 400 && backUp->isRegistered(); ++i)
+    {
+        backUp->useTimeSlice();
+        deliverJobCalls();
+        clock.advanceMs (100);
+        if (!becameDrive && unit->restarts() > 0)
+        {
+            becameDrive = true;
+            units.clear();
+            hid->scan();
+            volumes.volumes.push_back ({drive.dir.getFullPathName(), 0x1A2B3C4D});
+            plugUnit (45, "1A2B3C4D", 0x0100);
+        }
+    }
+    deliverJobCalls();
+    pumpMessages (20);
+    ASSERT_TRUE (becameDrive);
+    ASSERT_FALSE (backUp->isRegistered());
+
+    auto copies = desktop.dir.findChildFiles (juce::File::findDirectories, false, "BackUp*");
+    ASSERT_EQ (copies.size(), 1);
+    auto bytesOf = [] (const juce::File& f)
+    {
+        juce::MemoryBlock block;
+        f.loadFileAsData (block);
+        return block;
+    };
+    EXPECT_EQ (bytesOf (copies[0].getChildFile ("REC/TX0001.WAV")), juce::MemoryBlock (first.data(), first.size()));
+    EXPECT_EQ (bytesOf (copies[0].getChildFile ("REC/2026/TX0002.WAV")), juce::MemoryBlock (second.data(), second.size()));
+
+    // The update runs now, and the title says so.
+    EXPECT_TRUE (window->busy.get());
+    EXPECT_EQ (updater->deviceId.get(), transmitter.id);
+    EXPECT_EQ (content().title.getText(), "Update in Progress");
+    playUpdate (State::Succeeded);
+    EXPECT_EQ (content().title.getText(), "Factory Reset in Progress");
+    EXPECT_EQ (resetter->deviceId.get(), transmitter.id);
 }
 
 // ---- the look --------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
+#include "ui/shell/FactoryResetWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/update/FirmwareUpdateWindow.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
@@ -294,6 +295,48 @@ TEST_F (MainComponentRig, WirelessDiagnosticsPausesTheSessionWhileItIsUp)
     EXPECT_FALSE (session().paused.get());
     EXPECT_FALSE (modalWindowShown.get());
     EXPECT_GE (session().findSlotIndex (mic), 0) << "taken in once the wizard is gone";
+}
+
+TEST_F (MainComponentRig, ASuspendAndResumeUnderAToolWindowLeavesTheSessionPaused)
+{
+    auto& c = makeComponent();
+    struct Window
+    {
+        const char* name;
+        std::function<void()> open, close;
+    };
+    const Window windows[] = {
+        {"wireless diagnostics", [&]
+         { c.showWirelessDiagnostics(); },
+         [&]
+         { c.getWirelessDiagnosticsWindow().getContent().exitRequest(); }},
+        {"factory reset", [&]
+         { c.showFactoryReset(); },
+         [&]
+         { c.getFactoryResetWindow().getContent().closeRequested(); }},
+    };
+    int serial = 0;
+    for (const auto& w : windows)
+    {
+        SCOPED_TRACE (w.name);
+        w.open();
+        ASSERT_TRUE (session().paused.get());
+
+        suspended.set (true);
+        testing_support::pumpMessages (10);
+        suspended.set (false);
+        testing_support::pumpMessages (10);
+        EXPECT_TRUE (session().paused.get()) << "the window still holds the session";
+
+        const auto mic = plugMic (53, "MIC-S" + juce::String (++serial));
+        testing_support::pumpMessages (10);
+        EXPECT_EQ (session().findSlotIndex (mic), -1) << "no slot while the window is up";
+
+        w.close();
+        testing_support::pumpMessages (10);
+        EXPECT_FALSE (session().paused.get());
+        EXPECT_GE (session().findSlotIndex (mic), 0) << "taken in once the window is gone";
+    }
 }
 
 TEST_F (MainComponentRig, BusyFirmwareWindowHoldsTheDeviceListBack)

@@ -13,6 +13,7 @@
 #include "update/EmbeddedFirmware.h"
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"
+#include "update/LumeoFirmwareUpdater.h"
 #include "update/OtaFirmwareUpdater.h"
 #include "update/WirelessUpdaterModels.h"
 
@@ -129,14 +130,16 @@ inline std::unique_ptr<FirmwareUpdater> makeWirelessUpdaterWithPackage (uint16_t
         return std::make_unique<UpdaterWithImage<DolvarFirmwareUpdater>> (hid, t, data, timing, package);
     if (isOneOf (type, GalvoFirmwareUpdater::model.deviceTypes))
         return std::make_unique<UpdaterWithImage<GalvoFirmwareUpdater>> (hid, t, data, timing, package);
+    if (isOneOf (type, {105, 106}))
+        return std::make_unique<UpdaterWithImage<LumeoFirmwareUpdater>> (hid, t, data, timing, package);
     return nullptr;
 }
 
 /** The generic updater, optionally building updaters with a given image. */
 struct RigGenericUpdater : GenericFirmwareUpdater
 {
-    RigGenericUpdater (HidDevices& hid, FirmwareDataOTA& data, FirmwareUpdaterTiming t)
-        : GenericFirmwareUpdater (hid, data, t)
+    RigGenericUpdater (HidDevices& hid, FirmwareDataOTA& data, FirmwareUpdaterTiming t, ConsoleDriveAccess drives = {})
+        : GenericFirmwareUpdater (hid, data, t, std::move (drives))
         , timing (t)
     {
     }
@@ -169,6 +172,8 @@ struct FirmwareRig : ::testing::Test
     SyntheticFirmwareImages images;
     std::unique_ptr<FirmwareDataOTA> catalogue;
     std::unique_ptr<RigGenericUpdater> updater;
+    /** Where a console's drive is looked for (the computer's own unless a test says). */
+    ConsoleDriveAccess drives;
 
     std::vector<State> states, finals;
     std::vector<double> progressValues;
@@ -189,7 +194,7 @@ struct FirmwareRig : ::testing::Test
         watches.clear();
         updater.reset();
         catalogue = std::move (data);
-        updater = std::make_unique<RigGenericUpdater> (*hid, *catalogue, FirmwareUpdaterTiming{&clock, 0.02});
+        updater = std::make_unique<RigGenericUpdater> (*hid, *catalogue, FirmwareUpdaterTiming{&clock, 0.02}, drives);
         updater->hidLayer = hid.get();
         auto& u = *updater;
         watches.emplace_back (u.stateChanged.connect ([this] (State s)

@@ -1,6 +1,7 @@
 #include "FirmwareTestRig.h"
 #include "TempDirectory.h"
 #include "emulators/LocalPeer.h"
+#include "update/HalvexFirmwareUpdater.h"
 
 #include <typeinfo>
 
@@ -28,6 +29,10 @@ const char* updaterKindOf (const FirmwareUpdater* u)
         return "dolvar";
     if (dynamic_cast<const GalvoFirmwareUpdater*> (u) != nullptr)
         return "galvo";
+    if (dynamic_cast<const LumeoFirmwareUpdater*> (u) != nullptr)
+        return "lumeo";
+    if (dynamic_cast<const HalvexFirmwareUpdater*> (u) != nullptr)
+        return "console";
     return "other";
 }
 
@@ -45,7 +50,7 @@ const char* wirelessKindOf (int type)
         std::initializer_list<int> types;
         const char* kind;
     };
-    const Row rows[] = {{{30, 31, 45, 46, 41, 42}, "pellan2"}, {{95, 97}, "pellan3"}, {{68, 70}, "ostrel"}, {{86, 88}, "varnel"}, {{99}, "dolvar"}, {{110, 112}, "galvo"}};
+    const Row rows[] = {{{30, 31, 45, 46, 41, 42}, "pellan2"}, {{95, 97}, "pellan3"}, {{68, 70}, "ostrel"}, {{86, 88}, "varnel"}, {{99}, "dolvar"}, {{110, 112}, "galvo"}, {{105, 106}, "lumeo"}, {{48, 55, 56, 79, 80, 85, 114, 115, 120, 121}, "console"}};
     for (const auto& r : rows)
         if (std::find (r.types.begin(), r.types.end(), type) != r.types.end())
             return r.kind;

@@ -1,4 +1,5 @@
 #include "FirmwareTestRig.h"
+#include "WirelessPackages.h"
 #include "emulators/wireless/WirelessFlashEmulator.h"
 #include "update/IntelHexFile.h"
 #include "update/WirelessUpdateProtocol.h"
@@ -10,15 +11,6 @@ using emulators::WirelessFlashEmulator;
 
 namespace wireless_test
 {
-std::vector<uint8_t> randomBytes (size_t size, uint32_t seed)
-{
-    std::vector<uint8_t> out (size);
-    juce::Random random ((juce::int64)seed);
-    for (auto& b : out)
-        b = (uint8_t)random.nextInt (256);
-    return out;
-}
-
 /** Intel HEX text of the bytes at a base address, as objcopy writes it. */
 juce::String hexTextOf (const std::vector<uint8_t>& bytes, uint32_t base)
 {
@@ -35,33 +27,10 @@ juce::String hexTextOf (const std::vector<uint8_t>& bytes, uint32_t base)
     return text;
 }
 
-/** One entry of a package. */
-struct Entry
-{
-    juce::String name;
-    juce::MemoryBlock bytes;
-};
-
 Entry hexEntry (const juce::String& name, const std::vector<uint8_t>& bytes, uint32_t base)
 {
     const auto text = hexTextOf (bytes, base);
     return {name, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())};
-}
-
-Entry rawEntry (const juce::String& name, const std::vector<uint8_t>& bytes)
-{
-    return {name, juce::MemoryBlock (bytes.data(), bytes.size())};
-}
-
-/** A ZIP file of stored (uncompressed) entries. */
-juce::MemoryBlock packageOf (const std::vector<Entry>& entries)
-{
-    juce::ZipFile::Builder builder;
-    for (const auto& e : entries)
-        builder.addEntry (new juce::MemoryInputStream (e.bytes, true), 0, e.name, juce::Time (2026, 0, 1, 0, 0));
-    juce::MemoryOutputStream out;
-    builder.writeToStream (out, nullptr);
-    return out.getMemoryBlock();
 }
 
 /** A flash array after writing these images (the rest erased). */

@@ -11,62 +11,62 @@ using namespace WirelessUnitQueries;
 
 using Reply = std::array<uint8_t, commandLength>;
 
-/** Sends {command, second, zeros} and waits for the reply keyed by the command byte. */
-bool exchange (int deviceId, HidDevices& devices, uint8_t command, uint8_t second, bool expectReply, Reply& reply, uint32_t timeoutMs)
+bool isUnanswered (uint8_t letter)
 {
-    std::array<uint8_t, commandLength> request{};
-    request[0] = command;
-    request[1] = second;
-    reply.fill (0);
-
-    return hidTransact (commandReportId, command, request.data(), commandLength, reply.data(), reply.size(),
-                        deviceId, devices, expectReply, timeoutMs) == HidTransactionResult::success;
+    return letter == 'R' || letter == 'Y' || letter == 'Z';
 }
 } // namespace
 
-bool queryFirmwareUpdateFlag (int deviceId, bool& flag, HidDevices& devices, uint32_t timeoutMs)
+bool sendWirelessReport1 (uint8_t letter, int deviceId, HidDevices& devices, uint8_t* reply, uint32_t timeoutMs, uint8_t byte1, Clock& clock)
 {
     HidDeviceLease lease (devices, deviceId);
+    std::array<uint8_t, commandLength> request{};
+    request[0] = letter;
+    request[1] = byte1;
+    const bool awaitReply = !isUnanswered (letter);
+    const auto result = hidTransact (commandReportId, letter, request.data(), commandLength, reply, commandLength, deviceId, devices,
+                                     awaitReply, timeoutMs, clock);
+    return result == HidTransactionResult::success && (!awaitReply || reply[1] == accepted);
+}
+
+bool queryPowerToggleSetting (int deviceId, bool& on, HidDevices& devices, uint32_t timeoutMs)
+{
     Reply reply{};
-
-    if (!exchange (deviceId, devices, 0x38, 0, true, reply, timeoutMs) || reply[1] != accepted)
+    if (!sendWirelessReport1 (0x42, deviceId, devices, reply.data(), timeoutMs))
         return false;
+    on = reply[2] == 1;
+    return true;
+}
 
+bool queryFirmwareUpdateFlag (int deviceId, bool& flag, HidDevices& devices, uint32_t timeoutMs)
+{
+    Reply reply{};
+    if (!sendWirelessReport1 (0x38, deviceId, devices, reply.data(), timeoutMs))
+        return false;
     flag = reply[2] == 0;
     return true;
 }
 
 bool queryOtaRunning (int deviceId, bool& running, HidDevices& devices, uint32_t timeoutMs)
 {
-    HidDeviceLease lease (devices, deviceId);
     Reply reply{};
-
-    if (!exchange (deviceId, devices, 0x36, 0, true, reply, timeoutMs) || reply[1] != accepted)
+    if (!sendWirelessReport1 (0x36, deviceId, devices, reply.data(), timeoutMs))
         return false;
-
     running = reply[2] != 0;
     return true;
 }
 
 bool checkBatteryProfile (int deviceId, HidDevices& devices, uint32_t timeoutMs)
 {
-    HidDeviceLease lease (devices, deviceId);
     Reply reply{};
-
-    if (exchange (deviceId, devices, 0x77, 0, true, reply, timeoutMs) && reply[1] == accepted && reply[2] == 0)
+    if (sendWirelessReport1 (0x77, deviceId, devices, reply.data(), timeoutMs) && reply[2] == 0)
         return true;
-
     Reply second{};
-    return exchange (deviceId, devices, 0x76, 0, true, second, timeoutMs) && second[1] == accepted;
+    return sendWirelessReport1 (0x76, deviceId, devices, second.data(), timeoutMs);
 }
 
 bool sendPowerToggleCommand (int deviceId, HidDevices& devices, bool on, uint32_t timeoutMs)
 {
-    HidDeviceLease lease (devices, deviceId);
     Reply reply{};
-
-    if (on)
-        return exchange (deviceId, devices, 0x59, 0x01, false, reply, timeoutMs);
-
-    return exchange (deviceId, devices, 0x4E, 0x01, true, reply, timeoutMs) && reply[1] == accepted;
+    return sendWirelessReport1 (on ? 0x59 : 0x4E, deviceId, devices, reply.data(), timeoutMs, 0x01);
 }

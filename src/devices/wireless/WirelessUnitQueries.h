@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/Clock.h"
+
 #include <cstdint>
 
 class HidDevices;
@@ -19,6 +21,19 @@ constexpr uint16_t commandLength = 16;
 /** Reply byte 1 of an accepted command. */
 constexpr uint8_t accepted = 0x41;
 } // namespace WirelessUnitQueries
+
+/** Sends any command on report 1 ({letter, byte1, zeros}) and, unless the letter is one the
+    unit never answers ('R', 'Y', 'Z': it restarts or applies at once), waits up to
+    timeoutMs for the reply keyed by the letter, copied into reply (16 bytes, zeroed first).
+    Holds a lease on the unit and the transaction lock. Returns true when written (no reply
+    awaited) or when the reply came with 'A' at byte 1. */
+bool sendWirelessReport1 (uint8_t letter, int deviceId, HidDevices& devices, uint8_t* reply, uint32_t timeoutMs,
+                          uint8_t byte1 = 0, Clock& clock = Clock::system());
+
+/** Reads the unit's power-toggle setting (command 0x42). Returns true when the unit answered
+    and accepted; on is then true when reply byte 2 is 1. */
+bool queryPowerToggleSetting (int deviceId, bool& on, HidDevices& devices,
+                              uint32_t timeoutMs = WirelessUnitQueries::defaultReplyTimeoutMs);
 
 /** Asks whether the unit waits for a firmware update (command 0x38). Returns true when the
     unit answered and accepted; flag is then true when reply byte 2 is 0. On failure the

@@ -317,7 +317,7 @@ void FactoryResetComponent::startWirelessReset()
 void FactoryResetComponent::startMicrophoneWait()
 {
     // The session takes the re-enumerated device in again once it is no longer paused.
-    session.paused.set (false);
+    session.holdPause (Session::PauseHolder::factoryReset, false);
     waitStart = clock.monotonicMs();
     startTimer (microphoneWaitPeriodMs);
     timerCallback();

@@ -370,14 +370,14 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     connections.emplace_back (factoryResetWindow->showing.changed.connect ([this] (bool shown)
                                                                            {
         modalWindowShown.set (shown);
-        session.paused.set (shown); }));
+        session.holdPause (Session::PauseHolder::factoryReset, shown); }));
     connections.emplace_back (showWirelessDiagnostics.connect ([this]
                                                                { wirelessDiagnosticsWindow->showAround (*this); }));
     // Units plugged in for the wizard's tests get no device object talking to them meanwhile.
     connections.emplace_back (wirelessDiagnosticsWindow->active.changed.connect ([this] (bool shown)
                                                                                  {
         modalWindowShown.set (shown);
-        session.paused.set (shown); }));
+        session.holdPause (Session::PauseHolder::wirelessDiagnostics, shown); }));
     connections.emplace_back (engine.appSettingsShown.changed.connect ([this] (bool shown)
                                                                        { settingsPage->setVisible (shown); }));
 

@@ -771,6 +771,8 @@ void FirmwareUpdateComponent::onBackupFinished (int state)
     retryCount = 0;
     workerReported = false;
     startFirmwareUpdateOf (currentDeviceId);
+    // The backup is over: the title says what runs now.
+    setBusy (true);
 }
 
 void FirmwareUpdateComponent::onFactoryResetStarted()

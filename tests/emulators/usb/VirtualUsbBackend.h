@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace emulators
 {
@@ -26,6 +27,9 @@ public:
     /** Volume serial numbers, by mount point. */
     std::map<juce::String, uint32_t> volumeSerials;
     int enumerations = 0;
+    /** Guards the volume tables in the calls above (direct edits of the members are for
+        tests that touch them from one thread). */
+    mutable std::mutex tableLock;
 
     /** An identity of a volume on a USB device. */
     static Usb::VolumeIdentity examinedUsb (const juce::String& serial, uint16_t vendorId, uint16_t productId, const juce::String& hub = {})
@@ -59,18 +63,35 @@ public:
     /** Mounts a removable volume whose device is described by identity. */
     void mount (const juce::String& mountPoint, Usb::VolumeIdentity identity = examinedUsb ("", 0, 0))
     {
-        volumes.push_back ({mountPoint, "/dev/virtual", "vfat", 8, (int)volumes.size() + 1});
-        identities[mountPoint] = identity;
+        {
+            const std::lock_guard<std::mutex> l (tableLock);
+            volumes.push_back ({mountPoint, "/dev/virtual", "vfat", 8, (int)volumes.size() + 1});
+            identities[mountPoint] = identity;
+        }
         volumeNotices.notify();
+    }
+
+    /** Mounts a removable volume with a volume serial number, as a device's drive appearing
+        (from any thread: the tables the readers use are locked). */
+    void mountWithSerial (const juce::String& mountPoint, uint32_t serial)
+    {
+        {
+            const std::lock_guard<std::mutex> l (tableLock);
+            volumeSerials[mountPoint] = serial;
+        }
+        mount (mountPoint);
     }
 
     /** Unmounts it. */
     void unmount (const juce::String& mountPoint)
     {
-        volumes.erase (std::remove_if (volumes.begin(), volumes.end(), [&] (const Usb::Volume& v)
-                                       { return v.mountPoint == mountPoint; }),
-                       volumes.end());
-        identities.erase (mountPoint);
+        {
+            const std::lock_guard<std::mutex> l (tableLock);
+            volumes.erase (std::remove_if (volumes.begin(), volumes.end(), [&] (const Usb::Volume& v)
+                                           { return v.mountPoint == mountPoint; }),
+                           volumes.end());
+            identities.erase (mountPoint);
+        }
         volumeNotices.notify();
     }
 
@@ -94,10 +115,15 @@ public:
         return devices;
     }
 
-    std::vector<Usb::Volume> listRemovableVolumes() override { return volumes; }
+    std::vector<Usb::Volume> listRemovableVolumes() override
+    {
+        const std::lock_guard<std::mutex> l (tableLock);
+        return volumes;
+    }
 
     Usb::VolumeIdentity queryVolumeUsbIdentity (const juce::String& mountPoint) override
     {
+        const std::lock_guard<std::mutex> l (tableLock);
         const auto it = identities.find (mountPoint);
         return it != identities.end() ? it->second : Usb::VolumeIdentity{};
     }
@@ -110,6 +136,7 @@ public:
 
     std::optional<uint32_t> readVolumeSerial (const Usb::Volume& volume) override
     {
+        const std::lock_guard<std::mutex> l (tableLock);
         const auto it = volumeSerials.find (volume.mountPoint);
         return it != volumeSerials.end() ? std::optional<uint32_t> (it->second) : std::nullopt;
     }
