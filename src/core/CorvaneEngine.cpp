@@ -113,7 +113,6 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
 
     if (const auto scope = adapterScopeFromText (settings.ZantorDiscoveryAdapters.get()); scope != AdapterScope::off)
         session->getZantorDevices().start ({settings.ZantorDiscoveryPort.get(), settings.ZantorPresencePort.get(), scope});
-    step ("zantorDiscovery");
 
     outputDeviceConnection = settings.OutputDevice.changed.connect (&CorvaneEngine::setOutputDevice, this);
     setOutputDevice (settings.OutputDevice.get());

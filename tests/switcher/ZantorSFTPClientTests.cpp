@@ -337,6 +337,50 @@ TEST_F (ZantorSftp, AKillMidDownloadLeavesNoLocalFile)
     EXPECT_FALSE (local.exists());
 }
 
+TEST_F (ZantorSftp, DisablingMidUploadEndsPromptlyAndKeepsTheTask)
+{
+    const auto local = work.dir.getChildFile ("big.mp4");
+    {
+        juce::FileOutputStream out (local);
+        juce::HeapBlock<char> block (1 << 20, true);
+        for (int i = 0; i < 256; ++i)
+            out.write (block, 1 << 20);
+    }
+    client->addTask ({local.getFullPathName(), remote ("big.tmp"), ZantorSFTPClient::upload});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return client->progress.get() > 0.0f || outcomes() > 0; }));
+    if (outcomes() > 0)
+        GTEST_SKIP() << "the upload ended before it could be interrupted";
+
+    // The thread stops between buffers, never killed; the cut-off task waits for the next start.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    client->enabled.set (false);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    testing_support::pumpMessages (100);
+    EXPECT_EQ (client->hasPendingTasks(), 1);
+    EXPECT_TRUE (failed.empty());
+    EXPECT_FALSE (show ("big.mp4").exists());
+
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    EXPECT_EQ (succeeded.size(), 1u);
+    EXPECT_EQ (show ("big.mp4").getSize(), local.getSize());
+}
+
+TEST_F (ZantorSftp, AFileThatFailsItsCheckQueuesNothing)
+{
+    const auto flac = work.dir.getChildFile ("tone.flac");
+    flac.replaceWithText ("fLaC");
+    juce::String validation;
+    c.emplace_back (client->validationFailed.connect ([&] (juce::String t)
+                                                      { validation = t; }));
+    client->uploadMediaFile (flac.getFullPathName());
+    EXPECT_EQ (validation, "Unsupported file extension .flac");
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+}
+
 //==============================================================================
 TEST_F (ZantorSftp, TheFirstLoginRecordsTheHostKeyAndAChangedOneIsRefused)
 {
