@@ -366,6 +366,9 @@ void ZantorSFTPClient::run()
     }
 
     thumbnailJobs.clear();
+    if (thumbnailFolder != juce::File())
+        thumbnailFolder.deleteRecursively();
+    thumbnailFolder = juce::File();
     thumbnailConnection.reset();
     taskConnection.reset();
     privateKey = {};

@@ -1,5 +1,6 @@
 #include "switcher/MediaChecks.h"
 
+#include "AudioPeers.h"
 #include "TempDirectory.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 
@@ -12,15 +13,7 @@ namespace
 /** Runs a fixture-making program; false when it is missing, fails or takes too long. */
 bool make (const juce::StringArray& argv)
 {
-    juce::ChildProcess process;
-    if (!process.start (argv, juce::ChildProcess::wantStdErr))
-        return false;
-    if (!process.waitForProcessToFinish (60000))
-    {
-        process.kill();
-        return false;
-    }
-    return process.getExitCode() == 0;
+    return testing_support::runPeer (argv, 60000).ok();
 }
 
 /** Few-frame fixtures, made once for the whole suite. */

@@ -1,5 +1,6 @@
 #include "switcher/ZantorSFTPClient.h"
 
+#include "AudioPeers.h"
 #include "MessageLoop.h"
 #include "TempDirectory.h"
 #include "emulators/switcher/SwitcherFileStore.h"
@@ -17,13 +18,19 @@ namespace
 {
 bool runTool (const juce::StringArray& argv, juce::String* output = nullptr)
 {
-    juce::ChildProcess process;
-    if (!process.start (argv))
-        return false;
-    const auto text = process.readAllProcessOutput();
+    const auto result = testing_support::runPeer (argv, 30000);
     if (output != nullptr)
-        *output = text;
-    return process.waitForProcessToFinish (30000) && process.getExitCode() == 0;
+        *output = result.output;
+    return result.ok();
+}
+
+/** Writes a file of zeros of the size, in MiB. */
+void writeZeros (const juce::File& file, int mebibytes)
+{
+    juce::FileOutputStream out (file);
+    juce::HeapBlock<char> block (1 << 20, true);
+    for (int i = 0; i < mebibytes; ++i)
+        out.write (block, 1 << 20);
 }
 
 /** One store and one client for a test; the client's cycle is stepped on a manual clock. */
@@ -300,12 +307,7 @@ TEST_F (ZantorSftp, PreviewsAreAttachedToTheirItems)
 TEST_F (ZantorSftp, AKillMidUploadLeavesNoFileUnderTheFinalName)
 {
     const auto local = work.dir.getChildFile ("big.mp4");
-    {
-        juce::FileOutputStream out (local);
-        juce::HeapBlock<char> block (1 << 20, true);
-        for (int i = 0; i < 256; ++i)
-            out.write (block, 1 << 20);
-    }
+    writeZeros (local, 256);
     client->addTask ({local.getFullPathName(), remote ("big.tmp"), ZantorSFTPClient::upload});
     client->enabled.set (true);
     ASSERT_TRUE (cycleUntil ([&]
@@ -319,12 +321,7 @@ TEST_F (ZantorSftp, AKillMidUploadLeavesNoFileUnderTheFinalName)
 
 TEST_F (ZantorSftp, AKillMidDownloadLeavesNoLocalFile)
 {
-    {
-        juce::FileOutputStream out (show ("big.mp4"));
-        juce::HeapBlock<char> block (1 << 20, true);
-        for (int i = 0; i < 256; ++i)
-            out.write (block, 1 << 20);
-    }
+    writeZeros (show ("big.mp4"), 256);
     const auto local = work.dir.getChildFile ("big.mp4");
     client->downloadMediaFile (local.getFullPathName(), {"big", ".mp4", nullptr});
     client->enabled.set (true);
@@ -340,12 +337,7 @@ TEST_F (ZantorSftp, AKillMidDownloadLeavesNoLocalFile)
 TEST_F (ZantorSftp, DisablingMidUploadEndsPromptlyAndKeepsTheTask)
 {
     const auto local = work.dir.getChildFile ("big.mp4");
-    {
-        juce::FileOutputStream out (local);
-        juce::HeapBlock<char> block (1 << 20, true);
-        for (int i = 0; i < 256; ++i)
-            out.write (block, 1 << 20);
-    }
+    writeZeros (local, 256);
     client->addTask ({local.getFullPathName(), remote ("big.tmp"), ZantorSFTPClient::upload});
     client->enabled.set (true);
     ASSERT_TRUE (cycleUntil ([&]

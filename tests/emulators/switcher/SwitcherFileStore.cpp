@@ -1,5 +1,7 @@
 #include "SwitcherFileStore.h"
 
+#include "AudioPeers.h"
+
 #include <csignal>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,15 +13,7 @@ namespace
 {
 bool run (const juce::StringArray& argv)
 {
-    juce::ChildProcess process;
-    if (!process.start (argv, juce::ChildProcess::wantStdErr))
-        return false;
-    if (!process.waitForProcessToFinish (20000))
-    {
-        process.kill();
-        return false;
-    }
-    return process.getExitCode() == 0;
+    return testing_support::runPeer (argv, 20000).ok();
 }
 
 /** Makes an Ed25519 key pair without a passphrase. Through the shell, because
