@@ -78,6 +78,18 @@ protected:
         return testing_support::runMessageLoopUntil (condition, 500);
     }
 
+    /** Queues the upload of a 256 MiB file and runs the client until its first bytes went. */
+    juce::File startBigUpload()
+    {
+        const auto local = work.dir.getChildFile ("big.mp4");
+        writeZeros (local, 256);
+        client->addTask ({local.getFullPathName(), remote ("big.tmp"), ZantorSFTPClient::upload});
+        client->enabled.set (true);
+        EXPECT_TRUE (cycleUntil ([&]
+                                 { return client->progress.get() > 0.0f || outcomes() > 0; }));
+        return local;
+    }
+
     juce::File show (const juce::String& name) const { return store->local (store->defaultShowFolder() + "/" + name); }
     juce::String remote (const juce::String& name) const { return client->getCurrentShowFolder() + name; }
     size_t outcomes() const { return succeeded.size() + failed.size(); }
@@ -306,12 +318,9 @@ TEST_F (ZantorSftp, PreviewsAreAttachedToTheirItems)
 
 TEST_F (ZantorSftp, AKillMidUploadLeavesNoFileUnderTheFinalName)
 {
-    const auto local = work.dir.getChildFile ("big.mp4");
-    writeZeros (local, 256);
-    client->addTask ({local.getFullPathName(), remote ("big.tmp"), ZantorSFTPClient::upload});
-    client->enabled.set (true);
-    ASSERT_TRUE (cycleUntil ([&]
-                             { return client->progress.get() > 0.0f || outcomes() > 0; }));
+    startBigUpload();
+    if (outcomes() > 0)
+        GTEST_SKIP() << "the upload ended before it could be cut off";
     store->kill();
     ASSERT_TRUE (cycleUntil ([&]
                              { return outcomes() == 1; }));
@@ -336,14 +345,9 @@ TEST_F (ZantorSftp, AKillMidDownloadLeavesNoLocalFile)
 
 TEST_F (ZantorSftp, DisablingMidUploadEndsPromptlyAndKeepsTheTask)
 {
-    const auto local = work.dir.getChildFile ("big.mp4");
-    writeZeros (local, 256);
-    client->addTask ({local.getFullPathName(), remote ("big.tmp"), ZantorSFTPClient::upload});
-    client->enabled.set (true);
-    ASSERT_TRUE (cycleUntil ([&]
-                             { return client->progress.get() > 0.0f || outcomes() > 0; }));
+    const auto local = startBigUpload();
     if (outcomes() > 0)
-        GTEST_SKIP() << "the upload ended before it could be interrupted";
+        GTEST_SKIP() << "the upload ended before it could be cut off";
 
     // The thread stops between buffers, never killed; the cut-off task waits for the next start.
     const auto start = juce::Time::getMillisecondCounterHiRes();
