@@ -316,6 +316,27 @@ TEST_F (ZantorSftp, PreviewsAreAttachedToTheirItems)
                              { return thumbnailOf ("later") != nullptr; }));
 }
 
+TEST_F (ZantorSftp, AMissingPreviewWaitsForTheNextListingOnTheSameConnection)
+{
+    show ("clip.mp4").replaceWithText ("x");
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return client->items.size() == 1; }));
+    testing_support::pumpMessages (200);
+    const auto sessions = store->getSessionProcesses();
+    EXPECT_FALSE (sessions.isEmpty());
+
+    // Passes without the preview replace no connection: sshd keeps the same session processes.
+    for (int i = 0; i < 5; ++i)
+    {
+        clock.advanceMs (1000);
+        client->wake();
+        testing_support::pumpMessages (100);
+    }
+    EXPECT_EQ (store->getSessionProcesses(), sessions);
+    EXPECT_EQ (client->items.at (0).thumbnail, nullptr);
+}
+
 TEST_F (ZantorSftp, AKillMidUploadLeavesNoFileUnderTheFinalName)
 {
     startBigUpload();

@@ -158,6 +158,14 @@ bool SwitcherFileStore::setPublicKeyLogin (bool allowed)
     return startSshd (port);
 }
 
+juce::Array<int> SwitcherFileStore::getSessionProcesses() const
+{
+    const auto pid = peer.getProcessId();
+    auto found = pid > 0 ? descendantsOf (pid) : juce::Array<int>();
+    found.sort();
+    return found;
+}
+
 void SwitcherFileStore::kill()
 {
     const auto pid = peer.getProcessId();

@@ -38,6 +38,8 @@ public:
     bool changeHostKey();
     /** Restarts sshd with public-key login switched on or off. */
     bool setPublicKeyLogin (bool allowed);
+    /** Returns the ids of the processes sshd runs for its sessions now, in order. */
+    juce::Array<int> getSessionProcesses() const;
     /** Kills sshd and every session process it started, at once. */
     void kill();
 
