@@ -94,6 +94,21 @@ ApplicationSettings::ApplicationSettings (OutputDeviceWatcher& watcher, const ju
     InformationSiteUrl.set (stored.getValue ("InformationSiteUrl", {}));
     connectSetter (InformationSiteUrl, "InformationSiteUrl", textOf);
     stored.setValue ("InformationSiteUrl", InformationSiteUrl.get());
+
+    for (auto [property, key] : {std::pair{&ZantorOscPort, "ZantorOscPort"}, std::pair{&ZantorSshPort, "ZantorSshPort"},
+                                 std::pair{&ZantorDiscoveryPort, "ZantorDiscoveryPort"},
+                                 std::pair{&ZantorPresencePort, "ZantorPresencePort"}})
+    {
+        property->set (stored.getIntValue (key, property->get()));
+        connectSetter (*property, key, numberOf);
+    }
+    for (auto [property, key] : {std::pair{&ZantorAccount, "ZantorAccount"}, std::pair{&ZantorPrivateKeyFile, "ZantorPrivateKeyFile"},
+                                 std::pair{&ZantorKnownHostsFile, "ZantorKnownHostsFile"},
+                                 std::pair{&ZantorDiscoveryAdapters, "ZantorDiscoveryAdapters"}})
+    {
+        property->set (stored.getValue (key, property->get()));
+        connectSetter (*property, key, textOf);
+    }
 }
 
 ApplicationSettings::~ApplicationSettings()

@@ -60,6 +60,22 @@ public:
         nothing. */
     Property_Base<juce::String> InformationSiteUrl;
 
+    /** The switchers' ports: OSC remote control, SSH file transfer, discovery replies and
+        presence pings. */
+    Property_Base<int> ZantorOscPort{10024};
+    Property_Base<int> ZantorSshPort{22};
+    Property_Base<int> ZantorDiscoveryPort{9999};
+    Property_Base<int> ZantorPresencePort{9998};
+    /** The switchers' login account for file transfer. */
+    Property_Base<juce::String> ZantorAccount{"zantor"};
+    /** The file that holds the login account's private key (read, never copied); empty:
+        "ZantorKey" in the settings folder. */
+    Property_Base<juce::String> ZantorPrivateKeyFile;
+    /** The switchers' recorded host keys; empty: "ZantorKnownHosts" in the settings folder. */
+    Property_Base<juce::String> ZantorKnownHostsFile;
+    /** The adapters switcher discovery uses: "loopback" (the default), "all" or "off". */
+    Property_Base<juce::String> ZantorDiscoveryAdapters{"loopback"};
+
     /** Returns the settings file. */
     SettingsFile& getSettingsFile() noexcept { return *file; }
 

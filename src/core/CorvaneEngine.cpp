@@ -15,6 +15,7 @@
 #include "core/wireless/Pellan2FactoryResetter.h"
 #include "media/CorvaneContents.h"
 #include "media/PadAssigner.h"
+#include "switcher/ZantorDevices.h"
 #include "sync/SyncMultiClient.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
@@ -109,6 +110,9 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
 
     consoleRecords = std::make_unique<ConsoleSyncRecords> (session->getSyncClient());
     step ("consoleRecords");
+
+    if (const auto scope = adapterScopeFromText (settings.ZantorDiscoveryAdapters.get()); scope != AdapterScope::off)
+        session->getZantorDevices().start ({settings.ZantorDiscoveryPort.get(), settings.ZantorPresencePort.get(), scope});
 
     outputDeviceConnection = settings.OutputDevice.changed.connect (&CorvaneEngine::setOutputDevice, this);
     setOutputDevice (settings.OutputDevice.get());

@@ -254,6 +254,16 @@ ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
     return defaultState.info;
 }
 
+const ZantorLayouts& Session::findZantorLayouts (BaseSessionInfo::UID key) const
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (const auto* slot = findSlot (key))
+        if (const auto* zantor = dynamic_cast<const Zantor*> (slot->device.get()))
+            return *zantor;
+    static const ZantorLayouts empty;
+    return empty;
+}
+
 Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();

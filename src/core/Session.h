@@ -38,6 +38,7 @@ class GenericFirmwareUpdater;
 class HidDevices;
 class SyncMultiClient;
 class ZantorDevices;
+class ZantorLayouts;
 class ZantorFirmwareUpdater;
 namespace Usb::Platform
 {
@@ -165,6 +166,9 @@ public:
     WirelessState& getWirelessState (BaseSessionInfo::UID key);
     /** Returns a slot's switcher model, or the model of a static default switcher block. */
     ZantorInfo& getZantorInfo (BaseSessionInfo::UID key);
+    /** Returns the picture-in-picture layouts of the switcher in the slot with the key, or
+        a shared empty list when no slot holds a switcher under it. */
+    const ZantorLayouts& findZantorLayouts (BaseSessionInfo::UID key) const;
     /** Returns a slot's three TalvoGo2 switches, or three static false ones. */
     TalvoGo2State& getTalvoGo2State (BaseSessionInfo::UID key);
     /** Returns a slot's Rimbel channel mode, or a static one holding 0. */

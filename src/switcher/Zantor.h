@@ -10,6 +10,7 @@
 
 #include "devices/CommsTargeteable.h"
 #include "switcher/ZantorInfo.h"
+#include "switcher/ZantorLayouts.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 
@@ -19,7 +20,8 @@ class HidDevices;
 class ZantorDevices;
 
 class Zantor : public CommsTargeteable,
-               public ZantorInfo
+               public ZantorInfo,
+               public ZantorLayouts
 {
 public:
     /** Builds the object; the session then sets commsTarget to the discovery key. */

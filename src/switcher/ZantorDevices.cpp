@@ -1,21 +1,332 @@
 #include "switcher/ZantorDevices.h"
 
+#include "switcher/BoundedXml.h"
+
 #include <algorithm>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
 const juce::String defaultUpdateMode ("master-version");
 
-/** Parses a reply's root element; nullptr when the text is not XML. */
+/** Parses a reply's root element; nullptr when the text is not XML (or nested too deep). */
 std::unique_ptr<juce::XmlElement> parseReply (const juce::String& text)
 {
-    return juce::XmlDocument::parse (text);
+    return parseBoundedXml (text);
 }
+
+sockaddr_in socketAddress (uint32_t address, int port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl (address);
+    a.sin_port = htons ((uint16_t)port);
+    return a;
+}
+
+void closeSocket (int& fd)
+{
+    if (fd >= 0)
+    {
+        ::shutdown (fd, SHUT_RDWR);
+        ::close (fd);
+    }
+    fd = -1;
+}
+
+ZantorDevices::ConnectionKind kindOf (const BroadcastInterface& adapter)
+{
+    if (adapter.linkType == 1)
+        return ZantorDevices::wireless;
+    if (adapter.linkType == 0)
+        return ipv4ToText (adapter.address).contains ("169.254.") ? ZantorDevices::wiredLinkLocal : ZantorDevices::wired;
+    return ZantorDevices::otherConnection;
+}
+
+/** Socket waits are real time whatever clock drives the cycle: a stepped clock must not
+    make a wait for a peer endless. */
+int64_t realNowMs()
+{
+    return (int64_t)juce::Time::getMillisecondCounterHiRes();
+}
+
+constexpr int waitSliceMs = 50;
+constexpr int presenceConnectTimeoutMs = 3000;
+constexpr int presenceWaitMs = 500;
+constexpr int replyWaitMs = 100;
 } // namespace
 
-ZantorDevices::ZantorDevices() = default;
+struct ZantorDevices::BroadcastSocket
+{
+    ~BroadcastSocket() { closeSocket (fd); }
+    int fd = -1;
+    uint32_t broadcastAddress = 0;
+    ConnectionKind kind = otherConnection;
+};
 
-ZantorDevices::~ZantorDevices() = default;
+struct ZantorDevices::PresenceConnection
+{
+    ~PresenceConnection() { closeSocket (fd); }
+    int fd = -1;
+    juce::String address;
+    bool connected = false;
+    int missCount = 0;
+};
+
+ZantorDevices::ZantorDevices (Clock& c, std::unique_ptr<NetworkAdapterProvider> provider)
+    : juce::TimeSliceThread ("ZantorDevices")
+    , clock (c)
+    , adapterProvider (provider != nullptr ? std::move (provider) : std::make_unique<LinuxNetworkAdapters>())
+    , self (std::make_shared<ZantorDevices*> (this))
+{
+}
+
+ZantorDevices::~ZantorDevices()
+{
+    *self = nullptr;
+    signalThreadShouldExit();
+    notify();
+    removeTimeSliceClient (this); // waits for a step in progress, which ends within a slice
+    stopThread (-1);
+    adapters.clear();
+    deviceMap.clear();
+    presenceConnections.clear();
+    replies.clear();
+    broadcastSockets.clear();
+}
+
+void ZantorDevices::configure (const Settings& s)
+{
+    settings = s;
+}
+
+void ZantorDevices::start (const Settings& s)
+{
+    configure (s);
+    if (isThreadRunning())
+        return;
+    startThread();
+    addTimeSliceClient (this);
+}
+
+void ZantorDevices::post (std::function<void (ZantorDevices&)> call)
+{
+    juce::MessageManager::callAsync ([weak = self, call = std::move (call)]
+                                     {
+                                         if (auto* devices = *weak)
+                                             call (*devices); });
+}
+
+bool ZantorDevices::waitReady (int fd, short events, int timeoutMs)
+{
+    const auto end = realNowMs() + timeoutMs;
+    for (;;)
+    {
+        if (threadShouldExit())
+            return false;
+        const auto left = (int)(end - realNowMs());
+        if (left <= 0)
+            return false;
+        pollfd p{fd, events, 0};
+        const int r = ::poll (&p, 1, std::min (left, waitSliceMs));
+        if (r > 0)
+            return (p.revents & (events | POLLERR | POLLHUP)) != 0;
+        if (r < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+int ZantorDevices::useTimeSlice()
+{
+    const auto now = (int64_t)clock.monotonicMs();
+
+    if (now - lastAdapterScanMs >= 3000)
+    {
+        const auto list = getBroadcastInterfaces (adapterProvider->listAdapters(), settings.adapters);
+        int result = 1;
+        if (!(list == adapters && broadcastSockets.size() == list.size()))
+        {
+            adapters = list;
+            rebuildSockets();
+            pollCounter = -1;
+            result = 500;
+        }
+        if (adapters == list && broadcastSockets.size() == list.size())
+            lastAdapterScanMs = now;
+        return result;
+    }
+
+    checkConnections (now);
+
+    if (pollCounter == -1)
+    {
+        const auto interval = presenceConnections.empty() ? 1000 : 5000;
+        if (now - lastBroadcastMs >= interval)
+        {
+            replies.clear();
+            sendBroadcast();
+            pollCounter = 0;
+            lastBroadcastMs = now;
+        }
+    }
+    else if (pollCounter <= 10)
+    {
+        receiveReplies();
+        ++pollCounter;
+    }
+    else
+    {
+        connectNewResponders();
+        pollCounter = -1;
+    }
+    return 1;
+}
+
+void ZantorDevices::rebuildSockets()
+{
+    broadcastSockets.clear();
+    for (const auto& adapter : adapters)
+    {
+        auto s = std::make_unique<BroadcastSocket>();
+        s->fd = ::socket (AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (s->fd < 0)
+            continue;
+        const int on = 1;
+        ::setsockopt (s->fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof (on));
+        ::setsockopt (s->fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
+        auto local = socketAddress (adapter.address, 0);
+        sockaddr_in bound{};
+        socklen_t boundSize = sizeof (bound);
+        if (::bind (s->fd, (const sockaddr*)&local, sizeof (local)) != 0 || ::getsockname (s->fd, (sockaddr*)&bound, &boundSize) != 0 || ntohs (bound.sin_port) == 0)
+            continue;
+        s->broadcastAddress = adapter.broadcastAddress;
+        s->kind = kindOf (adapter);
+        broadcastSockets.push_back (std::move (s));
+    }
+}
+
+void ZantorDevices::sendBroadcast()
+{
+    for (const auto& s : broadcastSockets)
+    {
+        const auto target = socketAddress (s->broadcastAddress, settings.discoveryPort);
+        ::sendto (s->fd, broadcastText, std::strlen (broadcastText), MSG_DONTWAIT | MSG_NOSIGNAL, (const sockaddr*)&target,
+                  sizeof (target));
+    }
+}
+
+void ZantorDevices::receiveReplies()
+{
+    for (const auto& s : broadcastSockets)
+    {
+        if (s->fd < 0 || !waitReady (s->fd, POLLIN, replyWaitMs))
+            continue;
+
+        char buffer[maxReplySize + 1];
+        sockaddr_in sender{};
+        socklen_t senderSize = sizeof (sender);
+        const auto got = ::recvfrom (s->fd, buffer, sizeof (buffer), MSG_DONTWAIT | MSG_TRUNC, (sockaddr*)&sender, &senderSize);
+        if (got <= 0 || got > maxReplySize || ntohs (sender.sin_port) != settings.discoveryPort)
+            continue;
+
+        const auto length = std::find (buffer, buffer + got, '\0') - buffer;
+        if (length == 0 || !isValidUtf8 (buffer, (size_t)length))
+            continue;
+
+        const auto address = ipv4ToText (ntohl (sender.sin_addr.s_addr));
+        if (std::any_of (replies.begin(), replies.end(), [&] (const DiscoveryReply& r)
+                         { return r.address == address; }))
+            continue;
+        // A reply that is not XML names no switcher: no presence connection, no record.
+        auto text = juce::String::fromUTF8 (buffer, (int)length);
+        if (parseReply (text) == nullptr)
+            continue;
+        replies.push_back ({address, std::move (text), s->kind});
+    }
+}
+
+void ZantorDevices::connectNewResponders()
+{
+    for (const auto& reply : replies)
+    {
+        if (threadShouldExit())
+            return;
+        if (std::any_of (presenceConnections.begin(), presenceConnections.end(), [&] (const auto& p)
+                         { return p->address == reply.address; }))
+            continue;
+
+        auto presence = std::make_unique<PresenceConnection>();
+        presence->address = reply.address;
+        presence->fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        auto* p = presence.get();
+        presenceConnections.push_back (std::move (presence));
+        if (p->fd < 0)
+            continue;
+
+        const auto target = socketAddress (parseIpv4Address (reply.address), settings.presencePort);
+        const int r = ::connect (p->fd, (const sockaddr*)&target, sizeof (target));
+        if (r == 0)
+            p->connected = true;
+        else if (errno == EINPROGRESS && waitReady (p->fd, POLLOUT, presenceConnectTimeoutMs))
+        {
+            int error = 0;
+            socklen_t size = sizeof (error);
+            p->connected = ::getsockopt (p->fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+        }
+    }
+
+    post ([copy = replies] (ZantorDevices& d)
+          { d.applyReplies (copy); });
+}
+
+void ZantorDevices::checkConnections (int64_t now)
+{
+    if (now - lastPresenceCheckMs < 500)
+        return;
+
+    static const char ping[5] = {'p', 'i', 'n', 'g', 0};
+    for (auto& p : presenceConnections)
+    {
+        bool answered = false;
+        if (p->connected && !threadShouldExit() && ::send (p->fd, ping, sizeof (ping), MSG_DONTWAIT | MSG_NOSIGNAL) == (ssize_t)sizeof (ping))
+        {
+            // The answer must be complete within the wait: a short one is a miss.
+            char answer[5];
+            size_t got = 0;
+            const auto end = realNowMs() + presenceWaitMs;
+            while (got < sizeof (answer))
+            {
+                const auto left = (int)(end - realNowMs());
+                if (left <= 0 || !waitReady (p->fd, POLLIN, left))
+                    break;
+                const auto n = ::recv (p->fd, answer + got, sizeof (answer) - got, MSG_DONTWAIT);
+                if (n <= 0)
+                    break;
+                got += (size_t)n;
+            }
+            answered = got == sizeof (answer);
+        }
+        p->missCount = answered ? 0 : p->missCount + 1;
+    }
+
+    presenceConnections.erase (std::remove_if (presenceConnections.begin(), presenceConnections.end(), [] (const auto& p)
+                                               { return p->missCount >= 6; }),
+                               presenceConnections.end());
+
+    juce::StringArray live;
+    for (const auto& p : presenceConnections)
+        live.add (p->address);
+    post ([live] (ZantorDevices& d)
+          { d.applyLiveAddresses (live); });
+
+    lastPresenceCheckMs = now;
+}
 
 std::optional<ZantorDevices::Device> ZantorDevices::getDevice (uint32_t key) const
 {
@@ -89,6 +400,11 @@ void ZantorDevices::applyReplies (const std::vector<DiscoveryReply>& replies)
 {
     for (const auto& reply : replies)
     {
+        // A reply that is not XML names no switcher; adding it would only make a record
+        // that the next presence list removes again.
+        if (parseReply (reply.text) == nullptr)
+            continue;
+
         if (deviceMap.empty())
         {
             addDevice (reply);

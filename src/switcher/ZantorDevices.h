@@ -3,22 +3,40 @@
 // Network discovery of video switchers: the list of switchers present, keyed by the
 // 32-bit value of their IPv4 address, and the signals that report its changes.
 //
-// This is the message-thread half: it applies what a discovery cycle found (the replies
-// of the cycle, the addresses whose presence connection is alive). The worker that
-// broadcasts and pings feeds it through applyReplies and applyLiveAddresses.
+// Threads: the "ZantorDevices" worker broadcasts, reads replies and pings the switchers'
+// presence servers; it touches only the sockets, the cycle's replies and its times. The
+// map and the signals belong to the message thread, which receives each cycle's replies
+// and the live presence addresses as posted copies (applyReplies, applyLiveAddresses).
+// The worker reads time from the given Clock, so tests can step it with a ManualClock.
 
+#include "switcher/NetworkAdapters.h"
+#include "sync/Clock.h"
 #include "sync/Signals.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
-class ZantorDevices
+class ZantorDevices : private juce::TimeSliceThread,
+                      private juce::TimeSliceClient
 {
 public:
+    /** Where and how discovery looks for switchers. */
+    struct Settings
+    {
+        /** The UDP port switchers answer the broadcast on (and reply from). */
+        int discoveryPort = 9999;
+        /** The TCP port of the switchers' presence servers. */
+        int presencePort = 9998;
+        /** Which adapters are used; loopback only unless the user chose otherwise. */
+        AdapterScope adapters = AdapterScope::loopbackOnly;
+    };
+
     /** How a reply reached the computer: 0 wired, 1 wireless, 2 wired link-local, 3 other. */
     enum ConnectionKind : int32_t
     {
@@ -48,8 +66,22 @@ public:
         ConnectionKind connectionKind = otherConnection;
     };
 
-    ZantorDevices();
-    ~ZantorDevices();
+    /** Builds the service; nothing is sent until start. A null provider means the
+        system's adapters. */
+    explicit ZantorDevices (Clock& clock = Clock::system(), std::unique_ptr<NetworkAdapterProvider> provider = nullptr);
+    /** Stops the worker (its waits end within a slice of 50 ms) and closes every socket. */
+    ~ZantorDevices() override;
+
+    /** Sets the ports and adapters for the following steps; call before start, or
+        between steps when stepping by hand. */
+    void configure (const Settings& settings);
+
+    /** Configures, then starts the worker thread (message thread, once). */
+    void start (const Settings& settings);
+
+    /** The worker's step: returns the milliseconds to wait before the next one (1 or 500).
+        Tests call it themselves instead of starting the thread. */
+    int useTimeSlice() override;
 
     /** A switcher entered the list (message thread, after the list changed). */
     sigslot::signal<uint32_t> deviceAdded;
@@ -80,9 +112,42 @@ public:
         defaults (address included), except for the connection kind. */
     static Device parseDeviceReply (const DiscoveryReply& reply);
 
+    /** The discovery datagram's content. */
+    static constexpr const char* broadcastText = "VelkBroadcast";
+    /** The largest reply read. */
+    static constexpr int maxReplySize = 3000;
+
 private:
+    struct BroadcastSocket;
+    struct PresenceConnection;
+
     void addDevice (const DiscoveryReply& reply);
     void removeDevice (uint32_t key);
 
+    void rebuildSockets();
+    void sendBroadcast();
+    void receiveReplies();
+    void connectNewResponders();
+    void checkConnections (int64_t now);
+    /** Waits until the descriptor is ready for the events or the time passes, in short
+        slices that end early when the worker is asked to stop; true when ready. */
+    bool waitReady (int fd, short events, int timeoutMs);
+    void post (std::function<void (ZantorDevices&)> call);
+
+    Clock& clock;
+    std::unique_ptr<NetworkAdapterProvider> adapterProvider;
+    Settings settings;
+
+    std::vector<std::unique_ptr<BroadcastSocket>> broadcastSockets;
+    std::vector<DiscoveryReply> replies;
+    std::vector<std::unique_ptr<PresenceConnection>> presenceConnections;
     std::unordered_map<uint32_t, Device> deviceMap;
+    int pollCounter = -1;
+    std::vector<BroadcastInterface> adapters;
+    int64_t lastAdapterScanMs = 0;
+    int64_t lastBroadcastMs = 0;
+    int64_t lastPresenceCheckMs = 0;
+
+    /** Cleared on destruction (message thread), so calls posted afterwards do nothing. */
+    std::shared_ptr<ZantorDevices*> self;
 };

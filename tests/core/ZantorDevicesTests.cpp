@@ -101,15 +101,20 @@ TEST (ZantorDevices, SimulatorsLeaveWithTheirFirstMissedCycleRealOnesWithTheirPr
     EXPECT_TRUE (devices.getDeviceAddresses().empty());
 }
 
-TEST (ZantorDevices, ReplyThatIsNotXmlGivesAnEmptyRecordUnderTheSendersKey)
+TEST (ZantorDevices, ReplyThatIsNotXmlIsDropped)
 {
+    // Such a reply names no switcher: a record for it would be removed by the next list of
+    // live addresses and added again by the next cycle, each time with a device object.
     ZantorDevices devices;
+    Recorder recorder (devices);
     devices.applyReplies ({{"127.0.0.7", "not xml <", ZantorDevices::wireless}});
-    auto d = devices.getDevice (ZantorDevices::parseIpv4Address ("127.0.0.7"));
-    ASSERT_TRUE (d.has_value());
-    EXPECT_TRUE (d->address.isEmpty());
-    EXPECT_TRUE (d->name.isEmpty());
-    EXPECT_EQ (d->connectionKind, ZantorDevices::wireless);
+    EXPECT_FALSE (devices.getDevice (ZantorDevices::parseIpv4Address ("127.0.0.7")).has_value());
+    EXPECT_TRUE (recorder.events.empty());
+
+    // Nor does it disturb a known switcher's record.
+    devices.applyReplies ({reply ("127.0.0.7", "name=\"Desk\" serial_no=\"S\"")});
+    devices.applyReplies ({{"127.0.0.7", "<<<", ZantorDevices::wireless}});
+    EXPECT_EQ (devices.getDevice (ZantorDevices::parseIpv4Address ("127.0.0.7"))->name, "Desk");
 }
 
 TEST (ZantorFirmware, OutdatedComparesVersionThenBuild)

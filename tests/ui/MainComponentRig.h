@@ -74,6 +74,8 @@ protected:
         audio->outputs = {{"Speakers"}};
         watcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{"Ulbrek", "Zeltra"}, audioSource(), 0);
         settings = std::make_unique<ApplicationSettings> (*watcher, folder.dir);
+        // Switchers arrive through discoverSwitcher only: live discovery would drop them.
+        settings->ZantorDiscoveryAdapters.set ("off");
     }
 
     ~MainComponentRig() override

@@ -1,0 +1,220 @@
+// Switcher file transfer and discovery. A 256 MiB file goes up and comes back through the
+// SFTP client against the emulated switcher's sshd on loopback; OpenSSH's own sftp moves
+// the same file in the same run, for comparison. One discovery cycle is timed against an
+// emulated switcher, with the worker's CPU time beside the wall time.
+#if CORVANE_BENCH_HAS_EMULATORS
+
+#include "MessageLoop.h"
+#include "TempDirectory.h"
+#include "emulators/LocalPeer.h"
+#include "emulators/switcher/SwitcherEmulator.h"
+#include "emulators/switcher/SwitcherFileStore.h"
+#include "switcher/ZantorDevices.h"
+#include "switcher/ZantorSFTPClient.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+namespace
+{
+constexpr int64_t transferSize = 256ll << 20;
+
+juce::File makeBigFile (const juce::File& folder)
+{
+    auto file = folder.getChildFile ("big.mp4");
+    juce::FileOutputStream out (file);
+    juce::HeapBlock<char> block (1 << 20);
+    juce::Random random (7);
+    for (int i = 0; i < (1 << 20); ++i)
+        block[i] = (char)random.nextInt (256);
+    for (int64_t done = 0; done < transferSize; done += 1 << 20)
+        out.write (block, 1 << 20);
+    return file;
+}
+
+void reportRate (benchmark::State& state, double seconds)
+{
+    state.SetIterationTime (seconds);
+    state.counters["MB/s"] = benchmark::Counter ((double)transferSize / 1.0e6 / seconds);
+}
+
+/** Runs one task through the client and returns its wall time in seconds (0 on failure). */
+double timeTask (ZantorSFTPClient& client, ManualClock& clock, const ZantorSFTPClient::Task& task)
+{
+    int outcomes = 0;
+    bool ok = false;
+    sigslot::scoped_connection a = client.taskSucceeded.connect ([&] (ZantorSFTPClient::Task)
+                                                                 { ++outcomes, ok = true; });
+    sigslot::scoped_connection b = client.taskFailed.connect ([&] (ZantorSFTPClient::Task)
+                                                              { ++outcomes; });
+    clock.advanceMs (1000);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    client.addTask (task);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return outcomes > 0; },
+                                          120000);
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    return ok ? seconds : 0.0;
+}
+
+struct TransferRig
+{
+    TransferRig()
+    {
+        if (!store.isRunning())
+            return;
+        big = makeBigFile (work.dir);
+        SftpClientSettings settings;
+        settings.port = store.getPort();
+        settings.privateKeyFile = store.getPrivateKeyFile();
+        settings.knownHostsFile = work.dir.getChildFile ("hosts");
+        client = std::make_unique<ZantorSFTPClient> (settings, clock);
+        client->host.set ("127.0.0.1");
+        client->user.set (store.getAccount());
+        client->showFolder.set (store.defaultShowFolder());
+        client->enabled.set (true);
+        testing_support::runMessageLoopUntil ([&]
+                                              { return !client->loading.get(); },
+                                              10000);
+    }
+
+    /** Runs OpenSSH's sftp with one batch command; returns its wall time in seconds. */
+    double openSsh (const juce::String& command)
+    {
+        const auto batch = work.dir.getChildFile ("batch");
+        batch.replaceWithText (command + "\n");
+        juce::ChildProcess sftp;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        if (!sftp.start (juce::StringArray{"sftp", "-q", "-b", batch.getFullPathName(), "-i", store.getPrivateKeyFile().getFullPathName(),
+                                           "-P", juce::String (store.getPort()), "-o", "StrictHostKeyChecking=no", "-o",
+                                           "UserKnownHostsFile=" + work.dir.getChildFile ("openssh-hosts").getFullPathName(),
+                                           store.getAccount() + "@127.0.0.1"}))
+            return 0.0;
+        sftp.readAllProcessOutput();
+        if (!sftp.waitForProcessToFinish (120000) || sftp.getExitCode() != 0)
+            return 0.0;
+        return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    }
+
+    testing_support::TempDirectory work{"corvane-bench-sftp"};
+    emulators::SwitcherFileStore store;
+    ManualClock clock{10000};
+    juce::File big;
+    std::unique_ptr<ZantorSFTPClient> client;
+};
+
+TransferRig* rig()
+{
+    static auto* shared = new TransferRig(); // kept for the run: sshd starts once
+    return shared;
+}
+
+void BM_SwitcherUpload (benchmark::State& state)
+{
+    auto* r = rig();
+    if (r->client == nullptr)
+        return state.SkipWithError ("no local sshd");
+    for (auto _ : state)
+    {
+        const auto seconds = timeTask (*r->client, r->clock, {r->big.getFullPathName(), r->client->getCurrentShowFolder() + "up.bin", 3});
+        if (seconds <= 0)
+            return state.SkipWithError ("upload failed");
+        reportRate (state, seconds);
+    }
+}
+
+void BM_SwitcherDownload (benchmark::State& state)
+{
+    auto* r = rig();
+    if (r->client == nullptr)
+        return state.SkipWithError ("no local sshd");
+    r->big.copyFileTo (r->store.local (r->store.defaultShowFolder() + "/down.bin"));
+    for (auto _ : state)
+    {
+        const auto local = r->work.dir.getChildFile ("down.bin");
+        local.deleteFile();
+        const auto seconds = timeTask (*r->client, r->clock, {local.getFullPathName(), r->client->getCurrentShowFolder() + "down.bin", 2});
+        if (seconds <= 0)
+            return state.SkipWithError ("download failed");
+        reportRate (state, seconds);
+    }
+}
+
+void BM_OpenSshSftpUpload (benchmark::State& state)
+{
+    auto* r = rig();
+    if (r->client == nullptr)
+        return state.SkipWithError ("no local sshd");
+    for (auto _ : state)
+    {
+        const auto seconds = r->openSsh ("put " + r->big.getFullPathName() + " " + r->store.defaultShowFolder() + "/openssh-up.bin");
+        if (seconds <= 0)
+            return state.SkipWithError ("sftp failed");
+        reportRate (state, seconds);
+    }
+}
+
+void BM_OpenSshSftpDownload (benchmark::State& state)
+{
+    auto* r = rig();
+    if (r->client == nullptr)
+        return state.SkipWithError ("no local sshd");
+    r->big.copyFileTo (r->store.local (r->store.defaultShowFolder() + "/down.bin"));
+    for (auto _ : state)
+    {
+        const auto seconds = r->openSsh ("get " + r->store.defaultShowFolder() + "/down.bin " + r->work.dir.getChildFile ("openssh-down.bin").getFullPathName());
+        if (seconds <= 0)
+            return state.SkipWithError ("sftp failed");
+        reportRate (state, seconds);
+    }
+}
+
+/** Adapters for the discovery benchmark: the loopback adapter only. */
+class LoopbackAdapters final : public NetworkAdapterProvider
+{
+public:
+    std::vector<NetworkAdapter> listAdapters() override { return {{"lo", "127.0.0.1", "255.0.0.0", 2, true}}; }
+};
+
+double threadCpuMs()
+{
+    timespec t{};
+    ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
+}
+
+void BM_SwitcherDiscoveryCycle (benchmark::State& state)
+{
+    emulators::SwitcherEmulator::Options o;
+    o.discoveryPort = emulators::findFreeLoopbackUdpPort();
+    emulators::SwitcherEmulator switcher (o);
+    ManualClock clock (100000);
+    ZantorDevices devices (clock, std::make_unique<LoopbackAdapters>());
+    devices.configure ({o.discoveryPort, switcher.getPresencePort(), AdapterScope::loopbackOnly});
+    devices.useTimeSlice(); // the adapter scan
+    clock.advanceMs (6000);
+
+    double cpu = 0;
+    for (auto _ : state)
+    {
+        // A cycle stepped by hand: the adapter scan that is due, the broadcast, eleven polls
+        // and the connect step.
+        const auto before = threadCpuMs();
+        for (int step = 0; step < 14; ++step)
+            devices.useTimeSlice();
+        cpu += threadCpuMs() - before;
+        clock.advanceMs (6000);
+        testing_support::pumpMessages (1);
+    }
+    state.counters["cpu_ms"] = benchmark::Counter (cpu / (double)state.iterations());
+}
+} // namespace
+
+BENCHMARK (BM_SwitcherUpload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SwitcherDownload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_OpenSshSftpUpload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_OpenSshSftpDownload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SwitcherDiscoveryCycle)->Iterations (5)->Unit (benchmark::kMillisecond);
+
+#endif

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the switcher accepts: H.264 MP4 video at 1920x1080 and one of eight frame rates,
+// pictures no larger than 1920x1080, and 48 kHz WAV audio (other audio is converted
+// first). Every media file and logo passes validateMediaFile before it is queued.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <optional>
+#include <utility>
+
+struct AVFormatContext;
+struct AVCodec;
+
+/** Returns true for ".mp4", ignoring case. */
+bool isVideoExtension (const juce::String& extension);
+/** Returns true for ".png", ".jpg" and ".jpeg", ignoring case. */
+bool isImageExtension (const juce::String& extension);
+/** Returns true for ".wav", ignoring case. */
+bool isAudioExtension (const juce::String& extension);
+
+/** Returns the table from a nominal whole frame rate to the exact rate. */
+const std::map<int, float>& videoFrameRates();
+
+/** What FFmpeg tells of a video file. */
+struct VideoProbe
+{
+    VideoProbe() = default;
+    ~VideoProbe();
+    VideoProbe (const VideoProbe&) = delete;
+    VideoProbe& operator= (const VideoProbe&) = delete;
+
+    AVFormatContext* formatContext = nullptr;
+    const AVCodec* decoder = nullptr;
+    int streamIndex = -1;
+    float frameRate = 0.0f;
+    int width = 0;
+    int height = 0;
+    int codecId = 0;
+    /** Why the probe failed; empty on success. */
+    juce::String error;
+};
+
+/** Opens the file with FFmpeg and reads its best video stream's size, rate and codec. */
+void probeVideoFile (const juce::String& path, VideoProbe& probe);
+
+/** Returns a picture's width and height from its PNG or JPEG header, without decoding it;
+    empty when the header is not one of these or is damaged. */
+std::optional<std::pair<int, int>> readImageHeaderSize (const juce::File& file);
+
+/** Returns the empty text when the file may go to the switcher, else the reason to show.
+    For audio that passes, `needsConversion` says whether it must become a 48 kHz WAV
+    first. Audio is opened through `formats`. */
+juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats);

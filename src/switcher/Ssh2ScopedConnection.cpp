@@ -1,0 +1,279 @@
+#include "switcher/Ssh2ScopedConnection.h"
+
+#include <libssh2.h>
+#include <libssh2_sftp.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+int knownHostKeyType (int hostKeyType)
+{
+    switch (hostKeyType)
+    {
+    case LIBSSH2_HOSTKEY_TYPE_RSA:
+        return LIBSSH2_KNOWNHOST_KEY_SSHRSA;
+    case LIBSSH2_HOSTKEY_TYPE_DSS:
+        return LIBSSH2_KNOWNHOST_KEY_SSHDSS;
+#ifdef LIBSSH2_HOSTKEY_TYPE_ECDSA_256
+    case LIBSSH2_HOSTKEY_TYPE_ECDSA_256:
+        return LIBSSH2_KNOWNHOST_KEY_ECDSA_256;
+    case LIBSSH2_HOSTKEY_TYPE_ECDSA_384:
+        return LIBSSH2_KNOWNHOST_KEY_ECDSA_384;
+    case LIBSSH2_HOSTKEY_TYPE_ECDSA_521:
+        return LIBSSH2_KNOWNHOST_KEY_ECDSA_521;
+#endif
+#ifdef LIBSSH2_HOSTKEY_TYPE_ED25519
+    case LIBSSH2_HOSTKEY_TYPE_ED25519:
+        return LIBSSH2_KNOWNHOST_KEY_ED25519;
+#endif
+    default:
+        return LIBSSH2_KNOWNHOST_KEY_UNKNOWN;
+    }
+}
+
+/** The known-hosts name of an address and port, as OpenSSH writes it. */
+juce::String knownHostName (const juce::String& host, int port)
+{
+    return port == 22 ? host : "[" + host + "]:" + juce::String (port);
+}
+
+struct KnownHosts
+{
+    explicit KnownHosts (LIBSSH2_SESSION* session)
+        : hosts (libssh2_knownhost_init (session))
+    {
+    }
+    ~KnownHosts()
+    {
+        if (hosts != nullptr)
+            libssh2_knownhost_free (hosts);
+    }
+    LIBSSH2_KNOWNHOSTS* hosts;
+};
+} // namespace
+
+Ssh2ScopedConnection::Ssh2ScopedConnection (const juce::String& host, const juce::String& privateKey, const juce::String& user,
+                                            const SshConnectionOptions& options)
+{
+    session = libssh2_session_init_ex (nullptr, nullptr, nullptr, nullptr);
+    if (session == nullptr)
+        return;
+    libssh2_session_set_timeout (session, 10000);
+
+    if (!connectSocket (host, options))
+        return;
+    if (libssh2_session_handshake (session, socket) != 0)
+        return;
+
+    bool recordAfterLogin = false;
+    if (!checkHostKey (host, options, recordAfterLogin))
+        return;
+
+    const auto userText = user.toStdString();
+    const char* methods = libssh2_userauth_list (session, userText.c_str(), (unsigned int)userText.size());
+    if (juce::String (methods != nullptr ? methods : "").contains ("publickey"))
+    {
+        const auto key = privateKey.toStdString();
+        if (libssh2_userauth_publickey_frommemory (session, userText.c_str(), userText.size(), nullptr, 0, key.data(), key.size(), "") != 0)
+            return;
+    }
+
+    sftp = libssh2_sftp_init (session);
+    connected = sftp != nullptr;
+    if (connected && recordAfterLogin)
+        recordHostKey (host, options);
+}
+
+Ssh2ScopedConnection::~Ssh2ScopedConnection()
+{
+    if (session != nullptr)
+    {
+        libssh2_session_set_blocking (session, 1);
+        libssh2_session_set_timeout (session, 500);
+    }
+    if (sftp != nullptr && libssh2_sftp_shutdown (sftp) == LIBSSH2_ERROR_TIMEOUT)
+        stalled = true;
+    if (connected && !stalled && libssh2_session_disconnect_ex (session, SSH_DISCONNECT_BY_APPLICATION, "", "") == LIBSSH2_ERROR_TIMEOUT)
+        stalled = true;
+    if (session != nullptr)
+        libssh2_session_free (session);
+    if (socket >= 0)
+    {
+        ::shutdown (socket, SHUT_RDWR);
+        ::close (socket);
+    }
+}
+
+bool Ssh2ScopedConnection::connectSocket (const juce::String& host, const SshConnectionOptions& options)
+{
+    in_addr address{};
+    // Only a dotted IPv4 address: no name lookup.
+    if (::inet_pton (AF_INET, host.toRawUTF8(), &address) != 1)
+        return false;
+
+    socket = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr = address;
+    target.sin_port = htons ((uint16_t)options.port);
+
+    // A bounded connect, cut short when the owner stops: an unanswered connect would
+    // otherwise hold the thread for the system's own time-out.
+    const int flags = ::fcntl (socket, F_GETFL, 0);
+    ::fcntl (socket, F_SETFL, flags | O_NONBLOCK);
+    bool ok = ::connect (socket, (const sockaddr*)&target, sizeof (target)) == 0;
+    if (!ok && errno == EINPROGRESS)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + options.connectTimeoutMs;
+        while (juce::Time::getMillisecondCounterHiRes() < end && !(options.shouldStop && options.shouldStop()))
+        {
+            pollfd p{socket, POLLOUT, 0};
+            if (::poll (&p, 1, 50) > 0)
+            {
+                int error = 0;
+                socklen_t size = sizeof (error);
+                ok = ::getsockopt (socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+                break;
+            }
+        }
+    }
+    ::fcntl (socket, F_SETFL, flags);
+    return ok;
+}
+
+bool Ssh2ScopedConnection::checkHostKey (const juce::String& host, const SshConnectionOptions& options, bool& recordAfterLogin)
+{
+    if (options.knownHostsFile == juce::File())
+        return false;
+
+    size_t length = 0;
+    int type = 0;
+    const char* key = libssh2_session_hostkey (session, &length, &type);
+    if (key == nullptr)
+        return false;
+
+    KnownHosts known (session);
+    if (known.hosts == nullptr)
+        return false;
+    if (options.knownHostsFile.existsAsFile())
+        libssh2_knownhost_readfile (known.hosts, options.knownHostsFile.getFullPathName().toRawUTF8(), LIBSSH2_KNOWNHOST_FILE_OPENSSH);
+
+    libssh2_knownhost* found = nullptr;
+    const int check = libssh2_knownhost_checkp (known.hosts, host.toRawUTF8(), options.port, key, length,
+                                                LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW, &found);
+    if (check == LIBSSH2_KNOWNHOST_CHECK_MATCH)
+        return true;
+    if (check == LIBSSH2_KNOWNHOST_CHECK_NOTFOUND)
+    {
+        recordAfterLogin = true; // first use: trusted once the login succeeds
+        return true;
+    }
+
+    hostKeyRejected = true;
+    juce::Logger::writeToLog ("Switcher " + knownHostName (host, options.port) + ": its host key differs from the recorded one; the connection was refused");
+    return false;
+}
+
+void Ssh2ScopedConnection::recordHostKey (const juce::String& host, const SshConnectionOptions& options)
+{
+    size_t length = 0;
+    int type = 0;
+    const char* key = libssh2_session_hostkey (session, &length, &type);
+    KnownHosts known (session);
+    if (key == nullptr || known.hosts == nullptr)
+        return;
+
+    const auto path = options.knownHostsFile.getFullPathName();
+    if (options.knownHostsFile.existsAsFile())
+        libssh2_knownhost_readfile (known.hosts, path.toRawUTF8(), LIBSSH2_KNOWNHOST_FILE_OPENSSH);
+    const auto name = knownHostName (host, options.port);
+    if (libssh2_knownhost_addc (known.hosts, name.toRawUTF8(), nullptr, key, length, nullptr, 0,
+                                LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW | knownHostKeyType (type), nullptr) != 0)
+        return;
+
+    options.knownHostsFile.getParentDirectory().createDirectory();
+    // Written to a private temporary file and moved into place, so the file is never
+    // readable by others, not even for a moment.
+    const auto temporary = options.knownHostsFile.getSiblingFile (options.knownHostsFile.getFileName() + ".new");
+    const int fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::close (fd);
+    if (libssh2_knownhost_writefile (known.hosts, temporary.getFullPathName().toRawUTF8(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) == 0)
+    {
+        ::chmod (temporary.getFullPathName().toRawUTF8(), 0600);
+        temporary.moveFileTo (options.knownHostsFile);
+    }
+    else
+        temporary.deleteFile();
+}
+
+void Ssh2ScopedConnection::waitSocket()
+{
+    if (stalled || socket < 0)
+        return;
+    const int directions = libssh2_session_block_directions (session);
+    fd_set readSet, writeSet;
+    FD_ZERO (&readSet);
+    FD_ZERO (&writeSet);
+    if ((directions & LIBSSH2_SESSION_BLOCK_INBOUND) != 0)
+        FD_SET (socket, &readSet);
+    if ((directions & LIBSSH2_SESSION_BLOCK_OUTBOUND) != 0)
+        FD_SET (socket, &writeSet);
+    timeval timeout{0, 500000};
+    if (::select (socket + 1, &readSet, &writeSet, nullptr, &timeout) == 0)
+        stalled = true;
+}
+
+ScopedSftpHandle::ScopedSftpHandle (Ssh2ScopedConnection& c, const juce::String& path, unsigned long flags, long mode, int type)
+    : connection (c)
+{
+    if (connection.sftp == nullptr)
+        return;
+    const auto text = path.toStdString();
+    for (;;)
+    {
+        handle = libssh2_sftp_open_ex (connection.sftp, text.c_str(), (unsigned int)text.size(), flags, mode, type);
+        if (handle != nullptr || libssh2_session_last_errno (connection.session) != LIBSSH2_ERROR_EAGAIN || connection.stalled)
+            break;
+        connection.waitSocket();
+    }
+}
+
+ScopedSftpHandle::~ScopedSftpHandle()
+{
+    if (handle == nullptr)
+        return;
+    while (libssh2_sftp_close_handle (handle) == LIBSSH2_ERROR_EAGAIN && !connection.stalled)
+        connection.waitSocket();
+}
+
+juce::String readPrivateKeyFile (const juce::File& file, juce::String& error)
+{
+    struct stat info
+    {
+    };
+    if (file == juce::File() || ::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || !S_ISREG (info.st_mode))
+    {
+        error = "The switcher login key file " + file.getFullPathName() + " is missing";
+        return {};
+    }
+    // As ssh does: a key that others may read is not a secret any more.
+    if ((info.st_mode & 077) != 0)
+    {
+        error = "The switcher login key file " + file.getFullPathName() + " may be read by others; it was not used";
+        return {};
+    }
+    return file.loadFileAsString();
+}

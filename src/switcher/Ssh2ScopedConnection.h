@@ -1,0 +1,79 @@
+#pragma once
+
+// One SSH session to a switcher with its SFTP subsystem open: connected, logged in with
+// the private key text and checked against the recorded host key in the constructor, shut
+// down in the destructor. Created, used and destroyed by one thread; no locks.
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+
+struct _LIBSSH2_SESSION;
+struct _LIBSSH2_SFTP;
+struct _LIBSSH2_SFTP_HANDLE;
+
+/** How connections reach a switcher. */
+struct SshConnectionOptions
+{
+    int port = 22;
+    /** The owner-only file of recorded host keys, one per address and port. Connections
+        are refused when it is not set. */
+    juce::File knownHostsFile;
+    /** The TCP connect gives up after this long. */
+    int connectTimeoutMs = 3000;
+    /** Asked while connecting; true ends the connect early (the owner is stopping). */
+    std::function<bool()> shouldStop;
+};
+
+class Ssh2ScopedConnection
+{
+public:
+    /** Connects to the dotted IPv4 host and logs in as the user with the key text. */
+    Ssh2ScopedConnection (const juce::String& host, const juce::String& privateKey, const juce::String& user,
+                          const SshConnectionOptions& options = {});
+    virtual ~Ssh2ScopedConnection();
+
+    /** Waits up to 500 ms until the socket is ready in the directions the session waits
+        for; a wait that runs out marks the connection stalled, and later waits return at once. */
+    void waitSocket();
+
+    _LIBSSH2_SESSION* session = nullptr;
+    int socket = -1;
+    _LIBSSH2_SFTP* sftp = nullptr;
+    /** True only when every step of the constructor succeeded. */
+    bool connected = false;
+    /** Set when a socket wait ran out; never cleared. */
+    bool stalled = false;
+    /** True when the server's host key differed from the recorded one. */
+    bool hostKeyRejected = false;
+
+private:
+    bool connectSocket (const juce::String& host, const SshConnectionOptions& options);
+    bool checkHostKey (const juce::String& host, const SshConnectionOptions& options, bool& recordAfterLogin);
+    void recordHostKey (const juce::String& host, const SshConnectionOptions& options);
+
+    JUCE_DECLARE_NON_COPYABLE (Ssh2ScopedConnection)
+};
+
+/** One open SFTP file or folder handle of a connection, closed on destruction. */
+class ScopedSftpHandle
+{
+public:
+    /** Opens the path (type 0 a file, 1 a folder), retrying while the session would block. */
+    ScopedSftpHandle (Ssh2ScopedConnection& connection, const juce::String& path, unsigned long flags, long mode, int type);
+    ~ScopedSftpHandle();
+
+    _LIBSSH2_SFTP_HANDLE* get() const { return handle; }
+    bool isOpen() const { return handle != nullptr; }
+
+private:
+    Ssh2ScopedConnection& connection;
+    _LIBSSH2_SFTP_HANDLE* handle = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedSftpHandle)
+};
+
+/** Returns the contents of a private key file, or an empty text (with the reason in
+    `error`) when it is missing or others than its owner may read or write it. */
+juce::String readPrivateKeyFile (const juce::File& file, juce::String& error);

@@ -1,0 +1,99 @@
+#include "switcher/ZantorLayouts.h"
+
+#include "switcher/BoundedXml.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+/** Reads a decimal attribute as atol does; `fallback` when the attribute is missing. */
+int readInteger (const juce::XmlElement& e, const char* attribute, int fallback)
+{
+    if (!e.hasAttribute (attribute))
+        return fallback;
+    return (int)std::atol (e.getStringAttribute (attribute).toRawUTF8());
+}
+
+/** Returns the children with exactly this tag; the framework's own look-up ignores case. */
+std::vector<const juce::XmlElement*> childrenTagged (const juce::XmlElement& parent, const char* tag)
+{
+    std::vector<const juce::XmlElement*> found;
+    for (const auto* child : parent.getChildIterator())
+        if (child->getTagName() == tag)
+            found.push_back (child);
+    return found;
+}
+
+ZantorLayouts::Rectangle readRectangle (const juce::XmlElement& e)
+{
+    ZantorLayouts::Rectangle r;
+    r.name = e.getStringAttribute ("name");
+    r.left = readInteger (e, "left", 0);
+    r.top = readInteger (e, "top", 0);
+    r.cropL = readInteger (e, "cropL", 0);
+    r.cropR = readInteger (e, "cropR", 1920);
+    r.cropT = readInteger (e, "cropT", 0);
+    r.cropB = readInteger (e, "cropB", 1080);
+    r.scale = (float)readInteger (e, "scale", 100) / 100.0f;
+    r.height = readInteger (e, "height", -1);
+    r.colour = layoutIconColour (e.getStringAttribute ("iconColour"));
+    return r;
+}
+} // namespace
+
+juce::String layoutIconColour (const juce::String& name)
+{
+    static const std::pair<const char*, const char*> table[] = {
+        {"grey50", "#7F7F7F"}, {"magenta", "#FF00FF"}, {"velkGreen", "#1BBD71"}, {"cyan", "#00FFFF"}, {"velkYellow", "#FFDF37"}, {"red", "#FF0000"}, {"green", "#00FF00"}, {"blue", "#0000FF"}, {"orange", "#FFB800"}, {"black", "#000000"}};
+    for (const auto& [key, colour] : table)
+        if (name == key)
+            return colour;
+    return "#FFFFFF";
+}
+
+void ZantorLayouts::parseLayouts (const juce::String& xmlText)
+{
+    layoutGroups.clear();
+    auto root = parseBoundedXml (xmlText);
+    if (root == nullptr)
+        return;
+
+    for (auto* groupElement : childrenTagged (*root, "LayoutGroup"))
+    {
+        LayoutGroup group;
+        group.name = groupElement->getStringAttribute ("name");
+        for (auto* layoutElement : childrenTagged (*groupElement, "Layout"))
+        {
+            Layout layout;
+            for (auto* rectangleElement : childrenTagged (*layoutElement, "Rectangle"))
+                layout.rectangles.push_back (readRectangle (*rectangleElement));
+            buildLayoutSvg (layout);
+            group.layouts.push_back (std::move (layout));
+        }
+        layoutGroups.push_back (std::move (group));
+    }
+}
+
+void ZantorLayouts::buildLayoutSvg (Layout& layout)
+{
+    juce::String svg ("<svg width=\"1920\" height=\"1080\" viewBox=\"0 0 1920 1080\" fill=\"black\" "
+                      "xmlns=\"http://www.w3.org/2000/svg\">\r\n");
+    for (const auto& r : layout.rectangles)
+    {
+        const float shownHeight = r.height != -1 ? (float)r.height : (float)(r.cropB - r.cropT) * r.scale;
+        const float right = std::min ((float)r.left + (float)(r.cropR - r.cropL) * r.scale, 1920.0f);
+        const float bottom = std::min ((float)r.top + shownHeight, 1080.0f);
+        const float x = std::min ((float)r.left, right);
+        const float y = std::min ((float)r.top, bottom);
+        const float w = std::max (right - (float)r.left, 0.0f);
+        const float h = std::max (bottom - (float)r.top, 0.0f);
+
+        char line[256];
+        std::snprintf (line, sizeof (line), "<rect x=\"%f\" y=\"%f\" width=\"%f\" height=\"%f\" stroke=\"", x, y, w, h);
+        svg << line << r.colour << "\" stroke-width=\"50\"/>\r\n";
+    }
+    svg << "</svg>\r\n";
+    layout.svg = svg;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The switcher's picture-in-picture layouts, sorted into named groups, as its reply to
+// "/pipLayouts" lists them; each layout also carries an SVG picture of its windows for
+// the scene panels. Message thread only; no lock.
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+class ZantorLayouts
+{
+public:
+    /** One window of a layout on the 1920 by 1080 output. */
+    struct Rectangle
+    {
+        juce::String name;
+        int left = 0;
+        int top = 0;
+        int cropL = 0;
+        int cropT = 0;
+        int cropR = 1920;
+        int cropB = 1080;
+        /** Window height on the output, or -1 when it follows from the crop and the scale. */
+        int height = -1;
+        float scale = 1.0f;
+        /** Outline colour, "#RRGGBB". */
+        juce::String colour{"#FFFFFF"};
+    };
+
+    struct Layout
+    {
+        std::vector<Rectangle> rectangles;
+        juce::String svg;
+    };
+
+    struct LayoutGroup
+    {
+        juce::String name;
+        std::vector<Layout> layouts;
+    };
+
+    /** Replaces the whole list with the layouts read from the switcher's text. */
+    void parseLayouts (const juce::String& xmlText);
+
+    /** Sets the layout's picture from its rectangles. */
+    static void buildLayoutSvg (Layout& layout);
+
+    std::vector<LayoutGroup> layoutGroups;
+};
+
+/** Returns the "#RRGGBB" colour of an "iconColour" name; "#FFFFFF" for any unknown name. */
+juce::String layoutIconColour (const juce::String& name);

@@ -1,0 +1,859 @@
+#include "switcher/ZantorSFTPClient.h"
+
+#include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "switcher/BoundedXml.h"
+#include "switcher/MediaChecks.h"
+#include "switcher/RemoteNames.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <libssh2.h>
+#include <libssh2_sftp.h>
+
+namespace
+{
+constexpr int transferBufferSize = 102400;
+constexpr int conversionBlock = 32768;
+constexpr double conversionRate = 48000.0;
+constexpr unsigned long renameFlags = LIBSSH2_SFTP_RENAME_OVERWRITE | LIBSSH2_SFTP_RENAME_ATOMIC | LIBSSH2_SFTP_RENAME_NATIVE;
+
+int pathLength (const std::string& s)
+{
+    return (int)s.size();
+}
+
+int sftpUnlink (Ssh2ScopedConnection& c, const juce::String& path)
+{
+    const auto p = path.toStdString();
+    return libssh2_sftp_unlink_ex (c.sftp, p.c_str(), (unsigned int)pathLength (p));
+}
+
+int sftpRename (Ssh2ScopedConnection& c, const juce::String& from, const juce::String& to)
+{
+    const auto a = from.toStdString(), b = to.toStdString();
+    return libssh2_sftp_rename_ex (c.sftp, a.c_str(), (unsigned int)a.size(), b.c_str(), (unsigned int)b.size(), (long)renameFlags);
+}
+
+int sftpMkdir (Ssh2ScopedConnection& c, const juce::String& path)
+{
+    const auto p = path.toStdString();
+    return libssh2_sftp_mkdir_ex (c.sftp, p.c_str(), (unsigned int)p.size(), 0755);
+}
+
+int sftpRmdir (Ssh2ScopedConnection& c, const juce::String& path)
+{
+    const auto p = path.toStdString();
+    return libssh2_sftp_rmdir_ex (c.sftp, p.c_str(), (unsigned int)p.size());
+}
+
+/** Cuts the text at the last occurrence of `ending`, ignoring case; unchanged without one. */
+juce::String cutAtLast (const juce::String& text, const juce::String& ending)
+{
+    if (ending.isEmpty())
+        return text;
+    const auto at = text.lastIndexOfIgnoreCase (ending);
+    return at < 0 ? text : text.substring (0, at);
+}
+
+/** Switches a session to non-blocking for a scope. */
+struct NonBlocking
+{
+    explicit NonBlocking (Ssh2ScopedConnection& c)
+        : connection (c)
+    {
+        libssh2_session_set_blocking (c.session, 0);
+    }
+    ~NonBlocking() { libssh2_session_set_blocking (connection.session, 1); }
+    Ssh2ScopedConnection& connection;
+};
+} // namespace
+
+struct ZantorSFTPClient::ThumbnailJob
+{
+    juce::String name;
+    juce::String extension;
+    juce::String localPath;
+    std::shared_ptr<juce::Image> image;
+    std::unique_ptr<juce::FileOutputStream> sink;
+    std::unique_ptr<ScopedSftpHandle> handle;
+    /** The switcher has no preview yet: asked again after the next listing. */
+    bool missing = false;
+};
+
+ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
+    : juce::Thread ("ZantorSFTPClient")
+    , settings (std::move (s))
+    , clock (c)
+    , transferBuffer ((size_t)transferBufferSize)
+    , thumbnailBuffer ((size_t)transferBufferSize)
+    , self (std::make_shared<ZantorSFTPClient*> (this))
+{
+    formatManager.registerFormat (new juce::WavAudioFormat(), true);
+    formatManager.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
+    connections.emplace_back (enabled.changed.connect ([this] (bool on)
+                                                       { onEnabledChanged (on); }));
+}
+
+ZantorSFTPClient::~ZantorSFTPClient()
+{
+    *self = nullptr;
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+    privateKey = {};
+    formatManager.clearFormats();
+}
+
+void ZantorSFTPClient::onEnabledChanged (bool on)
+{
+    if (on)
+    {
+        loading.set (true);
+        // A thread asked to stop may still be ending its step: wait for it first.
+        waitForThreadToExit (-1);
+        startThread();
+        return;
+    }
+    loading.set (false);
+    // Never killed: every transfer and wait checks for the stop between buffers, and the
+    // connect is bounded, so the thread ends by itself.
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1);
+}
+
+//==============================================================================
+void ZantorSFTPClient::addTask (const Task& task)
+{
+    std::lock_guard<std::mutex> guard (tasksLock);
+    tasks.push_back (task);
+    notify();
+}
+
+int ZantorSFTPClient::hasPendingTasks() const
+{
+    std::lock_guard<std::mutex> guard (tasksLock);
+    return (int)tasks.size();
+}
+
+juce::String ZantorSFTPClient::getCurrentShowFolder() const
+{
+    return showFolder.get() + "/";
+}
+
+juce::String ZantorSFTPClient::getApplicationFolder() const
+{
+    return "/home/" + user.get() + "/Documents/Velk/ZANTOR/";
+}
+
+juce::String ZantorSFTPClient::getShowsFolder() const
+{
+    return getApplicationFolder() + "ZantorShows" + "/";
+}
+
+juce::String ZantorSFTPClient::getDefaultShowFolder() const
+{
+    return getShowsFolder() + "Default/";
+}
+
+void ZantorSFTPClient::downloadLogs (const juce::File& localFolder)
+{
+    addTask ({localFolder.getChildFile ("logs.tar.gz").getFullPathName(), getApplicationFolder() + "logs.tar.gz", download});
+}
+
+void ZantorSFTPClient::downloadMediaFile (const juce::String& localPath, const Item& item)
+{
+    const auto remote = childPath (getCurrentShowFolder(), item.name + item.extension);
+    if (remote.isNotEmpty())
+        addTask ({localPath, remote, download});
+}
+
+void ZantorSFTPClient::downloadLogo (const juce::String& localPath, const juce::String& logoFileName)
+{
+    const auto remote = childPath (getCurrentShowFolder() + "logos" + "/", logoFileName);
+    if (remote.isNotEmpty())
+        addTask ({localPath, remote, fetchLogo});
+}
+
+void ZantorSFTPClient::deleteMediaFile (const Item& item)
+{
+    const auto remote = childPath (showFolder.get() + "/", item.name + item.extension);
+    if (remote.isNotEmpty())
+        addTask ({remote, getCurrentShowFolder(), deleteFile});
+}
+
+void ZantorSFTPClient::renameMediaFile (const juce::String& newName, const Item& item)
+{
+    auto unique = makeUniqueRemoteName (items, cleanTypedName (newName), item.extension);
+    if (item.extension.isNotEmpty())
+        unique = unique.replace (item.extension, "");
+    const auto from = childPath (getCurrentShowFolder(), item.name + item.extension);
+    const auto to = childPath (getCurrentShowFolder(), unique + item.extension);
+    if (from.isNotEmpty() && to.isNotEmpty())
+        addTask ({from, to, renameFile});
+}
+
+void ZantorSFTPClient::uploadShowFile (const juce::String& localPath)
+{
+    addTask ({localPath, getShowsFolder() + localNameOf (localPath), upload});
+}
+
+juce::String ZantorSFTPClient::uploadLogo (const juce::String& localPath)
+{
+    bool needsConversion = false;
+    if (auto error = validateMediaFile (localPath, needsConversion); error.isNotEmpty())
+        return error;
+    const auto logos = getCurrentShowFolder() + "logos";
+    addTask ({localPath, logos + "/" + localNameOf (localPath), upload});
+    addTask ({{}, logos, createFolder});
+    addTask ({{}, logos, removeFolder});
+    return {};
+}
+
+void ZantorSFTPClient::uploadMediaFile (const juce::String& localPath)
+{
+    bool needsConversion = false;
+    if (auto error = validateMediaFile (localPath, needsConversion); error.isNotEmpty())
+    {
+        validationFailed (error);
+        return;
+    }
+
+    auto toSend = localPath;
+    if (needsConversion)
+    {
+        const auto name = localNameOf (localPath);
+        toSend = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile (cutAtLast (name, localExtensionOf (localPath)) + ".wav")
+                     .getFullPathName();
+    }
+    const auto sendName = localNameOf (toSend);
+    addTask ({toSend, getCurrentShowFolder() + cutAtLast (sendName, localExtensionOf (toSend)) + ".tmp", upload});
+    if (needsConversion)
+        addTask ({localPath, toSend, convertAudio});
+}
+
+void ZantorSFTPClient::uploadFileUnique (const juce::String& localPath)
+{
+    const auto extension = localExtensionOf (localPath).toLowerCase();
+    const auto name = cutAtLast (localNameOf (localPath), extension);
+    std::vector<Item> snapshot;
+    {
+        std::lock_guard<std::mutex> guard (itemsLock);
+        snapshot = itemsSnapshot;
+    }
+    addTask ({localPath, getCurrentShowFolder() + makeUniqueRemoteName (snapshot, name, extension), upload});
+}
+
+void ZantorSFTPClient::deleteShowFiles()
+{
+    addTask ({{}, {}, deleteShows});
+}
+
+void ZantorSFTPClient::deleteLogosFolder()
+{
+    addTask ({{}, getCurrentShowFolder() + "logos", removeFolder});
+}
+
+juce::String ZantorSFTPClient::validateMediaFile (const juce::String& path, bool& needsConversion)
+{
+    return ::validateMediaFile (path, needsConversion, formatManager);
+}
+
+juce::String ZantorSFTPClient::describeTaskError (const Task& task, const juce::String& showFolderValue)
+{
+    auto strip = [&] (const juce::String& path)
+    { return showFolderValue.isEmpty() ? path : path.replace (showFolderValue, ""); };
+    juce::String text ("Error ");
+    switch (task.type)
+    {
+    case download:
+        return text + " downloading media:\n " + strip (task.second);
+    case upload:
+        return text + " uploading media:\n " + task.first;
+    case deleteFile:
+        return text + " deleting media:\n " + strip (task.first);
+    case renameFile:
+        return text + " renaming media:\n " + strip (task.second);
+    case createFolder:
+        return text + " creating remote folder:\n " + strip (task.second);
+    case removeFolder:
+        return text + " removing remote folder:\n " + strip (task.second);
+    default:
+        return text;
+    }
+}
+
+//==============================================================================
+void ZantorSFTPClient::post (std::function<void (ZantorSFTPClient&)> call)
+{
+    juce::MessageManager::callAsync ([weak = self, call = std::move (call)]
+                                     {
+                                         if (auto* client = *weak)
+                                             call (*client); });
+}
+
+void ZantorSFTPClient::postProgress (float value)
+{
+    post ([value] (ZantorSFTPClient& c)
+          {
+              if (std::isnan (value) || c.progress.get() != value)
+                  c.progress.set (value); });
+}
+
+void ZantorSFTPClient::applyListing (std::vector<Item> listed, const juce::String& listedFolder)
+{
+    if (listedFolder != getCurrentShowFolder())
+    {
+        // The show folder changed while the list was made: list the new one at once.
+        firstCycle = true;
+        notify();
+        return;
+    }
+    const bool changed = listed != items;
+    items = std::move (listed);
+    {
+        std::lock_guard<std::mutex> guard (itemsLock);
+        itemsSnapshot = items;
+    }
+    if (changed)
+        itemsChanged();
+    if (loading.get())
+        loading.set (false);
+}
+
+std::unique_ptr<Ssh2ScopedConnection> ZantorSFTPClient::makeConnection()
+{
+    SshConnectionOptions options;
+    options.port = settings.port;
+    options.knownHostsFile = settings.knownHostsFile;
+    options.shouldStop = [this]
+    { return threadShouldExit(); };
+    return std::make_unique<Ssh2ScopedConnection> (host.get(), privateKey, user.get(), options);
+}
+
+void ZantorSFTPClient::run()
+{
+    libssh2_init (0);
+    juce::String keyError;
+    privateKey = readPrivateKeyFile (settings.privateKeyFile, keyError);
+    if (keyError.isNotEmpty())
+        juce::Logger::writeToLog (keyError);
+
+    taskConnection = makeConnection();
+    thumbnailConnection = makeConnection();
+    if (thumbnailConnection->session != nullptr)
+        libssh2_session_set_blocking (thumbnailConnection->session, 0);
+    firstCycle = true;
+
+    while (!threadShouldExit())
+    {
+        const int pending = fetchThumbnails();
+        const auto now = clock.monotonicMs();
+        if (firstCycle || now - lastCycleMs >= 1000.0)
+        {
+            firstCycle = false;
+            const auto folder = getCurrentShowFolder();
+            std::vector<Item> listed;
+            listRemoteFolder (*taskConnection, folder, listed);
+            queueThumbnails (listed);
+            post ([listed, folder] (ZantorSFTPClient& c)
+                  { c.applyListing (listed, folder); });
+            processNextTask (listed);
+            lastCycleMs = now;
+        }
+        wait (pending != 0 ? 1 : 1000);
+    }
+
+    thumbnailJobs.clear();
+    if (thumbnailFolder != juce::File())
+        thumbnailFolder.deleteRecursively();
+    thumbnailFolder = juce::File();
+    thumbnailConnection.reset();
+    taskConnection.reset();
+    privateKey = {};
+    libssh2_exit();
+}
+
+bool ZantorSFTPClient::listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed)
+{
+    listed.clear();
+    if (!connection.connected)
+        return true;
+    ScopedSftpHandle folder (connection, path, 0, 0, LIBSSH2_SFTP_OPENDIR);
+    if (!folder.isOpen())
+        return true;
+
+    char name[512], longEntry[512];
+    LIBSSH2_SFTP_ATTRIBUTES attributes;
+    for (;;)
+    {
+        const int n = libssh2_sftp_readdir_ex (folder.get(), name, sizeof (name), longEntry, sizeof (longEntry), &attributes);
+        if (n == LIBSSH2_ERROR_EAGAIN && !connection.stalled)
+        {
+            connection.waitSocket();
+            continue;
+        }
+        if (n <= 0)
+            break;
+        const auto length = std::strlen (longEntry);
+        // Names come from the switcher: text that is not UTF-8 names nothing we can use.
+        if (length == 0 || !isValidUtf8 (longEntry, length))
+            continue;
+        if (auto item = parseLongEntry (juce::String::fromUTF8 (longEntry, (int)length)))
+            listed.push_back (*item);
+    }
+    return true;
+}
+
+void ZantorSFTPClient::processNextTask (const std::vector<Item>& listed)
+{
+    Task task;
+    {
+        std::lock_guard<std::mutex> guard (tasksLock);
+        if (tasks.empty())
+            return;
+        task = tasks.back();
+        tasks.pop_back();
+    }
+    post ([task] (ZantorSFTPClient& c)
+          { c.taskStarted (task); });
+
+    auto result = TryResult::failed;
+    if (taskConnection != nullptr && taskConnection->connected)
+    {
+        for (int tryCount = 0; tryCount <= 2; ++tryCount)
+        {
+            if (threadShouldExit())
+            {
+                result = TryResult::interrupted;
+                break;
+            }
+            result = runTask (task, listed);
+            if (result != TryResult::failed)
+                break;
+            wait (100);
+        }
+    }
+
+    if (result == TryResult::interrupted)
+    {
+        // Cut off by a stop: it runs again after the next start.
+        std::lock_guard<std::mutex> guard (tasksLock);
+        tasks.push_back (task);
+        return;
+    }
+
+    if (task.type == upload && task.first.startsWith (juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()) && localNameOf (task.first).endsWithIgnoreCase (".wav") && convertedFiles.contains (task.first))
+    {
+        juce::File (task.first).deleteFile();
+        convertedFiles.removeString (task.first);
+    }
+
+    if (result != TryResult::succeeded)
+    {
+        std::lock_guard<std::mutex> guard (tasksLock);
+        for (const auto& dropped : tasks)
+            if (dropped.type == upload && convertedFiles.contains (dropped.first))
+            {
+                juce::File (dropped.first).deleteFile();
+                convertedFiles.removeString (dropped.first);
+            }
+        tasks.clear();
+    }
+
+    post ([task, ok = result == TryResult::succeeded] (ZantorSFTPClient& c)
+          { ok ? c.taskSucceeded (task) : c.taskFailed (task); });
+}
+
+ZantorSFTPClient::TryResult ZantorSFTPClient::runTask (Task& task, const std::vector<Item>& listed)
+{
+    auto& c = *taskConnection;
+    auto outcome = [] (bool ok)
+    { return ok ? TryResult::succeeded : TryResult::failed; };
+
+    switch (task.type)
+    {
+    case fetchLogo:
+    {
+        const auto logos = getCurrentShowFolder() + "logos" + "/";
+        const auto wanted = task.second.substring (logos.length());
+        std::vector<Item> logoItems;
+        listRemoteFolder (c, logos, logoItems);
+        for (const auto& item : logoItems)
+            if ((item.name + item.extension).equalsIgnoreCase (wanted))
+            {
+                // Fetched under the name the switcher lists, whatever case was asked for.
+                task.type = download;
+                task.second = childPath (logos, item.name + item.extension);
+                return downloadTask (task);
+            }
+        return TryResult::failed;
+    }
+    case download:
+        return downloadTask (task);
+    case upload:
+        return uploadTask (task, listed);
+    case deleteFile:
+        return outcome (sftpUnlink (c, task.first) == 0);
+    case renameFile:
+        return outcome (sftpRename (c, task.first, task.second) == 0);
+    case createFolder:
+        return outcome (sftpMkdir (c, task.second) == 0);
+    case removeFolder:
+    {
+        std::vector<Item> inside;
+        listRemoteFolder (c, task.second + "/", inside);
+        for (const auto& item : inside)
+            if (const auto path = childPath (task.second + "/", item.name + item.extension); path.isNotEmpty())
+                sftpUnlink (c, path);
+        sftpRmdir (c, task.second);
+        return TryResult::succeeded;
+    }
+    case deleteShows:
+    {
+        std::vector<Item> shows;
+        listRemoteFolder (c, getShowsFolder(), shows);
+        for (const auto& item : shows)
+            if (item.extension == ".zantorx" || item.extension == ".bak")
+                if (const auto path = childPath (getShowsFolder(), item.name + item.extension); path.isNotEmpty())
+                    sftpUnlink (c, path);
+        return TryResult::succeeded;
+    }
+    case convertAudio:
+        return convertTask (task);
+    default:
+        return TryResult::failed;
+    }
+}
+
+ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
+{
+    auto& c = *taskConnection;
+    postProgress (-1.0f);
+    ScopedSftpHandle remote (c, task.second, LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENFILE);
+    if (!remote.isOpen())
+        return TryResult::failed;
+
+    LIBSSH2_SFTP_ATTRIBUTES attributes{};
+    const bool sizeKnown = libssh2_sftp_fstat_ex (remote.get(), &attributes, 0) == 0 && (attributes.flags & LIBSSH2_SFTP_ATTR_SIZE) != 0;
+
+    juce::File local (task.first);
+    if (local.exists())
+        local = local.getNonexistentSibling (true);
+    auto sink = std::make_unique<juce::FileOutputStream> (local);
+    if (!sink->openedOk())
+        return TryResult::failed;
+
+    auto result = TryResult::succeeded;
+    uint64_t received = 0;
+    {
+        NonBlocking nonBlocking (c);
+        for (;;)
+        {
+            if (threadShouldExit())
+            {
+                result = TryResult::interrupted;
+                break;
+            }
+            const auto n = libssh2_sftp_read (remote.get(), transferBuffer.data(), transferBuffer.size());
+            if (n == LIBSSH2_ERROR_EAGAIN)
+            {
+                if (c.stalled)
+                {
+                    result = TryResult::failed;
+                    break;
+                }
+                c.waitSocket();
+                continue;
+            }
+            if (n < 0)
+            {
+                result = TryResult::failed;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (!sink->write (transferBuffer.data(), (size_t)n))
+            {
+                result = TryResult::failed;
+                break;
+            }
+            received += (uint64_t)n;
+        }
+    }
+    if (result == TryResult::succeeded && sizeKnown && received != attributes.filesize)
+        result = TryResult::failed;
+
+    sink.reset();
+    // Nothing half-written stays behind under a name the user would take for the file.
+    if (result != TryResult::succeeded)
+        local.deleteFile();
+    return result;
+}
+
+ZantorSFTPClient::TryResult ZantorSFTPClient::uploadTask (const Task& task, const std::vector<Item>& listed)
+{
+    auto& c = *taskConnection;
+    const auto localExtension = localExtensionOf (task.first);
+    auto remotePath = task.second;
+
+    if (!remotePath.startsWith (getCurrentShowFolder() + "logos"))
+    {
+        const auto slash = remotePath.lastIndexOfChar ('/');
+        const auto remoteName = remotePath.substring (slash + 1);
+        const auto dot = remoteName.lastIndexOfChar ('.');
+        const auto remoteExtension = dot < 0 ? remoteName : remoteName.substring (dot);
+        const auto base = remoteName.substring (0, remoteName.lastIndexOf (remoteExtension));
+        auto unique = makeUniqueRemoteName (listed, base, localExtension).trimStart();
+        unique = cutAtLast (unique, localExtension) + remoteExtension;
+        remotePath = remotePath.substring (0, slash + 1) + unique;
+    }
+
+    const juce::File localFile (task.first);
+    auto source = std::make_unique<juce::FileInputStream> (localFile);
+    if (!source->openedOk())
+        return TryResult::failed;
+    const auto size = (uint64_t)localFile.getSize();
+
+    sftpUnlink (c, remotePath);
+    auto result = TryResult::succeeded;
+    uint64_t sent = 0;
+    {
+        ScopedSftpHandle remote (c, remotePath, LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC, 0644, LIBSSH2_SFTP_OPENFILE);
+        if (!remote.isOpen())
+            return TryResult::failed;
+
+        NonBlocking nonBlocking (c);
+        while (result == TryResult::succeeded && !source->isExhausted())
+        {
+            if (threadShouldExit())
+            {
+                result = TryResult::interrupted;
+                break;
+            }
+            const auto got = source->read (transferBuffer.data(), (int)transferBuffer.size());
+            if (got <= 0)
+                break;
+            ssize_t offset = 0;
+            while (offset < got)
+            {
+                const auto n = libssh2_sftp_write (remote.get(), transferBuffer.data() + offset, (size_t)(got - offset));
+                if (n == LIBSSH2_ERROR_EAGAIN && !c.stalled)
+                {
+                    c.waitSocket();
+                    continue;
+                }
+                if (n <= 0)
+                {
+                    result = TryResult::failed;
+                    break;
+                }
+                offset += n;
+                sent += (uint64_t)n;
+            }
+            postProgress (size > 0 ? (float)((double)sent / (double)size) : 1.0f);
+        }
+    }
+
+    if (result != TryResult::succeeded || sent != size)
+        return result == TryResult::interrupted ? result : TryResult::failed;
+
+    if (remotePath.endsWith (".tmp"))
+        return sftpRename (c, remotePath, remotePath.upToFirstOccurrenceOf (".tmp", false, false) + localExtension) == 0 ? TryResult::succeeded
+                                                                                                                         : TryResult::failed;
+    return TryResult::succeeded;
+}
+
+ZantorSFTPClient::TryResult ZantorSFTPClient::convertTask (const Task& task)
+{
+    // Read, resampled and written here in blocks: a failed read or write, or a stop,
+    // ends the conversion at once and removes the half-written file.
+    const juce::File target (task.second);
+    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (juce::File (task.first)));
+    if (reader == nullptr || reader->sampleRate <= 0 || reader->numChannels == 0)
+        return TryResult::failed;
+
+    target.deleteFile();
+    const auto channels = (int)reader->numChannels;
+    const double ratio = reader->sampleRate / conversionRate;
+    const auto total = (juce::int64) ((double)reader->lengthInSamples / ratio);
+
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    {
+        auto stream = target.createOutputStream();
+        if (stream == nullptr)
+            return TryResult::failed;
+        juce::WavAudioFormat wav;
+        writer.reset (wav.createWriterFor (stream.get(), conversionRate, (unsigned int)channels, 24, {}, 0));
+        if (writer != nullptr)
+            stream.release();
+    }
+    if (writer == nullptr)
+    {
+        target.deleteFile();
+        return TryResult::failed;
+    }
+
+    juce::AudioFormatReaderSource source (reader.get(), false);
+    juce::ResamplingAudioSource resampler (&source, false, channels);
+    resampler.setResamplingRatio (ratio);
+    resampler.prepareToPlay (conversionBlock, conversionRate);
+
+    juce::AudioBuffer<float> buffer (channels, conversionBlock);
+    auto result = TryResult::succeeded;
+    juce::int64 done = 0;
+    while (done < total)
+    {
+        if (threadShouldExit())
+        {
+            result = TryResult::interrupted;
+            break;
+        }
+        const auto chunk = (int)std::min<juce::int64> (conversionBlock, total - done);
+        juce::AudioSourceChannelInfo info (&buffer, 0, chunk);
+        resampler.getNextAudioBlock (info);
+        if (!writer->writeFromAudioSampleBuffer (buffer, 0, chunk))
+        {
+            result = TryResult::failed;
+            break;
+        }
+        done += chunk;
+        postProgress ((float)((double)done / (double)total));
+    }
+    resampler.releaseResources();
+    const bool flushed = writer->flush();
+    writer.reset();
+
+    if (result != TryResult::succeeded || !flushed || done != total)
+    {
+        target.deleteFile();
+        return result == TryResult::interrupted ? result : TryResult::failed;
+    }
+    convertedFiles.addIfNotAlreadyThere (task.second);
+    return TryResult::succeeded;
+}
+
+//==============================================================================
+void ZantorSFTPClient::queueThumbnails (std::vector<Item>& listed)
+{
+    for (auto& item : listed)
+    {
+        if (!isVideoExtension (item.extension) && !isImageExtension (item.extension))
+            continue;
+        auto it = std::find_if (thumbnailJobs.begin(), thumbnailJobs.end(), [&] (const auto& job)
+                                { return job->name == item.name && job->extension == item.extension; });
+        if (it != thumbnailJobs.end())
+        {
+            item.thumbnail = (*it)->image;
+            (*it)->missing = false; // a new listing: ask for a missing preview again
+            continue;
+        }
+        auto job = std::make_unique<ThumbnailJob>();
+        job->name = item.name;
+        job->extension = item.extension;
+        thumbnailJobs.push_back (std::move (job));
+    }
+}
+
+int ZantorSFTPClient::fetchThumbnails()
+{
+    auto stillMissing = [this]
+    {
+        return (int)std::count_if (thumbnailJobs.begin(), thumbnailJobs.end(), [] (const auto& job)
+                                   { return job->localPath.isEmpty() && !job->missing; });
+    };
+    if (thumbnailConnection == nullptr || thumbnailJobs.empty())
+        return stillMissing();
+
+    if (thumbnailFolder == juce::File())
+    {
+        thumbnailFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("ZantorThumbnails-" + juce::String::toHexString (juce::Random().nextInt64()), {}, false);
+        thumbnailFolder.createDirectory();
+    }
+
+    bool reconnect = false;
+    for (auto& job : thumbnailJobs)
+    {
+        if (job->handle != nullptr || job->localPath.isNotEmpty() || job->missing)
+            continue;
+        const auto fileName = job->name + job->extension + "_small.png";
+        const auto local = thumbnailFolder.getChildFile (fileName);
+        if (local.existsAsFile())
+            local.deleteFile();
+        auto handle = std::make_unique<ScopedSftpHandle> (*thumbnailConnection, getCurrentShowFolder() + "thumbnail/" + fileName,
+                                                          LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENFILE);
+        if (handle->isOpen())
+        {
+            job->sink = std::make_unique<juce::FileOutputStream> (local);
+            job->handle = std::move (handle);
+            continue;
+        }
+        const auto error = thumbnailConnection->session != nullptr ? libssh2_session_last_errno (thumbnailConnection->session) : 0;
+        if (error == LIBSSH2_ERROR_SFTP_PROTOCOL)
+            job->missing = true; // no preview yet: asked again after the next listing, on this connection
+        else
+        {
+            reconnect = true;
+            break;
+        }
+    }
+
+    if (reconnect)
+    {
+        const bool anyOpen = std::any_of (thumbnailJobs.begin(), thumbnailJobs.end(), [] (const auto& job)
+                                          { return job->handle != nullptr; });
+        if (!anyOpen && !threadShouldExit())
+        {
+            thumbnailConnection.reset();
+            thumbnailConnection = makeConnection();
+            if (thumbnailConnection->session != nullptr)
+                libssh2_session_set_blocking (thumbnailConnection->session, 0);
+        }
+        return 0; // the reconnect waits for the next cycle's pace, not 1 ms
+    }
+
+    for (auto& job : thumbnailJobs)
+    {
+        if (job->handle == nullptr)
+            continue;
+        auto n = libssh2_sftp_read (job->handle->get(), thumbnailBuffer.data(), thumbnailBuffer.size());
+        while (n == LIBSSH2_ERROR_EAGAIN)
+        {
+            if (thumbnailConnection->stalled)
+                return 0;
+            thumbnailConnection->waitSocket();
+            n = libssh2_sftp_read (job->handle->get(), thumbnailBuffer.data(), thumbnailBuffer.size());
+        }
+        if (n > 0 && job->sink != nullptr)
+            job->sink->write (thumbnailBuffer.data(), (size_t)n);
+        else
+            loadThumbnail (*job);
+    }
+    return stillMissing();
+}
+
+void ZantorSFTPClient::loadThumbnail (ThumbnailJob& job)
+{
+    if (job.sink != nullptr)
+    {
+        job.localPath = job.sink->getFile().getFullPathName();
+        job.sink.reset();
+        job.handle.reset();
+    }
+    if (isVideoExtension (job.extension) || isImageExtension (job.extension))
+    {
+        // Decoded only once its header shows a picture no larger than the switcher's frame.
+        const juce::File file (job.localPath);
+        const auto size = readImageHeaderSize (file);
+        if (size.has_value() && size->first <= 1920 && size->second <= 1080)
+        {
+            auto image = juce::ImageFileFormat::loadFrom (file);
+            if (image.isValid())
+                job.image = std::make_shared<juce::Image> (image);
+        }
+    }
+    post ([] (ZantorSFTPClient& c)
+          { c.itemsChanged(); });
+}

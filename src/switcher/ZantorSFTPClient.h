@@ -1,0 +1,172 @@
+#pragma once
+
+// Moves files between the computer and one switcher over SFTP, lists the switcher's
+// current show folder about once a second and fetches the previews of its media.
+//
+// Threads: the "ZantorSFTPClient" thread runs the cycle (listing, at most one task,
+// previews) and owns the connections, the transfer buffers and the preview jobs. The
+// message thread calls the queue operations, sets enabled/host/user/showFolder and runs
+// the posted calls, which alone write items, loading and progress and emit the signals.
+// `tasks` is guarded by tasksLock; the text properties lock themselves; the items
+// snapshot for callers on other threads is guarded by itemsLock. The cycle's pace comes
+// from the given Clock; wake() ends a wait early.
+
+#include "switcher/Ssh2ScopedConnection.h"
+#include "switcher/ZantorSftpItem.h"
+#include "sync/Clock.h"
+#include "sync/Property.h"
+#include "sync/Signals.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+/** Where the client logs in and how. */
+struct SftpClientSettings
+{
+    int port = 22;
+    /** The login account's private key; read when the thread starts, never copied. */
+    juce::File privateKeyFile;
+    /** The owner-only file of recorded host keys. */
+    juce::File knownHostsFile;
+};
+
+class ZantorSFTPClient : public juce::Thread
+{
+public:
+    using Item = ZantorSftpItem;
+
+    /** A queued file task. */
+    struct Task
+    {
+        juce::String first;
+        juce::String second;
+        int type = 0;
+
+        bool operator== (const Task& o) const { return first == o.first && second == o.second && type == o.type; }
+    };
+
+    /** Task types. */
+    enum TaskType
+    {
+        fetchLogo = 1,
+        download = 2,
+        upload = 3,
+        deleteFile = 4,
+        renameFile = 5,
+        createFolder = 6,
+        removeFolder = 7,
+        deleteShows = 8,
+        convertAudio = 9
+    };
+
+    explicit ZantorSFTPClient (SftpClientSettings settings = {}, Clock& clock = Clock::system());
+    ~ZantorSFTPClient() override;
+
+    Property_Base<bool> enabled{false};
+    Property_Base<std::recursive_mutex, juce::String> host;
+    Property_Base<std::recursive_mutex, juce::String> user;
+    Property_Base<std::recursive_mutex, juce::String> showFolder;
+    Property_Base<bool> loading{false};
+    sigslot::signal<> itemsChanged;
+    Property_Base<float> progress{0.0f};
+    sigslot::signal<Task> taskStarted;
+    sigslot::signal<Task> taskSucceeded;
+    sigslot::signal<Task> taskFailed;
+    sigslot::signal<juce::String> validationFailed;
+    /** The latest listing of the current show folder (message thread). */
+    std::vector<Item> items;
+
+    //==============================================================================
+    /** Appends a task and wakes the thread. */
+    void addTask (const Task& task);
+    /** Returns the number of queued tasks (a running one no longer counts). */
+    int hasPendingTasks() const;
+    /** Returns showFolder + "/". */
+    juce::String getCurrentShowFolder() const;
+    /** Returns the home folder's application folder, "/home/<user>/Documents/Velk/ZANTOR/". */
+    juce::String getApplicationFolder() const;
+    /** Returns the application folder's "ZantorShows/". */
+    juce::String getShowsFolder() const;
+    /** Returns the shows folder's "Default/". */
+    juce::String getDefaultShowFolder() const;
+
+    void downloadLogs (const juce::File& localFolder);
+    void downloadMediaFile (const juce::String& localPath, const Item& item);
+    void downloadLogo (const juce::String& localPath, const juce::String& logoFileName);
+    void deleteMediaFile (const Item& item);
+    void renameMediaFile (const juce::String& newName, const Item& item);
+    void uploadShowFile (const juce::String& localPath);
+    /** Returns the failed media check's text, or empty when the tasks were queued. */
+    juce::String uploadLogo (const juce::String& localPath);
+    void uploadMediaFile (const juce::String& localPath);
+    /** Callable from any thread: reads the items snapshot of the last listing. */
+    void uploadFileUnique (const juce::String& localPath);
+    void deleteShowFiles();
+    void deleteLogosFolder();
+
+    /** Returns the empty text when the file may be uploaded, else the reason. */
+    juce::String validateMediaFile (const juce::String& path, bool& needsConversion);
+
+    /** Ends the thread's current wait, so a test that stepped the clock sees a cycle. */
+    void wake() { notify(); }
+
+    /** Returns the text the show importer reports for a failed task. */
+    static juce::String describeTaskError (const Task& task, const juce::String& showFolderValue);
+
+    /** Replaces the items with a listing made of the folder (message thread). */
+    void applyListing (std::vector<Item> listed, const juce::String& listedFolder);
+
+    void run() override;
+
+private:
+    struct ThumbnailJob;
+    enum class TryResult
+    {
+        failed,
+        succeeded,
+        interrupted
+    };
+
+    void onEnabledChanged (bool on);
+    std::unique_ptr<Ssh2ScopedConnection> makeConnection();
+    bool listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed);
+    void processNextTask (const std::vector<Item>& listed);
+    TryResult runTask (Task& task, const std::vector<Item>& listed);
+    TryResult downloadTask (const Task& task);
+    TryResult uploadTask (const Task& task, const std::vector<Item>& listed);
+    TryResult convertTask (const Task& task);
+    void queueThumbnails (std::vector<Item>& listed);
+    int fetchThumbnails();
+    void loadThumbnail (ThumbnailJob& job);
+    void post (std::function<void (ZantorSFTPClient&)> call);
+    void postProgress (float value);
+
+    SftpClientSettings settings;
+    Clock& clock;
+    std::vector<Task> tasks;
+    mutable std::mutex tasksLock;
+    std::vector<Item> itemsSnapshot;
+    mutable std::mutex itemsLock;
+    juce::AudioFormatManager formatManager;
+    std::unique_ptr<Ssh2ScopedConnection> taskConnection;
+    std::unique_ptr<Ssh2ScopedConnection> thumbnailConnection;
+    std::vector<std::unique_ptr<ThumbnailJob>> thumbnailJobs;
+    std::vector<char> transferBuffer;
+    std::vector<char> thumbnailBuffer;
+    double lastCycleMs = 0;
+    /** True when the next pass lists at once (the first cycle, or a changed folder). */
+    std::atomic<bool> firstCycle{true};
+    /** Temporary WAVs made by conversions, deleted once their upload has ended. */
+    juce::StringArray convertedFiles;
+    juce::File thumbnailFolder;
+    juce::String privateKey;
+    std::shared_ptr<ZantorSFTPClient*> self;
+    std::vector<sigslot::scoped_connection> connections;
+
+    JUCE_DECLARE_NON_COPYABLE (ZantorSFTPClient)
+};

@@ -1,0 +1,65 @@
+// corvane_switcher_emulator: an emulated switcher for the running application to find,
+// on a loopback address only.
+//
+//   corvane_switcher_emulator [--address 127.0.0.x] [--name NAME] [--serial SERIAL]
+//       [--version X.Y.ZZ.BBB] [--discovery-port 9999] [--presence-port 9998]
+//       [--osc-port 10024] [--simulator]
+
+#include "emulators/switcher/SwitcherEmulator.h"
+#include "emulators/switcher/SwitcherOscServer.h"
+
+#include <csignal>
+#include <iostream>
+
+namespace
+{
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onSignal (int)
+{
+    stopRequested = 1;
+}
+
+juce::String option (const juce::StringArray& args, const char* name, const juce::String& fallback)
+{
+    const auto at = args.indexOf (name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    emulators::SwitcherEmulator::Options o;
+    o.address = option (args, "--address", "127.0.0.1");
+    if (!o.address.startsWith ("127.") || o.address.removeCharacters ("0123456789.").isNotEmpty())
+    {
+        std::cerr << "The emulated switcher serves loopback addresses (127.x.y.z) only\n";
+        return 2;
+    }
+    o.name = option (args, "--name", o.name);
+    o.serialNumber = option (args, "--serial", o.serialNumber);
+    o.softwareVersion = option (args, "--version", o.softwareVersion);
+    o.discoveryPort = option (args, "--discovery-port", "9999").getIntValue();
+    o.presencePort = option (args, "--presence-port", "9998").getIntValue();
+    o.simulator = args.contains ("--simulator");
+
+    emulators::SwitcherEmulator switcher (o);
+    emulators::SwitcherOscServer osc (o.address, option (args, "--osc-port", "10024").getIntValue());
+    if (!switcher.isReady() || !osc.isReady())
+    {
+        std::cerr << "Could not open the switcher's ports on " << o.address << "\n";
+        return 1;
+    }
+    std::cout << "Switcher \"" << o.name << "\" on " << o.address << ": discovery " << o.discoveryPort << ", presence "
+              << switcher.getPresencePort() << ", OSC " << osc.getPort() << std::endl;
+
+    std::signal (SIGINT, onSignal);
+    std::signal (SIGTERM, onSignal);
+    while (stopRequested == 0)
+        juce::Thread::sleep (100);
+    return 0;
+}

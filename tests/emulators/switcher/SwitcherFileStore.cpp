@@ -1,0 +1,177 @@
+#include "SwitcherFileStore.h"
+
+#include "AudioPeers.h"
+
+#include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace emulators
+{
+namespace
+{
+bool run (const juce::StringArray& argv)
+{
+    return testing_support::runPeer (argv, 20000).ok();
+}
+
+/** Makes an Ed25519 key pair without a passphrase. Through the shell, because
+    juce::ChildProcess drops an empty argument (the passphrase). */
+bool makeKey (const juce::File& file)
+{
+    return run ({"/bin/sh", "-c", "ssh-keygen -q -t ed25519 -N '' -f '" + file.getFullPathName().replace ("'", "'\\''") + "'"});
+}
+
+/** Returns the ids of every process below `pid`, read from /proc. */
+juce::Array<int> descendantsOf (int pid)
+{
+    juce::Array<int> found{pid};
+    for (int i = 0; i < found.size(); ++i)
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+            // "pid (name) state ppid ...": the name may hold spaces, so read after its ")".
+            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+            if (fields.size() > 1 && fields[1].getIntValue() == found[i])
+                found.addIfNotAlreadyThere (entry.getFile().getFileName().getIntValue());
+        }
+    found.removeFirstMatchingValue (pid);
+    return found;
+}
+} // namespace
+
+SwitcherFileStore::SwitcherFileStore()
+{
+    if (::geteuid() != 0)
+    {
+        problem = "sshd needs root for its chroot and privilege separation";
+        return;
+    }
+    if (!LocalPeer::isAvailable ("/usr/sbin/sshd") || !LocalPeer::isAvailable ("ssh-keygen"))
+    {
+        problem = "openssh-server and openssh-client are not installed (scripts/setup installs them)";
+        return;
+    }
+    // sshd's privilege separation folder; sshd refuses to start without it.
+    ::mkdir ("/run/sshd", 0755);
+
+    if (const auto* user = ::getpwuid (::geteuid()))
+        account = user->pw_name;
+
+    // sshd refuses a chroot with a component others may write, so the tree lives below
+    // the home folder rather than the shared temporary folder.
+    auto base = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
+    base.createDirectory();
+    auto pattern = base.getChildFile ("corvane-filestore-XXXXXX").getFullPathName().toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+    {
+        problem = "no folder for the store";
+        return;
+    }
+    folder = juce::File (pattern);
+    chroot = folder.getChildFile ("root");
+    chroot.createDirectory();
+    ::chmod (chroot.getFullPathName().toRawUTF8(), 0755);
+    local (defaultShowFolder() + "/").createDirectory();
+
+    if (!makeKey (folder.getChildFile ("host_ed25519")) || !makeKey (getPrivateKeyFile()))
+    {
+        problem = "ssh-keygen failed";
+        return;
+    }
+    getPrivateKeyFile().getSiblingFile ("client_ed25519.pub").copyFileTo (folder.getChildFile ("authorized_keys"));
+    if (!startSshd (findFreeLoopbackPort()))
+        problem = "sshd did not start: " + peer.getOutput();
+}
+
+SwitcherFileStore::~SwitcherFileStore()
+{
+    kill();
+    if (folder != juce::File())
+        folder.deleteRecursively();
+}
+
+bool SwitcherFileStore::isRunning() const
+{
+    return problem.isEmpty() && peer.isRunning();
+}
+
+juce::File SwitcherFileStore::local (const juce::String& remotePath) const
+{
+    return juce::File (chroot.getFullPathName() + remotePath);
+}
+
+juce::String SwitcherFileStore::defaultShowFolder() const
+{
+    return "/home/" + account + "/Documents/Velk/ZANTOR/ZantorShows/Default";
+}
+
+bool SwitcherFileStore::writeConfig()
+{
+    juce::StringArray lines{
+        "ListenAddress 127.0.0.1",
+        "HostKey " + folder.getChildFile ("host_ed25519").getFullPathName(),
+        "PidFile none",
+        "AuthorizedKeysFile " + folder.getChildFile ("authorized_keys").getFullPathName(),
+        "PasswordAuthentication no",
+        "KbdInteractiveAuthentication no",
+        juce::String ("PubkeyAuthentication ") + (publicKey ? "yes" : "no"),
+        "PermitRootLogin prohibit-password",
+        "StrictModes no",
+        "UsePAM no",
+        "ChrootDirectory " + chroot.getFullPathName(),
+        "ForceCommand internal-sftp",
+        "Subsystem sftp internal-sftp",
+        "MaxStartups 100",
+        "MaxSessions 100",
+        "LogLevel ERROR",
+    };
+    return folder.getChildFile ("sshd_config").replaceWithText (lines.joinIntoString ("\n") + "\n");
+}
+
+bool SwitcherFileStore::startSshd (int port)
+{
+    if (!writeConfig())
+        return false;
+    if (!peer.start ({"/usr/sbin/sshd", "-D", "-e", "-p", "{port}", "-f", folder.getChildFile ("sshd_config").getFullPathName()}, port))
+        return false;
+    return peer.waitUntilListening (10000);
+}
+
+bool SwitcherFileStore::changeHostKey()
+{
+    const auto port = peer.getPort();
+    kill();
+    folder.getChildFile ("host_ed25519").deleteFile();
+    folder.getChildFile ("host_ed25519.pub").deleteFile();
+    if (!makeKey (folder.getChildFile ("host_ed25519")))
+        return false;
+    return startSshd (port);
+}
+
+bool SwitcherFileStore::setPublicKeyLogin (bool allowed)
+{
+    const auto port = peer.getPort();
+    publicKey = allowed;
+    kill();
+    return startSshd (port);
+}
+
+juce::Array<int> SwitcherFileStore::getSessionProcesses() const
+{
+    const auto pid = peer.getProcessId();
+    auto found = pid > 0 ? descendantsOf (pid) : juce::Array<int>();
+    found.sort();
+    return found;
+}
+
+void SwitcherFileStore::kill()
+{
+    const auto pid = peer.getProcessId();
+    if (pid > 0)
+        for (auto child : descendantsOf (pid))
+            ::kill (child, SIGKILL);
+    peer.stop();
+}
+} // namespace emulators

@@ -1,0 +1,57 @@
+#pragma once
+
+// The switcher's file store: OpenSSH's sshd on 127.0.0.1 with keys made for this run,
+// serving internal-sftp chrooted in a temporary tree that holds the switcher's
+// "/home/<account>/Documents/Velk/ZANTOR/ZantorShows/Default/" folders. The account is
+// the user running the tests (sshd can log in only real accounts); sshd needs root for
+// the chroot and its privilege separation, so the store is not available otherwise.
+
+#include "emulators/LocalPeer.h"
+
+#include <juce_core/juce_core.h>
+
+namespace emulators
+{
+class SwitcherFileStore
+{
+public:
+    SwitcherFileStore();
+    ~SwitcherFileStore();
+
+    /** Returns true when sshd runs and accepts connections. */
+    bool isRunning() const;
+    /** Returns why the store could not start (for a test's skip message). */
+    const juce::String& getProblem() const { return problem; }
+
+    int getPort() const { return peer.getPort(); }
+    /** The login account. */
+    juce::String getAccount() const { return account; }
+    /** The client's private key file (owner-only). */
+    juce::File getPrivateKeyFile() const { return folder.getChildFile ("client_ed25519"); }
+
+    /** Returns the local folder behind a path as the switcher's clients see it. */
+    juce::File local (const juce::String& remotePath) const;
+    /** The default show folder, as the client names it (no trailing slash). */
+    juce::String defaultShowFolder() const;
+
+    /** Restarts sshd on the same port with a new host key. */
+    bool changeHostKey();
+    /** Restarts sshd with public-key login switched on or off. */
+    bool setPublicKeyLogin (bool allowed);
+    /** Returns the ids of the processes sshd runs for its sessions now, in order. */
+    juce::Array<int> getSessionProcesses() const;
+    /** Kills sshd and every session process it started, at once. */
+    void kill();
+
+private:
+    bool writeConfig();
+    bool startSshd (int port);
+
+    juce::File folder;
+    juce::File chroot;
+    juce::String account;
+    bool publicKey = true;
+    juce::String problem;
+    LocalPeer peer;
+};
+} // namespace emulators

@@ -1,0 +1,233 @@
+#include "SwitcherOscServer.h"
+
+#include "EmulatorFixtures.h"
+#include "transport/osc/PacketCodec.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace emulators
+{
+SwitcherOscServer::SwitcherOscServer (const juce::String& address, int requestedPort)
+{
+    listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    ::setsockopt (listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons ((uint16_t)requestedPort);
+    ::inet_pton (AF_INET, address.toRawUTF8(), &a.sin_addr);
+    socklen_t size = sizeof (a);
+    if (::bind (listener, (const sockaddr*)&a, sizeof (a)) != 0 || ::listen (listener, 16) != 0 || ::getsockname (listener, (sockaddr*)&a, &size) != 0)
+    {
+        ::close (listener);
+        listener = -1;
+        return;
+    }
+    port = ntohs (a.sin_port);
+    worker = std::thread ([this]
+                          { run(); });
+}
+
+SwitcherOscServer::~SwitcherOscServer()
+{
+    stopping = true;
+    if (worker.joinable())
+        worker.join();
+    for (auto& c : clients)
+        ::close (c.fd);
+    if (listener >= 0)
+        ::close (listener);
+}
+
+juce::String SwitcherOscServer::fixtureText (const juce::String& name)
+{
+    return juce::File (CORVANE_EMULATOR_FIXTURES).getChildFile ("switcher").getChildFile (name).loadFileAsString();
+}
+
+juce::StringArray SwitcherOscServer::getReceivedAddresses() const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    juce::StringArray addresses;
+    for (const auto& m : received)
+        addresses.add (m.getAddressPattern().toString());
+    return addresses;
+}
+
+std::vector<juce::OSCMessage> SwitcherOscServer::getReceived() const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return received;
+}
+
+int SwitcherOscServer::getClientCount() const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return (int)clients.size();
+}
+
+void SwitcherOscServer::push (const juce::OSCMessage& message)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    for (auto& c : clients)
+        sendTo (c, message);
+}
+
+void SwitcherOscServer::sendFrame (Client& client, const void* data, size_t size)
+{
+    juce::MemoryOutputStream frame;
+    frame.writeInt ((int)size); // little-endian, as the switcher frames its packets
+    frame.write (data, size);
+    ::send (client.fd, frame.getData(), frame.getDataSize(), MSG_NOSIGNAL);
+}
+
+bool SwitcherOscServer::sendTo (Client& client, const juce::OSCMessage& message)
+{
+    juce::MemoryOutputStream packet;
+    if (!Osc::writeMessage (message, packet))
+        return false;
+    const int copies = fault == Fault::repeated ? 2 : 1;
+    for (int i = 0; i < copies; ++i)
+        sendFrame (client, packet.getData(), packet.getDataSize());
+    return true;
+}
+
+void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
+{
+    const auto address = message.getAddressPattern().toString();
+    const auto f = fault.load();
+    if (f == Fault::silent)
+        return;
+    if (f == Fault::malformed)
+    {
+        const char garbage[] = "\x01\x02not an osc packet";
+        sendFrame (client, garbage, sizeof (garbage));
+        return;
+    }
+
+    auto textReply = [&] (const char* replyAddress, const juce::String& text)
+    {
+        juce::OSCMessage reply{juce::OSCAddressPattern (replyAddress)};
+        reply.addString (f == Fault::notXml ? juce::String ("this is not xml <") : text);
+        sendTo (client, reply);
+    };
+
+    if (address == "/pipLayouts")
+        textReply ("/pipLayouts", fixtureText ("pip-layouts.xml"));
+    else if (address == "/show")
+        textReply ("/show", fixtureText ("show.xml"));
+    else if (address == "/device/timeGet")
+    {
+        juce::OSCMessage reply{juce::OSCAddressPattern ("/device/time")};
+        reply.addString ("2026-12-19 12:00:00");
+        sendTo (client, reply);
+    }
+    else if (address == "/device/refresh")
+    {
+        juce::OSCMessage reply{juce::OSCAddressPattern ("/device/name")};
+        reply.addString ("ZANTOR");
+        sendTo (client, reply);
+    }
+    else if (address == "/meters/request")
+    {
+        // Level pairs for the sources: a float32 left and right level each.
+        juce::MemoryBlock blob;
+        for (int i = 0; i < 27; ++i)
+        {
+            const float levels[2] = {-20.0f - (float)i, -21.0f - (float)i};
+            blob.append (levels, sizeof (levels));
+        }
+        juce::OSCMessage reply{juce::OSCAddressPattern ("/meters/reply")};
+        reply.addBlob (blob);
+        sendTo (client, reply);
+    }
+}
+
+void SwitcherOscServer::run()
+{
+    while (!stopping)
+    {
+        std::vector<pollfd> fds{{listener, POLLIN, 0}};
+        {
+            std::lock_guard<std::mutex> guard (lock);
+            if (fault != Fault::stall)
+                for (const auto& c : clients)
+                    fds.push_back ({c.fd, POLLIN, 0});
+        }
+        if (::poll (fds.data(), (nfds_t)fds.size(), 20) <= 0)
+            continue;
+
+        std::lock_guard<std::mutex> guard (lock);
+        if ((fds[0].revents & POLLIN) != 0)
+        {
+            sockaddr_in peer{};
+            socklen_t size = sizeof (peer);
+            const int fd = ::accept4 (listener, (sockaddr*)&peer, &size, SOCK_CLOEXEC);
+            if (fd >= 0 && (ntohl (peer.sin_addr.s_addr) >> 24) == 127)
+            {
+                const int on = 1;
+                ::setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
+                clients.push_back ({fd, {}});
+            }
+            else if (fd >= 0)
+                ::close (fd);
+        }
+        if (fault == Fault::stall)
+            continue;
+
+        for (auto it = clients.begin(); it != clients.end();)
+        {
+            char buffer[65536];
+            const auto got = ::recv (it->fd, buffer, sizeof (buffer), MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+            {
+                ::close (it->fd);
+                it = clients.erase (it);
+                continue;
+            }
+            if (got > 0)
+                it->pending.append (buffer, (size_t)got);
+
+            bool closeNow = false;
+            while (it->pending.getSize() >= 4)
+            {
+                const auto length = (size_t)(uint32_t)juce::ByteOrder::littleEndianInt (it->pending.getData());
+                if (it->pending.getSize() < 4 + length)
+                    break;
+                if (length == 0)
+                    ++keepAlives;
+                else
+                {
+                    try
+                    {
+                        const auto element = Osc::readPacket ((const char*)it->pending.getData() + 4, length);
+                        if (element.isMessage())
+                        {
+                            received.push_back (element.getMessage());
+                            if (fault == Fault::closeOnMessage)
+                                closeNow = true;
+                            else
+                                handle (*it, element.getMessage());
+                        }
+                    }
+                    catch (const juce::OSCFormatError&)
+                    {
+                    }
+                }
+                it->pending.removeSection (0, 4 + length);
+            }
+            if (closeNow)
+            {
+                ::close (it->fd);
+                it = clients.erase (it);
+                continue;
+            }
+            ++it;
+        }
+    }
+}
+} // namespace emulators

@@ -1,0 +1,76 @@
+#pragma once
+
+// The switcher's OSC remote control on one 127.0.0.x address: TCP with each packet framed
+// by its length as a little-endian 32-bit number, several clients at once. It answers
+// "/pipLayouts", "/show", "/device/refresh" and "/device/timeGet" from fixtures and
+// "/meters/request" with a "/meters/reply" blob, records every message it receives and
+// pushes scripted messages to every client.
+
+#include <juce_osc/juce_osc.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace emulators
+{
+class SwitcherOscServer
+{
+public:
+    enum class Fault
+    {
+        none,
+        silent,         ///< reads, never answers
+        closeOnMessage, ///< closes a client's connection on its first message
+        stall,          ///< accepts, then reads nothing
+        malformed,      ///< answers a frame that holds no OSC packet
+        notXml,         ///< answers "/pipLayouts" and "/show" with text that is not XML
+        repeated        ///< sends every answer twice
+    };
+
+    /** Listens on the address and port (0: a free one). */
+    explicit SwitcherOscServer (const juce::String& address = "127.0.0.1", int port = 0);
+    ~SwitcherOscServer();
+
+    bool isReady() const { return listener >= 0; }
+    int getPort() const { return port; }
+    void setFault (Fault f) { fault = f; }
+
+    /** Returns the addresses of the messages received so far, in order. */
+    juce::StringArray getReceivedAddresses() const;
+    /** Returns the messages received so far. */
+    std::vector<juce::OSCMessage> getReceived() const;
+    /** Returns the number of empty (keep-alive) frames received. */
+    int getKeepAlives() const { return keepAlives; }
+    int getClientCount() const;
+
+    /** Sends the message to every client. */
+    void push (const juce::OSCMessage& message);
+
+    /** Returns a fixture's text ("pip-layouts.xml", "show.xml"). */
+    static juce::String fixtureText (const juce::String& name);
+
+private:
+    struct Client
+    {
+        int fd = -1;
+        juce::MemoryBlock pending;
+    };
+
+    void run();
+    void handle (Client& client, const juce::OSCMessage& message);
+    bool sendTo (Client& client, const juce::OSCMessage& message);
+    void sendFrame (Client& client, const void* data, size_t size);
+
+    int listener = -1;
+    int port = 0;
+    std::atomic<Fault> fault{Fault::none};
+    std::atomic<int> keepAlives{0};
+    std::atomic<bool> stopping{false};
+    mutable std::mutex lock;
+    std::vector<Client> clients;
+    std::vector<juce::OSCMessage> received;
+    std::thread worker;
+};
+} // namespace emulators

@@ -1,0 +1,156 @@
+#include "switcher/MediaChecks.h"
+
+#include "AudioPeers.h"
+#include "TempDirectory.h"
+#include "audio/formats/LAMEEncoderAudioFormat.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** Runs a fixture-making program; false when it is missing, fails or takes too long. */
+bool make (const juce::StringArray& argv)
+{
+    return testing_support::runPeer (argv, 60000).ok();
+}
+
+/** Few-frame fixtures, made once for the whole suite. */
+class MediaChecks : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<testing_support::TempDirectory> ("corvane-media");
+        const auto dir = folder->dir;
+        auto video = [&] (const char* name, const char* size, const char* rate, const char* codec)
+        {
+            made &= make ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", juce::String ("testsrc=size=") + size + ":rate=" + rate,
+                           "-frames:v", "3", "-c:v", codec, "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                           dir.getChildFile (name).getFullPathName()});
+        };
+        video ("h264-1080-2997.mp4", "1920x1080", "30000/1001", "libx264");
+        video ("h264-1080-23976.mp4", "1920x1080", "24000/1001", "libx264");
+        video ("h264-720-2997.mp4", "1280x720", "30000/1001", "libx264");
+        video ("h265-1080-25.mp4", "1920x1080", "25", "libx265");
+        video ("h264-720-15.mp4", "1280x720", "15", "libx264");
+        video ("CLIP.MP4", "1920x1080", "50", "libx264");
+
+        juce::MemoryBlock whole;
+        dir.getChildFile ("h264-1080-2997.mp4").loadFileAsData (whole);
+        dir.getChildFile ("truncated.mp4").replaceWithData (whole.getData(), std::min<size_t> (whole.getSize(), 2000));
+
+        made &= make ({"sox", "-n", "-r", "48000", "-b", "24", "-c", "2", dir.getChildFile ("48k.wav").getFullPathName(), "synth", "0.1",
+                       "sine", "440"});
+        made &= make ({"sox", "-n", "-r", "44100", "-b", "16", "-c", "1", dir.getChildFile ("44k.wav").getFullPathName(), "synth", "0.1",
+                       "sine", "440"});
+        made &= make ({"sox", "-n", "-r", "48000", "-c", "1", dir.getChildFile ("tone.flac").getFullPathName(), "synth", "0.1", "sine",
+                       "440"});
+        made &= make ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.5", "-c:a", "libmp3lame",
+                       dir.getChildFile ("tone.mp3").getFullPathName()});
+
+        auto picture = [&] (const char* name, int w, int h, juce::ImageFileFormat&& format)
+        {
+            juce::Image image (juce::Image::RGB, w, h, true);
+            juce::FileOutputStream out (dir.getChildFile (name));
+            made &= out.openedOk() && format.writeImageToStream (image, out);
+        };
+        picture ("wide.png", 2000, 500, juce::PNGImageFormat());
+        picture ("tall.png", 1920, 1200, juce::PNGImageFormat());
+        picture ("small.png", 800, 600, juce::PNGImageFormat());
+        picture ("full.jpg", 1920, 1080, juce::JPEGImageFormat());
+        picture ("tall.jpeg", 1000, 1081, juce::JPEGImageFormat());
+        dir.getChildFile ("fake.png").replaceWithText ("this is not a picture");
+        dir.getChildFile ("a folder.mp4").createDirectory();
+    }
+
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override
+    {
+        if (!made)
+            GTEST_SKIP() << "ffmpeg (with libx264, libx265 and libmp3lame) and sox are needed to make the fixtures";
+        formats.registerFormat (new juce::WavAudioFormat(), true);
+        formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
+    }
+
+    juce::String check (const char* name, bool* conversion = nullptr)
+    {
+        bool needsConversion = false;
+        auto text = validateMediaFile (folder->dir.getChildFile (name).getFullPathName(), needsConversion, formats);
+        if (conversion != nullptr)
+            *conversion = needsConversion;
+        return text;
+    }
+
+    juce::AudioFormatManager formats;
+    static inline std::unique_ptr<testing_support::TempDirectory> folder;
+    static inline bool made = true;
+};
+} // namespace
+
+TEST_F (MediaChecks, VideoIsJudgedByFrameRateThenSizeThenCodec)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"h264-1080-2997.mp4", ""},
+        {"h264-1080-23976.mp4", ""},
+        {"CLIP.MP4", ""},
+        {"h264-720-2997.mp4", "Unsupported resolution 1280x720"},
+        {"h265-1080-25.mp4", "Invalid video codec, only H264 is supported"},
+        {"h264-720-15.mp4", "Unsupported frame rate 15.00"},
+        {"truncated.mp4", "Unsupported video format"},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ (check (name), expected) << name;
+}
+
+TEST_F (MediaChecks, PicturesAreBoundedByTheirHeaderBeforeDecoding)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"wide.png", "Width bigger than 1920 pixels"},
+        {"tall.png", "Height bigger than 1080 pixels"},
+        {"tall.jpeg", "Height bigger than 1080 pixels"},
+        {"small.png", ""},
+        {"full.jpg", ""},
+        {"fake.png", "Invalid image"},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ (check (name), expected) << name;
+
+    EXPECT_EQ (readImageHeaderSize (folder->dir.getChildFile ("wide.png")), std::make_pair (2000, 500));
+    EXPECT_EQ (readImageHeaderSize (folder->dir.getChildFile ("full.jpg")), std::make_pair (1920, 1080));
+    EXPECT_FALSE (readImageHeaderSize (folder->dir.getChildFile ("fake.png")).has_value());
+}
+
+TEST_F (MediaChecks, AudioPassesAndSaysWhetherItMustBeConverted)
+{
+    bool conversion = true;
+    EXPECT_EQ (check ("48k.wav", &conversion), "");
+    EXPECT_FALSE (conversion);
+    EXPECT_EQ (check ("44k.wav", &conversion), "");
+    EXPECT_TRUE (conversion);
+    EXPECT_EQ (check ("tone.mp3", &conversion), "");
+    EXPECT_TRUE (conversion);
+    EXPECT_EQ (check ("tone.flac"), "Unsupported file extension .flac");
+}
+
+TEST_F (MediaChecks, MissingFilesAndFoldersAreFileErrors)
+{
+    EXPECT_EQ (check ("a folder.mp4"), "File error a folder.mp4");
+    EXPECT_EQ (check ("nothing here.wav"), "File error nothing here.wav");
+    bool conversion = false;
+    EXPECT_EQ (validateMediaFile ({}, conversion, formats), "File error ");
+}
+
+TEST (MediaFamilies, ExtensionsIgnoringCase)
+{
+    EXPECT_TRUE (isVideoExtension (".MP4"));
+    EXPECT_FALSE (isVideoExtension (".mov"));
+    EXPECT_TRUE (isImageExtension (".JPeg"));
+    EXPECT_FALSE (isImageExtension (".gif"));
+    EXPECT_TRUE (isAudioExtension (".Wav"));
+    EXPECT_FALSE (isAudioExtension (".mp3"));
+    EXPECT_FLOAT_EQ (videoFrameRates().at (23), 23.98f);
+    EXPECT_EQ (videoFrameRates().size(), 8u);
+}

@@ -1,0 +1,127 @@
+#include "switcher/ZantorLayouts.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** Parses one layout holding one rectangle with the attributes; returns its picture line. */
+juce::String rectLine (const juce::String& attributes, ZantorLayouts::Rectangle* out = nullptr)
+{
+    ZantorLayouts layouts;
+    layouts.parseLayouts ("<Layouts><LayoutGroup name=\"g\"><Layout><Rectangle " + attributes + "/></Layout></LayoutGroup></Layouts>");
+    if (layouts.layoutGroups.size() != 1 || layouts.layoutGroups[0].layouts.size() != 1 || layouts.layoutGroups[0].layouts[0].rectangles.size() != 1)
+        return "<no rectangle>";
+    if (out != nullptr)
+        *out = layouts.layoutGroups[0].layouts[0].rectangles[0];
+    juce::StringArray lines;
+    lines.addLines (layouts.layoutGroups[0].layouts[0].svg);
+    return lines[1];
+}
+
+juce::String expectedLine (const char* x, const char* y, const char* w, const char* h, const char* colour = "#FFFFFF")
+{
+    return juce::String ("<rect x=\"") + x + "\" y=\"" + y + "\" width=\"" + w + "\" height=\"" + h + "\" stroke=\"" + colour + "\" stroke-width=\"50\"/>";
+}
+} // namespace
+
+TEST (ZantorLayouts, RectangleWithoutAttributesTakesTheDefaults)
+{
+    ZantorLayouts::Rectangle r;
+    EXPECT_EQ (rectLine ("", &r), expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000"));
+    EXPECT_EQ (r.left, 0);
+    EXPECT_EQ (r.top, 0);
+    EXPECT_EQ (r.cropL, 0);
+    EXPECT_EQ (r.cropR, 1920);
+    EXPECT_EQ (r.cropT, 0);
+    EXPECT_EQ (r.cropB, 1080);
+    EXPECT_FLOAT_EQ (r.scale, 1.0f);
+    EXPECT_EQ (r.height, -1);
+    EXPECT_EQ (r.colour, "#FFFFFF");
+}
+
+TEST (ZantorLayouts, PictureLinesFollowScaleCropHeightAndTheCanvasEdges)
+{
+    struct Case
+    {
+        const char* attributes;
+        juce::String line;
+    };
+    const Case cases[] = {
+        {"left=\"960\" top=\"540\" scale=\"50\"", expectedLine ("960.000000", "540.000000", "960.000000", "540.000000")},
+        {"left=\"1500\" scale=\"100\"", expectedLine ("1500.000000", "0.000000", "420.000000", "1080.000000")},
+        {"height=\"300\" scale=\"50\"", expectedLine ("0.000000", "0.000000", "960.000000", "300.000000")},
+        {"left=\"2000\"", expectedLine ("1920.000000", "0.000000", "0.000000", "1080.000000")},
+        {"left=\"-100\" top=\"-50\" scale=\"25\"", expectedLine ("-100.000000", "-50.000000", "480.000000", "270.000000")},
+        {"cropL=\"480\" cropR=\"1440\" cropT=\"270\" cropB=\"810\"", expectedLine ("0.000000", "0.000000", "960.000000", "540.000000")},
+        {"scale=\"abc\"", expectedLine ("0.000000", "0.000000", "0.000000", "0.000000")},
+        {"left=\"  +12px\"", expectedLine ("12.000000", "0.000000", "1908.000000", "1080.000000")},
+        {"iconColour=\"black\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000", "#000000")},
+        {"iconColour=\"BLACK\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000")},
+        {"iconColour=\"purple\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000")},
+        {"iconColour=\"velkGreen\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000", "#1BBD71")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (rectLine (c.attributes), c.line) << c.attributes;
+}
+
+TEST (ZantorLayouts, ColourNamesAsTheSwitcherWritesThem)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"grey50", "#7F7F7F"}, {"magenta", "#FF00FF"}, {"velkGreen", "#1BBD71"}, {"cyan", "#00FFFF"}, {"velkYellow", "#FFDF37"}, {"red", "#FF0000"}, {"green", "#00FF00"}, {"blue", "#0000FF"}, {"orange", "#FFB800"}, {"black", "#000000"}, {"white", "#FFFFFF"}, {"", "#FFFFFF"}};
+    for (const auto& [name, colour] : table)
+        EXPECT_EQ (layoutIconColour (name), colour) << name;
+}
+
+TEST (ZantorLayouts, GroupsAndLayoutsKeepTheTextsOrderAndSkipOtherTags)
+{
+    ZantorLayouts layouts;
+    layouts.parseLayouts (R"(<PipLayouts>
+        <LayoutGroup name="Two"><Layout><Rectangle name="a"/></Layout><Layout/><Layout><Rectangle/><Rectangle/></Layout></LayoutGroup>
+        <layoutgroup name="skipped"><Layout/></layoutgroup>
+        <Other><LayoutGroup name="nested, skipped"/></Other>
+        <LayoutGroup name="Three"><Layout/><layout/><Layout><rectangle/><Rectangle name="only"/></Layout><Layout/></LayoutGroup>
+        <LayoutGroup/>
+      </PipLayouts>)");
+
+    ASSERT_EQ (layouts.layoutGroups.size(), 3u);
+    EXPECT_EQ (layouts.layoutGroups[0].name, "Two");
+    ASSERT_EQ (layouts.layoutGroups[0].layouts.size(), 3u);
+    EXPECT_EQ (layouts.layoutGroups[0].layouts[0].rectangles[0].name, "a");
+    EXPECT_EQ (layouts.layoutGroups[0].layouts[2].rectangles.size(), 2u);
+    EXPECT_EQ (layouts.layoutGroups[1].name, "Three");
+    ASSERT_EQ (layouts.layoutGroups[1].layouts.size(), 3u);
+    ASSERT_EQ (layouts.layoutGroups[1].layouts[1].rectangles.size(), 1u);
+    EXPECT_EQ (layouts.layoutGroups[1].layouts[1].rectangles[0].name, "only");
+    EXPECT_TRUE (layouts.layoutGroups[2].name.isEmpty());
+    EXPECT_TRUE (layouts.layoutGroups[2].layouts.empty());
+
+    // A layout without windows still has its picture's header and closing line.
+    EXPECT_EQ (layouts.layoutGroups[0].layouts[1].svg,
+               "<svg width=\"1920\" height=\"1080\" viewBox=\"0 0 1920 1080\" fill=\"black\" xmlns=\"http://www.w3.org/2000/svg\">\r\n"
+               "</svg>\r\n");
+}
+
+TEST (ZantorLayouts, EachTextReplacesTheWholeList)
+{
+    ZantorLayouts layouts;
+    layouts.parseLayouts ("<L><LayoutGroup name=\"x\"><Layout/></LayoutGroup></L>");
+    ASSERT_EQ (layouts.layoutGroups.size(), 1u);
+    layouts.parseLayouts ("<L><LayoutGroup name=\"y\"/><LayoutGroup name=\"z\"/></L>");
+    ASSERT_EQ (layouts.layoutGroups.size(), 2u);
+    EXPECT_EQ (layouts.layoutGroups[0].name, "y");
+}
+
+TEST (ZantorLayouts, MalformedOrTooDeeplyNestedTextGivesAnEmptyList)
+{
+    juce::String deep;
+    for (int i = 0; i < 100000; ++i)
+        deep << "<a>";
+    for (const auto& text : {juce::String(), juce::String ("<L><LayoutGroup"), juce::String ("not xml"), deep,
+                             "<L>" + deep + "</L>"})
+    {
+        ZantorLayouts layouts;
+        layouts.parseLayouts ("<L><LayoutGroup/></L>");
+        layouts.parseLayouts (text);
+        EXPECT_TRUE (layouts.layoutGroups.empty()) << text.substring (0, 20);
+    }
+}

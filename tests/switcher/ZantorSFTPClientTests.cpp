@@ -1,0 +1,475 @@
+#include "switcher/ZantorSFTPClient.h"
+
+#include "AudioPeers.h"
+#include "MessageLoop.h"
+#include "TempDirectory.h"
+#include "emulators/switcher/SwitcherFileStore.h"
+
+#include <libssh2.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using emulators::SwitcherFileStore;
+using Task = ZantorSFTPClient::Task;
+
+namespace
+{
+bool runTool (const juce::StringArray& argv, juce::String* output = nullptr)
+{
+    const auto result = testing_support::runPeer (argv, 30000);
+    if (output != nullptr)
+        *output = result.output;
+    return result.ok();
+}
+
+/** Writes a file of zeros of the size, in MiB. */
+void writeZeros (const juce::File& file, int mebibytes)
+{
+    juce::FileOutputStream out (file);
+    juce::HeapBlock<char> block (1 << 20, true);
+    for (int i = 0; i < mebibytes; ++i)
+        out.write (block, 1 << 20);
+}
+
+/** One store and one client for a test; the client's cycle is stepped on a manual clock. */
+class ZantorSftp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store = std::make_unique<SwitcherFileStore>();
+        if (!store->isRunning())
+            GTEST_SKIP() << "no local sshd: " << store->getProblem();
+        SftpClientSettings settings;
+        settings.port = store->getPort();
+        settings.privateKeyFile = store->getPrivateKeyFile();
+        settings.knownHostsFile = work.dir.getChildFile ("ZantorKnownHosts");
+        client = std::make_unique<ZantorSFTPClient> (settings, clock);
+        client->host.set ("127.0.0.1");
+        client->user.set (store->getAccount());
+        client->showFolder.set (store->defaultShowFolder());
+        c.emplace_back (client->taskStarted.connect ([this] (Task t)
+                                                     { started.push_back (t); }));
+        c.emplace_back (client->taskSucceeded.connect ([this] (Task t)
+                                                       { succeeded.push_back (t); }));
+        c.emplace_back (client->taskFailed.connect ([this] (Task t)
+                                                    { failed.push_back (t); }));
+    }
+
+    void TearDown() override
+    {
+        c.clear();
+        client.reset();
+        store.reset();
+    }
+
+    /** Steps cycles until the condition holds; at most `cycles` of them. */
+    bool cycleUntil (const std::function<bool()>& condition, int cycles = 40)
+    {
+        for (int i = 0; i < cycles; ++i)
+        {
+            if (testing_support::runMessageLoopUntil (condition, 150))
+                return true;
+            clock.advanceMs (1000);
+            client->wake();
+        }
+        return testing_support::runMessageLoopUntil (condition, 500);
+    }
+
+    /** Queues the upload of a 256 MiB file and runs the client until its first bytes went. */
+    juce::File startBigUpload()
+    {
+        const auto local = work.dir.getChildFile ("big.mp4");
+        writeZeros (local, 256);
+        client->addTask ({local.getFullPathName(), remote ("big.tmp"), ZantorSFTPClient::upload});
+        client->enabled.set (true);
+        EXPECT_TRUE (cycleUntil ([&]
+                                 { return client->progress.get() > 0.0f || outcomes() > 0; }));
+        return local;
+    }
+
+    juce::File show (const juce::String& name) const { return store->local (store->defaultShowFolder() + "/" + name); }
+    juce::String remote (const juce::String& name) const { return client->getCurrentShowFolder() + name; }
+    size_t outcomes() const { return succeeded.size() + failed.size(); }
+
+    testing_support::TempDirectory work{"corvane-sftp"};
+    ManualClock clock{5000};
+    std::unique_ptr<SwitcherFileStore> store;
+    std::unique_ptr<ZantorSFTPClient> client;
+    std::vector<Task> started, succeeded, failed;
+    std::vector<sigslot::scoped_connection> c;
+};
+} // namespace
+
+TEST_F (ZantorSftp, ListsTheShowFolderAndSkipsEntriesThatAreNoSafeNames)
+{
+    for (const auto* name : {"clip.mp4", "._clip.mp4", "my clip.final.mp4", "README", "song.wav"})
+        show (name).replaceWithText ("x");
+    show ("logos").createDirectory();
+
+    int changes = 0;
+    c.emplace_back (client->itemsChanged.connect ([&]
+                                                  { ++changes; }));
+    client->enabled.set (true);
+    EXPECT_TRUE (client->loading.get());
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return client->items.size() == 5; }));
+    EXPECT_FALSE (client->loading.get());
+
+    juce::StringArray seen;
+    for (const auto& item : client->items)
+        seen.add (item.name + "|" + item.extension);
+    seen.sort (false);
+    EXPECT_EQ (seen.joinIntoString (","), "clip|.mp4,logos|,my clip.final|.mp4,song|.wav,|README");
+
+    // The same listing again signals nothing.
+    const auto before = changes;
+    clock.advanceMs (1000);
+    client->wake();
+    testing_support::pumpMessages (300);
+    EXPECT_EQ (changes, before);
+}
+
+TEST_F (ZantorSftp, TasksRunLastInFirstOutAndAFailureDropsTheRest)
+{
+    client->addTask ({{}, remote ("A"), ZantorSFTPClient::createFolder});
+    client->addTask ({remote ("missing.mp4"), remote ("B.mp4"), ZantorSFTPClient::renameFile});
+    client->addTask ({{}, remote ("C"), ZantorSFTPClient::createFolder});
+    EXPECT_EQ (client->hasPendingTasks(), 3);
+
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 2; }));
+    testing_support::pumpMessages (200);
+
+    ASSERT_EQ (started.size(), 2u);
+    EXPECT_TRUE (started[0].second.endsWith ("/C"));
+    EXPECT_TRUE (started[1].second.endsWith ("/B.mp4"));
+    ASSERT_EQ (failed.size(), 1u);
+    EXPECT_TRUE (failed[0].second.endsWith ("/B.mp4"));
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+    EXPECT_TRUE (show ("C").isDirectory());
+    EXPECT_FALSE (show ("A").exists());
+}
+
+TEST_F (ZantorSftp, UnknownTaskTypesFailAfterTheirTries)
+{
+    client->addTask ({{}, {}, 0});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return failed.size() == 1; }));
+    EXPECT_EQ (failed[0].type, 0);
+}
+
+TEST_F (ZantorSftp, UploadsArriveUnderAUniqueFinalNameOnlyWhenComplete)
+{
+    show ("clip.mp4").replaceWithText ("old");
+    const auto local = work.dir.getChildFile ("clip.mp4");
+    juce::MemoryBlock data (300000);
+    for (size_t i = 0; i < data.getSize(); ++i)
+        data[i] = (char)(i * 7);
+    local.replaceWithData (data.getData(), data.getSize());
+
+    client->addTask ({local.getFullPathName(), remote ("clip.tmp"), ZantorSFTPClient::upload});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    ASSERT_EQ (succeeded.size(), 1u);
+
+    juce::MemoryBlock arrived;
+    ASSERT_TRUE (show ("clip (1).mp4").loadFileAsData (arrived));
+    EXPECT_EQ (arrived, data);
+    EXPECT_EQ (show ("clip.mp4").loadFileAsString(), "old");
+    EXPECT_FALSE (show ("clip (1).tmp").exists());
+    EXPECT_FLOAT_EQ (client->progress.get(), 1.0f);
+}
+
+TEST_F (ZantorSftp, AnMp3ArrivesAsA48kHz24BitWav)
+{
+    const auto mp3 = work.dir.getChildFile ("tone.mp3");
+    if (!runTool ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=44100", "-c:a",
+                   "libmp3lame", mp3.getFullPathName()}))
+        GTEST_SKIP() << "ffmpeg with libmp3lame is needed";
+
+    juce::String validation;
+    c.emplace_back (client->validationFailed.connect ([&] (juce::String t)
+                                                      { validation = t; }));
+    client->uploadMediaFile (mp3.getFullPathName());
+    EXPECT_TRUE (validation.isEmpty()) << validation;
+    ASSERT_EQ (client->hasPendingTasks(), 2);
+
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 2; }));
+    ASSERT_EQ (succeeded.size(), 2u);
+    EXPECT_EQ (succeeded[0].type, ZantorSFTPClient::convertAudio);
+
+    juce::String probe;
+    ASSERT_TRUE (runTool ({"ffprobe", "-v", "error", "-show_entries", "stream=sample_rate,bits_per_sample,codec_name", "-of", "csv=p=0",
+                           show ("tone.wav").getFullPathName()},
+                          &probe));
+    EXPECT_EQ (probe.trim(), "pcm_s24le,48000,24");
+    // The temporary WAV goes once it is on the switcher.
+    EXPECT_FALSE (juce::File (succeeded[0].second).exists());
+}
+
+TEST_F (ZantorSftp, ALogoUploadReplacesTheShowsLogo)
+{
+    show ("logos").createDirectory();
+    show ("logos/old.png").replaceWithText ("old logo");
+    const auto logo = work.dir.getChildFile ("new.png");
+    {
+        juce::Image image (juce::Image::RGB, 64, 32, true);
+        juce::FileOutputStream out (logo);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    EXPECT_EQ (client->uploadLogo (work.dir.getChildFile ("nothing.png").getFullPathName()), "File error nothing.png");
+    EXPECT_EQ (client->uploadLogo (logo.getFullPathName()), "");
+
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 3; }));
+    EXPECT_TRUE (failed.empty());
+    EXPECT_FALSE (show ("logos/old.png").exists());
+    EXPECT_EQ (show ("logos/new.png").getSize(), logo.getSize());
+}
+
+TEST_F (ZantorSftp, DownloadsNeverOverwriteALocalFile)
+{
+    show ("clip.mp4").replaceWithText ("remote clip");
+    const auto local = work.dir.getChildFile ("clip.mp4");
+    local.replaceWithText ("mine");
+    client->downloadMediaFile (local.getFullPathName(), {"clip", ".mp4", nullptr});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    ASSERT_EQ (succeeded.size(), 1u);
+    EXPECT_EQ (local.loadFileAsString(), "mine");
+    const auto copies = work.dir.findChildFiles (juce::File::findFiles, false, "clip*.mp4");
+    ASSERT_EQ (copies.size(), 2);
+    const auto& other = copies[0] == local ? copies[1] : copies[0];
+    EXPECT_TRUE (other.getFileName().contains ("(")) << other.getFileName();
+    EXPECT_EQ (other.loadFileAsString(), "remote clip");
+}
+
+TEST_F (ZantorSftp, AMissingLogoFailsAndClearsTheQueue)
+{
+    client->addTask ({{}, remote ("later"), ZantorSFTPClient::createFolder});
+    client->downloadLogo (work.dir.getChildFile ("logo.png").getFullPathName(), "absent.png");
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return failed.size() == 1; }));
+    testing_support::pumpMessages (200);
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+    EXPECT_FALSE (show ("later").exists());
+    EXPECT_FALSE (work.dir.getChildFile ("logo.png").exists());
+}
+
+TEST_F (ZantorSftp, TheQueueIsKeptAcrossDisableAndEnable)
+{
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return !client->loading.get(); }));
+    client->enabled.set (false);
+    client->addTask ({{}, remote ("kept"), ZantorSFTPClient::createFolder});
+    testing_support::pumpMessages (100);
+    EXPECT_EQ (client->hasPendingTasks(), 1);
+    EXPECT_FALSE (show ("kept").exists());
+
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return succeeded.size() == 1; }));
+    EXPECT_TRUE (show ("kept").isDirectory());
+}
+
+TEST_F (ZantorSftp, PreviewsAreAttachedToTheirItems)
+{
+    show ("clip.mp4").replaceWithText ("x");
+    show ("later.mp4").replaceWithText ("x");
+    show ("thumbnail").createDirectory();
+    auto writePreview = [&] (const char* name)
+    {
+        juce::Image image (juce::Image::RGB, 160, 90, true);
+        juce::FileOutputStream out (show (juce::String ("thumbnail/") + name));
+        return juce::PNGImageFormat().writeImageToStream (image, out);
+    };
+    ASSERT_TRUE (writePreview ("clip.mp4_small.png"));
+
+    auto thumbnailOf = [&] (const char* name)
+    {
+        for (const auto& item : client->items)
+            if (item.name == name)
+                return item.thumbnail;
+        return std::shared_ptr<juce::Image>();
+    };
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return thumbnailOf ("clip") != nullptr; }));
+    EXPECT_EQ (thumbnailOf ("clip")->getWidth(), 160);
+    EXPECT_EQ (thumbnailOf ("later"), nullptr);
+
+    // A preview that appears later shows after a following listing.
+    ASSERT_TRUE (writePreview ("later.mp4_small.png"));
+    EXPECT_TRUE (cycleUntil ([&]
+                             { return thumbnailOf ("later") != nullptr; }));
+}
+
+TEST_F (ZantorSftp, AMissingPreviewWaitsForTheNextListingOnTheSameConnection)
+{
+    show ("clip.mp4").replaceWithText ("x");
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return client->items.size() == 1; }));
+    testing_support::pumpMessages (200);
+    const auto sessions = store->getSessionProcesses();
+    EXPECT_FALSE (sessions.isEmpty());
+
+    // Passes without the preview replace no connection: sshd keeps the same session processes.
+    for (int i = 0; i < 5; ++i)
+    {
+        clock.advanceMs (1000);
+        client->wake();
+        testing_support::pumpMessages (100);
+    }
+    EXPECT_EQ (store->getSessionProcesses(), sessions);
+    EXPECT_EQ (client->items.at (0).thumbnail, nullptr);
+}
+
+TEST_F (ZantorSftp, AKillMidUploadLeavesNoFileUnderTheFinalName)
+{
+    startBigUpload();
+    if (outcomes() > 0)
+        GTEST_SKIP() << "the upload ended before it could be cut off";
+    store->kill();
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    EXPECT_EQ (failed.size(), 1u);
+    EXPECT_FALSE (show ("big.mp4").exists());
+}
+
+TEST_F (ZantorSftp, AKillMidDownloadLeavesNoLocalFile)
+{
+    writeZeros (show ("big.mp4"), 256);
+    const auto local = work.dir.getChildFile ("big.mp4");
+    client->downloadMediaFile (local.getFullPathName(), {"big", ".mp4", nullptr});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return local.getSize() > 0 || outcomes() > 0; }));
+    store->kill();
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    EXPECT_EQ (failed.size(), 1u);
+    EXPECT_FALSE (local.exists());
+}
+
+TEST_F (ZantorSftp, DisablingMidUploadEndsPromptlyAndKeepsTheTask)
+{
+    const auto local = startBigUpload();
+    if (outcomes() > 0)
+        GTEST_SKIP() << "the upload ended before it could be cut off";
+
+    // The thread stops between buffers, never killed; the cut-off task waits for the next start.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    client->enabled.set (false);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    testing_support::pumpMessages (100);
+    EXPECT_EQ (client->hasPendingTasks(), 1);
+    EXPECT_TRUE (failed.empty());
+    EXPECT_FALSE (show ("big.mp4").exists());
+
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    EXPECT_EQ (succeeded.size(), 1u);
+    EXPECT_EQ (show ("big.mp4").getSize(), local.getSize());
+}
+
+TEST_F (ZantorSftp, AFileThatFailsItsCheckQueuesNothing)
+{
+    const auto flac = work.dir.getChildFile ("tone.flac");
+    flac.replaceWithText ("fLaC");
+    juce::String validation;
+    c.emplace_back (client->validationFailed.connect ([&] (juce::String t)
+                                                      { validation = t; }));
+    client->uploadMediaFile (flac.getFullPathName());
+    EXPECT_EQ (validation, "Unsupported file extension .flac");
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+}
+
+//==============================================================================
+TEST_F (ZantorSftp, TheFirstLoginRecordsTheHostKeyAndAChangedOneIsRefused)
+{
+    juce::String error;
+    const auto key = readPrivateKeyFile (store->getPrivateKeyFile(), error);
+    ASSERT_TRUE (error.isEmpty()) << error;
+    SshConnectionOptions options;
+    options.port = store->getPort();
+    options.knownHostsFile = work.dir.getChildFile ("hosts");
+
+    libssh2_init (0);
+    {
+        Ssh2ScopedConnection first ("127.0.0.1", key, store->getAccount(), options);
+        EXPECT_TRUE (first.connected);
+    }
+    ASSERT_TRUE (options.knownHostsFile.existsAsFile());
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (options.knownHostsFile.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+    EXPECT_TRUE (options.knownHostsFile.loadFileAsString().contains ("[127.0.0.1]:" + juce::String (store->getPort())));
+    {
+        Ssh2ScopedConnection again ("127.0.0.1", key, store->getAccount(), options);
+        EXPECT_TRUE (again.connected);
+    }
+
+    ASSERT_TRUE (store->changeHostKey());
+    {
+        Ssh2ScopedConnection changed ("127.0.0.1", key, store->getAccount(), options);
+        EXPECT_FALSE (changed.connected);
+        EXPECT_TRUE (changed.hostKeyRejected);
+    }
+    libssh2_exit();
+}
+
+TEST_F (ZantorSftp, NoPublicKeyLoginBadHostsAndExposedKeysGiveNoConnection)
+{
+    juce::String error;
+    const auto key = readPrivateKeyFile (store->getPrivateKeyFile(), error);
+    SshConnectionOptions options;
+    options.port = store->getPort();
+    options.knownHostsFile = work.dir.getChildFile ("hosts");
+    libssh2_init (0);
+    {
+        Ssh2ScopedConnection byName ("localhost", key, store->getAccount(), options);
+        EXPECT_FALSE (byName.connected);
+        EXPECT_EQ (byName.socket, -1);
+        Ssh2ScopedConnection wrongKey ("127.0.0.1", "not a key", store->getAccount(), options);
+        EXPECT_FALSE (wrongKey.connected);
+    }
+    ASSERT_TRUE (store->setPublicKeyLogin (false));
+    {
+        Ssh2ScopedConnection refused ("127.0.0.1", key, store->getAccount(), options);
+        EXPECT_FALSE (refused.connected);
+    }
+    libssh2_exit();
+
+    // A key file others may read is refused, as ssh refuses it.
+    const auto exposed = work.dir.getChildFile ("exposed_key");
+    store->getPrivateKeyFile().copyFileTo (exposed);
+    ::chmod (exposed.getFullPathName().toRawUTF8(), 0644);
+    EXPECT_TRUE (readPrivateKeyFile (exposed, error).isEmpty());
+    EXPECT_TRUE (error.contains ("may be read by others"));
+    EXPECT_FALSE (error.contains ("PRIVATE KEY"));
+}
+
+TEST (ZantorSftpTexts, TaskErrorsNameThePathWithinTheShow)
+{
+    const juce::String folder ("/home/z/Documents/Velk/ZANTOR/ZantorShows/Default");
+    EXPECT_EQ (ZantorSFTPClient::describeTaskError ({"/tmp/a.mp4", folder + "/a.mp4", 2}, folder), "Error  downloading media:\n /a.mp4");
+    EXPECT_EQ (ZantorSFTPClient::describeTaskError ({"/tmp/a.mp4", folder + "/a.tmp", 3}, folder), "Error  uploading media:\n /tmp/a.mp4");
+    EXPECT_EQ (ZantorSFTPClient::describeTaskError ({folder + "/a.mp4", folder + "/", 4}, folder), "Error  deleting media:\n /a.mp4");
+    EXPECT_EQ (ZantorSFTPClient::describeTaskError ({{}, {}, 8}, folder), "Error ");
+}
