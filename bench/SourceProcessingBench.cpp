@@ -1,0 +1,103 @@
+// The console's processing preset list: building it with 100 presets, its rebuild after one
+// more arrives, and what applying a preset sends to the console.
+
+#include "ui/console/source/PresetSelector.h"
+
+#include "emulators/ConsoleShapedState.h"
+
+#include "CountingSyncTree.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+juce::ValueTree presetBenchState (int presets)
+{
+    auto state = emulators::consoleShapedState();
+    auto list = state.getChildWithName ("FXPRESETS");
+
+    for (int i = 0; i < presets; ++i)
+    {
+        TdSyncEffects::ChannelProcessingPreset p;
+        p.name = "Preset " + juce::String (i);
+        for (size_t s = 0; s < 6; ++s)
+            p.slots[s] = (float)((i + (int)s) % 10) / 10.0f;
+        juce::ValueTree node ("FXPRESET");
+        node.setProperty ("fxPresetIdx", i, nullptr);
+        node.setProperty ("fxPresetContents", p.toText(), nullptr);
+        list.appendChild (node, nullptr);
+    }
+
+    return state;
+}
+
+/** The list and what it is built on. */
+struct PresetBenchRig
+{
+    explicit PresetBenchRig (int presets) { tree.load (presetBenchState (presets)); }
+
+    CountingSyncTree tree;
+    TdSyncTypes::FxPresets store{tree};
+    Property_Base<int> channel{2};
+    sigslot::signal<bool> deleteRequest, overwriteShow;
+    sigslot::signal<> deleteConfirmed;
+    PresetSelector::OverwriteRequest overwrite;
+
+    std::unique_ptr<PresetSelector> make()
+    {
+        auto list = std::make_unique<PresetSelector> (tree, channel, deleteRequest, deleteConfirmed, overwriteShow, overwrite, store);
+        list->setSize (390, 284);
+        return list;
+    }
+};
+} // namespace
+
+static void BM_PresetListBuiltWith100Presets (benchmark::State& state)
+{
+    PresetBenchRig rig (100);
+
+    for (auto _ : state)
+    {
+        auto list = rig.make();
+        benchmark::DoNotOptimize (list.get());
+    }
+}
+BENCHMARK (BM_PresetListBuiltWith100Presets)->Unit (benchmark::kMillisecond);
+
+static void BM_PresetRowsRebuiltAfterAddingTo100 (benchmark::State& state)
+{
+    PresetBenchRig rig (100);
+    auto list = rig.make();
+
+    for (auto _ : state)
+    {
+        // One preset arrives (the list rebuilds its rows), and goes again outside the timing.
+        rig.store.getOrCreate (100);
+        state.PauseTiming();
+        rig.store.remove (100);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_PresetRowsRebuiltAfterAddingTo100)->Unit (benchmark::kMillisecond);
+
+static void BM_PresetApplyMessages (benchmark::State& state)
+{
+    PresetBenchRig rig (10);
+    auto list = rig.make();
+    int64_t applies = 0;
+    rig.tree.messages = rig.tree.bytes = 0;
+    int next = 3;
+
+    for (auto _ : state)
+    {
+        // Alternate two presets, so every apply changes the channel's values.
+        next = next == 3 ? 4 : 3;
+        list->findRow (next)->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        ++applies;
+    }
+
+    state.counters["messages_per_apply"] = (double)rig.tree.messages / (double)juce::jmax<int64_t> (1, applies);
+    state.counters["bytes_per_apply"] = (double)rig.tree.bytes / (double)juce::jmax<int64_t> (1, applies);
+}
+BENCHMARK (BM_PresetApplyMessages)->Unit (benchmark::kMillisecond);
