@@ -34,10 +34,14 @@ juce::ValueTree presetBenchState (int presets)
 /** The list and what it is built on. */
 struct PresetBenchRig
 {
-    explicit PresetBenchRig (int presets) { tree.load (presetBenchState (presets)); }
+    explicit PresetBenchRig (int presets)
+    {
+        tree.load (presetBenchState (presets));
+        store = std::make_unique<TdSyncTypes::FxPresets> (tree);
+    }
 
     CountingSyncTree tree;
-    TdSyncTypes::FxPresets store{tree};
+    std::unique_ptr<TdSyncTypes::FxPresets> store;
     Property_Base<int> channel{2};
     sigslot::signal<bool> deleteRequest, overwriteShow;
     sigslot::signal<> deleteConfirmed;
@@ -45,7 +49,7 @@ struct PresetBenchRig
 
     std::unique_ptr<PresetSelector> make()
     {
-        auto list = std::make_unique<PresetSelector> (tree, channel, deleteRequest, deleteConfirmed, overwriteShow, overwrite, store);
+        auto list = std::make_unique<PresetSelector> (tree, channel, deleteRequest, deleteConfirmed, overwriteShow, overwrite, *store);
         list->setSize (390, 284);
         return list;
     }
@@ -72,9 +76,9 @@ static void BM_PresetRowsRebuiltAfterAddingTo100 (benchmark::State& state)
     for (auto _ : state)
     {
         // One preset arrives (the list rebuilds its rows), and goes again outside the timing.
-        rig.store.getOrCreate (100);
+        rig.store->getOrCreate (100);
         state.PauseTiming();
-        rig.store.remove (100);
+        rig.store->remove (100);
         state.ResumeTiming();
     }
 }
@@ -92,7 +96,13 @@ static void BM_PresetApplyMessages (benchmark::State& state)
     {
         // Alternate two presets, so every apply changes the channel's values.
         next = next == 3 ? 4 : 3;
-        list->findRow (next)->triggerClick();
+        auto* row = list->findRow (next);
+        if (row == nullptr)
+        {
+            state.SkipWithError ("no preset row");
+            break;
+        }
+        row->triggerClick();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         ++applies;
     }
