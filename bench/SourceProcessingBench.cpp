@@ -20,8 +20,14 @@ juce::ValueTree presetBenchState (int presets)
     {
         TdSyncEffects::ChannelProcessingPreset p;
         p.name = "Preset " + juce::String (i);
-        for (size_t s = 0; s < 6; ++s)
-            p.slots[s] = (float)((i + (int)s) % 10) / 10.0f;
+        // Every value differs from the next preset's, so an apply changes them all.
+        for (size_t s = 0; s < p.slots.size(); ++s)
+        {
+            if (std::holds_alternative<float> (p.slots[s]))
+                p.slots[s] = (float)((i + (int)s) % 10) / 10.0f;
+            else if (s != 6)
+                p.slots[s] = (i + (int)s) % 2 == 0;
+        }
         juce::ValueTree node ("FXPRESET");
         node.setProperty ("fxPresetIdx", i, nullptr);
         node.setProperty ("fxPresetContents", p.toText(), nullptr);
@@ -88,6 +94,14 @@ static void BM_PresetApplyMessages (benchmark::State& state)
 {
     PresetBenchRig rig (10);
     auto list = rig.make();
+    // The loaded state's own notices first, then one apply of each preset, so the figures
+    // are those of an apply alone.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    for (int warm : {3, 4})
+    {
+        list->findRow (warm)->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
     int64_t applies = 0;
     rig.tree.messages = rig.tree.bytes = 0;
     int next = 3;
@@ -111,3 +125,90 @@ static void BM_PresetApplyMessages (benchmark::State& state)
     state.counters["bytes_per_apply"] = (double)rig.tree.bytes / (double)juce::jmax<int64_t> (1, applies);
 }
 BENCHMARK (BM_PresetApplyMessages)->Unit (benchmark::kMillisecond);
+
+#if CORVANE_BENCH_HAS_EMULATORS
+
+#include "ui/console/source/SrcProcessingPages.h"
+
+#include "core/ConsoleSyncRecords.h"
+#include "core/DeviceClasses.h"
+#include "core/Session.h"
+#include "emulators/ConsoleEmulator.h"
+#include "emulators/EmulatedSyncLink.h"
+#include "emulators/hid/VirtualHidBackend.h"
+#include "sync/SyncMultiClient.h"
+#include "transport/hid/HidDevices.h"
+
+namespace
+{
+/** The three models' pages on a mirrored console-sized state, as the pop-up holds them. */
+struct SourceProcessingPagesBench
+{
+    SourceProcessingPagesBench()
+    {
+        hid.stopTimer();
+        client.addConnection (link);
+        link->connect();
+        link->deliverPending();
+        client.dispatchPendingMessages();
+        records = std::make_unique<ConsoleSyncRecords> (client);
+        engine = std::make_unique<CorvanePropertyEngine> (client, session, selectedDevice);
+        selectedDevice.set ({1, DeviceClass::halvex});
+        inputs.reset (new SrcProcessingInputs{client, popupChannel, showRequest, close, processorType, effectType, deleteRequest,
+                                              deleteConfirmed, advancedOff, reset, save, overwriteShow, overwrite, records->fxPresets,
+                                              selectedDevice, uiMode, *engine});
+        halvex = std::make_unique<SrcProcessingHalvex> (*inputs);
+        brisko = std::make_unique<SrcProcessingBrisko> (*inputs);
+        quelby = std::make_unique<SrcProcessingQuelby> (*inputs);
+    }
+
+    ~SourceProcessingPagesBench()
+    {
+        quelby.reset();
+        brisko.reset();
+        halvex.reset();
+        engine.reset();
+        records.reset();
+    }
+
+    emulators::ConsoleEmulator console{emulators::ConsoleEmulator::realisticState()};
+    emulators::VirtualHidBackend backend;
+    HidDevices hid{backend};
+    Property_Base<bool> suspended{false};
+    Session session{hid, suspended};
+    SyncMultiClient& client = session.getSyncClient();
+    std::shared_ptr<emulators::EmulatedSyncLink> link = console.openLink();
+    Property_Base<BaseSessionInfo::UID> selectedDevice{BaseSessionInfo::UID{}};
+    std::unique_ptr<ConsoleSyncRecords> records;
+    std::unique_ptr<CorvanePropertyEngine> engine;
+
+    Property_Base<int> popupChannel{-1};
+    sigslot::signal<bool> showRequest, deleteRequest, advancedOff, overwriteShow;
+    sigslot::signal<> close, deleteConfirmed, reset, save;
+    Property_Base<ChannelProcessorType> processorType{noProcessor};
+    Property_Base<ChannelFXTypes> effectType{noEffect};
+    PresetSelector::OverwriteRequest overwrite;
+    Property_Base<HalvexUIMode> uiMode{HalvexUIMode::Home};
+    std::unique_ptr<SrcProcessingInputs> inputs;
+    std::unique_ptr<SrcProcessingHalvex> halvex;
+    std::unique_ptr<SrcProcessingBrisko> brisko;
+    std::unique_ptr<SrcProcessingQuelby> quelby;
+};
+} // namespace
+
+// The pop-up shows another channel: all three pages rebind (the Halvex page acts).
+static void BM_SourceProcessingPagesRebindOnChannelChange (benchmark::State& state)
+{
+    SourceProcessingPagesBench bench;
+    int channel = 1;
+
+    for (auto _ : state)
+    {
+        channel = channel == 1 ? 2 : 1;
+        bench.popupChannel.set (channel);
+        benchmark::DoNotOptimize (bench.halvex->getCore().channel.get());
+    }
+}
+BENCHMARK (BM_SourceProcessingPagesRebindOnChannelChange)->Unit (benchmark::kMicrosecond);
+
+#endif
