@@ -130,30 +130,15 @@ BENCHMARK (BM_PresetApplyMessages)->Unit (benchmark::kMillisecond);
 
 #include "ui/console/source/SrcProcessingPages.h"
 
-#include "core/ConsoleSyncRecords.h"
-#include "core/DeviceClasses.h"
-#include "core/Session.h"
-#include "emulators/ConsoleEmulator.h"
-#include "emulators/EmulatedSyncLink.h"
-#include "emulators/hid/VirtualHidBackend.h"
-#include "sync/SyncMultiClient.h"
-#include "transport/hid/HidDevices.h"
+#include "PropertyEngineBenchRig.h"
 
 namespace
 {
 /** The three models' pages on a mirrored console-sized state, as the pop-up holds them. */
-struct SourceProcessingPagesBench
+struct SourceProcessingPagesBench : PropertyEngineBenchRig
 {
     SourceProcessingPagesBench()
     {
-        hid.stopTimer();
-        client.addConnection (link);
-        link->connect();
-        link->deliverPending();
-        client.dispatchPendingMessages();
-        records = std::make_unique<ConsoleSyncRecords> (client);
-        engine = std::make_unique<CorvanePropertyEngine> (client, session, selectedDevice);
-        selectedDevice.set ({1, DeviceClass::halvex});
         inputs.reset (new SrcProcessingInputs{client, popupChannel, showRequest, close, processorType, effectType, deleteRequest,
                                               deleteConfirmed, advancedOff, reset, save, overwriteShow, overwrite, records->fxPresets,
                                               selectedDevice, uiMode, *engine});
@@ -167,20 +152,7 @@ struct SourceProcessingPagesBench
         quelby.reset();
         brisko.reset();
         halvex.reset();
-        engine.reset();
-        records.reset();
     }
-
-    emulators::ConsoleEmulator console{emulators::ConsoleEmulator::realisticState()};
-    emulators::VirtualHidBackend backend;
-    HidDevices hid{backend};
-    Property_Base<bool> suspended{false};
-    Session session{hid, suspended};
-    SyncMultiClient& client = session.getSyncClient();
-    std::shared_ptr<emulators::EmulatedSyncLink> link = console.openLink();
-    Property_Base<BaseSessionInfo::UID> selectedDevice{BaseSessionInfo::UID{}};
-    std::unique_ptr<ConsoleSyncRecords> records;
-    std::unique_ptr<CorvanePropertyEngine> engine;
 
     Property_Base<int> popupChannel{-1};
     sigslot::signal<bool> showRequest, deleteRequest, advancedOff, overwriteShow;
