@@ -573,3 +573,27 @@ TEST_F (PageRig, EachModelsPageActsOnlyForItsConsoleAndTheStreamingPageHasAHeade
         SetUp();
     }
 }
+
+TEST_F (PageRig, AReleaseOnAPresetsNameAppliesIt)
+{
+    selectShapedConsole (2, {});
+    consoleAddsPreset (3, makePreset ("Named", 0.2f, 0.2f, 0.2f));
+    buildPages();
+    click (halvex->getPresetsToggle());
+    testing_support::HeadlessWindow window;
+    window.setSize (390, 330);
+    window.addAndMakeVisible (*halvex);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    auto* row = halvex->getPresetSelector().findRow (3);
+    ASSERT_NE (row, nullptr);
+    auto& label = row->getLabel();
+    const auto at = window.getLocalPoint (&label, label.getLocalBounds().getCentre());
+    window.sendMouse (at, false);
+    window.sendMouse (at, true);
+    window.sendMouse (at, false);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return (int)consoleValue ({"CHANNEL"}, 2, "channelCurrentFxPreset") == 3; }));
+    window.removeChildComponent (halvex.get());
+}
