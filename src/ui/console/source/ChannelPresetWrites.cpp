@@ -2,8 +2,10 @@
 
 #include "sync/TdSyncInputSource.h"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <iterator>
+#include <vector>
 
 namespace ChannelPresetWrites
 {
