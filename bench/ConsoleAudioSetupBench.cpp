@@ -8,24 +8,12 @@
 
 #include "emulators/ConsoleShapedState.h"
 
+#include "CountingSyncTree.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-/** A tree that counts what it would send to its peer. */
-struct AudioSetupBenchTree : SyncTreeServer
-{
-    void send (const void*, std::size_t size) override
-    {
-        ++messages;
-        bytes += size;
-    }
-    void load (const juce::ValueTree& state) { replaceRoot (state); }
-
-    int64_t messages = 0;
-    int64_t bytes = 0;
-};
-
 /** The shaped state with every channel and effect property of channel c set to a value of its own. */
 juce::ValueTree audioSetupBenchState (bool channelsEqual)
 {
@@ -64,7 +52,7 @@ juce::ValueTree audioSetupBenchState (bool channelsEqual)
 
 void runAudioSetupSwapBench (benchmark::State& state, bool channelsEqual)
 {
-    AudioSetupBenchTree tree;
+    CountingSyncTree tree;
     tree.load (audioSetupBenchState (channelsEqual));
     // One round trip first leaves every value as the views hold it (quantised parameters
     // snap to their steps), as on a console whose values came from the program.
@@ -101,7 +89,7 @@ BENCHMARK (BM_AudioSetupSwapEqualChannels)->Unit (benchmark::kMicrosecond);
 // Building the four-channel page (records, strips, tiles, dialog) on a full state.
 static void BM_AudioSetupPageBuild (benchmark::State& state)
 {
-    AudioSetupBenchTree tree;
+    CountingSyncTree tree;
     tree.load (audioSetupBenchState (false));
     TdSyncTypes::Output output (tree);
     Property_Base<bool> interfaceEnabled{true};

@@ -3,52 +3,11 @@
 
 #if CORVANE_BENCH_HAS_EMULATORS
 
-#include "core/ConsoleSyncRecords.h"
-#include "core/CorvanePropertyEngine.h"
-#include "core/DeviceClasses.h"
-#include "core/Session.h"
-#include "emulators/ConsoleEmulator.h"
-#include "emulators/EmulatedSyncLink.h"
-#include "emulators/hid/VirtualHidBackend.h"
-#include "sync/SyncMultiClient.h"
-#include "transport/hid/HidDevices.h"
+#include "PropertyEngineBenchRig.h"
 
 #include <benchmark/benchmark.h>
 
-namespace
-{
-struct PropertyEngineBench
-{
-    PropertyEngineBench()
-    {
-        hid.stopTimer();
-        client.addConnection (link);
-        link->connect();
-        link->deliverPending();
-        client.dispatchPendingMessages();
-        records = std::make_unique<ConsoleSyncRecords> (client);
-        engine = std::make_unique<CorvanePropertyEngine> (client, session, selectedDevice);
-        selectedDevice.set ({1, DeviceClass::halvex});
-    }
-
-    ~PropertyEngineBench()
-    {
-        engine.reset();
-        records.reset();
-    }
-
-    emulators::ConsoleEmulator console{emulators::ConsoleEmulator::realisticState()};
-    emulators::VirtualHidBackend backend;
-    HidDevices hid{backend};
-    Property_Base<bool> suspended{false};
-    Session session{hid, suspended};
-    SyncMultiClient& client = session.getSyncClient();
-    std::shared_ptr<emulators::EmulatedSyncLink> link = console.openLink();
-    Property_Base<BaseSessionInfo::UID> selectedDevice{BaseSessionInfo::UID{}};
-    std::unique_ptr<ConsoleSyncRecords> records;
-    std::unique_ptr<CorvanePropertyEngine> engine;
-};
-} // namespace
+using PropertyEngineBench = PropertyEngineBenchRig;
 
 // One channel change arriving in the mirror: the current channel moves, the source view is
 // rebuilt and every link to the console's records is made again.

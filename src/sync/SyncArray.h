@@ -22,6 +22,10 @@ namespace SyncArray
     value as default, and `static constexpr const char* indexIdName`. Everything runs on the
     message thread. Records are shared: one that leaves the collection lives on while a
     caller holds it, still bound to its node.
+
+    Views find their node again by position when a whole state arrives, so after a removal
+    the records of the later elements are made afresh at their new positions (silently,
+    before the change is announced): holders fetch them again on `elementsChanged`.
 */
 template <typename T>
 class Indexed : public juce::ValueTree::Listener, public juce::ChangeListener
@@ -99,6 +103,7 @@ public:
         }
 
         elements[indexValue] = record;
+        positions[indexValue] = position;
         notifyAdded (record);
         return record;
     }
@@ -127,6 +132,8 @@ public:
             }
         }
 
+        positions.erase (indexValue);
+        remakeMovedRecords();
         notifyChanged();
     }
 
@@ -162,6 +169,7 @@ public:
             return;
 
         elements.clear();
+        positions.clear();
 
         auto node = tree.getRoot();
 
@@ -267,6 +275,7 @@ private:
 
         auto record = std::make_shared<T> (tree, path, position, *indexValue);
         elements[*indexValue] = record;
+        positions[*indexValue] = position;
         notifyAdded (record);
         return record;
     }
@@ -285,7 +294,43 @@ private:
 
         notifyRemoved (record);
         elements.erase (*indexValue);
+        positions.erase (*indexValue);
+        remakeMovedRecords();
         notifyChanged();
+    }
+
+    /** Makes every record whose element node now sits at another position afresh there. A
+        record bound at its old position would, at the next whole state, bind to a
+        neighbour's node or append a node of defaults that reaches the console. */
+    void remakeMovedRecords()
+    {
+        if (!parent.isValid())
+            return;
+
+        std::unordered_map<int, bool> seen;
+        int position = 0;
+
+        for (const auto& child : parent)
+        {
+            if (!child.hasType (elementType()))
+                continue;
+
+            // Duplicates share the first node's record.
+            if (const auto indexValue = indexValueOf (child); indexValue && !seen[*indexValue])
+            {
+                seen[*indexValue] = true;
+                const auto it = positions.find (*indexValue);
+
+                if (it != positions.end() && it->second != position && contains (*indexValue))
+                {
+                    const juce::ScopedValueSetter<bool> quiet (ignoreTreeCallbacks, true);
+                    elements[*indexValue] = std::make_shared<T> (tree, path, position, *indexValue);
+                    it->second = position;
+                }
+            }
+
+            ++position;
+        }
     }
 
     // GCC 12 mistakes the framework list's iterator registration for a dangling pointer.
@@ -326,6 +371,8 @@ private:
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     std::unordered_map<int, Record> elements;
+    /** The element position each record was bound at, by index value. */
+    std::unordered_map<int, int> positions;
     SyncTree& tree;
     juce::ValueTree parent;
     const SyncNodePath path;

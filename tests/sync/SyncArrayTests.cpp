@@ -238,6 +238,50 @@ TEST_F (PadsFixture, RemoveTakesTheNodeOffTheConsole)
     EXPECT_TRUE (log.empty()) << "nothing when there is no record";
 }
 
+TEST_F (PadsFixture, AfterARemovalTheLaterRecordsKeepTheirOwnNodesThroughAWholeState)
+{
+    // Removed here and on the console: the records after it must follow their nodes.
+    for (bool fromConsole : {false, true})
+    {
+        SCOPED_TRACE (fromConsole ? "removed by the console" : "removed here");
+        m.console->receive (fullStateRequestMessage());
+        m.settle();
+        consoleAddsPad (6);
+        ASSERT_EQ (keys(), (std::vector<int>{0, 1, 4, 6}));
+
+        if (fromConsole)
+        {
+            consolePads().removeChild (consolePads().getChild (1), nullptr);
+            m.settle();
+        }
+        else
+        {
+            pads->remove (1);
+        }
+
+        const auto four = pads->get (4);
+        ASSERT_NE (four, nullptr);
+        four->padName.setNow ("Four");
+        m.settle();
+        EXPECT_EQ (consolePads().getChild (1).getProperty ("padName").toString(), "Four");
+
+        // A whole state: no node of defaults appears and every record reads its own node.
+        m.console->receive (fullStateRequestMessage());
+        m.settle();
+        EXPECT_EQ (consolePads().getNumChildren(), 3) << "no junk element reached the console";
+        EXPECT_EQ (keys(), (std::vector<int>{0, 4, 6}));
+        EXPECT_EQ (four->padName.get(), "Four") << "a record held across the state still reads its node";
+        EXPECT_EQ (four->padIdx.get(), 4);
+
+        // Put pad 1 back for the next round.
+        consolePads().getChild (2).getParent().removeChild (2, nullptr);
+        juce::ValueTree pad ("PAD");
+        pad.setProperty ("padIdx", 1, nullptr);
+        consolePads().addChild (pad, 1, nullptr);
+        m.settle();
+    }
+}
+
 TEST_F (PadsFixture, RemoveOfARecordWhoseNodeIsGoneStillNotifies)
 {
     auto node = consoleAddsPad (3);

@@ -227,7 +227,7 @@ TEST_F (BasicControlsRig, BypassDisablesAndDimsAndPressesCloseTheColourSelector)
         EXPECT_TRUE (controls->getRotary (i).isEnabled());
 }
 
-TEST_F (BasicControlsRig, ADragOnAKnobClosesTheColourSelectorAndTurnsTheKnob)
+TEST_F (BasicControlsRig, ADragOnAKnobClosesTheColourSelectorAndTurnsTheKnobBothWays)
 {
     selectConsole (2);
     build();
@@ -236,22 +236,36 @@ TEST_F (BasicControlsRig, ADragOnAKnobClosesTheColourSelectorAndTurnsTheKnob)
     window.addAndMakeVisible (*controls);
     window.addToDesktop (0);
     window.setVisible (true);
-    forgetReceivedChanges();
-    const auto before = controls->getRotary (1).getSlider().getValue();
 
+    struct Case
+    {
+        juce::Point<int> move;
+        double turned;
+    };
+    // From 31: up and right turns it up, down and left down.
+    const Case cases[] = {{{8, -8}, 37.0}, {{-8, 8}, 25.0}};
     const auto centre = window.getLocalPoint (&controls->getRotary (1), controls->getRotary (1).getLocalBounds().getCentre());
-    window.sendMouse (centre, false);
-    window.sendMouse (centre, true);
-    EXPECT_EQ (closeCount, 1) << "the press reached the controls";
-    window.sendMouse (centre + juce::Point<int> (0, -40), true);
-    window.sendMouse (centre + juce::Point<int> (0, -40), false);
-    pumpMessages (5);
+    int presses = 0;
 
-    const auto turned = controls->getRotary (1).getSlider().getValue();
-    EXPECT_NE (turned, before) << "the drag turned the knob";
-    EXPECT_EQ (engine->tone.sparkle.get(), (int)turned);
-    EXPECT_FALSE (receivedChanges().empty());
-    EXPECT_NEAR ((double)consoleValue ({"CHANNEL"}, 2, "channelSparkle"), turned / 100.0, 1e-6);
+    for (const auto& k : cases)
+    {
+        consoleSetsChannel (2, "channelSparkle", 0.315);
+        ASSERT_EQ (controls->getRotary (1).getSlider().getValue(), 31.0);
+        forgetReceivedChanges();
+
+        window.sendMouse (centre, false);
+        window.sendMouse (centre, true);
+        EXPECT_EQ (closeCount, ++presses) << "the press reached the controls";
+        window.sendMouse (centre + k.move, true);
+        window.sendMouse (centre + k.move, false);
+        pumpMessages (5);
+
+        const auto turned = controls->getRotary (1).getSlider().getValue();
+        EXPECT_EQ (turned, k.turned);
+        EXPECT_EQ (engine->tone.sparkle.get(), (int)turned);
+        EXPECT_FALSE (receivedChanges().empty());
+        EXPECT_NEAR ((double)consoleValue ({"CHANNEL"}, 2, "channelSparkle"), turned / 100.0, 1e-6);
+    }
     window.removeChildComponent (controls.get());
 }
 
