@@ -101,7 +101,9 @@ TEST_F (ConsoleEngineFixture, RecordsReadDefaultsUntilAConsoleArrivesThenFollowI
     records.fxPresets.get (4)->fxPresetContents.setAsync (renamed);
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return (double)consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel") == 0.5 && (bool)consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn") && consoleValue ({"FXPRESETS", "FXPRESET"}, 0, "fxPresetContents").toString() == renamed.toText(); }));
-    std::cerr << "DIAG " << (double)consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel") << " " << (bool)consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn") << " [" << consoleValue ({"FXPRESETS", "FXPRESET"}, 0, "fxPresetContents").toString() << "] [" << consoleValue ({"FXPRESETS", "FXPRESET"}, 1, "fxPresetContents").toString() << "] want " << renamed.toText() << std::endl;
+    EXPECT_EQ ((double)consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel"), 0.5);
+    EXPECT_TRUE ((bool)consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn"));
+    EXPECT_EQ (consoleValue ({"FXPRESETS", "FXPRESET"}, 0, "fxPresetContents").toString(), renamed.toText());
 }
 
 TEST_F (ConsoleEngineFixture, LeavingTransferModeReachesTheConsoleBeforeTheRecordsGo)

@@ -1,4 +1,5 @@
 #include "ui/console/source/SourceSetupPage.h"
+#include "ui/console/source/ConsoleSources.h"
 
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
@@ -8,10 +9,9 @@
 
 namespace
 {
+using namespace console_sources;
 constexpr int wirelessMicrophone = 11;
 constexpr int usb2Source = 9;
-constexpr int soundsSource = 11;
-constexpr int bluetoothSource = 10;
 constexpr int belvixUsb = 74;
 constexpr int toggleWidth = 131;
 constexpr int rowHeight = 38;

@@ -1,4 +1,5 @@
 #include "ui/console/source/SrcProcessingPages.h"
+#include "ui/console/source/ConsoleSources.h"
 
 #include "core/DeviceClasses.h"
 #include "ui/common/AppColours.h"
@@ -7,8 +8,7 @@
 
 namespace
 {
-constexpr int usb2MainSource = 9;
-constexpr int soundsSource = 11;
+using namespace console_sources;
 constexpr int hostedChannel = 9;
 
 bool isHostedMicrophoneType (int type)
