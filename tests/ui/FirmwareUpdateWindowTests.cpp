@@ -6,6 +6,7 @@
 
 #include "devices/Pellan2Rx.h"
 #include "devices/WirelessTxThruDevice.h"
+#include "switcher/ZantorDevices.h"
 #include "update/ZantorFirmwareUpdater.h"
 
 #include "support/RenderProbe.h"

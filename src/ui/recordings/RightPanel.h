@@ -47,6 +47,9 @@ public:
                 Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter);
     ~RightPanel() override;
 
+    /** The recordings page's Back, which the console container relays. */
+    sigslot::signal<> recordingsBackRequest;
+
     /** Asks the main component to select `key` once it is listed. */
     void switchToDevice (UID key);
 
