@@ -25,6 +25,7 @@
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/console/channel/ChanConfigPopup.h"
+#include "ui/console/home/HalvexSettings.h"
 #include "ui/console/config/ResetTreeDevicePop.h"
 #include "ui/console/pads/EffectsPopup.h"
 #include "ui/console/quelby/PresentInfoPopup.h"
@@ -32,6 +33,7 @@
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/FactoryResetWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
@@ -300,8 +302,9 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     // The page area and the console pop-ups. The pop-ups hold the engine's interface flag
     // while they are up, each through its own hold (the effects pop-up through this
     // component's), so one closing does not free the window under another.
-    chanConfigPopup = std::make_unique<ChanConfigPopup> (engine.getHidDevices(), engine.selectedDevice, engine.interfaceEnabled,
-                                                         advancedOffConfirmed, deletePresetConfirmed, savePresetRequested);
+    chanConfigPopup = std::make_unique<ChanConfigPopup> (consoleRecords.getTree(), engine.getHidDevices(), engine.selectedDevice,
+                                                         engine.interfaceEnabled, propertyEngine->hostedDeviceType, advancedOffConfirmed,
+                                                         deletePresetConfirmed, savePresetRequested);
     sidebar = std::make_unique<SidebarPanel> (session, engine.getHidDevices(), engine.getUsbWatch(), deviceListChanged, showFirmwareUpdate,
                                               engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
                                               settings, frameColour, clock);
@@ -310,6 +313,11 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, settings,
                                                pendingDevice, engine.getHidDevices(), engine.getFirmwareData(), showFirmwareUpdate,
                                                audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter());
+    // The console container relays Back before this component does: it connects first.
+    rightPanel->getSettingsPage().getConsolePage().connectConsole ({consoleRecords, engine.getHidDevices(), engine.selectedDevice,
+                                                                    engine.halvexUIMode, engine.interfaceEnabled, engine.backRequested,
+                                                                    chanConfigPopup->showRequest, openChannelConfig,
+                                                                    rightPanel->recordingsBackRequest, configTab, configButton});
     effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
     presentInfoPopup = std::make_unique<PresentInfoPopup> (engine.interfaceEnabled, showPresentInfo, consoleRecords.miscSystem);
     resetTreeDevicePop = std::make_unique<ResetTreeDevicePop> (consoleRecords.systemUpdate, engine.interfaceEnabled);
