@@ -5,6 +5,9 @@
 // clock for the selection watchdog.
 
 #include "ui/shell/MainComponent.h"
+#include "ui/shell/DeviceComponent.h"
+#include "ui/shell/DeviceListPanel.h"
+#include "ui/shell/SidebarPanel.h"
 
 #include "core/ApplicationSettings.h"
 #include "core/ConsoleSyncRecords.h"
@@ -38,6 +41,39 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+/** Clicks the sidebar tile of `key` with the mouse; false when there is none. */
+inline bool clickSidebarTile (MainComponent& main, BaseSessionInfo::UID key)
+{
+    DeviceComponent* tile = nullptr;
+    for (auto* t : main.getSidebar().getDeviceList().getTiles())
+        if (t->key == key)
+            tile = t;
+    if (tile == nullptr)
+        return false;
+    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
+    const juce::Point<float> at (5.0f, 5.0f);
+    const juce::MouseEvent press (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, tile, tile,
+                                  juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
+    tile->mouseDown (press);
+    tile->mouseUp (press);
+    testing_support::pumpMessages (5);
+    return true;
+}
+
+/** Returns true when a component and every parent below `top` are visible (`top` itself
+    need not be on the desktop). */
+inline bool isShownWithin (const juce::Component& top, const juce::Component& c)
+{
+    for (auto* p = &c; p != nullptr; p = p->getParentComponent())
+    {
+        if (p == &top)
+            return true;
+        if (!p->isVisible())
+            return false;
+    }
+    return false;
+}
 
 /** Builds the engine at once and the main component on request (tests plug devices first). */
 class MainComponentRig : public ::testing::Test

@@ -11,27 +11,6 @@
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "ui/wireless/WirelessTxPairing.h"
 
-namespace
-{
-/** Clicks the sidebar tile of `key`; false when there is none. */
-bool clickSidebarTile (MainComponent& main, BaseSessionInfo::UID key)
-{
-    DeviceComponent* tile = nullptr;
-    for (auto* t : main.getSidebar().getDeviceList().getTiles())
-        if (t->key == key)
-            tile = t;
-    if (tile == nullptr)
-        return false;
-    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
-    const juce::Point<float> at (5.0f, 5.0f);
-    const juce::MouseEvent press (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, tile, tile,
-                                  juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
-    tile->mouseDown (press);
-    tile->mouseUp (press);
-    testing_support::pumpMessages (5);
-    return true;
-}
-} // namespace
 
 TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
 {
