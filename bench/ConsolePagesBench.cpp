@@ -14,6 +14,7 @@
 #include "support/MessageLoop.h"
 #include "ui/console/channel/ChanConfigModelPages.h"
 #include "ui/console/channel/ChanConfigPopup.h"
+#include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/home/HalvexSettings.h"
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
@@ -69,7 +70,7 @@ static void BM_ConsolePages_SelectionToHomePainted (benchmark::State& state)
         used = allocation_counter::since (before);
     }
     state.counters["allocations"] = (double)used.allocations;
-    state.counters["homeShown"] = container.getHomePanel() != nullptr && container.getHomePanel()->isShowing() ? 1.0 : 0.0;
+    state.counters["homeShown"] = container.isVisible() && container.getHomePanel() != nullptr && container.getHomePanel()->isVisible() ? 1.0 : 0.0;
     state.counters["synced"] = bench.synced ? 1.0 : 0.0;
 }
 BENCHMARK (BM_ConsolePages_SelectionToHomePainted)->Unit (benchmark::kMillisecond);

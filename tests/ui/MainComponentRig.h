@@ -5,9 +5,6 @@
 // clock for the selection watchdog.
 
 #include "ui/shell/MainComponent.h"
-#include "ui/shell/DeviceComponent.h"
-#include "ui/shell/DeviceListPanel.h"
-#include "ui/shell/SidebarPanel.h"
 
 #include "core/ApplicationSettings.h"
 #include "core/ConsoleSyncRecords.h"
@@ -29,6 +26,9 @@
 #include "switcher/ZantorDevices.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
+#include "ui/shell/DeviceComponent.h"
+#include "ui/shell/DeviceListPanel.h"
+#include "ui/shell/SidebarPanel.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"

@@ -11,7 +11,6 @@
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "ui/wireless/WirelessTxPairing.h"
 
-
 TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
 {
     startEngine();
@@ -52,18 +51,7 @@ TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
 
     // A click on the receiver's tile in the sidebar shows its page.
     engine->selectedDevice.set (emptySessionKey);
-    DeviceComponent* tile = nullptr;
-    for (auto* t : main.getSidebar().getDeviceList().getTiles())
-        if (t->key == rx)
-            tile = t;
-    ASSERT_NE (tile, nullptr);
-    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
-    const juce::Point<float> at (5.0f, 5.0f);
-    const juce::MouseEvent press (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, tile, tile,
-                                  juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
-    tile->mouseDown (press);
-    tile->mouseUp (press);
-    testing_support::pumpMessages (5);
+    ASSERT_TRUE (clickSidebarTile (main, rx));
     EXPECT_EQ (engine->selectedDevice.get(), rx);
     EXPECT_TRUE (pellan2.isVisible());
     EXPECT_EQ (pellan2.deviceKey.get(), rx);

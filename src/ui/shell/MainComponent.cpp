@@ -17,6 +17,7 @@
 #include "switcher/ZantorDevices.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/DirectoryChooser.h"
@@ -25,8 +26,8 @@
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/console/channel/ChanConfigPopup.h"
-#include "ui/console/home/HalvexSettings.h"
 #include "ui/console/config/ResetTreeDevicePop.h"
+#include "ui/console/home/HalvexSettings.h"
 #include "ui/console/pads/EffectsPopup.h"
 #include "ui/console/quelby/PresentInfoPopup.h"
 #include "ui/console/quelby/QuelbyInfoPop.h"
@@ -73,10 +74,7 @@ bool isSlowTransmitterClass (uint32_t c)
 /** The device-type ids of the consoles, whatever class the session gives them. */
 bool isConsoleDeviceType (uint16_t productId)
 {
-    for (auto id : {48, 55, 56, 79, 80, 85, 114, 115, 120, 121})
-        if (productId == id)
-            return true;
-    return false;
+    return consoleFamilyOf (productId) != ConsoleFamily::none;
 }
 
 // A downward arrow into a tray, drawn black and whitened after parsing.
