@@ -28,7 +28,8 @@
     plugged in (every slot of the session in use), and the main component over it. */
 struct MainComponentBenchRig
 {
-    MainComponentBenchRig()
+    /** Plugs `micCount` microphones and `unitCount` receivers (by default every slot in use). */
+    explicit MainComponentBenchRig (int micCount = 24, int unitCount = 8)
     {
         setKnownFirmwareList ({});
         SupportedModels::reset();
@@ -49,9 +50,9 @@ struct MainComponentBenchRig
         engine->getHidDevices().stopTimer();
 
         const uint16_t micProducts[] = {35, 28, 51, 53, 58, 62, 74, 76};
-        for (int i = 0; i < 24; ++i)
+        for (int i = 0; i < micCount; ++i)
             mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hid, micProducts[i % 8], 0x0100, "BM-" + juce::String (i)));
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < unitCount; ++i)
         {
             emulators::WirelessUnitSpec unit;
             unit.productId = i % 2 == 0 ? 88 : 46;

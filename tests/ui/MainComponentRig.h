@@ -29,6 +29,9 @@
 #include "switcher/ZantorDevices.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
+#include "ui/shell/DeviceComponent.h"
+#include "ui/shell/DeviceListPanel.h"
+#include "ui/shell/SidebarPanel.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"
@@ -42,7 +45,7 @@
 #include <memory>
 #include <vector>
 
-/** Clicks the sidebar tile of `key`; false when there is none. */
+/** Clicks the sidebar tile of `key` with the mouse; false when there is none. */
 inline bool clickSidebarTile (MainComponent& main, BaseSessionInfo::UID key)
 {
     DeviceComponent* tile = nullptr;
@@ -59,6 +62,20 @@ inline bool clickSidebarTile (MainComponent& main, BaseSessionInfo::UID key)
     tile->mouseUp (press);
     testing_support::pumpMessages (5);
     return true;
+}
+
+/** Returns true when a component and every parent below `top` are visible (`top` itself
+    need not be on the desktop). */
+inline bool isShownWithin (const juce::Component& top, const juce::Component& c)
+{
+    for (auto* p = &c; p != nullptr; p = p->getParentComponent())
+    {
+        if (p == &top)
+            return true;
+        if (!p->isVisible())
+            return false;
+    }
+    return false;
 }
 
 /** Builds the engine at once and the main component on request (tests plug devices first). */

@@ -1,10 +1,11 @@
 // The source setup in the running main component: opening a channel of the selected console
-// shows that console's page in the upper half of the channel configuration pop-up, and a
+// shows that console's page in the channel configuration pop-up's page, and a
 // toggle there reaches the emulated console once.
 
 #include "MainComponentRig.h"
 
 #include "core/CorvanePropertyEngine.h"
+#include "ui/console/channel/ChanConfigModelPages.h"
 #include "ui/console/channel/ChanConfigPopup.h"
 #include "ui/console/source/SourceSetupHost.h"
 
@@ -30,7 +31,7 @@ TEST_F (MainComponentRig, OpeningAChannelShowsItsSourceSetupAndAToggleReachesThe
     auto* host = dynamic_cast<SourceSetupHost*> (popup.getSourceSetup());
     ASSERT_NE (host, nullptr);
     EXPECT_TRUE (host->isVisible());
-    EXPECT_EQ (host->getBounds(), popup.getLocalBounds().withHeight (popup.getHeight() / 2));
+    EXPECT_EQ (host->getParentComponent(), &popup.getHalvexPage().sourceSetupSlot);
 
     auto* page = dynamic_cast<SourceSetupHalvex*> (host->getShownPage());
     ASSERT_NE (page, nullptr);

@@ -151,7 +151,7 @@ TEST_F (VoiceEffectEditors, ChannelEffectsPanelShowsTheChosenEditorAndDoneCloses
 {
     startConsole();
     Property_Base<int> channel{3};
-    Property_Base<ChannelFXTypes> choice{ChannelFXTypes::echo};
+    Property_Base<ChannelFXTypes> choice{echoEffect};
     int choiceChanges = 0;
     sigslot::scoped_connection counter = choice.changed.connect ([&] (ChannelFXTypes)
                                                                  { ++choiceChanges; });
@@ -162,23 +162,23 @@ TEST_F (VoiceEffectEditors, ChannelEffectsPanelShowsTheChosenEditorAndDoneCloses
     EXPECT_EQ (panel.getEcho().getBounds(), juce::Rectangle<int> (0, 0, 600, 244));
     EXPECT_EQ (panel.getDoneButton().getBounds(), juce::Rectangle<int> (241, 252, 118, 39));
 
-    choice.set (ChannelFXTypes::reverb);
+    choice.set (reverbEffect);
     EXPECT_TRUE (panel.getReverb().isVisible());
     EXPECT_FALSE (panel.getEcho().isVisible());
     EXPECT_EQ (panel.getReverb().getReverb()->reverbOn.getNode(), getChildOfTypeAt (consoleTree().getRoot(), "EFFECTS_PARAMETERS", 3));
 
     channel.set (-1);
-    choice.set (ChannelFXTypes::echo);
+    choice.set (echoEffect);
     EXPECT_TRUE (panel.getReverb().isVisible()) << "without a channel nothing is shown or hidden";
     EXPECT_FALSE (panel.getEcho().isVisible());
 
     channel.set (3);
-    choice.set (ChannelFXTypes::reverb);
-    choice.set (ChannelFXTypes::echo);
+    choice.set (reverbEffect);
+    choice.set (echoEffect);
     ASSERT_TRUE (panel.getEcho().isVisible());
     choiceChanges = 0;
     click (panel.getDoneButton());
-    EXPECT_EQ (choice.get(), ChannelFXTypes::none);
+    EXPECT_EQ (choice.get(), noEffect);
     EXPECT_EQ (choiceChanges, 1) << "the pop-up's own listeners hear it too";
     EXPECT_FALSE (panel.getEcho().isVisible());
     click (panel.getDoneButton());

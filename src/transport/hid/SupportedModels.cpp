@@ -178,3 +178,25 @@ bool isTransmitterProductId (uint16_t productId)
 {
     return isIn (productId, {30, 41, 45, 68, 86, 95, 99, 105, 110});
 }
+
+ConsoleFamily consoleFamilyOf (uint16_t productId) noexcept
+{
+    switch (productId)
+    {
+    case 48:
+    case 55:
+    case 114:
+    case 120:
+        return ConsoleFamily::halvex;
+    case 79:
+    case 80:
+    case 115:
+    case 121:
+        return ConsoleFamily::brisko;
+    case 56:
+    case 85:
+        return ConsoleFamily::quelby;
+    default:
+        return ConsoleFamily::none;
+    }
+}

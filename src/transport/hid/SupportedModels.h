@@ -71,3 +71,16 @@ bool isReceiverProductId (uint16_t productId);
 
 /** Returns true for the product ids of the wireless transmitters. */
 bool isTransmitterProductId (uint16_t productId);
+
+/** The console family of a product id, valued as the session's device class of it. */
+enum class ConsoleFamily : int
+{
+    none = 0,
+    halvex = 1, ///< four-channel consoles
+    brisko = 2, ///< two-channel consoles
+    quelby = 3  ///< streaming consoles
+};
+
+/** Returns the console family of a product id: 48, 55, 114, 120 the four-channel consoles,
+    79, 80, 115, 121 the two-channel ones, 56, 85 the streaming ones, none for any other. */
+ConsoleFamily consoleFamilyOf (uint16_t productId) noexcept;

@@ -24,6 +24,9 @@ public:
     static juce::String clean (const juce::String& text);
 };
 
+/** The longest recording name the name editors take. */
+inline constexpr int maxRecordingNameLength = 19;
+
 /** The name editors' filter: the forbidden characters removed, then at most `maxLength`
     characters in the editor. */
 class RecordingNameEditorFilter final : public juce::TextEditor::InputFilter

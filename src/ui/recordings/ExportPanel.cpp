@@ -1,5 +1,6 @@
 #include "ui/recordings/ExportPanel.h"
 
+#include "ui/recordings/ColourFilter.h"
 #include "audio/export/ExportPresets.h"
 #include "audio/players/FilePlayer.h"
 #include "sync/ThreadChecks.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-constexpr int nameLength = 19;
 
 juce::File documentsFolder()
 {
@@ -259,7 +259,7 @@ void ExportPanel::onNameChanged (const juce::String& name)
 
 void ExportPanel::editorShown (juce::Label*, juce::TextEditor& editor)
 {
-    editor.setInputFilter (new RecordingNameEditorFilter (*nameFilter, nameLength), true);
+    editor.setInputFilter (new RecordingNameEditorFilter (*nameFilter, maxRecordingNameLength), true);
     editor.setJustification (juce::Justification::centred);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/recordings/Recordings.h"
 
+#include "ui/recordings/ColourFilter.h"
 #include "audio/formats/RecordingFileMetadata.h"
 #include "audio/players/FilePlayer.h"
 #include "sync/ThreadChecks.h"
@@ -13,7 +14,6 @@
 namespace
 {
 constexpr int closedRowHeight = 64;
-constexpr int nameLength = 19;
 
 /** Sets the four images of an open-or-closed arrow button from one colour. */
 void setArrowImages (juce::DrawableButton& button, bool open, bool withDisabled)
@@ -372,7 +372,7 @@ void Recordings::RecordingItem::buttonClicked (juce::Button* button)
 
 void Recordings::RecordingItem::editorShown (juce::Label*, juce::TextEditor& editor)
 {
-    editor.setInputFilter (new RecordingNameEditorFilter (nameFilter, nameLength), true);
+    editor.setInputFilter (new RecordingNameEditorFilter (nameFilter, maxRecordingNameLength), true);
 }
 
 void Recordings::RecordingItem::editorHidden (juce::Label*, juce::TextEditor& editor)

@@ -69,6 +69,9 @@ public:
     /** Returns true when the classes that show the recordings page on their own include `deviceClass`. */
     static bool showsRecordingsPage (uint32_t deviceClass);
 
+    /** The recordings page's Back, which the console container relays. */
+    sigslot::signal<> recordingsBackRequest;
+
     /** Asks the main component to select `key` once it is listed. */
     void switchToDevice (UID key);
 

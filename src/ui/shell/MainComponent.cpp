@@ -17,6 +17,7 @@
 #include "switcher/ZantorDevices.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/DirectoryChooser.h"
@@ -25,7 +26,9 @@
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/console/channel/ChanConfigPopup.h"
+#include "ui/console/channel/ChannelEditorsHost.h"
 #include "ui/console/config/ResetTreeDevicePop.h"
+#include "ui/console/home/HalvexSettings.h"
 #include "ui/console/pads/EffectsPopup.h"
 #include "ui/console/quelby/PresentInfoPopup.h"
 #include "ui/console/quelby/QuelbyInfoPop.h"
@@ -33,6 +36,7 @@
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/FactoryResetWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
@@ -72,10 +76,7 @@ bool isSlowTransmitterClass (uint32_t c)
 /** The device-type ids of the consoles, whatever class the session gives them. */
 bool isConsoleDeviceType (uint16_t productId)
 {
-    for (auto id : {48, 55, 56, 79, 80, 85, 114, 115, 120, 121})
-        if (productId == id)
-            return true;
-    return false;
+    return consoleFamilyOf (productId) != ConsoleFamily::none;
 }
 
 // A downward arrow into a tray, drawn black and whitened after parsing.
@@ -301,13 +302,18 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     // The page area and the console pop-ups. The pop-ups hold the engine's interface flag
     // while they are up, each through its own hold (the effects pop-up through this
     // component's), so one closing does not free the window under another.
-    chanConfigPopup = std::make_unique<ChanConfigPopup> (engine.getHidDevices(), engine.selectedDevice, engine.interfaceEnabled,
-                                                         advancedOffConfirmed, deletePresetConfirmed, savePresetRequested);
+    chanConfigPopup = std::make_unique<ChanConfigPopup> (consoleRecords.getTree(), engine.getHidDevices(), engine.selectedDevice,
+                                                         engine.interfaceEnabled, propertyEngine->hostedDeviceType, advancedOffConfirmed,
+                                                         deletePresetConfirmed, savePresetRequested);
     chanConfigPopup->setSourceSetup (std::make_unique<SourceSetupHost> (
         consoleRecords.getTree(), consoleRecords.radio, chanConfigPopup->selectedChannel, *propertyEngine,
         SourceSetupConsoleContext{propertyEngine->hostedMic.padOn, consoleRecords.soundPads, consoleRecords.selectedBank, consoleRecords.network,
                                   chanConfigPopup->showRequest, engine.halvexUIMode, configTab, configButton, mixType},
         engine.selectedDevice));
+    channelEditors = std::make_unique<ChannelEditorsHost> (
+        *chanConfigPopup, ChannelEditorsContext{consoleRecords.getTree(), showDeletePresetDialog, deletePresetConfirmed, showAdvancedOffDialog,
+                                                advancedOffConfirmed, savePresetRequested, consoleRecords.fxPresets, engine.selectedDevice,
+                                                engine.halvexUIMode, *propertyEngine});
     sidebar = std::make_unique<SidebarPanel> (session, engine.getHidDevices(), engine.getUsbWatch(), deviceListChanged, showFirmwareUpdate,
                                               engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
                                               settings, frameColour, clock);
@@ -322,6 +328,11 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter(),
                                                engine.getFilePlayer(), engine.getContents(), engine.getFormatManager(),
                                                engine.getExporter(), *directoryChooser);
+    // The console container relays Back before this component does: it connects first.
+    rightPanel->getSettingsPage().getConsolePage().connectConsole ({consoleRecords, engine.getHidDevices(), engine.selectedDevice,
+                                                                    engine.halvexUIMode, engine.interfaceEnabled, engine.backRequested,
+                                                                    chanConfigPopup->showRequest, openChannelConfig,
+                                                                    rightPanel->recordingsBackRequest, configTab, configButton});
     effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
     presentInfoPopup = std::make_unique<PresentInfoPopup> (engine.interfaceEnabled, showPresentInfo, consoleRecords.miscSystem);
     resetTreeDevicePop = std::make_unique<ResetTreeDevicePop> (consoleRecords.systemUpdate, engine.interfaceEnabled);
@@ -501,6 +512,7 @@ MainComponent::~MainComponent()
     effectsPopup.reset();
     rightPanel.reset();
     sidebar.reset();
+    channelEditors.reset();
     chanConfigPopup.reset();
     onboardRecordingsWindow.reset();
     settingsPage.reset();

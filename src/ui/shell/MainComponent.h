@@ -42,6 +42,7 @@ class AppSettings;
 class DirectoryChooser;
 class ApplicationSettings;
 class ChanConfigPopup;
+class ChannelEditorsHost;
 class EffectsPopup;
 class FactoryResetWindow;
 class PresentInfoPopup;
@@ -206,6 +207,7 @@ public:
     RightPanel& getRightPanel() noexcept { return *rightPanel; }
     SidebarPanel& getSidebar() noexcept { return *sidebar; }
     ChanConfigPopup& getChannelConfigPopup() noexcept { return *chanConfigPopup; }
+    ChannelEditorsHost& getChannelEditors() noexcept { return *channelEditors; }
     EffectsPopup& getEffectsPopup() noexcept { return *effectsPopup; }
     PresentInfoPopup& getPresentInfoPopup() noexcept { return *presentInfoPopup; }
     ResetTreeDevicePop& getResetTreeDevicePop() noexcept { return *resetTreeDevicePop; }
@@ -265,6 +267,8 @@ private:
     // The console pop-ups and the page area; created after the children above, deleted
     // before them.
     std::unique_ptr<ChanConfigPopup> chanConfigPopup;
+    // The pop-up pages' editors go before the pop-up.
+    std::unique_ptr<ChannelEditorsHost> channelEditors;
     std::unique_ptr<SidebarPanel> sidebar;
     std::unique_ptr<RightPanel> rightPanel;
     std::unique_ptr<EffectsPopup> effectsPopup;

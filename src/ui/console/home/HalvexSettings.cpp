@@ -1,14 +1,272 @@
 #include "ui/console/home/HalvexSettings.h"
 
+#include "core/ConsoleSyncRecords.h"
+#include "core/DeviceClasses.h"
+#include "core/Session.h"
+#include "devices/console/ConsoleStatusRecords.h"
+#include "sync/ThreadChecks.h"
+#include "transport/hid/HidDevices.h"
 #include "ui/common/AppColours.h"
+#include "ui/common/LockoutOverlays.h"
+#include "ui/console/home/AudioSetupPanel.h"
+#include "ui/console/home/HalvexHomePanel.h"
+
+namespace
+{
+constexpr int firstCurrentQuelbyPadsFirmware = 0x010104; // 1.1.4 and older take the legacy page
+} // namespace
 
 HalvexSettings::HalvexSettings (Session& s)
     : session (s)
 {
-    juce::ignoreUnused (session);
+    setOpaque (true);
+}
+
+HalvexSettings::~HalvexSettings()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    backConnection.disconnect();
+    selectedDeviceConnection.disconnect();
+    selectionConnections.clear();
+    intListeners.clear();
+    boolListeners.clear();
+    lockouts.clear();
+    removeModelPages();
+}
+
+juce::String HalvexSettings::padsPageNameFor (ConsoleFamily family, int firmwareNumber)
+{
+    switch (family)
+    {
+    case ConsoleFamily::halvex:
+        return "CustomizePadsPageHalvex";
+    case ConsoleFamily::brisko:
+        return "CustomizePadsPageBrisko";
+    case ConsoleFamily::quelby:
+        return firmwareNumber > firstCurrentQuelbyPadsFirmware ? "CustomizePadsPageQuelby" : "CustomizePadsPageQuelby_Legacy";
+    case ConsoleFamily::none:
+        break;
+    }
+    return {};
+}
+
+void HalvexSettings::connectConsole (const ConsoleLinks& given)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    jassert (links == nullptr);
+    if (links != nullptr)
+        return;
+
+    links = std::make_unique<ConsoleLinks> (given);
+    auto& records = links->records;
+    showControl = std::make_unique<ShowControlProperties> (records.getTree());
+
+    // The lockouts hold the interface flag while they are up, like every covering window.
+    for (int kind = LockoutOverlays::recordingKind; kind <= LockoutOverlays::showCreationKind; ++kind)
+        lockouts.push_back (std::make_unique<LockoutOverlays> (kind, &links->uiEnabled));
+
+    intListeners.add (records.recorder.recordState);
+    intListeners.add (records.padRecorder.padRecordState);
+    intListeners.add (showControl->showControlImport);
+    boolListeners.add (showControl->showControlLockoutCorvane);
+
+    addChildComponent (deviceConfigPanel);
+    addChildComponent (quelbyDeviceSettings);
+    for (auto& lockout : lockouts)
+        addChildComponent (*lockout);
+
+    selectedDeviceConnection = links->selectedDevice.changed.connect ([this] (UID key)
+                                                                      { onDeviceSelected (key); });
+    onDeviceSelected (links->selectedDevice.get());
+    backConnection = links->backRequested.connect ([this]
+                                                   { onBackRequested(); });
+}
+
+void HalvexSettings::removeModelPages()
+{
+    for (juce::Component* page : std::initializer_list<juce::Component*>{homePanel.get(), audioSetupPanel.get(), quelbyAudioSetup.get(), padsPage.get()})
+        if (page != nullptr)
+            removeChildComponent (page);
+
+    padsPage.reset();
+    quelbyAudioSetup.reset();
+    audioSetupPanel.reset();
+    homePanel.reset();
+}
+
+void HalvexSettings::onDeviceSelected (UID key)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (links == nullptr)
+        return;
+
+    selectionConnections.clear();
+    removeModelPages();
+    selectedKey = key;
+
+    const auto info = links->hidDevices.getDeviceInfo (key.id);
+    if (!info.has_value())
+        return;
+
+    deviceTypeId = info->productId;
+    auto& records = links->records;
+    const auto family = getFamily();
+
+    if (family == ConsoleFamily::halvex || family == ConsoleFamily::brisko)
+    {
+        homePanel = std::make_unique<HalvexHomePanelHalvexBrisko> (links->uiMode, records.currentShow, *showControl, records.miscSystem,
+                                                                   records.storageVolumes, links->uiEnabled);
+        audioSetupPanel = makeAudioSetupPanel ((uint32_t)family, records.getTree(), links->uiEnabled, records.output,
+                                               links->configureChannelRequest);
+    }
+    else if (family == ConsoleFamily::quelby)
+    {
+        homePanel = std::make_unique<HalvexHomePanelQuelby> (links->uiMode, records.currentShow, *showControl, records.miscSystem,
+                                                             records.storageVolumes, links->uiEnabled);
+        quelbyAudioSetup = std::make_unique<PageSlot> ("QuelbyAudioSetup");
+    }
+
+    const int firmware = info->versionMajor * 65536 + info->versionMinor * 256 + info->versionPatch;
+    if (const auto padsName = padsPageNameFor (family, firmware); padsName.isNotEmpty())
+        padsPage = std::make_unique<PageSlot> (padsName);
+
+    for (juce::Component* page : std::initializer_list<juce::Component*>{homePanel.get(), audioSetupPanel.get(), quelbyAudioSetup.get(), padsPage.get()})
+        if (page != nullptr)
+            addChildComponent (page, getIndexOfChildComponent (&deviceConfigPanel));
+
+    // The main component drives the same link flag; a console's link follows the selection.
+    for (const auto& connected : session.getConnectedDeviceKeys())
+    {
+        if (!DeviceClass::isConsole (connected.deviceClass))
+            continue;
+
+        auto& slot = session.getDeviceState (connected);
+        const bool isSelected = connected == key;
+        slot.console.driveMode.set (isSelected);
+
+        if (isSelected)
+        {
+            selectionConnections.emplace_back (slot.console.connected.changed.connect ([this] (bool synced)
+                                                                                       { onSlotSyncedChanged (synced); }));
+            if (slot.console.connected.get())
+                updateRecordingLockout();
+        }
+    }
+
+    selectionConnections.emplace_back (shown.changed.connect ([this] (bool)
+                                                              { applyUIMode (links->uiMode.get()); }));
+    selectionConnections.emplace_back (links->uiMode.changed.connect ([this] (HalvexUIMode mode)
+                                                                      { applyUIMode (mode); }));
+    applyUIMode (links->uiMode.get());
+    resized();
+}
+
+void HalvexSettings::applyUIMode (HalvexUIMode mode)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (links == nullptr)
+        return;
+
+    const auto family = getFamily();
+    const bool mixing = family == ConsoleFamily::halvex || family == ConsoleFamily::brisko;
+    const bool streaming = family == ConsoleFamily::quelby;
+
+    if (homePanel != nullptr)
+        homePanel->setVisible (mode == HalvexUIMode::Home);
+    if (audioSetupPanel != nullptr)
+        audioSetupPanel->setVisible (mode == HalvexUIMode::AudioSetup);
+
+    if (quelbyAudioSetup != nullptr)
+        quelbyAudioSetup->setVisible (streaming && mode == HalvexUIMode::AudioSetup);
+    quelbyAudioSetupShown.set (quelbyAudioSetup != nullptr && quelbyAudioSetup->isVisible());
+
+    const bool configuring = mixing && mode == HalvexUIMode::DeviceConfiguration;
+    if (configuring)
+    {
+        // The configuration page re-applies the page these name when they are announced again.
+        for (auto* selection : {&links->configTab, &links->configButton})
+        {
+            const int value = selection->get();
+            selection->aboutToChange (value);
+            selection->changed (value);
+        }
+    }
+    deviceConfigPanel.setVisible (configuring);
+    deviceConfigShown.set (deviceConfigPanel.isVisible());
+    quelbyDeviceSettings.setVisible (streaming && mode == HalvexUIMode::DeviceConfiguration);
+
+    if (padsPage != nullptr)
+        padsPage->setVisible (mode == HalvexUIMode::CustomizePads);
+}
+
+void HalvexSettings::onBackRequested()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (links == nullptr)
+        return;
+
+    if (deviceConfigShown.get())
+        deviceConfigShown.set (false);
+
+    const auto mode = links->uiMode.get();
+    if (mode == HalvexUIMode::CustomizePads)
+        padsBackRequest();
+    else if (mode == HalvexUIMode::TransferRecordings)
+        links->recordingsBackRequest();
+    else
+        return;
+
+    auto& transferMode = session.getDeviceState (selectedKey).console.transferMode;
+    if (transferMode.get() != TransferModeType (0))
+        transferMode.set (TransferModeType (0));
+}
+
+void HalvexSettings::updateRecordingLockout()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (links == nullptr)
+        return;
+
+    const int recordState = links->records.recorder.recordState.get();
+    const bool recording = recordState == 1 || recordState == 2 || links->records.padRecorder.padRecordState.get() != 0;
+    getRecordingLockout().visibility (recording);
+    if (recording)
+        links->channelConfigShowRequest (false);
+}
+
+void HalvexSettings::onSlotSyncedChanged (bool synced)
+{
+    if (synced)
+        updateRecordingLockout();
+}
+
+void HalvexSettings::syncPropertyChanged (SyncPropertyBase<int>& property)
+{
+    if (links == nullptr)
+        return;
+
+    if (&property == &showControl->showControlImport)
+        getShowImportLockout().visibility (showControl->showControlImport.get() >= 0);
+    else
+        updateRecordingLockout();
+}
+
+void HalvexSettings::syncPropertyChanged (SyncPropertyBase<bool>& property)
+{
+    if (links != nullptr && &property == &showControl->showControlLockoutCorvane)
+        getShowExportLockout().visibility (showControl->showControlLockoutCorvane.get());
 }
 
 void HalvexSettings::paint (juce::Graphics& g)
 {
-    g.fillAll (AppColours::get (32));
+    const auto area = getLocalBounds().toFloat();
+    g.setGradientFill (juce::ColourGradient (AppColours::get (131), area.getX(), area.getY(), AppColours::get (0), area.getX(),
+                                             area.getBottom(), false));
+    g.fillAll();
+}
+
+void HalvexSettings::resized()
+{
+    for (auto* child : getChildren())
+        child->setBounds (getLocalBounds());
 }

@@ -1,28 +1,140 @@
 #pragma once
 
 // The console page container (classes 1 to 3), as the settings container holds it: it
-// covers the settings area while a console is selected and is told through `shown`. A
-// stand-in that shows nothing yet; the console home pages replace it.
+// covers the settings area while a console is selected and is told through `shown`.
+//
+// On every change of the selected device it rebuilds the model's pages (home, audio setup,
+// pads), shows the page of the engine's console page mode, relays the title bar's Back to
+// the open page and lays the busy lockouts over everything while the console records,
+// imports or exports a show. Pages of other parts of the program that are not built yet
+// have their places here as PageSlots, named after the page that belongs in them.
+//
+// It writes nothing to the console: only the slot flags (the console link of the selected
+// slot, the transfer-mode request), its own flags and signals.
 //
 // Message thread only.
 
+#include "core/BaseSessionInfo.h"
+#include "core/HalvexUIMode.h"
 #include "sync/Property.h"
+#include "sync/ScopedSyncListener.h"
+#include "sync/Signals.h"
+#include "transport/hid/SupportedModels.h"
+#include "ui/console/home/PageSlot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class Session;
+#include <memory>
+#include <vector>
 
-class HalvexSettings : public juce::Component
+class AudioSetupPanel;
+class ConsoleSyncRecords;
+class HalvexHomePanel;
+class HidDevices;
+class LockoutOverlays;
+class Session;
+class ShowControlProperties;
+
+class HalvexSettings : public juce::Component,
+                       private SyncPropertyBase<int>::Listener,
+                       private SyncPropertyBase<bool>::Listener
 {
 public:
+    using UID = BaseSessionInfo::UID;
+
+    /** What the container is given by the shell, all outliving it. */
+    struct ConsoleLinks
+    {
+        ConsoleSyncRecords& records;
+        HidDevices& hidDevices;
+        Property_Base<UID>& selectedDevice;
+        Property_Base<HalvexUIMode>& uiMode;
+        Property_Base<bool>& uiEnabled;
+        /** The title bar's Back; the container connects before the main component does. */
+        sigslot::signal<>& backRequested;
+        /** The channel configuration pop-up's show request. */
+        sigslot::signal<bool>& channelConfigShowRequest;
+        /** The main component's request to configure a channel (0 to 8). */
+        sigslot::signal<int>& configureChannelRequest;
+        /** The recordings page's Back. */
+        sigslot::signal<>& recordingsBackRequest;
+        /** The device configuration's section tab and page. */
+        Property_Base<int>& configTab;
+        Property_Base<int>& configButton;
+    };
+
+    /** An empty container: it shows nothing until connectConsole. */
     explicit HalvexSettings (Session& session);
+    ~HalvexSettings() override;
+
+    /** Builds the fixed children, registers the listeners and applies the selected device;
+        once only. */
+    void connectConsole (const ConsoleLinks& links);
 
     /** Follows the container's visibility, set after it is shown or hidden. */
     Property_Base<bool> shown{false};
+    /** Emitted on Back while the pads page is open. */
+    sigslot::signal<> padsBackRequest;
+    /** The device configuration page's and the streaming console's audio setup's shown flags. */
+    Property_Base<bool> deviceConfigShown{false};
+    Property_Base<bool> quelbyAudioSetupShown{false};
 
-    /** Fills the page with palette colour 32. */
+    /** Rebuilds the model pages for a key. */
+    void onDeviceSelected (UID key);
+    /** Shows the page of a mode. */
+    void applyUIMode (HalvexUIMode mode);
+    /** The Back step of the open page. */
+    void onBackRequested();
+    /** Shows or hides the recording lockout; closes the channel configuration while recording. */
+    void updateRecordingLockout();
+
     void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** The device-type id of the last build; 65535 before the first. */
+    int getDeviceTypeId() const noexcept { return deviceTypeId; }
+    ConsoleFamily getFamily() const noexcept { return consoleFamilyOf ((uint16_t)deviceTypeId); }
+
+    HalvexHomePanel* getHomePanel() const noexcept { return homePanel.get(); }
+    AudioSetupPanel* getAudioSetupPanel() const noexcept { return audioSetupPanel.get(); }
+    PageSlot* getQuelbyAudioSetup() const noexcept { return quelbyAudioSetup.get(); }
+    /** The pads page's place, named after the pads page the model takes. */
+    PageSlot* getPadsPage() const noexcept { return padsPage.get(); }
+    PageSlot& getDeviceConfigPanel() noexcept { return deviceConfigPanel; }
+    PageSlot& getQuelbyDeviceSettings() noexcept { return quelbyDeviceSettings; }
+    LockoutOverlays& getRecordingLockout() noexcept { return *lockouts[0]; }
+    LockoutOverlays& getShowImportLockout() noexcept { return *lockouts[1]; }
+    LockoutOverlays& getShowExportLockout() noexcept { return *lockouts[2]; }
+    LockoutOverlays& getShowCreationLockout() noexcept { return *lockouts[3]; }
+
+    /** Returns the name of the pads page a model takes: the streaming console's firmware
+        above 1.1.4 (as major * 65536 + minor * 256 + patch) takes the current page. */
+    static juce::String padsPageNameFor (ConsoleFamily family, int firmwareNumber);
 
 private:
+    void syncPropertyChanged (SyncPropertyBase<int>& property) override;
+    void syncPropertyChanged (SyncPropertyBase<bool>& property) override;
+    void removeModelPages();
+    void onSlotSyncedChanged (bool synced);
+
     Session& session;
+    std::unique_ptr<ConsoleLinks> links;
+    std::unique_ptr<ShowControlProperties> showControl;
+    int deviceTypeId = 65535;
+    UID selectedKey;
+
+    std::unique_ptr<HalvexHomePanel> homePanel;
+    std::unique_ptr<AudioSetupPanel> audioSetupPanel;
+    std::unique_ptr<PageSlot> quelbyAudioSetup;
+    std::unique_ptr<PageSlot> padsPage;
+    PageSlot deviceConfigPanel{"DeviceConfigPanel"};
+    PageSlot quelbyDeviceSettings{"QuelbyDeviceSettings"};
+    std::vector<std::unique_ptr<LockoutOverlays>> lockouts;
+
+    ScopedSyncListener<int> intListeners{*this};
+    ScopedSyncListener<bool> boolListeners{*this};
+    std::vector<sigslot::scoped_connection> selectionConnections;
+    sigslot::scoped_connection selectedDeviceConnection, backConnection;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvexSettings)
 };

@@ -38,7 +38,7 @@ ChannelEffects::ChannelEffects (SyncTree& tree, Property_Base<int>& channel, Pro
     addChildComponent (echo);
     addChildComponent (reverb);
     done.onClick = [&effectType]
-    { effectType.set (ChannelFXTypes::none); };
+    { effectType.set (noEffect); };
     addAndMakeVisible (done);
     typeConnection = effectType.changed.connect ([this] (ChannelFXTypes type)
                                                  { showEffect (type); });
@@ -54,8 +54,8 @@ void ChannelEffects::showEffect (ChannelFXTypes type)
     if (channelIndex.get() < 0)
         return;
 
-    echo.setVisible (type == ChannelFXTypes::echo);
-    reverb.setVisible (type == ChannelFXTypes::reverb);
+    echo.setVisible (type == echoEffect);
+    reverb.setVisible (type == reverbEffect);
 }
 
 void ChannelEffects::resized()

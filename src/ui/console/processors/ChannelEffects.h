@@ -3,19 +3,14 @@
 // The channel configuration's effects panel: the channel's echo and reverb editors on top of
 // each other, at most one shown as the configuration's effect choice asks, and a Done button
 // that closes the choice. Its host owns the channel index and the choice and hands both
-// over; it sets the choice to `echo` or `reverb` and the panel's Done sets it to `none`.
+// over; it sets the choice to `echoEffect` or `reverbEffect` and the panel's Done sets it to
+// `noEffect`.
 // Message thread only.
 
+#include "ui/console/channel/ChannelViewTypes.h"
 #include "ui/console/processors/EchoEditor.h"
 #include "ui/console/processors/ReverbEditor.h"
 
-/** The channel effect being edited. */
-enum class ChannelFXTypes : int
-{
-    echo = 0,
-    reverb = 1,
-    none = 2
-};
 
 class ChannelEffects final : public juce::Component
 {

@@ -1,0 +1,78 @@
+#include "ui/console/channel/ChannelEditorsHost.h"
+
+#include "sync/ThreadChecks.h"
+
+ChannelEditorsHost::ChannelEditorsHost (ChanConfigPopup& p, const ChannelEditorsContext& c)
+    : popup (p)
+    , context (c)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    auto& halvexPage = popup.getHalvexPage();
+    auto& briskoPage = popup.getBriskoPage();
+    auto& quelbyPage = popup.getQuelbyPage();
+
+    halvexWiring.inputs = makeInputs (halvexPage, halvexWiring);
+    briskoWiring.inputs = makeInputs (briskoPage, briskoWiring);
+    quelbyWiring.inputs = makeInputs (quelbyPage, quelbyWiring);
+    wireOverwriteDialog (halvexPage, halvexWiring);
+    wireOverwriteDialog (briskoPage, briskoWiring);
+
+    halvexProcessing = std::make_unique<SrcProcessingHalvex> (*halvexWiring.inputs);
+    briskoProcessing = std::make_unique<SrcProcessingBrisko> (*briskoWiring.inputs);
+    quelbyProcessing = std::make_unique<SrcProcessingQuelby> (*quelbyWiring.inputs);
+    halvexPage.processingSlot.setContent (halvexProcessing.get());
+    briskoPage.processingSlot.setContent (briskoProcessing.get());
+    quelbyPage.processingSlot.setContent (quelbyProcessing.get());
+
+    halvexEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, halvexPage.effectType);
+    briskoEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, briskoPage.effectType);
+    quelbyEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, quelbyPage.effectType);
+    halvexPage.getEffectsSlot().setContent (halvexEffects.get());
+    briskoPage.getEffectsSlot().setContent (briskoEffects.get());
+    quelbyPage.getEffectsSlot().setContent (quelbyEffects.get());
+}
+
+ChannelEditorsHost::~ChannelEditorsHost()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    for (ChanConfigCompBase* page : std::initializer_list<ChanConfigCompBase*>{&popup.getHalvexPage(), &popup.getBriskoPage(), &popup.getQuelbyPage()})
+        page->getEffectsSlot().setContent (nullptr);
+    popup.getHalvexPage().processingSlot.setContent (nullptr);
+    popup.getBriskoPage().processingSlot.setContent (nullptr);
+    popup.getQuelbyPage().processingSlot.setContent (nullptr);
+    // The editors go before the signals and inputs they hold references to.
+    halvexEffects.reset();
+    briskoEffects.reset();
+    quelbyEffects.reset();
+    halvexProcessing.reset();
+    briskoProcessing.reset();
+    quelbyProcessing.reset();
+}
+
+ChannelEffects& ChannelEditorsHost::getEffects (const ChanConfigCompBase& page) noexcept
+{
+    if (&page == &popup.getBriskoPage())
+        return *briskoEffects;
+    if (&page == &popup.getQuelbyPage())
+        return *quelbyEffects;
+    return *halvexEffects;
+}
+
+std::unique_ptr<SrcProcessingInputs> ChannelEditorsHost::makeInputs (ChanConfigCompBase& page, PageWiring& wiring)
+{
+    return std::unique_ptr<SrcProcessingInputs> (new SrcProcessingInputs{
+        context.tree, popup.selectedChannel, popup.showRequest, page.closeColourSelector, page.processorType, page.effectType,
+        context.showDeletePresetDialog, context.deletePresetConfirmed, context.showAdvancedOffDialog, context.advancedOffConfirmed,
+        context.savePresetRequested, wiring.showOverwriteDialog, wiring.overwriteRequest, context.presets, context.selectedDevice,
+        context.uiMode, context.engine});
+}
+
+void ChannelEditorsHost::wireOverwriteDialog (ChanConfigHalvexBriskoShared& page, PageWiring& wiring)
+{
+    // The preset list asks with two actions and closes the question itself; the page's own
+    // dialog asks it.
+    wiring.connections.emplace_back (wiring.overwriteRequest.connect ([&page] (PresetSelector::Action overwrite, PresetSelector::Action cancel)
+                                                                      { page.overwriteRequest (ChanConfigHalvexBriskoShared::OverwriteActions{overwrite, cancel}); }));
+    wiring.connections.emplace_back (wiring.showOverwriteDialog.connect ([&page] (bool show)
+                                                                         { page.getOverwriteDialog().visibility (show); }));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The editors inside the channel configuration pop-up's pages: each model page gets its
+// source processing page and its channel effects panel in the places it keeps for them.
+// The editors bind themselves to the pop-up's channel; the host only builds, places and
+// wires them, and goes before the pop-up does. Message thread only.
+
+#include "ui/console/channel/ChanConfigModelPages.h"
+#include "ui/console/channel/ChanConfigPopup.h"
+#include "ui/console/processors/ChannelEffects.h"
+#include "ui/console/source/SrcProcessingPages.h"
+
+#include <memory>
+#include <vector>
+
+/** What the editors take from the main component and the engine; none of it is owned. */
+struct ChannelEditorsContext
+{
+    SyncTree& tree;
+    sigslot::signal<bool>& showDeletePresetDialog;
+    sigslot::signal<>& deletePresetConfirmed;
+    sigslot::signal<bool>& showAdvancedOffDialog;
+    sigslot::signal<>& advancedOffConfirmed;
+    sigslot::signal<>& savePresetRequested;
+    TdSyncTypes::FxPresets& presets;
+    Property_Base<BaseSessionInfo::UID>& selectedDevice;
+    Property_Base<HalvexUIMode>& uiMode;
+    CorvanePropertyEngine& engine;
+};
+
+class ChannelEditorsHost
+{
+public:
+    /** Builds the editors of the pop-up's three pages and places them. */
+    ChannelEditorsHost (ChanConfigPopup& popup, const ChannelEditorsContext& context);
+    ~ChannelEditorsHost();
+
+    SrcProcessingHalvex& getHalvexProcessing() noexcept { return *halvexProcessing; }
+    SrcProcessingBrisko& getBriskoProcessing() noexcept { return *briskoProcessing; }
+    SrcProcessingQuelby& getQuelbyProcessing() noexcept { return *quelbyProcessing; }
+    /** Returns the effects panel placed in `page`. */
+    ChannelEffects& getEffects (const ChanConfigCompBase& page) noexcept;
+
+private:
+    /** One page's own signals: the overwrite question its preset list asks. */
+    struct PageWiring
+    {
+        sigslot::signal<bool> showOverwriteDialog;
+        PresetSelector::OverwriteRequest overwriteRequest;
+        std::unique_ptr<SrcProcessingInputs> inputs;
+        std::vector<sigslot::scoped_connection> connections;
+    };
+
+    std::unique_ptr<SrcProcessingInputs> makeInputs (ChanConfigCompBase& page, PageWiring& wiring);
+    void wireOverwriteDialog (ChanConfigHalvexBriskoShared& page, PageWiring& wiring);
+
+    ChanConfigPopup& popup;
+    ChannelEditorsContext context;
+    PageWiring halvexWiring, briskoWiring, quelbyWiring;
+    std::unique_ptr<SrcProcessingHalvex> halvexProcessing;
+    std::unique_ptr<SrcProcessingBrisko> briskoProcessing;
+    std::unique_ptr<SrcProcessingQuelby> quelbyProcessing;
+    std::unique_ptr<ChannelEffects> halvexEffects, briskoEffects, quelbyEffects;
+
+    JUCE_DECLARE_NON_COPYABLE (ChannelEditorsHost)
+};

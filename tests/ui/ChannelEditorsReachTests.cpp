@@ -1,0 +1,72 @@
+// The channel editors in the running main component: opening a channel of the selected
+// console shows its source processing page in the pop-up's page; the Effects tab and the
+// echo button there open the channel effects panel with the channel's echo, whose Done
+// closes it again; opening and closing write nothing.
+
+#include "MainComponentRig.h"
+
+#include "ui/console/channel/ChanConfigModelPages.h"
+#include "ui/console/channel/ChanConfigPopup.h"
+#include "ui/console/channel/ChannelEditorsHost.h"
+
+using testing_support::pumpMessages;
+using testing_support::runMessageLoopUntil;
+
+TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromAChannel)
+{
+    startEngine();
+    const auto key = plugConsole (48, "CON-EDIT");
+    auto& c = makeComponent();
+    c.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+    engine->selectedDevice.set (key);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return session().getDeviceState (key).console.connected.get(); },
+                                      10000));
+    pumpMessages (50);
+
+    c.openChannelConfig (2);
+    auto& popup = c.getChannelConfigPopup();
+    ASSERT_TRUE (popup.isVisible());
+    auto& page = popup.getHalvexPage();
+    ASSERT_EQ (popup.getCurrentPage(), &page);
+
+    // The source setup and the source processing page sit in the shown page.
+    ASSERT_NE (popup.getSourceSetup(), nullptr);
+    EXPECT_EQ (popup.getSourceSetup()->getParentComponent(), &page.sourceSetupSlot);
+    auto& editors = c.getChannelEditors();
+    auto& processing = editors.getHalvexProcessing();
+    EXPECT_EQ (processing.getParentComponent(), &page.processingSlot);
+    EXPECT_TRUE (isShownWithin (c, processing));
+
+    // What the application writes at start-up has arrived once nothing more comes.
+    auto& console = *consoles.back();
+    for (int i = 0; i < 50; ++i)
+    {
+        const auto heard = console.receivedChanges.size();
+        pumpMessages (100);
+        if (console.receivedChanges.size() == heard)
+            break;
+    }
+    console.receivedChanges.clear();
+
+    // Effects tab, then the echo button: the effects panel shows the channel's echo.
+    processing.getEffectsTab().triggerClick();
+    pumpMessages (20);
+    auto& echoButton = processing.getEffectsControls().getButton (0);
+    ASSERT_TRUE (isShownWithin (c, echoButton));
+    echoButton.triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (page.effectType.get(), echoEffect);
+    auto& effects = editors.getEffects (page);
+    EXPECT_EQ (effects.getParentComponent(), &page.getEffectsSlot());
+    EXPECT_TRUE (isShownWithin (c, effects.getEcho()));
+    EXPECT_TRUE (console.receivedChanges.empty()) << "opening an editor writes nothing";
+
+    // Done closes the panel; nothing was written by opening or closing it.
+    effects.getDoneButton().triggerClick();
+    pumpMessages (20);
+    EXPECT_EQ (page.effectType.get(), noEffect);
+    EXPECT_FALSE (isShownWithin (c, effects.getEcho()));
+    pumpMessages (200);
+    EXPECT_TRUE (console.receivedChanges.empty());
+}
