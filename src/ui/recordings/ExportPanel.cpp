@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int nameLength = 19;
+constexpr int exportNameLength = 19;
 
 juce::File documentsFolder()
 {
@@ -259,7 +259,7 @@ void ExportPanel::onNameChanged (const juce::String& name)
 
 void ExportPanel::editorShown (juce::Label*, juce::TextEditor& editor)
 {
-    editor.setInputFilter (new RecordingNameEditorFilter (*nameFilter, nameLength), true);
+    editor.setInputFilter (new RecordingNameEditorFilter (*nameFilter, exportNameLength), true);
     editor.setJustification (juce::Justification::centred);
 }
 
