@@ -3,6 +3,7 @@
 // An engine over the virtual computer with every slot of the session in use, and the main
 // component over it: the rig of the main component's and the sidebar's benchmarks.
 
+#include "WirelessPageBenchRig.h"
 #include "core/ApplicationSettings.h"
 #include "core/CorvaneEngine.h"
 #include "core/CorvaneSession.h"
@@ -26,29 +27,12 @@
 
 /** An engine over the virtual computer with 24 USB microphones and 8 wireless receivers
     plugged in (every slot of the session in use), and the main component over it. */
-struct MainComponentBenchRig
+struct MainComponentBenchRig : BenchEngineRig
 {
     /** Plugs `micCount` microphones and `unitCount` receivers (by default every slot in use). */
     explicit MainComponentBenchRig (int micCount = 24, int unitCount = 8)
+        : BenchEngineRig ("corvane-main-bench")
     {
-        setKnownFirmwareList ({});
-        SupportedModels::reset();
-        folder = juce::File::createTempFile ("corvane-main-bench");
-        folder.createDirectory();
-        audio->outputs = {{"Speakers"}};
-        OutputDeviceWatcher::DeviceSource source{[s = audio]
-                                                 { return std::make_unique<emulators::TestAudioDeviceType> (s); },
-                                                 {}};
-        watcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{"Ulbrek", "Zeltra"}, source, 0);
-        settings = std::make_unique<ApplicationSettings> (*watcher, folder);
-
-        CorvaneEngine::Environment env;
-        env.hidBackend = &hid;
-        env.usbBackend = &usb;
-        env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
-        engine = std::make_unique<CorvaneEngine> (*settings, appUpdater, catalogue, suspended, env);
-        engine->getHidDevices().stopTimer();
-
         const uint16_t micProducts[] = {35, 28, 51, 53, 58, 62, 74, 76};
         for (int i = 0; i < micCount; ++i)
             mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hid, micProducts[i % 8], 0x0100, "BM-" + juce::String (i)));
@@ -69,31 +53,79 @@ struct MainComponentBenchRig
     {
         component.reset();
         engine.reset();
-        units.clear();
         mics.clear();
-        settings.reset();
-        watcher.reset();
-        folder.deleteRecursively();
-        setKnownFirmwareList ({});
-        SupportedModels::reset();
     }
 
     int listed() { return (int)getConnectedDeviceList (engine->getSession(), engine->getHidDevices(), engine->getUsbWatch()).size(); }
 
-    juce::File folder;
-    std::shared_ptr<emulators::TestAudioSystem> audio = std::make_shared<emulators::TestAudioSystem>();
-    emulators::VirtualHidBackend hid;
-    emulators::VirtualUsbBackend usb;
-    std::unique_ptr<OutputDeviceWatcher> watcher;
-    std::unique_ptr<ApplicationSettings> settings;
-    CorvaneAppUpdater appUpdater{"", "", "2.0.56"};
-    FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
-    Property_Base<bool> suspended{false};
-    std::unique_ptr<CorvaneEngine> engine;
     std::vector<std::unique_ptr<emulators::UsbMicEmulator>> mics;
-    std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
     Property_Base<bool> modalWindowShown{false};
     Property_Base<juce::Colour> frameColour;
     sigslot::signal<> restart;
     std::unique_ptr<MainComponent> component;
 };
+OutputDeviceWatcher::DeviceSource source{[s = audio]
+                                         { return std::make_unique<emulators::TestAudioDeviceType> (s); },
+                                         {}};
+watcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{"Ulbrek", "Zeltra"}, source, 0);
+settings = std::make_unique<ApplicationSettings> (*watcher, folder);
+
+CorvaneEngine::Environment env;
+env.hidBackend = &hid;
+env.usbBackend = &usb;
+env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
+engine = std::make_unique<CorvaneEngine> (*settings, appUpdater, catalogue, suspended, env);
+engine->getHidDevices().stopTimer();
+
+const uint16_t micProducts[] = {35, 28, 51, 53, 58, 62, 74, 76};
+for (int i = 0; i < micCount; ++i)
+    mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hid, micProducts[i % 8], 0x0100, "BM-" + juce::String (i)));
+for (int i = 0; i < unitCount; ++i)
+{
+    emulators::WirelessUnitSpec unit;
+    unit.productId = i % 2 == 0 ? 88 : 46;
+    unit.serialNumber = "BW-" + juce::String (i);
+    units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hid, unit));
+}
+engine->getHidDevices().scan();
+
+component = std::make_unique<MainComponent> (*engine, engine->getSession(), *settings, *watcher, modalWindowShown, restart,
+                                             engine->getConsoleRecords(), frameColour);
+}
+
+~MainComponentBenchRig()
+{
+    component.reset();
+    engine.reset();
+    units.clear();
+    mics.clear();
+    settings.reset();
+    watcher.reset();
+    folder.deleteRecursively();
+    setKnownFirmwareList ({});
+    SupportedModels::reset();
+}
+
+int listed()
+{
+    return (int)getConnectedDeviceList (engine->getSession(), engine->getHidDevices(), engine->getUsbWatch()).size();
+}
+
+juce::File folder;
+std::shared_ptr<emulators::TestAudioSystem> audio = std::make_shared<emulators::TestAudioSystem>();
+emulators::VirtualHidBackend hid;
+emulators::VirtualUsbBackend usb;
+std::unique_ptr<OutputDeviceWatcher> watcher;
+std::unique_ptr<ApplicationSettings> settings;
+CorvaneAppUpdater appUpdater{"", "", "2.0.56"};
+FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
+Property_Base<bool> suspended{false};
+std::unique_ptr<CorvaneEngine> engine;
+std::vector<std::unique_ptr<emulators::UsbMicEmulator>> mics;
+std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
+Property_Base<bool> modalWindowShown{false};
+Property_Base<juce::Colour> frameColour;
+sigslot::signal<> restart;
+std::unique_ptr<MainComponent> component;
+}
+;

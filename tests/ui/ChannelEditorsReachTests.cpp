@@ -1,7 +1,7 @@
 // The channel editors in the running main component: opening a channel of the selected
-// console shows its source processing page in the pop-up's page; the Effects tab and the
-// echo button there open the channel effects panel with the channel's echo, whose Done
-// closes it again; opening and closing write nothing.
+// console shows its source processing page and its page dots in the pop-up's page; the
+// Effects tab and the echo button there open the channel effects panel with the channel's
+// echo, whose Done closes it again; opening and closing write nothing.
 
 #include "MainComponentRig.h"
 
@@ -14,17 +14,8 @@ using testing_support::runMessageLoopUntil;
 
 TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromAChannel)
 {
-    startEngine();
-    const auto key = plugConsole (48, "CON-EDIT");
-    auto& c = makeComponent();
-    c.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-    engine->selectedDevice.set (key);
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return session().getDeviceState (key).console.connected.get(); },
-                                      10000));
-    pumpMessages (50);
-
-    c.openChannelConfig (2);
+    ASSERT_TRUE (openConsoleChannel (48, "CON-EDIT", 2));
+    auto& c = *component;
     auto& popup = c.getChannelConfigPopup();
     ASSERT_TRUE (popup.isVisible());
     auto& page = popup.getHalvexPage();
@@ -37,17 +28,11 @@ TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromACh
     auto& processing = editors.getHalvexProcessing();
     EXPECT_EQ (processing.getParentComponent(), &page.processingSlot);
     EXPECT_TRUE (isShownWithin (c, processing));
+    EXPECT_EQ (editors.getHalvexPageDots().getParentComponent(), &page.pageDotsSlot);
+    EXPECT_TRUE (isShownWithin (c, editors.getHalvexPageDots()));
 
-    // What the application writes at start-up has arrived once nothing more comes.
     auto& console = *consoles.back();
-    for (int i = 0; i < 50; ++i)
-    {
-        const auto heard = console.receivedChanges.size();
-        pumpMessages (100);
-        if (console.receivedChanges.size() == heard)
-            break;
-    }
-    console.receivedChanges.clear();
+    waitUntilTheConsoleIsQuiet();
 
     // Effects tab, then the echo button: the effects panel shows the channel's echo.
     processing.getEffectsTab().triggerClick();

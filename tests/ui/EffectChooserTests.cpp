@@ -10,6 +10,9 @@
 #include "ui/console/pads/EffectsPopup.h"
 #include "ui/console/processors/EffectArtwork.h"
 
+// Names stay in this file's own namespace: the tests are compiled in unity batches.
+namespace effect_chooser_tests
+{
 using namespace voice_effect_tests;
 using testing_support::pumpMessages;
 
@@ -263,3 +266,4 @@ TEST_F (EffectChooser, EveryEditorPaintsWithItsArtworkOnAndOff)
         }
     }
 }
+} // namespace effect_chooser_tests

@@ -192,6 +192,40 @@ protected:
         return makeDeviceKey (productId, consoleHids.back()->deviceId());
     }
 
+    /** Starts the engine, plugs a console, builds the main component at its standard size
+        with that console selected and synchronised, and opens the configuration of
+        `channel`; false when the console never synchronised. */
+    bool openConsoleChannel (uint16_t productId, const juce::String& serial, int channel)
+    {
+        startEngine();
+        const auto key = plugConsole (productId, serial);
+        auto& c = makeComponent();
+        c.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+        engine->selectedDevice.set (key);
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return session().getDeviceState (key).console.connected.get(); },
+                                                   10000))
+            return false;
+        testing_support::pumpMessages (50);
+        c.openChannelConfig (channel);
+        return true;
+    }
+
+    /** Waits until the last console has heard nothing new for 100 ms (what the application
+        writes at start-up has arrived), then forgets what it heard. */
+    void waitUntilTheConsoleIsQuiet()
+    {
+        auto& console = *consoles.back();
+        for (int i = 0; i < 50; ++i)
+        {
+            const auto heard = console.receivedChanges.size();
+            testing_support::pumpMessages (100);
+            if (console.receivedChanges.size() == heard)
+                break;
+        }
+        console.receivedChanges.clear();
+    }
+
     /** Returns the key a device will have once plugged. */
     static UID keyFor (uint16_t productId, const juce::String& serial)
     {

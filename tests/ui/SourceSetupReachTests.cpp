@@ -14,18 +14,8 @@ using testing_support::runMessageLoopUntil;
 
 TEST_F (MainComponentRig, OpeningAChannelShowsItsSourceSetupAndAToggleReachesTheConsoleOnce)
 {
-    startEngine();
-    const auto key = plugConsole (48, "CON-SRC");
-    auto& c = makeComponent();
-    c.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-    engine->selectedDevice.set (key);
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return session().getDeviceState (key).console.connected.get(); },
-                                      10000));
-    pumpMessages (50);
-
-    // The shaped console selects channel 2, fed by source 2 (a dynamic microphone).
-    c.openChannelConfig (2);
+    ASSERT_TRUE (openConsoleChannel (48, "CON-SRC", 2));
+    auto& c = *component;
     auto& popup = c.getChannelConfigPopup();
     ASSERT_TRUE (popup.isVisible());
     auto* host = dynamic_cast<SourceSetupHost*> (popup.getSourceSetup());
@@ -39,16 +29,8 @@ TEST_F (MainComponentRig, OpeningAChannelShowsItsSourceSetupAndAToggleReachesThe
     ASSERT_TRUE (page->phantomToggle->isVisible());
     EXPECT_FALSE (page->phantomToggle->state.get());
 
-    // What the application writes at start-up has arrived once nothing more comes.
     auto& console = *consoles.back();
-    for (int i = 0; i < 50; ++i)
-    {
-        const auto heard = console.receivedChanges.size();
-        pumpMessages (100);
-        if (console.receivedChanges.size() == heard)
-            break;
-    }
-    console.receivedChanges.clear();
+    waitUntilTheConsoleIsQuiet();
     page->phantomToggle->toggleSwitch.triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return !console.receivedChanges.empty(); }));

@@ -8,6 +8,9 @@
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/console/processors/ChannelEffects.h"
 
+// Names stay in this file's own namespace: the tests are compiled in unity batches.
+namespace voice_effect_editor_tests
+{
 using namespace voice_effect_tests;
 using testing_support::pumpMessages;
 
@@ -470,3 +473,4 @@ TEST_F (VoiceEffectEditors, BuildingSelectingAndANewWholeStateWriteNothing)
         ChannelReverb channelReverb (consoleTree(), channel);
         channel.set (4); });
 }
+} // namespace voice_effect_editor_tests

@@ -30,6 +30,11 @@ ChannelEditorsHost::ChannelEditorsHost (ChanConfigPopup& p, const ChannelEditors
     halvexPage.getEffectsSlot().setContent (halvexEffects.get());
     briskoPage.getEffectsSlot().setContent (briskoEffects.get());
     quelbyPage.getEffectsSlot().setContent (quelbyEffects.get());
+
+    halvexDots = std::make_unique<PageDotsHalvex> (context.tree, popup.selectedChannel, halvexPage.channelColourChanged, halvexPage.channelSourceChanged);
+    briskoDots = std::make_unique<PageDotsBrisko> (context.tree, popup.selectedChannel, briskoPage.channelColourChanged, briskoPage.channelSourceChanged);
+    halvexPage.pageDotsSlot.setContent (halvexDots.get());
+    briskoPage.pageDotsSlot.setContent (briskoDots.get());
 }
 
 ChannelEditorsHost::~ChannelEditorsHost()
@@ -40,7 +45,11 @@ ChannelEditorsHost::~ChannelEditorsHost()
     popup.getHalvexPage().processingSlot.setContent (nullptr);
     popup.getBriskoPage().processingSlot.setContent (nullptr);
     popup.getQuelbyPage().processingSlot.setContent (nullptr);
+    popup.getHalvexPage().pageDotsSlot.setContent (nullptr);
+    popup.getBriskoPage().pageDotsSlot.setContent (nullptr);
     // The editors go before the signals and inputs they hold references to.
+    halvexDots.reset();
+    briskoDots.reset();
     halvexEffects.reset();
     briskoEffects.reset();
     quelbyEffects.reset();
