@@ -84,66 +84,6 @@ struct DiagnosticsBenchRig : BenchEngineRig
     sigslot::signal<> firmwareRequest;
     std::unique_ptr<WirelessDiagnosticsWindow> window;
 };
-OutputDeviceWatcher::DeviceSource source{[s = audio]
-                                         { return std::make_unique<emulators::TestAudioDeviceType> (s); },
-                                         {}};
-watcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{"Ulbrek", "Zeltra"}, source, 0);
-settings = std::make_unique<ApplicationSettings> (*watcher, folder);
-CorvaneEngine::Environment env;
-env.hidBackend = &hid;
-env.usbBackend = &usb;
-env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
-engine = std::make_unique<CorvaneEngine> (*settings, appUpdater, catalogue, suspended, env);
-engine->getHidDevices().stopTimer();
-// The session's start-up look at the suspension flag runs first, then it is held back.
-pumpDiagnosticsUntil ([]
-                      { return false; },
-                      20);
-engine->getSession().paused.set (true);
-
-emulators::WirelessUnitSpec description;
-description.productId = 46;
-description.serialNumber = "DB-46";
-unit = std::make_unique<emulators::WirelessUnitEmulator> (hid, description);
-unit->setIntegrityAnswers (false, false);
-engine->getHidDevices().scan();
-
-window = std::make_unique<WirelessDiagnosticsWindow> (engine->getHidDevices(), engine->getSession(), engine->getPellan2Checker(),
-                                                      firmwareRequest, settings->InformationSiteUrl);
-window->active = true;
-}
-
-~DiagnosticsBenchRig()
-{
-    window->getContent().step = DiagnosticsWizard::report;
-    engine->getPellan2Checker().cancel();
-    pumpDiagnosticsUntil ([this]
-                          { return !engine->getPellan2Checker().isRegistered(); });
-    window.reset();
-    engine.reset();
-    unit.reset();
-    settings.reset();
-    watcher.reset();
-    folder.deleteRecursively();
-    setKnownFirmwareList ({});
-    SupportedModels::reset();
-}
-
-juce::File folder;
-std::shared_ptr<emulators::TestAudioSystem> audio = std::make_shared<emulators::TestAudioSystem>();
-emulators::VirtualHidBackend hid;
-emulators::VirtualUsbBackend usb;
-std::unique_ptr<OutputDeviceWatcher> watcher;
-std::unique_ptr<ApplicationSettings> settings;
-CorvaneAppUpdater appUpdater{"", "", "2.0.56"};
-FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
-Property_Base<bool> suspended{false};
-std::unique_ptr<CorvaneEngine> engine;
-std::unique_ptr<emulators::WirelessUnitEmulator> unit;
-sigslot::signal<> firmwareRequest;
-std::unique_ptr<WirelessDiagnosticsWindow> window;
-}
-;
 } // namespace
 
 // One press of the button under test, from the unit's report to the next instruction drawn.
