@@ -38,7 +38,7 @@ struct MainComponentBenchRig : BenchEngineRig
             mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hid, micProducts[i % 8], 0x0100, "BM-" + juce::String (i)));
         for (int i = 0; i < unitCount; ++i)
         {
-            emulators::WirelessUnitSpec unit;
+            emulators::WirelessUnitDescription unit;
             unit.productId = i % 2 == 0 ? 88 : 46;
             unit.serialNumber = "BW-" + juce::String (i);
             units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hid, unit));

@@ -57,11 +57,11 @@ void BM_SessionArrivalToSlot (benchmark::State& state)
     Property_Base<bool> suspended{false};
     Session session (hid, suspended, {}, 1);
 
-    emulators::VirtualHidDeviceSpec deviceSpec;
-    deviceSpec.path = "bench-mic";
-    deviceSpec.productId = 53;
-    deviceSpec.serialNumber = "B1";
-    backend.plug (deviceSpec);
+    emulators::VirtualHidDeviceDescription deviceDescription;
+    deviceDescription.path = "bench-mic";
+    deviceDescription.productId = 53;
+    deviceDescription.serialNumber = "B1";
+    backend.plug (deviceDescription);
     hid.scan(); // registered (and added once)
     const int id = HidDevices::makeDeviceId (makerUsbVendorId, 53, "B1");
     const BaseSessionInfo::UID key{id, 24};

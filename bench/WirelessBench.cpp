@@ -16,9 +16,9 @@ struct ReceiverOnEmulator
     {
         devices = std::make_unique<HidDevices> (backend);
         devices->stopTimer();
-        emulators::WirelessUnitSpec deviceSpec;
-        deviceSpec.productId = 88;
-        unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, deviceSpec);
+        emulators::WirelessUnitDescription deviceDescription;
+        deviceDescription.productId = 88;
+        unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, deviceDescription);
         unit->setParameter (5, {1, 4});
         unit->setParameter (6, {0});
         devices->scan();

@@ -57,7 +57,7 @@ struct DiagnosticsBenchRig : BenchEngineRig
                               20);
         engine->getSession().paused.set (true);
 
-        emulators::WirelessUnitSpec description;
+        emulators::WirelessUnitDescription description;
         description.productId = 46;
         description.serialNumber = "DB-46";
         unit = std::make_unique<emulators::WirelessUnitEmulator> (hid, description);

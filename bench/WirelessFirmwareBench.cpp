@@ -156,7 +156,7 @@ static void BM_WirelessUpdaterFullPass (benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        emulators::WirelessUnitSpec description;
+        emulators::WirelessUnitDescription description;
         description.productId = 45;
         description.releaseNumber = 0x0210;
         description.serialNumber = "WB-" + juce::String (++serial);

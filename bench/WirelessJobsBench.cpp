@@ -53,10 +53,10 @@ static void BM_WirelessBackupLongestSlice (benchmark::State& state)
         emulators::VirtualHidBackend backend;
         HidDevices devices (backend);
         devices.stopTimer();
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = 86;
-        unitSpec.serialNumber = "1A2B3C4D";
-        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec);
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = 86;
+        unitDescription.serialNumber = "1A2B3C4D";
+        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
         devices.scan();
 
         ManualClock clock;

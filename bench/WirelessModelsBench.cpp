@@ -27,9 +27,9 @@ struct VarnelOnEmulator
     {
         devices = std::make_unique<HidDevices> (backend);
         devices->stopTimer();
-        emulators::WirelessUnitSpec deviceSpec;
-        deviceSpec.productId = 88;
-        unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, deviceSpec);
+        emulators::WirelessUnitDescription deviceDescription;
+        deviceDescription.productId = 88;
+        unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, deviceDescription);
         for (uint8_t id : {0, 1, 4, 5, 6, 7, 21, 24, 25, 32})
             unit->setParameter (id, {0});
         for (uint8_t i = 0; i < 2; ++i)

@@ -69,7 +69,7 @@ struct BenchEngineRig
     {
         for (auto product : products)
         {
-            emulators::WirelessUnitSpec unit;
+            emulators::WirelessUnitDescription unit;
             unit.productId = product;
             unit.serialNumber = "WP-" + juce::String (product);
             units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hid, unit));

@@ -31,7 +31,7 @@ struct CommsInputFixture : ::testing::Test
     /** Plugs a HID device and registers it; returns its id. */
     int plugDevice (const juce::String& serial)
     {
-        emulators::VirtualHidDeviceSpec unit;
+        emulators::VirtualHidDeviceDescription unit;
         unit.path = "hid-" + serial;
         unit.productId = productId;
         unit.serialNumber = serial;

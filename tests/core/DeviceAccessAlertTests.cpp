@@ -23,7 +23,7 @@ struct RecordingAlert final : ErrorAlert
 TEST (DeviceAccessAlert, NamesEachRefusedDeviceAndTheRuleThatAllowsIt)
 {
     emulators::VirtualHidBackend backend;
-    emulators::VirtualHidDeviceSpec halvex;
+    emulators::VirtualHidDeviceDescription halvex;
     halvex.path = "hid-a";
     halvex.productId = 48;
     backend.plug (halvex)->setFaults ({.permissionDenied = true});
@@ -44,7 +44,7 @@ TEST (DeviceAccessAlert, NamesEachRefusedDeviceAndTheRuleThatAllowsIt)
     EXPECT_TRUE (message.contains ("/etc/udev/rules.d/")) << message;
 
     shown.reset();
-    emulators::VirtualHidDeviceSpec other = halvex;
+    emulators::VirtualHidDeviceDescription other = halvex;
     other.path = "hid-b";
     other.serialNumber = "B";
     backend.plug (other)->setFaults ({.permissionDenied = true});

@@ -39,11 +39,11 @@ struct GenericUpdaterFixture : ::testing::Test
 
     int plug (uint16_t productId, const juce::String& serial)
     {
-        emulators::VirtualHidDeviceSpec deviceSpec;
-        deviceSpec.path = "hid-" + serial;
-        deviceSpec.productId = productId;
-        deviceSpec.serialNumber = serial;
-        backend.plug (deviceSpec);
+        emulators::VirtualHidDeviceDescription deviceDescription;
+        deviceDescription.path = "hid-" + serial;
+        deviceDescription.productId = productId;
+        deviceDescription.serialNumber = serial;
+        backend.plug (deviceDescription);
         hid->scan();
         return HidDevices::makeDeviceId (makerUsbVendorId, productId, serial);
     }

@@ -66,10 +66,10 @@ struct TransmitterSessionTest : SessionFixture
 
     std::unique_ptr<emulators::WirelessUnitEmulator> plugUnit (uint16_t productId, const juce::String& serial)
     {
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = productId;
-        unitSpec.serialNumber = serial;
-        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec);
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = productId;
+        unitDescription.serialNumber = serial;
+        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
         unit->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
         hid->scan();
         return unit;
@@ -161,10 +161,10 @@ struct ReceiverWithTransmitterTest : TransmitterSessionTest
     void plugReceiverWithTransmitter (FirmwareVersion knownTransmitterVersion, bool entryStays)
     {
         // The receiver reads transmitter 1 when it attaches; transmitter 2's slot is empty.
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = 88;
-        unitSpec.serialNumber = "RX-Q";
-        emulators::WirelessUnitEmulator unit (backend, unitSpec);
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = 88;
+        unitDescription.serialNumber = "RX-Q";
+        emulators::WirelessUnitEmulator unit (backend, unitDescription);
         unit.setCommandReply (0x38, {0x38, 0x41, 1});
         std::vector<uint8_t> status (34, 0);
         status[0] = 7;                      // serial
@@ -429,10 +429,10 @@ struct MassStorageTest : TransmitterSessionTest
 
     std::unique_ptr<emulators::WirelessUnitEmulator> makeUnit (uint16_t productId)
     {
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = productId;
-        unitSpec.serialNumber = "TX-1";
-        auto u = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec);
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = productId;
+        unitDescription.serialNumber = "TX-1";
+        auto u = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
         u->setCommandReply (0x38, {0x38, 0x41, 1});
         u->setRfid (rfid);
         return u;
@@ -635,7 +635,7 @@ TEST_F (MassStorageTest, ASwitchCutShortByRemovalDoesNotCarryOverToTheNextDevice
     ASSERT_FALSE (session->isTimerRunning (index));
 
     // Another transmitter takes the slot; the earlier switch's timer step must not touch it.
-    emulators::WirelessUnitSpec other;
+    emulators::WirelessUnitDescription other;
     other.productId = pellan2Tx;
     other.serialNumber = "TX-2";
     auto next = std::make_unique<emulators::WirelessUnitEmulator> (backend, other);

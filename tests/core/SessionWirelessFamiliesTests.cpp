@@ -61,10 +61,10 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
     for (const auto& f : families)
     {
         SCOPED_TRACE (f.productId);
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = f.productId;
-        unitSpec.serialNumber = "W" + juce::String (f.productId);
-        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec);
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = f.productId;
+        unitDescription.serialNumber = "W" + juce::String (f.productId);
+        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
         unit->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
         std::vector<uint8_t> name (WirelessDevice::nameLength, 0);
         name[0] = 'U', name[1] = 'n', name[2] = 'i', name[3] = 't';
@@ -125,10 +125,10 @@ TEST_F (SessionFixture, TheFactoryGivesEachReceiverItsArguments)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.productId);
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = c.productId;
-        unitSpec.serialNumber = "RX" + juce::String (c.productId);
-        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec);
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = c.productId;
+        unitDescription.serialNumber = "RX" + juce::String (c.productId);
+        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
         unit->setCommandReply (0x38, {0x38, 0x41, 1});
         hid->scan();
 
@@ -138,7 +138,7 @@ TEST_F (SessionFixture, TheFactoryGivesEachReceiverItsArguments)
         // Every receiver with presets keeps them in the application's data folder.
         auto* presets = dynamic_cast<WirelessGainPresets*> (object);
         ASSERT_NE (presets, nullptr);
-        EXPECT_EQ (presets->presetFile(), getApplicationDataFolder().getChildFile (gainPresetFileName (unitSpec.serialNumber)));
+        EXPECT_EQ (presets->presetFile(), getApplicationDataFolder().getChildFile (gainPresetFileName (unitDescription.serialNumber)));
 
         if (c.timecodeOptional.has_value())
         {
@@ -154,9 +154,9 @@ TEST_F (SessionFixture, TheFactoryGivesEachReceiverItsArguments)
 
 TEST_F (SessionFixture, ATransmitterEntryMirrorsTheReceiversTransmitterObject)
 {
-    emulators::WirelessUnitSpec unitSpec;
-    unitSpec.productId = 88;
-    auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec);
+    emulators::WirelessUnitDescription unitDescription;
+    unitDescription.productId = 88;
+    auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
     unit->setCommandReply (0x38, {0x38, 0x41, 1});
     hid->scan();
 

@@ -223,10 +223,10 @@ struct WirelessSlotFixture : SessionFixture
     std::unique_ptr<WirelessUnitEmulator> plugUnit (uint16_t productId, const juce::String& serial,
                                                     const std::function<void (WirelessUnitEmulator&)>& preset = {})
     {
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = productId;
-        unitSpec.serialNumber = serial;
-        auto unit = std::make_unique<WirelessUnitEmulator> (backend, unitSpec);
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = productId;
+        unitDescription.serialNumber = serial;
+        auto unit = std::make_unique<WirelessUnitEmulator> (backend, unitDescription);
         unit->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
         if (preset)
             preset (*unit);

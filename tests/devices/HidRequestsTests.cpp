@@ -10,7 +10,7 @@
 
 using emulators::ScriptedReply;
 using hid_unit_testing::Bench;
-using hid_unit_testing::unitSpec;
+using hid_unit_testing::unitDescription;
 
 namespace
 {
@@ -20,7 +20,7 @@ constexpr uint8_t replyReport = 9;
 struct HidRequests : ::testing::Test
 {
     Bench bench;
-    std::unique_ptr<emulators::ScriptedHidDevice> unit = bench.plug (unitSpec (68));
+    std::unique_ptr<emulators::ScriptedHidDevice> unit = bench.plug (unitDescription (68));
     int id = unit->deviceId();
     std::unique_ptr<HidDeviceLease> lease = std::make_unique<HidDeviceLease> (*bench.devices, id);
 

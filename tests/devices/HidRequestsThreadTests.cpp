@@ -9,13 +9,13 @@
 
 using emulators::ScriptedReply;
 using hid_unit_testing::Bench;
-using hid_unit_testing::unitSpec;
+using hid_unit_testing::unitDescription;
 
 TEST (HidRequestThreads, TwoThreadsNeverInterleaveTheirExchanges)
 {
     Bench bench;
-    auto first = bench.plug (unitSpec (68, 0x0100, "A"));
-    auto second = bench.plug (unitSpec (70, 0x0100, "B"));
+    auto first = bench.plug (unitDescription (68, 0x0100, "A"));
+    auto second = bench.plug (unitDescription (70, 0x0100, "B"));
     HidDeviceLease leaseA (*bench.devices, first->deviceId());
     HidDeviceLease leaseB (*bench.devices, second->deviceId());
 
@@ -63,7 +63,7 @@ TEST (HidRequestThreads, TheEmulatorSeesExchangesThatDoInterleave)
 {
     // The check the test above relies on: two requests without the transaction lock.
     Bench bench;
-    auto unit = bench.plug (unitSpec (68));
+    auto unit = bench.plug (unitDescription (68));
     HidDeviceLease lease (*bench.devices, unit->deviceId());
     unit->onAny (9, ScriptedReply::after (50, 9, {0x10, 0x41}));
 

@@ -9,14 +9,14 @@
 namespace hid_unit_testing
 {
 /** The description of an emulated unit with 64-byte reports. */
-inline emulators::VirtualHidDeviceSpec unitSpec (uint16_t productId, uint16_t releaseNumber = 0x0100, juce::String serial = "UNIT-1")
+inline emulators::VirtualHidDeviceDescription unitDescription (uint16_t productId, uint16_t releaseNumber = 0x0100, juce::String serial = "UNIT-1")
 {
-    emulators::VirtualHidDeviceSpec deviceSpec;
-    deviceSpec.path = "unit-" + juce::String (productId) + "-" + serial;
-    deviceSpec.productId = productId;
-    deviceSpec.serialNumber = serial;
-    deviceSpec.releaseNumber = releaseNumber;
-    return deviceSpec;
+    emulators::VirtualHidDeviceDescription deviceDescription;
+    deviceDescription.path = "unit-" + juce::String (productId) + "-" + serial;
+    deviceDescription.productId = productId;
+    deviceDescription.serialNumber = serial;
+    deviceDescription.releaseNumber = releaseNumber;
+    return deviceDescription;
 }
 
 /** A registry over the virtual backend whose scans are stepped by hand. */
@@ -29,9 +29,9 @@ struct Bench
     }
 
     /** Plugs a scripted unit and registers it. */
-    std::unique_ptr<emulators::ScriptedHidDevice> plug (emulators::VirtualHidDeviceSpec deviceSpec)
+    std::unique_ptr<emulators::ScriptedHidDevice> plug (emulators::VirtualHidDeviceDescription deviceDescription)
     {
-        auto unit = std::make_unique<emulators::ScriptedHidDevice> (backend, std::move (deviceSpec));
+        auto unit = std::make_unique<emulators::ScriptedHidDevice> (backend, std::move (deviceDescription));
         devices->scan();
         return unit;
     }

@@ -10,7 +10,7 @@
 using emulators::ScriptedReply;
 using hid_unit_testing::Bench;
 using hid_unit_testing::requestKeys;
-using hid_unit_testing::unitSpec;
+using hid_unit_testing::unitDescription;
 
 namespace
 {
@@ -111,8 +111,8 @@ TEST_F (KnownFirmwareList, RestrictsTheModelsTheRegistryWatches)
     EXPECT_EQ (supported.size(), 41u);
 
     Bench bench;
-    auto galvo = bench.plug (unitSpec (110));
-    auto ostrel = bench.plug (unitSpec (68));
+    auto galvo = bench.plug (unitDescription (110));
+    auto ostrel = bench.plug (unitDescription (68));
     EXPECT_FALSE (bench.devices->getDeviceInfo (galvo->deviceId()).has_value());
     EXPECT_TRUE (bench.devices->getDeviceInfo (ostrel->deviceId()).has_value());
 }
@@ -167,7 +167,7 @@ TEST_F (KnownFirmwareList, NeedsUpdateFollowsItsStepsAgainstEmulatedUnits)
     {
         SCOPED_TRACE (c.name);
         Bench bench;
-        auto unit = bench.plug (unitSpec (c.productId, c.release));
+        auto unit = bench.plug (unitDescription (c.productId, c.release));
         ASSERT_TRUE (bench.devices->getDeviceInfo (unit->deviceId()).has_value());
         for (const auto& [key, reply] : c.answers)
             unit->on (1, key, reply);
@@ -203,7 +203,7 @@ TEST_F (KnownFirmwareList, ThresholdsCountOnlyWhenActive)
     for (const auto& c : cases)
     {
         Bench bench;
-        auto unit = bench.plug (unitSpec (c.productId, c.release));
+        auto unit = bench.plug (unitDescription (c.productId, c.release));
         EXPECT_EQ (isBelowFirmwareThreshold (unit->deviceId(), *bench.devices), c.expected) << c.productId << " " << std::hex << c.release;
         EXPECT_TRUE (unit->requests().empty());
     }

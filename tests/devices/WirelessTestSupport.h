@@ -24,11 +24,11 @@ struct WirelessBench
     std::unique_ptr<emulators::WirelessUnitEmulator> plug (uint16_t productId, uint16_t release = 0x0300,
                                                            juce::String serial = "WL-0001")
     {
-        emulators::WirelessUnitSpec deviceSpec;
-        deviceSpec.productId = productId;
-        deviceSpec.releaseNumber = release;
-        deviceSpec.serialNumber = serial;
-        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, deviceSpec);
+        emulators::WirelessUnitDescription deviceDescription;
+        deviceDescription.productId = productId;
+        deviceDescription.releaseNumber = release;
+        deviceDescription.serialNumber = serial;
+        auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, deviceDescription);
         devices->scan();
         return unit;
     }

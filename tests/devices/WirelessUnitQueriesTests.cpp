@@ -9,7 +9,7 @@
 using emulators::ScriptedReply;
 using hid_unit_testing::Bench;
 using hid_unit_testing::requestKeys;
-using hid_unit_testing::unitSpec;
+using hid_unit_testing::unitDescription;
 
 namespace
 {
@@ -28,7 +28,7 @@ ScriptedReply refuse (uint8_t key)
 struct WirelessQueries : ::testing::Test
 {
     Bench bench;
-    std::unique_ptr<emulators::ScriptedHidDevice> unit = bench.plug (unitSpec (99));
+    std::unique_ptr<emulators::ScriptedHidDevice> unit = bench.plug (unitDescription (99));
     int id = unit->deviceId();
 };
 } // namespace
@@ -110,7 +110,7 @@ TEST_F (WirelessQueries, BatteryProfileFallsBackToTheSecondCommand)
     {
         SCOPED_TRACE (c.name);
         Bench fresh;
-        auto u = fresh.plug (unitSpec (99));
+        auto u = fresh.plug (unitDescription (99));
         for (const auto& [key, reply] : c.rules)
             u->on (1, key, reply);
 

@@ -49,14 +49,14 @@ void ConsoleOsInstall::unplugHid()
 
 void ConsoleOsInstall::plug (uint16_t productId, const juce::String& path)
 {
-    VirtualHidDeviceSpec spec;
-    spec.path = path;
-    spec.productId = productId;
-    spec.serialNumber = options.serialNumber;
-    spec.releaseNumber = options.releaseNumber;
-    spec.outputReportLength = consoleReportLength;
-    spec.inputReportLength = consoleReportLength;
-    auto fresh = hid.plug (spec);
+    VirtualHidDeviceDescription description;
+    description.path = path;
+    description.productId = productId;
+    description.serialNumber = options.serialNumber;
+    description.releaseNumber = options.releaseNumber;
+    description.outputReportLength = consoleReportLength;
+    description.inputReportLength = consoleReportLength;
+    auto fresh = hid.plug (description);
     fresh->setOutputHandler ([this] (VirtualHidDevice&, const std::vector<uint8_t>& report)
                              { handleOutput (report); });
     const std::lock_guard<std::mutex> l (lock);

@@ -28,15 +28,15 @@ HidConsoleEmulator::HidConsoleEmulator (VirtualHidBackend& backendToUse, Console
 {
     inbound->owner = this;
 
-    VirtualHidDeviceSpec deviceSpec;
-    deviceSpec.path = options.path;
-    deviceSpec.productId = options.productId;
-    deviceSpec.serialNumber = options.serialNumber;
-    deviceSpec.releaseNumber = options.releaseNumber;
-    deviceSpec.outputReportLength = reportBytes + 1;
-    deviceSpec.inputReportLength = reportBytes + 1;
+    VirtualHidDeviceDescription deviceDescription;
+    deviceDescription.path = options.path;
+    deviceDescription.productId = options.productId;
+    deviceDescription.serialNumber = options.serialNumber;
+    deviceDescription.releaseNumber = options.releaseNumber;
+    deviceDescription.outputReportLength = reportBytes + 1;
+    deviceDescription.inputReportLength = reportBytes + 1;
 
-    virtualDevice = backend.plug (deviceSpec);
+    virtualDevice = backend.plug (deviceDescription);
 
     auto shared = inbound;
     virtualDevice->setOutputHandler ([shared] (VirtualHidDevice&, const std::vector<uint8_t>& report)
@@ -71,7 +71,7 @@ HidConsoleEmulator::~HidConsoleEmulator()
 
 int HidConsoleEmulator::deviceId() const
 {
-    return HidDevices::makeDeviceId (virtualDevice->deviceSpec.vendorId, options.productId, options.serialNumber);
+    return HidDevices::makeDeviceId (virtualDevice->deviceDescription.vendorId, options.productId, options.serialNumber);
 }
 
 void HidConsoleEmulator::unplug()

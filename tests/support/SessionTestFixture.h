@@ -69,13 +69,13 @@ struct SessionFixture : ::testing::Test
     /** Plugs a device in without scanning; returns its registry id. */
     int plugOnly (uint16_t productId, const juce::String& serial, uint16_t release = 0x0100)
     {
-        emulators::VirtualHidDeviceSpec deviceSpec;
-        deviceSpec.path = pathOf (serial);
-        deviceSpec.productId = productId;
-        deviceSpec.serialNumber = serial;
-        deviceSpec.releaseNumber = release;
-        deviceSpec.siblingInterface = siblingOf (serial);
-        auto device = backend.plug (deviceSpec);
+        emulators::VirtualHidDeviceDescription deviceDescription;
+        deviceDescription.path = pathOf (serial);
+        deviceDescription.productId = productId;
+        deviceDescription.serialNumber = serial;
+        deviceDescription.releaseNumber = release;
+        deviceDescription.siblingInterface = siblingOf (serial);
+        auto device = backend.plug (deviceDescription);
         // Device objects built for the slot talk to their unit at once: answer every request
         // with an empty acceptance, so no exchange waits out its time-out.
         device->setOutputHandler ([] (emulators::VirtualHidDevice& d, const std::vector<uint8_t>& report)

@@ -11,20 +11,20 @@
 #include <mutex>
 
 using emulators::VirtualHidBackend;
-using emulators::VirtualHidDeviceSpec;
+using emulators::VirtualHidDeviceDescription;
 using emulators::VirtualHidFaults;
 
 namespace
 {
-VirtualHidDeviceSpec console (juce::String path, juce::String serial, uint16_t productId = 48)
+VirtualHidDeviceDescription console (juce::String path, juce::String serial, uint16_t productId = 48)
 {
-    VirtualHidDeviceSpec deviceSpec;
-    deviceSpec.path = path;
-    deviceSpec.productId = productId;
-    deviceSpec.serialNumber = serial;
-    deviceSpec.releaseNumber = 0x0123;
-    deviceSpec.siblingInterface = "/sys/devices/usb1/1-2/1-2:1.3";
-    return deviceSpec;
+    VirtualHidDeviceDescription deviceDescription;
+    deviceDescription.path = path;
+    deviceDescription.productId = productId;
+    deviceDescription.serialNumber = serial;
+    deviceDescription.releaseNumber = 0x0123;
+    deviceDescription.siblingInterface = "/sys/devices/usb1/1-2/1-2:1.3";
+    return deviceDescription;
 }
 
 /** A registry over a virtual backend whose timer is stepped by hand; records the signals
@@ -230,9 +230,9 @@ TEST_F (HidRegistry, AcceptsTheVendorUsagePageAnd00FFOnlyForTwoConsoles)
     int n = 0;
     for (const auto& c : cases)
     {
-        auto deviceSpec = console ("hid-" + juce::String (n), "S" + juce::String (n), c.productId);
-        deviceSpec.usagePage = c.usagePage;
-        r.backend.plug (deviceSpec);
+        auto deviceDescription = console ("hid-" + juce::String (n), "S" + juce::String (n), c.productId);
+        deviceDescription.usagePage = c.usagePage;
+        r.backend.plug (deviceDescription);
         r.devices->scan();
         EXPECT_EQ (r.devices->getDeviceInfo (r.idOf ("S" + juce::String (n), c.productId)).has_value(), c.accepted)
             << "product " << c.productId << " page " << std::hex << c.usagePage;
@@ -362,9 +362,9 @@ TEST_F (HidRegistry, LeasesCountOpeners)
 
 TEST_F (HidRegistry, WritesWholeOutputReportsThatFit)
 {
-    auto deviceSpec = console ("hid-a", "A1");
-    deviceSpec.outputReportLength = 65;
-    auto device = r.backend.plug (deviceSpec);
+    auto deviceDescription = console ("hid-a", "A1");
+    deviceDescription.outputReportLength = 65;
+    auto device = r.backend.plug (deviceDescription);
     r.start();
     const int id = r.idOf ("A1");
     const std::vector<uint8_t> data (64, 0xAB);
@@ -403,9 +403,9 @@ TEST_F (HidRegistry, WritesFailWithoutAnOutputReportOrWhenTheDeviceHangs)
 
 TEST_F (HidRegistry, AVirtualDeviceTakesItsShapeFromAReportDescriptor)
 {
-    auto deviceSpec = console ("hid-a", "A1");
-    deviceSpec.withReportDescriptor (emulators::descriptors::vendorNumbered());
-    auto device = r.backend.plug (deviceSpec);
+    auto deviceDescription = console ("hid-a", "A1");
+    deviceDescription.withReportDescriptor (emulators::descriptors::vendorNumbered());
+    auto device = r.backend.plug (deviceDescription);
     r.start();
     const int id = r.idOf ("A1");
     HidDeviceLease lease (*r.devices, id);
@@ -418,10 +418,10 @@ TEST_F (HidRegistry, AVirtualDeviceTakesItsShapeFromAReportDescriptor)
 
 TEST_F (HidRegistry, ADescriptorDeclaringHugeReportsIsNotBelieved)
 {
-    auto deviceSpec = console ("hid-a", "A1");
-    deviceSpec.outputReportLength = 0x40000000;
-    deviceSpec.inputReportLength = 0x40000000;
-    auto device = r.backend.plug (deviceSpec);
+    auto deviceDescription = console ("hid-a", "A1");
+    deviceDescription.outputReportLength = 0x40000000;
+    deviceDescription.inputReportLength = 0x40000000;
+    auto device = r.backend.plug (deviceDescription);
     r.start();
     const int id = r.idOf ("A1");
     HidDeviceLease lease (*r.devices, id);
@@ -712,10 +712,10 @@ TEST_F (IdleRegistry, OnlyInterfacesOfSupportedModelsKeepItPolling)
     {
         VirtualHidBackend platform;
         platform.announceChanges();
-        auto deviceSpec = console ("hid-x", "X", c.productId);
-        deviceSpec.vendorId = c.vendorId;
-        deviceSpec.usagePage = c.usagePage;
-        platform.plug (deviceSpec);
+        auto deviceDescription = console ("hid-x", "X", c.productId);
+        deviceDescription.vendorId = c.vendorId;
+        deviceDescription.usagePage = c.usagePage;
+        platform.plug (deviceDescription);
         HidDevices devices (platform);
         EXPECT_EQ (devices.isIdle(), c.idle) << c.what;
         EXPECT_EQ (devices.isTimerRunning(), !c.idle) << c.what;

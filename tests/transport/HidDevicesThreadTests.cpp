@@ -9,17 +9,17 @@
 #include <thread>
 
 using emulators::VirtualHidBackend;
-using emulators::VirtualHidDeviceSpec;
+using emulators::VirtualHidDeviceDescription;
 
 namespace
 {
-VirtualHidDeviceSpec unit (juce::String path, juce::String serial)
+VirtualHidDeviceDescription unit (juce::String path, juce::String serial)
 {
-    VirtualHidDeviceSpec deviceSpec;
-    deviceSpec.path = path;
-    deviceSpec.productId = 31;
-    deviceSpec.serialNumber = serial;
-    return deviceSpec;
+    VirtualHidDeviceDescription deviceDescription;
+    deviceDescription.path = path;
+    deviceDescription.productId = 31;
+    deviceDescription.serialNumber = serial;
+    return deviceDescription;
 }
 
 int idOf (juce::String serial)

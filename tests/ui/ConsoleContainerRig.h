@@ -99,12 +99,12 @@ struct ConsoleContainerRig : ConsoleAudioSetupRig
     /** Plugs a bare HID device of a product (no emulated console behind it); returns its key. */
     UID plugBare (uint16_t productId, const juce::String& serial, uint16_t release, bool releaseUnreadable = false)
     {
-        emulators::VirtualHidDeviceSpec deviceSpec;
-        deviceSpec.path = pathOf (serial);
-        deviceSpec.productId = productId;
-        deviceSpec.serialNumber = serial;
-        deviceSpec.releaseNumber = release;
-        auto device = backend.plug (deviceSpec);
+        emulators::VirtualHidDeviceDescription deviceDescription;
+        deviceDescription.path = pathOf (serial);
+        deviceDescription.productId = productId;
+        deviceDescription.serialNumber = serial;
+        deviceDescription.releaseNumber = release;
+        auto device = backend.plug (deviceDescription);
         emulators::VirtualHidFaults faults;
         faults.releaseUnreadable = releaseUnreadable;
         device->setFaults (faults);

@@ -212,7 +212,7 @@ TEST_F (CorvaneApplicationTest, RunningSiblingStopsStartBeforeAnythingIsBuilt)
 
 TEST_F (CorvaneApplicationTest, ADeviceThisUserMayNotOpenIsNamedOnceWithTheRuleToInstall)
 {
-    emulators::VirtualHidDeviceSpec halvex;
+    emulators::VirtualHidDeviceDescription halvex;
     halvex.path = "hid-a";
     halvex.productId = 48;
     auto device = hid.plug (halvex);

@@ -146,12 +146,12 @@ protected:
     /** Plugs a bare HID device and scans. */
     int plugBare (uint16_t productId, const juce::String& serial, uint16_t release = 0x0100)
     {
-        emulators::VirtualHidDeviceSpec deviceSpec;
-        deviceSpec.path = "bare-" + serial;
-        deviceSpec.productId = productId;
-        deviceSpec.serialNumber = serial;
-        deviceSpec.releaseNumber = release;
-        backend.plug (deviceSpec);
+        emulators::VirtualHidDeviceDescription deviceDescription;
+        deviceDescription.path = "bare-" + serial;
+        deviceDescription.productId = productId;
+        deviceDescription.serialNumber = serial;
+        deviceDescription.releaseNumber = release;
+        backend.plug (deviceDescription);
         hid->scan();
         return HidDevices::makeDeviceId (makerUsbVendorId, productId, serial);
     }
@@ -171,11 +171,11 @@ protected:
 
     UID plugUnit (uint16_t productId, const juce::String& serial, uint16_t release = 0x0100)
     {
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = productId;
-        unitSpec.serialNumber = serial;
-        unitSpec.releaseNumber = release;
-        units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec));
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = productId;
+        unitDescription.serialNumber = serial;
+        unitDescription.releaseNumber = release;
+        units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription));
         hid->scan();
         return makeDeviceKey (productId, units.back()->deviceId());
     }

@@ -425,11 +425,11 @@ TEST_F (FirmwareWindowRig, ALumeoUnitIsUpdatedFromItsRow)
     images.blocks[storedName] = packageWithFill (storedSize - overhead);
     ASSERT_EQ (images.blocks[storedName].getSize(), storedSize);
 
-    emulators::WirelessUnitSpec spec;
-    spec.productId = 106;
-    spec.releaseNumber = 0x0030;
-    spec.serialNumber = "LU-WIN";
-    emulators::LumeoUnitEmulator lumeo (backend, spec);
+    emulators::WirelessUnitDescription description;
+    description.productId = 106;
+    description.releaseNumber = 0x0030;
+    description.serialNumber = "LU-WIN";
+    emulators::LumeoUnitEmulator lumeo (backend, description);
     hid->scan();
     const auto key = makeDeviceKey (106, lumeo.deviceId());
 
@@ -807,14 +807,13 @@ TEST_F (FirmwareWindowRig, ThePagesAlertHasTwoButtonsEscapeNoReturnYes)
     {
         int result = -1;
         alert->enterModalState (false, juce::ModalCallbackFunction::create ([&result] (int r)
-                                                                             { result = r; }),
+                                                                            { result = r; }),
                                 false);
         static_cast<juce::Component*> (alert.get())->keyPressed (juce::KeyPress (key));
         ASSERT_TRUE (runMessageLoopUntil ([&]
                                           { return result != -1; }));
         EXPECT_EQ (result, expected);
     }
-
 }
 
 TEST_F (FirmwareWindowRig, APressedGreyButtonIsDrawnDarkerAndAStretchedWarningKeepsItsButtonRows)

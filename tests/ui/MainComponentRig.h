@@ -171,11 +171,11 @@ protected:
     /** Plugs a wireless unit and scans; returns its key. */
     UID plugUnit (uint16_t productId, const juce::String& serial, bool scan = true)
     {
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = productId;
-        unitSpec.serialNumber = serial;
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = productId;
+        unitDescription.serialNumber = serial;
         hid();
-        units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hidBackend, unitSpec));
+        units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hidBackend, unitDescription));
         if (scan)
             hid().scan();
         return makeDeviceKey (productId, units.back()->deviceId());

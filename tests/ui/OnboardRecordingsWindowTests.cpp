@@ -103,10 +103,10 @@ struct OnboardWindowRig
     /** Plugs a unit and scans; returns its key. */
     UID plug (uint16_t productId, const juce::String& serial)
     {
-        emulators::WirelessUnitSpec unitSpec;
-        unitSpec.productId = productId;
-        unitSpec.serialNumber = serial;
-        units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (backend, unitSpec));
+        emulators::WirelessUnitDescription unitDescription;
+        unitDescription.productId = productId;
+        unitDescription.serialNumber = serial;
+        units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription));
         units.back()->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
         hid->scan();
         const int id = units.back()->deviceId();

@@ -16,7 +16,7 @@
 
 namespace
 {
-struct PadSpec
+struct PadDescription
 {
     int index;
     int type;
@@ -24,12 +24,12 @@ struct PadSpec
     int colourIndex;
 };
 
-std::function<void (juce::ValueTree&)> withPads (std::vector<PadSpec> padSpecs, int bank)
+std::function<void (juce::ValueTree&)> withPads (std::vector<PadDescription> padDescriptions, int bank)
 {
-    return [padSpecs, bank] (juce::ValueTree& state)
+    return [padDescriptions, bank] (juce::ValueTree& state)
     {
         auto pads = state.getChildWithName ("SOUNDPADS");
-        for (const auto& p : padSpecs)
+        for (const auto& p : padDescriptions)
         {
             auto pad = appendChild (pads, "PAD");
             pad.setProperty ("padIdx", p.index, nullptr);
@@ -49,10 +49,10 @@ struct PadsDisplayTest : ::testing::Test
     std::unique_ptr<TdSyncTypes::SoundPads> pads;
     std::unique_ptr<SyncProperty<int>> selectedBank;
 
-    void start (std::vector<PadSpec> padSpecs, int bank)
+    void start (std::vector<PadDescription> padDescriptions, int bank)
     {
         auto state = emulators::consoleShapedState();
-        withPads (std::move (padSpecs), bank) (state);
+        withPads (std::move (padDescriptions), bank) (state);
         console = std::make_unique<emulators::ConsoleEmulator> (state);
         pads = std::make_unique<TdSyncTypes::SoundPads> (*console);
         selectedBank = std::make_unique<SyncProperty<int>> (*console, SyncNodePath{"GUI"}, "selectedBank", 0);

@@ -24,7 +24,7 @@ namespace voice_effect_tests
 using PadType = TdSyncTypes::Pad::PadTypeIds;
 
 /** A pad of the shaped console: its index and type. */
-struct PadSpec
+struct PadDescription
 {
     int index;
     PadType type;
@@ -33,7 +33,7 @@ struct PadSpec
 /** Returns a shape that adds the pads (with every property a pad record reads) and, under
     PADEFFECTS, one complete effect set per key in `setKeys`, in that order; `edit` may
     change the state further (it gets the PADEFFECTS node). */
-inline std::function<void (juce::ValueTree&)> shapeWithPads (std::vector<PadSpec> pads, std::vector<int> setKeys,
+inline std::function<void (juce::ValueTree&)> shapeWithPads (std::vector<PadDescription> pads, std::vector<int> setKeys,
                                                              std::function<void (juce::ValueTree&)> edit = {})
 {
     return [pads, setKeys, edit] (juce::ValueTree& state)
@@ -75,7 +75,7 @@ inline std::function<void (juce::ValueTree&)> shapeWithPads (std::vector<PadSpec
 
 /** The pads most tests use: 0 a sound pad, 1 and 2 effect pads (2 without a set), 3 a mixer
     pad, 5 an effect pad whose set is not the first child. */
-inline std::vector<PadSpec> standardPads()
+inline std::vector<PadDescription> standardPads()
 {
     return {{0, TdSyncTypes::Pad::soundPad}, {1, TdSyncTypes::Pad::effectPad}, {2, TdSyncTypes::Pad::effectPad}, {3, TdSyncTypes::Pad::mixerPad}, {5, TdSyncTypes::Pad::effectPad}};
 }
@@ -103,10 +103,10 @@ struct VoiceEffectRig : ConsoleEngineFixture
     }
 
     /** Plugs a Halvex shaped with the pads and sets and switches it on. */
-    void startConsole (std::vector<PadSpec> padSpecs = standardPads(), std::vector<int> setKeys = {1, 0, 5},
+    void startConsole (std::vector<PadDescription> padDescriptions = standardPads(), std::vector<int> setKeys = {1, 0, 5},
                        std::function<void (juce::ValueTree&)> edit = {})
     {
-        const auto key = plugConsole (48, DeviceClass::halvex, shapeWithPads (std::move (padSpecs), std::move (setKeys), std::move (edit)));
+        const auto key = plugConsole (48, DeviceClass::halvex, shapeWithPads (std::move (padDescriptions), std::move (setKeys), std::move (edit)));
         ASSERT_TRUE (switchOn (key));
         pads = std::make_unique<TdSyncTypes::SoundPads> (consoleTree());
     }

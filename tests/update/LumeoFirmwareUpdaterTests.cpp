@@ -46,13 +46,13 @@ struct LumeoRig : FirmwareRig
         return packageOf (entries);
     }
 
-    static emulators::WirelessUnitSpec unit (uint16_t productId, uint16_t release, const juce::String& serial)
+    static emulators::WirelessUnitDescription unit (uint16_t productId, uint16_t release, const juce::String& serial)
     {
-        emulators::WirelessUnitSpec spec;
-        spec.productId = productId;
-        spec.releaseNumber = release;
-        spec.serialNumber = serial;
-        return spec;
+        emulators::WirelessUnitDescription description;
+        description.productId = productId;
+        description.releaseNumber = release;
+        description.serialNumber = serial;
+        return description;
     }
 
     /** The image as a target takes it: whole blocks, the last one zero-filled. */

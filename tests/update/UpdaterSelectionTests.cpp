@@ -62,7 +62,7 @@ TEST_F (FirmwareRig, EveryDeviceTypeGetsItsUpdaterAndNoOtherVendorDoes)
 {
     for (int type = 0; type < 130; ++type)
     {
-        emulators::VirtualHidDeviceSpec identity;
+        emulators::VirtualHidDeviceDescription identity;
         identity.path = "type-" + juce::String (type);
         identity.productId = (uint16_t)type;
         identity.serialNumber = "S" + juce::String (type);
@@ -80,7 +80,7 @@ TEST_F (FirmwareRig, EveryDeviceTypeGetsItsUpdaterAndNoOtherVendorDoes)
     }
 
     // Another vendor's device and an id nobody has get none, and the selection ends Failed.
-    emulators::VirtualHidDeviceSpec foreign;
+    emulators::VirtualHidDeviceDescription foreign;
     foreign.path = "foreign";
     foreign.vendorId = 0x0403;
     foreign.productId = 35;
@@ -149,7 +149,7 @@ TEST_F (FirmwareRig, AnUpdateDroppedDuringItsDownloadSaysTheDeviceWasNotChanged)
     options.clock = &clock;
     makeUpdater (std::make_unique<FirmwareDataOTA> (true, manifest, juce::String(), juce::String(), false, false, options));
 
-    emulators::VirtualHidDeviceSpec rimbel;
+    emulators::VirtualHidDeviceDescription rimbel;
     rimbel.path = "rimbel";
     rimbel.productId = 35;
     rimbel.serialNumber = "R-1";

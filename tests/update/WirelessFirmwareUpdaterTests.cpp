@@ -88,13 +88,13 @@ struct WirelessRig : FirmwareRig
                            rawEntry ("pellan2_" + role + "_2.5.0_ota.bin", i.ota)});
     }
 
-    emulators::WirelessUnitSpec unitSpec (uint16_t productId, uint16_t release, const juce::String& serial = "WL-F1")
+    emulators::WirelessUnitDescription unitDescription (uint16_t productId, uint16_t release, const juce::String& serial = "WL-F1")
     {
-        emulators::WirelessUnitSpec spec;
-        spec.productId = productId;
-        spec.releaseNumber = release;
-        spec.serialNumber = serial;
-        return spec;
+        emulators::WirelessUnitDescription description;
+        description.productId = productId;
+        description.releaseNumber = release;
+        description.serialNumber = serial;
+        return description;
     }
 
     std::string radioLetters (const WirelessFlashEmulator& unit)
@@ -179,7 +179,7 @@ TEST_F (WirelessRig, AFullPassWritesBothFlashArraysAndTheOtaImage)
     i.main = randomBytes (40000, 1);
     i.radio = randomBytes (30000, 2);
     updater->givenImage = pellan2Package (i);
-    WirelessFlashEmulator unit (backend, unitSpec (45, 0x0210));
+    WirelessFlashEmulator unit (backend, unitDescription (45, 0x0210));
     emulators::WirelessFlashEmulator* u = &unit;
     u->lazyConsumeBytes = 12000; // the unit's buffer fills: the writer must keep to its credit
 
@@ -214,7 +214,7 @@ TEST_F (WirelessRig, AUnitThatAlreadyMatchesGetsNoSectorWrite)
 {
     const Images i;
     updater->givenImage = pellan2Package (i, false);
-    WirelessFlashEmulator unit (backend, unitSpec (46, 0x0210, "WL-M"));
+    WirelessFlashEmulator unit (backend, unitDescription (46, 0x0210, "WL-M"));
     unit.program (false, mainBase, i.main);
     unit.program (true, radioBase, i.radio);
 
@@ -265,7 +265,7 @@ TEST_F (WirelessRig, EachModelFindsItsImagesByItsKeysAndUsesItsSwitches)
                                           hexEntry (tx ? "pellan2.5_nordic_rx_1.hex" : "pellan2.5_nordic_tx_1.hex", randomBytes (512, 8), radioBase),
                                           hexEntry (tx ? "pellan2.5_nordic_tx_1.hex" : "pellan2.5_nordic_rx_1.hex", i.radio, radioBase),
                                           rawEntry (c.otaName, i.ota)});
-        WirelessFlashEmulator unit (backend, unitSpec (c.type, c.release, "WL-K" + juce::String (++serial)));
+        WirelessFlashEmulator unit (backend, unitDescription (c.type, c.release, "WL-K" + juce::String (++serial)));
 
         ASSERT_TRUE (updateAndWait (unit.deviceId(), 30000));
         expectEndedOnce (State::Succeeded);
@@ -294,7 +294,7 @@ TEST_F (WirelessRig, AnOldPellan2UnitTakesTheIntermediateFirmwareThenTheCurrentO
                                                                  hexEntry ("nRF52Pp_1.9.9.hex", intermediate.radio, radioBase),
                                                                  rawEntry ("pellan2_tx_1.9.9_ota.bin", intermediate.ota)});
 
-    WirelessFlashEmulator unit (backend, unitSpec (30, 0x0195, "WL-OLD"));
+    WirelessFlashEmulator unit (backend, unitDescription (30, 0x0195, "WL-OLD"));
     unit.releaseAfterApply = 0x0200;
     const auto firstId = unit.deviceId();
 
@@ -380,7 +380,7 @@ TEST_F (WirelessRig, FaultsEndTheUpdateFailedOnceAndRestartTheUnit)
                                    rawEntry ("pellan2_tx_2.5.0_ota.bin", i.ota)};
         c.package (i, entries);
         updater->givenImage = packageOf (entries);
-        WirelessFlashEmulator unit (backend, unitSpec (45, 0x0210, "WL-E" + juce::String (++serial)));
+        WirelessFlashEmulator unit (backend, unitDescription (45, 0x0210, "WL-E" + juce::String (++serial)));
         c.fault (unit);
 
         ASSERT_TRUE (updateAndWait (unit.deviceId(), 60000));
@@ -404,7 +404,7 @@ TEST_F (WirelessRig, FiveRefusedUpdateModesStillSucceed)
 {
     const Images i;
     updater->givenImage = pellan2Package (i);
-    WirelessFlashEmulator unit (backend, unitSpec (45, 0x0210, "WL-5"));
+    WirelessFlashEmulator unit (backend, unitDescription (45, 0x0210, "WL-5"));
     unit.refuseUpdateMode = 5;
     ASSERT_TRUE (updateAndWait (unit.deviceId(), 60000));
     expectEndedOnce (State::Succeeded);
@@ -419,7 +419,7 @@ TEST_F (WirelessRig, AnUnalignedRunIsWrittenWithBlankBytesBelowIt)
     updater->givenImage = packageOf ({hexEntry ("MarlaTx_2.5.0.spihex", i.main, 0x1010),
                                       hexEntry ("pellan2.5_nordic_tx_2.5.0.hex", i.radio, radioBase),
                                       rawEntry ("pellan2_tx_2.5.0_ota.bin", i.ota)});
-    WirelessFlashEmulator unit (backend, unitSpec (45, 0x0210, "WL-U"));
+    WirelessFlashEmulator unit (backend, unitDescription (45, 0x0210, "WL-U"));
     // Not erased below the run: only the writer's 0xFF can make it blank.
     unit.program (false, 0x1000, std::vector<uint8_t> (16, 0x00));
 
@@ -439,7 +439,7 @@ TEST_F (WirelessRig, APausedUpdateWaitsAMinuteAndThenContinues)
 {
     const Images i;
     updater->givenImage = pellan2Package (i);
-    WirelessFlashEmulator unit (backend, unitSpec (45, 0x0210, "WL-P"));
+    WirelessFlashEmulator unit (backend, unitDescription (45, 0x0210, "WL-P"));
     ASSERT_TRUE (waitForDevice (unit.deviceId()));
 
     updater->paused.set (true);
@@ -481,7 +481,7 @@ TEST_F (WirelessRig, OtaImagesEndByLengthOrByTheUnitsStatus)
         Images i;
         i.ota = randomBytes (c.length, 41);
         updater->givenImage = pellan2Package (i);
-        WirelessFlashEmulator unit (backend, unitSpec (45, 0x0210, "WL-O" + juce::String (++serial)));
+        WirelessFlashEmulator unit (backend, unitDescription (45, 0x0210, "WL-O" + juce::String (++serial)));
         unit.program (false, mainBase, i.main);
         unit.program (true, radioBase, i.radio);
         unit.statusAfterBlocks = c.statusAfter;
@@ -511,7 +511,7 @@ TEST_F (WirelessRig, OtaImagesEndByLengthOrByTheUnitsStatus)
 TEST_F (WirelessRig, AUnitWithoutAPackageFailsWithoutBeingTouched)
 {
     updater->givenImage.reset(); // the stored package is not carried by this build
-    WirelessFlashEmulator unit (backend, unitSpec (45, 0x0210, "WL-NP"));
+    WirelessFlashEmulator unit (backend, unitDescription (45, 0x0210, "WL-NP"));
     ASSERT_TRUE (updateAndWait (unit.deviceId()));
     expectEndedOnce (State::Failed);
     EXPECT_TRUE (unit.updateCommands().empty());

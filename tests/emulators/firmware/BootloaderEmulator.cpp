@@ -21,7 +21,7 @@ void unplugFirmwareUnit (VirtualHidBackend& backend, const std::shared_ptr<Virtu
 }
 
 /** Plugs a unit with the report lengths of the firmware transfers, answering through `handler`. */
-std::shared_ptr<VirtualHidDevice> plugFirmwareUnit (VirtualHidBackend& backend, VirtualHidDeviceSpec identity,
+std::shared_ptr<VirtualHidDevice> plugFirmwareUnit (VirtualHidBackend& backend, VirtualHidDeviceDescription identity,
                                                     VirtualHidDevice::OutputHandler handler)
 {
     identity.outputReportLength = firmwareReportLength;
@@ -56,7 +56,7 @@ void BootloaderEmulator::plugAs (bool bootloader, uint16_t release)
 {
     std::shared_ptr<VirtualHidDevice> old;
     juce::String oldPath;
-    VirtualHidDeviceSpec identity;
+    VirtualHidDeviceDescription identity;
     {
         std::lock_guard<std::mutex> g (lock);
         old = device;
@@ -270,7 +270,7 @@ void RimbelOtaEmulator::plug()
 {
     std::shared_ptr<VirtualHidDevice> old;
     juce::String oldPath;
-    VirtualHidDeviceSpec identity;
+    VirtualHidDeviceDescription identity;
     {
         std::lock_guard<std::mutex> g (lock);
         old = device;

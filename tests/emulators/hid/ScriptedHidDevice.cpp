@@ -32,11 +32,11 @@ ScriptedReply ScriptedReply::unplugAfter (int delayMs)
     return {Kind::unplug, 0, {}, delayMs};
 }
 
-ScriptedHidDevice::ScriptedHidDevice (VirtualHidBackend& backendToUse, VirtualHidDeviceSpec deviceSpec)
+ScriptedHidDevice::ScriptedHidDevice (VirtualHidBackend& backendToUse, VirtualHidDeviceDescription deviceDescription)
     : backend (backendToUse)
-    , path (deviceSpec.path)
+    , path (deviceDescription.path)
 {
-    virtualDevice = backend.plug (std::move (deviceSpec));
+    virtualDevice = backend.plug (std::move (deviceDescription));
     virtualDevice->setOutputHandler ([this] (VirtualHidDevice&, const std::vector<uint8_t>& report)
                                      { handleOutput (report); });
     timer = std::thread ([this]
@@ -97,8 +97,8 @@ int ScriptedHidDevice::overlaps() const
 
 int ScriptedHidDevice::deviceId() const
 {
-    const auto& deviceSpec = virtualDevice->deviceSpec;
-    return HidDevices::makeDeviceId (deviceSpec.vendorId, deviceSpec.productId, deviceSpec.serialNumber);
+    const auto& deviceDescription = virtualDevice->deviceDescription;
+    return HidDevices::makeDeviceId (deviceDescription.vendorId, deviceDescription.productId, deviceDescription.serialNumber);
 }
 
 void ScriptedHidDevice::handleOutput (const std::vector<uint8_t>& report)

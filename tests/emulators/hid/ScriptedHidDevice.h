@@ -62,7 +62,7 @@ public:
     };
 
     /** Plugs the unit into the backend; the registry finds it on its next scan. */
-    ScriptedHidDevice (VirtualHidBackend& backend, VirtualHidDeviceSpec deviceSpec);
+    ScriptedHidDevice (VirtualHidBackend& backend, VirtualHidDeviceDescription deviceDescription);
 
     /** Stops answering (pending delayed answers are dropped) and unplugs the unit. */
     ~ScriptedHidDevice();
@@ -96,7 +96,7 @@ public:
     VirtualHidDevice& device() { return *virtualDevice; }
 
     /** Data bytes of every output and input report, report id excluded. */
-    static uint32_t reportLengthFor (const VirtualHidDeviceSpec& deviceSpec) { return deviceSpec.outputReportLength - 1; }
+    static uint32_t reportLengthFor (const VirtualHidDeviceDescription& deviceDescription) { return deviceDescription.outputReportLength - 1; }
 
 private:
     struct Rule

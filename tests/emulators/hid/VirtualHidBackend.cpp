@@ -21,8 +21,8 @@ public:
 
     ~VirtualHidConnection() override { device->disconnect (inbox); }
 
-    uint32_t outputReportLength() const override { return device->deviceSpec.outputReportLength; }
-    uint32_t inputReportLength() const override { return device->deviceSpec.inputReportLength; }
+    uint32_t outputReportLength() const override { return device->deviceDescription.outputReportLength; }
+    uint32_t inputReportLength() const override { return device->deviceDescription.inputReportLength; }
 
     HidIoResult readReport (uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) override
     {
@@ -124,7 +124,7 @@ private:
 };
 
 //==============================================================================
-VirtualHidDeviceSpec& VirtualHidDeviceSpec::withReportDescriptor (const std::vector<uint8_t>& descriptor)
+VirtualHidDeviceDescription& VirtualHidDeviceDescription::withReportDescriptor (const std::vector<uint8_t>& descriptor)
 {
     const auto summary = parseHidReportDescriptor (descriptor.data(), descriptor.size());
     usagePage = summary.usagePage;
@@ -133,8 +133,8 @@ VirtualHidDeviceSpec& VirtualHidDeviceSpec::withReportDescriptor (const std::vec
     return *this;
 }
 
-VirtualHidDevice::VirtualHidDevice (VirtualHidDeviceSpec s)
-    : deviceSpec (std::move (s))
+VirtualHidDevice::VirtualHidDevice (VirtualHidDeviceDescription s)
+    : deviceDescription (std::move (s))
 {
 }
 
@@ -292,14 +292,14 @@ void VirtualHidDevice::releaseAll (bool unplugged)
 }
 
 //==============================================================================
-std::shared_ptr<VirtualHidDevice> VirtualHidBackend::plug (VirtualHidDeviceSpec deviceSpec)
+std::shared_ptr<VirtualHidDevice> VirtualHidBackend::plug (VirtualHidDeviceDescription deviceDescription)
 {
-    auto device = std::make_shared<VirtualHidDevice> (std::move (deviceSpec));
+    auto device = std::make_shared<VirtualHidDevice> (std::move (deviceDescription));
     std::shared_ptr<VirtualHidDevice> replaced;
     {
         const std::lock_guard<std::mutex> l (lock);
         const auto same = std::find_if (devices.begin(), devices.end(), [&] (const auto& d)
-                                        { return d->deviceSpec.path == device->deviceSpec.path; });
+                                        { return d->deviceDescription.path == device->deviceDescription.path; });
         if (same != devices.end())
         {
             replaced = *same;
@@ -322,7 +322,7 @@ void VirtualHidBackend::unplug (const juce::String& path)
     {
         const std::lock_guard<std::mutex> l (lock);
         const auto it = std::find_if (devices.begin(), devices.end(), [&] (const auto& d)
-                                      { return d->deviceSpec.path == path; });
+                                      { return d->deviceDescription.path == path; });
         if (it == devices.end())
             return;
         removed = *it;
@@ -351,7 +351,7 @@ std::shared_ptr<VirtualHidDevice> VirtualHidBackend::device (const juce::String&
 {
     const std::lock_guard<std::mutex> l (lock);
     for (const auto& d : devices)
-        if (d->deviceSpec.path == path)
+        if (d->deviceDescription.path == path)
             return d;
     return nullptr;
 }
@@ -374,7 +374,7 @@ std::vector<HidInterfaceInfo> VirtualHidBackend::enumerateInterfaces()
     ++enumerationCount;
     std::vector<HidInterfaceInfo> result;
     for (const auto& d : devices)
-        result.push_back ({d->deviceSpec.path, d->deviceSpec.vendorId, d->deviceSpec.productId});
+        result.push_back ({d->deviceDescription.path, d->deviceDescription.vendorId, d->deviceDescription.productId});
     return result;
 }
 
@@ -385,7 +385,7 @@ uint16_t VirtualHidBackend::readUsagePage (const juce::String& path)
         const std::lock_guard<std::mutex> l (lock);
         ++propertyReadCount;
     }
-    return d == nullptr || d->faults().usagePageUnreadable ? (uint16_t)0xFFFF : d->deviceSpec.usagePage;
+    return d == nullptr || d->faults().usagePageUnreadable ? (uint16_t)0xFFFF : d->deviceDescription.usagePage;
 }
 
 std::optional<juce::String> VirtualHidBackend::readSerialNumber (const juce::String& path)
@@ -397,7 +397,7 @@ std::optional<juce::String> VirtualHidBackend::readSerialNumber (const juce::Str
     }
     if (d == nullptr || d->faults().serialUnreadable)
         return std::nullopt;
-    return d->deviceSpec.serialNumber;
+    return d->deviceDescription.serialNumber;
 }
 
 std::optional<uint16_t> VirtualHidBackend::readReleaseNumber (const juce::String& path)
@@ -409,13 +409,13 @@ std::optional<uint16_t> VirtualHidBackend::readReleaseNumber (const juce::String
     }
     if (d == nullptr || d->faults().releaseUnreadable)
         return std::nullopt;
-    return d->deviceSpec.releaseNumber;
+    return d->deviceDescription.releaseNumber;
 }
 
 juce::String VirtualHidBackend::findSiblingInterface (const juce::String& path, int)
 {
     const auto d = device (path);
-    return d != nullptr ? d->deviceSpec.siblingInterface : juce::String();
+    return d != nullptr ? d->deviceDescription.siblingInterface : juce::String();
 }
 
 HidAccess VirtualHidBackend::checkAccess (const juce::String& path)

@@ -26,7 +26,7 @@ struct VirtualHidFaults
 };
 
 /** What a virtual HID interface looks like to the registry. */
-struct VirtualHidDeviceSpec
+struct VirtualHidDeviceDescription
 {
     juce::String path; ///< identity; unique among plugged devices
     uint16_t vendorId = makerUsbVendorId;
@@ -39,7 +39,7 @@ struct VirtualHidDeviceSpec
     uint32_t inputReportLength = 65;
 
     /** Takes the usage page and report lengths from a report descriptor. */
-    VirtualHidDeviceSpec& withReportDescriptor (const std::vector<uint8_t>& descriptor);
+    VirtualHidDeviceDescription& withReportDescriptor (const std::vector<uint8_t>& descriptor);
 };
 
 /** One scripted HID interface. Emulators answer requests by installing an output handler
@@ -52,9 +52,9 @@ public:
         the writing thread, with no lock of the device held. */
     using OutputHandler = std::function<void (VirtualHidDevice& device, const std::vector<uint8_t>& report)>;
 
-    explicit VirtualHidDevice (VirtualHidDeviceSpec deviceSpec);
+    explicit VirtualHidDevice (VirtualHidDeviceDescription deviceDescription);
 
-    const VirtualHidDeviceSpec deviceSpec;
+    const VirtualHidDeviceDescription deviceDescription;
 
     /** Delivers one input report (byte 0 = report id) to every open connection; dropped
         when none is open, as a real device's reports are. */
@@ -134,7 +134,7 @@ class VirtualHidBackend final : public HidBackend
 {
 public:
     /** Plugs a device in (replacing one with the same path) and returns it for scripting. */
-    std::shared_ptr<VirtualHidDevice> plug (VirtualHidDeviceSpec deviceSpec);
+    std::shared_ptr<VirtualHidDevice> plug (VirtualHidDeviceDescription deviceDescription);
 
     /** Unplugs the device: it leaves the listing and its open connections fail. */
     void unplug (const juce::String& path);

@@ -19,14 +19,14 @@ UsbMicEmulator::UsbMicEmulator (VirtualHidBackend& b, uint16_t pid, uint16_t rel
     : backend (b)
     , productId (pid)
 {
-    VirtualHidDeviceSpec deviceSpec;
-    deviceSpec.path = "usbmic-" + juce::String (pid) + "-" + serial;
-    deviceSpec.productId = pid;
-    deviceSpec.serialNumber = serial;
-    deviceSpec.releaseNumber = releaseNumber;
-    deviceSpec.siblingInterface = sibling;
-    path = deviceSpec.path;
-    device = backend.plug (deviceSpec);
+    VirtualHidDeviceDescription deviceDescription;
+    deviceDescription.path = "usbmic-" + juce::String (pid) + "-" + serial;
+    deviceDescription.productId = pid;
+    deviceDescription.serialNumber = serial;
+    deviceDescription.releaseNumber = releaseNumber;
+    deviceDescription.siblingInterface = sibling;
+    path = deviceDescription.path;
+    device = backend.plug (deviceDescription);
     device->setOutputHandler ([this] (VirtualHidDevice& d, const std::vector<uint8_t>& report)
                               { handle (d, report); });
 }
@@ -39,7 +39,7 @@ UsbMicEmulator::~UsbMicEmulator()
 
 int UsbMicEmulator::deviceId() const
 {
-    return HidDevices::makeDeviceId (device->deviceSpec.vendorId, productId, device->deviceSpec.serialNumber);
+    return HidDevices::makeDeviceId (device->deviceDescription.vendorId, productId, device->deviceDescription.serialNumber);
 }
 
 uint8_t UsbMicEmulator::parameterReportId() const

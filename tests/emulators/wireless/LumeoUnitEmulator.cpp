@@ -11,7 +11,7 @@ constexpr uint8_t lumeoRefuses = 'N';
 constexpr uint8_t lumeoTransmitterBlocks = 65;
 constexpr uint8_t lumeoUnitBlocks = 7;
 
-WirelessUnitSpec withLumeoReports (WirelessUnitSpec description)
+WirelessUnitDescription withLumeoReports (WirelessUnitDescription description)
 {
     description.outputReportLength = LumeoUnitEmulator::outputLength;
     return description;
@@ -24,7 +24,7 @@ void lumeoPutBe32 (std::vector<uint8_t>& d, size_t at, uint32_t v)
 }
 } // namespace
 
-LumeoUnitEmulator::LumeoUnitEmulator (VirtualHidBackend& backend, WirelessUnitSpec description)
+LumeoUnitEmulator::LumeoUnitEmulator (VirtualHidBackend& backend, WirelessUnitDescription description)
     : WirelessUnitEmulator (backend, withLumeoReports (std::move (description)))
 {
 }
@@ -162,7 +162,7 @@ bool LumeoUnitEmulator::handleOwnReport (const std::vector<uint8_t>& report)
     }
     if (restart)
     {
-        const auto info = device().deviceSpec;
+        const auto info = device().deviceDescription;
         replug (info.productId, info.releaseNumber, !stayAwayAfterRestart.load());
         return true;
     }
@@ -174,7 +174,7 @@ void LumeoUnitEmulator::answerBlock (int target, const std::vector<uint8_t>& blo
 {
     // The report is always of full length: the unit's firmware fixes how much of it is a
     // block (short blocks for transmitters behind a unit below 0.2.1).
-    const auto release = device().deviceSpec.releaseNumber;
+    const auto release = device().deviceDescription.releaseNumber;
     const size_t length = target == 2 ? 1536 : (release >= 0x0021 ? 2016 : 63);
     const std::vector<uint8_t> data (block.begin(), block.begin() + (long)std::min (length, block.size()));
     std::vector<uint8_t> answer (8, 0);

@@ -49,7 +49,7 @@ public:
 
     static constexpr uint32_t outputLength = 2017; ///< the longest block and its report id
 
-    LumeoUnitEmulator (VirtualHidBackend& backend, WirelessUnitSpec description);
+    LumeoUnitEmulator (VirtualHidBackend& backend, WirelessUnitDescription description);
     ~LumeoUnitEmulator() override;
 
     std::array<Transmitter, 2> transmitters;

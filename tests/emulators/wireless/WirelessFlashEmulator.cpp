@@ -32,14 +32,14 @@ void flashPutBe32 (std::vector<uint8_t>& d, size_t at, uint32_t v)
         d[at + i] = (uint8_t)(v >> (24 - 8 * i));
 }
 
-WirelessUnitSpec withFlashReports (WirelessUnitSpec description)
+WirelessUnitDescription withFlashReports (WirelessUnitDescription description)
 {
     description.outputReportLength = flashReportLength;
     return description;
 }
 } // namespace
 
-WirelessFlashEmulator::WirelessFlashEmulator (VirtualHidBackend& backend, WirelessUnitSpec description, size_t flashSize)
+WirelessFlashEmulator::WirelessFlashEmulator (VirtualHidBackend& backend, WirelessUnitDescription description, size_t flashSize)
     : WirelessUnitEmulator (backend, withFlashReports (description))
     , mainArray (flashSize, 0xFF)
     , radioArray (flashSize, 0xFF)

@@ -45,7 +45,7 @@ public:
 
     static constexpr size_t defaultFlashSize = 2u << 20;
 
-    WirelessFlashEmulator (VirtualHidBackend& backend, WirelessUnitSpec description, size_t flashSize = defaultFlashSize);
+    WirelessFlashEmulator (VirtualHidBackend& backend, WirelessUnitDescription description, size_t flashSize = defaultFlashSize);
     ~WirelessFlashEmulator() override;
 
     /** Returns the flash arrays (erased bytes are 0xFF). */

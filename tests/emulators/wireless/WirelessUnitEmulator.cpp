@@ -57,27 +57,27 @@ std::vector<int> WirelessUnitEmulator::ParameterRequest::head (size_t count) con
     return out;
 }
 
-WirelessUnitEmulator::WirelessUnitEmulator (VirtualHidBackend& backend_, WirelessUnitSpec deviceSpec_)
+WirelessUnitEmulator::WirelessUnitEmulator (VirtualHidBackend& backend_, WirelessUnitDescription deviceDescription_)
     : backend (backend_)
-    , deviceSpec (std::move (deviceSpec_))
+    , deviceDescription (std::move (deviceDescription_))
 {
-    if (deviceSpec.path.isEmpty())
-        deviceSpec.path = "wireless-" + juce::String (deviceSpec.productId) + "-" + deviceSpec.serialNumber;
+    if (deviceDescription.path.isEmpty())
+        deviceDescription.path = "wireless-" + juce::String (deviceDescription.productId) + "-" + deviceDescription.serialNumber;
 
-    length = wirelessReportLengthFor (deviceSpec.productId, (uint8_t)(deviceSpec.releaseNumber >> 8),
-                                      (uint8_t)((deviceSpec.releaseNumber >> 4) & 15), (uint8_t)(deviceSpec.releaseNumber & 15));
+    length = wirelessReportLengthFor (deviceDescription.productId, (uint8_t)(deviceDescription.releaseNumber >> 8),
+                                      (uint8_t)((deviceDescription.releaseNumber >> 4) & 15), (uint8_t)(deviceDescription.releaseNumber & 15));
 
     // A fresh unit: full battery, clock at 0, a name that was never set.
     store[{0, 0}] = {100};
     store[{1, 0}] = {0, 0, 0, 0};
     store[{3, 0}] = std::vector<uint8_t> (21, 0x0F);
 
-    VirtualHidDeviceSpec hid;
-    hid.path = deviceSpec.path;
-    hid.productId = deviceSpec.productId;
-    hid.serialNumber = deviceSpec.serialNumber;
-    hid.releaseNumber = deviceSpec.releaseNumber;
-    hid.outputReportLength = deviceSpec.outputReportLength;
+    VirtualHidDeviceDescription hid;
+    hid.path = deviceDescription.path;
+    hid.productId = deviceDescription.productId;
+    hid.serialNumber = deviceDescription.serialNumber;
+    hid.releaseNumber = deviceDescription.releaseNumber;
+    hid.outputReportLength = deviceDescription.outputReportLength;
     hid.inputReportLength = 65;
     virtualDevice = backend.plug (hid);
     virtualDevice->setOutputHandler ([this] (VirtualHidDevice&, const std::vector<uint8_t>& report)
@@ -89,7 +89,7 @@ WirelessUnitEmulator::~WirelessUnitEmulator()
     detach();
     const std::lock_guard<std::mutex> l (lock);
     if (virtualDevice != nullptr)
-        backend.unplug (deviceSpec.path);
+        backend.unplug (deviceDescription.path);
 }
 
 void WirelessUnitEmulator::detach()
@@ -106,7 +106,7 @@ void WirelessUnitEmulator::detach()
 int WirelessUnitEmulator::deviceId() const
 {
     const std::lock_guard<std::mutex> l (lock);
-    return HidDevices::makeDeviceId (makerUsbVendorId, deviceSpec.productId, deviceSpec.serialNumber);
+    return HidDevices::makeDeviceId (makerUsbVendorId, deviceDescription.productId, deviceDescription.serialNumber);
 }
 
 void WirelessUnitEmulator::sendFromUnit (uint8_t reportId, const std::vector<uint8_t>& data)
@@ -124,20 +124,20 @@ void WirelessUnitEmulator::replug (uint16_t productId, uint16_t releaseNumber, b
 {
     std::shared_ptr<VirtualHidDevice> old;
     juce::String oldPath;
-    VirtualHidDeviceSpec hid;
+    VirtualHidDeviceDescription hid;
     {
         const std::lock_guard<std::mutex> l (lock);
         old = virtualDevice;
-        oldPath = deviceSpec.path;
-        deviceSpec.productId = productId;
-        deviceSpec.releaseNumber = releaseNumber;
+        oldPath = deviceDescription.path;
+        deviceDescription.productId = productId;
+        deviceDescription.releaseNumber = releaseNumber;
         // A restarted unit enumerates afresh: a new path, the same serial number.
-        deviceSpec.path = "wireless-" + juce::String (productId) + "-" + deviceSpec.serialNumber + "-" + juce::String (++generation);
-        hid.path = deviceSpec.path;
+        deviceDescription.path = "wireless-" + juce::String (productId) + "-" + deviceDescription.serialNumber + "-" + juce::String (++generation);
+        hid.path = deviceDescription.path;
         hid.productId = productId;
-        hid.serialNumber = deviceSpec.serialNumber;
+        hid.serialNumber = deviceDescription.serialNumber;
         hid.releaseNumber = releaseNumber;
-        hid.outputReportLength = deviceSpec.outputReportLength;
+        hid.outputReportLength = deviceDescription.outputReportLength;
         hid.inputReportLength = 65;
         if (!present)
             virtualDevice = nullptr;

@@ -11,7 +11,7 @@
 namespace emulators
 {
 /** What plugs in: a wireless unit of one model and firmware. */
-struct WirelessUnitSpec
+struct WirelessUnitDescription
 {
     uint16_t productId = 88;
     uint16_t releaseNumber = 0x0300; ///< firmware 3.0.0
@@ -69,7 +69,7 @@ public:
     static constexpr uint8_t buttonReportKey = 0xB0;
 
     /** Plugs the unit in; the registry finds it on its next scan. */
-    WirelessUnitEmulator (VirtualHidBackend& backend, WirelessUnitSpec deviceSpec);
+    WirelessUnitEmulator (VirtualHidBackend& backend, WirelessUnitDescription deviceDescription);
     /** Unplugs the unit. */
     virtual ~WirelessUnitEmulator();
 
@@ -162,7 +162,7 @@ private:
     std::vector<uint8_t> answerRfid (const std::vector<uint8_t>& data);
 
     VirtualHidBackend& backend;
-    WirelessUnitSpec deviceSpec;
+    WirelessUnitDescription deviceDescription;
     std::shared_ptr<VirtualHidDevice> virtualDevice;
     int generation = 0;
     uint8_t length = 36;

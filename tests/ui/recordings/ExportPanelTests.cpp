@@ -89,7 +89,9 @@ TEST_F (ExportTest, ItStartsAs32BitFloatAndPresetsFillTheOptionsWhileCustomKeeps
     EXPECT_EQ (panel.getSampleRateBox().getSelectedId(), (int)p.sampleRate);
     EXPECT_EQ (panel.getLoudnessBox().getSelectedId(), -10 - p.loudnessTarget);
     if (p.bitRate != 0)
+    {
         EXPECT_EQ (panel.getBitRateBox().getSelectedId(), p.bitRate);
+    }
     EXPECT_TRUE (panel.getBitRateBox().isVisible());
     EXPECT_FALSE (panel.getBitDepthBox().isVisible());
     EXPECT_EQ (panel.getDepthLabel().getText(), "Bit Rate");
