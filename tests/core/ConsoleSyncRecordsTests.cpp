@@ -100,7 +100,8 @@ TEST_F (ConsoleEngineFixture, RecordsReadDefaultsUntilAConsoleArrivesThenFollowI
     renamed.name = "Warmer";
     records.fxPresets.get (4)->fxPresetContents.setAsync (renamed);
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return (double)consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel") == 0.5 && (bool)consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn") && consoleValue ({"FXPRESETS", "FXPRESET"}, 0, "fxPresetContents").toString() == renamed.toText(); }));
+                                      { return (double)consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel") == 0.5 && (bool)consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn") && consoleValue ({"FXPRESETS", "FXPRESET"}, 0, "fxPresetContents").toString() == renamed.toText(); },
+                                      linkDrainTimeoutMs));
     EXPECT_EQ ((double)consoleValue ({"QUELBYSTREAMMIX"}, 15, "streammixmixLevel"), 0.5);
     EXPECT_TRUE ((bool)consoleValue ({"MASTERCHANNEL"}, -1, "masterLevorantOn"));
     EXPECT_EQ (consoleValue ({"FXPRESETS", "FXPRESET"}, 0, "fxPresetContents").toString(), renamed.toText());

@@ -17,6 +17,12 @@ struct ConsoleEngineFixture : SessionFixture
 {
     using UID = BaseSessionInfo::UID;
 
+    /** How long a test waits for what the session's tree sent to reach the console. The link
+        writes one report per 100 ms once a burst has used up its wake-ups, and a console's
+        arrival can queue a burst (the records hand it the defaults of nodes it lacks), so a
+        change made just after that waits behind several seconds of reports. */
+    static constexpr int linkDrainTimeoutMs = 30000;
+
     /** Plugs an emulated console whose state is the shaped state after `shape` edited it. */
     UID plugConsole (uint16_t productId, uint32_t deviceClass, std::function<void (juce::ValueTree&)> shape = {})
     {
@@ -67,7 +73,8 @@ struct ConsoleEngineFixture : SessionFixture
         const auto marker = ++barrierCount;
         consoleTree().getRoot().setProperty (barrierId, marker, nullptr);
         const bool arrived = testing_support::runMessageLoopUntil ([&]
-                                                                   { return (int)console->getRoot().getProperty (barrierId, 0) == marker; });
+                                                                   { return (int)console->getRoot().getProperty (barrierId, 0) == marker; },
+                                                                   linkDrainTimeoutMs);
         EXPECT_TRUE (arrived) << "the console never heard the marker";
 
         std::vector<juce::String> changes;
