@@ -187,6 +187,38 @@ TEST_F (ChainViewRig, PanIsPercentAndTheCentreRoundTrips)
     EXPECT_DOUBLE_EQ (consoleChannel ("channelPan"), 1.0);
 }
 
+TEST_F (ChainViewRig, AStereoPairGetsLeftAndRightAndAMonoSourceOnePan)
+{
+    selectConsole (allProcessorsOn (channel));
+    processor.set (panningProcessor);
+    auto& v = buildView();
+    auto& p = *v.panningControls;
+    EXPECT_TRUE (p.panRotary->isVisible());
+    EXPECT_FALSE (p.leftRotary->isVisible());
+    EXPECT_EQ (p.panRotary->getBounds(), juce::Rectangle<int> ((363 - 76) / 2, 25, 76, 211));
+
+    // A linked pair of combo inputs is a stereo source.
+    consoleSetsChannel ("channelInputSource", (int)COMBO5);
+    pumpMessages (10);
+    ASSERT_TRUE (engine->stereoSource.get());
+    EXPECT_FALSE (p.panRotary->isVisible());
+    EXPECT_TRUE (p.leftRotary->isVisible());
+    EXPECT_TRUE (p.rightRotary->isVisible());
+    EXPECT_EQ (p.leftRotary->getBounds(), juce::Rectangle<int> ((181 - 58) / 2, 25, 58, 211));
+    EXPECT_EQ (p.rightRotary->getBounds(), juce::Rectangle<int> (181 + (363 - 181 - 58) / 2, 25, 58, 211));
+    EXPECT_TRUE (v.panningGraph->stereo.get());
+
+    consoleSetsChannel ("channelPanL", 0.25);
+    EXPECT_EQ (p.leftRotary->valueLabel.getText(), "L: 50%");
+    EXPECT_FLOAT_EQ (v.panningGraph->left.get(), 0.25f);
+
+    consoleSetsChannel ("channelInputSource", (int)COMBO2);
+    pumpMessages (10);
+    EXPECT_FALSE (engine->stereoSource.get());
+    EXPECT_TRUE (p.panRotary->isVisible());
+    EXPECT_FALSE (v.panningGraph->stereo.get());
+}
+
 TEST_F (ChainViewRig, BadConsoleValuesAreShownClampedAndNeverWritten)
 {
     selectConsole (allProcessorsOn (channel));
