@@ -147,6 +147,7 @@ void CorvanePropertyEngine::channelSelected()
     selectedChannel.set (currentChannel->selected.get());
     sourceBeyondCombo4.set (source > 3);
     sourceIsUsb2Main.set (source == usb2MainSource);
+    stereoSource.set (source >= COMBO5 && source <= COMBO7);
     selectedSource.set (source);
 
     link();
@@ -172,6 +173,7 @@ void CorvanePropertyEngine::syncPropertyChanged (SyncPropertyBase<InputSourceTyp
     links.clear();
     sourceBeyondCombo4.set (source > 3);
     sourceIsUsb2Main.set (source == usb2MainSource);
+    stereoSource.set (source >= COMBO5 && source <= COMBO7);
     selectedSource.set (source);
     link();
 }

@@ -60,6 +60,8 @@ public:
     Property_Base<int> hostedDeviceType{65535};
     Property_Base<bool> sourceIsUsb2Main{false};
     Property_Base<bool> sourceBeyondCombo4{false};
+    /** True while the selected channel's source is a linked pair of combo inputs (COMBO5 to COMBO7). */
+    Property_Base<bool> stereoSource{false};
     Property_Base<juce::Colour> sourceColour{juce::Colour()};
     DepthSparklePunchInfo tone;
     MicProcessingParams processing;

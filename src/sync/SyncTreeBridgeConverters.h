@@ -47,4 +47,16 @@ void useParameterCurve (SyncTreePropertyBridge<float, float>& bridge, const TdSy
     bridge.fromOther = [&parameter] (const float& stored)
     { return parameter.realValueOf (stored); };
 }
+/** An effect-block parameter held in its range on the linear law, whatever curve the
+    parameter view displays: the pan positions, which the model keeps as percent of the
+    stored 0..1 (centre 50), while their view shows -100..100. The same law serves both
+    ways, so a value read and written back is the value that was read. */
+template <typename PropertyType>
+void useLinearCurve (SyncTreePropertyBridge<float, float>& bridge, const TdSyncEffects::ParameterProperty<PropertyType>& parameter)
+{
+    bridge.toOther = [&parameter] (const float& real)
+    { return TdSyncEffects::Curves::linearNormalised (parameter.minimum, parameter.maximum, real); };
+    bridge.fromOther = [&parameter] (const float& stored)
+    { return TdSyncEffects::Curves::linearReal (parameter.minimum, parameter.maximum, TdSyncEffects::clampUnit (stored)); };
+}
 } // namespace SyncTreeBridgeConverters

@@ -105,6 +105,34 @@ TEST_F (ChannelBridgeFixture, ParameterGroupsHoldRealUnitsAndTheTreeStoredValues
     EXPECT_TRUE (onConsole.panning.channelPanOn.get());
 }
 
+TEST_F (ChannelBridgeFixture, PanPositionsArePercentOfTheStoredValueBothWays)
+{
+    // The record holds percent with the centre at 50; the tree 0..1 with the centre at 0.5.
+    const std::pair<const char*, Property_Base<float>*> positions[] = {
+        {"channelPan", &record.pan.pan}, {"channelPanL", &record.pan.left}, {"channelPanR", &record.pan.right}};
+    for (const auto& [id, member] : positions)
+    {
+        SCOPED_TRACE (id);
+        setOnConsole ({"CHANNEL"}, 0, id, 0.25);
+        EXPECT_FLOAT_EQ (member->get(), 25.0f);
+        setOnConsole ({"CHANNEL"}, 0, id, 0.5);
+        EXPECT_FLOAT_EQ (member->get(), 50.0f) << "the centre is 50, not full left";
+
+        member->set (75.0f);
+        flush();
+        EXPECT_FLOAT_EQ ((float)(double)consoleValue ({"CHANNEL"}, 0, id), 0.75f);
+
+        // A value read from the tree and written back is the value that was read.
+        setOnConsole ({"CHANNEL"}, 0, id, 0.5);
+        member->set (member->get());
+        flush();
+        EXPECT_FLOAT_EQ ((float)(double)consoleValue ({"CHANNEL"}, 0, id), 0.5f);
+    }
+
+    setOnConsole ({"CHANNEL"}, 0, "channelPan", 1.5);
+    EXPECT_FLOAT_EQ (record.pan.pan.get(), 100.0f) << "a stored value beyond 1 is read clamped";
+}
+
 TEST_F (ChannelBridgeFixture, TheCompressorRecordFollowsItsParameters)
 {
     const auto c = record.processing.compressor.get();

@@ -55,3 +55,36 @@ TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromACh
     pumpMessages (200);
     EXPECT_TRUE (console.receivedChanges.empty());
 }
+
+TEST_F (MainComponentRig, TheProcessorChainOpensFromAChannelOnTheEnginesGroups)
+{
+    ASSERT_TRUE (openConsoleChannel (48, "CON-CHAIN", 2));
+    auto& c = *component;
+    auto& popup = c.getChannelConfigPopup();
+    ASSERT_TRUE (popup.isVisible());
+    auto& page = popup.getHalvexPage();
+    ASSERT_EQ (popup.getCurrentPage(), &page);
+    auto& chain = c.getChannelEditors().getProcessorChain (page);
+    EXPECT_EQ (chain.getParentComponent(), &page.getProcessorSlot());
+    EXPECT_FALSE (isShownWithin (c, chain));
+
+    auto& console = *consoles.back();
+    waitUntilTheConsoleIsQuiet();
+
+    // The source processing page opens the processor view on a processor.
+    page.processorType.set (deesserProcessor);
+    pumpMessages (20);
+    EXPECT_TRUE (isShownWithin (c, chain));
+    EXPECT_TRUE (isShownWithin (c, *chain.deEssControls));
+    EXPECT_EQ (chain.selector->nameLabel.getText(), "DE-ESSER");
+    EXPECT_TRUE (console.receivedChanges.empty()) << "opening the chain writes nothing";
+
+    // Its rotaries edit the configured channel through the property engine.
+    auto& gain = *chain.deEssControls->gainRotary;
+    gain.value.set (4.5f);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return !console.receivedChanges.empty(); }));
+    pumpMessages (20);
+    ASSERT_FALSE (console.receivedChanges.empty());
+    EXPECT_TRUE (console.receivedChanges.back().contains ("deesserGain")) << console.receivedChanges.back();
+}

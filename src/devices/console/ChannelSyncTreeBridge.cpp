@@ -21,12 +21,16 @@ void addSwitch (std::vector<std::unique_ptr<SyncTreePropertyBridge<bool, bool>>>
     pullFromTree (*links.back());
 }
 
+/** Links a parameter in real units: on its own curve, or on the linear law of its range. */
 template <typename Parameter>
 void addValue (std::vector<std::unique_ptr<SyncTreePropertyBridge<float, float>>>& links, Property_Base<float>& member,
-               const Parameter& parameter)
+               const Parameter& parameter, bool linear = false)
 {
     links.push_back (std::make_unique<SyncTreePropertyBridge<float, float>> (member, parameter));
-    SyncTreeBridgeConverters::useParameterCurve (*links.back(), parameter);
+    if (linear)
+        SyncTreeBridgeConverters::useLinearCurve (*links.back(), parameter);
+    else
+        SyncTreeBridgeConverters::useParameterCurve (*links.back(), parameter);
     pullFromTree (*links.back());
 }
 
@@ -184,9 +188,10 @@ void ChannelSyncTreeBridge::onActiveChanged (bool on)
     const auto& pn = effects.panning;
     panLinks = std::make_unique<LinkGroup>();
     addSwitch (panLinks->switches, record.pan.on, pn.channelPanOn);
-    addValue (panLinks->values, record.pan.pan, pn.channelPan);
-    addValue (panLinks->values, record.pan.left, pn.channelPanL);
-    addValue (panLinks->values, record.pan.right, pn.channelPanR);
+    // The pan record holds percent (centre 50), not the view's -100..100 display.
+    addValue (panLinks->values, record.pan.pan, pn.channelPan, true);
+    addValue (panLinks->values, record.pan.left, pn.channelPanL, true);
+    addValue (panLinks->values, record.pan.right, pn.channelPanR, true);
 
     followProcessingParameters();
 }

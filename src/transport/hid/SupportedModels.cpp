@@ -179,6 +179,13 @@ bool isTransmitterProductId (uint16_t productId)
     return isIn (productId, {30, 41, 45, 68, 86, 95, 99, 105, 110});
 }
 
+int hostedHighPassCorners (uint16_t productId) noexcept
+{
+    if (productId == 74)
+        return 1;
+    return isIn (productId, {21, 26, 28, 51, 53, 62}) ? 2 : 0;
+}
+
 ConsoleFamily consoleFamilyOf (uint16_t productId) noexcept
 {
     switch (productId)

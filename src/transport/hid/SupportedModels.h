@@ -72,6 +72,11 @@ bool isReceiverProductId (uint16_t productId);
 /** Returns true for the product ids of the wireless transmitters. */
 bool isTransmitterProductId (uint16_t productId);
 
+/** How many fixed high-pass corners a USB microphone hosted on a console offers in place of
+    the console's own filter: 1 (a single 60 Hz corner), 2 (75 Hz and 150 Hz) or 0 (none:
+    the console's filter applies). */
+int hostedHighPassCorners (uint16_t productId) noexcept;
+
 /** The console family of a product id, valued as the session's device class of it. */
 enum class ConsoleFamily : int
 {

@@ -348,9 +348,9 @@ juce::String SlopeRotary::getValueText() const
 }
 
 //==============================================================================
-GateRangeRotary::GateRangeRotary (const juce::String& name, float minimumIn, float maximumIn, const juce::String& suffixIn, bool invertedIn)
+GateRangeRotary::GateRangeRotary (const juce::String& name, float minimumIn, float maximumIn, const juce::String& suffixIn, bool initialDepthMode)
     : ParameterRotary (name, minimumIn, maximumIn, suffixIn, labelsRight)
-    , inverted (invertedIn)
+    , depthMode (initialDepthMode)
 {
     showOwnText();
 }
@@ -358,22 +358,22 @@ GateRangeRotary::GateRangeRotary (const juce::String& name, float minimumIn, flo
 float GateRangeRotary::valueToProportion (float v) const
 {
     const float q = rotaryShareAbove (v, minimum, maximum);
-    return inverted ? 1.0f - std::sqrt (q) : q * q;
+    return depthMode ? 1.0f - std::sqrt (q) : q * q;
 }
 
 float GateRangeRotary::proportionToValue (float proportion) const
 {
     const float p = juce::jlimit (0.0f, 1.0f, proportion);
-    const float v = inverted ? minimum + (maximum - minimum) * (1.0f - p) * (1.0f - p)
-                             : minimum + (maximum - minimum) * std::sqrt (p);
+    const float v = depthMode ? minimum + (maximum - minimum) * (1.0f - p) * (1.0f - p)
+                              : minimum + (maximum - minimum) * std::sqrt (p);
     return rotaryRoundWhole (v);
 }
 
 juce::String GateRangeRotary::getValueText() const
 {
     const float v = value.get();
-    const bool noAttenuation = inverted ? v == 0.0f : v == 100.0f;
-    const float attenuation = inverted ? v : 100.0f - v;
+    const bool noAttenuation = depthMode ? v == 0.0f : v == 100.0f;
+    const float attenuation = depthMode ? v : 100.0f - v;
     auto magnitude = juce::String::formatted ("%3.1f", (double)(noAttenuation ? 0.0f : attenuation));
     // An attenuation that rounds to nothing is shown without a sign.
     if (noAttenuation || magnitude.trim() == "0.0")

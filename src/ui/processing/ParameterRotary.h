@@ -171,18 +171,19 @@ private:
 /** Returns a four-position slope knob with labels to the right. */
 std::unique_ptr<SlopeRotary> makeSlopeRotary (const juce::String& name, float minimum, float maximum, const char* suffix);
 
-/** Gate range shown as attenuation ("-9.0dB"): `inverted` holds the attenuation itself,
-    otherwise 100 minus it. Whole values only. */
+/** Gate range shown as attenuation ("-9.0dB"): in depth mode the value is the attenuation
+    itself, otherwise 100 minus it. Whole values only. The owner may switch the mode at any
+    time; the knob and the value stay where they are until the next value. */
 class GateRangeRotary : public ParameterRotary
 {
 public:
-    GateRangeRotary (const juce::String& name, float minimum, float maximum, const juce::String& suffix, bool inverted);
+    GateRangeRotary (const juce::String& name, float minimum, float maximum, const juce::String& suffix, bool initialDepthMode);
 
     float valueToProportion (float v) const override;
     float proportionToValue (float proportion) const override;
     juce::String getValueText() const override;
 
-    const bool inverted;
+    bool depthMode;
 };
 
 /** A 0..1 value shown as a whole percentage. */

@@ -24,6 +24,10 @@ ChannelEditorsHost::ChannelEditorsHost (ChanConfigPopup& p, const ChannelEditors
     briskoPage.processingSlot.setContent (briskoProcessing.get());
     quelbyPage.processingSlot.setContent (quelbyProcessing.get());
 
+    halvexChain = makeProcessorChain (halvexPage);
+    briskoChain = makeProcessorChain (briskoPage);
+    quelbyChain = makeProcessorChain (quelbyPage);
+
     halvexEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, halvexPage.effectType);
     briskoEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, briskoPage.effectType);
     quelbyEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, quelbyPage.effectType);
@@ -41,7 +45,10 @@ ChannelEditorsHost::~ChannelEditorsHost()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     for (ChanConfigCompBase* page : std::initializer_list<ChanConfigCompBase*>{&popup.getHalvexPage(), &popup.getBriskoPage(), &popup.getQuelbyPage()})
+    {
         page->getEffectsSlot().setContent (nullptr);
+        page->getProcessorSlot().setContent (nullptr);
+    }
     popup.getHalvexPage().processingSlot.setContent (nullptr);
     popup.getBriskoPage().processingSlot.setContent (nullptr);
     popup.getQuelbyPage().processingSlot.setContent (nullptr);
@@ -53,6 +60,9 @@ ChannelEditorsHost::~ChannelEditorsHost()
     halvexEffects.reset();
     briskoEffects.reset();
     quelbyEffects.reset();
+    halvexChain.reset();
+    briskoChain.reset();
+    quelbyChain.reset();
     halvexProcessing.reset();
     briskoProcessing.reset();
     quelbyProcessing.reset();
@@ -65,6 +75,26 @@ ChannelEffects& ChannelEditorsHost::getEffects (const ChanConfigCompBase& page) 
     if (&page == &popup.getQuelbyPage())
         return *quelbyEffects;
     return *halvexEffects;
+}
+
+ChannelProcessorComp& ChannelEditorsHost::getProcessorChain (const ChanConfigCompBase& page) noexcept
+{
+    if (&page == &popup.getBriskoPage())
+        return *briskoChain;
+    if (&page == &popup.getQuelbyPage())
+        return *quelbyChain;
+    return *halvexChain;
+}
+
+std::unique_ptr<ChannelProcessorComp> ChannelEditorsHost::makeProcessorChain (ChanConfigCompBase& page)
+{
+    // The chain edits the property engine's groups, which follow the configured channel.
+    auto& e = context.engine;
+    auto chain = std::make_unique<ChannelProcessorComp> (page.processorType, context.tree, popup.selectedChannel, page.closeColourSelector, e.deesser,
+                                                         e.hpf, e.eq, e.pan, e.stereoSource, e.processing, e.eqModes, e.hostedDeviceType,
+                                                         e.sourceIsUsb2Main);
+    page.getProcessorSlot().setContent (chain.get());
+    return chain;
 }
 
 std::unique_ptr<SrcProcessingInputs> ChannelEditorsHost::makeInputs (ChanConfigCompBase& page, PageWiring& wiring)

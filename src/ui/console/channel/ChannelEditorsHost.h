@@ -1,14 +1,15 @@
 #pragma once
 
 // The editors inside the channel configuration pop-up's pages: each model page gets its
-// source processing page, its channel effects panel and (for the four- and two-channel
-// consoles) its page dots in the places it keeps for them.
+// source processing page, its processor chain view, its channel effects panel and (for the
+// four- and two-channel consoles) its page dots in the places it keeps for them.
 // The editors bind themselves to the pop-up's channel; the host only builds, places and
 // wires them, and goes before the pop-up does. Message thread only.
 
 #include "ui/console/channel/ChanConfigModelPages.h"
 #include "ui/console/channel/ChanConfigPopup.h"
 #include "ui/console/processors/ChannelEffects.h"
+#include "ui/console/processors/ChannelProcessorComp.h"
 #include "ui/console/processors/PageDots.h"
 #include "ui/console/source/SrcProcessingPages.h"
 
@@ -42,6 +43,8 @@ public:
     SrcProcessingQuelby& getQuelbyProcessing() noexcept { return *quelbyProcessing; }
     /** Returns the effects panel placed in `page`. */
     ChannelEffects& getEffects (const ChanConfigCompBase& page) noexcept;
+    /** Returns the processor chain view placed in `page`. */
+    ChannelProcessorComp& getProcessorChain (const ChanConfigCompBase& page) noexcept;
     PageDotsHalvex& getHalvexPageDots() noexcept { return *halvexDots; }
     PageDotsBrisko& getBriskoPageDots() noexcept { return *briskoDots; }
 
@@ -57,6 +60,7 @@ private:
 
     std::unique_ptr<SrcProcessingInputs> makeInputs (ChanConfigCompBase& page, PageWiring& wiring);
     void wireOverwriteDialog (ChanConfigHalvexBriskoShared& page, PageWiring& wiring);
+    std::unique_ptr<ChannelProcessorComp> makeProcessorChain (ChanConfigCompBase& page);
 
     ChanConfigPopup& popup;
     ChannelEditorsContext context;
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<SrcProcessingHalvex> halvexProcessing;
     std::unique_ptr<SrcProcessingBrisko> briskoProcessing;
     std::unique_ptr<SrcProcessingQuelby> quelbyProcessing;
+    std::unique_ptr<ChannelProcessorComp> halvexChain, briskoChain, quelbyChain;
     std::unique_ptr<ChannelEffects> halvexEffects, briskoEffects, quelbyEffects;
     std::unique_ptr<PageDotsHalvex> halvexDots;
     std::unique_ptr<PageDotsBrisko> briskoDots;

@@ -15,14 +15,6 @@ bool isKnownMasterProcType (MasterProcType type) noexcept
     return type == MasterProcType::Levorant || type == MasterProcType::OutputDelay;
 }
 
-std::unique_ptr<juce::Drawable> makeWordmark()
-{
-    // A plain bar mark in the badge's lime: three strokes and a long rule.
-    const juce::String svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"136\" height=\"16\" viewBox=\"0 0 136 16\">"
-                             "<g fill=\"#C2D500\"><rect x=\"0\" y=\"2\" width=\"4\" height=\"12\"/><rect x=\"7\" y=\"2\" width=\"4\" height=\"12\"/>"
-                             "<rect x=\"14\" y=\"2\" width=\"4\" height=\"12\"/><rect x=\"24\" y=\"6\" width=\"112\" height=\"4\" rx=\"2\"/></g></svg>";
-    return EffectArtwork::make (svg.toRawUTF8());
-}
 } // namespace
 
 juce::String getMasterProcSelectorText (MasterProcType type)
@@ -205,7 +197,7 @@ MasterProcessors::MasterProcessors (sigslot::signal<bool>& visibilitySignal, Pro
     , levorantVisuals (std::make_unique<LevorantVisuals> (record))
     , delayControls (std::make_unique<OutDelayControls> (record))
     , delayVisuals (std::make_unique<OutDelayVisuals> (record))
-    , wordmark (makeWordmark())
+    , wordmark (makeRackWordmark())
     , processorType (type)
 {
     setOpaque (false);

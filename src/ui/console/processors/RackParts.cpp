@@ -51,6 +51,15 @@ juce::Path makeRackRail (float x, float y1, float y2)
     return rail;
 }
 
+std::unique_ptr<juce::Drawable> makeRackWordmark()
+{
+    // A plain bar mark in the badge's lime: three strokes and a long rule.
+    const juce::String svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"136\" height=\"16\" viewBox=\"0 0 136 16\">"
+                             "<g fill=\"#C2D500\"><rect x=\"0\" y=\"2\" width=\"4\" height=\"12\"/><rect x=\"7\" y=\"2\" width=\"4\" height=\"12\"/>"
+                             "<rect x=\"14\" y=\"2\" width=\"4\" height=\"12\"/><rect x=\"24\" y=\"6\" width=\"112\" height=\"4\" rx=\"2\"/></g></svg>";
+    return EffectArtwork::make (svg.toRawUTF8());
+}
+
 void paintRack (juce::Graphics& g, const RackLook& look, const RackGeometry& at, const juce::Drawable* wordmark)
 {
     const auto page = at.page.toFloat();

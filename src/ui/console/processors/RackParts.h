@@ -98,6 +98,9 @@ private:
     bool lampOn = false;
 };
 
+/** Returns the processing brand's mark for a rack's badge: 136 x 16, lime #C2D500. */
+std::unique_ptr<juce::Drawable> makeRackWordmark();
+
 /** Returns the power symbol (27 x 26) in a colour: a ring with a bar through its centre. */
 std::unique_ptr<juce::Drawable> makePowerSymbol (juce::Colour colour);
 
