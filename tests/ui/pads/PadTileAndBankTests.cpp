@@ -8,6 +8,7 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/ColourShading.h"
 #include "ui/console/pads/PadColours.h"
+#include "ui/console/quelby/PresentationSelector.h"
 
 namespace pad_tile_and_bank_tests
 {
@@ -260,5 +261,46 @@ TEST_F (Tiles, TheBankArrowsWriteTheBankAndTheTilesFollow)
     panel().getIncrementButton().triggerClick();
     pumpMessages();
     EXPECT_EQ (currentBank->get(), 0);
+}
+TEST_F (Tiles, TheStreamingConsolesPanelsShowThePresentationActionsInPresentationMode)
+{
+    startEditor ({{6, Pad::soundPad}});
+    sigslot::signal<bool> showPresentationInfo;
+    int infoRequests = 0;
+    sigslot::scoped_connection watch = showPresentationInfo.connect ([&] (bool)
+                                                                     { ++infoRequests; });
+    currentBank->setNow (1);
+    pumpMessages();
+    PadBankPanelQuelby quelby (editor->makeBankPanelLinks(), showPresentationInfo);
+    PadBankPanelQuelby_Legacy legacy (editor->makeBankPanelLinks(), showPresentationInfo);
+    quelby.setSize (284, 700);
+    legacy.setSize (284, 700);
+    EXPECT_EQ (quelby.getTiles().size(), 4u);
+    EXPECT_EQ (quelby.getTiles().front()->getPadIndex(), 4);
+    EXPECT_FALSE (quelby.getPresentationSelector().isVisible()) << "its strip stays empty";
+    EXPECT_EQ (legacy.getPresentationSelector().getParentComponent(), &legacy);
+    EXPECT_GT (legacy.getPresentationSelector().getHeight(), 0);
+    EXPECT_FALSE (quelby.isPresentationMode());
+
+    forgetReceivedChanges();
+    misc->presenterMode.setNow (true);
+    pumpMessages();
+    ASSERT_TRUE (quelby.isPresentationMode());
+    auto& close = *quelby.getTiles()[2];
+    EXPECT_EQ (close.getPadIndex(), 6);
+    EXPECT_EQ (close.getText(), "Close Presentation");
+    EXPECT_EQ (close.getDescription(), "Close Presentation");
+    EXPECT_TRUE (close.isPresentationTile());
+    EXPECT_FALSE (close.isInterestedInFileDrag ({}));
+    EXPECT_FALSE (quelby.getBankLabel().isVisible());
+    EXPECT_FALSE (quelby.getColourSlider().isVisible());
+    int clicks = 0;
+    sigslot::scoped_connection clicked = quelby.padClicked.connect ([&] (int)
+                                                                    { ++clicks; });
+    close.triggerClick();
+    pumpMessages();
+    EXPECT_EQ (clicks, 0) << "a presentation tile takes no clicks";
+    EXPECT_EQ (propertyNames (changes()), std::vector<juce::String> ({"presenterMode"}));
+    EXPECT_EQ (infoRequests, 0);
 }
 } // namespace pad_tile_and_bank_tests

@@ -7,6 +7,7 @@
 #include "ui/common/FaderLookAndFeels.h"
 #include "ui/console/pads/PadArtwork.h"
 #include "ui/console/pads/PadColours.h"
+#include "ui/console/quelby/PresentationSelector.h"
 
 namespace
 {
@@ -320,9 +321,13 @@ juce::Point<int> PadBankPanel::tileSize (juce::Rectangle<int> box)
     return {(box.getWidth() - 14) / 2, (box.getHeight() - 42) / 4};
 }
 
-void PadBankPanel::layoutTilesAndBank (juce::Rectangle<int> box)
+void PadBankPanel::followPresenterMode()
 {
-    const auto size = tileSize (box);
+    presenterListener.add (links.miscSystem.presenterMode);
+}
+
+void PadBankPanel::layoutTilesAndBank (juce::Rectangle<int> box, juce::Point<int> size)
+{
     const int half = padsPerBank / 2;
     for (size_t n = 0; n < tiles.size(); ++n)
     {
@@ -354,7 +359,8 @@ PadBankPanelHalvex::PadBankPanelHalvex (const Links& l)
 
 void PadBankPanelHalvex::resized()
 {
-    layoutTilesAndBank (layoutTop());
+    const auto box = layoutTop();
+    layoutTilesAndBank (box, tileSize (box));
 }
 
 PadBankPanelBrisko::PadBankPanelBrisko (const Links& l)
@@ -365,5 +371,50 @@ PadBankPanelBrisko::PadBankPanelBrisko (const Links& l)
 
 void PadBankPanelBrisko::resized()
 {
-    layoutTilesAndBank (layoutTop());
+    const auto box = layoutTop();
+    layoutTilesAndBank (box, tileSize (box));
+}
+
+//==============================================================================
+PadBankPanelQuelbyBase::PadBankPanelQuelbyBase (const Links& l, int last, sigslot::signal<bool>& accessBlocked, bool showsSelector)
+    : PadBankPanel (l, 4, last)
+{
+    presentationSelector = std::make_unique<PresentationSelector> (links.miscSystem, accessBlocked);
+    if (showsSelector)
+        addAndMakeVisible (*presentationSelector);
+    followPresenterMode();
+}
+
+PadBankPanelQuelbyBase::~PadBankPanelQuelbyBase()
+{
+    if (presentationSelector != nullptr && presentationSelector->getParentComponent() == this)
+        removeChildComponent (presentationSelector.get());
+}
+
+void PadBankPanelQuelbyBase::layoutPads()
+{
+    presentationMode = links.miscSystem.presenterMode.get();
+    PadBankPanel::layoutPads();
+}
+
+void PadBankPanelQuelbyBase::resized()
+{
+    auto box = layoutTop();
+    const auto size = tileSize (box);
+    box.removeFromTop (juce::jmin (box.getHeight(), size.y / 2));
+    if (presentationSelector != nullptr)
+        presentationSelector->setBounds (box.removeFromBottom (juce::jmin (box.getHeight(), size.y)));
+    layoutTilesAndBank (box, size);
+}
+
+PadBankPanelQuelby::PadBankPanelQuelby (const Links& l, sigslot::signal<bool>& accessBlocked)
+    : PadBankPanelQuelbyBase (l, 15, accessBlocked, false)
+{
+    layoutPads();
+}
+
+PadBankPanelQuelby_Legacy::PadBankPanelQuelby_Legacy (const Links& l, sigslot::signal<bool>& accessBlocked)
+    : PadBankPanelQuelbyBase (l, 1, accessBlocked, true)
+{
+    layoutPads();
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 class ColorsSliderLookAndFeel;
+class PresentationSelector;
 
 namespace TdSyncTypes
 {
@@ -116,8 +117,11 @@ protected:
 
     /** Lays out the name, selector and Clear, and returns the grid box. */
     juce::Rectangle<int> layoutTop();
-    /** Lays out the tiles in the grid box and the bank arrows in the bottom strip. */
-    void layoutTilesAndBank (juce::Rectangle<int> gridBox);
+    /** Lays out the tiles (of `size` at most) in the grid box and the bank arrows in the
+        bottom strip. */
+    void layoutTilesAndBank (juce::Rectangle<int> gridBox, juce::Point<int> size);
+    /** Rebuilds the tiles whenever the streaming console's presentation mode changes. */
+    void followPresenterMode();
     /** Returns the tile size for a grid box. */
     static juce::Point<int> tileSize (juce::Rectangle<int> gridBox);
 
@@ -166,4 +170,39 @@ class PadBankPanelBrisko final : public PadBankPanel
 public:
     explicit PadBankPanelBrisko (const Links& links);
     void resized() override;
+};
+
+/** The streaming console's panels: 4 pads a bank, the presentation-mode selector below the
+    grid, and in presentation mode only the tiles, showing the presentation actions. */
+class PadBankPanelQuelbyBase : public PadBankPanel
+{
+public:
+    ~PadBankPanelQuelbyBase() override;
+
+    /** Copies the console's presentation mode, then rebuilds the tiles. */
+    void layoutPads() override;
+    void resized() override;
+
+    PresentationSelector& getPresentationSelector() noexcept { return *presentationSelector; }
+
+protected:
+    /** `accessBlocked` is the presentation help's show request the selector's info button emits. */
+    PadBankPanelQuelbyBase (const Links& links, int lastBank, sigslot::signal<bool>& accessBlocked, bool showsSelector);
+
+private:
+    std::unique_ptr<PresentationSelector> presentationSelector;
+};
+
+/** Firmware above 1.1.4: banks 0 to 14; the selector's strip stays empty (the editor shows it). */
+class PadBankPanelQuelby final : public PadBankPanelQuelbyBase
+{
+public:
+    PadBankPanelQuelby (const Links& links, sigslot::signal<bool>& accessBlocked);
+};
+
+/** Older firmware: bank 0 only; the panel shows the selector itself. */
+class PadBankPanelQuelby_Legacy final : public PadBankPanelQuelbyBase
+{
+public:
+    PadBankPanelQuelby_Legacy (const Links& links, sigslot::signal<bool>& accessBlocked);
 };

@@ -20,6 +20,16 @@ void setUpLabel (juce::Label& label, const juce::String& text, float points)
     label.setColour (juce::Label::textColourId, AppColours::get (64));
 }
 
+/** Dims a control's two labels (colour 70) and disables it while inactive. */
+void applyActiveLook (juce::Component& control, juce::Label& first, juce::Label& second, bool active)
+{
+    const auto colour = AppColours::get (active ? 64 : 70);
+    first.setColour (juce::Label::textColourId, colour);
+    second.setColour (juce::Label::textColourId, colour);
+    control.setEnabled (active);
+    control.repaint();
+}
+
 void paintActiveOutline (juce::Graphics& g, juce::Rectangle<int> area)
 {
     g.setColour (AppColours::get (120));
@@ -89,11 +99,7 @@ PadsMidiPage::TitledButton::TitledButton (const juce::String& titleText, const j
 void PadsMidiPage::TitledButton::setActive (bool a)
 {
     active = a;
-    const auto colour = AppColours::get (a ? 64 : 70);
-    title.setColour (juce::Label::textColourId, colour);
-    value.setColour (juce::Label::textColourId, colour);
-    setEnabled (a);
-    repaint();
+    applyActiveLook (*this, title, value, a);
 }
 
 void PadsMidiPage::TitledButton::paintButton (juce::Graphics& g, bool, bool)
@@ -189,12 +195,8 @@ void PadsMidiPage::MidiValueComp::showValue (int v)
 void PadsMidiPage::MidiValueComp::setActive (bool a)
 {
     active = a;
-    const auto colour = AppColours::get (a ? 64 : 70);
-    title.setColour (juce::Label::textColourId, colour);
-    valueLabel.setColour (juce::Label::textColourId, colour);
-    setEnabled (a);
+    applyActiveLook (*this, title, valueLabel, a);
     setInterceptsMouseClicks (a, a);
-    repaint();
 }
 
 void PadsMidiPage::MidiValueComp::setTriggerType (int type)
