@@ -95,7 +95,8 @@ static void BM_PadBankRepaintFullActiveBank (benchmark::State& state)
 }
 BENCHMARK (BM_PadBankRepaintFullActiveBank)->Unit (benchmark::kMicrosecond);
 
-// One bank change from the console: the panel rebuilds its eight tiles for the new bank.
+// One bank change: the new bank is stored and the panel rebuilds its eight tiles for it
+// (what its bank listener runs; the tree's notice itself arrives on a later message).
 static void BM_PadBankChangeRebuildsTiles (benchmark::State& state)
 {
     PadBankBenchRig rig;
@@ -103,8 +104,10 @@ static void BM_PadBankChangeRebuildsTiles (benchmark::State& state)
     for (auto _ : state)
     {
         rig.currentBank.setNow (bank);
+        rig.panel->layoutPads();
         bank = (bank + 1) % 7;
     }
+    state.counters["firstTile"] = (double)rig.panel->getTiles().front()->getPadIndex();
     state.counters["messagesSent"] = (double)rig.tree.messages;
 }
 BENCHMARK (BM_PadBankChangeRebuildsTiles)->Unit (benchmark::kMicrosecond);
