@@ -30,6 +30,8 @@ struct AnsweringChooser final : DirectoryChooser
         answer = std::move (a);
     }
 
+    void chooseFile (const juce::String&, const juce::File&, const juce::String&, Answer) override { ADD_FAILURE() << "no file is asked for"; }
+
     /** Answers the open question with `folder` (an empty file cancels). */
     void reply (const juce::File& folder)
     {

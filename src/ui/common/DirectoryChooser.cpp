@@ -19,6 +19,18 @@ public:
                               });
     }
 
+    void chooseFile (const juce::String& title, const juce::File& start, const juce::String& wildcard, Answer answer) override
+    {
+        CORVANE_ASSERT_MESSAGE_THREAD();
+        chooser = std::make_unique<juce::FileChooser> (title, start, wildcard, true);
+        chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                              [answer = std::move (answer)] (const juce::FileChooser& c)
+                              {
+                                  if (answer)
+                                      answer (c.getResult());
+                              });
+    }
+
 private:
     std::unique_ptr<juce::FileChooser> chooser;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The seam through which pages ask the user for a folder. The application uses the
+// The seam through which pages ask the user for a folder or a file to open. The application uses the
 // framework's native chooser; tests answer with a chooser of their own. The answer comes
 // back later, on the message thread, so a page never blocks while the user looks.
 
@@ -20,7 +20,12 @@ public:
     /** Asks the user for a folder, titled `title` and starting in `start`; `answer` is called
         once on the message thread. A new question while one is open replaces it. */
     virtual void chooseDirectory (const juce::String& title, const juce::File& start, Answer answer) = 0;
+
+    /** Asks the user for an existing file matching `wildcard` (e.g. "*.wav;*.mp3"), titled
+        `title` and starting in `start`; `answer` is called once on the message thread with
+        the file, or with an empty file on a cancel. A new question replaces an open one. */
+    virtual void chooseFile (const juce::String& title, const juce::File& start, const juce::String& wildcard, Answer answer) = 0;
 };
 
-/** Returns the framework's native directory chooser, in open mode allowing folders. */
+/** Returns the framework's native chooser: open mode, folders or files. */
 std::unique_ptr<DirectoryChooser> makeSystemDirectoryChooser();

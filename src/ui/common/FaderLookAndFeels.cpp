@@ -184,6 +184,12 @@ void ColorsSliderLookAndFeel::useHeadphoneColours()
     numColours = (int)colours.size();
 }
 
+void ColorsSliderLookAndFeel::useColours (std::span<const juce::Colour> list)
+{
+    colours.assign (list.begin(), list.end());
+    numColours = (int)colours.size();
+}
+
 juce::Colour ColorsSliderLookAndFeel::getColourAt (float value) const
 {
     return colours[(size_t)clampedPickerIndex (value, numColours)];

@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 /** The streaming console's level faders: a narrow black groove, a white bar thumb and two
@@ -75,6 +76,10 @@ public:
     /** Offers all sixteen colours: the four headphone colours, then the twelve indexed ones.
         The remembered selection is kept. */
     void useHeadphoneColours();
+
+    /** Offers exactly these colours, in slider order (the pads' own twelve). The remembered
+        selection is kept. */
+    void useColours (std::span<const juce::Colour> list);
 
     /** Returns the colour at the list position `value`, clamped to the list and truncated
         towards zero (a non-number reads as the first). */

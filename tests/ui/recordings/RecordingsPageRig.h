@@ -39,6 +39,8 @@ struct AnsweringChooser final : DirectoryChooser
         juce::MessageManager::callAsync ([reply, a = answer]
                                          { reply (a); });
     }
+
+    void chooseFile (const juce::String&, const juce::File&, const juce::String&, Answer) override { ADD_FAILURE() << "no file is asked for"; }
 };
 
 /** A left-button press and release at a point of a component, with optional modifiers. */

@@ -10,6 +10,7 @@
 #include "ui/common/LockoutOverlays.h"
 #include "ui/console/home/AudioSetupPanel.h"
 #include "ui/console/home/HalvexHomePanel.h"
+#include "ui/console/pads/CustomizePadsPage.h"
 
 namespace
 {
@@ -82,12 +83,22 @@ void HalvexSettings::connectConsole (const ConsoleLinks& given)
                                                    { onBackRequested(); });
 }
 
+void HalvexSettings::connectPads (const PadsLinks& given)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    jassert (links == nullptr && padsLinks == nullptr);
+    padsLinks = std::make_unique<PadsLinks> (given);
+}
+
 void HalvexSettings::removeModelPages()
 {
     for (juce::Component* page : std::initializer_list<juce::Component*>{homePanel.get(), audioSetupPanel.get(), quelbyAudioSetup.get(), padsPage.get()})
         if (page != nullptr)
             removeChildComponent (page);
 
+    if (padsPage != nullptr)
+        padsPage->setContent (nullptr);
+    padsEditor.reset();
     padsPage.reset();
     quelbyAudioSetup.reset();
     audioSetupPanel.reset();
@@ -128,7 +139,16 @@ void HalvexSettings::onDeviceSelected (UID key)
 
     const int firmware = info->versionMajor * 65536 + info->versionMinor * 256 + info->versionPatch;
     if (const auto padsName = padsPageNameFor (family, firmware); padsName.isNotEmpty())
+    {
         padsPage = std::make_unique<PageSlot> (padsName);
+        if (padsLinks != nullptr)
+        {
+            padsEditor = makePadsEditor (family, {records.soundPads, padsLinks->selectedPad, padsLinks->formats, session, links->selectedDevice,
+                                                  padsLinks->padAssigner, padsLinks->effectRequest, records.getTree(), links->uiEnabled,
+                                                  records.miscSystem, padsLinks->accessBlocked, records.selectedBank, padsLinks->chooser});
+            padsPage->setContent (padsEditor.get());
+        }
+    }
 
     for (juce::Component* page : std::initializer_list<juce::Component*>{homePanel.get(), audioSetupPanel.get(), quelbyAudioSetup.get(), padsPage.get()})
         if (page != nullptr)

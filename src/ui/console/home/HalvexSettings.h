@@ -21,17 +21,26 @@
 #include "sync/Signals.h"
 #include "transport/hid/SupportedModels.h"
 #include "ui/console/home/PageSlot.h"
+#include "ui/console/pads/EffectType.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 #include <vector>
 
+namespace juce
+{
+class AudioFormatManager;
+}
+
 class AudioSetupPanel;
 class ConsoleSyncRecords;
+class CustomizePadsPage;
+class DirectoryChooser;
 class HalvexHomePanel;
 class HidDevices;
 class LockoutOverlays;
+class PadAssigner;
 class Session;
 class ShowControlProperties;
 
@@ -63,6 +72,21 @@ public:
         Property_Base<int>& configButton;
     };
 
+    /** What the pads editor takes beyond the console links, all outliving the container. */
+    struct PadsLinks
+    {
+        PadAssigner& padAssigner;
+        juce::AudioFormatManager& formats;
+        /** The effect chooser's effect; the editor closes it when the transfer mode changes. */
+        Property_Base<EffectType>& effectRequest;
+        /** The selected pad, shared with the effect chooser. */
+        Property_Base<int>& selectedPad;
+        /** The presentation help's show request; while it carries true the editor is hidden
+            from accessibility clients. */
+        sigslot::signal<bool>& accessBlocked;
+        DirectoryChooser& chooser;
+    };
+
     /** An empty container: it shows nothing until connectConsole. */
     explicit HalvexSettings (Session& session);
     ~HalvexSettings() override;
@@ -70,6 +94,9 @@ public:
     /** Builds the fixed children, registers the listeners and applies the selected device;
         once only. */
     void connectConsole (const ConsoleLinks& links);
+    /** Lets the container build the model's pads editor into the pads place; call before
+        connectConsole. Without it the place stays empty. */
+    void connectPads (const PadsLinks& links);
 
     /** Follows the container's visibility, set after it is shown or hidden. */
     Property_Base<bool> shown{false};
@@ -100,6 +127,8 @@ public:
     PageSlot* getQuelbyAudioSetup() const noexcept { return quelbyAudioSetup.get(); }
     /** The pads page's place, named after the pads page the model takes. */
     PageSlot* getPadsPage() const noexcept { return padsPage.get(); }
+    /** The pads editor in the pads place, or null. */
+    CustomizePadsPage* getPadsEditor() const noexcept { return padsEditor.get(); }
     PageSlot& getDeviceConfigPanel() noexcept { return deviceConfigPanel; }
     PageSlot& getQuelbyDeviceSettings() noexcept { return quelbyDeviceSettings; }
     LockoutOverlays& getRecordingLockout() noexcept { return *lockouts[0]; }
@@ -119,6 +148,7 @@ private:
 
     Session& session;
     std::unique_ptr<ConsoleLinks> links;
+    std::unique_ptr<PadsLinks> padsLinks;
     std::unique_ptr<ShowControlProperties> showControl;
     int deviceTypeId = 65535;
     UID selectedKey;
@@ -127,6 +157,7 @@ private:
     std::unique_ptr<AudioSetupPanel> audioSetupPanel;
     std::unique_ptr<PageSlot> quelbyAudioSetup;
     std::unique_ptr<PageSlot> padsPage;
+    std::unique_ptr<CustomizePadsPage> padsEditor;
     PageSlot deviceConfigPanel{"DeviceConfigPanel"};
     PageSlot quelbyDeviceSettings{"QuelbyDeviceSettings"};
     std::vector<std::unique_ptr<LockoutOverlays>> lockouts;
