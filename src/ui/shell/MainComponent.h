@@ -139,7 +139,9 @@ public:
     Property_Base<int> configButton{7};
     /** The routing output the console configuration's routing page shows (0 at start). */
     Property_Base<int> mixType{0};
-    /** A device whose configuration page opens once a device of its class is listed. */
+    /** A device whose configuration page opens once a device of its class is listed: the
+        console configuration's multitrack page stores its console here before a setting
+        that makes it reconnect. */
     Property_Base<std::pair<UID, bool>> pendingConfigRequest{std::pair<UID, bool>{noDeviceKey, false}};
     /** The video switcher page's mode; back navigation returns it to 0. */
     Property_Base<int> zantorUIMode{0};

@@ -26,6 +26,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace juce
@@ -34,6 +35,7 @@ class AudioFormatManager;
 }
 
 class AudioSetupPanel;
+class DeviceConfigPanel;
 class ConsoleSyncRecords;
 class CustomizePadsPage;
 class DirectoryChooser;
@@ -70,6 +72,11 @@ public:
         /** The device configuration's section tab and page. */
         Property_Base<int>& configTab;
         Property_Base<int>& configButton;
+        /** The routing page's output mix, the console to select again once it reconnects,
+            and the reset confirmation's show request, for the device configuration. */
+        Property_Base<int>& mixType;
+        Property_Base<std::pair<UID, bool>>& reconnectSelection;
+        sigslot::signal<bool>& showResetTreeDevice;
     };
 
     /** What the pads editor takes beyond the console links, all outliving the container. */
@@ -130,6 +137,8 @@ public:
     /** The pads editor in the pads place, or null. */
     CustomizePadsPage* getPadsEditor() const noexcept { return padsEditor.get(); }
     PageSlot& getDeviceConfigPanel() noexcept { return deviceConfigPanel; }
+    /** The device configuration panel in that place; null before connectConsole. */
+    DeviceConfigPanel* getConfigPanel() const noexcept { return configPanel.get(); }
     PageSlot& getQuelbyDeviceSettings() noexcept { return quelbyDeviceSettings; }
     LockoutOverlays& getRecordingLockout() noexcept { return *lockouts[0]; }
     LockoutOverlays& getShowImportLockout() noexcept { return *lockouts[1]; }
@@ -159,13 +168,14 @@ private:
     std::unique_ptr<PageSlot> padsPage;
     std::unique_ptr<CustomizePadsPage> padsEditor;
     PageSlot deviceConfigPanel{"DeviceConfigPanel"};
+    std::unique_ptr<DeviceConfigPanel> configPanel;
     PageSlot quelbyDeviceSettings{"QuelbyDeviceSettings"};
     std::vector<std::unique_ptr<LockoutOverlays>> lockouts;
 
     ScopedSyncListener<int> intListeners{*this};
     ScopedSyncListener<bool> boolListeners{*this};
     std::vector<sigslot::scoped_connection> selectionConnections;
-    sigslot::scoped_connection selectedDeviceConnection, backConnection;
+    sigslot::scoped_connection selectedDeviceConnection, backConnection, configShownConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvexSettings)
 };
