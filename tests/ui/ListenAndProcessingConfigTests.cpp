@@ -6,22 +6,22 @@
 #include "ui/console/config/ListenConfig.h"
 #include "ui/console/config/MasterProcessingConfig.h"
 
-#include "ConfigPagesRig.h"
+#include "OutputPagesRig.h"
 
 #include <gtest/gtest.h>
 
-namespace config_pages_tests
+namespace output_pages_tests
 {
 namespace
 {
-struct ListenPage : ConfigPagesRig
+struct ListenPage : OutputPagesRig
 {
     std::unique_ptr<ListenConfig> page;
 
     void TearDown() override
     {
         page.reset();
-        ConfigPagesRig::TearDown();
+        OutputPagesRig::TearDown();
     }
 
     void startWithPrefader (bool prefader)
@@ -134,4 +134,4 @@ TEST (MasterProcessingPage, ButtonsHideFromScreenReadersWhileAWindowIsShownAndDa
     EXPECT_EQ (MasterProcessingConfig::ProcButton::faceColour (false), juce::Colour (0xff2d2d2d));
     EXPECT_EQ (MasterProcessingConfig::ProcButton::faceColour (true), juce::Colour (0xff202020));
 }
-} // namespace config_pages_tests
+} // namespace output_pages_tests

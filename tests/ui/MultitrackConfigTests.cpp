@@ -5,11 +5,11 @@
 #include "ui/console/config/MultitrackConfig.h"
 #include "ui/console/config/MultitrackPanels.h"
 
-#include "ConfigPagesRig.h"
+#include "OutputPagesRig.h"
 
 #include <gtest/gtest.h>
 
-namespace config_pages_tests
+namespace output_pages_tests
 {
 namespace
 {
@@ -27,14 +27,14 @@ std::function<void (juce::ValueTree&)> multitrackShape (int usbMode, int recorde
                           state.getChildWithName ("SYSTEM").setProperty ("systemFirmwareVersion", firmware, nullptr); });
 }
 
-struct MultitrackPage : ConfigPagesRig
+struct MultitrackPage : OutputPagesRig
 {
     std::unique_ptr<MultitrackConfig> page;
 
     void TearDown() override
     {
         page.reset();
-        ConfigPagesRig::TearDown();
+        OutputPagesRig::TearDown();
     }
 
     void buildPage()
@@ -300,4 +300,4 @@ TEST_F (MultitrackPage, BuildingThePageAndConsoleChangesWriteNothing)
         page->setMultiMode (MultitrackConfig::usbInput); });
     EXPECT_TRUE (page->getUsbOutPanel().getBypassButton().isSelected());
 }
-} // namespace config_pages_tests
+} // namespace output_pages_tests

@@ -25,7 +25,7 @@ TEST_F (MainComponentRig, AConfirmedUsbChangeSelectsTheConsoleAgainWhenItComesBa
     std::function<void()> pending;
     sigslot::scoped_connection confirm = applyRequest.connect ([&] (std::function<void()> action)
                                                                { pending = std::move (action); });
-    MultitrackConfig page (engine->getConsoleRecords().output, applyRequest, accessible, c.pendingConfigRequest, engine->selectedDevice,
+    MultitrackConfig page (engine->getConsoleRecords().output, applyRequest, accessible, c.reconnectSelection, engine->selectedDevice,
                            applyPrompt, session().getSyncClient());
     page.setSize (800, 560);
 
@@ -34,19 +34,19 @@ TEST_F (MainComponentRig, AConfirmedUsbChangeSelectsTheConsoleAgainWhenItComesBa
     testing_support::pumpMessages (10);
     ASSERT_TRUE (pending != nullptr);
     pending();
-    EXPECT_EQ (c.pendingConfigRequest.get(), std::make_pair (key, true));
+    EXPECT_EQ (c.reconnectSelection.get(), std::make_pair (key, true));
 
     // The console goes away and comes back as it does after the change.
     consoleHids[0]->unplug();
     hid().scan();
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return engine->selectedDevice.get() != key; }));
-    EXPECT_TRUE (c.pendingConfigRequest.get().second) << "still waiting for the console";
+    EXPECT_TRUE (c.reconnectSelection.get().second) << "still waiting for the console";
 
     plugConsole (48, "CON-R");
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return engine->selectedDevice.get() == key; },
                                                        10000));
-    EXPECT_EQ (c.pendingConfigRequest.get(), std::make_pair (MainComponent::noDeviceKey, false));
+    EXPECT_EQ (c.reconnectSelection.get(), std::make_pair (MainComponent::noDeviceKey, false));
     EXPECT_EQ (c.configButton.get(), 5) << "back on the multitrack page";
 }

@@ -5,11 +5,11 @@
 #include "ui/console/config/MixType.h"
 #include "ui/console/config/RoutingConfig.h"
 
-#include "ConfigPagesRig.h"
+#include "OutputPagesRig.h"
 
 #include <gtest/gtest.h>
 
-namespace config_pages_tests
+namespace output_pages_tests
 {
 namespace
 {
@@ -25,14 +25,14 @@ std::function<void (juce::ValueTree&)> routingShape (ChannelSources sources, juc
                           state.getChildWithName ("SYSTEM").setProperty ("usbHostOnUsb2", host, nullptr); });
 }
 
-struct RoutingPage : ConfigPagesRig
+struct RoutingPage : OutputPagesRig
 {
     std::unique_ptr<RoutingConfig> page;
 
     void TearDown() override
     {
         page.reset();
-        ConfigPagesRig::TearDown();
+        OutputPagesRig::TearDown();
     }
 
     void buildPage (bool activate = true)
@@ -445,4 +445,4 @@ TEST_F (RoutingPage, TheFaderShowsItsReferenceMarksNearTheReferenceAndMutesRed)
     consoleSetsAndArrives ({"CHANNEL"}, 0, "channelOutputMute", true);
     EXPECT_EQ (strip (0).getFader().getSlider().findColour (juce::Slider::thumbColourId), juce::Colour (0xffff0000));
 }
-} // namespace config_pages_tests
+} // namespace output_pages_tests

@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-namespace config_pages_tests
+namespace output_pages_tests
 {
 using console_audio_setup_tests::ChannelSources;
 using console_audio_setup_tests::shapeWith;
 using Changes = std::vector<juce::String>;
 
-struct ConfigPagesRig : console_audio_setup_tests::ConsoleAudioSetupRig
+struct OutputPagesRig : console_audio_setup_tests::ConsoleAudioSetupRig
 {
     Property_Base<UID> selectedDevice{UID{-1, 0}};
     Property_Base<int> selectedMix{0};
@@ -78,4 +78,4 @@ struct ConfigPagesRig : console_audio_setup_tests::ConsoleAudioSetupRig
         return result;
     }
 };
-} // namespace config_pages_tests
+} // namespace output_pages_tests
