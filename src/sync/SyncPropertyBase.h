@@ -123,6 +123,9 @@ public:
         rebound();
     }
 
+    /** Moves the view to the nodeIndex-th node of its own path and property, as retarget does. */
+    void moveToIndex (int nodeIndex) { retarget (nodeIndex, path, propertyId); }
+
     /** Returns the node currently bound; invalid while none is found. */
     const juce::ValueTree& getNode() const noexcept { return node; }
 

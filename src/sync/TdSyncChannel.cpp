@@ -7,12 +7,6 @@ namespace TdSyncTypes
 namespace
 {
 const SyncNodePath channelPath{"CHANNEL"};
-
-template <typename View>
-void moveView (View& view, int index)
-{
-    view.retarget (index, view.getPath(), view.getPropertyId());
-}
 } // namespace
 
 Channel::Channel (SyncTree& tree, int index)
@@ -38,14 +32,14 @@ void Channel::setIndex (int index)
     channelIndex = index;
 
     std::apply ([index] (auto&... view)
-                { (moveView (view, index), ...); },
+                { (view.moveToIndex (index), ...); },
                 std::tie (channelTalkbackEnable, channelOutputMute, channelWirelessMute, channelCueEnable, channelInputSource,
                           channelListenSource, channelDepth, channelSparkle, channelPunch, channelBypassProcessing,
                           channelAdvancedProcessing, channelCurrentFxPreset));
 
     std::apply ([index] (auto&... block)
                 { (std::apply ([index] (auto&... view)
-                               { (moveView (view, index), ...); },
+                               { (view.moveToIndex (index), ...); },
                                block.properties()),
                    ...); },
                 effects.blocks());

@@ -1,5 +1,7 @@
 #include "sync/TdSyncInputSource.h"
 
+#include <tuple>
+
 namespace TdSyncTypes
 {
 namespace
@@ -18,6 +20,14 @@ SourceMixSend::SourceMixSend (SyncTree& tree, int source, int mix)
 {
 }
 
+void SourceMixSend::setIndex (int source, int mix)
+{
+    const auto index = nodeIndexOf (source, mix);
+    std::apply ([index] (auto&... view)
+                { (view.moveToIndex (index), ...); },
+                std::tie (mixLevelWithAnchor, mixLink, mixLinkRequest, mixUnlinkRequest, mixMute, mixDisabled));
+}
+
 InputSource::InputSource (SyncTree& tree, int source)
     : inputColour (tree, source, inputSourcePath, "inputColour", juce::Colour())
     , inputDigitalGain (tree, source, inputSourcePath, "inputDigitalGain", 0)
@@ -28,6 +38,7 @@ InputSource::InputSource (SyncTree& tree, int source)
     , inputType (tree, source, inputSourcePath, "inputType", InputModeType (0))
     , inputMicrophoneType (tree, source, inputSourcePath, "inputMicrophoneType", InputComboType (0))
     , inputWirelessSN (tree, source, inputSourcePath, "inputWirelessSN", juce::String())
+    , sourceIndex (source)
 {
     for (int mix = 0; mix < numMixSends; ++mix)
         mixSends[(size_t)mix] = std::make_unique<SourceMixSend> (tree, source, mix);
@@ -37,5 +48,18 @@ InputSource::~InputSource()
 {
     for (auto i = mixSends.size(); i-- > 0;)
         mixSends[i].reset();
+}
+
+void InputSource::setIndex (int source)
+{
+    sourceIndex = source;
+
+    std::apply ([source] (auto&... view)
+                { (view.moveToIndex (source), ...); },
+                std::tie (inputColour, inputDigitalGain, inputInstrumentGain, inputMicrophoneGain, inputPower, inputPhaseFlip,
+                          inputType, inputMicrophoneType, inputWirelessSN));
+
+    for (int mix = 0; mix < numMixSends; ++mix)
+        mixSends[(size_t)mix]->setIndex (source, mix);
 }
 } // namespace TdSyncTypes

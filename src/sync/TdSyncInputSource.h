@@ -22,6 +22,10 @@ public:
     /** Returns the MIX node index of a source's send to a mix. */
     static int nodeIndexOf (int source, int mix) noexcept { return source * 10 + mix; }
 
+    /** Moves every member to MIX child source * 10 + mix; listeners stay registered and are
+        told the values found there when the tree has a root. */
+    void setIndex (int source, int mix);
+
     SyncProperty<Mix::LevelWithAnchorT> mixLevelWithAnchor;
     SyncProperty<bool> mixLink;
     SyncSignal<bool> mixLinkRequest;
@@ -45,6 +49,14 @@ public:
     /** Destroys the sends in reverse mix order. */
     ~InputSource();
 
+    /** Moves the nine properties to INPUTSOURCE child `source` and send m to MIX child
+        source * 10 + m, without rebuilding anything: listeners stay registered and are told
+        the values of the new source when the tree has a root. */
+    void setIndex (int source);
+
+    /** Returns the source the members are bound to. */
+    int getIndex() const noexcept { return sourceIndex; }
+
     SyncProperty<juce::Colour> inputColour;
     SyncProperty<int> inputDigitalGain;
     SyncProperty<int> inputInstrumentGain;
@@ -57,6 +69,9 @@ public:
 
     /** The sends to mixes 0 to 9. */
     std::array<std::unique_ptr<SourceMixSend>, numMixSends> mixSends;
+
+private:
+    int sourceIndex;
 
     JUCE_DECLARE_NON_COPYABLE (InputSource)
 };

@@ -138,3 +138,54 @@ TEST_F (ConsoleChannelRecords, AnInputSourceAndItsSendsBindByIndex)
     EXPECT_TRUE ((bool)consoleNode ({"MIX"}, 39).getProperty ("mixMute"));
     EXPECT_FALSE ((bool)consoleNode ({"MIX"}, 40).getProperty ("mixMute"));
 }
+
+TEST_F (ConsoleChannelRecords, AnInputSourceMovesToAnotherSourceWithItsSendsAndListeners)
+{
+    m.connectAndSync();
+    TdSyncTypes::InputSource source (m.client, 3);
+    ViewWatch<int> gainWatch (source.inputMicrophoneGain);
+    ViewWatch<TdSyncTypes::Mix::LevelWithAnchorT> sendWatch (source.mixSends[4]->mixLevelWithAnchor);
+
+    source.setIndex (7);
+
+    EXPECT_EQ (source.getIndex(), 7);
+    EXPECT_EQ (source.inputMicrophoneGain.get(), 17);
+    EXPECT_EQ (source.inputDigitalGain.get(), 47);
+    EXPECT_FALSE (source.inputPhaseFlip.get());
+    for (int mix = 0; mix < TdSyncTypes::InputSource::numMixSends; ++mix)
+        EXPECT_FLOAT_EQ (source.mixSends[(size_t)mix]->mixLevelWithAnchor.get().level, (70 + mix) / 2.0f) << "send " << mix;
+    EXPECT_EQ (gainWatch.calls, 1) << "listeners stay registered and hear the new value once";
+    EXPECT_EQ (sendWatch.calls, 1);
+    EXPECT_FLOAT_EQ (sendWatch.last.level, 37.0f);
+
+    // The old source's changes are no longer heard; the new one's are.
+    consoleNode ({"MIX"}, 34).setProperty ("mixLevelWithAnchor", "0.1|0.2", nullptr);
+    consoleNode ({"MIX"}, 74).setProperty ("mixLevelWithAnchor", "0.3|0.4", nullptr);
+    m.settle();
+    EXPECT_EQ (sendWatch.calls, 2);
+    EXPECT_FLOAT_EQ (sendWatch.last.level, 0.3f);
+    EXPECT_FLOAT_EQ (sendWatch.last.anchor, 0.4f);
+
+    // Writes and requests go to the new source's nodes only.
+    source.mixSends[2]->mixDisabled.setAsync (true);
+    source.mixSends[2]->mixLinkRequest.setAsync (true);
+    source.inputPower.setAsync (5);
+    testing_support::pumpMessages (20);
+    m.settle();
+    EXPECT_TRUE ((bool)consoleNode ({"MIX"}, 72).getProperty ("mixDisabled"));
+    EXPECT_FALSE ((bool)consoleNode ({"MIX"}, 32).getProperty ("mixDisabled"));
+    EXPECT_TRUE (consoleNode ({"MIX"}, 72).hasProperty ("mixLinkRequest"));
+    EXPECT_FALSE (consoleNode ({"MIX"}, 32).hasProperty ("mixLinkRequest"));
+    EXPECT_EQ ((int)consoleNode ({"INPUTSOURCE"}, 7).getProperty ("inputPower"), 5);
+    EXPECT_EQ ((int)consoleNode ({"INPUTSOURCE"}, 3).getProperty ("inputPower"), 1);
+}
+
+TEST_F (ConsoleChannelRecords, AnInputSourceMovedBeforeTheStateArrivesBindsToItsNewSourceThen)
+{
+    TdSyncTypes::InputSource source (m.client, 0);
+    source.setIndex (12);
+    m.connectAndSync();
+
+    EXPECT_EQ (source.inputMicrophoneGain.get(), 22);
+    EXPECT_FLOAT_EQ (source.mixSends[9]->mixLevelWithAnchor.get().level, 129 / 2.0f);
+}

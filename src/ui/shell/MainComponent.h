@@ -143,6 +143,10 @@ public:
         console configuration's multitrack page stores its console here before a setting
         that makes it reconnect. */
     Property_Base<std::pair<UID, bool>> pendingConfigRequest{std::pair<UID, bool>{noDeviceKey, false}};
+    /** The same property under the configuration pages' name: a console to select again once
+        it reconnects (a setting that restarts its USB audio stores it), and whether to; the
+        device list's refresh selects it and opens its multitrack page. */
+    Property_Base<std::pair<UID, bool>>& reconnectSelection{pendingConfigRequest};
     /** The video switcher page's mode; back navigation returns it to 0. */
     Property_Base<int> zantorUIMode{0};
     /** Show (true) or hide the confirmation of switching a console's advanced mode off; the

@@ -12,27 +12,34 @@ static ConfigPage makeMonitorPage (const ConfigPageContext& context)
 }
 
 // ---- Routing -----------------------------------------------------------------------------------
-static ConfigPage makeRoutingPage (const ConfigPageContext&)
+#include "ui/console/config/RoutingConfig.h"
+static ConfigPage makeRoutingPage (const ConfigPageContext& context)
 {
-    return {};
+    auto page = std::make_unique<RoutingConfig> (context.tree, context.selectedDevice, context.hidDevices, context.mixType);
+    auto* active = &page->active;
+    return {std::move (page), active};
 }
 
 // ---- Listen ------------------------------------------------------------------------------------
-static ConfigPage makeListenPage (const ConfigPageContext&)
+#include "ui/console/config/ListenConfig.h"
+static ConfigPage makeListenPage (const ConfigPageContext& context)
 {
-    return {};
+    return {std::make_unique<ListenConfig> (context.output)};
 }
 
 // ---- Multitrack --------------------------------------------------------------------------------
-static ConfigPage makeMultitrackPage (const ConfigPageContext&)
+#include "ui/console/config/MultitrackConfig.h"
+static ConfigPage makeMultitrackPage (const ConfigPageContext& context)
 {
-    return {};
+    return {std::make_unique<MultitrackConfig> (context.output, context.applyRequest, context.interfaceEnabled, context.reconnectSelection,
+                                                context.selectedDevice, context.applyPrompt, context.tree)};
 }
 
 // ---- Master processing -------------------------------------------------------------------------
-static ConfigPage makeMasterProcessingPage (const ConfigPageContext&)
+#include "ui/console/config/MasterProcessingConfig.h"
+static ConfigPage makeMasterProcessingPage (const ConfigPageContext& context)
 {
-    return {};
+    return {std::make_unique<MasterProcessingConfig> (context.masterProcRequest, context.interfaceEnabled)};
 }
 
 // ---- Brightness --------------------------------------------------------------------------------
