@@ -16,6 +16,7 @@
 #include "sync/Signals.h"
 #include "ui/recordings/MarkerSearch.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
