@@ -53,7 +53,9 @@ struct ConsoleContainerRig : ConsoleAudioSetupRig
     Property_Base<HalvexUIMode> uiMode{HalvexUIMode::Home};
     sigslot::signal<> backRequested, recordingsBack;
     sigslot::signal<bool> popupShowRequest;
-    Property_Base<int> configTab{1}, configButton{7};
+    Property_Base<int> configTab{1}, configButton{7}, mixType{0};
+    Property_Base<std::pair<UID, bool>> reconnectSelection{std::pair<UID, bool>{emptySessionKey, false}};
+    sigslot::signal<bool> showResetTreeDevice;
     std::unique_ptr<ConsoleSyncRecords> records;
     std::unique_ptr<HalvexSettings> container;
     std::vector<bool> popupRequests;
@@ -87,7 +89,8 @@ struct ConsoleContainerRig : ConsoleAudioSetupRig
         container = std::make_unique<HalvexSettings> (*session);
         container->setSize (width, height);
         container->connectConsole ({*records, *hid, selectedDevice, uiMode, interfaceEnabled, backRequested, popupShowRequest,
-                                    openChannelConfig, recordingsBack, configTab, configButton});
+                                    openChannelConfig, recordingsBack, configTab, configButton, mixType, reconnectSelection,
+                                    showResetTreeDevice});
         watches.emplace_back (popupShowRequest.connect ([this] (bool shown)
                                                         { popupRequests.push_back (shown); }));
         watches.emplace_back (container->padsBackRequest.connect ([this]

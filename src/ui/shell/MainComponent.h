@@ -139,6 +139,9 @@ public:
     Property_Base<int> configButton{7};
     /** The routing output the console configuration's routing page shows (0 at start). */
     Property_Base<int> mixType{0};
+    /** A console to select again once it reconnects (a setting that restarts its USB audio
+        stores it), and whether to. */
+    Property_Base<std::pair<UID, bool>> reconnectSelection{std::pair<UID, bool>{noDeviceKey, false}};
     /** A device whose configuration page opens once a device of its class is listed. */
     Property_Base<std::pair<UID, bool>> pendingConfigRequest{std::pair<UID, bool>{noDeviceKey, false}};
     /** The video switcher page's mode; back navigation returns it to 0. */

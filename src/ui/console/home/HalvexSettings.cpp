@@ -8,6 +8,7 @@
 #include "transport/hid/HidDevices.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/LockoutOverlays.h"
+#include "ui/console/config/DeviceConfigPanel.h"
 #include "ui/console/home/AudioSetupPanel.h"
 #include "ui/console/home/HalvexHomePanel.h"
 
@@ -27,11 +28,14 @@ HalvexSettings::~HalvexSettings()
     CORVANE_ASSERT_MESSAGE_THREAD();
     backConnection.disconnect();
     selectedDeviceConnection.disconnect();
+    configShownConnection.disconnect();
     selectionConnections.clear();
     intListeners.clear();
     boolListeners.clear();
     lockouts.clear();
     removeModelPages();
+    deviceConfigPanel.setContent (nullptr);
+    configPanel.reset();
 }
 
 juce::String HalvexSettings::padsPageNameFor (ConsoleFamily family, int firmwareNumber)
@@ -70,6 +74,13 @@ void HalvexSettings::connectConsole (const ConsoleLinks& given)
     intListeners.add (showControl->showControlImport);
     boolListeners.add (showControl->showControlLockoutCorvane);
 
+    configPanel = std::make_unique<DeviceConfigPanel> (links->configTab, links->configButton, records.gui, records.getTree(), records.network,
+                                                       records.output, records.masterChannel, records.miscSystem, links->uiEnabled,
+                                                       links->selectedDevice, links->hidDevices, links->reconnectSelection, links->mixType,
+                                                       links->showResetTreeDevice);
+    deviceConfigPanel.setContent (configPanel.get());
+    configShownConnection = deviceConfigShown.changed.connect ([this] (bool configShown)
+                                                               { configPanel->panelShown.set (configShown); });
     addChildComponent (deviceConfigPanel);
     addChildComponent (quelbyDeviceSettings);
     for (auto& lockout : lockouts)

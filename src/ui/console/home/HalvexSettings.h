@@ -25,9 +25,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AudioSetupPanel;
+class DeviceConfigPanel;
 class ConsoleSyncRecords;
 class HalvexHomePanel;
 class HidDevices;
@@ -61,6 +63,11 @@ public:
         /** The device configuration's section tab and page. */
         Property_Base<int>& configTab;
         Property_Base<int>& configButton;
+        /** The routing page's output mix, the console to select again once it reconnects,
+            and the reset confirmation's show request, for the device configuration. */
+        Property_Base<int>& mixType;
+        Property_Base<std::pair<UID, bool>>& reconnectSelection;
+        sigslot::signal<bool>& showResetTreeDevice;
     };
 
     /** An empty container: it shows nothing until connectConsole. */
@@ -101,6 +108,8 @@ public:
     /** The pads page's place, named after the pads page the model takes. */
     PageSlot* getPadsPage() const noexcept { return padsPage.get(); }
     PageSlot& getDeviceConfigPanel() noexcept { return deviceConfigPanel; }
+    /** The device configuration panel in that place; null before connectConsole. */
+    DeviceConfigPanel* getConfigPanel() const noexcept { return configPanel.get(); }
     PageSlot& getQuelbyDeviceSettings() noexcept { return quelbyDeviceSettings; }
     LockoutOverlays& getRecordingLockout() noexcept { return *lockouts[0]; }
     LockoutOverlays& getShowImportLockout() noexcept { return *lockouts[1]; }
@@ -128,13 +137,14 @@ private:
     std::unique_ptr<PageSlot> quelbyAudioSetup;
     std::unique_ptr<PageSlot> padsPage;
     PageSlot deviceConfigPanel{"DeviceConfigPanel"};
+    std::unique_ptr<DeviceConfigPanel> configPanel;
     PageSlot quelbyDeviceSettings{"QuelbyDeviceSettings"};
     std::vector<std::unique_ptr<LockoutOverlays>> lockouts;
 
     ScopedSyncListener<int> intListeners{*this};
     ScopedSyncListener<bool> boolListeners{*this};
     std::vector<sigslot::scoped_connection> selectionConnections;
-    sigslot::scoped_connection selectedDeviceConnection, backConnection;
+    sigslot::scoped_connection selectedDeviceConnection, backConnection, configShownConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvexSettings)
 };

@@ -1,0 +1,148 @@
+// One block per fixed page: a page's include goes on the line after its block's rule, and its
+// maker builds it, so each page is added by editing its own block only. The makers are
+// static (not in an unnamed namespace) so that an include may sit between them.
+
+#include "ui/console/config/DeviceConfigPageTable.h"
+
+// ---- Monitor ---------------------------------------------------------------------------------
+#include "ui/console/config/MonitorConfig.h"
+static ConfigPage makeMonitorPage (const ConfigPageContext& context)
+{
+    return {std::make_unique<MonitorConfig> (context.output)};
+}
+
+// ---- Routing -----------------------------------------------------------------------------------
+static ConfigPage makeRoutingPage (const ConfigPageContext&)
+{
+    return {};
+}
+
+// ---- Listen ------------------------------------------------------------------------------------
+static ConfigPage makeListenPage (const ConfigPageContext&)
+{
+    return {};
+}
+
+// ---- Multitrack --------------------------------------------------------------------------------
+static ConfigPage makeMultitrackPage (const ConfigPageContext&)
+{
+    return {};
+}
+
+// ---- Master processing -------------------------------------------------------------------------
+static ConfigPage makeMasterProcessingPage (const ConfigPageContext&)
+{
+    return {};
+}
+
+// ---- Brightness --------------------------------------------------------------------------------
+#include "ui/console/config/BrightnessConfig.h"
+static ConfigPage makeBrightnessPage (const ConfigPageContext& context)
+{
+    return {std::make_unique<BrightnessConfig> (context.gui)};
+}
+
+// ---- Metering ----------------------------------------------------------------------------------
+static ConfigPage makeMeteringPage (const ConfigPageContext&)
+{
+    return {};
+}
+
+// ---- Haptics -----------------------------------------------------------------------------------
+static ConfigPage makeHapticsPage (const ConfigPageContext&)
+{
+    return {};
+}
+
+// ---- Record button -----------------------------------------------------------------------------
+static ConfigPage makeRecButtonPage (const ConfigPageContext&)
+{
+    return {};
+}
+
+// ---- MIDI --------------------------------------------------------------------------------------
+static ConfigPage makeMidiPage (const ConfigPageContext&)
+{
+    return {};
+}
+
+// ---- Device information ------------------------------------------------------------------------
+static ConfigPage makeDeviceInfoPage (const ConfigPageContext&)
+{
+    return {};
+}
+
+// ------------------------------------------------------------------------------------------------
+
+ConfigPage makeConfigPage (ConfigButtonType type, const ConfigPageContext& context)
+{
+    switch (type)
+    {
+    case ConfigButtonType::monitor:
+        return makeMonitorPage (context);
+    case ConfigButtonType::routing:
+        return makeRoutingPage (context);
+    case ConfigButtonType::listen:
+        return makeListenPage (context);
+    case ConfigButtonType::multitrack:
+        return makeMultitrackPage (context);
+    case ConfigButtonType::processing:
+        return makeMasterProcessingPage (context);
+    case ConfigButtonType::brightness:
+        return makeBrightnessPage (context);
+    case ConfigButtonType::metering:
+        return makeMeteringPage (context);
+    case ConfigButtonType::haptics:
+        return makeHapticsPage (context);
+    case ConfigButtonType::recButton:
+        return makeRecButtonPage (context);
+    case ConfigButtonType::midi:
+        return makeMidiPage (context);
+    case ConfigButtonType::information:
+        return makeDeviceInfoPage (context);
+    case ConfigButtonType::headphones:
+    case ConfigButtonType::recording:
+    case ConfigButtonType::noEntry:
+    case ConfigButtonType::dateTime:
+    case ConfigButtonType::language:
+    case ConfigButtonType::network:
+        break;
+    }
+    return {};
+}
+
+// ---- Headphones and network (by model) ---------------------------------------------------------
+#include "ui/console/config/HeadphonesConfig.h"
+#include "ui/console/config/NetworkInfo.h"
+static ConfigPage makeHeadphonesPage (ConsoleFamily family, const ConfigPageContext& context)
+{
+    std::unique_ptr<HeadphonesConfig> page;
+    if (family == ConsoleFamily::halvex)
+        page = std::make_unique<HeadphonesConfigHalvex> (context.output, context.interfaceEnabled);
+    else if (family == ConsoleFamily::brisko)
+        page = std::make_unique<HeadphonesConfigBrisko> (context.output, context.interfaceEnabled);
+    if (page == nullptr)
+        return {};
+
+    auto* headphones = page.get();
+    return {std::move (page), nullptr, &headphones->closeColourPopup, [headphones]
+            { headphones->cancelWarning(); }};
+}
+
+static ConfigPage makeNetworkPage (ConsoleFamily family, const ConfigPageContext& context)
+{
+    if (family == ConsoleFamily::halvex)
+        return {std::make_unique<NetworkInfoHalvex> (context.network)};
+    if (family == ConsoleFamily::brisko)
+        return {std::make_unique<NetworkInfoBrisko> (context.network)};
+    return {};
+}
+
+ConfigPage makeModelConfigPage (ConfigButtonType type, ConsoleFamily family, const ConfigPageContext& context)
+{
+    if (type == ConfigButtonType::headphones)
+        return makeHeadphonesPage (family, context);
+    if (type == ConfigButtonType::network)
+        return makeNetworkPage (family, context);
+    return {};
+}
