@@ -11,6 +11,7 @@
 #include "ui/console/config/DeviceConfigPanel.h"
 #include "ui/console/home/AudioSetupPanel.h"
 #include "ui/console/home/HalvexHomePanel.h"
+#include "ui/console/quelby/QuelbyDeviceSettings.h"
 
 namespace
 {
@@ -36,6 +37,8 @@ HalvexSettings::~HalvexSettings()
     removeModelPages();
     deviceConfigPanel.setContent (nullptr);
     configPanel.reset();
+    quelbyDeviceSettings.setContent (nullptr);
+    quelbySettingsPage.reset();
 }
 
 juce::String HalvexSettings::padsPageNameFor (ConsoleFamily family, int firmwareNumber)
@@ -81,6 +84,9 @@ void HalvexSettings::connectConsole (const ConsoleLinks& given)
     deviceConfigPanel.setContent (configPanel.get());
     configShownConnection = deviceConfigShown.changed.connect ([this] (bool configShown)
                                                                { configPanel->panelShown.set (configShown); });
+    quelbySettingsPage = std::make_unique<QuelbyDeviceSettings> (records.gui, links->uiEnabled, links->showResetTreeDevice,
+                                                                 links->showQuelbyInfo);
+    quelbyDeviceSettings.setContent (quelbySettingsPage.get());
     addChildComponent (deviceConfigPanel);
     addChildComponent (quelbyDeviceSettings);
     for (auto& lockout : lockouts)

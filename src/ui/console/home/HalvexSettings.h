@@ -30,6 +30,7 @@
 
 class AudioSetupPanel;
 class DeviceConfigPanel;
+class QuelbyDeviceSettings;
 class ConsoleSyncRecords;
 class HalvexHomePanel;
 class HidDevices;
@@ -68,6 +69,8 @@ public:
         Property_Base<int>& mixType;
         Property_Base<std::pair<UID, bool>>& reconnectSelection;
         sigslot::signal<bool>& showResetTreeDevice;
+        /** The streaming console's information window's show request. */
+        sigslot::signal<bool>& showQuelbyInfo;
     };
 
     /** An empty container: it shows nothing until connectConsole. */
@@ -111,6 +114,8 @@ public:
     /** The device configuration panel in that place; null before connectConsole. */
     DeviceConfigPanel* getConfigPanel() const noexcept { return configPanel.get(); }
     PageSlot& getQuelbyDeviceSettings() noexcept { return quelbyDeviceSettings; }
+    /** The streaming console's settings page in that place; null before connectConsole. */
+    QuelbyDeviceSettings* getQuelbySettingsPage() const noexcept { return quelbySettingsPage.get(); }
     LockoutOverlays& getRecordingLockout() noexcept { return *lockouts[0]; }
     LockoutOverlays& getShowImportLockout() noexcept { return *lockouts[1]; }
     LockoutOverlays& getShowExportLockout() noexcept { return *lockouts[2]; }
@@ -139,6 +144,7 @@ private:
     PageSlot deviceConfigPanel{"DeviceConfigPanel"};
     std::unique_ptr<DeviceConfigPanel> configPanel;
     PageSlot quelbyDeviceSettings{"QuelbyDeviceSettings"};
+    std::unique_ptr<QuelbyDeviceSettings> quelbySettingsPage;
     std::vector<std::unique_ptr<LockoutOverlays>> lockouts;
 
     ScopedSyncListener<int> intListeners{*this};
