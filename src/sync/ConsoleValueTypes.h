@@ -63,6 +63,23 @@ enum HeadphonesType : int32_t
 /** Behaviour of the console's record button (SYSTEM systemRecButtonSetting). */
 enum RecButtonMode : int32_t
 {
+    recButtonPressToPause = 0,
+    recButtonPressToStop = 1
+};
+
+/** How the console draws its level meters (GUI metering). */
+enum MeteringType : int32_t
+{
+    defaultMetering = 0,
+    broadcastMetering = 1
+};
+
+/** The console's haptic feedback (SYSTEM systemHapticSetting). */
+enum HapticMode : int32_t
+{
+    noHapticFeedback = 0,
+    hapticFeedbackOnHold = 1,
+    hapticFeedbackAlwaysOn = 2
 };
 
 /** The console's board configuration. */

@@ -33,6 +33,10 @@ juce::ValueTree consoleShapedState()
     system.setProperty ("presenterSoftware", 1, nullptr);
     system.setProperty ("presenterMode", false, nullptr);
     system.setProperty ("transferModeType", 0, nullptr);
+    system.setProperty ("systemHapticSetting", 0, nullptr);
+    system.setProperty ("systemMidiControl", false, nullptr);
+    system.setProperty ("systemFirmwareVersion", "2.1.0", nullptr);
+    system.setProperty ("systemSerialNumber", "SN-0042", nullptr);
 
     appendNode (root, "OUTPUT").setProperty ("outputMultiMode", 1, nullptr);
 
@@ -41,6 +45,11 @@ juce::ValueTree consoleShapedState()
     gui.setProperty ("eqParamModeMid", 0, nullptr);
     gui.setProperty ("eqParamModeLow", 1, nullptr);
     gui.setProperty ("screenBrightness", 70, nullptr);
+    gui.setProperty ("metering", 0, nullptr);
+
+    auto build = appendNode (root, "BUILD");
+    build.setProperty ("buildMixerVersion", "1.2.3", nullptr);
+    build.setProperty ("buildMixerModulesGitSha", "abc", nullptr);
 
     appendNode (root, "EMERGENCYMUTE").setProperty ("emergencyMuteActive", false, nullptr);
 

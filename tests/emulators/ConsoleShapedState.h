@@ -17,8 +17,11 @@ namespace emulators
       inputMicrophoneType s % 13;
     - EFFECTS_PARAMETERS c: echoMix (c + 1) / 20, effectsIdx c; FADER c: faderLevel 10 c + 5;
     - MIX m: mixLevelWithAnchor "m / 2|0.25" (level m / 2, anchor 0.25);
-    - SYSTEM: systemChannelSelected 2, usbHostOnUsb2 85, systemFirmwareVersion "2.1.0", presenterSoftware 1,
-      transferModeType 0; OUTPUT outputMultiMode 1; GUI eqParamModeHigh 1, Mid 0, Low 1;
+    - SYSTEM: systemChannelSelected 2, usbHostOnUsb2 85, presenterSoftware 1,
+      transferModeType 0, systemHapticSetting 0, systemMidiControl false,
+      systemFirmwareVersion "2.1.0", systemSerialNumber "SN-0042"; BUILD buildMixerVersion
+      "1.2.3", buildMixerModulesGitSha "abc"; OUTPUT outputMultiMode 1; GUI eqParamModeHigh 1,
+      Mid 0, Low 1, metering 0;
     - RADIOTX 0: connected, type 2, Gainwise 1, serial "TX-1"; RADIOTX 1: not connected,
       type 4, serial "TX-2"; NETWORK ipAddress "192.168.1.20"; GUI screenBrightness 70. */
 juce::ValueTree consoleShapedState();

@@ -55,7 +55,7 @@ struct ConsoleContainerRig : ConsoleAudioSetupRig
     sigslot::signal<bool> popupShowRequest;
     Property_Base<int> configTab{1}, configButton{7}, mixType{0};
     Property_Base<std::pair<UID, bool>> reconnectSelection{std::pair<UID, bool>{emptySessionKey, false}};
-    sigslot::signal<bool> showResetTreeDevice;
+    sigslot::signal<bool> showResetTreeDevice, showQuelbyInfo;
     std::unique_ptr<ConsoleSyncRecords> records;
     std::unique_ptr<HalvexSettings> container;
     std::vector<bool> popupRequests;
@@ -90,7 +90,7 @@ struct ConsoleContainerRig : ConsoleAudioSetupRig
         container->setSize (width, height);
         container->connectConsole ({*records, *hid, selectedDevice, uiMode, interfaceEnabled, backRequested, popupShowRequest,
                                     openChannelConfig, recordingsBack, configTab, configButton, mixType, reconnectSelection,
-                                    showResetTreeDevice});
+                                    showResetTreeDevice, showQuelbyInfo});
         watches.emplace_back (popupShowRequest.connect ([this] (bool shown)
                                                         { popupRequests.push_back (shown); }));
         watches.emplace_back (container->padsBackRequest.connect ([this]

@@ -50,33 +50,38 @@ static ConfigPage makeBrightnessPage (const ConfigPageContext& context)
 }
 
 // ---- Metering ----------------------------------------------------------------------------------
-static ConfigPage makeMeteringPage (const ConfigPageContext&)
+#include "ui/console/config/MeteringConfig.h"
+static ConfigPage makeMeteringPage (const ConfigPageContext& context)
 {
-    return {};
+    return {std::make_unique<MeteringConfig> (context.tree)};
 }
 
 // ---- Haptics -----------------------------------------------------------------------------------
-static ConfigPage makeHapticsPage (const ConfigPageContext&)
+#include "ui/console/config/HapticsConfig.h"
+static ConfigPage makeHapticsPage (const ConfigPageContext& context)
 {
-    return {};
+    return {std::make_unique<HapticsConfig> (context.tree)};
 }
 
 // ---- Record button -----------------------------------------------------------------------------
-static ConfigPage makeRecButtonPage (const ConfigPageContext&)
+#include "ui/console/config/RecButtonConfig.h"
+static ConfigPage makeRecButtonPage (const ConfigPageContext& context)
 {
-    return {};
+    return {std::make_unique<RecButtonConfig> (context.miscSystem)};
 }
 
 // ---- MIDI --------------------------------------------------------------------------------------
-static ConfigPage makeMidiPage (const ConfigPageContext&)
+#include "ui/console/config/MidiConfig.h"
+static ConfigPage makeMidiPage (const ConfigPageContext& context)
 {
-    return {};
+    return {std::make_unique<MidiConfig> (context.tree, context.selectedDevice, context.hidDevices)};
 }
 
 // ---- Device information ------------------------------------------------------------------------
-static ConfigPage makeDeviceInfoPage (const ConfigPageContext&)
+#include "ui/console/config/DeviceInfo.h"
+static ConfigPage makeDeviceInfoPage (const ConfigPageContext& context)
 {
-    return {};
+    return {std::make_unique<DeviceInfo> (context.tree, context.showResetTreeDevice, context.interfaceEnabled)};
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "ui/console/home/AudioSetupPanel.h"
 #include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/pads/CustomizePadsPage.h"
+#include "ui/console/quelby/QuelbyDeviceSettings.h"
 
 namespace
 {
@@ -37,6 +38,8 @@ HalvexSettings::~HalvexSettings()
     removeModelPages();
     deviceConfigPanel.setContent (nullptr);
     configPanel.reset();
+    quelbyDeviceSettings.setContent (nullptr);
+    quelbySettingsPage.reset();
 }
 
 juce::String HalvexSettings::padsPageNameFor (ConsoleFamily family, int firmwareNumber)
@@ -82,6 +85,9 @@ void HalvexSettings::connectConsole (const ConsoleLinks& given)
     deviceConfigPanel.setContent (configPanel.get());
     configShownConnection = deviceConfigShown.changed.connect ([this] (bool configShown)
                                                                { configPanel->panelShown.set (configShown); });
+    quelbySettingsPage = std::make_unique<QuelbyDeviceSettings> (records.gui, links->uiEnabled, links->showResetTreeDevice,
+                                                                 links->showQuelbyInfo);
+    quelbyDeviceSettings.setContent (quelbySettingsPage.get());
     addChildComponent (deviceConfigPanel);
     addChildComponent (quelbyDeviceSettings);
     for (auto& lockout : lockouts)

@@ -36,6 +36,7 @@ class AudioFormatManager;
 
 class AudioSetupPanel;
 class DeviceConfigPanel;
+class QuelbyDeviceSettings;
 class ConsoleSyncRecords;
 class CustomizePadsPage;
 class DirectoryChooser;
@@ -77,6 +78,8 @@ public:
         Property_Base<int>& mixType;
         Property_Base<std::pair<UID, bool>>& reconnectSelection;
         sigslot::signal<bool>& showResetTreeDevice;
+        /** The streaming console's information window's show request. */
+        sigslot::signal<bool>& showQuelbyInfo;
     };
 
     /** What the pads editor takes beyond the console links, all outliving the container. */
@@ -140,6 +143,8 @@ public:
     /** The device configuration panel in that place; null before connectConsole. */
     DeviceConfigPanel* getConfigPanel() const noexcept { return configPanel.get(); }
     PageSlot& getQuelbyDeviceSettings() noexcept { return quelbyDeviceSettings; }
+    /** The streaming console's settings page in that place; null before connectConsole. */
+    QuelbyDeviceSettings* getQuelbySettingsPage() const noexcept { return quelbySettingsPage.get(); }
     LockoutOverlays& getRecordingLockout() noexcept { return *lockouts[0]; }
     LockoutOverlays& getShowImportLockout() noexcept { return *lockouts[1]; }
     LockoutOverlays& getShowExportLockout() noexcept { return *lockouts[2]; }
@@ -170,6 +175,7 @@ private:
     PageSlot deviceConfigPanel{"DeviceConfigPanel"};
     std::unique_ptr<DeviceConfigPanel> configPanel;
     PageSlot quelbyDeviceSettings{"QuelbyDeviceSettings"};
+    std::unique_ptr<QuelbyDeviceSettings> quelbySettingsPage;
     std::vector<std::unique_ptr<LockoutOverlays>> lockouts;
 
     ScopedSyncListener<int> intListeners{*this};
