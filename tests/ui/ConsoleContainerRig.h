@@ -9,6 +9,7 @@
 #include "ui/common/LockoutOverlays.h"
 #include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/home/HalvexSettings.h"
+#include "ui/console/quelby/QuelbyAudioSetup.h"
 
 #include <memory>
 

@@ -10,6 +10,7 @@
 #include "ui/common/LockoutOverlays.h"
 #include "ui/console/home/AudioSetupPanel.h"
 #include "ui/console/home/HalvexHomePanel.h"
+#include "ui/console/quelby/QuelbyAudioSetup.h"
 
 namespace
 {
@@ -123,7 +124,8 @@ void HalvexSettings::onDeviceSelected (UID key)
     {
         homePanel = std::make_unique<HalvexHomePanelQuelby> (links->uiMode, records.currentShow, *showControl, records.miscSystem,
                                                              records.storageVolumes, links->uiEnabled);
-        quelbyAudioSetup = std::make_unique<PageSlot> ("QuelbyAudioSetup");
+        quelbyAudioSetup = std::make_unique<QuelbyAudioSetup> (records.getTree(), links->configureChannelRequest, records.streamMixLevels,
+                                                               links->uiEnabled);
     }
 
     const int firmware = info->versionMajor * 65536 + info->versionMinor * 256 + info->versionPatch;
@@ -179,6 +181,8 @@ void HalvexSettings::applyUIMode (HalvexUIMode mode)
     if (quelbyAudioSetup != nullptr)
         quelbyAudioSetup->setVisible (streaming && mode == HalvexUIMode::AudioSetup);
     quelbyAudioSetupShown.set (quelbyAudioSetup != nullptr && quelbyAudioSetup->isVisible());
+    if (quelbyAudioSetup != nullptr)
+        quelbyAudioSetup->pageShown.set (quelbyAudioSetup->isVisible());
 
     const bool configuring = mixing && mode == HalvexUIMode::DeviceConfiguration;
     if (configuring)

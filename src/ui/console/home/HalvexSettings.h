@@ -32,6 +32,7 @@ class ConsoleSyncRecords;
 class HalvexHomePanel;
 class HidDevices;
 class LockoutOverlays;
+class QuelbyAudioSetup;
 class Session;
 class ShowControlProperties;
 
@@ -97,7 +98,7 @@ public:
 
     HalvexHomePanel* getHomePanel() const noexcept { return homePanel.get(); }
     AudioSetupPanel* getAudioSetupPanel() const noexcept { return audioSetupPanel.get(); }
-    PageSlot* getQuelbyAudioSetup() const noexcept { return quelbyAudioSetup.get(); }
+    QuelbyAudioSetup* getQuelbyAudioSetup() const noexcept { return quelbyAudioSetup.get(); }
     /** The pads page's place, named after the pads page the model takes. */
     PageSlot* getPadsPage() const noexcept { return padsPage.get(); }
     PageSlot& getDeviceConfigPanel() noexcept { return deviceConfigPanel; }
@@ -125,7 +126,7 @@ private:
 
     std::unique_ptr<HalvexHomePanel> homePanel;
     std::unique_ptr<AudioSetupPanel> audioSetupPanel;
-    std::unique_ptr<PageSlot> quelbyAudioSetup;
+    std::unique_ptr<QuelbyAudioSetup> quelbyAudioSetup;
     std::unique_ptr<PageSlot> padsPage;
     PageSlot deviceConfigPanel{"DeviceConfigPanel"};
     PageSlot quelbyDeviceSettings{"QuelbyDeviceSettings"};
