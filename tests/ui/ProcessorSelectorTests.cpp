@@ -21,7 +21,7 @@ namespace
 {
 struct ProcessorSelectorRig : VoiceEffectRig
 {
-    Property_Base<PT> selected{PT::highPassFilter};
+    Property_Base<PT> selected{PT::highPassProcessor};
     Property_Base<int> channelIndex{-1};
 
     void startShaped()
@@ -57,14 +57,14 @@ TEST (ChannelProcessorNames, NamesAndWrapping)
     const char* names[] = {"HIGH-PASS FILTER", "DE-ESSER", "NOISE GATE", " COMPRESSOR ", "EQUALIZER", "EXCITER", "PANNING"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ (getChannelProcessorName ((PT)i), names[i]);
-    EXPECT_TRUE (getChannelProcessorName (PT::none).isEmpty());
+    EXPECT_TRUE (getChannelProcessorName (PT::noProcessor).isEmpty());
     EXPECT_TRUE (getChannelProcessorName ((PT)9).isEmpty());
 
-    EXPECT_EQ (getPreviousProcessor (PT::highPassFilter), PT::panning);
-    EXPECT_EQ (getNextProcessor (PT::panning), PT::highPassFilter);
-    EXPECT_EQ (getNextProcessor (PT::none), PT::highPassFilter);
-    EXPECT_EQ (getPreviousProcessor (PT::none), PT::panning);
-    EXPECT_EQ (getNextProcessor (PT::compressor), PT::equaliser);
+    EXPECT_EQ (getPreviousProcessor (PT::highPassProcessor), PT::panningProcessor);
+    EXPECT_EQ (getNextProcessor (PT::panningProcessor), PT::highPassProcessor);
+    EXPECT_EQ (getNextProcessor (PT::noProcessor), PT::highPassProcessor);
+    EXPECT_EQ (getPreviousProcessor (PT::noProcessor), PT::panningProcessor);
+    EXPECT_EQ (getNextProcessor (PT::compressorProcessor), PT::equaliserProcessor);
 }
 
 TEST_F (ProcessorSelectorRig, ArrowsStepWithWrapAndTheNameFollows)
@@ -75,17 +75,17 @@ TEST_F (ProcessorSelectorRig, ArrowsStepWithWrapAndTheNameFollows)
     show (selector);
 
     click (*selector.previousButton);
-    EXPECT_EQ (selected.get(), PT::panning);
+    EXPECT_EQ (selected.get(), PT::panningProcessor);
     EXPECT_EQ (selector.nameLabel.getText(), "PANNING");
     click (*selector.nextButton);
-    EXPECT_EQ (selected.get(), PT::highPassFilter);
-    selected.set (PT::compressor);
+    EXPECT_EQ (selected.get(), PT::highPassProcessor);
+    selected.set (PT::compressorProcessor);
     EXPECT_EQ (selector.nameLabel.getText(), " COMPRESSOR ");
     EXPECT_EQ (selector.getDescription(), " COMPRESSOR ");
-    selected.set (PT::none);
+    selected.set (PT::noProcessor);
     EXPECT_EQ (selector.nameLabel.getText(), " COMPRESSOR ") << "an unknown value leaves the name";
     click (*selector.nextButton);
-    EXPECT_EQ (selected.get(), PT::highPassFilter);
+    EXPECT_EQ (selected.get(), PT::highPassProcessor);
 
     EXPECT_EQ (selector.previousButton->getBounds(), juce::Rectangle<int> (10, 10, 14, 24));
     EXPECT_EQ (selector.nextButton->getBounds(), juce::Rectangle<int> (314, 10, 14, 24));
@@ -134,7 +134,7 @@ TEST_F (ProcessorSelectorRig, BuildingTheSelectorWritesNothing)
 TEST (ProcessorPowerLamp, FollowsTheSelectedProcessorWithTheExciterRule)
 {
     Groups g;
-    Property_Base<PT> selected{PT::highPassFilter};
+    Property_Base<PT> selected{PT::highPassProcessor};
     ProcessorPower power (selected, g.dynamics, g.deEsser, g.highPass, g.panning);
 
     struct Step
@@ -149,25 +149,25 @@ TEST (ProcessorPowerLamp, FollowsTheSelectedProcessorWithTheExciterRule)
          { g.highPass.on.set (true); },
          true},
         {"de-esser off", [&]
-         { selected.set (PT::deEsser); },
+         { selected.set (PT::deesserProcessor); },
          false},
         {"the other processor's switch is ignored", [&]
          { g.panning.on.set (true); },
          false},
         {"noise gate", [&]
-         { selected.set (PT::noiseGate); setParamsEnabled (g.dynamics.noiseGate, true); },
+         { selected.set (PT::noiseGateProcessor); setParamsEnabled (g.dynamics.noiseGate, true); },
          true},
         {"compressor off", [&]
-         { selected.set (PT::compressor); },
+         { selected.set (PT::compressorProcessor); },
          false},
         {"equaliser never", [&]
-         { g.equaliser.on.set (true); selected.set (PT::equaliser); },
+         { g.equaliser.on.set (true); selected.set (PT::equaliserProcessor); },
          false},
         {"exciter: bass enhancer alone lights it", [&]
-         { selected.set (PT::exciter); setParamsEnabled (g.dynamics.bassEnhancer, true); },
+         { selected.set (PT::exciterProcessor); setParamsEnabled (g.dynamics.bassEnhancer, true); },
          true},
         {"panning", [&]
-         { selected.set (PT::panning); },
+         { selected.set (PT::panningProcessor); },
          true},
         {"out of range", [&]
          { selected.set ((PT)8); },
@@ -183,7 +183,7 @@ TEST (ProcessorPowerLamp, FollowsTheSelectedProcessorWithTheExciterRule)
 TEST (ProcessorPowerButton, TogglesOnlyTheSelectedProcessorAndBothExciterBlocksTogether)
 {
     Groups g;
-    Property_Base<PT> selected{PT::exciter};
+    Property_Base<PT> selected{PT::exciterProcessor};
     ProcessorPower power (selected, g.dynamics, g.deEsser, g.highPass, g.panning);
 
     // Exciter off, bass enhancer on: a press switches the exciter on and keeps the enhancer on.
@@ -200,13 +200,13 @@ TEST (ProcessorPowerButton, TogglesOnlyTheSelectedProcessorAndBothExciterBlocksT
     EXPECT_FALSE (g.dynamics.bassEnhancer.get().enabled);
     EXPECT_FALSE (power.isLampOn());
 
-    selected.set (PT::compressor);
+    selected.set (PT::compressorProcessor);
     power.togglePower();
     EXPECT_TRUE (g.dynamics.compressor.get().enabled);
     EXPECT_FALSE (g.dynamics.noiseGate.get().enabled);
     EXPECT_FALSE (g.highPass.on.get());
 
-    for (auto inert : {PT::equaliser, PT::none, (PT)7})
+    for (auto inert : {PT::equaliserProcessor, PT::noProcessor, (PT)7})
     {
         selected.set (inert);
         power.togglePower();
@@ -214,7 +214,7 @@ TEST (ProcessorPowerButton, TogglesOnlyTheSelectedProcessorAndBothExciterBlocksT
     EXPECT_FALSE (g.equaliser.on.get());
     EXPECT_TRUE (g.dynamics.compressor.get().enabled);
 
-    selected.set (PT::deEsser);
+    selected.set (PT::deesserProcessor);
     power.togglePower();
     EXPECT_TRUE (g.deEsser.on.get());
     EXPECT_TRUE (power.isLampOn());
@@ -223,7 +223,7 @@ TEST (ProcessorPowerButton, TogglesOnlyTheSelectedProcessorAndBothExciterBlocksT
 TEST (ProcessorPowerLayout, ColumnAndButtonWhereTheRackPutsThem)
 {
     Groups g;
-    Property_Base<PT> selected{PT::highPassFilter};
+    Property_Base<PT> selected{PT::highPassProcessor};
     ProcessorPower power (selected, g.dynamics, g.deEsser, g.highPass, g.panning);
     power.setSize (109, 295);
     EXPECT_EQ (power.iconArea, juce::Rectangle<int> (45, 70, 26, 26));
@@ -235,7 +235,7 @@ TEST (ProcessorPowerLayout, ColumnAndButtonWhereTheRackPutsThem)
 TEST (EqualiserPower, ButtonsSitInFourRowsAndActOnlyWhileTheEqualiserIsShown)
 {
     Groups g;
-    Property_Base<PT> selected{PT::equaliser};
+    Property_Base<PT> selected{PT::equaliserProcessor};
     EQPower eq (selected, g.equaliser);
     eq.setSize (109, 295);
     int row = 0;
@@ -254,12 +254,12 @@ TEST (EqualiserPower, ButtonsSitInFourRowsAndActOnlyWhileTheEqualiserIsShown)
     EXPECT_FALSE (g.equaliser.on.get());
     EXPECT_TRUE (g.equaliser.midOn.get()) << "the bands are independent of the whole switch";
 
-    selected.set (PT::compressor);
+    selected.set (PT::compressorProcessor);
     eq.buttonClicked (&eq.highButton);
     EXPECT_FALSE (g.equaliser.highOn.get());
     g.equaliser.lowOn.set (true);
     EXPECT_FALSE (eq.lowButton.isSelected()) << "does not follow while another processor is shown";
-    selected.set (PT::equaliser);
+    selected.set (PT::equaliserProcessor);
     EXPECT_TRUE (eq.lowButton.isSelected());
 }
 

@@ -23,21 +23,21 @@ juce::String getChannelProcessorName (ChannelProcessorType type)
 {
     switch (type)
     {
-    case ChannelProcessorType::highPassFilter:
+    case ChannelProcessorType::highPassProcessor:
         return juce::translate ("HIGH-PASS FILTER");
-    case ChannelProcessorType::deEsser:
+    case ChannelProcessorType::deesserProcessor:
         return juce::translate ("DE-ESSER");
-    case ChannelProcessorType::noiseGate:
+    case ChannelProcessorType::noiseGateProcessor:
         return juce::translate ("NOISE GATE");
-    case ChannelProcessorType::compressor:
+    case ChannelProcessorType::compressorProcessor:
         return juce::translate (" COMPRESSOR ");
-    case ChannelProcessorType::equaliser:
+    case ChannelProcessorType::equaliserProcessor:
         return juce::translate ("EQUALIZER");
-    case ChannelProcessorType::exciter:
+    case ChannelProcessorType::exciterProcessor:
         return juce::translate ("EXCITER");
-    case ChannelProcessorType::panning:
+    case ChannelProcessorType::panningProcessor:
         return juce::translate ("PANNING");
-    case ChannelProcessorType::none:
+    case ChannelProcessorType::noProcessor:
         break;
     }
     return {};
@@ -173,26 +173,26 @@ void ProcessorPower::refresh()
     bool on = false;
     switch (selectedProcessor.get())
     {
-    case ChannelProcessorType::highPassFilter:
+    case ChannelProcessorType::highPassProcessor:
         on = highPass.on.get();
         break;
-    case ChannelProcessorType::deEsser:
+    case ChannelProcessorType::deesserProcessor:
         on = deEsser.on.get();
         break;
-    case ChannelProcessorType::noiseGate:
+    case ChannelProcessorType::noiseGateProcessor:
         on = dynamics.noiseGate.get().enabled;
         break;
-    case ChannelProcessorType::compressor:
+    case ChannelProcessorType::compressorProcessor:
         on = dynamics.compressor.get().enabled;
         break;
-    case ChannelProcessorType::exciter:
+    case ChannelProcessorType::exciterProcessor:
         on = dynamics.exciter.get().enabled || dynamics.bassEnhancer.get().enabled;
         break;
-    case ChannelProcessorType::panning:
+    case ChannelProcessorType::panningProcessor:
         on = panning.on.get();
         break;
-    case ChannelProcessorType::equaliser:
-    case ChannelProcessorType::none:
+    case ChannelProcessorType::equaliserProcessor:
+    case ChannelProcessorType::noProcessor:
         break;
     }
     setLamp (on);
@@ -203,22 +203,22 @@ void ProcessorPower::togglePower()
 {
     switch (selectedProcessor.get())
     {
-    case ChannelProcessorType::highPassFilter:
+    case ChannelProcessorType::highPassProcessor:
         highPass.on.set (!highPass.on.get());
         break;
-    case ChannelProcessorType::deEsser:
+    case ChannelProcessorType::deesserProcessor:
         deEsser.on.set (!deEsser.on.get());
         break;
-    case ChannelProcessorType::panning:
+    case ChannelProcessorType::panningProcessor:
         panning.on.set (!panning.on.get());
         break;
-    case ChannelProcessorType::noiseGate:
+    case ChannelProcessorType::noiseGateProcessor:
         setParamsEnabled (dynamics.noiseGate, !dynamics.noiseGate.get().enabled);
         break;
-    case ChannelProcessorType::compressor:
+    case ChannelProcessorType::compressorProcessor:
         setParamsEnabled (dynamics.compressor, !dynamics.compressor.get().enabled);
         break;
-    case ChannelProcessorType::exciter:
+    case ChannelProcessorType::exciterProcessor:
     {
         // Both blocks follow the exciter's own state, so they switch together.
         const auto on = !dynamics.exciter.get().enabled;
@@ -226,8 +226,8 @@ void ProcessorPower::togglePower()
         setParamsEnabled (dynamics.bassEnhancer, on);
         break;
     }
-    case ChannelProcessorType::equaliser:
-    case ChannelProcessorType::none:
+    case ChannelProcessorType::equaliserProcessor:
+    case ChannelProcessorType::noProcessor:
         break;
     }
 }
@@ -282,7 +282,7 @@ EQPower::~EQPower()
 
 void EQPower::refresh()
 {
-    if (selectedProcessor.get() != ChannelProcessorType::equaliser)
+    if (selectedProcessor.get() != ChannelProcessorType::equaliserProcessor)
         return;
     allButton.setSelected (equaliser.on.get());
     highButton.setSelected (equaliser.highOn.get());
@@ -306,7 +306,7 @@ Property_Base<bool>* EQPower::switchOf (juce::Button* button) noexcept
 
 void EQPower::buttonClicked (juce::Button* button)
 {
-    if (selectedProcessor.get() != ChannelProcessorType::equaliser)
+    if (selectedProcessor.get() != ChannelProcessorType::equaliserProcessor)
         return;
     if (auto* on = switchOf (button))
         on->set (!on->get());

@@ -12,25 +12,13 @@
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
 #include "ui/common/DeviceConfigButton.h"
+#include "ui/console/channel/ChannelViewTypes.h"
 #include "ui/console/processors/RackParts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <memory>
-
-/** The per-channel processors in page order; `none` for no selection. */
-enum class ChannelProcessorType
-{
-    none = -1,
-    highPassFilter = 0,
-    deEsser = 1,
-    noiseGate = 2,
-    compressor = 3,
-    equaliser = 4,
-    exciter = 5,
-    panning = 6
-};
 
 using HighPassProperties = HighPassRecord;
 using DeEsserProperties = DeesserRecord;
