@@ -53,7 +53,7 @@ struct ConsoleContainerRig : ConsoleAudioSetupRig
     Property_Base<UID> selectedDevice{emptySessionKey};
     Property_Base<HalvexUIMode> uiMode{HalvexUIMode::Home};
     sigslot::signal<> backRequested, recordingsBack;
-    sigslot::signal<bool> popupShowRequest;
+    sigslot::signal<bool> popupShowRequest, showPresentInfo;
     Property_Base<int> configTab{1}, configButton{7};
     std::unique_ptr<ConsoleSyncRecords> records;
     std::unique_ptr<HalvexSettings> container;
@@ -88,7 +88,7 @@ struct ConsoleContainerRig : ConsoleAudioSetupRig
         container = std::make_unique<HalvexSettings> (*session);
         container->setSize (width, height);
         container->connectConsole ({*records, *hid, selectedDevice, uiMode, interfaceEnabled, backRequested, popupShowRequest,
-                                    openChannelConfig, recordingsBack, configTab, configButton});
+                                    openChannelConfig, recordingsBack, configTab, configButton, showPresentInfo});
         watches.emplace_back (popupShowRequest.connect ([this] (bool shown)
                                                         { popupRequests.push_back (shown); }));
         watches.emplace_back (container->padsBackRequest.connect ([this]

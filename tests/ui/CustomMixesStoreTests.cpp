@@ -43,7 +43,8 @@ struct CustomMixesFile : ::testing::Test
     void writeFile (const std::string& text)
     {
         ASSERT_TRUE (folder.createDirectory());
-        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+        // The framework deletes a file replaced with nothing: an empty file is made instead.
+        ASSERT_TRUE (text.empty() ? file.deleteFile() && file.create().wasOk() : file.replaceWithData (text.data(), text.size()));
     }
 
     /** A store of the folder made before the file exists, then loading `text` as its

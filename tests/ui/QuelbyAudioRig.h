@@ -163,7 +163,10 @@ struct QuelbyAudioRig : ConsoleEngineFixture
         send (start, left);
         send (start + juce::Point<float> (0.0f, (float)dy / 2), left);
         send (start + juce::Point<float> (0.0f, (float)dy), left);
+        // The system's peer updates the keyboard modifiers before it hands the event on.
+        juce::ModifierKeys::currentModifiers = releaseMods.withoutMouseButtons();
         send (start + juce::Point<float> (0.0f, (float)dy), releaseMods.withoutMouseButtons());
+        juce::ModifierKeys::currentModifiers = {};
         testing_support::pumpMessages (5);
     }
 };

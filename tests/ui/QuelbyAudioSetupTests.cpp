@@ -187,14 +187,14 @@ TEST_F (QuelbyAudioPage, TheConsoleChangingItsPresetIsApplied)
 
 TEST_F (QuelbyAudioPage, ADragMakesTheCustomMixActiveUnderTheNameCustom)
 {
-    startConsole (evenInputs(), 0);
+    startConsole (evenInputs(), 2);
     buildPage();
     showInWindow (*page);
     page->pageShown.set (true);
     click (profileButton (0));
     ASSERT_TRUE (consoleHolds (QuelbyMixPresets()[0].levels));
 
-    auto& strip = page->getStrip (2);
+    auto& strip = page->getStrip (3); // the pads: always enabled
     drag (strip.getStreamFader(), -50);
     EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        {
@@ -204,9 +204,9 @@ TEST_F (QuelbyAudioPage, ADragMakesTheCustomMixActiveUnderTheNameCustom)
     (void)receivedChanges();
     const float dragged = (float)strip.getStreamFader().getSlider().getValue();
     EXPECT_GT (dragged, 0.71f);
-    EXPECT_FLOAT_EQ (consoleStream (2), dragged);
-    EXPECT_FLOAT_EQ (consoleHeadphone (2), dragged);
-    EXPECT_FLOAT_EQ (page->getCurrentCustomProfile().levels[2], dragged);
+    EXPECT_FLOAT_EQ (consoleStream (3), dragged);
+    EXPECT_FLOAT_EQ (consoleHeadphone (3), dragged);
+    EXPECT_FLOAT_EQ (page->getCurrentCustomProfile().levels[3], dragged);
     EXPECT_EQ (page->currentCustomName.get(), "Custom");
     EXPECT_TRUE (page->getCustomMixesSelector().isEnabled());
     EXPECT_TRUE (profileButton (-1).selected.get());

@@ -6,6 +6,7 @@
 #include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/home/HalvexSettings.h"
 #include "ui/console/quelby/QuelbyAudioSetup.h"
+#include "ui/console/quelby/QuelbyQuickSetup.h"
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
 
@@ -41,11 +42,23 @@ TEST_F (QuelbyReach, TheAudioSetupPageIsReachedFromTheSidebarAndWritesTheChosenP
         testing_support::pumpMessages (10);
 
         auto& container = main.getRightPanel().getSettingsPage().getConsolePage();
-        ASSERT_NE (container.getHomePanel(), nullptr);
-        click (container.getHomePanel()->getAudioSetupButton());
+        auto* home = dynamic_cast<HalvexHomePanelQuelby*> (container.getHomePanel());
+        ASSERT_NE (home, nullptr);
+        auto& quick = home->getQuickSetup();
+        EXPECT_TRUE (shown (quick));
+        EXPECT_EQ (quick.getBounds(), home->quickSetupSlot.getLocalBounds());
+
+        // The home page's Custom chooses the custom mix and opens the audio setup page.
+        waitUntilTheConsoleIsQuiet();
+        click (quick.getCustomButton());
+        EXPECT_EQ (engine->halvexUIMode.get(), HalvexUIMode::AudioSetup);
         auto* page = container.getQuelbyAudioSetup();
         ASSERT_NE (page, nullptr);
         EXPECT_TRUE (shown (*page));
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return (int)console.findNode ({"AUDIO"}).getProperty ("activeQuelbyMixPreset") == -1; }));
+        testing_support::pumpMessages (20);
+        EXPECT_TRUE (page->getMixProfileSelector().getButton (4).selected.get());
         EXPECT_TRUE (page->pageShown.get());
         EXPECT_TRUE (page->getStrip (0).isTimerRunning());
         EXPECT_EQ (page->getStrip (6).getWidth(), 98 + (page->getWidth() % 2));

@@ -332,7 +332,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     rightPanel->getSettingsPage().getConsolePage().connectConsole ({consoleRecords, engine.getHidDevices(), engine.selectedDevice,
                                                                     engine.halvexUIMode, engine.interfaceEnabled, engine.backRequested,
                                                                     chanConfigPopup->showRequest, openChannelConfig,
-                                                                    rightPanel->recordingsBackRequest, configTab, configButton});
+                                                                    rightPanel->recordingsBackRequest, configTab, configButton,
+                                                                    showPresentInfo});
     effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
     presentInfoPopup = std::make_unique<PresentInfoPopup> (engine.interfaceEnabled, showPresentInfo, consoleRecords.miscSystem);
     resetTreeDevicePop = std::make_unique<ResetTreeDevicePop> (consoleRecords.systemUpdate, engine.interfaceEnabled);

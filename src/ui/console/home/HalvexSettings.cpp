@@ -123,7 +123,7 @@ void HalvexSettings::onDeviceSelected (UID key)
     else if (family == ConsoleFamily::quelby)
     {
         homePanel = std::make_unique<HalvexHomePanelQuelby> (links->uiMode, records.currentShow, *showControl, records.miscSystem,
-                                                             records.storageVolumes, links->uiEnabled);
+                                                             records.storageVolumes, links->uiEnabled, links->showPresentInfo);
         quelbyAudioSetup = std::make_unique<QuelbyAudioSetup> (records.getTree(), links->configureChannelRequest, records.streamMixLevels,
                                                                links->uiEnabled);
     }

@@ -62,6 +62,8 @@ public:
         /** The device configuration's section tab and page. */
         Property_Base<int>& configTab;
         Property_Base<int>& configButton;
+        /** The shell's request to show the presentation help window. */
+        sigslot::signal<bool>& showPresentInfo;
     };
 
     /** An empty container: it shows nothing until connectConsole. */

@@ -64,26 +64,13 @@ void DeleteProfileComp::resized()
 }
 
 DeleteProfilePopup::DeleteProfilePopup (sigslot::signal<juce::String>& deleteConfirmed, Property_Base<bool>* interactionFlag)
-    : CoveringDialog ("Delete Custom Profile Popup", AppColours::get (2), true, interactionFlag)
+    : ProfileDialogWindow ("Delete Custom Profile Popup", interactionFlag)
     , content (std::make_unique<DeleteProfileComp> (visibility, deleteConfirmed))
 {
-    setContentNonOwned (content.get(), false);
-    content->setSize (317, 123);
-    resized();
+    setCard (*content, 317, 123);
 }
 
 DeleteProfilePopup::~DeleteProfilePopup()
 {
     clearContentComponent();
-}
-
-void DeleteProfilePopup::paint (juce::Graphics& g)
-{
-    g.fillAll (AppColours::get (0).withAlpha ((juce::uint8)0x66));
-}
-
-void DeleteProfilePopup::resized()
-{
-    if (content != nullptr)
-        content->setCentrePosition (getWidth() / 2, getHeight() / 2);
 }

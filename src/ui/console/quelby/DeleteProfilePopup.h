@@ -5,8 +5,8 @@
 // keeps the name it was last given. Message thread only.
 
 #include "sync/Signals.h"
-#include "ui/common/CoveringDialog.h"
 #include "ui/console/quelby/ProfileDialogButton.h"
+#include "ui/console/quelby/ProfileDialogWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,7 +46,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeleteProfileComp)
 };
 
-class DeleteProfilePopup final : public CoveringDialog
+class DeleteProfilePopup final : public ProfileDialogWindow
 {
 public:
     /** A hidden dialog; `interactionFlag` (may be null) is held false while it shows. */
@@ -56,9 +56,6 @@ public:
     /** Hands the name to the content. */
     void setProfileName (const juce::String& name) { content->setProfileName (name); }
     DeleteProfileComp& getContent() noexcept { return *content; }
-
-    void paint (juce::Graphics& g) override;
-    void resized() override;
 
 private:
     std::unique_ptr<DeleteProfileComp> content;

@@ -292,7 +292,9 @@ void QuelbyChanStrip::resetHeadphone()
 
 void QuelbyChanStrip::sliderDragEnded (juce::Slider*)
 {
-    // What the user left the fader at is written before the page reads the levels.
+    // What the user left the fader at is written before the page reads the levels; a linked
+    // follower is written on the second tick.
+    timerCallback();
     timerCallback();
     manualChange();
 }

@@ -73,26 +73,13 @@ void SaveProfileComp::resized()
 }
 
 SaveProfilePopup::SaveProfilePopup (sigslot::signal<juce::String>& saveAsRequested, Property_Base<bool>* interactionFlag)
-    : CoveringDialog ("Save Custom Profile Popup", AppColours::get (2), true, interactionFlag)
+    : ProfileDialogWindow ("Save Custom Profile Popup", interactionFlag)
     , content (std::make_unique<SaveProfileComp> (visibility, saveAsRequested))
 {
-    setContentNonOwned (content.get(), false);
-    content->setSize (317, 151);
-    resized();
+    setCard (*content, 317, 151);
 }
 
 SaveProfilePopup::~SaveProfilePopup()
 {
     clearContentComponent();
-}
-
-void SaveProfilePopup::paint (juce::Graphics& g)
-{
-    g.fillAll (AppColours::get (0).withAlpha ((juce::uint8)0x66));
-}
-
-void SaveProfilePopup::resized()
-{
-    if (content != nullptr)
-        content->setCentrePosition (getWidth() / 2, getHeight() / 2);
 }

@@ -6,8 +6,8 @@
 // The field keeps its text between openings. Message thread only.
 
 #include "sync/Signals.h"
-#include "ui/common/CoveringDialog.h"
 #include "ui/console/quelby/ProfileDialogButton.h"
+#include "ui/console/quelby/ProfileDialogWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -42,7 +42,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SaveProfileComp)
 };
 
-class SaveProfilePopup final : public CoveringDialog
+class SaveProfilePopup final : public ProfileDialogWindow
 {
 public:
     /** A hidden dialog; `interactionFlag` (may be null) is held false while it shows. */
@@ -50,9 +50,6 @@ public:
     ~SaveProfilePopup() override;
 
     SaveProfileComp& getContent() noexcept { return *content; }
-
-    void paint (juce::Graphics& g) override;
-    void resized() override;
 
 private:
     std::unique_ptr<SaveProfileComp> content;
