@@ -29,7 +29,6 @@ juce::ValueTree consoleShapedState()
     auto system = appendNode (root, "SYSTEM");
     system.setProperty ("systemChannelSelected", 2, nullptr);
     system.setProperty ("usbHostOnUsb2", 85, nullptr);
-    system.setProperty ("systemFirmwareVersion", "2.1.0", nullptr);
     system.setProperty ("presenterSoftware", 1, nullptr);
     system.setProperty ("presenterMode", false, nullptr);
     system.setProperty ("transferModeType", 0, nullptr);

@@ -9,6 +9,7 @@
 #include "ui/common/LockoutOverlays.h"
 #include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/home/HalvexSettings.h"
+#include "ui/console/quelby/QuelbyAudioSetup.h"
 
 #include <memory>
 
@@ -52,7 +53,7 @@ struct ConsoleContainerRig : ConsoleAudioSetupRig
     Property_Base<UID> selectedDevice{emptySessionKey};
     Property_Base<HalvexUIMode> uiMode{HalvexUIMode::Home};
     sigslot::signal<> backRequested, recordingsBack;
-    sigslot::signal<bool> popupShowRequest;
+    sigslot::signal<bool> popupShowRequest, showPresentInfo;
     Property_Base<int> configTab{1}, configButton{7}, mixType{0};
     Property_Base<std::pair<UID, bool>> reconnectSelection{std::pair<UID, bool>{emptySessionKey, false}};
     sigslot::signal<bool> showResetTreeDevice, showQuelbyInfo;
@@ -90,7 +91,7 @@ struct ConsoleContainerRig : ConsoleAudioSetupRig
         container->setSize (width, height);
         container->connectConsole ({*records, *hid, selectedDevice, uiMode, interfaceEnabled, backRequested, popupShowRequest,
                                     openChannelConfig, recordingsBack, configTab, configButton, mixType, reconnectSelection,
-                                    showResetTreeDevice, showQuelbyInfo});
+                                    showResetTreeDevice, showQuelbyInfo, showPresentInfo});
         watches.emplace_back (popupShowRequest.connect ([this] (bool shown)
                                                         { popupRequests.push_back (shown); }));
         watches.emplace_back (container->padsBackRequest.connect ([this]

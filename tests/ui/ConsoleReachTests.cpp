@@ -12,6 +12,7 @@
 #include "ui/console/home/ChanStrip.h"
 #include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/home/HalvexSettings.h"
+#include "ui/console/quelby/QuelbyAudioSetup.h"
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/DeviceComponent.h"

@@ -335,7 +335,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                                     engine.halvexUIMode, engine.interfaceEnabled, engine.backRequested,
                                                                     chanConfigPopup->showRequest, openChannelConfig,
                                                                     rightPanel->recordingsBackRequest, configTab, configButton, mixType,
-                                                                    pendingConfigRequest, showResetTreeDevice, showQuelbyInfo});
+                                                                    pendingConfigRequest, showResetTreeDevice, showQuelbyInfo, showPresentInfo});
     effectsPopup = std::make_unique<EffectsPopup> (effectIndex, selectedEffect, consoleRecords.getTree(), consoleRecords.soundPads);
     presentInfoPopup = std::make_unique<PresentInfoPopup> (engine.interfaceEnabled, showPresentInfo, consoleRecords.miscSystem);
     resetTreeDevicePop = std::make_unique<ResetTreeDevicePop> (consoleRecords.systemUpdate, engine.interfaceEnabled);

@@ -5,6 +5,7 @@
 #include "ui/common/AppFonts.h"
 #include "ui/common/ShowPictures.h"
 #include "ui/common/ShowSelectButton.h"
+#include "ui/console/quelby/QuelbyQuickSetup.h"
 
 namespace
 {
@@ -336,14 +337,18 @@ void HalvexHomePanelHalvexBrisko::resized()
 //==============================================================================
 HalvexHomePanelQuelby::HalvexHomePanelQuelby (Property_Base<HalvexUIMode>& mode, TdSyncTypes::CurrentShow& show,
                                               ShowControlProperties& control, TdSyncTypes::MiscSystem& sys,
-                                              std::array<TdSyncTypes::StorageVolume, 3>& volumes, Property_Base<bool>& uiEnabled)
+                                              std::array<TdSyncTypes::StorageVolume, 3>& volumes, Property_Base<bool>& uiEnabled,
+                                              sigslot::signal<bool>& showPresentationInfo)
     : HalvexHomePanel (mode, show, control, sys, volumes, uiEnabled)
+    , quickSetup (std::make_unique<QuelbyQuickSetup> (sys.presenterMode.getTree(), mode, showPresentationInfo, sys))
 {
+    quickSetupSlot.setContent (quickSetup.get());
     addAndMakeVisible (quickSetupSlot);
 }
 
 HalvexHomePanelQuelby::~HalvexHomePanelQuelby()
 {
+    quickSetupSlot.setContent (nullptr);
     removeChildComponent (&quickSetupSlot);
 }
 

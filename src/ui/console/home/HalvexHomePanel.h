@@ -23,6 +23,7 @@
 #include <array>
 #include <memory>
 
+class QuelbyQuickSetup;
 class ShowSelectButton;
 
 class HalvexHomePanel : public juce::Component,
@@ -147,15 +148,22 @@ private:
 class HalvexHomePanelQuelby final : public HalvexHomePanel
 {
 public:
+    /** `showPresentationInfo` is the shell's request for the presentation help; the quick
+        setup's information button emits it. */
     HalvexHomePanelQuelby (Property_Base<HalvexUIMode>& uiMode, TdSyncTypes::CurrentShow& currentShow,
                            ShowControlProperties& showControl, TdSyncTypes::MiscSystem& system,
-                           std::array<TdSyncTypes::StorageVolume, 3>& storageVolumes, Property_Base<bool>& uiEnabled);
+                           std::array<TdSyncTypes::StorageVolume, 3>& storageVolumes, Property_Base<bool>& uiEnabled,
+                           sigslot::signal<bool>& showPresentationInfo);
     ~HalvexHomePanelQuelby() override;
 
     void resized() override;
 
     /** Where the streaming console's quick setup is shown. */
     PageSlot quickSetupSlot{"QuelbyQuickSetup"};
+    QuelbyQuickSetup& getQuickSetup() noexcept { return *quickSetup; }
+
+private:
+    std::unique_ptr<QuelbyQuickSetup> quickSetup;
 
     static constexpr int bottomMargin = 20;
     static constexpr int quickSetupHeight = 278;

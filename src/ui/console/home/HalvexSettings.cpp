@@ -13,6 +13,7 @@
 #include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/pads/CustomizePadsPage.h"
 #include "ui/console/quelby/QuelbyDeviceSettings.h"
+#include "ui/console/quelby/QuelbyAudioSetup.h"
 
 namespace
 {
@@ -150,8 +151,9 @@ void HalvexSettings::onDeviceSelected (UID key)
     else if (family == ConsoleFamily::quelby)
     {
         homePanel = std::make_unique<HalvexHomePanelQuelby> (links->uiMode, records.currentShow, *showControl, records.miscSystem,
-                                                             records.storageVolumes, links->uiEnabled);
-        quelbyAudioSetup = std::make_unique<PageSlot> ("QuelbyAudioSetup");
+                                                             records.storageVolumes, links->uiEnabled, links->showPresentInfo);
+        quelbyAudioSetup = std::make_unique<QuelbyAudioSetup> (records.getTree(), links->configureChannelRequest, records.streamMixLevels,
+                                                               links->uiEnabled);
     }
 
     const int firmware = info->versionMajor * 65536 + info->versionMinor * 256 + info->versionPatch;
@@ -216,6 +218,8 @@ void HalvexSettings::applyUIMode (HalvexUIMode mode)
     if (quelbyAudioSetup != nullptr)
         quelbyAudioSetup->setVisible (streaming && mode == HalvexUIMode::AudioSetup);
     quelbyAudioSetupShown.set (quelbyAudioSetup != nullptr && quelbyAudioSetup->isVisible());
+    if (quelbyAudioSetup != nullptr)
+        quelbyAudioSetup->pageShown.set (quelbyAudioSetup->isVisible());
 
     const bool configuring = mixing && mode == HalvexUIMode::DeviceConfiguration;
     if (configuring)

@@ -44,6 +44,7 @@ class HalvexHomePanel;
 class HidDevices;
 class LockoutOverlays;
 class PadAssigner;
+class QuelbyAudioSetup;
 class Session;
 class ShowControlProperties;
 
@@ -80,6 +81,8 @@ public:
         sigslot::signal<bool>& showResetTreeDevice;
         /** The streaming console's information window's show request. */
         sigslot::signal<bool>& showQuelbyInfo;
+        /** The shell's request to show the presentation help window. */
+        sigslot::signal<bool>& showPresentInfo;
     };
 
     /** What the pads editor takes beyond the console links, all outliving the container. */
@@ -134,7 +137,7 @@ public:
 
     HalvexHomePanel* getHomePanel() const noexcept { return homePanel.get(); }
     AudioSetupPanel* getAudioSetupPanel() const noexcept { return audioSetupPanel.get(); }
-    PageSlot* getQuelbyAudioSetup() const noexcept { return quelbyAudioSetup.get(); }
+    QuelbyAudioSetup* getQuelbyAudioSetup() const noexcept { return quelbyAudioSetup.get(); }
     /** The pads page's place, named after the pads page the model takes. */
     PageSlot* getPadsPage() const noexcept { return padsPage.get(); }
     /** The pads editor in the pads place, or null. */
@@ -169,7 +172,7 @@ private:
 
     std::unique_ptr<HalvexHomePanel> homePanel;
     std::unique_ptr<AudioSetupPanel> audioSetupPanel;
-    std::unique_ptr<PageSlot> quelbyAudioSetup;
+    std::unique_ptr<QuelbyAudioSetup> quelbyAudioSetup;
     std::unique_ptr<PageSlot> padsPage;
     std::unique_ptr<CustomizePadsPage> padsEditor;
     PageSlot deviceConfigPanel{"DeviceConfigPanel"};
