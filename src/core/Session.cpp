@@ -284,9 +284,9 @@ ZantorMetersClient& Session::findZantorMetersClient (BaseSessionInfo::UID key)
     return silent;
 }
 
-void Session::setZantorSettings (const ZantorSettings& settings)
+void Session::setZantorSettings (const ZantorConnectionSettings& settings)
 {
-    zantorSettings = std::make_unique<ZantorSettings> (settings);
+    zantorSettings = std::make_unique<ZantorConnectionSettings> (settings);
 }
 
 Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
@@ -892,7 +892,7 @@ void Session::onZantorAdded (uint32_t discoveryKey)
     slot.zantor.softwareVersion.set (record->softwareVersion);
     slot.serialNumber = record->serialNumber;
 
-    auto zantor = std::make_unique<Zantor> (hidDevices, zantorDevices.get(), zantorSettings != nullptr ? *zantorSettings : ZantorSettings{});
+    auto zantor = std::make_unique<Zantor> (hidDevices, zantorDevices.get(), zantorSettings != nullptr ? *zantorSettings : ZantorConnectionSettings{});
     zantor->commsTarget.set (suspended.get() ? -1 : (int)discoveryKey);
 
     // Until the switcher answers, its model has no name; the link below copies the model's

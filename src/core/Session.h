@@ -41,7 +41,7 @@ class ZantorDevices;
 class ZantorLayouts;
 class ZantorMetersClient;
 class ZantorSFTPClient;
-struct ZantorSettings;
+struct ZantorConnectionSettings;
 class ZantorFirmwareUpdater;
 namespace Usb::Platform
 {
@@ -179,7 +179,7 @@ public:
         meters that stay at zero. */
     ZantorMetersClient& findZantorMetersClient (BaseSessionInfo::UID key);
     /** Sets the ports, waits and login account of the switchers found from now on. */
-    void setZantorSettings (const ZantorSettings& settings);
+    void setZantorSettings (const ZantorConnectionSettings& settings);
     /** Returns a slot's three TalvoGo2 switches, or three static false ones. */
     TalvoGo2State& getTalvoGo2State (BaseSessionInfo::UID key);
     /** Returns a slot's Rimbel channel mode, or a static one holding 0. */
@@ -357,7 +357,7 @@ private:
     std::unique_ptr<ChangeWatch> volumeWatch;         ///< nullptr: the drive watch polls
     bool removableVolumesMounted = true;              ///< at the last look; true until the first
     std::unique_ptr<ZantorDevices> zantorDevices;
-    std::unique_ptr<ZantorSettings> zantorSettings;
+    std::unique_ptr<ZantorConnectionSettings> zantorSettings;
     std::unique_ptr<ZantorFirmwareUpdater> zantorUpdater;
     std::vector<DeviceSlot> slots;
     std::vector<uint64_t> timerStartMs;

@@ -17,7 +17,7 @@ juce::String Zantor::defaultSourceName (int index)
     return index >= 0 && index < numAudioSources ? juce::String (defaultSourceNames[index]) : juce::String();
 }
 
-Zantor::Zantor (HidDevices& hid, ZantorDevices* d, ZantorSettings s, Clock& c)
+Zantor::Zantor (HidDevices& hid, ZantorDevices* d, ZantorConnectionSettings s, Clock& c)
     : ZantorSFTPClient (s.sftp, c)
     , ZantorOscMetersClient (s.meters, c)
     , ZantorOscRemoteControl (s.remoteControl, c)
@@ -70,6 +70,7 @@ Zantor::Zantor (HidDevices& hid, ZantorDevices* d, ZantorSettings s, Clock& c)
 
 Zantor::~Zantor()
 {
+    postedFailure.cancelPendingUpdate();
     connections.clear();
     stopTimer();
 }
@@ -144,9 +145,13 @@ void Zantor::connectOsc()
     }
     if (!opened)
     {
-        reportFailure ("Could not connect to the switcher at " + address);
+        awaitingAnswer = false;
+        stopTimer();
+        postedFailure.text = "Could not connect to the switcher at " + address;
+        postedFailure.triggerAsyncUpdate();
         return;
     }
+    postedFailure.cancelPendingUpdate();
 
     // Every connect waits for an answer of its own, also a reconnect while connected.
     timeoutReported = false;
@@ -168,6 +173,7 @@ void Zantor::disconnectOsc()
     }
     awaitingAnswer = false;
     stopTimer();
+    postedFailure.cancelPendingUpdate();
     connected.set (false);
 }
 

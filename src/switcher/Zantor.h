@@ -30,7 +30,7 @@ class HidDevices;
 class ZantorDevices;
 
 /** Ports, waits and the login account of one switcher; the defaults are the switcher's. */
-struct ZantorSettings
+struct ZantorConnectionSettings
 {
     Osc::TcpConnection::Settings remoteControl;
     Osc::TcpConnection::Settings meters;
@@ -52,7 +52,7 @@ class Zantor : public CommsTargeteable,
 {
 public:
     /** Builds the object; the session then sets commsTarget to the discovery key. */
-    Zantor (HidDevices& hid, ZantorDevices* devices, ZantorSettings settings = {}, Clock& clock = Clock::system());
+    Zantor (HidDevices& hid, ZantorDevices* devices, ZantorConnectionSettings settings = {}, Clock& clock = Clock::system());
     ~Zantor() override;
 
     /** A request to open the connection to the switcher. */
@@ -95,9 +95,22 @@ private:
     void onConnectionStatus (Osc::Connection::Status status);
     void reportFailure (const juce::String& text);
 
+    /** Delivers a failed connect's report from the message loop, so that a window that
+        asks for the connection and then subscribes still hears of it. */
+    struct PostedFailure : juce::AsyncUpdater
+    {
+        explicit PostedFailure (Zantor& o)
+            : owner (o)
+        {
+        }
+        void handleAsyncUpdate() override { owner.reportFailure (text); }
+        Zantor& owner;
+        juce::String text;
+    };
+
     HidDevices& hidDevices;
     ZantorDevices* devices;
-    const ZantorSettings settings;
+    const ZantorConnectionSettings settings;
     Clock& clock;
     bool timeoutReported = false;
     /** True from a successful connect until the answer, a failure or a disconnect. */
@@ -106,6 +119,7 @@ private:
     bool changingConnection = false;
     double answerDeadlineMs = 0.0;
     juce::String defaultShowFolder;
+    PostedFailure postedFailure{*this};
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE (Zantor)

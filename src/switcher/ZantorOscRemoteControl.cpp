@@ -127,52 +127,51 @@ void ZantorOscRemoteControl::releaseEnvelopeHold (int slot)
 }
 
 //==============================================================================
-void ZantorOscRemoteControl::setUpScene (int k)
+void ZantorOscRemoteControl::setSceneDefaults (int k, int layout, bool border)
 {
     auto& scene = scenes.at ((size_t)k);
     scene.name.set (defaultSceneName (k));
-    scene.layout.set (-1);
-    scene.borderEnable.set (false);
+    scene.layout.set (layout);
+    scene.borderEnable.set (border);
     scene.borderSize.set (3);
     scene.borderColour.set (juce::Colour (0xff2c2c2cu));
+}
 
+void ZantorOscRemoteControl::requestSceneLayer (int k)
+{
     juce::OSCMessage addLayer ("/show/addSceneLayer");
     addLayer.addInt32 (k + 1);
     addLayer.addString ({});
     sendMessage (addLayer);
-    scene.layers[0].index.set (0);
+}
 
+void ZantorOscRemoteControl::selectScene (int k)
+{
     juce::OSCMessage select ("/show/current");
     select.addString ("scene");
     select.addInt32 (k + 1);
     sendMessage (select);
 }
 
+void ZantorOscRemoteControl::setUpScene (int k)
+{
+    setSceneDefaults (k, -1, false);
+    requestSceneLayer (k);
+    scenes.at ((size_t)k).layers[0].index.set (0);
+    selectScene (k);
+}
+
 void ZantorOscRemoteControl::setUpPipScene (int k)
 {
-    auto& scene = scenes.at ((size_t)k);
-    scene.name.set (defaultSceneName (k));
-    scene.layout.set (0);
-    scene.borderEnable.set (true);
-    scene.borderSize.set (3);
-    scene.borderColour.set (juce::Colour (0xff2c2c2cu));
-
-    for (int i = 0; i < 2; ++i)
-    {
-        juce::OSCMessage addLayer ("/show/addSceneLayer");
-        addLayer.addInt32 (k + 1);
-        addLayer.addString ({});
-        sendMessage (addLayer);
-    }
-    scene.layers[0].index.set (0);
-    scene.layers[1].index.set (1);
+    setSceneDefaults (k, 0, true);
+    requestSceneLayer (k);
+    requestSceneLayer (k);
+    auto& layers = scenes.at ((size_t)k).layers;
+    layers[0].index.set (0);
+    layers[1].index.set (1);
     const juce::Rectangle<int> inset (pipInset.x, pipInset.y, (int)(pipInset.scale * 1920.0f), (int)(pipInset.scale * 1080.0f));
-    scene.layers[0].transform.set (makeTransformInfo (TransformInfo{}, inset));
-
-    juce::OSCMessage select ("/show/current");
-    select.addString ("scene");
-    select.addInt32 (k + 1);
-    sendMessage (select);
+    layers[0].transform.set (makeTransformInfo (TransformInfo{}, inset));
+    selectScene (k);
 }
 
 //==============================================================================

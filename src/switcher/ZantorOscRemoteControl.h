@@ -70,6 +70,8 @@ public:
     void setUpScene (int scene);
     /** Gives scene k the picture-in-picture defaults and two layers, then selects it. */
     void setUpPipScene (int scene);
+    /** Makes scene k the current one ("/show/current" with "scene" and k + 1). */
+    void selectScene (int scene);
 
     /** Adds a bridge set the remote control owns until it is destroyed (before the
         connection); received messages are offered to the sets in the order added. */
@@ -98,6 +100,8 @@ private:
     bool handleAccessPoints (const juce::String& rest, const juce::OSCMessage& message);
     void connectRequestSlots();
     void releaseEnvelopeHold (int slot);
+    void setSceneDefaults (int scene, int layout, bool border);
+    void requestSceneLayer (int scene);
 
     std::vector<std::unique_ptr<ZantorOscMediaFileBridges>> mediaFileBridges;
     std::vector<std::unique_ptr<ZantorOscOverlayFileBridges>> overlayFileBridges;

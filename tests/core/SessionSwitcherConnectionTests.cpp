@@ -49,7 +49,7 @@ TEST_F (SessionFixture, ASwitcherFoundByDiscoveryConnectsThroughItsSlotAndListsI
     options.name = "Stage";
     emulators::SwitcherEmulator emulator (options);
 
-    ZantorSettings settings;
+    ZantorConnectionSettings settings;
     settings.remoteControl.port = server.getPort();
     settings.meters.port = server.getPort();
     if (store.isRunning())

@@ -30,7 +30,7 @@ struct ZantorRig
     {
         hid.stopTimer();
         devices.applyReplies ({{address, R"(<zantor name="Stage" serial_no="Z1" sw_version="1.0.04.100"/>)", ZantorDevices::wired}});
-        ZantorSettings settings;
+        ZantorConnectionSettings settings;
         settings.remoteControl = switcher_testing::emulatorSettings (server.getPort());
         settings.meters = settings.remoteControl;
         settings.answerCheckIntervalMs = 10;
@@ -213,9 +213,13 @@ TEST (ZantorConnection, AnUnresolvedHostIsIgnoredAndAFailedConnectIsReported)
         EXPECT_EQ (rig.server.getReceived().size(), 0u);
         EXPECT_EQ (rig.server.getClientCount(), 0);
     }
-    // Nothing listens at the address: the failure is reported at once, with the address.
+    // Nothing listens at the address: the failure is reported from the message loop (so a
+    // window that subscribes right after asking hears it), with the address.
     ZantorRig rig ("127.0.0.77");
     rig.zantor->connectRequested();
+    EXPECT_TRUE (rig.failures.empty());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !rig.failures.empty(); }));
     ASSERT_EQ (rig.failures.size(), 1u);
     EXPECT_TRUE (rig.failures[0].contains ("127.0.0.77")) << rig.failures[0];
     EXPECT_FALSE (rig.zantor->connected.get());
