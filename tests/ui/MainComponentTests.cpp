@@ -7,6 +7,7 @@
 #include "audio/players/FilePlayer.h"
 #include "devices/VarnelRx.h"
 #include "devices/WirelessTxThruDevice.h"
+#include "emulators/switcher/SwitcherOscServer.h"
 #include "media/CorvaneContents.h"
 #include "switcher/Zantor.h"
 #include "ui/common/AppColours.h"
@@ -378,6 +379,18 @@ TEST_F (MainComponentRig, PendingConfigurationOpensOnTheFirstListedDeviceOfItsCl
 TEST_F (MainComponentRig, SelectedSwitcherIsConnectedAndItsFailureAndRetryGoThroughTheSyncingOverlay)
 {
     startEngine();
+    // Two switchers that take the connection and stay silent, so that neither answers nor
+    // fails unless the test says so.
+    emulators::SwitcherOscServer stageSwitcher ("127.0.0.35");
+    emulators::SwitcherOscServer boothSwitcher ("127.0.0.36", stageSwitcher.getPort());
+    ASSERT_TRUE (stageSwitcher.isReady() && boothSwitcher.isReady());
+    stageSwitcher.setFault (emulators::SwitcherOscServer::Fault::silent);
+    boothSwitcher.setFault (emulators::SwitcherOscServer::Fault::silent);
+    ZantorConnectionSettings switchers;
+    switchers.remoteControl.port = stageSwitcher.getPort();
+    switchers.meters.port = stageSwitcher.getPort();
+    switchers.answerTimeoutMs = 120000;
+    session().setZantorSettings (switchers);
     discoverSwitcher ("127.0.0.35", "Stage", "1.0.04.100");
     discoverSwitcher ("127.0.0.36", "Booth", "1.0.04.100");
     const UID stage{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.35"), DeviceClass::zantor};

@@ -116,10 +116,15 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
         sendTo (client, reply);
     };
 
+    auto replyText = [&] (const juce::String& name, const char* fixture)
+    {
+        const auto found = replyTexts.find (name);
+        return found != replyTexts.end() ? found->second : fixtureText (fixture);
+    };
     if (address == "/pipLayouts")
-        textReply ("/pipLayouts", fixtureText ("pip-layouts.xml"));
+        textReply ("/pipLayouts", replyText (address, "pip-layouts.xml"));
     else if (address == "/show")
-        textReply ("/show", fixtureText ("show.xml"));
+        textReply ("/show", replyText (address, "show.xml"));
     else if (address == "/device/timeGet")
     {
         juce::OSCMessage reply{juce::OSCAddressPattern ("/device/time")};
@@ -133,18 +138,46 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
         sendTo (client, reply);
     }
     else if (address == "/meters/request")
+        sendTo (client, metersReply (message));
+}
+
+void SwitcherOscServer::setReplyText (const juce::String& address, const juce::String& text)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    replyTexts[address] = text;
+}
+
+float SwitcherOscServer::meterValue (int entry, int value)
+{
+    return -10.0f - (float)entry - 0.25f * (float)value;
+}
+
+juce::OSCMessage SwitcherOscServer::metersReply (const juce::OSCMessage& request)
+{
+    // The request's blob holds the strip and processing masks (little-endian 64-bit); the
+    // reply holds the master entry, then each mask followed by the entries it asks for.
+    uint64_t masks[2] = {0, 0};
+    if (!request.isEmpty() && request[0].isBlob() && request[0].getBlob().getSize() >= 16)
+        for (int m = 0; m < 2; ++m)
+            masks[m] = juce::ByteOrder::littleEndianInt64 ((const char*)request[0].getBlob().getData() + 8 * m);
+
+    juce::MemoryOutputStream blob;
+    auto writeEntry = [&] (int entry)
     {
-        // Level pairs for the sources: a float32 left and right level each.
-        juce::MemoryBlock blob;
+        for (int v = 0; v < 4; ++v)
+            blob.writeFloat (meterValue (entry, v));
+    };
+    writeEntry (0);
+    for (int m = 0; m < 2; ++m)
+    {
+        blob.writeInt64 ((juce::int64)masks[m]);
         for (int i = 0; i < 27; ++i)
-        {
-            const float levels[2] = {-20.0f - (float)i, -21.0f - (float)i};
-            blob.append (levels, sizeof (levels));
-        }
-        juce::OSCMessage reply{juce::OSCAddressPattern ("/meters/reply")};
-        reply.addBlob (blob);
-        sendTo (client, reply);
+            if ((masks[m] >> i) & 1u)
+                writeEntry (1 + 27 * m + i);
     }
+    juce::OSCMessage reply{juce::OSCAddressPattern ("/meters/reply")};
+    reply.addBlob (blob.getMemoryBlock());
+    return reply;
 }
 
 void SwitcherOscServer::run()

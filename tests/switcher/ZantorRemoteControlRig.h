@@ -1,0 +1,131 @@
+#pragma once
+
+// A remote control connected to an emulated switcher's OSC server on 127.0.0.1, with
+// helpers that wait (bounded) for what the emulator received.
+
+#include "MessageLoop.h"
+#include "emulators/switcher/SwitcherOscServer.h"
+#include "switcher/ZantorOscRemoteControl.h"
+
+#include "TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+namespace switcher_testing
+{
+/** Connection settings for the emulator's port, with short waits. */
+inline Osc::TcpConnection::Settings emulatorSettings (int port)
+{
+    Osc::TcpConnection::Settings s;
+    s.port = port;
+    s.connectTimeoutMs = 1000;
+    return s;
+}
+
+/** Returns the received messages from `from` on whose address starts with `prefix`. */
+inline std::vector<juce::OSCMessage> receivedFrom (const emulators::SwitcherOscServer& server, size_t from, const juce::String& prefix = {})
+{
+    std::vector<juce::OSCMessage> found;
+    const auto all = server.getReceived();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].getAddressPattern().toString().startsWith (prefix))
+            found.push_back (all[i]);
+    return found;
+}
+
+/** Returns a message as one line: address then each argument ("s:x", "i:3", "f:0.5"). */
+inline juce::String describe (const juce::OSCMessage& m)
+{
+    auto line = m.getAddressPattern().toString();
+    for (const auto& a : m)
+    {
+        if (a.isString())
+            line << " s:" << a.getString();
+        else if (a.isInt32())
+            line << " i:" << a.getInt32();
+        else if (a.isFloat32())
+            line << " f:" << a.getFloat32();
+        else if (a.isBlob())
+            line << " b:" << (int)a.getBlob().getSize();
+    }
+    return line;
+}
+
+/** Switches the process's numeric locale to one with a decimal comma while it lives. It
+    takes an installed one, or builds German with localedef into a temporary folder (found
+    through LOCPATH); `active` is false when neither worked. */
+struct CommaLocale
+{
+    CommaLocale()
+    {
+        if (tryLocales())
+            return;
+        const auto built = folder.dir.getChildFile ("de_DE.UTF-8");
+        juce::ChildProcess localedef;
+        if (localedef.start (juce::StringArray{"localedef", "-i", "de_DE", "-f", "UTF-8", built.getFullPathName()}) && localedef.waitForProcessToFinish (30000) && built.exists())
+        {
+            ::setenv ("LOCPATH", folder.dir.getFullPathName().toRawUTF8(), 1);
+            tryLocales();
+        }
+    }
+
+    ~CommaLocale()
+    {
+        std::setlocale (LC_NUMERIC, "C");
+        ::unsetenv ("LOCPATH");
+    }
+
+    bool active = false;
+
+private:
+    bool tryLocales()
+    {
+        for (const auto* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+            if (std::setlocale (LC_NUMERIC, name) != nullptr && std::localeconv()->decimal_point[0] == ',')
+                return active = true;
+        std::setlocale (LC_NUMERIC, "C");
+        return false;
+    }
+
+    testing_support::TempDirectory folder;
+};
+
+struct RemoteControlRig
+{
+    RemoteControlRig()
+    {
+        remote = std::make_unique<ZantorOscRemoteControl> (emulatorSettings (server.getPort()));
+        remote->host = "127.0.0.1";
+    }
+
+    /** Connects and waits until the emulator counts the client. */
+    bool connect()
+    {
+        return remote->connect() && testing_support::runMessageLoopUntil ([this]
+                                                                          { return server.getClientCount() == 1; });
+    }
+
+    /** Waits until the emulator has received `count` messages since `mark`, then a little
+        longer so that any surplus shows; returns them described. */
+    juce::StringArray sentSince (size_t mark, size_t count)
+    {
+        testing_support::runMessageLoopUntil ([&]
+                                              { return server.getReceived().size() >= mark + count; },
+                                              3000);
+        testing_support::pumpMessages (50);
+        juce::StringArray lines;
+        for (const auto& m : receivedFrom (server, mark))
+            lines.add (describe (m));
+        return lines;
+    }
+
+    size_t mark() const { return server.getReceived().size(); }
+
+    emulators::SwitcherOscServer server;
+    std::unique_ptr<ZantorOscRemoteControl> remote;
+};
+} // namespace switcher_testing
