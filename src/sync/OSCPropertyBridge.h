@@ -6,35 +6,14 @@
 #include <map>
 #include <type_traits>
 
-/** The wire texts of an enumeration: each value and the text standing for it, in
-    ascending value order. Owners keep tables as static data for the program's life. */
-template <typename E>
-using EnumTextTable = std::map<E, juce::String>;
-
-/** Returns the converter from a received text to the enumeration: the value of the first
-    table entry whose text matches exactly (case-sensitive), or value 0 when none does or
-    there is no table. Only the pointer to the table is kept. */
-template <typename E>
-std::function<E (const juce::String&)> makeTextToEnumConverter (const EnumTextTable<E>* table)
-{
-    static_assert (std::is_enum_v<E>);
-    return [table] (const juce::String& text)
-    {
-        if (table != nullptr)
-            for (const auto& [value, entryText] : *table)
-                if (entryText == text)
-                    return value;
-        return static_cast<E> (0);
-    };
-}
-
 /** A bridge between a property and an address of the video switcher's OSC interface.
 
     Each value reaching propertyChanged goes to `send`, which the creator supplies and which
     forms and sends the message (it knows the address and the connection). Values received
     from the switcher are applied with setFromOther. Three forms:
     - same type (T = U, not text): both converters are the identity;
-    - mapped text (enumeration T, U = juce::String): a received text is looked up in a table;
+    - mapped text (enumeration T, U = juce::String): a received text goes through the
+      converter its creator supplies (which reads the enumeration's own text table);
     - plain text (T = U = juce::String): a received text is used unchanged.
     `send` always gets the property's own T; `toOther` is never used.
 */
@@ -57,13 +36,13 @@ public:
         { return v; };
     }
 
-    /** Mapped text form: received texts are looked up in `table`. */
-    OSCPropertyBridge (Property_Base<T>* bridged, SendFunction sendFunction, const EnumTextTable<T>* table) requires (std::is_enum_v<T>&& std::is_same_v<U, juce::String>)
+    /** Mapped text form: received texts become values through `fromText`. */
+    OSCPropertyBridge (Property_Base<T>* bridged, SendFunction sendFunction, std::function<T (const juce::String&)> fromText) requires (std::is_enum_v<T>&& std::is_same_v<U, juce::String>)
         : PropertyBridge<T, U> (bridged)
         , send (std::move (sendFunction))
     {
-        jassert (send != nullptr);
-        this->fromOther = makeTextToEnumConverter (table);
+        jassert (send != nullptr && fromText != nullptr);
+        this->fromOther = std::move (fromText);
     }
 
     /** Plain text form: received texts are applied unchanged. */

@@ -78,7 +78,8 @@ TEST (SwitcherOscEmulator, AnswersTheConnectRequestsFromItsFixtures)
     const auto* meters = client.find ("/meters/reply");
     ASSERT_NE (meters, nullptr);
     ASSERT_TRUE ((*meters)[0].isBlob());
-    EXPECT_EQ ((*meters)[0].getBlob().getSize(), 27u * 8u);
+    // No mask bits: the master entry and the two empty masks.
+    EXPECT_EQ ((*meters)[0].getBlob().getSize(), 32u);
 }
 
 TEST (SwitcherOscEmulator, ServesSeveralClientsAndPushesToEach)

@@ -20,7 +20,12 @@ enum class Quality
     high = 2,
 };
 
-const EnumTextTable<Quality> qualityTexts{{Quality::low, "low"}, {Quality::medium, "medium"}, {Quality::high, "high"}};
+// Known words, anything else value 0 (as a bridge's creator supplies it).
+Quality qualityFromText (const juce::String& text)
+{
+    return text == "high" ? Quality::high : text == "medium" ? Quality::medium
+                                                             : Quality::low;
+}
 
 template <typename T>
 T roundTrip (const T& value)
@@ -102,7 +107,7 @@ TEST (OSCPropertyValue, ReceivedMessageIsAppliedWithoutEcho)
     OSCPropertyBridge<Quality, juce::String> bridge (
         &quality, [&] (Quality)
         { ++sends; },
-        &qualityTexts);
+        std::function<Quality (const juce::String&)> (qualityFromText));
 
     EXPECT_TRUE (applyOSCMessage (bridge, juce::OSCMessage ("/stream/0/bit_rate", juce::String ("high"))));
     EXPECT_EQ (quality.get(), Quality::high);

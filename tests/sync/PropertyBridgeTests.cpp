@@ -15,7 +15,12 @@ enum class Mode
     fade = 2,
 };
 
-const EnumTextTable<Mode> modeTexts{{Mode::instant, "instant"}, {Mode::cut, "cut"}, {Mode::fade, "fade"}};
+// The converter a creator supplies: known words, anything else value 0.
+Mode modeFromText (const juce::String& text)
+{
+    return text == "fade" ? Mode::fade : text == "cut" ? Mode::cut
+                                                       : Mode::instant;
+}
 
 /** A property with an OSC bridge whose sends are recorded, and an observer of both signals. */
 template <typename T, typename U = T>
@@ -100,7 +105,7 @@ TEST (OSCPropertyBridge, ValueAppliedThroughOneBridgeReachesAnother)
     EXPECT_EQ (secondSent, (std::vector<bool>{true}));
 }
 
-TEST (OSCPropertyBridge, MappedTextLooksTheTextUp)
+TEST (OSCPropertyBridge, MappedTextGoesThroughTheConverter)
 {
     struct Case
     {
@@ -119,7 +124,7 @@ TEST (OSCPropertyBridge, MappedTextLooksTheTextUp)
     };
     for (const auto& c : cases)
     {
-        Bridged<Mode, juce::String> b (c.stored, &modeTexts);
+        Bridged<Mode, juce::String> b (c.stored, std::function<Mode (const juce::String&)> (modeFromText));
         b.bridge->setFromOther (c.received);
         EXPECT_EQ (b.property.get(), c.expected) << c.received;
         EXPECT_EQ (b.events.size(), c.notifies ? 2u : 0u) << c.received;
@@ -127,23 +132,11 @@ TEST (OSCPropertyBridge, MappedTextLooksTheTextUp)
     }
 }
 
-TEST (OSCPropertyBridge, MappedTextWithoutATableGivesZero)
-{
-    Bridged<Mode, juce::String> b (Mode::cut, static_cast<const EnumTextTable<Mode>*> (nullptr));
-    b.bridge->setFromOther ("cut");
-    EXPECT_EQ (b.property.get(), Mode::instant);
-}
-
-TEST (OSCPropertyBridge, MappedTextTakesTheLowestValueOfARepeatedText)
-{
-    static const EnumTextTable<Mode> repeated{{Mode::fade, "x"}, {Mode::cut, "x"}};
-    EXPECT_EQ (makeTextToEnumConverter (&repeated) ("x"), Mode::cut);
-}
-
 TEST (OSCPropertyBridge, PlainTextIsAppliedUnchanged)
 {
     Bridged<juce::String> b ("Show 1");
-    for (const juce::String& text : { juce::String ("Show 2"), juce::String(), juce::String ("  spaced  "), juce::String (juce::CharPointer_UTF8 ("\xc3\xbcn\xc3\xaf" "code")) })
+    for (const juce::String& text : {juce::String ("Show 2"), juce::String(), juce::String ("  spaced  "), juce::String (juce::CharPointer_UTF8 ("\xc3\xbcn\xc3\xaf"
+                                                                                                                                                 "code"))})
     {
         b.bridge->setFromOther (text);
         EXPECT_EQ (b.property.get(), text);

@@ -133,18 +133,40 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
         sendTo (client, reply);
     }
     else if (address == "/meters/request")
+        sendTo (client, metersReply (message));
+}
+
+float SwitcherOscServer::meterValue (int entry, int value)
+{
+    return -10.0f - (float)entry - 0.25f * (float)value;
+}
+
+juce::OSCMessage SwitcherOscServer::metersReply (const juce::OSCMessage& request)
+{
+    // The request's blob holds the strip and processing masks (little-endian 64-bit); the
+    // reply holds the master entry, then each mask followed by the entries it asks for.
+    uint64_t masks[2] = {0, 0};
+    if (!request.isEmpty() && request[0].isBlob() && request[0].getBlob().getSize() >= 16)
+        for (int m = 0; m < 2; ++m)
+            masks[m] = juce::ByteOrder::littleEndianInt64 ((const char*)request[0].getBlob().getData() + 8 * m);
+
+    juce::MemoryOutputStream blob;
+    auto writeEntry = [&] (int entry)
     {
-        // Level pairs for the sources: a float32 left and right level each.
-        juce::MemoryBlock blob;
+        for (int v = 0; v < 4; ++v)
+            blob.writeFloat (meterValue (entry, v));
+    };
+    writeEntry (0);
+    for (int m = 0; m < 2; ++m)
+    {
+        blob.writeInt64 ((juce::int64)masks[m]);
         for (int i = 0; i < 27; ++i)
-        {
-            const float levels[2] = {-20.0f - (float)i, -21.0f - (float)i};
-            blob.append (levels, sizeof (levels));
-        }
-        juce::OSCMessage reply{juce::OSCAddressPattern ("/meters/reply")};
-        reply.addBlob (blob);
-        sendTo (client, reply);
+            if ((masks[m] >> i) & 1u)
+                writeEntry (1 + 27 * m + i);
     }
+    juce::OSCMessage reply{juce::OSCAddressPattern ("/meters/reply")};
+    reply.addBlob (blob.getMemoryBlock());
+    return reply;
 }
 
 void SwitcherOscServer::run()

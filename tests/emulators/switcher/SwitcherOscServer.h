@@ -3,7 +3,7 @@
 // The switcher's OSC remote control on one 127.0.0.x address: TCP with each packet framed
 // by its length as a little-endian 32-bit number, several clients at once. It answers
 // "/pipLayouts", "/show", "/device/refresh" and "/device/timeGet" from fixtures and
-// "/meters/request" with a "/meters/reply" blob, records every message it receives and
+// "/meters/request" with a "/meters/reply" blob holding the entries its masks ask for, records every message it receives and
 // pushes scripted messages to every client.
 
 #include <juce_osc/juce_osc.h>
@@ -47,6 +47,11 @@ public:
 
     /** Sends the message to every client. */
     void push (const juce::OSCMessage& message);
+
+    /** Returns value 0 to 3 of meter entry 0 to 54 as the emulator reports it. */
+    static float meterValue (int entry, int value);
+    /** Returns the "/meters/reply" answering a "/meters/request". */
+    static juce::OSCMessage metersReply (const juce::OSCMessage& request);
 
     /** Returns a fixture's text ("pip-layouts.xml", "show.xml"). */
     static juce::String fixtureText (const juce::String& name);

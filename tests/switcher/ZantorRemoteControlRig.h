@@ -1,0 +1,88 @@
+#pragma once
+
+// A remote control connected to an emulated switcher's OSC server on 127.0.0.1, with
+// helpers that wait (bounded) for what the emulator received.
+
+#include "MessageLoop.h"
+#include "emulators/switcher/SwitcherOscServer.h"
+#include "switcher/ZantorOscRemoteControl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace switcher_testing
+{
+/** Connection settings for the emulator's port, with short waits. */
+inline Osc::TcpConnection::Settings emulatorSettings (int port)
+{
+    Osc::TcpConnection::Settings s;
+    s.port = port;
+    s.connectTimeoutMs = 1000;
+    return s;
+}
+
+/** Returns the received messages from `from` on whose address starts with `prefix`. */
+inline std::vector<juce::OSCMessage> receivedFrom (const emulators::SwitcherOscServer& server, size_t from, const juce::String& prefix = {})
+{
+    std::vector<juce::OSCMessage> found;
+    const auto all = server.getReceived();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].getAddressPattern().toString().startsWith (prefix))
+            found.push_back (all[i]);
+    return found;
+}
+
+/** Returns a message as one line: address then each argument ("s:x", "i:3", "f:0.5"). */
+inline juce::String describe (const juce::OSCMessage& m)
+{
+    auto line = m.getAddressPattern().toString();
+    for (const auto& a : m)
+    {
+        if (a.isString())
+            line << " s:" << a.getString();
+        else if (a.isInt32())
+            line << " i:" << a.getInt32();
+        else if (a.isFloat32())
+            line << " f:" << a.getFloat32();
+        else if (a.isBlob())
+            line << " b:" << (int)a.getBlob().getSize();
+    }
+    return line;
+}
+
+struct RemoteControlRig
+{
+    RemoteControlRig()
+    {
+        remote = std::make_unique<ZantorOscRemoteControl> (emulatorSettings (server.getPort()));
+        remote->host = "127.0.0.1";
+    }
+
+    /** Connects and waits until the emulator counts the client. */
+    bool connect()
+    {
+        return remote->connect() && testing_support::runMessageLoopUntil ([this]
+                                                                          { return server.getClientCount() == 1; });
+    }
+
+    /** Waits until the emulator has received `count` messages since `mark`, then a little
+        longer so that any surplus shows; returns them described. */
+    juce::StringArray sentSince (size_t mark, size_t count)
+    {
+        testing_support::runMessageLoopUntil ([&]
+                                              { return server.getReceived().size() >= mark + count; },
+                                              3000);
+        testing_support::pumpMessages (50);
+        juce::StringArray lines;
+        for (const auto& m : receivedFrom (server, mark))
+            lines.add (describe (m));
+        return lines;
+    }
+
+    size_t mark() const { return server.getReceived().size(); }
+
+    emulators::SwitcherOscServer server;
+    std::unique_ptr<ZantorOscRemoteControl> remote;
+};
+} // namespace switcher_testing
