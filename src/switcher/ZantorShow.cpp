@@ -63,17 +63,6 @@ pugi::xml_node firstChildElement (const pugi::xml_node& node)
     return {};
 }
 
-/** Makes the file empty and owner-only: a show's local copy holds its stream keys. */
-bool createOwnerOnly (const juce::File& file)
-{
-    if (!file.getParentDirectory().createDirectory())
-        return false;
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fchmod (fd, 0600) == 0;
-    return ::close (fd) == 0 && ok;
-}
 } // namespace showXml
 } // namespace
 
@@ -389,7 +378,7 @@ bool ZantorShow::writeXmlFileWithBackup (const juce::String& path, const juce::S
 
     if (temporary.existsAsFile())
         writer.remove (temporary);
-    if (!showXml::createOwnerOnly (temporary) || !writer.write (temporary, bytes.toRawUTF8(), bytes.getNumBytesAsUTF8()))
+    if (!createOwnerOnlyFile (temporary) || !writer.write (temporary, bytes.toRawUTF8(), bytes.getNumBytesAsUTF8()))
     {
         writer.remove (temporary);
         return false;
@@ -446,4 +435,15 @@ juce::String ZantorShow::getFileListName (int kind) const
     if (kind < 0 || kind >= numFileLists)
         return {};
     return fileLists[(size_t)kind].name;
+}
+
+bool createOwnerOnlyFile (const juce::File& file)
+{
+    if (!file.getParentDirectory().createDirectory())
+        return false;
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod (fd, 0600) == 0;
+    return ::close (fd) == 0 && ok;
 }

@@ -254,3 +254,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ZantorShow)
 };
+
+/** Makes the file empty and readable and writable by its owner only (a local copy of a
+    show holds its stream keys); returns false when it could not be made. */
+bool createOwnerOnlyFile (const juce::File& file);
