@@ -264,6 +264,31 @@ const ZantorLayouts& Session::findZantorLayouts (BaseSessionInfo::UID key) const
     return empty;
 }
 
+ZantorSFTPClient& Session::findZantorSFTPClient (BaseSessionInfo::UID key)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (auto* slot = findSlot (key))
+        if (auto* zantor = dynamic_cast<Zantor*> (slot->device.get()))
+            return *zantor;
+    static ZantorSFTPClient unconnected;
+    return unconnected;
+}
+
+ZantorMetersClient& Session::findZantorMetersClient (BaseSessionInfo::UID key)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (auto* slot = findSlot (key))
+        if (auto* zantor = dynamic_cast<Zantor*> (slot->device.get()))
+            return *zantor;
+    static ZantorMetersClient silent;
+    return silent;
+}
+
+void Session::setZantorSettings (const ZantorSettings& settings)
+{
+    zantorSettings = std::make_unique<ZantorSettings> (settings);
+}
+
 Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
@@ -867,7 +892,7 @@ void Session::onZantorAdded (uint32_t discoveryKey)
     slot.zantor.softwareVersion.set (record->softwareVersion);
     slot.serialNumber = record->serialNumber;
 
-    auto zantor = std::make_unique<Zantor> (hidDevices, zantorDevices.get());
+    auto zantor = std::make_unique<Zantor> (hidDevices, zantorDevices.get(), zantorSettings != nullptr ? *zantorSettings : ZantorSettings{});
     zantor->commsTarget.set (suspended.get() ? -1 : (int)discoveryKey);
 
     // Until the switcher answers, its model has no name; the link below copies the model's

@@ -39,6 +39,9 @@ class HidDevices;
 class SyncMultiClient;
 class ZantorDevices;
 class ZantorLayouts;
+class ZantorMetersClient;
+class ZantorSFTPClient;
+struct ZantorSettings;
 class ZantorFirmwareUpdater;
 namespace Usb::Platform
 {
@@ -169,6 +172,14 @@ public:
     /** Returns the picture-in-picture layouts of the switcher in the slot with the key, or
         a shared empty list when no slot holds a switcher under it. */
     const ZantorLayouts& findZantorLayouts (BaseSessionInfo::UID key) const;
+    /** Returns the SFTP client of the switcher in the slot with the key, or a shared default
+        client that is never enabled. */
+    ZantorSFTPClient& findZantorSFTPClient (BaseSessionInfo::UID key);
+    /** Returns the meters of the switcher in the slot with the key, or shared default
+        meters that stay at zero. */
+    ZantorMetersClient& findZantorMetersClient (BaseSessionInfo::UID key);
+    /** Sets the ports, waits and login account of the switchers found from now on. */
+    void setZantorSettings (const ZantorSettings& settings);
     /** Returns a slot's three TalvoGo2 switches, or three static false ones. */
     TalvoGo2State& getTalvoGo2State (BaseSessionInfo::UID key);
     /** Returns a slot's Rimbel channel mode, or a static one holding 0. */
@@ -346,6 +357,7 @@ private:
     std::unique_ptr<ChangeWatch> volumeWatch;         ///< nullptr: the drive watch polls
     bool removableVolumesMounted = true;              ///< at the last look; true until the first
     std::unique_ptr<ZantorDevices> zantorDevices;
+    std::unique_ptr<ZantorSettings> zantorSettings;
     std::unique_ptr<ZantorFirmwareUpdater> zantorUpdater;
     std::vector<DeviceSlot> slots;
     std::vector<uint64_t> timerStartMs;

@@ -154,9 +154,13 @@ void linkToneProperties (DepthSparklePunchInfo& tone, DepthSparklePunchInfo& slo
 void bindZantor (Session::DeviceSlot& slot, Zantor& switcher, BindingLinks& links)
 {
     auto& mirror = slot.zantor;
-    ZantorInfo::linkAllWith (switcher, mirror.info, links);
+    switcher.linkAllWith (mirror.info); // undone by unlinkAllWith in unbindSlot
     linkFields (switcher.device.deviceName, slot.name, links);
-    linkFields (switcher.connected, mirror.connected, links);
+
+    // The flag follows the device object only: a page cannot make a switcher connected.
+    mirror.connected.set (switcher.connected.get());
+    links.emplace_back (switcher.connected.changed.connect ([&mirror] (bool on)
+                                                            { mirror.connected.set (on); }));
 
     links.emplace_back (mirror.connectRequested.connect ([&switcher]
                                                          { switcher.connectRequested(); }));
@@ -226,6 +230,10 @@ bool bindDeviceToSlot (Session::DeviceSlot& slot, BindingLinks& links)
 
 void unbindSlot (Session::DeviceSlot& slot, BindingLinks& links)
 {
+    // The switcher's model links live on the two models' signals, not in the list.
+    if (slot.uid.deviceClass == DeviceClass::zantor)
+        if (auto* switcher = dynamic_cast<Zantor*> (slot.device.get()))
+            switcher->unlinkAllWith (slot.zantor.info);
     links.clear();
     unbindProcessing (slot.processing);
     unbindProcessing (slot.processing2);

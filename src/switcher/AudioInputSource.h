@@ -284,27 +284,28 @@ public:
         pan.panr.set (100.0f);
     }
 
-    /** Links every property of the two sources both ways (the first is the source of the
-        values), collecting the connections. */
-    static void linkAllWith (AudioInputSource& source, AudioInputSource& mirror, std::vector<sigslot::scoped_connection>& connections)
+    /** Calls op (sourceMember, mirrorMember) for each single property and each property
+        group of the two sources that a link ties, in record order. */
+    template <typename Op>
+    static void forEachLinkedMember (AudioInputSource& source, AudioInputSource& mirror, Op&& op)
     {
-        linkProperty (source.enabled, mirror.enabled, &connections);
-        linkProperty (source.position, mirror.position, &connections);
-        linkProperty (source.name, mirror.name, &connections);
-        linkProperty (source.level, mirror.level, &connections);
-        linkProperty (source.listen, mirror.listen, &connections);
-        linkProperty (source.type, mirror.type, &connections);
-        linkProperty (source.p48, mirror.p48, &connections);
+        op (source.enabled, mirror.enabled);
+        op (source.position, mirror.position);
+        op (source.name, mirror.name);
+        op (source.level, mirror.level);
+        op (source.listen, mirror.listen);
+        op (source.type, mirror.type);
+        op (source.p48, mirror.p48);
         for (size_t j = 0; j < (size_t)NumSends; ++j)
-            linkPropertyGroup (source.mixes[j], mirror.mixes[j], &connections);
-        linkPropertyGroup (source.dsp, mirror.dsp, &connections);
-        linkPropertyGroup (source.eq, mirror.eq, &connections);
-        linkPropertyGroup (source.hpf, mirror.hpf, &connections);
-        linkPropertyGroup (source.gate, mirror.gate, &connections);
-        linkPropertyGroup (source.comp, mirror.comp, &connections);
-        linkPropertyGroup (source.deesser, mirror.deesser, &connections);
-        linkPropertyGroup (source.exciter, mirror.exciter, &connections);
-        linkPropertyGroup (source.pan, mirror.pan, &connections);
+            op (source.mixes[j], mirror.mixes[j]);
+        op (source.dsp, mirror.dsp);
+        op (source.eq, mirror.eq);
+        op (source.hpf, mirror.hpf);
+        op (source.gate, mirror.gate);
+        op (source.comp, mirror.comp);
+        op (source.deesser, mirror.deesser);
+        op (source.exciter, mirror.exciter);
+        op (source.pan, mirror.pan);
     }
 
 private:

@@ -1,14 +1,220 @@
 #include "switcher/Zantor.h"
 
-Zantor::Zantor (HidDevices& hid, ZantorDevices* d)
-    : hidDevices (hid)
-    , devices (d)
+#include "switcher/ZantorDevices.h"
+#include "sync/ThreadChecks.h"
+
+namespace
 {
-    juce::ignoreUnused (hidDevices, timeoutReported);
-    connectionReady.connect ([this]
-                             { connected.set (true); });
-    connectionFailed.connect ([this] (const juce::String&)
-                              { connected.set (false); });
+const char* const defaultSourceNames[ZantorInfo::numAudioSources] = {
+    "COMBO 1", "COMBO 2", "COMBO 1 + 2", "WIRELESS 1", "WIRELESS 2", "VIDEO CLIPS", "SOUNDS",
+    "HDMI 1 - L", "HDMI 1 - R", "HDMI 1", "HDMI 2 - L", "HDMI 2 - R", "HDMI 2",
+    "HDMI 3 - L", "HDMI 3 - R", "HDMI 3", "HDMI 4 - L", "HDMI 4 - R", "HDMI 4",
+    "BLUETOOTH", "USB 1", "USB 1 CHAT", "USB 2", "USB 4", "USB 5", "CAPTURE APP", ""};
+} // namespace
+
+juce::String Zantor::defaultSourceName (int index)
+{
+    return index >= 0 && index < numAudioSources ? juce::String (defaultSourceNames[index]) : juce::String();
 }
 
-Zantor::~Zantor() = default;
+Zantor::Zantor (HidDevices& hid, ZantorDevices* d, ZantorSettings s, Clock& c)
+    : ZantorSFTPClient (s.sftp, c)
+    , ZantorOscMetersClient (s.meters, c)
+    , ZantorOscRemoteControl (s.remoteControl, c)
+    , hidDevices (hid)
+    , devices (d)
+    , settings (std::move (s))
+    , clock (c)
+{
+    juce::ignoreUnused (hidDevices);
+
+    for (int i = 0; i < numButtons; ++i)
+        connections.emplace_back (buttons[(size_t)i].pressed.changed.connect ([this, i] (bool pressed)
+                                                                              { sendButton (i, pressed); }));
+    for (int k = 0; k < numAudioSources; ++k)
+    {
+        connections.emplace_back (audioSources[(size_t)k].name.changed.connect ([this, k] (const std::string&)
+                                                                                { applyDefaultSourceName (k); }));
+        applyDefaultSourceName (k);
+    }
+
+    connections.emplace_back (commsTarget.changed.connect ([this] (int target)
+                                                           { onCommsTargetChanged (target); }));
+    connections.emplace_back (connectRequested.connect ([this]
+                                                        { connectOsc(); }));
+    connections.emplace_back (disconnectRequested.connect ([this]
+                                                           { disconnectOsc(); }));
+    connections.emplace_back (connectionReady.connect ([this]
+                                                       { connected.set (true); }));
+    connections.emplace_back (connectionFailed.connect ([this] (const juce::String&)
+                                                        { connected.set (false); }));
+
+    user.set (settings.loginAccount);
+    enabled.set (connected.get());
+    connections.emplace_back (connected.changed.connect ([this] (bool on)
+                                                         { enabled.set (on); }));
+
+    connections.emplace_back (sceneTransitionStatus.changed.connect ([this] (const TransitionStatusInfo&)
+                                                                     { updatePgmScene(); }));
+    connections.emplace_back (switchingMode.changed.connect ([this] (SwitchingModeType)
+                                                             { updatePgmScene(); }));
+    connections.emplace_back (pipLayouts.changed.connect ([this] (const juce::String& text)
+                                                          { applyPipLayouts (text); }));
+    connections.emplace_back (mediaPath.changed.connect ([this] (const juce::String& path)
+                                                         { setShowFolder (path); }));
+    setShowFolder (mediaPath.get());
+
+    connections.emplace_back (ZantorOscRemoteControl::connection.statusChanged.connect ([this] (Osc::Connection::Status status)
+                                                                                        { onConnectionStatus (status); }));
+}
+
+Zantor::~Zantor()
+{
+    connections.clear();
+    stopTimer();
+}
+
+//==============================================================================
+void Zantor::setShowFolder (juce::String path)
+{
+    if (path.isEmpty())
+    {
+        if (defaultShowFolder.isEmpty())
+            defaultShowFolder = getDefaultShowFolder();
+        path = defaultShowFolder;
+    }
+    showFolder.set (path);
+}
+
+void Zantor::sendButton (int index, bool pressed)
+{
+    juce::OSCMessage message ("/device/button");
+    message.addInt32 (index);
+    message.addInt32 (pressed ? 1 : 0);
+    sendMessage (message);
+}
+
+void Zantor::applyDefaultSourceName (int index)
+{
+    auto& name = audioSources[(size_t)index].name;
+    if (name.get().empty())
+        name.set (defaultSourceName (index).toStdString());
+}
+
+void Zantor::updatePgmScene()
+{
+    const auto status = sceneTransitionStatus.get();
+    pgmScene.set (switchingMode.get() == switchInstant ? status.b : status.a);
+}
+
+void Zantor::onCommsTargetChanged (int target)
+{
+    for (auto& button : buttons)
+    {
+        button.colour.set (0);
+        button.pressed.set (false);
+        button.flash.set (false);
+    }
+    if (target == -1 || devices == nullptr)
+        return;
+
+    const auto record = devices->getDevice ((uint32_t)target);
+    if (!record.has_value())
+        return;
+
+    // The session's name link, made right after the first target is set, copies it on.
+    device.deviceName.set (record->name);
+    ZantorOscRemoteControl::host = record->address;
+    ZantorOscMetersClient::host.set (record->address);
+    ZantorSFTPClient::host.set (record->address);
+}
+
+//==============================================================================
+void Zantor::connectOsc()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto address = ZantorOscRemoteControl::host;
+    if (address.isEmpty() || address == "0.0.0.0")
+        return;
+
+    bool opened = false;
+    {
+        const juce::ScopedValueSetter<bool> own (changingConnection, true);
+        opened = ZantorOscRemoteControl::connect();
+    }
+    if (!opened)
+    {
+        reportFailure ("Could not connect to the switcher at " + address);
+        return;
+    }
+
+    // Every connect waits for an answer of its own, also a reconnect while connected.
+    timeoutReported = false;
+    awaitingAnswer = true;
+    device.refresh();
+    device.timeGet();
+    requestShow();
+    requestPipLayouts();
+    answerDeadlineMs = clock.monotonicMs() + settings.answerTimeoutMs;
+    startTimer (settings.answerCheckIntervalMs);
+}
+
+void Zantor::disconnectOsc()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    {
+        const juce::ScopedValueSetter<bool> own (changingConnection, true);
+        ZantorOscRemoteControl::disconnect();
+    }
+    awaitingAnswer = false;
+    stopTimer();
+    connected.set (false);
+}
+
+void Zantor::timerCallback()
+{
+    if (!awaitingAnswer || timeoutReported)
+    {
+        stopTimer();
+        return;
+    }
+    if (clock.monotonicMs() < answerDeadlineMs)
+        return;
+
+    timeoutReported = true;
+    reportFailure (timedOutText());
+}
+
+void Zantor::reportFailure (const juce::String& text)
+{
+    awaitingAnswer = false;
+    stopTimer();
+    connectionFailed (text);
+}
+
+void Zantor::onConnectionStatus (Osc::Connection::Status status)
+{
+    // Only a loss this object did not cause counts: while waiting for the answer or while
+    // connected, the switcher (or the network) ended the connection.
+    if (status != Osc::Connection::disconnected || changingConnection)
+        return;
+    if (awaitingAnswer || connected.get())
+        reportFailure ("The connection to the switcher was lost");
+}
+
+void Zantor::applyPipLayouts (const juce::String& text)
+{
+    if (text.isEmpty())
+        return;
+
+    parseLayouts (text);
+    if (!layoutGroups.empty() && !layoutGroups.front().layouts.empty())
+    {
+        const auto& rectangles = layoutGroups.front().layouts.front().rectangles;
+        if (rectangles.size() >= 2)
+            pipInset = {rectangles[1].scale, rectangles[1].left, rectangles[1].top};
+    }
+    awaitingAnswer = false;
+    stopTimer();
+    connectionReady();
+}

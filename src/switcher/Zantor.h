@@ -1,31 +1,58 @@
 #pragma once
 
-// The program-side object of one video switcher found on the network. Its commsTarget is
-// the switcher's discovery key. It carries the switcher's state model; the session mirrors
-// that model into the slot's copy, which the pages edit.
+// The program-side object of one video switcher found on the network. It owns everything
+// that talks to that switcher: the picture-in-picture layout list, the SFTP client, the
+// meters client and the OSC remote control (which is the switcher's state model), and it
+// glues them to the session: it hands the discovered address to the three clients, opens
+// the OSC connection on request and waits a bounded time for the switcher's answer, keeps
+// the connected flag that switches the SFTP client on and off, turns button presses into
+// messages, names unnamed audio sources and keeps pgmScene in step.
 //
-// Built here: the session-facing part (state model, connection flag, the request and
-// report signals). The OSC remote control, SFTP and meters clients join as bases when
-// they are built.
+// Threads: message thread only (the session's signals, the answer timer, the replies the
+// connection posts). The SFTP and meters clients run their own threads (see their headers).
 
 #include "devices/CommsTargeteable.h"
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorLayouts.h"
+#include "switcher/ZantorOscMetersClient.h"
+#include "switcher/ZantorOscRemoteControl.h"
+#include "switcher/ZantorSFTPClient.h"
+#include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <string>
+#include <vector>
 
 class HidDevices;
 class ZantorDevices;
 
+/** Ports, waits and the login account of one switcher; the defaults are the switcher's. */
+struct ZantorSettings
+{
+    Osc::TcpConnection::Settings remoteControl;
+    Osc::TcpConnection::Settings meters;
+    SftpClientSettings sftp;
+    /** How long the switcher has to answer a connect with its layout list. */
+    int answerTimeoutMs = 5000;
+    /** How often the wait for the answer looks at the clock. */
+    int answerCheckIntervalMs = 100;
+    /** The account the SFTP client logs in with; its home holds the show folders. */
+    juce::String loginAccount{"zantor"};
+};
+
 class Zantor : public CommsTargeteable,
-               public ZantorInfo,
-               public ZantorLayouts
+               public ZantorLayouts,
+               public ZantorSFTPClient,
+               public ZantorOscMetersClient,
+               public ZantorOscRemoteControl,
+               public juce::Timer
 {
 public:
     /** Builds the object; the session then sets commsTarget to the discovery key. */
-    Zantor (HidDevices& hid, ZantorDevices* devices);
+    Zantor (HidDevices& hid, ZantorDevices* devices, ZantorSettings settings = {}, Clock& clock = Clock::system());
     ~Zantor() override;
 
     /** A request to open the connection to the switcher. */
@@ -34,7 +61,7 @@ public:
     sigslot::signal<> disconnectRequested;
     /** The switcher has answered. */
     sigslot::signal<> connectionReady;
-    /** No answer came; carries the message text. */
+    /** The connection failed or the switcher did not answer; carries the message text. */
     sigslot::signal<juce::String> connectionFailed;
     /** True from connectionReady until connectionFailed or a disconnect. */
     Property_Base<bool> connected{false};
@@ -42,8 +69,44 @@ public:
     /** Returns the discovery service the switcher's address is read from. */
     ZantorDevices* getDevices() const { return devices; }
 
+    /** Points the SFTP client at the show folder, or at the default one for an empty path. */
+    void setShowFolder (juce::String path);
+
+    /** Sends "/device/button" with the 0-based index and 1 or 0. */
+    void sendButton (int index, bool pressed);
+
+    /** Reports the time-out once the answer is overdue. */
+    void timerCallback() override;
+
+    /** Returns the name an audio source gets while it has none (empty for index 26 and
+        any index outside 0 to 26). */
+    static juce::String defaultSourceName (int index);
+
+    /** Returns the text reported when the switcher does not answer in time. */
+    static juce::String timedOutText() { return "Operation timed out"; }
+
 private:
+    void onCommsTargetChanged (int target);
+    void connectOsc();
+    void disconnectOsc();
+    void applyPipLayouts (const juce::String& text);
+    void updatePgmScene();
+    void applyDefaultSourceName (int index);
+    void onConnectionStatus (Osc::Connection::Status status);
+    void reportFailure (const juce::String& text);
+
     HidDevices& hidDevices;
     ZantorDevices* devices;
+    const ZantorSettings settings;
+    Clock& clock;
     bool timeoutReported = false;
+    /** True from a successful connect until the answer, a failure or a disconnect. */
+    bool awaitingAnswer = false;
+    /** True while this object itself opens or closes the connection. */
+    bool changingConnection = false;
+    double answerDeadlineMs = 0.0;
+    juce::String defaultShowFolder;
+    std::vector<sigslot::scoped_connection> connections;
+
+    JUCE_DECLARE_NON_COPYABLE (Zantor)
 };

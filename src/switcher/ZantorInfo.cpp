@@ -11,37 +11,218 @@ std::vector<Property_Base<uint64_t>> takeMasks (std::vector<Property_Base<uint64
     return masks;
 }
 
-template <typename... Args>
-void forwardTo (RecordSignal<Args...>& from, RecordSignal<Args...>& to, std::vector<sigslot::scoped_connection>& connections)
+// What a walk over two models does with each pair it meets: a link ties them, an unlink
+// unties them. One walk per area serves both, so linking and unlinking cannot drift apart.
+struct Linker
 {
-    connections.emplace_back (from.connect ([target = &to] (const Args&... args)
-                                            { (*target) (args...); }));
-}
+    ZantorInfo::Connections* connections = nullptr;
 
-template <typename Record, size_t N>
-void linkEach (std::array<Record, N>& source, std::array<Record, N>& mirror, std::vector<sigslot::scoped_connection>& connections)
+    template <typename A, typename B>
+    void operator() (Property_Base<A, B>& source, Property_Base<A, B>& mirror) const
+    {
+        linkProperty (source, mirror, connections);
+    }
+
+    template <property_detail::PropertyGroup Record>
+    void operator() (Record& source, Record& mirror) const
+    {
+        linkPropertyGroup (source, mirror, connections);
+    }
+
+    /** Passes each emission of `from` on to `to`. */
+    template <typename... Args>
+    void forward (RecordSignal<Args...>& from, RecordSignal<Args...>& to) const
+    {
+        auto connection = from.connect ([target = &to] (const Args&... args)
+                                        { (*target) (args...); });
+        if (connections != nullptr)
+            connections->emplace_back (std::move (connection));
+    }
+};
+
+struct Unlinker
+{
+    template <typename A, typename B>
+    void operator() (Property_Base<A, B>& source, Property_Base<A, B>& mirror) const
+    {
+        unlinkProperty (source, mirror);
+    }
+
+    template <property_detail::PropertyGroup Record>
+    void operator() (Record& source, Record& mirror) const
+    {
+        unlinkPropertyGroup (source, mirror);
+    }
+
+    template <typename... Args>
+    void forward (RecordSignal<Args...>& from, RecordSignal<Args...>&) const
+    {
+        from.disconnect_all_slots();
+    }
+};
+
+template <typename Op, typename Record, size_t N>
+void eachElement (Op& op, std::array<Record, N>& source, std::array<Record, N>& mirror)
 {
     for (size_t i = 0; i < N; ++i)
-        linkPropertyGroup (source[i], mirror[i], &connections);
+        op (source[i], mirror[i]);
 }
 
-template <typename T>
-void linkEach (std::vector<Property_Base<T>>& source, std::vector<Property_Base<T>>& mirror, std::vector<sigslot::scoped_connection>& connections)
+template <typename Op, typename T>
+void eachElement (Op& op, std::vector<Property_Base<T>>& source, std::vector<Property_Base<T>>& mirror)
 {
     jassert (source.size() == mirror.size());
     for (size_t i = 0; i < source.size() && i < mirror.size(); ++i)
-        linkProperty (source[i], mirror[i], &connections);
+        op (source[i], mirror[i]);
 }
 
-// A scene's properties link both ways; its requests travel from the pages' scene to the
-// switcher's.
-void linkScene (ZantorInfo::SceneInfo& switcher, ZantorInfo::SceneInfo& slot, std::vector<sigslot::scoped_connection>& connections)
+template <typename Op>
+void walkScene (Op& op, ZantorInfo::SceneInfo& source, ZantorInfo::SceneInfo& mirror)
 {
-    linkPropertyGroup (switcher, slot, &connections);
-    linkEach (switcher.layers, slot.layers, connections);
-    forwardTo (slot.addLayer, switcher.addLayer, connections);
-    forwardTo (slot.deleteLayer, switcher.deleteLayer, connections);
-    forwardTo (slot.moveLayer, switcher.moveLayer, connections);
+    op (source, mirror);
+    eachElement (op, source.layers, mirror.layers);
+    op.forward (mirror.addLayer, source.addLayer);
+    op.forward (mirror.deleteLayer, source.deleteLayer);
+    op.forward (mirror.moveLayer, source.moveLayer);
+}
+
+template <typename Op>
+void walkAutoSwitchItems (Op& op, std::array<ZantorInfo::AutoSwitchItem, ZantorInfo::numAutoSwitchItems>& source,
+                          std::array<ZantorInfo::AutoSwitchItem, ZantorInfo::numAutoSwitchItems>& mirror)
+{
+    eachElement (op, source, mirror);
+}
+
+template <typename Op>
+void walkAll (Op& op, ZantorInfo& source, ZantorInfo& mirror)
+{
+    // Left apart: refresh, showList, pipLayouts, requestShow, requestPipLayouts, the
+    // scratch scene, autoSwitchingEnabled, each audio source's index and txRfId, the
+    // wireless state's uncarried int and the plain version fields.
+    auto& s = source.device;
+    auto& m = mirror.device;
+    op (s.deviceName, m.deviceName);
+    op (s.language, m.language);
+    op (s.timeDateTime, m.timeDateTime);
+    op (s.time24H, m.time24H);
+    op (s.timeZone, m.timeZone);
+    op (s.brightness, m.brightness);
+    op (s.pipLayoutType, m.pipLayoutType);
+    op (s.pipLayoutElements, m.pipLayoutElements);
+    op (s.fan, m.fan);
+    op (s.updateMode, m.updateMode);
+    op (s.usb1Role, m.usb1Role);
+    op.forward (m.timeGet, s.timeGet);
+    op.forward (m.pipLayoutElementChanged, s.pipLayoutElementChanged);
+
+    op (source.audioSettings, mirror.audioSettings);
+    eachElement (op, source.audioSettings.outputMixSelections, mirror.audioSettings.outputMixSelections);
+    eachElement (op, source.audioSettings.sceneAudioMasks, mirror.audioSettings.sceneAudioMasks);
+    eachElement (op, source.audioSettings.mediaAudioMasks, mirror.audioSettings.mediaAudioMasks);
+    eachElement (op, source.audioSettings.inputAudioMasks, mirror.audioSettings.inputAudioMasks);
+
+    op (source.uiButtonMode, mirror.uiButtonMode);
+    op (source.menuSelected, mirror.menuSelected);
+    op (source.pgmScene, mirror.pgmScene);
+    op (source.pvwScene, mirror.pvwScene);
+    op (source.mediaPath, mirror.mediaPath);
+    op (source.mediaPathValid, mirror.mediaPathValid);
+    op (source.logsEnabled, mirror.logsEnabled);
+    op (source.showName, mirror.showName);
+    op (source.showFile, mirror.showFile);
+    op (source.switchingMode, mirror.switchingMode);
+    op (source.hdmiOut1, mirror.hdmiOut1);
+    op (source.hdmiOut2, mirror.hdmiOut2);
+    op (source.frameRate, mirror.frameRate);
+    op (source.videoInRec, mirror.videoInRec);
+    op (source.ftbEnable, mirror.ftbEnable);
+    op (source.sceneTransitionStatus, mirror.sceneTransitionStatus);
+    op (source.activeTimes, mirror.activeTimes);
+    op (source.onAirMode, mirror.onAirMode);
+    op (source.record, mirror.record);
+    op (source.recordEnabled, mirror.recordEnabled);
+    op (source.live, mirror.live);
+    op (source.liveEnabled, mirror.liveEnabled);
+    op (source.transition, mirror.transition);
+    op (source.transitionData, mirror.transitionData);
+    op (source.invertWipe, mirror.invertWipe);
+    op (source.transitionTime, mirror.transitionTime);
+    op (source.masterDelay, mirror.masterDelay);
+    op (source.masterComp, mirror.masterComp);
+    op (source.unsavedScene, mirror.unsavedScene);
+    op (source.pgmOverlay, mirror.pgmOverlay);
+    op (source.pvwOverlay, mirror.pvwOverlay);
+    op (source.mediaMeta, mirror.mediaMeta);
+    op (source.logoFile, mirror.logoFile);
+    op (source.logoEnable, mirror.logoEnable);
+    op (source.logoPosition, mirror.logoPosition);
+    op.forward (mirror.addPipScene, source.addPipScene);
+    op.forward (mirror.addScene, source.addScene);
+    op.forward (mirror.clearScene, source.clearScene);
+    op.forward (mirror.moveScene, source.moveScene);
+    op.forward (mirror.loadShow, source.loadShow);
+
+    for (size_t i = 0; i < source.scenes.size(); ++i)
+        walkScene (op, source.scenes[i], mirror.scenes[i]);
+
+    eachElement (op, source.mediaFiles, mirror.mediaFiles);
+    op.forward (mirror.mediaFileCommand, source.mediaFileCommand);
+    op.forward (mirror.mediaFileDelete, source.mediaFileDelete);
+    op.forward (mirror.moveMediaFile, source.moveMediaFile);
+
+    eachElement (op, source.overlayFiles, mirror.overlayFiles);
+    op.forward (mirror.overlayFileCommand, source.overlayFileCommand);
+    op.forward (mirror.overlayFileDelete, source.overlayFileDelete);
+    op.forward (mirror.moveOverlayFile, source.moveOverlayFile);
+
+    eachElement (op, source.videoInputs, mirror.videoInputs);
+
+    for (size_t i = 0; i < (size_t)ZantorInfo::numAudioSources; ++i)
+    {
+        auto& a = source.audioSources[i];
+        auto& b = mirror.audioSources[i];
+        AudioInputSource<ZantorInfo::numMixSends>::forEachLinkedMember (a, b, op);
+        op (a.wireless, b.wireless);
+        op (a.usbHosting, b.usbHosting);
+        op.forward (b.link, a.link);
+        op.forward (b.unlink, a.unlink);
+        op.forward (b.reset, a.reset);
+    }
+
+    eachElement (op, source.buttons, mirror.buttons);
+
+    op (source.wiredStatus, mirror.wiredStatus);
+    op (source.wiredIpAddress, mirror.wiredIpAddress);
+    op (source.wiredSubnetMask, mirror.wiredSubnetMask);
+    op (source.wiredGateway, mirror.wiredGateway);
+    op (source.wifiEnabled, mirror.wifiEnabled);
+    op (source.wifiStatus, mirror.wifiStatus);
+    op (source.wifiIpAddress, mirror.wifiIpAddress);
+    op (source.wifiSsid, mirror.wifiSsid);
+    op (source.wifiAccessPoints, mirror.wifiAccessPoints);
+    // Requests travel from the pages' model to the switcher's; the notification comes back.
+    op.forward (mirror.wifiScan, source.wifiScan);
+    op.forward (mirror.wifiConnect, source.wifiConnect);
+    op.forward (mirror.wifiDelete, source.wifiDelete);
+    op.forward (source.wifiScanComplete, mirror.wifiScanComplete);
+
+    op (source.diskPresent, mirror.diskPresent);
+    op (source.diskName, mirror.diskName);
+    op (source.diskTotal, mirror.diskTotal);
+    op (source.diskUsed, mirror.diskUsed);
+
+    op (source.btDiscover, mirror.btDiscover);
+    op (source.btDeviceName, mirror.btDeviceName);
+    op (source.btDeviceAddress, mirror.btDeviceAddress);
+    op.forward (mirror.btUnpair, source.btUnpair);
+
+    walkAutoSwitchItems (op, source.autoSwitchItems, mirror.autoSwitchItems);
+
+    op (source.newStreamBitRate, mirror.newStreamBitRate);
+    op (source.streamsClearing, mirror.streamsClearing);
+    eachElement (op, source.streams, mirror.streams);
+    op.forward (mirror.addStream, source.addStream);
+    op.forward (mirror.deleteStream, source.deleteStream);
 }
 } // namespace
 
@@ -129,141 +310,78 @@ juce::String withShowFileExtension (const juce::String& reportedName)
     return reportedName.endsWith (extension) ? reportedName : reportedName + extension;
 }
 
-void ZantorInfo::linkAllWith (ZantorInfo& switcher, ZantorInfo& slot, std::vector<sigslot::scoped_connection>& connections)
+void ZantorInfo::linkAllWith (ZantorInfo& mirror)
 {
-    auto& s = switcher.device;
-    auto& m = slot.device;
-    linkProperty (s.deviceName, m.deviceName, &connections);
-    linkProperty (s.language, m.language, &connections);
-    linkProperty (s.timeDateTime, m.timeDateTime, &connections);
-    linkProperty (s.time24H, m.time24H, &connections);
-    linkProperty (s.timeZone, m.timeZone, &connections);
-    linkProperty (s.brightness, m.brightness, &connections);
-    linkProperty (s.pipLayoutType, m.pipLayoutType, &connections);
-    linkProperty (s.pipLayoutElements, m.pipLayoutElements, &connections);
-    linkProperty (s.fan, m.fan, &connections);
-    linkProperty (s.updateMode, m.updateMode, &connections);
-    linkProperty (s.usb1Role, m.usb1Role, &connections);
-    forwardTo (m.timeGet, s.timeGet, connections);
-    forwardTo (m.pipLayoutElementChanged, s.pipLayoutElementChanged, connections);
-    forwardTo (m.refresh, s.refresh, connections);
+    Linker op;
+    walkAll (op, *this, mirror);
+}
 
-    linkPropertyGroup (switcher.audioSettings, slot.audioSettings, &connections);
-    for (size_t i = 0; i < switcher.audioSettings.outputMixSelections.size(); ++i)
-        linkProperty (switcher.audioSettings.outputMixSelections[i], slot.audioSettings.outputMixSelections[i], &connections);
-    linkEach (switcher.audioSettings.sceneAudioMasks, slot.audioSettings.sceneAudioMasks, connections);
-    linkEach (switcher.audioSettings.mediaAudioMasks, slot.audioSettings.mediaAudioMasks, connections);
-    linkEach (switcher.audioSettings.inputAudioMasks, slot.audioSettings.inputAudioMasks, connections);
+void ZantorInfo::unlinkAllWith (ZantorInfo& mirror)
+{
+    Unlinker op;
+    walkAll (op, *this, mirror);
+}
 
-    linkProperty (switcher.switchingMode, slot.switchingMode, &connections);
-    linkProperty (switcher.hdmiOut1, slot.hdmiOut1, &connections);
-    linkProperty (switcher.hdmiOut2, slot.hdmiOut2, &connections);
-    linkProperty (switcher.frameRate, slot.frameRate, &connections);
-    linkProperty (switcher.ftbEnable, slot.ftbEnable, &connections);
-    linkProperty (switcher.onAirMode, slot.onAirMode, &connections);
-    linkProperty (switcher.record, slot.record, &connections);
-    linkProperty (switcher.recordEnabled, slot.recordEnabled, &connections);
-    linkProperty (switcher.live, slot.live, &connections);
-    linkProperty (switcher.liveEnabled, slot.liveEnabled, &connections);
-    linkProperty (switcher.activeTimes, slot.activeTimes, &connections);
-    linkProperty (switcher.videoInRec, slot.videoInRec, &connections);
-    linkProperty (switcher.transition, slot.transition, &connections);
-    linkProperty (switcher.transitionData, slot.transitionData, &connections);
-    linkProperty (switcher.invertWipe, slot.invertWipe, &connections);
-    linkProperty (switcher.transitionTime, slot.transitionTime, &connections);
-    linkPropertyGroup (switcher.masterDelay, slot.masterDelay, &connections);
-    linkPropertyGroup (switcher.masterComp, slot.masterComp, &connections);
+void ZantorInfo::linkScene (SceneInfo& source, SceneInfo& mirror, Connections* connections)
+{
+    Linker op{connections};
+    walkScene (op, source, mirror);
+}
 
-    for (size_t i = 0; i < switcher.scenes.size(); ++i)
-        linkScene (switcher.scenes[i], slot.scenes[i], connections);
-    linkScene (switcher.scratchScene, slot.scratchScene, connections);
-    forwardTo (slot.addPipScene, switcher.addPipScene, connections);
-    forwardTo (slot.addScene, switcher.addScene, connections);
-    forwardTo (slot.clearScene, switcher.clearScene, connections);
-    forwardTo (slot.moveScene, switcher.moveScene, connections);
-    linkProperty (switcher.unsavedScene, slot.unsavedScene, &connections);
+void ZantorInfo::unlinkScene (SceneInfo& source, SceneInfo& mirror)
+{
+    Unlinker op;
+    walkScene (op, source, mirror);
+}
 
-    linkEach (switcher.mediaFiles, slot.mediaFiles, connections);
-    forwardTo (slot.mediaFileCommand, switcher.mediaFileCommand, connections);
-    forwardTo (slot.mediaFileDelete, switcher.mediaFileDelete, connections);
-    forwardTo (slot.moveMediaFile, switcher.moveMediaFile, connections);
+void ZantorInfo::linkMediaFile (MediaFileInfo& source, MediaFileInfo& mirror, Connections* connections)
+{
+    linkPropertyGroup (source, mirror, connections);
+}
 
-    linkEach (switcher.overlayFiles, slot.overlayFiles, connections);
-    linkProperty (switcher.pgmOverlay, slot.pgmOverlay, &connections);
-    linkProperty (switcher.pvwOverlay, slot.pvwOverlay, &connections);
-    forwardTo (slot.overlayFileCommand, switcher.overlayFileCommand, connections);
-    forwardTo (slot.overlayFileDelete, switcher.overlayFileDelete, connections);
-    forwardTo (slot.moveOverlayFile, switcher.moveOverlayFile, connections);
+void ZantorInfo::unlinkMediaFile (MediaFileInfo& source, MediaFileInfo& mirror)
+{
+    unlinkPropertyGroup (source, mirror);
+}
 
-    linkEach (switcher.videoInputs, slot.videoInputs, connections);
+void ZantorInfo::linkOverlayFile (OverlayFileInfo& source, OverlayFileInfo& mirror, Connections* connections)
+{
+    linkPropertyGroup (source, mirror, connections);
+}
 
-    for (size_t i = 0; i < (size_t)numAudioSources; ++i)
-    {
-        auto& a = switcher.audioSources[i];
-        auto& b = slot.audioSources[i];
-        AudioInputSource<numMixSends>::linkAllWith (a, b, connections);
-        linkProperty (a.index, b.index, &connections);
-        linkPropertyGroup (a.wireless, b.wireless, &connections);
-        linkPropertyGroup (a.usbHosting, b.usbHosting, &connections);
-        linkProperty (a.txRfId, b.txRfId, &connections);
-        forwardTo (b.link, a.link, connections);
-        forwardTo (b.unlink, a.unlink, connections);
-        forwardTo (b.reset, a.reset, connections);
-    }
+void ZantorInfo::unlinkOverlayFile (OverlayFileInfo& source, OverlayFileInfo& mirror)
+{
+    unlinkPropertyGroup (source, mirror);
+}
 
-    linkProperty (switcher.uiButtonMode, slot.uiButtonMode, &connections);
-    linkProperty (switcher.menuSelected, slot.menuSelected, &connections);
-    linkEach (switcher.buttons, slot.buttons, connections);
+void ZantorInfo::linkVideoInput (VideoInputInfo& source, VideoInputInfo& mirror, Connections* connections)
+{
+    linkPropertyGroup (source, mirror, connections);
+}
 
-    linkProperty (switcher.pgmScene, slot.pgmScene, &connections);
-    linkProperty (switcher.pvwScene, slot.pvwScene, &connections);
-    linkProperty (switcher.mediaPath, slot.mediaPath, &connections);
-    linkProperty (switcher.mediaPathValid, slot.mediaPathValid, &connections);
-    linkProperty (switcher.sceneTransitionStatus, slot.sceneTransitionStatus, &connections);
-    linkProperty (switcher.showList, slot.showList, &connections);
-    linkProperty (switcher.showName, slot.showName, &connections);
-    linkProperty (switcher.showFile, slot.showFile, &connections);
-    forwardTo (slot.requestShow, switcher.requestShow, connections);
-    forwardTo (slot.requestPipLayouts, switcher.requestPipLayouts, connections);
-    linkProperty (switcher.pipLayouts, slot.pipLayouts, &connections);
+void ZantorInfo::unlinkVideoInput (VideoInputInfo& source, VideoInputInfo& mirror)
+{
+    unlinkPropertyGroup (source, mirror);
+}
 
-    linkProperty (switcher.logsEnabled, slot.logsEnabled, &connections);
-    linkProperty (switcher.diskPresent, slot.diskPresent, &connections);
-    linkProperty (switcher.diskName, slot.diskName, &connections);
-    linkProperty (switcher.diskTotal, slot.diskTotal, &connections);
-    linkProperty (switcher.diskUsed, slot.diskUsed, &connections);
-    linkProperty (switcher.wiredStatus, slot.wiredStatus, &connections);
-    linkProperty (switcher.wiredIpAddress, slot.wiredIpAddress, &connections);
-    linkProperty (switcher.wiredSubnetMask, slot.wiredSubnetMask, &connections);
-    linkProperty (switcher.wiredGateway, slot.wiredGateway, &connections);
-    linkProperty (switcher.wifiEnabled, slot.wifiEnabled, &connections);
-    linkProperty (switcher.wifiStatus, slot.wifiStatus, &connections);
-    linkProperty (switcher.wifiSsid, slot.wifiSsid, &connections);
-    linkProperty (switcher.wifiIpAddress, slot.wifiIpAddress, &connections);
-    linkProperty (switcher.wifiAccessPoints, slot.wifiAccessPoints, &connections);
-    linkProperty (switcher.btDiscover, slot.btDiscover, &connections);
-    linkProperty (switcher.btDeviceName, slot.btDeviceName, &connections);
-    linkProperty (switcher.btDeviceAddress, slot.btDeviceAddress, &connections);
+void ZantorInfo::linkAutoSwitchItems (std::array<AutoSwitchItem, numAutoSwitchItems>& source, std::array<AutoSwitchItem, numAutoSwitchItems>& mirror, Connections* connections)
+{
+    Linker op{connections};
+    walkAutoSwitchItems (op, source, mirror);
+}
 
-    // Requests travel from the pages' model to the switcher's; notifications come back.
-    forwardTo (slot.wifiScan, switcher.wifiScan, connections);
-    forwardTo (switcher.wifiScanComplete, slot.wifiScanComplete, connections);
-    forwardTo (slot.wifiConnect, switcher.wifiConnect, connections);
-    forwardTo (slot.wifiDelete, switcher.wifiDelete, connections);
-    forwardTo (slot.btUnpair, switcher.btUnpair, connections);
+void ZantorInfo::unlinkAutoSwitchItems (std::array<AutoSwitchItem, numAutoSwitchItems>& source, std::array<AutoSwitchItem, numAutoSwitchItems>& mirror)
+{
+    Unlinker op;
+    walkAutoSwitchItems (op, source, mirror);
+}
 
-    linkProperty (switcher.autoSwitchingEnabled, slot.autoSwitchingEnabled, &connections);
-    linkEach (switcher.autoSwitchItems, slot.autoSwitchItems, connections);
+void ZantorInfo::linkWirelessState (WirelessState& source, WirelessState& mirror, Connections* connections)
+{
+    linkPropertyGroup (source, mirror, connections);
+}
 
-    linkProperty (switcher.newStreamBitRate, slot.newStreamBitRate, &connections);
-    linkProperty (switcher.streamsClearing, slot.streamsClearing, &connections);
-    forwardTo (slot.addStream, switcher.addStream, connections);
-    forwardTo (slot.deleteStream, switcher.deleteStream, connections);
-    linkEach (switcher.streams, slot.streams, connections);
-
-    linkProperty (switcher.mediaMeta, slot.mediaMeta, &connections);
-    linkProperty (switcher.logoFile, slot.logoFile, &connections);
-    linkProperty (switcher.logoEnable, slot.logoEnable, &connections);
-    linkProperty (switcher.logoPosition, slot.logoPosition, &connections);
-    forwardTo (slot.loadShow, switcher.loadShow, connections);
+void ZantorInfo::unlinkWirelessState (WirelessState& source, WirelessState& mirror)
+{
+    unlinkPropertyGroup (source, mirror);
 }

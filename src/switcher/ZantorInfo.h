@@ -456,10 +456,10 @@ public:
         Property_Base<WirelessDevice::GainwiseMode> gainwiseMode{WirelessDevice::GainwiseMode (2)};
         Property_Base<bool> pad{false};
 
-        /** The members in order, for linking two records. */
+        /** The members in order, for linking two records; the uncarried int stays apart. */
         auto linkedProperties()
         {
-            return std::tie (state, type, connected, signalQuality, uncarried, batteryLevel, charging, record, remoteMute, gainwiseMode, pad);
+            return std::tie (state, type, connected, signalQuality, batteryLevel, charging, record, remoteMute, gainwiseMode, pad);
         }
     };
 
@@ -671,9 +671,42 @@ public:
         the profiles in use are set to index -1, in record order. */
     void clearStreamProfiles();
 
-    /** Links every property of the two models both ways (the switcher's model is the source)
-        and forwards each request of the second to the first, collecting the connections. */
-    static void linkAllWith (ZantorInfo& switcher, ZantorInfo& slot, std::vector<sigslot::scoped_connection>& connections);
+    using Connections = std::vector<sigslot::scoped_connection>;
+
+    /** Ties the mirror (the session slot's model) to this model (the device object's): copies
+        every mirrored value into the mirror, then keeps each pair equal both ways, forwards
+        the mirror's requests here and this model's notifications there. The links live on
+        the signals until unlinkAllWith. */
+    void linkAllWith (ZantorInfo& mirror);
+    /** Undoes linkAllWith; the mirror keeps its values and its forwarded requests lose every
+        connection. */
+    void unlinkAllWith (ZantorInfo& mirror);
+
+    /** Links one scene (six properties, ten layers) and forwards its three requests; with a
+        list the connections live there, without until unlinkScene. */
+    static void linkScene (SceneInfo& source, SceneInfo& mirror, Connections* connections = nullptr);
+    /** Undoes linkScene made without a list. */
+    static void unlinkScene (SceneInfo& source, SceneInfo& mirror);
+    /** Links the ten properties of one media file. */
+    static void linkMediaFile (MediaFileInfo& source, MediaFileInfo& mirror, Connections* connections = nullptr);
+    /** Undoes linkMediaFile made without a list. */
+    static void unlinkMediaFile (MediaFileInfo& source, MediaFileInfo& mirror);
+    /** Links the four properties of one overlay file. */
+    static void linkOverlayFile (OverlayFileInfo& source, OverlayFileInfo& mirror, Connections* connections = nullptr);
+    /** Undoes linkOverlayFile made without a list. */
+    static void unlinkOverlayFile (OverlayFileInfo& source, OverlayFileInfo& mirror);
+    /** Links the twenty-one properties of one video input. */
+    static void linkVideoInput (VideoInputInfo& source, VideoInputInfo& mirror, Connections* connections = nullptr);
+    /** Undoes linkVideoInput made without a list. */
+    static void unlinkVideoInput (VideoInputInfo& source, VideoInputInfo& mirror);
+    /** Links enabled, priority and linksMask of every auto-switching item. */
+    static void linkAutoSwitchItems (std::array<AutoSwitchItem, numAutoSwitchItems>& source, std::array<AutoSwitchItem, numAutoSwitchItems>& mirror, Connections* connections = nullptr);
+    /** Undoes linkAutoSwitchItems made without a list. */
+    static void unlinkAutoSwitchItems (std::array<AutoSwitchItem, numAutoSwitchItems>& source, std::array<AutoSwitchItem, numAutoSwitchItems>& mirror);
+    /** Links the ten mirrored properties of an audio source's wireless state. */
+    static void linkWirelessState (WirelessState& source, WirelessState& mirror, Connections* connections = nullptr);
+    /** Undoes linkWirelessState made without a list. */
+    static void unlinkWirelessState (WirelessState& source, WirelessState& mirror);
 };
 
 /** Returns the overlay slot a reported overlay number names: 0 to 6 as given, any other -1. */

@@ -197,8 +197,7 @@ void ZantorOscRemoteControl::connectRequestSlots()
 
     slots.emplace_back (requestPipLayouts.connect ([this]
                                                    {
-                                                       // Emptied silently, so that the answer is always a change.
-                                                       pipLayouts.setWithoutNotification ({});
+                                                       layoutsRequested = true;
                                                        sendAddress ("/pipLayouts"); }));
     slots.emplace_back (wifiConnect.connect ([this] (const std::pair<juce::String, juce::String>& network)
                                              {
@@ -312,7 +311,13 @@ bool ZantorOscRemoteControl::handleMessage (juce::OSCMessage message)
 
     if (address == "/pipLayouts")
     {
-        pipLayouts.set (getStringArgument (message, 0));
+        // The answer to a request always counts as a change, also when it repeats the
+        // previous layouts: the device object's wait for it ends on that change.
+        const auto text = getStringArgument (message, 0);
+        if (std::exchange (layoutsRequested, false))
+            pipLayouts.forceSet (text);
+        else
+            pipLayouts.set (text);
         return true;
     }
     if (hasPrefix (address, "/showlist/"))

@@ -107,6 +107,8 @@ private:
     std::vector<std::unique_ptr<ZantorOscOverlayFileBridges>> overlayFileBridges;
     std::vector<std::unique_ptr<ZantorOscBridgeSet>> bridgeSets;
     std::vector<sigslot::scoped_connection> slots;
+    /** Set by a layouts request until its answer arrives. */
+    bool layoutsRequested = false;
 
     JUCE_DECLARE_NON_COPYABLE (ZantorOscRemoteControl)
 };

@@ -133,16 +133,6 @@ public:
         store (newValue);
     }
 
-    /** Stores `newValue` without notifying (so that the next set of any value, the same one
-        included, is seen as a change by those who compare with it). */
-    void setWithoutNotification (const T& newValue)
-    {
-        if constexpr (!isLocked)
-            CORVANE_ASSERT_MESSAGE_THREAD();
-        std::lock_guard<lock_type> guard (lock);
-        value = newValue;
-    }
-
     /** Makes `follower` take this value now and every later change of this property.
         The link lives on this property's `changed` and must not outlive `follower`; undo it
         with `changed.disconnect (&Property_Base::forceSet, &follower)`. */

@@ -78,8 +78,7 @@ TEST (DeviceDefaultRecords, SwitcherModelsLinkBothWaysAndForwardRequests)
 {
     ZantorInfo switcher, pages;
     switcher.device.deviceName.set ("Zantor");
-    std::vector<sigslot::scoped_connection> links;
-    ZantorInfo::linkAllWith (switcher, pages, links);
+    switcher.linkAllWith (pages);
 
     EXPECT_EQ (pages.device.deviceName.get(), "Zantor"); // the switcher's value first
     pages.device.brightness.set (0.5f);
@@ -97,7 +96,7 @@ TEST (DeviceDefaultRecords, SwitcherModelsLinkBothWaysAndForwardRequests)
     EXPECT_EQ (scans, 1);
     EXPECT_EQ (completes, 1);
 
-    links.clear();
+    switcher.unlinkAllWith (pages);
     pages.device.brightness.set (1.0f);
     EXPECT_EQ (switcher.device.brightness.get(), 0.5f);
 }

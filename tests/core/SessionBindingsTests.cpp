@@ -419,7 +419,9 @@ TEST_F (SessionFixture, SwitcherPageConnectionsSurviveTheSwitcherLeavingAndRetur
     ASSERT_FALSE (fans.empty());
     EXPECT_EQ (fans.back(), 75);
 
-    // The connection flag is linked both ways.
+    // The connection flag follows the device object one way.
     zantor->connected.set (true);
     EXPECT_TRUE (slot.zantor.connected.get());
+    slot.zantor.connected.set (false);
+    EXPECT_TRUE (zantor->connected.get());
 }

@@ -323,8 +323,7 @@ TEST_F (ZantorInfoTest, LinkedModelsMirrorEveryGroupAndForwardRequests)
     model->scenes[1].layers[2].transform.set ({10, 20, 640, 360, 0.0f, 0.0f, 1.0f, 1.0f, 0, 0, 1920, 1080});
     model->audioSettings.inputAudioMasks[5].set (3);
 
-    std::vector<sigslot::scoped_connection> links;
-    ZantorInfo::linkAllWith (*model, *pages, links);
+    model->linkAllWith (*pages);
 
     // The switcher's values first, then changes either way.
     EXPECT_EQ (pages->scenes[1].layers[2].transform.get().i2, 640);
@@ -338,7 +337,7 @@ TEST_F (ZantorInfoTest, LinkedModelsMirrorEveryGroupAndForwardRequests)
     pages->videoInputs[2].keyMode.set (ZantorInfo::keyChroma);
     EXPECT_EQ (model->videoInputs[2].keyMode.get(), ZantorInfo::keyChroma);
     model->scratchScene.borderSize.set (6);
-    EXPECT_EQ (pages->scratchScene.borderSize.get(), 6);
+    EXPECT_NE (pages->scratchScene.borderSize.get(), 6) << "the scratch scene stays apart";
     pages->audioSettings.outputMixSelections[10].set (ZantorInfo::OutputMixSelection (2));
     EXPECT_EQ ((int)model->audioSettings.outputMixSelections[10].get(), 2);
 
@@ -361,7 +360,7 @@ TEST_F (ZantorInfoTest, LinkedModelsMirrorEveryGroupAndForwardRequests)
     EXPECT_EQ (loaded, "Morning");
     EXPECT_EQ (elementChanges, 1);
 
-    links.clear();
+    model->unlinkAllWith (*pages);
     pages->streams[3].name.set ("Unlinked");
     EXPECT_EQ (model->streams[3].name.get(), "Channel");
     pages->clearScene (5);

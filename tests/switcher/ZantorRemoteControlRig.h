@@ -7,8 +7,12 @@
 #include "emulators/switcher/SwitcherOscServer.h"
 #include "switcher/ZantorOscRemoteControl.h"
 
+#include "TempDirectory.h"
+
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <memory>
 
 namespace switcher_testing
@@ -50,6 +54,45 @@ inline juce::String describe (const juce::OSCMessage& m)
     }
     return line;
 }
+
+/** Switches the process's numeric locale to one with a decimal comma while it lives. It
+    takes an installed one, or builds German with localedef into a temporary folder (found
+    through LOCPATH); `active` is false when neither worked. */
+struct CommaLocale
+{
+    CommaLocale()
+    {
+        if (tryLocales())
+            return;
+        const auto built = folder.dir.getChildFile ("de_DE.UTF-8");
+        juce::ChildProcess localedef;
+        if (localedef.start (juce::StringArray{"localedef", "-i", "de_DE", "-f", "UTF-8", built.getFullPathName()}) && localedef.waitForProcessToFinish (30000) && built.exists())
+        {
+            ::setenv ("LOCPATH", folder.dir.getFullPathName().toRawUTF8(), 1);
+            tryLocales();
+        }
+    }
+
+    ~CommaLocale()
+    {
+        std::setlocale (LC_NUMERIC, "C");
+        ::unsetenv ("LOCPATH");
+    }
+
+    bool active = false;
+
+private:
+    bool tryLocales()
+    {
+        for (const auto* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+            if (std::setlocale (LC_NUMERIC, name) != nullptr && std::localeconv()->decimal_point[0] == ',')
+                return active = true;
+        std::setlocale (LC_NUMERIC, "C");
+        return false;
+    }
+
+    testing_support::TempDirectory folder;
+};
 
 struct RemoteControlRig
 {

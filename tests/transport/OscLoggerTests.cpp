@@ -97,6 +97,23 @@ TEST_F (OscLoggerLines, SecretArgumentsAreNeverLogged)
         EXPECT_FALSE (Osc::isSecretAddress (address)) << address;
 }
 
+TEST_F (OscLoggerLines, SecretAttributesInsideTextsAreRedacted)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<Stream name="A" stream_key="live_abc123" server="rtmp://x"/>)", R"(<Stream name="A" stream_key="[redacted]" server="rtmp://x"/>)"},
+        {R"(<S stream_key = 'k1'/><S stream_key="k2"/>)", R"(<S stream_key = '[redacted]'/><S stream_key="[redacted]"/>)"},
+        {R"(<S my_stream_key="shown" stream_key=""/>)", R"(<S my_stream_key="shown" stream_key="[redacted]"/>)"},
+        {R"(<S stream_key="cut off)", R"(<S stream_key="[redacted])"},
+        {"stream_key without a value", "stream_key without a value"},
+    };
+    for (const auto& [text, logged] : cases)
+    {
+        lines.clear();
+        logger.logMessage (messageWith ("/show", {juce::OSCArgument (juce::String (text))}), false);
+        EXPECT_EQ (lines.joinIntoString (""), juce::String ("3:07:09pm.41: [Receive] /show ") + logged) << text;
+    }
+}
+
 TEST_F (OscLoggerLines, BundleIsOneLineWithoutContent)
 {
     juce::OSCBundle bundle;

@@ -19,6 +19,47 @@ const SecretRule secretRules[] = {
     {"stream_key", false},
 };
 
+// Attributes whose values are secrets wherever a text argument carries XML (the "/show"
+// text holds every stream profile's key).
+const char* const secretAttributes[] = {"stream_key"};
+
+// Replaces the value of every secret attribute (name="value" or name='value') in the text.
+juce::String redactSecretAttributes (const juce::String& text)
+{
+    auto result = text;
+    for (const auto* name : secretAttributes)
+    {
+        const juce::String attribute (name);
+        int from = 0;
+        for (int at = result.indexOf (from, attribute); at >= 0; at = result.indexOf (from, attribute))
+        {
+            from = at + attribute.length();
+            // A whole attribute name: not the tail of a longer one.
+            if (at > 0 && (juce::CharacterFunctions::isLetterOrDigit (result[at - 1]) || result[at - 1] == '_'))
+                continue;
+            int p = from;
+            while (p < result.length() && juce::CharacterFunctions::isWhitespace (result[p]))
+                ++p;
+            if (p >= result.length() || result[p] != '=')
+                continue;
+            ++p;
+            while (p < result.length() && juce::CharacterFunctions::isWhitespace (result[p]))
+                ++p;
+            if (p >= result.length() || (result[p] != '"' && result[p] != '\''))
+                continue;
+            const auto quote = result[p];
+            const int valueStart = p + 1;
+            int valueEnd = result.indexOfChar (valueStart, quote);
+            if (valueEnd < 0)
+                valueEnd = result.length(); // cut off: hide the rest
+            const juce::String mask ("[redacted]");
+            result = result.substring (0, valueStart) + mask + result.substring (valueEnd);
+            from = valueStart + mask.length();
+        }
+    }
+    return result;
+}
+
 // The framework's Logger keeps logMessage protected; a pointer to it taken inside a
 // derived class lets any framework logger (a FileLogger, say) serve as the sink.
 struct SinkAccess : juce::Logger
@@ -78,13 +119,13 @@ juce::String formatMessageLine (const juce::OSCMessage& message, bool sent)
     {
         line << ' ';
         if (arg.isBlob())
-            line << blobText (arg.getBlob());
+            line << redactSecretAttributes (blobText (arg.getBlob()));
         else if (arg.isFloat32())
             line << juce::String (arg.getFloat32());
         else if (arg.isInt32())
             line << juce::String (arg.getInt32());
         else if (arg.isString())
-            line << arg.getString();
+            line << redactSecretAttributes (arg.getString());
     }
     return line;
 }

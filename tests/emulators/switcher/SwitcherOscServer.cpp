@@ -116,10 +116,15 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
         sendTo (client, reply);
     };
 
+    auto replyText = [&] (const juce::String& name, const char* fixture)
+    {
+        const auto found = replyTexts.find (name);
+        return found != replyTexts.end() ? found->second : fixtureText (fixture);
+    };
     if (address == "/pipLayouts")
-        textReply ("/pipLayouts", fixtureText ("pip-layouts.xml"));
+        textReply ("/pipLayouts", replyText (address, "pip-layouts.xml"));
     else if (address == "/show")
-        textReply ("/show", fixtureText ("show.xml"));
+        textReply ("/show", replyText (address, "show.xml"));
     else if (address == "/device/timeGet")
     {
         juce::OSCMessage reply{juce::OSCAddressPattern ("/device/time")};
@@ -134,6 +139,12 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
     }
     else if (address == "/meters/request")
         sendTo (client, metersReply (message));
+}
+
+void SwitcherOscServer::setReplyText (const juce::String& address, const juce::String& text)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    replyTexts[address] = text;
 }
 
 float SwitcherOscServer::meterValue (int entry, int value)

@@ -9,6 +9,7 @@
 #include <juce_osc/juce_osc.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     bool isReady() const { return listener >= 0; }
     int getPort() const { return port; }
     void setFault (Fault f) { fault = f; }
+    /** Replaces the text that answers "/pipLayouts" or "/show" (the fixture's otherwise). */
+    void setReplyText (const juce::String& address, const juce::String& text);
 
     /** Returns the addresses of the messages received so far, in order. */
     juce::StringArray getReceivedAddresses() const;
@@ -76,6 +79,7 @@ private:
     mutable std::mutex lock;
     std::vector<Client> clients;
     std::vector<juce::OSCMessage> received;
+    std::map<juce::String, juce::String> replyTexts;
     std::thread worker;
 };
 } // namespace emulators
