@@ -1,5 +1,7 @@
 #include "switcher/BoundedXml.h"
 
+#include <pugixml.hpp>
+
 #include <cstring>
 #include <string_view>
 
@@ -69,6 +71,11 @@ bool isXmlNestingWithin (const juce::String& xmlText, int maxDepth)
     return true;
 }
 
+bool isPeerXmlWithinBounds (const juce::String& text, int maxDepth)
+{
+    return text.getNumBytesAsUTF8() <= maxPeerXmlBytes && isXmlNestingWithin (text, maxDepth);
+}
+
 bool isValidUtf8 (const char* data, size_t size)
 {
     const auto* p = reinterpret_cast<const unsigned char*> (data);
@@ -110,7 +117,15 @@ bool isValidUtf8 (const char* data, size_t size)
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, int maxDepth)
 {
-    if (!isXmlNestingWithin (text, maxDepth))
+    if (!isPeerXmlWithinBounds (text, maxDepth))
         return nullptr;
     return juce::XmlDocument::parse (text);
+}
+
+bool parseBoundedXmlDocument (const juce::String& text, pugi::xml_document& document)
+{
+    if (isPeerXmlWithinBounds (text) && document.load_buffer (text.toRawUTF8(), text.getNumBytesAsUTF8(), pugi::parse_default, pugi::encoding_utf8))
+        return true;
+    document.reset(); // pugixml keeps what it read before an error
+    return false;
 }

@@ -660,6 +660,10 @@ public:
         of the alphabet ("SCENE A" for 0). */
     static juce::String defaultSceneName (int index);
 
+    /** Reads the switcher's audio mixer document (root "cereal") into the model; false,
+        with the model untouched, when the text is not such a document. */
+    static bool loadAudioMixerXml (ZantorInfo& model, const juce::String& text);
+
     /** Returns how many stream profiles are in use (index not -1). */
     int streamProfilesInUse() const;
 

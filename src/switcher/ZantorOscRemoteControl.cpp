@@ -1,6 +1,8 @@
 #include "switcher/ZantorOscRemoteControl.h"
 
 #include "switcher/ZantorBridgeConversions.h"
+#include "switcher/ZantorOscAudioBridges.h"
+#include "switcher/ZantorOscAutoSwitchingBridges.h"
 #include "switcher/ZantorOscMediaFileBridges.h"
 #include "switcher/ZantorOscOverlayFileBridges.h"
 #include "sync/ThreadChecks.h"
@@ -41,6 +43,9 @@ ZantorOscRemoteControl::ZantorOscRemoteControl (Osc::TcpConnection::Settings set
 
     // Further bridge sets join here, each through addBridgeSet, in the order in which the
     // dispatcher is to offer them received messages (the audio sources' first).
+    addBridgeSet<ZantorOscAudioBridges> (audioSources, masterComp, masterDelay, connection, audioHold);
+    addBridgeSet<ZantorOscAudioSettingsBridges> (audioSettings, connection, audioHold);
+    addBridgeSet<ZantorOscAutoSwitchingBridges> (autoSwitchingEnabled, autoSwitchItems, connection, audioHold);
 
     connectRequestSlots();
     slots.emplace_back (connection.messageReceived.connect ([this] (const juce::OSCMessage& m)

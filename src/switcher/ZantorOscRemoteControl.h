@@ -12,6 +12,7 @@
 
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorOscBridgeSet.h"
+#include "switcher/ZantorOscSendHold.h"
 #include "switcher/ZantorOscUtilities.h"
 #include "sync/Clock.h"
 #include "sync/Signals.h"
@@ -94,6 +95,9 @@ public:
     juce::String host;
     /** Replaced by the device object from the first layout's second rectangle. */
     PipInset pipInset;
+    /** Held while a state received as a whole is applied: the audio and auto-switching
+        bridges then send nothing. Outlives the bridge sets. */
+    ZantorOscSendHold audioHold;
 
 private:
     bool handleShowList (const juce::String& rest, const juce::OSCMessage& message);

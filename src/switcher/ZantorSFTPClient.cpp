@@ -4,6 +4,7 @@
 #include "switcher/BoundedXml.h"
 #include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
+#include "switcher/ZantorShow.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -159,6 +160,34 @@ juce::String ZantorSFTPClient::getDefaultShowFolder() const
 void ZantorSFTPClient::downloadLogs (const juce::File& localFolder)
 {
     addTask ({localFolder.getChildFile ("logs.tar.gz").getFullPathName(), getApplicationFolder() + "logs.tar.gz", download});
+}
+
+bool ZantorSFTPClient::downloadShow (const juce::String& localFolder, const juce::String& showFile, const juce::String& showName,
+                                     const juce::String& logoFile)
+{
+    // Every name here comes from the switcher and becomes a local and a remote path: only
+    // single legal names are used, so nothing lands outside its folder.
+    const juce::File folder (localFolder);
+    for (const auto& item : items)
+        if (isAudioExtension (item.extension) || isVideoExtension (item.extension) || isImageExtension (item.extension))
+            if (const auto name = item.name + item.extension; isSafeRemoteName (name))
+                downloadMediaFile (folder.getChildFile (name).getFullPathName(), item);
+
+    if (logoFile.isNotEmpty())
+    {
+        const auto remote = childPath (getCurrentShowFolder() + "logos" + "/", logoFile);
+        if (remote.isNotEmpty())
+        {
+            const auto logos = folder.getChildFile ("logos");
+            logos.createDirectory();
+            addTask ({logos.getChildFile (logoFile).getFullPathName(), remote, download});
+        }
+    }
+
+    const auto remoteShow = childPath (getShowsFolder(), showFile);
+    if (remoteShow.isNotEmpty() && isSafeRemoteName (showName + ".zantorx"))
+        addTask ({folder.getChildFile (showName + ".zantorx").getFullPathName(), remoteShow, download});
+    return true;
 }
 
 void ZantorSFTPClient::downloadMediaFile (const juce::String& localPath, const Item& item)
@@ -541,6 +570,9 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
     juce::File local (task.first);
     if (local.exists())
         local = local.getNonexistentSibling (true);
+    // A show file holds stream keys: its local copy is readable by its owner only.
+    if (local.hasFileExtension (".zantorx") && !createOwnerOnlyFile (local))
+        return TryResult::failed;
     auto sink = std::make_unique<juce::FileOutputStream> (local);
     if (!sink->openedOk())
         return TryResult::failed;

@@ -96,6 +96,10 @@ public:
     juce::String getDefaultShowFolder() const;
 
     void downloadLogs (const juce::File& localFolder);
+    /** Queues the export of the current show into a local folder: its listed media, its
+        logo under "logos" and its show file, named after the show; returns true. */
+    bool downloadShow (const juce::String& localFolder, const juce::String& showFile, const juce::String& showName,
+                       const juce::String& logoFile);
     void downloadMediaFile (const juce::String& localPath, const Item& item);
     void downloadLogo (const juce::String& localPath, const juce::String& logoFileName);
     void deleteMediaFile (const Item& item);

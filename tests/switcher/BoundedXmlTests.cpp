@@ -43,3 +43,13 @@ TEST (BoundedXml, Utf8IsCheckedStrictly)
     for (const auto& [text, valid] : cases)
         EXPECT_EQ (isValidUtf8 (text, std::strlen (text)), valid) << text;
 }
+
+TEST (BoundedXml, TextsAboveTheSizeCapAreRefusedBeforeParsing)
+{
+    const auto sized = [] (size_t bytes)
+    { return "<r>" + juce::String::repeatedString ("x", (int)(bytes - 7)) + "</r>"; };
+    EXPECT_TRUE (isPeerXmlWithinBounds (sized (maxPeerXmlBytes)));
+    EXPECT_FALSE (isPeerXmlWithinBounds (sized (maxPeerXmlBytes + 1)));
+    EXPECT_EQ (parseBoundedXml (sized (maxPeerXmlBytes + 1)), nullptr);
+    EXPECT_NE (parseBoundedXml (sized (1000)), nullptr);
+}

@@ -473,3 +473,64 @@ TEST (ZantorSftpTexts, TaskErrorsNameThePathWithinTheShow)
     EXPECT_EQ (ZantorSFTPClient::describeTaskError ({folder + "/a.mp4", folder + "/", 4}, folder), "Error  deleting media:\n /a.mp4");
     EXPECT_EQ (ZantorSFTPClient::describeTaskError ({{}, {}, 8}, folder), "Error ");
 }
+
+TEST_F (ZantorSftp, ExportingAShowCopiesItsMediaLogoAndShowFileSideBySide)
+{
+    for (const auto* name : {"clip.mp4", "still.png", "song.wav", "notes.txt"})
+        show (name).replaceWithText (name);
+    show ("logos").createDirectory();
+    show ("logos/logo.png").replaceWithText ("logo");
+    const auto remoteShow = store->local (client->getShowsFolder() + "morning.zantorx");
+    ASSERT_TRUE (remoteShow.replaceWithText ("<ZantorShow stream_key=\"k\"/>"));
+
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return client->items.size() == 5; }));
+    const auto out = work.dir.getChildFile ("export");
+    ASSERT_TRUE (out.createDirectory());
+    EXPECT_TRUE (client->downloadShow (out.getFullPathName(), "morning.zantorx", "Morning", "logo.png"));
+    EXPECT_EQ (client->hasPendingTasks(), 5);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 5; }));
+    EXPECT_TRUE (failed.empty());
+
+    juce::StringArray names;
+    for (const auto& file : out.findChildFiles (juce::File::findFiles, true))
+        names.add (file.getRelativePathFrom (out));
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString (","), "Morning.zantorx,clip.mp4,logos/logo.png,song.wav,still.png");
+    EXPECT_EQ (out.getChildFile ("Morning.zantorx").loadFileAsString(), "<ZantorShow stream_key=\"k\"/>");
+    // The local copy holds the stream keys: its owner's alone.
+    struct stat info{};
+    ASSERT_EQ (::stat (out.getChildFile ("Morning.zantorx").getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+}
+
+TEST_F (ZantorSftp, AnExportKeepsNamesFromTheSwitcherInTheirFolders)
+{
+    const auto out = work.dir.getChildFile ("export");
+    struct Case
+    {
+        const char* showFile;
+        const char* showName;
+        const char* logo;
+        int tasks;
+    };
+    const Case cases[] = {
+        {"morning.zantorx", "Morning", "logo.png", 2},
+        {"../../etc/passwd", "Morning", "", 0},
+        {"morning.zantorx", "../../outside", "", 0},
+        {"morning.zantorx", "a/b", "", 0},
+        {"morning.zantorx", "..", "..", 1}, // "...zantorx" is one name, in the folder
+        {"", "", "../logo.png", 0},
+        {"morning.zantorx", "Morning", "x/../../logo.png", 1},
+    };
+    for (const auto& k : cases)
+    {
+        ZantorSFTPClient idle;
+        idle.showFolder.set (store->defaultShowFolder());
+        EXPECT_TRUE (idle.downloadShow (out.getFullPathName(), k.showFile, k.showName, k.logo));
+        EXPECT_EQ (idle.hasPendingTasks(), k.tasks) << k.showFile << " " << k.showName << " " << k.logo;
+    }
+    EXPECT_FALSE (work.dir.getChildFile ("outside.zantorx").exists());
+}

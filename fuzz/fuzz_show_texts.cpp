@@ -1,0 +1,48 @@
+// Shows and audio mixer states a switcher sends: the first byte picks the reader, the rest
+// is the text, checked for UTF-8 first as the program does with every text from a peer.
+#include "switcher/BoundedXml.h"
+#include "switcher/ZantorInfo.h"
+#include "switcher/ZantorShow.h"
+
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const auto* text = reinterpret_cast<const char*> (data + 1);
+    const auto length = size - 1;
+    if (!isValidUtf8 (text, length))
+        return 0;
+    const auto input = juce::String::fromUTF8 (text, (int)length);
+
+    if (data[0] % 2 == 0)
+    {
+        ZantorShow show;
+        if (show.loadFromText (input))
+        {
+            // A show that was read always has its six video sources, and what it writes
+            // reads back to the same text.
+            if (show.videoSources.size() < 6)
+                __builtin_trap();
+            const auto written = show.toXmlText();
+            ZantorShow again;
+            if (!again.loadFromText (written) || again.toXmlText() != written)
+                __builtin_trap();
+        }
+    }
+    else
+    {
+        static auto model = std::make_unique<ZantorInfo>();
+        const int before = model->version;
+        const bool read = ZantorInfo::loadAudioMixerXml (*model, input);
+        // A document that was read always leaves the model at its own version; one that
+        // was refused leaves the model as it was.
+        if ((read && model->version != 4) || (!read && model->version != before))
+            __builtin_trap();
+        for (const auto& masks : {&model->audioSettings.sceneAudioMasks, &model->audioSettings.mediaAudioMasks})
+            if (masks->size() != 7)
+                __builtin_trap();
+    }
+    return 0;
+}
