@@ -11,6 +11,8 @@
 #include "emulators/ConsoleShapedState.h"
 #include "emulators/HidConsoleEmulator.h"
 #include "support/MessageLoop.h"
+#include "core/Session.h"
+#include "sync/SyncMultiClient.h"
 #include "sync/SyncTreePaths.h"
 #include "ui/console/config/RoutingConfig.h"
 
