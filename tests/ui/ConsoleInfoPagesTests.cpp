@@ -25,7 +25,7 @@ juce::String midiSentence (const juce::String& model)
     return juce::translate ("Allow bi-directional MIDI communication between your computer and ") + model + ".";
 }
 
-struct MidiPage : ConsoleInfoPagesRig
+struct MidiConfigPage : ConsoleInfoPagesRig
 {
     Property_Base<UID> selectedDevice;
 
@@ -47,7 +47,7 @@ struct InfoAndReset : ConsoleInfoPagesRig
 
 // ---- MIDI ----
 
-TEST_F (MidiPage, TheExplanationNamesTheSelectedConsolesModel)
+TEST_F (MidiConfigPage, TheExplanationNamesTheSelectedConsolesModel)
 {
     startConsole (48);
     const UID brisko{plug (79, "BR-1"), DeviceClass::brisko};
@@ -72,7 +72,7 @@ TEST_F (MidiPage, TheExplanationNamesTheSelectedConsolesModel)
     expectModel ("Halvex");
 }
 
-TEST_F (MidiPage, TheSwitchFollowsAndTogglesTheConsolesMidiControl)
+TEST_F (MidiConfigPage, TheSwitchFollowsAndTogglesTheConsolesMidiControl)
 {
     std::vector<juce::String> heard;
     AccessibilityAnnouncer::ScopedSink sink ([&] (const juce::String& text, auto)

@@ -68,7 +68,7 @@ TEST (TriggerModeButtonLook, ShowsItsCaptionAndGradientForEitherState)
 
 namespace
 {
-struct MidiPage : PadsRig
+struct MidiTriggerPage : PadsRig
 {
     std::unique_ptr<PadsMidiPage> page;
 
@@ -106,7 +106,7 @@ struct MidiPage : PadsRig
 };
 } // namespace
 
-TEST_F (MidiPage, ABarePadShowsTheDefaultsDimmedAndWritesNothing)
+TEST_F (MidiTriggerPage, ABarePadShowsTheDefaultsDimmedAndWritesNothing)
 {
     startWithPads ({}, {{9, TdSyncTypes::Pad::triggerPad}});
     auto& p = makePage();
@@ -135,7 +135,7 @@ TEST_F (MidiPage, ABarePadShowsTheDefaultsDimmedAndWritesNothing)
     EXPECT_TRUE (writes().empty()) << "binding a pad writes nothing";
 }
 
-TEST_F (MidiPage, ModeChoicesRenameTheSendTextsAndSendCyclesBack)
+TEST_F (MidiTriggerPage, ModeChoicesRenameTheSendTextsAndSendCyclesBack)
 {
     auto& p = customPage();
     click (p.getMomentary());
@@ -173,7 +173,7 @@ TEST_F (MidiPage, ModeChoicesRenameTheSendTextsAndSendCyclesBack)
     EXPECT_FALSE (p.getBox (1).isEnabled());
 }
 
-TEST_F (MidiPage, DragsAndTheWheelStepTheValueWithinItsRange)
+TEST_F (MidiTriggerPage, DragsAndTheWheelStepTheValueWithinItsRange)
 {
     auto& p = customPage();
     auto& on = p.getBox (2);
@@ -214,7 +214,7 @@ TEST_F (MidiPage, DragsAndTheWheelStepTheValueWithinItsRange)
     EXPECT_EQ ((int)consolePad (4, "padTriggerChannel"), 1) << "clamped at the minimum";
 }
 
-TEST_F (MidiPage, TypedNumbersAreClampedAndOtherTextIsRefused)
+TEST_F (MidiTriggerPage, TypedNumbersAreClampedAndOtherTextIsRefused)
 {
     auto& p = customPage();
     auto& on = p.getBox (2);
@@ -251,7 +251,7 @@ TEST_F (MidiPage, TypedNumbersAreClampedAndOtherTextIsRefused)
     }
 }
 
-TEST_F (MidiPage, WithoutASelectedPadNothingIsWritten)
+TEST_F (MidiTriggerPage, WithoutASelectedPadNothingIsWritten)
 {
     startWithPads ({{4, TdSyncTypes::Pad::triggerPad}});
     consoleSetsPadOf (4, "padTriggerCustom", true);
@@ -273,7 +273,7 @@ TEST_F (MidiPage, WithoutASelectedPadNothingIsWritten)
     EXPECT_TRUE (writes().empty()) << "an index without a pad binds nothing";
 }
 
-TEST_F (MidiPage, AConsoleValueOutOfRangeIsShownClampedAndNotRewritten)
+TEST_F (MidiTriggerPage, AConsoleValueOutOfRangeIsShownClampedAndNotRewritten)
 {
     auto& p = customPage();
     consoleSetsPadOf (4, "padTriggerOn", 300);
