@@ -21,19 +21,10 @@ struct ConfigPanelReachRig : MainComponentRig
         and opens its device configuration; returns the panel, or null when it never got there. */
     DeviceConfigPanel* openConfigPanel (uint16_t productId)
     {
-        startEngine();
-        const auto key = plugConsole (productId, "CON-" + juce::String (productId));
-        auto& main = makeComponent();
-        main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-        testing_support::pumpMessages (5);
-        if (!clickSidebarTile (main, key))
+        if (!openConsoleFromSidebar (productId, "CON-" + juce::String (productId)))
             return nullptr;
-        if (!testing_support::runMessageLoopUntil ([&]
-                                                   { return session().getDeviceState (key).console.connected.get(); },
-                                                   10000))
-            return nullptr;
-        testing_support::pumpMessages (10);
 
+        auto& main = *component;
         auto& container = main.getRightPanel().getSettingsPage().getConsolePage();
         if (container.getHomePanel() == nullptr)
             return nullptr;

@@ -95,15 +95,8 @@ TEST_F (InfoPagesReach, ThePanelsEntriesReachTheChoiceMidiAndInformationPages)
 
 TEST_F (InfoPagesReach, TheStreamingConsolesSettingsOpenTheResetAndInformationWindows)
 {
-    startEngine();
-    const auto key = plugConsole (56, "CON-56");
-    auto& main = makeComponent();
-    main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-    testing_support::pumpMessages (5);
-    ASSERT_TRUE (clickSidebarTile (main, key));
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return session().getDeviceState (key).console.connected.get(); }));
-    testing_support::pumpMessages (10);
+    ASSERT_TRUE (openConsoleFromSidebar (56, "CON-56").has_value());
+    auto& main = *component;
 
     auto& container = main.getRightPanel().getSettingsPage().getConsolePage();
     ASSERT_NE (container.getHomePanel(), nullptr);

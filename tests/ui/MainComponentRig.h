@@ -43,6 +43,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /** Clicks the sidebar tile of `key` with the mouse; false when there is none. */
@@ -190,6 +191,26 @@ protected:
             hidBackend, *consoles.back(), emulators::HidConsoleEmulator::Options{"virtual-" + serial, productId, serial, 0x0100, 125, 32}));
         hid().scan();
         return makeDeviceKey (productId, consoleHids.back()->deviceId());
+    }
+
+    /** Starts the engine, plugs a console, builds the main component at its standard size and
+        selects the console by its sidebar tile, as a user would; returns its key once the
+        console is synchronised, or nothing when the tile or the console never answered. */
+    std::optional<UID> openConsoleFromSidebar (uint16_t productId, const juce::String& serial)
+    {
+        startEngine();
+        const auto key = plugConsole (productId, serial);
+        auto& main = makeComponent();
+        main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+        testing_support::pumpMessages (5);
+        if (!clickSidebarTile (main, key))
+            return std::nullopt;
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return session().getDeviceState (key).console.connected.get(); },
+                                                   10000))
+            return std::nullopt;
+        testing_support::pumpMessages (10);
+        return key;
     }
 
     /** Starts the engine, plugs a console, builds the main component at its standard size

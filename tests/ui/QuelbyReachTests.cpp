@@ -29,17 +29,9 @@ TEST_F (QuelbyReach, TheAudioSetupPageIsReachedFromTheSidebarAndWritesTheChosenP
     for (const uint16_t productId : {(uint16_t)56, (uint16_t)85})
     {
         SCOPED_TRACE (productId);
-        startEngine();
-        const auto key = plugConsole (productId, "QLB-" + juce::String (productId));
-        auto& main = makeComponent();
+        ASSERT_TRUE (openConsoleFromSidebar (productId, "QLB-" + juce::String (productId)).has_value());
+        auto& main = *component;
         auto& console = *consoles.back();
-        main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-        testing_support::pumpMessages (5);
-
-        ASSERT_TRUE (clickSidebarTile (main, key));
-        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return session().getDeviceState (key).console.connected.get(); }));
-        testing_support::pumpMessages (10);
 
         auto& container = main.getRightPanel().getSettingsPage().getConsolePage();
         auto* home = dynamic_cast<HalvexHomePanelQuelby*> (container.getHomePanel());

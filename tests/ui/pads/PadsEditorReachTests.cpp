@@ -20,16 +20,8 @@ struct PadsReach : MainComponentRig
 
 TEST_F (PadsReach, TheConsolesSidebarTileLeadsToThePadsEditor)
 {
-    startEngine();
-    const auto key = plugConsole (48, "CON-48");
-    auto& main = makeComponent();
-    main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-    testing_support::pumpMessages (5);
-
-    ASSERT_TRUE (clickSidebarTile (main, key));
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return session().getDeviceState (key).console.connected.get(); }));
-    testing_support::pumpMessages (10);
+    ASSERT_TRUE (openConsoleFromSidebar (48, "CON-48").has_value());
+    auto& main = *component;
 
     auto& container = main.getRightPanel().getSettingsPage().getConsolePage();
     ASSERT_NE (container.getHomePanel(), nullptr);
