@@ -342,8 +342,13 @@ void MixStrip::updateLinkButton()
         image = MixLinkIcon::unlinked;
     }
 
-    if (auto drawable = makeMixLinkIcon (image))
-        linkButton.setImages (drawable.get());
+    // Parsing the picture is most of a refresh; a mix switch mostly keeps the link state.
+    if (image != shownLinkIcon)
+        if (auto drawable = makeMixLinkIcon (image))
+        {
+            linkButton.setImages (drawable.get());
+            shownLinkIcon = image;
+        }
 
     linkButton.imageIndent.set (0.2f);
     linkButton.setEnabled (linkEnabled);

@@ -16,10 +16,12 @@
 #include "sync/TdSyncInputSource.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/FaderLookAndFeels.h"
+#include "ui/console/config/RoutingIcons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class HidDevices;
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<juce::Drawable> icon;
     MixStripFader fader;
     ColouredDrawableButton linkButton{ColouredDrawableButton::roundedShape};
+    std::optional<MixLinkIcon> shownLinkIcon;
     juce::String linkText;
 
     ScopedSyncListener<InputSourceType> sourceListener{*this};
