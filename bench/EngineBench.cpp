@@ -3,16 +3,8 @@
 
 #if CORVANE_BENCH_HAS_EMULATORS
 
-#include "core/ApplicationSettings.h"
+#include "BenchEngineEnvironment.h"
 #include "core/CorvaneEngine.h"
-#include "core/OutputDeviceWatcher.h"
-#include "devices/KnownFirmware.h"
-#include "emulators/audio/TestAudioDeviceType.h"
-#include "emulators/hid/VirtualHidBackend.h"
-#include "emulators/usb/VirtualUsbBackend.h"
-#include "transport/hid/SupportedModels.h"
-#include "update/CorvaneAppUpdater.h"
-#include "update/FirmwareDataOTA.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,50 +13,12 @@
 namespace
 {
 /** Settings in a folder of their own, and the engine's arguments. */
-struct EngineBench
+struct EngineBench : BenchEngineEnvironment
 {
     EngineBench()
+        : BenchEngineEnvironment ("corvane-engine-bench", "0.1.0")
     {
-        setKnownFirmwareList ({});
-        folder = juce::File::createTempFile ("corvane-engine-bench");
-        folder.createDirectory();
-        audio->outputs = {{"Speakers"}};
-        OutputDeviceWatcher::DeviceSource source{[s = audio]
-                                                 { return std::make_unique<emulators::TestAudioDeviceType> (s); },
-                                                 {}};
-        watcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{"Ulbrek", "Zeltra"}, source, 0);
-        settings = std::make_unique<ApplicationSettings> (*watcher, folder);
     }
-
-    ~EngineBench()
-    {
-        settings.reset();
-        watcher.reset();
-        folder.deleteRecursively();
-        // Installing a known-firmware list narrows the process-wide supported models: give the
-        // benchmarks that run after this one every model back.
-        SupportedModels::reset();
-    }
-
-    /** The virtual computer: no HID or USB device, the test device type's outputs. */
-    CorvaneEngine::Environment virtualComputer()
-    {
-        CorvaneEngine::Environment env;
-        env.hidBackend = &hid;
-        env.usbBackend = &usb;
-        env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
-        return env;
-    }
-
-    juce::File folder;
-    std::shared_ptr<emulators::TestAudioSystem> audio = std::make_shared<emulators::TestAudioSystem>();
-    emulators::VirtualHidBackend hid;
-    emulators::VirtualUsbBackend usb;
-    std::unique_ptr<OutputDeviceWatcher> watcher;
-    std::unique_ptr<ApplicationSettings> settings;
-    CorvaneAppUpdater appUpdater{"", "", "0.1.0"};
-    FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
-    Property_Base<bool> suspended{false};
 };
 
 double processCpuSeconds()

@@ -6,6 +6,7 @@
 #if CORVANE_BENCH_HAS_EMULATORS
 
 #include "AllocationCounter.h"
+#include "BenchEngineEnvironment.h"
 #include "core/ApplicationSettings.h"
 #include "core/CorvaneEngine.h"
 #include "core/CorvaneSession.h"
@@ -31,25 +32,13 @@
 
 /** An engine over the virtual computer (virtual HID and USB, the test audio system, settings
     in a folder of their own) into which wireless units are plugged. */
-struct BenchEngineRig
+struct BenchEngineRig : BenchEngineEnvironment
 {
     explicit BenchEngineRig (const char* folderName)
+        : BenchEngineEnvironment (folderName, "2.0.56")
     {
-        setKnownFirmwareList ({});
         SupportedModels::reset();
-        folder = juce::File::createTempFile (folderName);
-        folder.createDirectory();
-        audio->outputs = {{"Speakers"}};
-        OutputDeviceWatcher::DeviceSource source{[s = audio]
-                                                 { return std::make_unique<emulators::TestAudioDeviceType> (s); },
-                                                 {}};
-        watcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{"Ulbrek", "Zeltra"}, source, 0);
-        settings = std::make_unique<ApplicationSettings> (*watcher, folder);
-        CorvaneEngine::Environment env;
-        env.hidBackend = &hid;
-        env.usbBackend = &usb;
-        env.makeAudioDeviceTypes = emulators::makeTestAudioDeviceTypes (audio);
-        engine = std::make_unique<CorvaneEngine> (*settings, appUpdater, catalogue, suspended, env);
+        engine = std::make_unique<CorvaneEngine> (*settings, appUpdater, catalogue, suspended, virtualComputer());
         engine->getHidDevices().stopTimer();
     }
 
@@ -57,11 +46,7 @@ struct BenchEngineRig
     {
         engine.reset();
         units.clear();
-        settings.reset();
-        watcher.reset();
-        folder.deleteRecursively();
         setKnownFirmwareList ({});
-        SupportedModels::reset();
     }
 
     /** Plugs emulated wireless units of these products, scans once and returns their keys. */
@@ -82,15 +67,6 @@ struct BenchEngineRig
         return keys;
     }
 
-    juce::File folder;
-    std::shared_ptr<emulators::TestAudioSystem> audio = std::make_shared<emulators::TestAudioSystem>();
-    emulators::VirtualHidBackend hid;
-    emulators::VirtualUsbBackend usb;
-    std::unique_ptr<OutputDeviceWatcher> watcher;
-    std::unique_ptr<ApplicationSettings> settings;
-    CorvaneAppUpdater appUpdater{"", "", "2.0.56"};
-    FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
-    Property_Base<bool> suspended{false};
     std::unique_ptr<CorvaneEngine> engine;
     std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
     sigslot::signal<> startDiagnostics;
