@@ -379,9 +379,12 @@ TEST_F (ZantorSftp, DisablingMidUploadEndsPromptlyAndKeepsTheTask)
     EXPECT_TRUE (failed.empty());
     EXPECT_FALSE (show ("big.mp4").exists());
 
+    // The whole 256 MiB file goes again: under the sanitizers on a full machine that takes
+    // longer than the usual bound.
     client->enabled.set (true);
     ASSERT_TRUE (cycleUntil ([&]
-                             { return outcomes() == 1; }));
+                             { return outcomes() == 1; },
+                             200));
     EXPECT_EQ (succeeded.size(), 1u);
     EXPECT_EQ (show ("big.mp4").getSize(), local.getSize());
 }
@@ -501,7 +504,9 @@ TEST_F (ZantorSftp, ExportingAShowCopiesItsMediaLogoAndShowFileSideBySide)
     EXPECT_EQ (names.joinIntoString (","), "Morning.zantorx,clip.mp4,logos/logo.png,song.wav,still.png");
     EXPECT_EQ (out.getChildFile ("Morning.zantorx").loadFileAsString(), "<ZantorShow stream_key=\"k\"/>");
     // The local copy holds the stream keys: its owner's alone.
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ (::stat (out.getChildFile ("Morning.zantorx").getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0600u);
 }
