@@ -892,7 +892,7 @@ void Session::onZantorAdded (uint32_t discoveryKey)
     slot.zantor.softwareVersion.set (record->softwareVersion);
     slot.serialNumber = record->serialNumber;
 
-    auto zantor = std::make_unique<Zantor> (hidDevices, zantorDevices.get(), zantorSettings != nullptr ? *zantorSettings : ZantorConnectionSettings{});
+    auto zantor = std::make_unique<Zantor> (hidDevices, zantorDevices.get(), zantorSettings != nullptr ? *zantorSettings : ZantorConnectionSettings{}, *clock);
     zantor->commsTarget.set (suspended.get() ? -1 : (int)discoveryKey);
 
     // Until the switcher answers, its model has no name; the link below copies the model's

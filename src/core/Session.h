@@ -281,7 +281,8 @@ public:
     void onMassStorageTimer (int slotIndex);
     /** Holds a HID id (once): its removals and arrivals are left to whoever holds it. */
     void holdDeviceId (int deviceId);
-    /** Replaces the clock that times the apply and storage steps, as tests do. */
+    /** Replaces the clock that times the apply and storage steps and the switcher objects
+        made after the call, as tests do. */
     void setClock (Clock& newClock) { clock = &newClock; }
 
     /** Runs the per-slot, transmitter-check and drive-watch timers. */

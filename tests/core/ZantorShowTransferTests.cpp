@@ -1,0 +1,492 @@
+#include "SessionTestFixture.h"
+
+#include "AudioPeers.h"
+#include "MessageLoop.h"
+#include "TempDirectory.h"
+#include "core/DeviceClasses.h"
+#include "core/ZantorShowExporter.h"
+#include "core/ZantorShowImporter.h"
+#include "emulators/switcher/SwitcherFileStore.h"
+#include "emulators/switcher/SwitcherOscServer.h"
+#include "switcher/Zantor.h"
+#include "switcher/ZantorDevices.h"
+
+#include <gtest/gtest.h>
+
+using UID = BaseSessionInfo::UID;
+using Task = ZantorSFTPClient::Task;
+using emulators::SwitcherFileStore;
+using emulators::SwitcherOscServer;
+
+namespace
+{
+/** Writes a file of zeros of the size, in MiB. */
+void writeZeros (const juce::File& file, int mebibytes)
+{
+    juce::FileOutputStream out (file);
+    juce::HeapBlock<char> block (1 << 20, true);
+    for (int i = 0; i < mebibytes; ++i)
+        out.write (block, 1 << 20);
+}
+
+bool writePicture (const juce::File& file)
+{
+    juce::Image image (juce::Image::RGB, 64, 36, true);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+bool writeWav (const juce::File& file)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release();
+    juce::AudioBuffer<float> silence (1, 4800);
+    silence.clear();
+    return writer->writeFromAudioSampleBuffer (silence, 0, silence.getNumSamples());
+}
+
+/** A few frames of the switcher's video format; false without ffmpeg and libx264. */
+bool writeVideo (const juce::File& file)
+{
+    return testing_support::runPeer ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=1920x1080:rate=25", "-frames:v", "2",
+                                      "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", file.getFullPathName()},
+                                     60000)
+        .ok();
+}
+
+/** Returns the names of the files below a folder, relative to it, sorted. */
+juce::String filesBelow (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true))
+        names.add (file.getRelativePathFrom (folder));
+    names.sort (false);
+    return names.joinIntoString (",");
+}
+
+juce::String discoveryReply (const juce::String& serial)
+{
+    return "<zantor name=\"Stage\" serial_no=\"" + serial + "\" sw_version=\"1.2.03.400\"/>";
+}
+
+/** A session whose switcher on 127.0.0.1 is the emulated one with its sshd file store,
+    connected through its slot, and a window's device key pointing at it. The SFTP cycle
+    and the importer's wait run on one manual clock. */
+class ShowTransfer : public SessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        store = std::make_unique<SwitcherFileStore>();
+        if (!store->isRunning())
+            GTEST_SKIP() << "no local sshd: " << store->getProblem();
+        ASSERT_TRUE (server.isReady());
+        session->setClock (clock);
+
+        ZantorConnectionSettings settings;
+        settings.remoteControl.port = server.getPort();
+        settings.meters.port = server.getPort();
+        settings.sftp.port = store->getPort();
+        settings.sftp.privateKeyFile = store->getPrivateKeyFile();
+        settings.sftp.knownHostsFile = work.dir.getChildFile ("known_hosts");
+        settings.loginAccount = store->getAccount();
+        session->setZantorSettings (settings);
+
+        session->getZantorDevices().applyReplies ({{"127.0.0.1", discoveryReply ("A"), ZantorDevices::wired}});
+        key = {(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.1"), DeviceClass::zantor};
+        auto& slot = session->getDeviceState (key);
+        int ready = 0;
+        sigslot::scoped_connection readyWatch = slot.zantor.connectionReady.connect ([&]
+                                                                                     { ++ready; });
+        slot.zantor.connectRequested();
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return ready == 1; }));
+
+        client = &session->findZantorSFTPClient (key);
+        watches.emplace_back (client->taskFailed.connect ([this] (Task t)
+                                                          { failed.push_back (t); }));
+        watches.emplace_back (client->validationFailed.connect ([this] (juce::String t)
+                                                                { validation.add (t); }));
+        ASSERT_TRUE (cycleUntil ([&]
+                                 { return !client->loading.get(); }));
+        windowKey.set (key);
+
+        importer = std::make_unique<ZantorShowImporter> (*session, windowKey, clock);
+        exporter = std::make_unique<ZantorShowExporter> (*session, windowKey);
+        watches.emplace_back (importer->finished.connect ([this] (juce::String t)
+                                                          { results.push_back (t); }));
+        watches.emplace_back (exporter->finished.connect ([this] (juce::String t)
+                                                          { results.push_back (t); }));
+    }
+
+    void TearDown() override
+    {
+        importer.reset();
+        exporter.reset();
+        SessionFixture::TearDown();
+        store.reset();
+    }
+
+    /** Steps SFTP cycles until the condition holds; at most `cycles` of them. */
+    bool cycleUntil (const std::function<bool()>& condition, int cycles = 60)
+    {
+        for (int i = 0; i < cycles; ++i)
+        {
+            if (testing_support::runMessageLoopUntil (condition, 150))
+                return true;
+            clock.advanceMs (1000);
+            client->wake();
+        }
+        return testing_support::runMessageLoopUntil (condition, 500);
+    }
+
+    /** Waits for the next listing of the show folder to arrive. */
+    void relist()
+    {
+        int changes = 0;
+        sigslot::scoped_connection watch = client->itemsChanged.connect ([&]
+                                                                         { ++changes; });
+        clock.advanceMs (1000);
+        client->wake();
+        testing_support::runMessageLoopUntil ([&]
+                                              { return changes > 0; },
+                                              2000);
+    }
+
+    /** The show names of the "/show/load" messages the emulator received, in order. */
+    juce::StringArray showLoads() const
+    {
+        juce::StringArray loads;
+        for (const auto& m : server.getReceived())
+            if (m.getAddressPattern().toString() == "/show/load" && m.size() == 2 && m[1].isString())
+                loads.add (m[1].getString());
+        return loads;
+    }
+
+    juce::File inShowFolder (const juce::String& name) const { return store->local (store->defaultShowFolder() + "/" + name); }
+    juce::File inShowsFolder (const juce::String& name) const { return store->local (client->getShowsFolder() + name); }
+    ZantorInfo& pages() { return session->getZantorInfo (key); }
+
+    /** The switcher's current show: two media files, a note, a logo and two show files. */
+    void fillSwitcher()
+    {
+        for (const auto* name : {"old.mp4", "old.png", "notes.txt"})
+            inShowFolder (name).replaceWithText (name);
+        inShowFolder ("logos").createDirectory();
+        inShowFolder ("logos/oldlogo.png").replaceWithText ("logo");
+        inShowsFolder ("old.zantorx").replaceWithText ("<ZantorShow/>");
+        inShowsFolder ("old.bak").replaceWithText ("<ZantorShow/>");
+        pages().logoFile.set ("oldlogo.png");
+        relist();
+    }
+
+    testing_support::TempDirectory work{"corvane-showio"};
+    ManualClock clock{5000};
+    SwitcherOscServer server;
+    std::unique_ptr<SwitcherFileStore> store;
+    UID key;
+    Property_Base<UID> windowKey{emptySessionKey};
+    ZantorSFTPClient* client = nullptr;
+    std::unique_ptr<ZantorShowImporter> importer;
+    std::unique_ptr<ZantorShowExporter> exporter;
+    std::vector<Task> failed;
+    juce::StringArray validation;
+    std::vector<juce::String> results;
+};
+} // namespace
+
+//==============================================================================
+// Import
+
+TEST_F (ShowTransfer, AnImportReleasesTheShowReplacesTheCardsFilesAndLoadsTheNewShow)
+{
+    fillSwitcher();
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.getChildFile ("logos").createDirectory());
+    if (!writeVideo (folder.getChildFile ("intro.mp4")) || !writeVideo (folder.getChildFile ("outro.mp4")))
+        GTEST_SKIP() << "ffmpeg with libx264 is needed";
+    ASSERT_TRUE (writePicture (folder.getChildFile ("logos/brand.png")));
+    ASSERT_TRUE (writeWav (folder.getChildFile ("song.wav")));
+    ASSERT_TRUE (folder.getChildFile ("Evening.zantorx").replaceWithText ("<ZantorShow name=\"Evening\"/>"));
+    folder.getChildFile ("song.mp3").replaceWithText ("only WAV audio goes to the switcher");
+    folder.getChildFile ("broken.png").replaceWithText ("not a picture");
+    folder.getChildFile ("readme.txt").replaceWithText ("not media");
+
+    // Ticked by hand; the 1000 ms wait runs on the manual clock.
+    importer->start (folder.getFullPathName());
+    importer->stopTimer();
+    EXPECT_EQ (importer->getStep(), 1);
+    importer->timerCallback();
+    EXPECT_EQ (importer->getStep(), 2);
+    EXPECT_TRUE (showLoads().isEmpty());
+    importer->timerCallback();
+    EXPECT_EQ (importer->getStep(), 3);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return showLoads().size() == 1; }));
+    EXPECT_EQ (showLoads()[0], "__DefaultShow__");
+
+    importer->timerCallback();
+    clock.advanceMs (1000);
+    importer->timerCallback();
+    EXPECT_EQ (client->hasPendingTasks(), 0) << "queued before more than 1000 ms had passed";
+    clock.advanceMs (1);
+    importer->timerCallback();
+    EXPECT_EQ (client->hasPendingTasks(), 4); // logo folder, two media files, every show file
+    importer->timerCallback();
+    EXPECT_EQ (client->hasPendingTasks(), 4) << "queued twice";
+
+    client->wake();
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return importer->getStep() == 4; }));
+    EXPECT_FALSE (inShowFolder ("old.mp4").exists());
+    EXPECT_FALSE (inShowFolder ("old.png").exists());
+    EXPECT_FALSE (inShowFolder ("logos").exists());
+    EXPECT_TRUE (inShowFolder ("notes.txt").exists());
+    EXPECT_FALSE (inShowsFolder ("old.zantorx").exists());
+    EXPECT_FALSE (inShowsFolder ("old.bak").exists());
+
+    importer->timerCallback();
+    EXPECT_EQ (validation, juce::StringArray ("Invalid image"));
+    importer->timerCallback();
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return importer->getStep() == 5; }));
+    EXPECT_EQ (showLoads().size(), 1);
+    importer->timerCallback();
+    EXPECT_EQ (importer->getStep(), 6);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return showLoads().size() == 2; }));
+    EXPECT_EQ (showLoads()[1], "Evening.zantorx");
+    EXPECT_TRUE (results.empty());
+    importer->timerCallback();
+    EXPECT_EQ (importer->getStep(), 0);
+    EXPECT_EQ (results, (std::vector<juce::String>{""}));
+    EXPECT_TRUE (failed.empty());
+
+    EXPECT_EQ (filesBelow (inShowFolder ({})), "intro.mp4,logos/brand.png,notes.txt,outro.mp4,song.wav");
+    EXPECT_EQ (inShowsFolder ("Evening.zantorx").loadFileAsString(), "<ZantorShow name=\"Evening\"/>");
+}
+
+TEST_F (ShowTransfer, AFolderWithoutExactlyOneShowFileIsRefusedAndTheSwitcherKeepsItsShow)
+{
+    fillSwitcher();
+    struct Case
+    {
+        const char* label;
+        juce::StringArray files;
+    };
+    const Case cases[] = {
+        {"two show files", {"a.zantorx", "b.ZANTORX"}},
+        {"no show file", {"clip.png"}},
+        {"the show file only in a subfolder", {"logos/a.zantorx"}},
+        {"an empty folder", {}},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.label);
+        const testing_support::TempDirectory folder{"corvane-showio-bad"};
+        for (const auto& name : k.files)
+            ASSERT_TRUE (folder.dir.getChildFile (name).create());
+        results.clear();
+        importer->start (folder.dir.getFullPathName());
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !results.empty(); }));
+        EXPECT_EQ (results, (std::vector<juce::String>{"Invalid show folder"}));
+        EXPECT_EQ (importer->getStep(), 0);
+    }
+    testing_support::pumpMessages (100);
+    EXPECT_TRUE (showLoads().isEmpty());
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+    EXPECT_TRUE (inShowFolder ("old.mp4").exists());
+    EXPECT_TRUE (inShowsFolder ("old.zantorx").exists());
+}
+
+TEST_F (ShowTransfer, AKillMidUploadReportsTheFailedTaskAndLoadsNoShow)
+{
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto showFile = folder.getChildFile ("Huge.zantorx");
+    writeZeros (showFile, 256);
+
+    importer->start (folder.getFullPathName());
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return importer->getStep() == 4 && client->progress.get() > 0.0f; }));
+    if (!results.empty() || importer->getStep() != 4)
+        GTEST_SKIP() << "the upload ended before it could be cut off";
+    store->kill();
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return !results.empty(); }));
+    EXPECT_EQ (results, (std::vector<juce::String>{ZantorSFTPClient::describeTaskError ({showFile.getFullPathName(), {}, ZantorSFTPClient::upload}, {})}));
+    EXPECT_EQ (results[0], "Error  uploading media:\n " + showFile.getFullPathName());
+    EXPECT_EQ (importer->getStep(), 0);
+    testing_support::pumpMessages (300);
+    EXPECT_EQ (showLoads(), juce::StringArray ("__DefaultShow__"));
+}
+
+TEST_F (ShowTransfer, HostileNamesStayInTheirFolders)
+{
+    // Local names with backslashes, and a logo name from the switcher that climbs out.
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (writePicture (folder.getChildFile ("..\\..\\escape.png")));
+    ASSERT_TRUE (folder.getChildFile ("..\\sneaky.zantorx").replaceWithText ("<ZantorShow/>"));
+    inShowFolder ("logos").createDirectory();
+    inShowFolder ("logos/kept.png").replaceWithText ("logo");
+    const auto above = store->local (client->getApplicationFolder());
+    above.getChildFile ("x.png").replaceWithText ("outside the show");
+    pages().logoFile.set ("../../../x.png");
+    relist();
+
+    importer->start (folder.getFullPathName());
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return !results.empty(); }));
+    EXPECT_EQ (results, (std::vector<juce::String>{""}));
+    EXPECT_EQ (showLoads(), juce::StringArray ({"__DefaultShow__", "sneaky.zantorx"}));
+    EXPECT_EQ (filesBelow (inShowFolder ({})), "escape.png");
+    EXPECT_TRUE (inShowsFolder ("sneaky.zantorx").existsAsFile());
+    EXPECT_TRUE (above.getChildFile ("x.png").existsAsFile());
+    EXPECT_EQ (filesBelow (above), "ZantorShows/Default/escape.png,ZantorShows/sneaky.zantorx,x.png");
+}
+
+TEST_F (ShowTransfer, AnImportEndsOnItsOwnSwitcherWhenTheWindowChangesSwitcher)
+{
+    // A second switcher arrives; the window turns to it while the import runs.
+    session->getZantorDevices().applyReplies ({{"127.0.0.2", discoveryReply ("B"), ZantorDevices::wired}});
+    const UID other{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.2"), DeviceClass::zantor};
+    ASSERT_GE (slotIndexOf (other), 0);
+    auto& otherClient = session->findZantorSFTPClient (other);
+    juce::StringArray otherLoads;
+    sigslot::scoped_connection watch = session->getZantorInfo (other).loadShow.connect ([&] (const juce::String& name)
+                                                                                        { otherLoads.add (name); });
+
+    fillSwitcher();
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (writePicture (folder.getChildFile ("still.png")));
+    ASSERT_TRUE (folder.getChildFile ("Next.zantorx").replaceWithText ("<ZantorShow/>"));
+
+    importer->start (folder.getFullPathName());
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return importer->getStep() == 3; }));
+    windowKey.set (other);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return !results.empty(); }));
+    EXPECT_EQ (results, (std::vector<juce::String>{""}));
+    EXPECT_EQ (showLoads(), juce::StringArray ({"__DefaultShow__", "Next.zantorx"}));
+    EXPECT_EQ (filesBelow (inShowFolder ({})), "notes.txt,still.png");
+    EXPECT_TRUE (otherLoads.isEmpty());
+    EXPECT_EQ (otherClient.hasPendingTasks(), 0);
+
+    // The next import goes to the window's switcher.
+    importer->start (folder.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !otherLoads.isEmpty(); }));
+    EXPECT_EQ (otherLoads, juce::StringArray ("__DefaultShow__"));
+    EXPECT_EQ (showLoads().size(), 2);
+}
+
+TEST_F (ShowTransfer, AnImportWhoseSwitcherLeavesEndsAndQueuesNothingMore)
+{
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Next.zantorx").replaceWithText ("<ZantorShow/>"));
+    importer->start (folder.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return importer->getStep() == 3; }));
+
+    session->getZantorDevices().applyLiveAddresses ({});
+    ASSERT_LT (slotIndexOf (key), 0);
+    EXPECT_EQ (results, (std::vector<juce::String>{ZantorShowImporter::switcherGoneText()}));
+    EXPECT_EQ (importer->getStep(), 0);
+    clock.advanceMs (5000);
+    testing_support::pumpMessages (300);
+    EXPECT_EQ (results.size(), 1u);
+    EXPECT_EQ (session->findZantorSFTPClient (key).hasPendingTasks(), 0);
+
+    // With no switcher in the window nothing starts.
+    importer->start (folder.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return results.size() == 2; }));
+    EXPECT_EQ (results, (std::vector<juce::String>{ZantorShowImporter::switcherGoneText(), ZantorShowImporter::noSwitcherText()}));
+}
+
+//==============================================================================
+// Export
+
+TEST_F (ShowTransfer, AnExportCopiesTheShowInTheLayoutTheImportTakes)
+{
+    for (const auto* name : {"clip.mp4", "still.png", "song.wav", "notes.txt"})
+        inShowFolder (name).replaceWithText (name);
+    inShowFolder ("logos").createDirectory();
+    inShowFolder ("logos/brand.png").replaceWithText ("logo");
+    inShowsFolder ("morning.zantorx").replaceWithText ("<ZantorShow/>");
+    relist();
+    pages().showFile.set ("morning.zantorx");
+    pages().showName.set ("Morning");
+
+    struct Case
+    {
+        const char* label;
+        const char* logo;
+        bool showFileThere;
+        const char* result;
+        const char* files;
+    };
+    const Case cases[] = {
+        {"with its logo", "brand.png", false, "", "Morning.zantorx,clip.mp4,logos/brand.png,song.wav,still.png"},
+        {"without a logo", "", false, "", "Morning.zantorx,clip.mp4,song.wav,still.png"},
+        {"a show file already there", "", true, "There was an error exporting the show.",
+         "Morning(2).zantorx,Morning.zantorx,clip.mp4,song.wav,still.png"},
+        {"a missing logo", "gone.png", false, "There was an error exporting the show.", "Morning.zantorx"},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.label);
+        const testing_support::TempDirectory out{"corvane-showio-out"};
+        if (k.showFileThere)
+            out.dir.getChildFile ("Morning.zantorx").replaceWithText ("earlier");
+        pages().logoFile.set (k.logo);
+        results.clear();
+        ASSERT_TRUE (exporter->startExport (out.dir.getFullPathName()));
+        EXPECT_FALSE (exporter->startExport (out.dir.getFullPathName())) << "a second export while one runs";
+        ASSERT_TRUE (cycleUntil ([&]
+                                 { return !results.empty(); }));
+        EXPECT_EQ (results, (std::vector<juce::String>{k.result}));
+        EXPECT_EQ (filesBelow (out.dir), k.files);
+        EXPECT_EQ (out.dir.getChildFile ("logos").isDirectory(), juce::String (k.logo).isNotEmpty());
+    }
+}
+
+TEST_F (ShowTransfer, AnExportRefusesShowNamesThatLeaveTheFolderAndFollowsItsOwnSwitcher)
+{
+    inShowsFolder ("morning.zantorx").replaceWithText ("<ZantorShow/>");
+    const testing_support::TempDirectory out{"corvane-showio-out"};
+    pages().showFile.set ("../morning.zantorx");
+    pages().showName.set ("Morning");
+    EXPECT_FALSE (exporter->startExport (out.dir.getFullPathName()));
+    pages().showFile.set ("morning.zantorx");
+    pages().showName.set ("../../Morning");
+    EXPECT_FALSE (exporter->startExport (out.dir.getFullPathName()));
+    EXPECT_EQ (results, (std::vector<juce::String> (2, ZantorShowExporter::errorText())));
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+
+    // The window turns to no switcher while the export runs: it still ends with its own.
+    results.clear();
+    pages().showName.set ("Morning");
+    ASSERT_TRUE (exporter->startExport (out.dir.getFullPathName()));
+    windowKey.set (emptySessionKey);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return !results.empty(); }));
+    EXPECT_EQ (results, (std::vector<juce::String>{""}));
+    EXPECT_EQ (filesBelow (out.dir), "Morning.zantorx");
+
+    EXPECT_FALSE (exporter->startExport (out.dir.getFullPathName()));
+    EXPECT_EQ (results.back(), ZantorShowExporter::errorText());
+}
