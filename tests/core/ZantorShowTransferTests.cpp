@@ -2,6 +2,7 @@
 
 #include "AudioPeers.h"
 #include "MessageLoop.h"
+#include "SftpCycles.h"
 #include "TempDirectory.h"
 #include "core/DeviceClasses.h"
 #include "core/ZantorShowExporter.h"
@@ -135,17 +136,9 @@ protected:
         store.reset();
     }
 
-    /** Steps SFTP cycles until the condition holds; at most `cycles` of them. */
     bool cycleUntil (const std::function<bool()>& condition, int cycles = 60)
     {
-        for (int i = 0; i < cycles; ++i)
-        {
-            if (testing_support::runMessageLoopUntil (condition, 150))
-                return true;
-            clock.advanceMs (1000);
-            client->wake();
-        }
-        return testing_support::runMessageLoopUntil (condition, 500);
+        return testing_support::cycleUntil (*client, clock, condition, cycles);
     }
 
     /** Waits for the next listing of the show folder to arrive. */

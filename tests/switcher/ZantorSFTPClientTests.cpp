@@ -2,6 +2,7 @@
 
 #include "AudioPeers.h"
 #include "MessageLoop.h"
+#include "SftpCycles.h"
 #include "TempDirectory.h"
 #include "emulators/switcher/SwitcherFileStore.h"
 
@@ -65,17 +66,9 @@ protected:
         store.reset();
     }
 
-    /** Steps cycles until the condition holds; at most `cycles` of them. */
     bool cycleUntil (const std::function<bool()>& condition, int cycles = 40)
     {
-        for (int i = 0; i < cycles; ++i)
-        {
-            if (testing_support::runMessageLoopUntil (condition, 150))
-                return true;
-            clock.advanceMs (1000);
-            client->wake();
-        }
-        return testing_support::runMessageLoopUntil (condition, 500);
+        return testing_support::cycleUntil (*client, clock, condition, cycles);
     }
 
     /** Queues the upload of a 256 MiB file and runs the client until its first bytes went. */
