@@ -847,7 +847,7 @@ TEST_F (FirmwareWindowRig, APressedGreyButtonIsDrawnDarkerAndAStretchedWarningKe
 
 // ---- switchers --------------------------------------------------------------------------
 
-TEST_F (FirmwareWindowRig, ADiscoveredSwitcherIsListedAndItsUpdateEndsSayingItIsNotAvailable)
+TEST_F (FirmwareWindowRig, ADiscoveredSwitcherIsListedAndItsUpdateFailsSayingWhyWhenNoUpdateIsOffered)
 {
     build();
     session->getZantorDevices().applyReplies (
@@ -864,5 +864,7 @@ TEST_F (FirmwareWindowRig, ADiscoveredSwitcherIsListedAndItsUpdateEndsSayingItIs
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return r.updateFailed.get(); }));
     EXPECT_FALSE (window->busy.get());
-    EXPECT_EQ (session->getZantorFirmwareUpdater().statusText.get(), ZantorFirmwareUpdater::notAvailableText());
+    // No update service here: the switcher manifest gives no checksum, so nothing is fetched.
+    EXPECT_TRUE (session->getZantorFirmwareUpdater().statusText.get().contains ("no checksum")) << session->getZantorFirmwareUpdater().statusText.get();
+    EXPECT_EQ (session->getZantorFirmwareUpdater().deviceId.get(), -1);
 }
