@@ -22,7 +22,6 @@
 #include "transport/hid/SupportedModels.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/GenericFirmwareUpdater.h"
-#include "update/ZantorFirmwareUpdater.h"
 
 namespace
 {
@@ -114,9 +113,6 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
 
     if (const auto scope = adapterScopeFromText (settings.ZantorDiscoveryAdapters.get()); scope != AdapterScope::off)
         session->getZantorDevices().start ({settings.ZantorDiscoveryPort.get(), settings.ZantorPresencePort.get(), scope});
-    // The switcher manifest is read on the updater's own thread: start-up does not wait for it.
-    if (const auto service = settings.UpdateServiceUrl.get(); service.trim().isNotEmpty())
-        session->getZantorFirmwareUpdater().setUpdateService ({service});
 
     outputDeviceConnection = settings.OutputDevice.changed.connect (&CorvaneEngine::setOutputDevice, this);
     setOutputDevice (settings.OutputDevice.get());

@@ -145,11 +145,12 @@ void ZantorFirmwareUpdater::makeClients()
                                                                   progress.set (value); }));
 }
 
-void ZantorFirmwareUpdater::setUpdateService (const UpdateService& service)
+void ZantorFirmwareUpdater::setUpdateService (const UpdateService& service, ManifestFetcher fetcher)
 {
     {
         const std::lock_guard<std::mutex> guard (manifestLock);
         pendingManifest = std::make_unique<UpdateService> (service);
+        manifestFetcher = std::move (fetcher);
     }
     worker.moveToFrontOfQueue (this);
 }
@@ -350,21 +351,23 @@ int ZantorFirmwareUpdater::useTimeSlice()
         return -1;
 
     std::unique_ptr<UpdateService> manifestJob;
+    ManifestFetcher fetcher;
     {
         const std::lock_guard<std::mutex> guard (manifestLock);
         manifestJob = std::move (pendingManifest);
+        fetcher = manifestFetcher;
     }
-    if (manifestJob != nullptr)
-        fetchManifestNow (*manifestJob);
+    if (manifestJob != nullptr && fetcher != nullptr)
+        fetchManifestNow (*manifestJob, fetcher);
 
     connectNow();
     runStep();
     return stepIntervalMs;
 }
 
-void ZantorFirmwareUpdater::fetchManifestNow (const UpdateService& service)
+void ZantorFirmwareUpdater::fetchManifestNow (const UpdateService& service, const ManifestFetcher& fetcher)
 {
-    const auto json = parseManifestJson (fetchManifest (manifestFileName, switcherManifestService (service)));
+    const auto json = parseManifestJson (fetcher (manifestFileName, switcherManifestService (service)));
     std::map<int, juce::String> v, u, c;
     if (json.isObject())
         for (const auto& [number, name] : releaseChannelKeys())

@@ -31,6 +31,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -99,9 +100,13 @@ public:
     /** The manifest has been read (or found missing): available versions may have changed. */
     sigslot::signal<> versionsChanged;
 
+    /** Fetches a manifest file (its name and the service it lies on); blocks for at most
+        the service's bound. */
+    using ManifestFetcher = std::function<juce::String (const juce::String& fileName, const UpdateService& service)>;
+
     /** Fetches the manifest of this update service on the worker (the setting read at
-        start-up); versionsChanged follows. */
-    void setUpdateService (const UpdateService& service);
+        start-up), through the fetcher; versionsChanged follows. */
+    void setUpdateService (const UpdateService& service, ManifestFetcher fetcher = &fetchManifest);
     /** Replaces the connection settings; refused (false) while an update runs. */
     bool setConnectionSettings (const ZantorConnectionSettings& settings);
 
@@ -129,7 +134,7 @@ private:
     void sendFirmwareReady();
     void followInstallation();
     void finishOnWorker();
-    void fetchManifestNow (const UpdateService& service);
+    void fetchManifestNow (const UpdateService& service, const ManifestFetcher& fetcher);
     void connectNow();
 
     void onDeviceSelected (int64_t key);
@@ -160,7 +165,8 @@ private:
     /** Mode number to "full-version", "full-URL" and "full-md5"; guarded by manifestLock. */
     mutable std::mutex manifestLock;
     std::map<int, juce::String> versions, urls, checksums;
-    std::unique_ptr<UpdateService> pendingManifest; // under manifestLock
+    std::unique_ptr<UpdateService> pendingManifest;  // under manifestLock
+    ManifestFetcher manifestFetcher{&fetchManifest}; // under manifestLock
 
     /** The switcher the worker connects to next; guarded by connectLock. */
     std::mutex connectLock;
