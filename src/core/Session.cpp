@@ -287,6 +287,8 @@ ZantorMetersClient& Session::findZantorMetersClient (BaseSessionInfo::UID key)
 void Session::setZantorSettings (const ZantorConnectionSettings& settings)
 {
     zantorSettings = std::make_unique<ZantorConnectionSettings> (settings);
+    // The firmware updater reaches switchers the same way, on connections of its own.
+    zantorUpdater->setConnectionSettings (settings);
 }
 
 Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)

@@ -624,7 +624,7 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
     return result;
 }
 
-ZantorSFTPClient::TryResult ZantorSFTPClient::uploadTask (const Task& task, const std::vector<Item>& listed)
+ZantorSFTPClient::TryResult ZantorSFTPClient::uploadTask (Task& task, const std::vector<Item>& listed)
 {
     auto& c = *taskConnection;
     const auto localExtension = localExtensionOf (task.first);
@@ -640,6 +640,7 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::uploadTask (const Task& task, cons
         auto unique = makeUniqueRemoteName (listed, base, localExtension).trimStart();
         unique = cutAtLast (unique, localExtension) + remoteExtension;
         remotePath = remotePath.substring (0, slash + 1) + unique;
+        task.second = remotePath;
     }
 
     const juce::File localFile (task.first);

@@ -142,7 +142,9 @@ private:
     void processNextTask (const std::vector<Item>& listed);
     TryResult runTask (Task& task, const std::vector<Item>& listed);
     TryResult downloadTask (const Task& task);
-    TryResult uploadTask (const Task& task, const std::vector<Item>& listed);
+    /** Writes the file under a name free in the listing; the task's destination becomes
+        the path written, so that its signals name the file on the switcher. */
+    TryResult uploadTask (Task& task, const std::vector<Item>& listed);
     TryResult convertTask (const Task& task);
     void queueThumbnails (std::vector<Item>& listed);
     int fetchThumbnails();

@@ -70,7 +70,8 @@ class Handler(BaseHTTPRequestHandler):
             return
         name = self.path.split("?")[0].lstrip("/")
         path = os.path.join(folder, name)
-        if "/" in name or name.startswith("."):
+        # Subfolders of the served folder are served; no part may climb out of it.
+        if any(part == "" or part.startswith(".") for part in name.split("/")):
             self.send_error(404)
             return
         if os.path.isfile(path + ".redirect"):

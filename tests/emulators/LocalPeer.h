@@ -48,7 +48,8 @@ public:
     /** What the loopback HTTP server does with each GET. */
     enum class HttpMode
     {
-        /** Serves the folder's files (status 200, 404 for a missing one); a file
+        /** Serves the folder's files and those of its subfolders (status 200, 404 for a
+            missing one or a path with a part starting with '.'); a file
             "<name>.redirect" answers a request for <name> with a 302 to the location it holds.
             Beside a served file, "<name>.nolength" sends it without a length (the connection's
             end ends it) and "<name>.truncate" announces its length but sends only half. */

@@ -17,6 +17,7 @@
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponent.h"
 #include "ui/shell/MainComponentOverlays.h"
+#include "update/ZantorFirmwareUpdater.h"
 
 #include "GlyphCoverage.h"
 #include "MessageLoop.h"
@@ -307,7 +308,12 @@ TEST_F (CorvaneApplicationTest, TheServicesManifestsReachTheUpdatersAndANewerPro
 
     ASSERT_NE (app->getMainWindow(), nullptr);
     EXPECT_EQ (app->getApplicationVersion(), "2.0.56");
-    EXPECT_EQ (service.getRequestedPaths(), (juce::StringArray{"/velk-devices-manifest.json", "/manifest.json", "/halvex-mini-manifest.json"}));
+    // The three at start, one after the other; the switcher manifest after them, on the
+    // switcher updater's own thread.
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return service.getRequestedPaths().size() >= 4; },
+                                                       10000));
+    EXPECT_EQ (service.getRequestedPaths(), (juce::StringArray{"/velk-devices-manifest.json", "/manifest.json", "/halvex-mini-manifest.json", "/zantor/zantor-update-manifest.json"}));
 
     auto* updater = app->getAppUpdater();
     ASSERT_NE (updater, nullptr);
@@ -424,6 +430,9 @@ TEST_F (CorvaneApplicationTest, DontCheckManifestKeepsOnlyTheFirmwareCatalogueOf
     app->environment.manifestFetchBoundMs = 1234;
     app->environment.manifestFetcher = [&] (const juce::String& fileName, const UpdateService& service)
     {
+        // Asked for on the switcher updater's thread: not one of the start's manifests.
+        if (fileName == ZantorFirmwareUpdater::manifestFileName)
+            return juce::String();
         fetched.add (fileName);
         EXPECT_EQ (service.address, "https://updates.example.com");
         EXPECT_EQ (service.fetchBoundMs, 1234);
@@ -477,5 +486,8 @@ TEST_F (CorvaneApplicationTest, StartReachesTheWindowWhenTheServiceIsMissingOrNe
         EXPECT_EQ (app->getFirmwareData()->devicesManifest, "");
         EXPECT_EQ (quits, 0);
     }
-    EXPECT_EQ (stalled.getRequestedPaths().size(), 3) << "the stalled service was asked for each manifest";
+    // And perhaps, on its own thread, for the switcher manifest after them.
+    const auto asked = stalled.getRequestedPaths();
+    ASSERT_GE (asked.size(), 3) << "the stalled service was asked for each manifest";
+    EXPECT_EQ (juce::StringArray (asked.begin(), 3), (juce::StringArray{"/velk-devices-manifest.json", "/manifest.json", "/halvex-mini-manifest.json"}));
 }

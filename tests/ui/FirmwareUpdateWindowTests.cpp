@@ -847,7 +847,7 @@ TEST_F (FirmwareWindowRig, APressedGreyButtonIsDrawnDarkerAndAStretchedWarningKe
 
 // ---- switchers --------------------------------------------------------------------------
 
-TEST_F (FirmwareWindowRig, ADiscoveredSwitcherIsListedAndItsUpdateEndsSayingItIsNotAvailable)
+TEST_F (FirmwareWindowRig, ADiscoveredSwitcherIsListedAndItsUpdateFailsSayingWhyWhenNoUpdateIsOffered)
 {
     build();
     session->getZantorDevices().applyReplies (
@@ -864,5 +864,34 @@ TEST_F (FirmwareWindowRig, ADiscoveredSwitcherIsListedAndItsUpdateEndsSayingItIs
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return r.updateFailed.get(); }));
     EXPECT_FALSE (window->busy.get());
-    EXPECT_EQ (session->getZantorFirmwareUpdater().statusText.get(), ZantorFirmwareUpdater::notAvailableText());
+    // No update service here: the switcher manifest gives no checksum, so nothing is fetched.
+    EXPECT_TRUE (session->getZantorFirmwareUpdater().statusText.get().contains ("no checksum")) << session->getZantorFirmwareUpdater().statusText.get();
+    EXPECT_EQ (session->getZantorFirmwareUpdater().deviceId.get(), -1);
+}
+
+TEST_F (FirmwareWindowRig, ASwitcherRowShowsTheOfferedVersionOnceTheSwitcherManifestArrives)
+{
+    build();
+    session->getZantorDevices().applyReplies (
+        {{"127.0.0.1", "<zantor name=\"Desk\" serial_no=\"S-1\" sw_version=\"1.2.03.400\" updateMode=\"beta-version\"/>", ZantorDevices::wired}});
+    openWindow();
+    ASSERT_EQ (content().getRows().size(), 1u);
+    auto* row = dynamic_cast<FirmwareUpdateComponent::ItemWithBuildN*> (content().getRows()[0].get());
+    ASSERT_NE (row, nullptr);
+    EXPECT_EQ (row->availableBuildText.get(), "");
+    EXPECT_FALSE (row->updateAvailable.get()) << "newer than the minimum and nothing offered";
+
+    testing_support::TempDirectory served{"fw-window-switcher"};
+    ASSERT_TRUE (served.dir.getChildFile ("zantor").createDirectory());
+    ASSERT_TRUE (served.dir.getChildFile ("zantor/zantor-update-manifest.json")
+                     .replaceWithText (R"({"master-version": {"full-version": "1.2.04.100"}, "beta-version": {"full-version": "1.3.00.200"}})"));
+    emulators::LocalPeer server;
+    ASSERT_TRUE (server.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::serveFiles)) << server.getOutput();
+    session->getZantorFirmwareUpdater().setUpdateService ({server.getHttpUrl()});
+
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return row->availableBuildText.get().isNotEmpty(); },
+                                      20000));
+    EXPECT_EQ (row->availableBuildText.get(), "1.3.00.200") << "the switcher's own update mode";
+    EXPECT_TRUE (row->updateAvailable.get());
 }

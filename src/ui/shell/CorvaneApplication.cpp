@@ -1,6 +1,7 @@
 #include "ui/shell/CorvaneApplication.h"
 
 #include "core/ApplicationFolders.h"
+#include "core/CorvaneSession.h"
 #include "devices/KnownFirmware.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/TypefaceRegistry.h"
@@ -8,6 +9,7 @@
 #include "ui/shell/TranslationTable.h"
 #include "ui/shell/TypefaceCheck.h"
 #include "update/DefaultKnownFirmwareList.h"
+#include "update/ZantorFirmwareUpdater.h"
 
 CorvaneApplication::~CorvaneApplication()
 {
@@ -83,6 +85,10 @@ void CorvaneApplication::initialise (const juce::String&)
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
     engine = std::make_unique<CorvaneEngine> (*settings, *appUpdater, *firmwareData, suspendedState, environment.engine);
+    // The switcher manifest lies on the same service; it is read on the switcher updater's
+    // own thread, so the start does not wait for it.
+    if (updateService.address.trim().isNotEmpty())
+        engine->getSession().getZantorFirmwareUpdater().setUpdateService (updateService, environment.manifestFetcher);
     // A device this user may not open is named, with the way to allow it, instead of being
     // left out without a word.
     deviceAccessAlert = std::make_unique<DeviceAccessAlert> (engine->getHidDevices(), *environment.errorAlert);

@@ -48,6 +48,14 @@ void setIfDifferent (Property_Base<T>& p, const T& value)
     if (!(p.get() == value))
         p.set (value);
 }
+
+/** Shows on a switcher's row what an update in its update mode would install. */
+void showOfferedSwitcherVersion (FirmwareUpdateComponent::ItemWithBuildN& row, const ZantorDevices::Device& device,
+                                 const ZantorFirmwareUpdater& updater)
+{
+    setIfDifferent (row.availableBuildText, device.updateMode.isNotEmpty() ? updater.getAvailableVersionText (device.updateMode) : juce::String());
+    setIfDifferent (row.updateAvailable, updater.isUpdateAvailable (device.softwareVersion, device.updateMode) || isZantorFirmwareOutdated (device.softwareVersion));
+}
 } // namespace
 
 //==============================================================================
@@ -196,6 +204,16 @@ void FirmwareUpdateComponent::onWindowOpenChanged (bool open)
                                                           { onUpdateStarted (true); }));
     c.emplace_back (switcherUpdater.finished.connect ([this] (State st)
                                                       { onUpdateFinished (st, true); }));
+    // The switcher manifest arrives after start-up: the rows of idle switchers follow it.
+    c.emplace_back (switcherUpdater.versionsChanged.connect ([this]
+                                                             {
+                                                                if (phase != Phase::none || switcherUpdater.deviceId.get() != -1)
+                                                                    return;
+                                                                for (auto& row : rows)
+                                                                    if (auto* r = dynamic_cast<ItemWithBuildN*> (row.get()); r != nullptr && r->deviceKey.deviceClass == DeviceClass::zantor)
+                                                                        if (const auto device = session.getZantorDevices().getDevice ((uint32_t)r->deviceKey.id))
+                                                                            showOfferedSwitcherVersion (*r, *device, switcherUpdater);
+                                                                updateButtons(); }));
     c.emplace_back (switcherUpdater.progress.changed.connect ([this] (float v)
                                                               {
                                                                   if (phase == Phase::switcher)
@@ -426,9 +444,7 @@ void FirmwareUpdateComponent::refreshSwitcherItems()
                                        { requestUpdate (k); });
         made->deviceName.set (device->name);
         made->currentBuildText.set (device->softwareVersion);
-        made->availableBuildText.set (device->updateMode.isNotEmpty() ? switcherUpdater.getAvailableVersionText (device->updateMode) : juce::String());
-        made->updateAvailable.set (switcherUpdater.isUpdateAvailable (device->softwareVersion, device->updateMode)
-                                   || isZantorFirmwareOutdated (device->softwareVersion));
+        showOfferedSwitcherVersion (*made, *device, switcherUpdater);
         made->connected.set (true);
         made->pageBusy.set (busy.get());
         addRow (std::move (made));

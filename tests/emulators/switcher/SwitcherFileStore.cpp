@@ -74,6 +74,8 @@ SwitcherFileStore::SwitcherFileStore()
     chroot.createDirectory();
     ::chmod (chroot.getFullPathName().toRawUTF8(), 0755);
     local (defaultShowFolder() + "/").createDirectory();
+    // Where the switcher takes its firmware updates.
+    local ("/home/" + account + "/Documents/Velk/ZANTOR/tmp/").createDirectory();
 
     if (!makeKey (folder.getChildFile ("host_ed25519")) || !makeKey (getPrivateKeyFile()))
     {

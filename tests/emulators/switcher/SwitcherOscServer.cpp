@@ -64,6 +64,12 @@ std::vector<juce::OSCMessage> SwitcherOscServer::getReceived() const
     return received;
 }
 
+std::vector<juce::OSCMessage> SwitcherOscServer::getUnframedReceived() const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return unframed;
+}
+
 int SwitcherOscServer::getClientCount() const
 {
     std::lock_guard<std::mutex> guard (lock);
@@ -224,6 +230,25 @@ void SwitcherOscServer::run()
             }
             if (got > 0)
                 it->pending.append (buffer, (size_t)got);
+
+            // A bare packet starts with its address; a frame's length is a multiple of 4,
+            // so its first byte is never '/'.
+            if (it->pending.getSize() > 0 && *static_cast<const char*> (it->pending.getData()) == '/')
+            {
+                try
+                {
+                    const auto element = Osc::readPacket (it->pending.getData(), it->pending.getSize());
+                    if (element.isMessage())
+                    {
+                        received.push_back (element.getMessage());
+                        unframed.push_back (element.getMessage());
+                    }
+                }
+                catch (const juce::OSCFormatError&)
+                {
+                }
+                it->pending.reset();
+            }
 
             bool closeNow = false;
             while (it->pending.getSize() >= 4)

@@ -44,6 +44,9 @@ public:
     juce::StringArray getReceivedAddresses() const;
     /** Returns the messages received so far. */
     std::vector<juce::OSCMessage> getReceived() const;
+    /** Returns the messages that came as bare packets, without a length in front (as
+        switchers at 1.0.0 read them); they are among getReceived too. */
+    std::vector<juce::OSCMessage> getUnframedReceived() const;
     /** Returns the number of empty (keep-alive) frames received. */
     int getKeepAlives() const { return keepAlives; }
     int getClientCount() const;
@@ -79,6 +82,7 @@ private:
     mutable std::mutex lock;
     std::vector<Client> clients;
     std::vector<juce::OSCMessage> received;
+    std::vector<juce::OSCMessage> unframed;
     std::map<juce::String, juce::String> replyTexts;
     std::thread worker;
 };
