@@ -141,24 +141,30 @@ void CustomizePadsPage::setBankPanel (std::unique_ptr<PadBankPanel> panel)
     resized();
 }
 
+namespace
+{
+/** Puts a model's page in its place among the editor's children, in front. */
+template <typename Page>
+void installTypePage (juce::Component& editor, std::unique_ptr<Page>& place, std::unique_ptr<Page> page)
+{
+    if (place != nullptr)
+        editor.removeChildComponent (place.get());
+    place = std::move (page);
+    if (place != nullptr)
+        editor.addChildComponent (*place);
+}
+} // namespace
+
 void CustomizePadsPage::setFxPage (std::unique_ptr<PadsFXPage> page)
 {
-    if (fxPage != nullptr)
-        removeChildComponent (fxPage.get());
-    fxPage = std::move (page);
-    if (fxPage != nullptr)
-        addChildComponent (*fxPage);
+    installTypePage (*this, fxPage, std::move (page));
     showSelectedPad();
     resized();
 }
 
 void CustomizePadsPage::setMixerPage (std::unique_ptr<PadsMixerPage> page)
 {
-    if (mixerPage != nullptr)
-        removeChildComponent (mixerPage.get());
-    mixerPage = std::move (page);
-    if (mixerPage != nullptr)
-        addChildComponent (*mixerPage);
+    installTypePage (*this, mixerPage, std::move (page));
     showSelectedPad();
     resized();
 }

@@ -128,7 +128,9 @@ void PadsMixerPage::refreshMixMode()
     setDescription (showDuckingControls ? duckingText : showBanterguardText ? banterguardText
                                                                             : juce::String());
     repaint();
-    selector->scrollToMode (m);
+    // Only the scrolling row glides; the fixed tiles never move.
+    if (model.scrollingModes)
+        selector->scrollToMode (m);
 }
 
 void PadsMixerPage::syncPropertyChanged (SyncPropertyBase<TdSyncTypes::Pad::MixerMode>&)
