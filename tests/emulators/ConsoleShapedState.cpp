@@ -50,6 +50,9 @@ juce::ValueTree consoleShapedState()
     build.setProperty ("buildMixerVersion", "1.2.3", nullptr);
     build.setProperty ("buildMixerModulesGitSha", "abc", nullptr);
 
+    // The ducking depth is one value for the whole console, in dB.
+    appendNode (root, "DUCKER").setProperty ("duckerDepth", -6.0, nullptr);
+
     appendNode (root, "EMERGENCYMUTE").setProperty ("emergencyMuteActive", false, nullptr);
 
     for (int c = 0; c < 10; ++c)

@@ -183,12 +183,12 @@ protected:
     }
 
     /** Plugs an emulated console and scans; returns its key. */
-    UID plugConsole (uint16_t productId, const juce::String& serial)
+    UID plugConsole (uint16_t productId, const juce::String& serial, uint16_t version = 0x0100)
     {
         hid();
         consoles.push_back (std::make_unique<emulators::ConsoleEmulator> (emulators::consoleShapedState()));
         consoleHids.push_back (std::make_unique<emulators::HidConsoleEmulator> (
-            hidBackend, *consoles.back(), emulators::HidConsoleEmulator::Options{"virtual-" + serial, productId, serial, 0x0100, 125, 32}));
+            hidBackend, *consoles.back(), emulators::HidConsoleEmulator::Options{"virtual-" + serial, productId, serial, version, 125, 32}));
         hid().scan();
         return makeDeviceKey (productId, consoleHids.back()->deviceId());
     }
@@ -196,10 +196,10 @@ protected:
     /** Starts the engine, plugs a console, builds the main component at its standard size and
         selects the console by its sidebar tile, as a user would; returns its key once the
         console is synchronised, or nothing when the tile or the console never answered. */
-    std::optional<UID> openConsoleFromSidebar (uint16_t productId, const juce::String& serial)
+    std::optional<UID> openConsoleFromSidebar (uint16_t productId, const juce::String& serial, uint16_t version = 0x0100)
     {
         startEngine();
-        const auto key = plugConsole (productId, serial);
+        const auto key = plugConsole (productId, serial, version);
         auto& main = makeComponent();
         main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
         testing_support::pumpMessages (5);

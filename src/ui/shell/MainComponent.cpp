@@ -328,8 +328,9 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter(),
                                                engine.getFilePlayer(), engine.getContents(), engine.getFormatManager(),
                                                engine.getExporter(), *directoryChooser);
-    rightPanel->getSettingsPage().getConsolePage().connectPads (
-        {engine.getPadAssigner(), engine.getFormatManager(), selectedEffect, effectIndex, showPresentInfo, *directoryChooser});
+    auto& consolePage = rightPanel->getSettingsPage().getConsolePage();
+    consolePage.connectPads ({engine.getPadAssigner(), engine.getFormatManager(), selectedEffect, effectIndex, showPresentInfo,
+                              *directoryChooser, engine.getFilePlayer(), consolePage.padsBackRequest});
     // The console container relays Back before this component does: it connects first.
     rightPanel->getSettingsPage().getConsolePage().connectConsole ({consoleRecords, engine.getHidDevices(), engine.selectedDevice,
                                                                     engine.halvexUIMode, engine.interfaceEnabled, engine.backRequested,

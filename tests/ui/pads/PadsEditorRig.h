@@ -7,11 +7,12 @@
 #include "PadsRig.h"
 #include "TempDirectory.h"
 
+#include "audio/players/FilePlayer.h"
 #include "devices/console/TdSyncMiscSystem.h"
 #include "emulators/PadStorageEmulator.h"
 #include "media/PadAssigner.h"
 #include "ui/common/DirectoryChooser.h"
-#include "ui/console/pads/CustomizePadsPage.h"
+#include "ui/console/pads/CustomizePadsPageModels.h"
 
 #include <memory>
 
@@ -59,6 +60,9 @@ struct PadsEditorRig : PadsRig
     testing_support::TempDirectory volume{"corvane-pads-volume"};
     testing_support::TempDirectory sources{"corvane-pads-sources"};
     std::unique_ptr<emulators::PadStorageEmulator> storage;
+    juce::TimeSliceThread playerThread{"pads test player"};
+    std::unique_ptr<FilePlayer> player;
+    sigslot::signal<> stopPreview;
     std::unique_ptr<CustomizePadsPage> editor;
     std::vector<int> finishedStates;
     sigslot::scoped_connection finishedWatch;
@@ -67,6 +71,10 @@ struct PadsEditorRig : PadsRig
     {
         window.removeAllChildren();
         editor.reset();
+        if (player != nullptr)
+            player->stop();
+        player.reset();
+        playerThread.stopThread (2000);
         finishedWatch.disconnect();
         assigner.reset();
         storage.reset();
@@ -77,10 +85,13 @@ struct PadsEditorRig : PadsRig
 
     /** Plugs the console with these pads, in transfer mode with its storage mounted unless
         `transfer` is false, and builds the editor on it. */
-    CustomizePadsPage& startEditor (std::vector<PadDescription> full, bool transfer = true, std::vector<PadDescription> bare = {})
+    CustomizePadsPage& startEditor (std::vector<PadDescription> full, bool transfer = true, std::vector<PadDescription> bare = {},
+                                    PadsEditorKind kind = PadsEditorKind::halvex)
     {
-        startWithPads (std::move (full), std::move (bare));
+        startConsoleOf (kind, std::move (full), std::move (bare));
         formats.registerBasicFormats();
+        player = std::make_unique<FilePlayer> (playerThread, formats);
+        playerThread.startThread();
         deviceKey.set (consoleKey);
         storage = std::make_unique<emulators::PadStorageEmulator> (*console, volume.dir);
         assigner = std::make_unique<PadAssigner> (*session, formats);
@@ -91,12 +102,30 @@ struct PadsEditorRig : PadsRig
         if (transfer)
             enterTransferMode();
         forgetReceivedChanges();
-        editor = makePadsEditor (ConsoleFamily::halvex, {*pads, selectedPad, formats, *session, deviceKey, *assigner, effectRequest, consoleTree(),
-                                                         mainAccessible, *misc, accessBlocked, *currentBank, chooser});
+        editor = makePadsEditor (kind, {*pads, selectedPad, formats, *session, deviceKey, *assigner, effectRequest, consoleTree(), mainAccessible,
+                                        *misc, accessBlocked, *currentBank, chooser, *player, stopPreview});
         editor->setSize (1000, 700);
         show (*editor);
         pumpMessages();
         return *editor;
+    }
+
+    /** Plugs the console of an editor model and switches it on. */
+    void startConsoleOf (PadsEditorKind kind, std::vector<PadDescription> full, std::vector<PadDescription> bare = {})
+    {
+        switch (kind)
+        {
+        case PadsEditorKind::halvex:
+            startWithPads (std::move (full), std::move (bare), 48, DeviceClass::halvex);
+            break;
+        case PadsEditorKind::brisko:
+            startWithPads (std::move (full), std::move (bare), 79, DeviceClass::brisko);
+            break;
+        case PadsEditorKind::quelby:
+        case PadsEditorKind::quelbyLegacy:
+            startWithPads (std::move (full), std::move (bare), 85, DeviceClass::quelby);
+            break;
+        }
     }
 
     void enterTransferMode()

@@ -13,9 +13,10 @@ namespace pads_rig
 using namespace voice_effect_tests;
 
 /** Returns a shape that adds bare PAD nodes (only "padIdx" and "padType") after `pads`' full ones. */
-inline std::function<void (juce::ValueTree&)> shapeWithBarePads (std::vector<PadDescription> pads, std::vector<PadDescription> bare)
+inline std::function<void (juce::ValueTree&)> shapeWithBarePads (std::vector<PadDescription> pads, std::vector<PadDescription> bare,
+                                                                 std::vector<int> setKeys = {})
 {
-    auto full = shapeWithPads (std::move (pads), {});
+    auto full = shapeWithPads (std::move (pads), std::move (setKeys));
     return [full, bare] (juce::ValueTree& state)
     {
         full (state);
@@ -32,10 +33,12 @@ inline std::function<void (juce::ValueTree&)> shapeWithBarePads (std::vector<Pad
 
 struct PadsRig : VoiceEffectRig
 {
-    /** Plugs a Halvex with full pads and bare ones, switches it on and builds the pad records. */
-    void startWithPads (std::vector<PadDescription> full, std::vector<PadDescription> bare = {})
+    /** Plugs a console (a Halvex unless told) with full pads and bare ones, switches it on
+        and builds the pad records. */
+    void startWithPads (std::vector<PadDescription> full, std::vector<PadDescription> bare = {}, uint16_t productId = 48,
+                        uint32_t deviceClass = DeviceClass::halvex)
     {
-        const auto key = plugConsole (48, DeviceClass::halvex, shapeWithBarePads (std::move (full), std::move (bare)));
+        const auto key = plugConsole (productId, deviceClass, shapeWithBarePads (std::move (full), std::move (bare), effectSetKeys));
         consoleKey = key;
         ASSERT_TRUE (switchOn (key));
         pads = std::make_unique<TdSyncTypes::SoundPads> (consoleTree());
@@ -71,6 +74,8 @@ struct PadsRig : VoiceEffectRig
     }
 
     UID consoleKey;
+    /** The pads whose effect sets the console holds (under PADEFFECTS, in this order). */
+    std::vector<int> effectSetKeys;
 };
 
 /** Returns the colour of one pixel of a component drawn alone. */

@@ -11,14 +11,9 @@
 #include "ui/console/config/DeviceConfigPanel.h"
 #include "ui/console/home/AudioSetupPanel.h"
 #include "ui/console/home/HalvexHomePanel.h"
-#include "ui/console/pads/CustomizePadsPage.h"
-#include "ui/console/quelby/QuelbyDeviceSettings.h"
+#include "ui/console/pads/CustomizePadsPageModels.h"
 #include "ui/console/quelby/QuelbyAudioSetup.h"
-
-namespace
-{
-constexpr int firstCurrentQuelbyPadsFirmware = 0x010104; // 1.1.4 and older take the legacy page
-} // namespace
+#include "ui/console/quelby/QuelbyDeviceSettings.h"
 
 HalvexSettings::HalvexSettings (Session& s)
     : session (s)
@@ -45,18 +40,8 @@ HalvexSettings::~HalvexSettings()
 
 juce::String HalvexSettings::padsPageNameFor (ConsoleFamily family, int firmwareNumber)
 {
-    switch (family)
-    {
-    case ConsoleFamily::halvex:
-        return "CustomizePadsPageHalvex";
-    case ConsoleFamily::brisko:
-        return "CustomizePadsPageBrisko";
-    case ConsoleFamily::quelby:
-        return firmwareNumber > firstCurrentQuelbyPadsFirmware ? "CustomizePadsPageQuelby" : "CustomizePadsPageQuelby_Legacy";
-    case ConsoleFamily::none:
-        break;
-    }
-    return {};
+    const auto kind = padsEditorKindFor (family, firmwareNumber);
+    return kind.has_value() ? padsEditorName (*kind) : juce::String();
 }
 
 void HalvexSettings::connectConsole (const ConsoleLinks& given)
@@ -157,14 +142,15 @@ void HalvexSettings::onDeviceSelected (UID key)
     }
 
     const int firmware = info->versionMajor * 65536 + info->versionMinor * 256 + info->versionPatch;
-    if (const auto padsName = padsPageNameFor (family, firmware); padsName.isNotEmpty())
+    if (const auto padsKind = padsEditorKindFor (family, firmware))
     {
-        padsPage = std::make_unique<PageSlot> (padsName);
+        padsPage = std::make_unique<PageSlot> (padsEditorName (*padsKind));
         if (padsLinks != nullptr)
         {
-            padsEditor = makePadsEditor (family, {records.soundPads, padsLinks->selectedPad, padsLinks->formats, session, links->selectedDevice,
-                                                  padsLinks->padAssigner, padsLinks->effectRequest, records.getTree(), links->uiEnabled,
-                                                  records.miscSystem, padsLinks->accessBlocked, records.selectedBank, padsLinks->chooser});
+            padsEditor = makePadsEditor (*padsKind, {records.soundPads, padsLinks->selectedPad, padsLinks->formats, session, links->selectedDevice,
+                                                     padsLinks->padAssigner, padsLinks->effectRequest, records.getTree(), links->uiEnabled,
+                                                     records.miscSystem, padsLinks->accessBlocked, records.selectedBank, padsLinks->chooser,
+                                                     padsLinks->player, padsLinks->stopPreview});
             padsPage->setContent (padsEditor.get());
         }
     }

@@ -40,6 +40,7 @@ class QuelbyDeviceSettings;
 class ConsoleSyncRecords;
 class CustomizePadsPage;
 class DirectoryChooser;
+class FilePlayer;
 class HalvexHomePanel;
 class HidDevices;
 class LockoutOverlays;
@@ -98,6 +99,10 @@ public:
             from accessibility clients. */
         sigslot::signal<bool>& accessBlocked;
         DirectoryChooser& chooser;
+        /** The application's player, for the pads' sound previews. */
+        FilePlayer& player;
+        /** Stops those previews; the main component hands in the container's own padsBackRequest. */
+        sigslot::signal<>& stopPreview;
     };
 
     /** An empty container: it shows nothing until connectConsole. */

@@ -8,6 +8,8 @@
 #include "ui/common/MultilineLabel.h"
 #include "ui/console/pads/PadArtwork.h"
 #include "ui/console/pads/PadColours.h"
+#include "ui/console/pads/PadsFXPage.h"
+#include "ui/console/pads/PadsMixerPage.h"
 
 namespace
 {
@@ -139,6 +141,43 @@ void CustomizePadsPage::setBankPanel (std::unique_ptr<PadBankPanel> panel)
     resized();
 }
 
+namespace
+{
+/** Puts a model's page in its place among the editor's children, in front. */
+template <typename Page>
+void installTypePage (juce::Component& editor, std::unique_ptr<Page>& place, std::unique_ptr<Page> page)
+{
+    if (place != nullptr)
+        editor.removeChildComponent (place.get());
+    place = std::move (page);
+    if (place != nullptr)
+        editor.addChildComponent (*place);
+}
+} // namespace
+
+void CustomizePadsPage::setFxPage (std::unique_ptr<PadsFXPage> page)
+{
+    installTypePage (*this, fxPage, std::move (page));
+    showSelectedPad();
+    resized();
+}
+
+void CustomizePadsPage::setMixerPage (std::unique_ptr<PadsMixerPage> page)
+{
+    installTypePage (*this, mixerPage, std::move (page));
+    showSelectedPad();
+    resized();
+}
+
+std::vector<juce::Component*> CustomizePadsPage::typePages() const
+{
+    std::vector<juce::Component*> pages;
+    for (juce::Component* page : std::initializer_list<juce::Component*>{soundPage.get(), fxPage.get(), mixerPage.get(), midiPage.get()})
+        if (page != nullptr)
+            pages.push_back (page);
+    return pages;
+}
+
 PadBankPanel::Links CustomizePadsPage::makeBankPanelLinks()
 {
     return {links.pads, links.selectedPad, clearDialog->visibility, links.currentBank,
@@ -220,6 +259,10 @@ void CustomizePadsPage::showSelectedPad()
     const bool onBank = padsPerBank > 0 && index / padsPerBank == bank;
     const bool shown = record != nullptr && onBank;
     soundPage->setVisible (shown && type == 1);
+    if (fxPage != nullptr)
+        fxPage->setVisible (shown && type == 2);
+    if (mixerPage != nullptr)
+        mixerPage->setVisible (shown && type == 3);
     midiPage->setVisible (shown && type == 4);
     for (auto& tab : typeTabs)
         tab->setEnabled (shown && type != 0);
@@ -445,7 +488,8 @@ void CustomizePadsPage::onDialogShown (bool shown)
 
 void CustomizePadsPage::setChildrenAccessible (bool hidden)
 {
-    std::vector<juce::Component*> children{soundPage.get(), midiPage.get(), bankPanel.get()};
+    auto children = typePages();
+    children.push_back (bankPanel.get());
     for (auto& tab : typeTabs)
         children.push_back (tab.get());
     for (auto* c : children)
@@ -455,6 +499,17 @@ void CustomizePadsPage::setChildrenAccessible (bool hidden)
 
 void CustomizePadsPage::syncPropertyChanged (SyncPropertyBase<bool>&)
 {
+}
+
+void CustomizePadsPage::showPresentationNotice()
+{
+    for (auto* page : typePages())
+        page->setVisible (false);
+    for (auto& tab : typeTabs)
+        tab->setEnabled (false);
+    presentationLabel->setVisible (true);
+    setDescription (presentationLabel->text);
+    repaint();
 }
 
 void CustomizePadsPage::syncPropertyChanged (SyncPropertyBase<int>&)
@@ -486,7 +541,7 @@ void CustomizePadsPage::resized()
         x += tabW;
     }
 
-    for (juce::Component* page : std::initializer_list<juce::Component*>{soundPage.get(), midiPage.get()})
+    for (auto* page : typePages())
         page->setBounds (0, tabH, left, h - tabH);
 
     const int labelY = tabH + juce::jmin (h - tabH, 169);
@@ -502,34 +557,4 @@ void CustomizePadsPage::paint (juce::Graphics& g)
         g.setGradientFill (juce::ColourGradient (AppColours::get (130), 0.0f, area.getY(), AppColours::get (131), 0.0f, area.getBottom(), false));
         g.fillRect (area);
     }
-}
-
-std::unique_ptr<CustomizePadsPage> makePadsEditor (ConsoleFamily family, const CustomizePadsPage::Links& links)
-{
-    const char* model = nullptr;
-    int perBank = 0;
-    if (family == ConsoleFamily::halvex)
-    {
-        model = "Halvex";
-        perBank = 8;
-    }
-    else if (family == ConsoleFamily::brisko)
-    {
-        model = "Brisko";
-        perBank = 6;
-    }
-    else
-    {
-        return {};
-    }
-
-    auto editor = std::make_unique<CustomizePadsPage> (links, perBank, false);
-    auto& overlay = editor->getModeOverlay();
-    overlay.setButtonDescription (juce::translate (juce::String ("Continue: Your ") + model + " will be placed into Transfer Mode."));
-    overlay.setMessage (juce::translate ("Your") + juce::translate (juce::String (" ") + model + " ") + juce::translate ("will be\n placed into Transfer Mode"));
-    if (family == ConsoleFamily::halvex)
-        editor->setBankPanel (std::make_unique<PadBankPanelHalvex> (editor->makeBankPanelLinks()));
-    else
-        editor->setBankPanel (std::make_unique<PadBankPanelBrisko> (editor->makeBankPanelLinks()));
-    return editor;
 }

@@ -7,8 +7,8 @@
 // console is not in transfer mode.
 //
 // It edits the pad records of the console tree and starts the pad assigner's work; building
-// it or any of its listeners writes nothing. A model's editor gives it its bank panel (and,
-// once they exist, its effect and mixer pages). Message thread only.
+// it or any of its listeners writes nothing. A model's editor (CustomizePadsPageModels.h)
+// gives it its bank panel, effect page and mixer page. Message thread only.
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
@@ -34,7 +34,10 @@
 #include <vector>
 
 class DirectoryChooser;
+class FilePlayer;
 class MultilineLabel;
+class PadsFXPage;
+class PadsMixerPage;
 class PadAssigner;
 class Session;
 class SyncTree;
@@ -48,7 +51,7 @@ class CustomizePadsPage : public juce::Component,
                           public juce::DragAndDropContainer,
                           public juce::Button::Listener,
                           private SyncArray::Indexed<TdSyncTypes::Pad>::Listener,
-                          private SyncPropertyBase<bool>::Listener,
+                          protected SyncPropertyBase<bool>::Listener,
                           private SyncPropertyBase<int>::Listener
 {
 public:
@@ -71,6 +74,10 @@ public:
         SyncProperty<int>& currentBank;
         /** Asks the user for a file to import or a folder to export into. */
         DirectoryChooser& chooser;
+        /** The application's player, for the censor preview. */
+        FilePlayer& player;
+        /** The owner's request to stop that preview. */
+        sigslot::signal<>& stopPreview;
     };
 
     CustomizePadsPage (const Links& links, int padsPerBank, bool streamingConsole);
@@ -107,6 +114,10 @@ public:
     void setBankPanel (std::unique_ptr<PadBankPanel> panel);
     /** Returns the references a model's bank panel is built with. */
     PadBankPanel::Links makeBankPanelLinks();
+    /** Gives the editor its model's effect page, shown for effect pads. */
+    void setFxPage (std::unique_ptr<PadsFXPage> page);
+    /** Gives the editor its model's mixer page, shown for mixer pads. */
+    void setMixerPage (std::unique_ptr<PadsMixerPage> page);
 
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
@@ -115,6 +126,9 @@ public:
     int getPadsPerBank() const noexcept { return padsPerBank; }
     bool isStreamingConsole() const noexcept { return streamingConsole; }
     PadBankPanel* getBankPanel() const noexcept { return bankPanel.get(); }
+    PadsFXPage* getFxPage() const noexcept { return fxPage.get(); }
+    PadsMixerPage* getMixerPage() const noexcept { return mixerPage.get(); }
+    const Links& getLinks() const noexcept { return links; }
     PadsSoundPage& getSoundPage() noexcept { return *soundPage; }
     PadsMidiPage& getMidiPage() noexcept { return *midiPage; }
     PadsModeOverlay& getModeOverlay() noexcept { return *modeOverlay; }
@@ -126,11 +140,16 @@ public:
     MultilineLabel& getPresentationLabel() noexcept { return *presentationLabel; }
 
 protected:
+    /** Hides the four pages, disables the tabs and shows the presentation-mode notice. */
+    void showPresentationNotice();
+    /** Sets the selection when it differs. */
+    void setSelection (int index);
+    void syncPropertyChanged (SyncPropertyBase<bool>& property) override;
+
     Links links;
 
 private:
     void elementRemoved (SyncArray::Indexed<TdSyncTypes::Pad>& collection, const SyncArray::Indexed<TdSyncTypes::Pad>::Record& record) override;
-    void syncPropertyChanged (SyncPropertyBase<bool>& property) override;
     void syncPropertyChanged (SyncPropertyBase<int>& property) override;
     void onPadFile (int index, const juce::String& path);
     void onReplaceRequest (std::function<void()> action);
@@ -140,7 +159,8 @@ private:
     void onActiveEffectPad (std::pair<int, bool> value);
     void showDialog (TDDialogPopup& dialog, std::function<void()> action, std::function<void()> onCancel = {});
     void notifySelection();
-    void setSelection (int index);
+    /** The pages of the four types, those present. */
+    std::vector<juce::Component*> typePages() const;
     void resetEffectSet (int index);
     void assign (int index, const juce::String& path);
 
@@ -155,13 +175,11 @@ private:
     std::unique_ptr<MultilineLabel> presentationLabel;
     std::unique_ptr<TDDialogPopup> typeChangeDialog, replaceDialog;
     std::unique_ptr<PadBankPanel> bankPanel;
+    std::unique_ptr<PadsFXPage> fxPage;
+    std::unique_ptr<PadsMixerPage> mixerPage;
 
     ScopedSyncListener<int> bankListener{*this};
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomizePadsPage)
 };
-
-/** Builds the pads editor of a console family (four-channel, two-channel; null for the
-    others until their panels exist) with its bank panel and transfer-mode texts. */
-std::unique_ptr<CustomizePadsPage> makePadsEditor (ConsoleFamily family, const CustomizePadsPage::Links& links);

@@ -3,31 +3,13 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/console/pads/EffectLooks.h"
 #include "ui/console/processors/EchoEditor.h"
-#include "ui/console/processors/EffectArtwork.h"
 #include "ui/console/processors/MegaPhoneInterface.h"
 #include "ui/console/processors/PitchShiftInterface.h"
 #include "ui/console/processors/ReverbEditor.h"
 #include "ui/console/processors/RobotInterface.h"
 #include "ui/console/processors/VoiceDisguiseInterface.h"
-
-namespace
-{
-struct EffectLook
-{
-    const char* const* icon;
-    const char* description;
-    float iconWidth, iconHeight;
-};
-
-// In the order of EffectType.
-const EffectLook effectLooks[EffectsComponent::effectCount] = {{&EffectArtwork::reverbIcon, "Reverb", 33.0f, 26.0f},
-                                                               {&EffectArtwork::echoIcon, "Echo", 31.0f, 23.0f},
-                                                               {&EffectArtwork::megaphoneIcon, "Megaphone", 24.0f, 21.0f},
-                                                               {&EffectArtwork::robotIcon, "Robot", 27.0f, 29.0f},
-                                                               {&EffectArtwork::disguiseIcon, "Disguise", 33.0f, 22.0f},
-                                                               {&EffectArtwork::pitchIcon, "Pitch", 31.0f, 21.0f}};
-} // namespace
 
 // ---- EffectsComponent ----------------------------------------------------------------------
 
@@ -63,8 +45,9 @@ EffectsComponent::EffectsComponent (Property_Base<int>& effectPad, Property_Base
         button.setOnColour (AppColours::get (104));
         button.setOffColour (AppColours::get (0));
         button.repaint();
-        button.setIcon (EffectArtwork::make (*effectLooks[i].icon), effectLooks[i].iconWidth, effectLooks[i].iconHeight);
-        button.setDescription (juce::translate (effectLooks[i].description));
+        const auto& look = getEffectLook ((EffectType)i);
+        button.setIcon (makeEffectIcon ((EffectType)i), look.iconWidth, look.iconHeight);
+        button.setDescription (juce::translate (look.name));
         button.addListener (this);
         addAndMakeVisible (button);
     }

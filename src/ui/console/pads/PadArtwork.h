@@ -35,7 +35,26 @@ enum class Icon
     loopOn,            // 31 x 15, white
     loopOff,           // 59 x 52, black
     replayOn,          // 23 x 18, white gradient
-    replayOff          // "Continue", 49 x 33, black
+    replayOff,         // "Continue", 49 x 33, black
+    censorMode,        // a bleeped speech bubble, 60 x 41, white
+    banterguardMode,   // a crossed-out speaker, 62 x 38, white
+    fadeMode,          // a falling and rising ramp, 33 x 33, white
+    backChannelMode,   // two speech bubbles, 36 x 43, white
+    duckingMode,       // a level dipping under a wave, 38 x 33, white
+    microphone,        // 19 x 28, black
+    backChannel,       // two linked heads, 44 x 44, black at 80 %
+    usbChat,           // a USB plug with a bubble, 27 x 58, black
+    usbMain,           // a USB plug, 31 x 48, black
+    bluetooth,         // the rune, 27 x 39, black
+    fadeOutBars,       // five bars falling, 52 x 28, #45CCEA
+    fadeInBars,        // five bars rising, 53 x 28, #45CCEA
+    smallFolder,       // 23 x 20, white
+    playTriangle,      // 21 x 22, black
+    stopSquare,        // 66 x 67, white
+    input1,            // "1" in a jack, 27 x 20, white
+    input2,            // 31 x 21, white
+    input3,            // 30 x 21, white
+    input4             // 31 x 20, white
 };
 
 /** Returns the drawable of an icon (null only if its text were broken). */
@@ -44,6 +63,11 @@ std::unique_ptr<juce::Drawable> make (Icon icon);
 std::unique_ptr<juce::Drawable> makeRecoloured (Icon icon, juce::Colour from, juce::Colour to);
 /** Returns the view box size of an icon. */
 juce::Rectangle<float> viewBox (Icon icon);
+/** Fills a rounded face with a vertical gradient from `top` to `top` lightened by 5/7
+    (each of red, green, blue to 255 - (255 - c) * 5 / 7, alpha kept). */
+void paintLightenedFace (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, float corner);
+/** Draws a drawable centred in an area with its proportions kept. */
+void drawCentred (juce::Graphics& g, const juce::Drawable* drawable, juce::Rectangle<int> area, float opacity = 1.0f);
 /** Returns the drawing of a pad type (1 to 4); other types give the empty-pad drawing. */
 Icon forPadType (int type);
 } // namespace PadArtwork
