@@ -7,6 +7,7 @@ extern "C"
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -42,13 +43,25 @@ struct RunResources
     }
 };
 
-bool isUsablePicture (const AVFrame& frame)
+/** True when every plane the format has is present and not empty. */
+bool hasPlanes (const AVFrame& frame)
 {
-    if (frame.format != AV_PIX_FMT_YUV420P || frame.width <= 0 || frame.height <= 0)
+    const int planes = av_pix_fmt_count_planes ((AVPixelFormat)frame.format);
+    if (planes <= 0)
         return false;
+    for (int i = 0; i < planes; ++i)
+        if (frame.data[i] == nullptr || frame.linesize[i] == 0)
+            return false;
+    return true;
+}
+
+/** True for a picture the renderer can upload as it is: 8-bit planar 4:2:0 whose lines
+    hold at least the width the renderer reads. */
+bool isUploadable (const AVFrame& frame)
+{
     const int widths[3] = {frame.width, frame.width / 2, frame.width / 2};
     for (int i = 0; i < 3; ++i)
-        if (frame.data[i] == nullptr || frame.linesize[i] < widths[i])
+        if (frame.linesize[i] < widths[i])
             return false;
     return true;
 }
@@ -89,37 +102,50 @@ int RTSPStreamingThread::rtspInterruptCallback (void* opaque)
     if (self == nullptr || self->threadShouldExit())
         return 1;
 
+    // Once a limit has passed the run is over: FFmpeg answers an abort by flushing what its
+    // parsers hold, and that last packet must not count as the stream coming back.
+    if (self->limitPassed)
+        return 1;
+
     const auto now = nowMs (self->clock);
-    if (self->connected)
-        return now - self->lastPacketMs.load() > stallLimitMs ? 1 : 0;
-    return now - self->connectStartMs.load() > connectLimitMs ? 1 : 0;
+    const bool passed = self->connected ? now - self->lastPacketMs.load() > stallLimitMs
+                                        : now - self->connectStartMs.load() > connectLimitMs;
+    if (passed)
+        self->limitPassed = true;
+    return passed ? 1 : 0;
 }
 
 bool RTSPStreamingThread::publishFrame (const AVFrame& frame)
 {
+    if (frame.width <= 0 || frame.height <= 0 || frame.format < 0 || !hasPlanes (frame))
+        return false;
+
     AVFrame* picture = nullptr;
-    if (isUsablePicture (frame))
+    if (frame.format == AV_PIX_FMT_YUV420P)
     {
+        if (!isUploadable (frame))
+            return false;
         picture = av_frame_clone (&frame);
     }
-    else if (frame.width > 0 && frame.height > 0 && frame.format >= 0 && sws_isSupportedInput ((AVPixelFormat)frame.format))
+    else
     {
+        // Other decoders' outputs (4:2:2, 4:4:4, NV12, 10-bit, full range) become the one
+        // format the renderer draws; a format swscale cannot read ends the run.
+        if (!sws_isSupportedInput ((AVPixelFormat)frame.format))
+            return false;
         converter = sws_getCachedContext (converter, frame.width, frame.height, (AVPixelFormat)frame.format,
                                           frame.width, frame.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
                                           nullptr, nullptr, nullptr);
+        if (converter == nullptr)
+            return false;
         picture = av_frame_alloc();
-        if (converter != nullptr && picture != nullptr)
-        {
-            picture->format = AV_PIX_FMT_YUV420P;
-            picture->width = frame.width;
-            picture->height = frame.height;
-            if (av_frame_get_buffer (picture, 0) < 0 || sws_scale (converter, frame.data, frame.linesize, 0, frame.height, picture->data, picture->linesize) != frame.height)
-                av_frame_free (&picture);
-        }
-        else
-        {
+        if (picture == nullptr)
+            return false;
+        picture->format = AV_PIX_FMT_YUV420P;
+        picture->width = frame.width;
+        picture->height = frame.height;
+        if (av_frame_get_buffer (picture, 0) < 0 || sws_scale (converter, frame.data, frame.linesize, 0, frame.height, picture->data, picture->linesize) != frame.height)
             av_frame_free (&picture);
-        }
     }
 
     if (picture == nullptr)
@@ -143,14 +169,26 @@ AVFrame* RTSPStreamingThread::takeLatestFrame()
 
 void RTSPStreamingThread::run()
 {
+    dropLatestFrame();
     runOnce();
     connected = false;
+    // A picture nobody took belongs to a stream that has ended; the next run, perhaps of
+    // another switcher, must not show it.
+    dropLatestFrame();
     ++runsEnded;
+}
+
+void RTSPStreamingThread::dropLatestFrame()
+{
+    const std::lock_guard<std::mutex> guard (frameMutex);
+    av_frame_free (&latestFrame);
+    newFrame = false;
 }
 
 void RTSPStreamingThread::runOnce()
 {
     connected = false;
+    limitPassed = false;
 
     PreviewStreamSettings account;
     {
@@ -216,7 +254,7 @@ void RTSPStreamingThread::runOnce()
     lastPacketMs = nowMs (clock);
     connected = true;
 
-    while (!threadShouldExit())
+    while (!threadShouldExit() && !limitPassed)
     {
         if (av_read_frame (run.format, packet) < 0)
             break;

@@ -47,6 +47,8 @@ public:
     std::atomic<int64_t> connectStartMs{0};
     /** Clock milliseconds of the last packet read (or of the connection). */
     std::atomic<int64_t> lastPacketMs{0};
+    /** Set by the interrupt callback when a time limit has passed; the run then ends. */
+    std::atomic<bool> limitPassed{false};
 
     /** Guards latestFrame and newFrame. */
     std::mutex frameMutex;
@@ -78,6 +80,8 @@ private:
     void run() override;
     /** One connection attempt and its stream; returns when it ends. */
     void runOnce();
+    /** Frees the untaken picture, if any. */
+    void dropLatestFrame();
 
     std::mutex settingsMutex;
     PreviewStreamSettings settings;
