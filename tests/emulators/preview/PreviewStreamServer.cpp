@@ -61,6 +61,8 @@ const char* modeName (PreviewStreamServer::Mode mode)
         return "audio-first";
     case PreviewStreamServer::Mode::audioOnly:
         return "audio-only";
+    case PreviewStreamServer::Mode::live:
+        return "live";
     }
     return "video";
 }
@@ -92,13 +94,14 @@ juce::File PreviewStreamServer::makeClip (const PreviewClip& clip)
     static std::mutex lock;
     const std::lock_guard<std::mutex> guard (lock);
 
-    const auto name = clip.pixelFormat + "-" + clip.colour.removeCharacters ("#") + "-" + juce::String (clip.width) + "x" + juce::String (clip.height) + "-" + juce::String (clip.seconds) + ".mp4";
+    const auto name = clip.pixelFormat + "-" + clip.colour + "-" + clip.bottomColour + "-" + juce::String (clip.width) + "x" + juce::String (clip.height) + "-" + juce::String (clip.seconds) + ".mp4";
     auto file = clipFolder().getChildFile (name);
     if (file.existsAsFile())
         return file;
 
     const auto source = "color=c=" + clip.colour + ":s=" + juce::String (clip.width) + "x" + juce::String (clip.height) + ":r=30:d=" + juce::String (clip.seconds);
-    if (!runQuietly ({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source,
+    const auto filter = clip.bottomColour.isEmpty() ? source : source + ",drawbox=x=0:y=ih/2:w=iw:h=ih/2:color=" + clip.bottomColour + ":t=fill";
+    if (!runQuietly ({"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", filter,
                       "-c:v", "libx264", "-pix_fmt", clip.pixelFormat, "-g", "30", "-bf", "0",
                       "-tune", "zerolatency", file.getFullPathName()}))
     {
@@ -108,10 +111,19 @@ juce::File PreviewStreamServer::makeClip (const PreviewClip& clip)
     return file;
 }
 
+juce::String PreviewStreamServer::prepareClip (const PreviewClip& clip, juce::File& file)
+{
+    if (auto missing = missingTools(); missing.isNotEmpty())
+        return missing;
+    file = makeClip (clip);
+    return file.existsAsFile() ? juce::String() : juce::String ("ffmpeg with libx264 could not make the clip");
+}
+
 bool PreviewStreamServer::start (Mode mode, const juce::File& clip, const juce::String& user, const juce::String& password)
 {
     stop();
-    return peer.start ({python, serverScript().getFullPathName(), "{port}", user, password, modeName (mode), clip.getFullPathName()}) && peer.waitForOutput ("listening", 15000);
+    const auto source = mode == Mode::live ? clip.getFileName() : clip.getFullPathName();
+    return peer.start ({python, serverScript().getFullPathName(), "{port}", user, password, modeName (mode), source}) && peer.waitForOutput ("listening", 15000);
 }
 
 void PreviewStreamServer::freeze (bool shouldFreeze)

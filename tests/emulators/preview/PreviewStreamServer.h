@@ -13,11 +13,13 @@
 
 namespace emulators
 {
-/** One clip: a solid colour in a pixel format, 30 frames a second with a key frame each second. */
+/** One clip: a solid colour (or two, upper and lower half) in a pixel format, 30 frames a second with a key frame each second. */
 struct PreviewClip
 {
     juce::String pixelFormat{"yuv420p"};
     juce::String colour{"0x3366cc"};
+    /** When set, the lower half of the picture has this colour. */
+    juce::String bottomColour;
     int width = 320;
     int height = 180;
     int seconds = 30;
@@ -31,7 +33,8 @@ public:
     {
         video,      ///< the clip's H.264 stream
         audioFirst, ///< an audio stream, then the clip's video stream
-        audioOnly   ///< an audio stream and no video
+        audioOnly,  ///< an audio stream and no video
+        live        ///< a live picture stamped with its send time; the clip's name is "WIDTHxHEIGHT"
     };
 
     PreviewStreamServer();
@@ -43,6 +46,10 @@ public:
 
     /** Makes the clip (once per description) in a folder kept for the process; returns the file. */
     static juce::File makeClip (const PreviewClip& clip);
+
+    /** Makes the clip into `file` when the tools are present; returns what is missing
+        (empty when the clip is ready), for a test to skip with. */
+    static juce::String prepareClip (const PreviewClip& clip, juce::File& file);
 
     /** Starts the server on a free port; true once it listens. */
     bool start (Mode mode, const juce::File& clip, const juce::String& user, const juce::String& password);

@@ -230,14 +230,9 @@ struct PreviewStreamLoopback : ::testing::Test
 {
     static void SetUpTestSuite()
     {
-        missing = PreviewStreamServer::missingTools();
+        missing = PreviewStreamServer::prepareClip ({}, clip420);
         if (missing.isEmpty())
-        {
-            clip420 = PreviewStreamServer::makeClip ({});
-            clip444 = PreviewStreamServer::makeClip ({"yuv444p"});
-            if (!clip420.existsAsFile() || !clip444.existsAsFile())
-                missing = "ffmpeg with libx264 could not make the clips";
-        }
+            missing = PreviewStreamServer::prepareClip ({"yuv444p"}, clip444);
     }
 
     void SetUp() override

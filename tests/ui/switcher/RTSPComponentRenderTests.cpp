@@ -71,7 +71,8 @@ struct ReadbackRenderer : juce::OpenGLRenderer
         glClear (GL_COLOR_BUFFER_BIT);
         preview.renderOpenGL();
 
-        inside = readPixel (insideX, insideY);
+        upper = readPixel (probeX, upperY);
+        lower = readPixel (probeX, lowerY);
         outside = readPixel (2, 2);
         ++frames;
     }
@@ -100,8 +101,8 @@ struct ReadbackRenderer : juce::OpenGLRenderer
     }
 
     RTSPComponent& preview;
-    std::atomic<int> insideX{0}, insideY{0};
-    std::atomic<uint32_t> inside{0}, outside{0};
+    std::atomic<int> probeX{0}, upperY{0}, lowerY{0};
+    std::atomic<uint32_t> upper{0}, lower{0}, outside{0};
     std::atomic<int> frames{0};
     std::atomic<bool> created{false}, closedClean{false};
 };
@@ -123,13 +124,8 @@ struct PreviewRendering : SessionFixture
 {
     static void SetUpTestSuite()
     {
-        missing = PreviewStreamServer::missingTools();
-        if (missing.isEmpty())
-        {
-            clip = PreviewStreamServer::makeClip ({});
-            if (!clip.existsAsFile())
-                missing = "ffmpeg with libx264 could not make the clip";
-        }
+        // Two halves, so a picture drawn upside down shows.
+        missing = PreviewStreamServer::prepareClip ({"yuv420p", "0x3366cc", "0xcc6633"}, clip);
         if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             missing << "a display (run under xvfb-run)";
     }
@@ -153,9 +149,11 @@ struct PreviewRendering : SessionFixture
         window.setVisible (true);
 
         renderer = std::make_unique<ReadbackRenderer> (*preview);
-        // The picture's centre, in the surface's bottom-left coordinates.
-        renderer->insideX = 50 + 160;
-        renderer->insideY = 300 - (40 + 90);
+        // A quarter of the picture from its top and from its bottom, in the surface's
+        // bottom-left coordinates (the viewport is 50, 80, 320, 180).
+        renderer->probeX = 50 + 160;
+        renderer->upperY = 80 + 135;
+        renderer->lowerY = 80 + 45;
         context.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
         context.setRenderer (renderer.get());
         context.setComponentPaintingEnabled (false);
@@ -188,7 +186,7 @@ struct PreviewRendering : SessionFixture
 };
 } // namespace
 
-TEST_F (PreviewRendering, StreamedColourReadsBackWithinThreePerChannelInsideTheViewportOnly)
+TEST_F (PreviewRendering, StreamedColoursReadBackWithinThreePerChannelUprightAndInsideTheViewportOnly)
 {
     deviceKey = key;
     preview->active = true;
@@ -197,17 +195,17 @@ TEST_F (PreviewRendering, StreamedColourReadsBackWithinThreePerChannelInsideTheV
     EXPECT_EQ (preview->getViewport(), (Viewport{50, 80, 320, 180}));
 
     const bool drawn = runMessageLoopUntil ([&]
-                                            { return rgbClose (renderer->inside, 0x3366cc, 3); },
+                                            { return rgbClose (renderer->upper, 0x3366cc, 3) && rgbClose (renderer->lower, 0xcc6633, 3); },
                                             10000);
-    EXPECT_TRUE (drawn) << "read back " << rgbText (renderer->inside);
+    EXPECT_TRUE (drawn) << "read back " << rgbText (renderer->upper) << " above, " << rgbText (renderer->lower) << " below";
     EXPECT_EQ (renderer->outside.load(), 0xff0000u) << "the preview touched the surface outside its viewport";
 
     // Stopped: the viewport is cleared to black on the next render.
     preview->active = false;
     EXPECT_TRUE (runMessageLoopUntil ([&]
-                                      { return renderer->inside == 0u; },
+                                      { return renderer->upper == 0u && renderer->lower == 0u; },
                                       5000))
-        << "read back " << rgbText (renderer->inside);
+        << "read back " << rgbText (renderer->upper);
     EXPECT_EQ (renderer->outside.load(), 0xff0000u);
 }
 
@@ -218,9 +216,9 @@ TEST_F (PreviewRendering, ZeroSizeDrawsNothingNotEvenBlack)
     preview->active = true;
     ASSERT_TRUE (renderer->waitForFrames (3, 10000));
     EXPECT_EQ (preview->getViewport().width, 0);
-    EXPECT_EQ (renderer->inside.load(), 0xff0000u) << "read back " << rgbText (renderer->inside);
+    EXPECT_EQ (renderer->upper.load(), 0xff0000u) << "read back " << rgbText (renderer->upper);
 
     preview->setBounds (50, 40, 320, 0);
     ASSERT_TRUE (renderer->waitForFrames (3));
-    EXPECT_EQ (renderer->inside.load(), 0xff0000u);
+    EXPECT_EQ (renderer->lower.load(), 0xff0000u);
 }

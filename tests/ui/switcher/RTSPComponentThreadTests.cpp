@@ -27,13 +27,7 @@ struct PreviewLifecycle : SessionFixture
 {
     static void SetUpTestSuite()
     {
-        missing = PreviewStreamServer::missingTools();
-        if (missing.isEmpty())
-        {
-            clip = PreviewStreamServer::makeClip ({});
-            if (!clip.existsAsFile())
-                missing = "ffmpeg with libx264 could not make the clip";
-        }
+        missing = PreviewStreamServer::prepareClip ({}, clip);
     }
 
     void SetUp() override
