@@ -403,7 +403,6 @@ TEST_F (PreviewStreamLoopback, FrozenServerEndsTheRunByTheThreeSecondRule)
     server.freeze (true);
     // Packets already on their way are read first; then nothing more comes.
     juce::Thread::sleep (300);
-    stream->takeLatestFrame();
     clock.advanceMs (3000);
     EXPECT_FALSE (runMessageLoopUntil ([&]
                                        { return stream->runsEnded > 0; },
