@@ -33,10 +33,8 @@ juce::var MediaMetaDataBridge::parseValue (const juce::String& text)
     const auto* utf8 = text.toRawUTF8();
     if (!jsonNestingWithin (utf8, text.getNumBytesAsUTF8(), maxValueNesting))
         return {};
-    juce::var value;
-    if (juce::JSON::parse (text, value).failed())
-        return {};
-    return value;
+    // Any JSON value, not only an object or array (void when the text is not JSON).
+    return juce::JSON::fromString (text);
 }
 
 void MediaMetaDataBridge::handleMediaMeta (const juce::OSCMessage& message)
