@@ -12,15 +12,16 @@ TEST_F (SessionFixture, ASwitcherSlotConnectsWithItsFourRequestsAndPushedStateRe
 {
     ZantorSessionRig rig (*session);
     ASSERT_TRUE (rig.isReady());
+    rig.server.setReplyText ("/device/name", "Renamed");
 
     ASSERT_TRUE (rig.connect());
     EXPECT_EQ (rig.addressesSince (0).joinIntoString (","), "/device/refresh,/device/timeGet,/show,/pipLayouts");
     EXPECT_TRUE (rig.slot().zantor.connected.get());
 
-    // The answers to the requests reach the pages' copy: the switcher's own name (not the
-    // discovered one) and its clock.
+    // The answers to the requests reach the pages' copy: the switcher's own name (renamed on
+    // the switcher since discovery) and its clock.
     EXPECT_TRUE (rig.waitFor ([&]
-                              { return rig.model().device.deviceName.get() == "ZANTOR" && rig.model().device.timeDateTime.get().toMilliseconds() != 0; }));
+                              { return rig.model().device.deviceName.get() == "Renamed" && rig.model().device.timeDateTime.get().toMilliseconds() != 0; }));
 
     // What the switcher pushes is stored in the device's model and mirrored to the pages'.
     juce::OSCMessage menu ("/menuSelected");
