@@ -1,3 +1,4 @@
+#include "ScopedTimeZone.h"
 #include "ZantorRemoteControlRig.h"
 
 #include <gtest/gtest.h>
@@ -49,26 +50,7 @@ constexpr int ip (unsigned bits)
     return (int)bits;
 }
 
-/** Sets the process's time zone (a POSIX TZ text) while it lives. */
-struct ScopedTimeZone
-{
-    explicit ScopedTimeZone (const char* zone)
-    {
-        if (const auto* old = std::getenv ("TZ"))
-            previous = old;
-        ::setenv ("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (previous)
-            ::setenv ("TZ", previous->c_str(), 1);
-        else
-            ::unsetenv ("TZ");
-        ::tzset();
-    }
-    std::optional<std::string> previous;
-};
+using testing_support::ScopedTimeZone;
 
 juce::Time utc (int year, int month, int day, int hours, int minutes, int seconds)
 {
