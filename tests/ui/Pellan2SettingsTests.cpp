@@ -2,6 +2,7 @@
 // per class and gain mode, clicks that reach the unit, unit changes that reach the tiles,
 // nothing written for bad input, an unknown key, or by building and binding the page.
 
+#include "ScopedTimeZone.h"
 #include "WirelessPageRig.h"
 
 #include "ui/common/AccessibilityAnnouncer.h"
@@ -16,26 +17,7 @@ namespace pellan2_page_testing
 {
 using namespace wireless_page_testing;
 
-/** Sets TZ for one test and restores it after. */
-struct ScopedTimeZone
-{
-    explicit ScopedTimeZone (const char* zone)
-    {
-        if (const char* old = std::getenv ("TZ"))
-            previous = old;
-        ::setenv ("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (previous.has_value())
-            ::setenv ("TZ", previous->c_str(), 1);
-        else
-            ::unsetenv ("TZ");
-        ::tzset();
-    }
-    std::optional<std::string> previous;
-};
+using testing_support::ScopedTimeZone;
 
 /** A mouse event at (x, y) of a component, as the framework would deliver it. */
 juce::MouseEvent mouseAt (juce::Component& c, int x, int y)
