@@ -9,6 +9,7 @@
 using switcher_testing::RemoteControlRig;
 
 using switcher_testing::expectSends;
+using switcher_testing::SendCase;
 
 TEST (ZantorMediaFileBridges, EachFieldGoesOutAsOneString)
 {

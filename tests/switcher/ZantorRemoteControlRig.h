@@ -131,7 +131,8 @@ struct RemoteControlRig
     std::unique_ptr<ZantorOscRemoteControl> remote;
 };
 
-/** One step of a send table: what the model does and the emulator's messages, one a line. */
+/** One row of a send table: what a test does to the remote control and the messages the
+    emulator must then hold, one a line (empty: nothing). */
 struct SendCase
 {
     const char* what;
