@@ -7,6 +7,7 @@
 #include "switcher/ZantorOscMediaFileBridges.h"
 #include "switcher/ZantorOscOverlayFileBridges.h"
 #include "switcher/ZantorOscSceneBridges.h"
+#include "switcher/ZantorOscShowReplies.h"
 #include "switcher/ZantorTextTables.h"
 #include "sync/ThreadChecks.h"
 
@@ -157,7 +158,8 @@ ZantorOscRemoteControl::ZantorOscRemoteControl (Osc::TcpConnection::Settings set
     addBridgeSet<ZantorOscAudioBridges> (audioSources, masterComp, masterDelay, connection, audioHold);
     addBridgeSet<ZantorOscAudioSettingsBridges> (audioSettings, connection, audioHold);
     addBridgeSet<ZantorOscAutoSwitchingBridges> (autoSwitchingEnabled, autoSwitchItems, connection, audioHold);
-    addBridgeSet<ZantorOscSceneBridges> (*this);
+    auto& sceneBridges = addBridgeSet<ZantorOscSceneBridges> (*this);
+    addBridgeSet<ZantorOscShowReplies> (*this, sceneBridges);
 
     buildStreamBridges();
     connectRequestSlots();

@@ -667,83 +667,68 @@ TEST_F (ZantorOscAudioBridgesTest, ReceivedValuesFollowTheirTypesIndexesAndWords
 {
     auto& m = *rig.remote;
     const auto mark = rig.mark();
-    const auto receive = [&m] (const char* address, std::vector<juce::OSCArgument> args)
-    { return m.handleMessage (pathMessage (address, args)); };
     auto& s4 = m.audioSources[4];
 
-    struct Case
-    {
-        const char* what;
-        const char* address;
-        std::vector<juce::OSCArgument> args;
-        bool handled;
-        std::function<bool()> holds;
-    };
-    const std::vector<Case> cases = {
-        {"path level", "/audioSource/5/level", {A (-12)}, true, [&]
-         { return s4.level.get() == -12; }},
-        {"a float where an int is read", "/audioSource/5/level", {A (3.0f)}, true, [&]
-         { return s4.level.get() == 0; }},
-        {"whole level, index as given", "/audioSource", {A (4), A ("level"), A (-7)}, true, [&]
-         { return s4.level.get() == -7; }},
-        {"missing value", "/audioSource/5/level", {}, true, [&]
-         { return s4.level.get() == 0; }},
-        {"name", "/audioSource/5/name", {A (juce::String::fromUTF8 ("Vo\xc3\xa7"))}, true, [&]
-         { return s4.name.get() == "Vo\xc3\xa7"; }},
-        {"send mute", "/submix/phones2/3/mute", {A (1)}, true, [&]
-         { return m.audioSources[2].mixes[2].mute.get(); }},
-        {"unknown mix", "/submix/phones3/3/mute", {A (0)}, false, [&]
-         { return m.audioSources[2].mixes[2].mute.get(); }},
-        {"eq float", "/audioProcessing/1/eq/mid_gain", {A (3.5f)}, true, [&]
-         { return m.audioSources[0].eq.midGain.get() == 3.5f; }},
-        {"eq int reads 0", "/audioProcessing/1/eq/mid_gain", {A (3)}, true, [&]
-         { return m.audioSources[0].eq.midGain.get() == 0.0f; }},
-        {"dsp keeps the low 8 bits", "/audioProcessing/1/dsp/depth", {A (300)}, true, [&]
-         { return m.audioSources[0].dsp.depth.get() == 44; }},
-        {"block without a parameter", "/audioProcessing/1/eq", {A (1)}, false, [&]
-         { return !m.audioSources[0].eq.on.get(); }},
-        {"unknown block", "/audioProcessing/1/reverb/on", {A (1)}, false, []
-         { return true; }},
-        {"the words of the model's exciter", "/audioProcessing/2/sonvar/hx_tune", {A (4100.0f)}, true, [&]
-         { return m.audioSources[1].exciter.hxTune.get() == 4100.0f; }},
-        {"the other spelling is unknown", "/audioProcessing/2/sonvar/shimra_tune", {A (1.0f)}, false, [&]
-         { return m.audioSources[1].exciter.hxTune.get() == 4100.0f; }},
-        {"wireless on source 4", "/wirelessAudioSource/4/battery_level", {A (80)}, true, [&]
-         { return m.audioSources[3].wireless.batteryLevel.get() == 80; }},
-        {"wireless word of the model", "/wirelessAudioSource/5/gainwise", {A (1)}, true, [&]
-         { return (int)m.audioSources[4].wireless.gainwiseMode.get() == 1; }},
-        {"wireless on source 6", "/wirelessAudioSource/6/battery_level", {A (80)}, false, [&]
-         { return m.audioSources[5].wireless.batteryLevel.get() == 0; }},
-        {"USB pid wraps", "/usbHostingAudioSource/24/pid", {A (70000)}, true, [&]
-         { return m.audioSources[23].usbHosting.pid.get() == 70000 % 65536; }},
-        {"USB on source 22", "/usbHostingAudioSource/22/pid", {A (5)}, false, [&]
-         { return m.audioSources[21].usbHosting.pid.get() == 0; }},
-        {"master delay", "/masterAudioProcessing/delay/value_ms", {A (40)}, true, [&]
-         { return m.masterDelay.valueMs.get() == 40; }},
-        {"master compressor, whole", "/masterAudioProcessing", {A ("comp"), A ("ratio"), A (6.0f)}, true, [&]
-         { return m.masterComp.ratio.get() == 6.0f; }},
-        {"master block unknown", "/masterAudioProcessing/limiter/on", {A (1)}, false, []
-         { return true; }},
-        {"source number 28", "/audioSource/28/level", {A (5)}, true, []
-         { return true; }},
-        {"source number 0", "/audioSource/0/level", {A (5)}, true, [&]
-         { return m.audioSources[0].level.get() == 0; }},
-        {"whole index 27", "/audioSource", {A (27), A ("level"), A (5)}, true, []
-         { return true; }},
-        {"whole index -1", "/audioProcessing", {A (-1), A ("eq"), A ("on"), A (1)}, true, [&]
-         { return !m.audioSources[0].eq.on.get(); }},
-        {"send of source 40", "/submix/stream/40/level", {A (1.0f)}, true, []
-         { return true; }},
-        {"unknown field", "/audioSource/1/volume", {A (5)}, false, []
-         { return true; }},
-        {"the key is the whole rest", "/audioSource/1/level/x", {A (5)}, false, [&]
-         { return m.audioSources[0].level.get() == 0; }},
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ (receive (c.address, c.args), c.handled) << c.what;
-        EXPECT_TRUE (c.holds()) << c.what;
-    }
+    switcher_testing::expectReplies (m, {
+                                            {"path level", "/audioSource/5/level", {A (-12)}, true, [&]
+                                             { return s4.level.get() == -12; }},
+                                            {"a float where an int is read", "/audioSource/5/level", {A (3.0f)}, true, [&]
+                                             { return s4.level.get() == 0; }},
+                                            {"whole level, index as given", "/audioSource", {A (4), A ("level"), A (-7)}, true, [&]
+                                             { return s4.level.get() == -7; }},
+                                            {"missing value", "/audioSource/5/level", {}, true, [&]
+                                             { return s4.level.get() == 0; }},
+                                            {"name", "/audioSource/5/name", {A (juce::String::fromUTF8 ("Vo\xc3\xa7"))}, true, [&]
+                                             { return s4.name.get() == "Vo\xc3\xa7"; }},
+                                            {"send mute", "/submix/phones2/3/mute", {A (1)}, true, [&]
+                                             { return m.audioSources[2].mixes[2].mute.get(); }},
+                                            {"unknown mix", "/submix/phones3/3/mute", {A (0)}, false, [&]
+                                             { return m.audioSources[2].mixes[2].mute.get(); }},
+                                            {"eq float", "/audioProcessing/1/eq/mid_gain", {A (3.5f)}, true, [&]
+                                             { return m.audioSources[0].eq.midGain.get() == 3.5f; }},
+                                            {"eq int reads 0", "/audioProcessing/1/eq/mid_gain", {A (3)}, true, [&]
+                                             { return m.audioSources[0].eq.midGain.get() == 0.0f; }},
+                                            {"dsp keeps the low 8 bits", "/audioProcessing/1/dsp/depth", {A (300)}, true, [&]
+                                             { return m.audioSources[0].dsp.depth.get() == 44; }},
+                                            {"block without a parameter", "/audioProcessing/1/eq", {A (1)}, false, [&]
+                                             { return !m.audioSources[0].eq.on.get(); }},
+                                            {"unknown block", "/audioProcessing/1/reverb/on", {A (1)}, false, []
+                                             { return true; }},
+                                            {"the words of the model's exciter", "/audioProcessing/2/sonvar/hx_tune", {A (4100.0f)}, true, [&]
+                                             { return m.audioSources[1].exciter.hxTune.get() == 4100.0f; }},
+                                            {"the other spelling is unknown", "/audioProcessing/2/sonvar/shimra_tune", {A (1.0f)}, false, [&]
+                                             { return m.audioSources[1].exciter.hxTune.get() == 4100.0f; }},
+                                            {"wireless on source 4", "/wirelessAudioSource/4/battery_level", {A (80)}, true, [&]
+                                             { return m.audioSources[3].wireless.batteryLevel.get() == 80; }},
+                                            {"wireless word of the model", "/wirelessAudioSource/5/gainwise", {A (1)}, true, [&]
+                                             { return (int)m.audioSources[4].wireless.gainwiseMode.get() == 1; }},
+                                            {"wireless on source 6", "/wirelessAudioSource/6/battery_level", {A (80)}, false, [&]
+                                             { return m.audioSources[5].wireless.batteryLevel.get() == 0; }},
+                                            {"USB pid wraps", "/usbHostingAudioSource/24/pid", {A (70000)}, true, [&]
+                                             { return m.audioSources[23].usbHosting.pid.get() == 70000 % 65536; }},
+                                            {"USB on source 22", "/usbHostingAudioSource/22/pid", {A (5)}, false, [&]
+                                             { return m.audioSources[21].usbHosting.pid.get() == 0; }},
+                                            {"master delay", "/masterAudioProcessing/delay/value_ms", {A (40)}, true, [&]
+                                             { return m.masterDelay.valueMs.get() == 40; }},
+                                            {"master compressor, whole", "/masterAudioProcessing", {A ("comp"), A ("ratio"), A (6.0f)}, true, [&]
+                                             { return m.masterComp.ratio.get() == 6.0f; }},
+                                            {"master block unknown", "/masterAudioProcessing/limiter/on", {A (1)}, false, []
+                                             { return true; }},
+                                            {"source number 28", "/audioSource/28/level", {A (5)}, true, []
+                                             { return true; }},
+                                            {"source number 0", "/audioSource/0/level", {A (5)}, true, [&]
+                                             { return m.audioSources[0].level.get() == 0; }},
+                                            {"whole index 27", "/audioSource", {A (27), A ("level"), A (5)}, true, []
+                                             { return true; }},
+                                            {"whole index -1", "/audioProcessing", {A (-1), A ("eq"), A ("on"), A (1)}, true, [&]
+                                             { return !m.audioSources[0].eq.on.get(); }},
+                                            {"send of source 40", "/submix/stream/40/level", {A (1.0f)}, true, []
+                                             { return true; }},
+                                            {"unknown field", "/audioSource/1/volume", {A (5)}, false, []
+                                             { return true; }},
+                                            {"the key is the whole rest", "/audioSource/1/level/x", {A (5)}, false, [&]
+                                             { return m.audioSources[0].level.get() == 0; }},
+                                        });
     for (const auto& source : m.audioSources)
         EXPECT_TRUE (source.index.get() >= 0); // nothing outside the records was written
 
@@ -756,56 +741,41 @@ TEST_F (ZantorOscAudioBridgesTest, AudioSettingsAreStoredInBothFormsWithClampsAn
     auto& m = *rig.remote;
     auto& a = m.audioSettings;
     const auto mark = rig.mark();
-    const auto receive = [&m] (const char* address, std::vector<juce::OSCArgument> args)
-    { return m.handleMessage (pathMessage (address, args)); };
     a.phones2Type.set (ZantorInfo::HeadphoneType (2));
 
-    struct Case
-    {
-        const char* what;
-        const char* address;
-        std::vector<juce::OSCArgument> args;
-        bool handled;
-        std::function<bool()> holds;
-    };
     const auto top = (juce::int32)0x80000000u;
-    const std::vector<Case> cases = {
-        {"path", "/audio_settings/fixed_level", {A (1)}, true, [&]
-         { return a.fixedLevel.get(); }},
-        {"whole", "/audio_settings", {A ("usb_bypass_proc"), A (1)}, true, [&]
-         { return a.usbBypassProc.get(); }},
-        {"enumeration", "/audio_settings/rec_multi", {A (2)}, true, [&]
-         { return (int)a.recMulti.get() == 2; }},
-        {"a float reads 0", "/audio_settings/phones2type", {A (1.0f)}, true, [&]
-         { return (int)a.phones2Type.get() == 0; }},
-        {"mix 0 clamps to 1, 7 to 3", "/audio_settings/outputmix_selection", {A (0), A (7)}, true, [&]
-         { return (int)a.outputMixSelections[0].get() == 3; }},
-        {"mix 12 clamps to 11", "/audio_settings/outputmix_selection", {A (12), A (2)}, true, [&]
-         { return (int)a.outputMixSelections[10].get() == 2; }},
-        {"negative value clamps to 0", "/audio_settings", {A ("outputmix_selection"), A (5), A (-4)}, true, [&]
-         { return (int)a.outputMixSelections[4].get() == 0; }},
-        {"scene mask 9 clamps to 6", "/audio_settings/scene_audio_mask", {A (9), A (5), A (1)}, true, [&]
-         { return a.sceneAudioMasks[6].get() == ((1ull << 32) | 5u); }},
-        {"scene mask, whole", "/audio_settings", {A ("scene_audio_mask"), A (2), A (5), A (1)}, true, [&]
-         { return a.sceneAudioMasks[2].get() == ((1ull << 32) | 5u); }},
-        {"media mask, top bit of the low word", "/audio_settings/media_audio_mask", {A (0), A (top), A (0)}, true, [&]
-         { return a.mediaAudioMasks[0].get() == 0x80000000ull; }},
-        {"input mask 9 clamps to 5, both top bits", "/audio_settings/input_audio_mask", {A (9), A (top), A (top)}, true, [&]
-         { return a.inputAudioMasks[5].get() == 0x8000000080000000ull; }},
-        {"negative mask index clamps to 0", "/audio_settings/input_audio_mask", {A (-3), A (1), A (0)}, true, [&]
-         { return a.inputAudioMasks[0].get() == 1u; }},
-        {"accepted, no member", "/audio_settings/mics_disabled", {A (1)}, true, []
-         { return true; }},
-        {"unknown key", "/audio_settings/volume", {A (1)}, false, []
-         { return true; }},
-        {"whole without a key", "/audio_settings", {}, false, []
-         { return true; }},
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ (receive (c.address, c.args), c.handled) << c.what;
-        EXPECT_TRUE (c.holds()) << c.what;
-    }
+    switcher_testing::expectReplies (m, {
+                                            {"path", "/audio_settings/fixed_level", {A (1)}, true, [&]
+                                             { return a.fixedLevel.get(); }},
+                                            {"whole", "/audio_settings", {A ("usb_bypass_proc"), A (1)}, true, [&]
+                                             { return a.usbBypassProc.get(); }},
+                                            {"enumeration", "/audio_settings/rec_multi", {A (2)}, true, [&]
+                                             { return (int)a.recMulti.get() == 2; }},
+                                            {"a float reads 0", "/audio_settings/phones2type", {A (1.0f)}, true, [&]
+                                             { return (int)a.phones2Type.get() == 0; }},
+                                            {"mix 0 clamps to 1, 7 to 3", "/audio_settings/outputmix_selection", {A (0), A (7)}, true, [&]
+                                             { return (int)a.outputMixSelections[0].get() == 3; }},
+                                            {"mix 12 clamps to 11", "/audio_settings/outputmix_selection", {A (12), A (2)}, true, [&]
+                                             { return (int)a.outputMixSelections[10].get() == 2; }},
+                                            {"negative value clamps to 0", "/audio_settings", {A ("outputmix_selection"), A (5), A (-4)}, true, [&]
+                                             { return (int)a.outputMixSelections[4].get() == 0; }},
+                                            {"scene mask 9 clamps to 6", "/audio_settings/scene_audio_mask", {A (9), A (5), A (1)}, true, [&]
+                                             { return a.sceneAudioMasks[6].get() == ((1ull << 32) | 5u); }},
+                                            {"scene mask, whole", "/audio_settings", {A ("scene_audio_mask"), A (2), A (5), A (1)}, true, [&]
+                                             { return a.sceneAudioMasks[2].get() == ((1ull << 32) | 5u); }},
+                                            {"media mask, top bit of the low word", "/audio_settings/media_audio_mask", {A (0), A (top), A (0)}, true, [&]
+                                             { return a.mediaAudioMasks[0].get() == 0x80000000ull; }},
+                                            {"input mask 9 clamps to 5, both top bits", "/audio_settings/input_audio_mask", {A (9), A (top), A (top)}, true, [&]
+                                             { return a.inputAudioMasks[5].get() == 0x8000000080000000ull; }},
+                                            {"negative mask index clamps to 0", "/audio_settings/input_audio_mask", {A (-3), A (1), A (0)}, true, [&]
+                                             { return a.inputAudioMasks[0].get() == 1u; }},
+                                            {"accepted, no member", "/audio_settings/mics_disabled", {A (1)}, true, []
+                                             { return true; }},
+                                            {"unknown key", "/audio_settings/volume", {A (1)}, false, []
+                                             { return true; }},
+                                            {"whole without a key", "/audio_settings", {}, false, []
+                                             { return true; }},
+                                        });
 
     // What was received goes back unchanged when set locally: the mask with its top bits.
     a.inputAudioMasks[1].set (0x80000000ull);
