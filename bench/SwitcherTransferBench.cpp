@@ -6,6 +6,7 @@
 
 #include "MessageLoop.h"
 #include "TempDirectory.h"
+#include "ThreadCpuTime.h"
 #include "emulators/LocalPeer.h"
 #include "emulators/switcher/SwitcherEmulator.h"
 #include "emulators/switcher/SwitcherFileStore.h"
@@ -177,12 +178,7 @@ public:
     std::vector<NetworkAdapter> listAdapters() override { return {{"lo", "127.0.0.1", "255.0.0.0", 2, true}}; }
 };
 
-double threadCpuMs()
-{
-    timespec t{};
-    ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
-}
+using bench_support::threadCpuMs;
 
 void BM_SwitcherDiscoveryCycle (benchmark::State& state)
 {

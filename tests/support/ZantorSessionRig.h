@@ -22,6 +22,7 @@
 #include "emulators/switcher/SwitcherOscServer.h"
 #include "switcher/Zantor.h"
 #include "switcher/ZantorDevices.h"
+#include "switcher/ZantorRemoteControlRig.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -32,25 +33,6 @@
 
 namespace switcher_testing
 {
-/** Returns a message as one line: address then each argument ("s:x", "i:3", "f:0.5",
-    "b:16" for a blob of 16 bytes). */
-inline juce::String describeMessage (const juce::OSCMessage& m)
-{
-    auto line = m.getAddressPattern().toString();
-    for (const auto& a : m)
-    {
-        if (a.isString())
-            line << " s:" << a.getString();
-        else if (a.isInt32())
-            line << " i:" << a.getInt32();
-        else if (a.isFloat32())
-            line << " f:" << a.getFloat32();
-        else if (a.isBlob())
-            line << " b:" << (int)a.getBlob().getSize();
-    }
-    return line;
-}
-
 class ZantorSessionRig
 {
 public:
@@ -83,6 +65,8 @@ public:
         settings.meters.connectTimeoutMs = options.connectTimeoutMs;
         settings.sftp.port = refusingPort;
         session.setZantorSettings (settings);
+        // The switcher answers a refresh with the name discovery found it under.
+        server.setReplyText ("/device/name", options.name);
 
         emulators::SwitcherEmulator::Options discovery;
         discovery.name = options.name;
@@ -137,7 +121,7 @@ public:
             const auto all = server.getReceived();
             for (size_t i = from; i < all.size(); ++i)
                 if (all[i].getAddressPattern().toString().startsWith (prefix))
-                    lines.add (describeMessage (all[i]));
+                    lines.add (describe (all[i]));
             return lines;
         };
         testing_support::runMessageLoopUntil ([&]

@@ -146,8 +146,9 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
     }
     else if (address == "/device/refresh")
     {
+        const auto name = replyTexts.find ("/device/name");
         juce::OSCMessage reply{juce::OSCAddressPattern ("/device/name")};
-        reply.addString ("ZANTOR");
+        reply.addString (name != replyTexts.end() ? name->second : juce::String ("ZANTOR"));
         sendTo (client, reply);
     }
     else if (address == "/meters/request")

@@ -37,7 +37,8 @@ public:
     bool isReady() const { return listener >= 0; }
     int getPort() const { return port; }
     void setFault (Fault f) { fault = f; }
-    /** Replaces the text that answers "/pipLayouts" or "/show" (the fixture's otherwise). */
+    /** Replaces the text that answers "/pipLayouts" or "/show" (the fixture's otherwise),
+        or the name "/device/refresh" is answered with (address "/device/name"). */
     void setReplyText (const juce::String& address, const juce::String& text);
 
     /** Returns the addresses of the messages received so far, in order. */
