@@ -9,12 +9,12 @@
 #include "MessageLoop.h"
 #include "MixerDocument.h"
 #include "ShowDocument.h"
+#include "ThreadCpuTime.h"
 #include "emulators/switcher/SwitcherOscServer.h"
 #include "switcher/ZantorOscRemoteControl.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
 namespace
@@ -32,13 +32,6 @@ juce::String largestShowText()
     return show.text();
 }
 
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
-}
-
 bool holdsTheShow (const ZantorInfo& m)
 {
     return m.pipLayouts.get().isNotEmpty() && m.scenes[6].layers[9].index.get() == 9 && m.streams[24].index.get() == 24 && m.overlayFiles[6].name.get() == "logo6" && m.audioSources[26].name.get() == "Host mic";
@@ -51,7 +44,7 @@ void fullStateMirror (benchmark::State& state)
     Osc::TcpConnection::Settings settings;
     settings.port = server.getPort();
 
-    double messageThreadSeconds = 0.0;
+    double messageThreadMs = 0.0;
     size_t sentBack = 0;
     for (auto _ : state)
     {
@@ -60,7 +53,7 @@ void fullStateMirror (benchmark::State& state)
         remote->host = "127.0.0.1";
         state.ResumeTiming();
 
-        const double cpuBefore = threadCpuSeconds();
+        const double cpuBefore = bench_support::threadCpuMs();
         if (!remote->connect())
         {
             state.SkipWithError ("the emulated switcher could not be reached");
@@ -78,7 +71,7 @@ void fullStateMirror (benchmark::State& state)
             state.SkipWithError ("the model never held the switcher's show");
             return;
         }
-        messageThreadSeconds += threadCpuSeconds() - cpuBefore;
+        messageThreadMs += bench_support::threadCpuMs() - cpuBefore;
 
         state.PauseTiming();
         testing_support::pumpMessages (20);
@@ -87,7 +80,7 @@ void fullStateMirror (benchmark::State& state)
         remote.reset();
         state.ResumeTiming();
     }
-    state.counters["messageThreadMs"] = benchmark::Counter (messageThreadSeconds * 1000.0 / (double)state.iterations());
+    state.counters["messageThreadMs"] = benchmark::Counter (messageThreadMs / (double)state.iterations());
     state.counters["sentBack"] = benchmark::Counter ((double)sentBack);
 }
 BENCHMARK (fullStateMirror)->UseRealTime()->Unit (benchmark::kMillisecond);
