@@ -51,8 +51,12 @@ TEST (ZantorOscDispatch, EachAddressReachesItsHandlerWithItsResult)
     RemoteControlRig rig;
     auto& sets = rig.remote->addBridgeSet<RecordingSet> (std::set<juce::String>{"/show/taken", "/show"});
     const std::vector<Case> cases{
-        {message ("/show", {A ("<ZantorShow/>")}), true, true, nullptr},
-        {message ("/show/name", {A ("x")}), false, true, nullptr},
+        // The show's own sets come first: a show they read and a key they know end there.
+        {message ("/show", {A ("<ZantorShow/>")}), true, false, nullptr},
+        {message ("/show", {A ("<NoShow/>")}), true, true, nullptr},
+        {message ("/show/name", {A ("x")}), true, false, [] (auto& r)
+         { EXPECT_EQ (r.showName.get(), "x"); }},
+        {message ("/show/nothing", {A ("x")}), false, true, nullptr},
         {message ("/show/taken"), true, true, nullptr},
         {message ("/showlist/1", {A ("A"), A ("x"), A ("y"), A ("z")}), true, false, [] (auto& r)
          { EXPECT_EQ (r.showList.get(), "A(x)[y][z]"); }},

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace switcher_testing
 {
@@ -36,6 +37,15 @@ inline std::vector<juce::OSCMessage> receivedFrom (const emulators::SwitcherOscS
         if (all[i].getAddressPattern().toString().startsWith (prefix))
             found.push_back (all[i]);
     return found;
+}
+
+/** Returns a message with the arguments, as the switcher would send it. */
+inline juce::OSCMessage oscMessage (const juce::String& address, const std::vector<juce::OSCArgument>& arguments = {})
+{
+    juce::OSCMessage m{juce::OSCAddressPattern (address)};
+    for (const auto& a : arguments)
+        m.addArgument (a);
+    return m;
 }
 
 /** Returns a message as one line: address then each argument ("s:x", "i:3", "f:0.5"). */
@@ -149,6 +159,27 @@ inline void expectSends (RemoteControlRig& rig, const std::vector<SendCase>& cas
         const juce::String expected (c.sent);
         const auto lines = rig.sentSince (mark, expected.isEmpty() ? 0 : (size_t)juce::StringArray::fromLines (expected).size());
         EXPECT_EQ (lines.joinIntoString ("\n"), expected) << c.what;
+    }
+}
+
+/** One row of a reply table: a message from the switcher, whether the remote control takes
+    it, and what must hold afterwards. */
+struct ReplyCase
+{
+    const char* what;
+    juce::String address;
+    std::vector<juce::OSCArgument> arguments;
+    bool handled;
+    std::function<bool()> holds;
+};
+
+/** Hands each case's message to the remote control and checks its answer and its effect. */
+inline void expectReplies (ZantorOscRemoteControl& remote, const std::vector<ReplyCase>& cases)
+{
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (remote.handleMessage (oscMessage (c.address, c.arguments)), c.handled) << c.what;
+        EXPECT_TRUE (c.holds()) << c.what;
     }
 }
 } // namespace switcher_testing
