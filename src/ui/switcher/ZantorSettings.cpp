@@ -17,17 +17,29 @@ ZantorSettings::ZantorSettings (Session& s, DirectoryChooser* given)
     , ownChooser (ownChooserUnless (given))
     , chooser (given != nullptr ? *given : *ownChooser)
 {
+    sceneBuilderButton.setButtonText (juce::translate ("Scene Builder").toUpperCase());
+    sceneBuilderButton.onClick = [this]
+    { openSceneBuilder(); };
+    addAndMakeVisible (sceneBuilderButton);
     audioMixerButton.setButtonText (juce::translate ("Audio Mixer").toUpperCase());
     audioMixerButton.onClick = [this]
     { openAudioMixer(); };
     addAndMakeVisible (audioMixerButton);
 
+    sceneBuilderWindow = std::make_unique<ZantorSceneBuilderWindow> (session, chooser, settingsStore, showWindowOpen);
     audioMixerWindow = std::make_unique<ZantorAudioMixerWindow> (session, chooser);
 }
 
 ZantorSettings::~ZantorSettings()
 {
     audioMixerWindow.reset();
+    sceneBuilderWindow.reset();
+}
+
+void ZantorSettings::openSceneBuilder()
+{
+    sceneBuilderWindow->selectedDeviceUID.set (deviceKey.get());
+    sceneBuilderWindow->showAndBringToFront (*this);
 }
 
 void ZantorSettings::openAudioMixer()
@@ -43,5 +55,8 @@ void ZantorSettings::paint (juce::Graphics& g)
 
 void ZantorSettings::resized()
 {
-    audioMixerButton.setBounds (getLocalBounds().reduced (24).removeFromTop (40).removeFromLeft (200));
+    auto row = getLocalBounds().reduced (24).removeFromTop (40);
+    sceneBuilderButton.setBounds (row.removeFromLeft (200));
+    row.removeFromLeft (12);
+    audioMixerButton.setBounds (row.removeFromLeft (200));
 }

@@ -17,6 +17,7 @@
 class DirectoryChooser;
 class Session;
 class ZantorAudioMixerWindow;
+class ZantorSceneBuilderWindow;
 
 class ZantorSettings : public juce::Component
 {
@@ -33,16 +34,27 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** Opens the audio mixer window for the shown switcher, as its button does. */
+    /** True while the page's show window is open; the scene builder dims itself then. */
+    Property_Base<bool> showWindowOpen{false};
+
+    /** Opens the scene builder or the audio mixer window for the shown switcher, as their
+        buttons do; pressed again, the open window comes to the front. */
+    void openSceneBuilder();
     void openAudioMixer();
 
+    juce::TextButton& getSceneBuilderButton() { return sceneBuilderButton; }
     juce::TextButton& getAudioMixerButton() { return audioMixerButton; }
+    ZantorSceneBuilderWindow& getSceneBuilderWindow() { return *sceneBuilderWindow; }
     ZantorAudioMixerWindow& getAudioMixerWindow() { return *audioMixerWindow; }
 
 private:
     Session& session;
     std::unique_ptr<DirectoryChooser> ownChooser;
     DirectoryChooser& chooser;
+    /** The page's settings, handed to the scene builder's media library. */
+    juce::PropertySet settingsStore;
+    juce::TextButton sceneBuilderButton;
     juce::TextButton audioMixerButton;
+    std::unique_ptr<ZantorSceneBuilderWindow> sceneBuilderWindow;
     std::unique_ptr<ZantorAudioMixerWindow> audioMixerWindow;
 };

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "ui/switcher/ZantorAudioMixerComponent.h"
 #include "ui/switcher/ZantorLookAndFeelWithTitlebar.h"
+#include "ui/switcher/ZantorSceneBuilderComponent.h"
 
 ZantorWindow::ZantorWindow (Session& s, DirectoryChooser& chooser)
     : juce::DocumentWindow ("ZANTOR", juce::Colour (0xFF000000), juce::DocumentWindow::allButtons, true)
@@ -144,4 +145,19 @@ ZantorAudioMixerWindow::~ZantorAudioMixerWindow()
     selectedDeviceUID.set (emptySessionKey);
     clearContentComponent();
     mixer.reset();
+}
+
+ZantorSceneBuilderWindow::ZantorSceneBuilderWindow (Session& session, DirectoryChooser& chooser, juce::PropertySet& settingsStore,
+                                                    Property_Base<bool>& showWindowOpen)
+    : ZantorWindow (session, chooser)
+    , sceneBuilder (std::make_unique<ZantorSceneBuilderComponent> (session, activeDeviceUID, settingsStore, showWindowOpen))
+{
+    showContent (*sceneBuilder);
+}
+
+ZantorSceneBuilderWindow::~ZantorSceneBuilderWindow()
+{
+    selectedDeviceUID.set (emptySessionKey);
+    clearContentComponent();
+    sceneBuilder.reset();
 }

@@ -20,6 +20,7 @@
 class DirectoryChooser;
 class Session;
 class ZantorAudioMixerComponent;
+class ZantorSceneBuilderComponent;
 class ZantorLookAndFeelWithTitlebar;
 
 class ZantorWindow : public juce::DocumentWindow
@@ -68,6 +69,20 @@ private:
     int watchGeneration = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorWindow)
+};
+
+/** The scene builder window: its content is 1323 x 720. `settingsStore` goes to the media
+    library; `showWindowOpen` (the settings page's show window) dims the content. */
+class ZantorSceneBuilderWindow : public ZantorWindow
+{
+public:
+    ZantorSceneBuilderWindow (Session& session, DirectoryChooser& chooser, juce::PropertySet& settingsStore, Property_Base<bool>& showWindowOpen);
+    ~ZantorSceneBuilderWindow() override;
+
+    ZantorSceneBuilderComponent& getSceneBuilder() { return *sceneBuilder; }
+
+private:
+    std::unique_ptr<ZantorSceneBuilderComponent> sceneBuilder;
 };
 
 /** The audio mixer window: its content is 1197 x 644. */
