@@ -7,6 +7,7 @@
 #include "ui/switcher/ZantorDialogues.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/ZantorOverlays.h"
+#include "ui/switcher/ZantorTitleBarIcons.h"
 #include "ui/switcher/panels/RecStreamViewPanel.h"
 #include "ui/switcher/settings/ZantorShowButton.h"
 
@@ -33,8 +34,7 @@ constexpr const char* sceneBuilderKeyingSvg = R"(<svg xmlns="http://www.w3.org/2
 
 std::unique_ptr<juce::Drawable> sceneBuilderPicture (const char* svg)
 {
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (svg));
-    return xml != nullptr ? juce::Drawable::createFromSVG (*xml) : nullptr;
+    return ZantorTitleBarIcons::fromSvgText (svg);
 }
 
 bool sceneHasLayers (ZantorInfo::SceneInfo& scene)

@@ -63,6 +63,11 @@ constexpr const char* logsSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width
 
 namespace ZantorTitleBarIcons
 {
+std::unique_ptr<juce::Drawable> fromSvgText (const char* svg)
+{
+    return titleBarIconFromSvg (svg);
+}
+
 std::unique_ptr<juce::Drawable> makeLogo()
 {
     return titleBarIconFromSvg (logoSvg);

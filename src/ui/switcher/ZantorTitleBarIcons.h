@@ -9,6 +9,9 @@
 
 namespace ZantorTitleBarIcons
 {
+/** Returns the drawable of an SVG text held in the program; none when it does not parse. */
+std::unique_ptr<juce::Drawable> fromSvgText (const char* svg);
+
 /** The white wordmark, 211 x 26. */
 std::unique_ptr<juce::Drawable> makeLogo();
 /** A red traffic-light circle with a cross, 16 x 16. */

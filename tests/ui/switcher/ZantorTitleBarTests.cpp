@@ -14,21 +14,8 @@ using testing_support::pixelAt;
 
 namespace
 {
-struct ZantorTitleBarTest : ZantorWindowFixture
+struct ZantorTitleBarTest : switcher_testing::ZantorMixerWindowFixture
 {
-    std::unique_ptr<ZantorAudioMixerWindow> window;
-
-    void SetUp() override
-    {
-        ZantorWindowFixture::SetUp();
-        window = std::make_unique<ZantorAudioMixerWindow> (*session, chooser);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        ZantorWindowFixture::TearDown();
-    }
 
     ZantorLookAndFeelWithTitlebar::CustomPanel& panel()
     {

@@ -9,6 +9,7 @@
 #include "ZantorSessionRig.h"
 
 #include "ui/common/DirectoryChooser.h"
+#include "ui/switcher/ZantorWindow.h"
 
 #include <memory>
 
@@ -71,6 +72,24 @@ struct ZantorWindowFixture : SessionFixture
         return testing_support::runMessageLoopUntil ([&]
                                                      { return property.get() == key; },
                                                      5000);
+    }
+};
+
+/** The fixture with an audio mixer window built on the session. */
+struct ZantorMixerWindowFixture : ZantorWindowFixture
+{
+    std::unique_ptr<ZantorAudioMixerWindow> window;
+
+    void SetUp() override
+    {
+        ZantorWindowFixture::SetUp();
+        window = std::make_unique<ZantorAudioMixerWindow> (*session, chooser);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        ZantorWindowFixture::TearDown();
     }
 };
 } // namespace switcher_testing

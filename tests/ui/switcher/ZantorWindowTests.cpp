@@ -17,21 +17,8 @@ namespace
 {
 using UID = BaseSessionInfo::UID;
 
-struct ZantorWindowTest : ZantorWindowFixture
+struct ZantorWindowTest : switcher_testing::ZantorMixerWindowFixture
 {
-    std::unique_ptr<ZantorAudioMixerWindow> window;
-
-    void SetUp() override
-    {
-        ZantorWindowFixture::SetUp();
-        window = std::make_unique<ZantorAudioMixerWindow> (*session, chooser);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        ZantorWindowFixture::TearDown();
-    }
 
     ZantorAudioMixerComponent& mixer() { return window->getMixer(); }
 };
