@@ -383,3 +383,27 @@ TEST_F (ZantorSceneBuilderTest, HostileValuesSelectNothingAndWriteNothingBack)
     EXPECT_FALSE (builder().inspectMode.get());
     EXPECT_EQ (rig->receivedSince (mark, 0).size(), 0) << "nothing goes to the switcher";
 }
+
+TEST_F (ZantorSceneBuilderTest, ACoreContextRendersThePreviewAndClosingReleasesItsObjects)
+{
+    juce::Component anchor;
+    anchor.setBounds (200, 100, 400, 300);
+    auto& preview = builder().getPreview().getPreview();
+    window->showAndBringToFront (anchor);
+    // The render thread makes the preview's objects once the 3.2 core context exists.
+    const bool made = testing_support::runMessageLoopUntil ([&]
+                                                            { return preview.program != RTSPComponent::noObject; },
+                                                            10000);
+    ASSERT_TRUE (made) << "no OpenGL 3.2 core context came up on this display";
+    EXPECT_NE (preview.vertexArray, RTSPComponent::noObject);
+
+    window->closeButtonPressed();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return preview.program == RTSPComponent::noObject; },
+                                                       5000));
+    EXPECT_EQ (preview.vertexShader, RTSPComponent::noObject);
+    EXPECT_EQ (preview.fragmentShader, RTSPComponent::noObject);
+    EXPECT_EQ (preview.vertexArray, RTSPComponent::noObject);
+    for (const auto texture : preview.textures)
+        EXPECT_EQ (texture, RTSPComponent::noObject);
+}
