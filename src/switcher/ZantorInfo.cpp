@@ -128,6 +128,9 @@ void walkAll (Op& op, ZantorInfo& source, ZantorInfo& mirror)
     op (source.mediaPath, mirror.mediaPath);
     op (source.mediaPathValid, mirror.mediaPathValid);
     op (source.logsEnabled, mirror.logsEnabled);
+    op (source.sceneBuilderSelection, mirror.sceneBuilderSelection);
+    op.forward (mirror.renameMediaFileRequested, source.renameMediaFileRequested);
+    op.forward (mirror.renameOverlayFileRequested, source.renameOverlayFileRequested);
     op (source.showName, mirror.showName);
     op (source.showFile, mirror.showFile);
     op (source.switchingMode, mirror.switchingMode);

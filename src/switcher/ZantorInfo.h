@@ -600,6 +600,15 @@ public:
     Property_Base<bool> mediaPathValid{false};
     Property_Base<TransitionStatusInfo> sceneTransitionStatus{TransitionStatusInfo{-1, -1, 0, 0}};
 
+    /** The scene builder's selected item, kept here so every window of the switcher agrees;
+        never sent. A scene 0 to 6, a video input -65 to -60, a media file -1065 to -1059, an
+        overlay file -2065 to -2059; -1 (or any other value) selects nothing. */
+    Property_Base<int> sceneBuilderSelection{-1};
+    /** Asks to rename a media or an overlay file (index, name). No command follows: the
+        switcher's form of a rename is not known. */
+    RecordSignal<std::pair<int, juce::String>> renameMediaFileRequested;
+    RecordSignal<std::pair<int, juce::String>> renameOverlayFileRequested;
+
     Property_Base<juce::String> showList;
     Property_Base<juce::String> showName;
     Property_Base<juce::String> showFile;

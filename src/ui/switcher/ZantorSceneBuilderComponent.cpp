@@ -1,0 +1,739 @@
+#include "ui/switcher/ZantorSceneBuilderComponent.h"
+
+#include "core/Session.h"
+#include "switcher/ZantorLayouts.h"
+#include "ui/common/ColouredDrawableButton.h"
+#include "ui/common/FillComponent.h"
+#include "ui/switcher/ZantorDialogues.h"
+#include "ui/switcher/ZantorLookAndFeel.h"
+#include "ui/switcher/ZantorOverlays.h"
+#include "ui/switcher/ZantorTitleBarIcons.h"
+#include "ui/switcher/panels/RecStreamViewPanel.h"
+#include "ui/switcher/settings/ZantorShowButton.h"
+
+#include <algorithm>
+
+namespace
+{
+// Pictures held in the program, drawn for it.
+constexpr const char* sceneBuilderGearSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="17" viewBox="0 0 16 17">
+<path d="M6.6 0H9.4L9.8 2.3L11.6 3.3L13.8 2.5L15.2 4.9L13.4 6.4V8.6L15.2 10.1L13.8 12.5L11.6 11.7L9.8 12.7L9.4 15H6.6L6.2 12.7L4.4 11.7L2.2 12.5L0.8 10.1L2.6 8.6V6.4L0.8 4.9L2.2 2.5L4.4 3.3L6.2 2.3ZM8 5A2.5 2.5 0 1 0 8 10A2.5 2.5 0 1 0 8 5Z" fill="#FFFFFF"/>
+</svg>)";
+constexpr const char* sceneBuilderEyeSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="27" height="17" viewBox="0 0 27 17">
+<path d="M13.5 0C7 0 2 5 0 8.5C2 12 7 17 13.5 17C20 17 25 12 27 8.5C25 5 20 0 13.5 0ZM13.5 3A5.5 5.5 0 1 1 13.5 14A5.5 5.5 0 1 1 13.5 3Z" fill="#000000"/>
+<circle cx="13.5" cy="8.5" r="2.5" fill="#000000"/>
+</svg>)";
+constexpr const char* sceneBuilderLayoutSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="55" height="25" viewBox="0 0 55 25">
+<rect x="1" y="1" width="53" height="23" fill="none" stroke="#FFFFFF" stroke-width="2"/>
+<rect x="30" y="5" width="20" height="12" fill="#FFFFFF"/>
+</svg>)";
+constexpr const char* sceneBuilderKeyingSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="55" height="35" viewBox="0 0 55 35">
+<rect x="1" y="1" width="53" height="33" fill="none" stroke="#1FEF81" stroke-width="2"/>
+<circle cx="27.5" cy="17.5" r="9" fill="#1FEF81"/>
+</svg>)";
+
+std::unique_ptr<juce::Drawable> sceneBuilderPicture (const char* svg)
+{
+    return ZantorTitleBarIcons::fromSvgText (svg);
+}
+
+bool sceneHasLayers (ZantorInfo::SceneInfo& scene)
+{
+    return std::any_of (scene.layers.begin(), scene.layers.end(), [] (ZantorInfo::LayerInfo& layer)
+                        { return layer.index.get() != -1; });
+}
+
+/** Puts a freshly made record's values into `copy` through its properties' signals. */
+template <typename Record, typename Link>
+void resetToDefaults (Record& copy, Link link)
+{
+    Record fresh;
+    std::vector<sigslot::scoped_connection> temporary;
+    link (fresh, copy, &temporary);
+}
+} // namespace
+
+ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_Base<BaseSessionInfo::UID>& uid, juce::PropertySet& settingsStore,
+                                                          Property_Base<bool>& showWindowOpen)
+    : session (s)
+    , deviceUID (uid)
+{
+    dialogues = std::make_unique<ZantorDialogues>();
+    showButton = createShowButton (session, deviceUID, getZantorFont (1.0f));
+    mediaLibrary = std::make_unique<MediaLibraryPanel> (session, deviceUID, *dialogues, settingsStore);
+    recStreamView = std::make_unique<RecStreamViewPanel> (session, deviceUID);
+    preview = std::make_unique<VideoPanel> (session, deviceUID, editScene, editOverlay, editMedia, uiVideoMode);
+    pads = std::make_unique<PadsPanel> (session, deviceUID);
+    separator = std::make_unique<FillComponent> (juce::Colour (0xFF6C6C6C), FillComponent::rectangle);
+    pageButton = std::make_unique<ZantorPadButton> (session, deviceUID, pads->padClicked, pads->selectedPad, pads->hoveredPad, 108);
+    cutButton = std::make_unique<ZantorPadButton> (session, deviceUID, pads->padClicked, pads->selectedPad, pads->hoveredPad, 105);
+    autoButton = std::make_unique<ZantorPadButton> (session, deviceUID, pads->padClicked, pads->selectedPad, pads->hoveredPad, 106);
+    controlPanel = std::make_unique<ControlPanel> (session, deviceUID, editScene, editInput, editMedia, editOverlay, uiVideoMode, pads->moveMode, inspectMode,
+                                                   pads->padRenamed, *dialogues);
+    transitions = std::make_unique<TransitionsPanel> (session, deviceUID);
+
+    padSettingsButton = std::make_unique<ColouredDrawableButton> (ColouredDrawableButton::ellipseShape);
+    if (auto gear = sceneBuilderPicture (sceneBuilderGearSvg))
+    {
+        gear->replaceColour (juce::Colours::white, juce::Colours::black);
+        padSettingsButton->setImages (gear.get());
+    }
+    padSettingsButton->setColours (juce::Colour (0xFFB7B7B7), juce::Colour (0xFFB7B7B7), juce::Colour (0x00000000), juce::Colour (0x00000000));
+    padSettingsButton->setOpaque (false);
+    padSettingsButton->setSize (29, 29);
+    padSettingsButton->addMouseListener (this, false);
+    padSettingsButton->onClick = [this]
+    { onPadSettingsButtonClicked(); };
+
+    inspectIcon = sceneBuilderPicture (sceneBuilderEyeSvg);
+    if (inspectIcon != nullptr)
+        inspectIcon->replaceColour (juce::Colours::black, juce::Colour (0xFF1FEF81));
+
+    disconnectedOverlay = std::make_unique<DisconnectedOverlay>();
+    dimmer = makeFillComponent (juce::Colours::black.withAlpha (0.8f));
+    tooltipWindow.setInterceptsMouseClicks (false, false);
+
+    setOpaque (true);
+    setWantsKeyboardFocus (true);
+
+    addAndMakeVisible (*showButton);
+    addAndMakeVisible (*mediaLibrary);
+    mediaLibrary->active.set (true);
+    addAndMakeVisible (*recStreamView);
+    addAndMakeVisible (*preview);
+    addAndMakeVisible (*controlPanel);
+    addAndMakeVisible (*transitions);
+    addAndMakeVisible (*pads);
+    addAndMakeVisible (*separator);
+    addAndMakeVisible (*pageButton);
+    addAndMakeVisible (*cutButton);
+    addAndMakeVisible (*autoButton);
+    addChildComponent (*padSettingsButton);
+    addChildComponent (*dialogues);
+    addChildComponent (*disconnectedOverlay);
+    addChildComponent (*dimmer);
+    addChildComponent (tooltipWindow);
+
+    openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
+    openGLContext.setRenderer (this);
+    openGLContext.attachTo (*this);
+    openGLContext.setContinuousRepainting (true);
+
+    preview->active.set (true);
+    deviceUID.linkTo (mediaLibrary->deviceUID);
+    mediaLibraryLinked = true;
+
+    ownConnections.emplace_back (deviceUID.aboutToChange.connect ([this] (BaseSessionInfo::UID key)
+                                                                  { onDeviceAboutToChange (key); }));
+    ownConnections.emplace_back (deviceUID.changed.connect ([this] (BaseSessionInfo::UID key)
+                                                            { onDeviceChanged (key); }));
+    ownConnections.emplace_back (uiVideoMode.aboutToChange.connect ([this] (UIVideoModeType mode)
+                                                                    { onVideoModeAboutToChange (mode); }));
+    ownConnections.emplace_back (uiVideoMode.changed.connect ([this] (UIVideoModeType mode)
+                                                              { onVideoModeChanged (mode); }));
+    ownConnections.emplace_back (pads->padClicked.connect ([this] (int pad)
+                                                           { onPadClicked (pad); }));
+    ownConnections.emplace_back (pads->inputSelected.connect ([this] (uint64_t input)
+                                                              { onInputPadSelected (input); }));
+    ownConnections.emplace_back (pads->padRenamed.connect ([this] (int index, const juce::String& name)
+                                                           { onPadRenamed (index, name); }));
+    ownConnections.emplace_back (pads->mediaPage.changed.connect ([this] (bool shown)
+                                                                  { onMediaPageChanged (shown); }));
+    ownConnections.emplace_back (pads->overlayPage.changed.connect ([this] (bool shown)
+                                                                    { onOverlayPageChanged (shown); }));
+    ownConnections.emplace_back (pads->moveMode.changed.connect ([this] (bool)
+                                                                 { updatePadColours(); }));
+    ownConnections.emplace_back (pads->hoveredPad.changed.connect ([this] (int)
+                                                                   { updatePadSettingsButton(); }));
+    ownConnections.emplace_back (editMedia.index.changed.connect ([this] (int)
+                                                                  { updateVideoMode(); }));
+    ownConnections.emplace_back (editOverlay.index.changed.connect ([this] (int)
+                                                                    { updateVideoMode(); }));
+    ownConnections.emplace_back (inspectMode.changed.connect ([this] (bool on)
+                                                              { onInspectModeChanged (on); }));
+    const auto followDimming = [this] (bool open)
+    { dimmer->setVisible (open); };
+    ownConnections.emplace_back (showButton->windowOpen.changed.connect (followDimming));
+    ownConnections.emplace_back (showWindowOpen.changed.connect (followDimming));
+
+    setSize (1323, 720);
+}
+
+ZantorSceneBuilderComponent::~ZantorSceneBuilderComponent()
+{
+    if (mediaLibraryLinked)
+        deviceUID.changed.disconnect (&Property_Base<BaseSessionInfo::UID>::forceSet, &mediaLibrary->deviceUID);
+    openGLContext.detach();
+    ownConnections.clear();
+    padMediaLinks.clear();
+    deviceConnections.clear();
+    copyLinks.clear();
+    padSettingsButton->removeMouseListener (this);
+    dimmer.reset();
+    disconnectedOverlay.reset();
+    inspectIcon.reset();
+    padSettingsButton.reset();
+    transitions.reset();
+    controlPanel.reset();
+    autoButton.reset();
+    cutButton.reset();
+    pageButton.reset();
+    separator.reset();
+    pads.reset();
+    preview.reset();
+    recStreamView.reset();
+    mediaLibrary.reset();
+    showButton.reset();
+    dialogues.reset();
+}
+
+ZantorInfo& ZantorSceneBuilderComponent::device() const
+{
+    return session.getZantorInfo (deviceUID.get());
+}
+
+int ZantorSceneBuilderComponent::buttonMode() const
+{
+    return hasDevice() ? static_cast<int> (device().uiButtonMode.get()) : 0;
+}
+
+int ZantorSceneBuilderComponent::currentSelection() const
+{
+    return hasDevice() ? device().sceneBuilderSelection.get() : -1;
+}
+
+void ZantorSceneBuilderComponent::setSelection (int value, bool evenIfUnchanged)
+{
+    if (!hasDevice())
+        return;
+    if (evenIfUnchanged)
+        device().sceneBuilderSelection.forceSet (value);
+    else
+        device().sceneBuilderSelection.set (value);
+}
+
+bool ZantorSceneBuilderComponent::editingStoredScene() const
+{
+    // A selected scene without layers is a new one: it is filled from the layouts.
+    const int index = editScene.index.get();
+    return index >= 0 && index < ZantorInfo::numScenes && hasDevice() && sceneHasLayers (device().scenes[(size_t)index]);
+}
+
+ZantorPadButton& ZantorSceneBuilderComponent::getPadButton (int kind)
+{
+    return kind == 105 ? *cutButton : kind == 106 ? *autoButton
+                                                  : *pageButton;
+}
+
+//==============================================================================
+void ZantorSceneBuilderComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    dialogues->setBounds (0, 0, w, h);
+    disconnectedOverlay->setBounds (0, 0, w, h);
+    dimmer->setBounds (0, 0, w, h);
+
+    auto area = getLocalBounds();
+    area.removeFromLeft (std::min (area.getWidth(), 17));
+    area.removeFromRight (std::min (area.getWidth(), 17));
+    mediaLibrary->setBounds (area.removeFromLeft (std::min (area.getWidth(), 229)));
+    area.removeFromLeft (std::min (area.getWidth(), 30));
+    const int rightWidth = std::min (area.getWidth(), 232);
+    area.removeFromTop (std::min (area.getHeight(), 27));
+    area.removeFromBottom (std::min (area.getHeight(), 27));
+
+    const auto top = area.removeFromTop (std::min (area.getHeight(), 55));
+    const auto statusColumn = top.withTrimmedLeft (std::max (0, top.getWidth() - 232));
+    recStreamView->setBounds (statusColumn.getX() + (statusColumn.getWidth() - 232) / 2, statusColumn.getY() + (statusColumn.getHeight() - 66) / 2, 232, 66);
+    showButton->setTopLeftPosition (top.getPosition());
+    area.removeFromTop (std::min (area.getHeight(), 17));
+
+    auto right = area.removeFromRight (rightWidth);
+    transitions->setBounds (right.removeFromBottom (std::min (right.getHeight(), 46)));
+    right.removeFromBottom (std::min (right.getHeight(), 4));
+    controlPanel->setBounds (right);
+    area.removeFromRight (std::min (area.getWidth(), 30));
+
+    preview->setBounds (area.removeFromTop (std::min (area.getHeight(), 432)));
+    area.removeFromTop (std::min (area.getHeight(), 17));
+    auto row = area.removeFromTop (std::min (area.getHeight(), 143));
+    pads->setBounds (row.removeFromLeft (std::min (row.getWidth(), 636)));
+    row.removeFromLeft (std::min (row.getWidth(), 14));
+    separator->setBounds (row.removeFromLeft (std::min (row.getWidth(), 2)));
+    row.removeFromLeft (std::min (row.getWidth(), 14));
+    pageButton->setBounds (row.removeFromTop (std::min (row.getHeight(), 44)));
+    row.removeFromTop (std::min (row.getHeight(), 5));
+    autoButton->setBounds (row.removeFromTop (std::min (row.getHeight(), 44)));
+    row.removeFromTop (std::min (row.getHeight(), 5));
+    cutButton->setBounds (row.removeFromTop (std::min (row.getHeight(), 44)));
+}
+
+juce::String ZantorSceneBuilderComponent::getPreviewLabel() const
+{
+    return switchingModeValue != 0 || inspectMode.get() ? "PVW" : "PGM";
+}
+
+void ZantorSceneBuilderComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xFF383838));
+    const int w = getWidth();
+    const int rowHeight = std::min (getHeight() - 27, 55);
+    const juce::Rectangle<int> labelBox (w - 279 - 55, 27, 55, rowHeight);
+    const auto label = getPreviewLabel();
+    const bool pvw = label == "PVW";
+
+    g.setFont (getZantorFontWithPointHeight (24.0f));
+    g.setColour (juce::Colour (0xFF878787));
+    g.drawText (label, labelBox, juce::Justification::centred, true);
+
+    const juce::Rectangle<int> dotColumn (labelBox.getX() - 10 - 9, 27, 9, rowHeight);
+    g.setColour (pvw ? juce::Colour (0xFF1FEF81) : juce::Colour (0xFFFF0055));
+    g.fillEllipse (dotColumn.withSizeKeepingCentre (9, 9).toFloat());
+
+    if (!inspectMode.get())
+        return;
+    const juce::Colour green (0xFF1FEF81);
+    g.setColour (green);
+    const juce::Rectangle<int> inspectBox (dotColumn.getX() - 18 - 100, 27, 100, rowHeight);
+    g.drawText (juce::translate ("INSPECT"), inspectBox, juce::Justification::centred, true);
+    if (inspectIcon != nullptr)
+        inspectIcon->drawWithin (g, juce::Rectangle<float> (static_cast<float> (inspectBox.getX() - 10 - 25), static_cast<float> (27 + (rowHeight - 16) / 2), 25.0f, 16.0f),
+                                 juce::RectanglePlacement::centred, 1.0f);
+    g.drawRect (preview->getBounds().expanded (6), 3);
+}
+
+void ZantorSceneBuilderComponent::mouseEnter (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == padSettingsButton.get())
+        updatePadSettingsButton();
+}
+
+void ZantorSceneBuilderComponent::mouseExit (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == padSettingsButton.get())
+        updatePadSettingsButton();
+}
+
+void ZantorSceneBuilderComponent::newOpenGLContextCreated()
+{
+    preview->getPreview().newOpenGLContextCreated();
+}
+
+void ZantorSceneBuilderComponent::renderOpenGL()
+{
+    preview->getPreview().renderOpenGL();
+}
+
+void ZantorSceneBuilderComponent::openGLContextClosing()
+{
+    preview->getPreview().openGLContextClosing();
+}
+
+//==============================================================================
+void ZantorSceneBuilderComponent::onDeviceAboutToChange (BaseSessionInfo::UID)
+{
+    padMediaLinks.clear();
+    deviceConnections.clear();
+    clearEditCopies();
+    uiVideoMode.set (noView);
+}
+
+void ZantorSceneBuilderComponent::onDeviceChanged (BaseSessionInfo::UID key)
+{
+    dialogues->setVisible (false);
+    if (key != emptySessionKey)
+    {
+        auto& info = session.getZantorInfo (key);
+        deviceConnections.emplace_back (info.unsavedScene.changed.connect ([this] (bool)
+                                                                           { updateVideoMode(); }));
+        deviceConnections.emplace_back (info.uiButtonMode.changed.connect ([this] (eButtonMode mode)
+                                                                           { onButtonModeChanged (static_cast<int> (mode)); }));
+        deviceConnections.emplace_back (info.menuSelected.changed.connect ([this] (const juce::String&)
+                                                                           { updateVideoMode(); }));
+        deviceConnections.emplace_back (info.sceneBuilderSelection.changed.connect ([this] (int value)
+                                                                                    { onSelectionChanged (value); }));
+        deviceConnections.emplace_back (
+            info.switchingMode.changed.connect ([this] (ZantorInfo::SwitchingModeType mode)
+                                                { onSwitchingModeChanged (static_cast<int> (mode)); }));
+        deviceConnections.emplace_back (info.device.pipLayoutType.changed.connect ([this] (int)
+                                                                                   { applyPipLayout(); }));
+        deviceConnections.emplace_back (
+            info.device.pipLayoutElements.changed.connect ([this] (const std::map<int32_t, ZantorInfo::PipLayoutElement>&)
+                                                           { applyPipLayoutElements(); }));
+        deviceConnections.emplace_back (info.pgmOverlay.changed.connect ([this] (int overlay)
+                                                                         { onProgramOverlayChanged (overlay); }));
+        deviceConnections.emplace_back (info.pvwScene.changed.connect ([this] (int scene)
+                                                                       { onPreviewSceneChanged (scene); }));
+
+        onButtonModeChanged (static_cast<int> (info.uiButtonMode.get()));
+        onSelectionChanged (info.sceneBuilderSelection.get());
+        onSwitchingModeChanged (static_cast<int> (info.switchingMode.get()));
+        onProgramOverlayChanged (info.pgmOverlay.get());
+        onPreviewSceneChanged (info.pvwScene.get());
+    }
+    disconnectedOverlay->setVisible (key == emptySessionKey);
+}
+
+void ZantorSceneBuilderComponent::onVideoModeAboutToChange (UIVideoModeType newMode)
+{
+    const auto current = uiVideoMode.get();
+    if ((current == sceneSetup || current == keyingSetup) && newMode != sceneSetup && newMode != keyingSetup)
+        dialogues->setVisible (false);
+}
+
+void ZantorSceneBuilderComponent::onVideoModeChanged (UIVideoModeType mode)
+{
+    if (mode == sceneSetup || mode == keyingSetup)
+    {
+        const bool scene = mode == sceneSetup;
+        const int button = scene ? 103 : 104;
+        auto icon = sceneBuilderPicture (scene ? sceneBuilderLayoutSvg : sceneBuilderKeyingSvg);
+        dialogues->showDialogue (
+            scene ? "SCENE SETUP IS ACTIVE ON YOUR\n ZANTOR DEVICE." : "KEYING SETUP IS ACTIVE ON YOUR\n ZANTOR DEVICE.", "CANCEL SETUP", {},
+            [this, button]
+            {
+                if (!hasDevice())
+                    return;
+                auto& pressed = device().buttons[(size_t)button].pressed;
+                pressed.set (true);
+                pressed.set (false);
+            },
+            [] {}, juce::Colour (0xFFFF0055), juce::Colour (0x00000000), std::move (icon), {54, scene ? 25 : 35});
+    }
+    updatePadSettingsButton();
+    updatePadColours();
+}
+
+//==============================================================================
+void ZantorSceneBuilderComponent::clearEditCopies()
+{
+    pads->selectedPad.set (-1);
+    copyLinks.clear();
+    resetToDefaults (editInput, [] (auto& a, auto& b, auto* c)
+                     { ZantorInfo::linkVideoInput (a, b, c); });
+
+    const bool wasCopying = editScene.copying;
+    editScene.copying = true;
+    resetToDefaults (editScene.scene, [] (auto& a, auto& b, auto* c)
+                     { ZantorInfo::linkScene (a, b, c); });
+    editScene.index.set (-1);
+    editScene.layoutIndex.set (-1);
+    editScene.layerIndex.set (-1);
+    editScene.copying = wasCopying;
+
+    resetToDefaults (editMedia.media, [] (auto& a, auto& b, auto* c)
+                     { ZantorInfo::linkMediaFile (a, b, c); });
+    editMedia.index.set (-1);
+}
+
+void ZantorSceneBuilderComponent::selectItem (int value)
+{
+    clearEditCopies();
+    if (!hasDevice())
+        return;
+    auto& info = device();
+    const bool mediaShown = pads->mediaPage.get();
+    const bool overlayShown = pads->overlayPage.get();
+    int pad = -1;
+
+    if (value + 65 >= 0 && value + 65 < ZantorInfo::numVideoInputs)
+    {
+        ZantorInfo::linkVideoInput (info.videoInputs[(size_t)(value + 65)], editInput, &copyLinks);
+        pad = value + 73;
+    }
+    else if (value >= 0 && value < ZantorInfo::numScenes && !mediaShown && !overlayShown)
+    {
+        editScene.copying = true;
+        editScene.index.set (value);
+        auto& scene = info.scenes[(size_t)value];
+        if (sceneHasLayers (scene))
+            ZantorInfo::linkScene (scene, editScene.scene, &copyLinks);
+        pads->selectedPad.set (value + 1);
+        editScene.copying = false;
+        return;
+    }
+    else if (value + 1065 >= 0 && value + 1065 < ZantorInfo::numMediaFiles && mediaShown)
+    {
+        editMedia.index.set (value + 1065);
+        ZantorInfo::linkMediaFile (info.mediaFiles[(size_t)(value + 1065)], editMedia.media, &copyLinks);
+        pad = value + 1065 + 1;
+    }
+    else if (value + 2065 >= 0 && value + 2065 < ZantorInfo::numOverlayFiles && overlayShown)
+    {
+        editOverlay.index.set (value + 2065);
+        editOverlay.placing.set (false);
+        ZantorInfo::linkOverlayFile (info.overlayFiles[(size_t)(value + 2065)], editOverlay.overlay, &copyLinks);
+        pad = value + 2065 + 1;
+    }
+    else
+    {
+        return;
+    }
+    pads->selectedPad.set (pad);
+}
+
+void ZantorSceneBuilderComponent::onSelectionChanged (int value)
+{
+    pads->moveMode.set (false);
+    selectItem (value);
+    updateVideoMode();
+    applyPipLayout();
+    applyPipLayoutElements();
+}
+
+void ZantorSceneBuilderComponent::updateVideoMode()
+{
+    const int mode = buttonMode();
+    const int selection = currentSelection();
+    const bool mediaShown = pads->mediaPage.get();
+    const bool overlayShown = pads->overlayPage.get();
+    const bool sceneSelected = selection >= 0 && selection < ZantorInfo::numScenes && !mediaShown && !overlayShown;
+    const bool inputSelected = selection + 65 >= 0 && selection + 65 < ZantorInfo::numVideoInputs;
+    const bool sceneWithLayers = sceneSelected && hasDevice() && sceneHasLayers (device().scenes[(size_t)selection]);
+    const auto menu = hasDevice() ? device().menuSelected.get() : juce::String();
+    const bool unsaved = hasDevice() && device().unsavedScene.get();
+
+    UIVideoModeType view = noView;
+    if (mode == 6 || mode == 8 || mode == 9)
+        view = sceneSetup;
+    else if (sceneSelected && !sceneWithLayers)
+        view = emptyScene;
+    else if (menu == "menuFadeToBlackMode")
+        view = fadeToBlack;
+    else if (sceneWithLayers || (selection == -1 && unsaved && mode == 0) || menu == "menuSavedScene")
+        view = sceneView;
+    else if (menu == "menuChromaKeyGreenSelect" || menu == "menuKeyingPopOver")
+        view = keyingSetup;
+    else if (inputSelected)
+        view = inputView;
+    else if (editMedia.index.get() != -1)
+        view = mediaView;
+    else if (overlayShown)
+        view = overlayView;
+    uiVideoMode.set (view);
+}
+
+void ZantorSceneBuilderComponent::onButtonModeChanged (int mode)
+{
+    inspectMode.set (mode >= 12 && mode <= 15);
+    updateVideoMode();
+}
+
+void ZantorSceneBuilderComponent::onInspectModeChanged (bool on)
+{
+    if (on)
+    {
+        savedSelection = currentSelection();
+        setSelection (-1);
+    }
+    else
+    {
+        setSelection (savedSelection, true);
+        savedSelection = -1;
+    }
+    updateVideoMode();
+    repaint();
+}
+
+void ZantorSceneBuilderComponent::onPreviewSceneChanged (int scene)
+{
+    if (inspectMode.get())
+        setSelection (scene);
+}
+
+void ZantorSceneBuilderComponent::onProgramOverlayChanged (int overlay)
+{
+    if (overlay != -1)
+        setSelection (overlay - 2065);
+}
+
+void ZantorSceneBuilderComponent::onSwitchingModeChanged (int mode)
+{
+    switchingModeValue = mode;
+    repaint();
+}
+
+void ZantorSceneBuilderComponent::onPadClicked (int pad)
+{
+    const bool moving = pads->moveMode.get();
+    if (inspectMode.get() && !moving)
+        return;
+    if (!hasDevice())
+        return;
+    auto& info = device();
+    const int mode = buttonMode();
+    const auto handle = [&] (int editedIndex, RecordSignal<std::pair<int, int>>& move, int offset)
+    {
+        if (moving && pad != editedIndex)
+            move ({editedIndex, pad});
+        else
+            setSelection (pad - offset, true);
+        if (moving)
+            pads->moveMode.set (false);
+    };
+    if (mode == 4 || mode == 14)
+        handle (editMedia.index.get(), info.moveMediaFile, 1065);
+    else if (mode == 5 || mode == 15)
+        handle (editOverlay.index.get(), info.moveOverlayFile, 2065);
+    else
+        handle (editScene.index.get(), info.moveScene, 0);
+}
+
+void ZantorSceneBuilderComponent::onInputPadSelected (uint64_t input)
+{
+    if (!inspectMode.get() && input < (uint64_t)ZantorInfo::numVideoInputs)
+        setSelection (static_cast<int> (input) - 65);
+}
+
+void ZantorSceneBuilderComponent::onMediaPageChanged (bool)
+{
+    if (inspectMode.get())
+        return;
+    editMedia.index.set (-1);
+    onSelectionChanged (currentSelection());
+    updatePadSettingsButton();
+}
+
+void ZantorSceneBuilderComponent::onOverlayPageChanged (bool shown)
+{
+    if (inspectMode.get())
+        return;
+    editOverlay.index.set (-1);
+    if (shown)
+        savedSelection = currentSelection();
+    if (overlayPageShown)
+    {
+        if (savedSelection != currentSelection())
+            setSelection (savedSelection);
+        savedSelection = -1;
+    }
+    overlayPageShown = shown;
+    updatePadSettingsButton();
+}
+
+void ZantorSceneBuilderComponent::onPadRenamed (int index, const juce::String& name)
+{
+    if (!hasDevice())
+        return;
+    const int mode = buttonMode();
+    if (mode == 4)
+        device().renameMediaFileRequested ({index, name});
+    else if (mode == 5)
+        device().renameOverlayFileRequested ({index, name});
+}
+
+void ZantorSceneBuilderComponent::applyPipLayout()
+{
+    if (editScene.copying || editingStoredScene() || !hasDevice())
+        return;
+    auto& info = device();
+    const int type = info.device.pipLayoutType.get();
+    editScene.scene.layout.set (type);
+
+    int position = 0;
+    const ZantorLayouts::Layout* layout = nullptr;
+    for (const auto& group : session.findZantorLayouts (deviceUID.get()).layoutGroups)
+        for (const auto& candidate : group.layouts)
+            if (position++ == type)
+                layout = &candidate;
+    if (layout == nullptr)
+        return;
+
+    size_t j = 0;
+    for (; j < layout->rectangles.size() && j < (size_t)ZantorInfo::numLayers; ++j)
+    {
+        const auto& r = layout->rectangles[j];
+        ZantorInfo::TransformInfo transform;
+        transform.i0 = r.left;
+        transform.i1 = r.top;
+        transform.i2 = static_cast<int32_t> (static_cast<float> (r.cropR - r.cropL) * r.scale);
+        transform.i3 = static_cast<int32_t> (static_cast<float> (r.cropB - r.cropT) * r.scale);
+        editScene.scene.layers[j].transform.set (transform);
+        editScene.scene.layers[j].index.set (static_cast<int> (j));
+    }
+    for (; j < (size_t)ZantorInfo::numLayers; ++j)
+        editScene.scene.layers[j].index.set (-1);
+}
+
+void ZantorSceneBuilderComponent::applyPipLayoutElements()
+{
+    if (editingStoredScene() || !hasDevice())
+        return;
+    for (const auto& [key, element] : device().device.pipLayoutElements.get())
+    {
+        if (key < 0 || key >= ZantorInfo::numLayers)
+            continue;
+        auto& layer = editScene.scene.layers[(size_t)key];
+        layer.index.set (key);
+        layer.source.set (static_cast<MultiLayerSource::Type> (element.value));
+        layer.name.set (element.text);
+    }
+}
+
+void ZantorSceneBuilderComponent::updatePadColours()
+{
+    const auto view = uiVideoMode.get();
+    if (view == sceneSetup || view == keyingSetup)
+    {
+        pads->panelColour.set (juce::Colour (0xFF575757));
+        for (auto& colour : pads->padColours)
+            colour.set (juce::Colour (0xFF575757));
+        return;
+    }
+    pads->panelColour.set (juce::Colour (0x00000000));
+    const bool moving = pads->moveMode.get();
+    const int moved = pads->mediaPage.get() ? editMedia.index.get() : pads->overlayPage.get() ? editOverlay.index.get()
+                                                                                              : editScene.index.get();
+    for (int i = 0; i < PadsPanel::numPads; ++i)
+        pads->padColours[(size_t)i].set (!moving ? juce::Colour (0x00000000) : i == moved ? juce::Colour (0xFF1FEF81)
+                                                                                          : juce::Colour (0xFFFFDF37));
+}
+
+void ZantorSceneBuilderComponent::updatePadSettingsButton()
+{
+    bool show = false;
+    auto position = padSettingsButton->getBounds().getCentre();
+    if (!pads->moveMode.get())
+    {
+        bool pointerOnButton = false;
+        for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        {
+            auto* under = source.getComponentUnderMouse();
+            if (under != nullptr && (under == padSettingsButton.get() || padSettingsButton->isParentOf (under)) && (source.isMouse() || source.isDragging()))
+                pointerOnButton = true;
+        }
+        if (pointerOnButton)
+        {
+            show = true;
+        }
+        else if (const int h = pads->hoveredPad.get(); h != -1)
+        {
+            hoveredPad = h;
+            const auto padsPosition = pads->getPosition();
+            if (h >= 1 && h <= PadsPanel::numPads && hasDevice())
+            {
+                if (pads->mediaPage.get())
+                    show = device().mediaFiles[(size_t)h - 1].filePath.get().endsWithIgnoreCase (".WAV");
+                else if (pads->overlayPage.get())
+                    show = device().overlayFiles[(size_t)h - 1].filePath.get().isNotEmpty();
+                position = padsPosition + juce::Point<int> (h * 74 + std::max (h - 2, 0) * 5, 0);
+            }
+            else if (h == PadsPanel::fadeToBlackPad)
+            {
+                show = true;
+                position = padsPosition + juce::Point<int> (543, 74);
+            }
+        }
+    }
+    padSettingsButton->setBounds (juce::Rectangle<int> (29, 29).withCentre (position));
+    padSettingsButton->setVisible (show);
+}
+
+void ZantorSceneBuilderComponent::onPadSettingsButtonClicked()
+{
+    if (hoveredPad >= 1 && hoveredPad <= PadsPanel::numPads)
+        onPadClicked (hoveredPad - 1);
+    else if (hoveredPad == PadsPanel::fadeToBlackPad)
+        uiVideoMode.set (fadeToBlack);
+}
