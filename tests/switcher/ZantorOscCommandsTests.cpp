@@ -9,29 +9,8 @@
 
 using switcher_testing::RemoteControlRig;
 
-namespace
-{
-struct SendCase
-{
-    const char* what;
-    std::function<void (ZantorOscRemoteControl&)> act;
-    const char* sent; // the emulator's messages, one a line
-};
-
-/** Runs each case on a connected remote control and compares what the emulator got. */
-void expectSends (RemoteControlRig& rig, const std::vector<SendCase>& cases)
-{
-    for (const auto& c : cases)
-    {
-        const auto mark = rig.mark();
-        c.act (*rig.remote);
-        const juce::String expected (c.sent);
-        const auto lines = rig.sentSince (mark, expected.isEmpty() ? 0 : (size_t)juce::StringArray::fromLines (expected).size());
-        EXPECT_EQ (lines.joinIntoString ("\n"), expected) << c.what;
-    }
-}
-
-} // namespace
+using switcher_testing::expectSends;
+using switcher_testing::SendCase;
 
 TEST (ZantorMediaFileBridges, EachFieldGoesOutAsOneString)
 {
