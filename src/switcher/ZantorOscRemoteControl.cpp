@@ -7,6 +7,7 @@
 #include "switcher/ZantorOscMediaFileBridges.h"
 #include "switcher/ZantorOscOverlayFileBridges.h"
 #include "switcher/ZantorTextTables.h"
+#include "switcher/ZantorOscSceneBridges.h"
 #include "sync/ThreadChecks.h"
 
 #include <charconv>
@@ -156,6 +157,7 @@ ZantorOscRemoteControl::ZantorOscRemoteControl (Osc::TcpConnection::Settings set
     addBridgeSet<ZantorOscAudioBridges> (audioSources, masterComp, masterDelay, connection, audioHold);
     addBridgeSet<ZantorOscAudioSettingsBridges> (audioSettings, connection, audioHold);
     addBridgeSet<ZantorOscAutoSwitchingBridges> (autoSwitchingEnabled, autoSwitchItems, connection, audioHold);
+    addBridgeSet<ZantorOscSceneBridges> (*this);
 
     buildStreamBridges();
     connectRequestSlots();
@@ -599,14 +601,14 @@ void ZantorOscRemoteControl::releaseEnvelopeHold (int slot)
 }
 
 //==============================================================================
-void ZantorOscRemoteControl::setSceneDefaults (int k, int layout, bool border)
+void ZantorOscRemoteControl::setSceneBorder (int k, bool border)
 {
+    // Set even when equal: the scene bridges then send each value, so the switcher's scene
+    // matches whatever it held before.
     auto& scene = scenes.at ((size_t)k);
-    scene.name.set (defaultSceneName (k));
-    scene.layout.set (layout);
-    scene.borderEnable.set (border);
-    scene.borderSize.set (3);
-    scene.borderColour.set (juce::Colour (0xff2c2c2cu));
+    scene.borderEnable.forceSet (border);
+    scene.borderSize.forceSet (3);
+    scene.borderColour.forceSet (juce::Colour (0xff2c2c2cu));
 }
 
 void ZantorOscRemoteControl::requestSceneLayer (int k)
@@ -627,22 +629,29 @@ void ZantorOscRemoteControl::selectScene (int k)
 
 void ZantorOscRemoteControl::setUpScene (int k)
 {
-    setSceneDefaults (k, -1, false);
+    auto& scene = scenes.at ((size_t)k);
+    scene.name.set (defaultSceneName (k));
+    scene.layout.forceSet (-1);
+    setSceneBorder (k, false);
     requestSceneLayer (k);
-    scenes.at ((size_t)k).layers[0].index.set (0);
+    scene.layers[0].index.set (0);
     selectScene (k);
 }
 
 void ZantorOscRemoteControl::setUpPipScene (int k)
 {
-    setSceneDefaults (k, 0, true);
+    auto& scene = scenes.at ((size_t)k);
+    auto& layers = scene.layers;
+    scene.name.set (defaultSceneName (k));
     requestSceneLayer (k);
-    requestSceneLayer (k);
-    auto& layers = scenes.at ((size_t)k).layers;
     layers[0].index.set (0);
+    requestSceneLayer (k);
     layers[1].index.set (1);
+    scene.layout.forceSet (0);
+    // The first layer (wire number 1) is the inset, placed in the output rectangle.
     const juce::Rectangle<int> inset (pipInset.x, pipInset.y, (int)(pipInset.scale * 1920.0f), (int)(pipInset.scale * 1080.0f));
     layers[0].transform.set (makeTransformInfo (TransformInfo{}, inset));
+    setSceneBorder (k, true);
     selectScene (k);
 }
 
@@ -679,9 +688,13 @@ void ZantorOscRemoteControl::connectRequestSlots()
                                               m.addString (name);
                                               sendMessage (m); }));
     slots.emplace_back (clearScene.connect ([this] (int k)
-                                            { sendInt ("/show/clearScene", k + 1); }));
+                                            {
+                                                if (k >= 0 && k < numScenes)
+                                                    sendInt ("/show/clearScene", k + 1); }));
     slots.emplace_back (deleteStream.connect ([this] (int k)
-                                              { sendInt ("/show/stream/delete", k + 1); }));
+                                              {
+                                                  if (k >= 0 && k < numStreams)
+                                                      sendInt ("/show/stream/delete", k + 1); }));
     slots.emplace_back (addStream.connect ([this]
                                            {
                                                const int inUse = streamProfilesInUse();

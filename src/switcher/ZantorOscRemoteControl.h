@@ -127,6 +127,8 @@ public:
     void setUpPipScene (int scene);
     /** Makes scene k the current one ("/show/current" with "scene" and k + 1). */
     void selectScene (int scene);
+    /** Asks for one more layer in scene k ("/show/addSceneLayer" with k + 1 and an empty text). */
+    void requestSceneLayer (int scene);
 
     /** Adds a bridge set the remote control owns until it is destroyed (before the
         connection); received messages are offered to the sets in the order added. */
@@ -137,6 +139,16 @@ public:
         auto& ref = *set;
         bridgeSets.push_back (std::move (set));
         return ref;
+    }
+
+    /** Returns the first added bridge set of type Set, or nullptr. */
+    template <typename Set>
+    Set* findBridgeSet() const
+    {
+        for (const auto& set : bridgeSets)
+            if (auto* found = dynamic_cast<Set*> (set.get()))
+                return found;
+        return nullptr;
     }
 
     /** Returns the bridges of media slot k (0 to 6). */
@@ -175,8 +187,7 @@ private:
     bool handleAccessPoints (const juce::String& rest, const juce::OSCMessage& message);
     void connectRequestSlots();
     void releaseEnvelopeHold (int slot);
-    void setSceneDefaults (int scene, int layout, bool border);
-    void requestSceneLayer (int scene);
+    void setSceneBorder (int scene, bool border);
 
     std::vector<std::unique_ptr<ZantorOscMediaFileBridges>> mediaFileBridges;
     std::vector<std::unique_ptr<ZantorOscOverlayFileBridges>> overlayFileBridges;
