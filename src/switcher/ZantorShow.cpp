@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
