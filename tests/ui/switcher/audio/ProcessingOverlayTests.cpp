@@ -1,5 +1,6 @@
 #include "ui/switcher/audio/ZantorAudioProcessingComponent.h"
 
+#include "ui/switcher/ZantorAudioMixerComponent.h"
 #include "ui/switcher/ZantorDialogues.h"
 #include "ui/switcher/panels/AudioPanel.h"
 
@@ -226,4 +227,19 @@ TEST_F (OverlayFixture, SourceMetersReachThePageAndNoSwitcherGivesZero)
     deviceUID.set (emptySessionKey);
     panel().refreshMeters();
     EXPECT_FLOAT_EQ (panel().getSourcePanel().processingPanel.getActivePanelLevel(), 0.0f);
+}
+
+TEST_F (OverlayFixture, TheMixerWindowsContentHoldsTheOverlay)
+{
+    ZantorAudioMixerComponent content (*session, deviceUID);
+    content.setSize (1197, 644);
+    content.getAudioPanel().active.set (true);
+    auto& held = content.getAudioPanel().getMixerPanel().getProcessingOverlay();
+    EXPECT_FALSE (held.isVisible());
+    held.mode.set (ZantorAudioProcessingComponent::delayPage);
+    EXPECT_TRUE (held.isVisible());
+    EXPECT_TRUE (held.getProcessingComponent().getDelayPanel().active.get());
+    EXPECT_EQ (held.getBounds(), content.getAudioPanel().getMixerPanel().getLocalBounds());
+    held.closeRequest();
+    EXPECT_FALSE (held.isVisible());
 }
