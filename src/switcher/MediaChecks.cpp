@@ -1,6 +1,7 @@
 #include "switcher/MediaChecks.h"
 
 #include "switcher/RemoteNames.h"
+#include "switcher/ZantorFrameRates.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -106,8 +107,7 @@ bool isAudioExtension (const juce::String& extension)
 
 const std::map<int, float>& videoFrameRates()
 {
-    static const std::map<int, float> table{{23, 23.98f}, {24, 24.0f}, {25, 25.0f}, {29, 29.97f}, {30, 30.0f}, {50, 50.0f}, {59, 59.94f}, {60, 60.0f}};
-    return table;
+    return getSupportedFrameRates();
 }
 
 VideoProbe::~VideoProbe()

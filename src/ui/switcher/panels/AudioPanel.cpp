@@ -1,10 +1,21 @@
 #include "ui/switcher/panels/AudioPanel.h"
 
+#include "ui/switcher/audio/ZantorAudioProcessingComponent.h"
+
 MixerPanel::MixerPanel (Session& s, Property_Base<BaseSessionInfo::UID>& uid, ZantorDialogues& d)
     : session (s)
     , deviceUID (uid)
     , dialogues (d)
 {
+    processingOverlay = std::make_unique<ZantorAudioProcessingOverlay> (session, deviceUID, selectedMix, dialogues);
+    addChildComponent (*processingOverlay);
+}
+
+MixerPanel::~MixerPanel() = default;
+
+void MixerPanel::resized()
+{
+    processingOverlay->setBounds (getLocalBounds());
 }
 
 AudioPanel::AudioPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, ZantorDialogues& dialogues)

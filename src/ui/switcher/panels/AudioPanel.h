@@ -8,21 +8,33 @@
 // Message thread only.
 
 #include "core/BaseSessionInfo.h"
+#include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 class Session;
+class ZantorAudioProcessingOverlay;
 class ZantorDialogues;
 
 class MixerPanel : public juce::Component
 {
 public:
     MixerPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, ZantorDialogues& dialogues);
+    ~MixerPanel() override;
 
     /** True while the mixer is shown; it follows the switcher only then. */
     Property_Base<bool> active{false};
+    /** The mix whose sends the strips show; it tints the processing overlay. */
+    Property_Base<ZantorInfo::MixType> selectedMix{ZantorInfo::mixStream};
+
+    /** The audio processing overlay over the whole mixer, hidden until its mode opens it. */
+    ZantorAudioProcessingOverlay& getProcessingOverlay() { return *processingOverlay; }
+
+    void resized() override;
 
     Session& getSession() { return session; }
     Property_Base<BaseSessionInfo::UID>& getDeviceUID() { return deviceUID; }
@@ -32,6 +44,7 @@ private:
     Session& session;
     Property_Base<BaseSessionInfo::UID>& deviceUID;
     ZantorDialogues& dialogues;
+    std::unique_ptr<ZantorAudioProcessingOverlay> processingOverlay;
 };
 
 class AudioPanel : public juce::Component

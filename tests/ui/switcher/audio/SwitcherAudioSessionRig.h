@@ -1,0 +1,60 @@
+#pragma once
+
+// The switcher's audio pages against a switcher in a real session slot (the emulator on
+// 127.0.0.1): the followed-switcher key the windows own, the overlay's keep-open flag, and
+// the rig's view of what the emulator received.
+
+#include "SessionTestFixture.h"
+#include "ZantorSessionRig.h"
+
+#include "core/BaseSessionInfo.h"
+#include "sync/Property.h"
+
+#include <memory>
+#include <string>
+
+namespace switcher_audio_testing
+{
+struct SwitcherAudioFixture : SessionFixture
+{
+    std::unique_ptr<switcher_testing::ZantorSessionRig> rig;
+    Property_Base<BaseSessionInfo::UID> deviceUID;
+    Property_Base<bool> keepOpen{false};
+
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        rig = std::make_unique<switcher_testing::ZantorSessionRig> (*session);
+        ASSERT_TRUE (rig->isReady());
+        ASSERT_TRUE (rig->connect());
+        // Let the state requests' replies settle before tests mark the emulator's log.
+        testing_support::pumpMessages (50);
+    }
+
+    void TearDown() override
+    {
+        rig.reset();
+        SessionFixture::TearDown();
+    }
+
+    /** A mark in the emulator's log taken once what was sent before has arrived. */
+    size_t mark()
+    {
+        testing_support::pumpMessages (100);
+        return rig->mark();
+    }
+
+    /** Follows the rig's switcher. */
+    void follow() { deviceUID.set (rig->key); }
+
+    /** What the emulator received after `mark` with the prefix, waiting for `count`: one
+        message a line. */
+    std::string sent (size_t mark, size_t count, const juce::String& prefix)
+    {
+        return rig->receivedSince (mark, count, prefix).joinIntoString ("\n").toStdString();
+    }
+
+    /** Expected messages, one a line, as `sent` gives them. */
+    static std::string lines (const juce::StringArray& expected) { return expected.joinIntoString ("\n").toStdString(); }
+};
+} // namespace switcher_audio_testing
