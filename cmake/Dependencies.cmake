@@ -22,7 +22,7 @@ corvane_require_pkg(JUCE_SYSTEM_LIBS flac vorbis vorbisfile vorbisenc ogg libcur
 corvane_require_pkg(CURL libcurl)
 corvane_require_pkg(SSH2 libssh2)
 corvane_require_pkg(CRYPTO libcrypto)
-corvane_require_pkg(FFMPEG libavformat libavcodec libavutil libswresample)
+corvane_require_pkg(FFMPEG libavformat libavcodec libavutil libswresample libswscale)
 corvane_require_pkg(EBUR128 libebur128)
 corvane_require_pkg(ALSA alsa)
 corvane_require_pkg(PUGIXML pugixml)

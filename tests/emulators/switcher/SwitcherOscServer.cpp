@@ -133,8 +133,10 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
         textReply ("/show", replyText (address, "show.xml"));
     else if (address == "/device/timeGet")
     {
-        juce::OSCMessage reply{juce::OSCAddressPattern ("/device/time")};
-        reply.addString ("2026-12-19 12:00:00");
+        // Day, month from 0, year, hours, minutes, seconds of the switcher's clock.
+        juce::OSCMessage reply{juce::OSCAddressPattern ("/device/timeDateTime")};
+        for (const int field : {19, 11, 2026, 12, 0, 0})
+            reply.addInt32 (field);
         sendTo (client, reply);
     }
     else if (address == "/device/refresh")

@@ -1,0 +1,57 @@
+#include "ui/switcher/ZantorPopups.h"
+
+#include "sync/ThreadChecks.h"
+
+namespace
+{
+class ZantorFrameworkPopups : public ZantorPopups
+{
+public:
+    void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options, MenuAnswer answer) override
+    {
+        menu.showMenuAsync (options, [answer = std::move (answer)] (int result)
+                            {
+                                if (answer)
+                                    answer (result); });
+    }
+
+    void launchCallOut (CallOut callOut) override { launchFrameworkCallOut (std::move (callOut)); }
+};
+
+ZantorFrameworkPopups& zantorFrameworkPopups()
+{
+    static ZantorFrameworkPopups popups;
+    return popups;
+}
+
+ZantorPopups* zantorPopupsOverride = nullptr;
+} // namespace
+
+ZantorPopups& ZantorPopups::current()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    return zantorPopupsOverride != nullptr ? *zantorPopupsOverride : zantorFrameworkPopups();
+}
+
+ZantorPopups::ScopedOverride::ScopedOverride (ZantorPopups& replacement)
+    : previous (zantorPopupsOverride)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    zantorPopupsOverride = &replacement;
+}
+
+ZantorPopups::ScopedOverride::~ScopedOverride()
+{
+    zantorPopupsOverride = previous;
+}
+
+juce::CallOutBox& ZantorPopups::launchFrameworkCallOut (CallOut callOut)
+{
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (callOut.content), callOut.target, callOut.parent);
+    if (callOut.name.isNotEmpty())
+        box.setName (callOut.name);
+    if (callOut.lookAndFeel != nullptr)
+        box.setLookAndFeel (callOut.lookAndFeel);
+    box.setArrowSize (callOut.arrowSize);
+    return box;
+}

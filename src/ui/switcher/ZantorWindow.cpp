@@ -1,0 +1,147 @@
+#include "ui/switcher/ZantorWindow.h"
+
+#include "core/DeviceClasses.h"
+#include "core/Session.h"
+#include "ui/switcher/ZantorAudioMixerComponent.h"
+#include "ui/switcher/ZantorLookAndFeelWithTitlebar.h"
+
+ZantorWindow::ZantorWindow (Session& s, DirectoryChooser& chooser)
+    : juce::DocumentWindow ("ZANTOR", juce::Colour (0xFF000000), juce::DocumentWindow::allButtons, true)
+    , session (s)
+{
+    titleBarLookAndFeel = std::make_unique<ZantorLookAndFeelWithTitlebar> (session, activeDeviceUID, chooser);
+    setLookAndFeel (titleBarLookAndFeel.get());
+    setUsingNativeTitleBar (false);
+    setTitleBarHeight (40);
+
+    selectedConnection = selectedDeviceUID.changed.connect ([this] (BaseSessionInfo::UID key)
+                                                            { onSelectedDeviceChanged (key); });
+    deviceListConnection = session.deviceListChanged.connect ([this] (BaseSessionInfo::UID)
+                                                              { findActiveDevice(); });
+}
+
+ZantorWindow::~ZantorWindow()
+{
+    selectedDeviceUID.set (emptySessionKey);
+    clearContentComponent();
+    setLookAndFeel (nullptr);
+    selectedConnection.disconnect();
+    deviceListConnection.disconnect();
+    connectionWatch.disconnect();
+    // The title-bar buttons hold references into the look-and-feel's session: they go with
+    // the framework's own buttons, which setLookAndFeel (nullptr) has just replaced.
+    titleBarLookAndFeel.reset();
+}
+
+void ZantorWindow::showContent (juce::Component& content)
+{
+    setContentNonOwned (&content, true);
+}
+
+void ZantorWindow::onSelectedDeviceChanged (BaseSessionInfo::UID key)
+{
+    deviceName = {};
+    if (key != emptySessionKey)
+        deviceName = session.getDeviceState (selectedDeviceUID.get()).name.get();
+    findActiveDevice();
+}
+
+BaseSessionInfo::UID ZantorWindow::findMatch() const
+{
+    const auto selected = selectedDeviceUID.get();
+    if (selected == emptySessionKey)
+        return emptySessionKey;
+    const auto keys = session.getConnectedDeviceKeys();
+    // The selected switcher while it is listed: with two of one name the window must not
+    // drive the other. The name only finds it again once it returns under a new key.
+    for (const auto& key : keys)
+        if (key == selected)
+            return key;
+    for (const auto& key : keys)
+        if (key.deviceClass == DeviceClass::zantor && session.getDeviceState (key).name.get() == deviceName)
+            return key;
+    return emptySessionKey;
+}
+
+void ZantorWindow::findActiveDevice()
+{
+    connectionWatch.disconnect();
+    const auto match = findMatch();
+    if (match == emptySessionKey)
+    {
+        setActive (emptySessionKey);
+        return;
+    }
+
+    auto& zantor = session.getDeviceState (match).zantor;
+    if (!zantor.connected.get())
+        zantor.connectRequested();
+    ++watchGeneration;
+    connectionWatch = zantor.connected.changed.connect (
+        [this, match] (bool isConnected)
+        {
+            if (!isConnected)
+                return;
+            setActive (match);
+            dropConnectionWatchLater();
+        });
+    if (zantor.connected.get())
+    {
+        setActive (match);
+        dropConnectionWatchLater();
+    }
+}
+
+void ZantorWindow::setActive (BaseSessionInfo::UID key)
+{
+    activeDeviceUID.set (key);
+}
+
+void ZantorWindow::dropConnectionWatchLater()
+{
+    // Never inside the watch's own call: the drop is a posted task.
+    const juce::Component::SafePointer<ZantorWindow> self (this);
+    const auto generation = watchGeneration;
+    juce::MessageManager::callAsync (
+        [self, generation]
+        {
+            if (self != nullptr && self->watchGeneration == generation)
+                self->connectionWatch.disconnect();
+        });
+}
+
+void ZantorWindow::showAndBringToFront (juce::Component& anchor)
+{
+    if (!isOnDesktop() || !isVisible())
+    {
+        addToDesktop();
+        const auto scale = getDesktopScaleFactor() / juce::Desktop::getInstance().getGlobalScaleFactor();
+        auto centre = (anchor.localAreaToGlobal (anchor.getLocalBounds()).toFloat().getCentre() / scale).toInt();
+        if (auto* parent = getParentComponent())
+            centre = parent->getLocalPoint (nullptr, centre);
+        setCentrePosition (centre);
+        setVisible (true);
+    }
+    toFront (true);
+    grabKeyboardFocus();
+}
+
+void ZantorWindow::closeButtonPressed()
+{
+    removeFromDesktop();
+    selectedDeviceUID.set (emptySessionKey);
+}
+
+ZantorAudioMixerWindow::ZantorAudioMixerWindow (Session& session, DirectoryChooser& chooser)
+    : ZantorWindow (session, chooser)
+    , mixer (std::make_unique<ZantorAudioMixerComponent> (session, activeDeviceUID))
+{
+    showContent (*mixer);
+}
+
+ZantorAudioMixerWindow::~ZantorAudioMixerWindow()
+{
+    selectedDeviceUID.set (emptySessionKey);
+    clearContentComponent();
+    mixer.reset();
+}

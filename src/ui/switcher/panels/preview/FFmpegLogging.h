@@ -1,0 +1,15 @@
+#pragma once
+
+// FFmpeg's own messages go to the program's log (juce::Logger) instead of the standard
+// error stream, with the account of any URL in them removed: FFmpeg quotes the URL it
+// opens, and the preview's URL carries the stream password.
+
+#include <juce_core/juce_core.h>
+
+/** Installs the log callback once for the process; later calls do nothing. Messages of
+    level warning and above are logged as "FFmpeg: <message>". */
+void routeFFmpegLogging();
+
+/** Returns the log line for one FFmpeg message, credentials removed; empty for a message
+    below the warning level or one without text. */
+juce::String ffmpegLogLine (int level, const juce::String& message);

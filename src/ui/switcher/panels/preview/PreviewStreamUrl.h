@@ -1,0 +1,38 @@
+#pragma once
+
+// The account and port of the switcher's live preview stream, and the URL built from
+// them. The address comes from discovery and the account from the settings, so neither
+// is trusted to be well formed: the URL is built only from a dotted IPv4 address, with
+// the user name and password percent-encoded, so no part of them can change the host,
+// the port or the path FFmpeg connects to.
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+/** Where and as whom the preview stream is pulled; the defaults are the switcher's. */
+struct PreviewStreamSettings
+{
+    /** The switcher's RTSP port. */
+    int port = 5540;
+    /** The switcher's preview account (a placeholder until the real account is set). */
+    juce::String user{"zpreview"};
+    /** The preview account's password. */
+    juce::String password{"quenched"};
+};
+
+/** Returns true for exactly four decimal numbers 0 to 255 joined by dots, without signs,
+    spaces or leading zeros ("127.0.0.1"); false for anything else. */
+bool isDottedIpv4Address (const juce::String& text);
+
+/** Returns the text with every byte of its UTF-8 form outside the URL's unreserved
+    characters (letters, digits, "-", ".", "_", "~") written as "%XX". */
+juce::String percentEncodeUrlPart (const juce::String& text);
+
+/** Returns "rtsp://user:password@address:port/" with user and password percent-encoded;
+    nothing when the address is not a dotted IPv4 address or the port is not 1 to 65535. */
+std::optional<juce::String> buildPreviewStreamUrl (const PreviewStreamSettings& settings, const juce::String& address);
+
+/** Returns the line with the user information of every URL in it ("//user:password@")
+    removed and the value of an "Authorization:" header replaced, for logging. */
+juce::String removeUrlCredentials (const juce::String& line);

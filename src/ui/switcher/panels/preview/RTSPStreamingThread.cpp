@@ -1,0 +1,292 @@
+#include "ui/switcher/panels/preview/RTSPStreamingThread.h"
+
+#include "ui/switcher/panels/preview/FFmpegLogging.h"
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace
+{
+/** The protocols a preview URL may lead FFmpeg to: RTSP with RTP over UDP or TCP. */
+constexpr const char* allowedProtocols = "rtsp,rtp,udp,tcp";
+
+int64_t nowMs (Clock& clock)
+{
+    return (int64_t)clock.monotonicMs();
+}
+
+/** Frees what a run opened, in the order FFmpeg expects, whatever point it reached. */
+struct RunResources
+{
+    AVFormatContext* format = nullptr;
+    bool inputOpen = false;
+    AVCodecContext* codec = nullptr;
+
+    ~RunResources()
+    {
+        avcodec_free_context (&codec);
+        if (inputOpen)
+        {
+            av_read_pause (format);
+            avformat_close_input (&format);
+        }
+        else
+        {
+            avformat_free_context (format);
+        }
+    }
+};
+
+/** True when every plane the format has is present and not empty. */
+bool hasPlanes (const AVFrame& frame)
+{
+    const int planes = av_pix_fmt_count_planes ((AVPixelFormat)frame.format);
+    if (planes <= 0)
+        return false;
+    for (int i = 0; i < planes; ++i)
+        if (frame.data[i] == nullptr || frame.linesize[i] == 0)
+            return false;
+    return true;
+}
+
+/** True for a picture the renderer can upload as it is: 8-bit planar 4:2:0 whose lines
+    hold at least the width the renderer reads. */
+bool isUploadable (const AVFrame& frame)
+{
+    const int widths[3] = {frame.width, frame.width / 2, frame.width / 2};
+    for (int i = 0; i < 3; ++i)
+        if (frame.linesize[i] < widths[i])
+            return false;
+    return true;
+}
+} // namespace
+
+RTSPStreamingThread::RTSPStreamingThread (PreviewStreamSettings s, Clock& c)
+    : juce::Thread ("ZantorRTSPStreaming")
+    , settings (std::move (s))
+    , clock (c)
+    , packet (av_packet_alloc())
+    , decodeFrame (av_frame_alloc())
+{
+    routeFFmpegLogging();
+}
+
+RTSPStreamingThread::~RTSPStreamingThread()
+{
+    // The owner has ended the run; this only makes sure nothing below is still in use.
+    jassert (!isThreadRunning());
+    waitForThreadToExit (-1);
+
+    connected = false;
+    av_packet_free (&packet);
+    av_frame_free (&decodeFrame);
+    av_frame_free (&latestFrame);
+    sws_freeContext (converter);
+}
+
+void RTSPStreamingThread::setSettings (const PreviewStreamSettings& newSettings)
+{
+    const std::lock_guard<std::mutex> guard (settingsMutex);
+    settings = newSettings;
+}
+
+int RTSPStreamingThread::rtspInterruptCallback (void* opaque)
+{
+    auto* self = static_cast<RTSPStreamingThread*> (opaque);
+    if (self == nullptr || self->threadShouldExit())
+        return 1;
+
+    // Once a limit has passed the run is over: FFmpeg answers an abort by flushing what its
+    // parsers hold, and that last packet must not count as the stream coming back.
+    if (self->limitPassed)
+        return 1;
+
+    const auto now = nowMs (self->clock);
+    const bool passed = self->connected ? now - self->lastPacketMs.load() > stallLimitMs
+                                        : now - self->connectStartMs.load() > connectLimitMs;
+    if (passed)
+        self->limitPassed = true;
+    return passed ? 1 : 0;
+}
+
+bool RTSPStreamingThread::publishFrame (const AVFrame& frame)
+{
+    if (frame.width <= 0 || frame.height <= 0 || frame.format < 0 || !hasPlanes (frame))
+        return false;
+
+    AVFrame* picture = nullptr;
+    if (frame.format == AV_PIX_FMT_YUV420P)
+    {
+        if (!isUploadable (frame))
+            return false;
+        picture = av_frame_clone (&frame);
+    }
+    else
+    {
+        // Other decoders' outputs (4:2:2, 4:4:4, NV12, 10-bit, full range) become the one
+        // format the renderer draws; a format swscale cannot read ends the run.
+        if (!sws_isSupportedInput ((AVPixelFormat)frame.format))
+            return false;
+        converter = sws_getCachedContext (converter, frame.width, frame.height, (AVPixelFormat)frame.format,
+                                          frame.width, frame.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
+                                          nullptr, nullptr, nullptr);
+        if (converter == nullptr)
+            return false;
+        picture = av_frame_alloc();
+        if (picture == nullptr)
+            return false;
+        picture->format = AV_PIX_FMT_YUV420P;
+        picture->width = frame.width;
+        picture->height = frame.height;
+        if (av_frame_get_buffer (picture, 0) < 0 || sws_scale (converter, frame.data, frame.linesize, 0, frame.height, picture->data, picture->linesize) != frame.height)
+            av_frame_free (&picture);
+    }
+
+    if (picture == nullptr)
+        return false;
+
+    const std::lock_guard<std::mutex> guard (frameMutex);
+    av_frame_free (&latestFrame);
+    latestFrame = picture;
+    newFrame = true;
+    return true;
+}
+
+AVFrame* RTSPStreamingThread::takeLatestFrame()
+{
+    const std::lock_guard<std::mutex> guard (frameMutex);
+    if (!newFrame)
+        return nullptr;
+    newFrame = false;
+    return std::exchange (latestFrame, nullptr);
+}
+
+void RTSPStreamingThread::run()
+{
+    dropLatestFrame();
+    runOnce();
+    connected = false;
+    // A picture nobody took belongs to a stream that has ended; the next run, perhaps of
+    // another switcher, must not show it.
+    dropLatestFrame();
+    ++runsEnded;
+}
+
+void RTSPStreamingThread::dropLatestFrame()
+{
+    const std::lock_guard<std::mutex> guard (frameMutex);
+    av_frame_free (&latestFrame);
+    newFrame = false;
+}
+
+void RTSPStreamingThread::runOnce()
+{
+    connected = false;
+    limitPassed = false;
+
+    PreviewStreamSettings account;
+    {
+        const std::lock_guard<std::mutex> guard (settingsMutex);
+        account = settings;
+    }
+    const auto url = buildPreviewStreamUrl (account, address.get());
+    if (!url)
+        return;
+
+    RunResources run;
+    run.format = avformat_alloc_context();
+    if (run.format == nullptr)
+        return;
+
+    run.format->interrupt_callback.callback = &RTSPStreamingThread::rtspInterruptCallback;
+    run.format->interrupt_callback.opaque = this;
+
+    AVDictionary* options = nullptr;
+    av_dict_set (&options, "protocol_whitelist", allowedProtocols, 0);
+
+    connectStartMs = nowMs (clock);
+    const int opened = avformat_open_input (&run.format, url->toRawUTF8(), nullptr, &options);
+    av_dict_free (&options);
+    if (opened != 0)
+    {
+        // avformat_open_input frees the context itself on failure.
+        run.format = nullptr;
+        return;
+    }
+    run.inputOpen = true;
+
+    if (avformat_find_stream_info (run.format, nullptr) < 0)
+        return;
+
+    int videoIndex = -1;
+    for (unsigned i = 0; i < run.format->nb_streams; ++i)
+    {
+        const auto* parameters = run.format->streams[i]->codecpar;
+        if (parameters != nullptr && parameters->codec_type == AVMEDIA_TYPE_VIDEO)
+        {
+            videoIndex = (int)i;
+            break;
+        }
+    }
+    if (videoIndex < 0)
+        return;
+
+    const auto* decoder = avcodec_find_decoder (run.format->streams[videoIndex]->codecpar->codec_id);
+    if (decoder == nullptr)
+        return;
+    run.codec = avcodec_alloc_context3 (decoder);
+    if (run.codec == nullptr || avcodec_parameters_to_context (run.codec, run.format->streams[videoIndex]->codecpar) < 0)
+        return;
+
+    // Software decoding on slice threads only: frame threads hold pictures back by one
+    // frame per thread, which a live preview cannot afford.
+    run.codec->thread_type = FF_THREAD_SLICE;
+    run.codec->thread_count = 0;
+    if (avcodec_open2 (run.codec, decoder, nullptr) < 0)
+        return;
+
+    lastPacketMs = nowMs (clock);
+    connected = true;
+
+    while (!threadShouldExit() && !limitPassed)
+    {
+        if (av_read_frame (run.format, packet) < 0)
+            break;
+        lastPacketMs = nowMs (clock);
+
+        bool failed = false;
+        if (packet->stream_index == videoIndex)
+        {
+            if (avcodec_send_packet (run.codec, packet) < 0)
+            {
+                failed = true;
+            }
+            else
+            {
+                while (avcodec_receive_frame (run.codec, decodeFrame) == 0)
+                {
+                    const bool used = publishFrame (*decodeFrame);
+                    av_frame_unref (decodeFrame);
+                    if (!used)
+                    {
+                        failed = true;
+                        break;
+                    }
+                }
+            }
+        }
+        av_packet_unref (packet);
+        if (failed)
+            break;
+
+        juce::Thread::sleep (1);
+    }
+
+    connected = false;
+}

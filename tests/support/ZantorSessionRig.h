@@ -1,0 +1,193 @@
+#pragma once
+
+// A video switcher in a session slot, reached over 127.0.0.1: the switcher emulator's OSC
+// server, the discovery reply that makes the session build the slot's real device object
+// (and with it the real remote control and meters client), and bounded waits on what the
+// emulator received, in order, and on what it pushed reaching the session's copy of the
+// model. Tests of the remote control, its pages and its windows share it.
+//
+// Use (on the message thread, with a Session built over the virtual HID backend):
+//     switcher_testing::ZantorSessionRig rig (*session);
+//     ASSERT_TRUE (rig.connect());        // refresh, time, show, layouts; then ready
+//     const auto mark = rig.mark();
+//     rig.model().brightness.set (40.0f); // a page's change on the session's copy
+//     EXPECT_EQ (rig.receivedSince (mark, 2), (juce::StringArray{...}));
+//     rig.push (message);                 // the switcher reports something
+//     ASSERT_TRUE (rig.waitFor ([&] { return rig.model().... ; }));
+
+#include "MessageLoop.h"
+#include "core/DeviceClasses.h"
+#include "core/Session.h"
+#include "emulators/switcher/SwitcherEmulator.h"
+#include "emulators/switcher/SwitcherOscServer.h"
+#include "switcher/Zantor.h"
+#include "switcher/ZantorDevices.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+namespace switcher_testing
+{
+/** Returns a message as one line: address then each argument ("s:x", "i:3", "f:0.5",
+    "b:16" for a blob of 16 bytes). */
+inline juce::String describeMessage (const juce::OSCMessage& m)
+{
+    auto line = m.getAddressPattern().toString();
+    for (const auto& a : m)
+    {
+        if (a.isString())
+            line << " s:" << a.getString();
+        else if (a.isInt32())
+            line << " i:" << a.getInt32();
+        else if (a.isFloat32())
+            line << " f:" << a.getFloat32();
+        else if (a.isBlob())
+            line << " b:" << (int)a.getBlob().getSize();
+    }
+    return line;
+}
+
+class ZantorSessionRig
+{
+public:
+    using UID = BaseSessionInfo::UID;
+
+    struct Options
+    {
+        juce::String name{"Stage"};
+        /** Waits of the remote control's connection; short so that faults show quickly. */
+        int connectTimeoutMs = 1000;
+        int sendTimeoutMs = 500;
+    };
+
+    /** Starts the emulator, hands the session its ports (the file client gets a port
+        that refuses) and the discovery reply, so the slot and its device object exist. */
+    explicit ZantorSessionRig (Session& s)
+        : ZantorSessionRig (s, Options{})
+    {
+    }
+
+    ZantorSessionRig (Session& s, Options options)
+        : session (s)
+    {
+        refusingPort = openRefusingPort();
+        ZantorConnectionSettings settings;
+        settings.remoteControl.port = server.getPort();
+        settings.remoteControl.connectTimeoutMs = options.connectTimeoutMs;
+        settings.remoteControl.sendTimeoutMs = options.sendTimeoutMs;
+        settings.meters.port = server.getPort();
+        settings.meters.connectTimeoutMs = options.connectTimeoutMs;
+        settings.sftp.port = refusingPort;
+        session.setZantorSettings (settings);
+
+        emulators::SwitcherEmulator::Options discovery;
+        discovery.name = options.name;
+        emulators::SwitcherEmulator emulator (discovery);
+        session.getZantorDevices().applyReplies ({{"127.0.0.1", emulator.replyText(), ZantorDevices::wired}});
+        key = UID{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.1"), DeviceClass::zantor};
+    }
+
+    ~ZantorSessionRig()
+    {
+        if (refusingSocket >= 0)
+            ::close (refusingSocket);
+    }
+
+    /** True when the emulator listens and the slot holds a device object. */
+    bool isReady() const { return server.isReady() && findDevice() != nullptr; }
+
+    Session::DeviceSlot& slot() { return session.getDeviceState (key); }
+    /** The slot's device object (its remote control and meters client are its bases). */
+    Zantor& device() { return *findDevice(); }
+    ZantorOscRemoteControl& remote() { return device(); }
+    /** The session's copy of the model, which pages read and set. */
+    ZantorInfo& model() { return session.getZantorInfo (key); }
+
+    /** Emits the slot's connect request and waits (bounded) until the switcher answered;
+        false on a failure report or when no answer came. */
+    bool connect (int timeoutMs = 5000)
+    {
+        bool ready = false, failed = false;
+        sigslot::scoped_connection a = slot().zantor.connectionReady.connect ([&]
+                                                                              { ready = true; });
+        sigslot::scoped_connection b = slot().zantor.connectionFailed.connect ([&] (const juce::String&)
+                                                                               { failed = true; });
+        slot().zantor.connectRequested();
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return ready || failed; },
+                                                     timeoutMs) &&
+               ready;
+    }
+
+    /** The number of messages the emulator has received so far (a mark for later). */
+    size_t mark() const { return server.getReceived().size(); }
+
+    /** Waits until `count` messages arrived after `from`, then a little longer so that a
+        surplus shows; returns every message after `from` described (addresses starting
+        with `prefix` only, when given). */
+    juce::StringArray receivedSince (size_t from, size_t count, const juce::String& prefix = {})
+    {
+        auto matching = [&]
+        {
+            juce::StringArray lines;
+            const auto all = server.getReceived();
+            for (size_t i = from; i < all.size(); ++i)
+                if (all[i].getAddressPattern().toString().startsWith (prefix))
+                    lines.add (describeMessage (all[i]));
+            return lines;
+        };
+        testing_support::runMessageLoopUntil ([&]
+                                              { return matching().size() >= (int)count; },
+                                              3000);
+        testing_support::pumpMessages (50);
+        return matching();
+    }
+
+    /** The addresses received after `from`, without waiting. */
+    juce::StringArray addressesSince (size_t from) const
+    {
+        juce::StringArray lines;
+        const auto all = server.getReceived();
+        for (size_t i = from; i < all.size(); ++i)
+            lines.add (all[i].getAddressPattern().toString());
+        return lines;
+    }
+
+    /** The emulator sends the message to the program. */
+    void push (const juce::OSCMessage& message) { server.push (message); }
+
+    /** Runs the message loop until the condition holds (bounded). */
+    static bool waitFor (const std::function<bool()>& condition, int timeoutMs = 3000)
+    {
+        return testing_support::runMessageLoopUntil (condition, timeoutMs);
+    }
+
+    Session& session;
+    emulators::SwitcherOscServer server;
+    UID key;
+
+private:
+    Zantor* findDevice() const { return dynamic_cast<Zantor*> (session.getDeviceState (key).device.get()); }
+
+    // A bound socket that never listens: connects to it are refused at once, so the file
+    // client's attempts end without reaching any other peer.
+    int openRefusingPort()
+    {
+        refusingSocket = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t size = sizeof (a);
+        if (refusingSocket < 0 || ::bind (refusingSocket, (const sockaddr*)&a, sizeof (a)) != 0 || ::getsockname (refusingSocket, (sockaddr*)&a, &size) != 0)
+            return 1;
+        return ntohs (a.sin_port);
+    }
+
+    int refusingSocket = -1;
+    int refusingPort = 1;
+};
+} // namespace switcher_testing

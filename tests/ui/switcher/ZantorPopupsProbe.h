@@ -1,0 +1,76 @@
+#pragma once
+
+// A ZantorPopups that tests put in place: it keeps each menu it was asked to show and
+// answers it with the id the test chose; call-outs open as the framework's box inside a
+// component of the test, so their content can be clicked and dismissed.
+
+#include "ui/switcher/ZantorPopups.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace switcher_testing
+{
+class ZantorPopupsProbe : public ZantorPopups
+{
+public:
+    /** One item of a shown menu. */
+    struct MenuItem
+    {
+        int id;
+        juce::String text;
+        bool enabled;
+        bool ticked;
+        bool hasImage;
+    };
+
+    /** The call-outs open inside `host`. */
+    explicit ZantorPopupsProbe (juce::Component& host)
+        : host (host)
+        , scope (*this)
+    {
+    }
+
+    /** The id the next menus are answered with (0 dismisses them). */
+    int answerWith = 0;
+    /** The items of every menu shown, in order. */
+    std::vector<std::vector<MenuItem>> menus;
+    /** The targets and minimum widths of the menus. */
+    std::vector<juce::PopupMenu::Options> menuOptions;
+    /** The targets of the call-outs launched (in the coordinates they were given). */
+    std::vector<juce::Rectangle<int>> callOutTargets;
+    /** The call-out boxes launched; deleted ones read as null. */
+    std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes;
+
+    void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options, MenuAnswer answer) override
+    {
+        std::vector<MenuItem> items;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            items.push_back ({item.itemID, item.text, item.isEnabled, item.isTicked, item.image != nullptr});
+        }
+        menus.push_back (items);
+        menuOptions.push_back (options);
+        // Answered later, on the message thread, as the framework's menu would be.
+        juce::MessageManager::callAsync ([answer = std::move (answer), id = answerWith]
+                                         { if (answer) answer (id); });
+    }
+
+    void launchCallOut (CallOut callOut) override
+    {
+        callOutTargets.push_back (callOut.target);
+        callOut.parent = &host;
+        callOut.target = host.getLocalBounds().withSizeKeepingCentre (1, 1);
+        boxes.emplace_back (&launchFrameworkCallOut (std::move (callOut)));
+    }
+
+    /** The newest box still open, or null. */
+    juce::CallOutBox* openBox() const { return boxes.empty() ? nullptr : boxes.back().getComponent(); }
+
+private:
+    juce::Component& host;
+    ScopedOverride scope;
+};
+} // namespace switcher_testing

@@ -1,0 +1,76 @@
+#pragma once
+
+// The switcher windows against a switcher in a real session slot (the emulator on
+// 127.0.0.1), with a folder chooser that answers with a folder the test gives and the
+// pop-up seam answered by the test.
+
+#include "SessionTestFixture.h"
+#include "ZantorPopupsProbe.h"
+#include "ZantorSessionRig.h"
+
+#include "ui/common/DirectoryChooser.h"
+
+#include <memory>
+
+namespace switcher_testing
+{
+/** Answers every folder question with `answer` (empty: a cancel), later, on the message
+    thread, as the framework's chooser would. */
+class FolderChooserProbe : public DirectoryChooser
+{
+public:
+    juce::File answer;
+    juce::StringArray titles;
+
+    void chooseDirectory (const juce::String& title, const juce::File&, Answer reply) override
+    {
+        titles.add (title);
+        juce::MessageManager::callAsync ([reply = std::move (reply), folder = answer]
+                                         { reply (folder); });
+    }
+
+    void chooseFile (const juce::String& title, const juce::File&, const juce::String&, Answer reply) override
+    {
+        titles.add (title);
+        juce::MessageManager::callAsync ([reply = std::move (reply)]
+                                         { reply ({}); });
+    }
+};
+
+struct ZantorWindowFixture : SessionFixture
+{
+    std::unique_ptr<ZantorSessionRig> rig;
+    FolderChooserProbe chooser;
+    juce::Component popupHost;
+    std::unique_ptr<ZantorPopupsProbe> popups;
+    std::vector<sigslot::scoped_connection> counters;
+    int connectRequests = 0;
+
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        rig = std::make_unique<ZantorSessionRig> (*session);
+        ASSERT_TRUE (rig->isReady());
+        popupHost.setSize (1200, 800);
+        popups = std::make_unique<ZantorPopupsProbe> (popupHost);
+        counters.emplace_back (rig->slot().zantor.connectRequested.connect ([this]
+                                                                            { ++connectRequests; }));
+    }
+
+    void TearDown() override
+    {
+        counters.clear();
+        popups.reset();
+        rig.reset();
+        SessionFixture::TearDown();
+    }
+
+    /** Waits (bounded) until the property holds the key. */
+    static bool waitForKey (Property_Base<BaseSessionInfo::UID>& property, BaseSessionInfo::UID key)
+    {
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return property.get() == key; },
+                                                     5000);
+    }
+};
+} // namespace switcher_testing
