@@ -19,7 +19,7 @@ juce::String Zantor::defaultSourceName (int index)
 
 Zantor::Zantor (HidDevices& hid, ZantorDevices* d, ZantorConnectionSettings s, Clock& c)
     : ZantorSFTPClient (s.sftp, c)
-    , ZantorOscMetersClient (s.meters, c)
+    , ZantorOscMetersClient (s.meters, c, s.metersReconnect)
     , ZantorOscRemoteControl (s.remoteControl, c)
     , hidDevices (hid)
     , devices (d)

@@ -34,6 +34,8 @@ struct ZantorConnectionSettings
 {
     Osc::TcpConnection::Settings remoteControl;
     Osc::TcpConnection::Settings meters;
+    /** How the meters connection is retried while metering is on. */
+    ZantorMetersReconnectSettings metersReconnect;
     SftpClientSettings sftp;
     /** How long the switcher has to answer a connect with its layout list. */
     int answerTimeoutMs = 5000;

@@ -718,11 +718,12 @@ juce::String withShowFileExtension (const juce::String& reportedName);
 /** Returns the layout number sent for a 0-based picture-in-picture layout type (one more). */
 inline int pipLayoutTypeToWire (int type)
 {
-    return type + 1;
+    // Wraps like the switcher's own 32-bit arithmetic instead of overflowing.
+    return (int)((uint32_t)type + 1u);
 }
 
 /** Returns the 0-based layout type for a received layout number (one less). */
 inline int pipLayoutTypeFromWire (int received)
 {
-    return received - 1;
+    return (int)((uint32_t)received - 1u);
 }

@@ -39,6 +39,7 @@ juce::String ZantorOscMediaFileBridges::fieldAddress (int slot, const juce::Stri
 }
 
 ZantorOscMediaFileBridges::ZantorOscMediaFileBridges (ZantorInfo::MediaFileInfo& file, int slot, Osc::Connection& connection)
+    : trimHeld (file.envelopeDragging)
 {
     auto envelope = [&] (Property_Base<float>& point, const char* field)
     {
@@ -59,6 +60,49 @@ ZantorOscMediaFileBridges::ZantorOscMediaFileBridges (ZantorInfo::MediaFileInfo&
     replay = std::make_unique<OSCPropertyBridge<bool, bool>> (&file.replay, [send = stringSender (connection, fieldAddress (slot, "replay"))] (bool value)
                                                               { send (boolText (value)); });
     nextSceneType = enumTextBridge (file.nextSceneType, connection, fieldAddress (slot, "next_scene_type"));
+}
+
+bool ZantorOscMediaFileBridges::set (const juce::String& key, const juce::String& text)
+{
+    const auto trim = [&] (auto& bridge, float whenEmpty)
+    {
+        if (! trimHeld.get())
+            bridge->setFromOther (text.isEmpty() ? whenEmpty : text.getFloatValue());
+    };
+    if (key == "name")
+        name->setFromOther (text);
+    else if (key == "file_path")
+        filePath->setFromOther (text);
+    else if (key == "media_in_start")
+        trim (mediaInStart, 0.0f);
+    else if (key == "media_in_end")
+        trim (mediaInEnd, 0.0f);
+    else if (key == "media_out_start")
+        trim (mediaOutStart, 1.0f);
+    else if (key == "media_out_end")
+        trim (mediaOutEnd, 1.0f);
+    else if (key == "press_mode")
+        pressMode->setFromOther (text.isEmpty() ? "toggle" : text);
+    else if (key == "replay")
+        replay->setFromOther (text == "true");
+    else if (key == "next_scene_type")
+        nextSceneType->setFromOther (text.isEmpty() ? "none" : text);
+    else
+        return false;
+    return true;
+}
+
+bool ZantorOscOverlayFileBridges::set (const juce::String& key, const juce::String& text)
+{
+    if (key == "name")
+        name->setFromOther (text);
+    else if (key == "file_path")
+        filePath->setFromOther (text);
+    else if (key == "transform")
+        transform->setFromOther (transformInfoFromText (text));
+    else
+        return false;
+    return true;
 }
 
 juce::String ZantorOscOverlayFileBridges::fieldAddress (int slot, const juce::String& field)

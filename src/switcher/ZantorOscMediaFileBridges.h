@@ -21,6 +21,12 @@ public:
     /** Returns the slot's address with the field word: "/show/MediaFiles/<slot+1>/<field>". */
     static juce::String fieldAddress (int slot, const juce::String& field);
 
+    /** Stores one field the switcher reports as text (a trim point as a decimal number, the
+        enumerations as their words, "true" for replay; an empty trim text gives 0 for the
+        starts and 1 for the ends); false for a key that is not one of the nine. Trim
+        points held by a drag keep the user's values. */
+    bool set (const juce::String& key, const juce::String& text);
+
     std::unique_ptr<OSCPropertyBridge<juce::String, juce::String>> name;
     std::unique_ptr<OSCPropertyBridge<juce::String, juce::String>> filePath;
     std::unique_ptr<OSCPropertyBridge<float, float>> mediaInStart;
@@ -30,6 +36,9 @@ public:
     std::unique_ptr<OSCPropertyBridge<NimblPad::PressModeType, juce::String>> pressMode;
     std::unique_ptr<OSCPropertyBridge<bool, bool>> replay;
     std::unique_ptr<OSCPropertyBridge<ZantorInfo::WhenFinishedType, juce::String>> nextSceneType;
+
+private:
+    const Property_Base<bool>& trimHeld;
 
     JUCE_DECLARE_NON_COPYABLE (ZantorOscMediaFileBridges)
 };

@@ -19,9 +19,11 @@ bool readEntry (juce::InputStream& input, ZantorMeters::Entry& entry)
 }
 } // namespace
 
-ZantorOscMetersClient::ZantorOscMetersClient (Osc::TcpConnection::Settings settings, Clock& clock)
+ZantorOscMetersClient::ZantorOscMetersClient (Osc::TcpConnection::Settings settings, Clock& c, ZantorMetersReconnectSettings r)
     : juce::TimeSliceThread ("ZantorOscMetersClient")
-    , connection (settings, clock)
+    , connection (settings, c)
+    , clock (c)
+    , reconnect (r)
 {
     connections.emplace_back (connection.messageReceived.connect ([this] (const juce::OSCMessage& m)
                                                                   { handleReply (m); }));
@@ -39,16 +41,33 @@ ZantorOscMetersClient::~ZantorOscMetersClient()
 
 void ZantorOscMetersClient::setConnected (bool on)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // Returns only once a running slice (a poll or a connect) has ended.
     removeTimeSliceClient (this);
     connection.disconnect();
     const auto address = host.get();
     if (on && address.isNotEmpty() && address != "0.0.0.0")
     {
-        // Polling starts even when the connect fails: closed sends are dropped until the
-        // next enabling.
-        connection.connect (address, false);
+        target = address;
+        nextAttemptMs = clock.monotonicMs();
+        retryDelayMs = juce::jmax (1, reconnect.firstDelayMs);
         addTimeSliceClient (this, 0);
     }
+}
+
+bool ZantorOscMetersClient::connectIfDue()
+{
+    const auto now = clock.monotonicMs();
+    if (now < nextAttemptMs)
+        return false;
+    // A switcher that answered since the last connect was sound: start the back-off over.
+    // One that drops every connection unanswered is retried ever less often.
+    if (answeredSinceConnect.exchange (false))
+        retryDelayMs = juce::jmax (1, reconnect.firstDelayMs);
+    const bool opened = connection.connect (target, false);
+    nextAttemptMs = now + retryDelayMs;
+    retryDelayMs = (int)juce::jmin<juce::int64> (juce::jmax (1, reconnect.longestDelayMs), (juce::int64)retryDelayMs * 2);
+    return opened;
 }
 
 juce::MemoryBlock ZantorOscMetersClient::requestBlob() const
@@ -61,6 +80,9 @@ juce::MemoryBlock ZantorOscMetersClient::requestBlob() const
 
 int ZantorOscMetersClient::useTimeSlice()
 {
+    if (!connection.isConnected() && !connectIfDue())
+        return 1000 / requestRate;
+
     juce::OSCMessage request ("/meters/request");
     request.addBlob (requestBlob());
     connection.send (request);
@@ -89,5 +111,6 @@ bool ZantorOscMetersClient::handleReply (juce::OSCMessage message)
                 if (!readEntry (input, entries[(size_t)(1 + group * numSources + i)]))
                     return false;
     }
+    answeredSinceConnect = true;
     return true;
 }

@@ -4,9 +4,14 @@
 // enabled: about 30 requests a second carry the two request masks, and each reply's blob is
 // decoded into the meter table.
 //
-// Threads: the "ZantorOscMetersClient" time-slice thread sends the requests (it reads the
-// masks whole and sends through the connection, which locks its own socket). The message
-// thread sets host and meteringEnabled and runs handleReply.
+// While metering is on and the connection is closed (a failed connect, or the switcher
+// dropped it), the client connects again after a back-off that doubles up to a limit.
+//
+// Threads: the "ZantorOscMetersClient" time-slice thread connects (never the message
+// thread, a connect may take its whole time-out) and sends the requests (it reads the masks
+// whole and sends through the connection, which locks its own socket). The message thread
+// sets host and meteringEnabled and runs handleReply; it touches the connection only while
+// the time-slice thread is kept off it.
 
 #include "switcher/ZantorMetersClient.h"
 #include "sync/Property.h"
@@ -15,7 +20,16 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <vector>
+
+/** How the meters client retries its connection while metering is on: the first retry
+    after firstDelayMs, each further one after twice the last, at most longestDelayMs. */
+struct ZantorMetersReconnectSettings
+{
+    int firstDelayMs = 1000;
+    int longestDelayMs = 16000;
+};
 
 class ZantorOscMetersClient : public ZantorMetersClient,
                               public juce::TimeSliceThread,
@@ -23,7 +37,7 @@ class ZantorOscMetersClient : public ZantorMetersClient,
 {
 public:
     /** Connects its slots and starts its thread; nothing is polled until metering is on. */
-    explicit ZantorOscMetersClient (Osc::TcpConnection::Settings settings = {}, Clock& clock = Clock::system());
+    explicit ZantorOscMetersClient (Osc::TcpConnection::Settings settings = {}, Clock& clock = Clock::system(), ZantorMetersReconnectSettings reconnect = {});
     ~ZantorOscMetersClient() override;
 
     /** The switcher's IPv4 address text; takes effect at the next enabling. */
@@ -31,10 +45,12 @@ public:
     Osc::TcpConnection connection;
     const int requestRate = 30;
 
-    /** Stops polling and disconnects; with on and a usable host connects and polls again. */
+    /** Stops polling (waiting for a poll in progress) and disconnects; with on and a usable
+        host starts polling again, the connect being the time-slice thread's first step. */
     void setConnected (bool on);
 
-    /** Sends one request; returns the milliseconds to the next. */
+    /** Connects when the connection is closed and the back-off has passed, then sends one
+        request; returns the milliseconds to the next call. */
     int useTimeSlice() override;
 
     /** Decodes a "/meters/reply" into the table; false for anything else or a short reply. */
@@ -44,6 +60,16 @@ public:
     juce::MemoryBlock requestBlob() const;
 
 private:
+    bool connectIfDue();
+
+    Clock& clock;
+    const ZantorMetersReconnectSettings reconnect;
+    // Set by setConnected while no slice runs, then used by the time-slice thread alone.
+    juce::String target;
+    double nextAttemptMs = 0.0;
+    int retryDelayMs = 0;
+    /** Set on the message thread by each whole reply. */
+    std::atomic<bool> answeredSinceConnect{false};
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE (ZantorOscMetersClient)

@@ -20,6 +20,10 @@ public:
     /** Returns "/show/OverlayFiles/<slot+1>/<field>". */
     static juce::String fieldAddress (int slot, const juce::String& field);
 
+    /** Stores one field the switcher reports ("name", "file_path" as text, "transform" read
+        as a transform, also during a drag); false for another key. */
+    bool set (const juce::String& key, const juce::String& text);
+
     std::unique_ptr<OSCPropertyBridge<juce::String, juce::String>> name;
     std::unique_ptr<OSCPropertyBridge<juce::String, juce::String>> filePath;
     std::unique_ptr<OSCPropertyBridge<ZantorInfo::TransformInfo, ZantorInfo::TransformInfo>> transform;

@@ -1,6 +1,7 @@
 #include "switcher/ZantorTextTables.h"
 
 #include "switcher/ZantorNames.h"
+#include "switcher/ZantorOscUtilities.h"
 
 #include <initializer_list>
 
@@ -122,7 +123,8 @@ const juce::String& defaultTransitionText()
 std::pair<juce::String, juce::String> videoSourceToTexts (ZantorInfo::VideoSourceType source)
 {
     const int value = (int)source;
-    if (value >= ZantorInfo::videoHdmi1 && value <= ZantorInfo::videoHdmi4)
+    // Values below the first HDMI input count as HDMI too (the model never holds them).
+    if (value <= ZantorInfo::videoHdmi4)
         return {zantor_names::videoKindHdmi, juce::String (value + 1)};
     if (value >= ZantorInfo::videoUvc1 && value <= ZantorInfo::videoUvc4)
         return {zantor_names::videoKindUvc, juce::String (value - 3)};
@@ -134,7 +136,8 @@ std::optional<ZantorInfo::VideoSourceType> videoSourceFromTexts (const juce::Str
     if (kind.isEmpty() || number.isEmpty())
         return std::nullopt;
 
-    const int n = number.getIntValue();
+    auto cursor = number;
+    const int n = parseLeadingIndex (cursor);
     if (n < 1 || n > 4)
         return ZantorInfo::videoNone;
     if (kind == zantor_names::videoKindHdmi)

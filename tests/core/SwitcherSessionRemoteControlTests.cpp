@@ -14,6 +14,11 @@ TEST_F (SessionFixture, ASwitcherSlotConnectsWithItsFourRequestsAndPushedStateRe
     EXPECT_EQ (rig.addressesSince (0).joinIntoString (","), "/device/refresh,/device/timeGet,/show,/pipLayouts");
     EXPECT_TRUE (rig.slot().zantor.connected.get());
 
+    // The answers to the requests reach the pages' copy: the switcher's own name (not the
+    // discovered one) and its clock.
+    EXPECT_TRUE (rig.waitFor ([&]
+                              { return rig.model().device.deviceName.get() == "ZANTOR" && rig.model().device.timeDateTime.get().toMilliseconds() != 0; }));
+
     // What the switcher pushes is stored in the device's model and mirrored to the pages'.
     juce::OSCMessage menu ("/menuSelected");
     menu.addString ("audio");

@@ -5,33 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <functional>
 
 using switcher_testing::RemoteControlRig;
 
-namespace
-{
-struct SendCase
-{
-    const char* what;
-    std::function<void (ZantorOscRemoteControl&)> act;
-    const char* sent; // the emulator's messages, one a line
-};
-
-/** Runs each case on a connected remote control and compares what the emulator got. */
-void expectSends (RemoteControlRig& rig, const std::vector<SendCase>& cases)
-{
-    for (const auto& c : cases)
-    {
-        const auto mark = rig.mark();
-        c.act (*rig.remote);
-        const juce::String expected (c.sent);
-        const auto lines = rig.sentSince (mark, expected.isEmpty() ? 0 : (size_t)juce::StringArray::fromLines (expected).size());
-        EXPECT_EQ (lines.joinIntoString ("\n"), expected) << c.what;
-    }
-}
-
-} // namespace
+using switcher_testing::expectSends;
+using switcher_testing::SendCase;
 
 TEST (ZantorMediaFileBridges, EachFieldGoesOutAsOneString)
 {
@@ -234,10 +212,45 @@ TEST (ZantorOscCommands, EachRequestSendsItsCommand)
                            "/show/OverlayFiles/1 s: s:"},
                           {"add scene", [] (auto& r)
                            { r.addScene (1); },
+                           "/show/scene/2/name s:SCENE B\n/show/scene/2/layout s:0\n/show/scene/2/border_enable s:false\n"
+                           "/show/scene/2/border_size s:3\n/show/scene/2/border_colour s:ff2c2c2c\n"
+                           "/show/addSceneLayer i:2 s:\n/show/current s:scene i:2"},
+                          {"the same scene again: equal values are sent too, the name is not", [] (auto& r)
+                           { r.addScene (1); },
+                           "/show/scene/2/layout s:0\n/show/scene/2/border_enable s:false\n"
+                           "/show/scene/2/border_size s:3\n/show/scene/2/border_colour s:ff2c2c2c\n"
                            "/show/addSceneLayer i:2 s:\n/show/current s:scene i:2"},
                           {"add picture-in-picture scene", [] (auto& r)
                            { r.addPipScene (2); },
-                           "/show/addSceneLayer i:3 s:\n/show/addSceneLayer i:3 s:\n/show/current s:scene i:3"},
+                           "/show/scene/3/name s:SCENE C\n/show/addSceneLayer i:3 s:\n/show/addSceneLayer i:3 s:\n"
+                           "/show/scene/3/layout s:1\n/show/scene/3/layer/1/transform s:0 0 1920 1080 | 0 0 1920 1080 | 96 756 480 270\n"
+                           "/show/scene/3/border_enable s:true\n/show/scene/3/border_size s:3\n/show/scene/3/border_colour s:ff2c2c2c\n"
+                           "/show/current s:scene i:3"},
+                          {"scenes outside the show", [] (auto& r)
+                           { r.addScene (7); r.addPipScene (-1); r.clearScene (7); r.clearScene (-1); },
+                           ""},
+                          {"move scene", [] (auto& r)
+                           { r.moveScene ({0, 3}); },
+                           "/show/moveScene i:1 i:4"},
+                          {"move media", [] (auto& r)
+                           { r.moveMediaFile ({6, 0}); },
+                           "/show/moveMediaFile i:7 i:1"},
+                          {"move overlay", [] (auto& r)
+                           { r.moveOverlayFile ({2, 1}); },
+                           "/show/moveOverlayFile i:3 i:2"},
+                          {"moves and deletes outside the slots", [] (auto& r)
+                           { r.moveScene ({0, 7}); r.moveMediaFile ({-1, 2}); r.moveOverlayFile ({7, 0}); r.deleteStream (25); r.deleteStream (-1);
+                             r.mediaFileCommand ({7, "x.mp4"}); r.overlayFileDelete (-1); },
+                           ""},
+                          {"a name with two dots", [] (auto& r)
+                           { r.mediaFileCommand ({2, "clip.final.mp4"}); },
+                           "/show/MediaFiles/3 s:clip.final.mp4 s:clip.final"},
+                          {"a name without a dot", [] (auto& r)
+                           { r.overlayFileCommand ({0, "logo"}); },
+                           "/show/OverlayFiles/1 s:logo s:"},
+                          {"a name that is all extension", [] (auto& r)
+                           { r.mediaFileCommand ({4, ".hidden"}); },
+                           "/show/MediaFiles/5 s:.hidden s:"},
                       });
 
     // What the commands changed at once, without waiting for the switcher.
@@ -254,6 +267,11 @@ TEST (ZantorOscCommands, EachRequestSendsItsCommand)
     EXPECT_EQ (r.scenes[2].layout.get(), 0);
     EXPECT_EQ (r.scenes[2].layers[1].index.get(), 1);
     EXPECT_EQ (r.scenes[2].layers[0].transform.get().tie(), (ZantorInfo::TransformInfo{0, 0, 1920, 1080, 0.0f, 0.0f, 1920.0f, 1080.0f, 96, 756, 480, 270}).tie());
+    EXPECT_EQ (r.mediaFiles[2].name.get(), "clip.final");
+    EXPECT_EQ (r.mediaFiles[2].filePath.get(), "clip.final.mp4");
+    EXPECT_EQ (r.overlayFiles[0].name.get(), "");
+    EXPECT_EQ (r.overlayFiles[0].filePath.get(), "logo");
+    EXPECT_EQ (r.mediaFiles[4].name.get(), "");
 }
 
 TEST (ZantorOscCommands, ReplyListsAreBuiltFromTheirEntries)

@@ -13,7 +13,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace switcher_testing
 {
@@ -128,4 +130,26 @@ struct RemoteControlRig
     emulators::SwitcherOscServer server;
     std::unique_ptr<ZantorOscRemoteControl> remote;
 };
+
+/** One row of a send table: what a test does to the remote control and the messages the
+    emulator must then hold, one a line (empty: nothing). */
+struct SendCase
+{
+    const char* what;
+    std::function<void (ZantorOscRemoteControl&)> act;
+    const char* sent;
+};
+
+/** Runs each case on a connected remote control and compares what the emulator got. */
+inline void expectSends (RemoteControlRig& rig, const std::vector<SendCase>& cases)
+{
+    for (const auto& c : cases)
+    {
+        const auto mark = rig.mark();
+        c.act (*rig.remote);
+        const juce::String expected (c.sent);
+        const auto lines = rig.sentSince (mark, expected.isEmpty() ? 0 : (size_t)juce::StringArray::fromLines (expected).size());
+        EXPECT_EQ (lines.joinIntoString ("\n"), expected) << c.what;
+    }
+}
 } // namespace switcher_testing

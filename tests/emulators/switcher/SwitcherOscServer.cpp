@@ -14,6 +14,9 @@ namespace emulators
 {
 SwitcherOscServer::SwitcherOscServer (const juce::String& address, int requestedPort)
 {
+    for (int entry = 0; entry < 55; ++entry)
+        for (int v = 0; v < 4; ++v)
+            meterTable.push_back (meterValue (entry, v));
     listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int on = 1;
     ::setsockopt (listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof (on));
@@ -74,6 +77,14 @@ int SwitcherOscServer::getClientCount() const
 {
     std::lock_guard<std::mutex> guard (lock);
     return (int)clients.size();
+}
+
+void SwitcherOscServer::dropClients()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    for (auto& c : clients)
+        ::close (c.fd);
+    clients.clear();
 }
 
 void SwitcherOscServer::push (const juce::OSCMessage& message)
@@ -160,7 +171,13 @@ float SwitcherOscServer::meterValue (int entry, int value)
     return -10.0f - (float)entry - 0.25f * (float)value;
 }
 
-juce::OSCMessage SwitcherOscServer::metersReply (const juce::OSCMessage& request)
+void SwitcherOscServer::setMeterValue (int entry, int value, float level)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    meterTable.at ((size_t)(entry * 4 + value)) = level;
+}
+
+juce::OSCMessage SwitcherOscServer::metersReply (const juce::OSCMessage& request) const
 {
     // The request's blob holds the strip and processing masks (little-endian 64-bit); the
     // reply holds the master entry, then each mask followed by the entries it asks for.
@@ -173,7 +190,7 @@ juce::OSCMessage SwitcherOscServer::metersReply (const juce::OSCMessage& request
     auto writeEntry = [&] (int entry)
     {
         for (int v = 0; v < 4; ++v)
-            blob.writeFloat (meterValue (entry, v));
+            blob.writeFloat (meterTable[(size_t)(entry * 4 + v)]);
     };
     writeEntry (0);
     for (int m = 0; m < 2; ++m)
@@ -213,6 +230,7 @@ void SwitcherOscServer::run()
                 const int on = 1;
                 ::setsockopt (fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
                 clients.push_back ({fd, {}});
+                ++accepted;
             }
             else if (fd >= 0)
                 ::close (fd);

@@ -51,13 +51,20 @@ public:
     int getKeepAlives() const { return keepAlives; }
     int getClientCount() const;
 
+    /** Closes every client's connection, as a switcher that restarts its server would. */
+    void dropClients();
+    /** Returns how many connections were accepted so far. */
+    int getAcceptedCount() const { return accepted; }
+
     /** Sends the message to every client. */
     void push (const juce::OSCMessage& message);
 
-    /** Returns value 0 to 3 of meter entry 0 to 54 as the emulator reports it. */
+    /** Returns value 0 to 3 of meter entry 0 to 54 as the emulator reports it at first. */
     static float meterValue (int entry, int value);
-    /** Returns the "/meters/reply" answering a "/meters/request". */
-    static juce::OSCMessage metersReply (const juce::OSCMessage& request);
+    /** Sets value 0 to 3 of meter entry 0 to 54 in the table later replies are read from. */
+    void setMeterValue (int entry, int value, float level);
+    /** Returns the "/meters/reply" answering a "/meters/request", read from the table. */
+    juce::OSCMessage metersReply (const juce::OSCMessage& request) const;
 
     /** Returns a fixture's text ("pip-layouts.xml", "show.xml"). */
     static juce::String fixtureText (const juce::String& name);
@@ -78,12 +85,14 @@ private:
     int port = 0;
     std::atomic<Fault> fault{Fault::none};
     std::atomic<int> keepAlives{0};
+    std::atomic<int> accepted{0};
     std::atomic<bool> stopping{false};
     mutable std::mutex lock;
     std::vector<Client> clients;
     std::vector<juce::OSCMessage> received;
     std::vector<juce::OSCMessage> unframed;
     std::map<juce::String, juce::String> replyTexts;
+    std::vector<float> meterTable;
     std::thread worker;
 };
 } // namespace emulators
