@@ -65,7 +65,7 @@ TEST (ZantorOscSceneBridges, SceneAndLayerMembersGoOutAsText)
                            { r.scratchScene.name.set ("Scratch"); },
                            "/show/scene/1000/name s:Scratch"},
                           {"an unused layer sends nothing", [] (auto& r)
-                           { auto& l = r.scenes[0].layers[2]; l.name.set ("Cam"); l.source.set (MultiLayerSource::videoInput); l.transform.set ({1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}); },
+                           { auto& l = r.scenes[0].layers[2]; l.name.set ("Cam"); l.source.set (MultiLayerSource::videoInput); l.transform.set ({{1, 2, 3, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}}); },
                            ""},
                           {"a layer in use sends each member", [] (auto& r)
                            {
@@ -74,7 +74,7 @@ TEST (ZantorOscSceneBridges, SceneAndLayerMembersGoOutAsText)
                                l.source.set (MultiLayerSource::mediaFile);
                                l.sourceFile.set ("clip.mp4");
                                l.name.set ("Clip");
-                               l.transform.set ({0, 0, 1920, 1080, 0.0f, 0.0f, 960.0f, 540.5f, 10, 20, 30, 40}); },
+                               l.transform.set ({{0, 0, 1920, 1080}, {0.0f, 0.0f, 960.0f, 540.5f}, {10, 20, 30, 40}}); },
                            "/show/scene/4/layer/10/source s:mediaFile\n/show/scene/4/layer/10/source_file s:clip.mp4\n"
                            "/show/scene/4/layer/10/name s:Clip\n/show/scene/4/layer/10/transform s:0 0 1920 1080 | 0 0 960 540.5 | 10 20 30 40"},
                           {"the scratch scene's layers", [] (auto& r)
@@ -96,7 +96,7 @@ TEST (ZantorOscSceneBridges, ADragSendsOnceOnReleaseAndKeepsItsValueAgainstRepli
                                auto& l = r.scenes[1].layers[0];
                                l.transformDragging.set (true);
                                for (int x = 1; x <= 20; ++x)
-                                   l.transform.set ({0, 0, 1920, 1080, 0.0f, 0.0f, 1920.0f, 1080.0f, x, x, 100, 100});
+                                   l.transform.set ({{0, 0, 1920, 1080}, {0.0f, 0.0f, 1920.0f, 1080.0f}, {x, x, 100, 100}});
                                r.handleMessage (reply ("/show/scene/2/layer/1/transform", {A ("5 5 5 5 | 5 5 5 5 | 5 5 5 5")})); },
                            ""},
                           {"its release", [] (auto& r)
@@ -119,10 +119,10 @@ TEST (ZantorOscSceneBridges, ADragSendsOnceOnReleaseAndKeepsItsValueAgainstRepli
                                r.handleMessage (reply ("/show/OverlayFiles/1/transform", {A ("1 2 3 4")})); },
                            ""},
                       });
-    EXPECT_EQ (layer.transform.get().i4, 20);
+    EXPECT_EQ (layer.transform.get().outputRect.getX(), 20);
     EXPECT_EQ (r.scenes[0].borderSize.get(), 6);
     EXPECT_EQ (r.scenes[0].borderColour.get(), juce::Colour (0xff2c2c2cu));
-    EXPECT_EQ (r.overlayFiles[0].transform.get().tie(), (ZantorInfo::TransformInfo{1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}).tie());
+    EXPECT_EQ (r.overlayFiles[0].transform.get().tie(), (ZantorInfo::TransformInfo{{1, 2, 3, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}}).tie());
 }
 
 TEST (ZantorOscSceneBridges, RepliesAreStoredWithoutEcho)
@@ -174,7 +174,7 @@ TEST (ZantorOscSceneBridges, RepliesAreStoredWithoutEcho)
         {"unknown source word", "/show/scene/2/layer/4/source", "camera", true, [&]
          { return r.scenes[1].layers[3].source.get() == MultiLayerSource::none; }},
         {"a transform of one rectangle", "/show/scene/2/layer/4/transform", "10 20 300 200", true, [&]
-         { return r.scenes[1].layers[3].transform.get().tie() == (ZantorInfo::TransformInfo{10, 20, 300, 200, 0, 0, 0, 0, 0, 0, 0, 0}).tie(); }},
+         { return r.scenes[1].layers[3].transform.get().tie() == (ZantorInfo::TransformInfo{{10, 20, 300, 200}, {0, 0, 0, 0}, {0, 0, 0, 0}}).tie(); }},
         {"layer 11 ignored", "/show/scene/2/layer/11/name", "X", true, []
          { return true; }},
         {"layer 0", "/show/scene/2/layer/0/name", "X", true, []
@@ -234,7 +234,7 @@ TEST (ZantorOscSceneBridges, ALayerClearResetsTenLayersSilently)
         l.index.set (j);
         l.name.set ("L" + juce::String (j));
         l.source.set (MultiLayerSource::videoInput);
-        l.transform.set ({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+        l.transform.set ({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
     }
     scene.layers[2].transformDragging.set (true);
     ASSERT_TRUE (rig.connect());
