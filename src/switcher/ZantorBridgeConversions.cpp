@@ -77,36 +77,23 @@ ZantorInfo::TransformInfo transformInfoFromText (const juce::String& text)
     };
 
     ZantorInfo::TransformInfo t;
-    t.i0 = readInt (token (0, 0));
-    t.i1 = readInt (token (0, 1));
-    t.i2 = readInt (token (0, 2));
-    t.i3 = readInt (token (0, 3));
-    t.f0 = readFloat (token (1, 0));
-    t.f1 = readFloat (token (1, 1));
-    t.f2 = readFloat (token (1, 2));
-    t.f3 = readFloat (token (1, 3));
-    t.i4 = readInt (token (2, 0));
-    t.i5 = readInt (token (2, 1));
-    t.i6 = readInt (token (2, 2));
-    t.i7 = readInt (token (2, 3));
+    t.sourceRect = {readInt (token (0, 0)), readInt (token (0, 1)), readInt (token (0, 2)), readInt (token (0, 3))};
+    t.cropRect = {readFloat (token (1, 0)), readFloat (token (1, 1)), readFloat (token (1, 2)), readFloat (token (1, 3))};
+    t.outputRect = {readInt (token (2, 0)), readInt (token (2, 1)), readInt (token (2, 2)), readInt (token (2, 3))};
     return t;
 }
 
 juce::String transformInfoToText (const ZantorInfo::TransformInfo& t)
 {
-    auto ints = [] (int a, int b, int c, int d)
-    { return juce::String (a) + " " + juce::String (b) + " " + juce::String (c) + " " + juce::String (d); };
-    return ints (t.i0, t.i1, t.i2, t.i3) + " | " + numberText (t.f0) + " " + numberText (t.f1) + " " + numberText (t.f2) + " " + numberText (t.f3) + " | " + ints (t.i4, t.i5, t.i6, t.i7);
+    auto ints = [] (juce::Rectangle<int> r)
+    { return juce::String (r.getX()) + " " + juce::String (r.getY()) + " " + juce::String (r.getWidth()) + " " + juce::String (r.getHeight()); };
+    const auto& c = t.cropRect;
+    return ints (t.sourceRect) + " | " + numberText (c.getX()) + " " + numberText (c.getY()) + " " + numberText (c.getWidth()) + " " + numberText (c.getHeight()) + " | " + ints (t.outputRect);
 }
 
 ZantorInfo::TransformInfo makeTransformInfo (const ZantorInfo::TransformInfo& firstTwo, juce::Rectangle<int> third)
 {
-    auto t = firstTwo;
-    t.i4 = third.getX();
-    t.i5 = third.getY();
-    t.i6 = third.getWidth();
-    t.i7 = third.getHeight();
-    return t;
+    return firstTwo.withOutputRect (third);
 }
 
 void copyLayerValues (ZantorInfo::LayerInfo& target, const ZantorInfo::LayerInfo& source)

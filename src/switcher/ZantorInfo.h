@@ -222,17 +222,48 @@ public:
     {
     };
 
-    /** Position, size and crop of a layer: an integer rectangle (where the layer sits on the
-        1920 x 1080 program picture), a floating-point one and an integer one, each x, y,
-        width, height. A default transform covers the whole frame. */
+    /** Position, size and crop of a layer: the full frame of its source (source pixels),
+        the part of the source shown (source pixels) and where that part sits on the
+        1920 x 1080 program picture (canvas pixels). A default transform covers the whole
+        frame. The device scales cropRect onto outputRect. */
     struct TransformInfo
     {
-        int32_t i0 = 0, i1 = 0, i2 = 1920, i3 = 1080;
-        float f0 = 0.0f, f1 = 0.0f, f2 = 1920.0f, f3 = 1080.0f;
-        int32_t i4 = 0, i5 = 0, i6 = 1920, i7 = 1080;
+        juce::Rectangle<int> sourceRect{0, 0, 1920, 1080};
+        juce::Rectangle<float> cropRect{0.0f, 0.0f, 1920.0f, 1080.0f};
+        juce::Rectangle<int> outputRect{0, 0, 1920, 1080};
 
-        /** All twelve members take part in equality. */
-        auto tie() const { return std::tie (i0, i1, i2, i3, f0, f1, f2, f3, i4, i5, i6, i7); }
+        /** All three rectangles take part in equality; the crop by its four floats, so a
+            NaN from the wire compares equal to itself and linked copies settle. */
+        auto tie() const
+        {
+            return std::tuple (sourceRect, cropRect.getX(), cropRect.getY(), cropRect.getWidth(), cropRect.getHeight(), outputRect);
+        }
+
+        /** Copies with one part replaced, so an edit names only what it changes. */
+        TransformInfo withOutputX (int x) const
+        {
+            auto t = *this;
+            t.outputRect.setX (x);
+            return t;
+        }
+        TransformInfo withOutputY (int y) const
+        {
+            auto t = *this;
+            t.outputRect.setY (y);
+            return t;
+        }
+        TransformInfo withOutputRect (juce::Rectangle<int> r) const
+        {
+            auto t = *this;
+            t.outputRect = r;
+            return t;
+        }
+        TransformInfo withCropRect (juce::Rectangle<float> r) const
+        {
+            auto t = *this;
+            t.cropRect = r;
+            return t;
+        }
     };
 
     /** Progress of a running transition: two scene indexes (-1 none) and two values kept

@@ -120,23 +120,23 @@ TEST (ZantorConversions, TransformTextsReadAsThreeRectangles)
         Transform expected;
     };
     const Case cases[] = {
-        {"0,0,1920,1080|0,0,1920,1080|96,756,480,270", {0, 0, 1920, 1080, 0.0f, 0.0f, 1920.0f, 1080.0f, 96, 756, 480, 270}},
-        {"1,2,3,4", {1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"1 2 3 4||5;6;7;8", {1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8}},
-        {"  1.5,2.5,3,4|0.5,0.25,100,50", {1, 2, 3, 4, 0.5f, 0.25f, 100.0f, 50.0f, 0, 0, 0, 0}},
-        {"0 0 1920 1080 | 0 0 1920 1080 | 96 756 480 270", {0, 0, 1920, 1080, 0.0f, 0.0f, 1920.0f, 1080.0f, 96, 756, 480, 270}},
-        {"", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"x,-7,+3|nope|1|2|3", {0, -7, 3, 0, 0, 0, 0, 0, 1, 0, 0, 0}},
+        {"0,0,1920,1080|0,0,1920,1080|96,756,480,270", {{0, 0, 1920, 1080}, {0.0f, 0.0f, 1920.0f, 1080.0f}, {96, 756, 480, 270}}},
+        {"1,2,3,4", {{1, 2, 3, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+        {"1 2 3 4||5;6;7;8", {{1, 2, 3, 4}, {0, 0, 0, 0}, {5, 6, 7, 8}}},
+        {"  1.5,2.5,3,4|0.5,0.25,100,50", {{1, 2, 3, 4}, {0.5f, 0.25f, 100.0f, 50.0f}, {0, 0, 0, 0}}},
+        {"0 0 1920 1080 | 0 0 1920 1080 | 96 756 480 270", {{0, 0, 1920, 1080}, {0.0f, 0.0f, 1920.0f, 1080.0f}, {96, 756, 480, 270}}},
+        {"", {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+        {"x,-7,+3|nope|1|2|3", {{0, -7, 3, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ (transformInfoFromText (c.text).tie(), c.expected.tie()) << c.text;
 
     // Sent form, and it reads back.
-    const Transform inset{0, 0, 1920, 1080, 0.0f, 0.0f, 1920.0f, 1080.0f, 96, 756, 480, 270};
+    const Transform inset{{0, 0, 1920, 1080}, {0.0f, 0.0f, 1920.0f, 1080.0f}, {96, 756, 480, 270}};
     EXPECT_EQ (transformInfoToText (inset), "0 0 1920 1080 | 0 0 1920 1080 | 96 756 480 270");
-    const Transform half{1, 2, 3, 4, 0.5f, 0.25f, 960.0f, 540.5f, 5, 6, 7, 8};
+    const Transform half{{1, 2, 3, 4}, {0.5f, 0.25f, 960.0f, 540.5f}, {5, 6, 7, 8}};
     EXPECT_EQ (transformInfoFromText (transformInfoToText (half)).tie(), half.tie());
-    EXPECT_EQ (makeTransformInfo (half, {9, 10, 11, 12}).tie(), (Transform{1, 2, 3, 4, 0.5f, 0.25f, 960.0f, 540.5f, 9, 10, 11, 12}).tie());
+    EXPECT_EQ (makeTransformInfo (half, {9, 10, 11, 12}).tie(), (Transform{{1, 2, 3, 4}, {0.5f, 0.25f, 960.0f, 540.5f}, {9, 10, 11, 12}}).tie());
 }
 
 TEST (ZantorConversions, CopyingALayerSetsOnlyWhatDiffers)
@@ -146,7 +146,7 @@ TEST (ZantorConversions, CopyingALayerSetsOnlyWhatDiffers)
     source.source.set (MultiLayerSource::mediaFile);
     source.sourceFile.set ("clip.mp4");
     source.name.set ("Clip");
-    source.transform.set ({1, 2, 3, 4, 0.5f, 0.5f, 1.0f, 1.0f, 0, 0, 10, 10});
+    source.transform.set ({{1, 2, 3, 4}, {0.5f, 0.5f, 1.0f, 1.0f}, {0, 0, 10, 10}});
     source.transformDragging.set (true);
     copyLayerValues (target, source);
     EXPECT_EQ (target.index.get(), 2);

@@ -31,7 +31,7 @@ void countProcessingChanges (ZantorInfo::AudioSource& source, int& count, std::v
     countChanges (source.pan, count, connections);
 }
 
-const ZantorInfo::TransformInfo fullFrame{0, 0, 1920, 1080, 0.0f, 0.0f, 1920.0f, 1080.0f, 0, 0, 1920, 1080};
+const ZantorInfo::TransformInfo fullFrame{{0, 0, 1920, 1080}, {0.0f, 0.0f, 1920.0f, 1080.0f}, {0, 0, 1920, 1080}};
 } // namespace
 
 // The model is large: tests build it on the heap, as the program does.
@@ -320,13 +320,13 @@ TEST_F (ZantorInfoTest, MoveKeepsValuesDropsListenersAndKeepsSendLinks)
 TEST_F (ZantorInfoTest, LinkedModelsMirrorEveryGroupAndForwardRequests)
 {
     auto pages = std::make_unique<ZantorInfo>();
-    model->scenes[1].layers[2].transform.set ({10, 20, 640, 360, 0.0f, 0.0f, 1.0f, 1.0f, 0, 0, 1920, 1080});
+    model->scenes[1].layers[2].transform.set ({{10, 20, 640, 360}, {0.0f, 0.0f, 1.0f, 1.0f}, {0, 0, 1920, 1080}});
     model->audioSettings.inputAudioMasks[5].set (3);
 
     model->linkAllWith (*pages);
 
     // The switcher's values first, then changes either way.
-    EXPECT_EQ (pages->scenes[1].layers[2].transform.get().i2, 640);
+    EXPECT_EQ (pages->scenes[1].layers[2].transform.get().sourceRect.getWidth(), 640);
     EXPECT_EQ (pages->audioSettings.inputAudioMasks[5].get(), 3u);
     pages->audioSources[12].eq.midGain.set (-3.0f);
     EXPECT_EQ (model->audioSources[12].eq.midGain.get(), -3.0f);

@@ -25,7 +25,7 @@ T bumped (const T& v)
     else if constexpr (std::is_same_v<T, ZantorInfo::TransformInfo>)
     {
         auto c = v;
-        c.f2 += 1.0f;
+        c.cropRect.setWidth (c.cropRect.getWidth() + 1.0f);
         return c;
     }
     else if constexpr (std::is_same_v<T, ZantorInfo::TransitionStatusInfo>)

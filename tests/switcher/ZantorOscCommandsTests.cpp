@@ -136,7 +136,7 @@ TEST (ZantorOverlayFileBridges, FieldsGoOutAndAHeldTransformOnRelease)
                            { r.overlayFiles[6].filePath.set ("logo.png"); },
                            "/show/OverlayFiles/7/file_path s:logo.png"},
                           {"transform", [] (auto& r)
-                           { r.overlayFiles[1].transform.set ({0, 0, 1920, 1080, 0.0f, 0.0f, 960.0f, 540.5f, 96, 756, 480, 270}); },
+                           { r.overlayFiles[1].transform.set ({{0, 0, 1920, 1080}, {0.0f, 0.0f, 960.0f, 540.5f}, {96, 756, 480, 270}}); },
                            "/show/OverlayFiles/2/transform s:0 0 1920 1080 | 0 0 960 540.5 | 96 756 480 270"},
                           {"held transform", [] (auto& r)
                            { r.overlayFiles[1].transformDragging.set (true); r.overlayFiles[1].transform.set ({}); },
@@ -266,7 +266,7 @@ TEST (ZantorOscCommands, EachRequestSendsItsCommand)
     EXPECT_TRUE (r.scenes[2].borderEnable.get());
     EXPECT_EQ (r.scenes[2].layout.get(), 0);
     EXPECT_EQ (r.scenes[2].layers[1].index.get(), 1);
-    EXPECT_EQ (r.scenes[2].layers[0].transform.get().tie(), (ZantorInfo::TransformInfo{0, 0, 1920, 1080, 0.0f, 0.0f, 1920.0f, 1080.0f, 96, 756, 480, 270}).tie());
+    EXPECT_EQ (r.scenes[2].layers[0].transform.get().tie(), (ZantorInfo::TransformInfo{{0, 0, 1920, 1080}, {0.0f, 0.0f, 1920.0f, 1080.0f}, {96, 756, 480, 270}}).tie());
     EXPECT_EQ (r.mediaFiles[2].name.get(), "clip.final");
     EXPECT_EQ (r.mediaFiles[2].filePath.get(), "clip.final.mp4");
     EXPECT_EQ (r.overlayFiles[0].name.get(), "");
