@@ -1,6 +1,7 @@
 #include "core/ApplicationSettings.h"
 
 #include "core/OutputDeviceWatcher.h"
+#include "switcher/Zantor.h"
 #include "sync/DesktopOpener.h"
 
 namespace
@@ -115,6 +116,22 @@ ApplicationSettings::~ApplicationSettings()
 {
     connections.clear();
     file.reset();
+}
+
+ZantorConnectionSettings zantorConnectionSettings (ApplicationSettings& settings)
+{
+    const auto folder = settings.getSettingsFile().getFile().getParentDirectory();
+    const auto fileIn = [&folder] (const juce::String& path, const char* fallback)
+    { return folder.getChildFile (path.isNotEmpty() ? path : juce::String (fallback)); };
+
+    ZantorConnectionSettings result;
+    result.remoteControl.port = settings.ZantorOscPort.get();
+    result.meters.port = settings.ZantorOscPort.get();
+    result.sftp.port = settings.ZantorSshPort.get();
+    result.sftp.privateKeyFile = fileIn (settings.ZantorPrivateKeyFile.get(), "ZantorKey");
+    result.sftp.knownHostsFile = fileIn (settings.ZantorKnownHostsFile.get(), "ZantorKnownHosts");
+    result.loginAccount = settings.ZantorAccount.get();
+    return result;
 }
 
 juce::String informationPageAddress (const juce::String& site, const juce::String& path)

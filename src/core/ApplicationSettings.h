@@ -92,6 +92,14 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ApplicationSettings)
 };
 
+struct ZantorConnectionSettings;
+
+/** The switchers' connection settings as the application's settings give them: the OSC port
+    (remote control and meters), the SSH port, the login account and the key and known-hosts
+    files (an empty path is "ZantorKey" or "ZantorKnownHosts" beside the settings file; a
+    relative one is taken from there too). */
+ZantorConnectionSettings zantorConnectionSettings (ApplicationSettings& settings);
+
 /** Returns the address of `path` (such as "/support/contact") on the information site
     `site` (a base URL, or a bare host taken as https); empty while `site` is empty. */
 juce::String informationPageAddress (const juce::String& site, const juce::String& path);

@@ -111,6 +111,8 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
     consoleRecords = std::make_unique<ConsoleSyncRecords> (session->getSyncClient());
     step ("consoleRecords");
 
+    // Switchers found from here on connect with the ports, account and key files the user set.
+    session->setZantorSettings (zantorConnectionSettings (settings));
     if (const auto scope = adapterScopeFromText (settings.ZantorDiscoveryAdapters.get()); scope != AdapterScope::off)
         session->getZantorDevices().start ({settings.ZantorDiscoveryPort.get(), settings.ZantorPresencePort.get(), scope});
 

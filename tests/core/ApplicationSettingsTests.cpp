@@ -1,5 +1,6 @@
 #include "core/ApplicationSettings.h"
 #include "core/OutputDeviceWatcher.h"
+#include "switcher/Zantor.h"
 #include "emulators/audio/TestAudioDeviceType.h"
 
 #include "RecordingDesktopOpener.h"
@@ -310,4 +311,33 @@ TEST_F (ApplicationSettingsTest, InformationPagesOpenOnTheSiteSetOnly)
         EXPECT_EQ (opened, c.opened != nullptr) << c.site << c.path;
         EXPECT_EQ (opener.addresses, c.opened != nullptr ? juce::StringArray{c.opened} : juce::StringArray{}) << c.site << c.path;
     }
+}
+
+TEST_F (ApplicationSettingsTest, SwitcherConnectionsTakeTheStoredPortsAccountAndKeyFiles)
+{
+    {
+        auto settings = load();
+        const auto connection = zantorConnectionSettings (*settings);
+        EXPECT_EQ (connection.remoteControl.port, 10024);
+        EXPECT_EQ (connection.meters.port, 10024);
+        EXPECT_EQ (connection.sftp.port, 22);
+        EXPECT_EQ (connection.loginAccount, "zantor");
+        EXPECT_EQ (connection.sftp.privateKeyFile, folder.dir.getChildFile ("ZantorKey"));
+        EXPECT_EQ (connection.sftp.knownHostsFile, folder.dir.getChildFile ("ZantorKnownHosts"));
+    }
+
+    writeFile (settingsFile(), {{"ZantorOscPort", "20024"},
+                                {"ZantorSshPort", "2222"},
+                                {"ZantorAccount", "stage"},
+                                {"ZantorPrivateKeyFile", "/etc/keys/stage_key"},
+                                {"ZantorKnownHostsFile", "hosts/known"}});
+    auto settings = load();
+    const auto connection = zantorConnectionSettings (*settings);
+    EXPECT_EQ (connection.remoteControl.port, 20024);
+    EXPECT_EQ (connection.meters.port, 20024);
+    EXPECT_EQ (connection.sftp.port, 2222);
+    EXPECT_EQ (connection.loginAccount, "stage");
+    EXPECT_EQ (connection.sftp.privateKeyFile, juce::File ("/etc/keys/stage_key"));
+    // A relative path is the settings folder's.
+    EXPECT_EQ (connection.sftp.knownHostsFile, folder.dir.getChildFile ("hosts/known"));
 }

@@ -644,11 +644,10 @@ void ZantorSceneBuilderComponent::applyPipLayout()
     for (; j < layout->rectangles.size() && j < (size_t)ZantorInfo::numLayers; ++j)
     {
         const auto& r = layout->rectangles[j];
-        ZantorInfo::TransformInfo transform;
-        transform.i0 = r.left;
-        transform.i1 = r.top;
-        transform.i2 = static_cast<int32_t> (static_cast<float> (r.cropR - r.cropL) * r.scale);
-        transform.i3 = static_cast<int32_t> (static_cast<float> (r.cropB - r.cropT) * r.scale);
+        // The layout places the layer's picture: that is the output rectangle.
+        const auto transform = ZantorInfo::TransformInfo{}.withOutputRect ({r.left, r.top,
+                                                                            static_cast<int> (static_cast<float> (r.cropR - r.cropL) * r.scale),
+                                                                            static_cast<int> (static_cast<float> (r.cropB - r.cropT) * r.scale)});
         editScene.scene.layers[j].transform.set (transform);
         editScene.scene.layers[j].index.set (static_cast<int> (j));
     }

@@ -365,8 +365,8 @@ TEST_F (ZantorSceneBuilderTest, AnEmptySceneIsFilledFromTheSwitchersLayouts)
     {
         const auto& r = layout.rectangles[0];
         const auto t = builder().editScene.scene.layers[0].transform.get();
-        EXPECT_EQ (t.i0, r.left);
-        EXPECT_EQ (t.i2, (int)((float)(r.cropR - r.cropL) * r.scale));
+        EXPECT_EQ (t.outputRect.getX(), r.left);
+        EXPECT_EQ (t.outputRect.getWidth(), (int)((float)(r.cropR - r.cropL) * r.scale));
     }
 }
 

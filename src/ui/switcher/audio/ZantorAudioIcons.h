@@ -6,6 +6,9 @@
 
 #include <memory>
 
+/** The accent of the audio pages: titles and switched-on toggles. */
+inline const juce::Colour audioPageAccent{0xffbdff00};
+
 /** Returns the drawable of an SVG text (null when the text does not parse). */
 std::unique_ptr<juce::Drawable> makeSvgDrawable (const char* svg);
 

@@ -12,7 +12,6 @@ namespace zantor_audio
 {
 namespace
 {
-const juce::Colour accent (0xFFBDFF00);
 
 constexpr const char* wordmarkSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"61\" height=\"8\" viewBox=\"0 0 61 8\">"
                                     "<path fill=\"#bdff00\" d=\"M0 0h2v6h4v2H0z M8 0h6v2h-4v1h3v2h-3v1h4v2H8z M16 0h2l2 5 2-5h2l-3 8h-2z "
@@ -38,10 +37,10 @@ LevorantPanel::LevorantPanel (Session& s, Property_Base<BaseSessionInfo::UID>& k
     titleLabel.setText (juce::translate ("MASTER LEVORANT"), juce::dontSendNotification);
     titleLabel.setFont (getZantorFontWithPointHeight (16.0f));
     titleLabel.setJustificationType (juce::Justification::centred);
-    titleLabel.setColour (juce::Label::textColourId, accent);
+    titleLabel.setColour (juce::Label::textColourId, audioPageAccent);
     addAndMakeVisible (titleLabel);
 
-    onToggle->onColour = accent;
+    onToggle->onColour = audioPageAccent;
     onToggle->onClick = [this]
     { parameters().on.set (!parameters().on.get()); };
     addAndMakeVisible (*onToggle);
@@ -156,14 +155,14 @@ DelayPanel::DelayPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, Pr
     : session (s)
     , deviceUID (key)
     , keepOpen (keepOpenFlag)
-    , icon (makeRecolouredSvg (delayIconSvg, juce::Colour (0xFFFFFFFF), accent))
+    , icon (makeRecolouredSvg (delayIconSvg, juce::Colour (0xFFFFFFFF), audioPageAccent))
     , framesToggle (makeToggleWithHold())
     , millisecondsToggle (makeToggleWithHold())
 {
     titleLabel.setText (juce::translate ("AUDIO DELAY"), juce::dontSendNotification);
     titleLabel.setFont (getZantorFontWithPointHeight (16.0f));
     titleLabel.setJustificationType (juce::Justification::centred);
-    titleLabel.setColour (juce::Label::textColourId, accent);
+    titleLabel.setColour (juce::Label::textColourId, audioPageAccent);
     addAndMakeVisible (titleLabel);
 
     for (auto [button, plus] : {std::pair<ColouredDrawableButton*, bool> (&minusButton, false), {&plusButton, true}})
@@ -190,7 +189,7 @@ DelayPanel::DelayPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, Pr
     for (auto [toggle, label, text] : {std::tuple<ToggleWithHold*, juce::Label*, const char*> (framesToggle.get(), &framesLabel, "Frames"),
                                        {millisecondsToggle.get(), &millisecondsLabel, "Milliseconds"}})
     {
-        toggle->onColour = accent;
+        toggle->onColour = audioPageAccent;
         toggle->addListener (this);
         addAndMakeVisible (*toggle);
         label->setText (juce::translate (text).toUpperCase(), juce::dontSendNotification);

@@ -11,7 +11,6 @@ namespace zantor_audio
 namespace
 {
 constexpr int noSource = 27;
-const juce::Colour accent (0xffbdff00);
 
 bool isCombo (int i)
 {
@@ -118,7 +117,7 @@ SourcePanel::SourcePanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, 
     searchingButton.setInterceptsMouseClicks (false, false);
 
     for (auto* toggle : {phantomToggle.get(), padToggle.get(), hfBoostToggle.get()})
-        toggle->onColour = accent;
+        toggle->onColour = audioPageAccent;
 
     MeterComponent::ColoursInfo meterColours;
     meterColours.background = juce::Colour (0xff282828);
