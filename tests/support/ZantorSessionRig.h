@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace switcher_testing
@@ -44,6 +45,9 @@ public:
         /** Waits of the remote control's connection; short so that faults show quickly. */
         int connectTimeoutMs = 1000;
         int sendTimeoutMs = 500;
+        /** The file client's login (a running file store's); none: a port that refuses. */
+        std::optional<SftpClientSettings> sftp;
+        juce::String loginAccount;
     };
 
     /** Starts the emulator, hands the session its ports (the file client gets a port
@@ -64,6 +68,10 @@ public:
         settings.meters.port = server.getPort();
         settings.meters.connectTimeoutMs = options.connectTimeoutMs;
         settings.sftp.port = refusingPort;
+        if (options.sftp.has_value())
+            settings.sftp = *options.sftp;
+        if (options.loginAccount.isNotEmpty())
+            settings.loginAccount = options.loginAccount;
         session.setZantorSettings (settings);
         // The switcher answers a refresh with the name discovery found it under.
         server.setReplyText ("/device/name", options.name);

@@ -7,6 +7,8 @@
 #include "ui/switcher/ZantorWindow.h"
 
 #include "RenderProbe.h"
+#include "TempDirectory.h"
+#include "emulators/switcher/SwitcherFileStore.h"
 
 using switcher_testing::ZantorWindowFixture;
 using testing_support::coloursClose;
@@ -33,6 +35,15 @@ struct ZantorTitleBarTest : switcher_testing::ZantorMixerWindowFixture
         ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
     }
 
+    /** The switcher reports whether it has logs; waits (bounded) until the session's copy
+        holds it. */
+    void pushLogs (int on)
+    {
+        rig->push (juce::OSCMessage ("/device/logs", on));
+        ASSERT_TRUE (rig->waitFor ([&]
+                                   { return rig->model().logsEnabled.get() == (on == 1); }));
+    }
+
     void chooseFromMenu (int itemId)
     {
         popups->answerWith = itemId;
@@ -41,6 +52,40 @@ struct ZantorTitleBarTest : switcher_testing::ZantorMixerWindowFixture
                                       &mainMenu(), now, {5.0f, 5.0f}, now, 1, false);
         mainMenu().mouseDown (press);
     }
+};
+
+/** The title bar with the switcher's file store (sshd on 127.0.0.1) behind the session's
+    file client. */
+struct ZantorTitleBarStoreTest : ZantorTitleBarTest
+{
+    void SetUp() override
+    {
+        store = std::make_unique<emulators::SwitcherFileStore>();
+        if (!store->isRunning())
+            GTEST_SKIP() << "no local sshd: " << store->getProblem();
+        SftpClientSettings sftp;
+        sftp.port = store->getPort();
+        sftp.privateKeyFile = store->getPrivateKeyFile();
+        sftp.knownHostsFile = work.dir.getChildFile ("ZantorKnownHosts");
+        rigOptions.sftp = sftp;
+        rigOptions.loginAccount = store->getAccount();
+        ZantorTitleBarTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        ZantorTitleBarTest::TearDown();
+        store.reset();
+    }
+
+    /** The switcher's log archive as its file store holds it. */
+    juce::File remoteArchive() const
+    {
+        return store->local ("/home/" + store->getAccount() + "/Documents/Velk/ZANTOR/logs.tar.gz");
+    }
+
+    testing_support::TempDirectory work{"corvane-logs"};
+    std::unique_ptr<emulators::SwitcherFileStore> store;
 };
 } // namespace
 
@@ -98,11 +143,15 @@ TEST_F (ZantorTitleBarTest, TheNameFollowsTheFollowedSwitcher)
 {
     follow();
     EXPECT_EQ (panel().getNameLabel().getText(), "Stage");
-    rig->slot().name.set ("Studio B");
+    rig->push (juce::OSCMessage ("/device/name", juce::String ("Studio B")));
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return rig->slot().name.get() == "Studio B"; }));
     EXPECT_EQ (panel().getNameLabel().getText(), "Studio B");
 
     window->closeButtonPressed();
-    rig->slot().name.set ("Gone");
+    rig->push (juce::OSCMessage ("/device/name", juce::String ("Gone")));
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return rig->slot().name.get() == "Gone"; }));
     EXPECT_EQ (panel().getNameLabel().getText(), "Studio B") << "without a switcher the label keeps its text and follows nothing";
 }
 
@@ -188,15 +237,41 @@ TEST_F (ZantorTitleBarTest, TheLogsButtonFollowsTheSwitchersLogsAndAsksForAFolde
     follow();
     auto& logs = mainMenu().getAboutPopOver().getLogsButton();
     EXPECT_FALSE (logs.isVisible()) << "hidden until the switcher reports logs";
-    rig->model().logsEnabled.set (true);
+    pushLogs (1);
     EXPECT_TRUE (logs.isVisible());
-    rig->model().logsEnabled.set (false);
+    pushLogs (0);
     EXPECT_FALSE (logs.isVisible());
 
-    rig->model().logsEnabled.set (true);
+    pushLogs (1);
     chooser.answer = juce::File();
     logs.triggerClick();
     testing_support::pumpMessages (50);
+    EXPECT_EQ (chooser.titles, juce::StringArray{"Please select a directory"});
+}
+
+TEST_F (ZantorTitleBarStoreTest, TheLogArchiveLandsInTheChosenFolder)
+{
+    juce::MemoryBlock archive;
+    for (int i = 0; i < 70000; ++i)
+        archive.append ("log line\n", 9);
+    ASSERT_TRUE (remoteArchive().getParentDirectory().isDirectory());
+    ASSERT_TRUE (remoteArchive().replaceWithData (archive.getData(), archive.getSize()));
+
+    follow();
+    pushLogs (1);
+    const auto folder = work.dir.getChildFile ("chosen");
+    ASSERT_TRUE (folder.createDirectory());
+    chooser.answer = folder;
+    mainMenu().getAboutPopOver().getLogsButton().triggerClick();
+
+    const auto landed = folder.getChildFile ("logs.tar.gz");
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return landed.getSize() == (int64_t)archive.getSize(); },
+                               15000))
+        << "the archive never arrived whole";
+    juce::MemoryBlock copy;
+    ASSERT_TRUE (landed.loadFileAsData (copy));
+    EXPECT_EQ (copy, archive);
     EXPECT_EQ (chooser.titles, juce::StringArray{"Please select a directory"});
 }
 

@@ -46,11 +46,13 @@ struct ZantorWindowFixture : SessionFixture
     std::unique_ptr<ZantorPopupsProbe> popups;
     std::vector<sigslot::scoped_connection> counters;
     int connectRequests = 0;
+    /** The switcher's rig is made with these; a fixture may set them before SetUp. */
+    ZantorSessionRig::Options rigOptions;
 
     void SetUp() override
     {
         SessionFixture::SetUp();
-        rig = std::make_unique<ZantorSessionRig> (*session);
+        rig = std::make_unique<ZantorSessionRig> (*session, rigOptions);
         ASSERT_TRUE (rig->isReady());
         popupHost.setSize (1200, 800);
         popups = std::make_unique<ZantorPopupsProbe> (popupHost);

@@ -1,6 +1,7 @@
 #include "ZantorWindowRig.h"
 
 #include "core/DeviceClasses.h"
+#include "switcher/Zantor.h"
 #include "switcher/ZantorInfo.h"
 #include "ui/switcher/ZantorAudioMixerComponent.h"
 #include "ui/switcher/ZantorDialogues.h"
@@ -21,6 +22,14 @@ struct ZantorWindowTest : switcher_testing::ZantorMixerWindowFixture
 {
 
     ZantorAudioMixerComponent& mixer() { return window->getMixer(); }
+
+    /** The switcher reports its show's name; waits (bounded) until the session's copy holds it. */
+    void pushShowName (const juce::String& name)
+    {
+        rig->push (juce::OSCMessage ("/show/name", name));
+        ASSERT_TRUE (rig->waitFor ([&]
+                                   { return rig->model().showName.get() == name; }));
+    }
 };
 
 /** Counts the slots connected to the signals of a switcher's slot and records that windows
@@ -49,14 +58,14 @@ TEST_F (ZantorWindowTest, OpeningForADisconnectedSwitcherAsksOnceAndFollowsOnceC
 
 TEST_F (ZantorWindowTest, TheShowNameFollowsTheFollowedSwitcher)
 {
-    rig->model().showName.set ("Morning");
     ASSERT_TRUE (rig->connect());
+    pushShowName ("Morning");
     window->selectedDeviceUID.set (rig->key);
     ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
     EXPECT_EQ (connectRequests, 1) << "the rig's own request; a connected switcher is not asked again";
     EXPECT_EQ (mixer().getShowNameLabel().getText(), "Morning");
 
-    rig->model().showName.set ("Evening");
+    pushShowName ("Evening");
     EXPECT_EQ (mixer().getShowNameLabel().getText(), "Evening");
 }
 
@@ -106,6 +115,46 @@ TEST_F (ZantorWindowTest, TheSelectedSwitcherIsFollowedNotAnotherOfItsName)
     // Selecting the other device of that name never makes it a followed switcher.
     window->selectedDeviceUID.set (micKey);
     EXPECT_EQ (window->activeDeviceUID.get(), rig->key) << "by name only a switcher is found";
+}
+
+TEST_F (ZantorWindowTest, OfTwoSwitchersOfOneNameOnlyTheSelectedIsAskedAndFollowed)
+{
+    // A second switcher of the same name is listed under another key, before the one the
+    // rig serves. Nothing may ever connect to it (no peer of this test is there): it is never
+    // selected, and the checks below show that neither the window nor the session asks for it.
+    session->getZantorDevices().applyReplies ({{"127.0.0.0", R"(<zantor name="Stage" serial_no="ZT-0002" sw_version="1.2.03.400"/>)", ZantorDevices::wired}});
+    const UID otherKey{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.0"), DeviceClass::zantor};
+    auto& other = session->getDeviceState (otherKey);
+    ASSERT_TRUE (other.device != nullptr);
+    // Disarmed as well: should a fault ask it to connect, it has no address to try, and the
+    // request count below still shows the fault.
+    auto& namesake = dynamic_cast<Zantor&> (*other.device);
+    namesake.ZantorOscRemoteControl::host = {};
+    namesake.ZantorOscMetersClient::host.set ({});
+    namesake.ZantorSFTPClient::host.set ({});
+    ASSERT_EQ (other.name.get(), rig->slot().name.get());
+    ASSERT_EQ (session->getConnectedDeviceKeys(), (std::vector<UID>{otherKey, rig->key})) << "the namesake is found first by name";
+    int otherRequests = 0;
+    counters.emplace_back (other.zantor.connectRequested.connect ([&]
+                                                                  { ++otherRequests; }));
+
+    window->selectedDeviceUID.set (rig->key);
+    EXPECT_EQ (otherRequests, 0) << "the disconnected selection is asked for, not its namesake";
+    EXPECT_EQ (connectRequests, 1);
+    ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
+
+    // The namesake's name changes and the followed one's changes: the window stays put.
+    other.name.set ("Stage 2");
+    rig->push (juce::OSCMessage ("/device/name", juce::String ("Stage 2")));
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return rig->slot().name.get() == "Stage 2"; }));
+    EXPECT_EQ (window->activeDeviceUID.get(), rig->key);
+
+    window->closeButtonPressed();
+    window->selectedDeviceUID.set (rig->key);
+    ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
+    EXPECT_EQ (otherRequests, 0);
+    EXPECT_FALSE (other.zantor.connected.get());
 }
 
 TEST_F (ZantorWindowTest, ClosingReleasesTheSwitcherAndReopeningFollowsAgain)
