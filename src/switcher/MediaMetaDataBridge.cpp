@@ -31,7 +31,10 @@ void MediaMetaDataBridge::sendMediaMeta (Map map)
 juce::var MediaMetaDataBridge::parseValue (const juce::String& text)
 {
     const auto* utf8 = text.toRawUTF8();
-    if (!jsonNestingWithin (utf8, text.getNumBytesAsUTF8(), maxValueNesting))
+    const auto size = text.getNumBytesAsUTF8();
+    // The framework's reader overflows on long digit runs and makes infinities of extreme
+    // exponents: such values are refused with the deep ones.
+    if (!jsonNestingWithin (utf8, size, maxValueNesting) || !jsonNumbersArePlain (utf8, size, maxValueNumberLength))
         return {};
     // Any JSON value, not only an object or array (void when the text is not JSON).
     return juce::JSON::fromString (text);

@@ -24,6 +24,8 @@ public:
 
     /** Deepest nesting of objects and arrays accepted in one received value. */
     static constexpr int maxValueNesting = 32;
+    /** Longest number accepted in a received value (the framework's reader overflows past it). */
+    static constexpr size_t maxValueNumberLength = 18;
 
     /** Connects the map's changes to sendMediaMeta; sends nothing. */
     MediaMetaDataBridge (Property_Base<Map>* property, Osc::Connection* connection);
@@ -37,8 +39,9 @@ public:
     /** Returns the message that carries the map. */
     static juce::OSCMessage makeMessage (const Map& map);
 
-    /** Returns a received value text as a value: void when it is not JSON, or nests
-        deeper than maxValueNesting. */
+    /** Returns a received value text as a value: void when it is not JSON, nests deeper
+        than maxValueNesting, or holds a number with an exponent or longer than
+        maxValueNumberLength. */
     static juce::var parseValue (const juce::String& text);
 
 private:

@@ -119,7 +119,9 @@ juce::Time localTimeFromFields (int day, int month, int year, int hours, int min
     t.tm_min = minutes;
     t.tm_sec = seconds;
     t.tm_isdst = -1;
-    return juce::Time ((juce::int64)std::mktime (&t) * 1000);
+    // Hostile fields can give seconds whose milliseconds overflow: limit them first.
+    constexpr juce::int64 limit = std::numeric_limits<juce::int64>::max() / 1000;
+    return juce::Time (juce::jlimit<juce::int64> (-limit, limit, (juce::int64)std::mktime (&t)) * 1000);
 }
 
 // The transform an assigned overlay gets: every rectangle covers the whole frame.

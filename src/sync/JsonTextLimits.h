@@ -12,5 +12,6 @@ bool jsonNestingWithin (const char* text, size_t size, int maxDepth);
 
 /** True when every number of the JSON text outside strings is short and has no exponent.
     For formats that hold only small integers: some JSON readers mishandle extreme
-    exponents and digit runs, so such text is refused before it reaches them. */
-bool jsonNumbersArePlain (const char* text, size_t size, size_t maxDigits = 20);
+    exponents and digit runs (the framework's overflows past 18 digits), so such text is
+    refused before it reaches them. */
+bool jsonNumbersArePlain (const char* text, size_t size, size_t maxDigits = 18);

@@ -60,6 +60,8 @@ TEST (ZantorOscBadInput, WrongTypesMissingArgumentsAndHostileValuesNeverCrashNor
         {A (""), A (""), A ("")},
         {A ("1e999"), A ("-1e-999"), A ("nan"), A ("inf"), A ("0x"), A ("-"), A (" "), A ("99999999999999999999999")},
         {A (juce::MemoryBlock (3, true)), A (7), A ("x")},
+        // A date whose seconds are representable but whose milliseconds are not.
+        {A (15), A (11), A (1073743848), A (23), A (59), A (50490)},
     };
     const juce::StringArray addresses{
         "/device/name",

@@ -408,6 +408,12 @@ TEST (ZantorOscReplies, MediaMetadataIsReplacedWholeAndSentWholeOnlyForLocalChan
     EXPECT_EQ (map.count ("lone"), 0u);
     EXPECT_TRUE (r.handleMessage (message ("/mediameta", {A (3), A ("4")})));
     EXPECT_EQ (r.mediaMeta.get().count (""), 1u);
+    // Numbers the framework's reader would overflow on, or turn into an infinity, are refused.
+    EXPECT_TRUE (r.handleMessage (message ("/mediameta", {A ("long"), A ("99999999999999999999"), A ("huge"), A ("[1e999]"), A ("ok"), A ("-12345678901234567")})));
+    map = r.mediaMeta.get();
+    EXPECT_TRUE (map["long"].isVoid());
+    EXPECT_TRUE (map["huge"].isVoid());
+    EXPECT_EQ ((juce::int64)map["ok"], -12345678901234567LL);
     changes = 0;
     EXPECT_TRUE (r.handleMessage (message ("/mediameta")));
     EXPECT_TRUE (r.mediaMeta.get().empty());
