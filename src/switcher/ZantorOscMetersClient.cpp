@@ -29,7 +29,8 @@ ZantorOscMetersClient::ZantorOscMetersClient (Osc::TcpConnection::Settings setti
                                                                   { handleReply (m); }));
     connections.emplace_back (meteringEnabled.changed.connect ([this] (bool on)
                                                                { setConnected (on); }));
-    startThread();
+    // The thread starts with the first poll, once the whole object is built: started here it
+    // would run while the classes built on this one are still being constructed.
 }
 
 ZantorOscMetersClient::~ZantorOscMetersClient()
@@ -51,6 +52,8 @@ void ZantorOscMetersClient::setConnected (bool on)
         target = address;
         nextAttemptMs = clock.monotonicMs();
         retryDelayMs = juce::jmax (1, reconnect.firstDelayMs);
+        if (!isThreadRunning())
+            startThread();
         addTimeSliceClient (this, 0);
     }
 }

@@ -36,7 +36,7 @@ class ZantorOscMetersClient : public ZantorMetersClient,
                               public juce::TimeSliceClient
 {
 public:
-    /** Connects its slots and starts its thread; nothing is polled until metering is on. */
+    /** Connects its slots; the thread starts with the first poll, once metering is on. */
     explicit ZantorOscMetersClient (Osc::TcpConnection::Settings settings = {}, Clock& clock = Clock::system(), ZantorMetersReconnectSettings reconnect = {});
     ~ZantorOscMetersClient() override;
 
