@@ -2,12 +2,14 @@
 
 #include "../../ZantorPopupsProbe.h"
 #include "MessageLoop.h"
+#include "MixerPressRig.h"
 #include "RenderProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using mixer_testing::pressFor;
 using testing_support::argbText;
 using testing_support::coloursClose;
 using testing_support::pixelAt;
@@ -24,19 +26,6 @@ juce::MouseEvent pressAt (juce::Component& c)
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys::leftButtonModifier,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, centre, now, 1, false);
-}
-
-/** Presses `button` and releases it `ms` after the press. */
-void pressFor (ToggleWithHold& button, int ms)
-{
-    const auto e = pressAt (button);
-    const double start = juce::Time::getMillisecondCounterHiRes();
-    button.mouseDown (e);
-    if (ms > 0)
-        runMessageLoopUntil ([&]
-                             { return juce::Time::getMillisecondCounterHiRes() - start >= ms; },
-                             ms + 2000);
-    button.mouseUp (e);
 }
 
 struct MixerMixSelectorTest : ::testing::Test
