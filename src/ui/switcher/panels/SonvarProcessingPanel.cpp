@@ -1,5 +1,6 @@
 #include "ui/switcher/panels/SonvarProcessingPanel.h"
 
+#include "core/CorvanePropertyEngine.h"
 #include "core/Session.h"
 #include "ui/switcher/ZantorDialogues.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
@@ -53,17 +54,14 @@ std::unique_ptr<juce::Drawable> makeWordMark()
 
 std::vector<SonvarProcessingType> hostedProcessingTypes (uint16_t pid)
 {
+    // The hosted microphones with processing of their own offer its three switches; the
+    // one whose processing the switcher edits in full offers those three processors.
+    if (pid == 74)
+        return {noiseGateProcessing, compressorProcessing, exciterProcessing};
+    if (CorvanePropertyEngine::hasOwnProcessing (pid))
+        return {hostedNoiseGateProcessing, hostedCompressorProcessing, hostedExciterProcessing};
     switch (pid)
     {
-    case 74:
-        return {noiseGateProcessing, compressorProcessing, exciterProcessing};
-    case 21:
-    case 26:
-    case 28:
-    case 51:
-    case 53:
-    case 62:
-        return {hostedNoiseGateProcessing, hostedCompressorProcessing, hostedExciterProcessing};
     case 10:
     case 35:
     case 42:
