@@ -539,3 +539,44 @@ TEST_F (ProcessingPanelFixture, BindingWritesNothingAndADestroyedPanelLeavesNoLi
     deviceUID.set (emptySessionKey);
     EXPECT_EQ (input (4).dsp.depth.get(), 33);
 }
+
+TEST_F (ProcessingPanelFixture, APlainSwitchActsOnALongPressAsOnAShortOne)
+{
+    input (0).dsp.processing.set (true);
+    show (0, 0, false);
+    const auto mark = this->mark();
+    pressFor (panel->getPowerToggle(), 600);
+    pumpMessages (30);
+    EXPECT_FALSE (input (0).dsp.processing.get());
+    pressFor (panel->getAdvancedToggle(), 600);
+    pumpMessages (30);
+    EXPECT_TRUE (input (0).dsp.advanced.get());
+    EXPECT_EQ (sent (mark, 2, "/audioProcessing/1/dsp"), lines ({"/audioProcessing/1/dsp/processing i:0", "/audioProcessing/1/dsp/advanced i:1"}));
+}
+
+TEST_F (ProcessingPanelFixture, ActivatingTwiceMoreLeavesOneBindingAndOneMessageAGesture)
+{
+    show (0, 0, true);
+    for (int i = 0; i < 2; ++i)
+    {
+        panel->active.set (false);
+        panel->active.set (true);
+    }
+    const bool wasOn = input (0).hpf.on.get();
+    const auto mark = this->mark();
+    clickAndPump (panel->getActiveToggle());
+    EXPECT_EQ (input (0).hpf.on.get(), !wasOn);
+    pumpMessages (50);
+    EXPECT_EQ (sent (mark, 1, "/audioProcessing"), lines ({juce::String ("/audioProcessing/1/hpf/on i:") + (wasOn ? "0" : "1")}));
+
+    // A report from the switcher shows once and is not sent back.
+    const auto reportMark = this->mark();
+    juce::OSCMessage report ("/audioProcessing/1/hpf/on");
+    report.addInt32 (wasOn ? 1 : 0);
+    rig->push (report);
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return input (0).hpf.on.get() == wasOn; }));
+    pumpMessages (50);
+    EXPECT_EQ (panel->getActiveToggle().getToggleState(), wasOn);
+    EXPECT_EQ (sent (reportMark, 0, "/audioProcessing"), "");
+}
