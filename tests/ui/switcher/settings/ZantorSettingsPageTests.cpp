@@ -172,7 +172,13 @@ TEST_F (SettingsPageTest, TilesAndTheFramesButtonsChooseTheViewAndTheSubPage)
 
 TEST_F (SettingsPageTest, SubPagesStayHiddenUntilTheModeFirstChanges)
 {
+    // Built at the tiles: every sub-mode button and page of the frame is hidden.
+    EXPECT_EQ (visibleSubModes(), "");
+    EXPECT_FALSE (video().isVisible());
+    EXPECT_FALSE (frame().isVisible());
+
     // Built while the main window's mode already names a page: nothing shows until it changes.
+    window.removeAllChildren();
     page.reset();
     uiMode.set (ZantorUIMode::video);
     makePage();

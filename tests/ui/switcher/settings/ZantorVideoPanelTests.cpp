@@ -332,6 +332,9 @@ TEST_F (VideoPageTest, SwitchingTogglesSetInstantOrStudioLeft)
         (c.studio ? switching().getStudioToggle() : switching().getInstantToggle()).triggerClick();
         EXPECT_EQ (rig->receivedSince (mark, (size_t)c.sent.size()), c.sent) << c.name;
         EXPECT_EQ (shown(), c.studio ? "01" : "10") << c.name;
+        // The HDMI sub-page offers its Preview sources exactly in studio switching.
+        EXPECT_EQ (hdmi().getToggle (0, 0).isVisible(), c.studio) << c.name;
+        EXPECT_EQ (hdmi().getToggle (1, 0).isVisible(), c.studio) << c.name;
     }
 }
 
