@@ -191,3 +191,20 @@ TEST_F (AlertLookTest, TheLookClosesItsOpenWindowWhenItGoes)
     ASSERT_TRUE (answer.has_value());
     EXPECT_EQ (*answer, 0);
 }
+
+// Every picture of the settings pages parses and draws something inside its view box.
+TEST (ZantorSettingsIconsTest, EveryIconParsesAndHasADrawing)
+{
+    using Icon = ZantorSettingsIcons::Icon;
+    for (int i = (int)Icon::sceneBuilderTile; i <= (int)Icon::lightning; ++i)
+    {
+        const auto xml = juce::parseXML (juce::String::fromUTF8 (ZantorSettingsIcons::svgText (Icon (i))));
+        ASSERT_NE (xml, nullptr) << i;
+        const auto drawable = juce::Drawable::createFromSVG (*xml);
+        ASSERT_NE (drawable, nullptr) << i;
+        const auto box = drawable->getDrawableBounds();
+        EXPECT_FALSE (box.isEmpty()) << i;
+        EXPECT_LE (box.getRight(), (float)xml->getIntAttribute ("width") + 2.0f) << i;
+        EXPECT_LE (box.getBottom(), (float)xml->getIntAttribute ("height") + 2.0f) << i;
+    }
+}
