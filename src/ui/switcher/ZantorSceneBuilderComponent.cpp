@@ -666,7 +666,8 @@ void ZantorSceneBuilderComponent::applyPipLayoutElements()
         auto& layer = editScene.scene.layers[(size_t)key];
         layer.index.set (key);
         layer.source.set (static_cast<MultiLayerSource::Type> (element.value));
-        layer.name.set (element.text);
+        // The element's text is its source (an input or media number, or a file).
+        layer.sourceFile.set (element.text);
     }
 }
 

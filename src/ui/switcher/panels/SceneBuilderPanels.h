@@ -17,7 +17,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class CompositionPanel;
 class Session;
 class ZantorDialogues;
 
@@ -151,13 +154,26 @@ public:
     Property_Base<BaseSessionInfo::UID> deviceUID{emptySessionKey};
 };
 
-/** The scene builder's right-hand editor. */
+/** The scene builder's right-hand editor; for now it shows the scene composition in the
+    scene view. */
 class ControlPanel : public juce::Component
 {
 public:
     ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, SceneEditCopy& scene, ZantorInfo::VideoInputInfo& input,
                   MediaEditCopy& media, OverlayEditCopy& overlay, Property_Base<UIVideoModeType>& uiVideoMode, Property_Base<bool>& moveMode,
                   Property_Base<bool>& inspectMode, sigslot::signal<int, juce::String>& padRenamed, ZantorDialogues& dialogues);
+    ~ControlPanel() override;
+
+    CompositionPanel& getCompositionPanel() { return *composition; }
+    void resized() override;
+
+private:
+    void updateComposition();
+
+    Property_Base<BaseSessionInfo::UID>& deviceUID;
+    Property_Base<UIVideoModeType>& uiVideoMode;
+    std::unique_ptr<CompositionPanel> composition;
+    std::vector<sigslot::scoped_connection> compositionLinks;
 };
 
 /** The transition controls under the control panel. */
