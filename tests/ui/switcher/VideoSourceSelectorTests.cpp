@@ -7,6 +7,8 @@
 
 #include "CompositionRig.h"
 
+#include <cmath>
+
 using namespace composition_testing;
 
 namespace
@@ -343,6 +345,7 @@ TEST_F (KeyBgButtonTest, APictureOrVideoDropBecomesTheBackgroundAndSoundsAreRefu
     };
     const std::vector<Case> cases{
         {"ZANTORMEDIA#a.wav", false},
+        {"ZANTORMEDIA#voice.mp3", false},
         {"ZANTORMEDIA#B.WAV", false},
         {"clip.MP4", false},
         {"zantormedia#clip.MP4", false},
@@ -378,4 +381,24 @@ TEST_F (KeyBgButtonTest, WithoutASwitcherTheButtonKeepsItsTextAndFollowsNoNames)
     button->deviceKey.set (emptySessionKey);
     model().videoInputs[1].name.set ("GONE");
     EXPECT_EQ (button->getButtonText(), "WIDE");
+}
+
+TEST (SourceMenuLook, ItemsAreSizedAndLaidOutForTheirIconAndArrow)
+{
+    VideoSourceSelector::LookAndFeel look;
+    int w = 0, h = 0;
+    look.getIdealPopupMenuItemSize ("A", false, 20, w, h);
+    EXPECT_EQ (w, 119) << "short texts keep the least width";
+    EXPECT_EQ (h, 41);
+    look.getIdealPopupMenuItemSize ({}, true, 20, w, h);
+    EXPECT_EQ (h, 2);
+    const juce::String longText ("A VERY LONG CAMERA NAME FOR THE STAGE");
+    look.getIdealPopupMenuItemSize (longText, false, 20, w, h);
+    EXPECT_EQ (w, (int)std::ceil (look.getPopupMenuFont().getStringWidthFloat (longText)) + 56);
+
+    const juce::Rectangle<int> item (10, 100, 200, 41);
+    EXPECT_EQ (VideoSourceSelector::LookAndFeel::iconBox (item), juce::Rectangle<int> (38, 112, 17, 17));
+    const auto arrow = VideoSourceSelector::LookAndFeel::arrowBox (item);
+    EXPECT_EQ (arrow.getRight(), item.getRight() - 15) << "the arrow ends 15 px inside the item";
+    EXPECT_EQ (arrow, juce::Rectangle<int> (188, 115, 7, 10));
 }

@@ -1,18 +1,16 @@
 #include "ui/switcher/panels/composition/CompositionLayerButton.h"
 
 #include "ui/switcher/ZantorLookAndFeel.h"
+#include "ui/switcher/ZantorMediaDrag.h"
 #include "ui/switcher/ZantorTitleBarIcons.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
 namespace layerButton
 {
-constexpr const char* mediaDragPrefix = "ZANTORMEDIA#";
-
 // Three horizontal lines, 9 x 10.
 constexpr const char* handleSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="10" viewBox="0 0 9 10">
 <path d="M0 1H9M0 5H9M0 9H9" fill="none" stroke="#000000" stroke-width="1.5"/></svg>)";
@@ -36,15 +34,7 @@ std::unique_ptr<juce::Drawable> icon (const char* svg, juce::Colour from, juce::
 /** The file name of a media-library picture or video being dragged; empty for anything else. */
 juce::String acceptedFileName (const juce::DragAndDropTarget::SourceDetails& details)
 {
-    if (!details.description.isString())
-        return {};
-    const auto text = details.description.toString();
-    if (!text.startsWith (mediaDragPrefix))
-        return {};
-    for (const char* extension : {".png", ".jpg", ".jpeg", ".mp4"})
-        if (text.endsWithIgnoreCase (extension))
-            return text.substring ((int)std::strlen (mediaDragPrefix));
-    return {};
+    return isZantorMediaDrop (details.description, zantorPictureExtensions()) ? zantorMediaDraggedName (details.description) : juce::String();
 }
 } // namespace layerButton
 } // namespace

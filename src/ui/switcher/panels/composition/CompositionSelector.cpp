@@ -6,6 +6,7 @@
 #include "switcher/ZantorLayouts.h"
 #include "ui/switcher/ZantorPopups.h"
 #include "ui/switcher/ZantorTitleBarIcons.h"
+#include "ui/switcher/panels/scene/VideoSourceSelector.h"
 
 #include <cmath>
 
@@ -81,17 +82,8 @@ void CompositionLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::R
                                                 bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                                                 const juce::String&, const juce::Drawable* icon, const juce::Colour*)
 {
-    if (isSeparator)
-    {
-        g.setColour (juce::Colour (0xFF383838));
-        g.fillRect (area);
+    if (drawSceneMenuItemBackground (g, *this, area, isSeparator, isActive, isHighlighted))
         return;
-    }
-    if (isHighlighted && isActive)
-    {
-        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
-        g.fillRect (area);
-    }
     auto colour = isTicked ? juce::Colour (0xFFFFFF00) : findColour (juce::PopupMenu::textColourId);
     if (!isActive)
         colour = colour.withMultipliedAlpha (0.5f);

@@ -2,25 +2,19 @@
 
 #include "core/Session.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
+#include "ui/switcher/ZantorMediaDrag.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
 namespace keyBackground
 {
-constexpr const char* mediaDragPrefix = "ZANTORMEDIA#";
-
-/** The file name a media-library drag carries, or nothing when it is not one or a sound. */
+/** The file name of a media-library picture or video being dragged; empty for anything
+    else, sounds included. */
 juce::String acceptedFileName (const juce::DragAndDropTarget::SourceDetails& details)
 {
-    if (!details.description.isString())
-        return {};
-    const auto text = details.description.toString();
-    if (!text.startsWith (mediaDragPrefix) || text.endsWithIgnoreCase (".WAV"))
-        return {};
-    return text.substring ((int)std::strlen (mediaDragPrefix));
+    return isZantorMediaDrop (details.description, zantorPictureExtensions()) ? zantorMediaDraggedName (details.description) : juce::String();
 }
 } // namespace keyBackground
 } // namespace

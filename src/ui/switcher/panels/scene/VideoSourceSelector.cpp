@@ -112,6 +112,23 @@ juce::String checkOneVideoClipPerScene (const ZantorInfo& model, MultiLayerSourc
     return clips != 0 ? juce::translate ("ONLY ONE VIDEO CLIP PER SCENE") : juce::String();
 }
 
+bool drawSceneMenuItemBackground (juce::Graphics& g, juce::LookAndFeel& lookAndFeel, juce::Rectangle<int> area, bool isSeparator, bool isActive,
+                                  bool isHighlighted)
+{
+    if (isSeparator)
+    {
+        g.setColour (juce::Colour (0xFF383838));
+        g.fillRect (area);
+        return true;
+    }
+    if (isHighlighted && isActive)
+    {
+        g.setColour (lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId));
+        g.fillRect (area);
+    }
+    return false;
+}
+
 //==============================================================================
 MediaDragAndDropItem::MediaDragAndDropItem()
     : juce::PopupMenu::CustomComponent (true)
@@ -168,17 +185,8 @@ void VideoSourceSelector::LookAndFeel::drawPopupMenuItem (juce::Graphics& g, con
                                                           bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                                                           const juce::String&, const juce::Drawable* icon, const juce::Colour*)
 {
-    if (isSeparator)
-    {
-        g.setColour (juce::Colour (0xFF383838));
-        g.fillRect (area);
+    if (drawSceneMenuItemBackground (g, *this, area, isSeparator, isActive, isHighlighted))
         return;
-    }
-    if (isHighlighted && isActive)
-    {
-        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
-        g.fillRect (area);
-    }
 
     auto colour = isTicked ? juce::Colour (0xFF1FD6EF) : findColour (juce::PopupMenu::textColourId);
     if (!isActive)

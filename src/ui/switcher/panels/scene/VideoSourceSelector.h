@@ -45,6 +45,12 @@ juce::String sourceExtension (const ZantorInfo& model, MultiLayerSource::Type ty
 juce::String checkOneVideoClipPerScene (const ZantorInfo& model, MultiLayerSource::Type type, const juce::String& text, int sceneIndex,
                                         int layerIndex);
 
+/** Draws what every item of the scene panels' menus starts with: a separator as a grey
+    bar, a highlighted active item's background. Returns true for a separator (nothing more
+    to draw). */
+bool drawSceneMenuItemBackground (juce::Graphics& g, juce::LookAndFeel& lookAndFeel, juce::Rectangle<int> area, bool isSeparator, bool isActive,
+                                  bool isHighlighted);
+
 /** The menu's hint that media-library files can be dropped onto the button instead. */
 class MediaDragAndDropItem : public juce::PopupMenu::CustomComponent
 {
