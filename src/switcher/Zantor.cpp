@@ -214,6 +214,7 @@ void Zantor::applyPipLayouts (const juce::String& text)
         return;
 
     parseLayouts (text);
+    layoutsChanged();
     if (!layoutGroups.empty() && !layoutGroups.front().layouts.empty())
     {
         const auto& rectangles = layoutGroups.front().layouts.front().rectangles;

@@ -208,6 +208,7 @@ void walkAll (Op& op, ZantorInfo& source, ZantorInfo& mirror)
     op.forward (mirror.wifiConnect, source.wifiConnect);
     op.forward (mirror.wifiDelete, source.wifiDelete);
     op.forward (source.wifiScanComplete, mirror.wifiScanComplete);
+    op.forward (source.layoutsChanged, mirror.layoutsChanged);
 
     op (source.diskPresent, mirror.diskPresent);
     op (source.diskName, mirror.diskName);

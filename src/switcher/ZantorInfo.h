@@ -646,6 +646,8 @@ public:
     RecordSignal<> requestShow;
     RecordSignal<> requestPipLayouts;
     Property_Base<juce::String> pipLayouts;
+    /** The device object read its layout list again from the switcher's reply. */
+    RecordSignal<> layoutsChanged;
 
     Property_Base<bool> logsEnabled{false};
 

@@ -33,6 +33,11 @@ ZantorPopups& ZantorPopups::current()
     return zantorPopupsOverride != nullptr ? *zantorPopupsOverride : zantorFrameworkPopups();
 }
 
+void ZantorPopups::dismissMenus()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
 ZantorPopups::ScopedOverride::ScopedOverride (ZantorPopups& replacement)
     : previous (zantorPopupsOverride)
 {
@@ -53,5 +58,8 @@ juce::CallOutBox& ZantorPopups::launchFrameworkCallOut (CallOut callOut)
     if (callOut.lookAndFeel != nullptr)
         box.setLookAndFeel (callOut.lookAndFeel);
     box.setArrowSize (callOut.arrowSize);
+    if (callOut.alwaysOnTop)
+        box.setAlwaysOnTop (true);
+    box.setDismissalMouseClicksAreAlwaysConsumed (callOut.consumeDismissalClicks);
     return box;
 }

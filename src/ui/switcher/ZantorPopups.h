@@ -35,10 +35,18 @@ public:
         float arrowSize = 0.0f;
         /** The box's component name ("noBgStyle" draws no bubble). */
         juce::String name;
+        /** Keeps the box above every other window. */
+        bool alwaysOnTop = false;
+        /** False lets a click outside that closes the box reach what it lands on. */
+        bool consumeDismissalClicks = true;
     };
 
     /** Shows `menu` with `options`; `answer` is called once, on the message thread. */
     virtual void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options, MenuAnswer answer) = 0;
+
+    /** Closes every menu still open; each answers 0. The application's closes every
+        framework menu of the program. */
+    virtual void dismissMenus();
 
     /** Launches a call-out box; it closes when the user clicks outside it or its content
         dismisses it (dismissEnclosingCallOutBox). */

@@ -418,8 +418,8 @@ void ZantorSceneBuilderComponent::clearEditCopies()
     resetToDefaults (editScene.scene, [] (auto& a, auto& b, auto* c)
                      { ZantorInfo::linkScene (a, b, c); });
     editScene.index.set (-1);
-    editScene.layoutIndex.set (-1);
-    editScene.layerIndex.set (-1);
+    editScene.selectedLayer.set (-1);
+    editScene.hoveredLayer.set (-1);
     editScene.copying = wasCopying;
 
     resetToDefaults (editMedia.media, [] (auto& a, auto& b, auto* c)
@@ -666,7 +666,8 @@ void ZantorSceneBuilderComponent::applyPipLayoutElements()
         auto& layer = editScene.scene.layers[(size_t)key];
         layer.index.set (key);
         layer.source.set (static_cast<MultiLayerSource::Type> (element.value));
-        layer.name.set (element.text);
+        // The element's text is its source (an input or media number, or a file).
+        layer.sourceFile.set (element.text);
     }
 }
 

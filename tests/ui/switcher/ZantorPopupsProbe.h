@@ -42,6 +42,31 @@ public:
     std::vector<juce::Rectangle<int>> callOutTargets;
     /** The call-out boxes launched; deleted ones read as null. */
     std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes;
+    /** The menus themselves, submenus and custom items included. */
+    std::vector<juce::PopupMenu> shownMenus;
+    /** While true a menu stays open: its answer waits for answerOpenMenus or dismissMenus. */
+    bool holdAnswers = false;
+    /** How many times the program asked for every open menu to close. */
+    int dismissals = 0;
+
+    /** Answers every menu still held open with `id`, later on the message thread. */
+    void answerOpenMenus (int id)
+    {
+        for (auto& answer : heldAnswers)
+            juce::MessageManager::callAsync ([answer = std::move (answer), id]
+                                             { if (answer) answer (id); });
+        heldAnswers.clear();
+    }
+
+    /** Held menus close with 0, as the framework's do. */
+    void dismissMenus() override
+    {
+        ++dismissals;
+        answerOpenMenus (0);
+    }
+
+    /** How many menus are held open. */
+    size_t openMenus() const { return heldAnswers.size(); }
 
     void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options, MenuAnswer answer) override
     {
@@ -53,6 +78,12 @@ public:
         }
         menus.push_back (items);
         menuOptions.push_back (options);
+        shownMenus.push_back (menu);
+        if (holdAnswers)
+        {
+            heldAnswers.push_back (std::move (answer));
+            return;
+        }
         // Answered later, on the message thread, as the framework's menu would be.
         juce::MessageManager::callAsync ([answer = std::move (answer), id = answerWith]
                                          { if (answer) answer (id); });
@@ -70,6 +101,7 @@ public:
     juce::CallOutBox* openBox() const { return boxes.empty() ? nullptr : boxes.back().getComponent(); }
 
 private:
+    std::vector<MenuAnswer> heldAnswers;
     juce::Component& host;
     ScopedOverride scope;
 };

@@ -1,6 +1,7 @@
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 
 #include "ui/switcher/ZantorLookAndFeel.h"
+#include "ui/switcher/panels/composition/CompositionPanel.h"
 
 PadsPanel::PadsPanel (Session&, Property_Base<BaseSessionInfo::UID>&)
 {
@@ -119,10 +120,42 @@ MediaLibraryPanel::MediaLibraryPanel (Session&, Property_Base<BaseSessionInfo::U
 {
 }
 
-ControlPanel::ControlPanel (Session&, Property_Base<BaseSessionInfo::UID>&, SceneEditCopy&, ZantorInfo::VideoInputInfo&, MediaEditCopy&, OverlayEditCopy&,
-                            Property_Base<UIVideoModeType>&, Property_Base<bool>&, Property_Base<bool>&, sigslot::signal<int, juce::String>&,
-                            ZantorDialogues&)
+ControlPanel::ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID>& key, SceneEditCopy& scene, ZantorInfo::VideoInputInfo&,
+                            MediaEditCopy&, OverlayEditCopy&, Property_Base<UIVideoModeType>& mode, Property_Base<bool>&, Property_Base<bool>&,
+                            sigslot::signal<int, juce::String>&, ZantorDialogues& dialogues)
+    : deviceUID (key)
+    , uiVideoMode (mode)
+    , composition (std::make_unique<CompositionPanel> (session, scene, dialogues))
 {
+    addChildComponent (*composition);
+    composition->deviceKey.set (deviceUID.get());
+    compositionLinks.emplace_back (deviceUID.changed.connect ([this] (BaseSessionInfo::UID k)
+                                                              {
+                                                                  composition->deviceKey.set (k);
+                                                                  updateComposition(); }));
+    compositionLinks.emplace_back (uiVideoMode.changed.connect ([this] (UIVideoModeType)
+                                                                { updateComposition(); }));
+    compositionLinks.emplace_back (composition->preferredHeight.changed.connect ([this] (int)
+                                                                                 { resized(); }));
+    updateComposition();
+}
+
+ControlPanel::~ControlPanel()
+{
+    compositionLinks.clear();
+}
+
+void ControlPanel::updateComposition()
+{
+    const bool shown = uiVideoMode.get() == sceneView && deviceUID.get() != emptySessionKey;
+    composition->active.set (shown);
+    composition->setVisible (shown);
+    resized();
+}
+
+void ControlPanel::resized()
+{
+    composition->setBounds (9, 0, std::max (0, getWidth() - 9), std::max (0, composition->preferredHeight.get()));
 }
 
 TransitionsPanel::TransitionsPanel (Session&, Property_Base<BaseSessionInfo::UID>&)

@@ -17,7 +17,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class CompositionPanel;
 class Session;
 class ZantorDialogues;
 
@@ -40,8 +43,10 @@ struct SceneEditCopy
 {
     ZantorInfo::SceneInfo scene;
     Property_Base<int> index{-1};
-    Property_Base<int> layoutIndex{-1};
-    Property_Base<int> layerIndex{-1};
+    /** The layer being edited, -1 for none. */
+    Property_Base<int> selectedLayer{-1};
+    /** The layer under the pointer in the composition panel, -1 for none. */
+    Property_Base<int> hoveredLayer{-1};
     /** True while a copy is being made. */
     bool copying = false;
 };
@@ -149,13 +154,26 @@ public:
     Property_Base<BaseSessionInfo::UID> deviceUID{emptySessionKey};
 };
 
-/** The scene builder's right-hand editor. */
+/** The scene builder's right-hand editor; for now it shows the scene composition in the
+    scene view. */
 class ControlPanel : public juce::Component
 {
 public:
     ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, SceneEditCopy& scene, ZantorInfo::VideoInputInfo& input,
                   MediaEditCopy& media, OverlayEditCopy& overlay, Property_Base<UIVideoModeType>& uiVideoMode, Property_Base<bool>& moveMode,
                   Property_Base<bool>& inspectMode, sigslot::signal<int, juce::String>& padRenamed, ZantorDialogues& dialogues);
+    ~ControlPanel() override;
+
+    CompositionPanel& getCompositionPanel() { return *composition; }
+    void resized() override;
+
+private:
+    void updateComposition();
+
+    Property_Base<BaseSessionInfo::UID>& deviceUID;
+    Property_Base<UIVideoModeType>& uiVideoMode;
+    std::unique_ptr<CompositionPanel> composition;
+    std::vector<sigslot::scoped_connection> compositionLinks;
 };
 
 /** The transition controls under the control panel. */
