@@ -1,18 +1,14 @@
 // Message-thread cost of one meter tick of the switcher's audio mixer (the 33 ms timer's
 // work) with nine strips shown: every strip reads its entry of the meters client's table,
 // the master meter its own; three strips' levels move each tick, six stay. The counters
-// give the area the tick asked to repaint: only the moved meters' changed parts.
+// give the area the tick asked to repaint: only the meters that moved ask.
 
-#include "core/Session.h"
-#include "devices/KnownFirmware.h"
 #include "switcher/ZantorMetersClient.h"
-#include "transport/hid/HidDevices.h"
-#include "transport/hid/SupportedModels.h"
 #include "ui/switcher/ZantorDialogues.h"
 #include "ui/switcher/panels/mixer/MixerPanel.h"
 
-#include "../tests/emulators/hid/VirtualHidBackend.h"
 #include "../tests/ui/RepaintProbe.h"
+#include "SwitcherBenchSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,17 +16,9 @@ namespace
 {
 void BM_SwitcherMixerMeterTick (benchmark::State& state)
 {
-    setKnownFirmwareList ({});
-    SupportedModels::reset();
-    emulators::VirtualHidBackend backend;
-    HidDevices hid (backend);
-    hid.stopTimer();
-    Property_Base<bool> suspended{false};
-    Session session (hid, suspended, {}, 1);
-
-    // A key without a slot reads the session's default model and meters: the same work as
-    // a connected switcher's, without a device.
-    Property_Base<BaseSessionInfo::UID> deviceUID{BaseSessionInfo::UID{7, 1}};
+    SwitcherBenchSession bench;
+    auto& session = bench.session;
+    auto& deviceUID = bench.deviceUID;
     auto& model = session.getZantorInfo (deviceUID.get());
     for (int i = 0; i < MixerPanel::numStrips; ++i)
     {
