@@ -3,6 +3,7 @@
 #include "switcher/ZantorMetersClient.h"
 
 #include "../audio/SwitcherAudioSessionRig.h"
+#include "HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -351,4 +352,42 @@ TEST_F (StripFixture, ChildrenSitWhereTheStripPutsThem)
     EXPECT_EQ (strip.sourceButton.getPosition(), juce::Point<int> (30, 86));
     EXPECT_EQ (strip.linkButton.getPosition(), juce::Point<int> (47, 409));
     EXPECT_EQ (strip.levelSlider.getBounds(), juce::Rectangle<int> (60, 169, 17, 204));
+}
+
+TEST_F (StripFixture, HoverShowsTheEditButtonsOfTheMixWhenEditable)
+{
+    testing_support::HeadlessWindow window;
+    window.setBounds (0, 0, 400, 450);
+    auto& strip = makeStrip (0);
+    window.addAndMakeVisible (strip);
+    strip.setTopLeftPosition (100, 0);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    strip.editable.set (true);
+
+    const auto hover = [&] (juce::Point<int> at)
+    {
+        // The framework asks the system where the pointer is, so it is put there as well.
+        juce::Desktop::setMousePosition (window.localPointToGlobal (at));
+        window.sendMouse (at, false);
+        testing_support::pumpMessages (10);
+    };
+    const auto shown = [&]
+    { return std::vector<bool>{strip.removeButton.isVisible(), strip.dragHandle.isVisible(), strip.disableButton.isVisible()}; };
+
+    EXPECT_EQ (shown(), (std::vector<bool>{false, false, false}));
+    hover ({160, 300});
+    EXPECT_EQ (shown(), (std::vector<bool>{true, true, false}));
+    hover ({160, 100}); // over a child, still over the strip
+    EXPECT_EQ (shown(), (std::vector<bool>{true, true, false}));
+
+    mixType.set (ZantorInfo::mixMonitor);
+    EXPECT_EQ (shown(), (std::vector<bool>{false, false, true}));
+
+    strip.editable.set (false); // recording or streaming
+    EXPECT_EQ (shown(), (std::vector<bool>{false, false, false}));
+    strip.editable.set (true);
+    hover ({20, 300}); // left the strip
+    EXPECT_EQ (shown(), (std::vector<bool>{false, false, false}));
+    window.removeFromDesktop();
 }
