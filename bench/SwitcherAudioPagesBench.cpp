@@ -2,15 +2,11 @@
 // the source page open, as the mixer's meter timer runs it at full rate: the meters client's
 // four values of the source into the page's level meter and its processing panel.
 
-#include "core/Session.h"
-#include "devices/KnownFirmware.h"
 #include "switcher/ZantorMetersClient.h"
-#include "transport/hid/HidDevices.h"
-#include "transport/hid/SupportedModels.h"
 #include "ui/switcher/ZantorDialogues.h"
 #include "ui/switcher/audio/ZantorAudioProcessingComponent.h"
 
-#include "../tests/emulators/hid/VirtualHidBackend.h"
+#include "SwitcherBenchSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,17 +14,9 @@ namespace
 {
 void BM_SwitcherSourcePageMeterRefresh (benchmark::State& state)
 {
-    setKnownFirmwareList ({});
-    SupportedModels::reset();
-    emulators::VirtualHidBackend backend;
-    HidDevices hid (backend);
-    hid.stopTimer();
-    Property_Base<bool> suspended{false};
-    Session session (hid, suspended, {}, 1);
-
-    // A key without a slot reads the session's default model and meters, the same work as
-    // a connected switcher's.
-    Property_Base<BaseSessionInfo::UID> deviceUID{BaseSessionInfo::UID{7, 1}};
+    SwitcherBenchSession bench;
+    auto& session = bench.session;
+    auto& deviceUID = bench.deviceUID;
     Property_Base<ZantorInfo::MixType> mix{ZantorInfo::mixStream};
     ZantorDialogues dialogues;
     ZantorAudioProcessingOverlay overlay (session, deviceUID, mix, dialogues);

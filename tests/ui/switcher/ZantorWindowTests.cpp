@@ -52,7 +52,11 @@ TEST_F (ZantorWindowTest, OpeningForADisconnectedSwitcherAsksOnceAndFollowsOnceC
 
     ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
     EXPECT_EQ (connectRequests, 1) << "one request, however long the link takes";
-    EXPECT_EQ (rig->receivedSince (0, 4), (juce::StringArray{"/device/refresh", "/device/timeGet", "/show", "/pipLayouts"}));
+    auto received = rig->receivedSince (0, 4);
+    for (int i = received.size(); --i >= 0;)
+        if (received[i].startsWith ("/meters/")) // the audio mixer meters the followed switcher
+            received.remove (i);
+    EXPECT_EQ (received, (juce::StringArray{"/device/refresh", "/device/timeGet", "/show", "/pipLayouts"}));
     EXPECT_FALSE (mixer().getDisconnectedOverlay().isVisible());
 }
 

@@ -100,7 +100,7 @@ void ZantorAudioProcessingComponent::SourceNavigation::deviceChanged (BaseSessio
 void ZantorAudioProcessingComponent::SourceNavigation::sourceChanged (ZantorInfo::AudioSourceType s)
 {
     nameConnection.disconnect();
-    sourceButton.sourceType.set (s);
+    sourceButton.type.set (s);
     auto* info = followed();
     if (info != nullptr && isSourceIndex ((int)s))
     {

@@ -1,38 +1,34 @@
 #include "ui/switcher/panels/AudioPanel.h"
 
-#include "ui/switcher/audio/ZantorAudioProcessingComponent.h"
-
-MixerPanel::MixerPanel (Session& s, Property_Base<BaseSessionInfo::UID>& uid, ZantorDialogues& d)
-    : session (s)
-    , deviceUID (uid)
-    , dialogues (d)
-{
-    processingOverlay = std::make_unique<ZantorAudioProcessingOverlay> (session, deviceUID, selectedMix, dialogues);
-    addChildComponent (*processingOverlay);
-}
-
-MixerPanel::~MixerPanel() = default;
-
-void MixerPanel::resized()
-{
-    processingOverlay->setBounds (getLocalBounds());
-}
-
 AudioPanel::AudioPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, ZantorDialogues& dialogues)
-    : mixerPanel (session, deviceUID, dialogues)
 {
-    addChildComponent (mixerPanel);
-    activeConnection = active.changed.connect (
-        [this] (bool on)
-        {
-            mixerPanel.active.set (on);
-            mixerPanel.setVisible (on);
-        });
+    mixer = std::make_unique<MixerPanel> (session, deviceUID, dialogues);
+    addChildComponent (*mixer);
+    activeConnection = active.changed.connect ([this] (bool on)
+                                               { activeChanged (on); });
 }
 
-AudioPanel::~AudioPanel() = default;
+AudioPanel::~AudioPanel()
+{
+    // The mixer goes before the signals it may still hear from.
+    activeConnection.disconnect();
+    mixer.reset();
+}
+
+void AudioPanel::activeChanged (bool on)
+{
+    mixer->active.set (on);
+    mixer->setVisible (on);
+}
+
+void AudioPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xFF383838));
+    g.setColour (juce::Colour (0xFF000000));
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 3.0f);
+}
 
 void AudioPanel::resized()
 {
-    mixerPanel.setBounds (getLocalBounds());
+    mixer->setBounds (0, 0, getWidth(), getHeight());
 }

@@ -1,66 +1,44 @@
 #pragma once
 
-// The audio mixer window's host of the mixer panel, and the mixer panel itself. The mixer
-// panel follows the switcher only while its host makes it active. Their contents (mix
-// selection, channel strips, master meter, processing view) belong to the mixer's panels;
-// these hold the place, the device key, the dialogues and the active flag they share.
+// The frame of the switcher's audio mixer window that holds the mixer: a dark rounded
+// background, the mixer over its whole area, and its own on/off state passed on, so the
+// mixer is shown, and follows the switcher, only while the window makes this panel active.
 //
 // Message thread only.
 
 #include "core/BaseSessionInfo.h"
-#include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/switcher/panels/mixer/MixerPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
 class Session;
-class ZantorAudioProcessingOverlay;
 class ZantorDialogues;
-
-class MixerPanel : public juce::Component
-{
-public:
-    MixerPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, ZantorDialogues& dialogues);
-    ~MixerPanel() override;
-
-    /** True while the mixer is shown; it follows the switcher only then. */
-    Property_Base<bool> active{false};
-    /** The mix whose sends the strips show; it tints the processing overlay. */
-    Property_Base<ZantorInfo::MixType> selectedMix{ZantorInfo::mixStream};
-
-    /** The audio processing overlay over the whole mixer, hidden until its mode opens it. */
-    ZantorAudioProcessingOverlay& getProcessingOverlay() { return *processingOverlay; }
-
-    void resized() override;
-
-    Session& getSession() { return session; }
-    Property_Base<BaseSessionInfo::UID>& getDeviceUID() { return deviceUID; }
-    ZantorDialogues& getDialogues() { return dialogues; }
-
-private:
-    Session& session;
-    Property_Base<BaseSessionInfo::UID>& deviceUID;
-    ZantorDialogues& dialogues;
-    std::unique_ptr<ZantorAudioProcessingOverlay> processingOverlay;
-};
 
 class AudioPanel : public juce::Component
 {
 public:
+    /** Builds the mixer hidden with the same arguments; `dialogues` is where the mixer's
+        processing pages prompt. */
     AudioPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, ZantorDialogues& dialogues);
     ~AudioPanel() override;
 
-    /** Sets the mixer panel's own flag and shows it exactly while true. */
+    /** Sets the mixer's own flag and shows it exactly while true. */
     Property_Base<bool> active{false};
 
+    void paint (juce::Graphics&) override;
     void resized() override;
 
-    MixerPanel& getMixerPanel() { return mixerPanel; }
+    MixerPanel& getMixerPanel() { return *mixer; }
 
 private:
-    MixerPanel mixerPanel;
+    void activeChanged (bool on);
+
+    std::unique_ptr<MixerPanel> mixer;
     sigslot::scoped_connection activeConnection;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioPanel)
 };

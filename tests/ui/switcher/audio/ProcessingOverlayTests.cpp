@@ -149,7 +149,7 @@ TEST_F (OverlayFixture, NavigationStepsByPositionAndStopsAtGapsAndEnds)
     nav.buttonClicked (&nav.nextButton);
     EXPECT_EQ ((int)overlay().source.get(), 0);
     EXPECT_EQ (panel().getSourcePanel().getBoundSource(), 0);
-    EXPECT_EQ ((int)nav.sourceButton.sourceType.get(), 0);
+    EXPECT_EQ ((int)nav.sourceButton.type.get(), 0);
 
     // The disabled source at position 2 is a gap: the button is enabled but does nothing.
     EXPECT_TRUE (nav.nextButton.isEnabled());
@@ -179,7 +179,7 @@ TEST_F (OverlayFixture, ArrowColourFollowsTheMix)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.mix);
-        audioPanel->getMixerPanel().selectedMix.set (ZantorInfo::MixType (c.mix));
+        audioPanel->getMixerPanel().mixType.set (ZantorInfo::MixType (c.mix));
         EXPECT_EQ (nav.sourceButton.colour.get(), c.mixColour);
         EXPECT_EQ (nav.getArrowColour(), ZantorAudioProcessingComponent::SourceNavigation::arrowColourOf (c.mixColour));
     }
