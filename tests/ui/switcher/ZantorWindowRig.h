@@ -15,8 +15,8 @@
 
 namespace switcher_testing
 {
-/** Answers every folder question with `answer` (empty: a cancel), later, on the message
-    thread, as the framework's chooser would. */
+/** Answers every folder question with `answer` and every question for files with `files`
+    (empty: a cancel), later, on the message thread, as the framework's chooser would. */
 class FolderChooserProbe : public DirectoryChooser
 {
 public:
@@ -35,6 +35,21 @@ public:
         titles.add (title);
         juce::MessageManager::callAsync ([reply = std::move (reply)]
                                          { reply ({}); });
+    }
+
+    /** The files a question for files is answered with (empty: a cancel). */
+    juce::Array<juce::File> files;
+    /** What the last question for files asked: its start and its patterns. */
+    juce::File lastStart;
+    juce::String lastWildcard;
+
+    void chooseFiles (const juce::String& title, const juce::File& start, const juce::String& wildcard, FilesAnswer reply) override
+    {
+        titles.add (title);
+        lastStart = start;
+        lastWildcard = wildcard;
+        juce::MessageManager::callAsync ([reply = std::move (reply), chosen = files]
+                                         { reply (chosen); });
     }
 };
 

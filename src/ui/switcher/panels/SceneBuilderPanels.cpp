@@ -115,10 +115,6 @@ void VideoPanel::resized()
     preview.setBounds (getLocalBounds());
 }
 
-MediaLibraryPanel::MediaLibraryPanel (Session&, Property_Base<BaseSessionInfo::UID>&, ZantorDialogues&, juce::PropertySet&)
-{
-}
-
 ControlPanel::ControlPanel (Session&, Property_Base<BaseSessionInfo::UID>&, SceneEditCopy&, ZantorInfo::VideoInputInfo&, MediaEditCopy&, OverlayEditCopy&,
                             Property_Base<UIVideoModeType>&, Property_Base<bool>&, Property_Base<bool>&, sigslot::signal<int, juce::String>&,
                             ZantorDialogues&)
