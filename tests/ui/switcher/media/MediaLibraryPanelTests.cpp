@@ -19,12 +19,21 @@ struct MediaLibraryPanelTest : MediaLibraryFixture
         return entries;
     }
 
-    std::vector<MediaLibraryPanel::FileComponent*> itemPointers() const
+    /** Marks every item built so far. */
+    void markItems() const
     {
-        std::vector<MediaLibraryPanel::FileComponent*> pointers;
         for (const auto& name : panel->getItemNames())
-            pointers.push_back (panel->findItem (name));
-        return pointers;
+            panel->findItem (name)->getProperties().set ("built before", true);
+    }
+
+    /** The full names of the items built since the last mark. */
+    juce::StringArray newItems() const
+    {
+        juce::StringArray built;
+        for (const auto& name : panel->getItemNames())
+            if (!panel->findItem (name)->getProperties().contains ("built before"))
+                built.add (name);
+        return built;
     }
 };
 } // namespace
@@ -60,9 +69,8 @@ TEST_F (MediaLibraryPanelTest, AThumbnailReplacesOnlyItsItemInPlaceAndKeepsTheSc
     entries.push_back ({"picture", ".png", nullptr});
     list (entries);
     ASSERT_EQ (panel->getItemNames().size(), 11);
-    const auto before = itemPointers();
-    auto* oldPicture = item ("picture.png");
-    EXPECT_TRUE (oldPicture->hasPlaceholderIcon());
+    markItems();
+    EXPECT_TRUE (item ("picture.png")->hasPlaceholderIcon());
     panel->getViewport().setViewPosition (0, 200);
     const int scrolled = panel->getViewport().getViewPositionY();
     ASSERT_GT (scrolled, 0);
@@ -71,10 +79,8 @@ TEST_F (MediaLibraryPanelTest, AThumbnailReplacesOnlyItsItemInPlaceAndKeepsTheSc
     entries.back().thumbnail = thumbnail;
     list (entries);
 
-    const auto after = itemPointers();
-    ASSERT_EQ (after.size(), before.size());
-    for (size_t i = 0; i + 1 < after.size(); ++i)
-        EXPECT_EQ (after[i], before[i]) << "an unchanged item was rebuilt: " << i;
+    EXPECT_EQ (newItems(), juce::StringArray{"picture.png"}) << "only the changed item is built anew";
+    EXPECT_EQ (panel->getItemNames().size(), 11);
     auto* newPicture = item ("picture.png");
     EXPECT_TRUE (newPicture->getThumbnail().isVisible());
     EXPECT_EQ (newPicture->item.get().thumbnail, thumbnail);
@@ -352,4 +358,29 @@ TEST_F (MediaLibraryPanelTest, DeactivationUnbindsAndHides)
     panel->active.set (true);
     EXPECT_TRUE (panel->isVisible());
     EXPECT_EQ (panel->getItemNames(), (juce::StringArray{"a.png", "b.png"}));
+}
+
+TEST_F (MediaLibraryPanelTest, ADoubleClickOnTheNameRenamesTheFileOnTheSwitcher)
+{
+    follow();
+    list ({{"old", ".png", nullptr}});
+    auto* entry = item ("old.png");
+    ASSERT_NE (entry, nullptr);
+    auto& label = entry->getNameEditor().getLabel();
+    const juce::MouseEvent onName (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &label, &label,
+                                   juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 2, false);
+    entry->mouseDoubleClick (onName);
+    EXPECT_FALSE (entry->getNameEditor().editing.get()) << "the media may not be changed";
+
+    rig->model().mediaPathValid.set (true);
+    entry->mouseDoubleClick (onName);
+    ASSERT_TRUE (entry->getNameEditor().editing.get());
+    auto& editor = entry->getNameEditor().getEditor();
+    editor.setText ("new name");
+    entry->getNameEditor().textEditorReturnKeyPressed (editor);
+    EXPECT_EQ (client().hasPendingTasks(), 1) << "one rename queued";
+
+    // The listing setting an item's own name again renames nothing.
+    list ({{"old", ".png", nullptr}, {"other", ".png", nullptr}});
+    EXPECT_EQ (client().hasPendingTasks(), 1);
 }

@@ -226,7 +226,10 @@ TEST (MediaFileItem, ADragCarriesTheFileAndStartsOnce)
     window.sendMouse ({70, 38}, true);
     window.sendMouse ({80, 40}, true);
     EXPECT_EQ (item.starts, 1) << "a second drag started while one ran";
+    // The release ends the drag (its image goes with it) before the item does.
     window.sendMouse ({70, 38}, false);
-    testing_support::pumpMessages (50);
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !item.isDragAndDropActive(); },
+                                                       3000));
     window.removeFromDesktop();
 }

@@ -143,6 +143,14 @@ void MediaLibraryPanel::FileComponent::mouseDrag (const juce::MouseEvent&)
     startDragging (juce::var (dragDescription()), this, juce::ScaledImage (snapshot, 1.0), true, nullptr);
 }
 
+void MediaLibraryPanel::FileComponent::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    // The name editor's style takes no click, and the rename button is never shown: this
+    // is how a user renames a file.
+    if (editable.get() && (e.eventComponent == &nameEditor || nameEditor.isParentOf (e.eventComponent)))
+        nameEditor.editing.set (true);
+}
+
 void MediaLibraryPanel::FileComponent::resized()
 {
     const int w = getWidth(), h = getHeight();

@@ -56,6 +56,8 @@ public:
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
+    /** A double click on the name starts renaming while the file may be changed. */
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
 
 private:
     bool pointerOver() const;
