@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "WirelessPageBenchRig.h"
 
+#include "support/MediaLibraryMarks.h"
 #include "support/MessageLoop.h"
 #include "support/ZantorSessionRig.h"
 #include "ui/common/DirectoryChooser.h"
@@ -49,23 +50,6 @@ struct MediaLibraryBenchRig : BenchEngineRig
         client.applyListing (listing, client.getCurrentShowFolder());
     }
 
-    /** Marks every item built so far. */
-    void markItems()
-    {
-        for (const auto& name : panel->getItemNames())
-            panel->findItem (name)->getProperties().set ("built before", true);
-    }
-
-    /** The full names of the items built since the last mark. */
-    juce::StringArray newItems() const
-    {
-        juce::StringArray built;
-        for (const auto& name : panel->getItemNames())
-            if (!panel->findItem (name)->getProperties().contains ("built before"))
-                built.add (name);
-        return built;
-    }
-
     switcher_testing::ZantorSessionRig switcher;
     Property_Base<BaseSessionInfo::UID> windowKey{emptySessionKey};
     ZantorDialogues dialogues;
@@ -87,7 +71,7 @@ static void BM_MediaLibrary_OneChangedEntryOf500 (benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        rig.markItems();
+        testing_support::markMediaItems (*rig.panel);
         changing.thumbnail = changing.thumbnail == nullptr ? thumbnail : nullptr;
         state.ResumeTiming();
 
@@ -96,7 +80,7 @@ static void BM_MediaLibrary_OneChangedEntryOf500 (benchmark::State& state)
         used = allocation_counter::since (start);
 
         state.PauseTiming();
-        for (const auto& name : rig.newItems())
+        for (const auto& name : testing_support::mediaItemsBuiltSinceMark (*rig.panel))
             ++(name == changingName ? rebuilt : othersRebuilt);
         ++iterations;
         state.ResumeTiming();

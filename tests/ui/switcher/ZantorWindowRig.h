@@ -8,6 +8,7 @@
 #include "ZantorPopupsProbe.h"
 #include "ZantorSessionRig.h"
 
+#include "emulators/switcher/SwitcherFileStore.h"
 #include "ui/common/DirectoryChooser.h"
 #include "ui/switcher/ZantorWindow.h"
 
@@ -81,6 +82,18 @@ struct ZantorWindowFixture : SessionFixture
         popups.reset();
         rig.reset();
         SessionFixture::TearDown();
+    }
+
+    /** Puts the switcher's file store behind the session's file client, its host keys
+        recorded in `knownHostsFile`; call before SetUp. */
+    void useFileStore (const emulators::SwitcherFileStore& store, const juce::File& knownHostsFile)
+    {
+        SftpClientSettings sftp;
+        sftp.port = store.getPort();
+        sftp.privateKeyFile = store.getPrivateKeyFile();
+        sftp.knownHostsFile = knownHostsFile;
+        rigOptions.sftp = sftp;
+        rigOptions.loginAccount = store.getAccount();
     }
 
     /** Waits (bounded) until the property holds the key. */

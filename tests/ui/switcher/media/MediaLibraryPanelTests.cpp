@@ -1,3 +1,4 @@
+#include "MediaLibraryMarks.h"
 #include "MediaLibraryRig.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,6 @@ struct MediaLibraryPanelTest : MediaLibraryFixture
         for (int i = 0; i < count; ++i)
             entries.push_back ({"take " + juce::String (i).paddedLeft ('0', 3), ".wav", nullptr});
         return entries;
-    }
-
-    /** Marks every item built so far. */
-    void markItems() const
-    {
-        for (const auto& name : panel->getItemNames())
-            panel->findItem (name)->getProperties().set ("built before", true);
-    }
-
-    /** The full names of the items built since the last mark. */
-    juce::StringArray newItems() const
-    {
-        juce::StringArray built;
-        for (const auto& name : panel->getItemNames())
-            if (!panel->findItem (name)->getProperties().contains ("built before"))
-                built.add (name);
-        return built;
     }
 };
 } // namespace
@@ -69,7 +53,7 @@ TEST_F (MediaLibraryPanelTest, AThumbnailReplacesOnlyItsItemInPlaceAndKeepsTheSc
     entries.push_back ({"picture", ".png", nullptr});
     list (entries);
     ASSERT_EQ (panel->getItemNames().size(), 11);
-    markItems();
+    testing_support::markMediaItems (*panel);
     EXPECT_TRUE (item ("picture.png")->hasPlaceholderIcon());
     panel->getViewport().setViewPosition (0, 200);
     const int scrolled = panel->getViewport().getViewPositionY();
@@ -79,7 +63,7 @@ TEST_F (MediaLibraryPanelTest, AThumbnailReplacesOnlyItsItemInPlaceAndKeepsTheSc
     entries.back().thumbnail = thumbnail;
     list (entries);
 
-    EXPECT_EQ (newItems(), juce::StringArray{"picture.png"}) << "only the changed item is built anew";
+    EXPECT_EQ (testing_support::mediaItemsBuiltSinceMark (*panel), juce::StringArray{"picture.png"}) << "only the changed item is built anew";
     EXPECT_EQ (panel->getItemNames().size(), 11);
     auto* newPicture = item ("picture.png");
     EXPECT_TRUE (newPicture->getThumbnail().isVisible());
