@@ -281,8 +281,7 @@ void MediaLibraryPanel::transferFailed (const ZantorSFTPClient::Task& task)
     transferEnded (task);
     // The client drops its whole queue after a failure: say so, or the user waits for
     // transfers that will never run.
-    const auto name = transferTitleName (task.type == ZantorSFTPClient::deleteFile ? task.first : task.first.isNotEmpty() ? task.first
-                                                                                                                          : task.second);
+    const auto name = transferTitleName (task.first.isNotEmpty() ? task.first : task.second);
     showError (juce::translate ("THE TRANSFER OF ") + name + juce::translate (" FAILED. QUEUED TRANSFERS WERE CANCELLED."));
 }
 
