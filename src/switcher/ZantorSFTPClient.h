@@ -113,6 +113,9 @@ public:
     void deleteShowFiles();
     void deleteLogosFolder();
 
+    /** The audio formats the media checks open files with, in the order they are tried. */
+    const juce::AudioFormatManager& getAudioFormats() const { return formatManager; }
+
     /** Returns the empty text when the file may be uploaded, else the reason. */
     juce::String validateMediaFile (const juce::String& path, bool& needsConversion);
 

@@ -25,6 +25,13 @@ public:
         `title` and starting in `start`; `answer` is called once on the message thread with
         the file, or with an empty file on a cancel. A new question replaces an open one. */
     virtual void chooseFile (const juce::String& title, const juce::File& start, const juce::String& wildcard, Answer answer) = 0;
+
+    /** Called with the chosen files, or with none when the user cancelled. */
+    using FilesAnswer = std::function<void (const juce::Array<juce::File>& chosen)>;
+
+    /** Asks the user for one or more existing files matching `wildcard`; `answer` is called
+        once on the message thread. Without an override it asks for one file. */
+    virtual void chooseFiles (const juce::String& title, const juce::File& start, const juce::String& wildcard, FilesAnswer answer);
 };
 
 /** Returns the framework's native chooser: open mode, folders or files. */

@@ -54,13 +54,13 @@ void resetToDefaults (Record& copy, Link link)
 } // namespace
 
 ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_Base<BaseSessionInfo::UID>& uid, juce::PropertySet& settingsStore,
-                                                          Property_Base<bool>& showWindowOpen)
+                                                          Property_Base<bool>& showWindowOpen, DirectoryChooser& chooser)
     : session (s)
     , deviceUID (uid)
 {
     dialogues = std::make_unique<ZantorDialogues>();
     showButton = createShowButton (session, deviceUID, getZantorFont (1.0f));
-    mediaLibrary = std::make_unique<MediaLibraryPanel> (session, deviceUID, *dialogues, settingsStore);
+    mediaLibrary = std::make_unique<MediaLibraryPanel> (session, deviceUID, *dialogues, settingsStore, chooser);
     recStreamView = std::make_unique<RecStreamViewPanel> (session, deviceUID);
     preview = std::make_unique<VideoPanel> (session, deviceUID, editScene, editOverlay, editMedia, uiVideoMode);
     pads = std::make_unique<PadsPanel> (session, deviceUID);

@@ -16,6 +16,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
+#include "ui/switcher/panels/media/MediaLibraryPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 class ColouredDrawableButton;
+class DirectoryChooser;
 class DisconnectedOverlay;
 class FillComponent;
 class RecStreamViewPanel;
@@ -36,7 +38,7 @@ class ZantorSceneBuilderComponent : public juce::Component,
 {
 public:
     ZantorSceneBuilderComponent (Session& session, Property_Base<BaseSessionInfo::UID>& activeDeviceUID, juce::PropertySet& settingsStore,
-                                 Property_Base<bool>& showWindowOpen);
+                                 Property_Base<bool>& showWindowOpen, DirectoryChooser& chooser);
     ~ZantorSceneBuilderComponent() override;
 
     SceneEditCopy editScene;

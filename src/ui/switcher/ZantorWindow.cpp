@@ -150,7 +150,7 @@ ZantorAudioMixerWindow::~ZantorAudioMixerWindow()
 ZantorSceneBuilderWindow::ZantorSceneBuilderWindow (Session& session, DirectoryChooser& chooser, juce::PropertySet& settingsStore,
                                                     Property_Base<bool>& showWindowOpen)
     : ZantorWindow (session, chooser)
-    , sceneBuilder (std::make_unique<ZantorSceneBuilderComponent> (session, activeDeviceUID, settingsStore, showWindowOpen))
+    , sceneBuilder (std::make_unique<ZantorSceneBuilderComponent> (session, activeDeviceUID, settingsStore, showWindowOpen, chooser))
 {
     showContent (*sceneBuilder);
 }

@@ -63,12 +63,7 @@ struct ZantorTitleBarStoreTest : ZantorTitleBarTest
         store = std::make_unique<emulators::SwitcherFileStore>();
         if (!store->isRunning())
             GTEST_SKIP() << "no local sshd: " << store->getProblem();
-        SftpClientSettings sftp;
-        sftp.port = store->getPort();
-        sftp.privateKeyFile = store->getPrivateKeyFile();
-        sftp.knownHostsFile = work.dir.getChildFile ("ZantorKnownHosts");
-        rigOptions.sftp = sftp;
-        rigOptions.loginAccount = store->getAccount();
+        useFileStore (*store, work.dir.getChildFile ("ZantorKnownHosts"));
         ZantorTitleBarTest::SetUp();
     }
 

@@ -11,6 +11,7 @@
 
 #include "core/ApplicationSettings.h"
 #include "core/OutputDeviceWatcher.h"
+#include "emulators/switcher/SwitcherFileStore.h"
 
 #include "ui/common/DirectoryChooser.h"
 #include "ui/switcher/ZantorWindow.h"
@@ -19,8 +20,8 @@
 
 namespace switcher_testing
 {
-/** Answers every folder question with `answer` (empty: a cancel), later, on the message
-    thread, as the framework's chooser would. */
+/** Answers every folder question with `answer` and every question for files with `files`
+    (empty: a cancel), later, on the message thread, as the framework's chooser would. */
 class FolderChooserProbe : public DirectoryChooser
 {
 public:
@@ -39,6 +40,21 @@ public:
         titles.add (title);
         juce::MessageManager::callAsync ([reply = std::move (reply)]
                                          { reply ({}); });
+    }
+
+    /** The files a question for files is answered with (empty: a cancel). */
+    juce::Array<juce::File> files;
+    /** What the last question for files asked: its start and its patterns. */
+    juce::File lastStart;
+    juce::String lastWildcard;
+
+    void chooseFiles (const juce::String& title, const juce::File& start, const juce::String& wildcard, FilesAnswer reply) override
+    {
+        titles.add (title);
+        lastStart = start;
+        lastWildcard = wildcard;
+        juce::MessageManager::callAsync ([reply = std::move (reply), chosen = files]
+                                         { reply (chosen); });
     }
 };
 
@@ -79,6 +95,18 @@ struct ZantorWindowFixture : SessionFixture
         rig.reset();
         SessionFixture::TearDown();
         applicationSettings.reset();
+    }
+
+    /** Puts the switcher's file store behind the session's file client, its host keys
+        recorded in `knownHostsFile`; call before SetUp. */
+    void useFileStore (const emulators::SwitcherFileStore& store, const juce::File& knownHostsFile)
+    {
+        SftpClientSettings sftp;
+        sftp.port = store.getPort();
+        sftp.privateKeyFile = store.getPrivateKeyFile();
+        sftp.knownHostsFile = knownHostsFile;
+        rigOptions.sftp = sftp;
+        rigOptions.loginAccount = store.getAccount();
     }
 
     /** Waits (bounded) until the property holds the key. */

@@ -116,10 +116,6 @@ void VideoPanel::resized()
     preview.setBounds (getLocalBounds());
 }
 
-MediaLibraryPanel::MediaLibraryPanel (Session&, Property_Base<BaseSessionInfo::UID>&, ZantorDialogues&, juce::PropertySet&)
-{
-}
-
 ControlPanel::ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID>& key, SceneEditCopy& scene, ZantorInfo::VideoInputInfo&,
                             MediaEditCopy&, OverlayEditCopy&, Property_Base<UIVideoModeType>& mode, Property_Base<bool>&, Property_Base<bool>&,
                             sigslot::signal<int, juce::String>&, ZantorDialogues& dialogues)

@@ -143,17 +143,6 @@ private:
     sigslot::scoped_connection activeConnection;
 };
 
-/** The media library column. */
-class MediaLibraryPanel : public juce::Component
-{
-public:
-    MediaLibraryPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, ZantorDialogues& dialogues, juce::PropertySet& settingsStore);
-
-    Property_Base<bool> active{false};
-    /** The panel's own key, which its owner links to the window's. */
-    Property_Base<BaseSessionInfo::UID> deviceUID{emptySessionKey};
-};
-
 /** The scene builder's right-hand editor; for now it shows the scene composition in the
     scene view. */
 class ControlPanel : public juce::Component

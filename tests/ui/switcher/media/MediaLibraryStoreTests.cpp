@@ -1,0 +1,187 @@
+#include "MediaLibraryRig.h"
+
+#include "AudioPeers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using switcher_testing::MediaLibraryStoreFixture;
+using Task = ZantorSFTPClient::Task;
+
+struct MediaLibraryStoreTest : MediaLibraryStoreFixture
+{
+    std::vector<Task> succeeded, failed;
+    juce::StringArray titles;
+    std::vector<float> progressSeen;
+    std::vector<sigslot::scoped_connection> watches;
+
+    void SetUp() override
+    {
+        MediaLibraryStoreFixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        watches.emplace_back (client().taskSucceeded.connect ([this] (const Task& t)
+                                                              { succeeded.push_back (t); }));
+        watches.emplace_back (client().taskFailed.connect ([this] (const Task& t)
+                                                           { failed.push_back (t); }));
+        auto& overlay = panel->getTransferOverlay();
+        // Every title the overlay shows, the empty one of a delete included.
+        watches.emplace_back (overlay.title.changed.connect ([this] (const juce::String& t)
+                                                             { titles.addIfNotAlreadyThere (t); }));
+        watches.emplace_back (overlay.active.changed.connect ([this, &overlay] (bool shown)
+                                                              {
+                                                                  if (shown)
+                                                                      titles.addIfNotAlreadyThere (overlay.title.get()); }));
+        watches.emplace_back (overlay.progress.changed.connect ([this] (float p)
+                                                                { progressSeen.push_back (p); }));
+    }
+
+    void TearDown() override
+    {
+        watches.clear();
+        MediaLibraryStoreFixture::TearDown();
+    }
+
+    bool waitForItem (const juce::String& fullName, int timeoutMs = 10000)
+    {
+        return rig->waitFor ([&]
+                             { return panel->findItem (fullName) != nullptr; },
+                             timeoutMs);
+    }
+
+    static bool makeVideo (const juce::File& file)
+    {
+        return testing_support::runPeer ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=1920x1080:rate=25:duration=0.2", "-c:v",
+                                          "libx264", "-pix_fmt", "yuv420p", file.getFullPathName()},
+                                         60000)
+            .ok();
+    }
+
+    static bool makeMp3 (const juce::File& file)
+    {
+        return testing_support::runPeer ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=44100", "-c:a",
+                                          "libmp3lame", file.getFullPathName()},
+                                         60000)
+            .ok();
+    }
+};
+} // namespace
+
+TEST_F (MediaLibraryStoreTest, AFileAddedOnTheServerAppearsAndItsThumbnailReplacesIt)
+{
+    ASSERT_TRUE (writePng (show ("arrived.png"), 64, 36));
+    ASSERT_TRUE (waitForItem ("arrived.png"));
+    auto* first = panel->findItem ("arrived.png");
+    EXPECT_TRUE (first->hasPlaceholderIcon());
+
+    ASSERT_TRUE (show ("thumbnail").createDirectory());
+    ASSERT_TRUE (writePng (show ("thumbnail/arrived.png_small.png"), 32, 18));
+    ASSERT_TRUE (rig->waitFor ([&]
+                               {
+                                   auto* now = panel->findItem ("arrived.png");
+                                   return now != nullptr && now->getThumbnail().isVisible(); },
+                               15000));
+    EXPECT_EQ (panel->getItemNames(), juce::StringArray{"arrived.png"});
+    EXPECT_EQ (panel->findItem ("arrived.png")->getBounds(), juce::Rectangle<int> (0, 0, 212, 58));
+}
+
+TEST_F (MediaLibraryStoreTest, DroppedAndChosenMediaArriveInTheShowFolder)
+{
+    const auto png = work.dir.getChildFile ("picture.png");
+    const auto mp4 = work.dir.getChildFile ("clip.mp4");
+    const auto wav = work.dir.getChildFile ("voice.wav");
+    const auto bwf = work.dir.getChildFile ("take.bwf");
+    const auto mp3 = work.dir.getChildFile ("tone.mp3");
+    ASSERT_TRUE (writePng (png, 320, 180));
+    ASSERT_TRUE (writeWav (wav, 1));
+    ASSERT_TRUE (writeWav (bwf, 1));
+    if (!makeVideo (mp4) || !makeMp3 (mp3))
+        GTEST_SKIP() << "ffmpeg with libx264 and libmp3lame is needed";
+
+    panel->filesDropped ({png.getFullPathName(), mp4.getFullPathName(), wav.getFullPathName()}, 20, 300);
+    chooser.files = {bwf, mp3};
+    panel->getAddMediaButton().triggerClick();
+    EXPECT_EQ (dialogueText(), "");
+
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return succeeded.size() + failed.size() >= 6; },
+                               60000))
+        << succeeded.size() << " done, " << failed.size() << " failed";
+    EXPECT_TRUE (failed.empty());
+    EXPECT_EQ (show ("picture.png").getSize(), png.getSize());
+    EXPECT_EQ (show ("clip.mp4").getSize(), mp4.getSize());
+    EXPECT_EQ (show ("voice.wav").getSize(), wav.getSize());
+    EXPECT_EQ (show ("take.bwf").getSize(), bwf.getSize());
+    EXPECT_TRUE (show ("tone.wav").existsAsFile()) << "the MP3 arrives converted";
+    EXPECT_FALSE (show ("tone.mp3").exists());
+
+    for (const auto* title : {"Uploading picture.png", "Uploading clip.mp4", "Uploading voice.wav", "Uploading take.bwf", "Converting tone.mp3",
+                              "Uploading tone.wav"})
+        EXPECT_TRUE (titles.contains (title)) << title << " in " << titles.joinIntoString (" | ");
+    EXPECT_TRUE (std::any_of (progressSeen.begin(), progressSeen.end(), [] (float p)
+                              { return p > 0.0f; }));
+    EXPECT_FALSE (panel->getTransferOverlay().active.get());
+    EXPECT_EQ (settingsStore.getValue ("lastZantorMediaPath"), work.dir.getFullPathName());
+
+    // The listed kinds appear; BWF stays off the list.
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return panel->getItemNames().size() == 4; },
+                               10000))
+        << panel->getItemNames().joinIntoString (",");
+    EXPECT_EQ (panel->getItemNames(), (juce::StringArray{"clip.mp4", "picture.png", "tone.wav", "voice.wav"}));
+}
+
+TEST_F (MediaLibraryStoreTest, ConfirmedDeleteRemovesTheFileAndCancelKeepsIt)
+{
+    ASSERT_TRUE (writePng (show ("old.png"), 16, 16));
+    ASSERT_TRUE (waitForItem ("old.png"));
+    ASSERT_TRUE (panel->findItem ("old.png")->editable.get());
+
+    panel->findItem ("old.png")->getDeleteButton().triggerClick();
+    testing_support::pumpMessages (20);
+    EXPECT_EQ (dialogueText(), "ARE YOU SURE YOU WANT TO DELETE old.png?");
+    dialogues->getSecondaryButton().triggerClick();
+    testing_support::pumpMessages (1500);
+    EXPECT_TRUE (show ("old.png").existsAsFile());
+    EXPECT_NE (panel->findItem ("old.png"), nullptr);
+
+    panel->findItem ("old.png")->getDeleteButton().triggerClick();
+    testing_support::pumpMessages (20);
+    dialogues->getPrimaryButton().triggerClick();
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return !show ("old.png").exists() && panel->findItem ("old.png") == nullptr; },
+                               10000));
+    EXPECT_TRUE (titles.contains (""));
+    EXPECT_TRUE (std::find (progressSeen.begin(), progressSeen.end(), -1.0f) != progressSeen.end()) << "a delete runs the bar without a position";
+    EXPECT_TRUE (failed.empty());
+}
+
+TEST_F (MediaLibraryStoreTest, SshdStoppedMidUploadShowsTheFailureAndNothingDone)
+{
+    const auto small = work.dir.getChildFile ("small.png");
+    const auto big = work.dir.getChildFile ("long take.wav");
+    ASSERT_TRUE (writePng (small, 16, 16));
+    ASSERT_TRUE (writeWav (big, 900)); // about 260 MB: still running when sshd goes
+    // The most recently queued task runs first: the big one, with the picture behind it.
+    panel->filesDropped ({small.getFullPathName(), big.getFullPathName()}, 0, 0);
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return panel->getTransferOverlay().active.get() && client().progress.get() > 0.0f; },
+                               20000));
+    EXPECT_EQ (panel->getTransferOverlay().title.get(), "Uploading long take.wav");
+    store->kill();
+
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return !failed.empty(); },
+                               60000));
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return dialogueText().isNotEmpty(); }));
+    EXPECT_TRUE (dialogueText().contains ("long take.wav")) << dialogueText();
+    EXPECT_TRUE (dialogueText().contains ("QUEUED TRANSFERS WERE CANCELLED")) << dialogueText();
+    EXPECT_FALSE (panel->getTransferOverlay().active.get());
+    testing_support::pumpMessages (1500);
+    EXPECT_TRUE (succeeded.empty()) << "nothing may be reported done";
+    EXPECT_EQ (client().hasPendingTasks(), 0);
+    EXPECT_FALSE (show ("small.png").exists());
+    EXPECT_FALSE (show ("long take.wav").exists());
+}
