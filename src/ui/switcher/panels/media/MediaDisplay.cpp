@@ -82,8 +82,8 @@ void MediaDisplay::updateContent()
     if (media.index.get() != -1 && active.get())
     {
         const auto& path = media.media.filePath.get();
-        audio = MediaKinds::hasExtensionIn (path, MediaKinds::audioExtensions());
-        video = MediaKinds::hasExtensionIn (path, MediaKinds::videoExtensions());
+        audio = mediaPathHasExtensionIn (path, zantorSoundExtensions());
+        video = mediaPathHasExtensionIn (path, zantorVideoExtensions());
     }
     audioDisplay.active.set (audio);
     videoDisplay.active.set (video);
