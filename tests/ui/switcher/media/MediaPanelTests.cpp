@@ -290,6 +290,24 @@ TEST (MediaPanel, TheDropTargetTakesOnlyMediaLibraryItems)
     EXPECT_EQ (e.entry.media.filePath.get(), "") << "the window assigns the file, not the target";
 }
 
+TEST (MediaPanel, ADraggedItemShowsItsNameOnAGreyField)
+{
+    Editor e ("", 0);
+    auto& target = e.panel.getDropTarget();
+    auto fieldAt = [&target] (int x, int y)
+    {
+        juce::Image image (juce::Image::ARGB, target.getWidth(), target.getHeight(), true);
+        juce::Graphics g (image);
+        target.paint (g);
+        return image.getPixelAt (x, y);
+    };
+    EXPECT_EQ (fieldAt (8, 8).getAlpha(), 0) << "the prompt has no field";
+    target.itemDragEnter (dragOf (makeZantorMediaDragText ("intro.wav")));
+    EXPECT_EQ (fieldAt (8, 8), juce::Colour (0xff6c6c6cu));
+    target.itemDragExit (dragOf (makeZantorMediaDragText ("intro.wav")));
+    EXPECT_EQ (fieldAt (8, 8).getAlpha(), 0);
+}
+
 TEST (MediaPanel, TypingAPointMovesItsNeighboursThroughTheEntrysSetters)
 {
     Editor e ("song.wav");
