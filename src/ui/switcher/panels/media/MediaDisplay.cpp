@@ -4,18 +4,9 @@
 #include "ui/switcher/panels/media/MediaKinds.h"
 
 MediaDisplay::AudioDisplay::AudioDisplay (ZantorInfo::MediaFileInfo& entry)
-    : envelope (entry)
+    : EnvelopeDisplay (entry)
     , audioIcon (MediaIcons::recoloured (MediaIcons::makeAudioIcon(), juce::Colours::black, juce::Colour (ZantorAudioEnvelope::handleColour)))
 {
-    addAndMakeVisible (envelope);
-    activeConnection = active.changed.connect ([this] (bool on)
-                                               { setActive (on); });
-}
-
-void MediaDisplay::AudioDisplay::setActive (bool on)
-{
-    envelope.active.set (on);
-    setVisible (on);
 }
 
 void MediaDisplay::AudioDisplay::paint (juce::Graphics& g)
@@ -23,30 +14,6 @@ void MediaDisplay::AudioDisplay::paint (juce::Graphics& g)
     if (audioIcon != nullptr)
         audioIcon->drawWithin (g, juce::Rectangle<int> ((getWidth() - 114) / 2, (getHeight() - 104) / 2, 114, 104).toFloat(),
                                juce::RectanglePlacement::centred, 1.0f);
-}
-
-void MediaDisplay::AudioDisplay::resized()
-{
-    envelope.setBounds (envelopeBounds (getWidth(), getHeight()));
-}
-
-MediaDisplay::VideoDisplay::VideoDisplay (ZantorInfo::MediaFileInfo& entry)
-    : envelope (entry)
-{
-    addAndMakeVisible (envelope);
-    activeConnection = active.changed.connect ([this] (bool on)
-                                               { setActive (on); });
-}
-
-void MediaDisplay::VideoDisplay::setActive (bool on)
-{
-    envelope.active.set (on);
-    setVisible (on);
-}
-
-void MediaDisplay::VideoDisplay::resized()
-{
-    envelope.setBounds (envelopeBounds (getWidth(), getHeight()));
 }
 
 //==============================================================================

@@ -23,40 +23,51 @@
 class MediaDisplay : public juce::Component
 {
 public:
-    /** The sound's view: the audio symbol and the four-handle envelope. */
-    class AudioDisplay : public juce::Component
+    /** A view of one kind: its envelope on a band near the bottom, shown while active. */
+    template <typename Envelope>
+    class EnvelopeDisplay : public juce::Component
     {
     public:
-        explicit AudioDisplay (ZantorInfo::MediaFileInfo& entry);
+        explicit EnvelopeDisplay (ZantorInfo::MediaFileInfo& entry)
+            : envelope (entry)
+        {
+            addAndMakeVisible (envelope);
+            activeConnection = active.changed.connect ([this] (bool on)
+                                                       { setActive (on); });
+        }
 
         Property_Base<bool> active{false};
-        void setActive (bool on);
+        /** Activates the envelope and shows the view, or the reverse. */
+        void setActive (bool on)
+        {
+            envelope.active.set (on);
+            setVisible (on);
+        }
 
-        ZantorAudioEnvelope envelope;
+        Envelope envelope;
 
-        void paint (juce::Graphics& g) override;
-        void resized() override;
+        void resized() override { envelope.setBounds (envelopeBounds (getWidth(), getHeight())); }
 
     private:
-        std::unique_ptr<juce::Drawable> audioIcon;
         sigslot::scoped_connection activeConnection;
     };
 
-    /** The video's view: the start and end handles. */
-    class VideoDisplay : public juce::Component
+    /** The sound's view: the audio symbol and the four-handle envelope. */
+    class AudioDisplay : public EnvelopeDisplay<ZantorAudioEnvelope>
     {
     public:
-        explicit VideoDisplay (ZantorInfo::MediaFileInfo& entry);
-
-        Property_Base<bool> active{false};
-        void setActive (bool on);
-
-        ZantorVideoEnvelope envelope;
-
-        void resized() override;
+        explicit AudioDisplay (ZantorInfo::MediaFileInfo& entry);
+        void paint (juce::Graphics& g) override;
 
     private:
-        sigslot::scoped_connection activeConnection;
+        std::unique_ptr<juce::Drawable> audioIcon;
+    };
+
+    /** The video's view: the start and end handles. */
+    class VideoDisplay : public EnvelopeDisplay<ZantorVideoEnvelope>
+    {
+    public:
+        using EnvelopeDisplay::EnvelopeDisplay;
     };
 
     /** Shows `entry`, the scene builder's edited media copy (kept alive by the caller). */

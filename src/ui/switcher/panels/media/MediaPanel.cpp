@@ -25,6 +25,15 @@ std::unique_ptr<juce::Drawable> whiteMediaIcon (std::unique_ptr<juce::Drawable> 
     return MediaIcons::recoloured (std::move (icon), juce::Colours::black, juce::Colours::white);
 }
 
+/** A playback tile of the editors: white caption when off, black when on, heard by `listener`. */
+void setUpMediaTile (juce::Component& owner, ToggleWithLabel& tile, juce::Button::Listener& listener)
+{
+    tile.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+    tile.setColour (juce::TextButton::textColourOnId, juce::Colours::black);
+    tile.addListener (&listener);
+    owner.addAndMakeVisible (tile);
+}
+
 /** The height a part may take at `y` of a panel `height` high. */
 int heightBelow (int y, int wanted, int height)
 {
@@ -110,12 +119,7 @@ MediaPanel::AudioPanel::AudioPanel (ZantorInfo::MediaFileInfo& entry)
                                                            &fadeOutSpinner, &playbackSeparator})
         addAndMakeVisible (c);
     for (auto* b : {&pressModeButton, &loopButton, &replayButton})
-    {
-        b->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-        b->setColour (juce::TextButton::textColourOnId, juce::Colours::black);
-        b->addListener (this);
-        addAndMakeVisible (b);
-    }
+        setUpMediaTile (*this, *b, *this);
     pressModeButton.setEdgeIndent (20);
     replayButton.setEdgeIndent (23);
     activeConnection = active.changed.connect ([this] (bool on)
@@ -251,10 +255,7 @@ MediaPanel::VideoPanel::VideoPanel (ZantorInfo::MediaFileInfo& entry)
     {
         const auto light = whiteMediaIcon (dark->createCopy());
         button->setImages (light.get(), light.get(), light.get(), light.get(), dark.get());
-        button->setColour (juce::TextButton::textColourOnId, juce::Colours::black);
-        button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
-        button->addListener (this);
-        addAndMakeVisible (button);
+        setUpMediaTile (*this, *button, *this);
     }
     onceButton.setButtonText (juce::translate ("Once"));
     loopButton.setButtonText (juce::translate ("Loop"));
