@@ -101,20 +101,6 @@ void ZantorPadButton::paintButton (juce::Graphics& g, bool, bool)
     g.drawText (getName(), getLocalBounds(), juce::Justification::centred, true);
 }
 
-VideoPanel::VideoPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, SceneEditCopy&, OverlayEditCopy&, MediaEditCopy&,
-                        Property_Base<UIVideoModeType>&)
-    : preview (session, deviceUID)
-{
-    addAndMakeVisible (preview);
-    activeConnection = active.changed.connect ([this] (bool on)
-                                               { preview.active.set (on); });
-}
-
-void VideoPanel::resized()
-{
-    preview.setBounds (getLocalBounds());
-}
-
 MediaLibraryPanel::MediaLibraryPanel (Session&, Property_Base<BaseSessionInfo::UID>&, ZantorDialogues&, juce::PropertySet&)
 {
 }

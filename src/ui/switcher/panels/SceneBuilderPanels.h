@@ -11,7 +11,6 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
-#include "ui/switcher/panels/preview/RTSPComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -42,6 +41,8 @@ struct SceneEditCopy
     Property_Base<int> index{-1};
     Property_Base<int> layoutIndex{-1};
     Property_Base<int> layerIndex{-1};
+    /** The layer under the pointer in the composition editor; -1 for none. */
+    Property_Base<int> hoveredLayer{-1};
     /** True while a copy is being made. */
     bool copying = false;
 };
@@ -118,24 +119,6 @@ public:
 private:
     Session& session;
     Property_Base<BaseSessionInfo::UID>& deviceUID;
-};
-
-/** The preview: the live picture of the switcher's output. */
-class VideoPanel : public juce::Component
-{
-public:
-    VideoPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, SceneEditCopy& scene, OverlayEditCopy& overlay, MediaEditCopy& media,
-                Property_Base<UIVideoModeType>& uiVideoMode);
-
-    /** True starts the live preview. */
-    Property_Base<bool> active{false};
-
-    RTSPComponent& getPreview() { return preview; }
-    void resized() override;
-
-private:
-    RTSPComponent preview;
-    sigslot::scoped_connection activeConnection;
 };
 
 /** The media library column. */
