@@ -54,7 +54,7 @@ static void BM_CompositionDisplay_RepaintTenCustomLayersMidDrag (benchmark::Stat
     }
     auto& builder = window.getSceneBuilder();
     switcher.model().sceneBuilderSelection.set (2);
-    builder.editScene.layerIndex.set (4);
+    builder.editScene.selectedLayer.set (4);
     auto& panel = builder.getPreview();
     auto& display = panel.getCompositionDisplay();
     auto& positioner = display.getTransformEditor().getPositioner();

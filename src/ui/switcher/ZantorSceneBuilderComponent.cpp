@@ -418,8 +418,8 @@ void ZantorSceneBuilderComponent::clearEditCopies()
     resetToDefaults (editScene.scene, [] (auto& a, auto& b, auto* c)
                      { ZantorInfo::linkScene (a, b, c); });
     editScene.index.set (-1);
-    editScene.layoutIndex.set (-1);
-    editScene.layerIndex.set (-1);
+    editScene.selectedLayer.set (-1);
+    editScene.hoveredLayer.set (-1);
     editScene.copying = wasCopying;
 
     resetToDefaults (editMedia.media, [] (auto& a, auto& b, auto* c)

@@ -171,7 +171,7 @@ TEST_F (SceneBuilderDisplays, HoveredLayersAreHighlightedAndSelectedOnesOnlyInAF
     auto& edited = builder().editScene;
     edited.hoveredLayer.set (1);
     EXPECT_EQ (highlights(), (std::vector<bool>{false, true, false}));
-    edited.layerIndex.set (2);
+    edited.selectedLayer.set (2);
     EXPECT_EQ (highlights(), (std::vector<bool>{false, true, true}));
     edited.hoveredLayer.set (-1);
     EXPECT_EQ (highlights(), (std::vector<bool>{false, false, true}));
@@ -190,7 +190,7 @@ TEST_F (SceneBuilderDisplays, ACustomLayerDragIsHeldFramedAndSentOnceOnRelease)
     auto& layer = model().scenes[1].layers[1];
     layer.transform.set (makeTransform ({0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {0, 0, 960, 540}));
     model().sceneBuilderSelection.set (1);
-    builder().editScene.layerIndex.set (1);
+    builder().editScene.selectedLayer.set (1);
 
     auto& editor = composition().getTransformEditor();
     ASSERT_TRUE (editor.active.get());
@@ -234,7 +234,7 @@ TEST_F (SceneBuilderDisplays, OddSwitcherTransformsDrawSafelyAndAreNeverWrittenB
     follow();
     storeScene (0, -1, 3);
     model().sceneBuilderSelection.set (0);
-    builder().editScene.layerIndex.set (0);
+    builder().editScene.selectedLayer.set (0);
     ASSERT_TRUE (composition().getTransformEditor().active.get());
     rig->receivedSince (rig->mark(), 0);
     const auto mark = rig->mark();

@@ -39,9 +39,9 @@ struct SceneEditCopy
 {
     ZantorInfo::SceneInfo scene;
     Property_Base<int> index{-1};
-    Property_Base<int> layoutIndex{-1};
-    Property_Base<int> layerIndex{-1};
-    /** The layer under the pointer in the composition editor; -1 for none. */
+    /** The layer being edited, -1 for none. */
+    Property_Base<int> selectedLayer{-1};
+    /** The layer under the pointer in the composition panel, -1 for none. */
     Property_Base<int> hoveredLayer{-1};
     /** True while a copy is being made. */
     bool copying = false;

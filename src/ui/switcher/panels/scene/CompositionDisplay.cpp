@@ -106,7 +106,7 @@ void CompositionDisplay::activeChanged (bool isActive)
     }
     sceneConnections.emplace_back (editedScene.scene.layout.changed.connect ([this] (int)
                                                                              { layoutChanged(); }));
-    sceneConnections.emplace_back (editedScene.layerIndex.changed.connect ([this] (int layer)
+    sceneConnections.emplace_back (editedScene.selectedLayer.changed.connect ([this] (int layer)
                                                                            { editLayer (layer); }));
     sceneConnections.emplace_back (editedScene.hoveredLayer.changed.connect ([this] (int)
                                                                              { updateHighlights(); }));
@@ -169,7 +169,7 @@ void CompositionDisplay::rebuildLayerDisplays()
     for (auto it = layerDisplays.rbegin(); it != layerDisplays.rend(); ++it)
         addAndMakeVisible (**it);
 
-    editLayer (editedScene.layerIndex.get());
+    editLayer (editedScene.selectedLayer.get());
 }
 
 void CompositionDisplay::releaseBoundLayer()
@@ -206,7 +206,7 @@ void CompositionDisplay::editLayer (int layer)
 void CompositionDisplay::updateHighlights()
 {
     const int hovered = editedScene.hoveredLayer.get();
-    const int selected = editedScene.layerIndex.get();
+    const int selected = editedScene.selectedLayer.get();
     const bool custom = isCustom();
     for (auto& display : layerDisplays)
         display->highlighted.set (display->layerIndex == hovered || (display->layerIndex == selected && !custom));
