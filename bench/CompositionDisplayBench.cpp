@@ -55,6 +55,7 @@ static void BM_CompositionDisplay_RepaintTenCustomLayersMidDrag (benchmark::Stat
     auto& builder = window.getSceneBuilder();
     switcher.model().sceneBuilderSelection.set (2);
     builder.editScene.selectedLayer.set (4);
+    builder.editScene.hoveredLayer.set (2); // one outline drawn beside the held one
     auto& panel = builder.getPreview();
     auto& display = panel.getCompositionDisplay();
     auto& positioner = display.getTransformEditor().getPositioner();

@@ -12,6 +12,7 @@
 using switcher_testing::ZantorSceneBuilderFixture;
 using transform_testing::dragBy;
 using transform_testing::eventFor;
+using transform_testing::transformsIn;
 using transform_testing::makeTransform;
 
 namespace
@@ -48,14 +49,6 @@ struct SceneBuilderDisplays : ZantorSceneBuilderFixture
     }
 };
 
-juce::StringArray transformsIn (const juce::StringArray& lines)
-{
-    juce::StringArray found;
-    for (const auto& line : lines)
-        if (line.upToFirstOccurrenceOf (" ", false, false).endsWith ("/transform"))
-            found.add (line);
-    return found;
-}
 
 /** Paints the component into an image; true when it did so without trouble. */
 bool paints (juce::Component& c)
