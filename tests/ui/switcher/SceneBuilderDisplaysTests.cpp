@@ -12,8 +12,8 @@
 using switcher_testing::ZantorSceneBuilderFixture;
 using transform_testing::dragBy;
 using transform_testing::eventFor;
-using transform_testing::transformsIn;
 using transform_testing::makeTransform;
+using transform_testing::transformsIn;
 
 namespace
 {
@@ -48,7 +48,6 @@ struct SceneBuilderDisplays : ZantorSceneBuilderFixture
         return found;
     }
 };
-
 
 /** Paints the component into an image; true when it did so without trouble. */
 bool paints (juce::Component& c)

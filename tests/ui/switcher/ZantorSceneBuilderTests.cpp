@@ -11,7 +11,6 @@
 #include "ui/switcher/panels/RecStreamViewPanel.h"
 #include "ui/switcher/settings/ZantorShowButton.h"
 
-
 namespace
 {
 struct ZantorSceneBuilderTest : switcher_testing::ZantorSceneBuilderFixture
