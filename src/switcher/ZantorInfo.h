@@ -419,6 +419,16 @@ public:
         Property_Base<WhenFinishedType> nextSceneType{finishedNone};
         Property_Base<bool> envelopeDragging{false};
 
+        /** Moves the end; with keepFade the fade-out keeps its length. Pulls the start down. */
+        void setMediaOutEnd (float value, bool keepFade);
+        /** Moves the fade-out start, kept between the start and the end; pulls the fade-in end. */
+        void setMediaOutStart (float value);
+        /** Moves the fade-in end, kept between the start and the end; pushes the fade-out start. */
+        void setMediaInEnd (float value);
+        /** Moves the start (pushing the end when it passes it); with keepFade the fade-in
+            keeps its length. */
+        void setMediaInStart (float value, bool keepFade);
+
         /** The members in order, for linking two records. */
         auto linkedProperties()
         {

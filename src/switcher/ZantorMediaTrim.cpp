@@ -13,38 +13,38 @@ float withinClip (const ZantorInfo::MediaFileInfo& file, float value)
 }
 } // namespace
 
-void setMediaOutEnd (ZantorInfo::MediaFileInfo& file, float value, bool keepFade)
+void ZantorInfo::MediaFileInfo::setMediaOutEnd (float value, bool keepFade)
 {
-    const float fadeOut = juce::jmax (0.0f, file.mediaOutEnd.get() - file.mediaOutStart.get());
-    if (file.mediaInStart.get() > value)
-        file.mediaInStart.set (value);
-    file.mediaOutEnd.set (value);
+    const float fadeOut = juce::jmax (0.0f, mediaOutEnd.get() - mediaOutStart.get());
+    if (mediaInStart.get() > value)
+        mediaInStart.set (value);
+    mediaOutEnd.set (value);
     if (keepFade)
-        setMediaOutStart (file, value - fadeOut);
+        setMediaOutStart (value - fadeOut);
 }
 
-void setMediaOutStart (ZantorInfo::MediaFileInfo& file, float value)
+void ZantorInfo::MediaFileInfo::setMediaOutStart (float value)
 {
-    const float point = withinClip (file, value);
-    file.mediaOutStart.set (point);
-    if (file.mediaInEnd.get() > point)
-        file.mediaInEnd.set (point);
+    const float point = withinClip (*this, value);
+    mediaOutStart.set (point);
+    if (mediaInEnd.get() > point)
+        mediaInEnd.set (point);
 }
 
-void setMediaInEnd (ZantorInfo::MediaFileInfo& file, float value)
+void ZantorInfo::MediaFileInfo::setMediaInEnd (float value)
 {
-    const float point = withinClip (file, value);
-    file.mediaInEnd.set (point);
-    if (point > file.mediaOutStart.get())
-        file.mediaOutStart.set (point);
+    const float point = withinClip (*this, value);
+    mediaInEnd.set (point);
+    if (point > mediaOutStart.get())
+        mediaOutStart.set (point);
 }
 
-void setMediaInStart (ZantorInfo::MediaFileInfo& file, float value, bool keepFade)
+void ZantorInfo::MediaFileInfo::setMediaInStart (float value, bool keepFade)
 {
-    const float fadeIn = juce::jmax (0.0f, file.mediaInEnd.get() - file.mediaInStart.get());
-    if (value > file.mediaOutEnd.get())
-        setMediaOutEnd (file, value, true);
-    file.mediaInStart.set (value);
+    const float fadeIn = juce::jmax (0.0f, mediaInEnd.get() - mediaInStart.get());
+    if (value > mediaOutEnd.get())
+        setMediaOutEnd (value, true);
+    mediaInStart.set (value);
     if (keepFade)
-        setMediaInEnd (file, value + fadeIn);
+        setMediaInEnd (value + fadeIn);
 }

@@ -41,25 +41,25 @@ TEST (ZantorTrimPoints, SettersPushAndPullTheOtherPoints)
     const std::vector<float> usual{0.1f, 0.2f, 0.7f, 0.9f};
     const Case cases[] = {
         {"start 0.3, keep", usual, [] (auto& f)
-         { setMediaInStart (f, 0.3f, true); },
+         { f.setMediaInStart (0.3f, true); },
          {0.3f, 0.4f, 0.7f, 0.9f}},
         {"end 0.5, keep", usual, [] (auto& f)
-         { setMediaOutEnd (f, 0.5f, true); },
+         { f.setMediaOutEnd (0.5f, true); },
          {0.1f, 0.2f, 0.3f, 0.5f}},
         {"end 0.05, free", usual, [] (auto& f)
-         { setMediaOutEnd (f, 0.05f, false); },
+         { f.setMediaOutEnd (0.05f, false); },
          {0.05f, 0.2f, 0.7f, 0.05f}},
         {"end 0.05, keep", usual, [] (auto& f)
-         { setMediaOutEnd (f, 0.05f, true); },
+         { f.setMediaOutEnd (0.05f, true); },
          {0.05f, 0.05f, 0.05f, 0.05f}},
         {"fade-in end past the end", usual, [] (auto& f)
-         { setMediaInEnd (f, 0.95f); },
+         { f.setMediaInEnd (0.95f); },
          {0.1f, 0.9f, 0.9f, 0.9f}},
         {"fade-out start before the start", {0.1f, 0.3f, 0.7f, 0.9f}, [] (auto& f)
-         { setMediaOutStart (f, 0.0f); },
+         { f.setMediaOutStart (0.0f); },
          {0.1f, 0.1f, 0.1f, 0.9f}},
         {"start past the end, free", usual, [] (auto& f)
-         { setMediaInStart (f, 0.95f, false); },
+         { f.setMediaInStart (0.95f, false); },
          {0.95f, 0.2f, 0.75f, 0.95f}},
     };
     for (const auto& c : cases)
@@ -82,10 +82,10 @@ TEST (ZantorTrimPoints, SettingAPointToItsValueEmitsNothing)
     for (auto* p : {&file.mediaInStart, &file.mediaInEnd, &file.mediaOutStart, &file.mediaOutEnd})
         c.emplace_back (p->changed.connect ([&] (float)
                                             { ++changes; }));
-    setMediaInStart (file, 0.1f, true);
-    setMediaOutEnd (file, 0.9f, true);
-    setMediaInEnd (file, 0.2f);
-    setMediaOutStart (file, 0.7f);
+    file.setMediaInStart (0.1f, true);
+    file.setMediaOutEnd (0.9f, true);
+    file.setMediaInEnd (0.2f);
+    file.setMediaOutStart (0.7f);
     EXPECT_EQ (changes, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/switcher/panels/scene/TransformSpinners.h"
 
 #include "MessageLoop.h"
+#include "SpinnerRig.h"
 #include "TransformEditorRig.h"
 
 #include <gtest/gtest.h>
@@ -8,47 +9,13 @@
 using transform_testing::eventFor;
 using transform_testing::makeTransform;
 using transform_testing::Transform;
+using spinner_testing::captionOf;
+using spinner_testing::dragCaption;
+using spinner_testing::numberOf;
+using spinner_testing::typeInto;
 
 namespace
 {
-juce::Label& captionOf (juce::Component& spinner)
-{
-    return *dynamic_cast<juce::Label*> (spinner.getChildComponent (0));
-}
-juce::Label& numberOf (juce::Component& spinner)
-{
-    return *dynamic_cast<juce::Label*> (spinner.getChildComponent (1));
-}
-
-/** Types `text` into the spinner's number and ends the edit with `key`. */
-void typeInto (juce::Component& spinner, const juce::String& text, int key = juce::KeyPress::returnKey)
-{
-    auto& label = numberOf (spinner);
-    label.showEditor();
-    auto* editor = label.getCurrentTextEditor();
-    ASSERT_NE (editor, nullptr);
-    // Without a text-change message: the framework takes a change on an unfocused label as
-    // a lost focus, which would discard it.
-    editor->setText (text, false);
-    editor->keyPressed (juce::KeyPress (key));
-    // The editor posts its Return and Escape to the message loop.
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return label.getCurrentTextEditor() == nullptr; },
-                                                       2000));
-}
-
-/** Presses the spinner's caption, then drags it to each x (caption pixels), in turn. */
-void dragCaption (juce::Component& spinner, std::initializer_list<float> xs)
-{
-    auto& caption = captionOf (spinner);
-    auto* asMouse = static_cast<juce::MouseListener*> (&spinner);
-    const juce::Point<float> down (5.0f, 5.0f);
-    asMouse->mouseDown (eventFor (spinner, caption, down, down, &caption));
-    for (auto x : xs)
-        asMouse->mouseDrag (eventFor (spinner, caption, down, {x, 5.0f}, &caption));
-    asMouse->mouseUp (eventFor (spinner, caption, down, down, &caption));
-}
-
 struct Pairs
 {
     Property_Base<Transform> transform;
