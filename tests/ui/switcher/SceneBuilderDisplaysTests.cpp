@@ -68,9 +68,11 @@ TEST_F (SceneBuilderDisplays, EachViewModeShowsItsOneLayerOverThePreview)
         UIVideoModeType mode;
         bool composition;
         bool overlay;
+        bool media;
     };
-    for (const auto& c : {Case{sceneView, true, false}, Case{overlayView, false, true}, Case{mediaView, false, false}, Case{noView, false, false},
-                          Case{fadeToBlack, false, false}, Case{inputView, false, false}, Case{sceneView, true, false}})
+    for (const auto& c : {Case{sceneView, true, false, false}, Case{overlayView, false, true, false}, Case{mediaView, false, false, true},
+                          Case{noView, false, false, false}, Case{fadeToBlack, false, false, false}, Case{inputView, false, false, false},
+                          Case{sceneView, true, false, false}})
     {
         SCOPED_TRACE ((int)c.mode);
         builder().uiVideoMode.set (c.mode);
@@ -78,6 +80,8 @@ TEST_F (SceneBuilderDisplays, EachViewModeShowsItsOneLayerOverThePreview)
         EXPECT_EQ (composition().active.get(), c.composition);
         EXPECT_EQ (overlays().isVisible(), c.overlay);
         EXPECT_EQ (overlays().active.get(), c.overlay);
+        EXPECT_EQ (panel().getMediaDisplay().isVisible(), c.media);
+        EXPECT_EQ (panel().getMediaDisplay().active.get(), c.media);
         EXPECT_TRUE (panel().getPreview().isVisible()) << "the live picture stays under every layer";
     }
     EXPECT_EQ (composition().deviceKey.get(), rig->key) << "the composition display follows the window's switcher";
@@ -110,6 +114,8 @@ TEST_F (SceneBuilderDisplays, ThePanelScalesTheCanvasOntoThePictureCentred)
             EXPECT_EQ (display->getBounds(), juce::Rectangle<int> (0, 0, 1920, 1080)) << "the bounds stay in canvas pixels";
         }
         EXPECT_EQ (video.getPreview().getBounds(), juce::Rectangle<int> (0, 0, c.w, c.h));
+        EXPECT_EQ (video.getMediaDisplay().getBounds(), juce::Rectangle<int> (0, 0, c.w, c.h)) << "the media view lays itself out in panel pixels";
+        EXPECT_TRUE (video.getMediaDisplay().getTransform().isIdentity());
     }
     video.setSize (0, 0); // no size, no transform to give: nothing breaks
 

@@ -3,19 +3,19 @@
 #include "core/Session.h"
 #include "switcher/Zantor.h"
 
-VideoPanel::VideoPanel (Session& session, Property_Base<BaseSessionInfo::UID>& uid, SceneEditCopy& scene, OverlayEditCopy& overlay, MediaEditCopy&,
+VideoPanel::VideoPanel (Session& session, Property_Base<BaseSessionInfo::UID>& uid, SceneEditCopy& scene, OverlayEditCopy& overlay, MediaEditCopy& media,
                         Property_Base<UIVideoModeType>& mode)
     : deviceUID (uid)
     , uiVideoMode (mode)
     , preview (std::make_unique<RTSPComponent> (session, uid, session.getZantorSettings().preview))
     , compositionDisplay (std::make_unique<CompositionDisplay> (session, scene))
     , overlayDisplay (std::make_unique<OverlayDisplay> (overlay))
+    , mediaDisplay (std::make_unique<MediaDisplay> (media))
 {
     addAndMakeVisible (*preview);
     addChildComponent (*compositionDisplay);
     addChildComponent (*overlayDisplay);
-    if (mediaDisplay != nullptr)
-        addChildComponent (*mediaDisplay);
+    addChildComponent (*mediaDisplay);
     deviceUID.linkTo (compositionDisplay->deviceKey);
     activeConnection = active.changed.connect ([this] (bool on)
                                                { activeChanged (on); });
@@ -45,16 +45,14 @@ void VideoPanel::activeChanged (bool on)
 
 void VideoPanel::showMode (UIVideoModeType mode)
 {
-    const auto show = [mode] (juce::Component* display, Property_Base<bool>* shown, UIVideoModeType its)
+    const auto show = [mode] (juce::Component& display, Property_Base<bool>& shown, UIVideoModeType its)
     {
-        if (display == nullptr || shown == nullptr)
-            return;
-        shown->set (mode == its);
-        display->setVisible (mode == its);
+        shown.set (mode == its);
+        display.setVisible (mode == its);
     };
-    show (compositionDisplay.get(), &compositionDisplay->active, sceneView);
-    show (overlayDisplay.get(), &overlayDisplay->active, overlayView);
-    show (mediaDisplay.get(), mediaDisplayActive, mediaView);
+    show (*compositionDisplay, compositionDisplay->active, sceneView);
+    show (*overlayDisplay, overlayDisplay->active, overlayView);
+    show (*mediaDisplay, mediaDisplay->active, mediaView);
 }
 
 juce::AffineTransform VideoPanel::canvasTransform (juce::Rectangle<int> area)
@@ -73,6 +71,5 @@ void VideoPanel::resized()
         compositionDisplay->setTransform (t);
         overlayDisplay->setTransform (t);
     }
-    if (mediaDisplay != nullptr)
-        mediaDisplay->setBounds (getLocalBounds());
+    mediaDisplay->setBounds (getLocalBounds());
 }

@@ -12,6 +12,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
+#include "ui/switcher/panels/media/MediaDisplay.h"
 #include "ui/switcher/panels/preview/RTSPComponent.h"
 #include "ui/switcher/panels/scene/CompositionDisplay.h"
 #include "ui/switcher/panels/scene/OverlayDisplay.h"
@@ -36,8 +37,7 @@ public:
     RTSPComponent& getPreview() { return *preview; }
     CompositionDisplay& getCompositionDisplay() { return *compositionDisplay; }
     OverlayDisplay& getOverlayDisplay() { return *overlayDisplay; }
-    /** The media view, or nothing until the media view is joined. */
-    juce::Component* getMediaDisplay() { return mediaDisplay.get(); }
+    MediaDisplay& getMediaDisplay() { return *mediaDisplay; }
 
     /** The transform that fits the 1920 x 1080 canvas into `area`, aspect kept, centred. */
     static juce::AffineTransform canvasTransform (juce::Rectangle<int> area);
@@ -53,9 +53,7 @@ private:
     std::unique_ptr<RTSPComponent> preview;
     std::unique_ptr<CompositionDisplay> compositionDisplay;
     std::unique_ptr<OverlayDisplay> overlayDisplay;
-    // The media view of the media being edited; shown in the media mode once joined.
-    std::unique_ptr<juce::Component> mediaDisplay;
-    Property_Base<bool>* mediaDisplayActive = nullptr;
+    std::unique_ptr<MediaDisplay> mediaDisplay;
     sigslot::scoped_connection modeConnection;
     sigslot::scoped_connection activeConnection;
 };
