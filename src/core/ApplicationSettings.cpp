@@ -110,6 +110,19 @@ ApplicationSettings::ApplicationSettings (OutputDeviceWatcher& watcher, const ju
         property->set (stored.getValue (key, property->get()));
         connectSetter (*property, key, textOf);
     }
+
+    // The preview port is read as a whole number of its own: "abc" or "80x" would otherwise
+    // be read as 0 or 80.
+    const auto storedPreviewPort = stored.getValue ("ZantorPreviewPort", {}).trim();
+    const bool plainNumber = storedPreviewPort.isNotEmpty() && storedPreviewPort.length() <= 5 && storedPreviewPort.containsOnly ("0123456789");
+    if (plainNumber && storedPreviewPort.getIntValue() >= 1 && storedPreviewPort.getIntValue() <= 65535)
+        ZantorPreviewPort.set (storedPreviewPort.getIntValue());
+    connectSetter (ZantorPreviewPort, "ZantorPreviewPort", numberOf);
+    for (auto [property, key] : {std::pair{&ZantorPreviewUser, "ZantorPreviewUser"}, std::pair{&ZantorPreviewPassword, "ZantorPreviewPassword"}})
+    {
+        property->set (stored.getValue (key, property->get()));
+        connectSetter (*property, key, textOf);
+    }
 }
 
 ApplicationSettings::~ApplicationSettings()
@@ -131,6 +144,9 @@ ZantorConnectionSettings zantorConnectionSettings (ApplicationSettings& settings
     result.sftp.privateKeyFile = fileIn (settings.ZantorPrivateKeyFile.get(), "ZantorKey");
     result.sftp.knownHostsFile = fileIn (settings.ZantorKnownHostsFile.get(), "ZantorKnownHosts");
     result.loginAccount = settings.ZantorAccount.get();
+    result.preview.port = settings.ZantorPreviewPort.get();
+    result.preview.user = settings.ZantorPreviewUser.get();
+    result.preview.password = settings.ZantorPreviewPassword.get();
     return result;
 }
 

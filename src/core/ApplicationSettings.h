@@ -2,6 +2,7 @@
 
 #include "core/ApplicationFolders.h"
 #include "core/SettingsFile.h"
+#include "switcher/ZantorPreviewSettings.h"
 #include "sync/FileWriter.h"
 #include "sync/Property.h"
 
@@ -75,6 +76,11 @@ public:
     Property_Base<juce::String> ZantorKnownHostsFile;
     /** The adapters switcher discovery uses: "loopback" (the default), "all" or "off". */
     Property_Base<juce::String> ZantorDiscoveryAdapters{"loopback"};
+    /** The switchers' live preview stream: its RTSP port (a stored value that is not a port
+        1 to 65535 gives the default) and its account. The password is never logged or shown. */
+    Property_Base<int> ZantorPreviewPort{PreviewStreamSettings{}.port};
+    Property_Base<juce::String> ZantorPreviewUser{PreviewStreamSettings{}.user};
+    Property_Base<juce::String> ZantorPreviewPassword{PreviewStreamSettings{}.password};
 
     /** Returns the settings file. */
     SettingsFile& getSettingsFile() noexcept { return *file; }
@@ -97,7 +103,7 @@ struct ZantorConnectionSettings;
 /** The switchers' connection settings as the application's settings give them: the OSC port
     (remote control and meters), the SSH port, the login account and the key and known-hosts
     files (an empty path is "ZantorKey" or "ZantorKnownHosts" beside the settings file; a
-    relative one is taken from there too). */
+    relative one is taken from there too) and the preview stream's port and account. */
 ZantorConnectionSettings zantorConnectionSettings (ApplicationSettings& settings);
 
 /** Returns the address of `path` (such as "/support/contact") on the information site

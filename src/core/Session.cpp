@@ -291,6 +291,12 @@ void Session::setZantorSettings (const ZantorConnectionSettings& settings)
     zantorUpdater->setConnectionSettings (settings);
 }
 
+const ZantorConnectionSettings& Session::getZantorSettings() const
+{
+    static const ZantorConnectionSettings defaults;
+    return zantorSettings != nullptr ? *zantorSettings : defaults;
+}
+
 Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();

@@ -180,6 +180,8 @@ public:
     ZantorMetersClient& findZantorMetersClient (BaseSessionInfo::UID key);
     /** Sets the ports, waits and login account of the switchers found from now on. */
     void setZantorSettings (const ZantorConnectionSettings& settings);
+    /** Returns the switchers' connection settings last set, or the defaults. */
+    const ZantorConnectionSettings& getZantorSettings() const;
     /** Returns a slot's three TalvoGo2 switches, or three static false ones. */
     TalvoGo2State& getTalvoGo2State (BaseSessionInfo::UID key);
     /** Returns a slot's Rimbel channel mode, or a static one holding 0. */

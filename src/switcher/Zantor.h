@@ -16,6 +16,7 @@
 #include "switcher/ZantorLayouts.h"
 #include "switcher/ZantorOscMetersClient.h"
 #include "switcher/ZantorOscRemoteControl.h"
+#include "switcher/ZantorPreviewSettings.h"
 #include "switcher/ZantorSFTPClient.h"
 #include "sync/Clock.h"
 #include "sync/Property.h"
@@ -43,6 +44,8 @@ struct ZantorConnectionSettings
     int answerCheckIntervalMs = 100;
     /** The account the SFTP client logs in with; its home holds the show folders. */
     juce::String loginAccount{"zantor"};
+    /** The account and port of the live preview stream. */
+    PreviewStreamSettings preview;
 };
 
 class Zantor : public CommsTargeteable,

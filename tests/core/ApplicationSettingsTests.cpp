@@ -341,3 +341,33 @@ TEST_F (ApplicationSettingsTest, SwitcherConnectionsTakeTheStoredPortsAccountAnd
     // A relative path is the settings folder's.
     EXPECT_EQ (connection.sftp.knownHostsFile, folder.dir.getChildFile ("hosts/known"));
 }
+
+TEST_F (ApplicationSettingsTest, ThePreviewStreamTakesItsStoredPortAndAccount)
+{
+    {
+        auto settings = load();
+        const auto preview = zantorConnectionSettings (*settings).preview;
+        EXPECT_EQ (preview.port, 5540);
+        EXPECT_EQ (preview.user, "zpreview");
+        EXPECT_EQ (preview.password, "quenched") << "the built-in password is the default";
+    }
+
+    writeFile (settingsFile(), {{"ZantorPreviewPort", "8554"}, {"ZantorPreviewUser", "stage"}, {"ZantorPreviewPassword", "s3cr:t@pw"}});
+    {
+        auto settings = load();
+        const auto preview = zantorConnectionSettings (*settings).preview;
+        EXPECT_EQ (preview.port, 8554);
+        EXPECT_EQ (preview.user, "stage");
+        EXPECT_EQ (preview.password, "s3cr:t@pw");
+    }
+
+    // A stored port that is not a port gives the default, not a part of it.
+    for (const char* bad : {"0", "65536", "-5540", "abc", "80x", "5540.5", "", "99999999999"})
+    {
+        writeFile (settingsFile(), {{"ZantorPreviewPort", bad}});
+        auto settings = load();
+        EXPECT_EQ (zantorConnectionSettings (*settings).preview.port, 5540) << bad;
+    }
+    writeFile (settingsFile(), {{"ZantorPreviewPort", " 1 "}});
+    EXPECT_EQ (zantorConnectionSettings (*load()).preview.port, 1) << "the smallest port";
+}

@@ -5,7 +5,9 @@
 
 #include "core/DeviceClasses.h"
 #include "emulators/preview/PreviewStreamServer.h"
+#include "switcher/Zantor.h"
 #include "switcher/ZantorDevices.h"
+#include "ui/switcher/panels/VideoPanel.h"
 #include "ui/switcher/panels/preview/RTSPComponent.h"
 
 extern "C"
@@ -227,4 +229,38 @@ TEST_F (PreviewLifecycle, StoppingOrSwitchingDuringAStalledOpenDoesNotWaitForThe
 
     // Destroying the component while a run is held ends it too.
     preview.reset();
+}
+
+TEST_F (PreviewLifecycle, TheScenePreviewPullsTheStreamWithTheSessionsAccountAndPort)
+{
+    // An account other than the built-in one: only the session's settings can reach it.
+    ASSERT_TRUE (server.start (PreviewStreamServer::Mode::video, clip, "stage", "pw:2@x"));
+    ZantorConnectionSettings settings;
+    settings.preview = {server.getPort(), "stage", "pw:2@x"};
+    session->setZantorSettings (settings);
+
+    Property_Base<UIVideoModeType> mode{noView};
+    SceneEditCopy scene;
+    OverlayEditCopy overlay;
+    MediaEditCopy media;
+    VideoPanel video (*session, deviceKey, scene, overlay, media, mode);
+    video.setBounds (0, 0, 320, 180);
+    video.active.set (true);
+    deviceKey = discover ("127.0.0.1");
+
+    auto& thread = video.getPreview().getStream();
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      {
+                                          if (auto* frame = thread.takeLatestFrame())
+                                          {
+                                              av_frame_free (&frame);
+                                              return true;
+                                          }
+                                          return false; },
+                                      10000));
+    EXPECT_TRUE (thread.connected);
+    video.active.set (false);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return !thread.isThreadRunning() && !video.getPreview().isStartPending(); },
+                                      5000));
 }

@@ -13,6 +13,7 @@
 using switcher_testing::ZantorSessionRig;
 using transform_testing::dragBy;
 using transform_testing::eventFor;
+using transform_testing::transformsIn;
 
 namespace
 {
@@ -39,14 +40,6 @@ struct BoundEditor
     }
 };
 
-juce::StringArray transformsIn (const juce::StringArray& lines)
-{
-    juce::StringArray found;
-    for (const auto& line : lines)
-        if (line.upToFirstOccurrenceOf (" ", false, false).endsWith ("/transform"))
-            found.add (line);
-    return found;
-}
 } // namespace
 
 TEST_F (SessionFixture, AnOverlayCornerDragIsSentOnceOnRelease)

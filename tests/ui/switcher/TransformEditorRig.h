@@ -45,4 +45,13 @@ inline void dragBy (juce::Component& target, juce::Point<float> pressAt, std::in
     if (release)
         target.mouseUp (eventFor (target, frame, down, down + (offsets.size() > 0 ? *(offsets.end() - 1) : juce::Point<float>())));
 }
+/** The transform messages among received message descriptions. */
+inline juce::StringArray transformsIn (const juce::StringArray& lines)
+{
+    juce::StringArray found;
+    for (const auto& line : lines)
+        if (line.upToFirstOccurrenceOf (" ", false, false).endsWith ("/transform"))
+            found.add (line);
+    return found;
+}
 } // namespace transform_testing

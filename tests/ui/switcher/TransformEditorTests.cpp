@@ -1,7 +1,10 @@
 #include "ui/switcher/panels/scene/TransformEditor.h"
 
 #include "MessageLoop.h"
+#include "SessionTestFixture.h"
 #include "TransformEditorRig.h"
+
+#include "ui/switcher/ZantorSceneBuilderComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +16,18 @@ namespace
 {
 const juce::Rectangle<int> fullCanvas (0, 0, 1920, 1080);
 
-/** A window content stand-in holding a half-scale preview that holds the editor. */
+/** A scene builder (the handles' host) holding a half-scale preview that holds the editor. */
 struct EditorRig
 {
-    juce::Component host;
+    Property_Base<BaseSessionInfo::UID> key{emptySessionKey};
+    juce::PropertySet store;
+    Property_Base<bool> showWindowOpen{false};
+    ZantorSceneBuilderComponent host;
     juce::Component preview;
     TransformEditor editor;
 
-    EditorRig()
+    explicit EditorRig (Session& session)
+        : host (session, key, store, showWindowOpen)
     {
         host.setSize (960, 540);
         host.setVisible (true);
@@ -51,9 +58,13 @@ juce::Point<float> middleOf (const juce::Component& c)
 {
     return c.getLocalBounds().getCentre().toFloat();
 }
+using TransformPositionerTest = SessionFixture;
+using TransformCropperTest = SessionFixture;
+using TransformScalerTest = SessionFixture;
+using TransformEditorTest = SessionFixture;
 } // namespace
 
-TEST (TransformPositioner, MovingStopsAtTheCanvas)
+TEST_F (TransformPositionerTest, MovingStopsAtTheCanvas)
 {
     struct Case
     {
@@ -72,7 +83,7 @@ TEST (TransformPositioner, MovingStopsAtTheCanvas)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        EditorRig rig;
+        EditorRig rig (*session);
         rig.show (c.start);
         dragBy (rig.editor.getPositioner(), {300, 300}, {c.offset});
         EXPECT_EQ (rig.output(), c.expected);
@@ -80,9 +91,9 @@ TEST (TransformPositioner, MovingStopsAtTheCanvas)
     }
 }
 
-TEST (TransformPositioner, EditingHoldsWhileThePictureIsHeld)
+TEST_F (TransformPositionerTest, EditingHoldsWhileThePictureIsHeld)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     rig.show ({100, 100, 640, 360});
     std::vector<bool> seen;
     // The links to the bar's fields echo each change; what counts is each new value.
@@ -92,7 +103,7 @@ TEST (TransformPositioner, EditingHoldsWhileThePictureIsHeld)
     EXPECT_EQ (seen, (std::vector<bool>{true, false}));
 }
 
-TEST (TransformPositioner, PanningMovesTheCropInsideTheSource)
+TEST_F (TransformPositionerTest, PanningMovesTheCropInsideTheSource)
 {
     struct Case
     {
@@ -109,7 +120,7 @@ TEST (TransformPositioner, PanningMovesTheCropInsideTheSource)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        EditorRig rig;
+        EditorRig rig (*session);
         rig.show (fullCanvas, {0, 0, 960, 540});
         rig.editor.editMode.set (moveContent);
         dragBy (rig.editor.getPositioner(), {500, 500}, {c.offset});
@@ -119,7 +130,7 @@ TEST (TransformPositioner, PanningMovesTheCropInsideTheSource)
     }
 }
 
-TEST (TransformCropper, EdgesCropAndStopAtTheLimits)
+TEST_F (TransformCropperTest, EdgesCropAndStopAtTheLimits)
 {
     struct Case
     {
@@ -142,7 +153,7 @@ TEST (TransformCropper, EdgesCropAndStopAtTheLimits)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        EditorRig rig;
+        EditorRig rig (*session);
         rig.show (c.output, c.crop);
         auto& strip = rig.strip (c.strip);
         dragBy (strip, middleOf (strip), {c.offset});
@@ -152,9 +163,9 @@ TEST (TransformCropper, EdgesCropAndStopAtTheLimits)
     }
 }
 
-TEST (TransformCropper, AnUncroppedFullPictureCannotGrow)
+TEST_F (TransformCropperTest, AnUncroppedFullPictureCannotGrow)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     int writes = 0;
     sigslot::scoped_connection c = rig.editor.transform.changed.connect ([&] (const Transform&)
                                                                          { ++writes; });
@@ -164,7 +175,7 @@ TEST (TransformCropper, AnUncroppedFullPictureCannotGrow)
     EXPECT_EQ (rig.output(), fullCanvas);
 }
 
-TEST (TransformScaler, CornersScaleAboutTheOppositeCorner)
+TEST_F (TransformScalerTest, CornersScaleAboutTheOppositeCorner)
 {
     struct Case
     {
@@ -193,9 +204,9 @@ TEST (TransformScaler, CornersScaleAboutTheOppositeCorner)
     EXPECT_FALSE (TransformScaler::scaledRect ({10, 10, 50, 50}, TransformScaler::edgeMarker, {10, 10}));
 }
 
-TEST (TransformScaler, AHandleDragScalesTheEditedTransform)
+TEST_F (TransformScalerTest, AHandleDragScalesTheEditedTransform)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     rig.show ({0, 0, 960, 540}, {0, 0, 960, 540});
     rig.editor.active.set (true);
     auto& handle = rig.editor.getHandle (7); // bottom-right
@@ -208,9 +219,9 @@ TEST (TransformScaler, AHandleDragScalesTheEditedTransform)
     EXPECT_FALSE (rig.editor.editing.get());
 }
 
-TEST (TransformScaler, AZeroSizedStartWritesNothing)
+TEST_F (TransformScalerTest, AZeroSizedStartWritesNothing)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     rig.show ({100, 100, 0, 300});
     rig.editor.active.set (true);
     int writes = 0;
@@ -220,9 +231,9 @@ TEST (TransformScaler, AZeroSizedStartWritesNothing)
     EXPECT_EQ (writes, 0);
 }
 
-TEST (TransformEditor, AFreshEditorShowsTheWholeCanvasHidden)
+TEST_F (TransformEditorTest, AFreshEditorShowsTheWholeCanvasHidden)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     EXPECT_EQ (rig.editor.getBounds(), fullCanvas);
     EXPECT_EQ (rig.editor.getPositioner().getBounds(), fullCanvas);
     EXPECT_EQ (rig.editor.editMode.get(), moveLayer);
@@ -231,9 +242,9 @@ TEST (TransformEditor, AFreshEditorShowsTheWholeCanvasHidden)
         EXPECT_EQ (rig.editor.getHandle (i).getParentComponent(), nullptr);
 }
 
-TEST (TransformEditor, ActivationMovesTheHandlesIntoTheHostOnce)
+TEST_F (TransformEditorTest, ActivationMovesTheHandlesIntoTheHostOnce)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     const auto before = rig.host.getNumChildComponents();
     rig.editor.active.set (true);
     EXPECT_TRUE (rig.editor.isVisible());
@@ -250,16 +261,26 @@ TEST (TransformEditor, ActivationMovesTheHandlesIntoTheHostOnce)
     EXPECT_EQ (rig.editor.getHandle (0).getParentComponent(), nullptr);
 }
 
-TEST (TransformEditor, WithoutAHostTheHandlesStayOut)
+TEST_F (TransformEditorTest, WithoutAHostTheHandlesStayOut)
 {
     TransformEditor lone;
     lone.active.set (true);
     EXPECT_TRUE (lone.isVisible());
     EXPECT_EQ (lone.getHandle (0).getParentComponent(), nullptr);
     lone.active.set (false);
+
+    // Only a scene builder hosts the handles: any other parent leaves them out.
+    juce::Component window, preview;
+    window.addAndMakeVisible (preview);
+    TransformEditor inPlainParent;
+    preview.addChildComponent (inPlainParent);
+    inPlainParent.active.set (true);
+    EXPECT_EQ (inPlainParent.getHandle (0).getParentComponent(), nullptr);
+    EXPECT_EQ (window.getNumChildComponents(), 1);
+    inPlainParent.active.set (false);
 }
 
-TEST (TransformEditor, HandlesAndBarFollowThePictureOnTheScaledPreview)
+TEST_F (TransformEditorTest, HandlesAndBarFollowThePictureOnTheScaledPreview)
 {
     struct Case
     {
@@ -278,7 +299,7 @@ TEST (TransformEditor, HandlesAndBarFollowThePictureOnTheScaledPreview)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        EditorRig rig;
+        EditorRig rig (*session);
         rig.editor.active.set (true);
         rig.show (c.output);
         EXPECT_EQ (rig.editor.getHandle (0).getBounds().getCentre(), c.topLeft);
@@ -289,9 +310,9 @@ TEST (TransformEditor, HandlesAndBarFollowThePictureOnTheScaledPreview)
     }
 }
 
-TEST (TransformEditor, EdgeMarkersLetPressesThroughToTheStrip)
+TEST_F (TransformEditorTest, EdgeMarkersLetPressesThroughToTheStrip)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     rig.show ({100, 100, 640, 360});
     rig.editor.active.set (true);
     auto& marker = rig.editor.getHandle (2);
@@ -300,9 +321,9 @@ TEST (TransformEditor, EdgeMarkersLetPressesThroughToTheStrip)
     EXPECT_EQ (rig.host.getComponentAt (corner.getBounds().getCentre()), &corner);
 }
 
-TEST (TransformEditor, PanButtonTogglesTheMode)
+TEST_F (TransformEditorTest, PanButtonTogglesTheMode)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     auto& button = rig.editor.getFloatingEditor().button;
     button.triggerClick();
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
@@ -316,9 +337,9 @@ TEST (TransformEditor, PanButtonTogglesTheMode)
     EXPECT_FALSE (button.getToggleState());
 }
 
-TEST (TransformEditor, CancelInteractionEndsTheDrag)
+TEST_F (TransformEditorTest, CancelInteractionEndsTheDrag)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     rig.show ({100, 100, 640, 360});
     auto& positioner = rig.editor.getPositioner();
     dragBy (positioner, {300, 300}, {{10, 0}}, false);
@@ -337,9 +358,9 @@ TEST (TransformEditor, CancelInteractionEndsTheDrag)
     EXPECT_EQ (rig.output().getX(), 130) << "the next press works";
 }
 
-TEST (TransformEditor, FieldCaptionsSetEditing)
+TEST_F (TransformEditorTest, FieldCaptionsSetEditing)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     auto& xy = *rig.editor.getFloatingEditor().xySpinner;
     xy.ySpinner.editing.set (true);
     EXPECT_TRUE (rig.editor.editing.get());
@@ -347,9 +368,9 @@ TEST (TransformEditor, FieldCaptionsSetEditing)
     EXPECT_FALSE (rig.editor.editing.get());
 }
 
-TEST (TransformEditor, BarLaysOutInItsSlots)
+TEST_F (TransformEditorTest, BarLaysOutInItsSlots)
 {
-    EditorRig rig;
+    EditorRig rig (*session);
     auto& bar = rig.editor.getFloatingEditor();
     EXPECT_EQ (bar.getBounds().getWidth(), 311);
     EXPECT_EQ (bar.button.getBounds(), juce::Rectangle<int> (0, 0, 28, 26));

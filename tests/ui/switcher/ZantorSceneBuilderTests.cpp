@@ -1,4 +1,4 @@
-#include "ZantorWindowRig.h"
+#include "ZantorSceneBuilderRig.h"
 
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorLayouts.h"
@@ -11,38 +11,10 @@
 #include "ui/switcher/panels/RecStreamViewPanel.h"
 #include "ui/switcher/settings/ZantorShowButton.h"
 
-using switcher_testing::ZantorWindowFixture;
-
 namespace
 {
-struct ZantorSceneBuilderTest : ZantorWindowFixture
+struct ZantorSceneBuilderTest : switcher_testing::ZantorSceneBuilderFixture
 {
-    juce::PropertySet settingsStore;
-    Property_Base<bool> pageShowWindowOpen{false};
-    std::unique_ptr<ZantorSceneBuilderWindow> window;
-
-    void SetUp() override
-    {
-        ZantorWindowFixture::SetUp();
-        window = std::make_unique<ZantorSceneBuilderWindow> (*session, chooser, settingsStore, pageShowWindowOpen);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        ZantorWindowFixture::TearDown();
-    }
-
-    ZantorSceneBuilderComponent& builder() { return window->getSceneBuilder(); }
-    ZantorInfo& model() { return rig->model(); }
-
-    void follow()
-    {
-        ASSERT_TRUE (rig->connect());
-        window->selectedDeviceUID.set (rig->key);
-        ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
-    }
-
     /** Gives scene `index` one layer, so it counts as a stored scene. */
     void storeScene (int index, const juce::String& name)
     {

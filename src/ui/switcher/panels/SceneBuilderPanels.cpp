@@ -102,20 +102,6 @@ void ZantorPadButton::paintButton (juce::Graphics& g, bool, bool)
     g.drawText (getName(), getLocalBounds(), juce::Justification::centred, true);
 }
 
-VideoPanel::VideoPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, SceneEditCopy&, OverlayEditCopy&, MediaEditCopy&,
-                        Property_Base<UIVideoModeType>&)
-    : preview (session, deviceUID)
-{
-    addAndMakeVisible (preview);
-    activeConnection = active.changed.connect ([this] (bool on)
-                                               { preview.active.set (on); });
-}
-
-void VideoPanel::resized()
-{
-    preview.setBounds (getLocalBounds());
-}
-
 ControlPanel::ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID>& key, SceneEditCopy& scene, ZantorInfo::VideoInputInfo&,
                             MediaEditCopy&, OverlayEditCopy&, Property_Base<UIVideoModeType>& mode, Property_Base<bool>&, Property_Base<bool>&,
                             sigslot::signal<int, juce::String>&, ZantorDialogues& dialogues)

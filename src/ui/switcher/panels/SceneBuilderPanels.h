@@ -11,7 +11,6 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
-#include "ui/switcher/panels/preview/RTSPComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -123,24 +122,6 @@ public:
 private:
     Session& session;
     Property_Base<BaseSessionInfo::UID>& deviceUID;
-};
-
-/** The preview: the live picture of the switcher's output. */
-class VideoPanel : public juce::Component
-{
-public:
-    VideoPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, SceneEditCopy& scene, OverlayEditCopy& overlay, MediaEditCopy& media,
-                Property_Base<UIVideoModeType>& uiVideoMode);
-
-    /** True starts the live preview. */
-    Property_Base<bool> active{false};
-
-    RTSPComponent& getPreview() { return preview; }
-    void resized() override;
-
-private:
-    RTSPComponent preview;
-    sigslot::scoped_connection activeConnection;
 };
 
 /** The scene builder's right-hand editor; for now it shows the scene composition in the

@@ -6,20 +6,11 @@
 // the user name and password percent-encoded, so no part of them can change the host,
 // the port or the path FFmpeg connects to.
 
+#include "switcher/ZantorPreviewSettings.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
-
-/** Where and as whom the preview stream is pulled; the defaults are the switcher's. */
-struct PreviewStreamSettings
-{
-    /** The switcher's RTSP port. */
-    int port = 5540;
-    /** The switcher's preview account (a placeholder until the real account is set). */
-    juce::String user{"zpreview"};
-    /** The preview account's password. */
-    juce::String password{"quenched"};
-};
 
 /** Returns true for exactly four decimal numbers 0 to 255 joined by dots, without signs,
     spaces or leading zeros ("127.0.0.1"); false for anything else. */

@@ -1,5 +1,7 @@
 #include "ui/switcher/panels/scene/TransformEditor.h"
 
+#include "ui/switcher/ZantorSceneBuilderComponent.h"
+
 #include "ui/recordings/RecordingsArtwork.h"
 #include "ui/switcher/panels/scene/TransformGeometry.h"
 
@@ -115,10 +117,9 @@ void TransformEditor::cancelInteraction()
 
 juce::Component* TransformEditor::findHost()
 {
-    // The window content is the top of the editor's parent chain; without a parent there is
-    // nowhere to put the handles, and they stay hidden.
-    auto* top = getTopLevelComponent();
-    return top != this ? top : nullptr;
+    // The scene builder holds the preview the editor sits on; outside one there is nowhere
+    // to put the handles, and they stay hidden.
+    return findParentComponentOfClass<ZantorSceneBuilderComponent>();
 }
 
 void TransformEditor::activeChanged (bool isActive)

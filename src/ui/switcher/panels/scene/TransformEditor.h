@@ -5,9 +5,8 @@
 // and H in the floating bar. It edits one transform value; its owner links that value with a
 // layer's or overlay's transform, so the editor never talks to the switcher itself.
 //
-// While active, the handles and the floating bar sit in the enclosing host (the window
-// content, found as the editor's top-level component) so they keep their pixel size at any
-// preview scale and may reach outside the preview.
+// While active, the handles and the floating bar sit in the enclosing scene builder so they
+// keep their pixel size at any preview scale and may reach outside the preview.
 //
 // Message thread only.
 
