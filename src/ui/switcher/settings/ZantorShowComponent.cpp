@@ -182,6 +182,21 @@ ZantorShowComponent::~ZantorShowComponent()
     positionList.removeListener (this);
 }
 
+void ZantorShowComponent::showBusy (const juce::String& text)
+{
+    overlay->title.set (text);
+    overlay->progress.set (-1.0f);
+    overlay->finished.set (false);
+    overlay->active.set (true);
+}
+
+void ZantorShowComponent::showMessage (const juce::String& text)
+{
+    overlay->title.set (text);
+    overlay->finished.set (true);
+    overlay->active.set (true);
+}
+
 ZantorInfo& ZantorShowComponent::model() const
 {
     return session.getZantorInfo (deviceUID.get());
@@ -224,9 +239,7 @@ void ZantorShowComponent::showResult (const juce::String& text)
         overlay->active.set (false);
         return;
     }
-    overlay->title.set (juce::translate (text));
-    overlay->finished.set (true);
-    overlay->active.set (true);
+    showMessage (juce::translate (text));
 }
 
 void ZantorShowComponent::buttonClicked (juce::Button* button)
@@ -275,10 +288,7 @@ void ZantorShowComponent::importFolder()
                                  if (device.record.get() || device.live.get())
                                      return;
                                  self->importer->start (folder.getFullPathName());
-                                 self->overlay->title.set (juce::translate ("Importing ") + folder.getFileName());
-                                 self->overlay->progress.set (-1.0f);
-                                 self->overlay->finished.set (false);
-                                 self->overlay->active.set (true);
+                                 self->showBusy (juce::translate ("Importing ") + folder.getFileName());
                              });
 }
 
@@ -318,10 +328,7 @@ void ZantorShowComponent::exportShow()
                                      ::chmod (target.getFullPathName().toRawUTF8(), 0700);
                                  if (!self->exporter->startExport (target.getFullPathName()))
                                      return;
-                                 self->overlay->title.set (juce::translate ("Exporting ") + showName);
-                                 self->overlay->progress.set (-1.0f);
-                                 self->overlay->finished.set (false);
-                                 self->overlay->active.set (true);
+                                 self->showBusy (juce::translate ("Exporting ") + showName);
                              });
 }
 
@@ -338,9 +345,7 @@ void ZantorShowComponent::changeLogo()
                             const auto path = file.getFullPathName();
                             if (const auto error = self->session.findZantorSFTPClient (askedKey).validateLogoFile (path); error.isNotEmpty())
                             {
-                                self->overlay->title.set (error);
-                                self->overlay->finished.set (true);
-                                self->overlay->active.set (true);
+                                self->showMessage (error);
                                 return;
                             }
                             self->model().logoFile.set ({});
@@ -356,16 +361,11 @@ void ZantorShowComponent::uploadChosenLogo (const juce::String& path)
     auto& client = session.findZantorSFTPClient (deviceUID.get());
     if (const auto error = client.uploadLogo (path); error.isNotEmpty())
     {
-        overlay->title.set (error);
-        overlay->finished.set (true);
-        overlay->active.set (true);
+        showMessage (error);
         return;
     }
     pendingLogo = juce::File (path).getFileName();
-    overlay->title.set (juce::translate ("Uploading ") + pendingLogo);
-    overlay->progress.set (-1.0f);
-    overlay->finished.set (false);
-    overlay->active.set (true);
+    showBusy (juce::translate ("Uploading ") + pendingLogo);
 }
 
 void ZantorShowComponent::logoTaskFinished (bool failed)
@@ -380,9 +380,7 @@ void ZantorShowComponent::logoTaskFinished (bool failed)
 
 void ZantorShowComponent::showMissingLogo()
 {
-    overlay->title.set (juce::translate ("Missing logo file ") + model().logoFile.get() + juce::translate (" on uSD card."));
-    overlay->finished.set (true);
-    overlay->active.set (true);
+    showMessage (juce::translate ("Missing logo file ") + model().logoFile.get() + juce::translate (" on uSD card."));
 }
 
 void ZantorShowComponent::logoEnableChanged (bool on)

@@ -113,6 +113,10 @@ public:
 
 private:
     ZantorInfo& model() const;
+    /** The overlay with an endless bar under the text. */
+    void showBusy (const juce::String& text);
+    /** The overlay with the text and CLOSE. */
+    void showMessage (const juce::String& text);
 
     Session& session;
     Property_Base<UID>& deviceUID;
