@@ -14,6 +14,13 @@
 //     EXPECT_EQ (rig.receivedSince (mark, 2), (juce::StringArray{...}));
 //     rig.push (message);                 // the switcher reports something
 //     ASSERT_TRUE (rig.waitFor ([&] { return rig.model().... ; }));
+//
+// Two switchers (a page rebinding from one to the other): give the second rig another key
+// address; its emulator still listens on 127.0.0.1, and the rig points the second device
+// object's connections there, so every packet stays on 127.0.0.1:
+//     switcher_testing::ZantorSessionRig stage (*session);
+//     switcher_testing::ZantorSessionRig booth (*session, {.name = "Booth", .keyAddress = "127.0.0.2",
+//                                                          .serialNumber = "ZT-0002"});
 
 #include "MessageLoop.h"
 #include "core/DeviceClasses.h"
@@ -48,6 +55,13 @@ public:
         /** The file client's login (a running file store's); none: a port that refuses. */
         std::optional<SftpClientSettings> sftp;
         juce::String loginAccount;
+        /** The address the switcher is known under (its key). Whatever it is, the device
+            object talks to this rig's emulator on 127.0.0.1; under another address the
+            switcher is announced as a simulator, so no preview stream is tried there. */
+        juce::String keyAddress{"127.0.0.1"};
+        /** The serial number discovery reports (empty: the emulator's); a second switcher
+            needs its own, or discovery takes it for the first under another address. */
+        juce::String serialNumber;
     };
 
     /** Starts the emulator, hands the session its ports (the file client gets a port
@@ -78,9 +92,22 @@ public:
 
         emulators::SwitcherEmulator::Options discovery;
         discovery.name = options.name;
+        if (options.serialNumber.isNotEmpty())
+            discovery.serialNumber = options.serialNumber;
+        // Under another key the switcher is announced as a simulator: the preview streams only
+        // from real switchers, at their key's address, which is not the emulator's.
+        discovery.simulator = options.keyAddress != loopback;
         emulators::SwitcherEmulator emulator (discovery);
-        session.getZantorDevices().applyReplies ({{"127.0.0.1", emulator.replyText(), ZantorDevices::wired}});
-        key = UID{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.1"), DeviceClass::zantor};
+        session.getZantorDevices().applyReplies ({{options.keyAddress, emulator.replyText(), ZantorDevices::wired}});
+        key = UID{(int32_t)ZantorDevices::parseIpv4Address (options.keyAddress), DeviceClass::zantor};
+        keyAddress = options.keyAddress;
+        // The slot's device object took the key's address as its host: point it at the emulator.
+        if (auto* d = findDevice(); d != nullptr && options.keyAddress != loopback)
+        {
+            d->ZantorOscRemoteControl::host = loopback;
+            d->ZantorOscMetersClient::host.set (loopback);
+            d->ZantorSFTPClient::host.set (loopback);
+        }
     }
 
     ~ZantorSessionRig()
@@ -139,6 +166,27 @@ public:
         return matching();
     }
 
+    /** Lets `waitMs` of the message loop run, then returns every message after `from`
+        described: what a gesture that should send nothing did send. */
+    juce::StringArray quietSince (size_t from, int waitMs = 250)
+    {
+        testing_support::pumpMessages (waitMs);
+        juce::StringArray lines;
+        const auto all = server.getReceived();
+        for (size_t i = from; i < all.size(); ++i)
+            lines.add (describe (all[i]));
+        return lines;
+    }
+
+    /** The switcher leaves the session (discovery no longer sees it); the slot goes.
+        `stillPresent` are the key addresses of the switchers that stay. */
+    bool leave (const juce::StringArray& stillPresent = {})
+    {
+        session.getZantorDevices().applyLiveAddresses (stillPresent);
+        return waitFor ([this]
+                        { return session.findSlotIndex (key) < 0; });
+    }
+
     /** The addresses received after `from`, without waiting. */
     juce::StringArray addressesSince (size_t from) const
     {
@@ -158,9 +206,12 @@ public:
         return testing_support::runMessageLoopUntil (condition, timeoutMs);
     }
 
+    static constexpr const char* loopback = "127.0.0.1";
+
     Session& session;
     emulators::SwitcherOscServer server;
     UID key;
+    juce::String keyAddress;
 
 private:
     Zantor* findDevice() const { return dynamic_cast<Zantor*> (session.getDeviceState (key).device.get()); }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -371,6 +372,61 @@ TEST_F (CorvaneLookAndFeelTest, GradientButtonUsesItsGradientOnlyWhenBothColours
         {
             expectLnfPixels (image, {{30, 2, plain}, {30, 37, plain}}, c.label);
         }
+        button.setLookAndFeel (nullptr);
+    }
+}
+
+// A gradient is the button's whole look: pressing and disabling change only the text (half
+// alpha when disabled); a flat button darkens while down and fades when disabled.
+TEST_F (CorvaneLookAndFeelTest, GradientButtonsIgnorePressAndEnablementWhileFlatOnesFollowThem)
+{
+    LookAndFeelWithGradients gradients;
+    const juce::Colour plain (0xff787c7c), red (0xffff0000), blue (0xff0000ff), text (0xff00ff00);
+    const juce::ColourGradient gradient (red, 0.0f, 0.0f, blue, 0.0f, 40.0f, false);
+    struct Case
+    {
+        const char* label;
+        bool withKeys, enabled, down;
+        juce::Colour top, bottom;
+        juce::uint8 textAlpha;
+    };
+    const auto g2 = gradient.getColourAtPosition (2.5 / 40.0), g37 = gradient.getColourAtPosition (37.5 / 40.0);
+    const Case cases[] = {
+        {"gradient", true, true, false, g2, g37, 255},
+        {"gradient pressed", true, true, true, g2, g37, 255},
+        {"gradient disabled", true, false, false, g2, g37, 128},
+        {"flat pressed", false, true, true, juce::Colour (0xff6d7070), juce::Colour (0xff6d7070), 255},
+        {"flat disabled", false, false, false, plain.withAlpha ((juce::uint8)128), plain.withAlpha ((juce::uint8)128), 128},
+    };
+    for (const auto& c : cases)
+    {
+        juce::Component parent;
+        juce::TextButton button ("WWWWWWWW");
+        parent.addAndMakeVisible (button);
+        button.setLookAndFeel (&gradients);
+        button.setBounds (0, 0, 160, 40);
+        button.setColour (juce::TextButton::buttonColourId, plain);
+        button.setColour (juce::TextButton::textColourOffId, text);
+        if (c.withKeys)
+        {
+            button.getProperties().set ("gradientTopOffKey", static_cast<juce::int64> (red.getARGB()));
+            button.getProperties().set ("gradientBottomOffKey", static_cast<juce::int64> (blue.getARGB()));
+        }
+        // Disabled through its parent, as a page disables a group.
+        parent.setEnabled (c.enabled);
+        button.setState (c.down ? juce::Button::buttonDown : juce::Button::buttonNormal);
+
+        const auto image = renderComponent (button);
+        KeepRenderOnFailure keep (image, c.label);
+        expectLnfPixels (image, {{3, 2, c.top}, {3, 37, c.bottom}}, c.label, 8);
+        // The text is the only green in the picture: its strongest green pixel carries its alpha.
+        juce::uint8 strongest = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (const auto p = image.getPixelAt (x, y); p.getGreen() > p.getRed() + 40 && p.getGreen() > p.getBlue() + 40)
+                    strongest = std::max (strongest, p.getGreen());
+        if (c.withKeys)
+            EXPECT_NEAR ((int)strongest, (int)c.textAlpha, 24) << c.label;
         button.setLookAndFeel (nullptr);
     }
 }

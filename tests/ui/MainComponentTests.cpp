@@ -573,23 +573,23 @@ TEST_F (MainComponentRig, BackGoesUpOneLevel)
         const char* name;
         UID selected, page;
         HalvexUIMode consoleMode;
-        int switcherMode;
+        ZantorUIMode switcherMode;
         UID selectedAfter, pageAfter;
         HalvexUIMode consoleModeAfter;
-        int switcherModeAfter;
+        ZantorUIMode switcherModeAfter;
     };
     const auto home = HalvexUIMode::Home;
     const auto pads = HalvexUIMode::CustomizePads;
     const Case cases[] = {
-        {"console in a sub-page goes home", console, console, pads, 0, console, console, home, 0},
-        {"console at home is left", console, console, home, 0, mainTestNone, mainTestNone, home, 0},
-        {"switcher in a sub-page goes home", switcher, switcher, home, 2, switcher, switcher, home, 0},
-        {"switcher at home is left", switcher, switcher, home, 0, mainTestNone, mainTestNone, home, 0},
-        {"microphone page is left", mic, mic, pads, 0, mainTestNone, mainTestNone, pads, 0},
-        {"transmitter page closes, its tile stays selected", pellanTx, pellanTx, home, 0, pellanTx, mainTestNone, home, 0},
-        {"Ostrel transmitter page closes with its tile", ostrelTx, ostrelTx, home, 0, mainTestNone, mainTestNone, home, 0},
-        {"selected transmitter without its page", pellanTx, mainTestNone, home, 0, mainTestNone, mainTestNone, home, 0},
-        {"nothing selected", mainTestNone, mainTestNone, home, 0, mainTestNone, mainTestNone, home, 0},
+        {"console in a sub-page goes home", console, console, pads, ZantorUIMode (0), console, console, home, ZantorUIMode (0)},
+        {"console at home is left", console, console, home, ZantorUIMode (0), mainTestNone, mainTestNone, home, ZantorUIMode (0)},
+        {"switcher in a sub-page goes home", switcher, switcher, home, ZantorUIMode (2), switcher, switcher, home, ZantorUIMode (0)},
+        {"switcher at home is left", switcher, switcher, home, ZantorUIMode (0), mainTestNone, mainTestNone, home, ZantorUIMode (0)},
+        {"microphone page is left", mic, mic, pads, ZantorUIMode (0), mainTestNone, mainTestNone, pads, ZantorUIMode (0)},
+        {"transmitter page closes, its tile stays selected", pellanTx, pellanTx, home, ZantorUIMode (0), pellanTx, mainTestNone, home, ZantorUIMode (0)},
+        {"Ostrel transmitter page closes with its tile", ostrelTx, ostrelTx, home, ZantorUIMode (0), mainTestNone, mainTestNone, home, ZantorUIMode (0)},
+        {"selected transmitter without its page", pellanTx, mainTestNone, home, ZantorUIMode (0), mainTestNone, mainTestNone, home, ZantorUIMode (0)},
+        {"nothing selected", mainTestNone, mainTestNone, home, ZantorUIMode (0), mainTestNone, mainTestNone, home, ZantorUIMode (0)},
     };
 
     for (const auto& c : cases)

@@ -80,7 +80,7 @@ protected:
     SettingsPage& makePage()
     {
         page = std::make_unique<SettingsPage> (session(), hid(), *firmwareData, openFirmwareWindow, audioSetupOpen, startDiagnostics,
-                                               engine->getPellan2DiskFormatter());
+                                               engine->getPellan2DiskFormatter(), zantorUIMode, *settings);
         page->setSize (1000, 700);
         return *page;
     }
@@ -140,5 +140,6 @@ protected:
     std::unique_ptr<FirmwareDataOTA> firmwareData = std::make_unique<FirmwareDataOTA> (false, juce::String(), juce::String(), juce::String(), false, false);
     sigslot::signal<> openFirmwareWindow, startDiagnostics;
     Property_Base<bool> audioSetupOpen{false};
+    Property_Base<ZantorUIMode> zantorUIMode{ZantorUIMode::overview};
     std::unique_ptr<SettingsPage> page;
 };

@@ -16,7 +16,7 @@ RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<
                         HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
                         Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
                         FilePlayer& player, CorvaneContents& model, juce::AudioFormatManager& formatManager, AudioExporter& exporter,
-                        DirectoryChooser& chooser)
+                        DirectoryChooser& chooser, Property_Base<ZantorUIMode>& zantorUIMode)
     : session (s)
     , selectedKey (selected)
     , recordingsKey (recordings)
@@ -31,7 +31,7 @@ RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<
     selectLabel.setJustificationType (juce::Justification::centred);
     setOpaque (true);
     settingsPage = std::make_unique<SettingsPage> (session, hidDevices, firmwareData, openFirmwareWindow, audioSetupOpen,
-                                                   startDiagnostics, diskFormatter);
+                                                   startDiagnostics, diskFormatter, zantorUIMode, settings);
     settingsPage->setInformationSite (settings.InformationSiteUrl, DesktopOpener::system());
     recordingsPanel = std::make_unique<RecordingsPanel> (session, recordingsKey, hidDevices, player, formatManager, exporter, nextTarget,
                                                          previousTarget, markerSearch, contents, clearRecordingsSelection, settings, chooser);

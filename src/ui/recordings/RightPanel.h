@@ -15,6 +15,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/recordings/MarkerSearch.h"
+#include "ui/switcher/settings/ZantorUIMode.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -50,13 +51,14 @@ public:
         through `audioSetupOpen`, asks for the diagnostics window through `startDiagnostics`
         and erases a transmitter's recordings with `diskFormatter`. The recordings page plays
         through `player`, lists `contents`, reads through `formatManager`, exports through
-        `exporter` and asks for the export folder through `chooser`. */
+        `exporter` and asks for the export folder through `chooser`. The switcher's page
+        follows and writes `zantorUIMode`. */
     RightPanel (Session& session, Property_Base<UID>& selectedKey, Property_Base<UID>& recordingsKey,
                 Property_Base<HalvexUIMode>& uiMode, ApplicationSettings& settings, Property_Base<UID>& pendingDevice,
                 HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
                 Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
                 FilePlayer& player, CorvaneContents& contents, juce::AudioFormatManager& formatManager, AudioExporter& exporter,
-                DirectoryChooser& chooser);
+                DirectoryChooser& chooser, Property_Base<ZantorUIMode>& zantorUIMode);
     ~RightPanel() override;
 
     /** The marker jump targets in samples; noMarkerTarget when there is none. */

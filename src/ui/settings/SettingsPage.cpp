@@ -46,7 +46,8 @@ void settingsPageHandKey (Property_Base<BaseSessionInfo::UID>& pageKey, bool sho
 } // namespace
 
 SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmware, sigslot::signal<>& firmwareWindow,
-                            Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter)
+                            Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
+                            Property_Base<ZantorUIMode>& zantorUIMode, ApplicationSettings& settings)
     : session (s)
     , hidDevices (hid)
     , firmwareData (firmware)
@@ -71,7 +72,7 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
         txPairingRows[(size_t)i] = std::make_unique<WirelessTxPairing> (session, i);
     belvixPage = std::make_unique<BelvixUsbSettings> (audioSetupOpen, "Belvix USB", SettingsGlyphs::makeMicrophonePicture (false));
     arvolaPage = std::make_unique<BelvixUsbSettings> (audioSetupOpen, "Arvola 5th Gen", SettingsGlyphs::makeMicrophonePicture (true));
-    zantorPage = std::make_unique<ZantorSettings> (session);
+    zantorPage = std::make_unique<ZantorSettings> (session, zantorUIMode, settings);
     contentBackground = makeFillComponent (AppColours::get (32));
 
     content.addAndMakeVisible (*contentBackground);

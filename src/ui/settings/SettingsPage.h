@@ -16,6 +16,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/switcher/settings/ZantorUIMode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class ApplicationSettings;
 class DesktopOpener;
 class BelvixUsbSettings;
 class FillComponent;
@@ -54,9 +56,11 @@ public:
         shell for the firmware update window; `audioSetupOpen` is the audio set-up overlay's
         `open`, which the Belvix USB and Arvola 5th Gen pages set. `startDiagnostics` asks the
         shell for the wireless diagnostics window; the disk formatter erases a transmitter's
-        recordings. */
+        recordings. The switcher's page follows and writes `zantorUIMode` (the main component's)
+        and hands `settings` on to its sub-pages. */
     SettingsPage (Session& session, HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
-                  Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter);
+                  Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
+                  Property_Base<ZantorUIMode>& zantorUIMode, ApplicationSettings& settings);
     ~SettingsPage() override;
 
     /** The selected device; the no-device key at first. */

@@ -327,7 +327,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                pendingDevice, engine.getHidDevices(), engine.getFirmwareData(), showFirmwareUpdate,
                                                audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter(),
                                                engine.getFilePlayer(), engine.getContents(), engine.getFormatManager(),
-                                               engine.getExporter(), *directoryChooser);
+                                               engine.getExporter(), *directoryChooser, zantorUIMode);
     auto& consolePage = rightPanel->getSettingsPage().getConsolePage();
     consolePage.connectPads ({engine.getPadAssigner(), engine.getFormatManager(), selectedEffect, effectIndex, showPresentInfo,
                               *directoryChooser, engine.getFilePlayer(), consolePage.padsBackRequest});
@@ -1042,9 +1042,9 @@ void MainComponent::onNavigateBack()
     {
         engine.halvexUIMode.set (HalvexUIMode::Home);
     }
-    else if (pageClass == DeviceClass::zantor && zantorUIMode.get() != 0)
+    else if (pageClass == DeviceClass::zantor && zantorUIMode.get() != ZantorUIMode::overview)
     {
-        zantorUIMode.set (0);
+        zantorUIMode.set (ZantorUIMode::overview);
     }
     else if (page != noDeviceKey && pageClass != DeviceClass::zantor)
     {

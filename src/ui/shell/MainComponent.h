@@ -31,6 +31,7 @@
 #include "sync/Signals.h"
 #include "ui/common/InteractionHold.h"
 #include "ui/console/pads/EffectType.h"
+#include "ui/switcher/settings/ZantorUIMode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -147,8 +148,9 @@ public:
         it reconnects (a setting that restarts its USB audio stores it), and whether to; the
         device list's refresh selects it and opens its multitrack page. */
     Property_Base<std::pair<UID, bool>>& reconnectSelection{pendingConfigRequest};
-    /** The video switcher page's mode; back navigation returns it to 0. */
-    Property_Base<int> zantorUIMode{0};
+    /** Which view covers the video switcher's settings page; back navigation returns it
+        to the tiles. */
+    Property_Base<ZantorUIMode> zantorUIMode{ZantorUIMode::overview};
     /** Show (true) or hide the confirmation of switching a console's advanced mode off; the
         selected console's device type picks the dialog. */
     sigslot::signal<bool> showAdvancedOffDialog;

@@ -1,60 +1,123 @@
 #pragma once
 
 // The video switcher's settings page (class 29), as the settings container holds it: it
-// follows the device key the container sets while it is shown. It builds the switcher's
-// own windows once and opens them from its buttons for the switcher it shows; the
-// switcher's settings pages fill the rest of it.
+// follows the device key the container sets while it is shown. Five tiles: "Scene Builder"
+// and "Audio Mixer" open the switcher's own windows (built once here) for the shown
+// switcher; "Device Configuration", "Auto Switching" and "Stream Profiles" set the shared
+// view mode, whose full-page sub-pages then cover the tiles. The page reads only the shown
+// switcher's recording and streaming state (the Stream Profiles tile waits while either
+// runs) and never writes to a switcher.
+//
+// The show button's place (18, 21, 165 x 55) is kept free above the tiles.
 //
 // Message thread only.
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
+#include "ui/switcher/settings/ZantorUIMode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
+class ApplicationSettings;
 class DirectoryChooser;
 class Session;
 class ZantorAudioMixerWindow;
+class ZantorDeviceConfig;
 class ZantorSceneBuilderWindow;
 
-class ZantorSettings : public juce::Component
+class ZantorSettings : public juce::Component,
+                       public juce::Button::Listener
 {
 public:
-    /** `chooser` answers the windows' folder questions; without one the framework's
-        native chooser is used. */
-    explicit ZantorSettings (Session& session, DirectoryChooser* chooser = nullptr);
+    using UID = BaseSessionInfo::UID;
+
+    /** A large tile: an icon over a caption strip, and a window mark on the tiles that open
+        a window. Only pressing changes its look. */
+    class Button : public juce::Button
+    {
+    public:
+        Button (std::unique_ptr<juce::Drawable> icon, int iconWidth, int iconHeight, std::unique_ptr<juce::Drawable> windowIcon);
+
+        void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+        bool hasWindowIcon() const { return windowIcon != nullptr; }
+
+    private:
+        std::unique_ptr<juce::Drawable> icon;
+        int iconWidth, iconHeight;
+        std::unique_ptr<juce::Drawable> windowIcon;
+    };
+
+    /** The tiles in member order. */
+    enum class Tile
+    {
+        deviceConfiguration,
+        sceneBuilder,
+        audioMixer,
+        autoSwitching,
+        streamProfiles
+    };
+
+    /** None of the references is owned. `chooser` answers the windows' folder questions;
+        without one the framework's native chooser is used. */
+    ZantorSettings (Session& session, Property_Base<ZantorUIMode>& uiMode, ApplicationSettings& settings, DirectoryChooser* chooser = nullptr);
+    /** Deletes the windows first (scene builder, then audio mixer). */
     ~ZantorSettings() override;
 
     /** The shown switcher; the no-device key while hidden. */
-    Property_Base<BaseSessionInfo::UID> deviceKey{emptySessionKey};
-
-    /** Fills the page with palette colour 32. */
-    void paint (juce::Graphics& g) override;
-    void resized() override;
+    Property_Base<UID> deviceKey{emptySessionKey};
 
     /** True while the page's show window is open; the scene builder dims itself then. */
     Property_Base<bool> showWindowOpen{false};
 
+    /** Follows the shown switcher's recording and streaming state (null key: keeps the tile). */
+    void deviceChanged (UID key);
+    /** Shows the device configuration for its four modes. */
+    void uiModeChanged (ZantorUIMode mode);
+    /** The Stream Profiles tile is usable while the switcher neither records nor streams. */
+    void updateStreamProfilesTile();
+
+    void buttonClicked (juce::Button*) override;
+    /** A vertical gradient from 0xff212121 to black. */
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
     /** Opens the scene builder or the audio mixer window for the shown switcher, as their
-        buttons do; pressed again, the open window comes to the front. */
+        tiles do; clicked again, the open window comes to the front where it is. */
     void openSceneBuilder();
     void openAudioMixer();
 
-    juce::TextButton& getSceneBuilderButton() { return sceneBuilderButton; }
-    juce::TextButton& getAudioMixerButton() { return audioMixerButton; }
+    Button& getTile (Tile tile) { return *tiles[(size_t)tile]; }
+    Button& getSceneBuilderButton() { return getTile (Tile::sceneBuilder); }
+    Button& getAudioMixerButton() { return getTile (Tile::audioMixer); }
+    ZantorDeviceConfig& getDeviceConfig() { return *deviceConfig; }
     ZantorSceneBuilderWindow& getSceneBuilderWindow() { return *sceneBuilderWindow; }
     ZantorAudioMixerWindow& getAudioMixerWindow() { return *audioMixerWindow; }
+    ApplicationSettings& getApplicationSettings() { return applicationSettings; }
+
+    /** Where the show button sits; the tiles start 21 below it. */
+    static juce::Rectangle<int> getShowButtonArea() { return {18, 21, 165, 55}; }
 
 private:
     Session& session;
+    Property_Base<ZantorUIMode>& uiMode;
+    ApplicationSettings& applicationSettings;
     std::unique_ptr<DirectoryChooser> ownChooser;
     DirectoryChooser& chooser;
     /** The page's settings, handed to the scene builder's media library. */
     juce::PropertySet settingsStore;
-    juce::TextButton sceneBuilderButton;
-    juce::TextButton audioMixerButton;
+    std::array<std::unique_ptr<Button>, 5> tiles;
+    std::unique_ptr<ZantorDeviceConfig> deviceConfig;
+    /** The full-page sub-pages, in the order they lie above the tiles; each gets the page. */
+    std::vector<juce::Component*> subPages;
     std::unique_ptr<ZantorSceneBuilderWindow> sceneBuilderWindow;
     std::unique_ptr<ZantorAudioMixerWindow> audioMixerWindow;
+    sigslot::scoped_connection recordConnection, liveConnection;
+    std::vector<sigslot::scoped_connection> connections;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorSettings)
 };

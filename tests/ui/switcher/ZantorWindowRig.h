@@ -5,8 +5,12 @@
 // pop-up seam answered by the test.
 
 #include "SessionTestFixture.h"
+#include "TempDirectory.h"
 #include "ZantorPopupsProbe.h"
 #include "ZantorSessionRig.h"
+
+#include "core/ApplicationSettings.h"
+#include "core/OutputDeviceWatcher.h"
 
 #include "ui/common/DirectoryChooser.h"
 #include "ui/switcher/ZantorWindow.h"
@@ -59,10 +63,18 @@ struct ZantorWindowFixture : SessionFixture
     int connectRequests = 0;
     /** The switcher's rig is made with these; a fixture may set them before SetUp. */
     ZantorSessionRig::Options rigOptions;
+    /** The application's settings the settings page hands on, in a folder of their own. */
+    testing_support::TempDirectory settingsFolder;
+    OutputDeviceWatcher outputWatcher{{}, {[]
+                                           { return std::unique_ptr<juce::AudioIODeviceType>(); },
+                                           {}},
+                                      0};
+    std::unique_ptr<ApplicationSettings> applicationSettings;
 
     void SetUp() override
     {
         SessionFixture::SetUp();
+        applicationSettings = std::make_unique<ApplicationSettings> (outputWatcher, settingsFolder.dir);
         rig = std::make_unique<ZantorSessionRig> (*session, rigOptions);
         ASSERT_TRUE (rig->isReady());
         popupHost.setSize (1200, 800);
@@ -77,6 +89,7 @@ struct ZantorWindowFixture : SessionFixture
         popups.reset();
         rig.reset();
         SessionFixture::TearDown();
+        applicationSettings.reset();
     }
 
     /** Waits (bounded) until the property holds the key. */

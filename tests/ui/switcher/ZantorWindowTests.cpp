@@ -194,7 +194,8 @@ TEST_F (ZantorWindowTest, DestroyingThePageLeavesNoConnectionBehind)
     const auto before = countSubscriptions (rig->slot(), info);
     const auto listBefore = session->deviceListChanged.num_slots();
     {
-        ZantorSettings page (*session, &chooser);
+        Property_Base<ZantorUIMode> uiMode{ZantorUIMode::overview};
+        ZantorSettings page (*session, uiMode, *applicationSettings, &chooser);
         page.setSize (800, 600);
         page.deviceKey.set (rig->key);
         page.getAudioMixerButton().triggerClick();

@@ -1,0 +1,193 @@
+// The settings pages' alert windows: real framework alert windows built and drawn by the
+// alert look-and-feel of the page they name, their buttons, keys and answers, and their
+// colours sampled from a snapshot.
+
+#include "MessageLoop.h"
+#include "OpenAlert.h"
+#include "RenderProbe.h"
+
+#include "ui/switcher/settings/AlertWindowLookAndFeel.h"
+#include "ui/switcher/settings/ZantorSettingsIcons.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using testing_support::argbText;
+using testing_support::coloursClose;
+using testing_support::openAlert;
+using testing_support::pixelAt;
+
+namespace
+{
+struct AlertLookTest : ::testing::Test
+{
+    std::unique_ptr<AlertWindowLookAndFeel> look = std::make_unique<AlertWindowLookAndFeel> (
+        ZantorSettingsIcons::make (ZantorSettingsIcons::Icon::warningTriangle), 54, 47);
+    juce::Component page, child;
+    std::optional<int> answer;
+
+    void SetUp() override
+    {
+        page.setLookAndFeel (look.get());
+        page.setSize (700, 500);
+        page.addAndMakeVisible (child);
+        child.setSize (100, 100);
+    }
+
+    void TearDown() override
+    {
+        if (auto* alert = openAlert())
+            alert->exitModalState (0);
+        testing_support::pumpMessages (20);
+        page.setLookAndFeel (nullptr);
+        look.reset();
+    }
+
+    juce::AlertWindow* open (const juce::StringArray& buttons, const juce::String& message = "Message")
+    {
+        // A child names itself: the page's look-and-feel, inherited, builds the window.
+        showZantorAlert (child, message, buttons, [this] (int result)
+                         { answer = result; });
+        testing_support::runMessageLoopUntil ([]
+                                              { return openAlert() != nullptr; },
+                                              2000);
+        return openAlert();
+    }
+
+    static std::vector<juce::TextButton*> buttonsOf (juce::AlertWindow& alert)
+    {
+        std::vector<juce::TextButton*> result;
+        for (auto* c : alert.getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (c))
+                result.push_back (b);
+        return result;
+    }
+};
+} // namespace
+
+TEST_F (AlertLookTest, ButtonsKeysAndAnswers)
+{
+    struct Case
+    {
+        const char* name;
+        juce::StringArray buttons;
+        std::function<void (juce::AlertWindow&)> act;
+        int expected;
+    };
+    const auto key = [] (int code)
+    { return [code] (juce::AlertWindow& a)
+      { static_cast<juce::Component&> (a).keyPressed (juce::KeyPress (code)); }; };
+    const auto click = [] (int index)
+    { return [index] (juce::AlertWindow& a)
+      { buttonsOf (a)[(size_t)index]->triggerClick(); }; };
+    const Case cases[] = {
+        {"two buttons, Escape", {"Cancel", "Continue"}, key (juce::KeyPress::escapeKey), 0},
+        {"two buttons, Return", {"Cancel", "Continue"}, key (juce::KeyPress::returnKey), 1},
+        {"two buttons, Cancel", {"Cancel", "Continue"}, click (0), 0},
+        {"two buttons, Continue", {"Cancel", "Continue"}, click (1), 1},
+        {"one button, Escape", {"Dismiss"}, key (juce::KeyPress::escapeKey), 1},
+        {"one button, Return", {"Dismiss"}, key (juce::KeyPress::returnKey), 1},
+        {"one button, clicked", {"OK"}, click (0), 1},
+    };
+    for (const auto& c : cases)
+    {
+        answer.reset();
+        auto* alert = open (c.buttons);
+        ASSERT_NE (alert, nullptr) << c.name;
+        EXPECT_EQ (&alert->getLookAndFeel(), look.get()) << c.name;
+        c.act (*alert);
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                           { return answer.has_value(); },
+                                                           2000))
+            << c.name;
+        EXPECT_EQ (*answer, c.expected) << c.name;
+        testing_support::pumpMessages (20);
+        EXPECT_EQ (openAlert(), nullptr) << c.name;
+    }
+}
+
+TEST_F (AlertLookTest, ButtonSizesAndColoursByTheirText)
+{
+    struct Expected
+    {
+        const char* text;
+        int width;
+        juce::Colour colour;
+    };
+    struct Case
+    {
+        juce::StringArray buttons;
+        std::vector<Expected> expected;
+    };
+    const Case cases[] = {
+        {{"Cancel", "Continue"}, {{"Cancel", 172, juce::Colour (0xff5a5a5a)}, {"Continue", 172, juce::Colour (0xff3d8ae4)}}},
+        {{"Dismiss"}, {{"Dismiss", 350, juce::Colour (0xffff0055)}}},
+        {{"OK"}, {{"OK", 350, juce::Colour (0xff308fff)}}},
+    };
+    for (const auto& c : cases)
+    {
+        auto* alert = open (c.buttons);
+        ASSERT_NE (alert, nullptr);
+        const auto buttons = buttonsOf (*alert);
+        ASSERT_EQ (buttons.size(), c.expected.size());
+        for (size_t i = 0; i < buttons.size(); ++i)
+        {
+            const auto& e = c.expected[i];
+            EXPECT_EQ (buttons[i]->getButtonText(), e.text);
+            EXPECT_EQ (buttons[i]->getWidth(), e.width) << e.text;
+            EXPECT_EQ (buttons[i]->getHeight(), 42) << e.text;
+            EXPECT_EQ (buttons[i]->getComponentID(), "diagnosticsStyle") << e.text;
+            EXPECT_EQ (buttons[i]->findColour (juce::TextButton::buttonColourId), e.colour) << e.text;
+            EXPECT_EQ (buttons[i]->findColour (juce::TextButton::textColourOffId), juce::Colours::white) << e.text;
+        }
+        static_cast<juce::Component*> (alert)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        testing_support::pumpMessages (20);
+    }
+}
+
+TEST_F (AlertLookTest, SnapshotShowsTheDarkBoxTheRecolouredIconAndTheButtonColours)
+{
+    auto* alert = open ({"Cancel", "Continue"}, "All functions will be interrupted");
+    ASSERT_NE (alert, nullptr);
+    const auto& icon = look->getIcon();
+    EXPECT_EQ (icon.getParentComponent(), alert);
+    EXPECT_EQ (icon.getBounds(), juce::Rectangle<int> ((alert->getWidth() - 54) / 2, 21, 54, 47));
+
+    const auto image = alert->createComponentSnapshot (alert->getLocalBounds());
+    testing_support::KeepRenderOnFailure keep (image, "alert");
+    EXPECT_TRUE (coloursClose (pixelAt (image, 2, 2), juce::Colour (0xff232323))) << argbText (pixelAt (image, 2, 2));
+    EXPECT_TRUE (coloursClose (pixelAt (image, alert->getWidth() - 2, alert->getHeight() - 2), juce::Colour (0xff232323)));
+
+    // The icon's yellow became the page's red; no yellow is left anywhere.
+    int red = 0, yellow = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            red += coloursClose (p, juce::Colour (0xffff0055), 6) && icon.getBounds().contains (x, y) ? 1 : 0;
+            yellow += coloursClose (p, juce::Colour (0xffffdf37), 10) ? 1 : 0;
+        }
+    EXPECT_GT (red, 40);
+    EXPECT_EQ (yellow, 0);
+
+    const auto buttons = buttonsOf (*alert);
+    ASSERT_EQ (buttons.size(), 2u);
+    for (auto [button, colour] : {std::pair{buttons[0], juce::Colour (0xff5a5a5a)}, std::pair{buttons[1], juce::Colour (0xff3d8ae4)}})
+    {
+        const auto at = button->getBounds().getTopLeft() + juce::Point<int> (6, 6);
+        EXPECT_TRUE (coloursClose (pixelAt (image, at.x, at.y), colour, 4)) << argbText (pixelAt (image, at.x, at.y));
+    }
+}
+
+TEST_F (AlertLookTest, TheLookClosesItsOpenWindowWhenItGoes)
+{
+    ASSERT_NE (open ({"Cancel", "Continue"}), nullptr);
+    page.setLookAndFeel (nullptr);
+    look.reset();
+    testing_support::pumpMessages (50);
+    EXPECT_EQ (openAlert(), nullptr);
+    ASSERT_TRUE (answer.has_value());
+    EXPECT_EQ (*answer, 0);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+// The switcher's settings page and its sub-pages against switchers in real session slots
+// (emulators on 127.0.0.1): the page as the settings container holds it (the main
+// component's view mode, the application settings), a second switcher to rebind to, and
+// the alert windows the pages open, answered through the framework's own keys and buttons.
+
+#include "../ZantorWindowRig.h"
+#include "HeadlessWindow.h"
+#include "OpenAlert.h"
+
+#include "core/Session.h"
+#include "ui/switcher/ZantorSettings.h"
+#include "ui/switcher/settings/ZantorUIMode.h"
+
+#include <juce_osc/juce_osc.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace switcher_testing
+{
+struct ZantorSettingsPageFixture : ZantorWindowFixture
+{
+    Property_Base<ZantorUIMode> uiMode{ZantorUIMode::overview};
+    std::unique_ptr<ZantorSettings> page;
+    /** A second switcher, made by useSecondSwitcher. */
+    std::unique_ptr<ZantorSessionRig> second;
+
+    void SetUp() override
+    {
+        ZantorWindowFixture::SetUp();
+        ASSERT_TRUE (rig->connect());
+        testing_support::pumpMessages (100);
+    }
+
+    void TearDown() override
+    {
+        closeAlerts();
+        page.reset();
+        second.reset();
+        ZantorWindowFixture::TearDown();
+    }
+
+    /** Builds the page 1000 x 700, as the settings container would hold it. */
+    ZantorSettings& makePage()
+    {
+        page = std::make_unique<ZantorSettings> (*session, uiMode, *applicationSettings, &chooser);
+        page->setSize (1000, 700);
+        return *page;
+    }
+
+    /** A second switcher ("Booth", known as 127.0.0.2, reached on 127.0.0.1), connected. */
+    ZantorSessionRig& useSecondSwitcher()
+    {
+        ZantorSessionRig::Options options;
+        options.name = "Booth";
+        options.keyAddress = "127.0.0.2";
+        options.serialNumber = "ZT-0002";
+        second = std::make_unique<ZantorSessionRig> (*session, options);
+        EXPECT_TRUE (second->isReady());
+        EXPECT_TRUE (second->connect());
+        testing_support::pumpMessages (100);
+        return *second;
+    }
+
+    /** A mark in the emulator's log taken once what was sent before has arrived. */
+    static size_t settledMark (ZantorSessionRig& r)
+    {
+        testing_support::pumpMessages (100);
+        return r.mark();
+    }
+
+    /** The switcher reports a value, as its reply would carry it; waits until the session's
+        copy holds it. */
+    template <typename Condition>
+    static bool report (ZantorSessionRig& r, const juce::OSCMessage& message, Condition&& reached)
+    {
+        r.push (message);
+        return r.waitFor (std::forward<Condition> (reached));
+    }
+
+    /** Presses and releases the mouse on the middle of `target` (or at `at`, in its own
+        coordinates) through the window's peer, as the system would. */
+    static void clickOn (testing_support::HeadlessWindow& window, juce::Component& target, std::optional<juce::Point<int>> at = {})
+    {
+        const auto point = window.getLocalPoint (&target, at.value_or (target.getLocalBounds().getCentre()));
+        window.sendMouse (point, true);
+        window.sendMouse (point, false);
+        testing_support::pumpMessages (5);
+    }
+
+    //==========================================================================================
+    // Alert windows
+
+    /** The alert window in front, or null. */
+    static juce::AlertWindow* frontAlert() { return testing_support::openAlert(); }
+
+    /** Waits (bounded) for an alert window to open. */
+    static juce::AlertWindow* waitForAlert()
+    {
+        testing_support::runMessageLoopUntil ([]
+                                              { return frontAlert() != nullptr; },
+                                              2000);
+        return frontAlert();
+    }
+
+    /** The alert's buttons, in order. */
+    static std::vector<juce::TextButton*> alertButtons (juce::AlertWindow& alert)
+    {
+        std::vector<juce::TextButton*> buttons;
+        for (auto* child : alert.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                buttons.push_back (button);
+        return buttons;
+    }
+
+    /** Presses a key in the front alert and lets its answer run. */
+    static void pressInAlert (int keyCode)
+    {
+        if (auto* alert = frontAlert())
+            static_cast<juce::Component*> (alert)->keyPressed (juce::KeyPress (keyCode));
+        testing_support::pumpMessages (50);
+    }
+
+    /** Clicks the front alert's button with this (translated) text. */
+    static void clickInAlert (const juce::String& text)
+    {
+        if (auto* alert = frontAlert())
+            for (auto* button : alertButtons (*alert))
+                if (button->getButtonText() == text)
+                    button->triggerClick();
+        testing_support::pumpMessages (50);
+    }
+
+    /** Answers every alert still open with Escape. */
+    static void closeAlerts()
+    {
+        for (int i = 0; i < 5 && frontAlert() != nullptr; ++i)
+            pressInAlert (juce::KeyPress::escapeKey);
+    }
+
+    /** The text of the front alert ("" when none). */
+    static juce::String alertMessage()
+    {
+        // The window keeps its message in a label of its own (for accessibility).
+        if (auto* alert = frontAlert())
+            for (auto* child : alert->getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (child))
+                    return label->getText().fromFirstOccurrenceOf (". ", false, false);
+        return {};
+    }
+};
+} // namespace switcher_testing
