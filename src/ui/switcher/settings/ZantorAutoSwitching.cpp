@@ -6,6 +6,7 @@
 #include "ui/common/FillComponent.h"
 #include "ui/processing/ToggleWithHold.h"
 #include "ui/switcher/settings/ZantorAutoSwitchingIcons.h"
+#include "ui/switcher/settings/ZantorSettingsIcons.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ ZantorAutoSwitching::ZantorAutoSwitching (Session* s, Property_Base<UID>* device
         mode.set (editorPage);
     };
 
-    robotIcon = ZantorAutoSwitchingIcons::makeRobot();
+    robotIcon = ZantorSettingsIcons::make (ZantorSettingsIcons::Icon::robot);
     if (robotIcon != nullptr)
         robotIcon->replaceColour (juce::Colours::black, juce::Colour (0x00000000));
     hostStrip = ZantorAutoSwitchingIcons::makeHostStrip();

@@ -4,17 +4,6 @@
 
 namespace
 {
-constexpr const char* robotSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="70" height="70" viewBox="0 0 70 70">
-<rect x="33" y="4" width="4" height="10" fill="#FB4C41" stroke="#000000" stroke-width="1"/>
-<circle cx="35" cy="5" r="4" fill="#FB4C41" stroke="#000000" stroke-width="1"/>
-<rect x="15" y="14" width="40" height="40" rx="6" fill="#FB4C41" stroke="#000000" stroke-width="2"/>
-<rect x="7" y="26" width="8" height="16" rx="2" fill="#FB4C41" stroke="#000000" stroke-width="1"/>
-<rect x="55" y="26" width="8" height="16" rx="2" fill="#FB4C41" stroke="#000000" stroke-width="1"/>
-<circle cx="27" cy="30" r="5" fill="#000000"/>
-<circle cx="43" cy="30" r="5" fill="#000000"/>
-<rect x="25" y="43" width="20" height="3" fill="#000000"/>
-</svg>)";
-
 constexpr const char* hostStripSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="425" height="35" viewBox="0 0 425 35">
 <rect x="6" y="4" width="10" height="18" rx="5" fill="#FB4C41"/><rect x="10" y="22" width="2" height="9" fill="#FB4C41"/>
 <rect x="30" y="16" width="300" height="3" fill="#FB4C41"/>
@@ -67,11 +56,6 @@ constexpr const char* plusSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width
 
 namespace ZantorAutoSwitchingIcons
 {
-std::unique_ptr<juce::Drawable> makeRobot()
-{
-    return ZantorTitleBarIcons::fromSvgText (robotSvg);
-}
-
 std::unique_ptr<juce::Drawable> makeHostStrip()
 {
     return ZantorTitleBarIcons::fromSvgText (hostStripSvg);

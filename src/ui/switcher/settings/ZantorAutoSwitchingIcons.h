@@ -10,8 +10,6 @@
 
 namespace ZantorAutoSwitchingIcons
 {
-/** A red robot head with black outlines, 70 x 70 (its black is drawn transparent). */
-std::unique_ptr<juce::Drawable> makeRobot();
 /** A microphone, a linked line, camera 1 and a person, 425 x 35. */
 std::unique_ptr<juce::Drawable> makeHostStrip();
 /** The same with camera 2, 426 x 35. */

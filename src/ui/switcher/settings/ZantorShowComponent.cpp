@@ -7,10 +7,10 @@
 #include "ui/common/AppFonts.h"
 #include "ui/common/DirectoryChooser.h"
 #include "ui/common/FillComponent.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
 #include "ui/switcher/NameEditor.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/ZantorOverlays.h"
+#include "ui/switcher/settings/AlertWindowLookAndFeel.h"
 #include "ui/switcher/settings/ZantorLogo.h"
 #include "ui/switcher/settings/ZantorShowButton.h"
 #include "ui/switcher/settings/ZantorShowIcons.h"
@@ -40,17 +40,6 @@ juce::String logoFilePattern()
 juce::File documentsFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-}
-
-juce::MessageBoxOptions question (const juce::String& message, juce::Component& page)
-{
-    return juce::MessageBoxOptions()
-        .withIconType (juce::MessageBoxIconType::NoIcon)
-        .withTitle ({})
-        .withMessage (juce::translate (message))
-        .withButton (juce::translate ("Cancel"))
-        .withButton (juce::translate ("Continue"))
-        .withAssociatedComponent (&page);
 }
 
 void styleGreyButton (juce::TextButton& button, const juce::String& text)
@@ -138,9 +127,7 @@ ZantorShowComponent::ZantorShowComponent (Session& s, Property_Base<UID>& uid, P
     overlay = std::make_unique<ZANTORProgressOverlay>();
     logo = std::make_unique<ZantorLogo> (session, deviceUID);
 
-    // Until the switcher pages' dialogue style is in, the application's look gives the
-    // dialogues their Cancel 0 / Continue 1 answers.
-    alertLookAndFeel = std::make_unique<CorvaneLookAndFeel>();
+    alertLookAndFeel = std::make_unique<AlertWindowLookAndFeel> (ZantorShowIcons::makeAlertChair(), 43, 41);
     setLookAndFeel (alertLookAndFeel.get());
 
     exporter = std::make_unique<ZantorShowExporter> (session, deviceUID);
@@ -271,7 +258,7 @@ void ZantorShowComponent::comboBoxChanged (juce::ComboBox* box)
 
 void ZantorShowComponent::askToImport()
 {
-    juce::AlertWindow::showAsync (question (showImportWarningText, *this), confirmations.onContinue ([this] (ZantorInfo&)
+    showZantorAlert (*this, showImportWarningText, {"Cancel", "Continue"}, confirmations.onContinue ([this] (ZantorInfo&)
                                                                                                      { importFolder(); }));
 }
 
@@ -294,13 +281,13 @@ void ZantorShowComponent::importFolder()
 
 void ZantorShowComponent::askToLoadDefaultShow()
 {
-    juce::AlertWindow::showAsync (question ("This will replace current settings.       \nLoad Velk default show?       ", *this),
-                                  confirmations.onContinue (
-                                      [] (ZantorInfo& device)
-                                      {
-                                          if (!device.record.get() && !device.live.get())
-                                              device.loadShow ("__DefaultShow__");
-                                      }));
+    showZantorAlert (*this, "This will replace current settings.       \nLoad Velk default show?       ", {"Cancel", "Continue"},
+                     confirmations.onContinue (
+                         [] (ZantorInfo& device)
+                         {
+                             if (!device.record.get() && !device.live.get())
+                                 device.loadShow ("__DefaultShow__");
+                         }));
 }
 
 juce::File ZantorShowComponent::exportFolderFor (const juce::File& chosen, const juce::String& showName, juce::Time time)

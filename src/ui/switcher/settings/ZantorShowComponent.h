@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-class CorvaneLookAndFeel;
+class AlertWindowLookAndFeel;
 class DirectoryChooser;
 class FillComponent;
 class NameEditor;
@@ -136,7 +136,7 @@ private:
     juce::ComboBox positionList;
     std::unique_ptr<ZANTORProgressOverlay> overlay;
     std::unique_ptr<ZantorLogo> logo;
-    std::unique_ptr<CorvaneLookAndFeel> alertLookAndFeel;
+    std::unique_ptr<AlertWindowLookAndFeel> alertLookAndFeel;
     std::unique_ptr<ZantorShowExporter> exporter;
     std::unique_ptr<ZantorShowImporter> importer;
     juce::String pendingLogo;
