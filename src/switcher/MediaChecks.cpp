@@ -224,3 +224,13 @@ juce::String validateMediaFile (const juce::String& path, bool& needsConversion,
         return juce::translate ("Invalid audio extension");
     return {};
 }
+
+juce::String validateLogoFile (const juce::String& path, juce::AudioFormatManager& formats)
+{
+    // Only a picture is looked into: a video or a sound never reaches its decoder here.
+    const auto extension = localExtensionOf (path);
+    if (juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile() && !isImageExtension (extension))
+        return juce::translate ("Unsupported file extension ") + extension;
+    bool needsConversion = false;
+    return validateMediaFile (path, needsConversion, formats);
+}

@@ -54,3 +54,7 @@ std::optional<std::pair<int, int>> readImageHeaderSize (const juce::File& file);
     For audio that passes, `needsConversion` says whether it must become a 48 kHz WAV
     first. Audio is opened through `formats`. */
 juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats);
+
+/** Returns the empty text when the file may become a show's logo (a picture that passes
+    validateMediaFile), else the reason to show: a video or a sound is no logo. */
+juce::String validateLogoFile (const juce::String& path, juce::AudioFormatManager& formats);

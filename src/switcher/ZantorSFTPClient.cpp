@@ -229,8 +229,7 @@ void ZantorSFTPClient::uploadShowFile (const juce::String& localPath)
 
 juce::String ZantorSFTPClient::uploadLogo (const juce::String& localPath)
 {
-    bool needsConversion = false;
-    if (auto error = validateMediaFile (localPath, needsConversion); error.isNotEmpty())
+    if (auto error = validateLogoFile (localPath); error.isNotEmpty())
         return error;
     const auto logos = getCurrentShowFolder() + "logos";
     addTask ({localPath, logos + "/" + localNameOf (localPath), upload});
@@ -287,6 +286,11 @@ void ZantorSFTPClient::deleteLogosFolder()
 juce::String ZantorSFTPClient::validateMediaFile (const juce::String& path, bool& needsConversion)
 {
     return ::validateMediaFile (path, needsConversion, formatManager);
+}
+
+juce::String ZantorSFTPClient::validateLogoFile (const juce::String& path)
+{
+    return ::validateLogoFile (path, formatManager);
 }
 
 juce::String ZantorSFTPClient::describeTaskError (const Task& task, const juce::String& showFolderValue)

@@ -118,6 +118,9 @@ public:
 
     /** Returns the empty text when the file may be uploaded, else the reason. */
     juce::String validateMediaFile (const juce::String& path, bool& needsConversion);
+    /** Returns the empty text when the file may be uploaded as the show's logo, else the
+        reason (uploadLogo's own check, for a page that checks before it changes anything). */
+    juce::String validateLogoFile (const juce::String& path);
 
     /** Ends the thread's current wait, so a test that stepped the clock sees a cycle. */
     void wake() { notify(); }

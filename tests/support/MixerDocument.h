@@ -36,6 +36,9 @@ struct MixerDocument
     bool withMicsDisabled = true;
     bool withAutoSwitching = true;
     int numAutoSwitchItems = 13;
+    /** Every auto-switching item's texts. */
+    std::string autoSwitchEnabled = "true";
+    std::string autoSwitchLinksMask = "9223372036854775808";
 
     static std::string element (const std::string& name, const std::string& value)
     {
@@ -103,7 +106,7 @@ struct MixerDocument
         doc += "<masterlevorant>" + element ("on", "true") + element ("threshold", "-10") + element ("ratio", "3") + element ("attack", "5") + element ("release", "50") + element ("gain", "4") + "</masterlevorant>";
         doc += "<masteraudiodelay>" + element ("on", "true") + element ("displayUnit", "0") + element ("valueMs", "120") + "</masteraudiodelay>";
         if (withAutoSwitching)
-            doc += "<autoswitching><autoswitch_items>" + list (numAutoSwitchItems, element ("enabled", "true") + element ("priority", "2") + element ("links_mask", "9223372036854775808")) + "</autoswitch_items></autoswitching>";
+            doc += "<autoswitching><autoswitch_items>" + list (numAutoSwitchItems, element ("enabled", autoSwitchEnabled) + element ("priority", "2") + element ("links_mask", autoSwitchLinksMask)) + "</autoswitch_items></autoswitching>";
         return doc + "</cereal>";
     }
 };

@@ -14,3 +14,16 @@ inline juce::AlertWindow* openAlert()
     return nullptr;
 }
 } // namespace testing_support
+
+namespace testing_support
+{
+/** Returns the open alert's button with this text, or nullptr. */
+inline juce::TextButton* openAlertButton (const juce::String& text)
+{
+    if (auto* alert = openAlert())
+        for (auto* child : alert->getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == text)
+                return b;
+    return nullptr;
+}
+} // namespace testing_support

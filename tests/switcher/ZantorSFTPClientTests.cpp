@@ -219,6 +219,15 @@ TEST_F (ZantorSftp, ALogoUploadReplacesTheShowsLogo)
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
     }
     EXPECT_EQ (client->uploadLogo (work.dir.getChildFile ("nothing.png").getFullPathName()), "File error nothing.png");
+    // A sound or a video would pass the media check, but is no logo.
+    for (const auto& [name, extension] : {std::pair{"song.wav", ".wav"}, std::pair{"clip.mp4", ".mp4"}})
+    {
+        const auto file = work.dir.getChildFile (name);
+        ASSERT_TRUE (file.replaceWithText ("not a picture"));
+        EXPECT_EQ (client->uploadLogo (file.getFullPathName()), juce::String ("Unsupported file extension ") + extension);
+        EXPECT_EQ (client->validateLogoFile (file.getFullPathName()), juce::String ("Unsupported file extension ") + extension);
+    }
+    EXPECT_EQ (client->hasPendingTasks(), 0);
     EXPECT_EQ (client->uploadLogo (logo.getFullPathName()), "");
 
     client->enabled.set (true);

@@ -153,7 +153,7 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
                                                               { onInspectModeChanged (on); }));
     const auto followDimming = [this] (bool open)
     { dimmer->setVisible (open); };
-    ownConnections.emplace_back (showButton->windowOpen.changed.connect (followDimming));
+    ownConnections.emplace_back (showButton->windowShown.changed.connect (followDimming));
     ownConnections.emplace_back (showWindowOpen.changed.connect (followDimming));
 
     setSize (1323, 720);

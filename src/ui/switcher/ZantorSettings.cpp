@@ -3,11 +3,14 @@
 #include "core/Session.h"
 #include "switcher/ZantorInfo.h"
 #include "sync/ThreadChecks.h"
+#include "ui/common/AppFonts.h"
 #include "ui/common/DirectoryChooser.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/ZantorWindow.h"
+#include "ui/switcher/settings/ZantorAutoSwitching.h"
 #include "ui/switcher/settings/ZantorDeviceConfig.h"
 #include "ui/switcher/settings/ZantorSettingsIcons.h"
+#include "ui/switcher/settings/ZantorShowButton.h"
 
 namespace
 {
@@ -92,10 +95,15 @@ ZantorSettings::ZantorSettings (Session& s, Property_Base<ZantorUIMode>& mode, A
     }
     deviceConfig = std::make_unique<ZantorDeviceConfig> (session, deviceKey, uiMode);
     subPages.push_back (deviceConfig.get());
+    autoSwitching = std::make_unique<ZantorAutoSwitching> (&session, &deviceKey, &applicationSettings);
+    subPages.push_back (autoSwitching.get());
+    showButton = createShowButton (session, deviceKey, AppFonts::getFont (1.0f, 0), &chooser);
+    mirrorProperty (showButton->windowShown, showWindowOpen);
     sceneBuilderWindow = std::make_unique<ZantorSceneBuilderWindow> (session, chooser, settingsStore, showWindowOpen);
     audioMixerWindow = std::make_unique<ZantorAudioMixerWindow> (session, chooser);
 
     setWantsKeyboardFocus (true);
+    addAndMakeVisible (*showButton);
     for (size_t i = 0; i < tiles.size(); ++i)
     {
         tiles[i]->setButtonText (juce::translate (tileLooks[i].caption));
@@ -122,6 +130,8 @@ ZantorSettings::~ZantorSettings()
     liveConnection.disconnect();
     for (auto& tile : tiles)
         tile->removeListener (this);
+    showButton.reset();
+    autoSwitching.reset();
     deviceConfig.reset();
 }
 
@@ -142,6 +152,7 @@ void ZantorSettings::deviceChanged (UID key)
 void ZantorSettings::uiModeChanged (ZantorUIMode m)
 {
     deviceConfig->setVisible (isDeviceConfigMode (m));
+    autoSwitching->active.set (m == ZantorUIMode::autoSwitching);
     // The auto-switching page (`active`) and the stream profiles (visible for
     // streamProfiles) join here with their own pages.
 }
@@ -193,6 +204,7 @@ void ZantorSettings::resized()
     for (auto* page : subPages)
         page->setBounds (bounds);
 
+    showButton->setTopLeftPosition (getShowButtonArea().getPosition());
     const int y0 = getShowButtonArea().getBottom() + 21;
     for (size_t i = 0; i < tiles.size(); ++i)
     {

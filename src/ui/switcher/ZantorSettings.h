@@ -26,8 +26,10 @@ class ApplicationSettings;
 class DirectoryChooser;
 class Session;
 class ZantorAudioMixerWindow;
+class ZantorAutoSwitching;
 class ZantorDeviceConfig;
 class ZantorSceneBuilderWindow;
+class ZantorShowButton;
 
 class ZantorSettings : public juce::Component,
                        public juce::Button::Listener
@@ -98,6 +100,8 @@ public:
     ZantorSceneBuilderWindow& getSceneBuilderWindow() { return *sceneBuilderWindow; }
     ZantorAudioMixerWindow& getAudioMixerWindow() { return *audioMixerWindow; }
     ApplicationSettings& getApplicationSettings() { return applicationSettings; }
+    ZantorShowButton& getShowButton() { return *showButton; }
+    ZantorAutoSwitching& getAutoSwitching() { return *autoSwitching; }
 
     /** Where the show button sits; the tiles start 21 below it. */
     static juce::Rectangle<int> getShowButtonArea() { return {18, 21, 165, 55}; }
@@ -112,6 +116,8 @@ private:
     juce::PropertySet settingsStore;
     std::array<std::unique_ptr<Button>, 5> tiles;
     std::unique_ptr<ZantorDeviceConfig> deviceConfig;
+    std::unique_ptr<ZantorAutoSwitching> autoSwitching;
+    std::unique_ptr<ZantorShowButton> showButton;
     /** The full-page sub-pages, in the order they lie above the tiles; each gets the page. */
     std::vector<juce::Component*> subPages;
     std::unique_ptr<ZantorSceneBuilderWindow> sceneBuilderWindow;

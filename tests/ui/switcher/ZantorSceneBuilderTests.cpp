@@ -112,9 +112,9 @@ TEST_F (ZantorSceneBuilderTest, TheDimmerFollowsBothShowWindows)
 {
     auto& dimmer = builder().getDimmer();
     EXPECT_FALSE (dimmer.isVisible());
-    builder().getShowButton().windowOpen.set (true);
+    builder().getShowButton().windowShown.set (true);
     EXPECT_TRUE (dimmer.isVisible());
-    builder().getShowButton().windowOpen.set (false);
+    builder().getShowButton().windowShown.set (false);
     EXPECT_FALSE (dimmer.isVisible());
     pageShowWindowOpen.set (true);
     EXPECT_TRUE (dimmer.isVisible());

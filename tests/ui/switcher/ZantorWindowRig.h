@@ -26,7 +26,10 @@ class FolderChooserProbe : public DirectoryChooser
 {
 public:
     juce::File answer;
+    /** What file questions are answered with (empty: a cancel). */
+    juce::File fileAnswer;
     juce::StringArray titles;
+    juce::StringArray wildcards;
 
     void chooseDirectory (const juce::String& title, const juce::File&, Answer reply) override
     {
@@ -35,11 +38,12 @@ public:
                                          { reply (folder); });
     }
 
-    void chooseFile (const juce::String& title, const juce::File&, const juce::String&, Answer reply) override
+    void chooseFile (const juce::String& title, const juce::File&, const juce::String& wildcard, Answer reply) override
     {
         titles.add (title);
-        juce::MessageManager::callAsync ([reply = std::move (reply)]
-                                         { reply ({}); });
+        wildcards.add (wildcard);
+        juce::MessageManager::callAsync ([reply = std::move (reply), file = fileAnswer]
+                                         { reply (file); });
     }
 
     /** The files a question for files is answered with (empty: a cancel). */
@@ -57,6 +61,13 @@ public:
                                          { reply (chosen); });
     }
 };
+
+/** Clicks the button as the user does and lets the posted click arrive. */
+inline void click (juce::Button& button)
+{
+    button.triggerClick();
+    testing_support::pumpMessages (20);
+}
 
 struct ZantorWindowFixture : SessionFixture
 {

@@ -1,0 +1,442 @@
+#include "ui/switcher/settings/ZantorShowComponent.h"
+
+#include "core/Session.h"
+#include "core/ZantorShowExporter.h"
+#include "core/ZantorShowImporter.h"
+#include "switcher/ZantorInfo.h"
+#include "ui/common/AppFonts.h"
+#include "ui/common/DirectoryChooser.h"
+#include "ui/common/FillComponent.h"
+#include "ui/switcher/NameEditor.h"
+#include "ui/switcher/ZantorLookAndFeel.h"
+#include "ui/switcher/ZantorOverlays.h"
+#include "ui/switcher/settings/AlertWindowLookAndFeel.h"
+#include "ui/switcher/settings/ZantorLogo.h"
+#include "ui/switcher/settings/ZantorShowButton.h"
+#include "ui/switcher/settings/ZantorShowIcons.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+const juce::StringArray& logoExtensions()
+{
+    static const juce::StringArray extensions{".png", ".jpg", ".jpeg"};
+    return extensions;
+}
+
+juce::String logoFilePattern()
+{
+    static const auto pattern = []
+    {
+        juce::String text;
+        for (const auto& extension : logoExtensions())
+            text << "*" << extension << ";";
+        return text;
+    }();
+    return pattern;
+}
+
+juce::File documentsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
+void styleGreyButton (juce::TextButton& button, const juce::String& text)
+{
+    button.setButtonText (juce::translate (text));
+    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff4a4a4a));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff949494));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff949494));
+    button.getProperties().set (zantorFontSizeKey, 16.0);
+}
+
+void styleLabel (juce::Label& label, const juce::String& text, float points, int weight)
+{
+    label.setText (juce::translate (text), juce::dontSendNotification);
+    label.setBorderSize (juce::BorderSize<int> (0));
+    label.setFont (AppFonts::getFontWithPointHeight (points, weight));
+    label.setColour (juce::Label::textColourId, juce::Colour (0xff949494));
+    label.setJustificationType (juce::Justification::centredLeft);
+}
+} // namespace
+
+//==============================================================================
+ZantorShowComponent::ChangeButton::ChangeButton()
+    : juce::Button ("Change")
+    , swapIcon (ZantorShowIcons::makeSwap())
+{
+}
+
+void ZantorShowComponent::ChangeButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)
+{
+    const int w = getWidth(), h = getHeight();
+    g.setColour (juce::Colour (shouldDrawButtonAsHighlighted ? 0xff434343 : 0xff4a4a4a));
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+
+    const int iconX = juce::jmin (24, w);
+    const int iconW = juce::jmin (19, w - iconX);
+    if (swapIcon != nullptr && iconW > 0)
+        swapIcon->drawWithin (g, juce::Rectangle<int> (iconX, (h - 17) / 2, iconW, 17).toFloat(), juce::RectanglePlacement::centred, 1.0f);
+
+    const int textX = juce::jmin (50, w);
+    g.setColour (juce::Colour (0xff949494));
+    g.setFont (AppFonts::getFont (1.0f, 0).withPointHeight (16.0f));
+    g.drawText (juce::translate (getName()), juce::Rectangle<int> (textX, -1, w - textX, h), juce::Justification::centredLeft, true);
+}
+
+//==============================================================================
+ZantorShowComponent::ZantorShowComponent (Session& s, Property_Base<UID>& uid, Property_Base<bool>& active, DirectoryChooser& c, Clock& k)
+    : session (s)
+    , deviceUID (uid)
+    , chooser (c)
+    , clock (k)
+    , confirmations (*this, s, [this]
+                     { return deviceUID.get(); })
+{
+    name = std::make_unique<ZantorShowName> (21.0f, AppFonts::getFont (1.0f, 0));
+
+    styleGreyButton (importButton, "Import");
+    styleGreyButton (exportButton, "Export");
+    styleGreyButton (defaultShowButton, "Load Velk Default Show");
+    for (auto* button : {&importButton, &exportButton, &defaultShowButton})
+        button->addListener (this);
+
+    verticalDivider = std::make_unique<FillComponent> (juce::Colour (0xff6c6c6c), FillComponent::rectangle);
+    horizontalDivider = std::make_unique<FillComponent> (juce::Colour (0xff6c6c6c), FillComponent::rectangle);
+
+    styleLabel (logoSettingsLabel, "Logo Settings", 21.0f, 0);
+    changeButton = std::make_unique<ChangeButton>();
+    changeButton->addListener (this);
+    styleLabel (displayLabel, "Display", 16.0f, 1);
+    styleLabel (positionLabel, "Position", 16.0f, 1);
+
+    displaySwitch.setComponentID ("iosStyle");
+    displaySwitch.setClickingTogglesState (true);
+    displaySwitch.addListener (this);
+
+    positionList.setComponentID ("ZantorStyle");
+    positionList.getProperties().set (zantorFontSizeKey, 14.0);
+    positionList.setColour (juce::ComboBox::textColourId, juce::Colour (0xffffffff));
+    positionList.addItem (juce::translate ("Top Left"), 1);
+    positionList.addItem (juce::translate ("Top Right"), 2);
+    positionList.addItem (juce::translate ("Bottom Left"), 3);
+    positionList.addItem (juce::translate ("Bottom Right"), 4);
+    positionList.addListener (this);
+
+    overlay = std::make_unique<ZANTORProgressOverlay>();
+    logo = std::make_unique<ZantorLogo> (session, deviceUID);
+
+    alertLookAndFeel = std::make_unique<AlertWindowLookAndFeel> (ZantorShowIcons::makeAlertChair(), 43, 41);
+    setLookAndFeel (alertLookAndFeel.get());
+
+    exporter = std::make_unique<ZantorShowExporter> (session, deviceUID);
+    importer = std::make_unique<ZantorShowImporter> (session, deviceUID, clock);
+
+    for (juce::Component* child : std::initializer_list<juce::Component*>{
+             &getNameEditor(), &getPencil(), &importButton, &exportButton, &defaultShowButton, verticalDivider.get(), horizontalDivider.get(),
+             &logoSettingsLabel, changeButton.get(), &displayLabel, &displaySwitch, &positionLabel, &positionList, logo.get()})
+        addAndMakeVisible (child);
+    addChildComponent (*overlay);
+
+    deviceConnection = deviceUID.changed.connect ([this] (UID key)
+                                                  { deviceChanged (key); });
+    ownConnections.emplace_back (exporter->finished.connect ([this] (const juce::String& text)
+                                                             { showResult (text); }));
+    ownConnections.emplace_back (importer->finished.connect ([this] (const juce::String& text)
+                                                             { showResult (text); }));
+    ownConnections.emplace_back (logo->missingLogo.connect ([this]
+                                                            { showMissingLogo(); }));
+    ownConnections.emplace_back (active.changed.connect ([this] (bool isActive)
+                                                         { setActive (isActive); }));
+
+    setWantsKeyboardFocus (true);
+    setSize (753, 308);
+}
+
+ZantorShowComponent::~ZantorShowComponent()
+{
+    deviceConnection.disconnect();
+    deviceChanged (emptySessionKey);
+    ownConnections.clear();
+    importer.reset();
+    exporter.reset();
+    setLookAndFeel (nullptr);
+    for (auto* button : {&importButton, &exportButton, &defaultShowButton})
+        button->removeListener (this);
+    changeButton->removeListener (this);
+    displaySwitch.removeListener (this);
+    positionList.removeListener (this);
+}
+
+void ZantorShowComponent::showBusy (const juce::String& text)
+{
+    overlay->title.set (text);
+    overlay->progress.set (-1.0f);
+    overlay->finished.set (false);
+    overlay->active.set (true);
+}
+
+void ZantorShowComponent::showMessage (const juce::String& text)
+{
+    overlay->title.set (text);
+    overlay->finished.set (true);
+    overlay->active.set (true);
+}
+
+ZantorInfo& ZantorShowComponent::model() const
+{
+    return session.getZantorInfo (deviceUID.get());
+}
+
+void ZantorShowComponent::deviceChanged (UID key)
+{
+    overlay->active.set (false);
+    pendingLogo = {};
+    modelConnections.clear();
+    if (key == emptySessionKey)
+        return;
+
+    auto& device = session.getZantorInfo (key);
+    linkProperty (device.showName, getNameEditor().name, &modelConnections);
+    modelConnections.emplace_back (device.logoEnable.changed.connect ([this] (bool on)
+                                                                      { logoEnableChanged (on); }));
+    modelConnections.emplace_back (device.logoPosition.changed.connect ([this] (ZantorInfo::LogoJustification position)
+                                                                        { logoPositionChanged ((int)position); }));
+    auto& client = session.findZantorSFTPClient (key);
+    modelConnections.emplace_back (client.taskSucceeded.connect ([this] (Task)
+                                                                 { logoTaskFinished (false); }));
+    modelConnections.emplace_back (client.taskFailed.connect ([this] (Task)
+                                                              { logoTaskFinished (true); }));
+    logoEnableChanged (device.logoEnable.get());
+    logoPositionChanged ((int)device.logoPosition.get());
+}
+
+void ZantorShowComponent::setActive (bool isActive)
+{
+    name->applyActive (isActive);
+    for (juce::Component* control : std::initializer_list<juce::Component*>{&importButton, &exportButton, &defaultShowButton})
+        control->setEnabled (isActive);
+}
+
+void ZantorShowComponent::showResult (const juce::String& text)
+{
+    if (text.isEmpty())
+    {
+        overlay->active.set (false);
+        return;
+    }
+    showMessage (juce::translate (text));
+}
+
+void ZantorShowComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &importButton)
+        askToImport();
+    else if (button == &defaultShowButton)
+        askToLoadDefaultShow();
+    else if (button == &exportButton)
+        exportShow();
+    else if (button == &displaySwitch)
+    {
+        auto& device = model();
+        device.logoEnable.set (!device.logoEnable.get());
+    }
+    else if (button == changeButton.get())
+        changeLogo();
+}
+
+void ZantorShowComponent::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != &positionList)
+        return;
+    const int id = positionList.getSelectedId();
+    if (id < 1 || id > 4)
+        return;
+    model().logoPosition.set (ZantorInfo::LogoJustification (id - 1));
+}
+
+void ZantorShowComponent::askToImport()
+{
+    showZantorAlert (*this, showImportWarningText, {"Cancel", "Continue"}, confirmations.onContinue ([this] (ZantorInfo&)
+                                                                                                     { importFolder(); }));
+}
+
+void ZantorShowComponent::importFolder()
+{
+    const auto askedKey = deviceUID.get();
+    const juce::Component::SafePointer<ZantorShowComponent> self (this);
+    chooser.chooseDirectory (juce::translate ("Please select the directory to import from"), documentsFolder(),
+                             [self, askedKey] (const juce::File& folder)
+                             {
+                                 if (self == nullptr || folder == juce::File() || !self->confirmations.stillCurrent (askedKey, 0, {}))
+                                     return;
+                                 auto& device = self->model();
+                                 if (device.record.get() || device.live.get())
+                                     return;
+                                 self->importer->start (folder.getFullPathName());
+                                 self->showBusy (juce::translate ("Importing ") + folder.getFileName());
+                             });
+}
+
+void ZantorShowComponent::askToLoadDefaultShow()
+{
+    showZantorAlert (*this, "This will replace current settings.       \nLoad Velk default show?       ", {"Cancel", "Continue"},
+                     confirmations.onContinue (
+                         [] (ZantorInfo& device)
+                         {
+                             if (!device.record.get() && !device.live.get())
+                                 device.loadShow ("__DefaultShow__");
+                         }));
+}
+
+juce::File ZantorShowComponent::exportFolderFor (const juce::File& chosen, const juce::String& showName, juce::Time time)
+{
+    // The name comes from the switcher: one legal name, never a path of its own.
+    const auto safeName = juce::File::createLegalFileName (showName).removeCharacters ("/\\");
+    const auto base = safeName + "_" + time.formatted ("%Y-%m-%d_%H-%M-%S");
+    const auto target = chosen.getChildFile (base);
+    return target.exists() ? chosen.getNonexistentChildFile (base, {}, true) : target;
+}
+
+void ZantorShowComponent::exportShow()
+{
+    const auto askedKey = deviceUID.get();
+    const juce::Component::SafePointer<ZantorShowComponent> self (this);
+    chooser.chooseDirectory (juce::translate ("EXPORT_DIRECTORY_CHOOSER"), documentsFolder(),
+                             [self, askedKey] (const juce::File& chosen)
+                             {
+                                 if (self == nullptr || chosen == juce::File() || !self->confirmations.stillCurrent (askedKey, 0, {}))
+                                     return;
+                                 const auto showName = self->model().showName.get();
+                                 const auto target = exportFolderFor (chosen, showName, self->clock.wallTime());
+                                 // The show file holds the stream keys: the folder is the user's alone.
+                                 if (target.createDirectory())
+                                     ::chmod (target.getFullPathName().toRawUTF8(), 0700);
+                                 if (!self->exporter->startExport (target.getFullPathName()))
+                                     return;
+                                 self->showBusy (juce::translate ("Exporting ") + showName);
+                             });
+}
+
+void ZantorShowComponent::changeLogo()
+{
+    const auto askedKey = deviceUID.get();
+    const juce::Component::SafePointer<ZantorShowComponent> self (this);
+    chooser.chooseFile (juce::translate ("Please select a file"), documentsFolder(), logoFilePattern(),
+                        [self, askedKey] (const juce::File& file)
+                        {
+                            if (self == nullptr || file == juce::File() || !self->confirmations.stillCurrent (askedKey, 0, {}))
+                                return;
+                            // A file the switcher would refuse changes nothing: the current logo stays.
+                            const auto path = file.getFullPathName();
+                            if (const auto error = self->session.findZantorSFTPClient (askedKey).validateLogoFile (path); error.isNotEmpty())
+                            {
+                                self->showMessage (error);
+                                return;
+                            }
+                            self->model().logoFile.set ({});
+                            juce::Timer::callAfterDelay (500, [self, askedKey, path]
+                                                         {
+                                                             if (self != nullptr && self->confirmations.stillCurrent (askedKey, 0, {}))
+                                                                 self->uploadChosenLogo (path); });
+                        });
+}
+
+void ZantorShowComponent::uploadChosenLogo (const juce::String& path)
+{
+    auto& client = session.findZantorSFTPClient (deviceUID.get());
+    if (const auto error = client.uploadLogo (path); error.isNotEmpty())
+    {
+        showMessage (error);
+        return;
+    }
+    pendingLogo = juce::File (path).getFileName();
+    showBusy (juce::translate ("Uploading ") + pendingLogo);
+}
+
+void ZantorShowComponent::logoTaskFinished (bool failed)
+{
+    if (pendingLogo.isEmpty() || session.findZantorSFTPClient (deviceUID.get()).hasPendingTasks() > 0)
+        return;
+    const auto name = failed ? juce::String() : pendingLogo;
+    pendingLogo = {};
+    model().logoFile.set (name);
+    overlay->active.set (false);
+}
+
+void ZantorShowComponent::showMissingLogo()
+{
+    showMessage (juce::translate ("Missing logo file ") + model().logoFile.get() + juce::translate (" on uSD card."));
+}
+
+void ZantorShowComponent::logoEnableChanged (bool on)
+{
+    displaySwitch.setToggleState (on, juce::dontSendNotification);
+}
+
+void ZantorShowComponent::logoPositionChanged (int position)
+{
+    if (position >= 0 && position <= 3)
+        positionList.setSelectedId (position + 1, juce::dontSendNotification);
+    else
+        positionList.setSelectedId (0, juce::dontSendNotification);
+}
+
+void ZantorShowComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff303030));
+    g.setColour (juce::Colour (0xff949494));
+    g.setFont (AppFonts::getFontWithPointHeight (15.0f, 0));
+    g.drawMultiLineText (juce::translate ("Shows can be exported to a folder that contains all settings and media"), 40, 237, 295,
+                         juce::Justification::left);
+    g.setFont (AppFonts::getFontWithPointHeight (14.0f, 0));
+    g.drawMultiLineText (juce::translate ("Recommended size 150 x 150 pixels"), 580, 217, 145, juce::Justification::left);
+}
+
+void ZantorShowComponent::resized()
+{
+    auto area = getLocalBounds();
+    overlay->setBounds (area);
+
+    // The left column: the name row and the three buttons.
+    auto left = area.removeFromLeft (getWidth() / 2 - 2);
+    left.removeFromLeft (42);
+    left.removeFromRight (42);
+    left.removeFromTop (11);
+    left.removeFromBottom (17);
+    auto nameRow = left.removeFromTop (34);
+    getPencil().setBounds (nameRow.removeFromRight (21).withSizeKeepingCentre (21, 21));
+    nameRow.removeFromRight (10);
+    getNameEditor().setBounds (nameRow);
+    left.removeFromTop (16);
+    importButton.setBounds (left.removeFromTop (41));
+    left.removeFromTop (12);
+    exportButton.setBounds (left.removeFromTop (41));
+    left.removeFromTop (12);
+    defaultShowButton.setBounds (left.removeFromTop (41));
+
+    // The right column: the divider, then the logo with "Change" and the display settings.
+    verticalDivider->setBounds (area.getX(), 14, 2, juce::jmax (0, getHeight() - 34));
+    area.removeFromLeft (2 + 33);
+    area.removeFromRight (27);
+    area.removeFromTop (11);
+    logoSettingsLabel.setBounds (area.removeFromTop (34));
+    area.removeFromTop (5);
+    auto logoArea = area.removeFromTop (154);
+    const auto logoColumn = logoArea.removeFromLeft (142);
+    // The logo keeps its place and size at every page size.
+    logo->setBounds (408, 50, 142, 142);
+    changeButton->setBounds (logoColumn.getX(), logoColumn.getBottom(), 142, 40);
+    logoArea.removeFromLeft (25);
+    auto settings = logoArea;
+    auto displayRow = settings.removeFromTop (26);
+    displayLabel.setBounds (displayRow.removeFromLeft (77));
+    displaySwitch.setBounds (displayRow.removeFromLeft (48));
+    settings.removeFromTop (22);
+    horizontalDivider->setBounds (settings.removeFromTop (2));
+    settings.removeFromTop (16);
+    positionLabel.setBounds (settings.removeFromTop (26));
+    settings.removeFromTop (7);
+    positionList.setBounds (settings.removeFromTop (29));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Reaching a switcher's settings page from the running application: the emulator's OSC
+// server on 127.0.0.1 is found as "Stage", and its sidebar tile is clicked.
+
+#include "../../MainComponentRig.h"
+
+#include "core/DeviceClasses.h"
+#include "emulators/switcher/SwitcherOscServer.h"
+#include "switcher/Zantor.h"
+#include "switcher/ZantorDevices.h"
+#include "ui/recordings/RightPanel.h"
+#include "ui/settings/SettingsPage.h"
+#include "ui/switcher/ZantorSettings.h"
+
+/** The main component's rig that reaches a switcher's settings page. */
+class ZantorSettingsReachRig : public MainComponentRig
+{
+protected:
+    using UID = BaseSessionInfo::UID;
+
+    /** Makes the main component (`main`) and shows the settings page of the switcher behind
+        `server` in it; null when the page did not come (a failure is recorded then). */
+    ZantorSettings* openZantorSettingsPage (emulators::SwitcherOscServer& server)
+    {
+        EXPECT_TRUE (server.isReady());
+        ZantorConnectionSettings settings;
+        settings.remoteControl.port = server.getPort();
+        settings.meters.port = server.getPort();
+        session().setZantorSettings (settings);
+        discoverSwitcher ("127.0.0.1", "Stage", "1.0.04.100");
+        key = UID{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.1"), DeviceClass::zantor};
+
+        main = &makeComponent();
+        main->setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+        if (!clickSidebarTile (*main, key))
+        {
+            ADD_FAILURE() << "no sidebar tile for the switcher";
+            return nullptr;
+        }
+        auto& page = main->getRightPanel().getSettingsPage().getZantorPage();
+        const bool shown = testing_support::runMessageLoopUntil ([&]
+                                                                 { return page.deviceKey.get() == key && page.isVisible(); },
+                                                                 3000);
+        EXPECT_TRUE (shown) << "the switcher's settings page";
+        return shown ? &page : nullptr;
+    }
+
+    UID key;
+    MainComponent* main = nullptr;
+};
