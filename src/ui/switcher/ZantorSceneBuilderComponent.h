@@ -16,6 +16,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
+#include "ui/switcher/panels/TransitionsPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>

@@ -124,7 +124,3 @@ ControlPanel::ControlPanel (Session&, Property_Base<BaseSessionInfo::UID>&, Scen
                             ZantorDialogues&)
 {
 }
-
-TransitionsPanel::TransitionsPanel (Session&, Property_Base<BaseSessionInfo::UID>&)
-{
-}

@@ -157,10 +157,3 @@ public:
                   MediaEditCopy& media, OverlayEditCopy& overlay, Property_Base<UIVideoModeType>& uiVideoMode, Property_Base<bool>& moveMode,
                   Property_Base<bool>& inspectMode, sigslot::signal<int, juce::String>& padRenamed, ZantorDialogues& dialogues);
 };
-
-/** The transition controls under the control panel. */
-class TransitionsPanel : public juce::Component
-{
-public:
-    TransitionsPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID);
-};
