@@ -19,7 +19,7 @@ namespace transitions_panel_tests
 {
 using Z = ZantorInfo;
 
-juce::MouseEvent pressAt (juce::Component& c, juce::Point<float> at)
+juce::MouseEvent pressOnTransitions (juce::Component& c, juce::Point<float> at)
 {
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier,
@@ -119,7 +119,7 @@ struct TransitionsPanelTest : ZantorWindowFixture
         popups->answerWith = answer;
         const auto before = popups->menus.size();
         auto& selector = panel->getTypeSelector();
-        selector.mouseDown (pressAt (selector, selector.getLocalBounds().getCentre().toFloat()));
+        selector.mouseDown (pressOnTransitions (selector, selector.getLocalBounds().getCentre().toFloat()));
         ASSERT_EQ (popups->menus.size(), before + 1);
         pumpMessages (20);
     }
@@ -327,9 +327,9 @@ TEST_F (TransitionsPanelTest, APressLeftOfTheSelectorsEdgeOpensTheMenu)
 {
     panel->resized();
     popups->answerWith = 0;
-    panel->mouseDown (pressAt (*panel, {73.0f, 20.0f}));
+    panel->mouseDown (pressOnTransitions (*panel, {73.0f, 20.0f}));
     EXPECT_EQ (popups->menus.size(), 1u);
-    panel->mouseDown (pressAt (*panel, {74.0f, 20.0f}));
+    panel->mouseDown (pressOnTransitions (*panel, {74.0f, 20.0f}));
     EXPECT_EQ (popups->menus.size(), 1u);
     pumpMessages (20);
 }
