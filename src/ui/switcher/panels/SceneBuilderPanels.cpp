@@ -1,6 +1,7 @@
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 
 #include "ui/switcher/ZantorLookAndFeel.h"
+#include "ui/switcher/panels/SceneAudioPanel.h"
 
 PadsPanel::PadsPanel (Session&, Property_Base<BaseSessionInfo::UID>&)
 {
@@ -119,8 +120,28 @@ MediaLibraryPanel::MediaLibraryPanel (Session&, Property_Base<BaseSessionInfo::U
 {
 }
 
-ControlPanel::ControlPanel (Session&, Property_Base<BaseSessionInfo::UID>&, SceneEditCopy&, ZantorInfo::VideoInputInfo&, MediaEditCopy&, OverlayEditCopy&,
-                            Property_Base<UIVideoModeType>&, Property_Base<bool>&, Property_Base<bool>&, sigslot::signal<int, juce::String>&,
-                            ZantorDialogues&)
+ControlPanel::ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, SceneEditCopy&, ZantorInfo::VideoInputInfo&, MediaEditCopy&,
+                            OverlayEditCopy&, Property_Base<UIVideoModeType>&, Property_Base<bool>&, Property_Base<bool>&,
+                            sigslot::signal<int, juce::String>&, ZantorDialogues&)
+    : sceneAudio (std::make_unique<SceneAudioPanel> (session))
 {
+    addChildComponent (*sceneAudio);
+    // One way: a two-way link would set the window's key again on each of its changes.
+    sceneAudio->device.set (deviceUID.get());
+    sceneAudioLinks.emplace_back (deviceUID.changed.connect ([this] (BaseSessionInfo::UID key)
+                                                             { sceneAudio->device.set (key); }));
+    sceneAudioLinks.emplace_back (sceneAudio->preferredHeight.changed.connect ([this] (int)
+                                                                               { resized(); }));
+    // Until the editor's own audio section switch drives it, the audio choice is always on.
+    sceneAudio->active.set (true);
+}
+
+ControlPanel::~ControlPanel()
+{
+    sceneAudioLinks.clear();
+}
+
+void ControlPanel::resized()
+{
+    sceneAudio->setBounds (0, 0, getWidth(), sceneAudio->preferredHeight.get());
 }

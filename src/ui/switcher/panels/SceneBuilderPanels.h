@@ -17,8 +17,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class Session;
+class SceneAudioPanel;
 class ZantorDialogues;
 
 /** The view the preview area and the control panel show. */
@@ -156,4 +159,13 @@ public:
     ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, SceneEditCopy& scene, ZantorInfo::VideoInputInfo& input,
                   MediaEditCopy& media, OverlayEditCopy& overlay, Property_Base<UIVideoModeType>& uiVideoMode, Property_Base<bool>& moveMode,
                   Property_Base<bool>& inspectMode, sigslot::signal<int, juce::String>& padRenamed, ZantorDialogues& dialogues);
+    ~ControlPanel() override;
+
+    /** The edited item's audio: at full width, as high as it asks. */
+    SceneAudioPanel& getSceneAudio() { return *sceneAudio; }
+    void resized() override;
+
+private:
+    std::unique_ptr<SceneAudioPanel> sceneAudio;
+    std::vector<sigslot::scoped_connection> sceneAudioLinks;
 };

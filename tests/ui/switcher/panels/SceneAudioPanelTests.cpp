@@ -2,6 +2,8 @@
 
 #include "../ZantorWindowRig.h"
 #include "MessageLoop.h"
+#include "ui/switcher/ZantorSceneBuilderComponent.h"
+#include "ui/switcher/ZantorWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +164,25 @@ TEST_F (SceneAudioPanelTest, ALowPanelGetsShortButtonsAndAnInactiveOneIsHiddenAn
     EXPECT_FALSE (panel->getCustomButton().getToggleState()) << "an unbound panel follows no mask";
     EXPECT_EQ (rig->receivedSince (mark, 2, "/audio_settings"), (juce::StringArray{"/audio_settings/scene_audio_mask i:1 i:0 i:-2147483648"}))
         << "only the model's own write reaches the switcher";
+}
+
+TEST_F (ZantorWindowFixture, TheSceneBuildersControlPanelHoldsTheSceneAudioOnItsSwitcher)
+{
+    juce::PropertySet settingsStore;
+    Property_Base<bool> showWindowOpen{false};
+    ZantorSceneBuilderWindow window (*session, chooser, settingsStore, showWindowOpen);
+    ASSERT_TRUE (rig->connect());
+    window.selectedDeviceUID.set (rig->key);
+    ASSERT_TRUE (waitForKey (window.activeDeviceUID, rig->key));
+
+    auto& control = window.getSceneBuilder().getControlPanel();
+    auto& audio = control.getSceneAudio();
+    EXPECT_EQ (audio.device.get(), rig->key);
+    EXPECT_TRUE (audio.isVisible());
+    EXPECT_EQ (audio.getBounds(), juce::Rectangle<int> (0, 0, control.getWidth(), audio.preferredHeight.get()));
+
+    rig->model().sceneBuilderSelection.set (3);
+    const auto mark = rig->mark();
+    audio.getCustomButton().triggerClick();
+    EXPECT_EQ (rig->receivedSince (mark, 2, "/audio_settings"), juce::StringArray{"/audio_settings/scene_audio_mask i:3 i:" + juce::String ((juce::int32) (uint32_t)(rig->model().audioSettings.sceneAudioMasks[3].get() & 0xffffffffu)) + " i:-2147483648"});
 }
