@@ -18,6 +18,7 @@
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 #include "ui/switcher/panels/media/MediaLibraryPanel.h"
 #include "ui/switcher/panels/VideoPanel.h"
+#include "ui/switcher/panels/TransitionsPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>

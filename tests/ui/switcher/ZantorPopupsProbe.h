@@ -36,6 +36,8 @@ public:
     int answerWith = 0;
     /** The items of every menu shown, in order. */
     std::vector<std::vector<MenuItem>> menus;
+    /** Every menu shown, as given (its sub-menus can be walked). */
+    std::vector<juce::PopupMenu> shownMenus;
     /** The targets and minimum widths of the menus. */
     std::vector<juce::PopupMenu::Options> menuOptions;
     /** The targets of the call-outs launched (in the coordinates they were given). */
@@ -77,6 +79,7 @@ public:
             items.push_back ({item.itemID, item.text, item.isEnabled, item.isTicked, item.image != nullptr});
         }
         menus.push_back (items);
+        shownMenus.push_back (menu);
         menuOptions.push_back (options);
         shownMenus.push_back (menu);
         if (holdAnswers)

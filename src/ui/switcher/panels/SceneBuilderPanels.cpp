@@ -1,6 +1,7 @@
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 
 #include "ui/switcher/ZantorLookAndFeel.h"
+#include "ui/switcher/panels/SceneAudioPanel.h"
 #include "ui/switcher/panels/composition/CompositionPanel.h"
 
 PadsPanel::PadsPanel (Session&, Property_Base<BaseSessionInfo::UID>&)
@@ -108,17 +109,26 @@ ControlPanel::ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID
     : deviceUID (key)
     , uiVideoMode (mode)
     , composition (std::make_unique<CompositionPanel> (session, scene, dialogues))
+    , sceneAudio (std::make_unique<SceneAudioPanel> (session))
 {
     addChildComponent (*composition);
+    addChildComponent (*sceneAudio);
     composition->deviceKey.set (deviceUID.get());
+    // One way: a two-way link would set the window's key again on each of its changes.
+    sceneAudio->device.set (deviceUID.get());
     compositionLinks.emplace_back (deviceUID.changed.connect ([this] (BaseSessionInfo::UID k)
                                                               {
                                                                   composition->deviceKey.set (k);
+                                                                  sceneAudio->device.set (k);
                                                                   updateComposition(); }));
     compositionLinks.emplace_back (uiVideoMode.changed.connect ([this] (UIVideoModeType)
                                                                 { updateComposition(); }));
     compositionLinks.emplace_back (composition->preferredHeight.changed.connect ([this] (int)
                                                                                  { resized(); }));
+    compositionLinks.emplace_back (sceneAudio->preferredHeight.changed.connect ([this] (int)
+                                                                                { resized(); }));
+    // Until the editor's own audio section switch drives it, the audio choice is always on.
+    sceneAudio->active.set (true);
     updateComposition();
 }
 
@@ -137,9 +147,8 @@ void ControlPanel::updateComposition()
 
 void ControlPanel::resized()
 {
-    composition->setBounds (9, 0, std::max (0, getWidth() - 9), std::max (0, composition->preferredHeight.get()));
+    const int compositionHeight = composition->isVisible() ? std::max (0, composition->preferredHeight.get()) : 0;
+    composition->setBounds (9, 0, std::max (0, getWidth() - 9), compositionHeight);
+    sceneAudio->setBounds (0, compositionHeight, getWidth(), std::max (0, sceneAudio->preferredHeight.get()));
 }
 
-TransitionsPanel::TransitionsPanel (Session&, Property_Base<BaseSessionInfo::UID>&)
-{
-}

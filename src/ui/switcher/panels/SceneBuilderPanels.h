@@ -20,6 +20,7 @@
 #include <vector>
 
 class CompositionPanel;
+class SceneAudioPanel;
 class Session;
 class ZantorDialogues;
 
@@ -135,6 +136,8 @@ public:
     ~ControlPanel() override;
 
     CompositionPanel& getCompositionPanel() { return *composition; }
+    /** The edited item's audio: at full width below the composition, as high as it asks. */
+    SceneAudioPanel& getSceneAudio() { return *sceneAudio; }
     void resized() override;
 
 private:
@@ -143,12 +146,7 @@ private:
     Property_Base<BaseSessionInfo::UID>& deviceUID;
     Property_Base<UIVideoModeType>& uiVideoMode;
     std::unique_ptr<CompositionPanel> composition;
+    std::unique_ptr<SceneAudioPanel> sceneAudio;
     std::vector<sigslot::scoped_connection> compositionLinks;
 };
 
-/** The transition controls under the control panel. */
-class TransitionsPanel : public juce::Component
-{
-public:
-    TransitionsPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID);
-};
