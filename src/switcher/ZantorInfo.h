@@ -178,11 +178,17 @@ public:
     /** Kind of headphones on an output. */
     enum HeadphoneType : int32_t
     {
+        Yorvel = 0,
+        HighSensitivity = 1,
+        LowSensitivity = 2
     };
 
     /** Multitrack mode of recording and USB. */
     enum MultitrackType : int32_t
     {
+        Off = 0,
+        PreFader = 1,
+        PostFader = 2
     };
 
     /** Mix selected for an output. */

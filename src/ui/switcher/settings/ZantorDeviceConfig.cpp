@@ -3,6 +3,8 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppFonts.h"
 #include "ui/switcher/settings/ZantorSettingsIcons.h"
+#include "ui/switcher/settings/ZantorDisplayPanel.h"
+#include "ui/switcher/settings/ZantorOutputsPanel.h"
 #include "ui/switcher/settings/ZantorVideoPanel.h"
 
 namespace
@@ -144,6 +146,8 @@ ZantorDeviceConfig::ZantorDeviceConfig (Session& session, Property_Base<UID>& se
         subModes.push_back ({row.page, row.value});
     }
     videoPanel = std::make_unique<ZantorVideoPanel> (&session, &selectedDevice);
+    outputsPanel = std::make_unique<ZantorOutputsPanel> (&session, &selectedDevice);
+    displayPanel = std::make_unique<ZantorDisplayPanel> (&session, &selectedDevice);
 
     for (auto& button : modeButtons)
         addAndMakeVisible (*button);
@@ -164,6 +168,8 @@ ZantorDeviceConfig::ZantorDeviceConfig (Session& session, Property_Base<UID>& se
                                                       { uiModeChanged (m); }));
     // The outputs, display and system pages join here with their own issues' pages.
     joinPage (ZantorUIMode::video, *videoPanel);
+    joinPage (ZantorUIMode::audio, *outputsPanel);
+    joinPage (ZantorUIMode::display, *displayPanel);
     uiModeChanged (uiMode.get());
 }
 
@@ -174,6 +180,8 @@ ZantorDeviceConfig::~ZantorDeviceConfig()
     for (auto& button : subModeButtons)
         button->removeListener (this);
     pages.clear();
+    displayPanel.reset();
+    outputsPanel.reset();
     videoPanel.reset();
 }
 

@@ -26,6 +26,8 @@
 
 class Session;
 class ZantorVideoPanel;
+class ZantorOutputsPanel;
+class ZantorDisplayPanel;
 
 class ZantorDeviceConfig : public juce::Component,
                            public juce::Button::Listener
@@ -98,6 +100,8 @@ public:
     int getNumSubModeButtons() const { return (int)subModeButtons.size(); }
     const SubMode& getSubMode (int index) const { return subModes[(size_t)index]; }
     ZantorVideoPanel& getVideoPanel() { return *videoPanel; }
+    ZantorOutputsPanel& getOutputsPanel() { return *outputsPanel; }
+    ZantorDisplayPanel& getDisplayPanel() { return *displayPanel; }
 
     static constexpr int modeBarHeight = 89;
     static constexpr int columnWidth = 249;
@@ -117,6 +121,8 @@ private:
     std::vector<std::unique_ptr<SubModeButton>> subModeButtons;
     std::vector<SubMode> subModes;
     std::unique_ptr<ZantorVideoPanel> videoPanel;
+    std::unique_ptr<ZantorOutputsPanel> outputsPanel;
+    std::unique_ptr<ZantorDisplayPanel> displayPanel;
     Property_Base<ZantorUIMode>& uiMode;
     std::vector<Page> pages;
     std::vector<sigslot::scoped_connection> connections;

@@ -117,7 +117,7 @@ TEST_F (SettingsPageTest, TilesAndTheFramesButtonsChooseTheViewAndTheSubPage)
          M::streamProfiles, "tiles", "", 1, 0},
         {"Audio mode button", M::video, [] (auto& t)
          { clickOn (t.window, t.frame().getModeButton (M::audio)); },
-         M::audio, "frame", "Headphones 0.5, Monitor 0.5, Multitrack 0.5, HDMI Output 0.5", 1, 0},
+         M::audio, "frame", "Headphones 1.0, Monitor 0.5, Multitrack 0.5, HDMI Output 0.5", 1, 0},
         {"Display mode button", M::audio, [] (auto& t)
          { clickOn (t.window, t.frame().getModeButton (M::display)); },
          M::display, "frame", "Brightness 1.0", 1, 0},

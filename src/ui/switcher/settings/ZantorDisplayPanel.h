@@ -1,0 +1,47 @@
+#pragma once
+
+// The display page of the switcher's device configuration: one slider for the brightness of
+// the switcher's display and buttons. The slider never writes on its own: a 100 ms timer
+// copies its value into the model when it differs, so a drag sends at most ten changes a
+// second and an idle page sends nothing.
+//
+// Message thread only.
+
+#include "core/BaseSessionInfo.h"
+#include "sync/Property.h"
+#include "sync/Signals.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class Session;
+
+class ZantorDisplayPanel : public juce::Component,
+                           private juce::Timer
+{
+public:
+    using UID = BaseSessionInfo::UID;
+
+    ZantorDisplayPanel (Session* session, Property_Base<UID>* selectedDevice);
+    ~ZantorDisplayPanel() override;
+
+    void deviceChanged (UID uid);
+    void brightnessChanged (float v);
+    void timerCallback() override;
+    void resized() override;
+
+    juce::Slider& getSlider() { return slider; }
+    bool isTicking() const { return isTimerRunning(); }
+
+private:
+    Session& session;
+    Property_Base<UID>& selectedDevice;
+    std::unique_ptr<juce::Drawable> displayIcon;
+    juce::Label label;
+    std::unique_ptr<juce::Drawable> smallSun, largeSun;
+    juce::Slider slider;
+    sigslot::scoped_connection brightnessConnection, deviceConnection;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorDisplayPanel)
+};
