@@ -1,5 +1,6 @@
 #include "ui/switcher/ZantorSettings.h"
 
+#include "core/ApplicationSettings.h"
 #include "core/Session.h"
 #include "switcher/ZantorInfo.h"
 #include "sync/ThreadChecks.h"
@@ -79,6 +80,17 @@ void ZantorSettings::Button::paintButton (juce::Graphics& g, bool, bool down)
 }
 
 //==============================================================================
+ZantorSettings::WindowSettingsStore::WindowSettingsStore (ApplicationSettings& s)
+    : settings (s)
+{
+    setValue ("lastZantorMediaPath", settings.lastZantorMediaPath.get());
+}
+
+void ZantorSettings::WindowSettingsStore::propertyChanged()
+{
+    settings.lastZantorMediaPath.set (getValue ("lastZantorMediaPath"));
+}
+
 ZantorSettings::ZantorSettings (Session& s, Property_Base<ZantorUIMode>& mode, ApplicationSettings& settings, DirectoryChooser* given)
     : session (s)
     , uiMode (mode)

@@ -106,14 +106,24 @@ public:
     /** Where the show button sits; the tiles start 21 below it. */
     static juce::Rectangle<int> getShowButtonArea() { return {18, 21, 165, 55}; }
 
+    /** The settings the windows keep (the media library's last folder), handed to the scene
+        builder as a property set and kept in the application's settings file, so they
+        outlive the program. */
+    struct WindowSettingsStore : juce::PropertySet
+    {
+        explicit WindowSettingsStore (ApplicationSettings& settings);
+        void propertyChanged() override;
+
+        ApplicationSettings& settings;
+    };
+
 private:
     Session& session;
     Property_Base<ZantorUIMode>& uiMode;
     ApplicationSettings& applicationSettings;
     std::unique_ptr<DirectoryChooser> ownChooser;
     DirectoryChooser& chooser;
-    /** The page's settings, handed to the scene builder's media library. */
-    juce::PropertySet settingsStore;
+    WindowSettingsStore settingsStore{applicationSettings};
     std::array<std::unique_ptr<Button>, 5> tiles;
     std::unique_ptr<ZantorDeviceConfig> deviceConfig;
     std::unique_ptr<ZantorAutoSwitching> autoSwitching;

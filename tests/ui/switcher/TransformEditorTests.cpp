@@ -3,6 +3,7 @@
 #include "MessageLoop.h"
 #include "SessionTestFixture.h"
 #include "TransformEditorRig.h"
+#include "ZantorWindowRig.h"
 
 #include "ui/switcher/ZantorSceneBuilderComponent.h"
 
@@ -22,12 +23,13 @@ struct EditorRig
     Property_Base<BaseSessionInfo::UID> key{emptySessionKey};
     juce::PropertySet store;
     Property_Base<bool> showWindowOpen{false};
+    switcher_testing::FolderChooserProbe chooser;
     ZantorSceneBuilderComponent host;
     juce::Component preview;
     TransformEditor editor;
 
     explicit EditorRig (Session& session)
-        : host (session, key, store, showWindowOpen)
+        : host (session, key, store, showWindowOpen, chooser)
     {
         host.setSize (960, 540);
         host.setVisible (true);

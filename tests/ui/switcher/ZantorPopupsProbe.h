@@ -36,7 +36,7 @@ public:
     int answerWith = 0;
     /** The items of every menu shown, in order. */
     std::vector<std::vector<MenuItem>> menus;
-    /** Every menu shown, as given (its sub-menus can be walked). */
+    /** Every menu shown, as given: its sub-menus and custom items can be walked. */
     std::vector<juce::PopupMenu> shownMenus;
     /** The targets and minimum widths of the menus. */
     std::vector<juce::PopupMenu::Options> menuOptions;
@@ -44,8 +44,6 @@ public:
     std::vector<juce::Rectangle<int>> callOutTargets;
     /** The call-out boxes launched; deleted ones read as null. */
     std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes;
-    /** The menus themselves, submenus and custom items included. */
-    std::vector<juce::PopupMenu> shownMenus;
     /** While true a menu stays open: its answer waits for answerOpenMenus or dismissMenus. */
     bool holdAnswers = false;
     /** How many times the program asked for every open menu to close. */
@@ -81,7 +79,6 @@ public:
         menus.push_back (items);
         shownMenus.push_back (menu);
         menuOptions.push_back (options);
-        shownMenus.push_back (menu);
         if (holdAnswers)
         {
             heldAnswers.push_back (std::move (answer));

@@ -362,19 +362,21 @@ TEST_F (ZantorSceneBuilderTest, ACoreContextRendersThePreviewAndClosingReleasesI
     anchor.setBounds (200, 100, 400, 300);
     auto& preview = builder().getPreview().getPreview();
     window->showAndBringToFront (anchor);
-    // The render thread makes the preview's objects once the 3.2 core context exists.
+    // The render thread makes the preview's objects once the 3.2 core context exists; the
+    // vertex array is the last it makes, and the textures the last it lets go of.
     const bool made = testing_support::runMessageLoopUntil ([&]
-                                                            { return preview.program != RTSPComponent::noObject; },
+                                                            { return preview.vertexArray != RTSPComponent::noObject; },
                                                             10000);
     ASSERT_TRUE (made) << "no OpenGL 3.2 core context came up on this display";
-    EXPECT_NE (preview.vertexArray, RTSPComponent::noObject);
+    EXPECT_NE (preview.program, RTSPComponent::noObject);
 
     window->closeButtonPressed();
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return preview.program == RTSPComponent::noObject; },
+                                                       { return preview.textures[2] == RTSPComponent::noObject; },
                                                        5000));
     EXPECT_EQ (preview.vertexShader, RTSPComponent::noObject);
     EXPECT_EQ (preview.fragmentShader, RTSPComponent::noObject);
+    EXPECT_EQ (preview.program, RTSPComponent::noObject);
     EXPECT_EQ (preview.vertexArray, RTSPComponent::noObject);
     for (const auto texture : preview.textures)
         EXPECT_EQ (texture, RTSPComponent::noObject);

@@ -151,4 +151,3 @@ void ControlPanel::resized()
     composition->setBounds (9, 0, std::max (0, getWidth() - 9), compositionHeight);
     sceneAudio->setBounds (0, compositionHeight, getWidth(), std::max (0, sceneAudio->preferredHeight.get()));
 }
-

@@ -149,4 +149,3 @@ private:
     std::unique_ptr<SceneAudioPanel> sceneAudio;
     std::vector<sigslot::scoped_connection> compositionLinks;
 };
-

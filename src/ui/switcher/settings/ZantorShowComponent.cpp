@@ -440,3 +440,13 @@ void ZantorShowComponent::resized()
     settings.removeFromTop (7);
     positionList.setBounds (settings.removeFromTop (29));
 }
+
+NameEditor& ZantorShowComponent::getNameEditor() noexcept
+{
+    return name->getEditor();
+}
+
+juce::DrawableButton& ZantorShowComponent::getPencil() noexcept
+{
+    return name->getPencil();
+}

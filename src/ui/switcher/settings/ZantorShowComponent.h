@@ -86,8 +86,8 @@ public:
         one safe file name, "_" and the time; a free sibling when that exists. */
     static juce::File exportFolderFor (const juce::File& chosen, const juce::String& showName, juce::Time time);
 
-    NameEditor& getNameEditor() noexcept { return name->getEditor(); }
-    juce::DrawableButton& getPencil() noexcept { return name->getPencil(); }
+    NameEditor& getNameEditor() noexcept;
+    juce::DrawableButton& getPencil() noexcept;
     juce::TextButton& getImportButton() noexcept { return importButton; }
     juce::TextButton& getExportButton() noexcept { return exportButton; }
     juce::TextButton& getDefaultShowButton() noexcept { return defaultShowButton; }

@@ -113,6 +113,7 @@ TEST_F (PopoverFixture, ChoosingASourceEnablesItAndClosesTheBox)
     ASSERT_TRUE (rig->waitFor ([&]
                                { return popups->openBox() != nullptr; }));
     EXPECT_EQ (popups->boxes.back()->getName(), "noBgStyle");
+    EXPECT_TRUE (popups->boxes.back()->isAlwaysOnTop());
     EXPECT_TRUE (popups->boxes.back()->isParentOf (&popover()));
 
     popover().getItem (3).triggerClick();

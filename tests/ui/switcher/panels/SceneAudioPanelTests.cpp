@@ -4,6 +4,7 @@
 #include "MessageLoop.h"
 #include "ui/switcher/ZantorSceneBuilderComponent.h"
 #include "ui/switcher/ZantorWindow.h"
+#include "ui/switcher/panels/composition/CompositionPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,10 @@ TEST_F (ZantorWindowFixture, TheSceneBuildersControlPanelHoldsTheSceneAudioOnIts
     auto& audio = control.getSceneAudio();
     EXPECT_EQ (audio.device.get(), rig->key);
     EXPECT_TRUE (audio.isVisible());
-    EXPECT_EQ (audio.getBounds(), juce::Rectangle<int> (0, 0, control.getWidth(), audio.preferredHeight.get()));
+    // Below the scene composition while that shows.
+    const auto& composition = control.getCompositionPanel();
+    const int top = composition.isVisible() ? composition.getBottom() : 0;
+    EXPECT_EQ (audio.getBounds(), juce::Rectangle<int> (0, top, control.getWidth(), audio.preferredHeight.get()));
 
     rig->model().sceneBuilderSelection.set (3);
     const auto mark = rig->mark();

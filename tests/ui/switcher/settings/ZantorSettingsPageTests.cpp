@@ -350,3 +350,17 @@ TEST_F (SettingsPageTest, TheModeBarSharesTheWidthAndEveryPageUsesTheSameRows)
     EXPECT_EQ (rows[ZantorUIMode::system], (std::vector<int>{149, 215, 281, 347}));
     EXPECT_EQ (f.getVideoPanel().getBounds(), juce::Rectangle<int> (249, 89, 1002 - 249, 700 - 89));
 }
+
+namespace
+{
+// The media library's last folder is kept in the settings file, so a restart keeps it.
+TEST_F (SettingsPageTest, TheWindowsSettingsAreTheApplicationsSettingsFile)
+{
+    applicationSettings->lastZantorMediaPath.set ("/media/clips");
+    ZantorSettings::WindowSettingsStore store (*applicationSettings);
+    EXPECT_EQ (store.getValue ("lastZantorMediaPath"), "/media/clips") << "starts from the file";
+
+    store.setValue ("lastZantorMediaPath", "/media/other");
+    EXPECT_EQ (applicationSettings->lastZantorMediaPath.get(), "/media/other");
+}
+} // namespace

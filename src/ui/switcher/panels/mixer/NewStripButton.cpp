@@ -198,6 +198,9 @@ void NewStripButton::showPopover()
     callOut.lookAndFeel = &popover.getLookAndFeel();
     callOut.arrowSize = 0.0f;
     callOut.name = "noBgStyle";
+    callOut.alwaysOnTop = true;
+    // A click elsewhere closes the list and still does what it was meant for.
+    callOut.consumeDismissalClicks = false;
     ZantorPopups::current().launchCallOut (std::move (callOut));
 }
 
