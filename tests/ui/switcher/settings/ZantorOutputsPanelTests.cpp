@@ -22,34 +22,8 @@ using UID = BaseSessionInfo::UID;
 using Mode = ZantorOutputsPanel::Mode;
 using Tab = ZantorOutputsPanel::MultitrackPanel::Mode;
 
-struct OutputsPageTest : ZantorSettingsPageFixture
+struct OutputsPageTest : ZantorFramePageFixture<ZantorOutputsPanel, false>
 {
-    Property_Base<UID> selected{emptySessionKey};
-    std::unique_ptr<ZantorOutputsPanel> panel;
-    testing_support::HeadlessWindow window;
-
-    void SetUp() override
-    {
-        ZantorSettingsPageFixture::SetUp();
-        panel = std::make_unique<ZantorOutputsPanel> (session.get(), &selected);
-        window.setBounds (0, 0, 751, 611);
-        panel->setBounds (window.getLocalBounds());
-        window.addChildComponent (*panel);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        selected.set (rig->key);
-    }
-
-    void TearDown() override
-    {
-        closeAlerts();
-        window.removeFromDesktop();
-        window.removeAllChildren();
-        panel.reset();
-        ZantorSettingsPageFixture::TearDown();
-    }
-
-    ZantorInfo& model() { return rig->model(); }
     ZantorOutputsPanel::HeadphonesPanel& phones() { return panel->getHeadphonesPanel(); }
     ZantorOutputsPanel::MultitrackPanel& multi() { return panel->getMultitrackPanel(); }
     ZantorOutputsPanel::HDMIOutputPanel& hdmi() { return panel->getHdmiOutputPanel(); }

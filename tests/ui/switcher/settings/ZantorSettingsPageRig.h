@@ -10,6 +10,7 @@
 #include "OpenAlert.h"
 
 #include "core/Session.h"
+#include "switcher/ZantorInfo.h"
 #include "ui/switcher/ZantorSettings.h"
 #include "ui/switcher/settings/ZantorUIMode.h"
 
@@ -151,5 +152,42 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
                     return label->getText().fromFirstOccurrenceOf (". ", false, false);
         return {};
     }
+};
+/** One page of the device configuration frame on its own, 751 x 611 in a headless window,
+    following `selected` (set to the rig's switcher once built). `Page` takes the session
+    and the selected key by pointer, as the frame's pages do; `shownAtStart` false adds it
+    hidden, as the frame holds a page until its mode is chosen. */
+template <typename Page, bool shownAtStart = true>
+struct ZantorFramePageFixture : ZantorSettingsPageFixture
+{
+    Property_Base<BaseSessionInfo::UID> selected{emptySessionKey};
+    std::unique_ptr<Page> panel;
+    testing_support::HeadlessWindow window;
+
+    void SetUp() override
+    {
+        ZantorSettingsPageFixture::SetUp();
+        panel = std::make_unique<Page> (session.get(), &selected);
+        window.setBounds (0, 0, 751, 611);
+        panel->setBounds (window.getLocalBounds());
+        if (shownAtStart)
+            window.addAndMakeVisible (*panel);
+        else
+            window.addChildComponent (*panel);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        selected.set (rig->key);
+    }
+
+    void TearDown() override
+    {
+        closeAlerts();
+        window.removeFromDesktop();
+        window.removeAllChildren();
+        panel.reset();
+        ZantorSettingsPageFixture::TearDown();
+    }
+
+    ZantorInfo& model() { return rig->model(); }
 };
 } // namespace switcher_testing

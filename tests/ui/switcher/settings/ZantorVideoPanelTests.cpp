@@ -23,35 +23,8 @@ namespace
 {
 using UID = BaseSessionInfo::UID;
 
-struct VideoPageTest : ZantorSettingsPageFixture
+struct VideoPageTest : ZantorFramePageFixture<ZantorVideoPanel>
 {
-    Property_Base<UID> selected{emptySessionKey};
-    std::unique_ptr<ZantorVideoPanel> panel;
-    testing_support::HeadlessWindow window;
-
-    void SetUp() override
-    {
-        ZantorSettingsPageFixture::SetUp();
-        panel = std::make_unique<ZantorVideoPanel> (session.get(), &selected);
-        window.setBounds (0, 0, 751, 611);
-        panel->setBounds (window.getLocalBounds());
-        window.addAndMakeVisible (*panel);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        selected.set (rig->key);
-    }
-
-    void TearDown() override
-    {
-        closeAlerts();
-        window.removeFromDesktop();
-        window.removeAllChildren();
-        panel.reset();
-        ZantorSettingsPageFixture::TearDown();
-    }
-
-    ZantorInfo& model() { return rig->model(); }
-
     /** The switcher reports its video state, as its replies would; waits until the session's copy holds it. */
     void switcherReports (bool iso, int rate, int updateMode = 0, bool record = false, bool live = false)
     {
