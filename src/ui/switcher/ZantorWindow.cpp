@@ -155,6 +155,18 @@ ZantorSceneBuilderWindow::ZantorSceneBuilderWindow (Session& session, DirectoryC
     showContent (*sceneBuilder);
 }
 
+void ZantorSceneBuilderWindow::closeButtonPressed()
+{
+    // The framework ties the GL context's own X window to this window's peer until the context
+    // is detached, and leaving the desktop only pauses it: the peer is deleted while that tie
+    // remains, and the next event for the context's window reaches freed memory. Detached
+    // first, it lets go while the peer lives; attached again, it waits until the window shows.
+    auto& context = sceneBuilder->getOpenGLContext();
+    context.detach();
+    ZantorWindow::closeButtonPressed();
+    context.attachTo (*sceneBuilder);
+}
+
 ZantorSceneBuilderWindow::~ZantorSceneBuilderWindow()
 {
     selectedDeviceUID.set (emptySessionKey);

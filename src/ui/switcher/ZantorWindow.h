@@ -81,6 +81,10 @@ public:
 
     ZantorSceneBuilderComponent& getSceneBuilder() { return *sceneBuilder; }
 
+    /** Lets the preview's GL context go while the window is still on the desktop, then
+        leaves it (see ZantorWindow); the context comes back when the window is shown. */
+    void closeButtonPressed() override;
+
 private:
     std::unique_ptr<ZantorSceneBuilderComponent> sceneBuilder;
 };
