@@ -66,7 +66,14 @@ public:
 inline void click (juce::Button& button)
 {
     button.triggerClick();
-    testing_support::pumpMessages (20);
+    // The click is posted; a marker posted after it has run once the click arrived, however
+    // loaded the machine is.
+    auto arrived = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([arrived]
+                                     { *arrived = true; });
+    testing_support::runMessageLoopUntil ([arrived]
+                                          { return *arrived; },
+                                          5000);
 }
 
 struct ZantorWindowFixture : SessionFixture
