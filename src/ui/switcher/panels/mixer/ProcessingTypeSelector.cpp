@@ -93,10 +93,10 @@ ProcessingTypeSelector::TypeItem::TypeItem (SonvarProcessingType t)
 {
     if ((int)t >= 0 && (int)t <= 6)
     {
-        const auto& spec = rowIcons[(int)t];
-        icon = makeSvgDrawable (spec.svg);
-        selectedIcon = makeRecolouredSvg (spec.svg, grey, juce::Colours::white);
-        iconSize = {spec.width, spec.height};
+        const auto& rowIcon = rowIcons[(int)t];
+        icon = makeSvgDrawable (rowIcon.svg);
+        selectedIcon = makeRecolouredSvg (rowIcon.svg, grey, juce::Colours::white);
+        iconSize = {rowIcon.width, rowIcon.height};
     }
     connections.emplace_back (isOn.changed.connect ([this] (bool)
                                                     { repaint(); }));
