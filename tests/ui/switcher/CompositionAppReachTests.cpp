@@ -1,38 +1,18 @@
-#include "../MainComponentRig.h"
+#include "settings/ZantorSettingsReach.h"
 
-#include "core/DeviceClasses.h"
-#include "emulators/switcher/SwitcherOscServer.h"
-#include "switcher/Zantor.h"
-#include "switcher/ZantorDevices.h"
-#include "ui/recordings/RightPanel.h"
-#include "ui/settings/SettingsPage.h"
 #include "ui/switcher/ZantorSceneBuilderComponent.h"
-#include "ui/switcher/ZantorSettings.h"
 #include "ui/switcher/ZantorWindow.h"
 #include "ui/switcher/panels/composition/CompositionPanel.h"
 
 // From the running application: the switcher's tile, its settings page, the scene builder
 // and, with a stored scene selected, the composition of that scene in the control panel.
-TEST_F (MainComponentRig, ASelectedSceneShowsItsCompositionInTheSceneBuilder)
+TEST_F (ZantorSettingsReachRig, ASelectedSceneShowsItsCompositionInTheSceneBuilder)
 {
     startEngine();
     emulators::SwitcherOscServer switcher;
-    ASSERT_TRUE (switcher.isReady());
-    ZantorConnectionSettings settings;
-    settings.remoteControl.port = switcher.getPort();
-    settings.meters.port = switcher.getPort();
-    session().setZantorSettings (settings);
-    discoverSwitcher ("127.0.0.1", "Stage", "1.0.04.100");
-    const UID key{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.1"), DeviceClass::zantor};
-    ASSERT_GE (session().findSlotIndex (key), 0);
-
-    auto& main = makeComponent();
-    main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-    ASSERT_TRUE (clickSidebarTile (main, key));
-    auto& page = main.getRightPanel().getSettingsPage().getZantorPage();
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return page.deviceKey.get() == key; },
-                                                       3000));
+    auto* shown = openZantorSettingsPage (switcher);
+    ASSERT_NE (shown, nullptr);
+    auto& page = *shown;
     page.getSceneBuilderButton().triggerClick();
     auto& window = page.getSceneBuilderWindow();
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
