@@ -43,12 +43,17 @@ void PasswordWidget::clearText()
 
 void PasswordWidget::showPasswordChanged (bool show)
 {
+    applyPasswordMasking (editor, showButton, show);
+}
+
+void PasswordWidget::applyPasswordMasking (juce::TextEditor& field, juce::TextButton& button, bool show)
+{
     const auto textColour = show ? juce::Colour (0xff308fff) : juce::Colours::black;
-    showButton.setColour (juce::TextButton::textColourOffId, textColour);
-    showButton.setColour (juce::TextButton::textColourOnId, textColour);
+    button.setColour (juce::TextButton::textColourOffId, textColour);
+    button.setColour (juce::TextButton::textColourOnId, textColour);
     const juce::juce_wchar mask = show ? 0 : maskCharacter;
-    if (editor.getPasswordCharacter() != mask)
-        editor.setPasswordCharacter (mask);
+    if (field.getPasswordCharacter() != mask)
+        field.setPasswordCharacter (mask);
 }
 
 void PasswordWidget::paint (juce::Graphics& g)

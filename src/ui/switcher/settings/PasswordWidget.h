@@ -26,6 +26,11 @@ public:
     /** The character that masks the text while it is hidden. */
     static constexpr juce::juce_wchar maskCharacter = 0x25cf;
 
+    /** Masks the editor with U+25CF (or shows its text) and colours the "Show" button's
+        text (blue while shown, black while masked); any editor with a "Show" button may
+        use it. The mask is only set when it differs, so an unchanged state redraws nothing. */
+    static void applyPasswordMasking (juce::TextEditor& editor, juce::TextButton& showButton, bool show);
+
     /** Returns the text as typed. */
     juce::String getText() const { return editor.getText(); }
     /** Empties the editor without a change message. */
