@@ -16,11 +16,6 @@ using Icon = ZantorSettingsIcons::Icon;
 using HeadphoneType = ZantorInfo::HeadphoneType;
 using MultitrackType = ZantorInfo::MultitrackType;
 
-bool isNullKey (BaseSessionInfo::UID uid)
-{
-    return uid == emptySessionKey;
-}
-
 std::unique_ptr<juce::Drawable> drawableFromSvg (const char* text)
 {
     if (auto xml = juce::XmlDocument::parse (juce::String (text)))
@@ -230,7 +225,7 @@ ZantorOutputsPanel::HeadphonesPanel::~HeadphonesPanel()
 void ZantorOutputsPanel::HeadphonesPanel::deviceChanged (UID uid)
 {
     model.clear();
-    if (isNullKey (uid))
+    if (uid == emptySessionKey)
         return;
     auto& settings = session.getZantorInfo (uid).audioSettings;
     model.connect (settings.phones1Type.changed, [this] (HeadphoneType t)
@@ -345,7 +340,7 @@ ZantorOutputsPanel::MonitorPanel::~MonitorPanel()
 void ZantorOutputsPanel::MonitorPanel::deviceChanged (UID uid)
 {
     model.clear();
-    if (isNullKey (uid))
+    if (uid == emptySessionKey)
         return;
     auto& fixedLevel = session.getZantorInfo (uid).audioSettings.fixedLevel;
     model.connect (fixedLevel.changed, [this] (bool v)
@@ -459,7 +454,7 @@ Property_Base<bool>& ZantorOutputsPanel::MultitrackPanel::bypassOf (ZantorInfo& 
 void ZantorOutputsPanel::MultitrackPanel::deviceChanged (UID uid)
 {
     model.clear();
-    if (isNullKey (uid))
+    if (uid == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (uid);
     auto& settings = info.audioSettings;
@@ -492,7 +487,7 @@ void ZantorOutputsPanel::MultitrackPanel::modeChanged (Mode m)
 void ZantorOutputsPanel::MultitrackPanel::showType()
 {
     const auto uid = selectedDevice.get();
-    if (isNullKey (uid))
+    if (uid == emptySessionKey)
         return;
     const auto tab = mode.get();
     const auto type = typeOf (session.getZantorInfo (uid), tab).get();
@@ -663,7 +658,7 @@ void ZantorOutputsPanel::HDMIOutputPanel::activeChanged (bool isActive)
 void ZantorOutputsPanel::HDMIOutputPanel::deviceChanged (UID uid)
 {
     model.clear();
-    if (isNullKey (uid))
+    if (uid == emptySessionKey)
         return;
     auto& enabled = session.getZantorInfo (uid).audioSettings.hdmiOutEnabled;
     const auto show = [this] (bool v)
