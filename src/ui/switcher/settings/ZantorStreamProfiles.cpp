@@ -5,13 +5,13 @@
 #include "ui/common/AppFonts.h"
 #include "ui/shell/CorvaneLookAndFeel.h"
 #include "ui/switcher/settings/AlertWindowLookAndFeel.h"
+#include "ui/switcher/settings/PasswordWidget.h"
 #include "ui/switcher/settings/ZantorSettingsIcons.h"
 
 namespace
 {
 const juce::Colour labelColour (0xff6c6c6c);
 const juce::Colour darkButtonColour (0xff2c2c2c);
-constexpr juce::juce_wchar maskCharacter = 0x25cf;
 
 constexpr int listX = 17, listY = 15, listWidth = 321, listHeight = 565;
 constexpr int scrollBarThickness = 5, itemPitch = 36, itemHeight = 30;
@@ -191,8 +191,10 @@ ZantorStreamProfiles::ZantorStreamProfiles (Session& s, Property_Base<UID>& sele
     for (auto* button : {&lowButton, &mediumButton, &highButton, &addButton, &settingsButton, &deleteButton, &saveButton})
         button->addListener (this);
 
+    // White, as the pass-phrase field's "Show" sits on white: its masking colours its text.
     styleButton (showKeyButton, "Show");
-    setButtonColours (showKeyButton, juce::Colour (0x00000000), juce::Colours::white);
+    showKeyButton.setColour (juce::TextButton::buttonColourId, juce::Colours::white);
+    showKeyButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::white);
     showKeyButton.onClick = [this]
     { streamKeyShown.set (!streamKeyShown.get()); };
 
@@ -438,12 +440,7 @@ void ZantorStreamProfiles::streamKeyChanged (const juce::String& text)
 
 void ZantorStreamProfiles::streamKeyShownChanged (bool shown)
 {
-    const juce::juce_wchar character = shown ? 0 : maskCharacter;
-    if (streamKeyEditor.getPasswordCharacter() != character)
-        streamKeyEditor.setPasswordCharacter (character);
-    const auto colour = shown ? juce::Colour (0xff308fff) : juce::Colours::white;
-    showKeyButton.setColour (juce::TextButton::textColourOffId, colour);
-    showKeyButton.setColour (juce::TextButton::textColourOnId, colour);
+    PasswordWidget::applyPasswordMasking (streamKeyEditor, showKeyButton, shown);
 }
 
 void ZantorStreamProfiles::qualityChanged (StreamQuality quality)
