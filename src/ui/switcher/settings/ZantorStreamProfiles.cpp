@@ -527,6 +527,12 @@ void ZantorStreamProfiles::textEditorTextChanged (juce::TextEditor& editor)
     saveButton.setEnabled (true);
 }
 
+void ZantorStreamProfiles::visibilityChanged()
+{
+    if (!isVisible())
+        streamKeyShown.set (false);
+}
+
 void ZantorStreamProfiles::paint (juce::Graphics& g)
 {
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff212121), 0.0f, juce::Colour (0xff000000), (float)getHeight()));

@@ -125,6 +125,8 @@ public:
 
     void buttonClicked (juce::Button* button) override;
     void textEditorTextChanged (juce::TextEditor& editor) override;
+    /** Leaving the page masks the key again. */
+    void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -21,27 +21,13 @@ namespace
 {
 using Profiles = ZantorStreamProfiles;
 
-struct StreamProfilesTest : ZantorSettingsPageFixture
+struct StreamProfilesTest : ZantorSettingsPageWindowFixture
 {
-    testing_support::HeadlessWindow window;
-
     void SetUp() override
     {
-        ZantorSettingsPageFixture::SetUp();
-        makePage();
-        window.setBounds (0, 0, 1000, 700);
-        window.addAndMakeVisible (*page);
-        window.addToDesktop (0);
-        window.setVisible (true);
+        ZantorSettingsPageWindowFixture::SetUp();
         page->deviceKey.set (rig->key);
         uiMode.set (ZantorUIMode::streamProfiles);
-    }
-
-    void TearDown() override
-    {
-        window.removeFromDesktop();
-        window.removeAllChildren();
-        ZantorSettingsPageFixture::TearDown();
     }
 
     Profiles& profiles() { return page->getStreamProfiles(); }
@@ -339,6 +325,11 @@ TEST_F (StreamProfilesTest, SelectingAnotherProfileDropsTheTypedTextsAndMasksThe
     click (p.getShowKeyButton());
     click (p.getShowKeyButton());
     EXPECT_EQ (key.getPasswordCharacter(), (juce::juce_wchar)0x25cf) << "a second Show masks it";
+
+    click (p.getShowKeyButton());
+    uiMode.set (ZantorUIMode::overview);
+    uiMode.set (ZantorUIMode::streamProfiles);
+    EXPECT_EQ (key.getPasswordCharacter(), (juce::juce_wchar)0x25cf) << "leaving the page masks it";
     EXPECT_EQ (stream (0).name.get(), "Main") << "nothing typed reached the model";
 }
 
