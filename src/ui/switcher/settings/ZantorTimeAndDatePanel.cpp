@@ -36,7 +36,7 @@ juce::String clockText (juce::Time t, bool twentyFourHours)
     if (twentyFourHours)
         return juce::String (hours) + ":" + minutes;
     const int twelve = hours % 12 == 0 ? 12 : hours % 12;
-    return juce::String (twelve) + ":" + minutes + (hours < 12 ? " AM" : " PM");
+    return juce::String (twelve) + ":" + minutes + " " + juce::translate (hours < 12 ? "AM" : "PM");
 }
 } // namespace
 

@@ -12,16 +12,9 @@ TEST_F (ZantorSettingsReachRig, TheSystemModesDateAndTimeButtonReachesTheDateAnd
 {
     startEngine();
     emulators::SwitcherOscServer switcher;
-    auto* shown = openZantorSettingsPage (switcher);
+    auto* shown = openZantorDeviceConfig (switcher);
     ASSERT_NE (shown, nullptr);
-    auto& page = *shown;
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return session().getDeviceState (key).zantor.connected.get(); },
-                                                       5000));
-
-    page.getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();
-    testing_support::pumpMessages (20);
-    auto& frame = page.getDeviceConfig();
+    auto& frame = *shown;
     main->zantorUIMode.set (ZantorUIMode::system);
     auto& dateAndTime = frame.getSystemPanel().getTimeAndDatePanel();
     EXPECT_FALSE (dateAndTime.isVisible());
