@@ -43,6 +43,8 @@ juce::String clockText (juce::Time t, bool twentyFourHours)
 ZantorSystemPanel::TimeAndDatePanel::TimeAndDatePanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
+    , selection (*selected, [this] (UID uid)
+                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     styleLabel (title, "Date and Time", true);
@@ -89,7 +91,7 @@ ZantorSystemPanel::TimeAndDatePanel::TimeAndDatePanel (Session* s, Property_Base
 ZantorSystemPanel::TimeAndDatePanel::~TimeAndDatePanel()
 {
     activeConnection.disconnect();
-    deviceConnection.disconnect();
+    selection.stop();
     model.clear();
     clockSwitch.removeListener (this);
     autoDetectButton.removeListener (this);
@@ -98,15 +100,7 @@ ZantorSystemPanel::TimeAndDatePanel::~TimeAndDatePanel()
 
 void ZantorSystemPanel::TimeAndDatePanel::activeChanged (bool isActive)
 {
-    deviceConnection.disconnect();
-    if (isActive)
-    {
-        deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                           { deviceChanged (uid); });
-        deviceChanged (selectedDevice.get());
-    }
-    else
-        deviceChanged (emptySessionKey);
+    selection.setActive (isActive);
     setVisible (isActive);
 }
 

@@ -10,6 +10,7 @@
 
 #include "ui/common/FillComponent.h"
 #include "ui/processing/PanelBindings.h"
+#include "ui/switcher/settings/ZantorSelectionFollower.h"
 #include "ui/switcher/settings/ZantorSystemPanel.h"
 #include "ui/switcher/settings/ZantorTimeZoneDetection.h"
 
@@ -64,7 +65,8 @@ private:
     juce::ComboBox timeZoneList;
     juce::TextButton autoDetectButton;
     juce::AttributedString timeText;
-    sigslot::scoped_connection activeConnection, deviceConnection;
+    ZantorSelectionFollower selection;
+    sigslot::scoped_connection activeConnection;
     PanelBindings model;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeAndDatePanel)
