@@ -878,6 +878,13 @@ bool ZantorOscRemoteControl::handleDeviceMessage (const juce::String& address, c
         b.deviceName->setFromOther (s (0));
     else if (key == "timeReq")
     {
+        // The switcher's clock as its time request answers it; without the six fields this
+        // is only an echo of the request.
+        bool sixFields = message.size() >= 6;
+        for (int n = 0; sixFields && n < 6; ++n)
+            sixFields = message[n].isInt32();
+        if (sixFields)
+            b.timeDateTime->setFromOther (localTimeFromFields (i (0), i (1), i (2), i (3), i (4), i (5)));
     }
     else if (key == "time_zone")
         b.timeZone->setFromOther (i (0));

@@ -69,7 +69,14 @@ TEST (ZantorOscReplies, DeviceRepliesAreStoredAndNothingGoesBack)
              { EXPECT_EQ (r.device.deviceName.get(), "Studio"); }},
             {"a name of another type reads empty", message ("/device/name", {A (3)}), true, [] (auto& r)
              { EXPECT_EQ (r.device.deviceName.get(), ""); }},
-            {"time request echo", message ("/device/timeReq"), true, nullptr},
+            {"time request echo", message ("/device/timeReq"), true, [] (auto& r)
+             { EXPECT_EQ (r.device.timeDateTime.get().toMilliseconds(), 0); }},
+            {"time request answer with too few fields", message ("/device/timeReq", {A (5), A (2), A (2026)}), true, [] (auto& r)
+             { EXPECT_EQ (r.device.timeDateTime.get().toMilliseconds(), 0); }},
+            {"time request answer with a text field", message ("/device/timeReq", {A (5), A (2), A (2026), A (21), A ("5"), A (0)}), true, [] (auto& r)
+             { EXPECT_EQ (r.device.timeDateTime.get().toMilliseconds(), 0); }},
+            {"time request answer: the switcher's local clock", message ("/device/timeReq", {A (5), A (2), A (2026), A (21), A (5), A (0)}), true, [] (auto& r)
+             { EXPECT_EQ (r.device.timeDateTime.get(), juce::Time (2026, 2, 5, 21, 5, 0, 0, true)); }},
             {"time zone", message ("/device/time_zone", {A (7)}), true, [] (auto& r)
              { EXPECT_EQ (r.device.timeZone.get(), 7); }},
             {"24 hours", message ("/device/time24H", {A (1)}), true, [] (auto& r)

@@ -46,6 +46,22 @@ protected:
         return shown ? &page : nullptr;
     }
 
+    /** Opens the settings page as above, waits for the switcher's connection and opens its
+        device configuration; null when something did not come (a failure is recorded). */
+    ZantorDeviceConfig* openZantorDeviceConfig (emulators::SwitcherOscServer& server)
+    {
+        auto* page = openZantorSettingsPage (server);
+        if (page == nullptr)
+            return nullptr;
+        const bool connected = testing_support::runMessageLoopUntil ([&]
+                                                                     { return session().getDeviceState (key).zantor.connected.get(); },
+                                                                     5000);
+        EXPECT_TRUE (connected) << "the switcher's connection";
+        page->getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();
+        testing_support::pumpMessages (20);
+        return connected ? &page->getDeviceConfig() : nullptr;
+    }
+
     UID key;
     MainComponent* main = nullptr;
 };
