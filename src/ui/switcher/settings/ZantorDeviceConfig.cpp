@@ -5,6 +5,7 @@
 #include "ui/switcher/settings/ZantorSettingsIcons.h"
 #include "ui/switcher/settings/ZantorDisplayPanel.h"
 #include "ui/switcher/settings/ZantorOutputsPanel.h"
+#include "ui/switcher/settings/ZantorSystemPanel.h"
 #include "ui/switcher/settings/ZantorVideoPanel.h"
 
 namespace
@@ -148,6 +149,7 @@ ZantorDeviceConfig::ZantorDeviceConfig (Session& session, Property_Base<UID>& se
     videoPanel = std::make_unique<ZantorVideoPanel> (&session, &selectedDevice);
     outputsPanel = std::make_unique<ZantorOutputsPanel> (&session, &selectedDevice);
     displayPanel = std::make_unique<ZantorDisplayPanel> (&session, &selectedDevice);
+    systemPanel = std::make_unique<ZantorSystemPanel> (&session, &selectedDevice);
 
     for (auto& button : modeButtons)
         addAndMakeVisible (*button);
@@ -170,6 +172,7 @@ ZantorDeviceConfig::ZantorDeviceConfig (Session& session, Property_Base<UID>& se
     joinPage (ZantorUIMode::video, *videoPanel);
     joinPage (ZantorUIMode::audio, *outputsPanel);
     joinPage (ZantorUIMode::display, *displayPanel);
+    joinPage (ZantorUIMode::system, *systemPanel);
     uiModeChanged (uiMode.get());
 }
 
@@ -180,6 +183,7 @@ ZantorDeviceConfig::~ZantorDeviceConfig()
     for (auto& button : subModeButtons)
         button->removeListener (this);
     pages.clear();
+    systemPanel.reset();
     displayPanel.reset();
     outputsPanel.reset();
     videoPanel.reset();

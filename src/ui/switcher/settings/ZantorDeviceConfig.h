@@ -28,6 +28,7 @@ class Session;
 class ZantorVideoPanel;
 class ZantorOutputsPanel;
 class ZantorDisplayPanel;
+class ZantorSystemPanel;
 
 class ZantorDeviceConfig : public juce::Component,
                            public juce::Button::Listener
@@ -102,6 +103,7 @@ public:
     ZantorVideoPanel& getVideoPanel() { return *videoPanel; }
     ZantorOutputsPanel& getOutputsPanel() { return *outputsPanel; }
     ZantorDisplayPanel& getDisplayPanel() { return *displayPanel; }
+    ZantorSystemPanel& getSystemPanel() { return *systemPanel; }
 
     static constexpr int modeBarHeight = 89;
     static constexpr int columnWidth = 249;
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<ZantorVideoPanel> videoPanel;
     std::unique_ptr<ZantorOutputsPanel> outputsPanel;
     std::unique_ptr<ZantorDisplayPanel> displayPanel;
+    std::unique_ptr<ZantorSystemPanel> systemPanel;
     Property_Base<ZantorUIMode>& uiMode;
     std::vector<Page> pages;
     std::vector<sigslot::scoped_connection> connections;

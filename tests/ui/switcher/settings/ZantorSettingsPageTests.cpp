@@ -123,7 +123,7 @@ TEST_F (SettingsPageTest, TilesAndTheFramesButtonsChooseTheViewAndTheSubPage)
          M::display, "frame", "Brightness 1.0", 1, 0},
         {"System mode button", M::display, [] (auto& t)
          { clickOn (t.window, t.frame().getModeButton (M::system)); },
-         M::system, "frame", "Network 0.5, Date & Time 0.5, Bluetooth 0.5, Info 0.5", 1, 0},
+         M::system, "frame", "Network 1.0, Date & Time 0.5, Bluetooth 0.5, Info 0.5", 1, 0},
         {"Video mode button", M::system, [] (auto& t)
          { clickOn (t.window, t.frame().getModeButton (M::video)); },
          M::video, "video/hdmi", videoButtonsHdmi, 1, 0},
