@@ -188,18 +188,19 @@ void WifiPanel::updateMode()
         mode.set (idle);
         return;
     }
-    switch (i.wifiStatus.get())
+    // Compared as numbers: the failed value has no name in the model.
+    switch ((int)i.wifiStatus.get())
     {
-    case ZantorInfo::notConnected:
+    case (int)ZantorInfo::notConnected:
         mode.set (idle);
         break;
-    case ZantorInfo::connecting:
+    case (int)ZantorInfo::connecting:
         mode.set (joining);
         break;
-    case linkFailed:
+    case (int)linkFailed:
         mode.set (joinFailed);
         break;
-    case ZantorInfo::connected:
+    case (int)ZantorInfo::connected:
         mode.set (i.wifiIpAddress.get().isNotEmpty() ? joined : joinedNoAddress);
         break;
     default:

@@ -14,6 +14,7 @@
 #include "ui/switcher/ZantorOverlays.h"
 #include "ui/switcher/settings/ZantorEthernetPanel.h"
 #include "ui/switcher/settings/ZantorNetworkPanel.h"
+#include "ui/switcher/settings/ZantorSystemPanel.h"
 #include "ui/switcher/settings/ZantorWifiPanel.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST_F (NetworkPageTest, WithWifiOffTheWifiPageIsDimmedAndIgnoresClicks)
     ASSERT_TRUE (reportWifi (0, false, "", false));
     ASSERT_TRUE (wifi().isVisible());
     EXPECT_EQ (wifi().mode.get(), WifiPanel::idle);
-    EXPECT_NEAR (wifi().getAlpha(), 0.5f, 0.01f); // kept as 8 bits
+    EXPECT_NEAR (wifi().getAlpha(), 0.5f, 0.01f);       // kept as 8 bits
     EXPECT_TRUE (wifi().getSearchButton().isShowing()); // still shows its content
     const auto mark = settledMark (*rig);
     click (wifi().getSearchButton());
@@ -286,6 +287,21 @@ TEST_F (NetworkPageTest, NoSwitcherKeepsWhatShowedAndAnotherSwitcherIsReadAtOnce
     EXPECT_FALSE (panel->getWifiSwitch().getToggleState());
     booth.model().wifiEnabled.set (true);
     EXPECT_TRUE (panel->getWifiSwitch().getToggleState());
+}
+
+TEST_F (NetworkPageTest, ASystemPageBuiltInTheNetworkModeBindsTheNetworkPageAtOnce)
+{
+    ASSERT_TRUE (reportWifi (0x0a000002u, false, "Home", true));
+    const auto mark = settledMark (*rig);
+    ZantorSystemPanel system (session.get(), &selected);
+    auto& network = system.getNetworkPanel();
+    EXPECT_TRUE (network.active.get());
+    EXPECT_TRUE (network.getWifiSwitch().getToggleState());
+    EXPECT_EQ (network.getWifiModeButton().colour.get(), green);
+    EXPECT_EQ (network.getWifiPanel().mode.get(), WifiPanel::joined);
+    EXPECT_EQ (network.getWifiPanel().getJoinedLabel().getText(), "Connected to \"Home\"");
+    // Building it wrote nothing to the switcher.
+    EXPECT_EQ (rig->quietSince (mark), juce::StringArray());
 }
 
 //==============================================================================
