@@ -1,3 +1,4 @@
+#include "CollectingLog.h"
 #include "SessionTestFixture.h"
 #include "ZantorSessionRig.h"
 
@@ -40,21 +41,7 @@ TEST_F (SessionFixture, ASwitcherSlotConnectsWithItsFourRequestsAndPushedStateRe
 namespace
 {
 /** Collects the lines of a connection's traffic log. */
-struct TrafficLog : juce::Logger
-{
-    void logMessage (const juce::String& line) override
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        lines.add (line);
-    }
-    juce::String text()
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        return lines.joinIntoString ("\n");
-    }
-    juce::StringArray lines;
-    std::mutex lock;
-};
+using TrafficLog = testing_support::CollectingLog;
 } // namespace
 
 TEST_F (SessionFixture, NoPassPhraseOrStreamKeyReachesTheTrafficLogInEitherDirection)

@@ -30,15 +30,8 @@ EthernetPanel::~EthernetPanel()
 
 void EthernetPanel::setActive (bool a)
 {
-    follow.clear();
-    if (a)
-    {
-        follow.connect (selectedDevice.changed, [this] (UID uid)
-                        { deviceChanged (uid); });
-        deviceChanged (selectedDevice.get());
-    }
-    else
-        deviceChanged (emptySessionKey);
+    followSelectedDevice (follow, selectedDevice, a, [this] (UID uid)
+                          { deviceChanged (uid); });
     setVisible (a);
 }
 

@@ -134,17 +134,11 @@ ZantorNetworkPanel::~ZantorNetworkPanel()
 
 void ZantorNetworkPanel::setActive (bool a)
 {
-    follow.clear();
+    followSelectedDevice (follow, selectedDevice, a, [this] (UID uid)
+                          { deviceChanged (uid); });
     if (a)
-    {
-        follow.connect (selectedDevice.changed, [this] (UID uid)
-                        { deviceChanged (uid); });
         follow.connect (mode.changed, [this] (ModeType m)
                         { setMode (m); });
-        deviceChanged (selectedDevice.get());
-    }
-    else
-        deviceChanged (emptySessionKey);
     setMode (mode.get());
     setVisible (a);
 }

@@ -20,6 +20,21 @@
 
 class Session;
 
+/** While `on`, keeps `follow` connected to the selected device and hands `deviceChanged` the
+    current key; otherwise drops the connection and hands it the empty key. */
+template <typename DeviceChanged>
+void followSelectedDevice (PanelBindings& follow, Property_Base<BaseSessionInfo::UID>& selected, bool on, DeviceChanged deviceChanged)
+{
+    follow.clear();
+    if (!on)
+    {
+        deviceChanged (emptySessionKey);
+        return;
+    }
+    follow.connect (selected.changed, deviceChanged);
+    deviceChanged (selected.get());
+}
+
 class ZantorNetworkPanel : public juce::Component,
                            public juce::Button::Listener
 {

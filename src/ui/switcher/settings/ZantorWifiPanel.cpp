@@ -123,18 +123,10 @@ ZantorInfo& WifiPanel::info()
 
 void WifiPanel::setActive (bool a)
 {
-    follow.clear();
-    if (a)
-    {
-        follow.connect (selectedDevice.changed, [this] (UID uid)
-                        { deviceChanged (uid); });
-        deviceChanged (selectedDevice.get());
-    }
-    else
-    {
-        deviceChanged (emptySessionKey);
+    followSelectedDevice (follow, selectedDevice, a, [this] (UID uid)
+                          { deviceChanged (uid); });
+    if (!a)
         passwordField.clearText();
-    }
     setVisible (a);
 }
 

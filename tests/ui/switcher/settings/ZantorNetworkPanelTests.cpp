@@ -8,6 +8,8 @@
 // (its report without an address reads as not connected): those two states are set on the
 // model, as the switcher's report would leave them.
 
+#include "CollectingLog.h"
+#include "RenderProbe.h"
 #include "ZantorSettingsPageRig.h"
 
 #include "switcher/ZantorInfo.h"
@@ -19,8 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 using namespace switcher_testing;
 
 namespace
@@ -28,6 +28,7 @@ namespace
 using WifiPanel = ZantorNetworkPanel::WifiPanel;
 using EthernetPanel = ZantorNetworkPanel::EthernetPanel;
 using A = juce::OSCArgument;
+using testing_support::CollectingLog;
 
 const juce::Colour green{0xff1fef81};
 /** Status 2: a failed join, which only the model can hold (the remote control never reports it). */
@@ -56,23 +57,6 @@ juce::OSCMessage accessPointReport (const juce::String& ssid, bool connected, in
         m.addArgument (a);
     return m;
 }
-
-/** Collects log lines (the traffic log and the application's log). */
-struct CollectingLog : juce::Logger
-{
-    void logMessage (const juce::String& line) override
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        lines.add (line);
-    }
-    juce::String text()
-    {
-        const std::lock_guard<std::mutex> guard (lock);
-        return lines.joinIntoString ("\n");
-    }
-    juce::StringArray lines;
-    std::mutex lock;
-};
 
 /** Every text a user can read on the component and below it: labels, button texts,
     tooltips and titles. */
@@ -560,6 +544,19 @@ TEST_F (NetworkPageTest, EthernetShowsTheReportedStateAndNothingForFailed)
         EXPECT_EQ (ethernet().getAddressRows(), c.rows);
         EXPECT_EQ (ethernet().showsCross(), c.cross);
         ASSERT_NE (ethernet().getCableIcon(), nullptr);
+
+        const auto image = testing_support::renderComponent (ethernet());
+        int drawn = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                drawn += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        if (c.colour == 0)
+            EXPECT_EQ (drawn, 0); // failed: nothing at all
+        else
+            EXPECT_GT (drawn, 0);
+        if (c.cross) // over the plug's end
+            EXPECT_TRUE (testing_support::coloursClose (testing_support::pixelAt (image, 366, 122), juce::Colour (0xffd12a2a), 8))
+                << testing_support::argbText (testing_support::pixelAt (image, 366, 122));
     }
 
     // Through the switcher's own reports: up with an address, then unplugged.
