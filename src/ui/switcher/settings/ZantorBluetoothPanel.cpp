@@ -35,6 +35,8 @@ juce::Rectangle<int> clippedToPage (const juce::Component& c, int x, int y, int 
 ZantorBluetoothPanel::ZantorBluetoothPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
+    , selection (*selected, [this] (UID uid)
+                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     title.setText (juce::translate ("Bluetooth"), juce::dontSendNotification);
@@ -63,7 +65,7 @@ ZantorBluetoothPanel::~ZantorBluetoothPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
-    deviceConnection.disconnect();
+    selection.stop();
     model.clear();
     // A page that goes while shown must not leave its switcher discoverable.
     makeDiscoverable (emptySessionKey);
@@ -72,15 +74,7 @@ ZantorBluetoothPanel::~ZantorBluetoothPanel()
 
 void ZantorBluetoothPanel::activeChanged (bool isActive)
 {
-    deviceConnection.disconnect();
-    if (isActive)
-    {
-        deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                           { deviceChanged (uid); });
-        deviceChanged (selectedDevice.get());
-    }
-    else
-        deviceChanged (emptySessionKey);
+    selection.setActive (isActive);
     setVisible (isActive);
 }
 

@@ -13,6 +13,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/processing/PanelBindings.h"
+#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,7 +59,8 @@ private:
     juce::TextButton disconnectButton;
     juce::String statusText;
     UID discoverableKey = emptySessionKey;
-    sigslot::scoped_connection deviceConnection, activeConnection;
+    ZantorSelectionFollower selection;
+    sigslot::scoped_connection activeConnection;
     PanelBindings model;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorBluetoothPanel)

@@ -609,6 +609,8 @@ void ZantorOutputsPanel::MultitrackPanel::resized()
 ZantorOutputsPanel::HDMIOutputPanel::HDMIOutputPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
+    , selection (*selected, [this] (UID uid)
+                 { deviceChanged (uid); })
 {
     label.setText (juce::translate ("HDMI Output"), juce::dontSendNotification);
     label.setFont (AppFonts::getFontWithPointHeight (17.0f, 0));
@@ -637,21 +639,13 @@ ZantorOutputsPanel::HDMIOutputPanel::~HDMIOutputPanel()
         button->removeListener (this);
     }
     activeConnection.disconnect();
-    deviceConnection.disconnect();
+    selection.stop();
     model.clear();
 }
 
 void ZantorOutputsPanel::HDMIOutputPanel::activeChanged (bool isActive)
 {
-    deviceConnection.disconnect();
-    if (isActive)
-    {
-        deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                           { deviceChanged (uid); });
-        deviceChanged (selectedDevice.get());
-    }
-    else
-        deviceChanged (emptySessionKey);
+    selection.setActive (isActive);
     setVisible (isActive);
 }
 

@@ -13,6 +13,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "ui/processing/PanelBindings.h"
+#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -188,7 +189,8 @@ public:
         juce::Label label;
         juce::TextButton offButton, liveMixButton;
         std::unique_ptr<LookAndFeelWithGradients> buttonLookAndFeel;
-        sigslot::scoped_connection deviceConnection, activeConnection;
+        ZantorSelectionFollower selection;
+        sigslot::scoped_connection activeConnection;
         PanelBindings model;
     };
 

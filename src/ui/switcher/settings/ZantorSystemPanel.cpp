@@ -84,6 +84,8 @@ void ZantorSystemPanel::resized()
 ZantorSystemPanel::InfoPanel::InfoPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
+    , selection (*selected, [this] (UID uid)
+                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     title.setText (juce::translate ("Info"), juce::dontSendNotification);
@@ -100,20 +102,12 @@ ZantorSystemPanel::InfoPanel::~InfoPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
-    deviceConnection.disconnect();
+    selection.stop();
 }
 
 void ZantorSystemPanel::InfoPanel::activeChanged (bool isActive)
 {
-    deviceConnection.disconnect();
-    if (isActive)
-    {
-        deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                           { deviceChanged (uid); });
-        deviceChanged (selectedDevice.get());
-    }
-    else
-        deviceChanged (emptySessionKey);
+    selection.setActive (isActive);
     setVisible (isActive);
 }
 

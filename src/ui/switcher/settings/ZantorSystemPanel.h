@@ -14,6 +14,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -74,7 +75,8 @@ public:
         Property_Base<UID>& selectedDevice;
         juce::Label title;
         juce::String serialNumber, firmwareVersion;
-        sigslot::scoped_connection deviceConnection, activeConnection;
+        ZantorSelectionFollower selection;
+        sigslot::scoped_connection activeConnection;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InfoPanel)
     };
