@@ -334,10 +334,14 @@ void ZantorOscRemoteControl::buildStreamBridges()
                                                        sendStreamValue (j, "bit_rate", toZantorText (q)); });
 
         // The show-wide quality re-stores every profile's bit rate on each change, equal or
-        // not, so every profile in use sends it.
+        // not, and every profile in use sends it once: stored past the bridge (a linked copy's
+        // echo of the store would send it again), then sent.
         stream.bitRate.set (newStreamBitRate.get());
-        streamQualityLinks.emplace_back (newStreamBitRate.changed.connect ([&stream] (StreamQuality q)
-                                                                           { stream.bitRate.forceSet (q); }));
+        streamQualityLinks.emplace_back (newStreamBitRate.changed.connect ([this, j] (StreamQuality q)
+                                                                           {
+                                                                               streamBridges[(size_t)j].bitRate->setFromOther (toZantorText (q));
+                                                                               if (streams[(size_t)j].index.get() != -1)
+                                                                                   sendStreamValue (j, "bit_rate", toZantorText (q)); }));
     }
 }
 

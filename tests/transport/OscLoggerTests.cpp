@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -111,6 +112,27 @@ TEST_F (OscLoggerLines, SecretAttributesInsideTextsAreRedacted)
         lines.clear();
         logger.logMessage (messageWith ("/show", {juce::OSCArgument (juce::String (text))}), false);
         EXPECT_EQ (lines.joinIntoString (""), juce::String ("3:07:09pm.41: [Receive] /show ") + logged) << text;
+    }
+}
+
+TEST_F (OscLoggerLines, AServersLoginIsRedactedFromEveryText)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"rtmp://user:hunter2@127.0.0.1/live", "rtmp://[redacted]@127.0.0.1/live"},
+        {"rtmps://only-user@127.0.0.1:443/app?x=1", "rtmps://[redacted]@127.0.0.1:443/app?x=1"},
+        {"rtmp://us@er:p@ss@127.0.0.1", "rtmp://[redacted]@127.0.0.1"},
+        {"rtmp://127.0.0.1/live/a@b", "rtmp://127.0.0.1/live/a@b"},
+        {"rtmp://127.0.0.1:1935/live", "rtmp://127.0.0.1:1935/live"},
+        {"mail me at a@b", "mail me at a@b"},
+        {"rtmp://a:1@h/x and srt://b:2@h", "rtmp://[redacted]@h/x and srt://[redacted]@h"},
+        {R"(<Stream server="rtmp://u:pw@127.0.0.1/live" stream_key="k"/>)", R"(<Stream server="rtmp://[redacted]@127.0.0.1/live" stream_key="[redacted]"/>)"},
+    };
+    for (const auto& [text, logged] : cases)
+    {
+        lines.clear();
+        logger.logMessage (messageWith ("/show/stream/3/server", {juce::OSCArgument (juce::String (text))}), true);
+        logger.logMessage (messageWith ("/show", {juce::OSCArgument (juce::MemoryBlock (text, strlen (text)))}), false);
+        EXPECT_EQ (lines.joinIntoString ("\n"), juce::String ("3:07:09pm.41: [Send] /show/stream/3/server ") + logged + "\n3:07:09pm.41: [Receive] /show " + logged) << text;
     }
 }
 

@@ -60,6 +60,35 @@ juce::String redactSecretAttributes (const juce::String& text)
     return result;
 }
 
+// Hides the user-info of every address in the text ("rtmp://user:password@host/app" logs as
+// "rtmp://[redacted]@host/app"): a stream server may carry its login in its address.
+juce::String redactUserInfo (const juce::String& text)
+{
+    const juce::String separator ("://");
+    const juce::String mask ("[redacted]");
+    auto result = text;
+    for (int at = result.indexOf (separator); at >= 0; at = result.indexOf (at + 1, separator))
+    {
+        const int start = at + separator.length();
+        // The authority ends at the path, query or fragment, or where the address itself ends.
+        int end = start;
+        while (end < result.length() && !juce::String ("/?#\\\"'<> \t\r\n").containsChar (result[end]))
+            ++end;
+        const int userInfoEnd = result.substring (start, end).lastIndexOfChar ('@');
+        if (userInfoEnd < 0)
+            continue;
+        result = result.substring (0, start) + mask + result.substring (start + userInfoEnd);
+        at = start + mask.length();
+    }
+    return result;
+}
+
+// Every text argument as it may be logged: secret attributes and user-info hidden.
+juce::String redactText (const juce::String& text)
+{
+    return redactUserInfo (redactSecretAttributes (text));
+}
+
 // The framework's Logger keeps logMessage protected; a pointer to it taken inside a
 // derived class lets any framework logger (a FileLogger, say) serve as the sink.
 struct SinkAccess : juce::Logger
@@ -119,13 +148,13 @@ juce::String formatMessageLine (const juce::OSCMessage& message, bool sent)
     {
         line << ' ';
         if (arg.isBlob())
-            line << redactSecretAttributes (blobText (arg.getBlob()));
+            line << redactText (blobText (arg.getBlob()));
         else if (arg.isFloat32())
             line << juce::String (arg.getFloat32());
         else if (arg.isInt32())
             line << juce::String (arg.getInt32());
         else if (arg.isString())
-            line << redactSecretAttributes (arg.getString());
+            line << redactText (arg.getString());
     }
     return line;
 }

@@ -12,6 +12,7 @@
 #include "ui/switcher/settings/ZantorDeviceConfig.h"
 #include "ui/switcher/settings/ZantorSettingsIcons.h"
 #include "ui/switcher/settings/ZantorShowButton.h"
+#include "ui/switcher/settings/ZantorStreamProfiles.h"
 
 namespace
 {
@@ -109,6 +110,8 @@ ZantorSettings::ZantorSettings (Session& s, Property_Base<ZantorUIMode>& mode, A
     subPages.push_back (deviceConfig.get());
     autoSwitching = std::make_unique<ZantorAutoSwitching> (&session, &deviceKey, &applicationSettings);
     subPages.push_back (autoSwitching.get());
+    streamProfiles = std::make_unique<ZantorStreamProfiles> (session, deviceKey, uiMode);
+    subPages.push_back (streamProfiles.get());
     showButton = createShowButton (session, deviceKey, AppFonts::getFont (1.0f, 0), &chooser);
     mirrorProperty (showButton->windowShown, showWindowOpen);
     sceneBuilderWindow = std::make_unique<ZantorSceneBuilderWindow> (session, chooser, settingsStore, showWindowOpen);
@@ -143,6 +146,7 @@ ZantorSettings::~ZantorSettings()
     for (auto& tile : tiles)
         tile->removeListener (this);
     showButton.reset();
+    streamProfiles.reset();
     autoSwitching.reset();
     deviceConfig.reset();
 }
@@ -165,8 +169,7 @@ void ZantorSettings::uiModeChanged (ZantorUIMode m)
 {
     deviceConfig->setVisible (isDeviceConfigMode (m));
     autoSwitching->active.set (m == ZantorUIMode::autoSwitching);
-    // The auto-switching page (`active`) and the stream profiles (visible for
-    // streamProfiles) join here with their own pages.
+    streamProfiles->setVisible (m == ZantorUIMode::streamProfiles);
 }
 
 void ZantorSettings::updateStreamProfilesTile()

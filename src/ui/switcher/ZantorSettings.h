@@ -30,6 +30,7 @@ class ZantorAutoSwitching;
 class ZantorDeviceConfig;
 class ZantorSceneBuilderWindow;
 class ZantorShowButton;
+class ZantorStreamProfiles;
 
 class ZantorSettings : public juce::Component,
                        public juce::Button::Listener
@@ -102,6 +103,7 @@ public:
     ApplicationSettings& getApplicationSettings() { return applicationSettings; }
     ZantorShowButton& getShowButton() { return *showButton; }
     ZantorAutoSwitching& getAutoSwitching() { return *autoSwitching; }
+    ZantorStreamProfiles& getStreamProfiles() { return *streamProfiles; }
 
     /** Where the show button sits; the tiles start 21 below it. */
     static juce::Rectangle<int> getShowButtonArea() { return {18, 21, 165, 55}; }
@@ -127,6 +129,7 @@ private:
     std::array<std::unique_ptr<Button>, 5> tiles;
     std::unique_ptr<ZantorDeviceConfig> deviceConfig;
     std::unique_ptr<ZantorAutoSwitching> autoSwitching;
+    std::unique_ptr<ZantorStreamProfiles> streamProfiles;
     std::unique_ptr<ZantorShowButton> showButton;
     /** The full-page sub-pages, in the order they lie above the tiles; each gets the page. */
     std::vector<juce::Component*> subPages;

@@ -153,6 +153,30 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
         return {};
     }
 };
+/** The settings page (makePage) in a headless 1000 x 700 window, as the settings container
+    shows it. */
+struct ZantorSettingsPageWindowFixture : ZantorSettingsPageFixture
+{
+    testing_support::HeadlessWindow window;
+
+    void SetUp() override
+    {
+        ZantorSettingsPageFixture::SetUp();
+        makePage();
+        window.setBounds (0, 0, 1000, 700);
+        window.addAndMakeVisible (*page);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        window.removeFromDesktop();
+        window.removeAllChildren();
+        ZantorSettingsPageFixture::TearDown();
+    }
+};
+
 /** One page of the device configuration frame on its own, 751 x 611 in a headless window,
     following `selected` (set to the rig's switcher once built). `Page` takes the session
     and the selected key by pointer, as the frame's pages do; `shownAtStart` false adds it

@@ -23,27 +23,8 @@ namespace
 {
 using Tile = ZantorSettings::Tile;
 
-struct SettingsPageTest : ZantorSettingsPageFixture
+struct SettingsPageTest : ZantorSettingsPageWindowFixture
 {
-    testing_support::HeadlessWindow window;
-
-    void SetUp() override
-    {
-        ZantorSettingsPageFixture::SetUp();
-        makePage();
-        window.setBounds (0, 0, 1000, 700);
-        window.addAndMakeVisible (*page);
-        window.addToDesktop (0);
-        window.setVisible (true);
-    }
-
-    void TearDown() override
-    {
-        window.removeFromDesktop();
-        window.removeAllChildren();
-        ZantorSettingsPageFixture::TearDown();
-    }
-
     ZantorDeviceConfig& frame() { return page->getDeviceConfig(); }
     ZantorVideoPanel& video() { return frame().getVideoPanel(); }
 
