@@ -1,4 +1,3 @@
-#include "CollectingLog.h"
 #include "SessionTestFixture.h"
 #include "ZantorSessionRig.h"
 
@@ -41,7 +40,21 @@ TEST_F (SessionFixture, ASwitcherSlotConnectsWithItsFourRequestsAndPushedStateRe
 namespace
 {
 /** Collects the lines of a connection's traffic log. */
-using TrafficLog = testing_support::CollectingLog;
+struct TrafficLog : juce::Logger
+{
+    void logMessage (const juce::String& line) override
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        lines.add (line);
+    }
+    juce::String text()
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return lines.joinIntoString ("\n");
+    }
+    juce::StringArray lines;
+    std::mutex lock;
+};
 } // namespace
 
 TEST_F (SessionFixture, NoPassPhraseOrStreamKeyReachesTheTrafficLogInEitherDirection)

@@ -10,6 +10,8 @@ using EthernetPanel = ZantorNetworkPanel::EthernetPanel;
 EthernetPanel::EthernetPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
+    , selection (*selected, [this] (UID uid)
+                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     crossIcon = ZantorNetworkIcons::make (ZantorNetworkIcons::Icon::redCross);
@@ -24,14 +26,13 @@ EthernetPanel::~EthernetPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
-    follow.clear();
+    selection.stop();
     device.clear();
 }
 
 void EthernetPanel::setActive (bool a)
 {
-    followSelectedDevice (follow, selectedDevice, a, [this] (UID uid)
-                          { deviceChanged (uid); });
+    selection.setActive (a);
     setVisible (a);
 }
 

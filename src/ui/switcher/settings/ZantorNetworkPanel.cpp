@@ -89,6 +89,8 @@ void ZantorNetworkPanel::ModeButton::paintButton (juce::Graphics& g, bool, bool 
 ZantorNetworkPanel::ZantorNetworkPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
+    , selection (*selected, [this] (UID uid)
+                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     title.setFont (AppFonts::getFontWithPointHeight (17.0f, 0));
@@ -127,18 +129,19 @@ ZantorNetworkPanel::~ZantorNetworkPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
-    follow.clear();
+    selection.stop();
+    modeFollow.disconnect();
     device.clear();
     wifiSwitch.removeListener (this);
 }
 
 void ZantorNetworkPanel::setActive (bool a)
 {
-    followSelectedDevice (follow, selectedDevice, a, [this] (UID uid)
-                          { deviceChanged (uid); });
+    modeFollow.disconnect();
+    selection.setActive (a);
     if (a)
-        follow.connect (mode.changed, [this] (ModeType m)
-                        { setMode (m); });
+        modeFollow = mode.changed.connect ([this] (ModeType m)
+                                           { setMode (m); });
     setMode (mode.get());
     setVisible (a);
 }

@@ -13,27 +13,13 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/processing/PanelBindings.h"
+#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
 class Session;
-
-/** While `on`, keeps `follow` connected to the selected device and hands `deviceChanged` the
-    current key; otherwise drops the connection and hands it the empty key. */
-template <typename DeviceChanged>
-void followSelectedDevice (PanelBindings& follow, Property_Base<BaseSessionInfo::UID>& selected, bool on, DeviceChanged deviceChanged)
-{
-    follow.clear();
-    if (!on)
-    {
-        deviceChanged (emptySessionKey);
-        return;
-    }
-    follow.connect (selected.changed, deviceChanged);
-    deviceChanged (selected.get());
-}
 
 class ZantorNetworkPanel : public juce::Component,
                            public juce::Button::Listener
@@ -102,6 +88,7 @@ public:
 private:
     Session& session;
     Property_Base<UID>& selectedDevice;
+    ZantorSelectionFollower selection;
     juce::Label title;
     juce::ToggleButton wifiSwitch;
     std::unique_ptr<WifiPanel> wifiPanel;
@@ -110,8 +97,8 @@ private:
     juce::Label wifiCaption;
     std::unique_ptr<ModeButton> ethernetModeButton;
     juce::Label ethernetCaption;
-    /** Following the selected device and the mode while active. */
-    PanelBindings follow;
+    /** Following the mode while active. */
+    sigslot::scoped_connection modeFollow;
     /** The selected device's members. */
     PanelBindings device;
     sigslot::scoped_connection activeConnection;

@@ -51,6 +51,8 @@ std::unique_ptr<ProgressSpinner> makeSpinner()
 WifiPanel::WifiPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
+    , selection (*selected, [this] (UID uid)
+                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     crossIcon = ZantorNetworkIcons::make (ZantorNetworkIcons::Icon::redCross);
@@ -108,7 +110,7 @@ WifiPanel::~WifiPanel()
     returnConnection.disconnect();
     activeConnection.disconnect();
     modeConnection.disconnect();
-    follow.clear();
+    selection.stop();
     device.clear();
     stopTimer();
     passwordField.clearText();
@@ -123,8 +125,7 @@ ZantorInfo& WifiPanel::info()
 
 void WifiPanel::setActive (bool a)
 {
-    followSelectedDevice (follow, selectedDevice, a, [this] (UID uid)
-                          { deviceChanged (uid); });
+    selection.setActive (a);
     if (!a)
         passwordField.clearText();
     setVisible (a);

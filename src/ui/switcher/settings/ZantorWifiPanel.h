@@ -12,6 +12,7 @@
 #include "ui/switcher/settings/PasswordWidget.h"
 #include "ui/switcher/settings/WifiAccessPointItem.h"
 #include "ui/switcher/settings/ZantorNetworkPanel.h"
+#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -106,6 +107,7 @@ private:
 
     Session& session;
     Property_Base<UID>& selectedDevice;
+    ZantorSelectionFollower selection;
     /** The switcher the page follows (none while inactive). */
     UID boundDevice = emptySessionKey;
     std::unique_ptr<juce::Drawable> wifiIcon;
@@ -131,7 +133,6 @@ private:
     std::unique_ptr<LookAndFeelWithGradients> gradientLook;
     ZantorInfo::WifiAccessPoint selectedAccessPoint;
     int connectAttempts = 0;
-    PanelBindings follow;
     PanelBindings device;
     sigslot::scoped_connection activeConnection, modeConnection, returnConnection;
 

@@ -8,7 +8,7 @@
 // (its report without an address reads as not connected): those two states are set on the
 // model, as the switcher's report would leave them.
 
-#include "CollectingLog.h"
+#include "CapturedLogs.h"
 #include "RenderProbe.h"
 #include "ZantorSettingsPageRig.h"
 
@@ -28,7 +28,6 @@ namespace
 using WifiPanel = ZantorNetworkPanel::WifiPanel;
 using EthernetPanel = ZantorNetworkPanel::EthernetPanel;
 using A = juce::OSCArgument;
-using testing_support::CollectingLog;
 
 const juce::Colour green{0xff1fef81};
 /** Status 2: a failed join, which only the model can hold (the remote control never reports it). */
@@ -551,12 +550,18 @@ TEST_F (NetworkPageTest, EthernetShowsTheReportedStateAndNothingForFailed)
             for (int x = 0; x < image.getWidth(); ++x)
                 drawn += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
         if (c.colour == 0)
+        {
             EXPECT_EQ (drawn, 0); // failed: nothing at all
+        }
         else
+        {
             EXPECT_GT (drawn, 0);
+        }
         if (c.cross) // over the plug's end
+        {
             EXPECT_TRUE (testing_support::coloursClose (testing_support::pixelAt (image, 366, 122), juce::Colour (0xffd12a2a), 8))
                 << testing_support::argbText (testing_support::pixelAt (image, 366, 122));
+        }
     }
 
     // Through the switcher's own reports: up with an address, then unplugged.
@@ -579,12 +584,8 @@ TEST_F (NetworkPageTest, EthernetShowsTheReportedStateAndNothingForFailed)
 
 TEST_F (NetworkPageTest, ThePassPhraseReachesNoLogLabelOrTooltipAndLeavesTheField)
 {
-    auto sink = std::make_unique<CollectingLog>();
-    auto& trafficLog = *sink;
-    rig->remote().connection.setLogSink (std::move (sink));
-    CollectingLog appLog;
-    auto* previousLogger = juce::Logger::getCurrentLogger();
-    juce::Logger::setCurrentLogger (&appLog);
+    testing_support::CapturedLogs logs;
+    logs.watch (rig->remote().connection);
 
     const juce::String secret = "hunter-7f3a-secret";
     activate();
@@ -619,11 +620,9 @@ TEST_F (NetworkPageTest, ThePassPhraseReachesNoLogLabelOrTooltipAndLeavesTheFiel
     EXPECT_EQ (wifi().getPasswordField().getText(), juce::String());
 
     testing_support::pumpMessages (50);
-    juce::Logger::setCurrentLogger (previousLogger);
-    const auto traffic = trafficLog.text();
+    const auto traffic = logs.trafficText();
     EXPECT_TRUE (traffic.contains ("[Send] /wifiAPs/connect")) << traffic;
-    EXPECT_FALSE (traffic.contains (secret)) << traffic;
-    EXPECT_FALSE (appLog.text().contains (secret)) << appLog.text();
+    EXPECT_FALSE (logs.text().contains (secret)) << logs.text();
 }
 
 TEST_F (NetworkPageTest, NetworkNamesShowAsGivenInQuotesCutWithAnEllipsis)
