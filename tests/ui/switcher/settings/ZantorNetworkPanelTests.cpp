@@ -57,25 +57,6 @@ juce::OSCMessage accessPointReport (const juce::String& ssid, bool connected, in
     return m;
 }
 
-/** Every text a user can read on the component and below it: labels, button texts,
-    tooltips and titles. */
-juce::StringArray readableTexts (juce::Component& c)
-{
-    juce::StringArray texts;
-    if (auto* label = dynamic_cast<juce::Label*> (&c))
-        texts.add (label->getText());
-    if (auto* button = dynamic_cast<juce::Button*> (&c))
-        texts.add (button->getButtonText());
-    if (auto* tip = dynamic_cast<juce::TooltipClient*> (&c))
-        texts.add (tip->getTooltip());
-    texts.add (c.getTitle());
-    texts.add (c.getDescription());
-    texts.add (c.getHelpText());
-    for (auto* child : c.getChildren())
-        texts.addArray (readableTexts (*child));
-    return texts;
-}
-
 struct NetworkPageTest : ZantorFramePageFixture<ZantorNetworkPanel, false>
 {
     WifiPanel& wifi() { return panel->getWifiPanel(); }
