@@ -268,6 +268,31 @@ TEST_F (NetworkPageTest, ASystemPageBuiltInTheNetworkModeBindsTheNetworkPageAtOn
     EXPECT_EQ (rig->quietSince (mark), juce::StringArray());
 }
 
+TEST_F (NetworkPageTest, TheModeButtonsSitCentredWithTheirCaptionsAndTheJoinViewLinesUp)
+{
+    activate();
+    ASSERT_TRUE (reportWifi (0, false, "", true));
+    using R = juce::Rectangle<int>;
+    // 751 wide: the group of two buttons starts at 289; each caption is the full width,
+    // centred on its button (so the first one starts left of the page).
+    EXPECT_EQ (panel->getWifiModeButton().getBounds(), R (289, 427, 64, 64));
+    EXPECT_EQ (panel->getEthernetModeButton().getBounds(), R (398, 427, 64, 64));
+    EXPECT_EQ (panel->getWifiSwitch().getBounds(), R (681, 63, 48, 26));
+    EXPECT_EQ (wifi().getBounds(), R (0, 89, 751, 338));
+    for (auto* c : panel->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (c); label != nullptr && label != &panel->getTitle())
+            EXPECT_EQ (label->getBounds().getCentreX(), label->getText() == "Wi-Fi" ? 321 : 430) << label->getText();
+
+    click (wifi().getSearchButton());
+    ASSERT_TRUE (reportScan ({accessPointReport ("Home", false, 70, true)}));
+    EXPECT_EQ (wifi().getListViewport().getBounds(), R (200, 98, 350, 217));
+    click (row ("Home"));
+    EXPECT_EQ (wifi().getChosenRow()->getBounds(), R (209, 102, 332, 38));
+    EXPECT_EQ (wifi().getPasswordField().getBounds(), R (209, 158, 332, 38));
+    EXPECT_EQ (wifi().getCancelButton().getBounds(), R (209, 219, 160, 38));
+    EXPECT_EQ (wifi().getConnectButton().getBounds(), R (381, 219, 160, 38));
+}
+
 //==============================================================================
 // Wi-Fi page
 
