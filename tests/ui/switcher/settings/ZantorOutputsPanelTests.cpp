@@ -19,7 +19,7 @@ using namespace switcher_testing;
 namespace
 {
 using UID = BaseSessionInfo::UID;
-using Mode = ZantorOutputsPanel::Mode;
+using OutputsMode = ZantorOutputsPanel::Mode;
 using Tab = ZantorOutputsPanel::MultitrackPanel::Mode;
 
 struct OutputsPageTest : ZantorFramePageFixture<ZantorOutputsPanel, false>
@@ -109,19 +109,19 @@ TEST_F (OutputsPageTest, ActiveAndModeShowExactlyTheChosenSubPanel)
     const Step steps[] = {
         {"built: headphones inside the hidden page", [] {}, false, "1000"},
         {"a mode set while inactive takes effect inside", [&]
-         { panel->mode.set (Mode::Multitrack); },
+         { panel->mode.set (OutputsMode::Multitrack); },
          false, "0010"},
         {"activated", [&]
          { panel->active.set (true); },
          true, "0010"},
         {"monitor", [&]
-         { panel->mode.set (Mode::Monitor); },
+         { panel->mode.set (OutputsMode::Monitor); },
          true, "0100"},
         {"the same mode again", [&]
-         { panel->mode.set (Mode::Monitor); },
+         { panel->mode.set (OutputsMode::Monitor); },
          true, "0100"},
         {"HDMI output", [&]
-         { panel->mode.set (Mode::HdmiOutput); },
+         { panel->mode.set (OutputsMode::HdmiOutput); },
          true, "0001"},
         {"deactivated: none", [&]
          { panel->active.set (false); },
@@ -130,10 +130,10 @@ TEST_F (OutputsPageTest, ActiveAndModeShowExactlyTheChosenSubPanel)
          { panel->active.set (true); },
          true, "0001"},
         {"none while active", [&]
-         { panel->mode.set (Mode::None); },
+         { panel->mode.set (OutputsMode::None); },
          true, "0000"},
         {"headphones", [&]
-         { panel->mode.set (Mode::Headphones); },
+         { panel->mode.set (OutputsMode::Headphones); },
          true, "1000"},
     };
     for (const auto& s : steps)
@@ -153,7 +153,7 @@ TEST_F (OutputsPageTest, ActiveAndModeShowExactlyTheChosenSubPanel)
 
 TEST_F (OutputsPageTest, HdmiOutputIsBoundBeforeThePageShows)
 {
-    panel->mode.set (Mode::HdmiOutput);
+    panel->mode.set (OutputsMode::HdmiOutput);
     EXPECT_FALSE (panel->isVisible());
     // Bound while the page is still hidden: the switcher's report moves the highlight.
     switcherSets ("hdmi_out_enabled", 0, &model().audioSettings.hdmiOutEnabled);
@@ -352,7 +352,7 @@ TEST_F (OutputsPageTest, TheExplanationAndBypassRowFollowTheTabsType)
 TEST_F (OutputsPageTest, TheBypassLabelFlipsTheTabsBypassAndReportsShowWithoutEcho)
 {
     panel->active.set (true);
-    panel->mode.set (Mode::Multitrack);
+    panel->mode.set (OutputsMode::Multitrack);
     switcherSetsMulti (Tab::Recording, ZantorInfo::PreFader);
     switcherSetsMulti (Tab::Usb, ZantorInfo::PreFader);
     struct Case
@@ -389,7 +389,7 @@ TEST_F (OutputsPageTest, TheBypassLabelFlipsTheTabsBypassAndReportsShowWithoutEc
 TEST_F (OutputsPageTest, RecordingOrStreamingDisablesAllButTheTabs)
 {
     panel->active.set (true);
-    panel->mode.set (Mode::Multitrack);
+    panel->mode.set (OutputsMode::Multitrack);
     switcherSetsMulti (Tab::Recording, ZantorInfo::PreFader);
     struct Case
     {
@@ -432,7 +432,7 @@ TEST_F (OutputsPageTest, RecordingOrStreamingDisablesAllButTheTabs)
 TEST_F (OutputsPageTest, MonitorAndHdmiSendTheirSettingAndFollowTheSwitcherWithoutEcho)
 {
     panel->active.set (true);
-    panel->mode.set (Mode::HdmiOutput);
+    panel->mode.set (OutputsMode::HdmiOutput);
     auto& monitorToggle = panel->getMonitorPanel().getToggle();
     struct Case
     {
@@ -489,7 +489,7 @@ TEST_F (OutputsPageTest, MonitorAndHdmiSendTheirSettingAndFollowTheSwitcherWitho
 TEST_F (OutputsPageTest, HdmiOutputKeepsItsButtonsUnboundAndRebindsWhenActivated)
 {
     panel->active.set (true);
-    panel->mode.set (Mode::HdmiOutput);
+    panel->mode.set (OutputsMode::HdmiOutput);
     auto& booth = useSecondSwitcher();
     ASSERT_TRUE (report (booth, juce::OSCMessage ("/audio_settings/hdmi_out_enabled", 0), [&]
                          { return !booth.model().audioSettings.hdmiOutEnabled.get(); }));
@@ -511,12 +511,12 @@ TEST_F (OutputsPageTest, HdmiOutputKeepsItsButtonsUnboundAndRebindsWhenActivated
          true},
         {"deactivated, then the other selected", [&]
          {
-             panel->mode.set (Mode::Monitor);
+             panel->mode.set (OutputsMode::Monitor);
              selected.set (booth.key);
          },
          true},
         {"reactivated: binds to the one selected then", [&]
-         { panel->mode.set (Mode::HdmiOutput); },
+         { panel->mode.set (OutputsMode::HdmiOutput); },
          false},
     };
     for (const auto& s : steps)

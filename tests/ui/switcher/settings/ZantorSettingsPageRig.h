@@ -214,4 +214,21 @@ struct ZantorFramePageFixture : ZantorSettingsPageFixture
 
     ZantorInfo& model() { return rig->model(); }
 };
+
+/** Every text a user can read on the component and below it: labels, button texts,
+    tooltips, names, titles and help texts (not what editors hold). For checking that a
+    secret shows nowhere but in its editor. */
+inline juce::StringArray readableTexts (juce::Component& c)
+{
+    juce::StringArray texts{c.getName(), c.getTitle(), c.getDescription(), c.getHelpText()};
+    if (auto* label = dynamic_cast<juce::Label*> (&c))
+        texts.add (label->getText());
+    if (auto* button = dynamic_cast<juce::Button*> (&c))
+        texts.add (button->getButtonText());
+    if (auto* tip = dynamic_cast<juce::TooltipClient*> (&c))
+        texts.add (tip->getTooltip());
+    for (auto* child : c.getChildren())
+        texts.addArray (readableTexts (*child));
+    return texts;
+}
 } // namespace switcher_testing
