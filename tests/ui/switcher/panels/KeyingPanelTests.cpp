@@ -274,6 +274,21 @@ TEST_F (KeyingPanelTest, NumericEntriesAreClampedCutToThreeDecimalsAndShownWithA
     EXPECT_EQ (panel->getParameter (0).getValueLabel().getText(), "0") << "the slider row of A follows";
 }
 
+TEST_F (KeyingPanelTest, NumericEntriesUseAPointUnderACommaLocale)
+{
+    switcher_testing::CommaLocale comma;
+    if (!comma.active)
+        GTEST_SKIP() << "no locale with a decimal comma could be made";
+    input().keyMode.set (ZantorInfo::keyChroma);
+    input().engMaskW.set (0.75f);
+    activate (true, 3);
+    EXPECT_EQ (panel->getNumericEditor (maskXRow + 2).getText(), "0.750");
+    const auto mark = rig->mark();
+    enter (maskXRow, "0.5");
+    EXPECT_EQ (lines (rig->receivedSince (mark, 1)), lines ({videoIn ("eng_mask_x", "0.5")}));
+    EXPECT_EQ (panel->getNumericEditor (maskXRow).getText(), "0.500");
+}
+
 TEST_F (KeyingPanelTest, LeavingANumericEditorActsAsReturn)
 {
     input().keyMode.set (ZantorInfo::keyChroma);
