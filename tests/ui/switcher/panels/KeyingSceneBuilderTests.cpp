@@ -9,32 +9,28 @@
 #include "ui/switcher/panels/keying/KeyingPanel.h"
 
 #include "../CompositionRig.h"
-#include "../ZantorWindowRig.h"
+#include "../ZantorSceneBuilderRig.h"
 #include "HeadlessWindow.h"
 
 using composition_testing::lines;
 using composition_testing::only;
+using switcher_testing::ZantorSceneBuilderFixture;
 using switcher_testing::ZantorSessionRig;
-using switcher_testing::ZantorWindowFixture;
 
 namespace
 {
-struct KeyingInSceneBuilderTest : ZantorWindowFixture
+struct KeyingInSceneBuilderTest : ZantorSceneBuilderFixture
 {
-    juce::PropertySet settingsStore;
-    Property_Base<bool> pageShowWindowOpen{false};
-    std::unique_ptr<ZantorSceneBuilderWindow> window;
     testing_support::HeadlessWindow host;
     ZantorDialogues dialogues;
     std::unique_ptr<KeyingPanel> panel;
 
     void SetUp() override
     {
-        ZantorWindowFixture::SetUp();
-        window = std::make_unique<ZantorSceneBuilderWindow> (*session, chooser, settingsStore, pageShowWindowOpen);
-        ASSERT_TRUE (rig->connect());
-        window->selectedDeviceUID.set (rig->key);
-        ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
+        ZantorSceneBuilderFixture::SetUp();
+        follow();
+        if (HasFatalFailure())
+            return;
         panel = std::make_unique<KeyingPanel> (*session, window->activeDeviceUID, dialogues, builder().editInput);
         host.setSize (320, 900);
         host.addAndMakeVisible (*panel);
@@ -49,12 +45,9 @@ struct KeyingInSceneBuilderTest : ZantorWindowFixture
     {
         panel.reset();
         host.removeFromDesktop();
-        window.reset();
-        ZantorWindowFixture::TearDown();
+        ZantorSceneBuilderFixture::TearDown();
     }
 
-    ZantorSceneBuilderComponent& builder() { return window->getSceneBuilder(); }
-    ZantorInfo& model() { return rig->model(); }
     void settle() { rig->receivedSince (rig->mark(), 0); }
 
     /** Selects camera input `index` (0 up) as its pad does. */
