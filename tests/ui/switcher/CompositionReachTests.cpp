@@ -68,8 +68,12 @@ TEST_F (CompositionInSceneBuilderTest, TheSceneViewShowsTheCompositionOfTheSelec
 
 TEST_F (CompositionInSceneBuilderTest, ANewScenesLayerChoiceReturnsFromTheSwitcherIntoTheCopy)
 {
+    const auto setUp = rig->mark();
     model().videoInputs[2].name.set ("THIRD");
     model().device.pipLayoutType.set (2);
+    // The layout type goes out too: let it arrive before the mark below, so it is not taken
+    // for the layer choice's message.
+    ASSERT_EQ (rig->receivedSince (setUp, 1, "/device/pipLayout/type").size(), 1);
     model().unsavedScene.set (true);
     model().sceneBuilderSelection.forceSet (-1);
     ASSERT_EQ (builder().uiVideoMode.get(), sceneView);
