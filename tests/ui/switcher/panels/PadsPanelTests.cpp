@@ -507,3 +507,16 @@ TEST_F (PadsInTheSceneBuilder, ADroppedFileGoesToTheButtonOfTheButtonMode)
     pads().assignMedia (std::make_pair (1, juce::String ("scene.png")));
     EXPECT_TRUE (rig->quietSince (none).isEmpty()) << "no slot outside the row, nothing while the row shows scenes";
 }
+
+TEST_F (PadsInTheSceneBuilder, ThePadsClicksSelectInTheWindowAndSendNothing)
+{
+    follow();
+    const auto mark = rig->mark();
+    switcher_testing::click (pads().getScenePad (2));
+    EXPECT_EQ (model().sceneBuilderSelection.get(), 2) << "scene C";
+    EXPECT_EQ (pads().selectedPadId.get(), 3);
+    switcher_testing::click (pads().getInputPad (1));
+    EXPECT_EQ (model().sceneBuilderSelection.get(), 1 - 65) << "camera input 2";
+    EXPECT_EQ (pads().selectedPadId.get(), 9);
+    EXPECT_TRUE (rig->quietSince (mark).isEmpty()) << "a selection stays in the program";
+}
