@@ -19,10 +19,6 @@ namespace
 constexpr const char* sceneBuilderGearSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="17" viewBox="0 0 16 17">
 <path d="M6.6 0H9.4L9.8 2.3L11.6 3.3L13.8 2.5L15.2 4.9L13.4 6.4V8.6L15.2 10.1L13.8 12.5L11.6 11.7L9.8 12.7L9.4 15H6.6L6.2 12.7L4.4 11.7L2.2 12.5L0.8 10.1L2.6 8.6V6.4L0.8 4.9L2.2 2.5L4.4 3.3L6.2 2.3ZM8 5A2.5 2.5 0 1 0 8 10A2.5 2.5 0 1 0 8 5Z" fill="#FFFFFF"/>
 </svg>)";
-constexpr const char* sceneBuilderEyeSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="27" height="17" viewBox="0 0 27 17">
-<path d="M13.5 0C7 0 2 5 0 8.5C2 12 7 17 13.5 17C20 17 25 12 27 8.5C25 5 20 0 13.5 0ZM13.5 3A5.5 5.5 0 1 1 13.5 14A5.5 5.5 0 1 1 13.5 3Z" fill="#000000"/>
-<circle cx="13.5" cy="8.5" r="2.5" fill="#000000"/>
-</svg>)";
 constexpr const char* sceneBuilderLayoutSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="55" height="25" viewBox="0 0 55 25">
 <rect x="1" y="1" width="53" height="23" fill="none" stroke="#FFFFFF" stroke-width="2"/>
 <rect x="30" y="5" width="20" height="12" fill="#FFFFFF"/>
@@ -65,9 +61,9 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
     preview = std::make_unique<VideoPanel> (session, deviceUID, editScene, editOverlay, editMedia, uiVideoMode);
     pads = std::make_unique<PadsPanel> (session, deviceUID);
     separator = std::make_unique<FillComponent> (juce::Colour (0xFF6C6C6C), FillComponent::rectangle);
-    pageButton = std::make_unique<ZantorPadButton> (session, deviceUID, pads->padClicked, pads->selectedPad, pads->hoveredPad, 108);
-    cutButton = std::make_unique<ZantorPadButton> (session, deviceUID, pads->padClicked, pads->selectedPad, pads->hoveredPad, 105);
-    autoButton = std::make_unique<ZantorPadButton> (session, deviceUID, pads->padClicked, pads->selectedPad, pads->hoveredPad, 106);
+    pageButton = makeZantorPadButton (session, deviceUID, pads->padColour, pads->selectedPadId, pads->hoveredPadId, 108);
+    cutButton = makeZantorPadButton (session, deviceUID, pads->padColour, pads->selectedPadId, pads->hoveredPadId, 105);
+    autoButton = makeZantorPadButton (session, deviceUID, pads->padColour, pads->selectedPadId, pads->hoveredPadId, 106);
     controlPanel = std::make_unique<ControlPanel> (session, deviceUID, editScene, editInput, editMedia, editOverlay, uiVideoMode, pads->moveMode, inspectMode,
                                                    pads->padRenamed, *dialogues);
     transitions = std::make_unique<TransitionsPanel> (session, deviceUID);
@@ -85,7 +81,8 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
     padSettingsButton->onClick = [this]
     { onPadSettingsButtonClicked(); };
 
-    inspectIcon = sceneBuilderPicture (sceneBuilderEyeSvg);
+    // The same eye as the preview pad's.
+    inspectIcon = createPadIcon (108);
     if (inspectIcon != nullptr)
         inspectIcon->replaceColour (juce::Colours::black, juce::Colour (0xFF1FEF81));
 
@@ -131,20 +128,22 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
                                                                     { onVideoModeAboutToChange (mode); }));
     ownConnections.emplace_back (uiVideoMode.changed.connect ([this] (UIVideoModeType mode)
                                                               { onVideoModeChanged (mode); }));
-    ownConnections.emplace_back (pads->padClicked.connect ([this] (int pad)
-                                                           { onPadClicked (pad); }));
-    ownConnections.emplace_back (pads->inputSelected.connect ([this] (uint64_t input)
-                                                              { onInputPadSelected (input); }));
+    ownConnections.emplace_back (pads->scenePadClicked.connect ([this] (uint64_t pad)
+                                                                { onPadClicked ((int)pad); }));
+    ownConnections.emplace_back (pads->inputPadClicked.connect ([this] (uint64_t input)
+                                                                { onInputPadSelected (input); }));
+    ownConnections.emplace_back (pads->assignMedia.connect ([this] (const std::pair<int, juce::String>& assignment)
+                                                            { onAssignMedia (assignment.first, assignment.second); }));
     ownConnections.emplace_back (pads->padRenamed.connect ([this] (int index, const juce::String& name)
                                                            { onPadRenamed (index, name); }));
-    ownConnections.emplace_back (pads->mediaPage.changed.connect ([this] (bool shown)
-                                                                  { onMediaPageChanged (shown); }));
-    ownConnections.emplace_back (pads->overlayPage.changed.connect ([this] (bool shown)
-                                                                    { onOverlayPageChanged (shown); }));
+    ownConnections.emplace_back (pads->mediaButtonMode.changed.connect ([this] (bool shown)
+                                                                        { onMediaPageChanged (shown); }));
+    ownConnections.emplace_back (pads->overlayButtonMode.changed.connect ([this] (bool shown)
+                                                                          { onOverlayPageChanged (shown); }));
     ownConnections.emplace_back (pads->moveMode.changed.connect ([this] (bool)
                                                                  { updatePadColours(); }));
-    ownConnections.emplace_back (pads->hoveredPad.changed.connect ([this] (int)
-                                                                   { updatePadSettingsButton(); }));
+    ownConnections.emplace_back (pads->hoveredPadId.changed.connect ([this] (int)
+                                                                     { updatePadSettingsButton(); }));
     ownConnections.emplace_back (editMedia.index.changed.connect ([this] (int)
                                                                   { updateVideoMode(); }));
     ownConnections.emplace_back (editOverlay.index.changed.connect ([this] (int)
@@ -408,7 +407,7 @@ void ZantorSceneBuilderComponent::onVideoModeChanged (UIVideoModeType mode)
 //==============================================================================
 void ZantorSceneBuilderComponent::clearEditCopies()
 {
-    pads->selectedPad.set (-1);
+    pads->selectedPadId.set (-1);
     copyLinks.clear();
     resetToDefaults (editInput, [] (auto& a, auto& b, auto* c)
                      { ZantorInfo::linkVideoInput (a, b, c); });
@@ -433,8 +432,8 @@ void ZantorSceneBuilderComponent::selectItem (int value)
     if (!hasDevice())
         return;
     auto& info = device();
-    const bool mediaShown = pads->mediaPage.get();
-    const bool overlayShown = pads->overlayPage.get();
+    const bool mediaShown = pads->mediaButtonMode.get();
+    const bool overlayShown = pads->overlayButtonMode.get();
     int pad = -1;
 
     if (value + 65 >= 0 && value + 65 < ZantorInfo::numVideoInputs)
@@ -449,7 +448,7 @@ void ZantorSceneBuilderComponent::selectItem (int value)
         auto& scene = info.scenes[(size_t)value];
         if (sceneHasLayers (scene))
             ZantorInfo::linkScene (scene, editScene.scene, &copyLinks);
-        pads->selectedPad.set (value + 1);
+        pads->selectedPadId.set (value + 1);
         editScene.copying = false;
         return;
     }
@@ -470,7 +469,7 @@ void ZantorSceneBuilderComponent::selectItem (int value)
     {
         return;
     }
-    pads->selectedPad.set (pad);
+    pads->selectedPadId.set (pad);
 }
 
 void ZantorSceneBuilderComponent::onSelectionChanged (int value)
@@ -486,8 +485,8 @@ void ZantorSceneBuilderComponent::updateVideoMode()
 {
     const int mode = buttonMode();
     const int selection = currentSelection();
-    const bool mediaShown = pads->mediaPage.get();
-    const bool overlayShown = pads->overlayPage.get();
+    const bool mediaShown = pads->mediaButtonMode.get();
+    const bool overlayShown = pads->overlayButtonMode.get();
     const bool sceneSelected = selection >= 0 && selection < ZantorInfo::numScenes && !mediaShown && !overlayShown;
     const bool inputSelected = selection + 65 >= 0 && selection + 65 < ZantorInfo::numVideoInputs;
     const bool sceneWithLayers = sceneSelected && hasDevice() && sceneHasLayers (device().scenes[(size_t)selection]);
@@ -623,6 +622,18 @@ void ZantorSceneBuilderComponent::onPadRenamed (int index, const juce::String& n
         device().renameOverlayFileRequested ({index, name});
 }
 
+void ZantorSceneBuilderComponent::onAssignMedia (int index, const juce::String& file)
+{
+    // A drop with nothing selected comes as index -1: never a slot of its own.
+    if (!hasDevice() || index < 0 || index >= PadsPanel::numPads)
+        return;
+    const int mode = buttonMode();
+    if (mode == 4)
+        device().mediaFileCommand ({index, file});
+    else if (mode == 5)
+        device().overlayFileCommand ({index, file});
+}
+
 void ZantorSceneBuilderComponent::applyPipLayout()
 {
     if (editScene.copying || editingStoredScene() || !hasDevice())
@@ -676,18 +687,18 @@ void ZantorSceneBuilderComponent::updatePadColours()
     const auto view = uiVideoMode.get();
     if (view == sceneSetup || view == keyingSetup)
     {
-        pads->panelColour.set (juce::Colour (0xFF575757));
-        for (auto& colour : pads->padColours)
+        pads->padColour.set (juce::Colour (0xFF575757));
+        for (auto& colour : pads->sceneColours)
             colour.set (juce::Colour (0xFF575757));
         return;
     }
-    pads->panelColour.set (juce::Colour (0x00000000));
+    pads->padColour.set (juce::Colour (0x00000000));
     const bool moving = pads->moveMode.get();
-    const int moved = pads->mediaPage.get() ? editMedia.index.get() : pads->overlayPage.get() ? editOverlay.index.get()
-                                                                                              : editScene.index.get();
+    const int moved = pads->mediaButtonMode.get() ? editMedia.index.get() : pads->overlayButtonMode.get() ? editOverlay.index.get()
+                                                                                                          : editScene.index.get();
     for (int i = 0; i < PadsPanel::numPads; ++i)
-        pads->padColours[(size_t)i].set (!moving ? juce::Colour (0x00000000) : i == moved ? juce::Colour (0xFF1FEF81)
-                                                                                          : juce::Colour (0xFFFFDF37));
+        pads->sceneColours[(size_t)i].set (!moving ? juce::Colour (0x00000000) : i == moved ? juce::Colour (0xFF1FEF81)
+                                                                                            : juce::Colour (0xFFFFDF37));
 }
 
 void ZantorSceneBuilderComponent::updatePadSettingsButton()
@@ -707,15 +718,15 @@ void ZantorSceneBuilderComponent::updatePadSettingsButton()
         {
             show = true;
         }
-        else if (const int h = pads->hoveredPad.get(); h != -1)
+        else if (const int h = pads->hoveredPadId.get(); h != -1)
         {
             hoveredPad = h;
             const auto padsPosition = pads->getPosition();
             if (h >= 1 && h <= PadsPanel::numPads && hasDevice())
             {
-                if (pads->mediaPage.get())
+                if (pads->mediaButtonMode.get())
                     show = device().mediaFiles[(size_t)h - 1].filePath.get().endsWithIgnoreCase (".WAV");
-                else if (pads->overlayPage.get())
+                else if (pads->overlayButtonMode.get())
                     show = device().overlayFiles[(size_t)h - 1].filePath.get().isNotEmpty();
                 position = padsPosition + juce::Point<int> (h * 74 + std::max (h - 2, 0) * 5, 0);
             }
