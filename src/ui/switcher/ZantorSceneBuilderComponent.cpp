@@ -65,9 +65,9 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
     preview = std::make_unique<VideoPanel> (session, deviceUID, editScene, editOverlay, editMedia, uiVideoMode);
     pads = std::make_unique<PadsPanel> (session, deviceUID);
     separator = std::make_unique<FillComponent> (juce::Colour (0xFF6C6C6C), FillComponent::rectangle);
-    pageButton = std::make_unique<ZantorPadButton> (session, deviceUID, pads->padClicked, pads->selectedPad, pads->hoveredPad, 108);
-    cutButton = std::make_unique<ZantorPadButton> (session, deviceUID, pads->padClicked, pads->selectedPad, pads->hoveredPad, 105);
-    autoButton = std::make_unique<ZantorPadButton> (session, deviceUID, pads->padClicked, pads->selectedPad, pads->hoveredPad, 106);
+    pageButton = makeZantorPadButton (session, deviceUID, pads->padColour, pads->selectedPadId, pads->hoveredPadId, 108);
+    cutButton = makeZantorPadButton (session, deviceUID, pads->padColour, pads->selectedPadId, pads->hoveredPadId, 105);
+    autoButton = makeZantorPadButton (session, deviceUID, pads->padColour, pads->selectedPadId, pads->hoveredPadId, 106);
     controlPanel = std::make_unique<ControlPanel> (session, deviceUID, editScene, editInput, editMedia, editOverlay, uiVideoMode, pads->moveMode, inspectMode,
                                                    pads->padRenamed, *dialogues);
     transitions = std::make_unique<TransitionsPanel> (session, deviceUID);
@@ -131,20 +131,22 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
                                                                     { onVideoModeAboutToChange (mode); }));
     ownConnections.emplace_back (uiVideoMode.changed.connect ([this] (UIVideoModeType mode)
                                                               { onVideoModeChanged (mode); }));
-    ownConnections.emplace_back (pads->padClicked.connect ([this] (int pad)
-                                                           { onPadClicked (pad); }));
-    ownConnections.emplace_back (pads->inputSelected.connect ([this] (uint64_t input)
-                                                              { onInputPadSelected (input); }));
+    ownConnections.emplace_back (pads->scenePadClicked.connect ([this] (uint64_t pad)
+                                                                { onPadClicked ((int)pad); }));
+    ownConnections.emplace_back (pads->inputPadClicked.connect ([this] (uint64_t input)
+                                                                { onInputPadSelected (input); }));
+    ownConnections.emplace_back (pads->assignMedia.connect ([this] (const std::pair<int, juce::String>& assignment)
+                                                            { onAssignMedia (assignment.first, assignment.second); }));
     ownConnections.emplace_back (pads->padRenamed.connect ([this] (int index, const juce::String& name)
                                                            { onPadRenamed (index, name); }));
-    ownConnections.emplace_back (pads->mediaPage.changed.connect ([this] (bool shown)
-                                                                  { onMediaPageChanged (shown); }));
-    ownConnections.emplace_back (pads->overlayPage.changed.connect ([this] (bool shown)
-                                                                    { onOverlayPageChanged (shown); }));
+    ownConnections.emplace_back (pads->mediaButtonMode.changed.connect ([this] (bool shown)
+                                                                        { onMediaPageChanged (shown); }));
+    ownConnections.emplace_back (pads->overlayButtonMode.changed.connect ([this] (bool shown)
+                                                                          { onOverlayPageChanged (shown); }));
     ownConnections.emplace_back (pads->moveMode.changed.connect ([this] (bool)
                                                                  { updatePadColours(); }));
-    ownConnections.emplace_back (pads->hoveredPad.changed.connect ([this] (int)
-                                                                   { updatePadSettingsButton(); }));
+    ownConnections.emplace_back (pads->hoveredPadId.changed.connect ([this] (int)
+                                                                     { updatePadSettingsButton(); }));
     ownConnections.emplace_back (editMedia.index.changed.connect ([this] (int)
                                                                   { updateVideoMode(); }));
     ownConnections.emplace_back (editOverlay.index.changed.connect ([this] (int)
@@ -408,7 +410,7 @@ void ZantorSceneBuilderComponent::onVideoModeChanged (UIVideoModeType mode)
 //==============================================================================
 void ZantorSceneBuilderComponent::clearEditCopies()
 {
-    pads->selectedPad.set (-1);
+    pads->selectedPadId.set (-1);
     copyLinks.clear();
     resetToDefaults (editInput, [] (auto& a, auto& b, auto* c)
                      { ZantorInfo::linkVideoInput (a, b, c); });
@@ -433,8 +435,8 @@ void ZantorSceneBuilderComponent::selectItem (int value)
     if (!hasDevice())
         return;
     auto& info = device();
-    const bool mediaShown = pads->mediaPage.get();
-    const bool overlayShown = pads->overlayPage.get();
+    const bool mediaShown = pads->mediaButtonMode.get();
+    const bool overlayShown = pads->overlayButtonMode.get();
     int pad = -1;
 
     if (value + 65 >= 0 && value + 65 < ZantorInfo::numVideoInputs)
@@ -449,7 +451,7 @@ void ZantorSceneBuilderComponent::selectItem (int value)
         auto& scene = info.scenes[(size_t)value];
         if (sceneHasLayers (scene))
             ZantorInfo::linkScene (scene, editScene.scene, &copyLinks);
-        pads->selectedPad.set (value + 1);
+        pads->selectedPadId.set (value + 1);
         editScene.copying = false;
         return;
     }
@@ -470,7 +472,7 @@ void ZantorSceneBuilderComponent::selectItem (int value)
     {
         return;
     }
-    pads->selectedPad.set (pad);
+    pads->selectedPadId.set (pad);
 }
 
 void ZantorSceneBuilderComponent::onSelectionChanged (int value)
@@ -486,8 +488,8 @@ void ZantorSceneBuilderComponent::updateVideoMode()
 {
     const int mode = buttonMode();
     const int selection = currentSelection();
-    const bool mediaShown = pads->mediaPage.get();
-    const bool overlayShown = pads->overlayPage.get();
+    const bool mediaShown = pads->mediaButtonMode.get();
+    const bool overlayShown = pads->overlayButtonMode.get();
     const bool sceneSelected = selection >= 0 && selection < ZantorInfo::numScenes && !mediaShown && !overlayShown;
     const bool inputSelected = selection + 65 >= 0 && selection + 65 < ZantorInfo::numVideoInputs;
     const bool sceneWithLayers = sceneSelected && hasDevice() && sceneHasLayers (device().scenes[(size_t)selection]);
@@ -623,6 +625,18 @@ void ZantorSceneBuilderComponent::onPadRenamed (int index, const juce::String& n
         device().renameOverlayFileRequested ({index, name});
 }
 
+void ZantorSceneBuilderComponent::onAssignMedia (int index, const juce::String& file)
+{
+    // A drop with nothing selected comes as index -1: never a slot of its own.
+    if (!hasDevice() || index < 0 || index >= PadsPanel::numPads)
+        return;
+    const int mode = buttonMode();
+    if (mode == 4)
+        device().mediaFileCommand ({index, file});
+    else if (mode == 5)
+        device().overlayFileCommand ({index, file});
+}
+
 void ZantorSceneBuilderComponent::applyPipLayout()
 {
     if (editScene.copying || editingStoredScene() || !hasDevice())
@@ -676,18 +690,18 @@ void ZantorSceneBuilderComponent::updatePadColours()
     const auto view = uiVideoMode.get();
     if (view == sceneSetup || view == keyingSetup)
     {
-        pads->panelColour.set (juce::Colour (0xFF575757));
-        for (auto& colour : pads->padColours)
+        pads->padColour.set (juce::Colour (0xFF575757));
+        for (auto& colour : pads->sceneColours)
             colour.set (juce::Colour (0xFF575757));
         return;
     }
-    pads->panelColour.set (juce::Colour (0x00000000));
+    pads->padColour.set (juce::Colour (0x00000000));
     const bool moving = pads->moveMode.get();
-    const int moved = pads->mediaPage.get() ? editMedia.index.get() : pads->overlayPage.get() ? editOverlay.index.get()
-                                                                                              : editScene.index.get();
+    const int moved = pads->mediaButtonMode.get() ? editMedia.index.get() : pads->overlayButtonMode.get() ? editOverlay.index.get()
+                                                                                                          : editScene.index.get();
     for (int i = 0; i < PadsPanel::numPads; ++i)
-        pads->padColours[(size_t)i].set (!moving ? juce::Colour (0x00000000) : i == moved ? juce::Colour (0xFF1FEF81)
-                                                                                          : juce::Colour (0xFFFFDF37));
+        pads->sceneColours[(size_t)i].set (!moving ? juce::Colour (0x00000000) : i == moved ? juce::Colour (0xFF1FEF81)
+                                                                                            : juce::Colour (0xFFFFDF37));
 }
 
 void ZantorSceneBuilderComponent::updatePadSettingsButton()
@@ -707,15 +721,15 @@ void ZantorSceneBuilderComponent::updatePadSettingsButton()
         {
             show = true;
         }
-        else if (const int h = pads->hoveredPad.get(); h != -1)
+        else if (const int h = pads->hoveredPadId.get(); h != -1)
         {
             hoveredPad = h;
             const auto padsPosition = pads->getPosition();
             if (h >= 1 && h <= PadsPanel::numPads && hasDevice())
             {
-                if (pads->mediaPage.get())
+                if (pads->mediaButtonMode.get())
                     show = device().mediaFiles[(size_t)h - 1].filePath.get().endsWithIgnoreCase (".WAV");
-                else if (pads->overlayPage.get())
+                else if (pads->overlayButtonMode.get())
                     show = device().overlayFiles[(size_t)h - 1].filePath.get().isNotEmpty();
                 position = padsPosition + juce::Point<int> (h * 74 + std::max (h - 2, 0) * 5, 0);
             }

@@ -16,6 +16,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/switcher/panels/ControlPanel.h"
+#include "ui/switcher/panels/PadsPanel.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 #include "ui/switcher/panels/media/MediaLibraryPanel.h"
 #include "ui/switcher/panels/VideoPanel.h"
@@ -73,6 +74,9 @@ public:
     void onMediaPageChanged (bool shown);
     void onOverlayPageChanged (bool shown);
     void onPadRenamed (int index, const juce::String& name);
+    /** A file dropped for a top-row button: given to that media or overlay button by the
+        button mode; any other index or mode assigns nothing. */
+    void onAssignMedia (int index, const juce::String& file);
     void onPreviewSceneChanged (int scene);
     void onProgramOverlayChanged (int overlay);
     void onSwitchingModeChanged (int mode);

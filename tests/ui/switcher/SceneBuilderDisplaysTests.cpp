@@ -267,7 +267,7 @@ TEST_F (SceneBuilderDisplays, TheOverlayEditorBindsOnlyWhileAdjustingASelectedOv
     model().overlayFiles[1].transform.set (makeTransform ({0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {100, 100, 400, 300}));
     model().overlayFiles[4].transform.set (makeTransform ({0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {800, 500, 200, 100}));
     auto& pads = builder().getPads();
-    pads.overlayPage.set (true);
+    pads.overlayButtonMode.set (true);
     model().uiButtonMode.set ((eButtonMode)5);
     ASSERT_EQ (builder().uiVideoMode.get(), overlayView);
     auto& editor = overlays().getTransformEditor();

@@ -83,7 +83,7 @@ TEST_F (ZantorSceneBuilderTest, ASetupModeShowsTheDialogueAndCancelPressesAndRel
     EXPECT_EQ (dialogues.getMessageEditor().getText(), "SCENE SETUP IS ACTIVE ON YOUR\n ZANTOR DEVICE.");
     EXPECT_EQ (dialogues.getPrimaryButton().getButtonText(), "CANCEL SETUP");
     EXPECT_FALSE (dialogues.getSecondaryButton().isVisible());
-    EXPECT_EQ (builder().getPads().padColours[0].get(), juce::Colour (0xFF575757)) << "the pads are greyed";
+    EXPECT_EQ (builder().getPads().sceneColours[0].get(), juce::Colour (0xFF575757)) << "the pads are greyed";
 
     const auto mark = rig->mark();
     dialogues.getPrimaryButton().triggerClick();
@@ -151,15 +151,15 @@ TEST_F (ZantorSceneBuilderTest, SelectionCodesChooseTheItemAndItsPad)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        builder().getPads().mediaPage.set (c.mediaPage);
-        builder().getPads().overlayPage.set (c.overlayPage);
+        builder().getPads().mediaButtonMode.set (c.mediaPage);
+        builder().getPads().overlayButtonMode.set (c.overlayPage);
         model().sceneBuilderSelection.forceSet (c.selection);
-        EXPECT_EQ (builder().getPads().selectedPad.get(), c.pad);
+        EXPECT_EQ (builder().getPads().selectedPadId.get(), c.pad);
         EXPECT_EQ (builder().uiVideoMode.get(), c.view);
     }
 
-    builder().getPads().mediaPage.set (false);
-    builder().getPads().overlayPage.set (false);
+    builder().getPads().mediaButtonMode.set (false);
+    builder().getPads().overlayButtonMode.set (false);
     model().sceneBuilderSelection.set (2);
     EXPECT_EQ (builder().editScene.scene.name.get(), "INTERVIEW") << "the stored scene is linked into the copy";
     builder().editScene.scene.name.set ("PANEL");
@@ -221,7 +221,7 @@ TEST_F (ZantorSceneBuilderTest, InspectingPutsTheSelectionAsideAndTheDeviceChoos
 
     model().uiButtonMode.set ((eButtonMode)0);
     EXPECT_EQ (model().sceneBuilderSelection.get(), 2) << "leaving brings back the user's selection";
-    EXPECT_EQ (builder().getPads().selectedPad.get(), 3);
+    EXPECT_EQ (builder().getPads().selectedPadId.get(), 3);
 }
 
 TEST_F (ZantorSceneBuilderTest, MoveModeAsksTheSwitcherToMoveAndColoursThePads)
@@ -234,28 +234,28 @@ TEST_F (ZantorSceneBuilderTest, MoveModeAsksTheSwitcherToMoveAndColoursThePads)
                                                       { sceneMoves.push_back (m); }));
 
     auto& pads = builder().getPads();
-    pads.mediaPage.set (true);
+    pads.mediaButtonMode.set (true);
     model().uiButtonMode.set ((eButtonMode)4);
     model().sceneBuilderSelection.set (-1063); // media file 2
     pads.moveMode.set (true);
-    EXPECT_EQ (pads.padColours[2].get(), juce::Colour (0xFF1FEF81)) << "the moved item's pad";
-    EXPECT_EQ (pads.padColours[4].get(), juce::Colour (0xFFFFDF37));
+    EXPECT_EQ (pads.sceneColours[2].get(), juce::Colour (0xFF1FEF81)) << "the moved item's pad";
+    EXPECT_EQ (pads.sceneColours[4].get(), juce::Colour (0xFFFFDF37));
 
-    pads.padClicked (5);
+    pads.scenePadClicked (5);
     EXPECT_EQ (mediaMoves, (std::vector<std::pair<int, int>>{{2, 5}}));
     EXPECT_EQ (model().sceneBuilderSelection.get(), -1063) << "the selection stays";
     EXPECT_FALSE (pads.moveMode.get());
-    EXPECT_EQ (pads.padColours[2].get(), juce::Colour (0x00000000));
+    EXPECT_EQ (pads.sceneColours[2].get(), juce::Colour (0x00000000));
 
-    pads.mediaPage.set (false);
+    pads.mediaButtonMode.set (false);
     model().uiButtonMode.set ((eButtonMode)0);
     storeScene (1, "A");
     model().sceneBuilderSelection.set (1);
     pads.moveMode.set (true);
-    pads.padClicked (1);
+    pads.scenePadClicked (1);
     EXPECT_TRUE (sceneMoves.empty()) << "its own pad moves nothing";
     EXPECT_FALSE (pads.moveMode.get());
-    pads.padClicked (6);
+    pads.scenePadClicked (6);
     EXPECT_EQ (model().sceneBuilderSelection.get(), 6) << "outside move mode a click selects";
 }
 
@@ -300,20 +300,20 @@ TEST_F (ZantorSceneBuilderTest, TheGearButtonFollowsThePadUnderTheMouse)
                           Case{"a scene pad", false, false, 2, false}, Case{"fade to black", false, false, 14, true}})
     {
         SCOPED_TRACE (c.label);
-        pads.hoveredPad.set (-1);
-        pads.mediaPage.set (c.mediaPage);
-        pads.overlayPage.set (c.overlayPage);
-        pads.hoveredPad.set (c.hovered);
+        pads.hoveredPadId.set (-1);
+        pads.mediaButtonMode.set (c.mediaPage);
+        pads.overlayButtonMode.set (c.overlayPage);
+        pads.hoveredPadId.set (c.hovered);
         EXPECT_EQ (gear.isVisible(), c.shown);
     }
     EXPECT_EQ (gear.getBounds().getCentre(), pads.getPosition() + juce::Point<int> (543, 74));
     builder().onPadSettingsButtonClicked();
     EXPECT_EQ (builder().uiVideoMode.get(), fadeToBlack);
 
-    pads.overlayPage.set (false);
-    pads.mediaPage.set (true);
+    pads.overlayButtonMode.set (false);
+    pads.mediaButtonMode.set (true);
     model().uiButtonMode.set ((eButtonMode)4);
-    pads.hoveredPad.set (3);
+    pads.hoveredPadId.set (3);
     builder().onPadSettingsButtonClicked();
     EXPECT_EQ (model().sceneBuilderSelection.get(), 2 - 1065) << "the gear selects the item under it";
 }
@@ -350,7 +350,7 @@ TEST_F (ZantorSceneBuilderTest, HostileValuesSelectNothingAndWriteNothingBack)
     model().sceneBuilderSelection.set (12345);
     model().pgmOverlay.set (99);
     model().menuSelected.set (juce::String::repeatedString ("m", 10000));
-    EXPECT_EQ (builder().getPads().selectedPad.get(), -1);
+    EXPECT_EQ (builder().getPads().selectedPadId.get(), -1);
     EXPECT_EQ (builder().uiVideoMode.get(), noView);
     EXPECT_FALSE (builder().inspectMode.get());
     EXPECT_EQ (rig->receivedSince (mark, 0).size(), 0) << "nothing goes to the switcher";

@@ -1,8 +1,8 @@
 #pragma once
 
 // The panels the scene builder holds, in the least form its layout and its selection rules
-// need: the pads row with its properties and signals, the pad buttons, the preview with the
-// live picture, the media library, the control and transitions panels. Each follows the
+// need: the preview with the live picture, the media library, the control and transitions
+// panels. Each follows the
 // device key it is given; their full contents belong to the scene panels that fill them.
 //
 // Message thread only.
@@ -62,63 +62,4 @@ struct OverlayEditCopy
     ZantorInfo::OverlayFileInfo overlay;
     Property_Base<int> index{-1};
     Property_Base<bool> placing{false};
-};
-
-/** The row of scene, media and overlay pads (1 to 7), the input pads (8 to 13) and the
-    fade-to-black pad (14). */
-class PadsPanel : public juce::Component
-{
-public:
-    static constexpr int numPads = 7;
-    static constexpr int fadeToBlackPad = 14;
-
-    PadsPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID);
-
-    /** While true a click on a pad moves the selected item there. */
-    Property_Base<bool> moveMode{false};
-    Property_Base<bool> mediaPage{false};
-    Property_Base<bool> overlayPage{false};
-    /** The pad under the mouse, 1-based; -1 for none. */
-    Property_Base<int> hoveredPad{-1};
-    /** The selected pad, 1-based; -1 for none. */
-    Property_Base<int> selectedPad{-1};
-    std::array<Property_Base<juce::Colour>, numPads> padColours;
-    Property_Base<juce::Colour> panelColour{juce::Colour (0x00000000)};
-    std::array<Property_Base<bool>, numPads> padPlaying;
-    std::array<Property_Base<float>, numPads> padPosition;
-
-    /** A pad (0-based) was clicked. */
-    sigslot::signal<int> padClicked;
-    /** An input pad was clicked: the input number, 0 to 5. */
-    sigslot::signal<uint64_t> inputSelected;
-    /** A pad (0-based) was renamed. */
-    sigslot::signal<int, juce::String> padRenamed;
-
-    /** The area of a pad (1-based) in this panel. */
-    static juce::Rectangle<int> padArea (int pad);
-
-    void paint (juce::Graphics& g) override;
-    void mouseMove (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-
-private:
-    int padAt (juce::Point<int> p) const;
-
-    std::vector<sigslot::scoped_connection> repaints;
-};
-
-/** CUT (105), AUTO (106) or the pads' page button (108). */
-class ZantorPadButton : public juce::Button
-{
-public:
-    ZantorPadButton (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, sigslot::signal<int>& padClicked,
-                     Property_Base<int>& selectedPad, Property_Base<int>& hoveredPad, int kind);
-
-    const int kind;
-    void paintButton (juce::Graphics& g, bool over, bool down) override;
-
-private:
-    Session& session;
-    Property_Base<BaseSessionInfo::UID>& deviceUID;
 };
