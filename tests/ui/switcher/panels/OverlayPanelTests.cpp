@@ -78,7 +78,9 @@ TEST (OverlayPanel, ShowsTheDropTargetOrTheFileWithItsAdjustControls)
         EXPECT_EQ (e.panel.getFileNameLabel().isVisible(), !c.drop);
         EXPECT_EQ (e.panel.getAdjustButton().isVisible(), !c.drop);
         if (!c.drop)
+        {
             EXPECT_EQ (e.panel.getFileNameLabel().getText(), c.path);
+        }
     }
 }
 
