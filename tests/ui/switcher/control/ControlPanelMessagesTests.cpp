@@ -1,5 +1,6 @@
 #include "ui/switcher/panels/control/ControlPanelMessages.h"
 
+#include "MessageLoop.h"
 #include "RenderProbe.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 
@@ -130,4 +131,51 @@ TEST (ControlPanelMessages, TheNewSceneMessageIsGreenThenCyan)
     EXPECT_TRUE (drawnIn (image, {0, 0, 214, 35}, juce::Colour (green)));
     EXPECT_FALSE (drawnIn (image, {0, 0, 214, 30}, juce::Colour (cyan)));
     EXPECT_TRUE (drawnIn (image, {0, 40, 214, 50}, juce::Colour (cyan)));
+}
+
+namespace control_messages_tests
+{
+/** Counts how often a component was shown. */
+struct ShowCounter : juce::ComponentListener
+{
+    int shown = 0;
+    void componentVisibilityChanged (juce::Component& c) override { shown += c.isVisible() ? 1 : 0; }
+};
+} // namespace control_messages_tests
+
+TEST (ControlPanelMessages, SavedAndDeletedShowForOneAndAHalfSecondsOnceForRepeatedNews)
+{
+    ManualClock clock (1000.0);
+    ControlPanel::SavedPanel saved (clock);
+    ControlPanel::DeletedPanel deleted (clock);
+    for (auto* message : {static_cast<ControlPanelRingMessage*> (&saved), static_cast<ControlPanelRingMessage*> (&deleted)})
+    {
+        SCOPED_TRACE (message->getWord().toStdString());
+        ShowCounter counter;
+        message->addComponentListener (&counter);
+        ASSERT_FALSE (message->isVisible());
+
+        message->showBriefly();
+        EXPECT_TRUE (message->isVisible());
+        clock.advanceMs (1000.0);
+        message->showBriefly(); // news again within the time: nothing new
+        clock.advanceMs (499.0);
+        message->hideIfDue();
+        EXPECT_TRUE (message->isVisible()) << "1499 ms after the first news";
+        clock.advanceMs (1.0);
+        message->hideIfDue();
+        EXPECT_FALSE (message->isVisible()) << "1500 ms after the first news";
+        EXPECT_EQ (counter.shown, 1);
+
+        // Later news shows it again; its own timer hides it once the time is up.
+        message->showBriefly();
+        EXPECT_EQ (counter.shown, 2);
+        testing_support::pumpMessages (120);
+        EXPECT_TRUE (message->isVisible()) << "the clock has not moved";
+        clock.advanceMs (1500.0);
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([message]
+                                                           { return !message->isVisible(); },
+                                                           2000));
+        message->removeComponentListener (&counter);
+    }
 }
