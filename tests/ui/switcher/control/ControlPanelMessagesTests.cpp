@@ -1,5 +1,6 @@
 #include "ui/switcher/panels/control/ControlPanelMessages.h"
 
+#include "ControlPanelDrawing.h"
 #include "MessageLoop.h"
 #include "RenderProbe.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
@@ -14,21 +15,11 @@ using testing_support::renderComponent;
 
 namespace control_messages_tests
 {
-/** True when some opaque pixel of the area is close to the colour. */
-bool drawnIn (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-{
-    area = area.getIntersection (image.getBounds());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 200 && coloursClose (c, colour, 12))
-                return true;
-    return false;
-}
-
 constexpr juce::uint32 red = 0xffff0055, green = 0xff1fef81, cyan = 0xff1fd6ef;
 } // namespace control_messages_tests
 
 using namespace control_messages_tests;
+using control_parts_testing::drawnIn;
 
 TEST (ControlPanelMessages, TheRingSitsAt183AndMovesUpByHalfTheShortfall)
 {
