@@ -1,5 +1,7 @@
 #include "ui/switcher/panels/control/ControlPanelMessages.h"
 
+#include "ControlPanelDrawing.h"
+#include "MessageLoop.h"
 #include "RenderProbe.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 
@@ -13,21 +15,11 @@ using testing_support::renderComponent;
 
 namespace control_messages_tests
 {
-/** True when some opaque pixel of the area is close to the colour. */
-bool drawnIn (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-{
-    area = area.getIntersection (image.getBounds());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 200 && coloursClose (c, colour, 12))
-                return true;
-    return false;
-}
-
 constexpr juce::uint32 red = 0xffff0055, green = 0xff1fef81, cyan = 0xff1fd6ef;
 } // namespace control_messages_tests
 
 using namespace control_messages_tests;
+using control_parts_testing::drawnIn;
 
 TEST (ControlPanelMessages, TheRingSitsAt183AndMovesUpByHalfTheShortfall)
 {
@@ -130,4 +122,51 @@ TEST (ControlPanelMessages, TheNewSceneMessageIsGreenThenCyan)
     EXPECT_TRUE (drawnIn (image, {0, 0, 214, 35}, juce::Colour (green)));
     EXPECT_FALSE (drawnIn (image, {0, 0, 214, 30}, juce::Colour (cyan)));
     EXPECT_TRUE (drawnIn (image, {0, 40, 214, 50}, juce::Colour (cyan)));
+}
+
+namespace control_messages_tests
+{
+/** Counts how often a component was shown. */
+struct ShowCounter : juce::ComponentListener
+{
+    int shown = 0;
+    void componentVisibilityChanged (juce::Component& c) override { shown += c.isVisible() ? 1 : 0; }
+};
+} // namespace control_messages_tests
+
+TEST (ControlPanelMessages, SavedAndDeletedShowForOneAndAHalfSecondsOnceForRepeatedNews)
+{
+    ManualClock clock (1000.0);
+    ControlPanel::SavedPanel saved (clock);
+    ControlPanel::DeletedPanel deleted (clock);
+    for (auto* message : {static_cast<ControlPanelRingMessage*> (&saved), static_cast<ControlPanelRingMessage*> (&deleted)})
+    {
+        SCOPED_TRACE (message->getWord().toStdString());
+        ShowCounter counter;
+        message->addComponentListener (&counter);
+        ASSERT_FALSE (message->isVisible());
+
+        message->showBriefly();
+        EXPECT_TRUE (message->isVisible());
+        clock.advanceMs (1000.0);
+        message->showBriefly(); // news again within the time: nothing new
+        clock.advanceMs (499.0);
+        message->hideIfDue();
+        EXPECT_TRUE (message->isVisible()) << "1499 ms after the first news";
+        clock.advanceMs (1.0);
+        message->hideIfDue();
+        EXPECT_FALSE (message->isVisible()) << "1500 ms after the first news";
+        EXPECT_EQ (counter.shown, 1);
+
+        // Later news shows it again; its own timer hides it once the time is up.
+        message->showBriefly();
+        EXPECT_EQ (counter.shown, 2);
+        testing_support::pumpMessages (120);
+        EXPECT_TRUE (message->isVisible()) << "the clock has not moved";
+        clock.advanceMs (1500.0);
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([message]
+                                                           { return !message->isVisible(); },
+                                                           2000));
+        message->removeComponentListener (&counter);
+    }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 // The control panel's parts built on their own against the switcher emulator through the
-// real remote control: a connected switcher, a second one on demand, reports pushed by the
-// switcher and presses given as the framework would deliver them.
+// real remote control, on the settings pages' fixture (a connected switcher, a second one on
+// demand, reports pushed by the switcher), with presses given as the framework delivers them.
 
-#include "../ZantorWindowRig.h"
+#include "../settings/ZantorSettingsPageRig.h"
 #include "MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -38,52 +38,10 @@ inline juce::OSCMessage textMessage (const juce::String& address, const juce::St
     return m;
 }
 
-struct ControlPartsFixture : switcher_testing::ZantorWindowFixture
+/** A connected switcher, a second one on demand (`useSecondSwitcher`), `report` and
+    `settledMark`: the settings pages' fixture, without building a page. */
+struct ControlPartsFixture : switcher_testing::ZantorSettingsPageFixture
 {
-    std::unique_ptr<ZantorSessionRig> second;
-
-    void SetUp() override
-    {
-        ZantorWindowFixture::SetUp();
-        ASSERT_TRUE (rig->connect());
-        testing_support::pumpMessages (100);
-    }
-
-    void TearDown() override
-    {
-        second.reset();
-        ZantorWindowFixture::TearDown();
-    }
-
     ZantorInfo& model() { return rig->model(); }
-
-    /** A second switcher ("Booth", known as 127.0.0.2, reached on 127.0.0.1), connected. */
-    ZantorSessionRig& useSecondSwitcher()
-    {
-        ZantorSessionRig::Options options;
-        options.name = "Booth";
-        options.keyAddress = "127.0.0.2";
-        options.serialNumber = "ZT-0002";
-        second = std::make_unique<ZantorSessionRig> (*session, options);
-        EXPECT_TRUE (second->isReady());
-        EXPECT_TRUE (second->connect());
-        testing_support::pumpMessages (100);
-        return *second;
-    }
-
-    /** The switcher reports a value; waits (bounded) until the condition holds. */
-    template <typename Condition>
-    static bool report (ZantorSessionRig& r, const juce::OSCMessage& message, Condition&& reached)
-    {
-        r.push (message);
-        return r.waitFor (std::forward<Condition> (reached));
-    }
-
-    /** A mark taken once what was sent before has arrived. */
-    static size_t settledMark (ZantorSessionRig& r)
-    {
-        testing_support::pumpMessages (100);
-        return r.mark();
-    }
 };
 } // namespace control_parts_testing

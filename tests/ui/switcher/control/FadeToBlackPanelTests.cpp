@@ -1,5 +1,6 @@
 #include "ui/switcher/panels/control/FadeToBlackPanel.h"
 
+#include "ControlPanelDrawing.h"
 #include "ControlPanelPartsRig.h"
 #include "RenderProbe.h"
 
@@ -149,13 +150,7 @@ TEST_F (FadeToBlackPanelTest, TheNoteAndIconAreDrawnInGreyBelowTheSwitch)
     const auto image = testing_support::renderComponent (*panel);
     testing_support::KeepRenderOnFailure keep (image);
     auto greyIn = [&] (juce::Rectangle<int> area)
-    {
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 200 && testing_support::coloursClose (c, juce::Colour (0xff6c6c6c), 8))
-                    return true;
-        return false;
-    };
+    { return drawnIn (image, area, juce::Colour (0xff6c6c6c), 8); };
     ASSERT_NE (panel->getIcon(), nullptr);
     EXPECT_TRUE (greyIn ({0, 82, 17, 17})) << "the icon";
     EXPECT_TRUE (greyIn ({0, 103, 214, 60})) << "the note";

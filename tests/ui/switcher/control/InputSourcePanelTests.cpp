@@ -1,6 +1,7 @@
 #include "ui/switcher/panels/control/InputSourcePanel.h"
 
 #include "ControlPanelPartsRig.h"
+#include "RenderProbe.h"
 #include "ui/switcher/ZantorDialogues.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,30 @@ TEST_F (InputSourcePanelTest, TheStandardIsShownUpperCased)
     rig->push (textMessage ("/videoIn/1/standard", "disconnected"));
     ASSERT_TRUE (rig->waitFor ([&]
                                { return panel->getStandardText().getText() == "DISCONNECTED"; }));
+}
+
+TEST_F (InputSourcePanelTest, AVeryLongStandardWithControlCharactersStaysInItsBox)
+{
+    const auto bounds = [&]
+    {
+        return juce::StringArray{panel->getLabel().getBounds().toString(), panel->getDivider().getBounds().toString(),
+                                 panel->getChooser().getBounds().toString()};
+    };
+    const auto before = bounds();
+    const auto standard = "1080\n\n\n\rP50\t\x1b" + juce::String::repeatedString ("WIDE", 200);
+    rig->push (textMessage ("/videoIn/1/standard", standard));
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return panel->getStandardText().getText().startsWith ("1080"); }));
+    EXPECT_TRUE (panel->getStandardText().getText().startsWith ("1080    P50  WIDE"));
+    EXPECT_FALSE (panel->getStandardText().getText().containsAnyOf ("\n\r\t\x1b"));
+    EXPECT_EQ (bounds(), before);
+
+    // Only the chooser and the box are drawn on: nothing of the text above the box.
+    const auto image = testing_support::renderComponent (*panel);
+    testing_support::KeepRenderOnFailure keep (image);
+    for (int y = 73; y < 83 - 1; ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << "," << y;
 }
 
 TEST_F (InputSourcePanelTest, RecordingOrStreamingLocksTheChooser)

@@ -26,10 +26,38 @@ juce::Rectangle<int> ringMessageWordArea (juce::Rectangle<int> ring, int width)
     return {0, ring.getBottom() + 19, width, 30};
 }
 
-ControlPanelRingMessage::ControlPanelRingMessage (juce::Colour ring, const juce::String& text)
+ControlPanelRingMessage::ControlPanelRingMessage (juce::Colour ring, const juce::String& text, Clock& c)
     : ringColour (ring)
     , word (text)
+    , clock (c)
 {
+}
+
+ControlPanelRingMessage::~ControlPanelRingMessage()
+{
+    stopTimer();
+}
+
+void ControlPanelRingMessage::showBriefly()
+{
+    if (isVisible())
+        return;
+    hideAtMs = clock.monotonicMs() + shownForMs;
+    setVisible (true);
+    startTimer (50);
+}
+
+void ControlPanelRingMessage::hideIfDue()
+{
+    if (!isVisible() || clock.monotonicMs() < hideAtMs)
+        return;
+    stopTimer();
+    setVisible (false);
+}
+
+void ControlPanelRingMessage::timerCallback()
+{
+    hideIfDue();
 }
 
 void ControlPanelRingMessage::paint (juce::Graphics& g)
@@ -45,8 +73,8 @@ void ControlPanelRingMessage::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-ControlPanel::DeletedPanel::DeletedPanel()
-    : ControlPanelRingMessage (juce::Colour (0xffff0055), juce::translate ("DELETED").toUpperCase())
+ControlPanel::DeletedPanel::DeletedPanel (Clock& clock)
+    : ControlPanelRingMessage (juce::Colour (0xffff0055), juce::translate ("DELETED").toUpperCase(), clock)
     , bin (ControlPanelIcons::makeBinIcon())
 {
     if (bin != nullptr)
@@ -65,8 +93,8 @@ void ControlPanel::DeletedPanel::paintPicture (juce::Graphics& g, juce::Rectangl
 }
 
 //==============================================================================
-ControlPanel::SavedPanel::SavedPanel()
-    : ControlPanelRingMessage (juce::Colour (0xff1fef81), juce::translate ("SAVED").toUpperCase())
+ControlPanel::SavedPanel::SavedPanel (Clock& clock)
+    : ControlPanelRingMessage (juce::Colour (0xff1fef81), juce::translate ("SAVED").toUpperCase(), clock)
 {
 }
 

@@ -6,6 +6,7 @@
 //
 // Message thread only.
 
+#include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/switcher/panels/ControlPanel.h"
@@ -21,11 +22,21 @@ juce::Rectangle<int> ringMessageRingArea (int width, int height);
 /** The row of a ring message's word: full width, 30 high, 19 below the ring. */
 juce::Rectangle<int> ringMessageWordArea (juce::Rectangle<int> ring, int width);
 
-/** Black, a ring, a picture inside it and a word below it. */
-class ControlPanelRingMessage : public juce::Component
+/** Black, a ring, a picture inside it and a word below it; shown for a moment at a time. */
+class ControlPanelRingMessage : public juce::Component, private juce::Timer
 {
 public:
-    ControlPanelRingMessage (juce::Colour ringColour, const juce::String& word);
+    /** How long `showBriefly` shows the message. */
+    static constexpr double shownForMs = 1500.0;
+
+    ControlPanelRingMessage (juce::Colour ringColour, const juce::String& word, Clock& clock);
+    ~ControlPanelRingMessage() override;
+
+    /** Shows the message and hides it again `shownForMs` later; while it is shown this
+        changes nothing, so repeated news within that time shows it once. */
+    void showBriefly();
+    /** Hides the message once its time is up (the message's own timer asks every 50 ms). */
+    void hideIfDue();
 
     const juce::String& getWord() const { return word; }
     juce::Rectangle<int> getRingArea() const { return ringMessageRingArea (getWidth(), getHeight()); }
@@ -37,15 +48,19 @@ protected:
     virtual void paintPicture (juce::Graphics& g, juce::Rectangle<int> ring) = 0;
 
 private:
+    void timerCallback() override;
+
     const juce::Colour ringColour;
     const juce::String word;
+    Clock& clock;
+    double hideAtMs = 0.0;
 };
 
 /** Shown for a moment after a confirmed delete. */
 class ControlPanel::DeletedPanel : public ControlPanelRingMessage
 {
 public:
-    DeletedPanel();
+    explicit DeletedPanel (Clock& clock = Clock::system());
 
     const juce::Drawable* getBin() const { return bin.get(); }
     /** The box the bin is centred in. */
@@ -61,7 +76,7 @@ private:
 class ControlPanel::SavedPanel : public ControlPanelRingMessage
 {
 public:
-    SavedPanel();
+    explicit SavedPanel (Clock& clock = Clock::system());
 
     /** The box the tick is scaled into. */
     static juce::Rectangle<float> tickArea (juce::Rectangle<int> ring);

@@ -111,9 +111,14 @@ void ControlPanel::InputSourcePanel::showSource()
 
 void ControlPanel::InputSourcePanel::showStandard (const juce::String& standard)
 {
+    // The text comes from the switcher: control characters would break it into lines of
+    // their own, so they are shown as spaces.
+    juce::String shown;
+    for (auto c : standard.toUpperCase())
+        shown += (c < 0x20 || c == 0x7f) ? juce::juce_wchar (' ') : c;
     standardText = {};
     standardText.setJustification (juce::Justification::centred);
-    standardText.append (standard.toUpperCase(), getZantorFontWithPointHeight (16.0f), juce::Colour (0xff6c6c6c));
+    standardText.append (shown, getZantorFontWithPointHeight (16.0f), juce::Colour (0xff6c6c6c));
     repaint();
 }
 
@@ -190,5 +195,8 @@ void ControlPanel::InputSourcePanel::paint (juce::Graphics& g)
     const int top = std::min (h, 83);
     g.setColour (juce::Colour (0xff6c6c6c));
     g.drawRect (juce::Rectangle<int> (1, top + 1, w - 2, h - top - 2), 2);
-    standardText.draw (g, juce::Rectangle<int> (0, top, w, h - top).toFloat());
+    const juce::Rectangle<int> box (0, top, w, h - top);
+    // However long the text, it stays inside its box.
+    g.reduceClipRegion (box);
+    standardText.draw (g, box.toFloat());
 }
