@@ -19,10 +19,6 @@ namespace
 constexpr const char* sceneBuilderGearSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="17" viewBox="0 0 16 17">
 <path d="M6.6 0H9.4L9.8 2.3L11.6 3.3L13.8 2.5L15.2 4.9L13.4 6.4V8.6L15.2 10.1L13.8 12.5L11.6 11.7L9.8 12.7L9.4 15H6.6L6.2 12.7L4.4 11.7L2.2 12.5L0.8 10.1L2.6 8.6V6.4L0.8 4.9L2.2 2.5L4.4 3.3L6.2 2.3ZM8 5A2.5 2.5 0 1 0 8 10A2.5 2.5 0 1 0 8 5Z" fill="#FFFFFF"/>
 </svg>)";
-constexpr const char* sceneBuilderEyeSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="27" height="17" viewBox="0 0 27 17">
-<path d="M13.5 0C7 0 2 5 0 8.5C2 12 7 17 13.5 17C20 17 25 12 27 8.5C25 5 20 0 13.5 0ZM13.5 3A5.5 5.5 0 1 1 13.5 14A5.5 5.5 0 1 1 13.5 3Z" fill="#000000"/>
-<circle cx="13.5" cy="8.5" r="2.5" fill="#000000"/>
-</svg>)";
 constexpr const char* sceneBuilderLayoutSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="55" height="25" viewBox="0 0 55 25">
 <rect x="1" y="1" width="53" height="23" fill="none" stroke="#FFFFFF" stroke-width="2"/>
 <rect x="30" y="5" width="20" height="12" fill="#FFFFFF"/>
@@ -85,7 +81,8 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
     padSettingsButton->onClick = [this]
     { onPadSettingsButtonClicked(); };
 
-    inspectIcon = sceneBuilderPicture (sceneBuilderEyeSvg);
+    // The same eye as the preview pad's.
+    inspectIcon = createPadIcon (108);
     if (inspectIcon != nullptr)
         inspectIcon->replaceColour (juce::Colours::black, juce::Colour (0xFF1FEF81));
 

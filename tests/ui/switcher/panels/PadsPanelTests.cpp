@@ -247,6 +247,57 @@ TEST_F (PadsGrid, AnOverrideColourDecidesTheBrightnessAndIsNeverDarkened)
     EXPECT_EQ (centreWhenDrawn (true), juce::Colour (0xffffdf37)) << "an override is not";
 }
 
+TEST_F (PadsGrid, ASlotPadShowsTheTransferWhileItsMediaUploadsAndThePlusWhileAFileHovers)
+{
+    bind();
+    pushColour (1, 1);
+    auto& pad = pads->getScenePad (0);
+    pads->sceneColours[0].set (juce::Colour (0xffffdf37));
+    const auto pixelsAt = [&] (std::initializer_list<juce::Point<int>> points)
+    {
+        juce::Image image (juce::Image::ARGB, pad.getWidth(), pad.getHeight(), true);
+        juce::Graphics g (image);
+        pad.paintButton (g, false, false);
+        std::vector<juce::Colour> colours;
+        for (auto p : points)
+            colours.push_back (image.getPixelAt (p.x, p.y));
+        return colours;
+    };
+    // The fill beside the icon; the disc's upper right and lower left (the disc is 19 wide,
+    // centred, its top 9 below the pad's).
+    const juce::Point<int> fill (4, 34), upperRight (40, 13), lowerLeft (32, 24);
+    const juce::Colour purple (0xffb946ff), disc (0xff4c0087), pie (0xff853cbe);
+    struct Case
+    {
+        const char* label;
+        bool media;
+        bool shown;
+        float progress;
+        std::vector<juce::Colour> expected;
+    };
+    for (const auto& c : {Case{"not media: the normal look", false, true, 0.5f, {juce::Colour (0xffffdf37)}},
+                          Case{"media, no transfer", true, false, 0.5f, {juce::Colour (0xffffdf37)}},
+                          Case{"nothing sent yet: only the disc", true, true, 0.0f, {purple, disc, disc}},
+                          Case{"a quarter: clockwise from twelve", true, true, 0.25f, {purple, pie, disc}},
+                          Case{"all of it", true, true, 1.0f, {purple, pie, pie}}})
+    {
+        SCOPED_TRACE (c.label);
+        pads->mediaButtonMode.set (c.media);
+        pads->pieShown[0].set (c.shown);
+        pads->pieProgress[0].set (c.progress);
+        const auto got = pixelsAt ({fill, upperRight, lowerLeft});
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ (got[i], c.expected[i]) << i;
+    }
+
+    pads->pieShown[0].set (false);
+    juce::Component source;
+    pad.itemDragEnter ({makeZantorMediaDragText ("clip.mp4"), &source, {}});
+    EXPECT_EQ (pixelsAt ({fill})[0], juce::Colour (0xffb9c1cf)) << "a hovering file shows the switcher's colour, not the override";
+    pad.itemDragExit ({makeZantorMediaDragText ("clip.mp4"), &source, {}});
+    EXPECT_EQ (pixelsAt ({fill})[0], juce::Colour (0xffffdf37));
+}
+
 //==============================================================================
 // The button mode.
 
@@ -455,4 +506,17 @@ TEST_F (PadsInTheSceneBuilder, ADroppedFileGoesToTheButtonOfTheButtonMode)
                                { return !pads().overlayButtonMode.get(); }));
     pads().assignMedia (std::make_pair (1, juce::String ("scene.png")));
     EXPECT_TRUE (rig->quietSince (none).isEmpty()) << "no slot outside the row, nothing while the row shows scenes";
+}
+
+TEST_F (PadsInTheSceneBuilder, ThePadsClicksSelectInTheWindowAndSendNothing)
+{
+    follow();
+    const auto mark = rig->mark();
+    switcher_testing::click (pads().getScenePad (2));
+    EXPECT_EQ (model().sceneBuilderSelection.get(), 2) << "scene C";
+    EXPECT_EQ (pads().selectedPadId.get(), 3);
+    switcher_testing::click (pads().getInputPad (1));
+    EXPECT_EQ (model().sceneBuilderSelection.get(), 1 - 65) << "camera input 2";
+    EXPECT_EQ (pads().selectedPadId.get(), 9);
+    EXPECT_TRUE (rig->quietSince (mark).isEmpty()) << "a selection stays in the program";
 }
