@@ -106,8 +106,8 @@ ControlPanel::ControlPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key
     setUpButton (cancelButton, "CANCEL", controlPanelRed, *this);
 
     newSceneMessage = std::make_unique<NewSceneMessage>();
-    deletedPanel = std::make_unique<DeletedPanel>();
-    savedPanel = std::make_unique<SavedPanel>();
+    deletedPanel = std::make_unique<DeletedPanel> (clock);
+    savedPanel = std::make_unique<SavedPanel> (clock);
     movePanel = std::make_unique<MovePanel>();
 
     // Later children lie above earlier ones: the confirmations and the move prompt on top.
@@ -191,7 +191,6 @@ ControlPanel::ControlPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key
 
 ControlPanel::~ControlPanel()
 {
-    stopTimer();
     ownConnections.clear();
     deviceConnections.clear();
     nameLinks.clear();
@@ -275,38 +274,14 @@ void ControlPanel::inspectChanged (bool on)
 
 void ControlPanel::menuSelectionChanged (const juce::String& text)
 {
-    if (text != "menuSavedScene" || savedPanel->isVisible())
-        return;
-    savedPanel->setVisible (true);
-    savedHideAtMs = clock.monotonicMs() + messageShownMs;
-    startTimer (50);
+    // Shown once however often the news repeats while it shows.
+    if (text == "menuSavedScene")
+        savedPanel->showBriefly();
 }
 
 void ControlPanel::showDeleted()
 {
-    deletedPanel->setVisible (true);
-    deletedHideAtMs = clock.monotonicMs() + messageShownMs;
-    startTimer (50);
-}
-
-void ControlPanel::hideMessagesIfDue()
-{
-    const double now = clock.monotonicMs();
-    for (auto [panel, due] : {std::pair<juce::Component*, double*> (deletedPanel.get(), &deletedHideAtMs), {savedPanel.get(), &savedHideAtMs}})
-    {
-        if (*due >= 0.0 && now >= *due)
-        {
-            panel->setVisible (false);
-            *due = -1.0;
-        }
-    }
-    if (deletedHideAtMs < 0.0 && savedHideAtMs < 0.0)
-        stopTimer();
-}
-
-void ControlPanel::timerCallback()
-{
-    hideMessagesIfDue();
+    deletedPanel->showBriefly();
 }
 
 void ControlPanel::updateContent()

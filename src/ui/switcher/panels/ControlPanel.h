@@ -37,8 +37,7 @@ class Session;
 class ZantorDialogues;
 
 class ControlPanel : public juce::Component,
-                     public juce::Button::Listener,
-                     private juce::Timer
+                     public juce::Button::Listener
 {
 public:
     /** The INPUT SOURCE section: which physical source feeds the edited camera input. */
@@ -57,9 +56,6 @@ public:
     /** The pad grid's request to give a media or overlay button (index) a file (name). */
     using AssignMediaSignal = sigslot::signal<std::pair<int, juce::String>>;
 
-    /** How long DELETED and SAVED stay up. */
-    static constexpr double messageShownMs = 1500.0;
-
     /** The sections in the order of their headers. */
     enum Section : int
     {
@@ -72,8 +68,8 @@ public:
         numSections
     };
 
-    /** Everything given is the window's and outlives the panel; `clock` times the
-        confirmations. */
+    /** Everything given is the window's and outlives the panel; `clock` times how long
+        DELETED and SAVED show. */
     ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceKey, SceneEditCopy& scene, ZantorInfo::VideoInputInfo& input,
                   MediaEditCopy& media, OverlayEditCopy& overlay, Property_Base<UIVideoModeType>& videoMode, Property_Base<bool>& moveMode,
                   Property_Base<bool>& inspect, AssignMediaSignal& assignMedia, ZantorDialogues& dialogues, Clock& clock = Clock::system());
@@ -86,8 +82,6 @@ public:
 
     /** One refresh of everything shown, from the view mode, the selection and move mode. */
     void updateContent();
-    /** Hides DELETED and SAVED once their time is up (the timer asks this too). */
-    void hideMessagesIfDue();
 
     void buttonClicked (juce::Button* button) override;
     void resized() override;
@@ -123,7 +117,6 @@ private:
     void inspectChanged (bool on);
     void askToDelete();
     void showDeleted();
-    void timerCallback() override;
     /** The section's editor, or none when it has no editor of its own in the accordion. */
     juce::Component* sectionEditor (Section s) const;
     int sectionEditorHeight (Section s) const;
@@ -161,7 +154,6 @@ private:
     std::unique_ptr<MovePanel> movePanel;
 
     int previousSelectedButton = -1;
-    double deletedHideAtMs = -1.0, savedHideAtMs = -1.0;
     std::vector<sigslot::scoped_connection> nameLinks;
     std::vector<sigslot::scoped_connection> deviceConnections;
     std::vector<sigslot::scoped_connection> ownConnections;

@@ -430,10 +430,10 @@ TEST_F (ControlPanelTest, DeletingSceneCAsksThenClearsItAndShowsDeletedForOneAnd
     EXPECT_EQ (rig->receivedSince (mark, 1), juce::StringArray ("/show/clearScene i:3"));
     EXPECT_TRUE (panel->getDeletedPanel().isVisible());
     clock.advanceMs (1499.0);
-    panel->hideMessagesIfDue();
+    panel->getDeletedPanel().hideIfDue();
     EXPECT_TRUE (panel->getDeletedPanel().isVisible());
     clock.advanceMs (1.0);
-    panel->hideMessagesIfDue();
+    panel->getDeletedPanel().hideIfDue();
     EXPECT_FALSE (panel->getDeletedPanel().isVisible());
 }
 
@@ -568,10 +568,10 @@ TEST_F (ControlPanelTest, SavedShowsOnceForReportsWithinOneAndAHalfSeconds)
     report ("menuMain");
     report ("menuSavedScene");
     clock.advanceMs (499.0);
-    panel->hideMessagesIfDue();
+    saved.hideIfDue();
     EXPECT_TRUE (saved.isVisible());
     clock.advanceMs (1.0);
-    panel->hideMessagesIfDue();
+    saved.hideIfDue();
     EXPECT_FALSE (saved.isVisible()) << "hidden 1.5 s after the first report; the second did not start it again";
     report ("menuMain");
     EXPECT_FALSE (saved.isVisible());
