@@ -65,7 +65,7 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
     cutButton = makeZantorPadButton (session, deviceUID, pads->padColour, pads->selectedPadId, pads->hoveredPadId, 105);
     autoButton = makeZantorPadButton (session, deviceUID, pads->padColour, pads->selectedPadId, pads->hoveredPadId, 106);
     controlPanel = std::make_unique<ControlPanel> (session, deviceUID, editScene, editInput, editMedia, editOverlay, uiVideoMode, pads->moveMode, inspectMode,
-                                                   pads->padRenamed, *dialogues);
+                                                   pads->assignMedia, *dialogues);
     transitions = std::make_unique<TransitionsPanel> (session, deviceUID);
 
     padSettingsButton = std::make_unique<ColouredDrawableButton> (ColouredDrawableButton::ellipseShape);

@@ -15,6 +15,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/switcher/panels/ControlPanel.h"
 #include "ui/switcher/panels/PadsPanel.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 #include "ui/switcher/panels/media/MediaLibraryPanel.h"

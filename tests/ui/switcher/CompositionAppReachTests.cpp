@@ -10,14 +10,9 @@ TEST_F (ZantorSettingsReachRig, ASelectedSceneShowsItsCompositionInTheSceneBuild
 {
     startEngine();
     emulators::SwitcherOscServer switcher;
-    auto* shown = openZantorSettingsPage (switcher);
-    ASSERT_NE (shown, nullptr);
-    auto& page = *shown;
-    page.getSceneBuilderButton().triggerClick();
-    auto& window = page.getSceneBuilderWindow();
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return window.activeDeviceUID.get() == key; },
-                                                       5000));
+    auto* opened = openZantorSceneBuilder (switcher);
+    ASSERT_NE (opened, nullptr);
+    auto& window = *opened;
 
     auto& model = session().getZantorInfo (key);
     model.scenes[1].layout.set (-1);

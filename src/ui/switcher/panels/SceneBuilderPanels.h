@@ -19,8 +19,6 @@
 #include <memory>
 #include <vector>
 
-class CompositionPanel;
-class SceneAudioPanel;
 class Session;
 class ZantorDialogues;
 
@@ -64,29 +62,4 @@ struct OverlayEditCopy
     ZantorInfo::OverlayFileInfo overlay;
     Property_Base<int> index{-1};
     Property_Base<bool> placing{false};
-};
-
-/** The scene builder's right-hand editor; for now it shows the scene composition in the
-    scene view. */
-class ControlPanel : public juce::Component
-{
-public:
-    ControlPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceUID, SceneEditCopy& scene, ZantorInfo::VideoInputInfo& input,
-                  MediaEditCopy& media, OverlayEditCopy& overlay, Property_Base<UIVideoModeType>& uiVideoMode, Property_Base<bool>& moveMode,
-                  Property_Base<bool>& inspectMode, sigslot::signal<int, juce::String>& padRenamed, ZantorDialogues& dialogues);
-    ~ControlPanel() override;
-
-    CompositionPanel& getCompositionPanel() { return *composition; }
-    /** The edited item's audio: at full width below the composition, as high as it asks. */
-    SceneAudioPanel& getSceneAudio() { return *sceneAudio; }
-    void resized() override;
-
-private:
-    void updateComposition();
-
-    Property_Base<BaseSessionInfo::UID>& deviceUID;
-    Property_Base<UIVideoModeType>& uiVideoMode;
-    std::unique_ptr<CompositionPanel> composition;
-    std::unique_ptr<SceneAudioPanel> sceneAudio;
-    std::vector<sigslot::scoped_connection> compositionLinks;
 };

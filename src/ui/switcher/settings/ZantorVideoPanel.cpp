@@ -44,11 +44,6 @@ void drawVideoPageText (juce::Graphics& g, const juce::String& text, int x, int 
     g.drawMultiLineText (juce::translate (text), x, baseline, maxWidth, justification);
 }
 
-bool isNullKey (BaseSessionInfo::UID uid)
-{
-    return uid == emptySessionKey;
-}
-
 /** The Options column and the value each row stands for. */
 constexpr ZantorInfo::HdmiOutputType hdmiRowValues[] = {ZantorInfo::hdmiPreview, ZantorInfo::hdmiProgram, ZantorInfo::hdmiMulti};
 constexpr const char* hdmiRowTexts[] = {"Preview", "Program", "Multiview"};
@@ -130,7 +125,7 @@ ZantorVideoPanel::HDMIPanel::~HDMIPanel()
 void ZantorVideoPanel::HDMIPanel::deviceChanged (UID uid)
 {
     model.clear();
-    if (isNullKey (uid))
+    if (uid == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (uid);
     model.connect (info.hdmiOut1.changed, [this] (ZantorInfo::HdmiOutputType v)
@@ -267,7 +262,7 @@ juce::TextButton* ZantorVideoPanel::FrameRatePanel::findRateButton (int key)
 void ZantorVideoPanel::FrameRatePanel::deviceChanged (UID uid)
 {
     model.clear();
-    if (isNullKey (uid))
+    if (uid == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (uid);
     model.connect (info.frameRate.changed, [this] (int key)
@@ -383,7 +378,7 @@ ZantorVideoPanel::SwitchingPanel::~SwitchingPanel()
 void ZantorVideoPanel::SwitchingPanel::deviceChanged (UID uid)
 {
     model.clear();
-    if (isNullKey (uid))
+    if (uid == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (uid);
     model.connect (info.switchingMode.changed, [this] (ZantorInfo::SwitchingModeType m)
@@ -457,7 +452,7 @@ ZantorVideoPanel::RecordingPanel::~RecordingPanel()
 void ZantorVideoPanel::RecordingPanel::deviceChanged (UID uid)
 {
     model.clear();
-    if (isNullKey (uid))
+    if (uid == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (uid);
     model.connect (info.videoInRec.changed, [this] (bool v)

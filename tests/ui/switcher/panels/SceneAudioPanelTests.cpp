@@ -4,6 +4,7 @@
 #include "MessageLoop.h"
 #include "ui/switcher/ZantorSceneBuilderComponent.h"
 #include "ui/switcher/ZantorWindow.h"
+#include "ui/switcher/panels/ControlPanel.h"
 #include "ui/switcher/panels/composition/CompositionPanel.h"
 
 #include <gtest/gtest.h>
@@ -179,13 +180,12 @@ TEST_F (ZantorWindowFixture, TheSceneBuildersControlPanelHoldsTheSceneAudioOnIts
     auto& control = window.getSceneBuilder().getControlPanel();
     auto& audio = control.getSceneAudio();
     EXPECT_EQ (audio.device.get(), rig->key);
-    EXPECT_TRUE (audio.isVisible());
-    // Below the scene composition while that shows.
-    const auto& composition = control.getCompositionPanel();
-    const int top = composition.isVisible() ? composition.getBottom() : 0;
-    EXPECT_EQ (audio.getBounds(), juce::Rectangle<int> (0, top, control.getWidth(), audio.preferredHeight.get()));
+    EXPECT_FALSE (audio.isVisible()) << "shown only while its section is open";
 
     rig->model().sceneBuilderSelection.set (3);
+    control.getSectionToggle (ControlPanel::sceneAudioSection).on.set (true);
+    EXPECT_TRUE (audio.isVisible());
+    EXPECT_TRUE (audio.active.get());
     const auto mark = rig->mark();
     audio.getCustomButton().triggerClick();
     EXPECT_EQ (rig->receivedSince (mark, 2, "/audio_settings"), juce::StringArray{"/audio_settings/scene_audio_mask i:3 i:" + juce::String ((juce::int32) (uint32_t)(rig->model().audioSettings.sceneAudioMasks[3].get() & 0xffffffffu)) + " i:-2147483648"});

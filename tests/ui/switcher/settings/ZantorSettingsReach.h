@@ -12,6 +12,7 @@
 #include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/switcher/ZantorSettings.h"
+#include "ui/switcher/ZantorWindow.h"
 
 /** The main component's rig that reaches a switcher's settings page. */
 class ZantorSettingsReachRig : public MainComponentRig
@@ -60,6 +61,22 @@ protected:
         page->getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();
         testing_support::pumpMessages (20);
         return connected ? &page->getDeviceConfig() : nullptr;
+    }
+
+    /** Opens the scene builder from the switcher's settings page and waits until it follows
+        the switcher; null when it did not (a failure is recorded then). */
+    ZantorSceneBuilderWindow* openZantorSceneBuilder (emulators::SwitcherOscServer& server)
+    {
+        auto* page = openZantorSettingsPage (server);
+        if (page == nullptr)
+            return nullptr;
+        page->getSceneBuilderButton().triggerClick();
+        auto& window = page->getSceneBuilderWindow();
+        const bool following = testing_support::runMessageLoopUntil ([&]
+                                                                     { return window.activeDeviceUID.get() == key; },
+                                                                     5000);
+        EXPECT_TRUE (following) << "the scene builder follows the switcher";
+        return following ? &window : nullptr;
     }
 
     UID key;
