@@ -1,5 +1,7 @@
 #include "MessageLoop.h"
 
+#include <memory>
+
 namespace testing_support
 {
 bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
@@ -7,12 +9,12 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
     auto* mm = juce::MessageManager::getInstance();
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
 
-    while (! condition())
+    while (!condition())
     {
         const auto left = deadline - juce::Time::getMillisecondCounterHiRes();
         if (left <= 0)
             return condition();
-        mm->runDispatchLoopUntil ((int) juce::jmin (5.0, left));
+        mm->runDispatchLoopUntil ((int)juce::jmin (5.0, left));
     }
     return true;
 }
@@ -20,5 +22,16 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
 void pumpMessages (int forMs)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (forMs);
+}
+
+bool deliverPostedMessages (int timeoutMs)
+{
+    // Shared: a marker delivered after the time-out must not write to a gone flag.
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered]
+                                     { *delivered = true; });
+    return runMessageLoopUntil ([delivered]
+                                { return *delivered; },
+                                timeoutMs);
 }
 } // namespace testing_support

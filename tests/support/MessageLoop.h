@@ -12,4 +12,9 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs 
 
 /** Runs the message loop for a short while so posted calls get delivered. */
 void pumpMessages (int forMs = 10);
+
+/** Runs the message loop until every message posted before the call has been delivered
+    (the queue keeps order, so a message posted last marks the point); returns false when
+    that took longer than the time-out. */
+bool deliverPostedMessages (int timeoutMs = 5000);
 } // namespace testing_support

@@ -29,7 +29,7 @@ struct ConfigPanelReachRig : MainComponentRig
         if (container.getHomePanel() == nullptr)
             return nullptr;
         container.getHomePanel()->getDeviceConfigButton().triggerClick();
-        testing_support::pumpMessages (5);
+        EXPECT_TRUE (testing_support::deliverPostedMessages());
         return engine->halvexUIMode.get() == HalvexUIMode::DeviceConfiguration ? container.getConfigPanel() : nullptr;
     }
 

@@ -27,6 +27,7 @@
 #include "emulators/usbmic/UsbMicEmulator.h"
 #include "emulators/wireless/WirelessUnitEmulator.h"
 #include "switcher/ZantorDevices.h"
+#include "sync/SyncMultiClient.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 #include "ui/shell/DeviceComponent.h"
@@ -232,20 +233,34 @@ protected:
         return true;
     }
 
-    /** Waits until the last console has heard nothing new for 100 ms (what the application
-        writes at start-up has arrived), then forgets what it heard. */
-    void waitUntilTheConsoleIsQuiet()
+    /** Waits until everything the application sent the last console so far has arrived and
+        returns the changes it heard since the last call, then forgets them. A pause in what
+        arrives says nothing under load; the wait is a marker written last on the session's
+        side, and the link keeps order. */
+    std::vector<juce::String> takeConsoleChanges()
     {
         auto& console = *consoles.back();
-        for (int i = 0; i < 50; ++i)
-        {
-            const auto heard = console.receivedChanges.size();
-            testing_support::pumpMessages (100);
-            if (console.receivedChanges.size() == heard)
-                break;
-        }
+        // Writes still queued on the message loop reach the session's tree first.
+        EXPECT_TRUE (testing_support::deliverPostedMessages());
+        const auto marker = ++deliveryMarkers;
+        session().getSyncClient().getRoot().setProperty (deliveryMarkerId, marker, nullptr);
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return (int)console.getRoot().getProperty (deliveryMarkerId, 0) == marker; },
+                                                           consoleDrainTimeoutMs))
+            << "the console never heard the marker";
+
+        std::vector<juce::String> changes;
+        for (const auto& change : console.receivedChanges)
+            if (!change.contains (deliveryMarkerId.toString() + "="))
+                changes.push_back (change);
         console.receivedChanges.clear();
+        return changes;
     }
+
+    /** Waits until what the application wrote to the last console so far has arrived (at
+        start-up the records hand it the defaults of the properties it lacks, a burst the link
+        spreads over seconds), then forgets what it heard. */
+    void waitUntilTheConsoleIsQuiet() { juce::ignoreUnused (takeConsoleChanges()); }
 
     /** Returns the key a device will have once plugged. */
     static UID keyFor (uint16_t productId, const juce::String& serial)
@@ -292,6 +307,11 @@ protected:
     /** Builds the engine's firmware updater (empty: the standard one). */
     std::function<std::unique_ptr<GenericFirmwareUpdater> (HidDevices&, FirmwareDataOTA&)> makeFirmwareUpdater;
     std::unique_ptr<CorvaneEngine> engine;
+
+    /** The longest wait for what was sent to reach the console. */
+    static constexpr int consoleDrainTimeoutMs = 10000;
+    const juce::Identifier deliveryMarkerId{"testDeliveryMarker"};
+    int deliveryMarkers = 0;
 
     ManualClock clock;
     /** The wireless jobs' clock, set before the engine is built (nullptr: the system's). */

@@ -11,6 +11,8 @@
 #include "ui/settings/RimbelSettings.h"
 #include "ui/settings/TalvoGo2Settings.h"
 
+#include <functional>
+
 using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
@@ -31,11 +33,18 @@ std::vector<int> controlXs (MicrophoneRowPage& page, int width)
     return xs;
 }
 
-/** Moves a call-out slider as a drag would leave it, then lets the page's timer run. */
-void moveSlider (juce::Slider& slider, double value)
+/** Moves a call-out slider as a drag would leave it, then lets the page's timer run until
+    `copied` says the tick took the value (a fixed wait may see no tick under load). */
+void moveSlider (juce::Slider& slider, double value, const std::function<bool()>& copied)
 {
     slider.setValue (value, juce::sendNotificationSync);
-    pumpMessages (60);
+    EXPECT_TRUE (runMessageLoopUntil (copied)) << "the page's timer never took the slider's " << value;
+}
+
+/** Runs one tick of the page's timer, as the timer would. */
+void tick (MicrophoneRowPage& page)
+{
+    static_cast<juce::Timer&> (page).timerCallback();
 }
 } // namespace
 
@@ -158,7 +167,8 @@ TEST_F (MarvenPlusPage, BindingWritesNothingAndTheLevelReachesTheInput)
     EXPECT_TRUE (writesOf (unit).empty()) << writesOf (unit).size();
 
     auto& p = container.getMarvenPlusPage();
-    moveSlider (p.inputLevel.getCallout().slider, 75);
+    moveSlider (p.inputLevel.getCallout().slider, 75, [&p]
+                { return p.inputLevel.level.get() == 75; });
     EXPECT_EQ (p.inputLevel.level.get(), 75);
     EXPECT_FLOAT_EQ (slotOf (mic).audioInput.volume.get(), 24.0f);
     ASSERT_TRUE (runMessageLoopUntil ([this]
@@ -226,7 +236,8 @@ TEST_F (TalvoGo2Page, DirectMonitoringWritesChannelOneOnlyAndTheHighPassCycles)
 
     click (p.directMonitor.getCallout().toggle);
     EXPECT_TRUE (slot.directMonitor.get());
-    moveSlider (p.directMonitor.getCallout().slider, 40);
+    moveSlider (p.directMonitor.getCallout().slider, 40, [&p]
+                { return p.directMonitor.level.get() == 40; });
     EXPECT_EQ (slot.directMonitorLevel.get(), 40);
     EXPECT_FALSE (slot.directMonitor2.get());
     EXPECT_EQ (slot.directMonitorLevel2.get(), 0);
@@ -235,7 +246,8 @@ TEST_F (TalvoGo2Page, DirectMonitoringWritesChannelOneOnlyAndTheHighPassCycles)
     // Off, the slider writes nothing.
     click (p.directMonitor.getCallout().toggle);
     EXPECT_FALSE (p.directMonitor.getCallout().slider.isEnabled());
-    moveSlider (p.directMonitor.getCallout().slider, 90);
+    p.directMonitor.getCallout().slider.setValue (90, juce::sendNotificationSync);
+    tick (p);
     EXPECT_EQ (slot.directMonitorLevel.get(), 40);
 
     slot.highPass.set (highPassOff);
@@ -303,7 +315,8 @@ TEST_F (RimbelPage, LevelsConvertBetweenPercentAndTheInputsRange)
     EXPECT_EQ (p.inputLevel1.getCallout().slider.getValue(), 52.0);
 
     // The second input keeps its own range and value.
-    moveSlider (p.inputLevel2.getCallout().slider, 25);
+    moveSlider (p.inputLevel2.getCallout().slider, 25, [&p]
+                { return p.inputLevel2.level.get() == 25; });
     EXPECT_FLOAT_EQ (slotOf (rimbel).audioInput2.volume.get(), 0.0f);
 }
 
@@ -313,7 +326,9 @@ TEST_F (RimbelPage, AWrittenPercentMayComeBackOneLower)
     auto& container = makePage();
     container.deviceKey.set (rimbel);
     auto& p = container.getRimbelPage();
-    moveSlider (p.inputLevel1.getCallout().slider, 51);
+    // 51 % writes 12, which shows as 50 %: the write is what says the tick ran.
+    moveSlider (p.inputLevel1.getCallout().slider, 51, [&]
+                { return slotOf (rimbel).audioInput.volume.get() == 12.0f; });
     EXPECT_FLOAT_EQ (slotOf (rimbel).audioInput.volume.get(), 12.0f);
     EXPECT_EQ (p.inputLevel1.level.get(), 50);
     EXPECT_EQ (p.inputLevel1.getCallout().slider.getValue(), 50.0);

@@ -18,11 +18,11 @@ struct OutputPagesReach : console_config_tests::ConfigPanelReachRig
 {
     DeviceConfigPanel* panel = nullptr;
 
-    /** Clicks as the framework does (the click arrives as a message), then lets writes go. */
+    /** Clicks as the framework does (the click arrives as a message) and waits until it did. */
     static void click (juce::Button& button)
     {
         button.triggerClick();
-        testing_support::pumpMessages (10);
+        EXPECT_TRUE (testing_support::deliverPostedMessages());
     }
 
     /** Opens the panel and the entry's page; null when it is not shown. */
@@ -33,24 +33,16 @@ struct OutputPagesReach : console_config_tests::ConfigPanelReachRig
             panel = openConfigPanel (productId);
             if (panel == nullptr)
                 return nullptr;
-            panel->getPageTab (0).triggerClick();
-            testing_support::pumpMessages (5);
+            click (panel->getPageTab (0));
         }
         if (auto* button = panel->getTabList().getEntry (entry))
-            button->triggerClick();
-        testing_support::pumpMessages (5);
+            click (*button);
         auto* page = panel->getPage (entry);
         return page != nullptr && shownInMain (*page) ? page : nullptr;
     }
 
-    /** The console's received property writes since the last call. */
-    std::vector<juce::String> writes()
-    {
-        testing_support::pumpMessages (50);
-        auto changes = consoles.back()->receivedChanges;
-        consoles.back()->receivedChanges.clear();
-        return changes;
-    }
+    /** The console's received property writes since the last call, once all sent so far arrived. */
+    std::vector<juce::String> writes() { return takeConsoleChanges(); }
 };
 
 TEST_F (OutputPagesReach, TheRoutingPageIsActiveOnlyWhileShownAndItsStripsReachTheConsole)

@@ -109,10 +109,12 @@ protected:
                                                      { return countOf (mic, word) > 0; });
     }
 
-    /** Clicks a button the way a user's click ends, and lets posted calls run. */
+    /** Clicks a button the way a user's click ends (the click arrives as a message), waits
+        until it did, and lets posted calls run. */
     static void click (juce::Button& button)
     {
         button.triggerClick();
+        EXPECT_TRUE (testing_support::deliverPostedMessages());
         testing_support::pumpMessages (5);
     }
 

@@ -221,6 +221,8 @@ struct VoiceEffectRig : ConsoleEngineFixture
 inline void click (juce::Button& button)
 {
     button.triggerClick();
+    // The click arrives as a message: wait until it did, whatever the load.
+    EXPECT_TRUE (testing_support::deliverPostedMessages());
     testing_support::pumpMessages (5);
 }
 } // namespace voice_effect_tests

@@ -103,6 +103,14 @@ struct MidiTriggerPage : PadsRig
         box.getValueLabel().setText (text, juce::sendNotificationSync);
         pumpMessages (5);
     }
+
+    /** Returns the console's value of a pad's property once everything written so far has
+        reached it (the link may lag far behind a short pump); what it heard is forgotten. */
+    juce::var heardPad (int padIndex, const juce::Identifier& id)
+    {
+        forgetReceivedChanges();
+        return consolePad (padIndex, id);
+    }
 };
 } // namespace
 
@@ -169,7 +177,7 @@ TEST_F (MidiTriggerPage, ModeChoicesRenameTheSendTextsAndSendCyclesBack)
     EXPECT_EQ (p.getTypeButton().getDescription(), "MIDI Trigger Type: Note Button");
 
     click (p.getDefault());
-    EXPECT_EQ (consolePad (4, "padTriggerCustom"), juce::var (false));
+    EXPECT_EQ (heardPad (4, "padTriggerCustom"), juce::var (false));
     EXPECT_FALSE (p.getBox (1).isEnabled());
 }
 
@@ -184,7 +192,11 @@ TEST_F (MidiTriggerPage, DragsAndTheWheelStepTheValueWithinItsRange)
     const auto expectDrag = [&] (PadsMidiPage::MidiValueComp& box, int dy, const char* property, int expected)
     {
         drag (box, 0, dy);
-        pumpMessages (5);
+        // Waits for the value it means; a drag that should write nothing is caught by the
+        // writes() check after it.
+        testing_support::runMessageLoopUntil ([&]
+                                              { return (int)consolePad (4, property) == expected; },
+                                              linkDrainTimeoutMs);
         EXPECT_EQ ((int)consolePad (4, property), expected) << property << " after a drag of " << dy;
     };
     expectDrag (on, -4, "padTriggerOn", 100);
@@ -204,14 +216,14 @@ TEST_F (MidiTriggerPage, DragsAndTheWheelStepTheValueWithinItsRange)
         pumpMessages (5);
     };
     wheel (on, 1.0f, {10.0f, 10.0f});
-    EXPECT_EQ ((int)consolePad (4, "padTriggerOn"), 100);
+    EXPECT_EQ ((int)heardPad (4, "padTriggerOn"), 100);
     wheel (on, -1.0f, {10.0f, 10.0f});
     wheel (on, -1.0f, {10.0f, 10.0f});
-    EXPECT_EQ ((int)consolePad (4, "padTriggerOn"), 98);
+    EXPECT_EQ ((int)heardPad (4, "padTriggerOn"), 98);
     wheel (on, 1.0f, {500.0f, 10.0f});
-    EXPECT_EQ ((int)consolePad (4, "padTriggerOn"), 98) << "not while the pointer is elsewhere";
+    EXPECT_EQ ((int)heardPad (4, "padTriggerOn"), 98) << "not while the pointer is elsewhere";
     wheel (channel, -1.0f, {10.0f, 10.0f});
-    EXPECT_EQ ((int)consolePad (4, "padTriggerChannel"), 1) << "clamped at the minimum";
+    EXPECT_EQ ((int)heardPad (4, "padTriggerChannel"), 1) << "clamped at the minimum";
 }
 
 TEST_F (MidiTriggerPage, TypedNumbersAreClampedAndOtherTextIsRefused)
@@ -247,7 +259,7 @@ TEST_F (MidiTriggerPage, TypedNumbersAreClampedAndOtherTextIsRefused)
                                                       : off;
         type (box, c.typed);
         EXPECT_EQ (box.getValueLabel().getText(), c.shown) << "typed \"" << c.typed << "\"";
-        EXPECT_EQ ((int)consolePad (4, c.property), c.written) << "typed \"" << c.typed << "\"";
+        EXPECT_EQ ((int)heardPad (4, c.property), c.written) << "typed \"" << c.typed << "\"";
     }
 }
 
