@@ -16,6 +16,7 @@
 
 #include <juce_osc/juce_osc.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -217,8 +218,8 @@ struct ZantorFramePageFixture : ZantorSettingsPageFixture
 
 /** Every text a user can read on the component and below it: labels, button texts,
     tooltips, names, titles and help texts (not what editors hold). For checking that a
-    secret shows nowhere but in its editor. */
-inline juce::StringArray readableTexts (juce::Component& c)
+    secret shows nowhere but in its editor. `more` adds what a page's own components show. */
+inline juce::StringArray readableTexts (juce::Component& c, const std::function<void (juce::Component&, juce::StringArray&)>& more = {})
 {
     juce::StringArray texts{c.getName(), c.getTitle(), c.getDescription(), c.getHelpText()};
     if (auto* label = dynamic_cast<juce::Label*> (&c))
@@ -227,8 +228,10 @@ inline juce::StringArray readableTexts (juce::Component& c)
         texts.add (button->getButtonText());
     if (auto* tip = dynamic_cast<juce::TooltipClient*> (&c))
         texts.add (tip->getTooltip());
+    if (more)
+        more (c, texts);
     for (auto* child : c.getChildren())
-        texts.addArray (readableTexts (*child));
+        texts.addArray (readableTexts (*child, more));
     return texts;
 }
 } // namespace switcher_testing

@@ -491,25 +491,15 @@ TEST_F (StreamProfilesTest, NeitherTheKeyNorAServersPasswordReachesALogALabelOrA
 
     // No text the page shows, other than the editors themselves, holds either.
     select (1);
-    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    const auto shown = readableTexts (p, [] (juce::Component& c, juce::StringArray& texts)
+                                      {
+                                          if (auto* profileItem = dynamic_cast<Profiles::ProfileItem*> (&c))
+                                              texts.add (profileItem->getShownText());
+                                      });
+    for (const auto& t : shown)
     {
-        juce::StringArray texts{c.getTitle(), c.getDescription(), c.getHelpText(), c.getName()};
-        if (auto* label = dynamic_cast<juce::Label*> (&c))
-            texts.add (label->getText());
-        if (auto* button = dynamic_cast<juce::Button*> (&c))
-            texts.add (button->getButtonText());
-        if (auto* tip = dynamic_cast<juce::TooltipClient*> (&c))
-            texts.add (tip->getTooltip());
-        if (auto* profileItem = dynamic_cast<Profiles::ProfileItem*> (&c))
-            texts.add (profileItem->getShownText());
-        for (const auto& t : texts)
-        {
-            EXPECT_FALSE (t.contains (key)) << c.getName();
-            EXPECT_FALSE (t.contains (password)) << c.getName();
-        }
-        for (auto* child : c.getChildren())
-            visit (*child);
-    };
-    visit (p);
+        EXPECT_FALSE (t.contains (key)) << t;
+        EXPECT_FALSE (t.contains (password)) << t;
+    }
     EXPECT_EQ (p.getStreamKeyEditor().getPasswordCharacter(), (juce::juce_wchar)0x25cf);
 }
