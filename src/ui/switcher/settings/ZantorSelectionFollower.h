@@ -1,6 +1,6 @@
 #pragma once
 
-// How a settings sub-page with an `active` property binds: while active it follows the
+// How a settings sub-page or a scene-builder panel with an `active` property binds: while active it follows the
 // selected-device property and binds to each key it takes; while inactive it follows
 // nothing and is bound to the null key. One connection, dropped before every rebinding, so
 // a sub-page activated many times never follows the selection twice.

@@ -347,15 +347,7 @@ void MediaPanel::toggleGroupChanged (ToggleGroup group)
 
 void MediaPanel::setActive (bool on)
 {
-    deviceKeyConnection.disconnect();
-    if (on)
-    {
-        deviceKeyConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                         { deviceChanged (key); });
-        deviceChanged (deviceKey.get());
-    }
-    else
-        deviceChanged (emptySessionKey);
+    keyFollower.setActive (on);
     setVisible (on);
 }
 

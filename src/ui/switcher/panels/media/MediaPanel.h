@@ -21,6 +21,7 @@
 #include "ui/switcher/panels/media/EnvelopeSpinner.h"
 #include "ui/switcher/panels/media/ToggleWithLabel.h"
 #include "ui/switcher/panels/scene/ToggleGroup.h"
+#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -152,7 +153,9 @@ private:
     AudioPanel audioPanel;
     VideoPanel videoPanel;
     juce::Component content;
-    sigslot::scoped_connection deviceKeyConnection, mediaIndexConnection, filePathConnection;
+    ZantorSelectionFollower keyFollower{deviceKey, [this] (BaseSessionInfo::UID key)
+                                        { deviceChanged (key); }};
+    sigslot::scoped_connection mediaIndexConnection, filePathConnection;
     sigslot::scoped_connection toggleGroupConnection, activeConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MediaPanel)

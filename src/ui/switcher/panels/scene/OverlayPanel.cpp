@@ -79,17 +79,7 @@ OverlayPanel::~OverlayPanel() = default;
 
 void OverlayPanel::activeChanged (bool on)
 {
-    deviceKeyConnection.disconnect();
-    if (on)
-    {
-        deviceKeyConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                         { deviceChanged (key); });
-        deviceChanged (deviceKey.get());
-    }
-    else
-    {
-        deviceChanged (emptySessionKey);
-    }
+    keyFollower.setActive (on);
     setVisible (on);
 }
 

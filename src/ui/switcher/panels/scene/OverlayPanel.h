@@ -20,6 +20,7 @@
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 #include "ui/switcher/panels/media/MediaPanel.h"
 #include "ui/switcher/panels/scene/ToggleGroup.h"
+#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -77,7 +78,9 @@ private:
     FillComponent divider;
     juce::TextButton adjustButton;
     juce::Component content;
-    sigslot::scoped_connection deviceKeyConnection, fileConnection, indexConnection;
+    ZantorSelectionFollower keyFollower{deviceKey, [this] (BaseSessionInfo::UID key)
+                                        { deviceChanged (key); }};
+    sigslot::scoped_connection fileConnection, indexConnection;
     sigslot::scoped_connection adjustingConnection, toggleGroupConnection, activeConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OverlayPanel)
