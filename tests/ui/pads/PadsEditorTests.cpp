@@ -214,8 +214,10 @@ TEST_F (PadsEditor, AFileDroppedOnATileIsAssignedAndOnAnotherKindAsksFirst)
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return consolePad (1, "padFilePath").toString().isNotEmpty(); },
                                                        5000));
+    // The path and the name travel in separate reports: read the pad once all has arrived.
+    forgetReceivedChanges();
     EXPECT_EQ ((int)consolePad (1, "padType"), 1);
-    EXPECT_EQ (consolePad (1, "padName").toString(), "Sound2");
+    EXPECT_EQ (consolePad (1, "padName").toString(), "drop") << "the finished upload names the pad after its file";
     EXPECT_EQ (consoleEffect (0, "echoOn"), juce::var (false)) << "the effect set is reset";
 }
 
