@@ -284,7 +284,9 @@ void SwitcherOscServer::run()
                     try
                     {
                         const auto element = Osc::readPacket ((const char*)it->pending.getData() + 4, length);
-                        if (element.isMessage())
+                        if (element.isMessage() && element.getMessage().getAddressPattern().toString() == deliveryMarkerAddress)
+                            ++deliveryMarkers;
+                        else if (element.isMessage())
                         {
                             received.push_back (element.getMessage());
                             if (fault == Fault::closeOnMessage)

@@ -50,6 +50,12 @@ public:
     std::vector<juce::OSCMessage> getUnframedReceived() const;
     /** Returns the number of empty (keep-alive) frames received. */
     int getKeepAlives() const { return keepAlives; }
+
+    /** A test's marker: counted, never logged or answered. A client's connection keeps
+        order, so once the marker is counted everything the client sent before it is in. */
+    static constexpr const char* deliveryMarkerAddress = "/test/deliveryMarker";
+    /** Returns the number of markers received. */
+    int getDeliveryMarkers() const { return deliveryMarkers; }
     int getClientCount() const;
 
     /** Closes every client's connection, as a switcher that restarts its server would. */
@@ -86,6 +92,7 @@ private:
     int port = 0;
     std::atomic<Fault> fault{Fault::none};
     std::atomic<int> keepAlives{0};
+    std::atomic<int> deliveryMarkers{0};
     std::atomic<int> accepted{0};
     std::atomic<bool> stopping{false};
     mutable std::mutex lock;
