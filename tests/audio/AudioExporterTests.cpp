@@ -539,7 +539,7 @@ TEST (ExportSteps, ScenariosEndWithTheRightResultAndNoHalfFiles)
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&rig]
                                                            { return !rig.results.empty(); },
                                                            60000));
-        testing_support::pumpMessages (50);
+        testing_support::deliverPostedMessages();
         ASSERT_EQ (rig.results.size(), 1u) << "finished fires once";
         EXPECT_EQ (rig.results.front(), s.result);
         EXPECT_DOUBLE_EQ (rig.exporter->progress.get(), 1.0);

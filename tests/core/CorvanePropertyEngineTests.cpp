@@ -322,7 +322,7 @@ TEST_F (PropertyEngineFixture, APageColourIsWrittenOnceAndTheEchoChangesNothing)
     engine->sourceColour.set (juce::Colour (0xff112233));
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return consoleValue ({"INPUTSOURCE"}, 5, "inputColour").toString() == "ff112233"; }));
-    pumpMessages (100);
+    testing_support::deliverPostedMessages();
     root.removeListener (&counter);
 
     EXPECT_EQ (counter.writes, 1);

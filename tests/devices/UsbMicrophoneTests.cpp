@@ -70,7 +70,7 @@ void expectFirstPollAfterALocalMuteDropped (Device& device, emulators::UsbMicEmu
     mic.setParameter (8, 0);
 
     device.hiResTimerCallback();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (device.inputMute.get()) << "first poll after the local change is dropped";
 
     mic.clearRequests();
@@ -197,7 +197,7 @@ TEST (UsbMicrophones, AttachAndPollSequencesPerClass)
             timer->hiResTimerCallback();
             EXPECT_EQ (parameterWords (b.mic), c.secondTick);
         }
-        testing_support::pumpMessages (5); // deliver posted values while the object lives
+        testing_support::deliverPostedMessages(); // deliver posted values while the object lives
     }
 }
 
@@ -400,7 +400,9 @@ TEST (ToneWorker, AdvancedModeOnlyStoresTheAmount)
     belvix.tone.advanced.set (true);
     b.mic.clearRequests();
     belvix.tone.depth.set (50);
-    testing_support::pumpMessages (30);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return !parameterWords (b.mic).empty(); });
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (parameterWords (b.mic), (Words{"tone-w0=50"}));
     EXPECT_EQ (b.mic.toneAmount (0), 50);
     EXPECT_FALSE (belvix.processing.bassEnhancer.get().enabled);
@@ -481,6 +483,6 @@ TEST (UsbMicrophones, APostedValueAfterTheObjectIsGoneIsIgnored)
         belvix.commsTarget.set (b.mic.deviceId());
         belvix.hiResTimerCallback(); // posts the polled value
     }
-    testing_support::pumpMessages (20); // the posted call finds its object gone
+    testing_support::deliverPostedMessages(); // the posted call finds its object gone
     SUCCEED();
 }
