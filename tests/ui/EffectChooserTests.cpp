@@ -14,7 +14,7 @@
 namespace effect_chooser_tests
 {
 using namespace voice_effect_tests;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 namespace
 {
@@ -77,7 +77,7 @@ TEST_F (EffectChooser, OpensWithTheRequestedEditorAndOnlyDoneClosesIt)
 
     EXPECT_TRUE (static_cast<juce::Component&> (*popup).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     popup->closeButtonPressed();
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_TRUE (popup->isVisible()) << "Escape leaves the chooser open";
     EXPECT_EQ (effectType.get(), EffectType::megaphone);
 

@@ -269,7 +269,7 @@ TEST_F (QuelbyAudioPage, ACustomProfileWithItsOwnHeadphoneLevelsRoundTrips)
     EXPECT_FALSE (interfaceEnabled.get());
     dialog.getNameField().setText ("Desk");
     dialog.getNameField().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (page->getSaveProfilePopup().isVisible());
     EXPECT_TRUE (interfaceEnabled.get());
     EXPECT_EQ (page->currentCustomName.get(), "Desk1");
@@ -293,7 +293,7 @@ TEST_F (QuelbyAudioPage, SavingNamesAreMadeUniqueAndAnEmptyNameSavesNothing)
     {
         page->saveRequested();
         dialog.getNameField().setText ("Desk", true);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         click (dialog.getSaveButton());
         EXPECT_EQ (page->currentCustomName.get(), expected);
         EXPECT_EQ (page->getCustomMixesSelector().getBox().getLabel().getText(), expected);
@@ -304,10 +304,10 @@ TEST_F (QuelbyAudioPage, SavingNamesAreMadeUniqueAndAnEmptyNameSavesNothing)
     page->saveRequested();
     EXPECT_EQ (dialog.getNameField().getText(), "Desk");
     dialog.getNameField().setText ({}, true);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (dialog.getSaveButton().isEnabled());
     dialog.getNameField().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (page->getSaveProfilePopup().isVisible());
     click (dialog.getCancelButton());
     EXPECT_FALSE (page->getSaveProfilePopup().isVisible());
@@ -385,7 +385,7 @@ TEST_F (QuelbyAudioPage, TheMicrophoneSelectorsGreyTheOtherStrips)
     click (page->getChannelButton (1));
     const auto changes = receivedChanges();
     EXPECT_EQ (changes, (std::vector<juce::String>{"SYSTEM[0].systemChannelSelected=1"}));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (page->getStrip (0).isStripEnabled());
     EXPECT_TRUE (page->getStrip (1).isStripEnabled());
     EXPECT_FALSE (page->getStrip (2).isStripEnabled());

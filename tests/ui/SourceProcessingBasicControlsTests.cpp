@@ -11,7 +11,7 @@
 #include <limits>
 
 using source_processing_tests::SourceProcessingRig;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 //==============================================================================
 // The knob on its own.
@@ -39,7 +39,7 @@ TEST (ConfigRotarySliderTests, AValueBeyondTheRangeShowsClampedAndIsNeverWritten
                                            { ++changes; });
 
     rotary.value.set (150);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_EQ (rotary.getSlider().getValue(), 100.0);
     EXPECT_EQ (rotary.value.get(), 150);
     EXPECT_EQ (changes, 1);
@@ -258,7 +258,7 @@ TEST_F (BasicControlsRig, ADragOnAKnobClosesTheColourSelectorAndTurnsTheKnobBoth
         EXPECT_EQ (closeCount, ++presses) << "the press reached the controls";
         window.sendMouse (centre + k.move, true);
         window.sendMouse (centre + k.move, false);
-        pumpMessages (5);
+        deliverPostedMessages();
 
         const auto turned = controls->getRotary (1).getSlider().getValue();
         EXPECT_EQ (turned, k.turned);

@@ -494,7 +494,7 @@ TEST_F (SourceSetupRig, StreamingHeadsetAndWirelessChannelsStepTheirDigitalGains
 
     consoleChanges ({"SYSTEM"}, -1, "systemChannelSelected", 2);
     selectedChannel.set (2);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (q.pairButton.isVisible());
     EXPECT_EQ (q.pairButton.getText(), "Unpair");
     EXPECT_TRUE (q.gainwiseButton.isVisible());
@@ -543,7 +543,7 @@ TEST_P (SourceSetupQuiet, BuildingRebindingAndConsoleChangesWriteNothing)
                         for (const int channel : {0, 1, 2, -1, 3, 2})
                         {
                             selectedChannel.set (channel);
-                            testing_support::pumpMessages (2);
+                            testing_support::deliverPostedMessages();
                         } });
 
     expectNoWrites ([&]

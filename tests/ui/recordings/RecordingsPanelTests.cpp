@@ -51,7 +51,7 @@ struct PageTest : SessionFixture,
     UID plugConsole (uint16_t productId, const juce::String& serial)
     {
         const auto key = makeDeviceKey (productId, plug (productId, serial));
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         return key;
     }
 
@@ -133,7 +133,8 @@ TEST_F (PageTest, TheStatusTableFollowsTheScanTheListAndTheTicks)
     testing_support::runMessageLoopUntil ([&]
                                           { return listed > before || !contents.scanning.get(); },
                                           3000);
-    testing_support::pumpMessages (100);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return page->getMessageLabel().getText() == "No recordings available"; });
     EXPECT_EQ (page->getMessageLabel().getText(), "No recordings available");
 }
 
@@ -149,7 +150,7 @@ TEST_F (PageTest, AnEmptyLocalFolderSettingShowsTheBusyBarWithoutText)
 TEST_F (PageTest, ATransmitterWhoseStorageFailedToMountShowsTheError)
 {
     const auto key = makeDeviceKey (45, plug (45, "TX-1")); // a class 6 transmitter
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     ASSERT_NE (session->findSlotIndex (key), -1);
     auto& wireless = session->getWirelessState (key);
     deviceKey.set (key);

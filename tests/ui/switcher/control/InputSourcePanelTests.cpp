@@ -82,7 +82,7 @@ TEST_F (InputSourcePanelTest, ASourceTakenByAnotherInputAsksAndReplaceMovesIt)
     EXPECT_EQ (dialogues.getMessageEditor().getText(), "HDMI 2 ALREADY ASSIGNED.\n REPLACE ? ");
     EXPECT_EQ (dialogues.getPrimaryButton().getButtonText(), "REPLACE");
     EXPECT_EQ (dialogues.getSecondaryButton().getButtonText(), "CANCEL");
-    EXPECT_EQ (rig->quietSince (mark, 100), juce::StringArray{}) << "nothing before the answer";
+    EXPECT_EQ (rig->quietSince (mark), juce::StringArray{}) << "nothing before the answer";
 
     switcher_testing::click (dialogues.getPrimaryButton());
     EXPECT_EQ (rig->receivedSince (mark, 5), (juce::StringArray{"/videoIn/3/source s:none", "/videoIn/3/sub_source s:0", "/videoIn/1/source s:hdmi",
@@ -267,7 +267,7 @@ TEST_F (InputSourcePanelTest, AnAnswerAfterTheSwitcherOrTheInputChangedDoesNothi
         c.change (*this);
         switcher_testing::click (dialogues.getPrimaryButton());
         EXPECT_EQ (rig->quietSince (stage), juce::StringArray{});
-        EXPECT_EQ (booth.quietSince (boothMark, 0), juce::StringArray{});
+        EXPECT_EQ (booth.quietSince (boothMark), juce::StringArray{});
         EXPECT_EQ ((int)booth.model().videoInputs[2].source.get(), 1);
         if (session->findSlotIndex (rig->key) >= 0)
         {

@@ -97,7 +97,7 @@ TEST_F (MediaLibraryPanelTest, FiltersShowTheSelectedKinds)
     for (const auto& step : steps)
     {
         step.click->triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (panel->getVisibleItemNames(), step.visible) << step.label;
         // The visible items stack from the top of the list.
         for (int i = 0; i < step.visible.size(); ++i)
@@ -173,7 +173,7 @@ TEST_F (MediaLibraryPanelTest, ARefusedFileShowsTheClientsTextWithClose)
     EXPECT_FALSE (dialogues->getPrimaryButton().isVisible());
     EXPECT_EQ (dialogues->getSecondaryButton().getButtonText(), "CLOSE");
     dialogues->getSecondaryButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (dialogues->isVisible());
 }
 
@@ -281,20 +281,20 @@ TEST_F (MediaLibraryPanelTest, DeleteAsksAndActsOnlyOnTheSwitcherAskedAbout)
     EXPECT_EQ (dialogueText(), "ARE YOU SURE YOU WANT TO DELETE old.png?");
     EXPECT_EQ (dialogues->getPrimaryButton().getButtonText(), "CONTINUE");
     dialogues->getSecondaryButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (client().hasPendingTasks(), 0) << "CANCEL keeps the file";
 
     // The window leaves the switcher while the prompt is open: CONTINUE then does nothing.
     item ("old.png")->deleteRequested();
     windowKey.set (emptySessionKey);
     dialogues->getPrimaryButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (client().hasPendingTasks(), 0);
 
     follow();
     item ("old.png")->deleteRequested();
     dialogues->getPrimaryButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (client().hasPendingTasks(), 1);
 }
 

@@ -139,7 +139,7 @@ TEST_F (MediaLibraryStoreTest, ConfirmedDeleteRemovesTheFileAndCancelKeepsIt)
     ASSERT_TRUE (panel->findItem ("old.png")->editable.get());
 
     panel->findItem ("old.png")->getDeleteButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (dialogueText(), "ARE YOU SURE YOU WANT TO DELETE old.png?");
     dialogues->getSecondaryButton().triggerClick();
     testing_support::pumpMessages (1500);
@@ -147,7 +147,7 @@ TEST_F (MediaLibraryStoreTest, ConfirmedDeleteRemovesTheFileAndCancelKeepsIt)
     EXPECT_NE (panel->findItem ("old.png"), nullptr);
 
     panel->findItem ("old.png")->getDeleteButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     dialogues->getPrimaryButton().triggerClick();
     ASSERT_TRUE (rig->waitFor ([&]
                                { return !show ("old.png").exists() && panel->findItem ("old.png") == nullptr; },

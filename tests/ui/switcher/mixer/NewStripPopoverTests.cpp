@@ -39,7 +39,7 @@ struct PopoverFixture : SwitcherAudioFixture
                 box->dismiss();
         testing_support::pumpMessages (50);
         button.reset();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         popups.reset();
         SwitcherAudioFixture::TearDown();
     }

@@ -52,7 +52,7 @@ TEST_F (DisplayPageTest, ATickWritesTheLastPositionOnceAndAnIdleTickNothing)
     panel->timerCallback();
     const juce::StringArray expected{"/device/brightness/display i:" + juce::String (last), "/device/brightness/buttons i:" + juce::String (last)};
     rig->receivedSince (mark, 2);
-    EXPECT_EQ (rig->quietSince (mark, 150), expected);
+    EXPECT_EQ (rig->quietSince (mark), expected);
 
     const auto idle = rig->mark();
     for (int i = 0; i < 3; ++i)
@@ -106,7 +106,7 @@ TEST_F (DisplayPageTest, TheFrameShowsTheOutputsAndDisplayPagesForTheirModes)
         if (sub.page != ZantorUIMode::audio)
             continue;
         frame.getSubModeButton (i).triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ ((int)outputs.mode.get(), sub.value);
         EXPECT_FLOAT_EQ (frame.getSubModeButton (i).getAlpha(), 1.0f);
     }

@@ -67,7 +67,7 @@ struct NetworkPageTest : ZantorFramePageFixture<ZantorNetworkPanel, false>
     {
         session->getDeviceState (rig->key).zantor.softwareVersion.set (firmware);
         panel->active.set (true);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** The switcher reports its Wi-Fi link; waits until the page's model holds it. */
@@ -390,7 +390,7 @@ TEST_F (NetworkPageTest, OneWifiDialogueFromSearchToDisconnect)
     EXPECT_EQ (wifi().getJoinTitle().getText(), "Connect To");
     EXPECT_TRUE (wifi().getPasswordField().isVisible());
     wifi().getPasswordField().getEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     expected.add ("/wifiAPs/connect s:Cafe s:");
     ASSERT_EQ (rig->receivedSince (mark, (size_t)expected.size()), expected);
 

@@ -97,7 +97,7 @@ struct ZantorShowPageTest : SessionFixture
     {
         while (auto* alert = testing_support::openAlert())
             alert->exitModalState (0);
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         page.reset();
         rig.reset();
         SessionFixture::TearDown();
@@ -201,7 +201,7 @@ TEST_F (ZantorShowPageTest, TwoShowFilesAreRefusedWithCloseAndTheCardIsUnchanged
     EXPECT_TRUE (inShowFolder ("old.png").existsAsFile());
 
     click (overlay().getCloseButton());
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (overlay().isVisible());
 }
 
@@ -346,7 +346,7 @@ TEST_F (ZantorShowPageTest, AListedLogoShowsInBothThumbnailsAndAMissingOneIsRepo
     EXPECT_FALSE (page->getLogo().getImageComponent().isVisible());
     EXPECT_FALSE (button.getLogo().getImageComponent().isVisible());
     click (overlay().getCloseButton());
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     cycleUntil ([]
                 { return false; },
                 4);

@@ -13,6 +13,7 @@
 
 using mixer_testing::pressFor;
 using switcher_audio_testing::SwitcherAudioFixture;
+using testing_support::deliverPostedMessages;
 using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
@@ -111,7 +112,7 @@ struct ProcessingPanelFixture : SwitcherAudioFixture
         ASSERT_TRUE (runMessageLoopUntil ([&]
                                           { return !dialogues->isVisible(); },
                                           2000));
-        pumpMessages (20);
+        deliverPostedMessages();
     }
 };
 } // namespace sonvar_processing_panel_tests
