@@ -400,9 +400,15 @@ TEST_F (ZantorShowPageTest, AGoodPictureUploadsAndTheSameNameWithANewImageShowsT
     model().logoFile.set ("old.png");
     ASSERT_TRUE (cycleUntil ([&]
                              { return page->getLogo().getImageComponent().isVisible(); }));
-    for (const auto& [width, colour] : {std::pair{40, juce::Colours::red}, std::pair{60, juce::Colours::blue}})
+    struct Upload
     {
-        ASSERT_TRUE (writePicture (picture, width, 20, colour));
+        int width;
+        juce::Colour colour;
+    };
+    for (const auto& upload : {Upload{40, juce::Colours::red}, Upload{60, juce::Colours::blue}})
+    {
+        const auto width = upload.width;
+        ASSERT_TRUE (writePicture (picture, width, 20, upload.colour));
         chooser.fileAnswer = picture;
         const auto mark = rig->mark();
         click (page->getChangeButton());
