@@ -412,7 +412,10 @@ TEST_F (ProcessingPanelFixture, CancelChangesNothing)
     answer (dialogues->getSecondaryButton());
     EXPECT_TRUE (input (0).dsp.advanced.get());
     EXPECT_EQ (input (0).dsp.depth.get(), 12);
-    EXPECT_TRUE (keepOpen.get());
+    // The prompt is gone: the overlay may close on a focus loss again.
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return !keepOpen.get(); },
+                                      2000));
     EXPECT_EQ (sent (mark, 0, "/audioProcessing"), "");
 }
 
