@@ -499,9 +499,10 @@ void CustomizePadsPage::onDialogShown (bool shown)
 {
     if (modeOverlay->isVisible())
         return;
-    setChildrenAccessible (shown);
+    juce::ignoreUnused (shown);
     // The dialog's own slot ran first, so their visible flags already say what is up.
     const bool anyUp = clearDialog->isVisible() || typeChangeDialog->isVisible() || replaceDialog->isVisible();
+    setChildrenAccessible (anyUp);
     if (anyUp)
         dialogHold.hold (links.mainAccessible);
     else
