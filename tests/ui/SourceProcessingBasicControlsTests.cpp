@@ -242,8 +242,9 @@ TEST_F (BasicControlsRig, ADragOnAKnobClosesTheColourSelectorAndTurnsTheKnobBoth
         juce::Point<int> move;
         double turned;
     };
-    // From 31: up and right turns it up, down and left down.
-    const Case cases[] = {{{8, -8}, 37.0}, {{-8, 8}, 25.0}};
+    // From 31: up and right turns it up, down and left down; 40 pixels straight up or down
+    // (250 pixels for the whole range) turn it 16.
+    const Case cases[] = {{{8, -8}, 37.0}, {{-8, 8}, 25.0}, {{0, -40}, 47.0}, {{0, 40}, 15.0}};
     const auto centre = window.getLocalPoint (&controls->getRotary (1), controls->getRotary (1).getLocalBounds().getCentre());
     int presses = 0;
 

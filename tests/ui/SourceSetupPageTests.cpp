@@ -218,9 +218,20 @@ TEST_F (SourceSetupRig, TogglesShowTheConsolesValuesAndAClickWritesOnlyThatValue
     EXPECT_EQ (click (shared().phaseToggle->toggleSwitch), Changes ({inputChange (3, "inputPhaseFlip", 0)}));
     EXPECT_GT (closeCount, 0);
 
-    // The hosted camera microphone's pad reaches no console value.
+    // The hosted camera microphone's pad has no console value to reach: shown, but disabled.
+    EXPECT_FALSE (shared().padToggle->toggleSwitch.isEnabled());
     EXPECT_EQ (click (shared().padToggle->toggleSwitch), Changes());
-    EXPECT_TRUE (engine->hostedMic.padOn.get());
+    EXPECT_FALSE (engine->hostedMic.padOn.get());
+    EXPECT_FALSE (shared().padToggle->state.get());
+}
+
+TEST_F (SourceSetupRig, AHostedMicrophoneWithAPadShowsItsPadToggleDisabled)
+{
+    startWith (2, ConsoleShape{{{2, 9}}, {}, {}, {}, 26, {}});
+    ASSERT_TRUE (shared().padToggle->isVisible());
+    EXPECT_FALSE (shared().padToggle->toggleSwitch.isEnabled());
+    EXPECT_EQ (click (shared().padToggle->toggleSwitch), Changes());
+    EXPECT_FALSE (shared().padToggle->state.get());
 }
 
 // Pairing.

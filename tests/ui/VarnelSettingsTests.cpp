@@ -830,3 +830,41 @@ TEST_F (VarnelPageRig, ReceiverClicksReachTheReceiverAndTheMarkOpensTheExplainer
     EXPECT_TRUE (page.openGainExplainer());
     EXPECT_EQ (opener.addresses, (juce::StringArray{"https://info.example/varnel-gain-mode-explainer", "https://info.example/pellan-gainwise"}));
 }
+
+TEST_F (VarnelPageRig, ARebindCancelsOnlyThePagesOwnQuestion)
+{
+    startEngine();
+    const auto tx = plugQuiet (varnelTransmitterProduct, "VTX-Q1");
+    const auto second = plugQuiet (varnelTransmitterProduct, "VTX-Q2");
+    auto& page = makeVarnelPage();
+    showVarnel (tx);
+    auto* storage = page.getStorage();
+    ASSERT_NE (storage, nullptr);
+    ASSERT_TRUE (storage->isVisible());
+
+    // Another window's question, as the firmware window's "Are you sure?".
+    int answered = -1;
+    juce::Component::SafePointer<juce::AlertWindow> other (new juce::AlertWindow ("Are you sure?", "Another window asks", juce::MessageBoxIconType::NoIcon));
+    other->addButton ("OK", 1);
+    other->enterModalState (false, juce::ModalCallbackFunction::create ([&answered] (int result)
+                                                                        { answered = result; }),
+                            true);
+
+    // The page's own erase question.
+    storage->getEraseButton().triggerClick();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage->getOpenConfirmation() != nullptr; }));
+    juce::Component::SafePointer<juce::AlertWindow> own (storage->getOpenConfirmation());
+
+    showVarnel (second);
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return own.getComponent() == nullptr; }))
+        << "the page's own question goes with the device it was about";
+    ASSERT_NE (other.getComponent(), nullptr) << "the other window's question stays";
+    EXPECT_TRUE (other->isCurrentlyModal());
+    EXPECT_EQ (answered, -1);
+
+    other->exitModalState (0);
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return other.getComponent() == nullptr; }));
+}

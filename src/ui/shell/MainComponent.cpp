@@ -306,7 +306,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                          engine.interfaceEnabled, propertyEngine->hostedDeviceType, advancedOffConfirmed,
                                                          deletePresetConfirmed, savePresetRequested);
     chanConfigPopup->setSourceSetup (std::make_unique<SourceSetupHost> (
-        consoleRecords.getTree(), consoleRecords.radio, chanConfigPopup->selectedChannel, *propertyEngine,
+        consoleRecords.getTree(), consoleRecords.radio, *chanConfigPopup, *propertyEngine,
         SourceSetupConsoleContext{propertyEngine->hostedMic.padOn, consoleRecords.soundPads, consoleRecords.selectedBank, consoleRecords.network,
                                   chanConfigPopup->showRequest, engine.halvexUIMode, configTab, configButton, mixType},
         engine.selectedDevice));

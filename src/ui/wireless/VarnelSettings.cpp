@@ -368,7 +368,10 @@ void VarnelSettings::unbindDevice()
     // look-and-feel once it is gone.
     LookAndFeel::releaseAlert (notice.getComponent());
     timecodePanel->cancelConfirmation();
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    // Only this page's own questions: another window's (the firmware window's, another
+    // page's) stay up.
+    if (auto* row = getStorage())
+        row->cancelConfirmation();
     routingPopup->closeRequested();
     dismissEnclosingCallOutBox (*gainModePopover);
     gainPresetsPopover->dismiss();

@@ -144,7 +144,7 @@ TEST_F (PadsEditor, ClearAsksAndRemovesThePadAndItsSound)
     EXPECT_NE (std::find (names.begin(), names.end(), "-"), names.end());
 }
 
-TEST_F (PadsEditor, TheAssignersFinalStatesSelectOrRemoveOnlyTheCurrentTarget)
+TEST_F (PadsEditor, TheAssignersFinalStatesSelectTheCurrentTargetAndRemoveNothing)
 {
     auto& e = startEditor ({{2, Pad::soundPad}, {3, Pad::soundPad}, {4, Pad::soundPad}});
     selectedPad.set (4);
@@ -155,10 +155,14 @@ TEST_F (PadsEditor, TheAssignersFinalStatesSelectOrRemoveOnlyTheCurrentTarget)
     EXPECT_EQ (e.assignTargetPad.get(), -1);
 
     e.assignTargetPad.set (3);
+    pumpMessages();
+    forgetReceivedChanges();
     assigner->finished (PadAssigner::Failed);
-    EXPECT_FALSE (pads->contains (3)) << "7 removes the failed pad";
-    EXPECT_EQ (selectedPad.get(), -1);
+    EXPECT_TRUE (pads->contains (3)) << "7 keeps the pad the job was for";
+    EXPECT_EQ (selectedPad.get(), 3) << "and selects it";
     EXPECT_EQ (e.assignTargetPad.get(), -1);
+    pumpMessages();
+    EXPECT_TRUE (changes().empty()) << "a failed job writes nothing";
 
     // An export's end leaves no target behind: nothing is selected and nothing deleted.
     selectedPad.set (4);
