@@ -80,6 +80,29 @@ juce::String formatLocalDateTime (juce::int64 millisecondsSince1970, bool withTi
     return text.removeCharacters ("?").trim();
 }
 
+double samplesAtRate (double position, double fromRate, double toRate)
+{
+    if (!(fromRate > 0.0) || !(toRate > 0.0) || fromRate == toRate)
+        return position;
+    return std::floor (position * toRate / fromRate);
+}
+
+MarkerList markersAtRate (const MarkerList& list, double rate)
+{
+    MarkerList converted = list;
+    if (!(list.sampleRate > 0.0) || !(rate > 0.0))
+        return converted;
+    for (auto& m : converted.markers)
+        m.position = samplesAtRate (m.position, list.sampleRate, rate);
+    for (auto& r : converted.dropoutRanges)
+    {
+        r.start = samplesAtRate (r.start, list.sampleRate, rate);
+        r.end = samplesAtRate (r.end, list.sampleRate, rate);
+    }
+    converted.sampleRate = rate;
+    return converted;
+}
+
 juce::String formatDuration (float seconds, bool withTenths, bool forceHours)
 {
     // Negative and non-finite durations (an unreadable file) show as zero.

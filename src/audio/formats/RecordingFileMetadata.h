@@ -33,6 +33,15 @@ struct MarkerList
     bool constantDrops = false;
 };
 
+/** Returns a position counted at `fromRate` as samples at `toRate`, whole and rounded down
+    as the player rounds its length, so the recording's end stays its end. Unchanged while
+    either rate is unknown. */
+double samplesAtRate (double position, double fromRate, double toRate);
+
+/** Returns the list with every marker and dropout range counted at `rate`, which becomes
+    the list's own rate. */
+MarkerList markersAtRate (const MarkerList& list, double rate);
+
 /** Returns a duration as "m:ss"-style text: "h:" first when there are hours or forceHours,
     then "mm:ss", then ".t" (tenths) with withTenths. 3725.5 s gives "1:02:05". */
 juce::String formatDuration (float seconds, bool withTenths, bool forceHours);
