@@ -913,3 +913,47 @@ TEST (ExportMp3, SideFileThatDoesNotFitTheFileIsIgnored)
             EXPECT_EQ (got.getSample (0, i), expected.getSample (0, i)) << i;
     }
 }
+
+//==============================================================================
+TEST (ExportRefusals, AZeroLengthJobFailsWithItsReasonAndLeavesNoFile)
+{
+    exporter_tests::ExporterRig rig;
+    const auto tone = rig.file ("tone.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (tone, 2.0, 0.5f, {}, 24));
+    const auto silent = rig.file ("empty.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (silent, 0.0, 0.5f, {}, 24)) << "a recording without samples";
+
+    auto rangeAt = [&] (const juce::File& source, const char* name, std::optional<uint64_t> start, std::optional<uint64_t> end)
+    {
+        auto i = exporter_tests::item (source, rig.file ("out").getChildFile (name));
+        i.startMs = start;
+        i.endMs = end;
+        return i;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<AudioExporter::ExportItem> items;
+    } cases[] = {
+        {"start equal to end", {rangeAt (tone, "a", 1000, 1000)}},
+        {"start and end at 0", {rangeAt (tone, "b", 0, 0)}},
+        {"a recording without samples", {rangeAt (silent, "c", {}, {})}},
+        // One empty job spoils the export: the user asked for both.
+        {"beside a good one", {rangeAt (tone, "d", {}, {}), rangeAt (tone, "e", 500, 500)}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (rig.file ("out").createDirectory());
+        EXPECT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), c.items), AudioExporter::Failed);
+        EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::emptySelectionError);
+        EXPECT_EQ (exporter_tests::filesIn (rig.file ("out")), juce::StringArray()) << "no file without audio";
+        ASSERT_TRUE (rig.file ("out").deleteRecursively());
+    }
+
+    // The next export starts clean.
+    ASSERT_TRUE (rig.file ("out").createDirectory());
+    EXPECT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {rangeAt (tone, "f", {}, {})}), AudioExporter::Done);
+    EXPECT_EQ (rig.exporter->getLastError(), juce::String());
+    EXPECT_EQ (exporter_tests::filesIn (rig.file ("out")), juce::StringArray{"f.wav"});
+}

@@ -278,6 +278,8 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
 
     pendingProgress = 0;
     progress.set (0.0);
+    failureReason = nullptr;
+    lastError.clear();
     step = Preparing;
     cancelRequested = false;
     thread.addTimeSliceClient (this);
@@ -321,13 +323,14 @@ int AudioExporter::useTimeSlice()
         if (result == Failed)
             removeTargets (true);
         const bool wasCancelled = cancelRequested.exchange (false);
+        const juce::String error (result == Failed && failureReason != nullptr ? failureReason : "");
         finishPending = true;
         step = Idle;
         std::weak_ptr<int> alive = lifeToken;
-        juce::MessageManager::callAsync ([this, alive, result, wasCancelled]
+        juce::MessageManager::callAsync ([this, alive, result, wasCancelled, error]
                                          {
                                                  if (alive.lock() != nullptr)
-                                                     postFinished (result, wasCancelled); });
+                                                     postFinished (result, wasCancelled, error); });
         break;
     }
     }
@@ -349,11 +352,14 @@ void AudioExporter::prepareStep()
     {
         // A target that did not open, or a source that opened nothing for a selection,
         // cannot give a file: better a failed export than one that never ends.
-        if (!job->target->hasWriter() || (job->numChannels == 0 && job->hasRange))
-        {
-            step = Failed;
-            return;
-        }
+        if (!job->target->hasWriter())
+            return fail (unwritableTargetError);
+        if (job->numChannels == 0 && job->hasRange)
+            return fail (unreadableSourceError);
+        // An empty selection (or an empty recording) would give a file without audio and
+        // a success that is none.
+        if (job->length() == 0)
+            return fail (emptySelectionError);
         job->source->setPosition (job->start, true);
     }
 
@@ -377,10 +383,7 @@ void AudioExporter::measureStep()
         if (job->loudness == nullptr)
             continue;
         if (job->source->hasError())
-        {
-            step = Failed;
-            return;
-        }
+            return fail (unreadableSourceError);
         const uint64_t n = juce::jmin<uint64_t> (job->length() - job->processed, (uint64_t)blockSamples);
         if (n == 0 || job->source->getNumReady() < (int64_t)n)
             continue;
@@ -533,11 +536,10 @@ void AudioExporter::writeStep (bool withProcessing)
     {
         if (job->written)
             continue;
-        if (job->source->hasError() || !job->target->hasWriter())
-        {
-            step = Failed;
-            return;
-        }
+        if (job->source->hasError())
+            return fail (unreadableSourceError);
+        if (!job->target->hasWriter())
+            return fail (unwritableTargetError);
         writeJobBlock (*job, withProcessing, written);
     }
     postProgress (written, totalSamples);
@@ -622,9 +624,16 @@ void AudioExporter::handleAsyncUpdate()
     postProgress (pendingProgress.exchange (0), progressTotal.load());
 }
 
-void AudioExporter::postFinished (State result, bool cancelWasRequested)
+void AudioExporter::fail (const char* reason)
+{
+    failureReason = reason;
+    step = Failed;
+}
+
+void AudioExporter::postFinished (State result, bool cancelWasRequested, const juce::String& error)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    lastError = cancelWasRequested ? juce::String() : error;
     cancelPendingUpdate();
     pendingProgress = 0;
     jobs.clear();

@@ -148,6 +148,13 @@ public:
     bool isCancelRequested() const noexcept { return cancelRequested.load(); }
     /** Returns the step machine's state. */
     State getStep() const noexcept { return step.load(); }
+    /** Returns why the last export failed (empty unless it ended with Failed); message thread. */
+    const juce::String& getLastError() const noexcept { return lastError; }
+
+    /** The reasons a failed export gives. */
+    static constexpr const char* emptySelectionError = "Nothing to export: the selection is empty";
+    static constexpr const char* unreadableSourceError = "The recording could not be read";
+    static constexpr const char* unwritableTargetError = "The export file could not be written";
 
     /** One step of the machine on the exporter's thread. */
     int useTimeSlice() override;
@@ -166,7 +173,9 @@ private:
     void finishMeasurement (Job& job);
     void handleAsyncUpdate() override;
     void postProgress (uint64_t samples, uint64_t total);
-    void postFinished (State result, bool cancelWasRequested);
+    void postFinished (State result, bool cancelWasRequested, const juce::String& error);
+    /** Ends the export with Failed for the given reason; the exporter's thread. */
+    void fail (const char* reason);
     std::unique_ptr<Job> makeJob (const ExportItem& item, const juce::StringPairArray& baseMetadata);
 
     juce::TimeSliceThread& thread;
@@ -183,7 +192,9 @@ private:
     std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
     std::vector<std::unique_ptr<Limiter>> spareLimiters; // made ready by startExport
     juce::MidiBuffer emptyMidi;
-    bool finishPending = false; // message thread: a result is on its way
+    bool finishPending = false;          // message thread: a result is on its way
+    const char* failureReason = nullptr; // the thread's, while the jobs are in flight
+    juce::String lastError;              // message thread
 
     JUCE_DECLARE_NON_COPYABLE (AudioExporter)
 };

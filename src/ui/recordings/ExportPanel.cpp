@@ -327,13 +327,19 @@ void ExportPanel::exportTo (const juce::File& chosen)
             continue;
         const auto entry = contents.getEntry (index);
         const auto name = legalExportName (contents.getName (entry));
-        uint64_t startMs = 0, endMs = 0;
+        // An empty selection (a right-click without a drag) is no selection: the whole
+        // recording goes, as the button says, and the exporter counts its length itself.
+        std::optional<uint64_t> startMs, endMs;
+        const auto selectionStart = contents.selectionStart.get(), selectionEnd = contents.selectionEnd.get();
         if (several)
-            endMs = (uint64_t)std::max (0.0, std::trunc (entry.length * 1000.0) - 1.0);
-        else if (r > 0.0)
         {
-            startMs = (uint64_t)((double)contents.selectionStart.get() * 1000.0 / r);
-            endMs = (uint64_t)((double)contents.selectionEnd.get() * 1000.0 / r);
+            startMs = 0;
+            endMs = (uint64_t)std::max (0.0, std::trunc (entry.length * 1000.0) - 1.0);
+        }
+        else if (r > 0.0 && selectionStart != selectionEnd)
+        {
+            startMs = (uint64_t)((double)selectionStart * 1000.0 / r);
+            endMs = (uint64_t)((double)selectionEnd * 1000.0 / r);
         }
         if (entry.showRecording)
         {

@@ -134,6 +134,31 @@ TEST_F (ExportTest, AnExportedSelectionHasTheSelectedLength)
     EXPECT_EQ (panel.getExportButton().getButtonText(), "Export 32-bit Float");
 }
 
+TEST_F (ExportTest, AnEmptySelectionExportsTheWholeRecordingAsTheButtonSays)
+{
+    const auto dir = temp.dir.getChildFile ("Local");
+    rec::wav (dir.getChildFile ("ten.wav"), 48000.0, 10 * 48000 + 17);
+    scan (dir);
+    player->files.set (contents.getEntry (0).files);
+    contents.selectedIndex.set (0);
+    panel.getPresetBox().setSelectedId (2, juce::sendNotificationSync); // CUSTOM: the plain "Export"
+    panel.getSampleRateBox().setSelectedId (48000, juce::sendNotificationSync);
+
+    // A right-click without a drag leaves start and end on one sample, anywhere.
+    for (const uint64_t at : {uint64_t{0}, uint64_t{3 * 48000}})
+    {
+        SCOPED_TRACE (at);
+        contents.selectionStart.set (at);
+        contents.selectionEnd.set (at);
+        EXPECT_EQ (panel.getExportButton().getButtonText(), "Export");
+        exportAndWait();
+        const auto out = chooser.answer.getChildFile ("ten.wav");
+        ASSERT_TRUE (out.existsAsFile());
+        EXPECT_EQ (soxSamples (out), 10 * 48000 + 17) << "every sample of the recording";
+        ASSERT_TRUE (out.deleteFile());
+    }
+}
+
 TEST_F (ExportTest, ACancelledChooserExportsNothing)
 {
     rec::wav (temp.dir.getChildFile ("Local/a.wav"), 48000.0, 4800);
