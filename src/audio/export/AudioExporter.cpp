@@ -589,6 +589,7 @@ void AudioExporter::removeTargets (bool onlyUnwritten)
             continue;
         const auto path = job->target->path.get();
         job->target.reset();
+        job->removed = true;
         const juce::File file (path.isNotEmpty() ? path : job->targetPath);
         if (file != juce::File() && file.existsAsFile())
         {
@@ -636,9 +637,15 @@ void AudioExporter::postFinished (State result, bool cancelWasRequested, const j
     lastError = cancelWasRequested ? juce::String() : error;
     cancelPendingUpdate();
     pendingProgress = 0;
+    std::vector<size_t> completed;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i]->written && !jobs[i]->removed)
+            completed.push_back (i);
+    // Destroying the targets completes the files that are still open.
     jobs.clear();
     spareLimiters.clear();
     finishPending = false;
+    itemsCompleted (completed);
     finished (cancelWasRequested ? Cancelled : result);
     progress.set (1.0);
 }

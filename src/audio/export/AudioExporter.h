@@ -117,6 +117,7 @@ public:
         int latencyToSkip = 0;   ///< limiter output still to drop at the start
         int tailToFlush = 0;     ///< limiter output still owed at the end
         bool written = false;    ///< the writing pass is complete
+        bool removed = false;    ///< the file was taken away again (cancel, failure)
 
         /** Returns the length of the selection. */
         uint64_t length() const noexcept { return end - start; }
@@ -137,6 +138,10 @@ public:
     sigslot::signal<State> started;
     /** Emitted on the message thread when an export ends. */
     sigslot::signal<State> finished;
+    /** Emitted on the message thread just before `finished`, with the positions (in the
+        items handed to startExport) of the items whose file is complete and stays; a
+        cancelled or failed item is not among them. */
+    sigslot::signal<const std::vector<size_t>&> itemsCompleted;
 
     /** Builds one job per item and starts the step machine; message thread, while idle.
         Every outcome arrives through `finished`. */
