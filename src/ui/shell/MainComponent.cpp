@@ -327,7 +327,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                pendingDevice, engine.getHidDevices(), engine.getFirmwareData(), showFirmwareUpdate,
                                                audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter(),
                                                engine.getFilePlayer(), engine.getContents(), engine.getFormatManager(),
-                                               engine.getExporter(), *directoryChooser, zantorUIMode);
+                                               engine.getExporter(), *directoryChooser, zantorUIMode, engine.interfaceEnabled);
     auto& consolePage = rightPanel->getSettingsPage().getConsolePage();
     consolePage.connectPads ({engine.getPadAssigner(), engine.getFormatManager(), selectedEffect, effectIndex, showPresentInfo,
                               *directoryChooser, engine.getFilePlayer(), consolePage.padsBackRequest});
