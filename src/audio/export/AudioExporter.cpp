@@ -321,7 +321,12 @@ int AudioExporter::useTimeSlice()
     {
         const auto result = step.load();
         if (result == Failed)
+        {
             removeTargets (true);
+            // What was written stays, complete.
+            for (const auto& job : jobs)
+                completeTarget (*job);
+        }
         const bool wasCancelled = cancelRequested.exchange (false);
         const juce::String error (result == Failed && failureReason != nullptr ? failureReason : "");
         finishPending = true;
@@ -551,8 +556,20 @@ void AudioExporter::writeStep (bool withProcessing)
     step = Finalising;
 }
 
+void AudioExporter::completeTarget (Job& job)
+{
+    if (job.target == nullptr)
+        return;
+    const auto path = job.target->path.get();
+    job.target.reset();
+    // The framework's writer leaves a float file in a form that readers warn about.
+    if (running.bitDepth == 32 && running.extension == ".wav")
+        writeStandardFloatWavHeader (path);
+}
+
 void AudioExporter::finaliseStep()
 {
+    const bool floatWav = running.bitDepth == 32 && running.extension == ".wav";
     for (const auto& job : jobs)
     {
         if (job->target == nullptr)
@@ -570,10 +587,10 @@ void AudioExporter::finaliseStep()
                 moved.position -= (double)job->start;
                 kept.markers.push_back (moved);
             }
-        if (!kept.markers.empty() || job->ixml.isNotEmpty())
+        if (!kept.markers.empty() || job->ixml.isNotEmpty() || floatWav)
         {
             const auto path = job->target->path.get();
-            job->target.reset();
+            completeTarget (*job);
             writeWavIxmlChunk (path, job->ixml);
             writeWavCueMarkers (path, kept);
         }

@@ -173,6 +173,8 @@ private:
     void writeStep (bool withProcessing);
     void finaliseStep();
     void removeTargets (bool onlyUnwritten);
+    /** Closes a job's file and gives a float WAV its standard header. */
+    void completeTarget (Job& job);
     bool writeJobBlock (Job& job, bool withProcessing, uint64_t& samplesDone);
     bool writeLimiterTail (Job& job);
     void finishMeasurement (Job& job);

@@ -79,6 +79,12 @@ void writeWavCueMarkers (const juce::String& path, const MarkerList& list);
     writer does not write one); gives up silently like writeWavCueMarkers. */
 void writeWavIxmlChunk (const juce::String& path, const juce::String& ixml);
 
+/** Gives a finished 32-bit float ".wav" of the framework's writer the standard float form:
+    a "fmt " with its extension size and a "fact" chunk with the sample frames, written in
+    the space of the "JUNK" chunk that the writer leaves before "fmt ". Other files, and
+    files already in that form, are left as they are; returns true when it rewrote. */
+bool writeStandardFloatWavHeader (const juce::String& path);
+
 /** Copies the broadcast-wave values and the iXML document of a ".WAV" into `values`;
     returns the number of values copied (0 is failure). */
 int readBroadcastWaveMetadata (const juce::String& path, juce::StringPairArray& values, juce::AudioFormatManager& formatManager);
