@@ -327,7 +327,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                pendingDevice, engine.getHidDevices(), engine.getFirmwareData(), showFirmwareUpdate,
                                                audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter(),
                                                engine.getFilePlayer(), engine.getContents(), engine.getFormatManager(),
-                                               engine.getExporter(), *directoryChooser, zantorUIMode);
+                                               engine.getExporter(), *directoryChooser, zantorUIMode, engine.interfaceEnabled);
     auto& consolePage = rightPanel->getSettingsPage().getConsolePage();
     consolePage.connectPads ({engine.getPadAssigner(), engine.getFormatManager(), selectedEffect, effectIndex, showPresentInfo,
                               *directoryChooser, engine.getFilePlayer(), consolePage.padsBackRequest});
@@ -730,6 +730,9 @@ void MainComponent::onExportFinished (int state)
     card.titleFont = AppFonts::getFont (16.0f, 1);
     card.titleColour = AppColours::get (41);
     card.message = juce::translate (state == AudioExporter::Failed ? "EXPORT_ERROR" : "EXPORT_COMPLETE");
+    // The exporter says why when it knows.
+    if (const auto& why = engine.getExporter().getLastError(); state == AudioExporter::Failed && why.isNotEmpty())
+        card.message += "\n" + juce::translate (why);
     card.messageFont = AppFonts::getFont (13.0f, 0);
     card.messageColour = AppColours::get (41);
     card.backgroundColour = AppColours::get (46);

@@ -35,7 +35,7 @@ struct PageTest : SessionFixture,
                                                          0);
         settings = std::make_unique<ApplicationSettings> (*watcher, settingsFolder.dir);
         page = std::make_unique<RecordingsPanel> (*session, deviceKey, *hid, *player, formats, *exporter, nextTarget, previousTarget,
-                                                  markerSearch, contents, clearSelection, *settings, chooser);
+                                                  markerSearch, contents, clearSelection, *settings, chooser, interfaceEnabled);
         page->setSize (1000, 700);
     }
 
@@ -80,6 +80,7 @@ struct PageTest : SessionFixture,
     Property_Base<uint64_t> nextTarget{noMarkerTarget}, previousTarget{noMarkerTarget};
     Property_Base<MarkerSearch> markerSearch{searchMarkers};
     sigslot::signal<> clearSelection;
+    Property_Base<bool> interfaceEnabled{true};
     std::unique_ptr<RecordingsPanel> page;
 };
 } // namespace
@@ -248,6 +249,51 @@ TEST_F (PageTest, ConsoleDeleteAsksFirstAndTheDialogsDeleteDeletes)
     testing_support::pumpMessages (50);
     EXPECT_FALSE (dir.getChildFile ("rec-a").exists());
     EXPECT_FALSE (page->getDeleteDialog().isVisible());
+}
+
+TEST_F (PageTest, TheWindowsAccessibilitySwitchHidesThePageUnderCoveringWindows)
+{
+    const auto pageParts = [this]
+    {
+        return std::vector<juce::Component*>{&page->getWaveformPanel(), &page->getListPanel(), &page->getExportPanel(),
+                                             &page->getMessageLabel(), &page->getSpinner()};
+    };
+    const auto readable = [&] (bool expected)
+    {
+        for (auto* part : pageParts())
+            if (part->isAccessible() != expected)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE (readable (true));
+
+    // A covering window of the main window switches the page off for screen readers.
+    interfaceEnabled.set (false);
+    EXPECT_TRUE (readable (false));
+    EXPECT_TRUE (page->getDeleteDialog().isAccessible()) << "the page's own dialog stays readable";
+    interfaceEnabled.set (true);
+    EXPECT_TRUE (readable (true));
+
+    // The page's delete dialog holds the same switch while it shows.
+    const auto key = plugConsole (48, "HX-3");
+    session->getConsoleState (key).transferMode.set ((TransferModeType)1);
+    deviceKey.set (key);
+    page->deleteRequested();
+    ASSERT_TRUE (page->getDeleteDialog().isVisible());
+    EXPECT_FALSE (interfaceEnabled.get());
+    EXPECT_TRUE (readable (false));
+    page->getDeleteDialog().visibility (false);
+    EXPECT_TRUE (interfaceEnabled.get());
+    EXPECT_TRUE (readable (true));
+
+    // Under the Transfer Mode prompt the page stays hidden when the window switches back on.
+    session->getConsoleState (key).transferMode.set ((TransferModeType)0);
+    ASSERT_TRUE (page->getTransferOverlay().isVisible());
+    interfaceEnabled.set (false);
+    EXPECT_FALSE (page->getTransferOverlay().isAccessible());
+    interfaceEnabled.set (true);
+    EXPECT_TRUE (page->getTransferOverlay().isAccessible());
+    EXPECT_TRUE (readable (false)) << "still covered by the prompt";
 }
 
 TEST (RightPanelClasses, TheRecordingsPageShowsOnItsOwnOnlyForItsClassList)
