@@ -918,8 +918,16 @@ void MainComponent::refreshDeviceList()
     if (settings.LocalContentsPath.get().isNotEmpty())
         list.push_back (localRecordingsKey);
 
+    // A switcher whose link dropped leaves the list for a while: remember it, so that it is
+    // selected again (on its page) when it is back.
+    if (const auto selected = engine.selectedDevice.get(); selected.deviceClass == DeviceClass::zantor && !mainListContains (list, selected))
+    {
+        lostSwitcher = selected;
+        lostSwitcherWasPage = engine.pageDevice.get() == selected;
+    }
     dropVanishedSelection (engine.pageDevice, list);
     dropVanishedSelection (engine.selectedDevice, list);
+    reselectReturnedSwitcher (list);
 
     noDevicesOverlay->setVisible (list.empty());
     frameColour.set (AppColours::get (list.empty() ? 32 : 28));
@@ -936,6 +944,18 @@ void MainComponent::refreshDeviceList()
         if (request.second && key.deviceClass == request.first.deviceClass)
             openPendingConfig (key);
     }
+}
+
+void MainComponent::reselectReturnedSwitcher (const std::vector<UID>& list)
+{
+    if (lostSwitcher == noDeviceKey || !mainListContains (list, lostSwitcher))
+        return;
+    const auto key = std::exchange (lostSwitcher, noDeviceKey);
+    if (engine.selectedDevice.get() != noDeviceKey)
+        return; // the user chose another device meanwhile
+    engine.selectedDevice.set (key);
+    if (lostSwitcherWasPage)
+        engine.pageDevice.set (key);
 }
 
 void MainComponent::dropVanishedSelection (Property_Base<UID>& selection, const std::vector<UID>& list)
@@ -967,6 +987,8 @@ void MainComponent::openPendingConfig (UID key)
 void MainComponent::onSelectedDeviceChanged (UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    if (key != noDeviceKey && key != lostSwitcher)
+        lostSwitcher = noDeviceKey; // another choice: the switcher that went is not taken back
     selectionConnections.clear();
     syncingOverlay->shown.set (false);
 

@@ -239,8 +239,9 @@ TEST_F (MediaLibraryPanelTest, TheOverlayFollowsTheClientsTasks)
         {"a delete", {"/remote/show/old.png", "/remote/show/", ZantorSFTPClient::deleteFile}, true, "", -1.0f},
         {"a rename is not shown", {"/remote/a.png", "/remote/b.png", ZantorSFTPClient::renameFile}, false, "", 0.0f},
     };
-    for (const auto& c : cases)
+    for (auto c : cases)
     {
+        c.task.owner = panel.get(); // the panel's own transfers
         client().taskStarted (c.task);
         EXPECT_EQ (overlay.active.get(), c.shown) << c.label;
         if (c.shown)
@@ -257,15 +258,25 @@ TEST_F (MediaLibraryPanelTest, TheOverlayFollowsTheClientsTasks)
     EXPECT_EQ (dialogueText(), "") << "a task that ends well reports nothing";
 }
 
-TEST_F (MediaLibraryPanelTest, AFailedTransferSaysTheQueueWasCancelled)
+TEST_F (MediaLibraryPanelTest, OnlyItsOwnFailedTransferIsReported)
 {
     follow();
-    const Task upload{"/home/me/Videos/clip.mp4", "/remote/clip.tmp", ZantorSFTPClient::upload};
+    // Another owner's task (the show page's logo fetch, an import) is not this panel's.
+    const Task logo{"/home/me/.cache/logo.png", "/remote/logos/logo.png", ZantorSFTPClient::fetchLogo};
+    client().taskStarted (logo);
+    client().taskFailed (logo);
+    EXPECT_FALSE (panel->getTransferOverlay().active.get());
+    EXPECT_EQ (dialogueText(), "");
+
+    Task upload{"/home/me/Videos/clip.mp4", "/remote/clip.tmp", ZantorSFTPClient::upload};
+    upload.owner = panel.get();
     client().taskStarted (upload);
+    EXPECT_TRUE (panel->getTransferOverlay().active.get());
     client().taskFailed (upload);
     EXPECT_FALSE (panel->getTransferOverlay().active.get());
     EXPECT_TRUE (dialogueText().contains ("clip.mp4")) << dialogueText();
-    EXPECT_TRUE (dialogueText().contains ("QUEUED TRANSFERS WERE CANCELLED")) << dialogueText();
+    EXPECT_TRUE (dialogueText().contains ("FAILED.")) << dialogueText();
+    EXPECT_FALSE (dialogueText().contains ("CANCELLED")) << dialogueText();
     EXPECT_EQ (dialogues->getSecondaryButton().getButtonText(), "CLOSE");
 }
 
