@@ -181,7 +181,8 @@ TEST (HidSyncConnection, AMessageCompletedWhileNotActiveIsJoinedAndDropped)
     ASSERT_TRUE (hidConsole.waitUntilSent (2000));
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return connection.receivedReports.size() == 0; }));
-    testing_support::deliverPostedMessages();
+    // A message joined and dropped leaves no trace to wait for: give the reader its turn.
+    pumpMessages (20);
 
     // The dropped message was joined whole, so the next one starts on its own header.
     std::vector<juce::MemoryBlock> delivered;
