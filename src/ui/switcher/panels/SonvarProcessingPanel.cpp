@@ -526,7 +526,17 @@ void SonvarProcessingPanel::releaseOverlayAfterPrompt()
     // The closing prompt took the focus out of the overlay while it was held open: give it
     // back first, or the overlay would never learn of a later focus loss.
     if (isShowing())
-        grabKeyboardFocus();
+    {
+        // The nearest holder that takes the focus itself (the overlay), else whatever here does.
+        juce::Component* taker = this;
+        for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
+            if (c->getWantsKeyboardFocus())
+            {
+                taker = c;
+                break;
+            }
+        taker->grabKeyboardFocus();
+    }
     keepOverlayOpen.set (false);
 }
 

@@ -5,7 +5,6 @@
 #include "ui/common/AppFonts.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace
 {
@@ -31,41 +30,6 @@ std::optional<AlertButtonLook> alertButtonLookFor (const juce::String& shownText
     return std::nullopt;
 }
 
-/** Lies, for a double-click's time, over the spot of the page's window where the alert's
-    clicked button was: the second click of a double click there must not reach what lies
-    beneath (the alert has already gone). Deletes itself. */
-class AlertAftermathShield : public juce::Component, private juce::Timer
-{
-public:
-    AlertAftermathShield()
-    {
-        setInterceptsMouseClicks (true, false);
-        startTimer (juce::MouseEvent::getDoubleClickTimeout());
-    }
-
-    void mouseDown (const juce::MouseEvent&) override {}
-    void mouseUp (const juce::MouseEvent&) override {}
-
-private:
-    void timerCallback() override { delete this; }
-};
-
-/** Shields the page's window under the alert's button that the mouse is over now. */
-void shieldUnderClickedAlertButton (juce::AlertWindow& alert, juce::Component& page)
-{
-    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
-    for (auto* child : alert.getChildren())
-    {
-        auto* button = dynamic_cast<juce::Button*> (child);
-        if (button == nullptr || !button->getScreenBounds().contains (mouse))
-            continue;
-        auto* top = page.getTopLevelComponent();
-        auto* shield = new AlertAftermathShield();
-        top->addAndMakeVisible (shield);
-        shield->setBounds (top->getLocalArea (nullptr, button->getScreenBounds()));
-        return;
-    }
-}
 } // namespace
 
 AlertWindowLookAndFeel::AlertWindowLookAndFeel (std::unique_ptr<juce::Drawable> i, int w, int h)
@@ -194,19 +158,12 @@ void showZantorAlert (juce::Component& page, const juce::String& message, const 
         options = options.withButton (juce::translate (text));
     // The alert is a window of its own: once it has gone, the page's window repaints what it
     // covered, or its picture would stay until the mouse moved.
-    auto* look = dynamic_cast<AlertWindowLookAndFeel*> (&page.getLookAndFeel());
-    auto shown = std::make_shared<juce::Component::SafePointer<juce::AlertWindow>>();
-    juce::AlertWindow::showAsync (options, [safePage = juce::Component::SafePointer<juce::Component> (&page), shown, answer = std::move (answer)] (int result)
+    juce::AlertWindow::showAsync (options, [safePage = juce::Component::SafePointer<juce::Component> (&page), answer = std::move (answer)] (int result)
                                   {
-                                      // The alert still exists while its answer runs.
-                                      if (auto* alert = shown->getComponent(); alert != nullptr && safePage != nullptr)
-                                          shieldUnderClickedAlertButton (*alert, *safePage);
                                       if (answer)
                                           answer (result);
                                       juce::MessageManager::callAsync ([safePage]
                                                                        {
                                                                            if (safePage != nullptr)
                                                                                safePage->getTopLevelComponent()->repaint(); }); });
-    if (look != nullptr)
-        *shown = look->getOpenWindow();
 }

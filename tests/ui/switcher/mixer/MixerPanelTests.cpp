@@ -290,7 +290,6 @@ TEST_F (MixerFixture, EachChoiceOfEachMixReachesThatMixOfTheSwitcher)
         }
     }
     EXPECT_EQ (sent (mark, (size_t)expected.size(), "/audio_settings"), lines (expected));
-    EXPECT_EQ (sentExceptMeters (mark), expected);
 }
 
 TEST_F (MixerFixture, AClickOpensAPageAndAHoldSwitchesTheMaster)

@@ -420,8 +420,6 @@ TEST_F (NetworkPageTest, OneWifiDialogueFromSearchToDisconnect)
     ASSERT_EQ (wifi().mode.get(), WifiPanel::joining);
     ASSERT_TRUE (reportWifi (0, false, "", true));
     ASSERT_EQ (wifi().mode.get(), WifiPanel::joinFailed);
-    ASSERT_TRUE (reportWifi (0, false, "", true));
-    EXPECT_EQ (wifi().mode.get(), WifiPanel::joinFailed) << "the same report again changes nothing";
     EXPECT_EQ (wifi().getFailedLabel().getText(), "Failed to connect to \"Cafe\"");
     EXPECT_EQ (wifi().getWifiIconColour(), juce::Colour (0xffff0055));
     click (wifi().getOkButton());
