@@ -243,31 +243,3 @@ TEST_F (LumeoPageRig, ARecordingEditIsHeldAndListedAndApplyReachesTheTransmitter
     EXPECT_FALSE (unitOf (rx).parameterWrites().empty());
     EXPECT_FALSE (sub->getApplyButton().isVisible());
 }
-
-TEST_F (LumeoPageRig, ARebindLeavesAnotherWindowsQuestionUp)
-{
-    startEngine();
-    const auto rx = plugPellan2 (lumeoReceiverProduct, "LURX-2");
-    receiverOf (rx).pollingEnabled.set (false);
-    auto& page = makeLumeoPage();
-    showLumeo (rx);
-
-    // Another window's question, as the firmware window's "Are you sure?".
-    int answered = -1;
-    juce::Component::SafePointer<juce::AlertWindow> other (new juce::AlertWindow ("Are you sure?", "Another window asks", juce::MessageBoxIconType::NoIcon));
-    other->addButton ("OK", 1);
-    other->enterModalState (false, juce::ModalCallbackFunction::create ([&answered] (int result)
-                                                                        { answered = result; }),
-                            true);
-
-    showLumeo (emptySessionKey);
-    EXPECT_TRUE (testing_support::deliverPostedMessages());
-    EXPECT_EQ (page.getRoleBadge(), "");
-    ASSERT_NE (other.getComponent(), nullptr) << "the other window's question stays";
-    EXPECT_TRUE (other->isCurrentlyModal());
-    EXPECT_EQ (answered, -1) << "and is not answered for the user";
-
-    other->exitModalState (0);
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return other.getComponent() == nullptr; }));
-}

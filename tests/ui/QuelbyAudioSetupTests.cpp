@@ -58,8 +58,12 @@ struct QuelbyAudioPage : QuelbyAudioRig
         (void)receivedChanges();
         EXPECT_EQ (consoleLink (strip), linkAfter);
         for (int i = 0; i < quelbyStripCount; ++i)
+        {
             if (i != strip)
+            {
                 EXPECT_EQ (consoleLink (i), inputs[(size_t)i].link) << i;
+            }
+        }
     }
 
     MixProfile::Levels consoleLevels()

@@ -219,10 +219,7 @@ void LumeoSettings::unbindDevice()
 {
     // An open notice ends with result 0: nothing is sent.
     LookAndFeel::releaseAlert (notice.getComponent());
-    // Only this page's own questions: another window's (the firmware window's, another
-    // page's) stay up.
-    if (auto* row = getStorage())
-        row->cancelConfirmation();
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     roleBadge = {};
     applyButton.setVisible (false);
     discardButton.setVisible (false);

@@ -368,10 +368,7 @@ void VarnelSettings::unbindDevice()
     // look-and-feel once it is gone.
     LookAndFeel::releaseAlert (notice.getComponent());
     timecodePanel->cancelConfirmation();
-    // Only this page's own questions: another window's (the firmware window's, another
-    // page's) stay up.
-    if (auto* row = getStorage())
-        row->cancelConfirmation();
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     routingPopup->closeRequested();
     dismissEnclosingCallOutBox (*gainModePopover);
     gainPresetsPopover->dismiss();

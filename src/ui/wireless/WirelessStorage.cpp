@@ -254,7 +254,6 @@ void WirelessStorage::askToErase()
     window->addButton (juce::translate ("DELETE"), 1, juce::KeyPress (juce::KeyPress::returnKey));
 
     juce::Component::SafePointer<WirelessStorage> row (this);
-    confirmation = window;
     window->enterModalState (true, juce::ModalCallbackFunction::create ([row, askedKey] (int result)
                                                                         {
         // Erase only the unit the user was asked about, and only while the row shows it.
@@ -263,12 +262,6 @@ void WirelessStorage::askToErase()
         row->formatter.deviceId.set (askedKey.id);
         row->formatter.start(); }),
                              true);
-}
-
-void WirelessStorage::cancelConfirmation()
-{
-    if (auto* window = confirmation.getComponent())
-        window->exitModalState (0);
 }
 
 void WirelessStorage::paint (juce::Graphics& g)

@@ -71,10 +71,6 @@ public:
 
     void bindDevice (UID key);
     void unbindDevice();
-    /** Ends the row's own open erase question with Cancel; other windows stay up. */
-    void cancelConfirmation();
-    /** Returns the open erase question, or null. */
-    juce::AlertWindow* getOpenConfirmation() noexcept { return confirmation.getComponent(); }
     /** Selects the stored format without notification, then updates. */
     void setFormatSelection (uint8_t value);
     /** Recomputes every visible part from the record. */
@@ -110,7 +106,6 @@ private:
     std::unique_ptr<juce::Drawable> overwriteIcon;
     RecordBinding binding;
     std::vector<sigslot::scoped_connection> ownConnections;
-    juce::Component::SafePointer<juce::AlertWindow> confirmation;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (WirelessStorage)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WirelessStorage)

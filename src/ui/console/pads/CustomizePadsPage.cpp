@@ -499,10 +499,9 @@ void CustomizePadsPage::onDialogShown (bool shown)
 {
     if (modeOverlay->isVisible())
         return;
-    juce::ignoreUnused (shown);
+    setChildrenAccessible (shown);
     // The dialog's own slot ran first, so their visible flags already say what is up.
     const bool anyUp = clearDialog->isVisible() || typeChangeDialog->isVisible() || replaceDialog->isVisible();
-    setChildrenAccessible (anyUp);
     if (anyUp)
         dialogHold.hold (links.mainAccessible);
     else
