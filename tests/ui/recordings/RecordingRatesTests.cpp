@@ -181,5 +181,5 @@ TEST_F (OutputRateTest, AnotherDeviceRateMovesTheMarkersWithIt)
     // The user picks a 48 kHz device: the targets follow the player's new rate.
     player->sampleRate.set (recordingRate);
     EXPECT_EQ (nextTarget.get(), (uint64_t)(30 * recordingRate));
-    EXPECT_EQ (waveform.getMarkers().getSearchTargets(), (std::vector<double>{30 * recordingRate}));
+    EXPECT_EQ (waveform.getMarkers().getSearchTargets(), (std::vector<double>{0.0, 30 * recordingRate})) << "the start and the marker";
 }
