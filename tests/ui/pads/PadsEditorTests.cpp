@@ -155,13 +155,13 @@ TEST_F (PadsEditor, TheAssignersFinalStatesSelectTheCurrentTargetAndRemoveNothin
     EXPECT_EQ (e.assignTargetPad.get(), -1);
 
     e.assignTargetPad.set (3);
-    pumpMessages();
+    deliverPosted();
     forgetReceivedChanges();
     assigner->finished (PadAssigner::Failed);
     EXPECT_TRUE (pads->contains (3)) << "7 keeps the pad the job was for";
     EXPECT_EQ (selectedPad.get(), 3) << "and selects it";
     EXPECT_EQ (e.assignTargetPad.get(), -1);
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (changes().empty()) << "a failed job writes nothing";
 
     // An export's end leaves no target behind: nothing is selected and nothing deleted.
