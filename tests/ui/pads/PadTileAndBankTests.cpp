@@ -214,11 +214,12 @@ TEST_F (Tiles, TheColourSelectorWritesOnlyTheUsersMoves)
     EXPECT_EQ ((int)consolePad (2, "padColourIndex"), 12);
     EXPECT_EQ (tile (2).getPadColour(), AppColours::getIndexedColour (-1)) << "drawn in the fallback colour";
 
+    // The console's value is read once everything sent has arrived.
     panel().getColourSlider().setValue (12.0, juce::sendNotificationSync);
-    deliverPosted();
+    forgetReceivedChanges();
     EXPECT_EQ ((int)consolePad (2, "padColourIndex"), 11) << "the far right end is colour 11";
     panel().getColourSlider().setValue (3.4, juce::sendNotificationSync);
-    deliverPosted();
+    forgetReceivedChanges();
     EXPECT_EQ ((int)consolePad (2, "padColourIndex"), 3);
 }
 
