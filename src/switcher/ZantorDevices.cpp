@@ -430,6 +430,10 @@ void ZantorDevices::applyReplies (const std::vector<DiscoveryReply>& replies)
                 // The answer is the switcher's word on everything it carries: a new firmware
                 // version shows at once, not only after the switcher was lost and found.
                 const auto fresh = parseDeviceReply (reply);
+                // A known switcher's update mode is the attribute as it stands (empty when it
+                // is missing); the default is only for a text that does not parse.
+                const auto root = parseReply (reply.text);
+                const auto mode = root != nullptr ? root->getStringAttribute ("updateMode") : defaultUpdateMode;
                 const auto recordKey = key;
                 const bool otherDetails = fresh.softwareVersion != record.softwareVersion || fresh.serialNumber != record.serialNumber || fresh.simulator != record.simulator || fresh.connectionKind != record.connectionKind;
                 record.softwareVersion = fresh.softwareVersion;
@@ -447,9 +451,9 @@ void ZantorDevices::applyReplies (const std::vector<DiscoveryReply>& replies)
                     nameChanged (recordKey);
                 }
                 again = deviceMap.find (recordKey);
-                if (again != deviceMap.end() && fresh.updateMode != again->second.updateMode)
+                if (again != deviceMap.end() && mode != again->second.updateMode)
                 {
-                    again->second.updateMode = fresh.updateMode;
+                    again->second.updateMode = mode;
                     updateModeChanged (recordKey);
                 }
                 done = true;
