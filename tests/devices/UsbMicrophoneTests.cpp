@@ -420,8 +420,10 @@ TEST (ToneWorker, LeavingAdvancedOnBelvixResetsAndConvertsTheModelAmounts)
     b.mic.clearRequests();
     belvix.tone.advanced.set (false);
     EXPECT_EQ (parameterWords (b.mic), (Words{"w11=0", "tone-w0=75", "tone-w1=80", "tone-w2=70"}));
+    // The converted amounts arrive one record at a time: wait for the last of them.
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return belvix.processing.bassEnhancer.get().drive == 67.5f; },
+                                                       { return belvix.processing.bassEnhancer.get().drive == 67.5f
+                                                                && belvix.processing.exciter.get().harmonics == 72.0f; },
                                                        2000));
     EXPECT_FLOAT_EQ (belvix.processing.exciter.get().harmonics, 72.0f);
     EXPECT_EQ (belvix.processing.exciter.get().tune, 3500.0f) << "model defaults of 74 first";
