@@ -50,9 +50,33 @@ ZantorPopups::ScopedOverride::~ScopedOverride()
     zantorPopupsOverride = previous;
 }
 
-juce::CallOutBox& ZantorPopups::launchFrameworkCallOut (CallOut callOut)
+namespace
 {
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (callOut.content), callOut.target, callOut.parent);
+/** The framework's asynchronous call-out without its check for the program's focus: the
+    box and its content live until its modal state ends. */
+class ZantorStayingCallOut : public juce::ModalComponentManager::Callback
+{
+public:
+    ZantorStayingCallOut (std::unique_ptr<juce::Component> c, juce::Rectangle<int> area, juce::Component* parent)
+        : content (std::move (c))
+        , callOut (*content, area, parent)
+    {
+        callOut.setVisible (true);
+        callOut.enterModalState (true, this);
+    }
+
+    void modalStateFinished (int) override {}
+
+    std::unique_ptr<juce::Component> content;
+    juce::CallOutBox callOut;
+};
+} // namespace
+
+juce::CallOutBox& ZantorPopups::launchFrameworkCallOut (CallOut callOut, bool closeWhenProgramLosesFocus)
+{
+    auto& box = closeWhenProgramLosesFocus
+                    ? juce::CallOutBox::launchAsynchronously (std::move (callOut.content), callOut.target, callOut.parent)
+                    : (new ZantorStayingCallOut (std::move (callOut.content), callOut.target, callOut.parent))->callOut;
     if (callOut.name.isNotEmpty())
         box.setName (callOut.name);
     if (callOut.lookAndFeel != nullptr)

@@ -71,6 +71,9 @@ public:
     };
 
     /** Launches a real call-out box as the application's seam does; for seams that want the
-        framework's box inside a component of their own. */
-    static juce::CallOutBox& launchFrameworkCallOut (CallOut callOut);
+        framework's box inside a component of their own. The framework's box closes itself
+        when the program loses the focus; with `closeWhenProgramLosesFocus` false it stays
+        until it is dismissed (test programs share one display, where any other program's
+        window can take the focus). */
+    static juce::CallOutBox& launchFrameworkCallOut (CallOut callOut, bool closeWhenProgramLosesFocus = true);
 };

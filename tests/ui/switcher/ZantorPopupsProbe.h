@@ -97,7 +97,9 @@ public:
         callOutParents.push_back (callOut.parent);
         callOut.parent = &host;
         callOut.target = host.getLocalBounds().withSizeKeepingCentre (1, 1);
-        boxes.emplace_back (&launchFrameworkCallOut (std::move (callOut)));
+        // Every test program shares one display: another one's window taking the focus
+        // must not close this box while the test looks at it.
+        boxes.emplace_back (&launchFrameworkCallOut (std::move (callOut), false));
     }
 
     /** The newest box still open, or null. */
