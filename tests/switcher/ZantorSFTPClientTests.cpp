@@ -291,9 +291,12 @@ TEST_F (ZantorSftp, AReplaceRemovesTheOldFileOnlyWhenTheNewOneIsThere)
         else
             EXPECT_EQ (show (k.to).loadFileAsString(), k.toHolds);
         EXPECT_FALSE (show (k.from).exists());
+        if (!k.succeeds)
+        {
+            ASSERT_EQ (failed.size(), 1u);
+            EXPECT_EQ (ZantorSFTPClient::describeTaskError (failed[0], store->defaultShowFolder()), "Error  renaming media:\n /kept.mp4");
+        }
     }
-    ASSERT_EQ (failed.size(), 1u);
-    EXPECT_EQ (ZantorSFTPClient::describeTaskError (failed[0], store->defaultShowFolder()), "Error  renaming media:\n /kept.mp4");
 }
 
 TEST_F (ZantorSftp, AMediaUploadIntoAnotherFolderKeepsItsNameAndSaysWhereItLands)
