@@ -74,6 +74,11 @@ void ZantorShowImporter::start (const juce::String& localFolder)
     startTimer (tickMs);
 }
 
+juce::String ZantorShowImporter::skippedFilesText (const juce::StringArray& lines)
+{
+    return "The show was imported without these files:\n" + lines.joinIntoString ("\n");
+}
+
 void ZantorShowImporter::timerCallback()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
@@ -90,26 +95,30 @@ void ZantorShowImporter::timerCallback()
         step = message.isEmpty() ? 2 : 6;
         break;
     case 2:
-        session.getZantorInfo (transfer.getKey()).loadShow ("__DefaultShow__");
-        step = 3;
+        if (!uploadsQueued && client != nullptr)
+            queueUploads (*client);
         break;
     case 3:
+        // Everything new is on the switcher: only now does it leave the show it replaces.
+        session.getZantorInfo (transfer.getKey()).loadShow ("__DefaultShow__");
+        lastStepMs = clock.monotonicMs();
+        step = 4;
+        break;
+    case 4:
         if (const auto now = clock.monotonicMs(); now - lastStepMs > cleanupDelayMs)
         {
             lastStepMs = now;
             if (!cleanupQueued && client != nullptr)
-                queueCleanup (*client);
+                queueReplacement (*client);
         }
-        break;
-    case 4:
-        if (!uploadsQueued && client != nullptr)
-            queueUploads (*client);
         break;
     case 5:
         session.getZantorInfo (transfer.getKey()).loadShow (showFileName);
         step = 6;
         break;
     case 6:
+        if (message.isEmpty() && !skipped.isEmpty())
+            message = skippedFilesText (skipped);
         end (message);
         break;
     default:
@@ -117,24 +126,19 @@ void ZantorShowImporter::timerCallback()
     }
 }
 
-void ZantorShowImporter::queueCleanup (ZantorSFTPClient& client)
+namespace
 {
-    // An import replaces the card's contents: the old show files go with the media.
-    const ZantorSFTPClient::QueuedBy by (client, transfer.owner());
-    if (session.getZantorInfo (transfer.getKey()).logoFile.get().isNotEmpty())
-        client.addTask ({{}, client.getCurrentShowFolder() + "logos", ZantorSFTPClient::removeFolder});
-    const auto listed = client.items;
-    for (const auto& item : listed)
-        if (isMediaExtension (item.extension))
-            client.deleteMediaFile (item);
-    client.deleteShowFiles();
-    if (transfer.pendingTasks() == 0)
-        step = 4;
-    cleanupQueued = true;
+/** Queues tasks given in the order they are to run (the queue runs last in, first out). */
+void queueInRunOrder (ZantorSFTPClient& client, const std::vector<ZantorSFTPClient::Task>& runOrder)
+{
+    for (auto it = runOrder.rbegin(); it != runOrder.rend(); ++it)
+        client.addTask (*it);
 }
+} // namespace
 
 void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
 {
+    uploadsQueued = true;
     const juce::File source (folder);
     juce::File showFile;
     juce::Array<juce::File> media;
@@ -148,27 +152,95 @@ void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
     }
     if (showFile == juce::File())
     {
-        // The show file went while the old files were deleted: nothing is uploaded.
-        uploadsQueued = true;
+        // The show file went after the folder was checked: nothing is uploaded.
         message = invalidFolderText();
         step = 6;
         return;
     }
+    showFileName = localNameOf (showFile.getFullPathName());
+    stagingFolder = client.getCurrentShowFolder() + stagingFolderName() + "/";
+    stagedMedia.clear();
+    stagedLogo = {};
+    skipped.clear();
 
     // The first picture directly in "logos" is the logo; ".jpeg" counts, as everywhere else.
-    // Every upload makes one operation: a failed one ends the rest.
-    const ZantorSFTPClient::QueuedBy by (client, transfer.owner());
+    juce::File logo;
     for (const auto& file : filesIn (source.getChildFile ("logos")))
         if (isImageExtension (localExtensionOf (file.getFullPathName())))
         {
-            client.uploadLogo (file.getFullPathName());
+            if (const auto error = client.validateLogoFile (file.getFullPathName()); error.isNotEmpty())
+                skipped.add ("logos/" + localNameOf (file.getFullPathName()) + ": " + error);
+            else
+                logo = file;
             break;
         }
-    for (const auto& file : media)
-        client.uploadMediaFile (file.getFullPathName());
-    client.uploadShowFile (showFile.getFullPathName());
-    showFileName = localNameOf (showFile.getFullPathName());
-    uploadsQueued = true;
+
+    // One operation: a failed upload ends the rest, and nothing of the switcher's own is
+    // touched by any of them. What an earlier, broken import left staged goes first.
+    const ZantorSFTPClient::QueuedBy by (client, transfer.owner());
+    const auto staging = stagingFolder.dropLastCharacters (1);
+    client.addTask ({showFile.getFullPathName(), stagingFolder + showFileName, ZantorSFTPClient::upload});
+    for (int i = media.size(); --i >= 0;)
+    {
+        const auto queued = client.uploadMediaFileInto (media[i].getFullPathName(), stagingFolder);
+        if (queued.error.isNotEmpty())
+            skipped.insert (0, localNameOf (media[i].getFullPathName()) + ": " + queued.error);
+        else
+            stagedMedia.insert (0, queued.remotePath.fromLastOccurrenceOf ("/", false, false));
+    }
+    std::vector<ZantorSFTPClient::Task> first{
+        {{}, stagingFolder + "logos", ZantorSFTPClient::removeFolder},
+        {{}, staging, ZantorSFTPClient::removeFolder},
+        {{}, staging, ZantorSFTPClient::createFolder},
+    };
+    if (logo != juce::File())
+    {
+        stagedLogo = localNameOf (logo.getFullPathName());
+        first.push_back ({{}, stagingFolder + "logos", ZantorSFTPClient::createFolder});
+        first.push_back ({logo.getFullPathName(), stagingFolder + "logos/" + stagedLogo, ZantorSFTPClient::upload});
+    }
+    queueInRunOrder (client, first);
+}
+
+void ZantorShowImporter::queueReplacement (ZantorSFTPClient& client)
+{
+    cleanupQueued = true;
+    using Task = ZantorSFTPClient::Task;
+    const auto showFolder = client.getCurrentShowFolder();
+    std::vector<Task> runOrder;
+    for (const auto& name : stagedMedia)
+        if (const auto target = childPath (showFolder, name); target.isNotEmpty())
+            runOrder.push_back ({stagingFolder + name, target, ZantorSFTPClient::replaceFile});
+
+    // The show holds one logo: the old one goes, the staged one (if any) takes its place.
+    if (stagedLogo.isNotEmpty() || session.getZantorInfo (transfer.getKey()).logoFile.get().isNotEmpty())
+        runOrder.push_back ({{}, showFolder + "logos", ZantorSFTPClient::removeFolder});
+    if (stagedLogo.isNotEmpty())
+        runOrder.push_back ({stagingFolder + "logos", showFolder + "logos", ZantorSFTPClient::replaceFile});
+
+    runOrder.push_back ({stagingFolder + showFileName, client.getShowsFolder() + showFileName, ZantorSFTPClient::replaceFile});
+
+    // The old show's media that nothing new replaced.
+    for (const auto& item : client.items)
+        if (isMediaExtension (item.extension) && !stagedMedia.contains (item.name + item.extension))
+            if (const auto path = childPath (showFolder, item.name + item.extension); path.isNotEmpty())
+                runOrder.push_back ({path, showFolder, ZantorSFTPClient::deleteFile});
+
+    runOrder.push_back ({{}, stagingFolder + "logos", ZantorSFTPClient::removeFolder});
+    runOrder.push_back ({{}, stagingFolder.dropLastCharacters (1), ZantorSFTPClient::removeFolder});
+
+    const ZantorSFTPClient::QueuedBy by (client, transfer.owner());
+    queueInRunOrder (client, runOrder);
+}
+
+void ZantorShowImporter::queueStagingRemoval (ZantorSFTPClient& client)
+{
+    // Best effort and nobody's business: a connection that failed the upload fails these
+    // too, and the next import clears the folder first anyway.
+    if (stagingFolder.isEmpty())
+        return;
+    queueInRunOrder (client, {{{}, stagingFolder + "logos", ZantorSFTPClient::removeFolder},
+                              {{}, stagingFolder.dropLastCharacters (1), ZantorSFTPClient::removeFolder}});
 }
 
 void ZantorShowImporter::onTaskSucceeded()
@@ -176,18 +248,25 @@ void ZantorShowImporter::onTaskSucceeded()
     auto* client = transfer.getClient();
     if (client == nullptr || transfer.pendingTasks() != 0)
         return;
-    if (step == 3 && cleanupQueued)
-        step = 4;
-    else if (step == 4 && uploadsQueued)
+    if (step == 2 && uploadsQueued)
+        step = 3;
+    else if (step == 4 && cleanupQueued)
         step = 5;
 }
 
 void ZantorShowImporter::onTaskFailed (const ZantorSFTPClient::Task& task)
 {
     auto* client = transfer.getClient();
-    if ((step != 3 && step != 4) || client == nullptr || transfer.pendingTasks() != 0)
+    if ((step != 2 && step != 4) || client == nullptr || transfer.pendingTasks() != 0)
         return;
-    end (ZantorSFTPClient::describeTaskError (task, client->showFolder.get()));
+    const auto error = ZantorSFTPClient::describeTaskError (task, client->showFolder.get());
+    if (step == 2)
+    {
+        queueStagingRemoval (*client);
+        end (error + "\n" + keptAsItWasText());
+    }
+    else
+        end (error + "\n" + replaceStoppedText());
 }
 
 void ZantorShowImporter::onSwitcherGone()
@@ -210,4 +289,8 @@ void ZantorShowImporter::reset()
     showFileName = {};
     message = {};
     folder = {};
+    stagingFolder = {};
+    stagedMedia.clear();
+    stagedLogo = {};
+    skipped.clear();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 // Imports a local show folder (one ".zantorx" show file beside its media, the logo in
-// "logos") as the current switcher's show: the switcher leaves its show, its media, logo
-// and show files are deleted, the folder's are uploaded and the new show is loaded. A
-// 100 ms timer steps the import; the file tasks run on the switcher's SFTP client and
-// their outcomes move it on. One result text goes out through `finished`: empty for
-// success, else the text to show.
+// "logos") as the current switcher's show, replacing without losing: the folder's files
+// are first uploaded into a staging folder beside the switcher's own, where nothing of
+// the switcher's is touched; only once every one has arrived does the switcher leave its
+// show, and the staged files take the place of the current show's media, its logo and
+// the stored copy of the show of the same name. The other stored shows are never
+// touched, and a failed upload leaves the switcher as it was. A 100 ms timer steps the
+// import; the file tasks run on the switcher's SFTP client and their outcomes move it on.
+// One result text goes out through `finished`: empty for success, else the text to show
+// (a failure, or the files a check left out).
 //
 // Threads: message thread only.
 
@@ -20,7 +24,7 @@
 class Session;
 
 /** What the importer's callers tell the user before they start an import. */
-inline constexpr const char* showImportWarningText = "Importing a show will erase and replace all current shows and media on the microSD card.";
+inline constexpr const char* showImportWarningText = "Importing a show will erase and replace all current media on the microSD card.";
 
 class ZantorShowImporter : public juce::Timer
 {
@@ -36,8 +40,9 @@ public:
         import runs. */
     void start (const juce::String& folder);
 
-    /** Returns the import step: 0 idle, 1 check the folder, 2 release the current show,
-        3 delete the switcher's files, 4 upload, 5 load the new show, 6 report. */
+    /** Returns the import step: 0 idle, 1 check the folder, 2 upload the folder's files to
+        the staging folder, 3 release the current show, 4 put the staged files in place of
+        the old ones, 5 load the new show, 6 report. */
     int getStep() const noexcept { return step; }
 
     void timerCallback() override;
@@ -48,14 +53,24 @@ public:
     static juce::String noSwitcherText() { return "There is no switcher to import the show into."; }
     /** The text reported when the switcher leaves the session during an import. */
     static juce::String switcherGoneText() { return "The switcher was removed during the show import."; }
+    /** The line added to a failed upload's error: the switcher was not changed. */
+    static juce::String keptAsItWasText() { return "The switcher's shows and media were left as they were."; }
+    /** The line added to an error met while the staged files took the old ones' place. */
+    static juce::String replaceStoppedText() { return "The import stopped while the old show's files were being replaced."; }
+    /** The report of an import that left out files its checks refused, one "name: reason"
+        line each. */
+    static juce::String skippedFilesText (const juce::StringArray& lines);
+    /** The staging folder's name inside the current show folder. */
+    static juce::String stagingFolderName() { return ".show-import"; }
 
 private:
     void onDeviceChanged (BaseSessionInfo::UID key);
     void onTaskSucceeded();
     void onTaskFailed (const ZantorSFTPClient::Task& task);
     void onSwitcherGone();
-    void queueCleanup (ZantorSFTPClient& client);
     void queueUploads (ZantorSFTPClient& client);
+    void queueReplacement (ZantorSFTPClient& client);
+    void queueStagingRemoval (ZantorSFTPClient& client);
     /** Takes the text by value: it is often the `message` member that the end clears. */
     void end (juce::String text);
     void reset();
@@ -68,6 +83,13 @@ private:
     juce::String showFileName;
     bool cleanupQueued = false;
     bool uploadsQueued = false;
+    /** The staging folder's remote path (with its "/"), fixed when the uploads are queued. */
+    juce::String stagingFolder;
+    /** The names the staged media and the logo will take. */
+    juce::StringArray stagedMedia;
+    juce::String stagedLogo;
+    /** "name: reason" of each file a check left out. */
+    juce::StringArray skipped;
     double lastStepMs = 0.0;
     juce::String message;
     ZantorShowTransfer transfer;

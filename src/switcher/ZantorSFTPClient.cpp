@@ -284,13 +284,17 @@ juce::String ZantorSFTPClient::uploadLogo (const juce::String& localPath)
 
 void ZantorSFTPClient::uploadMediaFile (const juce::String& localPath)
 {
+    if (const auto queued = uploadMediaFileInto (localPath, getCurrentShowFolder()); queued.error.isNotEmpty())
+        validationFailed (queued.error);
+}
+
+ZantorSFTPClient::MediaUpload ZantorSFTPClient::uploadMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder)
+{
     const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
+    MediaUpload result;
     bool needsConversion = false;
-    if (auto error = validateMediaFile (localPath, needsConversion); error.isNotEmpty())
-    {
-        validationFailed (error);
-        return;
-    }
+    if (result.error = validateMediaFile (localPath, needsConversion); result.error.isNotEmpty())
+        return result;
 
     auto toSend = localPath;
     if (needsConversion)
@@ -301,9 +305,12 @@ void ZantorSFTPClient::uploadMediaFile (const juce::String& localPath)
                      .getFullPathName();
     }
     const auto sendName = localNameOf (toSend);
-    addTask ({toSend, getCurrentShowFolder() + cutAtLast (sendName, localExtensionOf (toSend)) + ".tmp", upload});
+    const auto base = cutAtLast (sendName, localExtensionOf (toSend));
+    addTask ({toSend, remoteFolder + base + ".tmp", upload});
     if (needsConversion)
         addTask ({localPath, toSend, convertAudio});
+    result.remotePath = remoteFolder + base + localExtensionOf (toSend);
+    return result;
 }
 
 void ZantorSFTPClient::uploadFileUnique (const juce::String& localPath)
@@ -352,6 +359,7 @@ juce::String ZantorSFTPClient::describeTaskError (const Task& task, const juce::
     case deleteFile:
         return text + " deleting media:\n " + strip (task.first);
     case renameFile:
+    case replaceFile:
         return text + " renaming media:\n " + strip (task.second);
     case createFolder:
         return text + " creating remote folder:\n " + strip (task.second);
@@ -605,6 +613,17 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::runTask (Task& task, const std::ve
     }
     case convertAudio:
         return convertTask (task);
+    case replaceFile:
+    {
+        // SFTP's rename will not overwrite (OpenSSH refuses an existing target): the old
+        // file goes first, but only once the new one is there to take its place.
+        const auto from = task.first.toStdString();
+        LIBSSH2_SFTP_ATTRIBUTES attributes{};
+        if (libssh2_sftp_stat_ex (c.sftp, from.c_str(), (unsigned int)from.size(), LIBSSH2_SFTP_STAT, &attributes) != 0)
+            return TryResult::failed;
+        sftpUnlink (c, task.second);
+        return outcome (sftpRename (c, task.first, task.second) == 0);
+    }
     default:
         return TryResult::failed;
     }
@@ -684,7 +703,9 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::uploadTask (Task& task, const std:
     const auto localExtension = localExtensionOf (task.first);
     auto remotePath = task.second;
 
-    if (!remotePath.startsWith (getCurrentShowFolder() + "logos"))
+    // Only a file of the current show folder takes a free name there; logos and files
+    // sent elsewhere (a show file, an import's staging folder) keep theirs.
+    if (remotePath.upToLastOccurrenceOf ("/", true, false) == getCurrentShowFolder())
     {
         const auto slash = remotePath.lastIndexOfChar ('/');
         const auto remoteName = remotePath.substring (slash + 1);
@@ -746,9 +767,9 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::uploadTask (Task& task, const std:
     if (result != TryResult::succeeded || sent != size)
         return result == TryResult::interrupted ? result : TryResult::failed;
 
+    // The ".tmp" ending alone is replaced: a name that holds ".tmp" elsewhere keeps it.
     if (remotePath.endsWith (".tmp"))
-        return sftpRename (c, remotePath, remotePath.upToFirstOccurrenceOf (".tmp", false, false) + localExtension) == 0 ? TryResult::succeeded
-                                                                                                                         : TryResult::failed;
+        return sftpRename (c, remotePath, remotePath.dropLastCharacters (4) + localExtension) == 0 ? TryResult::succeeded : TryResult::failed;
     return TryResult::succeeded;
 }
 

@@ -84,7 +84,19 @@ public:
         createFolder = 6,
         removeFolder = 7,
         deleteShows = 8,
-        convertAudio = 9
+        convertAudio = 9,
+        /** Moves the remote file or folder `first` to `second`, in place of what is there:
+            the old one is removed only once the new one is known to be on the switcher. */
+        replaceFile = 10
+    };
+
+    /** What uploadMediaFileInto queued. */
+    struct MediaUpload
+    {
+        /** The failed media check's text; empty when the upload was queued. */
+        juce::String error;
+        /** The path the file will have on the switcher once its upload has ended. */
+        juce::String remotePath;
     };
 
     explicit ZantorSFTPClient (SftpClientSettings settings = {}, Clock& clock = Clock::system());
@@ -133,6 +145,10 @@ public:
     /** Returns the failed media check's text, or empty when the tasks were queued. */
     juce::String uploadLogo (const juce::String& localPath);
     void uploadMediaFile (const juce::String& localPath);
+    /** Checks the file and queues its upload (converted when needed) into a remote folder
+        ending in "/"; a failed check queues nothing and is returned, not signalled. Names
+        are made unique only in the current show folder: elsewhere the file keeps its name. */
+    MediaUpload uploadMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder);
     /** Callable from any thread: reads the items snapshot of the last listing. */
     void uploadFileUnique (const juce::String& localPath);
     void deleteShowFiles();

@@ -164,6 +164,16 @@ protected:
         return loads;
     }
 
+    /** The switcher's own files below the shows folder, the import's staging left out. */
+    juce::String ownFiles() const
+    {
+        juce::StringArray own;
+        for (const auto& name : juce::StringArray::fromTokens (filesBelow (inShowsFolder ({})), ",", {}))
+            if (!name.contains (ZantorShowImporter::stagingFolderName()))
+                own.add (name);
+        return own.joinIntoString (",");
+    }
+
     juce::File inShowFolder (const juce::String& name) const { return store->local (store->defaultShowFolder() + "/" + name); }
     juce::File inShowsFolder (const juce::String& name) const { return store->local (client->getShowsFolder() + name); }
     ZantorInfo& pages() { return session->getZantorInfo (key); }
@@ -199,9 +209,12 @@ protected:
 //==============================================================================
 // Import
 
-TEST_F (ShowTransfer, AnImportReleasesTheShowReplacesTheCardsFilesAndLoadsTheNewShow)
+TEST_F (ShowTransfer, AnImportUploadsEverythingFirstThenReplacesOnlyTheImportedShowsFiles)
 {
     fillSwitcher();
+    inShowFolder ("intro.mp4").replaceWithText ("the old intro");
+    inShowsFolder ("Evening.zantorx").replaceWithText ("<ZantorShow name=\"Old evening\"/>");
+    relist();
     const auto folder = work.dir.getChildFile ("import");
     ASSERT_TRUE (folder.getChildFile ("logos").createDirectory());
     if (!writeVideo (folder.getChildFile ("intro.mp4")) || !writeVideo (folder.getChildFile ("outro.mp4")))
@@ -213,42 +226,51 @@ TEST_F (ShowTransfer, AnImportReleasesTheShowReplacesTheCardsFilesAndLoadsTheNew
     folder.getChildFile ("broken.png").replaceWithText ("not a picture");
     folder.getChildFile ("readme.txt").replaceWithText ("not media");
 
-    // Ticked by hand; the 1000 ms wait runs on the manual clock.
+    // While the new files travel, the switcher keeps every file of its own and its show.
+    const auto before = ownFiles();
+    int checkedUploads = 0;
+    juce::StringArray changedDuringUpload;
+    sigslot::scoped_connection duringUpload = client->taskSucceeded.connect ([&] (Task)
+                                                                             {
+        if (importer->getStep() != 2)
+            return;
+        ++checkedUploads;
+        if (ownFiles() != before || inShowFolder ("intro.mp4").loadFileAsString() != "the old intro"
+            || !inShowsFolder ("Evening.zantorx").loadFileAsString().contains ("Old evening"))
+            changedDuringUpload.add (ownFiles()); });
+
+    // Ticked by hand; the 1000 ms wait after the release runs on the manual clock.
     importer->start (folder.getFullPathName());
     importer->stopTimer();
     EXPECT_EQ (importer->getStep(), 1);
     importer->timerCallback();
     EXPECT_EQ (importer->getStep(), 2);
-    EXPECT_TRUE (showLoads().isEmpty());
     importer->timerCallback();
-    EXPECT_EQ (importer->getStep(), 3);
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return showLoads().size() == 1; }));
-    EXPECT_EQ (showLoads()[0], "__DefaultShow__");
-
+    const auto queued = client->hasPendingTasks();
+    EXPECT_GT (queued, 0);
     importer->timerCallback();
-    clock.advanceMs (1000);
-    importer->timerCallback();
-    EXPECT_EQ (client->hasPendingTasks(), 0) << "queued before more than 1000 ms had passed";
-    clock.advanceMs (1);
-    importer->timerCallback();
-    EXPECT_EQ (client->hasPendingTasks(), 4); // logo folder, two media files, every show file
-    importer->timerCallback();
-    EXPECT_EQ (client->hasPendingTasks(), 4) << "queued twice";
+    EXPECT_EQ (client->hasPendingTasks(), queued) << "queued twice";
 
     client->wake();
     ASSERT_TRUE (cycleUntil ([&]
-                             { return importer->getStep() == 4; }));
-    EXPECT_FALSE (inShowFolder ("old.mp4").exists());
-    EXPECT_FALSE (inShowFolder ("old.png").exists());
-    EXPECT_FALSE (inShowFolder ("logos").exists());
-    EXPECT_TRUE (inShowFolder ("notes.txt").exists());
-    EXPECT_FALSE (inShowsFolder ("old.zantorx").exists());
-    EXPECT_FALSE (inShowsFolder ("old.bak").exists());
+                             { return importer->getStep() == 3; }));
+    EXPECT_GE (checkedUploads, 5);
+    EXPECT_TRUE (changedDuringUpload.isEmpty()) << changedDuringUpload.joinIntoString ("\n");
+    EXPECT_TRUE (showLoads().isEmpty()) << "the show is left only once everything new has arrived";
 
     importer->timerCallback();
-    EXPECT_EQ (validation, juce::StringArray ("Invalid image"));
+    EXPECT_EQ (importer->getStep(), 4);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return showLoads().size() == 1; }));
+    EXPECT_EQ (showLoads()[0], "__DefaultShow__");
+    clock.advanceMs (1000);
     importer->timerCallback();
+    EXPECT_EQ (client->hasPendingTasks(), 0) << "replaced before more than 1000 ms had passed";
+    clock.advanceMs (1);
+    importer->timerCallback();
+    EXPECT_GT (client->hasPendingTasks(), 0);
+
+    client->wake();
     ASSERT_TRUE (cycleUntil ([&]
                              { return importer->getStep() == 5; }));
     EXPECT_EQ (showLoads().size(), 1);
@@ -260,11 +282,55 @@ TEST_F (ShowTransfer, AnImportReleasesTheShowReplacesTheCardsFilesAndLoadsTheNew
     EXPECT_TRUE (results.empty());
     importer->timerCallback();
     EXPECT_EQ (importer->getStep(), 0);
-    EXPECT_EQ (results, (std::vector<juce::String>{""}));
+    EXPECT_EQ (results, (std::vector<juce::String>{ZantorShowImporter::skippedFilesText ({"broken.png: Invalid image"})}));
     EXPECT_TRUE (failed.empty());
 
+    // The old show's media and logo went, the note stayed, the other shows stayed.
     EXPECT_EQ (filesBelow (inShowFolder ({})), "intro.mp4,logos/brand.png,notes.txt,outro.mp4,song.wav");
+    EXPECT_EQ (inShowFolder ("intro.mp4").getSize(), folder.getChildFile ("intro.mp4").getSize());
+    EXPECT_FALSE (inShowFolder (ZantorShowImporter::stagingFolderName()).exists());
     EXPECT_EQ (inShowsFolder ("Evening.zantorx").loadFileAsString(), "<ZantorShow name=\"Evening\"/>");
+    EXPECT_EQ (inShowsFolder ("old.zantorx").loadFileAsString(), "<ZantorShow/>");
+    EXPECT_TRUE (inShowsFolder ("old.bak").existsAsFile());
+}
+
+TEST_F (ShowTransfer, AnImportWhoseSecondUploadFailsLeavesTheSwitchersShowsAndMediaAsTheyWere)
+{
+    fillSwitcher();
+    inShowsFolder ("Evening.zantorx").replaceWithText ("<ZantorShow name=\"Old evening\"/>");
+    relist();
+    const auto shows = ownFiles();
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (writePicture (folder.getChildFile ("a.png")));
+    ASSERT_TRUE (writePicture (folder.getChildFile ("b.png")));
+    ASSERT_TRUE (folder.getChildFile ("Evening.zantorx").replaceWithText ("<ZantorShow name=\"Evening\"/>"));
+
+    // sshd stops the moment the first upload has arrived.
+    int uploads = 0;
+    sigslot::scoped_connection stopAfterFirst = client->taskSucceeded.connect ([&] (Task t)
+                                                                               {
+        if (t.type == ZantorSFTPClient::upload && ++uploads == 1)
+            store->kill(); });
+
+    importer->start (folder.getFullPathName());
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return !results.empty(); }));
+    EXPECT_EQ (uploads, 1);
+    ASSERT_EQ (results.size(), 1u);
+    EXPECT_TRUE (results[0].startsWith ("Error  uploading media:\n ")) << results[0];
+    EXPECT_TRUE (results[0].endsWith ("\n" + ZantorShowImporter::keptAsItWasText())) << results[0];
+    EXPECT_EQ (importer->getStep(), 0);
+
+    testing_support::deliverPostedMessages();
+    EXPECT_TRUE (showLoads().isEmpty()) << "the switcher never left its show";
+    // With sshd gone the staged upload cannot be cleared now; the next import clears it first.
+    EXPECT_EQ (ownFiles(), shows);
+    EXPECT_EQ (inShowsFolder ("Evening.zantorx").loadFileAsString(), "<ZantorShow name=\"Old evening\"/>");
+    EXPECT_EQ (inShowsFolder ("old.zantorx").loadFileAsString(), "<ZantorShow/>");
+    EXPECT_EQ (inShowFolder ("old.mp4").loadFileAsString(), "old.mp4");
+    EXPECT_EQ (inShowFolder ("old.png").loadFileAsString(), "old.png");
+    EXPECT_EQ (inShowFolder ("logos/oldlogo.png").loadFileAsString(), "logo");
 }
 
 TEST_F (ShowTransfer, AFolderWithoutExactlyOneShowFileIsRefusedAndTheSwitcherKeepsItsShow)
@@ -310,18 +376,17 @@ TEST_F (ShowTransfer, AKillMidUploadReportsTheFailedTaskAndLoadsNoShow)
 
     importer->start (folder.getFullPathName());
     ASSERT_TRUE (cycleUntil ([&]
-                             { return importer->getStep() == 4 && client->progress.get() > 0.0f; }));
-    if (!results.empty() || importer->getStep() != 4)
+                             { return importer->getStep() == 2 && client->progress.get() > 0.0f; }));
+    if (!results.empty() || importer->getStep() != 2)
         GTEST_SKIP() << "the upload ended before it could be cut off";
     store->kill();
     ASSERT_TRUE (cycleUntil ([&]
                              { return !results.empty(); }));
-    EXPECT_EQ (results, (std::vector<juce::String>{ZantorSFTPClient::describeTaskError ({showFile.getFullPathName(), {}, ZantorSFTPClient::upload}, {})}));
-    EXPECT_EQ (results[0], "Error  uploading media:\n " + showFile.getFullPathName());
+    EXPECT_EQ (results, (std::vector<juce::String>{ZantorSFTPClient::describeTaskError ({showFile.getFullPathName(), {}, ZantorSFTPClient::upload}, {}) + "\n" + ZantorShowImporter::keptAsItWasText()}));
+    EXPECT_TRUE (results[0].startsWith ("Error  uploading media:\n " + showFile.getFullPathName()));
     EXPECT_EQ (importer->getStep(), 0);
-    testing_support::runMessageLoopUntil ([&]
-                                          { return showLoads() == juce::StringArray ("__DefaultShow__"); });
-    EXPECT_EQ (showLoads(), juce::StringArray ("__DefaultShow__"));
+    testing_support::deliverPostedMessages();
+    EXPECT_TRUE (showLoads().isEmpty());
 }
 
 TEST_F (ShowTransfer, HostileNamesStayInTheirFolders)
@@ -368,7 +433,7 @@ TEST_F (ShowTransfer, AnImportEndsOnItsOwnSwitcherWhenTheWindowChangesSwitcher)
 
     importer->start (folder.getFullPathName());
     ASSERT_TRUE (cycleUntil ([&]
-                             { return importer->getStep() == 3; }));
+                             { return importer->getStep() == 2; }));
     windowKey.set (other);
     ASSERT_TRUE (cycleUntil ([&]
                              { return !results.empty(); }));
@@ -378,11 +443,13 @@ TEST_F (ShowTransfer, AnImportEndsOnItsOwnSwitcherWhenTheWindowChangesSwitcher)
     EXPECT_TRUE (otherLoads.isEmpty());
     EXPECT_EQ (otherClient.hasPendingTasks(), 0);
 
-    // The next import goes to the window's switcher.
+    // The next import goes to the window's switcher (not connected here, so its uploads
+    // wait in its queue).
     importer->start (folder.getFullPathName());
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return !otherLoads.isEmpty(); }));
-    EXPECT_EQ (otherLoads, juce::StringArray ("__DefaultShow__"));
+                                                       { return otherClient.hasPendingTasks() > 0; }));
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+    EXPECT_TRUE (otherLoads.isEmpty()) << "nothing is released before the new files arrived";
     EXPECT_EQ (showLoads().size(), 2);
 }
 
@@ -393,7 +460,7 @@ TEST_F (ShowTransfer, AnImportWhoseSwitcherLeavesEndsAndQueuesNothingMore)
     ASSERT_TRUE (folder.getChildFile ("Next.zantorx").replaceWithText ("<ZantorShow/>"));
     importer->start (folder.getFullPathName());
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return importer->getStep() == 3; }));
+                                                       { return importer->getStep() == 2 && client->hasPendingTasks() > 0; }));
 
     session->getZantorDevices().applyLiveAddresses ({});
     ASSERT_LT (slotIndexOf (key), 0);

@@ -255,6 +255,85 @@ TEST_F (ZantorSftp, ALogoUploadReplacesTheShowsLogo)
     EXPECT_EQ (show ("logos/new.png").getSize(), logo.getSize());
 }
 
+TEST_F (ZantorSftp, AReplaceRemovesTheOldFileOnlyWhenTheNewOneIsThere)
+{
+    // OpenSSH's rename refuses an existing target: the replace must make room itself.
+    show ("staged").createDirectory();
+    show ("staged/clip.mp4").replaceWithText ("new clip");
+    show ("clip.mp4").replaceWithText ("old clip");
+    show ("kept.mp4").replaceWithText ("old kept");
+    show ("staged/logos").createDirectory();
+    show ("staged/logos/brand.png").replaceWithText ("new logo");
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        bool succeeds;
+        const char* toHolds; // empty: a folder
+    };
+    const Case cases[] = {
+        {"staged/clip.mp4", "clip.mp4", true, "new clip"},
+        {"staged/missing.mp4", "kept.mp4", false, "old kept"},
+        {"staged/logos", "logos", true, ""},
+    };
+    client->enabled.set (true);
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.from);
+        succeeded.clear();
+        failed.clear();
+        client->addTask ({remote (k.from), remote (k.to), ZantorSFTPClient::replaceFile});
+        ASSERT_TRUE (cycleUntil ([&]
+                                 { return outcomes() == 1; }));
+        EXPECT_EQ (succeeded.size(), k.succeeds ? 1u : 0u);
+        if (juce::String (k.toHolds).isEmpty())
+            EXPECT_EQ (show (juce::String (k.to) + "/brand.png").loadFileAsString(), "new logo");
+        else
+            EXPECT_EQ (show (k.to).loadFileAsString(), k.toHolds);
+        EXPECT_FALSE (show (k.from).exists());
+        if (!k.succeeds)
+        {
+            ASSERT_EQ (failed.size(), 1u);
+            EXPECT_EQ (ZantorSFTPClient::describeTaskError (failed[0], store->defaultShowFolder()), "Error  renaming media:\n /kept.mp4");
+        }
+    }
+}
+
+TEST_F (ZantorSftp, AMediaUploadIntoAnotherFolderKeepsItsNameAndSaysWhereItLands)
+{
+    // A file of the same name in the show folder renames nothing elsewhere, and only the
+    // ".tmp" ending is replaced when the upload completes.
+    show ("shot.tmp.png").replaceWithText ("old");
+    show ("staged").createDirectory();
+    const auto local = work.dir.getChildFile ("shot.tmp.png");
+    {
+        juce::Image image (juce::Image::RGB, 64, 32, true);
+        juce::FileOutputStream out (local);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    const auto broken = work.dir.getChildFile ("broken.png");
+    broken.replaceWithText ("not a picture");
+    juce::String validation;
+    c.emplace_back (client->validationFailed.connect ([&] (juce::String t)
+                                                      { validation = t; }));
+
+    const auto refused = client->uploadMediaFileInto (broken.getFullPathName(), remote ("staged/"));
+    EXPECT_EQ (refused.error, "Invalid image");
+    EXPECT_TRUE (validation.isEmpty()) << "the caller reports its own refusals";
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+
+    const auto queued = client->uploadMediaFileInto (local.getFullPathName(), remote ("staged/"));
+    EXPECT_EQ (queued.error, "");
+    EXPECT_EQ (queued.remotePath, remote ("staged/shot.tmp.png"));
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    ASSERT_EQ (succeeded.size(), 1u);
+    EXPECT_EQ (show ("staged/shot.tmp.png").getSize(), local.getSize());
+    EXPECT_EQ (show ("shot.tmp.png").loadFileAsString(), "old");
+    EXPECT_FALSE (show ("staged/shot.tmp.tmp").exists());
+}
+
 TEST_F (ZantorSftp, DownloadsNeverOverwriteALocalFile)
 {
     show ("clip.mp4").replaceWithText ("remote clip");

@@ -56,7 +56,7 @@ BaseSessionInfo::UID ZantorWindow::findMatch() const
     // The selected switcher while it is listed: with two of one name the window must not
     // drive the other. The name only finds it again once it returns under a new key.
     for (const auto& key : keys)
-        if (key == selected)
+        if (key == selected && key.deviceClass == DeviceClass::zantor)
             return key;
     for (const auto& key : keys)
         if (key.deviceClass == DeviceClass::zantor && session.getDeviceState (key).name.get() == deviceName)
@@ -77,38 +77,16 @@ void ZantorWindow::findActiveDevice()
     auto& zantor = session.getDeviceState (match).zantor;
     if (!zantor.connected.get())
         zantor.connectRequested();
-    ++watchGeneration;
-    connectionWatch = zantor.connected.changed.connect (
-        [this, match] (bool isConnected)
-        {
-            if (!isConnected)
-                return;
-            setActive (match);
-            dropConnectionWatchLater();
-        });
-    if (zantor.connected.get())
-    {
-        setActive (match);
-        dropConnectionWatchLater();
-    }
+    // Followed only while the link is up: a link that drops brings the veil back over the
+    // content (nothing changed there could reach the switcher), and its return lifts it.
+    connectionWatch = zantor.connected.changed.connect ([this, match] (bool isConnected)
+                                                        { setActive (isConnected ? match : emptySessionKey); });
+    setActive (zantor.connected.get() ? match : emptySessionKey);
 }
 
 void ZantorWindow::setActive (BaseSessionInfo::UID key)
 {
     activeDeviceUID.set (key);
-}
-
-void ZantorWindow::dropConnectionWatchLater()
-{
-    // Never inside the watch's own call: the drop is a posted task.
-    const juce::Component::SafePointer<ZantorWindow> self (this);
-    const auto generation = watchGeneration;
-    juce::MessageManager::callAsync (
-        [self, generation]
-        {
-            if (self != nullptr && self->watchGeneration == generation)
-                self->connectionWatch.disconnect();
-        });
 }
 
 void ZantorWindow::showAndBringToFront (juce::Component& anchor)

@@ -57,7 +57,6 @@ private:
     void findActiveDevice();
     BaseSessionInfo::UID findMatch() const;
     void setActive (BaseSessionInfo::UID key);
-    void dropConnectionWatchLater();
 
     Session& session;
     juce::String deviceName;
@@ -65,8 +64,6 @@ private:
     sigslot::scoped_connection selectedConnection;
     sigslot::scoped_connection deviceListConnection;
     sigslot::scoped_connection connectionWatch;
-    /** Counts the watches made, so a posted drop only ends the watch it was posted for. */
-    int watchGeneration = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorWindow)
 };

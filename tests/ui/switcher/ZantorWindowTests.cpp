@@ -96,6 +96,26 @@ TEST_F (ZantorWindowTest, ARemovedSwitcherBringsTheVeilAndItsReturnIsFollowed)
     EXPECT_FALSE (overlay.isVisible());
 }
 
+TEST_F (ZantorWindowTest, ALinkThatDropsBringsTheVeilUntilItIsUpAgain)
+{
+    ASSERT_TRUE (rig->connect());
+    window->selectedDeviceUID.set (rig->key);
+    ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
+    auto& overlay = mixer().getDisconnectedOverlay();
+    EXPECT_FALSE (overlay.isVisible());
+
+    // The switcher's server drops the link; the switcher stays in the session.
+    rig->server.dropClients();
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return !rig->slot().zantor.connected.get(); }));
+    EXPECT_EQ (window->activeDeviceUID.get(), emptySessionKey) << "nothing is followed while the link is down";
+    EXPECT_TRUE (overlay.isVisible());
+
+    ASSERT_TRUE (rig->connect());
+    ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
+    EXPECT_FALSE (overlay.isVisible());
+}
+
 TEST_F (ZantorWindowTest, TheSelectedSwitcherIsFollowedNotAnotherOfItsName)
 {
     // A microphone listed before the switcher under the switcher's name.

@@ -5,6 +5,7 @@
 #include "ui/common/AppFonts.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -30,6 +31,45 @@ std::optional<AlertButtonLook> alertButtonLookFor (const juce::String& shownText
     return std::nullopt;
 }
 
+/** Lies, for a double-click's time, over a spot of the page's window where one of the
+    alert's buttons was: the second click of a double click there must not reach what lies
+    beneath (the alert has already gone). Deletes itself. */
+class AlertAftermathShield : public juce::Component, private juce::Timer
+{
+public:
+    AlertAftermathShield()
+    {
+        setInterceptsMouseClicks (true, false);
+        startTimer (juce::MouseEvent::getDoubleClickTimeout());
+    }
+
+    void mouseDown (const juce::MouseEvent&) override {}
+    void mouseUp (const juce::MouseEvent&) override {}
+
+private:
+    void timerCallback() override { delete this; }
+};
+
+/** Shields the page's window under every button of the answered alert. Every one, not just
+    the one under the pointer: the click that answered may have come from the keyboard or
+    from a pointer the system reports elsewhere, and no button of a gone alert may be
+    answered twice by what lies beneath it. */
+void shieldUnderAlertButtons (juce::AlertWindow& alert, juce::Component& page)
+{
+    auto* top = page.getTopLevelComponent();
+    for (auto* child : alert.getChildren())
+    {
+        auto* button = dynamic_cast<juce::Button*> (child);
+        if (button == nullptr || !button->isShowing())
+            continue;
+        const auto area = top->getLocalArea (nullptr, button->getScreenBounds()).getIntersection (top->getLocalBounds());
+        if (area.isEmpty())
+            continue;
+        auto* shield = new AlertAftermathShield();
+        top->addAndMakeVisible (shield);
+        shield->setBounds (area);
+    }
+}
 } // namespace
 
 AlertWindowLookAndFeel::AlertWindowLookAndFeel (std::unique_ptr<juce::Drawable> i, int w, int h)
@@ -158,12 +198,19 @@ void showZantorAlert (juce::Component& page, const juce::String& message, const 
         options = options.withButton (juce::translate (text));
     // The alert is a window of its own: once it has gone, the page's window repaints what it
     // covered, or its picture would stay until the mouse moved.
-    juce::AlertWindow::showAsync (options, [safePage = juce::Component::SafePointer<juce::Component> (&page), answer = std::move (answer)] (int result)
+    auto* look = dynamic_cast<AlertWindowLookAndFeel*> (&page.getLookAndFeel());
+    auto shown = std::make_shared<juce::Component::SafePointer<juce::AlertWindow>>();
+    juce::AlertWindow::showAsync (options, [safePage = juce::Component::SafePointer<juce::Component> (&page), shown, answer = std::move (answer)] (int result)
                                   {
+                                      // The alert still exists while its answer runs.
+                                      if (auto* alert = shown->getComponent(); alert != nullptr && safePage != nullptr)
+                                          shieldUnderAlertButtons (*alert, *safePage);
                                       if (answer)
                                           answer (result);
                                       juce::MessageManager::callAsync ([safePage]
                                                                        {
                                                                            if (safePage != nullptr)
                                                                                safePage->getTopLevelComponent()->repaint(); }); });
+    if (look != nullptr)
+        *shown = look->getOpenWindow();
 }

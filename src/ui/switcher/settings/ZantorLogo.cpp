@@ -1,20 +1,6 @@
 #include "ui/switcher/settings/ZantorLogo.h"
 
-#include "core/Session.h"
-#include "switcher/RemoteNames.h"
-#include "switcher/ZantorInfo.h"
 #include "ui/switcher/settings/ZantorShowIcons.h"
-
-#include <sys/stat.h>
-
-namespace
-{
-/** Makes the folder (and its parents) and leaves it to its owner alone. */
-bool makeOwnerOnlyFolder (const juce::File& folder)
-{
-    return folder.createDirectory() && ::chmod (folder.getFullPathName().toRawUTF8(), 0700) == 0;
-}
-} // namespace
 
 ZantorLogo::ZantorLogo (Session& s, Property_Base<UID>& uid)
     : session (s)
@@ -34,107 +20,27 @@ ZantorLogo::~ZantorLogo()
     connections.clear();
 }
 
-bool ZantorLogo::isPlainLogoName (const juce::String& name)
-{
-    return isSafeRemoteName (name) && name.getNumBytesAsUTF8() <= 255;
-}
-
-juce::File ZantorLogo::copiesFolder()
-{
-    const auto base = juce::SystemStats::getEnvironmentVariable ("XDG_CACHE_HOME", {});
-    const auto root = juce::File::isAbsolutePath (base) ? juce::File (base)
-                                                        : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
-    return root.getChildFile ("Velk").getChildFile ("Corvane").getChildFile ("ZantorLogos");
-}
-
-juce::File ZantorLogo::copyFolderFor (UID key) const
-{
-    // One folder per switcher, so two switchers' logos of one name never meet.
-    return copiesFolder().getChildFile (juce::String::toHexString ((juce::int64)key.toUint64()));
-}
-
 void ZantorLogo::deviceChanged (UID key)
 {
-    logoName = {};
-    localCopy = juce::File();
-    downloadPending = false;
     connections.clear();
-    boundKey = key;
-    if (key == emptySessionKey)
+    shared.reset();
+    if (key != emptySessionKey)
     {
-        refreshImage();
-        return;
+        shared = ZantorSharedLogo::forSwitcher (session, key);
+        connections.emplace_back (shared->changed.connect ([this]
+                                                           { refreshImage(); }));
+        connections.emplace_back (shared->missing.connect ([this]
+                                                           { missingLogo(); }));
     }
-
-    auto& model = session.getZantorInfo (key);
-    connections.emplace_back (model.logoFile.changed.connect ([this] (const juce::String& name)
-                                                              { logoFileChanged (name); }));
-    auto& client = session.findZantorSFTPClient (key);
-    connections.emplace_back (client.taskSucceeded.connect ([this] (Task task)
-                                                            { onTaskSucceeded (task); }));
-    connections.emplace_back (client.taskFailed.connect ([this] (Task task)
-                                                         { onTaskFailed (task); }));
-    logoFileChanged (model.logoFile.get());
-}
-
-void ZantorLogo::logoFileChanged (const juce::String& name)
-{
-    localCopy = juce::File();
-    downloadPending = false;
-    if (name.isNotEmpty() && isPlainLogoName (name) && boundKey != emptySessionKey)
-    {
-        const auto folder = copyFolderFor (boundKey);
-        if (makeOwnerOnlyFolder (folder.getParentDirectory()) && makeOwnerOnlyFolder (folder))
-        {
-            localCopy = folder.getChildFile (name);
-            if (localCopy.existsAsFile())
-                localCopy.deleteFile();
-            auto& client = session.findZantorSFTPClient (boundKey);
-            const ZantorSFTPClient::QueuedBy by (client, this);
-            client.downloadLogo (localCopy.getFullPathName(), name);
-            downloadPending = true;
-        }
-    }
-    logoName = name;
     refreshImage();
 }
 
 void ZantorLogo::refreshImage()
 {
-    imageComponent.setVisible (false);
-    if (logoName.isNotEmpty() && localCopy != juce::File() && localCopy.existsAsFile())
-    {
-        // Read from the file every time: the same name may hold a new picture now.
-        const auto image = juce::ImageFileFormat::loadFrom (localCopy);
-        if (image.isValid())
-        {
-            imageComponent.setImage (image);
-            imageComponent.setVisible (true);
-        }
-    }
+    const auto image = shared != nullptr ? shared->getImage() : juce::Image();
+    imageComponent.setImage (image);
+    imageComponent.setVisible (image.isValid());
     repaint();
-}
-
-bool ZantorLogo::isOwnFetch (const Task& task) const
-{
-    return downloadPending && task.owner == this && (task.type == ZantorSFTPClient::fetchLogo || task.type == ZantorSFTPClient::download) && localCopy != juce::File() && task.first == localCopy.getFullPathName();
-}
-
-void ZantorLogo::onTaskSucceeded (const Task& task)
-{
-    if (!isOwnFetch (task))
-        return;
-    downloadPending = false;
-    refreshImage();
-}
-
-void ZantorLogo::onTaskFailed (const Task& task)
-{
-    if (!isOwnFetch (task))
-        return;
-    downloadPending = false;
-    refreshImage();
-    missingLogo();
 }
 
 void ZantorLogo::paint (juce::Graphics& g)

@@ -1,22 +1,17 @@
 #pragma once
 
 // The current show's logo: the picture the switcher keeps in its show's "logos" folder,
-// named by the model's `logoFile`, fetched into a local copy and drawn scaled to fit, or a
-// placeholder while there is none. The show button shows one as its thumbnail, the show
-// page one in its logo column.
-//
-// The name comes from the switcher and becomes a local path: only a plain file name is
-// used (anything else shows the placeholder and fetches nothing), and the copies live in
-// an owner-only folder of the user's cache, one sub-folder per switcher. Only the fetch
-// this logo queued for its own copy decides what it shows, and every fetch reloads the
-// picture from the file, so a logo uploaded again under its old name shows anew.
+// named by the model's `logoFile`, drawn scaled to fit, or a placeholder while there is
+// none. The show button shows one as its thumbnail, the show page one in its logo column.
+// Every view of one switcher shows that switcher's one shared logo (ZantorSharedLogo),
+// which fetches and decodes it once for all of them.
 //
 // Message thread only.
 
 #include "core/BaseSessionInfo.h"
-#include "switcher/ZantorSFTPClient.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/switcher/settings/ZantorSharedLogo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,7 +24,6 @@ class ZantorLogo : public juce::Component
 {
 public:
     using UID = BaseSessionInfo::UID;
-    using Task = ZantorSFTPClient::Task;
 
     /** Binds at the next change of `deviceUID`, never here. */
     ZantorLogo (Session& session, Property_Base<UID>& deviceUID);
@@ -41,41 +35,28 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** Follows the switcher of the key: its `logoFile` and its file client's tasks. */
+    /** Follows the shared logo of the switcher of the key. */
     void deviceChanged (UID key);
-    /** Drops the old copy and fetches the named logo (a plain name only). */
-    void logoFileChanged (const juce::String& name);
-    /** Shows the local copy, read from the file now, or the placeholder. */
+    /** Shows the shared logo's picture, or the placeholder. */
     void refreshImage();
-    /** The end of a fetch: only this logo's own fetch counts. */
-    void onTaskSucceeded (const Task& task);
-    void onTaskFailed (const Task& task);
 
-    const juce::String& getLogoName() const noexcept { return logoName; }
-    bool isDownloadPending() const noexcept { return downloadPending; }
+    const juce::String& getLogoName() const noexcept { return shared != nullptr ? shared->getLogoName() : noName; }
+    bool isDownloadPending() const noexcept { return shared != nullptr && shared->isDownloadPending(); }
     /** The local copy of the shown name; none while the name is empty or not plain. */
-    const juce::File& getLocalCopy() const noexcept { return localCopy; }
+    const juce::File& getLocalCopy() const noexcept { return shared != nullptr ? shared->getLocalCopy() : noFile; }
     juce::ImageComponent& getImageComponent() noexcept { return imageComponent; }
 
-    /** True for a name that may name a file in one folder: not empty, not "." or "..",
-        no separator, at most 255 bytes. */
-    static bool isPlainLogoName (const juce::String& name);
-    /** The folder of the local copies: "Velk/Corvane/ZantorLogos" in the user's cache
-        folder ($XDG_CACHE_HOME, else ~/.cache). */
-    static juce::File copiesFolder();
+    static bool isPlainLogoName (const juce::String& name) { return ZantorSharedLogo::isPlainLogoName (name); }
+    static juce::File copiesFolder() { return ZantorSharedLogo::copiesFolder(); }
 
 private:
-    bool isOwnFetch (const Task& task) const;
-    juce::File copyFolderFor (UID key) const;
-
     Session& session;
     Property_Base<UID>& deviceUID;
     juce::ImageComponent imageComponent;
     std::unique_ptr<juce::Drawable> placeholder;
-    juce::String logoName;
-    bool downloadPending = false;
-    UID boundKey = emptySessionKey;
-    juce::File localCopy;
+    std::shared_ptr<ZantorSharedLogo> shared;
+    const juce::String noName;
+    const juce::File noFile;
     sigslot::scoped_connection deviceConnection;
     std::vector<sigslot::scoped_connection> connections;
 

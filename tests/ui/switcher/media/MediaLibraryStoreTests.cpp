@@ -1,6 +1,7 @@
 #include "MediaLibraryRig.h"
 
 #include "AudioPeers.h"
+#include "ui/switcher/settings/ZantorLogo.h"
 
 #include <gtest/gtest.h>
 
@@ -186,4 +187,46 @@ TEST_F (MediaLibraryStoreTest, SshdStoppedMidUploadShowsTheFailureAndNothingDone
     EXPECT_TRUE (succeeded.empty()) << "nothing may be reported done";
     EXPECT_FALSE (show ("small.png").exists());
     EXPECT_FALSE (show ("long take.wav").exists());
+}
+
+TEST_F (MediaLibraryStoreTest, OneLogoFetchServesEveryViewAndItsFailureCancelsNothingElse)
+{
+    // Two views of the switcher's logo, as a show button and a show page would hold.
+    Property_Base<BaseSessionInfo::UID> logoKey{emptySessionKey};
+    ZantorLogo first (*session, logoKey), second (*session, logoKey);
+    logoKey.set (rig->key);
+    int fetches = 0, missing = 0;
+    watches.emplace_back (client().taskStarted.connect ([&] (const Task& t)
+                                                        { fetches += t.type == ZantorSFTPClient::fetchLogo ? 1 : 0; }));
+    for (auto* view : {&first, &second})
+        watches.emplace_back (view->missingLogo.connect ([&]
+                                                         { ++missing; }));
+
+    ASSERT_TRUE (show ("logos").createDirectory());
+    ASSERT_TRUE (writePng (show ("logos/brand.png"), 30, 20));
+    rig->model().logoFile.set ("brand.png");
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return first.getImageComponent().isVisible() && second.getImageComponent().isVisible(); },
+                               20000));
+    EXPECT_EQ (fetches, 1);
+    EXPECT_EQ (second.getImageComponent().getImage().getWidth(), 30);
+
+    // The user's upload and, while it waits or runs, the fetch of a logo the switcher
+    // lacks, which fails.
+    const auto png = work.dir.getChildFile ("picture.png");
+    ASSERT_TRUE (writePng (png, 64, 36));
+    panel->filesDropped ({png.getFullPathName()}, 20, 300);
+    rig->model().logoFile.set ("gone.png");
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return succeeded.size() == 2 && !failed.empty(); },
+                               30000))
+        << succeeded.size() << " done, " << failed.size() << " failed";
+    EXPECT_EQ (fetches, 2);
+    ASSERT_EQ (failed.size(), 1u);
+    EXPECT_EQ (failed[0].type, ZantorSFTPClient::fetchLogo);
+    EXPECT_EQ (show ("picture.png").getSize(), png.getSize()) << "the upload was not cancelled";
+    EXPECT_EQ (dialogueText(), "") << "a logo fetch is not the media library's";
+    EXPECT_EQ (missing, 2) << "each view is told once";
+    EXPECT_FALSE (first.getImageComponent().isVisible());
+    EXPECT_FALSE (second.getImageComponent().isVisible());
 }

@@ -2,6 +2,7 @@
 // alert look-and-feel of the page they name, their buttons, keys and answers, and their
 // colours sampled from a snapshot.
 
+#include "HeadlessWindow.h"
 #include "MessageLoop.h"
 #include "OpenAlert.h"
 #include "RenderProbe.h"
@@ -190,6 +191,67 @@ TEST_F (AlertLookTest, TheLookClosesItsOpenWindowWhenItGoes)
     EXPECT_EQ (openAlert(), nullptr);
     ASSERT_TRUE (answer.has_value());
     EXPECT_EQ (*answer, 0);
+}
+
+TEST (AlertAftermathTest, TheSecondClickOfADoubleClickOnContinueDoesNotReachWhatLiesBeneath)
+{
+    AlertWindowLookAndFeel look (ZantorSettingsIcons::make (ZantorSettingsIcons::Icon::warningTriangle), 54, 47);
+    testing_support::HeadlessWindow window;
+    juce::Component page;
+    juce::TextButton beneath ("Change");
+    int beneathClicks = 0;
+    beneath.onClick = [&]
+    { ++beneathClicks; };
+    page.setLookAndFeel (&look);
+    window.setBounds (0, 0, 700, 500);
+    page.setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (page);
+    page.addAndMakeVisible (beneath);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    std::optional<int> answer;
+    showZantorAlert (page, "Message", {"Cancel", "Continue"}, [&] (int result)
+                     { answer = result; });
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([]
+                                                       { return openAlert() != nullptr; },
+                                                       2000));
+    auto* alert = openAlert();
+    juce::TextButton* continueButton = nullptr;
+    for (auto* c : alert->getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (c); b != nullptr && b->getButtonText() == "Continue")
+            continueButton = b;
+    ASSERT_NE (continueButton, nullptr);
+    // "Change" lies right where the alert's Continue is.
+    beneath.setBounds (page.getLocalArea (nullptr, continueButton->getScreenBounds()));
+    const auto spot = beneath.getBounds().getCentre();
+
+    // The first click, on the alert's Continue, as the mouse gives it.
+    auto* peer = alert->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto onAlert = alert->getLocalPoint (continueButton, continueButton->getLocalBounds().getCentre()).toFloat();
+    for (const bool down : {true, false})
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onAlert,
+                                down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return answer.has_value() && openAlert() == nullptr; },
+                                                       2000));
+    EXPECT_EQ (*answer, 1);
+
+    // The second click lands on the page's window where Continue was: it acts on nothing.
+    window.sendMouse (spot, true);
+    window.sendMouse (spot, false);
+    EXPECT_EQ (beneathClicks, 0);
+
+    // A double click's time later the spot is the page's again.
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return window.getNumChildComponents() == 1; },
+                                                       3000));
+    window.sendMouse (spot, true);
+    window.sendMouse (spot, false);
+    EXPECT_EQ (beneathClicks, 1);
+    page.setLookAndFeel (nullptr);
 }
 
 // Every picture of the settings pages parses and draws something inside its view box.
