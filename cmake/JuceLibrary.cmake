@@ -43,3 +43,10 @@ target_compile_definitions(corvane_juce
 # <juce_core/juce_core.h> and friends without compiling any module source again.
 target_include_directories(corvane_juce SYSTEM INTERFACE $<TARGET_PROPERTY:corvane_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(corvane_juce INTERFACE $<TARGET_PROPERTY:corvane_juce,COMPILE_DEFINITIONS>)
+
+# The sanitizer trees pass over the framework findings listed, with the reason for each, in
+# scripts/juce-sanitizer-ignorelist.txt. (The older spelling of the flag is the one the compiler
+# cache knows to hash the list for, so editing it recompiles the framework.)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (CORVANE_SANITIZE STREQUAL "address" OR CORVANE_FUZZ))
+    target_compile_options(corvane_juce PRIVATE "-fsanitize-blacklist=${PROJECT_SOURCE_DIR}/scripts/juce-sanitizer-ignorelist.txt")
+endif()
