@@ -1,10 +1,10 @@
 #include "switcher/ZantorSFTPClient.h"
 
 #include "audio/formats/LAMEEncoderAudioFormat.h"
-#include "switcher/BoundedXml.h"
 #include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/ZantorShow.h"
+#include "sync/BoundedXml.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,9 +1,9 @@
 #include "ui/switcher/panels/composition/CompositionSelector.h"
 
 #include "core/Session.h"
-#include "switcher/BoundedXml.h"
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorLayouts.h"
+#include "sync/BoundedXml.h"
 #include "ui/switcher/ZantorPopups.h"
 #include "ui/switcher/ZantorTitleBarIcons.h"
 #include "ui/switcher/panels/scene/VideoSourceSelector.h"
