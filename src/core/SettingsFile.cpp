@@ -86,7 +86,8 @@ bool SettingsFile::save()
         }
     }
 
-    if (!writer.writeTextAtomically (file, doc.toString()))
+    // The settings hold secrets (the preview password): the user's alone.
+    if (!writer.writeTextAtomically (file, doc.toString(), FileAccess::ownerOnly))
         return false;
 
     needsWriting = false;
