@@ -310,3 +310,51 @@ TEST_F (CheckerTest, BridgeThatIsRefusedFails)
     EXPECT_EQ (results, std::vector<Pellan2Checker::State>{Pellan2Checker::failed});
     EXPECT_EQ (findings(), juce::StringArray ("Could not enable button bridge."));
 }
+
+// The registry learns of an unplug only at its next scan: a question asked meanwhile fails,
+// and what the check then says must be that the unit is gone, nothing besides.
+TEST_F (CheckerTest, AUnitUnpluggedAtAnyStepGivesTheOneFindingThatItIsGone)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        int first;
+        int unplugAt;
+    };
+    const Case cases[] = {
+        {"update flag", Pellan2Checker::integrityCheck, Pellan2Checker::integrityUpdateFlag, Pellan2Checker::integrityUpdateFlag},
+        {"integrity step 3", Pellan2Checker::integrityCheck, Pellan2Checker::integrityUpdateFlag, Pellan2Checker::integrityStep3},
+        {"ota", Pellan2Checker::integrityCheck, Pellan2Checker::integrityUpdateFlag, Pellan2Checker::integrityOta},
+        {"battery profile", Pellan2Checker::transmitterCheck, Pellan2Checker::batteryProfile, Pellan2Checker::batteryProfile},
+        {"read rfid", Pellan2Checker::transmitterCheck, Pellan2Checker::batteryProfile, Pellan2Checker::readRfid},
+        {"write rfid", Pellan2Checker::transmitterCheck, Pellan2Checker::batteryProfile, Pellan2Checker::writeNewRfid},
+        {"read rfid again", Pellan2Checker::transmitterCheck, Pellan2Checker::batteryProfile, Pellan2Checker::readRfidAgain},
+        {"minimum duration", Pellan2Checker::transmitterCheck, Pellan2Checker::batteryProfile, Pellan2Checker::waitMinimumDuration},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        results.clear();
+        plug (86);
+        unit->setRfid (0); // so that the check writes a new one and reads it again
+        checker.start (c.mode, c.first);
+        int slices = 0;
+        while (checker.getState() != c.unplugAt && slices++ < 100)
+        {
+            checker.useTimeSlice();
+            rig.deliver();
+            rig.clock.advanceMs (100);
+        }
+        ASSERT_EQ (checker.getState(), c.unplugAt);
+
+        unit.reset(); // off the bus; the registry still lists it
+        checker.useTimeSlice();
+        rig.deliver();
+        rig.bench.devices->scan();
+        rig.runUntilEnded (checker, 500);
+
+        EXPECT_EQ (results, std::vector<Pellan2Checker::State>{Pellan2Checker::failed});
+        EXPECT_EQ (findings(), juce::StringArray ("Device not connected."));
+    }
+}

@@ -198,6 +198,30 @@ void Pellan2Checker::addError (Finding finding)
     results.add (findingText (finding));
 }
 
+void Pellan2Checker::addQuestionFinding (Finding finding)
+{
+    // A question also fails when the unit is being unplugged; whether it went is known only
+    // once the registry has seen it, so the finding waits for the next slice.
+    questionFinding = finding;
+}
+
+bool Pellan2Checker::settleQuestionFinding()
+{
+    if (!questionFinding.has_value())
+        return true;
+    const auto finding = *questionFinding;
+    questionFinding.reset();
+    if (!unitConnected())
+    {
+        // A unit that is gone gives the one finding that it is gone.
+        addError (notConnected);
+        state = failed;
+        return false;
+    }
+    addError (finding);
+    return true;
+}
+
 void Pellan2Checker::postProgress (double value)
 {
     // A slice that comes late must not show more than the whole.
@@ -218,10 +242,11 @@ bool Pellan2Checker::unitConnected()
 
 int Pellan2Checker::useTimeSlice()
 {
-    const auto s = state.load();
-    if (s == idle)
+    if (state.load() == idle)
         return 500;
 
+    settleQuestionFinding();
+    const auto s = state.load();
     if (s == finishedOk || s == failed || cancelRequested.load())
     {
         endJob();
@@ -275,7 +300,7 @@ void Pellan2Checker::stepIntegrity (int s)
         bool flag = false;
         if (!queryFirmwareUpdateFlag (id, flag, hidDevices, limits.replyMs))
         {
-            addError (commsFailure);
+            addQuestionFinding (commsFailure);
             state = failed;
             return;
         }
@@ -292,7 +317,7 @@ void Pellan2Checker::stepIntegrity (int s)
         bool running = false;
         if (!queryOtaRunning (id, running, hidDevices, limits.replyMs))
         {
-            addError (commsFailure);
+            addQuestionFinding (commsFailure);
             state = failed;
             return;
         }
@@ -336,7 +361,7 @@ void Pellan2Checker::stepTransmitter (int s)
     {
     case batteryProfile:
         if (!checkBatteryProfile (id, hidDevices, limits.replyMs))
-            addError (invalidBatteryProfile);
+            addQuestionFinding (invalidBatteryProfile);
         state = readRfid;
         break;
     case readRfid:
@@ -345,7 +370,7 @@ void Pellan2Checker::stepTransmitter (int s)
         uint32_t value = 0;
         if (!queryRfid (id, hidDevices, value, limits.replyMs))
         {
-            addError (commsFailure);
+            addQuestionFinding (commsFailure);
             state = failed;
             return;
         }
@@ -362,7 +387,7 @@ void Pellan2Checker::stepTransmitter (int s)
     }
     case writeNewRfid:
         if (!writeRfid (id, hidDevices, drawValidRfid(), limits.replyMs))
-            addError (commsFailure);
+            addQuestionFinding (commsFailure);
         state = readRfidAgain;
         break;
     case restartAsDrive:
@@ -457,6 +482,7 @@ void Pellan2Checker::endJob()
     const auto finalState = cancelRequested.exchange (false) ? cancelled : (State)state.load();
     state = idle;
     jobDeviceId = -1;
+    questionFinding.reset();
     transmitterChecked = false;
     driveTick.reset();
     bridge.reset();

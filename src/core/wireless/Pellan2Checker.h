@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class HidDevices;
 class HidDeviceLease;
@@ -154,6 +155,8 @@ public:
 private:
     bool unitConnected();
     void addError (Finding finding);
+    void addQuestionFinding (Finding finding);
+    bool settleQuestionFinding();
     void postProgress (double value);
     void stepIntegrity (int s);
     void stepTransmitter (int s);
@@ -168,6 +171,7 @@ private:
     std::atomic<int> jobDeviceId{-1};
     std::atomic<bool> transmitterChecked{false};
     std::unique_ptr<double> driveTick;
+    std::optional<Finding> questionFinding; // worker only
     juce::String serialText;
     mutable std::mutex resultsLock;
     juce::StringArray results;
