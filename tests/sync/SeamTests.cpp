@@ -74,13 +74,14 @@ TEST (FileWriterAtomic, AFileHoldingASecretIsTheUsersAloneFromItsFirstByte)
     watching.failWrite = [&] (const juce::File& file)
     {
         modeWhileWriting = modeOf (file);
-        return false;
+        return false; // watches, never fails
     };
     EXPECT_TRUE (FileWriter::system().writeTextAtomically (target, "password=1", FileAccess::ownerOnly));
-    EXPECT_FALSE (watching.writeTextAtomically (target, "password=2", FileAccess::ownerOnly));
+    EXPECT_EQ (modeOf (target), 0600);
+    EXPECT_TRUE (watching.writeTextAtomically (target, "password=2", FileAccess::ownerOnly));
     ::umask (previousMask);
 
-    EXPECT_EQ (target.loadFileAsString(), "password=1");
+    EXPECT_EQ (target.loadFileAsString(), "password=2");
     EXPECT_EQ (modeOf (target), 0600);
     EXPECT_EQ (modeWhileWriting, 0600) << "the temporary file is private before a byte is written";
     EXPECT_EQ (tmp.dir.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left behind";
