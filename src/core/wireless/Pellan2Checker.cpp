@@ -198,30 +198,6 @@ void Pellan2Checker::addError (Finding finding)
     results.add (findingText (finding));
 }
 
-void Pellan2Checker::addQuestionFinding (Finding finding)
-{
-    // A question also fails when the unit is being unplugged; whether it went is known only
-    // once the registry has seen it, so the finding waits for the next slice.
-    questionFinding = finding;
-}
-
-bool Pellan2Checker::settleQuestionFinding()
-{
-    if (!questionFinding.has_value())
-        return true;
-    const auto finding = *questionFinding;
-    questionFinding.reset();
-    if (!unitConnected())
-    {
-        // A unit that is gone gives the one finding that it is gone.
-        addError (notConnected);
-        state = failed;
-        return false;
-    }
-    addError (finding);
-    return true;
-}
-
 void Pellan2Checker::postProgress (double value)
 {
     // A slice that comes late must not show more than the whole.
@@ -242,11 +218,10 @@ bool Pellan2Checker::unitConnected()
 
 int Pellan2Checker::useTimeSlice()
 {
-    if (state.load() == idle)
+    const auto s = state.load();
+    if (s == idle)
         return 500;
 
-    settleQuestionFinding();
-    const auto s = state.load();
     if (s == finishedOk || s == failed || cancelRequested.load())
     {
         endJob();
@@ -300,7 +275,7 @@ void Pellan2Checker::stepIntegrity (int s)
         bool flag = false;
         if (!queryFirmwareUpdateFlag (id, flag, hidDevices, limits.replyMs))
         {
-            addQuestionFinding (commsFailure);
+            addError (commsFailure);
             state = failed;
             return;
         }
@@ -317,7 +292,7 @@ void Pellan2Checker::stepIntegrity (int s)
         bool running = false;
         if (!queryOtaRunning (id, running, hidDevices, limits.replyMs))
         {
-            addQuestionFinding (commsFailure);
+            addError (commsFailure);
             state = failed;
             return;
         }
@@ -361,7 +336,7 @@ void Pellan2Checker::stepTransmitter (int s)
     {
     case batteryProfile:
         if (!checkBatteryProfile (id, hidDevices, limits.replyMs))
-            addQuestionFinding (invalidBatteryProfile);
+            addError (invalidBatteryProfile);
         state = readRfid;
         break;
     case readRfid:
@@ -370,7 +345,7 @@ void Pellan2Checker::stepTransmitter (int s)
         uint32_t value = 0;
         if (!queryRfid (id, hidDevices, value, limits.replyMs))
         {
-            addQuestionFinding (commsFailure);
+            addError (commsFailure);
             state = failed;
             return;
         }
@@ -387,7 +362,7 @@ void Pellan2Checker::stepTransmitter (int s)
     }
     case writeNewRfid:
         if (!writeRfid (id, hidDevices, drawValidRfid(), limits.replyMs))
-            addQuestionFinding (commsFailure);
+            addError (commsFailure);
         state = readRfidAgain;
         break;
     case restartAsDrive:
@@ -482,7 +457,6 @@ void Pellan2Checker::endJob()
     const auto finalState = cancelRequested.exchange (false) ? cancelled : (State)state.load();
     state = idle;
     jobDeviceId = -1;
-    questionFinding.reset();
     transmitterChecked = false;
     driveTick.reset();
     bridge.reset();

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 
 class HidDevices;
 class HidDeviceLease;
@@ -155,8 +154,6 @@ public:
 private:
     bool unitConnected();
     void addError (Finding finding);
-    void addQuestionFinding (Finding finding);
-    bool settleQuestionFinding();
     void postProgress (double value);
     void stepIntegrity (int s);
     void stepTransmitter (int s);
@@ -171,7 +168,6 @@ private:
     std::atomic<int> jobDeviceId{-1};
     std::atomic<bool> transmitterChecked{false};
     std::unique_ptr<double> driveTick;
-    std::optional<Finding> questionFinding; // worker only
     juce::String serialText;
     mutable std::mutex resultsLock;
     juce::StringArray results;
