@@ -4,6 +4,7 @@
 // emulated switcher, with the worker's CPU time beside the wall time.
 #if CORVANE_BENCH_HAS_EMULATORS
 
+#include "BenchTeardown.h"
 #include "MessageLoop.h"
 #include "TempDirectory.h"
 #include "ThreadCpuTime.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <memory>
 
 namespace
 {
@@ -107,8 +109,16 @@ struct TransferRig
 
 TransferRig* rig()
 {
-    static auto* shared = new TransferRig(); // kept for the run: sshd starts once
-    return shared;
+    // Kept for the run so sshd starts once; it goes (sshd stopped, store deleted) when the
+    // benchmarks are done.
+    static std::unique_ptr<TransferRig> shared;
+    if (shared == nullptr)
+    {
+        shared = std::make_unique<TransferRig>();
+        bench_support::atBenchmarksDone ([]
+                                         { shared.reset(); });
+    }
+    return shared.get();
 }
 
 void BM_SwitcherUpload (benchmark::State& state)

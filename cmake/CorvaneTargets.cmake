@@ -22,6 +22,17 @@ function(corvane_add_layer name)
     endif()
 endfunction()
 
+# corvane_link_thread_checks(<executable> <checks>)
+# Every executable links the message-thread checks' switch (src/sync/CMakeLists.txt): on
+# when <checks> is true.
+function(corvane_link_thread_checks target checks)
+    if(checks)
+        target_link_libraries(${target} PRIVATE corvane_thread_checks_on)
+    else()
+        target_link_libraries(${target} PRIVATE corvane_thread_checks_off)
+    endif()
+endfunction()
+
 # corvane_add_tests(<name> [DEPS <targets>...] [LABELS <labels>...])
 # One GoogleTest executable per test folder. Files named *ThreadTests.cpp go into a second
 # executable labelled "threads", which the ThreadSanitizer run picks up.
@@ -50,6 +61,7 @@ endfunction()
 function(_corvane_test_executable target sources deps labels)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE corvane_test_main corvane_test_support ${deps} GTest::gtest GTest::gmock)
+    corvane_link_thread_checks(${target} ${CORVANE_ASSERT_THREADS})
     target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
     corvane_batch_sources(${target})
     # One label per executable at most ("threads"); the folder's are the directory's.

@@ -15,9 +15,67 @@ if(CORVANE_UNITY_BUILD)
     endif()
 endif()
 
+# Which files share a batch. A file's batch depends only on its own folder and its own name,
+# never on its position in the target's list: adding or removing a file changes its own
+# batch and no other. Every other batch keeps its files (a file-scope name that clashes
+# shows up where the new file is, not in files nobody touched) and stays in the compiler
+# cache.
+#
+# A folder is one batch. A folder with more sources than one compile carries (memory grows
+# with each source: eight test sources take about 2.3 GB under g++, ten take 2.8) is cut
+# by file name at the names listed below: a file belongs to the range its name falls in.
+# The cuts are fixed names rather than "every n-th file", so a new file joins one range
+# instead of moving the files after it. When the configure warns that a range grew too
+# big, add a cut inside that range: that regroups that range only. Each batch is named
+# after its folder and first cut, so adding a cut renames no other batch either.
+set(CORVANE_BATCH_MAX_SOURCES 8)
+set(CORVANE_BATCH_CUTS
+    "bench: B E FirmwareW M PropertyE Set SwitcherMi Sy Wi"
+    "src/audio/formats: R"
+    "src/core: CorvaneP DeviceP S Set"
+    "src/devices: K P VarnelT"
+    "src/devices/console: S"
+    "src/devices/usbmic: SonvarR"
+    "src/devices/wireless: WirelessN"
+    "src/switcher: ZantorA ZantorN ZantorOscSh"
+    "src/sync: J SyncM T"
+    "src/transport/hid: L"
+    "src/ui/common: D Int O ShowS"
+    "src/ui/console/config: DeviceConfigPan Me MultitrackP"
+    "src/ui/console/home: Chann"
+    "src/ui/console/pads: M PadF"
+    "src/ui/console/processors: Ef Me ProcessorS"
+    "src/ui/console/quelby: MixProfileT QuelbyD"
+    "src/ui/console/source: M SourceP"
+    "src/ui/processing: InputProcesso S"
+    "src/ui/recordings: RecordingsA"
+    "src/ui/settings: Mi"
+    "src/ui/shell: D MainComponentO T"
+    "src/ui/switcher: ZantorD ZantorP"
+    "src/ui/switcher/panels: SceneAudioP"
+    "src/ui/switcher/panels/media: MediaF"
+    "src/ui/switcher/panels/scene: S"
+    "src/ui/switcher/settings: ZantorB ZantorNetworkP ZantorSt"
+    "src/ui/wireless: L S WirelessD"
+    "src/update: H U"
+    "tests/audio: Eg Fo"
+    "tests/core: CorvaneS F SessionC SessionTh U"
+    "tests/devices: K So W WirelessP"
+    "tests/switcher: ZantorF ZantorOscD ZantorOscSh"
+    "tests/sync: J Se SyncS"
+    "tests/transport: HidSyncW OscTcpConnectionTh"
+    "tests/ui: ChannelP ConsoleQ CorvaneU Fad Inp MainComponentO Mi P QuelbyR Sm SourceSetupP VarnelS"
+    "tests/ui/pads: PadsF"
+    "tests/ui/switcher: RTSPComponentT TransformS ZantorO"
+    "tests/ui/switcher/media: MediaLibraryR"
+    "tests/ui/switcher/panels: O"
+    "tests/ui/switcher/settings: ZantorO ZantorStreamProfilesT"
+    "tests/update: L")
+
 # corvane_batch_sources(<target>)
-# Replaces the target's .cpp files by batch files of CORVANE_UNITY_BATCH_SIZE sources each,
-# in the order the target lists them. Call it after the target's sources are complete.
+# Replaces the target's .cpp files by batch files, one per folder (or per range of a folder
+# cut above), each including its sources in name order. Call it after the target's
+# sources are complete.
 function(corvane_batch_sources target)
     if(NOT CORVANE_UNITY_BUILD)
         return()
@@ -34,32 +92,54 @@ function(corvane_batch_sources target)
     if(count LESS 2)
         return()
     endif()
+    list(SORT cpp_files)
+
+    set(groups)
+    foreach(path IN LISTS cpp_files)
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+        get_filename_component(folder "${relative}" DIRECTORY)
+        get_filename_component(name "${relative}" NAME)
+        set(group "${folder}")
+        foreach(entry IN LISTS CORVANE_BATCH_CUTS)
+            if(entry MATCHES "^([^:]+): (.*)$" AND CMAKE_MATCH_1 STREQUAL folder)
+                string(REPLACE " " ";" cuts "${CMAKE_MATCH_2}")
+                foreach(cut IN LISTS cuts)
+                    if(NOT name STRLESS cut)
+                        set(group "${folder}_${cut}")
+                    endif()
+                endforeach()
+            endif()
+        endforeach()
+        string(MAKE_C_IDENTIFIER "${group}" group)
+        if(NOT group IN_LIST groups)
+            list(APPEND groups ${group})
+            set(content_${group} "")
+            set(size_${group} 0)
+        endif()
+        string(APPEND content_${group} "#include \"${relative}\"\n")
+        math(EXPR size_${group} "${size_${group}} + 1")
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    endforeach()
 
     set(batch_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
     set(batches)
-    set(content "")
-    set(in_batch 0)
-    set(index 0)
-    foreach(path IN LISTS cpp_files)
-        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
-        string(APPEND content "#include \"${relative}\"\n")
-        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
-        math(EXPR in_batch "${in_batch} + 1")
-        if(in_batch EQUAL CORVANE_UNITY_BATCH_SIZE)
-            set(batch "${batch_dir}/batch_${index}.cpp")
-            # Written only when the list changed, so a reconfigure rebuilds nothing.
-            file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
-            list(APPEND batches "${batch}")
-            set(content "")
-            set(in_batch 0)
-            math(EXPR index "${index} + 1")
+    foreach(group IN LISTS groups)
+        set(batch "${batch_dir}/${group}.cpp")
+        # Written only when the list changed, so a reconfigure rebuilds nothing.
+        file(CONFIGURE OUTPUT "${batch}" CONTENT "${content_${group}}" @ONLY)
+        list(APPEND batches "${batch}")
+        if(size_${group} GREATER CORVANE_BATCH_MAX_SOURCES)
+            message(WARNING "${target}: batch ${group} holds ${size_${group}} sources; "
+                "add a cut inside its range to CORVANE_BATCH_CUTS (cmake/FastBuild.cmake)")
         endif()
     endforeach()
-    if(in_batch GREATER 0)
-        set(batch "${batch_dir}/batch_${index}.cpp")
-        file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
-        list(APPEND batches "${batch}")
-    endif()
+    # A batch whose folder went away is no longer a source; its file goes too.
+    file(GLOB old_batches "${batch_dir}/*.cpp")
+    foreach(old IN LISTS old_batches)
+        if(NOT old IN_LIST batches)
+            file(REMOVE "${old}")
+        endif()
+    endforeach()
 
     target_sources(${target} PRIVATE ${batches})
     # The batches name their sources from the checkout's root.

@@ -230,20 +230,36 @@ void CorvanePropertyEngine::replaceSource (InputSourceType source)
 
 void CorvanePropertyEngine::hostedDeviceChanged (int productId)
 {
-    // Unlinked until the next channel change or console selection.
-    links.clear();
     hostedDeviceHasProcessing = hasOwnProcessing (productId);
+
+    // Without links the change came from a link being made (or from a page): that link step
+    // already follows the new device.
+    if (links.empty())
+        return;
+
+    // The linked console has another device on its USB port: which channel records the
+    // controls edit depends on it, so the links are made again at once, for the same
+    // records a channel change would link.
+    links.clear();
+    link (linkedRecords);
 }
 
 void CorvanePropertyEngine::link()
 {
-    if (linkedDevice.deviceClass == DeviceClass::quelby)
-        linkStreamingForm();
-    else
-        linkConsoleForm();
+    link (linkedDevice);
 }
 
-void CorvanePropertyEngine::linkConsoleForm()
+void CorvanePropertyEngine::link (UID recordsOf)
+{
+    linkedRecords = recordsOf;
+
+    if (recordsOf.deviceClass == DeviceClass::quelby)
+        linkStreamingForm (recordsOf);
+    else
+        linkConsoleForm (recordsOf);
+}
+
+void CorvanePropertyEngine::linkConsoleForm (UID recordsOf)
 {
     const int channel = selectedChannel.get();
     const int source = selectedSource.get();
@@ -251,7 +267,7 @@ void CorvanePropertyEngine::linkConsoleForm()
     if (channel == -1 || source == noInputSource)
         return;
 
-    auto& record = session.getHalvexState (linkedDevice);
+    auto& record = session.getHalvexState (recordsOf);
     linkProperty (record.extraInput.usbHostOnUsb2, hostedDeviceType, &links);
 
     if (currentChannel->channel.channelInputSource.get() == usb2MainSource && hostedDeviceHasProcessing)
@@ -285,14 +301,14 @@ void CorvanePropertyEngine::linkConsoleForm()
     linkEqModes (record.eqModes);
 }
 
-void CorvanePropertyEngine::linkStreamingForm()
+void CorvanePropertyEngine::linkStreamingForm (UID recordsOf)
 {
     const int channel = selectedChannel.get();
 
     if (channel == -1)
         return;
 
-    auto& record = session.getQuelbyState (linkedDevice);
+    auto& record = session.getQuelbyState (recordsOf);
     const int source = selectedSource.get();
 
     // The source records hold only some of the tree's sources, in an order of their own;

@@ -112,8 +112,10 @@ private:
     void detachSource();
     void hostedDeviceChanged (int productId);
     void link();
-    void linkConsoleForm();
-    void linkStreamingForm();
+    /** Links the members to the records of this console's slot. */
+    void link (UID recordsOf);
+    void linkConsoleForm (UID recordsOf);
+    void linkStreamingForm (UID recordsOf);
     void linkSource (ConsoleInputState& record);
     void linkChannel (ConsoleChannelState& record);
     void linkProcessingGroups (ConsoleChannelState& record);
@@ -126,6 +128,9 @@ private:
     /** The source `currentSource` was built for. */
     int currentSourceIndex = -1;
     UID linkedDevice;
+    /** The slot whose records the last link step used; it outlives `linkedDevice` while a
+        device that is not a console is selected and the console's links stay. */
+    UID linkedRecords;
     bool hostedDeviceHasProcessing = false;
     /** The two-way links to the console records (the record's property is the source, the
         engine's the mirror); clearing it undoes them all. */

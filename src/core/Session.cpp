@@ -105,6 +105,8 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
                                                                     { onZantorRemoved (k); }));
     connections.emplace_back (zantorDevices->nameChanged.connect ([this] (uint32_t k)
                                                                   { onZantorNameChanged (k); }));
+    connections.emplace_back (zantorDevices->detailsChanged.connect ([this] (uint32_t k)
+                                                                     { onZantorDetailsChanged (k); }));
 
     addAllHidDevices();
 }
@@ -937,6 +939,20 @@ void Session::onZantorNameChanged (uint32_t discoveryKey)
         return;
     if (auto record = zantorDevices->getDevice (discoveryKey))
         slot->name.set (record->name);
+}
+
+void Session::onZantorDetailsChanged (uint32_t discoveryKey)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    auto* slot = findSlot ({(int32_t)discoveryKey, DeviceClass::zantor});
+    if (slot == nullptr)
+        return;
+    if (auto record = zantorDevices->getDevice (discoveryKey))
+    {
+        slot->zantor.softwareVersion.set (record->softwareVersion);
+        slot->zantor.transport.set ((ZantorTransportType)record->connectionKind);
+        slot->serialNumber = record->serialNumber;
+    }
 }
 
 //==============================================================================

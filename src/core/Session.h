@@ -337,6 +337,7 @@ private:
     void onZantorAdded (uint32_t discoveryKey);
     void onZantorRemoved (uint32_t discoveryKey);
     void onZantorNameChanged (uint32_t discoveryKey);
+    void onZantorDetailsChanged (uint32_t discoveryKey);
 
     HidDevices& hidDevices;
     Property_Base<bool>& suspended;

@@ -49,6 +49,7 @@ bool ZantorShowExporter::startExport (const juce::String& folder)
         return false;
     }
     targetFolder = folder;
+    const ZantorSFTPClient::QueuedBy by (*transfer.getClient(), transfer.owner());
     running = transfer.getClient()->downloadShow (folder, showFile, showName, info.logoFile.get());
     return running;
 }
@@ -56,7 +57,7 @@ bool ZantorShowExporter::startExport (const juce::String& folder)
 void ZantorShowExporter::checkExportFinished (bool failed)
 {
     auto* client = transfer.getClient();
-    if (!running || client == nullptr || client->hasPendingTasks() != 0)
+    if (!running || client == nullptr || transfer.pendingTasks() != 0)
         return;
     const auto shows = juce::File (targetFolder).getNumberOfChildFiles (juce::File::findFiles, "*.zantorx");
     report (failed || shows != 1 ? errorText() : juce::String());

@@ -120,6 +120,7 @@ void ZantorShowImporter::timerCallback()
 void ZantorShowImporter::queueCleanup (ZantorSFTPClient& client)
 {
     // An import replaces the card's contents: the old show files go with the media.
+    const ZantorSFTPClient::QueuedBy by (client, transfer.owner());
     if (session.getZantorInfo (transfer.getKey()).logoFile.get().isNotEmpty())
         client.addTask ({{}, client.getCurrentShowFolder() + "logos", ZantorSFTPClient::removeFolder});
     const auto listed = client.items;
@@ -127,7 +128,7 @@ void ZantorShowImporter::queueCleanup (ZantorSFTPClient& client)
         if (isMediaExtension (item.extension))
             client.deleteMediaFile (item);
     client.deleteShowFiles();
-    if (client.hasPendingTasks() == 0)
+    if (transfer.pendingTasks() == 0)
         step = 4;
     cleanupQueued = true;
 }
@@ -155,6 +156,8 @@ void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
     }
 
     // The first picture directly in "logos" is the logo; ".jpeg" counts, as everywhere else.
+    // Every upload makes one operation: a failed one ends the rest.
+    const ZantorSFTPClient::QueuedBy by (client, transfer.owner());
     for (const auto& file : filesIn (source.getChildFile ("logos")))
         if (isImageExtension (localExtensionOf (file.getFullPathName())))
         {
@@ -171,7 +174,7 @@ void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
 void ZantorShowImporter::onTaskSucceeded()
 {
     auto* client = transfer.getClient();
-    if (client == nullptr || client->hasPendingTasks() != 0)
+    if (client == nullptr || transfer.pendingTasks() != 0)
         return;
     if (step == 3 && cleanupQueued)
         step = 4;
@@ -182,7 +185,7 @@ void ZantorShowImporter::onTaskSucceeded()
 void ZantorShowImporter::onTaskFailed (const ZantorSFTPClient::Task& task)
 {
     auto* client = transfer.getClient();
-    if ((step != 3 && step != 4) || client == nullptr || client->hasPendingTasks() != 0)
+    if ((step != 3 && step != 4) || client == nullptr || transfer.pendingTasks() != 0)
         return;
     end (ZantorSFTPClient::describeTaskError (task, client->showFolder.get()));
 }

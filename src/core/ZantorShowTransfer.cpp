@@ -31,10 +31,11 @@ bool ZantorShowTransfer::bind (BaseSessionInfo::UID newKey)
         return false;
     key = newKey;
     client = &session.findZantorSFTPClient (key);
+    // Only the tasks queued through this transfer (see queuedBy) are its business.
     connections.emplace_back (client->taskSucceeded.connect ([this] (Task task)
-                                                             { onOutcome (task, false); }));
+                                                             { if (task.owner == this) onOutcome (task, false); }));
     connections.emplace_back (client->taskFailed.connect ([this] (Task task)
-                                                          { onOutcome (task, true); }));
+                                                          { if (task.owner == this) onOutcome (task, true); }));
     return true;
 }
 

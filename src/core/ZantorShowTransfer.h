@@ -31,6 +31,11 @@ public:
 
     /** The bound switcher's client, or null when none is bound. */
     ZantorSFTPClient* getClient() const noexcept { return client; }
+    /** Returns the number of queued tasks of this transfer's (0 without a client). */
+    int pendingTasks() const { return client != nullptr ? client->pendingTasksOf (this) : 0; }
+    /** The tag of this transfer's tasks: hold a ZantorSFTPClient::QueuedBy with it while
+        queueing one step of the transfer. */
+    const void* owner() const noexcept { return this; }
     BaseSessionInfo::UID getKey() const noexcept { return key; }
 
     /** Returns true when the session has a switcher object in the slot of the key. */

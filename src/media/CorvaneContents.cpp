@@ -263,14 +263,8 @@ void CorvaneContents::rescan()
     CORVANE_ASSERT_MESSAGE_THREAD();
     tickedIndices.clear();
     const juce::File folder (juce::File::isAbsolutePath (location.get()) ? location.get() : juce::String());
-    bool holdsFiles = false;
-    if (folder != juce::File() && folder.isDirectory())
-        for ([[maybe_unused]] const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        {
-            holdsFiles = true;
-            break;
-        }
-    scanning.set (holdsFiles);
+    // Every pass over a folder takes its time, a show storage (folders only) as well.
+    scanning.set (folder != juce::File() && folder.isDirectory());
     if (isThreadRunning())
         return;
     scanFolderPath = folder;

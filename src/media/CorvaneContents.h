@@ -49,7 +49,7 @@ public:
     Property_Base<juce::String> location;
     /** Appended to every flat-folder key: the device id and "type" + class of the selection. */
     Property_Base<std::recursive_mutex, juce::String> deviceTag;
-    /** True while a scan of a folder holding files runs. */
+    /** True while a scan of a folder runs. */
     Property_Base<bool> scanning{false};
     /** -1 nothing, -2 the ticked recordings, else the one selected recording. */
     Property_Base<std::recursive_mutex, int32_t> selectedIndex{-1};

@@ -271,26 +271,33 @@ void ZantorDevices::connectNewResponders()
 
         auto presence = std::make_unique<PresenceConnection>();
         presence->address = reply.address;
-        presence->fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         auto* p = presence.get();
         presenceConnections.push_back (std::move (presence));
-        if (p->fd < 0)
-            continue;
-
-        const auto target = socketAddress (parseIpv4Address (reply.address), settings.presencePort);
-        const int r = ::connect (p->fd, (const sockaddr*)&target, sizeof (target));
-        if (r == 0)
-            p->connected = true;
-        else if (errno == EINPROGRESS && waitReady (p->fd, POLLOUT, presenceConnectTimeoutMs))
-        {
-            int error = 0;
-            socklen_t size = sizeof (error);
-            p->connected = ::getsockopt (p->fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
-        }
+        openPresence (*p);
     }
 
     post ([copy = replies] (ZantorDevices& d)
           { d.applyReplies (copy); });
+}
+
+void ZantorDevices::openPresence (PresenceConnection& p)
+{
+    closeSocket (p.fd);
+    p.connected = false;
+    p.fd = ::socket (AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (p.fd < 0)
+        return;
+
+    const auto target = socketAddress (parseIpv4Address (p.address), settings.presencePort);
+    const int r = ::connect (p.fd, (const sockaddr*)&target, sizeof (target));
+    if (r == 0)
+        p.connected = true;
+    else if (errno == EINPROGRESS && waitReady (p.fd, POLLOUT, presenceConnectTimeoutMs))
+    {
+        int error = 0;
+        socklen_t size = sizeof (error);
+        p.connected = ::getsockopt (p.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
 }
 
 void ZantorDevices::checkConnections (int64_t now)
@@ -321,6 +328,10 @@ void ZantorDevices::checkConnections (int64_t now)
             answered = got == sizeof (answer);
         }
         p->missCount = answered ? 0 : p->missCount + 1;
+        // A switcher that restarted (or lost its link for a moment) answers on a new
+        // connection only: open one for the next check. Misses still count until it answers.
+        if (!answered && p->missCount < 6 && !threadShouldExit())
+            openPresence (*p);
     }
 
     presenceConnections.erase (std::remove_if (presenceConnections.begin(), presenceConnections.end(), [] (const auto& p)
@@ -424,18 +435,30 @@ void ZantorDevices::applyReplies (const std::vector<DiscoveryReply>& replies)
         {
             if (record.address == reply.address)
             {
-                auto root = parseReply (reply.text);
-                auto name = root != nullptr ? root->getStringAttribute ("name") : juce::String();
-                auto mode = root != nullptr ? root->getStringAttribute ("updateMode") : defaultUpdateMode;
+                // The answer is the switcher's word on everything it carries: a new firmware
+                // version shows at once, not only after the switcher was lost and found.
+                const auto fresh = parseDeviceReply (reply);
+                // A known switcher's update mode is the attribute as it stands (empty when it
+                // is missing); the default is only for a text that does not parse.
+                const auto root = parseReply (reply.text);
+                const auto mode = root != nullptr ? root->getStringAttribute ("updateMode") : defaultUpdateMode;
                 const auto recordKey = key;
+                const bool otherDetails = fresh.softwareVersion != record.softwareVersion || fresh.serialNumber != record.serialNumber || fresh.simulator != record.simulator || fresh.connectionKind != record.connectionKind;
+                record.softwareVersion = fresh.softwareVersion;
+                record.serialNumber = fresh.serialNumber;
+                record.simulator = fresh.simulator;
+                record.connectionKind = fresh.connectionKind;
+                if (otherDetails)
+                    detailsChanged (recordKey);
 
-                if (name != record.name)
+                // A listener may have changed the map: find the record again before each step.
+                auto again = deviceMap.find (recordKey);
+                if (again != deviceMap.end() && fresh.name != again->second.name)
                 {
-                    record.name = name;
+                    again->second.name = fresh.name;
                     nameChanged (recordKey);
                 }
-                // A listener may have changed the map: find the record again.
-                auto again = deviceMap.find (recordKey);
+                again = deviceMap.find (recordKey);
                 if (again != deviceMap.end() && mode != again->second.updateMode)
                 {
                     again->second.updateMode = mode;

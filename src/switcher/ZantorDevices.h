@@ -91,6 +91,9 @@ public:
     sigslot::signal<uint32_t> nameChanged;
     /** A known switcher reported another update mode. */
     sigslot::signal<uint32_t> updateModeChanged;
+    /** A known switcher reported another software version, serial number, simulator flag
+        or connection kind (the record holds the new ones). */
+    sigslot::signal<uint32_t> detailsChanged;
 
     /** Returns a copy of the record of a key; empty when the key is unknown. */
     std::optional<Device> getDevice (uint32_t key) const;
@@ -128,6 +131,8 @@ private:
     void sendBroadcast();
     void receiveReplies();
     void connectNewResponders();
+    /** (Re)opens a presence connection to its address (worker thread). */
+    void openPresence (PresenceConnection& presence);
     void checkConnections (int64_t now);
     /** Waits until the descriptor is ready for the events or the time passes, in short
         slices that end early when the worker is asked to stop; true when ready. */

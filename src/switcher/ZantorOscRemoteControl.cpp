@@ -921,24 +921,30 @@ bool ZantorOscRemoteControl::handleDeviceMessage (const juce::String& address, c
             return true;
         // Stored through its bridge: a report must not be sent back as a command, nor
         // undo a toggle the user just made.
-        b.wifiEnabled->setFromOther (i (7) == 1);
+        const bool enabled = i (7) == 1;
+        b.wifiEnabled->setFromOther (enabled);
+        // What the report carries: joining (state 1), joined with an address, joined to a
+        // named network still without one, or no link. No link right after joining (or
+        // after a failed join) is a join that failed; the switcher sends no word of its own.
+        constexpr auto joinFailed = ConnectionStatus (2);
         if (i (5) == 1)
         {
             wifiIpAddress.set ({});
             wifiSsid.set ({});
             b.wifiStatus->setFromOther (connecting);
         }
-        else if (i (0) != 0)
+        else if (i (0) != 0 || s (6).isNotEmpty())
         {
-            wifiIpAddress.set (ipv4Text (i (0)));
+            wifiIpAddress.set (i (0) != 0 ? ipv4Text (i (0)) : juce::String());
             wifiSsid.set (s (6));
             b.wifiStatus->setFromOther (connected);
         }
         else
         {
+            const auto was = wifiStatus.get();
             wifiIpAddress.set ({});
             wifiSsid.set ({});
-            b.wifiStatus->setFromOther (notConnected);
+            b.wifiStatus->setFromOther (enabled && (was == connecting || was == joinFailed) ? joinFailed : notConnected);
         }
     }
     else if (key.startsWith ("bt"))

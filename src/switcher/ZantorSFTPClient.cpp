@@ -124,10 +124,45 @@ void ZantorSFTPClient::onEnabledChanged (bool on)
 }
 
 //==============================================================================
+ZantorSFTPClient::QueuedBy::QueuedBy (ZantorSFTPClient& c, const void* owner)
+    : client (c)
+{
+    std::lock_guard<std::mutex> guard (client.tasksLock);
+    const auto self = std::this_thread::get_id();
+    if (client.scopeDepth > 0 && client.scopeThread != self)
+        return; // another thread's operation is open: this one queues on its own
+    outermost = client.scopeDepth == 0;
+    if (outermost)
+    {
+        client.scopeThread = self;
+        client.scopeOwner = owner;
+        client.scopeGroup = ++client.lastGroup == 0 ? ++client.lastGroup : client.lastGroup;
+    }
+    ++client.scopeDepth;
+}
+
+ZantorSFTPClient::QueuedBy::~QueuedBy()
+{
+    std::lock_guard<std::mutex> guard (client.tasksLock);
+    if (client.scopeDepth == 0 || client.scopeThread != std::this_thread::get_id())
+        return;
+    if (--client.scopeDepth == 0)
+    {
+        client.scopeOwner = nullptr;
+        client.scopeGroup = 0;
+        client.scopeThread = {};
+    }
+}
+
 void ZantorSFTPClient::addTask (const Task& task)
 {
     std::lock_guard<std::mutex> guard (tasksLock);
     tasks.push_back (task);
+    if (scopeDepth > 0 && scopeThread == std::this_thread::get_id())
+    {
+        tasks.back().owner = scopeOwner;
+        tasks.back().group = scopeGroup;
+    }
     notify();
 }
 
@@ -135,6 +170,13 @@ int ZantorSFTPClient::hasPendingTasks() const
 {
     std::lock_guard<std::mutex> guard (tasksLock);
     return (int)tasks.size();
+}
+
+int ZantorSFTPClient::pendingTasksOf (const void* owner) const
+{
+    std::lock_guard<std::mutex> guard (tasksLock);
+    return (int)std::count_if (tasks.begin(), tasks.end(), [owner] (const Task& t)
+                               { return t.owner == owner; });
 }
 
 juce::String ZantorSFTPClient::getCurrentShowFolder() const
@@ -165,6 +207,7 @@ void ZantorSFTPClient::downloadLogs (const juce::File& localFolder)
 bool ZantorSFTPClient::downloadShow (const juce::String& localFolder, const juce::String& showFile, const juce::String& showName,
                                      const juce::String& logoFile)
 {
+    const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
     // Every name here comes from the switcher and becomes a local and a remote path: only
     // single legal names are used, so nothing lands outside its folder.
     const juce::File folder (localFolder);
@@ -229,6 +272,7 @@ void ZantorSFTPClient::uploadShowFile (const juce::String& localPath)
 
 juce::String ZantorSFTPClient::uploadLogo (const juce::String& localPath)
 {
+    const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
     if (auto error = validateLogoFile (localPath); error.isNotEmpty())
         return error;
     const auto logos = getCurrentShowFolder() + "logos";
@@ -240,6 +284,7 @@ juce::String ZantorSFTPClient::uploadLogo (const juce::String& localPath)
 
 void ZantorSFTPClient::uploadMediaFile (const juce::String& localPath)
 {
+    const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
     bool needsConversion = false;
     if (auto error = validateMediaFile (localPath, needsConversion); error.isNotEmpty())
     {
@@ -507,14 +552,23 @@ void ZantorSFTPClient::processNextTask (const std::vector<Item>& listed)
         // The session may be gone with the failure (the switcher restarted): the next cycle
         // connects afresh and so learns of a changed host key.
         reconnectTasks = true;
+    }
+
+    if (result != TryResult::succeeded && task.group != 0)
+    {
+        // The rest of the failed operation cannot succeed (its steps depend on each other):
+        // drop it. Every other operation, whoever queued it, goes on.
         std::lock_guard<std::mutex> guard (tasksLock);
+        const auto group = task.group;
         for (const auto& dropped : tasks)
-            if (dropped.type == upload && convertedFiles.contains (dropped.first))
+            if (dropped.group == group && dropped.type == upload && convertedFiles.contains (dropped.first))
             {
                 juce::File (dropped.first).deleteFile();
                 convertedFiles.removeString (dropped.first);
             }
-        tasks.clear();
+        tasks.erase (std::remove_if (tasks.begin(), tasks.end(), [group] (const Task& t)
+                                     { return t.group == group; }),
+                     tasks.end());
     }
 
     post ([task, ok = result == TryResult::succeeded] (ZantorSFTPClient& c)

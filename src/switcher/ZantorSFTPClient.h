@@ -23,6 +23,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 /** Where the client logs in and how. */
@@ -46,8 +47,30 @@ public:
         juce::String first;
         juce::String second;
         int type = 0;
+        /** Who queued it (see QueuedBy): a listener acts on its own tasks only. Null: the
+            client itself, or a caller that gave none. */
+        const void* owner = nullptr;
+        /** The operation it belongs to: a failure ends the failed task and the other queued
+            tasks of its operation, never another one. 0: an operation of its own. */
+        uint32_t group = 0;
 
         bool operator== (const Task& o) const { return first == o.first && second == o.second && type == o.type; }
+    };
+
+    /** While it lives, the tasks that this thread queues on the client carry `owner` and
+        make one operation (one group): a failure among them ends only them. Nested scopes
+        on the same thread join the outermost one. */
+    class QueuedBy
+    {
+    public:
+        QueuedBy (ZantorSFTPClient& client, const void* owner);
+        ~QueuedBy();
+        QueuedBy (const QueuedBy&) = delete;
+        QueuedBy& operator= (const QueuedBy&) = delete;
+
+    private:
+        ZantorSFTPClient& client;
+        bool outermost = false;
     };
 
     /** Task types. */
@@ -90,6 +113,8 @@ public:
     void addTask (const Task& task);
     /** Returns the number of queued tasks (a running one no longer counts). */
     int hasPendingTasks() const;
+    /** Returns the number of queued tasks that `owner` queued. */
+    int pendingTasksOf (const void* owner) const;
     /** Returns showFolder + "/". */
     juce::String getCurrentShowFolder() const;
     /** Returns the home folder's application folder, "/home/<user>/Documents/Velk/ZANTOR/". */
@@ -166,6 +191,12 @@ private:
     Clock& clock;
     std::vector<Task> tasks;
     mutable std::mutex tasksLock;
+    // The open QueuedBy scope (guarded by tasksLock): its thread, owner and group.
+    std::thread::id scopeThread;
+    const void* scopeOwner = nullptr;
+    uint32_t scopeGroup = 0;
+    int scopeDepth = 0;
+    uint32_t lastGroup = 0;
     std::vector<Item> itemsSnapshot;
     mutable std::mutex itemsLock;
     juce::AudioFormatManager formatManager;

@@ -31,6 +31,25 @@ namespace property_detail
 struct DefaultLockPolicy
 {
 };
+
+/** What this thread's property signals are doing now: the property emitting `changed`
+    innermost, and the link hand-over in progress (a source passing its value to its
+    mirror). With both, a mirror's answer to its own source is told from any other change. */
+struct LinkTrace
+{
+    const void* emitting = nullptr;
+    const void* followedSource = nullptr;
+    const void* followingMirror = nullptr;
+};
+
+inline thread_local LinkTrace linkTrace;
+
+/** Restores the trace's fields on scope exit (nested emissions, exceptions). */
+struct LinkTraceRestore
+{
+    LinkTrace saved = linkTrace;
+    ~LinkTraceRestore() { linkTrace = saved; }
+};
 } // namespace property_detail
 
 template <typename A, typename B = property_detail::DefaultLockPolicy>
@@ -133,6 +152,31 @@ public:
         store (newValue);
     }
 
+    /** Link slot on a mirror's `changed` (see linkProperty): forces the mirror's value into
+        this source, unless the mirror is only repeating the value this source just handed
+        it (that would announce the source's change a second time). */
+    void takeFromLinkedMirror (const T& newValue)
+    {
+        const auto& trace = property_detail::linkTrace;
+        if (trace.followedSource == this && trace.followingMirror == trace.emitting)
+        {
+            std::lock_guard<lock_type> guard (lock);
+            if (propertyValuesEqual (value, newValue))
+                return;
+        }
+        forceSet (newValue);
+    }
+
+    /** Link slot on a source's `changed` (see linkProperty): sets this mirror by the set
+        rule, remembering which source handed the value over. */
+    void followLinkedSource (const T& newValue)
+    {
+        const property_detail::LinkTraceRestore restore;
+        property_detail::linkTrace.followedSource = restore.saved.emitting;
+        property_detail::linkTrace.followingMirror = this;
+        set (newValue);
+    }
+
     /** Makes `follower` take this value now and every later change of this property.
         The link lives on this property's `changed` and must not outlive `follower`; undo it
         with `changed.disconnect (&Property_Base::forceSet, &follower)`. */
@@ -148,6 +192,8 @@ private:
     {
         aboutToChange (newValue);
         value = newValue;
+        const property_detail::LinkTraceRestore restore;
+        property_detail::linkTrace.emitting = this;
         changed (value);
     }
 
@@ -162,7 +208,9 @@ private:
 };
 
 /** Links two properties both ways: the mirror takes the source's value now, then each later
-    change of either reaches the other. With `connections` the link lives in that vector
+    change of either reaches the other once: a change of the source is announced once by
+    each side (the mirror's answer is not forced back), a change of the mirror, even a
+    forced one, is forced into the source. With `connections` the link lives in that vector
     (mirror-to-source first); without, until unlinkProperty or a signal's destruction. */
 template <typename A, typename B>
 void linkProperty (Property_Base<A, B>& source, Property_Base<A, B>& mirror, std::vector<sigslot::scoped_connection>* connections = nullptr)
@@ -171,8 +219,8 @@ void linkProperty (Property_Base<A, B>& source, Property_Base<A, B>& mirror, std
     jassert (&source != &mirror);
 
     mirror.set (source.get());
-    auto toSource = mirror.changed.connect (&P::forceSet, &source);
-    auto toMirror = source.changed.connect (&P::set, &mirror);
+    auto toSource = mirror.changed.connect (&P::takeFromLinkedMirror, &source);
+    auto toMirror = source.changed.connect (&P::followLinkedSource, &mirror);
 
     if (connections != nullptr)
     {
@@ -186,8 +234,8 @@ template <typename A, typename B>
 void unlinkProperty (Property_Base<A, B>& source, Property_Base<A, B>& mirror)
 {
     using P = Property_Base<A, B>;
-    mirror.changed.disconnect (&P::forceSet, &source);
-    source.changed.disconnect (&P::set, &mirror);
+    mirror.changed.disconnect (&P::takeFromLinkedMirror, &source);
+    source.changed.disconnect (&P::followLinkedSource, &mirror);
 }
 
 /** Makes `target` follow `source` one way: takes its value now (by the set rule) and every

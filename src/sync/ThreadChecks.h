@@ -1,10 +1,14 @@
 #pragma once
 
 // "Message thread only" as a check in code. A member that must run on the message thread
-// starts with CORVANE_ASSERT_MESSAGE_THREAD(); in a build configured with
-// CORVANE_ASSERT_THREADS (Debug, sanitizer and fuzz builds by default) a call from any
-// other thread prints the function and the calling thread's name, then aborts. Elsewhere
-// the macro compiles to nothing.
+// starts with CORVANE_ASSERT_MESSAGE_THREAD(); in a program that checks, a call from any
+// other thread prints the function and the calling thread's name, then aborts.
+//
+// Whether a program checks is chosen when it is linked, not when the libraries are
+// compiled: every program links one of corvane_thread_checks_on and _off, as the tree's
+// CORVANE_ASSERT_THREADS says (Debug, sanitizer and fuzz trees by default). So turning the
+// checks on or off relinks the programs and recompiles nothing: the application a user
+// runs without them starts within a link from the tree the tests built with them.
 //
 // This is deliberately not jassert: on Linux JUCE's debugger break is kill (0, SIGTRAP),
 // which stops the whole process group (ctest, the other tests) instead of this process.
@@ -15,6 +19,9 @@
 
 namespace threadChecks
 {
+/** Defined by corvane_thread_checks_on (true) or corvane_thread_checks_off (false). */
+extern const bool enabled;
+
 /** Returns true on the message thread, or on the main thread while no MessageManager exists. */
 bool isMessageThreadOrNoneYet() noexcept;
 
@@ -22,18 +29,9 @@ bool isMessageThreadOrNoneYet() noexcept;
 [[noreturn]] void failMessageThreadCheck (const char* function) noexcept;
 } // namespace threadChecks
 
-#if defined(CORVANE_ASSERT_THREADS) && CORVANE_ASSERT_THREADS
-#define CORVANE_THREAD_CHECKS_ENABLED 1
-#define CORVANE_ASSERT_MESSAGE_THREAD()                                   \
-    do                                                                    \
-    {                                                                     \
-        if (!::threadChecks::isMessageThreadOrNoneYet())                  \
-            ::threadChecks::failMessageThreadCheck (__PRETTY_FUNCTION__); \
+#define CORVANE_ASSERT_MESSAGE_THREAD()                                             \
+    do                                                                              \
+    {                                                                               \
+        if (::threadChecks::enabled && !::threadChecks::isMessageThreadOrNoneYet()) \
+            ::threadChecks::failMessageThreadCheck (__PRETTY_FUNCTION__);           \
     } while (false)
-#else
-#define CORVANE_THREAD_CHECKS_ENABLED 0
-#define CORVANE_ASSERT_MESSAGE_THREAD() \
-    do                                  \
-    {                                   \
-    } while (false)
-#endif

@@ -10,6 +10,7 @@
 // Threads: see SteppedFirmwareUpdater. The device is followed by its serial number, not by
 // its id, which changes with each restart.
 
+#include "sync/FirmwareVersion.h"
 #include "update/SteppedFirmwareUpdater.h"
 
 #include <array>

@@ -539,7 +539,7 @@ TEST (ExportSteps, ScenariosEndWithTheRightResultAndNoHalfFiles)
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&rig]
                                                            { return !rig.results.empty(); },
                                                            60000));
-        testing_support::pumpMessages (50);
+        testing_support::deliverPostedMessages();
         ASSERT_EQ (rig.results.size(), 1u) << "finished fires once";
         EXPECT_EQ (rig.results.front(), s.result);
         EXPECT_DOUBLE_EQ (rig.exporter->progress.get(), 1.0);
@@ -911,5 +911,143 @@ TEST (ExportMp3, SideFileThatDoesNotFitTheFileIsIgnored)
         const auto got = readAt (100000);
         for (int i = 0; i < 1000; i += 50)
             EXPECT_EQ (got.getSample (0, i), expected.getSample (0, i)) << i;
+    }
+}
+
+//==============================================================================
+TEST (ExportRefusals, AZeroLengthJobFailsWithItsReasonAndLeavesNoFile)
+{
+    exporter_tests::ExporterRig rig;
+    const auto tone = rig.file ("tone.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (tone, 2.0, 0.5f, {}, 24));
+    const auto silent = rig.file ("empty.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (silent, 0.0, 0.5f, {}, 24)) << "a recording without samples";
+
+    auto rangeAt = [&] (const juce::File& source, const char* name, std::optional<uint64_t> start, std::optional<uint64_t> end)
+    {
+        auto i = exporter_tests::item (source, rig.file ("out").getChildFile (name));
+        i.startMs = start;
+        i.endMs = end;
+        return i;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<AudioExporter::ExportItem> items;
+    } cases[] = {
+        {"start equal to end", {rangeAt (tone, "a", 1000, 1000)}},
+        {"start and end at 0", {rangeAt (tone, "b", 0, 0)}},
+        {"a recording without samples", {rangeAt (silent, "c", {}, {})}},
+        // One empty job spoils the export: the user asked for both.
+        {"beside a good one", {rangeAt (tone, "d", {}, {}), rangeAt (tone, "e", 500, 500)}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (rig.file ("out").createDirectory());
+        EXPECT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), c.items), AudioExporter::Failed);
+        EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::emptySelectionError);
+        EXPECT_EQ (exporter_tests::filesIn (rig.file ("out")), juce::StringArray()) << "no file without audio";
+        ASSERT_TRUE (rig.file ("out").deleteRecursively());
+    }
+
+    // The next export starts clean.
+    ASSERT_TRUE (rig.file ("out").createDirectory());
+    EXPECT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {rangeAt (tone, "f", {}, {})}), AudioExporter::Done);
+    EXPECT_EQ (rig.exporter->getLastError(), juce::String());
+    EXPECT_EQ (exporter_tests::filesIn (rig.file ("out")), juce::StringArray{"f.wav"});
+}
+
+//==============================================================================
+namespace exporter_tests
+{
+/** Returns the chunks of a RIFF report keyed by id (the first of each). */
+std::map<juce::String, juce::var> chunksById (const juce::var& report)
+{
+    std::map<juce::String, juce::var> byId;
+    if (const auto* chunks = report["chunks"].getArray())
+        for (const auto& c : *chunks)
+            byId.emplace (c["id"].toString(), c);
+    return byId;
+}
+
+/** Reads the little-endian 32-bit word at a byte offset of a file. */
+juce::int64 wordAt (const juce::File& file, juce::int64 offset)
+{
+    juce::FileInputStream in (file);
+    in.setPosition (offset);
+    return (juce::int64) (uint32_t)in.readInt();
+}
+} // namespace exporter_tests
+
+TEST (ExportFloatWav, ThirtyTwoBitFloatFilesTakeTheStandardFloatFormWithTheirChunks)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    // A stereo float recording with broadcast-wave values and a marker at 1 s.
+    auto metadata = juce::WavAudioFormat::createBWAVMetadata ("take", "Velk", "ref", juce::Time (2026, 0, 2, 3, 4), 48000, "");
+    metadata.set ("NumCuePoints", "1");
+    metadata.set ("Cue0Identifier", "1");
+    metadata.set ("Cue0Offset", "48000");
+    const auto stereo = rig.file ("stereo.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (stereo, 3.0, 0.5f, metadata));
+    const auto quad = rig.file ("quad.wav");
+    ASSERT_TRUE (exporter_tests::soxQuad (quad, 1.0));
+
+    const struct
+    {
+        const char* name;
+        juce::File source;
+        double rate;
+        int channels;
+        juce::int64 frames;
+        int fmtSize;     ///< 18: the float tag with its (empty) extension; 40: the extensible form
+        bool soxChecked; ///< sox warns about every extensible float file, whoever wrote it
+        juce::StringArray alsoKept;
+    } cases[] = {
+        {"stereo, copied at 48 kHz", stereo, 48000, 2, 3 * 48000, 18, true, {"bext", "cue "}},
+        {"stereo, converted to 44.1 kHz", stereo, 44100, 2, 3 * 44100, 18, true, {"bext", "cue "}},
+        {"four channels", quad, 48000, 4, 48000, 40, false, {}},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto outDir = rig.file ("float" + juce::String (++n));
+        ASSERT_TRUE (outDir.createDirectory());
+        auto item = exporter_tests::item (c.source, outDir.getChildFile ("take"));
+        item.copyMetadata = true;
+        ASSERT_EQ (rig.run (exporter_tests::wavSettings (c.rate, 32), {item}), AudioExporter::Done);
+        const auto out = outDir.getChildFile ("take.wav");
+
+        if (c.soxChecked)
+        {
+            const auto sox = testing_support::runPeer ({"sox", out.getFullPathName(), "-n", "stat"});
+            EXPECT_TRUE (sox.ok());
+            EXPECT_FALSE (sox.output.contains ("WARN")) << sox.output;
+        }
+        const auto probe = testing_support::probeAudioStream (out);
+        EXPECT_EQ (probe["codec_name"], "pcm_f32le");
+        EXPECT_EQ (probe["sample_rate"].getIntValue(), (int)c.rate);
+        EXPECT_EQ (probe["channels"].getIntValue(), c.channels);
+        EXPECT_EQ (probe["duration_ts"].getLargeIntValue(), c.frames);
+
+        const auto report = testing_support::walkRiffChunks (out);
+        ASSERT_TRUE (report.isObject()) << "the walker ran";
+        EXPECT_EQ (report["problems"].size(), 0) << juce::JSON::toString (report["problems"]);
+        auto chunks = exporter_tests::chunksById (report);
+        ASSERT_EQ (chunks.count ("fmt "), 1u);
+        EXPECT_EQ ((int)chunks["fmt "]["size"], c.fmtSize);
+        ASSERT_EQ (chunks.count ("fact"), 1u) << "a float format is not PCM: it says its length";
+        EXPECT_EQ ((int)chunks["fact"]["size"], 4);
+        EXPECT_EQ (exporter_tests::wordAt (out, (juce::int64)chunks["fact"]["offset"] + 8), c.frames);
+        for (const auto& id : c.alsoKept)
+            EXPECT_EQ (chunks.count (id), 1u) << id;
+        // The framework reads it back as float, sample for sample as long.
+        std::unique_ptr<juce::AudioFormatReader> reader (rig.formats.createReaderFor (out));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_TRUE (reader->usesFloatingPointData);
+        EXPECT_EQ (reader->lengthInSamples, c.frames);
     }
 }

@@ -307,12 +307,14 @@ TEST_F (EngineTest, ReopeningKeepsThePlayersFilesLoadedWithoutStartingPlayback)
     player.files = files;
     player.play();
 
-    testing_support::pumpMessages (100); // the player's state follows on its timer
+    testing_support::runMessageLoopUntil ([&]
+                                          { return player.isPlaying.get(); }); // the player's state follows on its timer
     ASSERT_TRUE (player.isPlaying.get());
 
     settings->OutputDevice = "Headphones";
     EXPECT_TRUE (player.files.get().isEmpty());
-    testing_support::pumpMessages (100);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return !player.isPlaying.get(); });
     EXPECT_FALSE (player.isPlaying.get()) << "playback stops while the device reopens";
     EXPECT_EQ (e.getSavedPlayerFiles(), files);
     EXPECT_EQ (openDevice(), nullptr);

@@ -231,23 +231,84 @@ TEST_F (PropertyEngineFixture, AHostedDeviceWithoutProcessingLeavesChannelNineTo
     EXPECT_EQ (engine->tone.depth.get(), 100);
 }
 
-TEST_F (PropertyEngineFixture, AHostedDeviceChangeUnlinksUntilTheNextChannelChange)
+namespace
+{
+/** True once the console's own CHANNEL node holds this depth (a page's percent). */
+bool consoleChannelDepthBecomes (PropertyEngineFixture& f, int channel, int percent)
+{
+    return runMessageLoopUntil ([&]
+                                { return std::abs ((double)f.consoleValue ({"CHANNEL"}, channel, "channelDepth") - percent / 100.0) < 1e-6; });
+}
+
+/** The console reports another device on its USB port; true once the engine has it. */
+bool consolePlugsHostedDevice (PropertyEngineFixture& f, int productId)
+{
+    f.consoleSets ({"SYSTEM"}, -1, "usbHostOnUsb2", productId);
+    return runMessageLoopUntil ([&]
+                                { return f.engine->hostedDeviceType.get() == productId; });
+}
+} // namespace
+
+TEST_F (PropertyEngineFixture, AHostedDeviceChangeRelinksAtOnce)
 {
     const auto key = selectConsole (48, DeviceClass::halvex, selectingChannel (3, 5));
     auto& record = session->getHalvexState (key);
     ASSERT_TRUE (engine->isLinked());
 
-    consoleSets ({"SYSTEM"}, -1, "usbHostOnUsb2", 62);
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return engine->hostedDeviceType.get() == 62; }));
+    ASSERT_TRUE (consolePlugsHostedDevice (*this, 62));
     EXPECT_TRUE (engine->getHostedDeviceHasProcessing());
-    EXPECT_FALSE (engine->isLinked());
-    engine->tone.depth.set (1);
-    EXPECT_EQ (record.channels[3].depthSparklePunch.depth.get(), 40);
-
-    ASSERT_TRUE (consoleSelectsChannel (2));
     EXPECT_TRUE (engine->isLinked());
-    EXPECT_EQ (engine->tone.depth.get(), 30);
+
+    // The channel's controls still edit the console's channel 3 and source 5.
+    engine->tone.depth.set (1);
+    EXPECT_EQ (record.channels[3].depthSparklePunch.depth.get(), 1);
+    EXPECT_TRUE (consoleChannelDepthBecomes (*this, 3, 1));
+    engine->sourcePower.set (false);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return (int)consoleValue ({"INPUTSOURCE"}, 5, "inputPower") == 0; }));
+
+    // The remade links follow the next change too: the device's removal, then another edit.
+    ASSERT_TRUE (consolePlugsHostedDevice (*this, 65535));
+    EXPECT_FALSE (engine->getHostedDeviceHasProcessing());
+    engine->tone.depth.set (2);
+    EXPECT_TRUE (consoleChannelDepthBecomes (*this, 3, 2));
+}
+
+TEST_F (PropertyEngineFixture, AHostedDeviceChangeOnTheHostedChannelMovesItsControlsToTheNewDevice)
+{
+    // Channel 9 fed by source 9, at first with a device without processing of its own.
+    const auto key = selectConsole (48, DeviceClass::halvex, [] (juce::ValueTree& state)
+                                    {
+        selectingChannel (9, 9, 85) (state);
+        int n = 0;
+        for (auto child : state)
+            if (child.hasType ("CHANNEL") && n++ == 9)
+            {
+                child.setProperty ("channelAdvancedProcessing", false, nullptr);
+                child.setProperty ("channelBypassProcessing", true, nullptr);
+            } });
+    auto& record = session->getHalvexState (key);
+    ASSERT_EQ (engine->sourceMicrophoneType.get(), record.inputs[9].microphoneType.get());
+
+    // A device with processing of its own: the hosted channel's processing is switched on
+    // through the new links and reaches the console.
+    ASSERT_TRUE (consolePlugsHostedDevice (*this, 28));
+    EXPECT_EQ (engine->sourceMicrophoneType.get(), 0);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return !(bool)consoleValue ({"CHANNEL"}, 9, "channelBypassProcessing")
+                                               && (bool)consoleValue ({"CHANNEL"}, 9, "channelAdvancedProcessing"); }));
+    engine->tone.depth.set (7);
+    EXPECT_EQ (record.extraChannel.depthSparklePunch.depth.get(), 7);
+    EXPECT_TRUE (consoleChannelDepthBecomes (*this, 9, 7));
+
+    // Back to a device without processing: the source members edit source 9 again.
+    ASSERT_TRUE (consolePlugsHostedDevice (*this, 85));
+    EXPECT_EQ (engine->sourceMicrophoneType.get(), record.inputs[9].microphoneType.get());
+    engine->sourceMicrophoneType.set (4);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return (int)consoleValue ({"INPUTSOURCE"}, 9, "inputMicrophoneType") == 4; }));
+    engine->tone.depth.set (8);
+    EXPECT_TRUE (consoleChannelDepthBecomes (*this, 9, 8));
 }
 
 TEST_F (PropertyEngineFixture, ANonConsoleSelectionKeepsTheLinksAnotherConsoleReplacesThem)
@@ -322,7 +383,7 @@ TEST_F (PropertyEngineFixture, APageColourIsWrittenOnceAndTheEchoChangesNothing)
     engine->sourceColour.set (juce::Colour (0xff112233));
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return consoleValue ({"INPUTSOURCE"}, 5, "inputColour").toString() == "ff112233"; }));
-    pumpMessages (100);
+    testing_support::deliverPostedMessages();
     root.removeListener (&counter);
 
     EXPECT_EQ (counter.writes, 1);

@@ -203,7 +203,7 @@ TEST_F (GenericUpdaterFixture, EndOfAnUpdateClearsTheSelectionAndReportsTheFinal
         EXPECT_EQ (updater.progress.get(), 1.0);
         EXPECT_TRUE (finals.empty()); // posted: the owner hears it on the message loop
 
-        testing_support::pumpMessages();
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (finals, (std::vector<State>{c.finalState}));
         EXPECT_EQ (updater.deviceId.get(), -1);
         EXPECT_EQ (updater.flashMode.get(), FlashMode::Normal);
@@ -221,5 +221,5 @@ TEST_F (GenericUpdaterFixture, FinalReportPendingWhenTheUpdaterIsDestroyedIsDrop
     updater->current()->finish (State::Succeeded);
     watches.clear();
     updater.reset();
-    testing_support::pumpMessages(); // must not reach the destroyed updater
+    testing_support::deliverPostedMessages(); // must not reach the destroyed updater
 }

@@ -21,7 +21,7 @@ struct SessionOnUpdaterFixture : SessionFixture
         session.reset();
         updater = std::make_unique<TestGenericUpdater> (*hid, catalogue, std::vector<uint16_t>{58, 84});
         session = std::make_unique<Session> (*hid, *updater, suspended, 1);
-        testing_support::pumpMessages();
+        testing_support::deliverPostedMessages();
         watches.emplace_back (session->deviceListChanged.connect ([this] (UID k)
                                                                   { listChanges.push_back (k); }));
     }
@@ -62,7 +62,7 @@ TEST_F (SessionOnUpdaterFixture, UpdateThroughTheUpdaterHoldsTheDeviceUntilItEnd
     EXPECT_TRUE (listChanges.empty());
 
     concrete.finish (State::Succeeded);
-    testing_support::pumpMessages();
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (session->getHeldDeviceIds().empty());
     ASSERT_NE (slot.device, nullptr);
     EXPECT_EQ (slot.device->commsTarget.get(), id);

@@ -250,7 +250,7 @@ TEST_F (SessionFixture, PauseDetachesAndReattachesAndDefersArrivals)
 
     suspended.set (true);
     EXPECT_FALSE (session->paused.get()); // the step runs on a later turn of the loop
-    testing_support::pumpMessages();
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (session->paused.get());
     EXPECT_EQ (object.commsTarget.get(), -1);
     EXPECT_EQ (session->getDeviceState (key).audioInputs[0]->commsTarget.get(), -1);
@@ -260,7 +260,7 @@ TEST_F (SessionFixture, PauseDetachesAndReattachesAndDefersArrivals)
     EXPECT_TRUE (listChanges.empty());
 
     suspended.set (false);
-    testing_support::pumpMessages();
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (session->paused.get());
     EXPECT_EQ (object.commsTarget.get(), id);
     EXPECT_EQ (listChanges, (std::vector<UID>{{late, DeviceClass::belvixUsb}}));
@@ -274,9 +274,9 @@ TEST_F (SessionFixture, EachPauseHolderGivesBackOnlyItsOwnHold)
 
     // A suspend and resume while the window holds the session leaves it paused.
     suspended.set (true);
-    testing_support::pumpMessages();
+    testing_support::deliverPostedMessages();
     suspended.set (false);
-    testing_support::pumpMessages();
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (session->paused.get());
     EXPECT_TRUE (session->isPauseHeldBy (Holder::factoryReset));
     EXPECT_FALSE (session->isPauseHeldBy (Holder::suspension));
@@ -298,11 +298,11 @@ TEST_F (SessionFixture, EachPauseHolderGivesBackOnlyItsOwnHold)
 TEST_F (SessionFixture, DeviceBuiltWhileSuspendedStartsDetached)
 {
     suspended.set (true);
-    testing_support::pumpMessages();
+    testing_support::deliverPostedMessages();
     suspended.set (false); // paused ends later; a rescan runs first
     const int id = plug (53, "M");
     session->addAllHidDevices();
-    testing_support::pumpMessages();
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (session->getDeviceState ({id, DeviceClass::marvenPlus}).audioInputs[0]->commsTarget.get(), id);
 }
 

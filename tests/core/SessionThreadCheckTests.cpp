@@ -7,7 +7,7 @@
 #include <thread>
 
 // The session is message-thread only, and says so by aborting when one of its members runs
-// on another thread (in trees built with CORVANE_ASSERT_THREADS).
+// on another thread (in trees whose tests link the checks, CORVANE_ASSERT_THREADS).
 
 namespace
 {
@@ -15,8 +15,8 @@ struct SessionThreadCheck : SessionFixture
 {
     void SetUp() override
     {
-        if (!CORVANE_THREAD_CHECKS_ENABLED)
-            GTEST_SKIP() << "built without CORVANE_ASSERT_THREADS";
+        if (!threadChecks::enabled)
+            GTEST_SKIP() << "linked without the message-thread checks";
         // The child starts afresh instead of forking a process that runs JUCE's threads.
         GTEST_FLAG_SET (death_test_style, "threadsafe");
         SessionFixture::SetUp();

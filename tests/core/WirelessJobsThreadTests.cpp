@@ -95,6 +95,6 @@ TEST_F (RunningJobs, AJobDeletedWhileRunningLeavesTheThreadAndDropsItsEnd)
         testing_support::pumpMessages (30);
     }
     EXPECT_EQ (thread.getNumClients(), 0);
-    testing_support::pumpMessages (50);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (ended);
 }

@@ -319,7 +319,8 @@ TEST_F (ShowTransfer, AKillMidUploadReportsTheFailedTaskAndLoadsNoShow)
     EXPECT_EQ (results, (std::vector<juce::String>{ZantorSFTPClient::describeTaskError ({showFile.getFullPathName(), {}, ZantorSFTPClient::upload}, {})}));
     EXPECT_EQ (results[0], "Error  uploading media:\n " + showFile.getFullPathName());
     EXPECT_EQ (importer->getStep(), 0);
-    testing_support::pumpMessages (300);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return showLoads() == juce::StringArray ("__DefaultShow__"); });
     EXPECT_EQ (showLoads(), juce::StringArray ("__DefaultShow__"));
 }
 

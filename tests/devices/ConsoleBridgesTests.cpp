@@ -21,7 +21,7 @@ struct ConsoleBridges : ::testing::Test
     /** Runs the deferred tree writes and delivers everything both ways. */
     void flush()
     {
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         m.settle();
     }
 

@@ -183,7 +183,7 @@ TEST_F (ConsoleDevice, SettingTheSameTargetAgainChangesNothing)
     const auto opened = first.hid->device().timesOpened();
 
     halvex->commsTarget = id;
-    pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (halvex->synced.get());
     EXPECT_EQ (first.hid->device().timesOpened(), opened);
     EXPECT_EQ (client.getNumConnections(), 1u);
@@ -221,7 +221,7 @@ TEST_F (ConsoleDevice, AReplugReusesTheConnectionAndSyncsAgain)
 TEST_F (ConsoleDevice, ActiveBeforeTheTargetStartsTheLinkOnceTheTargetIsKnown)
 {
     halvex->active = true;
-    pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (client.getNumConnections(), 0u);
     EXPECT_FALSE (halvex->synced.get());
 
@@ -258,7 +258,7 @@ TEST_F (ConsoleDevice, ALinkThatCannotStartLeavesTheConsoleInactiveUntilItIsSwit
     EXPECT_FALSE (console.active.get()) << "without a link the console is not in use";
     EXPECT_FALSE (link->isStarted());
     EXPECT_FALSE (client.getActiveIndex().has_value());
-    pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (console.synced.get());
 
     // Once the hanging write has ended, the next activation brings the link up.
@@ -284,7 +284,7 @@ TEST_F (ConsoleDevice, OnlyTheConsoleWhoseConnectionIsActiveIsSynced)
     EXPECT_FALSE (halvex->synced.get()) << "the shared tree now holds the other console's state";
     EXPECT_EQ (other->channels[0].tone.depth.get(), 90);
     EXPECT_EQ (other->outputMultiMode.get(), OutputMultiModeType (3));
-    pumpMessages (50);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (halvex->synced.get());
     EXPECT_EQ (halvex->channels[0].tone.depth.get(), 10) << "its records keep its own console's values";
 
@@ -361,7 +361,7 @@ TEST_F (ConsoleDevice, TheFactoryStepsLeaveTheObjectIdleUntilItIsSwitchedOn)
     halvex->active = false;
     halvex->synced = false;
     halvex->commsTarget = first.hid->deviceId();
-    pumpMessages (50);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (halvex->synced.get());
     EXPECT_FALSE (client.getActiveIndex().has_value()) << "the connection is added but not started";
 }

@@ -21,7 +21,7 @@ struct ConsoleStatusRecords : ::testing::Test
 {
     void flush()
     {
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         m.settle();
     }
 

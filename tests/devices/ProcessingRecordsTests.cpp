@@ -79,18 +79,18 @@ void expectLinkedSetsSettle (const Record& value, const char* what)
     auto m = mirror.changed.connect ([&] (const Record&)
                                      { ++mirrorChanges; });
 
-    source.set (value); // the mirror takes it and forces it back once
-    EXPECT_EQ (sourceChanges, 2);
+    source.set (value); // the mirror takes it; its answer is not announced again
+    EXPECT_EQ (sourceChanges, 1);
     EXPECT_EQ (mirrorChanges, 1);
 
     mirror.set (Record{});
     mirror.set (value);
-    EXPECT_EQ (sourceChanges, 4);
+    EXPECT_EQ (sourceChanges, 3);
     EXPECT_EQ (mirrorChanges, 3);
 
     source.set (value);
     mirror.set (value);
-    EXPECT_EQ (sourceChanges, 4);
+    EXPECT_EQ (sourceChanges, 3);
     EXPECT_EQ (mirrorChanges, 3);
 }
 } // namespace

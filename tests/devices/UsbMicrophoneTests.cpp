@@ -70,7 +70,7 @@ void expectFirstPollAfterALocalMuteDropped (Device& device, emulators::UsbMicEmu
     mic.setParameter (8, 0);
 
     device.hiResTimerCallback();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (device.inputMute.get()) << "first poll after the local change is dropped";
 
     mic.clearRequests();
@@ -197,7 +197,7 @@ TEST (UsbMicrophones, AttachAndPollSequencesPerClass)
             timer->hiResTimerCallback();
             EXPECT_EQ (parameterWords (b.mic), c.secondTick);
         }
-        testing_support::pumpMessages (5); // deliver posted values while the object lives
+        testing_support::deliverPostedMessages(); // deliver posted values while the object lives
     }
 }
 
@@ -400,7 +400,9 @@ TEST (ToneWorker, AdvancedModeOnlyStoresTheAmount)
     belvix.tone.advanced.set (true);
     b.mic.clearRequests();
     belvix.tone.depth.set (50);
-    testing_support::pumpMessages (30);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return !parameterWords (b.mic).empty(); });
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (parameterWords (b.mic), (Words{"tone-w0=50"}));
     EXPECT_EQ (b.mic.toneAmount (0), 50);
     EXPECT_FALSE (belvix.processing.bassEnhancer.get().enabled);
@@ -418,8 +420,10 @@ TEST (ToneWorker, LeavingAdvancedOnBelvixResetsAndConvertsTheModelAmounts)
     b.mic.clearRequests();
     belvix.tone.advanced.set (false);
     EXPECT_EQ (parameterWords (b.mic), (Words{"w11=0", "tone-w0=75", "tone-w1=80", "tone-w2=70"}));
+    // The converted amounts arrive one record at a time: wait for the last of them.
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return belvix.processing.bassEnhancer.get().drive == 67.5f; },
+                                                       { return belvix.processing.bassEnhancer.get().drive == 67.5f
+                                                                && belvix.processing.exciter.get().harmonics == 72.0f; },
                                                        2000));
     EXPECT_FLOAT_EQ (belvix.processing.exciter.get().harmonics, 72.0f);
     EXPECT_EQ (belvix.processing.exciter.get().tune, 3500.0f) << "model defaults of 74 first";
@@ -481,6 +485,6 @@ TEST (UsbMicrophones, APostedValueAfterTheObjectIsGoneIsIgnored)
         belvix.commsTarget.set (b.mic.deviceId());
         belvix.hiResTimerCallback(); // posts the polled value
     }
-    testing_support::pumpMessages (20); // the posted call finds its object gone
+    testing_support::deliverPostedMessages(); // the posted call finds its object gone
     SUCCEED();
 }

@@ -38,7 +38,7 @@ TEST (WirelessPollThreads, PollOnItsThreadWhileTheMessageThreadWrites)
         rx->outputMode = (uint8_t)(i % 2);
         rx->fineGain = WirelessDevice::OutputFineGain (i % 11);
         unit->setParameter (0, {(uint8_t)(i % 100)});
-        testing_support::pumpMessages (2);
+        testing_support::deliverPostedMessages();
     }
 
     const auto polled = unit->parameterReads().size();
@@ -48,6 +48,6 @@ TEST (WirelessPollThreads, PollOnItsThreadWhileTheMessageThreadWrites)
     EXPECT_EQ (deliveredOffThread.load(), 0);
 
     rx.reset(); // ticks may be running and results queued
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     SUCCEED();
 }

@@ -49,14 +49,14 @@ TEST (WirelessModelThreads, ReceiverAndRelayedTransmittersPollWhileTheMessageThr
         tx.gainwiseMode = WirelessDevice::GainwiseMode (i % 30);
         rx->routing = (VarnelRx::RoutingType) (i % 3);
         unit->setParameter (11, relayedStatus (86, (uint8_t)(i % 100)));
-        testing_support::pumpMessages (2);
+        testing_support::deliverPostedMessages();
     }
     EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return tx.connected.get(); },
                                                        2000));
 
     rx.reset(); // ticks may be running and statuses queued
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
 }
 
 TEST (WirelessModelThreads, LumeoStatusPollsWhileTheMessageThreadWrites)
@@ -77,12 +77,12 @@ TEST (WirelessModelThreads, LumeoStatusPollsWhileTheMessageThreadWrites)
     {
         tx.ledsBrightness = i % 2 == 0 ? WirelessDevice::ledsMid : WirelessDevice::ledsBright;
         rx->routing = (VarnelRx::RoutingType) (i % 2);
-        testing_support::pumpMessages (2);
+        testing_support::deliverPostedMessages();
     }
     EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return rx->pairingState2.get() == WirelessDevice::paired; },
                                                        2000));
 
     rx.reset();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
 }

@@ -410,3 +410,55 @@ TEST_F (ContentsTest, ADamagedStoreIsKeptAsBakWhenTheModelFirstSaves)
     EXPECT_EQ (namesFile.getSiblingFile (namesFile.getFileName() + ".bak").loadFileAsString(), "{\"table\": [ not json");
     EXPECT_TRUE (contents.loadRecordingNames()) << "the store itself is whole again";
 }
+
+TEST_F (ContentsTest, EveryScanOfAFolderIsAnnouncedUntilItsResultArrives)
+{
+    const auto shows = temp.dir.getChildFile ("Tandrel"); // folders only, no file at its top
+    rec::wav (shows.getChildFile ("rec-a/Stereo Mix.wav"), 48000.0, 4800);
+    const auto flat = temp.dir.getChildFile ("Flat");
+    rec::wav (flat.getChildFile ("a.wav"), 48000.0, 4800);
+    const auto empty = temp.dir.getChildFile ("Empty");
+    ASSERT_TRUE (empty.createDirectory());
+
+    const struct
+    {
+        const char* name;
+        juce::String location;
+        bool announced;
+    } cases[] = {
+        {"show storage", shows.getFullPathName(), true},
+        {"flat folder", flat.getFullPathName(), true},
+        {"empty folder", empty.getFullPathName(), true},
+        {"missing folder", temp.dir.getChildFile ("Gone").getFullPathName(), false},
+        {"no location", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<bool> seen;
+        sigslot::scoped_connection watch = contents.scanning.changed.connect ([&] (bool on)
+                                                                              { seen.push_back (on); });
+        const int before = lists;
+        contents.location.forceSet (c.location);
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return lists > before; },
+                                                           10000));
+        const auto expected = c.announced ? std::vector<bool>{true, false} : std::vector<bool>{};
+        EXPECT_EQ (seen, expected) << "raised for the pass, lowered with its result";
+        EXPECT_FALSE (contents.scanning.get());
+    }
+    EXPECT_EQ (contents.getEntries().size(), 0u);
+
+    // A rescan of the show storage announces itself again.
+    scan (shows);
+    std::vector<bool> seen;
+    sigslot::scoped_connection watch = contents.scanning.changed.connect ([&] (bool on)
+                                                                          { seen.push_back (on); });
+    const int before = lists;
+    contents.rescan();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return lists > before; },
+                                                       10000));
+    EXPECT_EQ (seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ (contents.getEntries().size(), 1u);
+}

@@ -69,7 +69,7 @@ struct ConsoleEngineFixture : SessionFixture
     std::vector<juce::String> receivedChanges()
     {
         // Queued writes first reach the session's tree from the message loop.
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         const auto marker = ++barrierCount;
         consoleTree().getRoot().setProperty (barrierId, marker, nullptr);
         const bool arrived = testing_support::runMessageLoopUntil ([&]
@@ -96,7 +96,7 @@ struct ConsoleEngineFixture : SessionFixture
     {
         forgetReceivedChanges();
         action();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
 
         const auto before = consoleTree().getRoot();
         const auto& request = fullStateRequestMessage();
@@ -104,7 +104,7 @@ struct ConsoleEngineFixture : SessionFixture
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return consoleTree().getRoot() != before; }))
             << "the full state never arrived";
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages(); // what the rebound views queued
 
         const auto changes = receivedChanges();
         EXPECT_TRUE (changes.empty()) << "the console received: " << juce::StringArray (changes.data(), (int)changes.size()).joinIntoString (", ");

@@ -55,7 +55,7 @@ struct SessionFixture : ::testing::Test
         session.reset();
         session = std::make_unique<Session> (*hid, suspended, std::move (available), 1);
         session->setCaptureVolumePlatform (&captureBackend);
-        testing_support::pumpMessages(); // the first suspension step
+        testing_support::deliverPostedMessages(); // the first suspension step is posted
         watches.emplace_back (session->deviceListChanged.connect ([this] (BaseSessionInfo::UID k)
                                                                   { listChanges.push_back (k); }));
         watches.emplace_back (session->updateRequired.connect ([this] (BaseSessionInfo::UID k)

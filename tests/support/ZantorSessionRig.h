@@ -142,6 +142,20 @@ public:
                ready;
     }
 
+    /** Lets posted calls run, then sends a marker over the remote control's connection and
+        waits (bounded) until the emulator counted it: the connection keeps order, so all
+        that was sent before it has arrived. A closed connection sends nothing at all. */
+    bool waitUntilDelivered()
+    {
+        testing_support::deliverPostedMessages();
+        const auto before = server.getDeliveryMarkers();
+        if (findDevice() == nullptr || !remote().sendAddress (emulators::SwitcherOscServer::deliveryMarkerAddress))
+            return true;
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return server.getDeliveryMarkers() > before; },
+                                                     3000);
+    }
+
     /** The number of messages the emulator has received so far (a mark for later). */
     size_t mark() const { return server.getReceived().size(); }
 
@@ -162,15 +176,15 @@ public:
         testing_support::runMessageLoopUntil ([&]
                                               { return matching().size() >= (int)count; },
                                               3000);
-        testing_support::pumpMessages (50);
+        waitUntilDelivered();
         return matching();
     }
 
-    /** Lets `waitMs` of the message loop run, then returns every message after `from`
-        described: what a gesture that should send nothing did send. */
-    juce::StringArray quietSince (size_t from, int waitMs = 250)
+    /** Waits until everything sent so far has reached the emulator, then returns every
+        message after `from` described: what a gesture that should send nothing did send. */
+    juce::StringArray quietSince (size_t from)
     {
-        testing_support::pumpMessages (waitMs);
+        waitUntilDelivered();
         juce::StringArray lines;
         const auto all = server.getReceived();
         for (size_t i = from; i < all.size(); ++i)

@@ -46,6 +46,8 @@ struct DiscoveryRig
                                                      { events.push_back ({'n', k}); }));
         c.emplace_back (devices.updateModeChanged.connect ([this] (uint32_t k)
                                                            { events.push_back ({'u', k}); }));
+        c.emplace_back (devices.detailsChanged.connect ([this] (uint32_t k)
+                                                        { events.push_back ({'d', k}); }));
     }
 
     std::unique_ptr<SwitcherEmulator> switcher (const char* address, const char* name, const char* serial, bool simulator = false)
@@ -133,6 +135,26 @@ TEST (ZantorDiscovery, TwoSwitchersAreAddedThenFollowedInNameAndUpdateMode)
     EXPECT_EQ (rig.count ('r', keyA) + rig.count ('r', keyB), 0);
 }
 
+TEST (ZantorDiscovery, AKnownSwitchersNewFirmwareVersionIsTakenFromTheNextReply)
+{
+    DiscoveryRig rig;
+    auto a = rig.switcher ("127.0.0.1", "Desk", "ZT-A");
+    ASSERT_TRUE (rig.stepUntil ('a', keyA));
+    EXPECT_EQ (rig.devices.getDevice (keyA)->softwareVersion, "1.2.03.400");
+
+    a->setSoftwareVersion ("1.3.00.100");
+    ASSERT_TRUE (rig.stepUntil ('d', keyA));
+    EXPECT_EQ (rig.devices.getDevice (keyA)->softwareVersion, "1.3.00.100");
+    EXPECT_EQ (rig.devices.getDevice (keyA)->name, "Desk");
+
+    // Told once; the switcher stays known under its key, neither lost nor found again.
+    rig.stepFor (3000);
+    EXPECT_EQ (rig.count ('d', keyA), 1);
+    EXPECT_EQ (rig.count ('n', keyA), 0);
+    EXPECT_EQ (rig.count ('a', keyA), 1);
+    EXPECT_EQ (rig.count ('r', keyA), 0);
+}
+
 TEST (ZantorDiscovery, ASwitcherThatStopsAnsweringPingsLeavesAfterSixMisses)
 {
     for (auto fault : {SwitcherEmulator::PresenceFault::silent, SwitcherEmulator::PresenceFault::shortAnswer,
@@ -166,6 +188,23 @@ TEST (ZantorDiscovery, OneGoodAnswerResetsTheMissCount)
     a->setPresenceFault (SwitcherEmulator::PresenceFault::silent);
     rig.stepFor (2500);
     EXPECT_EQ (rig.count ('r', keyA), 0);
+}
+
+TEST (ZantorDiscovery, ASwitcherThatRestartsItsPresenceServerStaysKnown)
+{
+    // A restart (or a RETRY after a short loss) drops the presence connection; the switcher
+    // answers again on a new one and is not removed.
+    DiscoveryRig rig;
+    auto a = rig.switcher ("127.0.0.1", "Desk", "ZT-A");
+    ASSERT_TRUE (rig.stepUntil ('a', keyA));
+    rig.stepFor (1000);
+    a->setDiscoveryFault (SwitcherEmulator::DiscoveryFault::silent); // only presence counts
+    const auto before = a->getPresenceConnections();
+    a->dropPresenceConnections();
+    rig.stepFor (6000);
+    EXPECT_EQ (rig.count ('r', keyA), 0);
+    EXPECT_TRUE (rig.devices.getDevice (keyA).has_value());
+    EXPECT_GT (a->getPresenceConnections(), before) << "it connected again";
 }
 
 TEST (ZantorDiscovery, ASimulatorLeavesWithTheFirstCycleItMisses)

@@ -562,7 +562,7 @@ std::vector<juce::OSCMessage> receivedAfter (RemoteControlRig& rig, size_t mark,
     testing_support::runMessageLoopUntil ([&]
                                           { return rig.server.getReceived().size() >= mark + count; },
                                           5000);
-    testing_support::pumpMessages (50);
+    rig.waitUntilDelivered();
     return switcher_testing::receivedFrom (rig.server, mark);
 }
 

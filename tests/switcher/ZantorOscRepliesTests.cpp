@@ -124,6 +124,11 @@ TEST (ZantorOscReplies, DeviceRepliesAreStoredAndNothingGoesBack)
                  EXPECT_EQ (r.wifiIpAddress.get(), "");
                  EXPECT_EQ (r.wifiSsid.get(), "");
                  EXPECT_EQ (r.wifiStatus.get(), Z::connecting); }},
+            {"Wi-Fi joined to a named network, no address yet", message ("/device/wifi/status", {A (0), A (0), A (0), A (0), A (0), A (0), A ("Home"), A (1)}), true, [] (auto& r)
+             {
+                 EXPECT_EQ (r.wifiIpAddress.get(), "");
+                 EXPECT_EQ (r.wifiSsid.get(), "Home");
+                 EXPECT_EQ (r.wifiStatus.get(), Z::connected); }},
             {"Wi-Fi report without the enabled flag", message ("/device/wifi/status", {A (0), A (0), A (0), A (0), A (0), A (0)}), true, [] (auto& r)
              {
                  EXPECT_FALSE (r.wifiEnabled.get());
@@ -213,6 +218,42 @@ TEST (ZantorOscReplies, AWifiReportNeverUndoesTheUsersToggle)
     EXPECT_FALSE (r.wifiEnabled.get());
     EXPECT_TRUE (r.handleMessage (report (1)));
     EXPECT_TRUE (r.wifiEnabled.get());
+    EXPECT_EQ (rig.sentSince (mark, 0).joinIntoString ("\n"), "");
+}
+
+TEST (ZantorOscReplies, NoWifiLinkRightAfterJoiningIsAFailedJoin)
+{
+    RemoteControlRig rig;
+    ASSERT_TRUE (rig.connect());
+    auto& r = *rig.remote;
+    const auto report = [] (int ip, int state, const char* network, int enabled)
+    { return message ("/device/wifi/status", {A (ip), A (0), A (0), A (0), A (0), A (state), A (network), A (enabled)}); };
+    const auto failed = (ZantorInfo::ConnectionStatus)2;
+    struct Step
+    {
+        const char* what;
+        juce::OSCMessage report;
+        ZantorInfo::ConnectionStatus status;
+    };
+    const Step steps[] = {
+        {"no link at first", report (0, 0, "", 1), Z::notConnected},
+        {"joining", report (0, 1, "", 1), Z::connecting},
+        {"no link after joining", report (0, 0, "", 1), failed},
+        {"the same report again", report (0, 0, "", 1), failed},
+        {"Wi-Fi switched off", report (0, 0, "", 0), Z::notConnected},
+        {"joining again", report (0, 1, "", 1), Z::connecting},
+        {"joined", report ((int)0x0A000002, 0, "Home", 1), Z::connected},
+        {"left the network", report (0, 0, "", 1), Z::notConnected},
+        {"joining, switched off meanwhile", report (0, 1, "", 1), Z::connecting},
+        {"off is no failed join", report (0, 0, "", 0), Z::notConnected},
+    };
+    const auto mark = rig.mark();
+    for (const auto& step : steps)
+    {
+        EXPECT_TRUE (r.handleMessage (step.report)) << step.what;
+        EXPECT_EQ ((int)r.wifiStatus.get(), (int)step.status) << step.what;
+    }
+    // Reports are stored, never answered.
     EXPECT_EQ (rig.sentSince (mark, 0).joinIntoString ("\n"), "");
 }
 

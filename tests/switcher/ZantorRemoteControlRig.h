@@ -113,6 +113,20 @@ struct RemoteControlRig
         remote->host = "127.0.0.1";
     }
 
+    /** Lets posted calls run, then sends a marker and waits (bounded) until the emulator
+        counted it: the connection keeps order, so all sent before it has arrived. A closed
+        connection sends nothing at all. */
+    bool waitUntilDelivered()
+    {
+        testing_support::deliverPostedMessages();
+        const auto before = server.getDeliveryMarkers();
+        if (!remote->sendAddress (emulators::SwitcherOscServer::deliveryMarkerAddress))
+            return true;
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return server.getDeliveryMarkers() > before; },
+                                                     3000);
+    }
+
     /** Connects and waits until the emulator counts the client. */
     bool connect()
     {
@@ -120,14 +134,14 @@ struct RemoteControlRig
                                                                           { return server.getClientCount() == 1; });
     }
 
-    /** Waits until the emulator has received `count` messages since `mark`, then a little
-        longer so that any surplus shows; returns them described. */
+    /** Waits until the emulator has received `count` messages since `mark`, then until all
+        that was sent has arrived, so that any surplus shows; returns them described. */
     juce::StringArray sentSince (size_t mark, size_t count)
     {
         testing_support::runMessageLoopUntil ([&]
                                               { return server.getReceived().size() >= mark + count; },
                                               3000);
-        testing_support::pumpMessages (50);
+        waitUntilDelivered();
         juce::StringArray lines;
         for (const auto& m : receivedFrom (server, mark))
             lines.add (describe (m));

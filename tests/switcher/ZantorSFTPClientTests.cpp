@@ -125,26 +125,43 @@ TEST_F (ZantorSftp, ListsTheShowFolderAndSkipsEntriesThatAreNoSafeNames)
     EXPECT_EQ (changes, before);
 }
 
-TEST_F (ZantorSftp, TasksRunLastInFirstOutAndAFailureDropsTheRest)
+TEST_F (ZantorSftp, TasksRunLastInFirstOutAndAFailureDropsOnlyTheRestOfItsOperation)
 {
-    client->addTask ({{}, remote ("A"), ZantorSFTPClient::createFolder});
-    client->addTask ({remote ("missing.mp4"), remote ("B.mp4"), ZantorSFTPClient::renameFile});
-    client->addTask ({{}, remote ("C"), ZantorSFTPClient::createFolder});
-    EXPECT_EQ (client->hasPendingTasks(), 3);
+    // Two operations of two owners, queued in reverse order of their steps; the second
+    // step of the first operation fails.
+    const int mediaPage = 0, showPage = 0;
+    client->addTask ({{}, remote ("other"), ZantorSFTPClient::createFolder}); // on its own
+    {
+        const ZantorSFTPClient::QueuedBy by (*client, &showPage);
+        client->addTask ({{}, remote ("D"), ZantorSFTPClient::createFolder});
+    }
+    {
+        const ZantorSFTPClient::QueuedBy by (*client, &mediaPage);
+        client->addTask ({{}, remote ("A"), ZantorSFTPClient::createFolder});
+        client->addTask ({remote ("missing.mp4"), remote ("B.mp4"), ZantorSFTPClient::renameFile});
+        client->addTask ({{}, remote ("C"), ZantorSFTPClient::createFolder});
+    }
+    EXPECT_EQ (client->hasPendingTasks(), 5);
+    EXPECT_EQ (client->pendingTasksOf (&mediaPage), 3);
+    EXPECT_EQ (client->pendingTasksOf (&showPage), 1);
 
     client->enabled.set (true);
     ASSERT_TRUE (cycleUntil ([&]
-                             { return outcomes() == 2; }));
+                             { return outcomes() == 4; }));
     testing_support::pumpMessages (200);
 
-    ASSERT_EQ (started.size(), 2u);
-    EXPECT_TRUE (started[0].second.endsWith ("/C"));
-    EXPECT_TRUE (started[1].second.endsWith ("/B.mp4"));
+    juce::StringArray order;
+    for (const auto& t : started)
+        order.add (t.second.fromLastOccurrenceOf ("/", false, false) + (t.owner == &mediaPage ? "@media" : t.owner == &showPage ? "@show"
+                                                                                                                                : "@none"));
+    EXPECT_EQ (order.joinIntoString (" "), "C@media B.mp4@media D@show other@none");
     ASSERT_EQ (failed.size(), 1u);
     EXPECT_TRUE (failed[0].second.endsWith ("/B.mp4"));
     EXPECT_EQ (client->hasPendingTasks(), 0);
     EXPECT_TRUE (show ("C").isDirectory());
-    EXPECT_FALSE (show ("A").exists());
+    EXPECT_FALSE (show ("A").exists()) << "the failed operation's remaining step is dropped";
+    EXPECT_TRUE (show ("D").isDirectory()) << "another owner's operation goes on";
+    EXPECT_TRUE (show ("other").isDirectory());
 }
 
 TEST_F (ZantorSftp, UnknownTaskTypesFailAfterTheirTries)
@@ -256,16 +273,20 @@ TEST_F (ZantorSftp, DownloadsNeverOverwriteALocalFile)
     EXPECT_EQ (other.loadFileAsString(), "remote clip");
 }
 
-TEST_F (ZantorSftp, AMissingLogoFailsAndClearsTheQueue)
+TEST_F (ZantorSftp, AMissingLogoFailsAloneAndTheQueueGoesOn)
 {
-    client->addTask ({{}, remote ("later"), ZantorSFTPClient::createFolder});
+    {
+        const int mediaPage = 0;
+        const ZantorSFTPClient::QueuedBy by (*client, &mediaPage);
+        client->addTask ({{}, remote ("later"), ZantorSFTPClient::createFolder});
+    }
     client->downloadLogo (work.dir.getChildFile ("logo.png").getFullPathName(), "absent.png");
     client->enabled.set (true);
     ASSERT_TRUE (cycleUntil ([&]
-                             { return failed.size() == 1; }));
-    testing_support::pumpMessages (200);
+                             { return failed.size() == 1 && succeeded.size() == 1; }));
+    EXPECT_EQ (failed[0].type, ZantorSFTPClient::fetchLogo);
     EXPECT_EQ (client->hasPendingTasks(), 0);
-    EXPECT_FALSE (show ("later").exists());
+    EXPECT_TRUE (show ("later").isDirectory());
     EXPECT_FALSE (work.dir.getChildFile ("logo.png").exists());
 }
 

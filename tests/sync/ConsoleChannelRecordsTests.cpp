@@ -64,7 +64,7 @@ TEST_F (ConsoleChannelRecords, AChannelWritesToItsOwnNodeOnly)
     TdSyncTypes::Channel channel (m.client, 4);
 
     channel.channelOutputMute.setAsync (true);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     m.settle();
 
     for (int c = 0; c < 10; ++c)
@@ -99,7 +99,7 @@ TEST_F (ConsoleChannelRecords, TheCurrentChannelFollowsTheSelectionWithEveryMemb
 
     // Writes go to the selected channel, not to the one the record started on.
     current->channel.channelCueEnable.setAsync (true);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     m.settle();
     EXPECT_TRUE ((bool)consoleNode ({"CHANNEL"}, 5).getProperty ("channelCueEnable"));
     EXPECT_FALSE ((bool)consoleNode ({"CHANNEL"}, 2).getProperty ("channelCueEnable"));
@@ -133,7 +133,7 @@ TEST_F (ConsoleChannelRecords, AnInputSourceAndItsSendsBindByIndex)
     }
 
     source.mixSends[9]->mixMute.setAsync (true);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     m.settle();
     EXPECT_TRUE ((bool)consoleNode ({"MIX"}, 39).getProperty ("mixMute"));
     EXPECT_FALSE ((bool)consoleNode ({"MIX"}, 40).getProperty ("mixMute"));
@@ -170,7 +170,7 @@ TEST_F (ConsoleChannelRecords, AnInputSourceMovesToAnotherSourceWithItsSendsAndL
     source.mixSends[2]->mixDisabled.setAsync (true);
     source.mixSends[2]->mixLinkRequest.setAsync (true);
     source.inputPower.setAsync (5);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     m.settle();
     EXPECT_TRUE ((bool)consoleNode ({"MIX"}, 72).getProperty ("mixDisabled"));
     EXPECT_FALSE ((bool)consoleNode ({"MIX"}, 32).getProperty ("mixDisabled"));

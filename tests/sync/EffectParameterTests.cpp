@@ -91,7 +91,7 @@ std::unique_ptr<ConsoleEmulator> emptyChannels (int count)
 
 void flush (MirroredConsole& m)
 {
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     m.settle();
 }
 

@@ -47,7 +47,7 @@ TEST (EffectParameterThreads, WorkersReadRealValuesAndTextsDuringSwapsAndConsole
         first.swapWith (second);
         consoleChannel.setProperty ("deesserFrequency", (round % 10) / 10.0, nullptr);
         m.link->deliverPending();
-        testing_support::pumpMessages (1);
+        testing_support::deliverPostedMessages();
     }
 
     stop = true;
@@ -55,7 +55,7 @@ TEST (EffectParameterThreads, WorkersReadRealValuesAndTextsDuringSwapsAndConsole
     for (auto& t : workers)
         t.join();
 
-    testing_support::pumpMessages (50);
+    testing_support::deliverPostedMessages();
     m.settle();
     EXPECT_GT (reads.load(), 0);
     EXPECT_NEAR ((double)m.console->findNode ({"CHANNEL"}, 0).getProperty ("channelPan"), first.panning.channelPan.get(), 1.0e-6);

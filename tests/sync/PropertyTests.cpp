@@ -235,19 +235,17 @@ TEST_F (Traced, LinkingDifferentValuesMakesOnlyTheMirrorEmit)
     unlinkProperty (source, mirror);
 }
 
-TEST_F (Traced, SourceChangeIsAnnouncedTwiceBySourceOnceByMirror)
+TEST_F (Traced, SourceChangeIsAnnouncedOnceBySourceAndMirror)
 {
     Property_Base<int> source{0}, mirror{0};
     watch (source, "source");
     watch (mirror, "mirror");
     linkProperty (source, mirror);
 
+    // A device object's own change (a bridge of the source sends on every announcement):
+    // the mirror's answer is not forced back into the source.
     source = 1;
-    EXPECT_EQ (trace, (Trace{"source:about(1|0)", "source:changed(1)",
-                             // the link's slot (connected after the observers) sets the mirror...
-                             "mirror:about(1|0)", "mirror:changed(1)",
-                             // ...whose slot forces the value back: the source emits again, nested
-                             "source:about(1|1)", "source:changed(1)"}));
+    EXPECT_EQ (trace, (Trace{"source:about(1|0)", "source:changed(1)", "mirror:about(1|0)", "mirror:changed(1)"}));
     unlinkProperty (source, mirror);
 }
 
@@ -261,6 +259,53 @@ TEST_F (Traced, MirrorChangeIsAnnouncedOnceBySourceAndMirror)
     mirror = 1;
     EXPECT_EQ (trace, (Trace{"mirror:about(1|0)", "mirror:changed(1)", "source:about(1|0)", "source:changed(1)"}));
     unlinkProperty (source, mirror);
+}
+
+TEST_F (Traced, ForcedMirrorIsForcedIntoTheSource)
+{
+    // A page re-announces a value the device holds already (to send it again): the
+    // source announces it too.
+    Property_Base<int> source{4}, mirror{0};
+    linkProperty (source, mirror);
+    watch (source, "source");
+    mirror.forceSet (4);
+    EXPECT_EQ (trace, (Trace{"source:about(4|4)", "source:changed(4)"}));
+    unlinkProperty (source, mirror);
+}
+
+TEST_F (Traced, MirrorCorrectingTheSourcesValueReachesTheSource)
+{
+    // An observer of the mirror that changes the handed-over value is not taken for an echo.
+    Property_Base<int> source{0}, mirror{0};
+    linkProperty (source, mirror);
+    sigslot::scoped_connection clamp = mirror.changed.connect ([&] (int v)
+                                                               { if (v > 10) mirror = 10; });
+    watch (source, "source");
+    source = 50;
+    EXPECT_EQ (mirror.get(), 10);
+    EXPECT_EQ (source.get(), 10);
+    // The correction is announced inside the first announcement, whose later slots see 10.
+    EXPECT_EQ (trace, (Trace{"source:about(50|0)", "source:about(10|50)", "source:changed(10)", "source:changed(10)"}));
+    unlinkProperty (source, mirror);
+}
+
+TEST_F (Traced, ChainedLinksAnnounceOnceEachWayAlong)
+{
+    // device -> slot -> page: a change at either end is announced once by each property.
+    Property_Base<int> device{0}, slot{0}, page{0};
+    watch (device, "device");
+    watch (slot, "slot");
+    watch (page, "page");
+    linkProperty (device, slot);
+    linkProperty (slot, page);
+
+    device = 1;
+    EXPECT_EQ (trace, (Trace{"device:about(1|0)", "device:changed(1)", "slot:about(1|0)", "slot:changed(1)", "page:about(1|0)", "page:changed(1)"}));
+    trace.clear();
+    page = 2;
+    EXPECT_EQ (trace, (Trace{"page:about(2|1)", "page:changed(2)", "slot:about(2|1)", "slot:changed(2)", "device:about(2|1)", "device:changed(2)"}));
+    unlinkProperty (slot, page);
+    unlinkProperty (device, slot);
 }
 
 TEST (PropertyLink, LinkedNaNDoesNotEchoForever)
@@ -464,7 +509,7 @@ TEST (PropertyMove, MovedPropertyStartsWithoutSlotsAndTakesTheValue)
     EXPECT_EQ (linked.get(), "name");
 
     original = "again";
-    EXPECT_EQ (observed, 2); // a linked source announces its change twice
+    EXPECT_EQ (observed, 1);
 
     EXPECT_EQ (linked.get(), "again");
     unlinkProperty (original, linked);
@@ -585,6 +630,6 @@ TEST (PropertyLocked, LockedTextPropertyFollowsTheSameRules)
     address = "127.0.0.1";
     address = "127.0.0.2";
     EXPECT_EQ (copy.get(), "127.0.0.2");
-    EXPECT_EQ (seen, (std::vector<juce::String>{"127.0.0.2", "127.0.0.2"}));
+    EXPECT_EQ (seen, (std::vector<juce::String>{"127.0.0.2"}));
     unlinkProperty (address, copy);
 }

@@ -24,7 +24,7 @@ struct ScopedListenerSources
     {
         m.console->findNode ({"CHANNEL"}, channel).setProperty ("channelInputSource", value, nullptr);
         m.link->deliverPending();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
     }
 
     MirroredConsole m;

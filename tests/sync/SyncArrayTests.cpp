@@ -320,7 +320,7 @@ TEST_F (PadsFixture, GetOrCreateAppendsANodeWithTheDefaults)
     EXPECT_EQ (node.getNumProperties(), 39) << "every property but the two event signals, which reads never write";
 
     pad->padName.setAsync ("Drum roll");
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     m.settle();
     EXPECT_EQ (node.getProperty ("padName").toString(), "Drum roll");
 }

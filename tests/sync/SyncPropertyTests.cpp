@@ -178,7 +178,7 @@ TEST (SyncPropertyWrites, ThreeAsyncSetsGiveOneTreeWriteAndOneMessage)
     testing_support::runMessageLoopUntil ([&]
                                           { return writes.count > 0; },
                                           2000);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
 
     EXPECT_EQ (writes.count, 1);
     EXPECT_EQ (recorder.changes, 1);
@@ -198,7 +198,7 @@ TEST (SyncPropertyWrites, APendingWriteLosesToAConsoleChange)
     source.setAsync (9);
     m.console->findNode ({"CHANNEL"}, 1).setProperty ("channelInputSource", 4, nullptr);
     m.link->deliverPending();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
 
     EXPECT_EQ (source.get(), 4);
     EXPECT_EQ (recorder.values, std::vector<int>{4});
@@ -216,7 +216,7 @@ TEST (SyncPropertyWrites, AnEqualValueChangesNothing)
     source.addListener (&recorder);
 
     source.setAsync (1);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (recorder.changes, 0);
 
     source.setNow (5);
@@ -254,7 +254,7 @@ TEST (SyncPropertyWrites, IncrementDecrementAndToggleGoThroughTheAsyncWrite)
     EXPECT_EQ (source.get(), 4);
     EXPECT_FALSE (mute.get());
 
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     const auto node = m.client.getRoot().getChild (6);
     EXPECT_EQ (node.getProperty ("channelMute"), juce::var (false));
     EXPECT_EQ (m.client.getRoot().getChild (5).getProperty ("channelInputSource"), juce::var (4));

@@ -48,7 +48,7 @@ TEST (SyncPropertyThreads, WorkersSetAndGetWhileTheConsoleChangesTheTree)
     {
         consoleChannel.setProperty ("channelInputSource", 5000 + round, nullptr);
         m.link->deliverPending();
-        testing_support::pumpMessages (1);
+        testing_support::deliverPostedMessages();
     }
 
     stop = true;
@@ -57,7 +57,7 @@ TEST (SyncPropertyThreads, WorkersSetAndGetWhileTheConsoleChangesTheTree)
         t.join();
 
     // Let the last writes reach the tree and the console, then everything agrees.
-    testing_support::pumpMessages (50);
+    testing_support::deliverPostedMessages();
     m.link->deliverPending();
     EXPECT_GT (reads.load(), 0);
     EXPECT_EQ (m.client.getRoot().getChild (5).getProperty ("channelInputSource"), juce::var (source.get()));

@@ -72,7 +72,7 @@ TEST (SyncSignalSending, TheSameValueTwiceGivesTwoMessagesAndTwoNotifications)
 
     signal.setNow (3);
     signal.setAsync (3);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
 
     EXPECT_EQ (m.changesSent(), 2);
     EXPECT_EQ (counter.values, (std::vector<int>{3, 3}));
@@ -90,7 +90,7 @@ TEST (SyncSignalSending, TwoAsyncSetsBeforeTheWriteGiveOneMessage)
 
     signal.setAsync (1);
     signal.setAsync (2);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
 
     EXPECT_EQ (m.changesSent(), 1);
     EXPECT_EQ (signal.get(), 2);
@@ -162,7 +162,7 @@ TEST (SyncSignalBinding, UnboundIgnoresWritesAndRebindsOnAFullState)
     EXPECT_EQ (signal.get(), 1) << "the console's tree lacks it: the default";
     signal.setAsync (2);
     signal.setAsync (3);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     m.settle();
     EXPECT_EQ (treeBytes (m.console->findNode ({"SYSTEM"}), "restartRequest"), bytes ({1, 5, 1, 3, 0, 0, 0, 1, 1, 2}));
 }

@@ -36,7 +36,7 @@ struct BridgeFixture : ::testing::Test
     /** Lets the views write the tree, then delivers to the console and back. */
     void flush()
     {
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         m.settle();
     }
 

@@ -115,7 +115,7 @@ TEST (SyncTreeMirror, OneChangeBroadcastPerFullStateAndNothingSentWhileHandlingI
     testing_support::runMessageLoopUntil ([&]
                                           { return broadcasts.count > 0; },
                                           2000);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (broadcasts.count, 1);
 
     const auto secondState = fullStateOf (m.console->getRoot());
@@ -123,7 +123,7 @@ TEST (SyncTreeMirror, OneChangeBroadcastPerFullStateAndNothingSentWhileHandlingI
     testing_support::runMessageLoopUntil ([&]
                                           { return broadcasts.count > 1; },
                                           2000);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (broadcasts.count, 2);
     EXPECT_EQ (m.changesSent(), 0);
 }

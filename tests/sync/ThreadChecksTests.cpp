@@ -11,7 +11,7 @@
 
 // The message-thread check: a single-thread property set from another thread ends the
 // process with a line naming the member; the message thread and the locking form pass.
-// Only meaningful in a tree built with CORVANE_ASSERT_THREADS.
+// Only meaningful in a tree whose tests link the checks (CORVANE_ASSERT_THREADS).
 
 namespace
 {
@@ -25,8 +25,8 @@ struct ThreadChecks : ::testing::Test
 {
     void SetUp() override
     {
-        if (!CORVANE_THREAD_CHECKS_ENABLED)
-            GTEST_SKIP() << "built without CORVANE_ASSERT_THREADS";
+        if (!threadChecks::enabled)
+            GTEST_SKIP() << "linked without the message-thread checks";
         // The child starts afresh instead of forking a process that runs JUCE's threads.
         GTEST_FLAG_SET (death_test_style, "threadsafe");
     }

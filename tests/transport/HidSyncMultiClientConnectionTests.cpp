@@ -121,7 +121,10 @@ TEST (HidSyncConnection, StartEmptiesWhatWasQueuedWhileStopped)
     EXPECT_EQ (link.connection->reportsToSend.size(), 3u);
 
     link.connection->start();
-    pumpMessages (100);
+    // The queue was emptied at the start, so the activation's request is all there is to write.
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !link.hidConsole->device().outputReports().empty(); }));
+    testing_support::deliverPostedMessages();
 
     // Only the full-state request of the activation went out.
     const auto written = link.hidConsole->device().outputReports();
@@ -137,7 +140,7 @@ TEST (HidSyncConnection, ABurstIsWrittenWholeAndInOrder)
     link.connection->start();
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return link.hidConsole->device().outputReports().size() == 1; }));
-    pumpMessages (20);
+    testing_support::deliverPostedMessages();
 
     // Three reports in one burst: one message of 600 bytes.
     juce::MemoryBlock message (600);
@@ -178,6 +181,7 @@ TEST (HidSyncConnection, AMessageCompletedWhileNotActiveIsJoinedAndDropped)
     ASSERT_TRUE (hidConsole.waitUntilSent (2000));
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return connection.receivedReports.size() == 0; }));
+    // A message joined and dropped leaves no trace to wait for: give the reader its turn.
     pumpMessages (20);
 
     // The dropped message was joined whole, so the next one starts on its own header.

@@ -115,7 +115,7 @@ TEST (HidSyncConnectionThreads, ChangesFromBothEndsAtOnceConverge)
     {
         link.client->getRoot().getChild (4).setProperty ("channelFader", i / 20.0, nullptr);
         link.console->getRoot().getChild (5).setProperty ("channelFader", i / 40.0, nullptr);
-        testing_support::pumpMessages (1);
+        testing_support::deliverPostedMessages();
     }
 
     EXPECT_TRUE (runMessageLoopUntil ([&]

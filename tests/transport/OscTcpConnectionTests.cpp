@@ -119,7 +119,7 @@ TEST_F (OscTcpConnection, ReceivesFramesInStreamOrder)
 
     ASSERT_TRUE (runMessageLoopUntil ([this]
                                       { return received.size() == 4; }));
-    pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (received.joinIntoString (", "), "message /first, raw 7, bundle 2, message /last");
     ASSERT_EQ (rawPackets.size(), 1u);
     EXPECT_EQ (rawPackets[0], juce::MemoryBlock (garbage.data(), garbage.size()));
@@ -229,7 +229,7 @@ TEST_F (OscTcpConnection, PeerCloseGivesStatusZeroExactlyOnce)
     peer.closeClient();
     ASSERT_TRUE (runMessageLoopUntil ([this]
                                       { return !statuses.empty(); }));
-    pumpMessages (100);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_FALSE (connection->isConnected());
     EXPECT_FALSE (connection->send (messageWith ("/x")));
@@ -241,7 +241,7 @@ TEST_F (OscTcpConnection, UserDisconnectReportsOnceAndClosesTheSocket)
     connection->disconnect();
     EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_TRUE (peer.waitForClose());
-    pumpMessages (50);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (statuses, std::vector<int>{0});
 
     connection->disconnect (-1, false);
@@ -256,7 +256,7 @@ TEST_F (OscTcpConnection, ConnectWhileConnectedReportsZeroAtOnceThenOne)
     ASSERT_TRUE (peer.accept());
     ASSERT_TRUE (runMessageLoopUntil ([this]
                                       { return statuses.size() == 2; }));
-    pumpMessages (50);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (statuses, (std::vector<int>{0, 1}));
 
     ASSERT_TRUE (connection->send (messageWith ("/again", {juce::OSCArgument (1)})));
@@ -284,7 +284,7 @@ TEST_F (OscTcpConnection, FailedConnectReportsOnlyTheDisconnect)
 {
     makeConnection (fastSettings (emulators::findFreeLoopbackPort()));
     EXPECT_FALSE (connection->connect ("127.0.0.1", false));
-    pumpMessages (50);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_FALSE (connection->isConnected());
 }

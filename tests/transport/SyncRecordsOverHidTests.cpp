@@ -72,7 +72,10 @@ TEST_F (SyncRecordsOverHid, PadsComeAndGoOnBothSides)
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return pads.contains (12) && added.hasProperty ("padGain"); }))
         << "the record's defaults go back to the console";
-    testing_support::pumpMessages (50);
+    // A marker written last proves that everything sent before it has reached the console.
+    link.client->getRoot().setProperty ("testDeliveryMarker", 1, nullptr);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return link.console->getRoot().hasProperty ("testDeliveryMarker"); }));
     EXPECT_EQ (link.console->getRoot().getChildWithName ("SOUNDPADS").getNumChildren(), 5) << "and no second pad";
 
     pads.remove (4);

@@ -14,7 +14,7 @@
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/AppVersion.h"
 
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 using testing_support::runMessageLoopUntil;
 
 namespace
@@ -107,7 +107,7 @@ TEST_F (AppSettingsRows, TheRecordingsFolderIsChosenClearedAndACancelChangesNoth
     EXPECT_TRUE (p.clearFolderButton->isEnabled());
 
     p.chooseFolderButton.triggerClick();
-    pumpMessages (5);
+    deliverPostedMessages();
     ASSERT_EQ (chooser.asked, 1);
     EXPECT_EQ (chooser.title, "Please select the directory to use");
     EXPECT_EQ (chooser.start, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
@@ -115,7 +115,7 @@ TEST_F (AppSettingsRows, TheRecordingsFolderIsChosenClearedAndACancelChangesNoth
     EXPECT_EQ (settings->LocalContentsPath.get(), "/srv/recordings");
 
     p.clearFolderButton->triggerClick();
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_EQ (settings->LocalContentsPath.get(), "");
     EXPECT_EQ (p.localRecordingsPath.getText(), "");
     EXPECT_FALSE (p.clearFolderButton->isEnabled());
@@ -148,7 +148,7 @@ TEST_F (AppSettingsRows, TheRecordingsFolderIsChosenClearedAndACancelChangesNoth
 
     // An answer arriving after the page went changes nothing and does not crash.
     p.chooseFolderButton.triggerClick();
-    pumpMessages (5);
+    deliverPostedMessages();
     page.reset();
     chooser.reply (folder.dir);
     EXPECT_EQ (settings->LocalContentsPath.get(), chosen.getFullPathName());
@@ -161,11 +161,11 @@ TEST_F (AppSettingsRows, TheToggleWritesDontCheckManifestInverted)
     EXPECT_FALSE (p.optionalFirmwareToggle->getToggleState());
 
     p.optionalFirmwareToggle->triggerClick();
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_TRUE (p.optionalFirmwareToggle->getToggleState());
     EXPECT_FALSE (settings->DontCheckManifest.get());
     p.optionalFirmwareToggle->triggerClick();
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_TRUE (settings->DontCheckManifest.get());
 
     // A change made elsewhere shows.
@@ -188,7 +188,7 @@ TEST_F (AppSettingsRows, TheSystemsDefaultOutputIsSelectedAndWritten)
 
     // A default that is not in the list selects nothing.
     watcher->defaultDevice.set ("Elsewhere");
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_EQ (p.monitorOutBox.getSelectedId(), 0);
 
     // The user's choice is written too.
@@ -220,7 +220,7 @@ TEST_F (AppSettingsRows, ADeviceListChangeClosesAnOpenPopUpAndRefillsTheList)
     EXPECT_FALSE (p.monitorOutBox.isPopupActive());
     p.removeFromDesktop();
     juce::PopupMenu::dismissAllActiveMenus();
-    pumpMessages (20);
+    deliverPostedMessages();
 }
 
 //==============================================================================
@@ -238,14 +238,14 @@ TEST_F (MainComponentRig, SelectingAMicrophoneShowsItsPageAndTheBelvixButtonOpen
     auto& settingsPage = main.getRightPanel().getSettingsPage();
 
     engine->selectedDevice.set (marven);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_TRUE (settingsPage.isVisible());
     EXPECT_TRUE (settingsPage.getMarvenPlusPage().isVisible());
     EXPECT_EQ (settingsPage.getMarvenPlusPage().deviceKey.get(), marven);
     EXPECT_TRUE (settingsPage.saveToMicrophoneButton.isVisible());
 
     engine->selectedDevice.set (belvix);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_FALSE (settingsPage.getMarvenPlusPage().isVisible());
     auto& belvixPage = settingsPage.getBelvixPage();
     ASSERT_TRUE (belvixPage.isVisible());

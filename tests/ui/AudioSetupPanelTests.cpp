@@ -36,7 +36,7 @@ struct AudioSetupPage : ConsoleAudioSetupRig
             return false;
         target.itemDragEnter (details);
         target.itemDropped (details);
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         return true;
     }
 
@@ -47,7 +47,7 @@ struct AudioSetupPage : ConsoleAudioSetupRig
     static void click (juce::Button& button)
     {
         button.triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace
@@ -240,7 +240,7 @@ TEST_F (AudioSetupPage, DraggingAStripStartsADragNamingItsChannelAndSource)
 
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, start + juce::Point<float> (30.0f, 10.0f), {}, 0.0f, 0.0f,
                             (juce::int64)now + 400);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     // The released drag image slides back in a desktop window of the framework's animator;
     // left running, that window outlives the display connection at exit.
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
@@ -271,7 +271,7 @@ TEST_F (AudioSetupPage, LinkingOverAssignedInputsAsksThenSendsInOrder)
 {
     startWith ({{3, COMBO2}, {5, COMBO7}, {0, USB1Main}});
     click (page->getLinkButton (1));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
 
     ASSERT_TRUE (page->getReassignDialog().isVisible());
     EXPECT_EQ (page->getReassignDialog().content->getText().trim(),
@@ -279,7 +279,7 @@ TEST_F (AudioSetupPage, LinkingOverAssignedInputsAsksThenSendsInOrder)
     EXPECT_FALSE (interfaceEnabled.get());
 
     clickReassign();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
 
     EXPECT_EQ (receivedChanges(), Changes ({channelSourceChange (3, -1), channelSourceChange (5, -1), "INPUTSOURCE[5].inputMicrophoneType=-1",
                                             "INPUTSOURCE[5].inputMicrophoneType=0", channelSourceChange (3, COMBO6),
@@ -343,7 +343,7 @@ TEST_F (AudioSetupPage, UnlinkingAnAssignedPairAsksAndPutsItsFirstInputOnTheChan
     ASSERT_TRUE (page->getReassignDialog().isVisible());
 
     clickReassign();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (receivedChanges(), Changes ({channelSourceChange (3, -1), channelSourceChange (3, COMBO1)}));
     EXPECT_TRUE (page->getTile (COMBO1)->isVisible());
 }
@@ -500,7 +500,7 @@ TEST_F (AudioSetupPage, ColourPickerOffersTheSourcesListAndWritesOnlyWhatTheUser
 
     picker.getSlider().setValue (0.0, juce::sendNotificationSync);
     picker.getSlider().setValue (3.0, juce::sendNotificationSync);
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     forgetReceivedChanges();
     page->colourPopupChannel.set (-1);
     page->colourPopupChannel.set (0);

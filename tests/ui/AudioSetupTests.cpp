@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 
+using testing_support::deliverPostedMessages;
 using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
@@ -45,7 +46,7 @@ void pressFor (ToggleWithHold& toggle, int ms)
 void clickAndPump (juce::Button& b)
 {
     b.triggerClick();
-    pumpMessages (20);
+    deliverPostedMessages();
 }
 
 /** Returns the writes among a unit's requests. */
@@ -104,7 +105,7 @@ struct AudioSetupRig : MainComponentRig
     {
         while (auto* alert = openAlert())
             alert->exitModalState (0);
-        pumpMessages (20);
+        deliverPostedMessages();
         overlay.reset();
         component.reset();
         engine.reset();

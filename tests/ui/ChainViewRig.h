@@ -72,7 +72,7 @@ struct ChainViewRig : VoiceEffectRig
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return engine->selectedChannel.get() == channel; }));
         popupChannel.set (channel);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Builds the view as the pop-up does (760 x 335) and shows it in the rig's window. */
@@ -93,7 +93,7 @@ struct ChainViewRig : VoiceEffectRig
         consoleSets ({"CHANNEL"}, c, id, value);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return getChildOfTypeAt (consoleTree().getRoot(), "CHANNEL", c).getProperty (id) == value; }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** The console changes a SYSTEM property; waits until the session holds it. */
@@ -102,7 +102,7 @@ struct ChainViewRig : VoiceEffectRig
         consoleSets ({"SYSTEM"}, -1, id, value);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return consoleTree().getRoot().getChildWithName ("SYSTEM").getProperty (id) == value; }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Returns the console's value of a property of the rig's channel. */
@@ -126,7 +126,7 @@ struct ChainViewRig : VoiceEffectRig
             window.sendMouse (start + juce::Point<int> (dx * step / 10, dy * step / 10), true);
         if (release)
             window.sendMouse (start + juce::Point<int> (dx, dy), false);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Turns a rotary's knob up by dragging it `dy` pixels upward. */

@@ -157,7 +157,7 @@ TEST_F (ChannelConfig, ClosingKeepsTheChannelOnlyOnBoardTypeTwo)
         open (3);
         forgetReceivedChanges();
         popup->getHalvexPage().getCloseButton().triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         EXPECT_FALSE (popup->isVisible());
         EXPECT_EQ (popup->selectedChannel.get(), board == 2 ? 3 : -1);
         EXPECT_EQ (channelWrites(), board == 2 ? std::vector<juce::String>{} : std::vector<juce::String>{"SYSTEM[0].systemChannelSelected=-1"});
@@ -198,7 +198,7 @@ TEST_F (ChannelConfig, PreviousAndNextStepToChannelsWithASource)
         for (const auto& step : c.steps)
         {
             (step.next ? page.getNextButton() : page.getPreviousButton()).triggerClick();
-            testing_support::pumpMessages (3);
+            testing_support::deliverPostedMessages();
             EXPECT_EQ (popup->selectedChannel.get(), step.expected);
             EXPECT_TRUE (page.isMainView());
         }
@@ -281,11 +281,11 @@ TEST_F (ChannelConfig, ColourListsAndThumbFollowTheSource)
         EXPECT_EQ (page.getColourButton().getSwatchColour().getARGB(), c.colour);
 
         page.getColourButton().triggerClick();
-        testing_support::pumpMessages (3);
+        testing_support::deliverPostedMessages();
         EXPECT_TRUE (selector.isVisible());
         EXPECT_EQ ((int)selector.getSlider().getValue(), c.thumb);
         page.getColourButton().triggerClick();
-        testing_support::pumpMessages (3);
+        testing_support::deliverPostedMessages();
         EXPECT_FALSE (selector.isVisible());
         TearDown();
         SetUp();
@@ -304,7 +304,7 @@ TEST_F (ChannelConfig, AUserColourMoveWritesOnceAndRecoloursOnce)
     forgetReceivedChanges();
 
     page.getColourSelector().getSlider().setValue (3.0, juce::sendNotificationSync);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     const auto expected = page.getColourSelector().getColours().getColours()[3];
     std::vector<juce::String> colourWrites;
     for (const auto& change : receivedChanges())
@@ -353,7 +353,7 @@ TEST_F (ChannelConfig, ViewsAndEnabledEditors)
     EXPECT_TRUE (page.getProcessorSlot().isVisible());
     EXPECT_FALSE (page.getEffectsSlot().isVisible());
     page.getBackButton().triggerClick();
-    testing_support::pumpMessages (3);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (page.isMainView());
     EXPECT_TRUE (page.processingSlot.isVisible());
 
@@ -389,7 +389,7 @@ TEST_F (ChannelConfig, ViewsAndEnabledEditors)
     hostedDeviceType.set (53);
     EXPECT_FALSE (page.getEffectsSlot().isEnabled());
     EXPECT_TRUE (page.getProcessorSlot().isEnabled());
-    testing_support::pumpMessages (5); // the posted back click
+    testing_support::deliverPostedMessages(); // the posted back click
     EXPECT_TRUE (page.isMainView());
 }
 
@@ -427,7 +427,7 @@ TEST_F (ChannelConfig, TheOverwriteDialogRunsTheGivenActions)
                             { ++cancels; }});
     EXPECT_TRUE (page.getOverwriteDialog().isVisible());
     page.getOverwriteDialog().content->getButton (1).triggerClick();
-    testing_support::pumpMessages (3);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (overwrites, 1);
     EXPECT_FALSE (page.getOverwriteDialog().isVisible());
 

@@ -9,6 +9,7 @@
 #include "ui/console/channel/ChanConfigPopup.h"
 #include "ui/console/channel/ChannelEditorsHost.h"
 
+using testing_support::deliverPostedMessages;
 using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
@@ -36,11 +37,11 @@ TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromACh
 
     // Effects tab, then the echo button: the effects panel shows the channel's echo.
     processing.getEffectsTab().triggerClick();
-    pumpMessages (20);
+    deliverPostedMessages();
     auto& echoButton = processing.getEffectsControls().getButton (0);
     ASSERT_TRUE (isShownWithin (c, echoButton));
     echoButton.triggerClick();
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_EQ (page.effectType.get(), echoEffect);
     auto& effects = editors.getEffects (page);
     EXPECT_EQ (effects.getParentComponent(), &page.getEffectsSlot());
@@ -49,7 +50,7 @@ TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromACh
 
     // Done closes the panel; nothing was written by opening or closing it.
     effects.getDoneButton().triggerClick();
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_EQ (page.effectType.get(), noEffect);
     EXPECT_FALSE (isShownWithin (c, effects.getEcho()));
     pumpMessages (200);
@@ -73,7 +74,7 @@ TEST_F (MainComponentRig, TheProcessorChainOpensFromAChannelOnTheEnginesGroups)
 
     // The source processing page opens the processor view on a processor.
     page.processorType.set (deesserProcessor);
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_TRUE (isShownWithin (c, chain));
     EXPECT_TRUE (isShownWithin (c, *chain.deEssControls));
     EXPECT_EQ (chain.selector->nameLabel.getText(), "DE-ESSER");
@@ -84,7 +85,7 @@ TEST_F (MainComponentRig, TheProcessorChainOpensFromAChannelOnTheEnginesGroups)
     gain.value.set (4.5f);
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return !console.receivedChanges.empty(); }));
-    pumpMessages (20);
+    deliverPostedMessages();
     ASSERT_FALSE (console.receivedChanges.empty());
     EXPECT_TRUE (console.receivedChanges.back().contains ("deesserGain")) << console.receivedChanges.back();
 }

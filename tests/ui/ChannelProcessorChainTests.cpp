@@ -13,7 +13,7 @@
 // Names stay in this file's own namespace: the tests are compiled in unity batches.
 namespace chain_view_tests
 {
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 namespace
 {
@@ -133,7 +133,7 @@ TEST_F (ChainViewRig, EveryRotaryWritesItsChannelPropertyAndFollowsTheConsole)
     {
         SCOPED_TRACE (k.id);
         processor.set (k.processor);
-        pumpMessages (2);
+        deliverPostedMessages();
         auto& r = k.rotary();
         ASSERT_TRUE (r.isShowing());
         ASSERT_TRUE (r.isEnabled());
@@ -174,16 +174,16 @@ TEST_F (ChainViewRig, PanIsPercentAndTheCentreRoundTrips)
     juce::ignoreUnused (receivedChanges());
     pan.value.set (60.0f);
     pan.value.set (50.0f);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_DOUBLE_EQ (consoleChannel ("channelPan"), 0.5);
     EXPECT_FLOAT_EQ (engine->pan.pan.get(), 50.0f);
 
     // Turned fully left and right: 0 and 1 on the console.
     pan.setValue (0.0, juce::sendNotificationSync);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_DOUBLE_EQ (consoleChannel ("channelPan"), 0.0);
     pan.setValue (1.0, juce::sendNotificationSync);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_DOUBLE_EQ (consoleChannel ("channelPan"), 1.0);
 }
 
@@ -199,7 +199,7 @@ TEST_F (ChainViewRig, AStereoPairGetsLeftAndRightAndAMonoSourceOnePan)
 
     // A linked pair of combo inputs is a stereo source.
     consoleSetsChannel ("channelInputSource", (int)COMBO5);
-    pumpMessages (10);
+    deliverPostedMessages();
     ASSERT_TRUE (engine->stereoSource.get());
     EXPECT_FALSE (p.panRotary->isVisible());
     EXPECT_TRUE (p.leftRotary->isVisible());
@@ -213,7 +213,7 @@ TEST_F (ChainViewRig, AStereoPairGetsLeftAndRightAndAMonoSourceOnePan)
     EXPECT_FLOAT_EQ (v.panningGraph->left.get(), 0.25f);
 
     consoleSetsChannel ("channelInputSource", (int)COMBO2);
-    pumpMessages (10);
+    deliverPostedMessages();
     EXPECT_FALSE (engine->stereoSource.get());
     EXPECT_TRUE (p.panRotary->isVisible());
     EXPECT_FALSE (v.panningGraph->stereo.get());
@@ -233,9 +233,9 @@ TEST_F (ChainViewRig, BadConsoleValuesAreShownClampedAndNeverWritten)
     consoleSets ({"CHANNEL"}, channel, "noiseGateThreshold", std::numeric_limits<double>::quiet_NaN());
     EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return std::isnan ((double)getChildOfTypeAt (consoleTree().getRoot(), "CHANNEL", channel).getProperty ("noiseGateThreshold")); }));
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_FLOAT_EQ (v.noiseGateControls->thresholdRotary->value.get(), -60.0f);
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_TRUE (writes().empty());
 }
 
@@ -250,7 +250,7 @@ TEST_F (ChainViewRig, BuildingTheViewAndReplacingTheRootWriteNothing)
                         for (int k = 0; k < 7; ++k)
                         {
                             processor.set ((ChannelProcessorType)k);
-                            pumpMessages (2);
+                            deliverPostedMessages();
                         } });
 }
 
@@ -376,7 +376,7 @@ TEST_F (ChainViewRig, TheHighPassGraphsCornerFollowsTheHostedMicrophone)
     // Off the USB 2 port, the frequency at once.
     consoleSetsChannel ("hpfFrequency", 0.5);
     consoleSetsChannel ("channelInputSource", 2);
-    pumpMessages (10);
+    deliverPostedMessages();
     EXPECT_FALSE (engine->sourceIsUsb2Main.get());
     EXPECT_FLOAT_EQ (engine->hpf.frequency.get(), 65.0f);
     EXPECT_FLOAT_EQ (corner.get(), 65.0f);
@@ -534,7 +534,7 @@ TEST_F (ChainViewRig, DoubleClickAndHoldSwapGainAndQ)
             window.sendMouse (at, true);
             window.sendMouse (at, false);
         }
-        pumpMessages (5);
+        deliverPostedMessages();
     };
     doubleClick (eq.lowGainRotary->nameLabel);
     EXPECT_EQ ((int)lowMode.get(), 1);
@@ -557,7 +557,7 @@ TEST_F (ChainViewRig, DoubleClickAndHoldSwapGainAndQ)
     EXPECT_EQ ((int)midMode.get(), 1);
     EXPECT_FALSE (eq.isHoldArmed());
     window.sendMouse (press, false);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_TRUE (eq.midQRotary->isVisible());
 
     // Moved 6 px before the second is up, or released: nothing switches.
@@ -675,7 +675,7 @@ TEST_F (ChainViewRig, VisibilityFollowsTheProcessorAndItsSwitch)
             for (const char* id : switches)
                 consoleSetsChannel (id, on);
             processor.set ((ChannelProcessorType)shown);
-            pumpMessages (2);
+            deliverPostedMessages();
 
             bool anyGraph = false;
             for (int k = 0; k < 7; ++k)
@@ -740,7 +740,7 @@ TEST_F (ChainViewRig, APressAnywhereFiresTheDismissSignalOnce)
         const auto at = window.getLocalPoint (&c, c.getLocalBounds().getCentre());
         window.sendMouse (at, true);
         window.sendMouse (at, false);
-        pumpMessages (2);
+        deliverPostedMessages();
         return dismissCount;
     };
     EXPECT_EQ (pressOn (v.deEssControls->ratioRotary->nameLabel), 1) << "a nested rotary label";

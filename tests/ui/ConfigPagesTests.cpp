@@ -13,7 +13,7 @@
 namespace config_pages_tests
 {
 using namespace console_config_tests;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 using B = ConfigButtonType;
 
@@ -71,7 +71,7 @@ TEST_F (ConfigPagesRig, MonitorButtonsWriteTheOppositeAndFollowTheEcho)
     {
         SCOPED_TRACE (row);
         page.getButton (row).triggerClick();
-        pumpMessages (1);
+        deliverPostedMessages();
         EXPECT_EQ (writes(), std::vector<juce::String>{juce::String ("OUTPUT[0].") + ids[row] + "=" + (before[row] ? "0" : "1")});
         EXPECT_EQ (page.getButton (row).isSelected(), !before[row]);
     }

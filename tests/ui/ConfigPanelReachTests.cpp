@@ -28,20 +28,20 @@ TEST_F (ConfigPanelReach, TheHomeOpensThePanelOnBrightnessAndItsTabsReachThePage
     EXPECT_TRUE (shown (*panel->getPage (ConfigButtonType::brightness)));
 
     panel->getPageTab (0).triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     auto* headphones = dynamic_cast<HeadphonesConfig*> (panel->getPage (ConfigButtonType::headphones));
     ASSERT_NE (headphones, nullptr);
     EXPECT_TRUE (shown (*headphones));
     EXPECT_EQ (headphones->getNumOutputs(), 4);
 
     panel->getTabList().getEntry (ConfigButtonType::monitor)->triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (shown (*panel->getPage (ConfigButtonType::monitor)));
     EXPECT_FALSE (headphones->isVisible());
 
     // Back leaves the panel: it is told it is hidden.
     engine->backRequested();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (panel->panelShown.get());
 }
 
@@ -54,14 +54,14 @@ TEST_F (ConfigPanelReach, TheMasterProcessorsWindowOpensOverThePanelAndGivesTheI
 
     // What the master processing page asks for.
     panel->masterProcRequest (MasterProcType::OutputDelay);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (shown (popup));
     EXPECT_EQ (popup.getBounds(), panel->getLocalBounds());
     EXPECT_FALSE (engine->interfaceEnabled.get());
     EXPECT_TRUE (popup.page->delayTab->isSelected());
 
     popup.page->backButton->triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (popup.isVisible());
     EXPECT_TRUE (engine->interfaceEnabled.get());
 
@@ -69,7 +69,7 @@ TEST_F (ConfigPanelReach, TheMasterProcessorsWindowOpensOverThePanelAndGivesTheI
     panel->masterProcRequest (MasterProcType::Levorant);
     EXPECT_FALSE (engine->interfaceEnabled.get());
     engine->halvexUIMode.set (HalvexUIMode::Home);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (popup.isVisible());
     EXPECT_TRUE (engine->interfaceEnabled.get());
 }

@@ -116,7 +116,7 @@ struct ConsoleAudioSetupRig : ConsoleEngineFixture
         consoleSets (path, index, id, value);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return sessionNode (path, index).getProperty (id) == value; }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace console_audio_setup_tests

@@ -70,14 +70,14 @@ struct ConsoleConfigRig : ConsoleEngineFixture
         window.sendMouse (at, false);
         window.sendMouse (at, true);
         window.sendMouse (at, false);
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
     }
 
     /** Clicks a button through the component API and lets the posted writes go out. */
     static void click (juce::Button& b)
     {
         b.triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
     }
 
     /** The property writes the console received since the last call, in order ("node.id=value"). */
@@ -104,7 +104,7 @@ struct ConsoleConfigRig : ConsoleEngineFixture
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return sessionNode (type, index).getProperty (id) == value; }))
             << type.toString() << "." << id.toString();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace console_config_tests

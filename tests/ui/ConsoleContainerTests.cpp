@@ -331,7 +331,7 @@ TEST_F (ConsoleContainer, HomeButtonsSetTheMode)
         uiMode.set (HalvexUIMode::Home);
         c.button->setEnabled (true);
         c.button->triggerClick();
-        testing_support::pumpMessages (3);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (uiMode.get(), c.mode);
         EXPECT_EQ (c.button->getCaption().getText(), juce::String (c.caption));
         EXPECT_TRUE (c.button->hasPicture());

@@ -72,14 +72,14 @@ struct ConsoleInfoPagesRig : ConsoleEngineFixture
         window->sendMouse (at, false);
         window->sendMouse (at, true);
         window->sendMouse (at, false);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Clicks as the framework does (the click arrives as a message). */
     static void click (juce::Button& button)
     {
         button.triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Returns the session's node of a path (the first of each type). */
@@ -97,7 +97,7 @@ struct ConsoleInfoPagesRig : ConsoleEngineFixture
         consoleSets (path, -1, id, value);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return sessionNode (path).getProperty (id) == value; }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Removes the pages' window and the records; a test's pages go first. */

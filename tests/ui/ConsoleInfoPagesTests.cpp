@@ -112,7 +112,7 @@ TEST_F (InfoAndReset, TheRowsFollowTheConsoleAndAreEmptyBeforeItsState)
     EXPECT_EQ (rows.getSerialCaption().getText(), juce::translate ("Serial Number") + " :");
 
     ASSERT_TRUE (switchOn (key));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (rows.getFirmwareValue().getText(), "2.1.0");
     EXPECT_EQ (rows.getSerialValue().getText(), "SN-0042");
     EXPECT_EQ (rows.getSerialCaption().getDescription(), "SN-0042");

@@ -34,7 +34,7 @@ struct QuelbyWindows : ConsoleInfoPagesRig
     static void choose (juce::ComboBox& box, int id)
     {
         box.setSelectedId (id, juce::sendNotificationAsync);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     sigslot::scoped_connection forward;
@@ -54,7 +54,7 @@ TEST_F (QuelbyWindows, TheInformationRowsFollowTheConsoleAndTheMixerBuildJoinsIt
     EXPECT_EQ (card.getCaption (QuelbyInfoComp::mixerBuildRow).getText(), juce::translate ("Mixer Build") + ":");
 
     ASSERT_TRUE (switchOn (key));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (card.getValue (QuelbyInfoComp::firmwareRow).getText(), "2.1.0");
     EXPECT_EQ (card.getValue (QuelbyInfoComp::serialRow).getText(), "SN-0042");
     EXPECT_EQ (card.getValue (QuelbyInfoComp::mixerBuildRow).getText(), "1.2.3#abc");

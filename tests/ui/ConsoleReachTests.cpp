@@ -37,7 +37,7 @@ struct ConsoleReach : MainComponentRig
         };
         // The writes travel over the emulated HID link; a little more time shows any extra.
         testing_support::runMessageLoopUntil (collect);
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         collect();
         console.receivedChanges.clear();
         return writes;
@@ -48,7 +48,7 @@ struct ConsoleReach : MainComponentRig
     void click (juce::Button& button)
     {
         button.triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace
@@ -64,13 +64,13 @@ TEST_F (ConsoleReach, EveryConsoleModeAndViewIsReachedFromTheSidebar)
         auto& main = makeComponent();
         auto& console = *consoles.back();
         main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
 
         ASSERT_TRUE (clickSidebarTile (main, key));
         EXPECT_EQ (engine->selectedDevice.get(), key);
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return session().getDeviceState (key).console.connected.get(); }));
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
 
         auto& container = main.getRightPanel().getSettingsPage().getConsolePage();
         EXPECT_TRUE (shown (container));
@@ -139,9 +139,9 @@ TEST_F (ConsoleReach, EveryConsoleModeAndViewIsReachedFromTheSidebar)
         {
             SCOPED_TRACE ((int)mode);
             engine->halvexUIMode.set (mode);
-            testing_support::pumpMessages (3);
+            testing_support::deliverPostedMessages();
             engine->backRequested();
-            testing_support::pumpMessages (3);
+            testing_support::deliverPostedMessages();
             EXPECT_EQ (engine->halvexUIMode.get(), HalvexUIMode::Home);
             EXPECT_TRUE (container.getHomePanel()->isVisible());
         }

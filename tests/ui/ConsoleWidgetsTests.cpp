@@ -443,7 +443,7 @@ struct ShowSelectRig
         ASSERT_TRUE (node.isValid());
         node.setProperty ("currentShowName", name, nullptr);
         m.settle();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace

@@ -130,7 +130,7 @@ protected:
                                                   { return outcome.result.has_value(); });
         if (alert.isCurrentlyModal (false))
             alert.exitModalState (-1);
-        testing_support::pumpMessages();
+        testing_support::deliverPostedMessages();
 
         for (auto* child : alert.getChildren())
             if (auto* button = dynamic_cast<juce::Button*> (child))

@@ -83,7 +83,7 @@ struct TitlebarTestWindow : juce::DocumentWindow
         sendMouse (at, false);
         sendMouse (at, true);
         sendMouse (at, false);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     juce::Component content;
@@ -124,7 +124,7 @@ struct TitlebarRig
         lookAndFeel = std::make_unique<CorvaneLookAndFeelWithTitlebar> (frameColour, navigateBack, showAppSettings, halvexUIMode, show,
                                                                         selectedDevice, pageDevice, interactionAllowed);
         window = std::make_unique<TitlebarTestWindow> (*lookAndFeel);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         return *window;
     }
 
@@ -150,7 +150,7 @@ struct TitlebarRig
         ASSERT_TRUE (node.isValid());
         node.setProperty (property, value, nullptr);
         console.settle();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 
@@ -666,9 +666,9 @@ TEST_F (TitlebarFixture, ADoubleClickOnTheBarNeverMaximisesTheWindow)
     window.sendMouse (at, false, t + 20);
     window.sendMouse (at, true, t + 40);
     window.sendMouse (at, false, t + 60);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     panel().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (window.maximiseRequests, 0);
     EXPECT_FALSE (window.isFullScreen());
 }
@@ -687,7 +687,7 @@ TEST_F (TitlebarFixture, TheCloseButtonAsksTheWindowToClose)
     EXPECT_EQ (pixelAt (pressed, 3, 13).getAlpha(), 178) << "drawn at 70 % while pressed";
     EXPECT_EQ (window.closeRequests, 0);
     window.sendMouse (centre, false);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (window.closeRequests, 1);
 }
 
@@ -710,7 +710,7 @@ TEST_F (TitlebarFixture, BuildingAndUsingTheBarWritesNothingToTheConsole)
     renderComponent (window);
     // A new look-and-feel makes a new panel, read from the record again.
     window.sendLookAndFeelChange();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     console.settle();
 
     EXPECT_EQ (panel().getShowSelectButton().getLabel().getText(), "Morning Show");

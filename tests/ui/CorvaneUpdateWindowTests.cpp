@@ -14,6 +14,7 @@
 
 using testing_support::argbText;
 using testing_support::coloursClose;
+using testing_support::deliverPostedMessages;
 using testing_support::KeepRenderOnFailure;
 using testing_support::pixelAt;
 using testing_support::pumpMessages;
@@ -243,7 +244,7 @@ TEST (UpdateWindowProgress, ValuesReachTheBarAndEveryShowStartsAtZero)
     rig.card().setProgressValue (0.8);
     ASSERT_TRUE (rig.finish());
     rig.updater.progress.set (0.9); // late, while hidden
-    pumpMessages (20);
+    deliverPostedMessages();
     ASSERT_TRUE (rig.start());
     EXPECT_EQ (rig.card().getProgressValue(), 0.0);
 }
@@ -287,7 +288,7 @@ TEST (UpdateWindowCancel, AClickOnCancelRequestsCancellingOnTheMessageThread)
 
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return !requestsOnMessageThread.empty(); }));
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_EQ (requestsOnMessageThread, std::vector<bool>{true});
     EXPECT_TRUE (rig.window.isVisible()) << "the window waits for the updater's finished";
 }
@@ -307,7 +308,7 @@ TEST (UpdateWindowCancel, ReleasingOutsideTheButtonSendsNothing)
         rig.owner.sendMouse (at, true);
         rig.owner.sendMouse (releaseAt, true);
         rig.owner.sendMouse (releaseAt, false);
-        pumpMessages (20);
+        deliverPostedMessages();
         EXPECT_EQ (requests, 0) << "released at " << releaseAt.toString();
     }
 }
@@ -357,7 +358,7 @@ TEST (UpdateWindowCancel, EscapeAndTheCloseButtonLeaveTheWindowUp)
     rig.window.userTriedToCloseWindow();
     static_cast<juce::Component&> (rig.window).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     rig.window.escapeKeyPressed();
-    pumpMessages (20);
+    deliverPostedMessages();
 
     EXPECT_TRUE (rig.window.isVisible());
     EXPECT_FALSE (rig.interactionAllowed.get());

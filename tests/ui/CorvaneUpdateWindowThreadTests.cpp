@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+using testing_support::deliverPostedMessages;
 using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
@@ -74,7 +75,7 @@ TEST (UpdateWindowThreads, AWorkersUpdateReachesTheWindowInOrderOnTheMessageThre
     again.join();
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return rig.window->isVisible() && rig.window->component->getProgressValue() == 0.25; }));
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_EQ (rig.window->component->getProgressValue(), 0.25);
 }
 

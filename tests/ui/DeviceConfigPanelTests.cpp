@@ -11,7 +11,7 @@
 namespace device_config_panel_tests
 {
 using namespace console_config_tests;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 using B = ConfigButtonType;
 
@@ -160,7 +160,7 @@ TEST_F (ConfigPanelRig, OnlyApplyRunsTheLastAskedActionAndTheTabsFollowTheDialog
     panel->applyPrompt ("Multitrack mode");
     panel->applyRequest ([&]
                          { output.outputMultiMode.setAsync (OutputMultiModeType (0)); });
-    pumpMessages (10);
+    deliverPostedMessages();
     EXPECT_TRUE (dialog.isVisible());
     EXPECT_FALSE (interfaceEnabled.get());
     EXPECT_FALSE (panel->getPageTab (0).isAccessible());
@@ -250,7 +250,7 @@ TEST_F (ConfigPanelRig, TheMasterProcessorsWindowCoversThePanelAndGivesTheFlagBa
     EXPECT_FALSE (popup.isVisible());
 
     panel->masterProcRequest (MasterProcType::OutputDelay);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_TRUE (popup.isVisible());
     EXPECT_EQ (popup.getBounds(), panel->getLocalBounds());
     EXPECT_EQ (popup.processorType.get(), MasterProcType::OutputDelay);
@@ -261,7 +261,7 @@ TEST_F (ConfigPanelRig, TheMasterProcessorsWindowCoversThePanelAndGivesTheFlagBa
     popup.page->delayControls->delayKnob.setWantsKeyboardFocus (true);
     popup.page->delayControls->delayKnob.grabKeyboardFocus();
     window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_FALSE (popup.isVisible());
     EXPECT_TRUE (interfaceEnabled.get());
     EXPECT_TRUE (panel->getPageTab (2).isAccessible());

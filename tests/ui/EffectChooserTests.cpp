@@ -14,7 +14,7 @@
 namespace effect_chooser_tests
 {
 using namespace voice_effect_tests;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 namespace
 {
@@ -77,7 +77,7 @@ TEST_F (EffectChooser, OpensWithTheRequestedEditorAndOnlyDoneClosesIt)
 
     EXPECT_TRUE (static_cast<juce::Component&> (*popup).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     popup->closeButtonPressed();
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_TRUE (popup->isVisible()) << "Escape leaves the chooser open";
     EXPECT_EQ (effectType.get(), EffectType::megaphone);
 
@@ -144,7 +144,7 @@ TEST_F (EffectChooser, PitchOnSwitchesTheRobotOffFirstAndPitchOffTouchesNothingE
     EXPECT_EQ (w[0].value, 0.0);
 }
 
-TEST_F (EffectChooser, BindsOnlyAnEffectPadAndMakesItsMissingSet)
+TEST_F (EffectChooser, BindsOnlyAnEffectPadAndMakesItsMissingSetOnAPressOnly)
 {
     startConsole();
     auto& chooser = makeChooser();
@@ -164,9 +164,14 @@ TEST_F (EffectChooser, BindsOnlyAnEffectPadAndMakesItsMissingSet)
         EXPECT_TRUE (receivedChanges().empty()) << "no set is made and nothing switched for pad " << pad;
     }
 
-    // An effect pad without a set gets one, and every editor binds to it at once.
+    // Selecting an effect pad without a set writes nothing; the first press makes its set,
+    // and every editor binds to it at once.
     const auto setsBefore = sessionEffect (0).getParent().getNumChildren();
     selectedPad.set (2);
+    EXPECT_EQ (chooser.getBoundSet(), nullptr);
+    EXPECT_EQ (sessionEffect (0).getParent().getNumChildren(), setsBefore);
+    EXPECT_TRUE (receivedChanges().empty()) << "selecting a pad writes nothing";
+    click (chooser.getEffectButton (EffectType::echo));
     ASSERT_NE (chooser.getBoundSet(), nullptr);
     EXPECT_EQ (sessionEffect (0).getParent().getNumChildren(), setsBefore + 1);
     EXPECT_EQ ((int)sessionEffect (setsBefore).getProperty ("effectsIdx"), 2);
@@ -180,6 +185,7 @@ TEST_F (EffectChooser, BindsOnlyAnEffectPadAndMakesItsMissingSet)
     ASSERT_FALSE (changes.empty());
     EXPECT_EQ (changes.front(), "+PADEFFECTS[0]/EFFECTS_PARAMETERS[" + juce::String (setsBefore) + "]");
     EXPECT_EQ ((int)consoleValue ({"PADEFFECTS", "EFFECTS_PARAMETERS"}, setsBefore, "effectsIdx"), 2);
+    EXPECT_TRUE ((bool)consoleValue ({"PADEFFECTS", "EFFECTS_PARAMETERS"}, setsBefore, "echoOn")) << "the press switched echo on";
 
     // A negative index keeps the binding.
     auto* bound = chooser.getBoundSet();

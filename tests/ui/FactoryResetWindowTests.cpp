@@ -448,7 +448,8 @@ TEST_F (FactoryResetRig, MicrophoneNotBackWithinFifteenSecondsFails)
     confirmResetOf ([&]
                     { belvix = plugMic (74, "BLV-1"); });
     updaterRunsAndEnds (FirmwareUpdater::State::Succeeded);
-    testing_support::pumpMessages (300);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return step() == FactoryResetComponent::updaterResetting; });
     EXPECT_EQ (step(), FactoryResetComponent::updaterResetting);
     EXPECT_TRUE (window().busy.get());
 

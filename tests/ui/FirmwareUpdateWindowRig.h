@@ -65,7 +65,7 @@ protected:
         backUp.reset();
         updater.reset();
         onlineCatalogue.reset();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         mics.clear();
         units.clear();
         rimbels.clear();
@@ -210,7 +210,7 @@ protected:
         ASSERT_NE (testUpdater->current(), nullptr);
         testUpdater->current()->stateChanged (State::Updating);
         testUpdater->current()->finish (finalState);
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
     }
 
     emulators::VirtualHidBackend backend;

@@ -17,9 +17,9 @@
 
 using testing_support::argbText;
 using testing_support::coloursClose;
+using testing_support::deliverPostedMessages;
 using testing_support::KeepRenderOnFailure;
 using testing_support::pixelAt;
-using testing_support::pumpMessages;
 using testing_support::renderComponent;
 using testing_support::runMessageLoopUntil;
 
@@ -597,7 +597,7 @@ TEST_F (FirmwareWindowRig, ADeviceReturningUnderAnotherProductIdKeepsItsRow)
     unplugBare ("BX-1");
     const int back = plugBare (35, "BX-1");
     testUpdater->current()->finish (State::Succeeded);
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_FALSE (window->busy.get());
     EXPECT_EQ (content().getRows().size(), 1u);
     EXPECT_EQ (content().getRows()[0].get(), r);
@@ -755,7 +755,7 @@ TEST_F (FirmwareWindowRig, BackupAndUpdateCopiesTheUnitsDriveToTheDesktopThenRun
         }
     }
     deliverJobCalls();
-    pumpMessages (20);
+    deliverPostedMessages();
     ASSERT_TRUE (becameDrive);
     ASSERT_FALSE (backUp->isRegistered());
 

@@ -184,7 +184,7 @@ TEST_F (GainPresetsRig, TenPresetsLeaveNoRoomAndAnUnknownKeyWritesNothing)
     setPresets (full, 0);
 
     popover->show ({100, 100, 56, 56});
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (popover->getHeight(), 530);
     EXPECT_FALSE (popover->getAddButton().isVisible());
 
@@ -217,7 +217,7 @@ TEST_F (GainPresetsRig, PopoverSizesRowClicksAndTheReopenRule)
 {
     setPresets (presetsOf ({{true, 6, "PELL2", "default"}, {true, 3, "AAA", "a"}}), 0);
     popover->show ({100, 100, 56, 56});
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (popover->getWidth(), 240);
     EXPECT_EQ (popover->getHeight(), 3 * 53);
     EXPECT_TRUE (popover->getAddButton().isVisible());
@@ -235,7 +235,7 @@ TEST_F (GainPresetsRig, PopoverSizesRowClicksAndTheReopenRule)
     clickButton (popover->getAddButton());
     EXPECT_TRUE (popover->getWindow().isVisible());
     clickButton (content().getMiddleButton()); // Cancel
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (popover->getWindow().isVisible());
     EXPECT_EQ (countCallOuts(), 1) << "shown again at its last place";
 
@@ -247,11 +247,11 @@ TEST_F (GainPresetsRig, PopoverSizesRowClicksAndTheReopenRule)
     name.showEditor();
     ASSERT_NE (name.getCurrentTextEditor(), nullptr);
     name.getCurrentTextEditor()->insertTextAtCaret ("new1");
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     ASSERT_TRUE (c.getRightButton().isEnabled()) << "a typed name enables Add";
     ASSERT_EQ (name.getText (true), "new1");
     clickButton (c.getRightButton());
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (countCallOuts(), 1);
     EXPECT_EQ (popover->getList().getNumRows(), 3);
     EXPECT_EQ (popover->getHeight(), 4 * 53);
@@ -266,7 +266,7 @@ TEST_F (GainPresetsRig, PopoverSizesRowClicksAndTheReopenRule)
     // Dismissed by the page (another device), it closes the window and stays closed.
     clickButton (popover->getAddButton());
     popover->dismiss();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (popover->getWindow().isVisible());
     EXPECT_EQ (countCallOuts(), 0);
 

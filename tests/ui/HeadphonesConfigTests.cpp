@@ -12,7 +12,7 @@
 namespace headphones_config_tests
 {
 using namespace console_config_tests;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 using B = ConfigButtonType;
 
@@ -148,7 +148,7 @@ TEST_F (HeadphonesRig, LeavingHighSensitivityWaitsForOkEveryOtherChoiceWritesAtO
         EXPECT_EQ (shownType (3), c.from);
 
         clickThroughPeer (page().getTypeButton (3, c.to));
-        pumpMessages (10);
+        deliverPostedMessages();
         EXPECT_EQ (page().getWarning().isVisible(), c.asks);
         const std::vector<juce::String> written{"HEADPHONE[3].headphoneType=" + juce::String (c.to)};
         if (c.asks)
@@ -194,7 +194,7 @@ TEST_F (HeadphonesRig, TheColourStripShowsAColourWithoutWritingItAndWritesTheUse
     forgetReceivedChanges();
 
     clickThroughPeer (page().getPickerButton (0));
-    pumpMessages (10);
+    deliverPostedMessages();
     EXPECT_TRUE (popup.isVisible());
     EXPECT_EQ (popup.getBounds(), juce::Rectangle<int> (0, 77 + 89 - 22, page().getWidth(), 35));
     EXPECT_DOUBLE_EQ (slider.getValue(), 0.5);

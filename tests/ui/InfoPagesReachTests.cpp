@@ -26,7 +26,7 @@ struct InfoPagesReach : console_config_tests::ConfigPanelReachRig
     static void click (juce::Button& button)
     {
         button.triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Waits until the console has received a change containing `text`. */
@@ -131,7 +131,7 @@ TEST_F (InfoPagesReach, ThePresentationHelpOpensOnTheShellsRequestAndClosesWithI
     plugConsole (56, "CON-56");
     auto& main = makeComponent();
     main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
 
     auto& help = main.getPresentInfoPopup();
     main.showPresentInfo (true);

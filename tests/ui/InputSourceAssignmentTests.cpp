@@ -100,7 +100,7 @@ TEST_F (AssignmentRules, ClearConflictingChannelSourcesClearsInChannelOrder)
         }
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return sessionSource (8) == (int)consoleValue ({"CHANNEL"}, 8, "channelInputSource") && sessionSource (0) == (int)consoleValue ({"CHANNEL"}, 0, "channelInputSource"); }));
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         forgetReceivedChanges();
 
         clearConflictingChannelSources (consoleTree(), c.toClear);

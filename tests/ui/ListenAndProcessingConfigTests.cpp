@@ -61,7 +61,7 @@ TEST_F (ListenPage, ACardWritesTheChoiceAndTheIllustrationSwapsOnTheEcho)
     EXPECT_FALSE (page->showsPreFaderIllustration()) << "the page waits for the tree to report the value";
 
     EXPECT_EQ (receivedChanges(), Changes ({"OUTPUT[0].outputPrefader=1"}));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (page->showsPreFaderIllustration());
     EXPECT_NE (page->getIllustration(), before);
     EXPECT_TRUE (page->getCard (1).isSelected());
@@ -72,7 +72,7 @@ TEST_F (ListenPage, ACardWritesTheChoiceAndTheIllustrationSwapsOnTheEcho)
 
     click (page->getCard (2));
     EXPECT_EQ (receivedChanges(), Changes ({"OUTPUT[0].outputPrefader=0"}));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (page->showsPreFaderIllustration());
 }
 
@@ -111,11 +111,11 @@ TEST (MasterProcessingPage, EachButtonAsksForItsProcessorOnce)
     EXPECT_EQ (page.getButton (1).getBounds(), juce::Rectangle<int> (156, 173, 288, 53));
 
     page.getButton (1).triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     page.getButton (0).triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     page.getButton (0).triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (asked, std::vector<MasterProcType> ({MasterProcType::OutputDelay, MasterProcType::Levorant, MasterProcType::Levorant}));
 }
 

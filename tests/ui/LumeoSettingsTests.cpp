@@ -153,7 +153,7 @@ TEST_F (LumeoPageRig, ApplyNoticeLockAndSyncOfThisSubPageOnly)
     EXPECT_EQ (only->getButtonText(), "Continue");
     EXPECT_EQ (only->getWidth(), 112);
     EXPECT_TRUE (static_cast<juce::Component&> (*alert).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (openAlert(), nullptr);
     EXPECT_FALSE (sub1->getApplyButton().isVisible());
     EXPECT_TRUE (sub1->isApplyLocked());
@@ -191,7 +191,7 @@ TEST_F (LumeoPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
 
     // The sub-pages are rebuilt: the notice ends with result 0 and draws with nothing gone.
     session().deviceListChanged (tx1);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (openAlert(), nullptr);
     EXPECT_NE (page.getTransmitterPage (0), nullptr) << "rebuilt";
     EXPECT_TRUE (unitOf (rx).parameterWrites().empty()) << "a cancelled notice sends nothing";
@@ -201,7 +201,7 @@ TEST_F (LumeoPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
     clickButton (page.getTransmitterPage (0)->getApplyButton());
     ASSERT_NE (openAlert(), nullptr);
     showLumeo (emptySessionKey);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (openAlert(), nullptr);
     EXPECT_EQ (page.getRoleBadge(), "");
     EXPECT_TRUE (unitOf (rx).parameterWrites().empty());
@@ -238,7 +238,7 @@ TEST_F (LumeoPageRig, ARecordingEditIsHeldAndListedAndApplyReachesTheTransmitter
     clickButton (sub->getApplyButton());
     ASSERT_NE (openAlert(), nullptr);
     EXPECT_TRUE (static_cast<juce::Component&> (*openAlert()).keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (relayedOf (rx, 0).recordingMode.get(), WirelessTxDevice::recordingAlways);
     EXPECT_FALSE (unitOf (rx).parameterWrites().empty());
     EXPECT_FALSE (sub->getApplyButton().isVisible());

@@ -62,7 +62,7 @@ inline bool clickSidebarTile (MainComponent& main, BaseSessionInfo::UID key)
                                   juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
     tile->mouseDown (press);
     tile->mouseUp (press);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     return true;
 }
 
@@ -203,14 +203,14 @@ protected:
         const auto key = plugConsole (productId, serial, version);
         auto& main = makeComponent();
         main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         if (!clickSidebarTile (main, key))
             return std::nullopt;
         if (!testing_support::runMessageLoopUntil ([&]
                                                    { return session().getDeviceState (key).console.connected.get(); },
                                                    10000))
             return std::nullopt;
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         return key;
     }
 
@@ -228,7 +228,7 @@ protected:
                                                    { return session().getDeviceState (key).console.connected.get(); },
                                                    10000))
             return false;
-        testing_support::pumpMessages (50);
+        testing_support::deliverPostedMessages();
         c.openChannelConfig (channel);
         return true;
     }

@@ -462,6 +462,54 @@ TEST_F (MainComponentRig, SelectedSwitcherIsConnectedAndItsFailureAndRetryGoThro
     EXPECT_FALSE (overlay.isVisible());
 }
 
+TEST_F (MainComponentRig, ASwitcherBackFromALostLinkIsSelectedAgainUnlessTheUserChoseAnother)
+{
+    startEngine();
+    emulators::SwitcherOscServer silent ("127.0.0.37");
+    ASSERT_TRUE (silent.isReady());
+    silent.setFault (emulators::SwitcherOscServer::Fault::silent);
+    ZantorConnectionSettings switchers;
+    switchers.remoteControl.port = silent.getPort();
+    switchers.meters.port = silent.getPort();
+    switchers.answerTimeoutMs = 120000;
+    session().setZantorSettings (switchers);
+    const UID stage{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.37"), DeviceClass::zantor};
+    const UID booth{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.38"), DeviceClass::zantor};
+    discoverSwitcher ("127.0.0.37", "Stage", "1.0.04.100");
+    discoverSwitcher ("127.0.0.38", "Booth", "1.0.04.100");
+    makeComponent();
+
+    struct Case
+    {
+        const char* what;
+        bool userChoosesAnother;
+        UID selectedAfter, pageAfter;
+    };
+    const Case cases[] = {
+        {"back within moments: selected again, on its page", false, stage, stage},
+        {"the user chose another meanwhile: that choice holds", true, booth, booth},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        engine->selectedDevice.set (stage);
+        engine->pageDevice.set (stage);
+        // The link drops: discovery loses the switcher, its slot goes with it.
+        session().getZantorDevices().applyLiveAddresses ({"127.0.0.38"});
+        ASSERT_LT (session().findSlotIndex (stage), 0);
+        EXPECT_EQ (engine->selectedDevice.get(), mainTestNone);
+        if (c.userChoosesAnother)
+        {
+            engine->selectedDevice.set (booth);
+            engine->pageDevice.set (booth);
+        }
+        discoverSwitcher ("127.0.0.37", "Stage", "1.0.04.100");
+        ASSERT_GE (session().findSlotIndex (stage), 0);
+        EXPECT_EQ (engine->selectedDevice.get(), c.selectedAfter);
+        EXPECT_EQ (engine->pageDevice.get(), c.pageAfter);
+    }
+}
+
 // ---- the device list ----------------------------------------------------------------------
 
 TEST_F (MainComponentRig, DeviceListPutsUsbSwitchersHidOnlyDevicesNetworkSwitchersThenTheSession)

@@ -323,17 +323,17 @@ TEST_F (MainComponentRig, ASuspendAndResumeUnderAToolWindowLeavesTheSessionPause
         ASSERT_TRUE (session().paused.get());
 
         suspended.set (true);
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         suspended.set (false);
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         EXPECT_TRUE (session().paused.get()) << "the window still holds the session";
 
         const auto mic = plugMic (53, "MIC-S" + juce::String (++serial));
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (session().findSlotIndex (mic), -1) << "no slot while the window is up";
 
         w.close();
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         EXPECT_FALSE (session().paused.get());
         EXPECT_GE (session().findSlotIndex (mic), 0) << "taken in once the window is gone";
     }

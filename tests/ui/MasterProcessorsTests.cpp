@@ -13,7 +13,7 @@
 namespace master_processors_tests
 {
 using namespace voice_effect_tests;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 namespace
 {
@@ -69,7 +69,7 @@ struct MasterProcessorsRig : VoiceEffectRig
         popup->setBounds (window.getLocalBounds());
         popup->processorType.set (type);
         popup->visibilitySignal (true);
-        pumpMessages (5);
+        deliverPostedMessages();
     }
 
     MasterProcessors& page() { return *popup->page; }
@@ -82,7 +82,7 @@ struct MasterProcessorsRig : VoiceEffectRig
                                                            {
             const auto held = consoleTree().getRoot().getChildWithName ("MASTERCHANNEL").getProperty (id);
             return held == value || (value.isDouble() && std::isnan ((double)value) && std::isnan ((double)held)); }));
-        pumpMessages (5);
+        deliverPostedMessages();
     }
 };
 
@@ -279,7 +279,7 @@ TEST_F (MasterProcessorsRig, ADragPastTheEndStopsAtTheTopAndWritesOnlyTheKnobsPr
 
     auto& knob = page().levorantControls->gainKnob;
     drag (knob, 0, -2000);
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_DOUBLE_EQ (knob.getValue(), 1.0);
     const auto w = writes();
     ASSERT_FALSE (w.empty());
@@ -446,7 +446,7 @@ TEST_F (MasterProcessorsRig, TabsArrowsPowerBackAndEscapeAsTabled)
     page().delayControls->delayKnob.grabKeyboardFocus();
     ASSERT_NE (window.getPeer(), nullptr);
     window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_FALSE (popup->isVisible());
     ASSERT_EQ (visibility.size(), 4u);
     EXPECT_FALSE (visibility.back());

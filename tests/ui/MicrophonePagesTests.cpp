@@ -332,7 +332,8 @@ TEST_F (RimbelPage, AWrittenPercentMayComeBackOneLower)
     EXPECT_FLOAT_EQ (slotOf (rimbel).audioInput.volume.get(), 12.0f);
     EXPECT_EQ (p.inputLevel1.level.get(), 50);
     EXPECT_EQ (p.inputLevel1.getCallout().slider.getValue(), 50.0);
-    pumpMessages (60);
+    runMessageLoopUntil ([&]
+                         { return p.inputLevel1.level.get() == 50; });
     EXPECT_EQ (p.inputLevel1.level.get(), 50);
 }
 

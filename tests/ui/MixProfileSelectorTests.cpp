@@ -36,14 +36,14 @@ TEST_F (MixProfileWidgets, TheOutlineMovesOnTheConsolesEchoAndTheActiveButtonWri
     selector.getButton (3).triggerClick();
     // The click only writes: the outline waits for the tree.
     EXPECT_TRUE (selector.getButton (0).selected.get());
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (receivedChanges(), (std::vector<juce::String>{"AUDIO[0].activeQuelbyMixPreset=3"}));
     EXPECT_EQ (outlines (selector), (std::vector<bool>{false, false, false, true, false}));
 
     expectNoWrites ([&]
                     {
         selector.getButton (3).triggerClick();
-        testing_support::pumpMessages (5); });
+        testing_support::deliverPostedMessages(); });
 
     consoleChanges ({"AUDIO"}, -1, "activeQuelbyMixPreset", -1);
     EXPECT_EQ (outlines (selector), (std::vector<bool>{false, false, false, false, true}));

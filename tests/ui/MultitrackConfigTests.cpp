@@ -49,7 +49,7 @@ struct MultitrackPage : OutputPagesRig
     {
         ASSERT_FALSE (requestedActions.empty());
         requestedActions.back()();
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace
@@ -83,7 +83,7 @@ TEST_F (MultitrackPage, UsbOutputOptionsAskOnlyWhenTheMultitrackTurnsOnOrOff)
         startSelected (48, multitrackShape (c.current));
         buildPage();
         page->getTab (1).triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         ASSERT_TRUE (page->getUsbOutPanel().isVisible());
         forgetReceivedChanges();
 
@@ -202,14 +202,14 @@ TEST_F (MultitrackPage, TheRecorderWritesAtOnceAndTheBypassToggles)
 
     click (recorder.getOption (1));
     EXPECT_EQ (receivedChanges(), Changes ({"OUTPUT[0].recordingMultitrackMode=1"}));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (recorder.getOption (1).isSelected());
     EXPECT_TRUE (recorder.getBypassButton().isVisible());
     EXPECT_EQ (recorder.getPaintedTexts(), juce::StringArray ("Fader positions will be excluded from multitrack."));
 
     click (recorder.getBypassButton());
     EXPECT_EQ (receivedChanges(), Changes ({"OUTPUT[0].recordingProcessingBypass=1"}));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (recorder.getBypassButton().isSelected());
     EXPECT_EQ (recorder.getDescription(), "Processing, effects and fader positions will be excluded from multitrack.");
 

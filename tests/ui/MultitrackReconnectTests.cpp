@@ -31,7 +31,7 @@ TEST_F (MainComponentRig, AConfirmedUsbChangeSelectsTheConsoleAgainWhenItComesBa
 
     page.setMultiMode (MultitrackConfig::usbInput);
     page.getUsbInPanel().getExpandedButton().triggerClick();
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     ASSERT_TRUE (pending != nullptr);
     pending();
     EXPECT_EQ (c.reconnectSelection.get(), std::make_pair (key, true));

@@ -144,7 +144,7 @@ struct OnboardWindowRig
         sendMouse (contentPoint, false);
         if (window->getPeer() != nullptr) // a click on Continue takes the window away
             sendMouse ({2, 2}, false);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** The toggle's and the button's places at the standard size. */
@@ -411,7 +411,7 @@ TEST_F (OnboardWindowFixture, TheCloseRequestAndEscapeLeaveItUp)
     ASSERT_NE (peer, nullptr);
     content().continueButton.grabKeyboardFocus();
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
 
     EXPECT_TRUE (window->shown.get());
     EXPECT_TRUE (windowIsUp());

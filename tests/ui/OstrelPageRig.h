@@ -67,7 +67,7 @@ protected:
         tx.transmitterType.set (type);
         tx.deviceName.set (name);
         receiverOf (rx).transmitters[(size_t)index]->connected.set (true);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         return {rx.id, index == 0 ? DeviceClass::relayedTx1 : DeviceClass::relayedTx2};
     }
 
@@ -89,13 +89,13 @@ protected:
             juce::Thread::sleep ((int)WirelessTxThruDevice::statusHoldOffMs + 50);
             EXPECT_TRUE (relayedOf (rx, index).refreshFromDevice (true)) << "the receiver answered the status poll";
         }
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     void reportAbsent (UID rx, int index)
     {
         receiverOf (rx).transmitters[(size_t)index]->connected.set (false);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     Property_Base<juce::String> informationSite{"https://info.example"};

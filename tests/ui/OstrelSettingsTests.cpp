@@ -380,11 +380,11 @@ TEST_F (OstrelPageRig, PairingRowClicksReachTheReceiverAndBadStatesChangeNothing
 
     // Pair, then cancel: each click sets the state, which the receiver sends as parameter 25.
     row.mouseDown (ostrelPressOn (row.getActionLabel()));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (w.pairingState2.get(), WirelessDevice::pairing);
     EXPECT_EQ (row.getActionLabel().getText(), "Pairing...");
     row.mouseDown (ostrelPressOn (row.getActionLabel()));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (w.pairingState2.get(), WirelessDevice::notPaired);
     EXPECT_EQ (writtenBytes (unitOf (rx), 25).size(), 2u) << "both clicks reach the receiver";
     row.mouseDown (ostrelPressOn (row)); // a press beside the action does nothing

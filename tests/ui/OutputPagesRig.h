@@ -65,7 +65,7 @@ struct OutputPagesRig : console_audio_setup_tests::ConsoleAudioSetupRig
     static void click (juce::Button& button)
     {
         button.triggerClick();
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
     }
 
     /** Returns the changes the console received that name `id`. */

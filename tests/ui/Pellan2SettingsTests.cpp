@@ -106,7 +106,7 @@ TEST_F (WirelessPageRig, BuildingBindingAndRebindingWriteNothing)
         showOnPage (emptySessionKey);
     }
     showOnPage (rx);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (unitOf (tx).parameterWrites().empty());
     EXPECT_TRUE (unitOf (rx).parameterWrites().empty());
     EXPECT_TRUE (unitOf (tx).commands().empty());
@@ -189,7 +189,7 @@ TEST_F (WirelessPageRig, EachClickReachesTheUnit)
         showOnPage (key);
         if (c.prepare)
             c.prepare();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         unitOf (key).clearLog();
         clickButton (c.button());
         bool heard = false;
@@ -263,7 +263,7 @@ TEST_F (WirelessPageRig, ChangesOnTheUnitReachTheirTiles)
         // A poll right after a write of the same setting is dropped once, by the device's rule.
         deviceOf (key).refreshFromDevice (true);
         deviceOf (key).refreshFromDevice (true);
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (c.shown(), c.expected) << c.name;
     }
 }
@@ -317,7 +317,7 @@ TEST_F (WirelessPageRig, BadValuesFromTheUnitAreShownSafelyAndNothingGoesBack)
     {
         rxUnit.setParameter (5, value);
         deviceOf (rx).update();
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         if (value[0] == 0)
         {
             EXPECT_EQ (page.getCoarseGainButton().getButtonText(), "");
@@ -335,7 +335,7 @@ TEST_F (WirelessPageRig, BadValuesFromTheUnitAreShownSafelyAndNothingGoesBack)
             EXPECT_EQ (page.getPresetButton().getButtonText(), "") << "no preset 37";
         }
     }
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (unitHeardWrite (rxUnit, 5));
 
     // Transmitter: battery 255 and LEDs 17.
@@ -344,7 +344,7 @@ TEST_F (WirelessPageRig, BadValuesFromTheUnitAreShownSafelyAndNothingGoesBack)
     txUnit.setParameter (0, {255});
     txUnit.setParameter (12, {17});
     deviceOf (tx).update();
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (page.getLedsButton().getButtonText(), "");
     EXPECT_EQ (page.getBatteryIndicator().level.get(), 255);
 
@@ -354,7 +354,7 @@ TEST_F (WirelessPageRig, BadValuesFromTheUnitAreShownSafelyAndNothingGoesBack)
     const int y = battery.getHeight() / 2;
     EXPECT_NE (image.getPixelAt (20, y), image.getPixelAt (45, y)) << "the fill is drawn";
     EXPECT_EQ (image.getPixelAt (34, y).getGreen() > 150, false) << "nothing green beyond 100 percent";
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (txUnit.parameterWrites().empty());
 }
 
@@ -410,7 +410,7 @@ TEST_F (WirelessPageRig, TransmitterButtonModeWritesOnlyWhenAModeIsChosen)
     unitOf (tx).clearLog();
 
     clickButton (page.getButtonModeButton());
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (countCallOuts(), 1);
     EXPECT_TRUE (unitOf (tx).parameterWrites().empty()) << "opening the list writes nothing";
 
@@ -418,7 +418,7 @@ TEST_F (WirelessPageRig, TransmitterButtonModeWritesOnlyWhenAModeIsChosen)
     ASSERT_EQ (items.size(), 4u);
     EXPECT_EQ (items[0]->text, "Mute");
     clickButton (*items[0]);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ ((int)slotOf (tx).wireless.buttonMode.get(), 2);
     EXPECT_TRUE (unitHeardWrite (unitOf (tx), 10) || unitHeardWrite (unitOf (tx), 4));
     EXPECT_EQ (countCallOuts(), 0);
@@ -503,11 +503,11 @@ TEST_F (WirelessPageRig, FineGainPressesTheHalfUnderTheMouseAndRepeatsOnItsTimer
     control.mouseDown (mouseAt (control, half + 1, 40));
     plus.timerCallback (ColouredDrawableButton::repeatDelayTimer);
     plus.timerCallback (ColouredDrawableButton::repeatTickTimer);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ ((int)w.fineGain.get(), 10);
     EXPECT_FALSE (plus.isEnabled());
     plus.timerCallback (ColouredDrawableButton::repeatTickTimer);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     control.mouseUp (mouseAt (control, half + 1, 40));
     EXPECT_EQ ((int)w.fineGain.get(), 10);
     EXPECT_EQ (control.getValueLabel().getText(), "0");

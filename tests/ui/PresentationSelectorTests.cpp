@@ -90,7 +90,7 @@ TEST_F (PresentationSelectorRig, OnAndOffWriteTheModeAndTheLooksFollowTheEcho)
     expectShown (s, false);
 
     s.getOnButton().triggerClick();
-    testing_support::pumpMessages (1);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (writes(), (std::vector<juce::String>{"SYSTEM[0].presenterMode=1"}));
     expectShown (s, true);
 

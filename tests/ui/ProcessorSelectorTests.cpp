@@ -14,7 +14,7 @@
 namespace processor_selector_tests
 {
 using namespace voice_effect_tests;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 using PT = ChannelProcessorType;
 
 namespace
@@ -35,7 +35,7 @@ struct ProcessorSelectorRig : VoiceEffectRig
         consoleSets ({"SYSTEM"}, -1, id, value);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return consoleTree().getRoot().getChildWithName ("SYSTEM").getProperty (id) == value; }));
-        pumpMessages (5);
+        deliverPostedMessages();
     }
 };
 
@@ -126,7 +126,7 @@ TEST_F (ProcessorSelectorRig, BuildingTheSelectorWritesNothing)
                     {
         channelIndex.set (9);
         ChanProcSelector selector (selected, consoleTree(), channelIndex);
-        pumpMessages (5); });
+        deliverPostedMessages(); });
 }
 
 // ---- power ---------------------------------------------------------------------------------
@@ -320,7 +320,7 @@ TEST_F (PageDotsRig, TheCurrentDotTakesTheSourceColourShadedAndOthersStayInTheGr
         TdSyncTypes::InputSource source6 (consoleTree(), 6);
         source6.inputColour.setNow (red);
     }
-    pumpMessages (10);
+    deliverPostedMessages();
 
     PageDotsBrisko dots (consoleTree(), channelIndex, pickedColour, sourceChanged);
     dots.setSize (450, 20);

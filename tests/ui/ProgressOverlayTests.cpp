@@ -135,7 +135,7 @@ struct ProgressOverlayWindowRig
         send (to.value_or (from), false);
         // Move away so the next click starts fresh, and let any posted call through.
         send ({width - 1, height - 1}, false);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     juce::Point<int> buttonCentre() const { return card.getPosition() + juce::Point<int> (130 + 139 / 2, 88 + 26 / 2); }

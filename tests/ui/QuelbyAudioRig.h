@@ -83,7 +83,7 @@ struct QuelbyAudioRig : ConsoleEngineFixture
             state.getChildWithName ("SYSTEM").setProperty ("systemChannelSelected", channelSelected, nullptr); });
         ASSERT_TRUE (switchOn (key));
         streamMix = std::make_unique<TdSyncTypes::QuelbyStreamMix> (consoleTree());
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
     }
 
     /** Builds the page, sized like the page area. */
@@ -128,7 +128,7 @@ struct QuelbyAudioRig : ConsoleEngineFixture
             return node.getProperty (id) == value;
         };
         EXPECT_TRUE (testing_support::runMessageLoopUntil (arrived));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     void consoleSetsStream (int strip, float level) { consoleChanges ({"QUELBYSTREAMMIX"}, strip, "streammixmixLevel", level); }
@@ -141,7 +141,7 @@ struct QuelbyAudioRig : ConsoleEngineFixture
     static void click (juce::Button& button)
     {
         button.triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Drags a fader's thumb by `dy` pixels (negative: up) through the window's peer, with
@@ -167,7 +167,7 @@ struct QuelbyAudioRig : ConsoleEngineFixture
         juce::ModifierKeys::currentModifiers = releaseMods.withoutMouseButtons();
         send (start + juce::Point<float> (0.0f, (float)dy), releaseMods.withoutMouseButtons());
         juce::ModifierKeys::currentModifiers = {};
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace quelby_audio_tests

@@ -39,6 +39,33 @@ struct QuelbyAudioPage : QuelbyAudioRig
         return testing_support::runMessageLoopUntil (matches, 3000);
     }
 
+    /** Clicks a strip's link button under a preset: the preset ends, the console keeps the
+        click, and no other input's link moves. */
+    void expectALinkClickStands (int preset, int strip, bool linkAfter)
+    {
+        Inputs inputs = evenInputs();
+        if (preset == 3)
+            inputs[4] = {0.0f, 0.71f, false};
+        startConsole (inputs, preset);
+        buildPage();
+        click (page->getStrip (strip).getLinkButton());
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           {
+            (void)receivedChanges();
+            return consolePreset() == -1 && consoleLink (strip) == linkAfter; }));
+        // Whatever follows the move to the custom mix leaves the click alone.
+        EXPECT_TRUE (testing_support::deliverPostedMessages());
+        (void)receivedChanges();
+        EXPECT_EQ (consoleLink (strip), linkAfter);
+        for (int i = 0; i < quelbyStripCount; ++i)
+        {
+            if (i != strip)
+            {
+                EXPECT_EQ (consoleLink (i), inputs[(size_t)i].link) << i;
+            }
+        }
+    }
+
     MixProfile::Levels consoleLevels()
     {
         MixProfile::Levels levels{};
@@ -220,19 +247,14 @@ TEST_F (QuelbyAudioPage, ADragMakesTheCustomMixActiveUnderTheNameCustom)
     EXPECT_EQ (consolePreset(), -1);
 }
 
-TEST_F (QuelbyAudioPage, ClickingALinkUnderAPresetEndsCustomAndRelinksWhatAgrees)
+TEST_F (QuelbyAudioPage, UnlinkingUnderAPresetEndsItAndTheClickStands)
 {
-    startConsole (evenInputs(), 0);
-    buildPage();
-    click (page->getStrip (3).getLinkButton());
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       {
-        (void)receivedChanges();
-        return consolePreset() == -1; }));
-    testing_support::pumpMessages (50);
-    (void)receivedChanges();
-    for (int i = 0; i < quelbyStripCount; ++i)
-        EXPECT_TRUE (consoleLink (i)) << i;
+    expectALinkClickStands (0, 3, false);
+}
+
+TEST_F (QuelbyAudioPage, LinkingWhatGamingUnlinkedEndsItAndTheClickStands)
+{
+    expectALinkClickStands (3, 4, true);
 }
 
 // ---- Custom mixes ----
@@ -269,7 +291,7 @@ TEST_F (QuelbyAudioPage, ACustomProfileWithItsOwnHeadphoneLevelsRoundTrips)
     EXPECT_FALSE (interfaceEnabled.get());
     dialog.getNameField().setText ("Desk");
     dialog.getNameField().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (page->getSaveProfilePopup().isVisible());
     EXPECT_TRUE (interfaceEnabled.get());
     EXPECT_EQ (page->currentCustomName.get(), "Desk1");
@@ -293,7 +315,7 @@ TEST_F (QuelbyAudioPage, SavingNamesAreMadeUniqueAndAnEmptyNameSavesNothing)
     {
         page->saveRequested();
         dialog.getNameField().setText ("Desk", true);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         click (dialog.getSaveButton());
         EXPECT_EQ (page->currentCustomName.get(), expected);
         EXPECT_EQ (page->getCustomMixesSelector().getBox().getLabel().getText(), expected);
@@ -304,10 +326,10 @@ TEST_F (QuelbyAudioPage, SavingNamesAreMadeUniqueAndAnEmptyNameSavesNothing)
     page->saveRequested();
     EXPECT_EQ (dialog.getNameField().getText(), "Desk");
     dialog.getNameField().setText ({}, true);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (dialog.getSaveButton().isEnabled());
     dialog.getNameField().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (page->getSaveProfilePopup().isVisible());
     click (dialog.getCancelButton());
     EXPECT_FALSE (page->getSaveProfilePopup().isVisible());
@@ -385,7 +407,7 @@ TEST_F (QuelbyAudioPage, TheMicrophoneSelectorsGreyTheOtherStrips)
     click (page->getChannelButton (1));
     const auto changes = receivedChanges();
     EXPECT_EQ (changes, (std::vector<juce::String>{"SYSTEM[0].systemChannelSelected=1"}));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (page->getStrip (0).isStripEnabled());
     EXPECT_TRUE (page->getStrip (1).isStripEnabled());
     EXPECT_FALSE (page->getStrip (2).isStripEnabled());

@@ -110,7 +110,7 @@ TEST_F (QuelbyStrip, LinkedFadersFollowEachOtherWithinTwoTicks)
         EXPECT_DOUBLE_EQ (streamShown(), 0.9);
         EXPECT_DOUBLE_EQ (headphoneShown(), 0.9);
         tick();
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         (void)receivedChanges();
         EXPECT_FLOAT_EQ (consoleStream (5), 0.9f);
         EXPECT_FLOAT_EQ (consoleHeadphone (5), 0.9f);
@@ -239,7 +239,7 @@ TEST_F (QuelbyStrip, CtrlReleaseResetsToTheDefaultLevelByLinkState)
         drag (fader, 0, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
         for (int i = 0; i < 4; ++i)
         {
-            testing_support::pumpMessages (10);
+            testing_support::deliverPostedMessages();
             tick();
         }
         (void)receivedChanges();
@@ -273,7 +273,7 @@ TEST_F (QuelbyStrip, TheLinkButtonFlipsTheConsoleLinkAndAnnouncesOnce)
     EXPECT_EQ (manualChanges, 1);
     (void)receivedChanges();
     EXPECT_FALSE (consoleLink (5));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (strip->getLinkButton().showsLinked());
 }
 

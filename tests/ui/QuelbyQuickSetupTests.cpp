@@ -58,7 +58,7 @@ TEST_F (QuickSetup, BuildingWritesNothingAndModeButtonsWriteOnlyAnotherPreset)
                     { click (band->getModeButton (3)); });
     click (band->getModeButton (0));
     EXPECT_EQ (receivedChanges(), (std::vector<juce::String>{"AUDIO[0].activeQuelbyMixPreset=0"}));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (band->getModeButton (0).selected.get());
     EXPECT_FALSE (band->getModeButton (3).selected.get());
     EXPECT_EQ (pageMode.get(), HalvexUIMode::Home);
@@ -72,7 +72,7 @@ TEST_F (QuickSetup, CustomChoosesTheCustomMixOnceAndAlwaysOpensTheAudioSetup)
     EXPECT_EQ (receivedChanges(), (std::vector<juce::String>{"AUDIO[0].activeQuelbyMixPreset=-1"}));
 
     pageMode.set (HalvexUIMode::Home);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     expectNoWrites ([&]
                     { click (band->getCustomButton()); });
     EXPECT_EQ (pageMode.get(), HalvexUIMode::AudioSetup);
@@ -124,7 +124,7 @@ TEST_F (QuickSetup, PresentationModeControls)
 
     click (band->getOffButton());
     EXPECT_EQ (receivedChanges(), (std::vector<juce::String>{"SYSTEM[0].presenterMode=0"}));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (band->getOffButton().isSelected());
 
     std::vector<bool> asked;

@@ -19,7 +19,7 @@ struct QuelbyReach : MainComponentRig
     void click (juce::Button& button)
     {
         button.triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace
@@ -49,7 +49,7 @@ TEST_F (QuelbyReach, TheAudioSetupPageIsReachedFromTheSidebarAndWritesTheChosenP
         EXPECT_TRUE (shown (*page));
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return (int)console.findNode ({"AUDIO"}).getProperty ("activeQuelbyMixPreset") == -1; }));
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_TRUE (page->getMixProfileSelector().getButton (4).selected.get());
         EXPECT_TRUE (page->pageShown.get());
         EXPECT_TRUE (page->getStrip (0).isTimerRunning());
@@ -66,7 +66,7 @@ TEST_F (QuelbyReach, TheAudioSetupPageIsReachedFromTheSidebarAndWritesTheChosenP
 
         // Leaving the page stops its strips' ticks.
         engine->halvexUIMode.set (HalvexUIMode::Home);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         EXPECT_FALSE (page->pageShown.get());
         EXPECT_FALSE (page->getStrip (0).isTimerRunning());
 

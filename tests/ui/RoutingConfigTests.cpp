@@ -199,12 +199,12 @@ TEST_F (RoutingPage, ModeButtonsWriteTheSelectedMixsModeAndTheDisplayFollowsTheE
 
     click (panel().getModeButton (1));
     EXPECT_EQ (receivedChanges(), Changes ({"MIXMINUSES[7].outputMixMinus=1"}));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (panel().getModeButton (1).topColour.get(), juce::Colour (0xff0645bf));
 
     click (panel().getModeButton (2));
     EXPECT_EQ (receivedChanges(), Changes ({"MIXMINUSES[7].outputMixMinus=2"}));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (strip (0).isVisible());
 
     // Clicking the mix already selected changes nothing.
@@ -247,7 +247,7 @@ TEST_F (RoutingPage, SwitchingTheMixUnbindsTheOldSendFirst)
     std::vector<std::size_t> heldWhileSwitching;
     sigslot::scoped_connection watch = selectedMix.aboutToChange.connect ([&] (int)
                                                                           { heldWhileSwitching.push_back (strip (3).listenerCount()); });
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     selectedMix.set (2);
     ASSERT_EQ (heldWhileSwitching.size(), 1u);
     EXPECT_EQ (heldWhileSwitching[0], listening - 3) << "the old send's three views are left before the new mix is stored";
@@ -298,7 +298,7 @@ TEST_F (RoutingPage, TheLinkButtonCyclesThroughItsThreeStates)
     // Unlinked: a click leaves the source out of the mix.
     click (button);
     EXPECT_EQ (receivedChanges(), Changes ({sendChange (COMBO3, 0, "mixDisabled", "1")}));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (s.getLinkText(), "Disabled. Click to enable linked.");
     EXPECT_FALSE (s.getFader().isVisible());
 
@@ -309,7 +309,7 @@ TEST_F (RoutingPage, TheLinkButtonCyclesThroughItsThreeStates)
     ASSERT_EQ (asked.size(), 2u);
     EXPECT_TRUE (asked[0].startsWith ("MIX[20].mixLinkRequest="));
     EXPECT_EQ (asked[1], sendChange (COMBO3, 0, "mixDisabled", "0"));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (s.getLinkText(), "Linked. Click to unlink.") << "still linked until the console answers";
 
     consoleSetsAndArrives ({"MIX"}, 20, "mixLink", true);

@@ -115,7 +115,6 @@ protected:
     {
         button.triggerClick();
         EXPECT_TRUE (testing_support::deliverPostedMessages());
-        testing_support::pumpMessages (5);
     }
 
     /** Returns the call-out boxes on the desktop. */
@@ -134,7 +133,7 @@ protected:
         for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
             if (auto* box = dynamic_cast<juce::CallOutBox*> (juce::Desktop::getInstance().getComponent (i)))
                 box->dismiss();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
     }
 
     emulators::VirtualCaptureBackend captureBackend;

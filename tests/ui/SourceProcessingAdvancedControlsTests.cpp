@@ -8,7 +8,7 @@
 
 #include <set>
 
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 using Unit = ProcessingAdvancedControls::Unit;
 
 namespace
@@ -46,7 +46,7 @@ struct AdvancedGrid
     void click (Unit u)
     {
         controls->getButton (u).triggerClick();
-        pumpMessages (5);
+        deliverPostedMessages();
     }
 };
 

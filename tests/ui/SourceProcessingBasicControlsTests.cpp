@@ -11,7 +11,7 @@
 #include <limits>
 
 using source_processing_tests::SourceProcessingRig;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 //==============================================================================
 // The knob on its own.
@@ -39,7 +39,7 @@ TEST (ConfigRotarySliderTests, AValueBeyondTheRangeShowsClampedAndIsNeverWritten
                                            { ++changes; });
 
     rotary.value.set (150);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_EQ (rotary.getSlider().getValue(), 100.0);
     EXPECT_EQ (rotary.value.get(), 150);
     EXPECT_EQ (changes, 1);
@@ -242,8 +242,9 @@ TEST_F (BasicControlsRig, ADragOnAKnobClosesTheColourSelectorAndTurnsTheKnobBoth
         juce::Point<int> move;
         double turned;
     };
-    // From 31: up and right turns it up, down and left down.
-    const Case cases[] = {{{8, -8}, 37.0}, {{-8, 8}, 25.0}};
+    // From 31: up and right turns it up, down and left down; 40 pixels straight up or down
+    // (250 pixels for the whole range) turn it 16.
+    const Case cases[] = {{{8, -8}, 37.0}, {{-8, 8}, 25.0}, {{0, -40}, 47.0}, {{0, 40}, 15.0}};
     const auto centre = window.getLocalPoint (&controls->getRotary (1), controls->getRotary (1).getLocalBounds().getCentre());
     int presses = 0;
 
@@ -258,7 +259,7 @@ TEST_F (BasicControlsRig, ADragOnAKnobClosesTheColourSelectorAndTurnsTheKnobBoth
         EXPECT_EQ (closeCount, ++presses) << "the press reached the controls";
         window.sendMouse (centre + k.move, true);
         window.sendMouse (centre + k.move, false);
-        pumpMessages (5);
+        deliverPostedMessages();
 
         const auto turned = controls->getRotary (1).getSlider().getValue();
         EXPECT_EQ (turned, k.turned);

@@ -97,7 +97,7 @@ TEST (SourceProcessingButtonsTests, TheSwitchRowTogglesActiveAndAnnouncesOnlyWhi
     window.setVisible (true);
 
     row.getSwitch().triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (row.active.get());
     EXPECT_EQ (said, std::vector<juce::String>{"Processing Bypassed"});
 
@@ -105,7 +105,7 @@ TEST (SourceProcessingButtonsTests, TheSwitchRowTogglesActiveAndAnnouncesOnlyWhi
     window.sendMouse (centre, false);
     window.sendMouse (centre, true);
     window.sendMouse (centre, false);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (closes, 1) << "a press on the switch closes the colour selector";
     EXPECT_TRUE (row.active.get());
     EXPECT_EQ (said.back(), "Processing Active");

@@ -73,7 +73,7 @@ struct SourceProcessingPageRig : SourceProcessingRig
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return engine->selectedChannel.get() == channel; }));
         popupChannel.set (channel);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         return key;
     }
 
@@ -100,7 +100,7 @@ struct SourceProcessingPageRig : SourceProcessingRig
         list.appendChild (node, nullptr);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return presets->contains (index); }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Returns a preset named `name` whose both sets hold the amounts, advanced as given. */

@@ -9,7 +9,7 @@
 #include <cmath>
 
 using source_processing_tests::SourceProcessingPageRig;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 using testing_support::runMessageLoopUntil;
 
 namespace
@@ -24,7 +24,7 @@ juce::String joined (const std::vector<juce::String>& changes)
 void click (juce::Button& b)
 {
     b.triggerClick();
-    pumpMessages (5);
+    deliverPostedMessages();
 }
 } // namespace
 
@@ -46,7 +46,7 @@ TEST_F (PageRig, BuildingRebindingAndConsoleChangesWriteNothing)
                         consoleSetsChannel (2, "channelBypassProcessing", true);
                         consoleSetsChannel (2, "channelCurrentFxPreset", 3);
                         consoleSets ({"EFFECTS_PARAMETERS"}, 2, "reverbOn", true);
-                        pumpMessages (20); });
+                        deliverPostedMessages(); });
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return halvex->getEffectsControls().getButton (1).isSelected(); }));
 }
@@ -126,7 +126,7 @@ TEST_F (PageRig, ModesMoveByTheTabsAndTheToggleAndAChannelWithoutEffectsLeavesEf
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return engine->selectedChannel.get() == 7; }));
     popupChannel.set (7);
-    pumpMessages (5);
+    deliverPostedMessages();
     EXPECT_EQ (page.getCore().mode.get(), SrcProcMode::Processing);
     EXPECT_FALSE (page.getProcessingTab().isShownSelected()) << "alone, the tab never shows as chosen";
 
@@ -378,7 +378,7 @@ TEST_F (PageRig, DeletionClearsCurrentMarksOnlyAfterDeleteAndAConfirmationDelete
     deletePresetConfirmed();
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return console->findNode ({"FXPRESETS"}).getNumChildren() == 3; }));
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_FALSE (presets->contains (5));
     EXPECT_TRUE (presets->contains (4));
     EXPECT_EQ ((int)consoleValue ({"CHANNEL"}, 6, "channelCurrentFxPreset"), 4);
@@ -433,7 +433,7 @@ TEST_F (PageRig, RenamingKeepsBuiltInNamesAndAsksBeforeOverwritingAUserPreset)
     overwrite();
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return console->findNode ({"FXPRESETS"}).getNumChildren() == 2; }));
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_FALSE (presets->contains (4));
     ASSERT_NE (presets->get (3), nullptr);
     EXPECT_EQ (presets->get (3)->fxPresetContents.get().name, "Other");
@@ -500,7 +500,7 @@ TEST_F (PageRig, ChannelNineAndMalformedPresetsAreHandledSafely)
     expectNoWrites ([&]
                     {
                         popupChannel.set (9);
-                        pumpMessages (5);
+                        deliverPostedMessages();
                         click (*list.findRow (3)); });
     EXPECT_FALSE (list.findRow (3)->isSelected());
     EXPECT_FALSE (halvex->getEffectsControls().getButton (0).isSelected());
@@ -523,7 +523,7 @@ TEST_F (PageRig, EffectsRowLightsFromTheShownChannelAndAClickOnlyOpensTheEditor)
     popupChannel.set (5);
     EXPECT_TRUE (fx.getButton (1).isSelected());
     consoleSets ({"EFFECTS_PARAMETERS"}, 2, "echoOn", true);
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_FALSE (fx.getButton (0).isSelected()) << "another channel's change shows nothing";
 
     expectNoWrites ([&]

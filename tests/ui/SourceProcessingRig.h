@@ -62,7 +62,7 @@ struct SourceProcessingRig : ConsoleEngineFixture
                                                            {
                                                                const auto held = sessionChannel (channel).getProperty (id);
                                                                return held == value || (value.isDouble() && std::isnan ((double)value) && std::isnan ((double)held)); }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace source_processing_tests

@@ -218,9 +218,20 @@ TEST_F (SourceSetupRig, TogglesShowTheConsolesValuesAndAClickWritesOnlyThatValue
     EXPECT_EQ (click (shared().phaseToggle->toggleSwitch), Changes ({inputChange (3, "inputPhaseFlip", 0)}));
     EXPECT_GT (closeCount, 0);
 
-    // The hosted camera microphone's pad reaches no console value.
+    // The hosted camera microphone's pad has no console value to reach: shown, but disabled.
+    EXPECT_FALSE (shared().padToggle->toggleSwitch.isEnabled());
     EXPECT_EQ (click (shared().padToggle->toggleSwitch), Changes());
-    EXPECT_TRUE (engine->hostedMic.padOn.get());
+    EXPECT_FALSE (engine->hostedMic.padOn.get());
+    EXPECT_FALSE (shared().padToggle->state.get());
+}
+
+TEST_F (SourceSetupRig, AHostedMicrophoneWithAPadShowsItsPadToggleDisabled)
+{
+    startWith (2, ConsoleShape{{{2, 9}}, {}, {}, {}, 26, {}});
+    ASSERT_TRUE (shared().padToggle->isVisible());
+    EXPECT_FALSE (shared().padToggle->toggleSwitch.isEnabled());
+    EXPECT_EQ (click (shared().padToggle->toggleSwitch), Changes());
+    EXPECT_FALSE (shared().padToggle->state.get());
 }
 
 // Pairing.
@@ -494,7 +505,7 @@ TEST_F (SourceSetupRig, StreamingHeadsetAndWirelessChannelsStepTheirDigitalGains
 
     consoleChanges ({"SYSTEM"}, -1, "systemChannelSelected", 2);
     selectedChannel.set (2);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (q.pairButton.isVisible());
     EXPECT_EQ (q.pairButton.getText(), "Unpair");
     EXPECT_TRUE (q.gainwiseButton.isVisible());
@@ -543,7 +554,7 @@ TEST_P (SourceSetupQuiet, BuildingRebindingAndConsoleChangesWriteNothing)
                         for (const int channel : {0, 1, 2, -1, 3, 2})
                         {
                             selectedChannel.set (channel);
-                            testing_support::pumpMessages (2);
+                            testing_support::deliverPostedMessages();
                         } });
 
     expectNoWrites ([&]

@@ -5,6 +5,7 @@
 #include "MainComponentRig.h"
 
 #include "core/CorvanePropertyEngine.h"
+#include "ui/console/channel/ChanColourSelector.h"
 #include "ui/console/channel/ChanConfigModelPages.h"
 #include "ui/console/channel/ChanConfigPopup.h"
 #include "ui/console/source/SourceSetupHost.h"
@@ -41,4 +42,32 @@ TEST_F (MainComponentRig, OpeningAChannelShowsItsSourceSetupAndAToggleReachesThe
     // Another kind of device selected: no page shows.
     engine->selectedDevice.set (MainComponent::noDeviceKey);
     EXPECT_EQ (host->getShownPage(), nullptr);
+}
+
+TEST_F (MainComponentRig, TheSourceSetupClosesTheColourSelectorAndFollowsTheConsolesColour)
+{
+    ASSERT_TRUE (openConsoleChannel (48, "CON-COL", 2));
+    auto& popup = component->getChannelConfigPopup();
+    auto& channelPage = popup.getHalvexPage();
+    auto* host = dynamic_cast<SourceSetupHost*> (popup.getSourceSetup());
+    ASSERT_NE (host, nullptr);
+    auto* page = dynamic_cast<SourceSetupHalvex*> (host->getShownPage());
+    ASSERT_NE (page, nullptr);
+    waitUntilTheConsoleIsQuiet();
+
+    // A press on the source setup closes the selector the channel page opened.
+    channelPage.getColourButton().triggerClick();
+    testing_support::deliverPostedMessages();
+    ASSERT_TRUE (channelPage.getColourSelector().isVisible());
+    page->phantomToggle->toggleSwitch.triggerClick();
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return !channelPage.getColourSelector().isVisible(); }));
+
+    // The console recolours the input while the pop-up is open: the swatch and icon follow.
+    const auto green = juce::Colour (0xff00b800);
+    const int recolours = channelPage.getRecolourCount();
+    consoles.back()->findNode ({"INPUTSOURCE"}, 2).setProperty ("inputColour", green.toString(), nullptr);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return channelPage.getColourButton().getSwatchColour() == green; }));
+    EXPECT_GT (channelPage.getRecolourCount(), recolours);
 }

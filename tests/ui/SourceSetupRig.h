@@ -128,7 +128,7 @@ struct SourceSetupRig : ConsoleEngineFixture
         selectedDevice.set (key);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return engine->selectedChannel.get() == channel; }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         return key;
     }
 
@@ -167,7 +167,7 @@ struct SourceSetupRig : ConsoleEngineFixture
         consoleSets (path, index, id, value);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return sessionNode (path, index).getProperty (id) == value; }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Returns the session's node of a path and index (-1: the first of its type). */
@@ -184,7 +184,7 @@ struct SourceSetupRig : ConsoleEngineFixture
     {
         forgetReceivedChanges();
         button.triggerClick();
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         return receivedChanges();
     }
 };

@@ -56,7 +56,7 @@ struct PadsDisplayTest : ::testing::Test
         console = std::make_unique<emulators::ConsoleEmulator> (state);
         pads = std::make_unique<TdSyncTypes::SoundPads> (*console);
         selectedBank = std::make_unique<SyncProperty<int>> (*console, SyncNodePath{"GUI"}, "selectedBank", 0);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     void TearDown() override
@@ -71,7 +71,7 @@ struct PadsDisplayTest : ::testing::Test
     {
         const auto before = console->getRoot().createCopy();
         action();
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
         EXPECT_TRUE (console->getRoot().isEquivalentTo (before));
     }
 
@@ -80,7 +80,7 @@ struct PadsDisplayTest : ::testing::Test
         console->findNode ({"GUI"}, -1).setProperty ("selectedBank", bank, nullptr);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return selectedBank->get() == bank; }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 
@@ -212,7 +212,7 @@ TEST_F (ConfigToggleTest, ClicksInvertTheStateAndTheLinkedValueFollows)
     // The console's value comes first.
     EXPECT_TRUE (toggle->state.get());
     toggle->toggleSwitch.triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (toggle->state.get());
     EXPECT_FALSE (consoleValue.get());
 
@@ -270,6 +270,6 @@ TEST_F (ConfigToggleTest, InstrumentColourFollowsTheTypeOnChannelZeroOnly)
     // The state starts off and only clicks change it.
     EXPECT_FALSE (toggle.state.get());
     toggle.toggleSwitch.triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (toggle.state.get());
 }

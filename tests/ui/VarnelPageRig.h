@@ -47,7 +47,7 @@ inline bool answerAlert (const juce::String& text)
     if (b == nullptr)
         return false;
     b->triggerClick();
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     return true;
 }
 

@@ -28,7 +28,7 @@ struct RoutingPopupRig : ::testing::Test
         popup->timecodeAvailable.set (timecode);
         popup->showModeMask.set (mask);
         popup->showAround (nullptr);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     VarnelRoutingComponent::Item* itemFor (int routing)
@@ -85,7 +85,7 @@ TEST_F (RoutingPopupRig, TheListWithAndWithoutTimecode)
     EXPECT_EQ (shown, (std::vector<juce::String>{"Merged", "Split", "Safety", "Timecode 1", "Timecode 2", "Timecode 3", "Timecode 4", "Timecode 5"}));
 
     itemFor (4)->triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ ((int)popup->selectedRouting.get(), 4);
     EXPECT_TRUE (content().getShowModeToggle().isVisible());
     EXPECT_TRUE (content().getDescription().startsWith ("Merged audio is output to the left (L) and right (R) output of the TRRS for use with a headset. The headset"));
@@ -115,9 +115,9 @@ TEST_F (RoutingPopupRig, ApplysShowModeBits)
         itemFor (c.routing)->triggerClick();
         for (int i = 0; i < c.clicksOnSwitch; ++i)
             content().getShowModeToggle().triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         content().getApplyButton().triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (popup->showModeMask.get(), c.after) << c.what;
         EXPECT_EQ (applied, 1) << c.what;
         EXPECT_FALSE (popup->isOnDesktop()) << c.what;
@@ -126,14 +126,14 @@ TEST_F (RoutingPopupRig, ApplysShowModeBits)
     // A routing change after a click on the switch: Apply sets the new routing's bit.
     open (3, true, 0);
     itemFor (3)->triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     content().getShowModeToggle().triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     ASSERT_EQ (popup->showModeMask.get(), 1);
     itemFor (5)->triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     content().getApplyButton().triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (popup->showModeMask.get(), 1 | 4);
 }
 
@@ -142,7 +142,7 @@ TEST_F (RoutingPopupRig, CancelEscapeAndTheCloseButtonEmitNothing)
     open (1, true, 0);
     itemFor (0)->triggerClick();
     content().getCancelButton().triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (applied, 0);
     EXPECT_FALSE (popup->isOnDesktop());
 
@@ -182,7 +182,7 @@ TEST_F (RoutingPopupRig, TitleNamesTheRoutingAndUnknownValuesShowSafely)
         EXPECT_NE (item->routingValue, 9);
     EXPECT_FALSE (content().hasIllustration());
     content().getApplyButton().triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (popup->showModeMask.get(), 0xff) << "no bit is set for routing 9";
     content().createComponentSnapshot (content().getLocalBounds()); // paints without failing
     juce::LocalisedStrings::setCurrentMappings (nullptr);

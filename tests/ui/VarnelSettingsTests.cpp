@@ -242,7 +242,7 @@ TEST_F (VarnelPageRig, RecCyclesAndEachTransmitterClickReachesTheUnit)
     clickButton (page.getRowButton (Row::buttonModeRow));
     EXPECT_EQ (countCallOuts(), 1);
     showVarnel (emptySessionKey);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (countCallOuts(), 0) << "rebinding dismisses the popover";
 }
 
@@ -300,7 +300,7 @@ TEST_F (VarnelPageRig, TheUnitsOwnGainwiseValuesAreShownAndNeverWrittenBack)
             const juce::ScopedValueSetter<bool> fromUnit (unit.applyingDeviceValues, true);
             gainwise.gainwiseMode.set ((WirelessDevice::GainwiseMode)mode);
         }
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (page.getMicGain().value.get(), mode - 2) << mode;
         EXPECT_EQ (page.getRowButton (Row::gainwiseRow).getButtonText(), "Off") << mode;
         EXPECT_TRUE (unitOf (tx).parameterWrites().empty()) << "showing mode " << mode << " writes nothing";
@@ -351,7 +351,7 @@ TEST_F (VarnelPageRig, GainModePopoverOffersTwoOrFourModesAndChoosingWrites)
     // Choosing an item writes the mode and closes the box.
     unitOf (rx).clearLog();
     popover.getItems()[3]->triggerClick();
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ ((int)w.outputGainMode.get(), 4);
     EXPECT_EQ (countCallOuts(), 0);
     EXPECT_FALSE (unitOf (rx).parameterWrites().empty());
@@ -367,7 +367,7 @@ TEST_F (VarnelPageRig, GainModePopoverOffersTwoOrFourModesAndChoosingWrites)
     EXPECT_EQ (other.createComponentSnapshot (other.getLocalBounds()).getPixelAt (2, 2), juce::Colour (0xff545554u));
     unitOf (rx).clearLog();
     current.triggerClick();
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (countCallOuts(), 0);
     EXPECT_EQ ((int)w.outputGainMode.get(), 4);
     EXPECT_TRUE (unitOf (rx).parameterWrites().empty());
@@ -376,7 +376,7 @@ TEST_F (VarnelPageRig, GainModePopoverOffersTwoOrFourModesAndChoosingWrites)
     clickButton (page.getRowButton (Row::gainModeRow));
     EXPECT_EQ (countCallOuts(), 1);
     w.routing.set ((VarnelRx::RoutingType)4);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (countCallOuts(), 0);
 }
 
@@ -418,7 +418,7 @@ TEST_F (VarnelPageRig, RoutingApplyChangesOnlyThePopupsBitsOfTheTimecodeByte)
     w.routing.set (VarnelRx::routingMerged);
     w.timecodeEnabled.set (true);
     page.getTimecodePanel().getModesButton().triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ ((int)popup.selectedRouting.get(), 3);
     EXPECT_TRUE (popup.timecodeAvailable.get());
     EXPECT_TRUE (popup.isOnDesktop());
@@ -467,7 +467,7 @@ TEST_F (VarnelPageRig, TimecodeConfirmationsOnlyContinueActs)
     ASSERT_NE (openAlert(), nullptr);
     EXPECT_EQ (alertMessage (*openAlert()), "Changing this mode will interfere with any ongoing recordings. Do you want to continue?");
     EXPECT_TRUE (static_cast<juce::Component&> (*openAlert()).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (w.timecodeRealTime.get()) << "Escape is Cancel";
     clickButton (panel.getRealTimeSwitch());
     ASSERT_TRUE (answerAlert ("Continue"));
@@ -533,7 +533,7 @@ TEST_F (VarnelPageRig, AnOpenConfirmationIsCancelledByARebindAndByTheDestructor)
     clickButton (page.getTimecodePanel().getTimecodeSwitch());
     ASSERT_NE (openAlert(), nullptr);
     showVarnel (emptySessionKey);
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (openAlert(), nullptr);
     EXPECT_TRUE (w.timecodeEnabled.get()) << "a cancelled confirmation changes nothing";
 
@@ -541,7 +541,7 @@ TEST_F (VarnelPageRig, AnOpenConfirmationIsCancelledByARebindAndByTheDestructor)
     clickButton (page.getTimecodePanel().getResetButton());
     ASSERT_NE (openAlert(), nullptr);
     varnel.reset();
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (openAlert(), nullptr);
     EXPECT_TRUE (unitOf (rx).parameterWrites().empty());
 }
@@ -562,7 +562,7 @@ TEST_F (VarnelPageRig, BadValuesAreShownSafelyAndNothingIsWritten)
     {
         const juce::ScopedValueSetter<bool> reading (unit.applyingDeviceValues, true);
         store();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     };
     unitOf (rx).clearLog();
     fromUnit (receiver, [&]
@@ -724,7 +724,7 @@ TEST_F (VarnelPageRig, ARecordingEditIsListedAndApplyLocksRecThenReachesTheTrans
     ASSERT_NE (alertButton (*alert, "Continue"), nullptr);
     EXPECT_EQ (alertButton (*alert, "Continue")->getWidth(), 112);
     EXPECT_TRUE (static_cast<juce::Component&> (*alert).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (sub1->getApplyButton().isVisible());
     EXPECT_TRUE (sub1->isApplyLocked());
     EXPECT_FALSE (sub1->getRowControl (Row::recRow).isEnabled()) << "REC is locked after Apply";
@@ -736,7 +736,7 @@ TEST_F (VarnelPageRig, ARecordingEditIsListedAndApplyLocksRecThenReachesTheTrans
     EXPECT_FALSE (sub1->getApplyButton().isVisible());
     const auto until = juce::Time::getMillisecondCounter() + 6000;
     while (sub1->isApplyLocked() && juce::Time::getMillisecondCounter() < until)
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     EXPECT_FALSE (sub1->isApplyLocked());
     EXPECT_TRUE (sub1->getRowControl (Row::recRow).isEnabled());
     sub1->pendingKeysChanged ({tx1});
@@ -756,7 +756,7 @@ TEST_F (VarnelPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
     ASSERT_NE (openAlert(), nullptr);
     unitOf (rx).clearLog();
     session().deviceListChanged (tx1);
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (openAlert(), nullptr);
     ASSERT_NE (page.getTransmitterPage (0), nullptr) << "rebuilt";
     EXPECT_TRUE (page.getTransmitterPage (0)->getApplyButton().isVisible()) << "still listed";
@@ -767,7 +767,7 @@ TEST_F (VarnelPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
     clickButton (page.getTimecodePanel().getTimecodeSwitch());
     ASSERT_NE (openAlert(), nullptr);
     session().deviceListChanged (tx1);
-    testing_support::pumpMessages (10);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (openAlert(), nullptr);
     EXPECT_TRUE (slotOf (rx).wireless.timecodeEnabled.get());
 }

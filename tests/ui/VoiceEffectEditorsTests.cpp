@@ -12,7 +12,7 @@
 namespace voice_effect_editor_tests
 {
 using namespace voice_effect_tests;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 
 namespace
 {
@@ -204,7 +204,7 @@ TEST_F (VoiceEffectEditors, EchoRotariesWriteTheStoredValueAndThePowerSwitchChan
 
     auto& lowCut = echo.getRotary (EchoEditor::lowCut);
     drag (lowCut, 200, -400);
-    pumpMessages (20);
+    deliverPostedMessages();
     auto w = writes();
     ASSERT_FALSE (w.empty());
     for (const auto& x : w)
@@ -223,7 +223,7 @@ TEST_F (VoiceEffectEditors, EchoRotariesWriteTheStoredValueAndThePowerSwitchChan
     window.sendMouse (centre, true);
     window.sendMouse (centre, false);
     EXPECT_FALSE (power.isOn()) << "the picture waits for the value to come back";
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_TRUE (power.isOn());
     EXPECT_EQ (power.getDescription(), "Power switch is On. Click to turn off.");
     EXPECT_EQ (heard, std::vector<juce::String> ({"Power switch is On. Click to turn off."}));
@@ -237,7 +237,7 @@ TEST_F (VoiceEffectEditors, EchoRotariesWriteTheStoredValueAndThePowerSwitchChan
     window.sendMouse (caption, false);
     window.sendMouse (caption, true);
     window.sendMouse (caption, false);
-    pumpMessages (20);
+    deliverPostedMessages();
     EXPECT_TRUE (writes().empty());
 }
 

@@ -189,7 +189,7 @@ struct VoiceEffectRig : ConsoleEngineFixture
                                                            {
             const auto held = sessionEffect (position).getProperty (id);
             return held == value || (value.isDouble() && std::isnan ((double)value) && std::isnan ((double)held)); }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** The console changes a pad's property; waits until the session holds it. */
@@ -199,7 +199,7 @@ struct VoiceEffectRig : ConsoleEngineFixture
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return getChildOfTypeAt (consoleTree().getRoot().getChildWithName ("SOUNDPADS"), "PAD", position)
                                                                         .getProperty (id) == value; }));
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Returns the session's effect set node at `position` under PADEFFECTS. */
@@ -223,6 +223,5 @@ inline void click (juce::Button& button)
     button.triggerClick();
     // The click arrives as a message: wait until it did, whatever the load.
     EXPECT_TRUE (testing_support::deliverPostedMessages());
-    testing_support::pumpMessages (5);
 }
 } // namespace voice_effect_tests

@@ -8,6 +8,7 @@
 
 using testing_support::argbText;
 using testing_support::coloursClose;
+using testing_support::deliverPostedMessages;
 using testing_support::KeepRenderOnFailure;
 using testing_support::pixelAt;
 using testing_support::pumpMessages;
@@ -392,7 +393,7 @@ TEST_F (WaveformThumbnailTest, AJumpOutsideTheCoveredRangeRebuildsThePages)
                                EXPECT_EQ (column.minimum, 0.0f) << "page " << p << " column " << i; });
 
     // The recording ends at 192000, at x = 875 from 150000: nothing is drawn after it.
-    pumpMessages (20);
+    deliverPostedMessages();
     const auto image = renderComponent (*thumbnail);
     KeepRenderOnFailure keep (image);
     EXPECT_FALSE (coloursClose (pixelAt (image, 860, 50), thumbTestBackground)) << argbText (pixelAt (image, 860, 50));

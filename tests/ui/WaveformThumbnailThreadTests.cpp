@@ -9,7 +9,7 @@
 // The thumbnail's worker writes columns while the message thread paints, scrolls, relayouts
 // and reloads; run under ThreadSanitizer these catch any unguarded exchange between them.
 
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 using testing_support::renderComponent;
 using waveform_fixtures::setUpWaveformThumbnail;
 using waveform_fixtures::waitForWaveformPages;
@@ -47,7 +47,7 @@ TEST_F (WaveformThumbnailThreadTest, PaintsWhileTheWorkerComputesAndTheFilesChan
             thumbnail.pixelsPerMillisecond = thumbnail.pixelsPerMillisecond.get() == 1.0 ? 2.0 : 1.0;
         if (i % 40 == 39)
             thumbnail.files = (i / 40) % 2 == 0 ? split : tone;
-        pumpMessages (2);
+        deliverPostedMessages();
     }
 
     ASSERT_TRUE (waitForWaveformPages (thumbnail, 20000));
@@ -73,6 +73,6 @@ TEST_F (WaveformThumbnailThreadTest, DestroyedWhileTheWorkerComputes)
                                                            { return thumbnail->getPage (0).columns[round].isComputed(); }));
         thumbnail.reset();
         // Repaints the worker posted before it stopped arrive after the component is gone.
-        pumpMessages (5);
+        deliverPostedMessages();
     }
 }

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 using testing_support::runMessageLoopUntil;
 using Wizard = WirelessDiagnosticsComponent;
 
@@ -24,7 +24,7 @@ void clickShown (juce::Button& button)
 {
     ASSERT_TRUE (button.isShowing()) << button.getButtonText();
     button.triggerClick();
-    pumpMessages (5);
+    deliverPostedMessages();
 }
 } // namespace
 
@@ -39,7 +39,7 @@ protected:
         component->setSize (MainComponent::standardWidth, MainComponent::standardHeight);
         // The session's start-up look at the suspension flag runs on a later turn; let it run
         // before the wizard holds the session paused.
-        pumpMessages (20);
+        deliverPostedMessages();
     }
 
     ~DiagnosticsRig() override

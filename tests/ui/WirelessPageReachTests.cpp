@@ -40,7 +40,7 @@ TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
     for (const auto& c : cases)
     {
         engine->selectedDevice.set (c.selected);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (pellan2.isVisible(), c.shown) << c.name;
         EXPECT_EQ (pellan2.deviceKey.get(), c.shown ? c.selected : emptySessionKey) << c.name;
         if (c.shown)

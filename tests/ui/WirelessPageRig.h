@@ -33,7 +33,7 @@ inline bool unitHeardWrite (const emulators::WirelessUnitEmulator& unit, uint8_t
 inline void clickButton (juce::Button& button)
 {
     button.triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
 }
 } // namespace wireless_page_testing
 
@@ -57,7 +57,7 @@ protected:
         // A Dolvar asks first whether an update waits: none does.
         units.back()->setIntegrityAnswers (false, false);
         hid().scan();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         // The unit's poll needs its battery and clock to read the rest.
         units.back()->setParameter (WirelessDevice::batteryParameter, {80});
         units.back()->setParameter (WirelessDevice::clockParameter, {0, 0, 0, 0x60});
@@ -103,7 +103,7 @@ protected:
         for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
             if (auto* box = dynamic_cast<juce::CallOutBox*> (juce::Desktop::getInstance().getComponent (i)))
                 box->exitModalState (0);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Returns the call-out boxes on the desktop. */

@@ -217,7 +217,7 @@ TEST_F (WirelessPageRig, EraseOnlyAfterDeleteAndOnlyTheUnitAskedAbout)
         if (alert == nullptr)
             return false;
         alert->exitModalState (result);
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         return true;
     };
 

@@ -325,7 +325,7 @@ TEST_F (DownloadRig, EndToEndTheDownloadedImageIsFlashedAndAWrongDigestTouchesNo
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return !finals.empty(); },
                                                            15000));
-        testing_support::pumpMessages (50);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (stages, std::vector<State>{State::Downloading});
         if (rightDigest)
         {

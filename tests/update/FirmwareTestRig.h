@@ -216,7 +216,7 @@ struct FirmwareRig : ::testing::Test
         watches.clear();
         updater.reset();
         catalogue.reset();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         hid.reset();
         setFirmwareImageProvider (nullptr);
     }

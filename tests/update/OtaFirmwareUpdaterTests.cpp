@@ -91,6 +91,10 @@ TEST_F (FirmwareRig, AnUnacknowledgedChunkFailsAfterFiveSecondsOfTheClockPerAtte
         ASSERT_TRUE (waitForFinal (20000));
     }
     expectEndedOnce (State::Failed);
+    // The last attempt's chunk may still be on its way to the unit when the failure is told.
+    testing_support::runMessageLoopUntil ([&]
+                                          { return unit.chunkSizes().size() >= 4; },
+                                          5000);
     EXPECT_EQ (unit.chunkSizes(), (std::vector<int>{1024, 1024, 1024, 1024})) << "one chunk per attempt";
     EXPECT_TRUE (updater->statusText.get().contains ("acknowledge 1024 bytes within 5 seconds")) << updater->statusText.get();
     EXPECT_TRUE (updater->statusText.get().contains ("run the update again"));

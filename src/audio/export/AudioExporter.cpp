@@ -278,6 +278,8 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
 
     pendingProgress = 0;
     progress.set (0.0);
+    failureReason = nullptr;
+    lastError.clear();
     step = Preparing;
     cancelRequested = false;
     thread.addTimeSliceClient (this);
@@ -319,15 +321,21 @@ int AudioExporter::useTimeSlice()
     {
         const auto result = step.load();
         if (result == Failed)
+        {
             removeTargets (true);
+            // What was written stays, complete.
+            for (const auto& job : jobs)
+                completeTarget (*job);
+        }
         const bool wasCancelled = cancelRequested.exchange (false);
+        const juce::String error (result == Failed && failureReason != nullptr ? failureReason : "");
         finishPending = true;
         step = Idle;
         std::weak_ptr<int> alive = lifeToken;
-        juce::MessageManager::callAsync ([this, alive, result, wasCancelled]
+        juce::MessageManager::callAsync ([this, alive, result, wasCancelled, error]
                                          {
                                                  if (alive.lock() != nullptr)
-                                                     postFinished (result, wasCancelled); });
+                                                     postFinished (result, wasCancelled, error); });
         break;
     }
     }
@@ -349,11 +357,14 @@ void AudioExporter::prepareStep()
     {
         // A target that did not open, or a source that opened nothing for a selection,
         // cannot give a file: better a failed export than one that never ends.
-        if (!job->target->hasWriter() || (job->numChannels == 0 && job->hasRange))
-        {
-            step = Failed;
-            return;
-        }
+        if (!job->target->hasWriter())
+            return fail (unwritableTargetError);
+        if (job->numChannels == 0 && job->hasRange)
+            return fail (unreadableSourceError);
+        // An empty selection (or an empty recording) would give a file without audio and
+        // a success that is none.
+        if (job->length() == 0)
+            return fail (emptySelectionError);
         job->source->setPosition (job->start, true);
     }
 
@@ -377,10 +388,7 @@ void AudioExporter::measureStep()
         if (job->loudness == nullptr)
             continue;
         if (job->source->hasError())
-        {
-            step = Failed;
-            return;
-        }
+            return fail (unreadableSourceError);
         const uint64_t n = juce::jmin<uint64_t> (job->length() - job->processed, (uint64_t)blockSamples);
         if (n == 0 || job->source->getNumReady() < (int64_t)n)
             continue;
@@ -533,11 +541,10 @@ void AudioExporter::writeStep (bool withProcessing)
     {
         if (job->written)
             continue;
-        if (job->source->hasError() || !job->target->hasWriter())
-        {
-            step = Failed;
-            return;
-        }
+        if (job->source->hasError())
+            return fail (unreadableSourceError);
+        if (!job->target->hasWriter())
+            return fail (unwritableTargetError);
         writeJobBlock (*job, withProcessing, written);
     }
     postProgress (written, totalSamples);
@@ -549,8 +556,20 @@ void AudioExporter::writeStep (bool withProcessing)
     step = Finalising;
 }
 
+void AudioExporter::completeTarget (Job& job)
+{
+    if (job.target == nullptr)
+        return;
+    const auto path = job.target->path.get();
+    job.target.reset();
+    // The framework's writer leaves a float file in a form that readers warn about.
+    if (running.bitDepth == 32 && running.extension == ".wav")
+        writeStandardFloatWavHeader (path);
+}
+
 void AudioExporter::finaliseStep()
 {
+    const bool floatWav = running.bitDepth == 32 && running.extension == ".wav";
     for (const auto& job : jobs)
     {
         if (job->target == nullptr)
@@ -568,10 +587,10 @@ void AudioExporter::finaliseStep()
                 moved.position -= (double)job->start;
                 kept.markers.push_back (moved);
             }
-        if (!kept.markers.empty() || job->ixml.isNotEmpty())
+        if (!kept.markers.empty() || job->ixml.isNotEmpty() || floatWav)
         {
             const auto path = job->target->path.get();
-            job->target.reset();
+            completeTarget (*job);
             writeWavIxmlChunk (path, job->ixml);
             writeWavCueMarkers (path, kept);
         }
@@ -587,6 +606,7 @@ void AudioExporter::removeTargets (bool onlyUnwritten)
             continue;
         const auto path = job->target->path.get();
         job->target.reset();
+        job->removed = true;
         const juce::File file (path.isNotEmpty() ? path : job->targetPath);
         if (file != juce::File() && file.existsAsFile())
         {
@@ -622,14 +642,27 @@ void AudioExporter::handleAsyncUpdate()
     postProgress (pendingProgress.exchange (0), progressTotal.load());
 }
 
-void AudioExporter::postFinished (State result, bool cancelWasRequested)
+void AudioExporter::fail (const char* reason)
+{
+    failureReason = reason;
+    step = Failed;
+}
+
+void AudioExporter::postFinished (State result, bool cancelWasRequested, const juce::String& error)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    lastError = cancelWasRequested ? juce::String() : error;
     cancelPendingUpdate();
     pendingProgress = 0;
+    std::vector<size_t> completed;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i]->written && !jobs[i]->removed)
+            completed.push_back (i);
+    // Destroying the targets completes the files that are still open.
     jobs.clear();
     spareLimiters.clear();
     finishPending = false;
+    itemsCompleted (completed);
     finished (cancelWasRequested ? Cancelled : result);
     progress.set (1.0);
 }

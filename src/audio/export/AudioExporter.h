@@ -117,6 +117,7 @@ public:
         int latencyToSkip = 0;   ///< limiter output still to drop at the start
         int tailToFlush = 0;     ///< limiter output still owed at the end
         bool written = false;    ///< the writing pass is complete
+        bool removed = false;    ///< the file was taken away again (cancel, failure)
 
         /** Returns the length of the selection. */
         uint64_t length() const noexcept { return end - start; }
@@ -137,6 +138,10 @@ public:
     sigslot::signal<State> started;
     /** Emitted on the message thread when an export ends. */
     sigslot::signal<State> finished;
+    /** Emitted on the message thread just before `finished`, with the positions (in the
+        items handed to startExport) of the items whose file is complete and stays; a
+        cancelled or failed item is not among them. */
+    sigslot::signal<const std::vector<size_t>&> itemsCompleted;
 
     /** Builds one job per item and starts the step machine; message thread, while idle.
         Every outcome arrives through `finished`. */
@@ -148,6 +153,13 @@ public:
     bool isCancelRequested() const noexcept { return cancelRequested.load(); }
     /** Returns the step machine's state. */
     State getStep() const noexcept { return step.load(); }
+    /** Returns why the last export failed (empty unless it ended with Failed); message thread. */
+    const juce::String& getLastError() const noexcept { return lastError; }
+
+    /** The reasons a failed export gives. */
+    static constexpr const char* emptySelectionError = "Nothing to export: the selection is empty";
+    static constexpr const char* unreadableSourceError = "The recording could not be read";
+    static constexpr const char* unwritableTargetError = "The export file could not be written";
 
     /** One step of the machine on the exporter's thread. */
     int useTimeSlice() override;
@@ -161,12 +173,16 @@ private:
     void writeStep (bool withProcessing);
     void finaliseStep();
     void removeTargets (bool onlyUnwritten);
+    /** Closes a job's file and gives a float WAV its standard header. */
+    void completeTarget (Job& job);
     bool writeJobBlock (Job& job, bool withProcessing, uint64_t& samplesDone);
     bool writeLimiterTail (Job& job);
     void finishMeasurement (Job& job);
     void handleAsyncUpdate() override;
     void postProgress (uint64_t samples, uint64_t total);
-    void postFinished (State result, bool cancelWasRequested);
+    void postFinished (State result, bool cancelWasRequested, const juce::String& error);
+    /** Ends the export with Failed for the given reason; the exporter's thread. */
+    void fail (const char* reason);
     std::unique_ptr<Job> makeJob (const ExportItem& item, const juce::StringPairArray& baseMetadata);
 
     juce::TimeSliceThread& thread;
@@ -183,7 +199,9 @@ private:
     std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
     std::vector<std::unique_ptr<Limiter>> spareLimiters; // made ready by startExport
     juce::MidiBuffer emptyMidi;
-    bool finishPending = false; // message thread: a result is on its way
+    bool finishPending = false;          // message thread: a result is on its way
+    const char* failureReason = nullptr; // the thread's, while the jobs are in flight
+    juce::String lastError;              // message thread
 
     JUCE_DECLARE_NON_COPYABLE (AudioExporter)
 };

@@ -3,6 +3,7 @@
 #include "audio/formats/CWaveFile.h"
 #include "sync/BoundedXml.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -79,6 +81,29 @@ juce::String formatLocalDateTime (juce::int64 millisecondsSince1970, bool withTi
     if (userLocale != (locale_t)0)
         uselocale (previous);
     return text.removeCharacters ("?").trim();
+}
+
+double samplesAtRate (double position, double fromRate, double toRate)
+{
+    if (!(fromRate > 0.0) || !(toRate > 0.0) || fromRate == toRate)
+        return position;
+    return std::floor (position * toRate / fromRate);
+}
+
+MarkerList markersAtRate (const MarkerList& list, double rate)
+{
+    MarkerList converted = list;
+    if (!(list.sampleRate > 0.0) || !(rate > 0.0))
+        return converted;
+    for (auto& m : converted.markers)
+        m.position = samplesAtRate (m.position, list.sampleRate, rate);
+    for (auto& r : converted.dropoutRanges)
+    {
+        r.start = samplesAtRate (r.start, list.sampleRate, rate);
+        r.end = samplesAtRate (r.end, list.sampleRate, rate);
+    }
+    converted.sampleRate = rate;
+    return converted;
 }
 
 juce::String formatDuration (float seconds, bool withTenths, bool forceHours)
@@ -374,6 +399,95 @@ void writeWavCueMarkers (const juce::String& path, const MarkerList& list)
         wave.ascend();
     }
     wave.close();
+}
+
+bool writeStandardFloatWavHeader (const juce::String& path)
+{
+    constexpr uint32_t formatFloat = 3, formatExtensible = 0xfffe;
+    const juce::File file (path);
+    juce::FileInputStream in (file);
+    if (path.isEmpty() || in.failedToOpen() || in.getTotalLength() < 12)
+        return false;
+    if ((uint32_t)in.readInt() != fourCC ("RIFF"))
+        return false; // RF64 keeps its own layout
+    in.readInt();
+    if ((uint32_t)in.readInt() != fourCC ("WAVE"))
+        return false;
+
+    struct Chunk
+    {
+        uint32_t id = 0, size = 0;
+        juce::int64 at = -1; ///< offset of the chunk's header
+    };
+    std::vector<Chunk> chunks;
+    const auto total = in.getTotalLength();
+    for (juce::int64 at = 12; at + 8 <= total;)
+    {
+        in.setPosition (at);
+        Chunk c;
+        c.id = (uint32_t)in.readInt();
+        c.size = (uint32_t)in.readInt();
+        c.at = at;
+        chunks.push_back (c);
+        if (c.id == fourCC ("data"))
+            break;
+        at += 8 + (juce::int64)c.size + (c.size & 1);
+    }
+    const auto find = [&chunks] (uint32_t id)
+    {
+        return std::find_if (chunks.begin(), chunks.end(), [id] (const Chunk& c)
+                             { return c.id == id; });
+    };
+    const auto fmt = find (fourCC ("fmt "));
+    const auto data = find (fourCC ("data"));
+    if (fmt == chunks.end() || fmt == chunks.begin() || data == chunks.end() || find (fourCC ("fact")) != chunks.end())
+        return false;
+    const auto junk = std::prev (fmt);
+    if (junk->id != fourCC ("JUNK") || fmt->size < 16 || (fmt->size & 1) != 0)
+        return false;
+
+    in.setPosition (fmt->at + 8);
+    juce::MemoryBlock format;
+    in.readIntoMemoryBlock (format, fmt->size);
+    if (format.getSize() != fmt->size)
+        return false;
+    const auto* bytes = static_cast<const uint8_t*> (format.getData());
+    const auto word = [bytes] (int i)
+    { return (uint32_t)bytes[i] | ((uint32_t)bytes[i + 1] << 8); };
+    const auto tag = word (0);
+    const auto blockAlign = word (12);
+    const bool plainFloat = tag == formatFloat && fmt->size == 16;
+    // The extensible form (more than two channels) keeps its fmt and only lacks "fact".
+    const bool extensibleFloat = tag == formatExtensible && fmt->size >= 40 && word (24) == formatFloat && word (26) == 0;
+    if ((!plainFloat && !extensibleFloat) || blockAlign == 0)
+        return false;
+    if (plainFloat)
+        format.append ("\0\0", 2); // cbSize 0: a float format has no further fields
+
+    juce::MemoryOutputStream header;
+    header.writeInt ((int)fourCC ("fmt "));
+    header.writeInt ((int)format.getSize());
+    header.write (format.getData(), format.getSize());
+    header.writeInt ((int)fourCC ("fact"));
+    header.writeInt (4);
+    header.writeInt ((int)(data->size / blockAlign));
+    const auto room = (juce::int64) (fmt->at + 8 + fmt->size - junk->at);
+    const auto rest = room - (juce::int64)header.getDataSize();
+    if (rest != 0 && rest < 8)
+        return false;
+    if (rest >= 8)
+    {
+        header.writeInt ((int)fourCC ("JUNK"));
+        header.writeInt ((int)(rest - 8));
+        header.writeRepeatedByte (0, (size_t)(rest - 8));
+    }
+
+    juce::FileOutputStream out (file);
+    if (out.failedToOpen() || !out.setPosition (junk->at))
+        return false;
+    const bool written = out.write (header.getData(), header.getDataSize());
+    out.flush();
+    return written && out.getStatus().wasOk();
 }
 
 void writeWavIxmlChunk (const juce::String& path, const juce::String& ixml)

@@ -33,6 +33,15 @@ struct MarkerList
     bool constantDrops = false;
 };
 
+/** Returns a position counted at `fromRate` as samples at `toRate`, whole and rounded down
+    as the player rounds its length, so the recording's end stays its end. Unchanged while
+    either rate is unknown. */
+double samplesAtRate (double position, double fromRate, double toRate);
+
+/** Returns the list with every marker and dropout range counted at `rate`, which becomes
+    the list's own rate. */
+MarkerList markersAtRate (const MarkerList& list, double rate);
+
 /** Returns a duration as "m:ss"-style text: "h:" first when there are hours or forceHours,
     then "mm:ss", then ".t" (tenths) with withTenths. 3725.5 s gives "1:02:05". */
 juce::String formatDuration (float seconds, bool withTenths, bool forceHours);
@@ -69,6 +78,12 @@ void writeWavCueMarkers (const juce::String& path, const MarkerList& list);
 /** Adds an "iXML" chunk holding the document to an existing ".wav" (the framework's WAV
     writer does not write one); gives up silently like writeWavCueMarkers. */
 void writeWavIxmlChunk (const juce::String& path, const juce::String& ixml);
+
+/** Gives a finished 32-bit float ".wav" of the framework's writer the standard float form:
+    a "fmt " with its extension size and a "fact" chunk with the sample frames, written in
+    the space of the "JUNK" chunk that the writer leaves before "fmt ". Other files, and
+    files already in that form, are left as they are; returns true when it rewrote. */
+bool writeStandardFloatWavHeader (const juce::String& path);
 
 /** Copies the broadcast-wave values and the iXML document of a ".WAV" into `values`;
     returns the number of values copied (0 is failure). */

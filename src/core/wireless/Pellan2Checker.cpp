@@ -336,7 +336,16 @@ void Pellan2Checker::stepTransmitter (int s)
     {
     case batteryProfile:
         if (!checkBatteryProfile (id, hidDevices, limits.replyMs))
+        {
+            // A unit unplugged in the middle of the question has no profile to judge.
+            if (!unitConnected())
+            {
+                addError (notConnected);
+                state = failed;
+                return;
+            }
             addError (invalidBatteryProfile);
+        }
         state = readRfid;
         break;
     case readRfid:

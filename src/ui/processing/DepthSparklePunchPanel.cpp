@@ -184,8 +184,9 @@ void DepthSparklePunchPanel::bindDevice (BaseSessionInfo::UID key)
     auto& slot = currentSlot();
     auto& tone = slot.depthSparklePunch;
     const std::pair<Property_Base<uint8_t>*, Rotary*> knobs[] = {{&tone.depth, depthRotary.get()}, {&tone.sparkle, sparkleRotary.get()}, {&tone.punch, punchRotary.get()}};
+    // Captured by a copy of its own: clang 14 cannot capture a structured binding.
     for (auto [member, knob] : knobs)
-        bindings.connect (member->changed, [knob] (uint8_t v)
+        bindings.connect (member->changed, [knob = knob] (uint8_t v)
                           { knob->setValue ((double)v, juce::dontSendNotification); });
     bindings.connect (tone.advanced.changed, [this] (bool a)
                       { setAdvanced (a); });

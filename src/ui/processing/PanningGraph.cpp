@@ -19,8 +19,9 @@ PanningGraph::PanningGraph (juce::Colour colour)
     connections.emplace_back (stereo.changed.connect ([this] (bool)
                                                       { repaint(); }));
     const std::pair<Property_Base<float>*, int*> inputs[] = {{&pan, &panPercentage}, {&left, &leftPercentage}, {&right, &rightPercentage}};
+    // Captured by a copy of its own: clang 14 cannot capture a structured binding.
     for (auto [input, percentage] : inputs)
-        connections.emplace_back (input->changed.connect ([this, percentage] (float v)
+        connections.emplace_back (input->changed.connect ([this, percentage = percentage] (float v)
                                                           {
                                                               *percentage = panGraphPercentage (v);
                                                               repaint(); }));

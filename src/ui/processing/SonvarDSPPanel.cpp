@@ -115,8 +115,9 @@ void SonvarDSPPanel::bind (bool shouldBind)
     bindings.connect (settings.processing.changed, [this] (bool on)
                       { setEnabledLook (on); });
     const std::pair<Property_Base<uint8_t>*, Rotary*> knobs[] = {{&settings.depth, depth.get()}, {&settings.sparkle, sparkle.get()}, {&settings.punch, punch.get()}};
+    // Captured by a copy of its own: clang 14 cannot capture a structured binding.
     for (auto [member, knob] : knobs)
-        bindings.connect (member->changed, [knob] (uint8_t v)
+        bindings.connect (member->changed, [knob = knob] (uint8_t v)
                           { knob->setValue ((double)v, juce::sendNotificationAsync); });
 
     setEnabledLook (settings.processing.get());

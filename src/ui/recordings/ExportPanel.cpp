@@ -10,6 +10,7 @@
 #include "ui/recordings/RecordingsArtwork.h"
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -133,6 +134,10 @@ ExportPanel::ExportPanel (AudioExporter& audioExporter, FilePlayer& filePlayer, 
     // already read as that preset does.
     applyOptions();
 
+    connections.emplace_back (exporter.itemsCompleted.connect ([this] (const std::vector<size_t>& items)
+                                                               { markCompleted (items); }));
+    connections.emplace_back (exporter.finished.connect ([this] (AudioExporter::State)
+                                                         { exportingKeys.clear(); }));
     connections.emplace_back (contents.location.changed.connect ([this] (const juce::String& p)
                                                                  { onLocationChanged (p); }));
     connections.emplace_back (contents.selectedIndex.changed.connect ([this] (int32_t i)
@@ -321,19 +326,26 @@ void ExportPanel::exportTo (const juce::File& chosen)
 
     bool several = false;
     std::vector<AudioExporter::ExportItem> items;
+    std::vector<std::string> keys; // the recording of each item
     for (auto index : selectedIndices (several))
     {
         if (index < 0 || index >= (int)contents.getEntries().size())
             continue;
         const auto entry = contents.getEntry (index);
         const auto name = legalExportName (contents.getName (entry));
-        uint64_t startMs = 0, endMs = 0;
+        // An empty selection (a right-click without a drag) is no selection: the whole
+        // recording goes, as the button says, and the exporter counts its length itself.
+        std::optional<uint64_t> startMs, endMs;
+        const auto selectionStart = contents.selectionStart.get(), selectionEnd = contents.selectionEnd.get();
         if (several)
-            endMs = (uint64_t)std::max (0.0, std::trunc (entry.length * 1000.0) - 1.0);
-        else if (r > 0.0)
         {
-            startMs = (uint64_t)((double)contents.selectionStart.get() * 1000.0 / r);
-            endMs = (uint64_t)((double)contents.selectionEnd.get() * 1000.0 / r);
+            startMs = 0;
+            endMs = (uint64_t)std::max (0.0, std::trunc (entry.length * 1000.0) - 1.0);
+        }
+        else if (r > 0.0 && selectionStart != selectionEnd)
+        {
+            startMs = (uint64_t)((double)selectionStart * 1000.0 / r);
+            endMs = (uint64_t)((double)selectionEnd * 1000.0 / r);
         }
         if (entry.showRecording)
         {
@@ -352,6 +364,7 @@ void ExportPanel::exportTo (const juce::File& chosen)
                 item.endMs = endMs;
                 item.copyMetadata = false;
                 items.push_back (item);
+                keys.push_back (entry.key);
             }
         }
         else
@@ -364,11 +377,27 @@ void ExportPanel::exportTo (const juce::File& chosen)
             item.endMs = endMs;
             item.copyMetadata = entry.timeReference != -1;
             items.push_back (item);
+            keys.push_back (entry.key);
         }
-        if (!contents.isExported (entry.key))
-            contents.markExported (entry.key);
     }
+    // A recording counts as exported only once its files are written (markCompleted).
+    exportingKeys = std::move (keys);
     exporter.startExport (items);
+}
+
+void ExportPanel::markCompleted (const std::vector<size_t>& completedItems)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // A show recording's tracks are its items: it is exported when every one of them is.
+    std::map<std::string, int> missing;
+    for (const auto& key : exportingKeys)
+        ++missing[key];
+    for (const auto i : completedItems)
+        if (i < exportingKeys.size())
+            --missing[exportingKeys[i]];
+    for (const auto& key : exportingKeys)
+        if (missing[key] == 0 && !contents.isExported (key))
+            contents.markExported (key);
 }
 
 void ExportPanel::deleteSelected()

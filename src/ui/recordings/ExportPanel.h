@@ -79,6 +79,8 @@ private:
     void onNameChanged (const juce::String& name);
     void applyOptions();
     std::vector<int32_t> selectedIndices (bool& several) const;
+    /** Marks the recordings whose every item of the running export is complete. */
+    void markCompleted (const std::vector<size_t>& completedItems);
 
     AudioExporter& exporter;
     FilePlayer& player;
@@ -104,5 +106,6 @@ private:
     std::unique_ptr<RecordingNameFilter> nameFilter;
     std::unique_ptr<ColorsSliderLookAndFeel> colourLookAndFeel;
     juce::File exportDirectory;
+    std::vector<std::string> exportingKeys; // the recording of each item of the running export
     std::vector<sigslot::scoped_connection> connections;
 };

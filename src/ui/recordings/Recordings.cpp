@@ -72,6 +72,7 @@ Recordings::Chapter::Chapter (const ChapterRange& chapterRange, Property_Base<bo
                               const juce::StringArray& rowFiles)
     : juce::Button ({})
     , range (chapterRange)
+    , recordingRate (sampleRate)
     , rowCurrent (current)
     , selectionStart (start)
     , selectionEnd (end)
@@ -100,6 +101,8 @@ Recordings::Chapter::Chapter (const ChapterRange& chapterRange, Property_Base<bo
                                                   { updateHighlight(); });
     currentConnection = rowCurrent.changed.connect ([this] (bool)
                                                     { updateHighlight(); });
+    rateConnection = player.sampleRate.changed.connect ([this] (double)
+                                                        { updateHighlight(); });
     updateHighlight();
 }
 
@@ -122,9 +125,19 @@ void Recordings::Chapter::lookAndFeelChanged()
     timeLabel.setColour (juce::Label::textColourId, AppColours::get (7));
 }
 
+ChapterRange Recordings::Chapter::rangeAtPlayerRate() const
+{
+    const double playerRate = player.sampleRate.get();
+    auto converted = range;
+    converted.start = (uint64_t)samplesAtRate ((double)range.start, recordingRate, playerRate);
+    converted.end = (uint64_t)samplesAtRate ((double)range.end, recordingRate, playerRate);
+    return converted;
+}
+
 void Recordings::Chapter::updateHighlight()
 {
-    highlighted = rowCurrent.get() && range.start >= selectionStart.get() && selectionEnd.get() >= range.end;
+    const auto r = rangeAtPlayerRate();
+    highlighted = rowCurrent.get() && r.start >= selectionStart.get() && selectionEnd.get() >= r.end;
     const auto& font = highlighted ? boldFont : regularFont;
     for (auto* label : {&nameLabel, &timeLabel})
         if (label->getFont() != font)
@@ -135,16 +148,18 @@ void Recordings::Chapter::clicked (const juce::ModifierKeys&)
 {
     if (juce::ModifierKeys::currentModifiers.isShiftDown())
     {
-        selectionStart.set (std::min (selectionStart.get(), range.start));
-        selectionEnd.set (std::max (selectionEnd.get(), range.end));
+        const auto r = rangeAtPlayerRate();
+        selectionStart.set (std::min (selectionStart.get(), r.start));
+        selectionEnd.set (std::max (selectionEnd.get(), r.end));
     }
     else
     {
         if (player.files.get() != files)
             player.files.set (files);
-        player.setPosition (range.start);
-        selectionStart.set (range.start);
-        selectionEnd.set (range.end);
+        const auto r = rangeAtPlayerRate();
+        player.setPosition (r.start);
+        selectionStart.set (r.start);
+        selectionEnd.set (r.end);
     }
     // The waveform and the other lines follow even when the range did not change.
     selectionStart.forceSet (selectionStart.get());

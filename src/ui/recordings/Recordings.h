@@ -47,8 +47,12 @@ public:
     private:
         void updateHighlight();
         void clicked (const juce::ModifierKeys& modifiers) override;
+        /** Returns the range counted at the player's rate, the unit of the play position and
+            of the selection. */
+        ChapterRange rangeAtPlayerRate() const;
 
         const ChapterRange range;
+        const double recordingRate;
         Property_Base<bool>& rowCurrent;
         Property_Base<uint64_t>& selectionStart;
         Property_Base<uint64_t>& selectionEnd;
@@ -58,7 +62,7 @@ public:
         juce::Label nameLabel, timeLabel;
         juce::Font regularFont, boldFont;
         bool highlighted = false;
-        sigslot::scoped_connection startConnection, endConnection, currentConnection;
+        sigslot::scoped_connection startConnection, endConnection, currentConnection, rateConnection;
     };
 
     /** One recording: colour bar, tick box, open arrow, name, date, kind, length, badge. */

@@ -107,7 +107,8 @@ void RecordingsPanel::TransferModeOverlay::resized()
 RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, HidDevices& hidDevices, FilePlayer& player,
                                   juce::AudioFormatManager& formatManager, AudioExporter& exporter, Property_Base<uint64_t>& nextTarget,
                                   Property_Base<uint64_t>& previousTarget, Property_Base<MarkerSearch>& markerSearch, CorvaneContents& model,
-                                  sigslot::signal<>& clearSelection, ApplicationSettings& applicationSettings, DirectoryChooser& chooser)
+                                  sigslot::signal<>& clearSelection, ApplicationSettings& applicationSettings, DirectoryChooser& chooser,
+                                  Property_Base<bool>& interfaceEnabled)
     : session (s)
     , deviceKey (key)
     , contents (model)
@@ -125,7 +126,7 @@ RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID
     listPanel = std::make_unique<RecordingListPanel> (contents, player, clearSelection, deviceKey);
     exportPanel = std::make_unique<ExportPanel> (exporter, player, contents, deleteRequested, deleteConfirmed, chooser);
     transferOverlay = std::make_unique<TransferModeOverlay> (session, deviceKey, hidDevices, transferPromptShown);
-    deleteDialog = std::make_unique<TDDialogPopup> (1, nullptr);
+    deleteDialog = std::make_unique<TDDialogPopup> (1, &interfaceEnabled);
 
     addChildComponent (spinner);
     addChildComponent (messageLabel);
@@ -155,6 +156,9 @@ RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID
                                                                       { updateStatus(); }));
     connections.emplace_back (transferPromptShown.changed.connect ([this] (bool)
                                                                    { updateStatus(); }));
+    connections.emplace_back (interfaceEnabled.changed.connect ([this] (bool on)
+                                                                { setChildrenAccessible (on); }));
+    setChildrenAccessible (interfaceEnabled.get());
 }
 
 RecordingsPanel::~RecordingsPanel()
@@ -220,10 +224,7 @@ void RecordingsPanel::transferModeChanged (TransferModeType mode)
 {
     transferOverlay->setVisible (mode != 1);
     transferPromptShown.set (transferOverlay->isVisible());
-    const bool covered = transferOverlay->isVisible();
-    for (auto* child : getChildren())
-        if (child != transferOverlay.get())
-            child->setAccessible (!covered);
+    setChildrenAccessible (childrenAccessible);
     const auto key = deviceKey.get();
     if (mode == 0 && DeviceClass::isConsole (key.deviceClass))
     {
@@ -271,9 +272,12 @@ void RecordingsPanel::updateStatus()
 
 void RecordingsPanel::setChildrenAccessible (bool accessible)
 {
+    childrenAccessible = accessible;
+    // The Transfer Mode prompt hides what lies under it, whatever the window says.
+    const bool covered = transferOverlay->isVisible();
     for (auto* child : getChildren())
         if (child != deleteDialog.get())
-            child->setAccessible (accessible);
+            child->setAccessible (accessible && (child == transferOverlay.get() || !covered));
 }
 
 void RecordingsPanel::showDeleteDialog()

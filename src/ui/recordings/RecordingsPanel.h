@@ -63,11 +63,14 @@ public:
 
     /** None of the references is owned; all must outlive the page. `deviceKey` is the
         recordings source chosen in the sidebar; `clearSelection` clears the list's
-        selection; the export folder is asked through `chooser`. */
+        selection; the export folder is asked through `chooser`. `interfaceEnabled` is the
+        main window's accessibility switch: false while a covering window shows, which
+        hides the page from screen readers; the delete dialog holds it false too. */
     RecordingsPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceKey, HidDevices& hidDevices, FilePlayer& player,
                      juce::AudioFormatManager& formatManager, AudioExporter& exporter, Property_Base<uint64_t>& nextTarget,
                      Property_Base<uint64_t>& previousTarget, Property_Base<MarkerSearch>& markerSearch, CorvaneContents& contents,
-                     sigslot::signal<>& clearSelection, ApplicationSettings& settings, DirectoryChooser& chooser);
+                     sigslot::signal<>& clearSelection, ApplicationSettings& settings, DirectoryChooser& chooser,
+                     Property_Base<bool>& interfaceEnabled);
     ~RecordingsPanel() override;
 
     /** Emitted by the export panel's Delete. */
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<TDDialogPopup> deleteDialog;
     bool locationKnown = false;
     bool deleteConnected = false;
+    bool childrenAccessible = true; // the main window's switch, as last told
     std::vector<sigslot::scoped_connection> deviceConnections;
     std::vector<sigslot::scoped_connection> connections;
 };

@@ -16,7 +16,7 @@ RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<
                         HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
                         Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
                         FilePlayer& player, CorvaneContents& model, juce::AudioFormatManager& formatManager, AudioExporter& exporter,
-                        DirectoryChooser& chooser, Property_Base<ZantorUIMode>& zantorUIMode)
+                        DirectoryChooser& chooser, Property_Base<ZantorUIMode>& zantorUIMode, Property_Base<bool>& interfaceEnabled)
     : session (s)
     , selectedKey (selected)
     , recordingsKey (recordings)
@@ -34,7 +34,8 @@ RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<
                                                    startDiagnostics, diskFormatter, zantorUIMode, settings);
     settingsPage->setInformationSite (settings.InformationSiteUrl, DesktopOpener::system());
     recordingsPanel = std::make_unique<RecordingsPanel> (session, recordingsKey, hidDevices, player, formatManager, exporter, nextTarget,
-                                                         previousTarget, markerSearch, contents, clearRecordingsSelection, settings, chooser);
+                                                         previousTarget, markerSearch, contents, clearRecordingsSelection, settings, chooser,
+                                                         interfaceEnabled);
     // The settings container goes last: while it shows it lies over the recordings page.
     addChildComponent (selectLabel);
     addChildComponent (*recordingsPanel);

@@ -52,13 +52,14 @@ public:
         and erases a transmitter's recordings with `diskFormatter`. The recordings page plays
         through `player`, lists `contents`, reads through `formatManager`, exports through
         `exporter` and asks for the export folder through `chooser`. The switcher's page
-        follows and writes `zantorUIMode`. */
+        follows and writes `zantorUIMode`. `interfaceEnabled` is the main window's
+        accessibility switch, which the recordings page follows. */
     RightPanel (Session& session, Property_Base<UID>& selectedKey, Property_Base<UID>& recordingsKey,
                 Property_Base<HalvexUIMode>& uiMode, ApplicationSettings& settings, Property_Base<UID>& pendingDevice,
                 HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
                 Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
                 FilePlayer& player, CorvaneContents& contents, juce::AudioFormatManager& formatManager, AudioExporter& exporter,
-                DirectoryChooser& chooser, Property_Base<ZantorUIMode>& zantorUIMode);
+                DirectoryChooser& chooser, Property_Base<ZantorUIMode>& zantorUIMode, Property_Base<bool>& interfaceEnabled);
     ~RightPanel() override;
 
     /** The marker jump targets in samples; noMarkerTarget when there is none. */

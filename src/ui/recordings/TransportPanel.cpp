@@ -91,6 +91,8 @@ TransportPanel::TransportPanel (FilePlayer& filePlayer, CorvaneContents& model, 
                                                                       { onSelectedIndexChanged (index); }));
     connections.emplace_back (player.files.changed.connect ([this] (const juce::StringArray& files)
                                                             { onFilesChanged (files); }));
+    connections.emplace_back (player.sampleRate.changed.connect ([this] (double)
+                                                                 { onSelectedIndexChanged (contents.selectedIndex.get()); }));
     connections.emplace_back (player.isPlaying.changed.connect ([this] (bool playing)
                                                                 { onPlayingChanged (playing); }));
     connections.emplace_back (nextTarget.changed.connect ([this] (uint64_t v)
@@ -154,7 +156,8 @@ void TransportPanel::selectAroundTarget (uint64_t a)
 
 void TransportPanel::onSelectedIndexChanged (int32_t index)
 {
-    markerSet = index >= 0 ? contents.getEntry (index).markers : MarkerList{};
+    // The markers count at the recording's rate, the jumps and the selection at the player's.
+    markerSet = index >= 0 ? markersAtRate (contents.getEntry (index).markers, player.sampleRate.get()) : MarkerList{};
     onNextTargetChanged (nextTarget.get());
     onPreviousTargetChanged (previousTarget.get());
 }

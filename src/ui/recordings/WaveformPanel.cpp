@@ -121,6 +121,8 @@ WaveformPanel::Markers::Markers (FilePlayer& filePlayer, CorvaneContents& model,
 {
     connections.emplace_back (contents.selectedIndex.changed.connect ([this] (int32_t)
                                                                       { loadMarkerSet(); }));
+    connections.emplace_back (player.sampleRate.changed.connect ([this] (double)
+                                                                 { loadMarkerSet(); }));
     connections.emplace_back (markerSearch.changed.connect ([this] (MarkerSearch m)
                                                             { rebuildSearchTargets (m); }));
     connections.emplace_back (positionSamples.changed.connect ([this] (uint64_t)
@@ -134,7 +136,8 @@ WaveformPanel::Markers::Markers (FilePlayer& filePlayer, CorvaneContents& model,
 void WaveformPanel::Markers::loadMarkerSet()
 {
     const auto index = contents.selectedIndex.get();
-    markerSet = index >= 0 ? contents.getEntry (index).markers : MarkerList{};
+    // Drawn and searched against the play position, so counted at the player's rate.
+    markerSet = index >= 0 ? markersAtRate (contents.getEntry (index).markers, player.sampleRate.get()) : MarkerList{};
     rebuildSearchTargets (markerSearch.get());
 }
 

@@ -188,13 +188,17 @@ CorvaneDevice::CorvaneDevice (Session& owningSession, Session::DeviceSlot& devic
     onSelectedDeviceChanged (selectedDevice.get());
     onPageDeviceChanged (pageDevice.get());
 
-    // 7. The switcher's own lines.
+    // 7. The switcher's own lines, kept up with what discovery reports.
     if (deviceClass == zantor)
     {
-        firmwareLabel.setText (juce::translate ("Firmware") + " v" + slot.zantor.softwareVersion.get(), juce::dontSendNotification);
-        addressLabel.setText (slot.zantor.transport.get() == zantorLinkLocal ? juce::String ("USB") : "IP: " + slot.zantor.ipAddress.get(),
-                              juce::dontSendNotification);
+        showZantorLines();
         addAndMakeVisible (addressLabel);
+        connections.emplace_back (slot.zantor.softwareVersion.changed.connect ([this] (const juce::String&)
+                                                                               { showZantorLines(); }));
+        connections.emplace_back (slot.zantor.transport.changed.connect ([this] (ZantorTransportType)
+                                                                         { showZantorLines(); }));
+        connections.emplace_back (slot.zantor.ipAddress.changed.connect ([this] (const juce::String&)
+                                                                         { showZantorLines(); }));
     }
 
     // 8.
@@ -271,6 +275,14 @@ void CorvaneDevice::onSelectedDeviceChanged (UID selected)
 void CorvaneDevice::onPageDeviceChanged (UID page)
 {
     settingsButton->setToggleState (page == key, juce::dontSendNotification);
+}
+
+void CorvaneDevice::showZantorLines()
+{
+    firmwareLabel.setText (juce::translate ("Firmware") + " v" + slot.zantor.softwareVersion.get(), juce::dontSendNotification);
+    addressLabel.setText (slot.zantor.transport.get() == zantorLinkLocal ? juce::String ("USB") : "IP: " + slot.zantor.ipAddress.get(),
+                          juce::dontSendNotification);
+    updateDescription();
 }
 
 void CorvaneDevice::updateDescription()

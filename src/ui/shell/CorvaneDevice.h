@@ -130,6 +130,7 @@ private:
     void onSelectedDeviceChanged (UID selected);
     void onPageDeviceChanged (UID page);
     void updateNameEditable (bool switcherConnected);
+    void showZantorLines();
     void updateDescription();
     void setPictureHeld (bool held);
     bool isPressOnPicture (const juce::MouseEvent& e) const;

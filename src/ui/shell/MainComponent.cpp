@@ -306,7 +306,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                          engine.interfaceEnabled, propertyEngine->hostedDeviceType, advancedOffConfirmed,
                                                          deletePresetConfirmed, savePresetRequested);
     chanConfigPopup->setSourceSetup (std::make_unique<SourceSetupHost> (
-        consoleRecords.getTree(), consoleRecords.radio, chanConfigPopup->selectedChannel, *propertyEngine,
+        consoleRecords.getTree(), consoleRecords.radio, *chanConfigPopup, *propertyEngine,
         SourceSetupConsoleContext{propertyEngine->hostedMic.padOn, consoleRecords.soundPads, consoleRecords.selectedBank, consoleRecords.network,
                                   chanConfigPopup->showRequest, engine.halvexUIMode, configTab, configButton, mixType},
         engine.selectedDevice));
@@ -327,7 +327,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                pendingDevice, engine.getHidDevices(), engine.getFirmwareData(), showFirmwareUpdate,
                                                audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter(),
                                                engine.getFilePlayer(), engine.getContents(), engine.getFormatManager(),
-                                               engine.getExporter(), *directoryChooser, zantorUIMode);
+                                               engine.getExporter(), *directoryChooser, zantorUIMode, engine.interfaceEnabled);
     auto& consolePage = rightPanel->getSettingsPage().getConsolePage();
     consolePage.connectPads ({engine.getPadAssigner(), engine.getFormatManager(), selectedEffect, effectIndex, showPresentInfo,
                               *directoryChooser, engine.getFilePlayer(), consolePage.padsBackRequest});
@@ -730,6 +730,9 @@ void MainComponent::onExportFinished (int state)
     card.titleFont = AppFonts::getFont (16.0f, 1);
     card.titleColour = AppColours::get (41);
     card.message = juce::translate (state == AudioExporter::Failed ? "EXPORT_ERROR" : "EXPORT_COMPLETE");
+    // The exporter says why when it knows.
+    if (const auto& why = engine.getExporter().getLastError(); state == AudioExporter::Failed && why.isNotEmpty())
+        card.message += "\n" + juce::translate (why);
     card.messageFont = AppFonts::getFont (13.0f, 0);
     card.messageColour = AppColours::get (41);
     card.backgroundColour = AppColours::get (46);
@@ -915,8 +918,16 @@ void MainComponent::refreshDeviceList()
     if (settings.LocalContentsPath.get().isNotEmpty())
         list.push_back (localRecordingsKey);
 
+    // A switcher whose link dropped leaves the list for a while: remember it, so that it is
+    // selected again (on its page) when it is back.
+    if (const auto selected = engine.selectedDevice.get(); selected.deviceClass == DeviceClass::zantor && !mainListContains (list, selected))
+    {
+        lostSwitcher = selected;
+        lostSwitcherWasPage = engine.pageDevice.get() == selected;
+    }
     dropVanishedSelection (engine.pageDevice, list);
     dropVanishedSelection (engine.selectedDevice, list);
+    reselectReturnedSwitcher (list);
 
     noDevicesOverlay->setVisible (list.empty());
     frameColour.set (AppColours::get (list.empty() ? 32 : 28));
@@ -933,6 +944,18 @@ void MainComponent::refreshDeviceList()
         if (request.second && key.deviceClass == request.first.deviceClass)
             openPendingConfig (key);
     }
+}
+
+void MainComponent::reselectReturnedSwitcher (const std::vector<UID>& list)
+{
+    if (lostSwitcher == noDeviceKey || !mainListContains (list, lostSwitcher))
+        return;
+    const auto key = std::exchange (lostSwitcher, noDeviceKey);
+    if (engine.selectedDevice.get() != noDeviceKey)
+        return; // the user chose another device meanwhile
+    engine.selectedDevice.set (key);
+    if (lostSwitcherWasPage)
+        engine.pageDevice.set (key);
 }
 
 void MainComponent::dropVanishedSelection (Property_Base<UID>& selection, const std::vector<UID>& list)
@@ -964,6 +987,8 @@ void MainComponent::openPendingConfig (UID key)
 void MainComponent::onSelectedDeviceChanged (UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    if (key != noDeviceKey && key != lostSwitcher)
+        lostSwitcher = noDeviceKey; // another choice: the switcher that went is not taken back
     selectionConnections.clear();
     syncingOverlay->shown.set (false);
 

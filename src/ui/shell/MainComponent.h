@@ -148,6 +148,10 @@ public:
         it reconnects (a setting that restarts its USB audio stores it), and whether to; the
         device list's refresh selects it and opens its multitrack page. */
     Property_Base<std::pair<UID, bool>>& reconnectSelection{pendingConfigRequest};
+    /** A switcher that was selected (and whether it was the page) when its link dropped:
+        selected again when it comes back, unless the user selected something else. */
+    UID lostSwitcher{noDeviceKey};
+    bool lostSwitcherWasPage = false;
     /** Which view covers the video switcher's settings page; back navigation returns it
         to the tiles. */
     Property_Base<ZantorUIMode> zantorUIMode{ZantorUIMode::overview};
@@ -235,6 +239,7 @@ private:
     void finishWatchdog();
     /** Resets `selection` to the empty key when its device is not listed or needs an update. */
     void dropVanishedSelection (Property_Base<UID>& selection, const std::vector<UID>& list);
+    void reselectReturnedSwitcher (const std::vector<UID>& list);
     void openPendingConfig (UID key);
     void setUpNewVersionDialog();
     void setUpConfirmationDialogs();

@@ -3,7 +3,6 @@
 #include "core/Session.h"
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorSFTPClient.h"
-#include "sync/FirmwareVersion.h"
 #include "ui/common/DirectoryChooser.h"
 #include "ui/shell/AppVersion.h"
 #include "ui/switcher/DismissCallOutBox.h"
@@ -75,7 +74,9 @@ void ZantorMainMenu::AboutPopOver::updateContent()
     const auto font = getZantorFontWithPointHeight (16.0f);
     const juce::Colour white (0xFFFFFFFF);
     const juce::Colour grey (0xFF6C6C6C);
-    const auto firmware = slot.firmwareVersion == FirmwareVersion{255, 255, 255} ? juce::String() : formatVersion (slot.firmwareVersion);
+    // The version the switcher reports of itself, as its tile and information page show it;
+    // the slot's numeric firmware record belongs to devices that are updated over USB.
+    const auto firmware = slot.zantor.softwareVersion.get();
 
     aboutText.clear();
     aboutText.setJustification (juce::Justification::centredTop);
@@ -170,7 +171,7 @@ void ZantorMainMenu::openAbout()
     auto* window = findParentComponentOfClass<juce::DocumentWindow>();
     if (window == nullptr)
         return;
-    const auto windowArea = window->getScreenBounds();
+    const auto windowArea = window->getLocalBounds();
     aboutPopOver->updateContent();
 
     auto holder = std::make_unique<juce::Component>();
@@ -183,6 +184,9 @@ void ZantorMainMenu::openAbout()
     callOut.content = std::move (holder);
     callOut.target = {windowArea.getX() + (windowArea.getWidth() - 1) / 2, windowArea.getY() + (windowArea.getHeight() - 1) / 2 - aboutPopOver->getHeight() / 2,
                       1, 1};
+    // Inside the window: a box of its own on the desktop is drawn opaque where there is no
+    // compositor, so its transparent margin showed as black over the pads.
+    callOut.parent = window;
     callOut.lookAndFeel = &aboutPopOver->getPopOverLookAndFeel();
     callOut.arrowSize = 0.0f;
     ZantorPopups::current().launchCallOut (std::move (callOut));

@@ -1,12 +1,23 @@
 // corvane_switcher_emulator: an emulated switcher for the running application to find,
-// on a loopback address only.
+// on a loopback address only: discovery, presence and the OSC remote control, and with
+// them the switcher's file store (OpenSSH's sshd, as root) and its live preview
+// (GStreamer's RTSP server), the same peers the tests run. One command starts it all:
 //
 //   corvane_switcher_emulator [--address 127.0.0.x] [--name NAME] [--serial SERIAL]
 //       [--version X.Y.ZZ.BBB] [--discovery-port 9999] [--presence-port 9998]
-//       [--osc-port 10024] [--simulator]
+//       [--osc-port 10024] [--simulator] [--no-files] [--no-preview]
+//
+// It answers like a switcher: a show the application accepts ("program-show.xml"), a
+// stream profile add, an audio source enable and a Wi-Fi scan. The file store's port,
+// account and key file and the preview's port and login are printed at start: give them
+// to the application's switcher connection settings. Ctrl-C (or SIGTERM) stops it all.
 
+#include "emulators/preview/PreviewStreamServer.h"
 #include "emulators/switcher/SwitcherEmulator.h"
+#include "emulators/switcher/SwitcherFileStore.h"
 #include "emulators/switcher/SwitcherOscServer.h"
+
+#include <memory>
 
 #include <csignal>
 #include <iostream>
@@ -54,12 +65,40 @@ int main (int argc, char** argv)
         std::cerr << "Could not open the switcher's ports on " << o.address << "\n";
         return 1;
     }
+    osc.setReplyText ("/show", emulators::SwitcherOscServer::fixtureText ("program-show.xml"));
+    osc.setReplyText ("/device/name", o.name);
+    osc.setAnswersCommands (true);
     std::cout << "Switcher \"" << o.name << "\" on " << o.address << ": discovery " << o.discoveryPort << ", presence "
               << switcher.getPresencePort() << ", OSC " << osc.getPort() << std::endl;
+
+    std::unique_ptr<emulators::SwitcherFileStore> files;
+    if (!args.contains ("--no-files"))
+    {
+        files = std::make_unique<emulators::SwitcherFileStore>();
+        if (files->isRunning())
+            std::cout << "Files: SFTP on 127.0.0.1:" << files->getPort() << ", account " << files->getAccount() << ", key "
+                      << files->getPrivateKeyFile().getFullPathName() << ", show folder " << files->local (files->defaultShowFolder()).getFullPathName()
+                      << std::endl;
+        else
+            std::cout << "Files: not started (" << files->getProblem() << ")" << std::endl;
+    }
+
+    emulators::PreviewStreamServer preview;
+    if (!args.contains ("--no-preview"))
+    {
+        juce::File clip;
+        if (const auto missing = emulators::PreviewStreamServer::prepareClip ({}, clip); missing.isNotEmpty())
+            std::cout << "Preview: not started (" << missing << ")" << std::endl;
+        else if (preview.start (emulators::PreviewStreamServer::Mode::video, clip, "preview", "preview"))
+            std::cout << "Preview: RTSP on 127.0.0.1:" << preview.getPort() << ", login preview/preview" << std::endl;
+        else
+            std::cout << "Preview: could not start" << std::endl;
+    }
 
     std::signal (SIGINT, onSignal);
     std::signal (SIGTERM, onSignal);
     while (stopRequested == 0)
         juce::Thread::sleep (100);
+    preview.stop();
     return 0;
 }

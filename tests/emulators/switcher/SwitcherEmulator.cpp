@@ -133,6 +133,18 @@ void SwitcherEmulator::setSerialNumber (const juce::String& serial)
     options.serialNumber = serial;
 }
 
+void SwitcherEmulator::dropPresenceConnections()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    closePresenceClients();
+}
+
+void SwitcherEmulator::setSoftwareVersion (const juce::String& version)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    options.softwareVersion = version;
+}
+
 juce::String SwitcherEmulator::replyText() const
 {
     std::lock_guard<std::mutex> guard (lock);

@@ -75,6 +75,10 @@ public:
     void setName (const juce::String& name);
     void setUpdateMode (const juce::String& mode);
     void setSerialNumber (const juce::String& serial);
+    void setSoftwareVersion (const juce::String& version);
+    /** Closes every presence connection, as a switcher that restarts does; new ones are
+        accepted as before. */
+    void dropPresenceConnections();
 
     int getBroadcastsReceived() const { return broadcasts; }
     int getPingsReceived() const { return pings; }

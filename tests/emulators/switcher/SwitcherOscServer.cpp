@@ -159,6 +159,33 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
     }
     else if (address == "/meters/request")
         sendTo (client, metersReply (message));
+    else if (answersCommands)
+        answerCommand (client, address, message);
+}
+
+void SwitcherOscServer::answerCommand (Client& client, const juce::String& address, const juce::OSCMessage& message)
+{
+    auto stringArgument = [&message] (int i)
+    { return i < message.size() && message[i].isString() ? message[i].getString() : juce::String(); };
+
+    if (address == "/show/stream/add")
+    {
+        const auto number = juce::String (++streamProfiles);
+        sendTo (client, juce::OSCMessage (juce::OSCAddressPattern ("/show/stream/" + number + "/name"), stringArgument (0)));
+        sendTo (client, juce::OSCMessage (juce::OSCAddressPattern ("/show/stream/" + number + "/enabled"), juce::String ("false")));
+    }
+    else if (address.startsWith ("/audioSource/") && address.endsWith ("/enable") && message.size() == 1 && message[0].isInt32())
+    {
+        sendTo (client, juce::OSCMessage (juce::OSCAddressPattern (address), message[0].getInt32()));
+    }
+    else if (address == "/wifiAPs/scan")
+    {
+        sendTo (client, juce::OSCMessage (juce::OSCAddressPattern ("/wifiAPs/clear")));
+        // Name, connected, level 0 to 100, a value the program ignores, secured.
+        sendTo (client, juce::OSCMessage (juce::OSCAddressPattern ("/wifiAPs/entry"), juce::String ("Studio"), 1, 80, 0, 1));
+        sendTo (client, juce::OSCMessage (juce::OSCAddressPattern ("/wifiAPs/entry"), juce::String ("Guest"), 0, 35, 0, 0));
+        sendTo (client, juce::OSCMessage (juce::OSCAddressPattern ("/wifiAPs/scanComplete")));
+    }
 }
 
 void SwitcherOscServer::setReplyText (const juce::String& address, const juce::String& text)
@@ -284,7 +311,9 @@ void SwitcherOscServer::run()
                     try
                     {
                         const auto element = Osc::readPacket ((const char*)it->pending.getData() + 4, length);
-                        if (element.isMessage())
+                        if (element.isMessage() && element.getMessage().getAddressPattern().toString() == deliveryMarkerAddress)
+                            ++deliveryMarkers;
+                        else if (element.isMessage())
                         {
                             received.push_back (element.getMessage());
                             if (fault == Fault::closeOnMessage)

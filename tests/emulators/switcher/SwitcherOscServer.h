@@ -37,6 +37,11 @@ public:
     bool isReady() const { return listener >= 0; }
     int getPort() const { return port; }
     void setFault (Fault f) { fault = f; }
+    /** Makes the server answer the commands a switcher confirms (off by default, so that
+        tests see only what they push): "/show/stream/add" fills the next profile ("name",
+        "enabled" false), "/audioSource/N/enable" is reported back with its value, and
+        "/wifiAPs/scan" lists two networks ("clear", the entries, "scanComplete"). */
+    void setAnswersCommands (bool on) { answersCommands = on; }
     /** Replaces the text that answers "/pipLayouts" or "/show" (the fixture's otherwise),
         or the name "/device/refresh" is answered with (address "/device/name"). */
     void setReplyText (const juce::String& address, const juce::String& text);
@@ -50,6 +55,12 @@ public:
     std::vector<juce::OSCMessage> getUnframedReceived() const;
     /** Returns the number of empty (keep-alive) frames received. */
     int getKeepAlives() const { return keepAlives; }
+
+    /** A test's marker: counted, never logged or answered. A client's connection keeps
+        order, so once the marker is counted everything the client sent before it is in. */
+    static constexpr const char* deliveryMarkerAddress = "/test/deliveryMarker";
+    /** Returns the number of markers received. */
+    int getDeliveryMarkers() const { return deliveryMarkers; }
     int getClientCount() const;
 
     /** Closes every client's connection, as a switcher that restarts its server would. */
@@ -79,13 +90,17 @@ private:
 
     void run();
     void handle (Client& client, const juce::OSCMessage& message);
+    void answerCommand (Client& client, const juce::String& address, const juce::OSCMessage& message);
     bool sendTo (Client& client, const juce::OSCMessage& message);
     void sendFrame (Client& client, const void* data, size_t size);
 
     int listener = -1;
     int port = 0;
     std::atomic<Fault> fault{Fault::none};
+    std::atomic<bool> answersCommands{false};
+    int streamProfiles = 0; // filled by "/show/stream/add" (under the lock)
     std::atomic<int> keepAlives{0};
+    std::atomic<int> deliveryMarkers{0};
     std::atomic<int> accepted{0};
     std::atomic<bool> stopping{false};
     mutable std::mutex lock;

@@ -21,7 +21,7 @@ struct MixerParts : PadsEditorRig
     {
         auto& e = startEditor ({{3, Pad::mixerPad}, {0, Pad::mixerPad}}, true, {}, kind);
         selectedPad.set (selected);
-        pumpMessages();
+        deliverPosted();
         forgetReceivedChanges();
         return *e.getMixerPage();
     }
@@ -29,7 +29,7 @@ struct MixerParts : PadsEditorRig
     void type (juce::Label& label, const juce::String& text)
     {
         label.setText (text, juce::sendNotificationSync);
-        pumpMessages (5);
+        deliverPosted();
     }
 
     static void wheel (juce::Component& c, float deltaY)
@@ -38,7 +38,7 @@ struct MixerParts : PadsEditorRig
         const auto now = juce::Time::getCurrentTime();
         const juce::MouseEvent e (source, {4.0f, 4.0f}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, {4.0f, 4.0f}, now, 0, false);
         c.mouseWheelMove (e, juce::MouseWheelDetails{0.0f, deltaY, false, false, false});
-        pumpMessages (5);
+        deliverPosted();
     }
 };
 } // namespace
@@ -67,7 +67,7 @@ TEST_F (MixerParts, BackChannelButtonsToggleThePadsPropertiesButChannelOne)
     {
         click (*c.button);
         EXPECT_EQ (valueOf (changes(), c.property), "1") << c.property;
-        pumpMessages();
+        deliverPosted();
         EXPECT_TRUE (dynamic_cast<BackChannelPage::BackChanButton&> (*c.button).isOn()) << c.property << " follows the tree";
     }
     EXPECT_EQ (channels[1]->getDescription(), "Channel 2 is on. Click to turn off.");
@@ -79,7 +79,7 @@ TEST_F (MixerParts, BackChannelButtonsToggleThePadsPropertiesButChannelOne)
 
     // A pad index without a record leaves the buttons as they were and the page unbound.
     selectedPad.set (6);
-    pumpMessages();
+    deliverPosted();
     forgetReceivedChanges();
     EXPECT_EQ (back.getBoundPad(), nullptr);
     EXPECT_TRUE (channels[2]->isOn());
@@ -127,9 +127,9 @@ TEST_F (MixerParts, FadeTimesAreShownClampedAndWrittenOnlyOnAnEdit)
     auto& fade = page.getFadePage();
     EXPECT_EQ (fade.getFadeOutLabel().getText(), "3.0");
     selectedPad.set (0);
-    pumpMessages();
+    deliverPosted();
     selectedPad.set (3);
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (changes().empty());
 
     const struct
@@ -147,7 +147,7 @@ TEST_F (MixerParts, FadeTimesAreShownClampedAndWrittenOnlyOnAnEdit)
     for (const auto& c : cases)
     {
         type (*c.label, c.typed);
-        pumpMessages();
+        deliverPosted();
         const auto written = valueOf (changes(), c.property);
         if (c.written == nullptr)
             EXPECT_EQ (written, "<none>") << c.typed;
@@ -168,7 +168,7 @@ TEST_F (MixerParts, FadeTimesAreShownClampedAndWrittenOnlyOnAnEdit)
     ASSERT_TRUE (fade.isVisible());
     forgetReceivedChanges();
     drag (out, 0, -22);
-    pumpMessages();
+    deliverPosted();
     EXPECT_NEAR (valueOf (changes(), "padMixerFadeOutSeconds").getFloatValue(), 1.1f, 1.0e-5f);
 }
 
@@ -179,7 +179,7 @@ TEST_F (MixerParts, TheExcludeSwitchTogglesAndSpeaksOfTheHostOnEveryModel)
     EXPECT_EQ (fade.getExcludeSwitch().getDescription(), "Exclude Host off. Click to turn on.");
     click (fade.getExcludeSwitch());
     EXPECT_EQ (valueOf (changes(), "padMixerFadeExcludeHost"), "1");
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (fade.getExcludeSwitch().isSelected());
     EXPECT_EQ (fade.getExcludeSwitch().getDescription(), "Exclude Host on. Click to turn off.");
 }
@@ -199,7 +199,7 @@ TEST_F (MixerParts, CensorChoosesBeepOrCustomAndEnablesTheSoundControls)
     EXPECT_TRUE (changes().empty()) << "the choice made already";
     click (censor.getCustomButton());
     EXPECT_EQ (valueOf (changes(), "padMixerCensorCustom"), "1");
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (censor.getCustomButton().isSelected());
     EXPECT_TRUE (censor.getLoadButton().isEnabled());
     EXPECT_FALSE (censor.getPlayButton().isEnabled()) << "no sound yet";
@@ -226,10 +226,10 @@ TEST_F (MixerParts, CensorLoadsThroughTheChooserAndClearRenamesThePad)
     // A cancel or a missing file changes nothing.
     chooser.answer = juce::File();
     click (censor.getLoadButton());
-    pumpMessages();
+    deliverPosted();
     chooser.answer = sources.dir.getChildFile ("missing.wav");
     click (censor.getLoadButton());
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (chooser.asked, 2);
     EXPECT_EQ (chooser.lastTitle, "Please select a file to import");
     EXPECT_TRUE (chooser.lastWildcard.contains ("*.wav"));
@@ -245,12 +245,12 @@ TEST_F (MixerParts, CensorLoadsThroughTheChooserAndClearRenamesThePad)
                                                        { return consolePad (0, "padFilePath").toString().isNotEmpty(); }));
     EXPECT_TRUE (storage->padFolder (0).getChildFile ("sound.wav").existsAsFile());
     EXPECT_EQ (selectedPad.get(), 0);
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (censor.getClearButton().isEnabled());
 
     forgetReceivedChanges();
     click (censor.getClearButton());
-    pumpMessages();
+    deliverPosted();
     const auto c = changes();
     EXPECT_EQ (valueOf (c, "padName"), "Mixer1");
     EXPECT_EQ (valueOf (c, "padFilePath"), "");
@@ -278,7 +278,8 @@ TEST_F (MixerParts, ThePreviewPlaysThePadsFileFromTheMountedStorage)
     // The page follows the shared player's playing flag, whoever moves it; a stop empties the
     // preview's file so that the next preview loads it again.
     player->stop();
-    pumpMessages (20);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return !player->isPlaying.get(); });
     player->isPlaying.set (true);
     EXPECT_TRUE (censor.getPlayButton().isPlaying());
     EXPECT_EQ (censor.getPlayButton().getDescription(), "Stop");
@@ -301,7 +302,7 @@ TEST_F (MixerParts, WithoutMountedStorageThereIsNoPreview)
     // A file where the root-relative path would point must not be picked up.
     EXPECT_EQ (censor.previewPath(), "");
     click (censor.getPlayButton());
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (player->filePath.get(), "");
     EXPECT_FALSE (player->isPlaying.get());
 }

@@ -78,7 +78,7 @@ TEST_F (Tiles, AnActiveSoundPadDrawsItsColourGradientNameAndRemainingPie)
         consoleSetsPadOf (p, "padProgress", 0.4);
     }
     selectedPad.set (7);
-    pumpMessages();
+    deliverPosted();
 
     auto& yellow = tile (7);
     EXPECT_EQ (yellow.getText(), "My Pad");
@@ -163,7 +163,7 @@ TEST_F (Tiles, TakeOneExistingAudioFileOnlyInTransferModeWithStorage)
     EXPECT_FALSE (t.isInterestedInFileDrag (paths ({wav}))) << "no storage";
     state.drivePath.set (volume.dir.getFullPathName());
     state.transferMode.set (TransferModeType (0));
-    pumpMessages();
+    deliverPosted();
     EXPECT_FALSE (panel().getTiles().front()->isInterestedInFileDrag (paths ({wav}))) << "not in transfer mode";
 
     // The hover shows the base name, split on the platform's separators.
@@ -190,7 +190,7 @@ TEST_F (Tiles, ADropSwitchesAnActivePadOffBeforeTheFileIsRequested)
     const auto wav = soxFile ("kick.wav");
     tile (0).filesDropped ({wav.getFullPathName()}, 1, 1);
     ASSERT_EQ (requests.size(), 1u);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (consolePad (0, "padActive"), juce::var (false));
     EXPECT_EQ (requests[0].first, 0);
     EXPECT_EQ (requests[0].second, wav.getFullPathName());
@@ -204,21 +204,22 @@ TEST_F (Tiles, TheColourSelectorWritesOnlyTheUsersMoves)
     forgetReceivedChanges();
 
     selectedPad.set (1);
-    pumpMessages();
+    deliverPosted();
     EXPECT_DOUBLE_EQ (panel().getColourSlider().getValue(), 5.5);
 
     selectedPad.set (2);
-    pumpMessages();
+    deliverPosted();
     EXPECT_DOUBLE_EQ (panel().getColourSlider().getValue(), 11.9) << "the last cell for a console's index of 12";
     EXPECT_TRUE (changes().empty()) << "showing an index writes nothing; 12 stays 12";
     EXPECT_EQ ((int)consolePad (2, "padColourIndex"), 12);
     EXPECT_EQ (tile (2).getPadColour(), AppColours::getIndexedColour (-1)) << "drawn in the fallback colour";
 
+    // The console's value is read once everything sent has arrived.
     panel().getColourSlider().setValue (12.0, juce::sendNotificationSync);
-    pumpMessages();
+    forgetReceivedChanges();
     EXPECT_EQ ((int)consolePad (2, "padColourIndex"), 11) << "the far right end is colour 11";
     panel().getColourSlider().setValue (3.4, juce::sendNotificationSync);
-    pumpMessages();
+    forgetReceivedChanges();
     EXPECT_EQ ((int)consolePad (2, "padColourIndex"), 3);
 }
 
@@ -226,21 +227,21 @@ TEST_F (Tiles, RenamingWritesTheNameWhenTheEditorCloses)
 {
     startEditor ({{0, Pad::soundPad}});
     selectedPad.set (0);
-    pumpMessages();
+    deliverPosted();
     auto& name = panel().getNameLabel();
     EXPECT_TRUE (panel().getRenameButton().isVisible());
     panel().getRenameButton().triggerClick();
-    pumpMessages();
+    deliverPosted();
     auto* textEditor = name.getCurrentTextEditor();
     ASSERT_NE (textEditor, nullptr);
     textEditor->setText ("Intro", false);
     name.hideEditor (false);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (consolePad (0, "padName").toString(), "Intro");
     EXPECT_EQ (name.getText(), "Intro");
 
     selectedPad.set (-1);
-    pumpMessages();
+    deliverPosted();
     EXPECT_FALSE (panel().getClearButton().isEnabled());
     EXPECT_FALSE (name.isEnabled());
     EXPECT_NEAR (name.getAlpha(), 0.5f, 0.01f);
@@ -254,12 +255,12 @@ TEST_F (Tiles, TheBankArrowsWriteTheBankAndTheTilesFollow)
     forgetReceivedChanges();
 
     panel().getDecrementButton().triggerClick();
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (valueOf (changes(), "selectedBank"), "4");
     EXPECT_EQ (panel().getBankLabel().getText(), "5");
     EXPECT_EQ (panel().getTiles().front()->getPadIndex(), 32);
     panel().getIncrementButton().triggerClick();
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (currentBank->get(), 0);
 }
 TEST_F (Tiles, TheStreamingConsolesPanelsShowThePresentationActionsInPresentationMode)
@@ -270,7 +271,7 @@ TEST_F (Tiles, TheStreamingConsolesPanelsShowThePresentationActionsInPresentatio
     sigslot::scoped_connection watch = showPresentationInfo.connect ([&] (bool)
                                                                      { ++infoRequests; });
     currentBank->setNow (1);
-    pumpMessages();
+    deliverPosted();
     PadBankPanelQuelby quelby (editor->makeBankPanelLinks(), showPresentationInfo);
     PadBankPanelQuelby_Legacy legacy (editor->makeBankPanelLinks(), showPresentationInfo);
     quelby.setSize (284, 700);
@@ -284,7 +285,7 @@ TEST_F (Tiles, TheStreamingConsolesPanelsShowThePresentationActionsInPresentatio
 
     forgetReceivedChanges();
     misc->presenterMode.setNow (true);
-    pumpMessages();
+    deliverPosted();
     ASSERT_TRUE (quelby.isPresentationMode());
     auto& close = *quelby.getTiles()[2];
     EXPECT_EQ (close.getPadIndex(), 6);
@@ -298,7 +299,7 @@ TEST_F (Tiles, TheStreamingConsolesPanelsShowThePresentationActionsInPresentatio
     sigslot::scoped_connection clicked = quelby.padClicked.connect ([&] (int)
                                                                     { ++clicks; });
     close.triggerClick();
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (clicks, 0) << "a presentation tile takes no clicks";
     EXPECT_EQ (propertyNames (changes()), std::vector<juce::String> ({"presenterMode"}));
     EXPECT_EQ (infoRequests, 0);

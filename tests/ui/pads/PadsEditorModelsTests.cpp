@@ -68,7 +68,7 @@ struct ModelEditor : PadsEditorRig
         for (int pad = 0; pad < 4; ++pad)
         {
             selectedPad.set (pad);
-            pumpMessages();
+            deliverPosted();
             EXPECT_EQ (shownPage (e), juce::String (pages[pad])) << "pad " << pad;
         }
     }
@@ -121,12 +121,12 @@ TEST_F (ModelEditor, PresentationModeClearsTheSelectionAndShowsTheNotice)
 {
     auto& e = start (PadsEditorKind::quelby);
     selectedPad.set (1);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (shownPage (e), "effect");
     forgetReceivedChanges();
 
     misc->presenterMode.setNow (true);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (selectedPad.get(), -1);
     EXPECT_EQ (shownPage (e), "");
     EXPECT_TRUE (e.getPresentationLabel().isVisible());
@@ -136,17 +136,17 @@ TEST_F (ModelEditor, PresentationModeClearsTheSelectionAndShowsTheNotice)
 
     // A selection made now shows the notice still.
     selectedPad.set (2);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (shownPage (e), "");
     EXPECT_TRUE (e.getPresentationLabel().isVisible());
 
     misc->presenterMode.setNow (false);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (selectedPad.get(), -1) << "nothing selected afterwards";
     EXPECT_FALSE (e.getPresentationLabel().isVisible());
     EXPECT_EQ (e.getDescription(), "");
     selectedPad.set (0);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (shownPage (e), "sound");
 }
 
@@ -154,7 +154,7 @@ TEST_F (ModelEditor, AStreamingEffectPadGetsInputSeven)
 {
     auto& e = start (PadsEditorKind::quelbyLegacy);
     selectedPad.set (0);
-    pumpMessages();
+    deliverPosted();
     forgetReceivedChanges();
     click (e.getTypeTab (1));
     EXPECT_EQ (valueOf (changes(), "padEffectInput"), "7");

@@ -30,7 +30,7 @@ struct PadsReach : MainComponentRig
         if (container.getHomePanel() == nullptr)
             return nullptr;
         container.getHomePanel()->getPadsButton().triggerClick();
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (engine->halvexUIMode.get(), HalvexUIMode::CustomizePads);
 
         auto* editor = dynamic_cast<Editor*> (container.getPadsEditor());

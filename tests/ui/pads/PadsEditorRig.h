@@ -106,7 +106,7 @@ struct PadsEditorRig : PadsRig
                                         *misc, accessBlocked, *currentBank, chooser, *player, stopPreview});
         editor->setSize (1000, 700);
         show (*editor);
-        pumpMessages();
+        deliverPosted();
         return *editor;
     }
 
@@ -134,10 +134,11 @@ struct PadsEditorRig : PadsRig
         auto& state = session->getConsoleState (consoleKey);
         state.transferMode.set (TransferModeType (2));
         state.drivePath.set (volume.dir.getFullPathName());
-        pumpMessages();
+        deliverPosted();
     }
 
-    static void pumpMessages (int n = 10) { testing_support::pumpMessages (n); }
+    /** Lets posted calls run (the framework's click, the views' queued writes). */
+    static void deliverPosted() { testing_support::deliverPostedMessages(); }
 
     /** Makes a short sine WAV file with sox. */
     juce::File soxFile (const juce::String& name, double seconds = 0.2)
@@ -167,7 +168,7 @@ struct PadsEditorRig : PadsRig
     static void answer (TDDialogPopup& dialog, int button)
     {
         dialog.content->getButton (button).triggerClick();
-        pumpMessages();
+        deliverPosted();
     }
 
     /** The property changes (and node additions and removals) the console received, in order. */

@@ -47,7 +47,7 @@ TEST_F (PadsEditor, BuildingItWritesNothingAndAClickOnAnEmptyTileMakesASoundPad)
     EXPECT_EQ ((double)consolePad (5, "padEnvStop"), 1.0);
 
     selectedPad.set (-1);
-    pumpMessages();
+    deliverPosted();
     EXPECT_FALSE (e.getSoundPage().isVisible());
     e.setPadType (1);
     EXPECT_TRUE (changes().empty()) << "no selection, no type";
@@ -60,12 +60,12 @@ TEST_F (PadsEditor, ATypeChangeWithoutContentIsAtOnceAndWithContentAsksAndResets
     sets.getOrCreate (9)->reverb.reverbMix.setNow (0.9f);
     sets.get (9)->robot.robotOn.setNow (true);
     currentBank->setNow (1);
-    pumpMessages();
+    deliverPosted();
 
     // An empty sound pad becomes an effect pad at once, and is switched on while selected.
     selectedPad.set (0);
     currentBank->setNow (0);
-    pumpMessages();
+    deliverPosted();
     forgetReceivedChanges();
     click (tab (2));
     EXPECT_FALSE (e.getTypeChangeDialog().isVisible());
@@ -82,12 +82,12 @@ TEST_F (PadsEditor, ATypeChangeWithoutContentIsAtOnceAndWithContentAsksAndResets
 
     // Pad 9 lies in bank 1: no type page and no tabs while bank 0 shows.
     selectedPad.set (9);
-    pumpMessages();
+    deliverPosted();
     EXPECT_FALSE (tab (3).isEnabled());
 
     // The effect pad of bank 1 has content: the question first, then the reset and "Mixer10".
     currentBank->setNow (1);
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (tab (3).isEnabled());
     forgetReceivedChanges();
     click (tab (3));
@@ -125,7 +125,7 @@ TEST_F (PadsEditor, ClearAsksAndRemovesThePadAndItsSound)
     storage->padFolder (2).getChildFile ("sound.wav").replaceWithText ("x");
     consoleSetsPadOf (2, "padFilePath", "/Application/emmc-data/pads/3/sound.wav");
     selectedPad.set (2);
-    pumpMessages();
+    deliverPosted();
     forgetReceivedChanges();
 
     click (panel().getClearButton());
@@ -144,7 +144,7 @@ TEST_F (PadsEditor, ClearAsksAndRemovesThePadAndItsSound)
     EXPECT_NE (std::find (names.begin(), names.end(), "-"), names.end());
 }
 
-TEST_F (PadsEditor, TheAssignersFinalStatesSelectOrRemoveOnlyTheCurrentTarget)
+TEST_F (PadsEditor, TheAssignersFinalStatesSelectTheCurrentTargetAndRemoveNothing)
 {
     auto& e = startEditor ({{2, Pad::soundPad}, {3, Pad::soundPad}, {4, Pad::soundPad}});
     selectedPad.set (4);
@@ -155,17 +155,21 @@ TEST_F (PadsEditor, TheAssignersFinalStatesSelectOrRemoveOnlyTheCurrentTarget)
     EXPECT_EQ (e.assignTargetPad.get(), -1);
 
     e.assignTargetPad.set (3);
+    deliverPosted();
+    forgetReceivedChanges();
     assigner->finished (PadAssigner::Failed);
-    EXPECT_FALSE (pads->contains (3)) << "7 removes the failed pad";
-    EXPECT_EQ (selectedPad.get(), -1);
+    EXPECT_TRUE (pads->contains (3)) << "7 keeps the pad the job was for";
+    EXPECT_EQ (selectedPad.get(), 3) << "and selects it";
     EXPECT_EQ (e.assignTargetPad.get(), -1);
+    deliverPosted();
+    EXPECT_TRUE (changes().empty()) << "a failed job writes nothing";
 
     // An export's end leaves no target behind: nothing is selected and nothing deleted.
     selectedPad.set (4);
     assigner->finished (PadAssigner::Cancelling);
     EXPECT_EQ (selectedPad.get(), -1) << "6 with no target clears the selection";
     selectedPad.set (4);
-    pumpMessages();
+    deliverPosted();
     forgetReceivedChanges();
     assigner->finished (PadAssigner::Failed);
     EXPECT_TRUE (pads->contains (4)) << "a stale target deletes nothing";
@@ -178,7 +182,7 @@ TEST_F (PadsEditor, AFileDroppedOnATileIsAssignedAndOnAnotherKindAsksFirst)
     auto& e = startEditor ({{1, Pad::effectPad}});
     TdSyncTypes::PadEffects sets (consoleTree());
     sets.getOrCreate (1)->echo.echoOn.setNow (true);
-    pumpMessages();
+    deliverPosted();
     const auto wav = soxFile ("drop.wav");
 
     // An empty place: a sound pad at once, and the real assignment puts the file there.
@@ -196,7 +200,7 @@ TEST_F (PadsEditor, AFileDroppedOnATileIsAssignedAndOnAnotherKindAsksFirst)
 
     // An effect pad: the type question, then a sound pad without its effects.
     tile (1).filesDropped ({wav.getFullPathName()}, 1, 1);
-    pumpMessages();
+    deliverPosted();
     auto& dialog = e.getTypeChangeDialog();
     ASSERT_TRUE (dialog.isVisible());
     EXPECT_EQ ((int)consolePad (1, "padType"), 2) << "nothing before the answer";
@@ -205,7 +209,7 @@ TEST_F (PadsEditor, AFileDroppedOnATileIsAssignedAndOnAnotherKindAsksFirst)
     EXPECT_EQ (e.assignTargetPad.get(), -1);
 
     tile (1).filesDropped ({wav.getFullPathName()}, 1, 1);
-    pumpMessages();
+    deliverPosted();
     answer (dialog, 1);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return finishedStates.size() >= 2; },
@@ -214,8 +218,10 @@ TEST_F (PadsEditor, AFileDroppedOnATileIsAssignedAndOnAnotherKindAsksFirst)
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return consolePad (1, "padFilePath").toString().isNotEmpty(); },
                                                        5000));
+    // The path and the name travel in separate reports: read the pad once all has arrived.
+    forgetReceivedChanges();
     EXPECT_EQ ((int)consolePad (1, "padType"), 1);
-    EXPECT_EQ (consolePad (1, "padName").toString(), "Sound2");
+    EXPECT_EQ (consolePad (1, "padName").toString(), "drop") << "the finished upload names the pad after its file";
     EXPECT_EQ (consoleEffect (0, "echoOn"), juce::var (false)) << "the effect set is reset";
 }
 
@@ -223,12 +229,12 @@ TEST_F (PadsEditor, TheOverlayCoversTheEditorOutsideTransferModeAndContinueAsksO
 {
     auto& e = startEditor ({{0, Pad::soundPad}});
     selectedPad.set (0);
-    pumpMessages();
+    deliverPosted();
     effectRequest.set (EffectType::echo);
 
     auto& state = session->getConsoleState (consoleKey);
     state.transferMode.set (TransferModeType (0));
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (e.getModeOverlay().isVisible());
     EXPECT_EQ (selectedPad.get(), -1) << "leaving transfer mode clears the selection";
     EXPECT_EQ (effectRequest.get(), EffectType::none);
@@ -244,7 +250,7 @@ TEST_F (PadsEditor, TheOverlayCoversTheEditorOutsideTransferModeAndContinueAsksO
     forgetReceivedChanges();
     click (e.getModeOverlay().getContinueButton());
     click (e.getModeOverlay().getContinueButton());
-    pumpMessages (20);
+    deliverPosted();
     const auto c = changes();
     EXPECT_EQ (std::count_if (c.begin(), c.end(), [] (const juce::String& s)
                               { return s.contains ("transferModeType="); }),
@@ -259,10 +265,10 @@ TEST_F (PadsEditor, TheSelectedRecordRemovedByTheConsoleClearsTheSelection)
 {
     startEditor ({{0, Pad::soundPad}, {1, Pad::effectPad}});
     selectedPad.set (1);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (consolePad (1, "padActive"), juce::var (true)) << "a selected effect pad is on";
     selectedPad.set (0);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (consolePad (1, "padActive"), juce::var (false)) << "and off once another pad is selected";
 
     auto node = console->findNode ({"SOUNDPADS", "PAD"}, positionOf (0));

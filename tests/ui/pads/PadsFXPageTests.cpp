@@ -23,7 +23,7 @@ struct EffectPage : PadsEditorRig
         effectSetKeys = {1};
         auto& e = startEditor ({{1, Pad::effectPad}, {2, Pad::effectPad}}, true, {}, kind);
         selectedPad.set (1);
-        pumpMessages();
+        deliverPosted();
         forgetReceivedChanges();
         return *e.getFxPage();
     }
@@ -74,13 +74,13 @@ TEST_F (EffectPage, EffectButtonsAskForTheEditorAndLightOnlyWhenTheConsoleSaysOn
     // Another pad's set is not this page's: pad 2 has none, so its buttons keep their look.
     consoleSetsEffect (0, "robotOn", true);
     selectedPad.set (2);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (page.getEffects(), nullptr);
     EXPECT_TRUE (page.getEffectButton (3).isSelected()) << "no set: the last look stays";
 
     // The set the chooser makes later for pad 2 is followed from then on.
     getSharedPadEffects (consoleTree())->getOrCreate (2);
-    pumpMessages();
+    deliverPosted();
     ASSERT_NE (page.getEffects(), nullptr);
     EXPECT_FALSE (page.getEffectButton (3).isSelected()) << "the new set's robot is off";
 }
@@ -95,7 +95,7 @@ TEST_F (EffectPage, TheTriggerPairWritesOnlyAChangeAndFollowsTheConsole)
     EXPECT_TRUE (changes().empty()) << "already momentary";
     click (page.getLatching());
     EXPECT_EQ (valueOf (changes(), "padEffectTriggerMode"), "1");
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (page.getLatching().isSelected()) << "marked once the tree holds it";
     click (page.getLatching());
     EXPECT_TRUE (changes().empty());
@@ -104,7 +104,7 @@ TEST_F (EffectPage, TheTriggerPairWritesOnlyAChangeAndFollowsTheConsole)
     EXPECT_TRUE (page.getMomentary().isSelected());
 
     selectedPad.set (-1);
-    pumpMessages();
+    deliverPosted();
     forgetReceivedChanges();
     click (page.getLatching());
     click (page.getEffectButton (0));
@@ -121,7 +121,7 @@ TEST_F (EffectPage, InputButtonsFormOneChoiceAndWriteEvenWhenChosen)
 
     click (*inputs[2]);
     EXPECT_EQ (valueOf (changes(), "padEffectInput"), "2");
-    pumpMessages();
+    deliverPosted();
     for (size_t i = 0; i < inputs.size(); ++i)
         EXPECT_EQ (inputs[i]->isSelected(), i == 2) << "input " << i;
 

@@ -12,7 +12,6 @@
 namespace pads_midi_page_tests
 {
 using namespace pads_rig;
-using testing_support::pumpMessages;
 
 TEST (PadColourTable, HoldsTheTwelvePadColoursAndTheirRules)
 {
@@ -101,7 +100,7 @@ struct MidiTriggerPage : PadsRig
     void type (PadsMidiPage::MidiValueComp& box, const juce::String& text)
     {
         box.getValueLabel().setText (text, juce::sendNotificationSync);
-        pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Returns the console's value of a pad's property once everything written so far has
@@ -120,7 +119,7 @@ TEST_F (MidiTriggerPage, ABarePadShowsTheDefaultsDimmedAndWritesNothing)
     auto& p = makePage();
     forgetReceivedChanges();
     selectedPad.set (9);
-    pumpMessages (5);
+    testing_support::deliverPostedMessages();
 
     EXPECT_EQ (p.getBox (0).getValueLabel().getText(), "9") << "the control number defaults to the pad's own index";
     EXPECT_EQ (p.getBox (1).getValueLabel().getText(), "1");
@@ -213,7 +212,7 @@ TEST_F (MidiTriggerPage, DragsAndTheWheelStepTheValueWithinItsRange)
         const juce::MouseEvent e (source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &box, &box, now, at, now, 0, false);
         juce::MouseWheelDetails details{0.0f, deltaY, false, false, false};
         box.mouseWheelMove (e, details);
-        pumpMessages (5);
+        testing_support::deliverPostedMessages();
     };
     wheel (on, 1.0f, {10.0f, 10.0f});
     EXPECT_EQ ((int)heardPad (4, "padTriggerOn"), 100);
@@ -269,7 +268,7 @@ TEST_F (MidiTriggerPage, WithoutASelectedPadNothingIsWritten)
     consoleSetsPadOf (4, "padTriggerCustom", true);
     auto& p = makePage();
     selectedPad.set (4);
-    pumpMessages (5);
+    testing_support::deliverPostedMessages();
     selectedPad.set (-1);
     forgetReceivedChanges();
 

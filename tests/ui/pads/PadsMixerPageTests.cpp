@@ -21,7 +21,7 @@ struct MixerPage : PadsEditorRig
     {
         auto& e = startEditor ({{3, Pad::mixerPad}, {2, Pad::mixerPad}}, true, {}, kind);
         selectedPad.set (3);
-        pumpMessages();
+        deliverPosted();
         forgetReceivedChanges();
         auto& page = *e.getMixerPage();
         page.setSize (700, 500);
@@ -31,7 +31,7 @@ struct MixerPage : PadsEditorRig
     void type (juce::Label& label, const juce::String& text)
     {
         label.setText (text, juce::sendNotificationSync);
-        pumpMessages (5);
+        deliverPosted();
     }
 
     /** What shows below the row: "censor", "fade", "back", "ducking", "banter" or "". */
@@ -101,7 +101,7 @@ TEST_F (MixerPage, TriggerAndModeWritesAreChangesOnlyAndADraggedTileWritesNothin
     EXPECT_TRUE (changes().empty()) << "already momentary";
     click (page.getLatching());
     EXPECT_EQ (valueOf (changes(), "padMixerTriggerMode"), "1");
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (page.getLatching().isSelected());
     EXPECT_FALSE (page.getMomentary().isSelected());
 
@@ -110,7 +110,7 @@ TEST_F (MixerPage, TriggerAndModeWritesAreChangesOnlyAndADraggedTileWritesNothin
     EXPECT_TRUE (changes().empty()) << "censor is the mode already";
     click (*selector.items[2]);
     EXPECT_EQ (valueOf (changes(), "padMixerMode"), "2");
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (page.getFadePage().isVisible()) << "shown once the tree holds the mode";
     EXPECT_TRUE (selector.isGliding() || selector.getViewport().getViewPositionX() == selector.getTargetX());
 
@@ -125,7 +125,7 @@ TEST_F (MixerPage, TriggerAndModeWritesAreChangesOnlyAndADraggedTileWritesNothin
     tile.mouseUp (e);
     ASSERT_TRUE (tile.wasDragged());
     page.buttonClicked (&tile);
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (changes().empty()) << "a dragged tile writes nothing";
 }
 
@@ -139,7 +139,7 @@ TEST_F (MixerPage, TheDepthIsShownClampedAndWrittenOnlyOnAnEdit)
     consoleSets ({"DUCKER"}, 0, "duckerDepth", -15.0);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return depth.getText() == "-12.0"; }));
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (changes().empty()) << "a depth of -15 is shown as -12 and not written back";
 
     const struct
@@ -151,7 +151,7 @@ TEST_F (MixerPage, TheDepthIsShownClampedAndWrittenOnlyOnAnEdit)
     for (const auto& c : cases)
     {
         type (depth, c.typed);
-        pumpMessages();
+        deliverPosted();
         const auto written = valueOf (changes(), "duckerDepth");
         if (c.written == nullptr)
             EXPECT_EQ (written, "<none>") << c.typed;
@@ -165,10 +165,10 @@ TEST_F (MixerPage, TheDepthIsShownClampedAndWrittenOnlyOnAnEdit)
     forgetReceivedChanges();
     show (*editor);
     drag (depth, 0, 40);
-    pumpMessages();
+    deliverPosted();
     EXPECT_TRUE (changes().empty());
     drag (depth, 0, -22);
-    pumpMessages();
+    deliverPosted();
     EXPECT_FLOAT_EQ (valueOf (changes(), "duckerDepth").getFloatValue(), -11.0f);
 }
 

@@ -21,7 +21,7 @@ struct SoundPage : PadsEditorRig
         startEditor ({{0, Pad::soundPad}, {1, Pad::soundPad}});
         consoleSetsPadOf (0, "padFilePath", "/Application/emmc-data/pads/1/sound.wav");
         selectedPad.set (0);
-        pumpMessages();
+        deliverPosted();
         forgetReceivedChanges();
     }
 };
@@ -75,7 +75,7 @@ TEST_F (SoundPage, TheOptionsAreEnabledByTheSoundAndThePlayMode)
     EXPECT_EQ (enabled(), std::vector<bool> ({true, true, true, false, false})) << "One Shot: no loop, no replay";
 
     selectedPad.set (1);
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (enabled(), std::vector<bool> ({true, false, false, false, false})) << "no sound";
 
     click (page().getLoopButton());
@@ -101,7 +101,7 @@ TEST_F (SoundPage, ChooseFileAssignsThroughTheChooserAndExportStartsInTheLastFol
     const auto wav = soxFile ("intro.wav");
     chooser.answer = wav;
     selectedPad.set (1);
-    pumpMessages();
+    deliverPosted();
 
     bool dropsWhileOpen = true;
     page().getChooseFileButton().triggerClick();
@@ -125,7 +125,7 @@ TEST_F (SoundPage, ChooseFileAssignsThroughTheChooserAndExportStartsInTheLastFol
     // A cancelled export changes nothing; a folder that is gone falls back to the documents.
     chooser.answer = juce::File();
     click (page().getExportButton());
-    pumpMessages();
+    deliverPosted();
     EXPECT_EQ (finishedStates.size(), 1u);
     EXPECT_TRUE (editor->dropsEnabled.get());
 }
@@ -139,7 +139,7 @@ TEST_F (SoundPage, ADropOnAPadWithASoundAsksBeforeReplacing)
     EXPECT_EQ (page().getDraggedFileName(), "new");
     EXPECT_FALSE (page().getChooseFileButton().isVisible());
     page().filesDropped ({wav.getFullPathName()}, 1, 1);
-    pumpMessages();
+    deliverPosted();
     EXPECT_FALSE (page().dragging.get());
     EXPECT_TRUE (page().getHoldButton().isVisible());
 
@@ -150,12 +150,12 @@ TEST_F (SoundPage, ADropOnAPadWithASoundAsksBeforeReplacing)
     answer (dialog, 2);
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_EQ (editor->assignTargetPad.get(), -1) << "a declined replacement leaves no target";
-    pumpMessages (20);
+    deliverPosted();
     EXPECT_TRUE (finishedStates.empty());
     EXPECT_TRUE (changes().empty());
 
     page().filesDropped ({wav.getFullPathName()}, 1, 1);
-    pumpMessages();
+    deliverPosted();
     answer (dialog, 1);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return !finishedStates.empty(); },

@@ -44,7 +44,7 @@ struct LabelWindow : ::testing::Test
         for (int step = 1; step <= 8; ++step)
             window.sendMouse (start + juce::Point<int> (0, dy * step / 8), true);
         window.sendMouse (start + juce::Point<int> (0, dy), false);
-        testing_support::pumpMessages (3);
+        testing_support::deliverPostedMessages();
     }
 
     static void wheel (juce::Component& target, juce::Component& originator, float deltaY)

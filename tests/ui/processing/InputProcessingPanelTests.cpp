@@ -80,17 +80,17 @@ TEST_F (InputPanelFrame, ArrowsSetTheSelectorOnlyWhenItChangesAndThePowerClickWr
     sigslot::scoped_connection watch = selector.changed.connect ([&] (InputProcessingPanel::PanelID)
                                                                  { ++emitted; });
     page.getNavigation().nextButton.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (selector.get(), InputProcessingPanel::NoiseGate);
     page.getNavigation().nextButton.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (emitted, 1);
     page.getNavigation().previousButton.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (selector.get(), InputProcessingPanel::Exciter);
 
     page.getPowerSwitch().button.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (page.getPowerSwitch().on.get());
     EXPECT_EQ (page.writes, 1);
 }

@@ -188,7 +188,7 @@ TEST (ProcessingPanelBinding, NoPanelEchoesTheModelsOwnChanges)
             panelSetEveryMember (model, round);
             panelSetEveryMember (twinModel, round);
             const int afterSets = counter.count;
-            testing_support::pumpMessages (20);
+            testing_support::deliverPostedMessages();
             pull();
             EXPECT_EQ (counter.count, afterSets) << what << ", round " << round << ": the pull sent something back";
         }

@@ -21,14 +21,14 @@ struct ExportTest : RecordingsRig
     }
 
     /** Clicks Export and waits for the exporter's result. */
-    void exportAndWait()
+    void exportAndWait (AudioExporter::State expected = AudioExporter::Done)
     {
         const auto before = results.size();
         panel.buttonClicked (&panel.getExportButton());
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return results.size() > before; },
                                                            20000));
-        EXPECT_EQ (results.back(), AudioExporter::Done);
+        EXPECT_EQ (results.back(), expected);
     }
 
     /** Returns a file's length in samples as sox reads it. */
@@ -134,6 +134,31 @@ TEST_F (ExportTest, AnExportedSelectionHasTheSelectedLength)
     EXPECT_EQ (panel.getExportButton().getButtonText(), "Export 32-bit Float");
 }
 
+TEST_F (ExportTest, AnEmptySelectionExportsTheWholeRecordingAsTheButtonSays)
+{
+    const auto dir = temp.dir.getChildFile ("Local");
+    rec::wav (dir.getChildFile ("ten.wav"), 48000.0, 10 * 48000 + 17);
+    scan (dir);
+    player->files.set (contents.getEntry (0).files);
+    contents.selectedIndex.set (0);
+    panel.getPresetBox().setSelectedId (2, juce::sendNotificationSync); // CUSTOM: the plain "Export"
+    panel.getSampleRateBox().setSelectedId (48000, juce::sendNotificationSync);
+
+    // A right-click without a drag leaves start and end on one sample, anywhere.
+    for (const uint64_t at : {uint64_t{0}, uint64_t{3 * 48000}})
+    {
+        SCOPED_TRACE (at);
+        contents.selectionStart.set (at);
+        contents.selectionEnd.set (at);
+        EXPECT_EQ (panel.getExportButton().getButtonText(), "Export");
+        exportAndWait();
+        const auto out = chooser.answer.getChildFile ("ten.wav");
+        ASSERT_TRUE (out.existsAsFile());
+        EXPECT_EQ (soxSamples (out), 10 * 48000 + 17) << "every sample of the recording";
+        ASSERT_TRUE (out.deleteFile());
+    }
+}
+
 TEST_F (ExportTest, ACancelledChooserExportsNothing)
 {
     rec::wav (temp.dir.getChildFile ("Local/a.wav"), 48000.0, 4800);
@@ -219,4 +244,59 @@ TEST_F (ExportTest, TickedStateWithNoTickedRowsHandsOverNothing)
     exportAndWait();
     EXPECT_EQ (chooser.answer.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     EXPECT_FALSE (contents.isExported (contents.getEntry (0).key));
+}
+
+TEST_F (ExportTest, OnlyAFinishedExportMarksItsRecordingsAndTheStoreKeepsItAfterARestart)
+{
+    const auto dir = temp.dir.getChildFile ("Local");
+    rec::wav (dir.getChildFile ("good.wav"), 48000.0, 48000);
+    rec::wav (dir.getChildFile ("other.wav"), 48000.0, 24000);
+    rec::wav (dir.getChildFile ("empty.wav"), 48000.0, 0); // a recording without audio
+    scan (dir);
+    ASSERT_EQ (contents.getEntries().size(), 3u);
+    ASSERT_EQ (contents.newCount.get(), 3);
+    const auto good = indexNamed ("good"), other = indexNamed ("other"), empty = indexNamed ("empty");
+    const auto key = [this] (int index)
+    { return contents.getEntry (index).key; };
+
+    // Cancelled by the user as soon as it starts: nothing written, nothing marked.
+    contents.selectedIndex.set (good);
+    {
+        sigslot::scoped_connection cancelAtOnce = exporter->started.connect ([this] (AudioExporter::State)
+                                                                             { exporter->cancel(); });
+        exportAndWait (AudioExporter::Cancelled);
+    }
+    EXPECT_FALSE (contents.isExported (key (good)));
+    EXPECT_EQ (chooser.answer.getNumberOfChildFiles (juce::File::findFiles), 0);
+
+    // Failed: the recording without audio gives no file, so it is not exported either.
+    contents.selectedIndex.set (empty);
+    exportAndWait (AudioExporter::Failed);
+    EXPECT_FALSE (contents.isExported (key (empty)));
+    EXPECT_EQ (contents.newCount.get(), 3) << "all three still new";
+
+    // Two ticked recordings that come out whole are both marked.
+    contents.tickedIndices = {good, other};
+    contents.selectedIndex.forceSet (-2);
+    exportAndWait();
+    EXPECT_TRUE (chooser.answer.getChildFile ("good.wav").existsAsFile());
+    EXPECT_TRUE (chooser.answer.getChildFile ("other.wav").existsAsFile());
+    EXPECT_TRUE (contents.isExported (key (good)));
+    EXPECT_TRUE (contents.isExported (key (other)));
+    EXPECT_EQ (contents.newCount.get(), 1);
+
+    // After a restart the store says the same: a new model over the same store and folder.
+    CorvaneContents restarted{formats};
+    restarted.setRecordingNamesFile (contents.getRecordingNamesFile());
+    int lists = 0;
+    sigslot::scoped_connection counted = restarted.listChanged.connect ([&] (int32_t n)
+                                                                        { lists += n >= 0 ? 1 : 0; });
+    restarted.location.set (dir.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return lists > 0; },
+                                                       10000));
+    EXPECT_EQ (restarted.newCount.get(), 1);
+    for (const auto& entry : restarted.getEntries())
+        EXPECT_EQ (restarted.isExported (entry.key), entry.name != "empty") << entry.name;
+    restarted.stop();
 }

@@ -121,7 +121,7 @@ TEST_F (RowTest, AChapterClickSelectsItsRangeAndShiftWidensIt)
 
     juce::ModifierKeys::currentModifiers = {};
     row.getChapter (1).triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (player->files.get(), e.files);
     EXPECT_EQ (player->getPosition(), 480000u);
     EXPECT_EQ (contents.selectionStart.get(), 480000u);
@@ -134,14 +134,14 @@ TEST_F (RowTest, AChapterClickSelectsItsRangeAndShiftWidensIt)
                                                                               { ++notified; });
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys::shiftModifier;
     row.getChapter (3).triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (contents.selectionStart.get(), 480000u);
     EXPECT_EQ (contents.selectionEnd.get(), 1920000u);
     EXPECT_TRUE (row.getChapter (2).isHighlighted());
 
     notified = 0;
     row.getChapter (2).triggerClick(); // inside the selection: unchanged, still told
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     juce::ModifierKeys::currentModifiers = {};
     EXPECT_EQ (contents.selectionEnd.get(), 1920000u);
     EXPECT_GE (notified, 1);

@@ -35,7 +35,7 @@ struct PageTest : SessionFixture,
                                                          0);
         settings = std::make_unique<ApplicationSettings> (*watcher, settingsFolder.dir);
         page = std::make_unique<RecordingsPanel> (*session, deviceKey, *hid, *player, formats, *exporter, nextTarget, previousTarget,
-                                                  markerSearch, contents, clearSelection, *settings, chooser);
+                                                  markerSearch, contents, clearSelection, *settings, chooser, interfaceEnabled);
         page->setSize (1000, 700);
     }
 
@@ -51,7 +51,7 @@ struct PageTest : SessionFixture,
     UID plugConsole (uint16_t productId, const juce::String& serial)
     {
         const auto key = makeDeviceKey (productId, plug (productId, serial));
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         return key;
     }
 
@@ -80,6 +80,7 @@ struct PageTest : SessionFixture,
     Property_Base<uint64_t> nextTarget{noMarkerTarget}, previousTarget{noMarkerTarget};
     Property_Base<MarkerSearch> markerSearch{searchMarkers};
     sigslot::signal<> clearSelection;
+    Property_Base<bool> interfaceEnabled{true};
     std::unique_ptr<RecordingsPanel> page;
 };
 } // namespace
@@ -133,7 +134,8 @@ TEST_F (PageTest, TheStatusTableFollowsTheScanTheListAndTheTicks)
     testing_support::runMessageLoopUntil ([&]
                                           { return listed > before || !contents.scanning.get(); },
                                           3000);
-    testing_support::pumpMessages (100);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return page->getMessageLabel().getText() == "No recordings available"; });
     EXPECT_EQ (page->getMessageLabel().getText(), "No recordings available");
 }
 
@@ -149,7 +151,7 @@ TEST_F (PageTest, AnEmptyLocalFolderSettingShowsTheBusyBarWithoutText)
 TEST_F (PageTest, ATransmitterWhoseStorageFailedToMountShowsTheError)
 {
     const auto key = makeDeviceKey (45, plug (45, "TX-1")); // a class 6 transmitter
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     ASSERT_NE (session->findSlotIndex (key), -1);
     auto& wireless = session->getWirelessState (key);
     deviceKey.set (key);
@@ -247,6 +249,51 @@ TEST_F (PageTest, ConsoleDeleteAsksFirstAndTheDialogsDeleteDeletes)
     testing_support::pumpMessages (50);
     EXPECT_FALSE (dir.getChildFile ("rec-a").exists());
     EXPECT_FALSE (page->getDeleteDialog().isVisible());
+}
+
+TEST_F (PageTest, TheWindowsAccessibilitySwitchHidesThePageUnderCoveringWindows)
+{
+    const auto pageParts = [this]
+    {
+        return std::vector<juce::Component*>{&page->getWaveformPanel(), &page->getListPanel(), &page->getExportPanel(),
+                                             &page->getMessageLabel(), &page->getSpinner()};
+    };
+    const auto readable = [&] (bool expected)
+    {
+        for (auto* part : pageParts())
+            if (part->isAccessible() != expected)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE (readable (true));
+
+    // A covering window of the main window switches the page off for screen readers.
+    interfaceEnabled.set (false);
+    EXPECT_TRUE (readable (false));
+    EXPECT_TRUE (page->getDeleteDialog().isAccessible()) << "the page's own dialog stays readable";
+    interfaceEnabled.set (true);
+    EXPECT_TRUE (readable (true));
+
+    // The page's delete dialog holds the same switch while it shows.
+    const auto key = plugConsole (48, "HX-3");
+    session->getConsoleState (key).transferMode.set ((TransferModeType)1);
+    deviceKey.set (key);
+    page->deleteRequested();
+    ASSERT_TRUE (page->getDeleteDialog().isVisible());
+    EXPECT_FALSE (interfaceEnabled.get());
+    EXPECT_TRUE (readable (false));
+    page->getDeleteDialog().visibility (false);
+    EXPECT_TRUE (interfaceEnabled.get());
+    EXPECT_TRUE (readable (true));
+
+    // Under the Transfer Mode prompt the page stays hidden when the window switches back on.
+    session->getConsoleState (key).transferMode.set ((TransferModeType)0);
+    ASSERT_TRUE (page->getTransferOverlay().isVisible());
+    interfaceEnabled.set (false);
+    EXPECT_FALSE (page->getTransferOverlay().isAccessible());
+    interfaceEnabled.set (true);
+    EXPECT_TRUE (page->getTransferOverlay().isAccessible());
+    EXPECT_TRUE (readable (false)) << "still covered by the prompt";
 }
 
 TEST (RightPanelClasses, TheRecordingsPageShowsOnItsOwnOnlyForItsClassList)

@@ -20,7 +20,7 @@ TEST_F (MainComponentRig, TheLocalRecordingsTileOpensTheRecordingsPage)
     settings->LocalContentsPath.set (local.getFullPathName());
     auto& main = makeComponent();
     main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
 
     DeviceComponent* tile = nullptr;
     for (auto* t : main.getSidebar().getDeviceList().getTiles())

@@ -98,9 +98,9 @@ TEST_F (TransformPositionerTest, EditingHoldsWhileThePictureIsHeld)
     EditorRig rig (*session);
     rig.show ({100, 100, 640, 360});
     std::vector<bool> seen;
-    // The links to the bar's fields echo each change; what counts is each new value.
+    // Every announcement: the links to the bar's fields announce each change once.
     sigslot::scoped_connection c = rig.editor.editing.changed.connect ([&] (bool v)
-                                                                       { if (seen.empty() || seen.back() != v) seen.push_back (v); });
+                                                                       { seen.push_back (v); });
     dragBy (rig.editor.getPositioner(), {300, 300}, {{10, 0}, {20, 0}});
     EXPECT_EQ (seen, (std::vector<bool>{true, false}));
 }

@@ -188,7 +188,7 @@ TEST (TransformSpinners, LockButtonTogglesTheLock)
 {
     Pairs p;
     p.wh.lockButton.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (p.wh.aspectLocked.get());
     EXPECT_TRUE (p.wh.lockButton.getToggleState());
     p.wh.aspectLocked.set (false);

@@ -42,6 +42,8 @@ public:
     std::vector<juce::PopupMenu::Options> menuOptions;
     /** The targets of the call-outs launched (in the coordinates they were given). */
     std::vector<juce::Rectangle<int>> callOutTargets;
+    /** The parents the call-outs were launched in (null: the desktop). */
+    std::vector<juce::Component*> callOutParents;
     /** The call-out boxes launched; deleted ones read as null. */
     std::vector<juce::Component::SafePointer<juce::CallOutBox>> boxes;
     /** While true a menu stays open: its answer waits for answerOpenMenus or dismissMenus. */
@@ -92,6 +94,7 @@ public:
     void launchCallOut (CallOut callOut) override
     {
         callOutTargets.push_back (callOut.target);
+        callOutParents.push_back (callOut.parent);
         callOut.parent = &host;
         callOut.target = host.getLocalBounds().withSizeKeepingCentre (1, 1);
         boxes.emplace_back (&launchFrameworkCallOut (std::move (callOut)));

@@ -154,7 +154,9 @@ TEST_F (ZantorTitleBarTest, AboutShowsTheSwitchersLinesAndClosesOnClose)
 {
     follow();
     rig->slot().serialNumber = "ZT-0042";
-    rig->slot().firmwareVersion = FirmwareVersion{1, 2, 3};
+    // The version the switcher announced itself with, as its tile and information page show it.
+    const auto reported = rig->slot().zantor.softwareVersion.get();
+    ASSERT_EQ (reported, "1.2.03.400");
     window->setBounds (100, 100, 1197, 684);
 
     chooseFromMenu (ZantorMainMenu::aboutItemId);
@@ -174,12 +176,12 @@ TEST_F (ZantorTitleBarTest, AboutShowsTheSwitchersLinesAndClosesOnClose)
                                                        2000));
     auto& about = mainMenu().getAboutPopOver();
     EXPECT_TRUE (popups->openBox()->isParentOf (&about));
-    const auto screen = window->getScreenBounds();
-    EXPECT_EQ (popups->callOutTargets[0], juce::Rectangle<int> (screen.getX() + (screen.getWidth() - 1) / 2,
-                                                                screen.getY() + (screen.getHeight() - 1) / 2 - 345 / 2, 1, 1));
+    // Inside the window, centred on it: never a desktop box, whose margin would be drawn black.
+    EXPECT_EQ (popups->callOutParents[0], (juce::Component*)window.get());
+    EXPECT_EQ (popups->callOutTargets[0], juce::Rectangle<int> ((window->getWidth() - 1) / 2, (window->getHeight() - 1) / 2 - 345 / 2, 1, 1));
 
     const auto& text = about.getAboutText();
-    EXPECT_EQ (text.getText(), "ABOUT\nSERIAL\nZT-0042\nDEVICE FIRMWARE\n" + formatVersion (FirmwareVersion{1, 2, 3}) + "\nSOFTWARE VERSION\n" + getAppVersionString());
+    EXPECT_EQ (text.getText(), "ABOUT\nSERIAL\nZT-0042\nDEVICE FIRMWARE\n" + reported + "\nSOFTWARE VERSION\n" + getAppVersionString());
     ASSERT_GE (text.getNumAttributes(), 3);
     EXPECT_EQ (text.getAttribute (0).colour, juce::Colour (0xFFFFFFFF));
     bool greyHeading = false;

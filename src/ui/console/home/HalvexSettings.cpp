@@ -192,6 +192,10 @@ void HalvexSettings::applyUIMode (HalvexUIMode mode)
     if (links == nullptr)
         return;
 
+    // A pads question must not stay up out of sight, holding the main view, to come back later.
+    if (padsEditor != nullptr)
+        padsEditor->dismissConfirmations();
+
     const auto family = getFamily();
     const bool mixing = family == ConsoleFamily::halvex || family == ConsoleFamily::brisko;
     const bool streaming = family == ConsoleFamily::quelby;

@@ -37,7 +37,7 @@ CustomizePadsPage::CustomizePadsPage (const Links& l, int perBank, bool streamin
     , streamingConsole (streaming)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    // 1. The dialogs hold no interaction flag: the page itself follows and sets mainAccessible.
+    // 1. The dialogs hold no interaction flag of their own: the page holds mainAccessible for them.
     clearDialog = std::make_unique<TDDialogPopup> (0, nullptr);
     modeOverlay = std::make_unique<PadsModeOverlay> (links.deviceSession, links.deviceKey);
     modeOverlay->setVisible (false);
@@ -380,10 +380,11 @@ void CustomizePadsPage::clearSelectedPad()
     setSelection (-1);
 }
 
-void CustomizePadsPage::assign (int index, const juce::String& path)
+bool CustomizePadsPage::assign (int index, const juce::String& path)
 {
     assignTargetPad.set (index);
     links.padAssigner.assignSoundFile (links.deviceKey.get().toUint64(), index, path);
+    return links.padAssigner.getState() != PadAssigner::Idle;
 }
 
 void CustomizePadsPage::onPadFile (int index, const juce::String& path)
@@ -399,9 +400,10 @@ void CustomizePadsPage::onPadFile (int index, const juce::String& path)
         showDialog (
             *replaceDialog, [this, index, path]
             {
-                clearSelectedPad();
-                initialiseSoundPad (index);
-                assign (index, path); },
+                // The old sound goes only when the new one takes its place: the assigner
+                // refuses an unreadable or too large file before it touches the pad.
+                if (assign (index, path))
+                    replacingPad = index; },
             cancelled);
         return;
     }
@@ -443,12 +445,13 @@ void CustomizePadsPage::showDialog (TDDialogPopup& dialog, std::function<void()>
 void CustomizePadsPage::onAssignerState (int state)
 {
     const int target = assignTargetPad.get();
-    if (state == (int)PadAssigner::Failed)
-    {
-        setSelection (target);
-        clearSelectedPad();
-    }
-    else if (links.selectedPad.get() == target)
+    // A job that failed leaves the pad as it was: only the user's clear or a new sound that
+    // arrived takes what the pad had.
+    if (state == (int)PadAssigner::Finished && target != -1 && target == replacingPad)
+        initialiseSoundPad (target);
+    replacingPad = -1;
+
+    if (links.selectedPad.get() == target)
     {
         notifySelection();
     }
@@ -478,12 +481,31 @@ void CustomizePadsPage::onTransferMode (TransferModeType mode)
     links.effectRequest.set (EffectType::none);
 }
 
+void CustomizePadsPage::dismissConfirmations()
+{
+    bool dismissed = false;
+    for (auto* dialog : {clearDialog.get(), typeChangeDialog.get(), replaceDialog.get()})
+        if (dialog->isVisible())
+        {
+            dialog->visibility (false);
+            dismissed = true;
+        }
+    // An unanswered question leaves no target behind for a later job's end.
+    if (dismissed && links.padAssigner.getState() == PadAssigner::Idle)
+        assignTargetPad.set (-1);
+}
+
 void CustomizePadsPage::onDialogShown (bool shown)
 {
     if (modeOverlay->isVisible())
         return;
     setChildrenAccessible (shown);
-    links.mainAccessible.set (!shown);
+    // The dialog's own slot ran first, so their visible flags already say what is up.
+    const bool anyUp = clearDialog->isVisible() || typeChangeDialog->isVisible() || replaceDialog->isVisible();
+    if (anyUp)
+        dialogHold.hold (links.mainAccessible);
+    else
+        dialogHold.release();
 }
 
 void CustomizePadsPage::setChildrenAccessible (bool hidden)

@@ -17,6 +17,7 @@
 #include "sync/TdSyncEnums.h"
 #include "sync/TdSyncPads.h"
 #include "transport/hid/SupportedModels.h"
+#include "ui/common/InteractionHold.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/console/pads/EffectType.h"
 #include "ui/console/pads/PadBankPanel.h"
@@ -107,6 +108,8 @@ public:
     void initialiseSoundPad (int padIndex);
     /** A tile was clicked. */
     void onPadClicked (int padIndex);
+    /** Takes down an open question (clear, type change, replace) as if it were declined. */
+    void dismissConfirmations();
     /** Hides (true) or shows the panel, the pages and the tabs to accessibility clients. */
     void setChildrenAccessible (bool hidden);
 
@@ -162,9 +165,16 @@ private:
     /** The pages of the four types, those present. */
     std::vector<juce::Component*> typePages() const;
     void resetEffectSet (int index);
-    void assign (int index, const juce::String& path);
+    /** Starts the assignment; returns false when the assigner took no job. */
+    bool assign (int index, const juce::String& path);
 
     const int padsPerBank;
+    /** The pad whose sound a confirmed replacement is putting in place: its envelope starts
+        afresh once the new sound has arrived, -1 otherwise. */
+    int replacingPad = -1;
+    /** Holds the shared accessibility flag while a question of the page is up, counted with
+        the other covering windows' holds so that no window's closing frees another's. */
+    InteractionHold dialogHold;
     const bool streamingConsole;
 
     std::unique_ptr<TDDialogPopup> clearDialog;

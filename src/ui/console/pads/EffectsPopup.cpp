@@ -34,6 +34,7 @@ EffectsComponent::EffectsComponent (Property_Base<int>& effectPad, Property_Base
     : tree (consoleTree)
     , effectType (type)
     , pads (padArray)
+    , padIndexFollowed (effectPad)
     , padEffects (getSharedPadEffects (consoleTree))
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
@@ -52,8 +53,8 @@ EffectsComponent::EffectsComponent (Property_Base<int>& effectPad, Property_Base
         addAndMakeVisible (button);
     }
 
-    // The chooser binds first, so that a set it makes for the pad is there when the
-    // editors follow the same change of the pad.
+    // The chooser binds first; a set it makes on a press is announced through the pad again,
+    // so the editors find it too.
     padConnection = effectPad.changed.connect ([this] (int index)
                                                { bindEffectPad (index); });
     bindEffectPad (effectPad.get());
@@ -93,11 +94,11 @@ void EffectsComponent::bindEffectPad (int padIndex)
     switchListeners.clear();
     bound.reset();
 
-    // Only an effect pad has a set; a missing one is made for it here.
+    // Only an effect pad has a set. Selecting writes nothing: a missing set waits for a press.
     if (auto pad = pads.get (padIndex); pad != nullptr && pad->padType.get() == TdSyncTypes::Pad::effectPad)
+        bound = padEffects->get (padIndex);
+    if (bound != nullptr)
     {
-        bound = padEffects->getOrCreate (padIndex);
-
         for (int i = 0; i < effectCount; ++i)
             switchListeners.add (*getEffectSwitch (*bound, (EffectType)i));
     }
@@ -126,9 +127,22 @@ void EffectsComponent::effectOnChanged()
     }
 }
 
+bool EffectsComponent::makeMissingSet()
+{
+    const int padIndex = padIndexFollowed.get();
+    const auto pad = pads.get (padIndex);
+    if (padIndex < 0 || pad == nullptr || pad->padType.get() != TdSyncTypes::Pad::effectPad)
+        return false;
+    padEffects->getOrCreate (padIndex);
+    // Everything that follows the pad binds again, now to its new set.
+    padIndexFollowed.aboutToChange (padIndex);
+    padIndexFollowed.changed (padIndex);
+    return bound != nullptr;
+}
+
 void EffectsComponent::buttonClicked (juce::Button* button)
 {
-    if (bound == nullptr)
+    if (bound == nullptr && !makeMissingSet())
         return;
 
     for (int i = 0; i < effectCount; ++i)

@@ -63,6 +63,9 @@ public:
     juce::Rectangle<int> getGroupBox() const noexcept { return groupBox; }
 
 private:
+    /** Makes the set of the pad when it is an effect pad without one (a user's press);
+        returns whether the chooser is bound afterwards. */
+    bool makeMissingSet();
     void syncPropertyChanged (SyncPropertyBase<bool>& property) override;
     void effectOnChanged();
 
@@ -70,6 +73,7 @@ private:
     SyncTree& tree;
     Property_Base<EffectType>& effectType;
     TdSyncTypes::SoundPads& pads;
+    Property_Base<int>& padIndexFollowed;
     std::shared_ptr<TdSyncTypes::PadEffects> padEffects;
     std::array<DeviceConfigButton, effectCount> effectButtons;
     juce::Rectangle<int> groupBox;

@@ -5,6 +5,9 @@
 
 #include "ui/console/quelby/CustomMixesStore.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "sync/ThreadChecks.h"
 
 #include <map>
@@ -167,16 +170,25 @@ bool CustomMixesStore::addProfile (const MixProfile& profile)
 bool CustomMixesStore::removeProfile (const juce::String& name)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    for (auto it = profiles.begin(); it != profiles.end(); ++it)
-        if (it->name == name)
-        {
-            profiles.erase (it);
-            break;
-        }
+    const auto at = std::find_if (profiles.begin(), profiles.end(), [&] (const MixProfile& p)
+                                  { return p.name == name; });
+    const auto position = at - profiles.begin();
+    std::optional<MixProfile> removed;
+    if (at != profiles.end())
+    {
+        removed = *at;
+        profiles.erase (at);
+    }
 
-    const bool saved = save();
+    if (!save())
+    {
+        // The file still holds the profile: so does the list, or it would come back after a restart.
+        if (removed.has_value())
+            profiles.insert (profiles.begin() + position, *removed);
+        return false;
+    }
     changed();
-    return saved;
+    return true;
 }
 
 juce::String CustomMixesStore::saveProfileAs (const juce::String& requestedName, const MixProfile::Levels& levels)
@@ -197,7 +209,14 @@ juce::String CustomMixesStore::saveProfileAs (const juce::String& requestedName,
     for (int counter = 1; isTaken (name); ++counter)
         name = requestedName + juce::String (counter);
 
-    addProfile ({name, levels});
+    // A profile the file does not hold would be gone after a restart: it is not kept.
+    profiles.push_back ({name, levels});
+    if (!save())
+    {
+        profiles.pop_back();
+        return {};
+    }
+    changed();
     return name;
 }
 

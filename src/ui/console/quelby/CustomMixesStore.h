@@ -68,12 +68,12 @@ public:
     bool addProfile (const MixProfile& profile);
 
     /** Removes the first profile of that name (if any), saves and emits `changed`; returns
-        the save's result. */
+        false, with the list as it was and no `changed`, when the file could not be written. */
     bool removeProfile (const juce::String& name);
 
     /** Appends a profile under the requested name, made unique by appending 1, 2, ... to it,
-        as addProfile does, and returns the name used. An empty name is refused: nothing
-        changes and the result is empty. */
+        saves and emits `changed`, and returns the name used. An empty name, or a file that
+        could not be written, changes nothing and gives an empty result. */
     juce::String saveProfileAs (const juce::String& requestedName, const MixProfile::Levels& levels);
 
     /** Rewrites the whole file from the list, creating the folder; returns false when the

@@ -60,6 +60,10 @@ QuelbyAudioSetup::QuelbyAudioSetup (SyncTree& syncTree, sigslot::signal<int>& ch
     customMixesSelector = std::make_unique<CustomMixesSelector> (customMixesPopup->visibility, currentCustomName);
     saveProfilePopup = std::make_unique<SaveProfilePopup> (saveAsRequested, &mainViewAccessible);
     deleteProfilePopup = std::make_unique<DeleteProfilePopup> (deleteConfirmed, &mainViewAccessible);
+    failureNotice = std::make_unique<TDDialogPopup> (2, &mainViewAccessible);
+    failureNotice->content->setButtonCount (1);
+    failureNotice->content->setButton1Text (juce::translate ("OK"));
+    failureNotice->content->setButton1Colour (AppColours::get (43));
     setWantsKeyboardFocus (false);
 
     title.setText (juce::translate ("Audio Setup | Quelby"), juce::dontSendNotification);
@@ -90,6 +94,7 @@ QuelbyAudioSetup::QuelbyAudioSetup (SyncTree& syncTree, sigslot::signal<int>& ch
     addChildComponent (*customMixesPopup);
     addChildComponent (*saveProfilePopup);
     addChildComponent (*deleteProfilePopup);
+    addChildComponent (*failureNotice);
 
     title.addMouseListener (this, true);
     for (auto& strip : strips)
@@ -172,7 +177,10 @@ void QuelbyAudioSetup::syncPropertyChanged (SyncPropertyBase<int>& property)
     const bool changed = preset != lastSeenPreset;
     lastSeenPreset = preset;
 
-    if (changed && !rereading)
+    const bool userMix = preset == -1 && customFromStrips;
+    if (preset == -1)
+        customFromStrips = false;
+    if (changed && !rereading && !userMix)
         applyActiveProfile();
     showActivePreset (rereading);
 }
@@ -242,13 +250,17 @@ void QuelbyAudioSetup::onManualChange()
     currentCustomProfile = MixProfile ("Custom", readCurrentLevels());
     currentCustomName.set (currentCustomProfile.name);
     if (activeMixPreset.get() != -1)
+    {
+        customFromStrips = true;
         activeMixPreset.setAsync (-1);
+    }
 }
 
 void QuelbyAudioSetup::selectCustomProfile (const juce::String& name)
 {
     currentCustomProfile = store->findProfile (name);
     currentCustomName.set (name);
+    customFromStrips = false; // a chosen mix is applied, whatever a strip asked before
     if (activeMixPreset.get() == -1)
         applyActiveProfile();
     else
@@ -259,20 +271,38 @@ void QuelbyAudioSetup::saveProfileAs (const juce::String& requestedName)
 {
     const auto used = store->saveProfileAs (requestedName, readCurrentLevels());
     if (used.isEmpty())
+    {
+        // Not in the file, so not selected either: the current mix stays what it was.
+        if (requestedName.isNotEmpty())
+            showFailure (juce::translate ("The profile could not be saved."));
         return;
+    }
     customProfileChosen (used);
     resized();
 }
 
 void QuelbyAudioSetup::deleteCustomProfile (const juce::String& name)
 {
+    // The file still holds a profile it could not drop: it stays listed and selected.
+    if (!store->removeProfile (name))
+    {
+        showFailure (juce::translate ("The profile could not be deleted."));
+        return;
+    }
     if (name == currentCustomProfile.name)
     {
         currentCustomProfile.name = juce::translate ("Custom");
         currentCustomName.set (currentCustomProfile.name);
     }
-    store->removeProfile (name);
     resized();
+}
+
+void QuelbyAudioSetup::showFailure (const juce::String& title)
+{
+    failureNotice->content->setTitle (title);
+    failureNotice->content->setMessage (juce::translate ("The custom mixes file could not be written."));
+    failureNotice->toFront (false);
+    failureNotice->visibility (true);
 }
 
 void QuelbyAudioSetup::openSaveDialog()
@@ -304,7 +334,7 @@ void QuelbyAudioSetup::updateAccessibility (bool accessible)
 {
     // The page's own dialogs stay reachable while they hold the flag.
     for (auto* child : getChildren())
-        if (child != saveProfilePopup.get() && child != deleteProfilePopup.get())
+        if (child != saveProfilePopup.get() && child != deleteProfilePopup.get() && child != failureNotice.get())
             child->setAccessible (accessible);
 }
 
@@ -329,6 +359,7 @@ void QuelbyAudioSetup::resized()
     const int W = getWidth(), H = getHeight();
     saveProfilePopup->setBounds (0, 0, W, H);
     deleteProfilePopup->setBounds (0, 0, W, H);
+    failureNotice->setBounds (0, 0, W, H);
 
     const int T = juce::jmin (H, 104);
     const int L = juce::jmin (W, 37);

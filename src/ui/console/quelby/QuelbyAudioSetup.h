@@ -22,6 +22,7 @@
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
 #include "sync/TdSyncMasterChannel.h"
+#include "ui/common/TDDialogPopup.h"
 #include "ui/console/quelby/CustomMixesPopup.h"
 #include "ui/console/quelby/CustomMixesSelector.h"
 #include "ui/console/quelby/CustomMixesStore.h"
@@ -118,6 +119,8 @@ public:
     CustomMixesPopup& getCustomMixesPopup() noexcept { return *customMixesPopup; }
     SaveProfilePopup& getSaveProfilePopup() noexcept { return *saveProfilePopup; }
     DeleteProfilePopup& getDeleteProfilePopup() noexcept { return *deleteProfilePopup; }
+    /** The page's notice of a custom mix that could not be saved or deleted. */
+    TDDialogPopup& getFailureNotice() noexcept { return *failureNotice; }
     CustomMixesStore& getStore() noexcept { return *store; }
     const juce::Label& getTitle() const noexcept { return title; }
     juce::Rectangle<int> getConnectorBar (int i) const noexcept { return connectorBars[(size_t)i]; }
@@ -130,12 +133,16 @@ private:
     void syncPropertyChanged (SyncPropertyBase<int>& property) override;
     void showActivePreset (bool rereading);
     void updateAccessibility (bool accessible);
+    void showFailure (const juce::String& title);
 
     SyncTree& tree;
     Property_Base<bool>& mainViewAccessible;
     ActivePresetProperty activeMixPreset;
     SyncProperty<int> channelSelected;
     int lastSeenPreset = 0;
+    /** True from a user's change on a strip until the custom mix it asked for is active: the
+        strips already hold that mix, links included, so it is not applied over them. */
+    bool customFromStrips = false;
 
     juce::Label title;
     std::array<std::unique_ptr<QuelbyChanStrip>, quelbyStripCount> strips; // visual order
@@ -147,6 +154,7 @@ private:
     std::unique_ptr<CustomMixesSelector> customMixesSelector;
     std::unique_ptr<SaveProfilePopup> saveProfilePopup;
     std::unique_ptr<DeleteProfilePopup> deleteProfilePopup;
+    std::unique_ptr<TDDialogPopup> failureNotice;
     std::array<juce::Rectangle<int>, 2> connectorBars;
 
     ScopedSyncListener<int> listeners{*this};

@@ -2,18 +2,25 @@
 
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
+#include "ui/console/channel/ChanConfigModelPages.h"
+#include "ui/console/channel/ChanConfigPopup.h"
 
-SourceSetupHost::SourceSetupHost (SyncTree& tree, TdSyncTypes::Radio& radio, Property_Base<int>& selectedChannel,
-                                  CorvanePropertyEngine& engine, const SourceSetupConsoleContext& consoleContext,
-                                  Property_Base<BaseSessionInfo::UID>& selectedDevice)
+SourceSetupHost::SourceSetupHost (SyncTree& tree, TdSyncTypes::Radio& radio, ChanConfigPopup& popup, CorvanePropertyEngine& engine,
+                                  const SourceSetupConsoleContext& consoleContext, Property_Base<BaseSessionInfo::UID>& selectedDevice)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     setOpaque (false);
 
+    const std::array<ChanConfigCompBase*, 3> channelPages{&popup.getHalvexPage(), &popup.getBriskoPage(), &popup.getQuelbyPage()};
     for (uint32_t deviceClass = DeviceClass::halvex; deviceClass <= DeviceClass::quelby; ++deviceClass)
     {
-        auto& pageSignals = signals[deviceClass - 1];
-        const SourceSetupContext context{tree, radio, pageSignals.closeColourSelector, selectedChannel, pageSignals.channelColourChanged, engine};
+        auto& channelPage = *channelPages[deviceClass - 1];
+        const SourceSetupContext context{tree,
+                                         radio,
+                                         channelPage.closeColourSelector,
+                                         popup.selectedChannel,
+                                         channelPage.channelColourChanged,
+                                         engine};
         pages[deviceClass - 1] = makeSourceSetupPage (deviceClass, context, consoleContext);
         addChildComponent (*pages[deviceClass - 1]);
     }

@@ -2,10 +2,14 @@
 
 // The source setup of the channel configuration pop-up: one page per console model, built
 // once, of which the selected console's is shown; the others stay hidden and idle. Each page
-// has its own colour selector and channel colour signals. Message thread only.
+// shares the colour signals of its model's channel configuration page: a press on it closes
+// that page's colour selector, and the input colour it reports recolours that page's icon,
+// swatch and dots. Message thread only.
 
 #include "core/BaseSessionInfo.h"
 #include "ui/console/source/SourceSetupPage.h"
+
+class ChanConfigPopup;
 
 #include <array>
 #include <memory>
@@ -13,15 +17,9 @@
 class SourceSetupHost : public juce::Component
 {
 public:
-    /** Signals of one model's page, which its channel configuration page shares. */
-    struct PageSignals
-    {
-        sigslot::signal<> closeColourSelector;
-        sigslot::signal<juce::Colour> channelColourChanged;
-    };
-
-    /** Builds the three pages on the console's records; everything given outlives the host. */
-    SourceSetupHost (SyncTree& tree, TdSyncTypes::Radio& radio, Property_Base<int>& selectedChannel, CorvanePropertyEngine& engine,
+    /** Builds the three pages on the console's records and the pop-up's channel and model
+        pages; everything given outlives the host. */
+    SourceSetupHost (SyncTree& tree, TdSyncTypes::Radio& radio, ChanConfigPopup& popup, CorvanePropertyEngine& engine,
                      const SourceSetupConsoleContext& consoleContext, Property_Base<BaseSessionInfo::UID>& selectedDevice);
     ~SourceSetupHost() override;
 
@@ -32,12 +30,10 @@ public:
 
     /** Returns the page of a console class (1, 2 or 3). */
     SourceSetupBase& getPage (uint32_t deviceClass) { return *pages[(size_t)juce::jlimit (1, 3, (int)deviceClass) - 1]; }
-    PageSignals& getSignals (uint32_t deviceClass) { return signals[(size_t)juce::jlimit (1, 3, (int)deviceClass) - 1]; }
     /** Returns the page shown, or null. */
     SourceSetupBase* getShownPage();
 
 private:
-    std::array<PageSignals, 3> signals;
     std::array<std::unique_ptr<SourceSetupBase>, 3> pages;
     sigslot::scoped_connection selectionConnection;
 

@@ -395,6 +395,10 @@ SourceSetupHalvexBriskoShared::SourceSetupHalvexBriskoShared (const SourceSetupC
     linkProperty (pageContext.engine.sourcePower, phantomToggle->state, &toggleLinks);
     linkProperty (pageContext.engine.sourcePhaseFlip, phaseToggle->state, &toggleLinks);
     linkProperty (console.hostedPad, padToggle->state, &toggleLinks);
+    // The console's state holds no pad switch of the hosted microphone: the toggle shows that
+    // the microphone has one but takes no clicks, rather than look live and reach nothing.
+    padToggle->setEnabled (false);
+    padToggle->setAlpha (0.4f);
 
     for (auto* toggle : {phantomToggle.get(), phaseToggle.get(), padToggle.get()})
     {

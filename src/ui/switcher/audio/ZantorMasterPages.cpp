@@ -265,6 +265,7 @@ void DelayPanel::refresh()
     const auto ms = info->masterDelay.valueMs.get();
     const auto shown = (int)info->masterDelay.displayUnit.get() == 1 ? ms : delayMsToFrames (ms, info->frameRate.get());
     valueEditor.setText (juce::String (shown), false);
+    typed = false;
 
     keepOpen.set (true);
     minusButton.setEnabled (ms > 0);
@@ -297,15 +298,37 @@ void DelayPanel::buttonClicked (juce::Button* button)
     }
 }
 
-void DelayPanel::textEditorTextChanged (juce::TextEditor& editor)
+void DelayPanel::textEditorTextChanged (juce::TextEditor&)
+{
+    // Each keystroke would otherwise reach the switcher ("120" as 1, 12, 120).
+    typed = true;
+}
+
+void DelayPanel::textEditorReturnKeyPressed (juce::TextEditor&)
+{
+    commitTypedValue();
+}
+
+void DelayPanel::textEditorFocusLost (juce::TextEditor&)
+{
+    commitTypedValue();
+}
+
+void DelayPanel::textEditorEscapeKeyPressed (juce::TextEditor&)
+{
+    refresh();
+}
+
+void DelayPanel::commitTypedValue()
 {
     auto* info = followed();
-    if (info == nullptr)
+    if (info == nullptr || !typed)
         return;
+    typed = false;
 
     // Only the leading digits count; the input filter lets nothing else in, but a pasted or
     // programmatic text may carry more.
-    const auto text = editor.getText();
+    const auto text = valueEditor.getText();
     long long v = 0;
     for (auto c : text)
     {

@@ -85,12 +85,19 @@ public:
     ToggleWithHold& getMillisecondsToggle() { return *millisecondsToggle; }
 
     void buttonClicked (juce::Button*) override;
+    /** Marks the text as the user's; nothing is sent until it is committed. */
     void textEditorTextChanged (juce::TextEditor&) override;
+    /** Return and focus loss commit what the user typed; Escape shows the switcher's value again. */
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void textEditorFocusLost (juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
     void activeChanged (bool nowActive);
+    /** Sets the delay from the typed text, once, when the user typed since the last refresh. */
+    void commitTypedValue();
     void setToggles();
     /** The subscribed switcher's model, or null when none. */
     ZantorInfo* followed();
@@ -109,6 +116,8 @@ private:
     juce::Label millisecondsLabel;
     /** The switcher the page last subscribed to (an inactive page keeps it). */
     BaseSessionInfo::UID followedKey = emptySessionKey;
+    /** True while the editor holds the user's typing rather than the switcher's value. */
+    bool typed = false;
     sigslot::scoped_connection deviceConnection, unitConnection, valueConnection, frameRateConnection;
     sigslot::scoped_connection activeConnection;
 

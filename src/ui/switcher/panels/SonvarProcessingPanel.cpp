@@ -505,8 +505,39 @@ void SonvarProcessingPanel::showResetDialogue()
                                           { resetAll (info.audioSources[(size_t)askedAbout]); },
                                           [this]
                                           { return boundIndex; });
-    dialogues.showDialogue ("ALL PARAMETERS WILL BE RESET.", "CONTINUE", "CANCEL", std::move (onContinue), {}, juce::Colour (0xff1fef81),
-                            juce::Colour (0xffff0055));
+    // Either answer hands the overlay its focus-loss close back, once the prompt has gone.
+    auto answered = [safe = juce::Component::SafePointer<SonvarProcessingPanel> (this)]
+    {
+        juce::MessageManager::callAsync ([safe]
+                                         {
+                                             if (safe != nullptr)
+                                                 safe->releaseOverlayAfterPrompt(); });
+    };
+    dialogues.showDialogue (
+        "ALL PARAMETERS WILL BE RESET.", "CONTINUE", "CANCEL", [onContinue = std::move (onContinue), answered]
+        {
+            onContinue();
+            answered(); },
+        answered, juce::Colour (0xff1fef81), juce::Colour (0xffff0055));
+}
+
+void SonvarProcessingPanel::releaseOverlayAfterPrompt()
+{
+    // The closing prompt took the focus out of the overlay while it was held open: give it
+    // back first, or the overlay would never learn of a later focus loss.
+    if (isShowing())
+    {
+        // The nearest holder that takes the focus itself (the overlay), else whatever here does.
+        juce::Component* taker = this;
+        for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
+            if (c->getWantsKeyboardFocus())
+            {
+                taker = c;
+                break;
+            }
+        taker->grabKeyboardFocus();
+    }
+    keepOverlayOpen.set (false);
 }
 
 void SonvarProcessingPanel::resetAll (ZantorInfo::AudioSource& input)

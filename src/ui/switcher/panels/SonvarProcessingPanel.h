@@ -114,6 +114,8 @@ private:
     void refresh();
     void resetAll (ZantorInfo::AudioSource& input);
     void showResetDialogue();
+    /** After the reset prompt's answer: the focus back inside, the overlay free to close. */
+    void releaseOverlayAfterPrompt();
 
     /** The bound input's record; null while nothing is bound. */
     ZantorInfo::AudioSource* boundInput();

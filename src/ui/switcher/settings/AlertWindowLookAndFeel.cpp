@@ -29,6 +29,7 @@ std::optional<AlertButtonLook> alertButtonLookFor (const juce::String& shownText
             return look;
     return std::nullopt;
 }
+
 } // namespace
 
 AlertWindowLookAndFeel::AlertWindowLookAndFeel (std::unique_ptr<juce::Drawable> i, int w, int h)
@@ -155,5 +156,14 @@ void showZantorAlert (juce::Component& page, const juce::String& message, const 
     auto options = juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::NoIcon).withTitle ({}).withMessage (juce::translate (message)).withAssociatedComponent (&page);
     for (const auto& text : buttons)
         options = options.withButton (juce::translate (text));
-    juce::AlertWindow::showAsync (options, std::move (answer));
+    // The alert is a window of its own: once it has gone, the page's window repaints what it
+    // covered, or its picture would stay until the mouse moved.
+    juce::AlertWindow::showAsync (options, [safePage = juce::Component::SafePointer<juce::Component> (&page), answer = std::move (answer)] (int result)
+                                  {
+                                      if (answer)
+                                          answer (result);
+                                      juce::MessageManager::callAsync ([safePage]
+                                                                       {
+                                                                           if (safePage != nullptr)
+                                                                               safePage->getTopLevelComponent()->repaint(); }); });
 }

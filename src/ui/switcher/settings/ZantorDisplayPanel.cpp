@@ -65,6 +65,10 @@ ZantorDisplayPanel::ZantorDisplayPanel (Session* s, Property_Base<UID>* selected
     slider.setColour (juce::Slider::trackColourId, juce::Colours::white);
     slider.setColour (juce::Slider::thumbColourId, juce::Colours::white);
     addAndMakeVisible (slider);
+    // Only a user's move is written: the switcher's values reach the slider without a
+    // notification, and one outside the slider's range is shown clamped, never sent back.
+    slider.onValueChange = [this]
+    { movedByUser = true; };
 
     deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
                                                        { deviceChanged (uid); });
@@ -82,6 +86,7 @@ void ZantorDisplayPanel::deviceChanged (UID uid)
 {
     brightnessConnection.disconnect();
     stopTimer();
+    movedByUser = false;
     if (uid == emptySessionKey)
         return;
     auto& brightness = session.getZantorInfo (uid).device.brightness;
@@ -93,11 +98,15 @@ void ZantorDisplayPanel::deviceChanged (UID uid)
 
 void ZantorDisplayPanel::brightnessChanged (float v)
 {
+    movedByUser = false;
     slider.setValue ((double)v, juce::dontSendNotification);
 }
 
 void ZantorDisplayPanel::timerCallback()
 {
+    if (!movedByUser)
+        return;
+    movedByUser = false;
     auto& brightness = session.getZantorInfo (selectedDevice.get()).device.brightness;
     const auto v = (float)slider.getValue();
     const auto current = brightness.get();

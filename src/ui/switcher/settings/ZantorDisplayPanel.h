@@ -2,8 +2,9 @@
 
 // The display page of the switcher's device configuration: one slider for the brightness of
 // the switcher's display and buttons. The slider never writes on its own: a 100 ms timer
-// copies its value into the model when it differs, so a drag sends at most ten changes a
-// second and an idle page sends nothing.
+// copies its value into the model when the user moved it and it differs, so a drag sends at
+// most ten changes a second, an idle page sends nothing, and a value the switcher reports
+// (shown clamped to 0-100) is never written back.
 //
 // Message thread only.
 
@@ -42,6 +43,8 @@ private:
     std::unique_ptr<juce::Drawable> smallSun, largeSun;
     juce::Slider slider;
     sigslot::scoped_connection brightnessConnection, deviceConnection;
+    /** True from a user's move of the slider until the next tick or the switcher's next value. */
+    bool movedByUser = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorDisplayPanel)
 };

@@ -89,7 +89,9 @@ void ZantorLogo::logoFileChanged (const juce::String& name)
             localCopy = folder.getChildFile (name);
             if (localCopy.existsAsFile())
                 localCopy.deleteFile();
-            session.findZantorSFTPClient (boundKey).downloadLogo (localCopy.getFullPathName(), name);
+            auto& client = session.findZantorSFTPClient (boundKey);
+            const ZantorSFTPClient::QueuedBy by (client, this);
+            client.downloadLogo (localCopy.getFullPathName(), name);
             downloadPending = true;
         }
     }
@@ -115,7 +117,7 @@ void ZantorLogo::refreshImage()
 
 bool ZantorLogo::isOwnFetch (const Task& task) const
 {
-    return downloadPending && (task.type == ZantorSFTPClient::fetchLogo || task.type == ZantorSFTPClient::download) && localCopy != juce::File() && task.first == localCopy.getFullPathName();
+    return downloadPending && task.owner == this && (task.type == ZantorSFTPClient::fetchLogo || task.type == ZantorSFTPClient::download) && localCopy != juce::File() && task.first == localCopy.getFullPathName();
 }
 
 void ZantorLogo::onTaskSucceeded (const Task& task)

@@ -204,10 +204,11 @@ void ZantorShowComponent::deviceChanged (UID key)
     modelConnections.emplace_back (device.logoPosition.changed.connect ([this] (ZantorInfo::LogoJustification position)
                                                                         { logoPositionChanged ((int)position); }));
     auto& client = session.findZantorSFTPClient (key);
-    modelConnections.emplace_back (client.taskSucceeded.connect ([this] (Task)
-                                                                 { logoTaskFinished (false); }));
-    modelConnections.emplace_back (client.taskFailed.connect ([this] (Task)
-                                                              { logoTaskFinished (true); }));
+    // The logo upload's own outcome: another owner's transfers say nothing about it.
+    modelConnections.emplace_back (client.taskSucceeded.connect ([this] (Task task)
+                                                                 { if (task.owner == this) logoTaskFinished (false); }));
+    modelConnections.emplace_back (client.taskFailed.connect ([this] (Task task)
+                                                              { if (task.owner == this) logoTaskFinished (true); }));
     logoEnableChanged (device.logoEnable.get());
     logoPositionChanged ((int)device.logoPosition.get());
 }
@@ -346,6 +347,7 @@ void ZantorShowComponent::changeLogo()
 void ZantorShowComponent::uploadChosenLogo (const juce::String& path)
 {
     auto& client = session.findZantorSFTPClient (deviceUID.get());
+    const ZantorSFTPClient::QueuedBy by (client, this);
     if (const auto error = client.uploadLogo (path); error.isNotEmpty())
     {
         showMessage (error);
@@ -357,7 +359,9 @@ void ZantorShowComponent::uploadChosenLogo (const juce::String& path)
 
 void ZantorShowComponent::logoTaskFinished (bool failed)
 {
-    if (pendingLogo.isEmpty() || session.findZantorSFTPClient (deviceUID.get()).hasPendingTasks() > 0)
+    // A failure ends the upload's remaining steps, so the upload is over once none of its
+    // tasks waits; the last one's outcome is the upload's.
+    if (pendingLogo.isEmpty() || session.findZantorSFTPClient (deviceUID.get()).pendingTasksOf (this) > 0)
         return;
     const auto name = failed ? juce::String() : pendingLogo;
     pendingLogo = {};

@@ -2,6 +2,7 @@
 
 #include "switcher/ZantorInfo.h"
 
+#include "HeadlessWindow.h"
 #include "SwitcherAudioSessionRig.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,88 @@ TEST_F (DelayPageFixture, AStepAtTheLimitAndAStepInAnUnknownFrameRateSendNothing
     EXPECT_EQ (sent (mark, 0, delayAddress), "");
 }
 
-TEST_F (DelayPageFixture, TypedValuesAreClampedConvertedAndShownNormalised)
+namespace
+{
+/** The delay page in a window beside another field, so that typing, Return and a focus
+    change run as a user's would. */
+struct DelayTypingFixture : DelayPageFixture
+{
+    std::unique_ptr<testing_support::HeadlessWindow> window;
+    juce::TextEditor elsewhere;
+
+    void SetUp() override
+    {
+        DelayPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        window = std::make_unique<testing_support::HeadlessWindow>();
+        window->setBounds (0, 0, 859, 400);
+        window->addAndMakeVisible (*page);
+        elsewhere.setBounds (0, 360, 100, 20);
+        window->addAndMakeVisible (elsewhere);
+        window->addToDesktop (0);
+        window->setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        DelayPageFixture::TearDown();
+    }
+
+    /** Clicks into the editor and types `text` over what it shows, key by key. */
+    void type (const juce::String& text)
+    {
+        auto& editor = page->getValueEditor();
+        editor.grabKeyboardFocus();
+        editor.selectAll();
+        for (auto c : text)
+            editor.insertTextAtCaret (juce::String::charToString (c));
+        testing_support::deliverPostedMessages();
+    }
+};
+} // namespace
+
+TEST_F (DelayTypingFixture, ATypedValueIsSentOnceWhenCommitted)
+{
+    struct Case
+    {
+        const char* what;
+        bool byReturn;
+    };
+    for (const auto& c : {Case{"Return", true}, Case{"focus loss", false}})
+    {
+        SCOPED_TRACE (c.what);
+        setUp (1, 25, 250);
+        const auto mark = this->mark();
+        type ("120");
+        EXPECT_EQ (model().masterDelay.valueMs.get(), 250) << "nothing while typing";
+        EXPECT_EQ (page->getValueEditor().getText(), "120");
+        if (c.byReturn)
+            page->getValueEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        else
+            elsewhere.grabKeyboardFocus();
+        ASSERT_TRUE (rig->waitFor ([&]
+                                   { return model().masterDelay.valueMs.get() == 120; }));
+        EXPECT_EQ (sent (mark, 1, "/"), lines ({"/masterAudioProcessing/delay/value_ms i:120"}));
+        // A second commit without new typing sends nothing.
+        page->getValueEditor().grabKeyboardFocus();
+        elsewhere.grabKeyboardFocus();
+        testing_support::deliverPostedMessages();
+        EXPECT_EQ (rig->quietSince (mark).size(), 1);
+    }
+
+    // Escape shows the switcher's value again and sends nothing.
+    const auto mark = this->mark();
+    type ("7");
+    page->getValueEditor().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (page->getValueEditor().getText(), "120");
+    elsewhere.grabKeyboardFocus();
+    EXPECT_EQ (rig->quietSince (mark), juce::StringArray());
+}
+
+TEST_F (DelayTypingFixture, TypedValuesAreClampedConvertedAndShownNormalised)
 {
     struct Case
     {
@@ -114,10 +196,10 @@ TEST_F (DelayPageFixture, TypedValuesAreClampedConvertedAndShownNormalised)
         SCOPED_TRACE (c.what);
         setUp (c.unit, c.frameRate, 250);
         const auto mark = this->mark();
-        page->getValueEditor().setText (c.typed, true);
-        // The editor reports the change through a posted message, as it does for typing.
-        testing_support::pumpMessages (30);
-        EXPECT_EQ (model().masterDelay.valueMs.get(), c.expectedMs);
+        type (c.typed);
+        page->getValueEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (rig->waitFor ([&]
+                                   { return model().masterDelay.valueMs.get() == c.expectedMs; }));
         EXPECT_EQ (page->getValueEditor().getText(), c.shown);
         EXPECT_EQ (sent (mark, 1, delayAddress), lines ({"/masterAudioProcessing/delay/value_ms i:" + juce::String (c.expectedMs)}));
     }

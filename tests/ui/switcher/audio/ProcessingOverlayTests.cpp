@@ -137,6 +137,42 @@ TEST_F (OverlayFixture, ClosesOnAClickOutsideTheCloseButtonAndFocusLeaving)
     EXPECT_FALSE (overlay().isVisible());
 }
 
+TEST_F (OverlayFixture, AfterTheResetPromptEitherAnswerLeavesTheOverlayClosingOnFocusLoss)
+{
+    // The window's prompts lie over everything, as in the mixer window.
+    window->addChildComponent (*dialogues);
+    dialogues->setBounds (window->getLocalBounds());
+    for (auto answer : {&ZantorDialogues::getSecondaryButton, &ZantorDialogues::getPrimaryButton})
+    {
+        const bool confirmed = answer == &ZantorDialogues::getPrimaryButton;
+        SCOPED_TRACE (confirmed ? "CONTINUE" : "CANCEL");
+        model().audioSources[0].dsp.advanced.set (true);
+        openSource (0);
+        auto& processing = panel().getSourcePanel().processingPanel;
+        auto& advanced = processing.getAdvancedToggle();
+        ASSERT_TRUE (advanced.getToggleState());
+
+        // The user presses ADVANCED (the focus goes with the click), then answers the prompt.
+        advanced.grabKeyboardFocus();
+        advanced.triggerClick();
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return dialogues->isVisible(); },
+                                                           2000));
+        auto& button = (dialogues.get()->*answer)();
+        button.grabKeyboardFocus();
+        EXPECT_TRUE (overlay().isVisible()) << "held open while the prompt is up";
+        button.triggerClick();
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !dialogues->isVisible() && !overlay().keepOpen.get(); },
+                                                           2000));
+        EXPECT_TRUE (overlay().isVisible());
+        EXPECT_EQ (model().audioSources[0].dsp.advanced.get(), !confirmed);
+
+        mixerField.grabKeyboardFocus();
+        EXPECT_FALSE (overlay().isVisible()) << "the focus left the overlay";
+    }
+}
+
 TEST_F (OverlayFixture, NavigationStepsByPositionAndStopsAtGapsAndEnds)
 {
     // Positions: 3 at 0, 0 at 1, 5 at 2 (disabled), 1 at 3, 19 at 4.

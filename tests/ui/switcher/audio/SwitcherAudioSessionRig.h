@@ -40,7 +40,7 @@ struct SwitcherAudioFixture : SessionFixture
     /** A mark in the emulator's log taken once what was sent before has arrived. */
     size_t mark()
     {
-        testing_support::pumpMessages (100);
+        rig->waitUntilDelivered();
         return rig->mark();
     }
 

@@ -73,15 +73,11 @@ TEST_F (EmptyScenePanelTest, TemplateAndCustomOnPadDRequestSceneThreeAndAnnounce
         EXPECT_EQ (requests, c.requests) << c.what;
         EXPECT_EQ (announced, (juce::StringArray{"about to change 3", "changed 3"})) << c.what;
         EXPECT_EQ (model().sceneBuilderSelection.get(), 3);
-        // The remote control writes its own model while the session's copy is linked to it,
-        // so each changed value reaches the switcher twice in a row (the linked-copy echo);
-        // what the switcher is asked, in order, is the same.
-        auto received = rig->receivedSince (mark, (size_t)c.sent.size() + 1);
-        juce::StringArray distinct;
-        for (int i = 0; i < received.size(); ++i)
-            if (i == 0 || received[i] != received[i - 1] || received[i].startsWith ("/show/addSceneLayer"))
-                distinct.add (received[i]);
-        EXPECT_EQ (distinct.joinIntoString ("\n"), c.sent.joinIntoString ("\n")) << c.what;
+        // The remote control writes its own model, which the session's copy is linked to:
+        // each value still reaches the switcher once, and the layers asked for are exactly
+        // the ones the scene needs.
+        const auto received = rig->receivedSince (mark, (size_t)c.sent.size() + 1);
+        EXPECT_EQ (received.joinIntoString ("\n"), c.sent.joinIntoString ("\n")) << c.what;
     }
 }
 

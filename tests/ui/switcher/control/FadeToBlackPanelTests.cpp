@@ -98,7 +98,7 @@ TEST_F (FadeToBlackPanelTest, AChangedKeyMovesTheLinkAndTheNoneKeyLinksNothing)
     press();
     EXPECT_FALSE (panel->getToggle().on.get());
     EXPECT_EQ (rig->quietSince (stageMark), juce::StringArray{});
-    EXPECT_EQ (booth.quietSince (boothMark, 0), juce::StringArray{});
+    EXPECT_EQ (booth.quietSince (boothMark), juce::StringArray{});
     EXPECT_TRUE (booth.model().ftbEnable.get());
 }
 

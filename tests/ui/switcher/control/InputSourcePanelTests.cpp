@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace control_parts_testing;
 
 namespace input_source_tests
@@ -82,7 +84,7 @@ TEST_F (InputSourcePanelTest, ASourceTakenByAnotherInputAsksAndReplaceMovesIt)
     EXPECT_EQ (dialogues.getMessageEditor().getText(), "HDMI 2 ALREADY ASSIGNED.\n REPLACE ? ");
     EXPECT_EQ (dialogues.getPrimaryButton().getButtonText(), "REPLACE");
     EXPECT_EQ (dialogues.getSecondaryButton().getButtonText(), "CANCEL");
-    EXPECT_EQ (rig->quietSince (mark, 100), juce::StringArray{}) << "nothing before the answer";
+    EXPECT_EQ (rig->quietSince (mark), juce::StringArray{}) << "nothing before the answer";
 
     switcher_testing::click (dialogues.getPrimaryButton());
     EXPECT_EQ (rig->receivedSince (mark, 5), (juce::StringArray{"/videoIn/3/source s:none", "/videoIn/3/sub_source s:0", "/videoIn/1/source s:hdmi",
@@ -197,30 +199,42 @@ TEST_F (InputSourcePanelTest, AVeryLongStandardWithControlCharactersStaysInItsBo
             ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << "," << y;
 }
 
-TEST_F (InputSourcePanelTest, RecordingOrStreamingLocksTheChooser)
+TEST_F (InputSourcePanelTest, ARunningRecordingOrStreamLocksTheChooserAPossibleOneDoesNot)
 {
     auto& chooser = panel->getChooser();
     EXPECT_TRUE (chooser.isEnabled());
-    auto flag = [&] (const char* address, bool on)
+    const auto& info = model();
+    const std::map<juce::String, const Property_Base<bool>*> flags{{"/show/recordEnabled", &info.recordEnabled},
+                                                                   {"/show/liveEnabled", &info.liveEnabled},
+                                                                   {"/show/record", &info.record},
+                                                                   {"/show/live", &info.live}};
+    struct Step
     {
-        const auto& info = model();
-        return report (*rig, intMessage (address, on ? 1 : 0), [&info, address, on]
-                       { return (juce::String (address).endsWith ("recordEnabled") ? info.recordEnabled.get() : info.liveEnabled.get()) == on; });
+        const char* address;
+        bool on, enabled;
+        const char* why;
     };
-    ASSERT_TRUE (flag ("/show/recordEnabled", true));
-    EXPECT_FALSE (chooser.isEnabled());
-    ASSERT_TRUE (flag ("/show/liveEnabled", true));
-    ASSERT_TRUE (flag ("/show/recordEnabled", false));
-    EXPECT_FALSE (chooser.isEnabled()) << "still streaming";
-    ASSERT_TRUE (flag ("/show/liveEnabled", false));
-    EXPECT_TRUE (chooser.isEnabled());
+    const Step steps[] = {{"/show/recordEnabled", true, true, "recording possible"},
+                          {"/show/liveEnabled", true, true, "streaming possible"},
+                          {"/show/record", true, false, "recording"},
+                          {"/show/live", true, false, "recording and streaming"},
+                          {"/show/record", false, false, "still streaming"},
+                          {"/show/live", false, true, "both stopped"}};
+    for (const auto& step : steps)
+    {
+        auto* flag = flags.at (step.address);
+        ASSERT_TRUE (report (*rig, intMessage (step.address, step.on ? 1 : 0), [flag, on = step.on]
+                             { return flag->get() == on; }))
+            << step.why;
+        EXPECT_EQ (chooser.isEnabled(), step.enabled) << step.why;
+    }
 }
 
 TEST_F (InputSourcePanelTest, APanelBuiltWhileRecordingIsLockedAndAnotherKeyRebindsTheLock)
 {
     auto& booth = useSecondSwitcher();
-    ASSERT_TRUE (report (booth, intMessage ("/show/recordEnabled", 1), [&]
-                         { return booth.model().recordEnabled.get(); }));
+    ASSERT_TRUE (report (booth, intMessage ("/show/record", 1), [&]
+                         { return booth.model().record.get(); }));
     deviceKey.set (booth.key);
     EXPECT_FALSE (panel->getChooser().isEnabled());
     panel.reset();
@@ -229,10 +243,10 @@ TEST_F (InputSourcePanelTest, APanelBuiltWhileRecordingIsLockedAndAnotherKeyRebi
 
     deviceKey.set (rig->key);
     EXPECT_TRUE (panel->getChooser().isEnabled());
-    ASSERT_TRUE (report (booth, intMessage ("/show/recordEnabled", 0), [&]
-                         { return !booth.model().recordEnabled.get(); }));
-    ASSERT_TRUE (report (booth, intMessage ("/show/liveEnabled", 1), [&]
-                         { return booth.model().liveEnabled.get(); }));
+    ASSERT_TRUE (report (booth, intMessage ("/show/record", 0), [&]
+                         { return !booth.model().record.get(); }));
+    ASSERT_TRUE (report (booth, intMessage ("/show/live", 1), [&]
+                         { return booth.model().live.get(); }));
     EXPECT_TRUE (panel->getChooser().isEnabled()) << "the other switcher's flags no longer count";
 }
 
@@ -267,7 +281,7 @@ TEST_F (InputSourcePanelTest, AnAnswerAfterTheSwitcherOrTheInputChangedDoesNothi
         c.change (*this);
         switcher_testing::click (dialogues.getPrimaryButton());
         EXPECT_EQ (rig->quietSince (stage), juce::StringArray{});
-        EXPECT_EQ (booth.quietSince (boothMark, 0), juce::StringArray{});
+        EXPECT_EQ (booth.quietSince (boothMark), juce::StringArray{});
         EXPECT_EQ ((int)booth.model().videoInputs[2].source.get(), 1);
         if (session->findSlotIndex (rig->key) >= 0)
         {

@@ -97,7 +97,7 @@ TEST_F (MediaLibraryPanelTest, FiltersShowTheSelectedKinds)
     for (const auto& step : steps)
     {
         step.click->triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (panel->getVisibleItemNames(), step.visible) << step.label;
         // The visible items stack from the top of the list.
         for (int i = 0; i < step.visible.size(); ++i)
@@ -173,7 +173,7 @@ TEST_F (MediaLibraryPanelTest, ARefusedFileShowsTheClientsTextWithClose)
     EXPECT_FALSE (dialogues->getPrimaryButton().isVisible());
     EXPECT_EQ (dialogues->getSecondaryButton().getButtonText(), "CLOSE");
     dialogues->getSecondaryButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (dialogues->isVisible());
 }
 
@@ -239,8 +239,9 @@ TEST_F (MediaLibraryPanelTest, TheOverlayFollowsTheClientsTasks)
         {"a delete", {"/remote/show/old.png", "/remote/show/", ZantorSFTPClient::deleteFile}, true, "", -1.0f},
         {"a rename is not shown", {"/remote/a.png", "/remote/b.png", ZantorSFTPClient::renameFile}, false, "", 0.0f},
     };
-    for (const auto& c : cases)
+    for (auto c : cases)
     {
+        c.task.owner = panel.get(); // the panel's own transfers
         client().taskStarted (c.task);
         EXPECT_EQ (overlay.active.get(), c.shown) << c.label;
         if (c.shown)
@@ -257,15 +258,25 @@ TEST_F (MediaLibraryPanelTest, TheOverlayFollowsTheClientsTasks)
     EXPECT_EQ (dialogueText(), "") << "a task that ends well reports nothing";
 }
 
-TEST_F (MediaLibraryPanelTest, AFailedTransferSaysTheQueueWasCancelled)
+TEST_F (MediaLibraryPanelTest, OnlyItsOwnFailedTransferIsReported)
 {
     follow();
-    const Task upload{"/home/me/Videos/clip.mp4", "/remote/clip.tmp", ZantorSFTPClient::upload};
+    // Another owner's task (the show page's logo fetch, an import) is not this panel's.
+    const Task logo{"/home/me/.cache/logo.png", "/remote/logos/logo.png", ZantorSFTPClient::fetchLogo};
+    client().taskStarted (logo);
+    client().taskFailed (logo);
+    EXPECT_FALSE (panel->getTransferOverlay().active.get());
+    EXPECT_EQ (dialogueText(), "");
+
+    Task upload{"/home/me/Videos/clip.mp4", "/remote/clip.tmp", ZantorSFTPClient::upload};
+    upload.owner = panel.get();
     client().taskStarted (upload);
+    EXPECT_TRUE (panel->getTransferOverlay().active.get());
     client().taskFailed (upload);
     EXPECT_FALSE (panel->getTransferOverlay().active.get());
     EXPECT_TRUE (dialogueText().contains ("clip.mp4")) << dialogueText();
-    EXPECT_TRUE (dialogueText().contains ("QUEUED TRANSFERS WERE CANCELLED")) << dialogueText();
+    EXPECT_TRUE (dialogueText().contains ("FAILED.")) << dialogueText();
+    EXPECT_FALSE (dialogueText().contains ("CANCELLED")) << dialogueText();
     EXPECT_EQ (dialogues->getSecondaryButton().getButtonText(), "CLOSE");
 }
 
@@ -298,20 +309,20 @@ TEST_F (MediaLibraryPanelTest, DeleteAsksAndActsOnlyOnTheSwitcherAskedAbout)
     EXPECT_EQ (dialogueText(), "ARE YOU SURE YOU WANT TO DELETE old.png?");
     EXPECT_EQ (dialogues->getPrimaryButton().getButtonText(), "CONTINUE");
     dialogues->getSecondaryButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (client().hasPendingTasks(), 0) << "CANCEL keeps the file";
 
     // The window leaves the switcher while the prompt is open: CONTINUE then does nothing.
     item ("old.png")->deleteRequested();
     windowKey.set (emptySessionKey);
     dialogues->getPrimaryButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (client().hasPendingTasks(), 0);
 
     follow();
     item ("old.png")->deleteRequested();
     dialogues->getPrimaryButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (client().hasPendingTasks(), 1);
 }
 

@@ -139,7 +139,7 @@ TEST_F (MediaLibraryStoreTest, ConfirmedDeleteRemovesTheFileAndCancelKeepsIt)
     ASSERT_TRUE (panel->findItem ("old.png")->editable.get());
 
     panel->findItem ("old.png")->getDeleteButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (dialogueText(), "ARE YOU SURE YOU WANT TO DELETE old.png?");
     dialogues->getSecondaryButton().triggerClick();
     testing_support::pumpMessages (1500);
@@ -147,7 +147,7 @@ TEST_F (MediaLibraryStoreTest, ConfirmedDeleteRemovesTheFileAndCancelKeepsIt)
     EXPECT_NE (panel->findItem ("old.png"), nullptr);
 
     panel->findItem ("old.png")->getDeleteButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     dialogues->getPrimaryButton().triggerClick();
     ASSERT_TRUE (rig->waitFor ([&]
                                { return !show ("old.png").exists() && panel->findItem ("old.png") == nullptr; },
@@ -176,12 +176,14 @@ TEST_F (MediaLibraryStoreTest, SshdStoppedMidUploadShowsTheFailureAndNothingDone
                                60000));
     ASSERT_TRUE (rig->waitFor ([&]
                                { return dialogueText().isNotEmpty(); }));
-    EXPECT_TRUE (dialogueText().contains ("long take.wav")) << dialogueText();
-    EXPECT_TRUE (dialogueText().contains ("QUEUED TRANSFERS WERE CANCELLED")) << dialogueText();
+    EXPECT_TRUE (failed.front().first.endsWith ("long take.wav"));
+    // The failed transfer is named; the picture is a transfer of its own, not cancelled
+    // by it (with sshd gone it cannot succeed either).
+    EXPECT_TRUE (dialogueText().contains ("FAILED.")) << dialogueText();
+    EXPECT_FALSE (dialogueText().contains ("CANCELLED")) << dialogueText();
     EXPECT_FALSE (panel->getTransferOverlay().active.get());
     testing_support::pumpMessages (1500);
     EXPECT_TRUE (succeeded.empty()) << "nothing may be reported done";
-    EXPECT_EQ (client().hasPendingTasks(), 0);
     EXPECT_FALSE (show ("small.png").exists());
     EXPECT_FALSE (show ("long take.wav").exists());
 }

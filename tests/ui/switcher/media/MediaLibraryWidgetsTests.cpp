@@ -43,18 +43,18 @@ TEST (MediaExtensionToggle, ClicksAddAndRemoveExactlyTheirOwnExtensions)
     EXPECT_EQ (t.lit(), (std::vector<bool>{false, false, false}));
 
     t.graphics.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (t.selection.get(), (Selection{".png", ".jpg", ".jpeg"}));
     EXPECT_EQ (t.lit(), (std::vector<bool>{false, true, false}));
 
     t.sounds.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (t.selection.get(), (Selection{".png", ".jpg", ".jpeg", ".wav"}));
 
     // Entries set from elsewhere keep their order when a toggle takes its own out.
     t.selection.set ({".gif", ".png", ".wav", ".jpeg"});
     t.graphics.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (t.selection.get(), (Selection{".gif", ".wav"}));
     EXPECT_EQ (t.lit(), (std::vector<bool>{false, false, true}));
 }
@@ -65,7 +65,7 @@ TEST (MediaExtensionToggle, TheLitStateFollowsTheSelectionOnly)
     t.selection.set ({".jpg"});
     EXPECT_EQ (t.lit(), (std::vector<bool>{false, true, false}));
     t.graphics.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (t.selection.get().empty());
     EXPECT_FALSE (t.graphics.getToggleState());
 
@@ -192,7 +192,7 @@ TEST (MediaFileItem, TheDeleteButtonShowsUnderThePointerOnlyWhileEditable)
     EXPECT_FALSE (item.getRenameButton().isVisible());
 
     item.getDeleteButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (deletes, 1);
     window.removeFromDesktop();
 }

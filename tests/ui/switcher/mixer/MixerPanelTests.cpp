@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using switcher_audio_testing::SwitcherAudioFixture;
 
 namespace
@@ -202,11 +204,24 @@ TEST_F (MixerFixture, StripsAreLaidOutByPositionAndNineHideTheAddButton)
     (void)mark;
 }
 
+/** The switcher reports how its output mix `mix` (its own number, HEADPHONE 1 is 1) is fed. */
+static juce::OSCMessage mixerOutputMixReport (int mix, int selection)
+{
+    juce::OSCMessage report ("/audio_settings/outputmix_selection");
+    report.addInt32 (mix);
+    report.addInt32 (selection);
+    return report;
+}
+
 TEST_F (MixerFixture, TheMixDecidesTheOutputSelectorAndTheLock)
 {
     enableOnly ({{0, 0}});
-    model().audioSettings.outputMixSelections[3].set (ZantorInfo::OutputMixSelection (0));
-    model().audioSettings.outputMixSelections[5].set (ZantorInfo::OutputMixSelection (2));
+    // MONITOR and USB 1 CHAT fed their own way, USB 1 from the live mix, by the switcher's word.
+    for (const auto& [mix, selection] : {std::pair{3, 2}, std::pair{6, 0}, std::pair{7, 2}})
+        rig->push (mixerOutputMixReport (mix, selection));
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { auto& m = model().audioSettings.outputMixSelections;
+                                 return (int)m[2].get() == 2 && (int)m[5].get() == 0 && (int)m[6].get() == 2; }));
     panel->active.set (true);
     EXPECT_FALSE (panel->outputMixSelector->isVisible());
 
@@ -215,10 +230,12 @@ TEST_F (MixerFixture, TheMixDecidesTheOutputSelectorAndTheLock)
         int mix;
         bool visible, mixMinus;
         int width;
+        int shown;
         bool locked;
     };
-    const std::vector<Case> cases{{3, true, false, 214, true}, {5, true, true, 318, false}, {8, true, true, 318, true}, {9, true, false, 214, false}, {0, false, false, -1, false}};
-    model().audioSettings.outputMixSelections[9].set (ZantorInfo::OutputMixSelection (2));
+    // RECORDING opens on what the switcher's mix 4 says (LIVE MIX), never on a choice it
+    // has no button for; BLUETOOTH and USB 2 keep the MIX MINUS they start with.
+    const std::vector<Case> cases{{3, true, false, 214, 2, false}, {4, true, false, 214, 0, true}, {5, true, true, 318, 1, true}, {6, true, true, 318, 0, true}, {7, true, true, 318, 2, false}, {8, true, true, 318, 1, true}, {9, true, false, 214, 0, true}, {0, false, false, -1, 0, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.mix);
@@ -229,35 +246,50 @@ TEST_F (MixerFixture, TheMixDecidesTheOutputSelectorAndTheLock)
             EXPECT_EQ (panel->outputMixSelector->mixMinusAvailable.get(), c.mixMinus);
             EXPECT_EQ (panel->outputMixSelector->getWidth(), c.width);
             EXPECT_EQ (panel->outputMixSelector->getX(), 6 + 253 + 37);
+            EXPECT_EQ ((int)panel->outputMixSelector->selection.get(), c.shown);
         }
         EXPECT_EQ (panel->mixLocked.get(), c.locked);
         EXPECT_EQ (panel->lockCover.isVisible(), c.locked);
         EXPECT_EQ (strip (0).sourceButton.colour.get(), c.locked ? zantorMixColour (c.mix).withSaturation (0.0f) : zantorMixColour (c.mix));
     }
 
-    // The user's choice is what reaches the switcher.
-    panel->mixType.set (ZantorInfo::MixType (3));
-    auto mark = this->mark();
-    panel->outputMixSelector->customButton.triggerClick();
-    ASSERT_TRUE (rig->waitFor ([&]
-                               { return !panel->mixLocked.get(); }));
-    EXPECT_FALSE (panel->lockCover.isVisible());
-    EXPECT_EQ ((int)model().audioSettings.outputMixSelections[3].get(), 2);
-    EXPECT_EQ (sent (mark, 1, "/audio_settings"), lines ({"/audio_settings/outputmix_selection i:4 i:2"}));
-
     // A selection the selector has no button for shows as LIVE MIX and is not sent back.
-    juce::OSCMessage report ("/audio_settings/outputmix_selection");
-    report.addInt32 (5);
-    report.addInt32 (7);
-    rig->push (report);
+    rig->push (mixerOutputMixReport (5, 7));
     ASSERT_TRUE (rig->waitFor ([&]
                                { return (int)model().audioSettings.outputMixSelections[4].get() == 3; }));
-    mark = this->mark();
-    panel->mixType.set (ZantorInfo::MixType (4));
+    const auto mark = this->mark();
+    panel->mixType.set (ZantorInfo::MixType (5));
     EXPECT_EQ ((int)panel->outputMixSelector->selection.get(), 0);
     EXPECT_TRUE (panel->mixLocked.get());
-    testing_support::pumpMessages (100);
-    EXPECT_EQ (sentExceptMeters (mark).size(), 0);
+    EXPECT_EQ (rig->quietSince (mark).joinIntoString (" ").contains ("/audio_settings"), false);
+}
+
+TEST_F (MixerFixture, EachChoiceOfEachMixReachesThatMixOfTheSwitcher)
+{
+    enableOnly ({{0, 0}});
+    panel->active.set (true);
+    auto& selector = *panel->outputMixSelector;
+    const auto mark = this->mark();
+    juce::StringArray expected;
+    // Every mix but the live mix, each choice it offers; CUSTOM first, so that every click
+    // is a change whatever the mix starts with.
+    for (int mix = 1; mix <= 10; ++mix)
+    {
+        SCOPED_TRACE (mix);
+        panel->mixType.set (ZantorInfo::MixType (mix));
+        std::vector<std::pair<juce::TextButton*, int>> choices{{&selector.customButton, 2}, {&selector.liveMixButton, 0}};
+        if (mix >= 5 && mix <= 8)
+            choices.push_back ({&selector.mixMinusButton, 1});
+        for (const auto& [button, value] : choices)
+        {
+            button->triggerClick();
+            expected.add ("/audio_settings/outputmix_selection i:" + juce::String (mix) + " i:" + juce::String (value));
+            ASSERT_TRUE (rig->waitFor ([&, value = value]
+                                       { return (int)selector.selection.get() == value; }));
+            EXPECT_EQ (panel->mixLocked.get(), value != 2);
+        }
+    }
+    EXPECT_EQ (sent (mark, (size_t)expected.size(), "/audio_settings"), lines (expected));
 }
 
 TEST_F (MixerFixture, AClickOpensAPageAndAHoldSwitchesTheMaster)
@@ -359,28 +391,51 @@ TEST_F (MixerFixture, DraggingReordersAtOnceAndSendsPositionsOnRelease)
     EXPECT_FALSE (strip (2).isVisible());
 }
 
-TEST_F (MixerFixture, RecordingOrStreamingLocksEditing)
+TEST_F (MixerFixture, ARunningRecordingOrStreamLocksEditingAPossibleOneDoesNot)
 {
     enableOnly ({{0, 0}});
     panel->active.set (true);
     EXPECT_TRUE (panel->newStripButton->isEnabled());
     EXPECT_TRUE (strip (0).editable.get());
-    for (const char* address : {"/show/recordEnabled", "/show/liveEnabled"})
+    auto& info = model();
+    struct Step
     {
-        SCOPED_TRACE (address);
-        juce::OSCMessage on (address);
-        on.addInt32 (1);
-        rig->push (on);
-        ASSERT_TRUE (rig->waitFor ([&]
-                                   { return !panel->newStripButton->isEnabled(); }));
-        EXPECT_FALSE (strip (0).editable.get());
-        EXPECT_FALSE (strip (5).editable.get());
-        juce::OSCMessage off (address);
-        off.addInt32 (0);
-        rig->push (off);
-        ASSERT_TRUE (rig->waitFor ([&]
-                                   { return panel->newStripButton->isEnabled(); }));
-        EXPECT_TRUE (strip (0).editable.get());
+        const char* address;
+        int value;
+        std::function<bool()> stored;
+        bool editable;
+    };
+    // The switcher's reports, in order: possible, then running, then stopped again.
+    const std::vector<Step> steps{
+        {"/show/recordEnabled", 1, [&]
+         { return info.recordEnabled.get(); },
+         true},
+        {"/show/liveEnabled", 1, [&]
+         { return info.liveEnabled.get(); },
+         true},
+        {"/show/record", 1, [&]
+         { return info.record.get(); },
+         false},
+        {"/show/record", 0, [&]
+         { return !info.record.get(); },
+         true},
+        {"/show/live", 1, [&]
+         { return info.live.get(); },
+         false},
+        {"/show/live", 0, [&]
+         { return !info.live.get(); },
+         true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (juce::String (step.address) + " " + juce::String (step.value));
+        juce::OSCMessage report (step.address);
+        report.addInt32 (step.value);
+        rig->push (report);
+        ASSERT_TRUE (rig->waitFor (step.stored));
+        EXPECT_EQ (panel->newStripButton->isEnabled(), step.editable);
+        EXPECT_EQ (strip (0).editable.get(), step.editable);
+        EXPECT_EQ (strip (5).editable.get(), step.editable);
     }
 }
 

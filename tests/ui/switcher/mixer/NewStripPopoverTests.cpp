@@ -39,7 +39,7 @@ struct PopoverFixture : SwitcherAudioFixture
                 box->dismiss();
         testing_support::pumpMessages (50);
         button.reset();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         popups.reset();
         SwitcherAudioFixture::TearDown();
     }
@@ -120,7 +120,8 @@ TEST_F (PopoverFixture, ChoosingASourceEnablesItAndClosesTheBox)
     ASSERT_TRUE (rig->waitFor ([&]
                                { return popups->openBox() == nullptr; }));
     EXPECT_TRUE (model().audioSources[3].enabled.get());
-    EXPECT_EQ (sent (mark, 1, "/audioSource"), lines ({"/audioSource/4/enable i:1"}));
+    // The whole traffic: the source's enable once, nothing else.
+    EXPECT_EQ (sent (mark, 1, {}), lines ({"/audioSource/4/enable i:1"}));
 
     // Opened again it shows the new state; a disabled item does not react.
     button->triggerClick();

@@ -370,7 +370,7 @@ TEST_F (StripFixture, HoverShowsTheEditButtonsOfTheMixWhenEditable)
         // The framework asks the system where the pointer is, so it is put there as well.
         juce::Desktop::setMousePosition (window.localPointToGlobal (at));
         window.sendMouse (at, false);
-        testing_support::pumpMessages (10);
+        testing_support::deliverPostedMessages();
     };
     const auto shown = [&]
     { return std::vector<bool>{strip.removeButton.isVisible(), strip.dragHandle.isVisible(), strip.disableButton.isVisible()}; };

@@ -424,7 +424,7 @@ TEST_F (ControlPanelTest, DeletingSceneCAsksThenClearsItAndShowsDeletedForOneAnd
     EXPECT_EQ (dialogues.getPrimaryButton().getButtonText(), "DELETE");
     EXPECT_EQ (dialogues.getSecondaryButton().getButtonText(), "CANCEL");
     EXPECT_EQ (dialogues.getPrimaryButton().findColour (juce::TextButton::textColourOffId), juce::Colour (0xffff0055));
-    EXPECT_TRUE (rig->quietSince (mark, 50).isEmpty()) << "asking sends nothing";
+    EXPECT_TRUE (rig->quietSince (mark).isEmpty()) << "asking sends nothing";
 
     answer (dialogues.getPrimaryButton());
     EXPECT_EQ (rig->receivedSince (mark, 1), juce::StringArray ("/show/clearScene i:3"));

@@ -122,7 +122,7 @@ TEST (KeyingColourSelector, AClickSetsTheColourAndLetsTheKeyModeBeHeardAgain)
                                                                   { heard.emplace_back ("changed", (int)m); });
 
     selector.getBlueButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (selector.keyColour.get(), 0xFFu);
     EXPECT_TRUE (selector.getBlueButton().getToggleState());
     EXPECT_EQ (heard, (std::vector<std::pair<const char*, int>>{{"about", 1}, {"changed", 1}}));
@@ -132,12 +132,12 @@ TEST (KeyingColourSelector, AClickSetsTheColourAndLetsTheKeyModeBeHeardAgain)
     sigslot::scoped_connection c = selector.keyColour.changed.connect ([&] (uint32_t)
                                                                        { ++colourChanges; });
     selector.getBlueButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (colourChanges, 0) << "the same colour is not set again";
     EXPECT_EQ (heard.size(), 2u) << "but the key mode is heard again";
 
     selector.getGreenButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (selector.keyColour.get(), 0xFF00u);
     EXPECT_EQ (input.keyMode.get(), ZantorInfo::keyChroma);
 }

@@ -77,7 +77,7 @@ struct KeyingPanelTest : CompositionFixture
         window.sendMouse (at, false);
         window.sendMouse (at, true);
         window.sendMouse (at, false);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     void pressChroma() { press (panel->getChromaToggle()); }
@@ -88,11 +88,11 @@ struct KeyingPanelTest : CompositionFixture
         auto& editor = panel->getNumericEditor (row);
         editor.grabKeyboardFocus();
         // The editor left behind reports its loss first, as it would before any typing.
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         editor.selectAll();
         editor.insertTextAtCaret (text);
         editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
     }
 
     static juce::String videoIn (const char* field, const char* value) { return juce::String ("/videoIn/3/") + field + " s:" + value; }
@@ -310,7 +310,7 @@ TEST_F (KeyingPanelTest, LeavingANumericEditorActsAsReturn)
     editor.insertTextAtCaret ("1");
     const auto quiet = rig->mark();
     editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (editor.getText(), "1");
     EXPECT_EQ (lines (only (rig->quietSince (quiet), "/videoIn")), "");
 }
@@ -431,7 +431,7 @@ TEST_F (KeyingPanelTest, PressesBesideTheChromaSwitchDoNothing)
     const auto below = window.getLocalPoint (panel.get(), juce::Point<int> (20, 36)); // the divider's gap
     window.sendMouse (below, true);
     window.sendMouse (below, false);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (panel->getChromaToggle().on.get());
     EXPECT_EQ (lines (only (rig->quietSince (mark), "/videoIn")), "");
 }

@@ -60,7 +60,7 @@ struct KeyingInSceneBuilderTest : ZantorSceneBuilderFixture
         host.sendMouse (at, false);
         host.sendMouse (at, true);
         host.sendMouse (at, false);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 };
 } // namespace

@@ -194,7 +194,7 @@ TEST (OverlayPanel, AdjustFlipsTheWindowsFlagWhichDrivesTheButton)
     EXPECT_TRUE (adjust.getToggleState());
     e.selection.placing.set (false);
     EXPECT_FALSE (adjust.getToggleState());
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (seen, (std::vector<bool>{true, false})) << "no click of the button followed";
 }
 

@@ -96,7 +96,7 @@ TEST_F (SceneAudioPanelTest, TheSelectedItemsMaskIsEditedAndSentOnce)
         model().sceneBuilderSelection.set (c.selection);
         const auto mark = rig->mark();
         panel->getCustomButton().triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_TRUE (panel->getCustomButton().getToggleState()) << c.selection;
         EXPECT_TRUE (panel->getSourceToggle (1).isEnabled()) << c.selection;
         clickToggle (1);
@@ -161,7 +161,7 @@ TEST_F (SceneAudioPanelTest, ALowPanelGetsShortButtonsAndAnInactiveOneIsHiddenAn
     EXPECT_FALSE (panel->isVisible());
     const auto mark = rig->mark();
     panel->getCustomButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     model().audioSettings.sceneAudioMasks[1].set (uint64_t (1) << 63);
     EXPECT_FALSE (panel->getCustomButton().getToggleState()) << "an unbound panel follows no mask";
     EXPECT_EQ (rig->receivedSince (mark, 2, "/audio_settings"), (juce::StringArray{"/audio_settings/scene_audio_mask i:1 i:0 i:-2147483648"}))

@@ -12,7 +12,7 @@
 #include <vector>
 
 using switcher_testing::ZantorWindowFixture;
-using testing_support::pumpMessages;
+using testing_support::deliverPostedMessages;
 using testing_support::runMessageLoopUntil;
 
 namespace transitions_panel_tests
@@ -121,7 +121,7 @@ struct TransitionsPanelTest : ZantorWindowFixture
         auto& selector = panel->getTypeSelector();
         selector.mouseDown (pressOnTransitions (selector, selector.getLocalBounds().getCentre().toFloat()));
         ASSERT_EQ (popups->menus.size(), before + 1);
-        pumpMessages (20);
+        deliverPostedMessages();
     }
 };
 } // namespace transitions_panel_tests
@@ -331,7 +331,7 @@ TEST_F (TransitionsPanelTest, APressLeftOfTheSelectorsEdgeOpensTheMenu)
     EXPECT_EQ (popups->menus.size(), 1u);
     panel->mouseDown (pressOnTransitions (*panel, {74.0f, 20.0f}));
     EXPECT_EQ (popups->menus.size(), 1u);
-    pumpMessages (20);
+    deliverPostedMessages();
 }
 
 TEST_F (TransitionsPanelTest, LaysOutTheStripOfTheSceneBuilder)

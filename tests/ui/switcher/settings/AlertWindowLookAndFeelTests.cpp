@@ -40,7 +40,7 @@ struct AlertLookTest : ::testing::Test
     {
         if (auto* alert = openAlert())
             alert->exitModalState (0);
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         page.setLookAndFeel (nullptr);
         look.reset();
     }
@@ -103,7 +103,7 @@ TEST_F (AlertLookTest, ButtonsKeysAndAnswers)
                                                            2000))
             << c.name;
         EXPECT_EQ (*answer, c.expected) << c.name;
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (openAlert(), nullptr) << c.name;
     }
 }
@@ -143,7 +143,7 @@ TEST_F (AlertLookTest, ButtonSizesAndColoursByTheirText)
             EXPECT_EQ (buttons[i]->findColour (juce::TextButton::textColourOffId), juce::Colours::white) << e.text;
         }
         static_cast<juce::Component*> (alert)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
     }
 }
 

@@ -135,14 +135,14 @@ TEST_F (PasswordWidgetTest, StartsMaskedAndShowTogglesTheMaskAndTheWordsColour)
 
     field.setVisible (true);
     field.getShowButton().triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (field.showPassword.get());
     EXPECT_EQ (field.getEditor().getPasswordCharacter(), (juce::juce_wchar)0);
     EXPECT_EQ (field.getShowButton().findColour (juce::TextButton::textColourOffId), juce::Colour (0xff308fff));
     EXPECT_EQ (field.getShowButton().findColour (juce::TextButton::textColourOnId), juce::Colour (0xff308fff));
 
     field.getShowButton().triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (field.showPassword.get());
     EXPECT_EQ (field.getEditor().getPasswordCharacter(), (juce::juce_wchar)0x25cf);
     EXPECT_EQ (field.getText(), "s3cret");
@@ -158,10 +158,10 @@ TEST_F (PasswordWidgetTest, ReturnEmitsAndTypingAloneDoesNot)
                                                                 { ++returns; });
     field.setVisible (true);
     field.getEditor().insertTextAtCaret ("pass phrase");
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (returns, 0);
     field.getEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (returns, 1);
     EXPECT_EQ (field.getText(), "pass phrase");
     field.clearText();

@@ -32,14 +32,14 @@ struct BluetoothPageTest : ZantorFramePageFixture<ZantorBluetoothPanel, false>
         ASSERT_TRUE (report (r, m, [&]
                              { return r.model().btDeviceName.get() == expectedName && r.model().btDeviceAddress.get() == pin; }))
             << state << "/" << name << "/" << pin;
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     /** Every message after `mark` once `count` arrived and a quiet while more could. */
     static juce::StringArray sentSince (ZantorSessionRig& r, size_t mark, int count)
     {
         r.receivedSince (mark, (size_t)count);
-        return r.quietSince (mark, 150);
+        return r.quietSince (mark);
     }
 
     static juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }

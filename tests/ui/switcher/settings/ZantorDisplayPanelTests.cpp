@@ -52,7 +52,7 @@ TEST_F (DisplayPageTest, ATickWritesTheLastPositionOnceAndAnIdleTickNothing)
     panel->timerCallback();
     const juce::StringArray expected{"/device/brightness/display i:" + juce::String (last), "/device/brightness/buttons i:" + juce::String (last)};
     rig->receivedSince (mark, 2);
-    EXPECT_EQ (rig->quietSince (mark, 150), expected);
+    EXPECT_EQ (rig->quietSince (mark), expected);
 
     const auto idle = rig->mark();
     for (int i = 0; i < 3; ++i)
@@ -72,6 +72,35 @@ TEST_F (DisplayPageTest, TheButtonsReportMovesTheSliderWithoutEchoTheDisplayRepo
     EXPECT_EQ (panel->getSlider().getValue(), 70.0);
     panel->timerCallback();
     EXPECT_EQ (rig->quietSince (mark), juce::StringArray());
+}
+
+TEST_F (DisplayPageTest, AReportOutsideTheRangeIsShownClampedAndNeverWrittenBack)
+{
+    struct Case
+    {
+        int reported;
+        double shown;
+    };
+    for (const auto& c : {Case{150, 100.0}, Case{-20, 0.0}, Case{255, 100.0}})
+    {
+        SCOPED_TRACE (c.reported);
+        const auto mark = settledMark (*rig);
+        ASSERT_TRUE (report (*rig, juce::OSCMessage ("/device/brightness/buttons", c.reported), [&]
+                             { return model().device.brightness.get() == (float)c.reported; }));
+        EXPECT_EQ (panel->getSlider().getValue(), c.shown);
+        for (int i = 0; i < 3; ++i)
+            panel->timerCallback();
+        EXPECT_EQ (model().device.brightness.get(), (float)c.reported);
+        EXPECT_EQ (rig->quietSince (mark), juce::StringArray());
+    }
+
+    // The user's own move still goes out, even to the value the slider already shows.
+    const auto mark = settledMark (*rig);
+    panel->getSlider().setValue (99, juce::sendNotificationSync);
+    panel->getSlider().setValue (100, juce::sendNotificationSync);
+    panel->timerCallback();
+    rig->receivedSince (mark, 2);
+    EXPECT_EQ (rig->quietSince (mark), (juce::StringArray{"/device/brightness/display i:100", "/device/brightness/buttons i:100"}));
 }
 
 TEST_F (DisplayPageTest, NoSwitcherStopsTheTicksAndKeepsTheSlider)
@@ -106,7 +135,7 @@ TEST_F (DisplayPageTest, TheFrameShowsTheOutputsAndDisplayPagesForTheirModes)
         if (sub.page != ZantorUIMode::audio)
             continue;
         frame.getSubModeButton (i).triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ ((int)outputs.mode.get(), sub.value);
         EXPECT_FLOAT_EQ (frame.getSubModeButton (i).getAlpha(), 1.0f);
     }

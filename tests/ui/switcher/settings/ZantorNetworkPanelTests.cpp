@@ -4,9 +4,10 @@
 // by hand, the firmware gate of the list, the Ethernet states, and the pass phrase kept out
 // of every label, tooltip and log.
 //
-// The remote control never reports a failed join, nor a joined link without an address
-// (its report without an address reads as not connected): those two states are set on the
-// model, as the switcher's report would leave them.
+// Every Wi-Fi mode comes from the switcher's reports: a failed join is a report of no link
+// right after joining, a joined link without an address a report that names the network but
+// carries no address. The wired report carries only the address, mask and gateway: the
+// Ethernet page's acquiring and failed states are drawn from the model alone.
 
 #include "CapturedLogs.h"
 #include "RenderProbe.h"
@@ -30,7 +31,7 @@ using EthernetPanel = ZantorNetworkPanel::EthernetPanel;
 using A = juce::OSCArgument;
 
 const juce::Colour green{0xff1fef81};
-/** Status 2: a failed join, which only the model can hold (the remote control never reports it). */
+/** Status 2: a failed join (for the wired link only the model can hold it). */
 constexpr auto linkFailed = (ZantorInfo::ConnectionStatus)2;
 
 juce::OSCMessage wifiStatusReport (uint32_t ip, bool joining, const juce::String& ssid, bool enabled)
@@ -67,16 +68,20 @@ struct NetworkPageTest : ZantorFramePageFixture<ZantorNetworkPanel, false>
     {
         session->getDeviceState (rig->key).zantor.softwareVersion.set (firmware);
         panel->active.set (true);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
-    /** The switcher reports its Wi-Fi link; waits until the page's model holds it. */
+    /** The switcher reports its Wi-Fi link; waits until the page's model holds it (a report of
+        no link leaves either no link or a failed join). */
     bool reportWifi (uint32_t ip, bool joining, const juce::String& ssid, bool enabled)
     {
         return report (*rig, wifiStatusReport (ip, joining, ssid, enabled), [=, this]
-                       { return model().wifiEnabled.get() == enabled && model().wifiStatus.get() == (joining ? ZantorInfo::connecting : ip != 0 ? ZantorInfo::connected
-                                                                                                                                                : ZantorInfo::notConnected) &&
-                                model().wifiIpAddress.get().isEmpty() == (ip == 0 || joining); });
+                       {
+                           const auto status = model().wifiStatus.get();
+                           const bool statusHeld = joining                        ? status == ZantorInfo::connecting
+                                                   : ip != 0 || ssid.isNotEmpty() ? status == ZantorInfo::connected
+                                                                                  : status == ZantorInfo::notConnected || status == linkFailed;
+                           return model().wifiEnabled.get() == enabled && statusHeld && model().wifiIpAddress.get().isEmpty() == (ip == 0 || joining); });
     }
 
     /** The switcher reports one scan: a cleared list, the access points, then its end. */
@@ -362,7 +367,7 @@ TEST_F (NetworkPageTest, OneWifiDialogueFromSearchToDisconnect)
     for (int retry = 1; retry <= 4; ++retry)
     {
         SCOPED_TRACE (retry);
-        model().wifiStatus.set (ZantorInfo::connected);
+        ASSERT_TRUE (reportWifi (0, false, "Bakery", true));
         ASSERT_EQ (wifi().mode.get(), WifiPanel::joinedNoAddress);
         EXPECT_EQ (wifi().getAddressLabel().getText(), "No IP Address");
         EXPECT_EQ (wifi().getAddressLabel().findColour (juce::Label::textColourId), juce::Colour (0xffffdf37));
@@ -374,7 +379,7 @@ TEST_F (NetworkPageTest, OneWifiDialogueFromSearchToDisconnect)
         click (wifi().getRetryButton());
         expected.add ("/wifiAPs/connect s:Bakery s:" + passPhrase);
         ASSERT_EQ (rig->receivedSince (mark, (size_t)expected.size()), expected);
-        model().wifiStatus.set (ZantorInfo::connecting);
+        ASSERT_TRUE (reportWifi (0, true, "", true));
         ASSERT_EQ (wifi().mode.get(), WifiPanel::joining);
     }
     EXPECT_FALSE (wifi().getRetryButton().isVisible());
@@ -390,7 +395,7 @@ TEST_F (NetworkPageTest, OneWifiDialogueFromSearchToDisconnect)
     EXPECT_EQ (wifi().getJoinTitle().getText(), "Connect To");
     EXPECT_TRUE (wifi().getPasswordField().isVisible());
     wifi().getPasswordField().getEditor().keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     expected.add ("/wifiAPs/connect s:Cafe s:");
     ASSERT_EQ (rig->receivedSince (mark, (size_t)expected.size()), expected);
 
@@ -406,16 +411,24 @@ TEST_F (NetworkPageTest, OneWifiDialogueFromSearchToDisconnect)
     expected.add ("/wifiAPs/delete s:Cafe");
     ASSERT_EQ (rig->receivedSince (mark, (size_t)expected.size()), expected);
 
-    // A status this page does not know changes nothing; a failed join offers the list again.
-    model().wifiStatus.set ((ZantorInfo::ConnectionStatus)7);
-    EXPECT_EQ (wifi().mode.get(), WifiPanel::joined);
-    model().wifiStatus.set (linkFailed);
+    // The switcher leaves the network: the prompt again.
+    ASSERT_TRUE (reportWifi (0, false, "", true));
+    ASSERT_EQ (wifi().mode.get(), WifiPanel::idle);
+
+    // It joins again and ends without a link: a failed join, which offers the list again.
+    ASSERT_TRUE (reportWifi (0, true, "", true));
+    ASSERT_EQ (wifi().mode.get(), WifiPanel::joining);
+    ASSERT_TRUE (reportWifi (0, false, "", true));
     ASSERT_EQ (wifi().mode.get(), WifiPanel::joinFailed);
     EXPECT_EQ (wifi().getFailedLabel().getText(), "Failed to connect to \"Cafe\"");
     EXPECT_EQ (wifi().getWifiIconColour(), juce::Colour (0xffff0055));
     click (wifi().getOkButton());
     ASSERT_EQ (wifi().mode.get(), WifiPanel::searching);
     expected.add ("/wifiAPs/scan");
+
+    // A status no report carries, which this page does not know, changes nothing.
+    model().wifiStatus.set ((ZantorInfo::ConnectionStatus)7);
+    EXPECT_EQ (wifi().mode.get(), WifiPanel::searching);
 
     // Wi-Fi turned off on the switcher: idle, from any mode.
     ASSERT_TRUE (reportWifi (0, false, "", false));

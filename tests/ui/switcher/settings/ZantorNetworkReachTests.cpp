@@ -35,10 +35,10 @@ TEST_F (ZantorSettingsReachRig, TheSystemModeReachesTheWifiAndEthernetPages)
                                                        { return session().getDeviceState (key).zantor.connected.get(); },
                                                        5000));
     shown->getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     auto& frame = shown->getDeviceConfig();
     main->zantorUIMode.set (ZantorUIMode::system); // as the System mode button does
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     auto& network = frame.getSystemPanel().getNetworkPanel();
     ASSERT_TRUE (isShownWithin (*main, network));
     EXPECT_TRUE (isShownWithin (*main, network.getWifiPanel()));
@@ -53,7 +53,7 @@ TEST_F (ZantorSettingsReachRig, TheSystemModeReachesTheWifiAndEthernetPages)
     EXPECT_EQ (wifiSince (switcher, mark), juce::StringArray ("/wifiAPs/enable"));
 
     network.getEthernetModeButton().triggerClick();
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (isShownWithin (*main, network.getEthernetPanel()));
     EXPECT_FALSE (network.getWifiPanel().isVisible());
 }

@@ -55,7 +55,7 @@ struct OutputsPageTest : ZantorFramePageFixture<ZantorOutputsPanel, false>
     juce::StringArray sentSince (ZantorSessionRig& r, size_t mark, int count)
     {
         r.receivedSince (mark, (size_t)count);
-        return r.quietSince (mark, 150);
+        return r.quietSince (mark);
     }
 
     /** The on-states of one headphone row as "010". */
@@ -418,10 +418,10 @@ TEST_F (OutputsPageTest, RecordingOrStreamingDisablesAllButTheTabs)
             clickOn (window, multi().getBypassLabel());
             EXPECT_EQ (rig->quietSince (mark), juce::StringArray());
             multi().getTabButton (Tab::Usb).triggerClick();
-            testing_support::pumpMessages (20);
+            testing_support::deliverPostedMessages();
             EXPECT_EQ (multi().mode.get(), Tab::Usb);
             multi().getTabButton (Tab::Recording).triggerClick();
-            testing_support::pumpMessages (20);
+            testing_support::deliverPostedMessages();
             EXPECT_EQ (multi().mode.get(), Tab::Recording);
         }
     }

@@ -70,7 +70,7 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
     /** A mark in the emulator's log taken once what was sent before has arrived. */
     static size_t settledMark (ZantorSessionRig& r)
     {
-        testing_support::pumpMessages (100);
+        r.waitUntilDelivered();
         return r.mark();
     }
 
@@ -90,7 +90,7 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
         const auto point = window.getLocalPoint (&target, at.value_or (target.getLocalBounds().getCentre()));
         window.sendMouse (point, true);
         window.sendMouse (point, false);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     //==========================================================================================
@@ -123,7 +123,7 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
     {
         if (auto* alert = frontAlert())
             static_cast<juce::Component*> (alert)->keyPressed (juce::KeyPress (keyCode));
-        testing_support::pumpMessages (50);
+        testing_support::deliverPostedMessages();
     }
 
     /** Clicks the front alert's button with this (translated) text. */
@@ -133,7 +133,7 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
             for (auto* button : alertButtons (*alert))
                 if (button->getButtonText() == text)
                     button->triggerClick();
-        testing_support::pumpMessages (50);
+        testing_support::deliverPostedMessages();
     }
 
     /** Answers every alert still open with Escape. */

@@ -134,14 +134,14 @@ TEST_F (SettingsPageTest, TilesAndTheFramesButtonsChooseTheViewAndTheSubPage)
     {
         uiMode.set (c.start);
         video().mode.set (V::hdmiOutputPage);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         int modeWrites = 0, videoModeWrites = 0;
         sigslot::scoped_connection a = uiMode.changed.connect ([&] (ZantorUIMode)
                                                                { ++modeWrites; });
         sigslot::scoped_connection b = video().mode.changed.connect ([&] (V)
                                                                      { ++videoModeWrites; });
         c.click (*this);
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
 
         EXPECT_EQ (uiMode.get(), c.mode) << c.name;
         EXPECT_EQ (visibleView(), c.view) << c.name;
@@ -199,7 +199,7 @@ TEST_F (SettingsPageTest, TheStreamProfilesTileWaitsWhileTheSwitcherRecordsOrStr
                          { return rig->model().record.get(); }));
     EXPECT_FALSE (tile.isEnabled());
     tile.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (uiMode.get(), ZantorUIMode::overview);
 
     // The null key keeps the tile as it was, whatever the switcher does meanwhile.
@@ -243,16 +243,16 @@ TEST_F (SettingsPageTest, WindowTilesOpenRaiseRebindAndCloseTheirWindows)
         sigslot::scoped_connection count = w.selectedDeviceUID.changed.connect ([&] (BaseSessionInfo::UID)
                                                                                 { ++rebinds; });
         page->getTile (c.tile).triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (w.getPosition(), moved) << c.name;
         EXPECT_EQ (rebinds, 0) << c.name;
 
         // The open window stays on its switcher until the tile is clicked again.
         page->deviceKey.set (booth.key);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (w.selectedDeviceUID.get(), rig->key) << c.name;
         page->getTile (c.tile).triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (w.selectedDeviceUID.get(), booth.key) << c.name;
         EXPECT_TRUE (w.isVisible()) << c.name;
 
@@ -261,7 +261,7 @@ TEST_F (SettingsPageTest, WindowTilesOpenRaiseRebindAndCloseTheirWindows)
         EXPECT_FALSE (w.isOnDesktop()) << c.name;
         page->deviceKey.set (rig->key);
         page->getTile (c.tile).triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (w.selectedDeviceUID.get(), rig->key) << c.name;
         w.closeButtonPressed();
     }

@@ -59,7 +59,7 @@ protected:
                                                                      5000);
         EXPECT_TRUE (connected) << "the switcher's connection";
         page->getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         return connected ? &page->getDeviceConfig() : nullptr;
     }
 

@@ -17,7 +17,7 @@ TEST_F (ZantorSettingsReachRig, ASwitchersTileLeadsToItsDeviceConfigurationAndBa
     EXPECT_GT (page.getWidth(), 0);
 
     page.getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (main->zantorUIMode.get(), ZantorUIMode::video);
     auto& frame = page.getDeviceConfig();
     EXPECT_TRUE (frame.isVisible());
@@ -26,7 +26,7 @@ TEST_F (ZantorSettingsReachRig, ASwitchersTileLeadsToItsDeviceConfigurationAndBa
     EXPECT_TRUE (frame.getVideoPanel().getHdmiPanel().isVisible());
 
     engine->backRequested();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (main->zantorUIMode.get(), ZantorUIMode::overview);
     EXPECT_FALSE (frame.isVisible());
     EXPECT_TRUE (page.isVisible());

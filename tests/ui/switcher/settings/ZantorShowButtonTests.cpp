@@ -115,7 +115,8 @@ TEST_F (ZantorShowButtonTest, ACommittedNameIsSentToTheSwitcher)
 
     EXPECT_FALSE (button->getNameEditor().editing.get());
     EXPECT_EQ (rig->model().showName.get(), "Evening news");
-    EXPECT_TRUE (rig->receivedSince (mark, 1, "/show/name").contains ("/show/name s:Evening news"));
+    // The whole traffic: the name once, nothing else.
+    EXPECT_EQ (rig->receivedSince (mark, 1), juce::StringArray{"/show/name s:Evening news"});
 }
 
 TEST_F (ZantorShowButtonTest, RecordingMidEditEndsTheEditAndDisablesTheButton)

@@ -97,7 +97,7 @@ struct ZantorShowPageTest : SessionFixture
     {
         while (auto* alert = testing_support::openAlert())
             alert->exitModalState (0);
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         page.reset();
         rig.reset();
         SessionFixture::TearDown();
@@ -201,7 +201,7 @@ TEST_F (ZantorShowPageTest, TwoShowFilesAreRefusedWithCloseAndTheCardIsUnchanged
     EXPECT_TRUE (inShowFolder ("old.png").existsAsFile());
 
     click (overlay().getCloseButton());
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (overlay().isVisible());
 }
 
@@ -346,7 +346,7 @@ TEST_F (ZantorShowPageTest, AListedLogoShowsInBothThumbnailsAndAMissingOneIsRepo
     EXPECT_FALSE (page->getLogo().getImageComponent().isVisible());
     EXPECT_FALSE (button.getLogo().getImageComponent().isVisible());
     click (overlay().getCloseButton());
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     cycleUntil ([]
                 { return false; },
                 4);
@@ -400,9 +400,15 @@ TEST_F (ZantorShowPageTest, AGoodPictureUploadsAndTheSameNameWithANewImageShowsT
     model().logoFile.set ("old.png");
     ASSERT_TRUE (cycleUntil ([&]
                              { return page->getLogo().getImageComponent().isVisible(); }));
-    for (const auto& [width, colour] : {std::pair{40, juce::Colours::red}, std::pair{60, juce::Colours::blue}})
+    struct Upload
     {
-        ASSERT_TRUE (writePicture (picture, width, 20, colour));
+        int width;
+        juce::Colour colour;
+    };
+    for (const auto& upload : {Upload{40, juce::Colours::red}, Upload{60, juce::Colours::blue}})
+    {
+        const auto width = upload.width;
+        ASSERT_TRUE (writePicture (picture, width, 20, upload.colour));
         chooser.fileAnswer = picture;
         const auto mark = rig->mark();
         click (page->getChangeButton());

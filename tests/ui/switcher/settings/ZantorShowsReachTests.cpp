@@ -19,14 +19,14 @@ TEST_F (ZantorSettingsReachRig, ASwitchersSettingsPageLeadsToItsShowWindowAndAut
     EXPECT_TRUE (showButton.isVisible());
     EXPECT_EQ (showButton.getPosition(), juce::Point<int> (18, 21));
     showButton.triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_TRUE (showButton.getWindow().isVisible());
     EXPECT_TRUE (page.showWindowOpen.get()) << "the scene builder hears of it";
     showButton.getWindow().closeButtonPressed();
     EXPECT_FALSE (page.showWindowOpen.get());
 
     page.getTile (ZantorSettings::Tile::autoSwitching).triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (main->zantorUIMode.get(), ZantorUIMode::autoSwitching);
     auto& autoSwitching = page.getAutoSwitching();
     EXPECT_TRUE (autoSwitching.isVisible());
@@ -34,6 +34,6 @@ TEST_F (ZantorSettingsReachRig, ASwitchersSettingsPageLeadsToItsShowWindowAndAut
     EXPECT_EQ (autoSwitching.mode.get(), ZantorAutoSwitching::introPage);
 
     engine->backRequested();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_FALSE (autoSwitching.isVisible());
 }

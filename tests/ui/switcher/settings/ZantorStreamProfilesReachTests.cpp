@@ -15,7 +15,7 @@ TEST_F (ZantorSettingsReachRig, ASwitchersStreamProfilesTileOpensItsProfilesAndB
     auto& page = *shown;
 
     page.getTile (ZantorSettings::Tile::streamProfiles).triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (main->zantorUIMode.get(), ZantorUIMode::streamProfiles);
     auto& profiles = page.getStreamProfiles();
     EXPECT_TRUE (profiles.isVisible());
@@ -39,7 +39,7 @@ TEST_F (ZantorSettingsReachRig, ASwitchersStreamProfilesTileOpensItsProfilesAndB
                                                        { return profiles.getOverlay().isVisible(); },
                                                        3000));
     profiles.getOverlay().getBackButton().triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (main->zantorUIMode.get(), ZantorUIMode::overview);
     EXPECT_FALSE (profiles.isVisible());
     EXPECT_TRUE (page.isVisible());

@@ -80,7 +80,7 @@ struct StreamProfilesTest : ZantorSettingsPageWindowFixture
         testing_support::runMessageLoopUntil ([&]
                                               { return profiles().getSaveButton().isEnabled(); },
                                               2000);
-        testing_support::pumpMessages (5);
+        testing_support::deliverPostedMessages();
     }
 
     void pushFlag (const char* address, int on) { rig->push (juce::OSCMessage (address, on)); }

@@ -200,7 +200,7 @@ TEST_F (SystemPageTest, TheFrameActivatesThePageAfterTheOutputsPageSleepsAndItsB
         if (sub.page != ZantorUIMode::system)
             continue;
         frame.getSubModeButton (i).triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ ((int)system.mode.get(), sub.value) << frame.getSubModeButton (i).getButtonText();
         EXPECT_FLOAT_EQ (frame.getSubModeButton (i).getAlpha(), 1.0f);
     }

@@ -21,7 +21,7 @@ void pressOn (juce::Component& target)
                                   juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
     target.mouseDown (press);
     target.mouseUp (press);
-    testing_support::pumpMessages (5);
+    testing_support::deliverPostedMessages();
 }
 
 juce::Button* subModeButton (ZantorDeviceConfig& frame, const juce::String& caption)
@@ -56,7 +56,7 @@ TEST_F (ZantorSettingsReachRig, TheSystemModeReachesTheNetworkBluetoothAndInfoPa
                                                        5000));
 
     page.getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();
-    testing_support::pumpMessages (20);
+    testing_support::deliverPostedMessages();
     auto& frame = page.getDeviceConfig();
     pressOn (frame.getModeButton (ZantorUIMode::system));
     EXPECT_EQ (main->zantorUIMode.get(), ZantorUIMode::system);

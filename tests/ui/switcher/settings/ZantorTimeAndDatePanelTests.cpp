@@ -64,7 +64,7 @@ TEST_F (DateTimePageTest, BindingAsksForTheTimeOnceAndEveryRebindingAgain)
     EXPECT_EQ (panel->getTimeText(), "");
     auto mark = activate();
     EXPECT_TRUE (panel->isVisible());
-    EXPECT_EQ (rig->quietSince (mark, 0), juce::StringArray{"/device/timeGet"});
+    EXPECT_EQ (rig->quietSince (mark), juce::StringArray{"/device/timeGet"});
     EXPECT_EQ (panel->getTimeText(), emulatorsClock);
 
     // Hidden, the page is unbound: the switcher's next report does not reach it.
@@ -75,7 +75,7 @@ TEST_F (DateTimePageTest, BindingAsksForTheTimeOnceAndEveryRebindingAgain)
 
     // Shown again it asks again, and shows the answer.
     mark = activate();
-    EXPECT_EQ (rig->quietSince (mark, 0), juce::StringArray{"/device/timeGet"});
+    EXPECT_EQ (rig->quietSince (mark), juce::StringArray{"/device/timeGet"});
     EXPECT_EQ (panel->getTimeText(), emulatorsClock);
     ASSERT_TRUE (reportTime (*rig, {5, 2, 2026, 21, 5, 0}));
     EXPECT_EQ (panel->getTimeText(), "5 Mar 2026\n9:05 PM");

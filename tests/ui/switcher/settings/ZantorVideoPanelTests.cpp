@@ -119,7 +119,7 @@ TEST_F (VideoPageTest, HdmiClicksSetTheOutputOfTheirColumn)
             clickOn (window, hdmi().getLabel (c.column, c.row));
         else
             hdmi().getToggle (c.column, c.row).triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         EXPECT_EQ (rig->receivedSince (mark, (size_t)c.sent.size()), c.sent) << c.name;
         EXPECT_EQ (column (0), c.a) << c.name;
         EXPECT_EQ (column (1), c.b) << c.name;
@@ -340,7 +340,7 @@ TEST_F (VideoPageTest, IsoSwitchesOnOnlyAtThirtyOrLessUnlessUpdateModeThree)
         EXPECT_EQ (recording().getIsoSwitch().getToggleState(), c.iso) << label;
         const auto mark = settledMark (*rig);
         recording().getIsoSwitch().triggerClick();
-        testing_support::pumpMessages (20);
+        testing_support::deliverPostedMessages();
         if (c.noticeShown)
         {
             ASSERT_NE (waitForAlert(), nullptr) << label;

@@ -89,10 +89,11 @@ void ControlPanel::InputSourcePanel::deviceChanged (BaseSessionInfo::UID key)
     if (key == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (key);
-    recordingConnection = info.recordEnabled.changed.connect ([this] (bool)
-                                                              { updateEnabled(); });
-    streamingConnection = info.liveEnabled.changed.connect ([this] (bool)
-                                                            { updateEnabled(); });
+    // Locked while a recording or a stream runs; that one is merely possible locks nothing.
+    recordingConnection = info.record.changed.connect ([this] (bool)
+                                                       { updateEnabled(); });
+    streamingConnection = info.live.changed.connect ([this] (bool)
+                                                     { updateEnabled(); });
     updateEnabled();
 }
 
@@ -101,7 +102,7 @@ void ControlPanel::InputSourcePanel::updateEnabled()
     if (bound == emptySessionKey)
         return;
     const auto& info = session.getZantorInfo (bound);
-    chooser.setEnabled (!info.recordEnabled.get() && !info.liveEnabled.get());
+    chooser.setEnabled (!info.record.get() && !info.live.get());
 }
 
 void ControlPanel::InputSourcePanel::showSource()

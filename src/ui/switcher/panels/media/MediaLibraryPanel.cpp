@@ -156,12 +156,13 @@ void MediaLibraryPanel::deviceChanged (UID key)
                                                                               {
                                                                               if (text.isNotEmpty())
                                                                                   showError (text); }));
+    // Only this panel's own transfers show here: a logo fetch or an import is another's.
     deviceConnections.emplace_back (client.taskStarted.connect ([this] (const ZantorSFTPClient::Task& task)
-                                                                { transferStarted (task); }));
+                                                                { if (task.owner == this) transferStarted (task); }));
     deviceConnections.emplace_back (client.taskSucceeded.connect ([this] (const ZantorSFTPClient::Task& task)
-                                                                  { transferEnded (task); }));
+                                                                  { if (task.owner == this) transferEnded (task); }));
     deviceConnections.emplace_back (client.taskFailed.connect ([this] (const ZantorSFTPClient::Task& task)
-                                                               { transferFailed (task); }));
+                                                               { if (task.owner == this) transferFailed (task); }));
     deviceConnections.emplace_back (client.progress.changed.connect ([this] (float value)
                                                                      { transferProgress (value); }));
     auto& info = session.getZantorInfo (key);
@@ -285,10 +286,9 @@ void MediaLibraryPanel::transferEnded (const ZantorSFTPClient::Task&)
 void MediaLibraryPanel::transferFailed (const ZantorSFTPClient::Task& task)
 {
     transferEnded (task);
-    // The client drops its whole queue after a failure: say so, or the user waits for
-    // transfers that will never run.
+    // Only the failed transfer ends (with the steps it needed); the others go on.
     const auto name = transferTitleName (task.first.isNotEmpty() ? task.first : task.second);
-    showError (juce::translate ("THE TRANSFER OF ") + name + juce::translate (" FAILED. QUEUED TRANSFERS WERE CANCELLED."));
+    showError (juce::translate ("THE TRANSFER OF ") + name + juce::translate (" FAILED."));
 }
 
 void MediaLibraryPanel::transferProgress (float value)
@@ -301,7 +301,10 @@ void MediaLibraryPanel::confirmDelete (const ZantorSFTPClient::Item& entry)
 {
     const auto key = deviceUID.get();
     auto remove = confirmation->guard ([this, key, entry] (ZantorInfo&)
-                                       { session.findZantorSFTPClient (key).deleteMediaFile (entry); });
+                                       {
+                                           auto& client = session.findZantorSFTPClient (key);
+                                           const ZantorSFTPClient::QueuedBy by (client, this);
+                                           client.deleteMediaFile (entry); });
     dialogues.showDialogue ("ARE YOU SURE YOU WANT TO DELETE " + entry.name + entry.extension + "?", "CONTINUE", "CANCEL", std::move (remove), {},
                             juce::Colour (0xff1fef81), juce::Colour (0xffff0055));
 }
@@ -312,7 +315,11 @@ void MediaLibraryPanel::renameFile (const ZantorSFTPClient::Item& entry, const j
         return;
     const auto key = deviceUID.get();
     if (key != emptySessionKey)
-        session.findZantorSFTPClient (key).renameMediaFile (newName, entry);
+    {
+        auto& client = session.findZantorSFTPClient (key);
+        const ZantorSFTPClient::QueuedBy by (client, this);
+        client.renameMediaFile (newName, entry);
+    }
 }
 
 //==============================================================================
@@ -336,8 +343,12 @@ void MediaLibraryPanel::importFiles (const juce::StringArray& paths)
         if (containsIgnoringCase (acceptedExtensions, juce::File (path).getFileExtension()))
             kept.add (path);
     // A panel without a switcher has accepted nothing, so nothing reaches the idle client.
+    // Each file is a transfer of its own: one that fails leaves the others queued.
     for (const auto& path : kept)
+    {
+        const ZantorSFTPClient::QueuedBy by (client, this);
         client.uploadMediaFile (path);
+    }
 }
 
 void MediaLibraryPanel::chooseFilesToImport()

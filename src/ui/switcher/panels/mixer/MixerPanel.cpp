@@ -24,6 +24,19 @@ bool isPlacedPosition (int p)
     return p >= 0 && p < MixerPanel::maxStrips;
 }
 } // namespace mixerLayout
+
+namespace mixerOutputMix
+{
+/** The model's entry that says how `mix` is fed, or none for the live mix. The switcher
+    numbers the output mixes like the mix types (HEADPHONE 1 is its mix 1) and the bridges
+    keep its mix n in entry n - 1. */
+Property_Base<ZantorInfo::OutputMixSelection>* entryFor (ZantorInfo& info, int mix)
+{
+    if (mix < 1 || mix > ZantorInfo::AudioSettings::numOutputMixSelections)
+        return nullptr;
+    return &info.audioSettings.outputMixSelections[(size_t)mix - 1];
+}
+} // namespace mixerOutputMix
 } // namespace
 
 MixerPanel::MixerPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, ZantorDialogues& d)
@@ -175,7 +188,8 @@ void MixerPanel::connectToDevice()
                                                              { mixChanged (m); }));
     deviceConnections.emplace_back (info.masterComp.on.changed.connect ([this] (bool on)
                                                                         { masterLevorantButton->setToggleState (on, juce::dontSendNotification); }));
-    for (auto* p : {&info.recordEnabled, &info.liveEnabled})
+    // Editing is locked while a recording or a stream runs, not while one is merely possible.
+    for (auto* p : {&info.record, &info.live})
         deviceConnections.emplace_back (p->changed.connect ([this] (bool)
                                                             { updateEditLock(); }));
 
@@ -230,7 +244,7 @@ void MixerPanel::updateStrips()
 void MixerPanel::updateEditLock()
 {
     auto& info = model();
-    const bool editable = !info.recordEnabled.get() && !info.liveEnabled.get();
+    const bool editable = !info.record.get() && !info.live.get();
     newStripButton->setEnabled (editable);
     for (auto& strip : strips)
         strip->editable.set (editable);
@@ -258,8 +272,8 @@ void MixerPanel::mixChanged (ZantorInfo::MixType m)
     {
         outputMixSelector->mixMinusAvailable.set (mix >= 5 && mix <= 8);
         auto selection = ZantorInfo::OutputMixSelection (0);
-        if (mix > 0 && mix < ZantorInfo::AudioSettings::numOutputMixSelections)
-            selection = model().audioSettings.outputMixSelections[(size_t)mix].get();
+        if (auto* entry = mixerOutputMix::entryFor (model(), mix))
+            selection = entry->get();
         // A value the selector has no button for shows as LIVE MIX; it is never written back.
         if ((int)selection < 0 || (int)selection > 2)
             selection = ZantorInfo::OutputMixSelection (0);
@@ -276,9 +290,8 @@ void MixerPanel::outputMixChosen (ZantorInfo::OutputMixSelection s)
 {
     if (showingDeviceSelection)
         return;
-    const int mix = (int)mixType.get();
-    if (mix > 0 && mix < ZantorInfo::AudioSettings::numOutputMixSelections)
-        model().audioSettings.outputMixSelections[(size_t)mix].set (s);
+    if (auto* entry = mixerOutputMix::entryFor (model(), (int)mixType.get()))
+        entry->set (s);
     updateMixLocked();
 }
 

@@ -24,7 +24,18 @@ CompositionDisplay::LayerDisplay::LayerDisplay (int index)
     : layerIndex (index)
 {
     repaintConnection = highlighted.changed.connect ([this] (bool)
-                                                     { repaint(); });
+                                                     { repaintWithMargin(); });
+}
+
+void CompositionDisplay::LayerDisplay::repaintWithMargin()
+{
+    // The display is drawn scaled down onto the preview: the frame's anti-aliased edge can
+    // fall on a screen pixel just outside the layer's own rounded area, which then kept a
+    // 1-pixel line after the highlight went. A margin of canvas pixels covers it.
+    if (auto* parent = getParentComponent())
+        parent->repaint (getBounds().expanded (8));
+    else
+        repaint();
 }
 
 void CompositionDisplay::LayerDisplay::paint (juce::Graphics& g)
@@ -107,7 +118,7 @@ void CompositionDisplay::activeChanged (bool isActive)
     sceneConnections.emplace_back (editedScene.scene.layout.changed.connect ([this] (int)
                                                                              { layoutChanged(); }));
     sceneConnections.emplace_back (editedScene.selectedLayer.changed.connect ([this] (int layer)
-                                                                           { editLayer (layer); }));
+                                                                              { editLayer (layer); }));
     sceneConnections.emplace_back (editedScene.hoveredLayer.changed.connect ([this] (int)
                                                                              { updateHighlights(); }));
     sceneConnections.emplace_back (editedScene.index.changed.connect ([this] (int)

@@ -42,6 +42,9 @@ public:
         void paint (juce::Graphics& g) override;
 
     private:
+        /** Repaints the layer's area with a margin around it, as its parent sees it. */
+        void repaintWithMargin();
+
         sigslot::scoped_connection repaintConnection;
     };
 

@@ -12,6 +12,7 @@
 using mixer_testing::pressFor;
 using testing_support::argbText;
 using testing_support::coloursClose;
+using testing_support::deliverPostedMessages;
 using testing_support::pixelAt;
 using testing_support::pumpMessages;
 using testing_support::renderComponent;
@@ -199,7 +200,7 @@ TEST (MixerOutputMixSelector, MixMinusWidensTheRowAndEachButtonSetsItsSelection)
     for (const auto& [button, expected] : clicks)
     {
         button->triggerClick();
-        pumpMessages (20);
+        deliverPostedMessages();
         EXPECT_EQ ((int)selector.selection.get(), expected) << button->getButtonText();
     }
 

@@ -13,6 +13,7 @@
 
 using mixer_testing::pressFor;
 using switcher_audio_testing::SwitcherAudioFixture;
+using testing_support::deliverPostedMessages;
 using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
@@ -111,7 +112,7 @@ struct ProcessingPanelFixture : SwitcherAudioFixture
         ASSERT_TRUE (runMessageLoopUntil ([&]
                                           { return !dialogues->isVisible(); },
                                           2000));
-        pumpMessages (20);
+        deliverPostedMessages();
     }
 };
 } // namespace sonvar_processing_panel_tests
@@ -411,7 +412,10 @@ TEST_F (ProcessingPanelFixture, CancelChangesNothing)
     answer (dialogues->getSecondaryButton());
     EXPECT_TRUE (input (0).dsp.advanced.get());
     EXPECT_EQ (input (0).dsp.depth.get(), 12);
-    EXPECT_TRUE (keepOpen.get());
+    // The prompt is gone: the overlay may close on a focus loss again.
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return !keepOpen.get(); },
+                                      2000));
     EXPECT_EQ (sent (mark, 0, "/audioProcessing"), "");
 }
 
