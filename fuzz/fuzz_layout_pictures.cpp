@@ -11,7 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // Drawables are components: this thread is the message thread of the run.
-    static juce::ScopedJuceInitialiser_GUI framework;
+    // Never destroyed: at exit the framework's own statics may already be gone.
+    static const auto* framework = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (framework);
 
     const auto* chars = reinterpret_cast<const char*> (data);
     if (size > 64 * 1024 || std::memchr (chars, 0, size) != nullptr || !isValidUtf8 (chars, size))

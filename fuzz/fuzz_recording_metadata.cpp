@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         // reads back, with the same root and attributes.
         if (const auto element = parseBoundedXml (input))
         {
-            const auto again = parseBoundedXml (element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+            const auto again = parseBoundedXml (element->toString());
             if (again == nullptr || again->getTagName() != element->getTagName() || again->getNumAttributes() != element->getNumAttributes())
                 __builtin_trap();
         }
