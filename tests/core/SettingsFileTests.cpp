@@ -20,7 +20,7 @@ TEST (SettingsFile, NestedValuesReadAsOneLineOfTheSameXml)
         // The framework's single-line writer crashed on these: an element with children
         // that follows a text.
         {"text before a nested element", "<a>t<b><c/></b></a>", "<a>t<b>  <c/></b></a>"},
-        {"text between nested elements", "<a><b><c/></b>t<d><e>u</e></d></a>", "<a><b>    <c/>  </b>t<d>    <e>u</e></d></a>"},
+        {"text between nested elements", "<a><b><c/></b>t<d><e>u</e></d></a>", "<a>  <b>    <c/>  </b>t<d>  <e>u</e></d></a>"},
     };
     for (const auto& c : cases)
     {
