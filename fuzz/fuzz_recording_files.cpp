@@ -5,16 +5,33 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace
 {
-/** A file of this process that holds the current input (the device formats read files only). */
+// The scratch file's path as plain bytes, for its removal when the run ends (the
+// framework's own statics may be gone by then).
+char scratchPath[1024] = {};
+
+void removeScratchFile()
+{
+    std::remove (scratchPath);
+}
+
+/** A file of this process that holds the current input (the device formats read files only);
+    removed when the run ends. */
 juce::File scratchFile()
 {
-    static const juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                       .getChildFile ("corvane-fuzz-recording-" + juce::String ((int) ::getpid()));
+    static const juce::File file = []
+    {
+        const auto made = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getChildFile ("corvane-fuzz-recording-" + juce::String ((int)::getpid()));
+        made.getFullPathName().copyToUTF8 (scratchPath, sizeof (scratchPath));
+        std::atexit (removeScratchFile);
+        return made;
+    }();
     return file;
 }
 
@@ -22,7 +39,7 @@ void readAround (juce::AudioFormatReader& reader, juce::int64 hint)
 {
     if (reader.lengthInSamples <= 0 || reader.numChannels == 0 || reader.numChannels > 8)
         return;
-    juce::AudioBuffer<float> block ((int) reader.numChannels, 300);
+    juce::AudioBuffer<float> block ((int)reader.numChannels, 300);
     const auto length = reader.lengthInSamples;
     for (auto start : {juce::int64{0}, length / 2, length - 1, hint % length})
         reader.read (&block, 0, 300, start, true, true);

@@ -1,8 +1,8 @@
 // Shows and audio mixer states a switcher sends: the first byte picks the reader, the rest
 // is the text, checked for UTF-8 first as the program does with every text from a peer.
-#include "switcher/BoundedXml.h"
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorShow.h"
+#include "sync/BoundedXml.h"
 
 #include <memory>
 

@@ -41,7 +41,9 @@ void handle (ZantorOscRemoteControl& remote, const juce::OSCBundle::Element& ele
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static juce::ScopedJuceInitialiser_GUI framework;
+    // Never destroyed: at exit the framework's own statics may already be gone.
+    static const auto* framework = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (framework);
     static auto remote = std::make_unique<ZantorOscRemoteControl>();
 
     try

@@ -1,10 +1,10 @@
 // Texts a switcher sends: the long entries of its folder listings, its picture-in-picture
 // layout list and its discovery replies. The first byte picks the reader; the rest is the
 // text, checked for UTF-8 first as the program does with every text from a peer.
-#include "switcher/BoundedXml.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/ZantorDevices.h"
 #include "switcher/ZantorLayouts.h"
+#include "sync/BoundedXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

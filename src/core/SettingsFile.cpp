@@ -6,6 +6,34 @@ const juce::Identifier fileTag ("PROPERTIES");
 const juce::Identifier valueTag ("VALUE");
 const juce::Identifier nameAttribute ("name");
 const juce::Identifier valueAttribute ("val");
+
+/** True when an element follows a text somewhere among the children of one element. */
+bool settingsValueMixesTextAndElements (const juce::XmlElement& element)
+{
+    bool afterText = false;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+        {
+            afterText = true;
+            continue;
+        }
+        if (afterText || settingsValueMixesTextAndElements (*child))
+            return true;
+    }
+    return false;
+}
+
+/** A nested value as one line of text. The framework's single-line writer reads a null line
+    end (and crashes) for an element with children that follows a text, which a damaged or
+    hand-edited file can hold: such a value is written with empty line ends instead. */
+juce::String settingsValueAsText (const juce::XmlElement& value)
+{
+    auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+    if (settingsValueMixesTextAndElements (value))
+        format.newLineChars = "";
+    return value.toString (format);
+}
 } // namespace
 
 SettingsFile::SettingsFile (const juce::File& settingsFile, int delayMs, FileWriter& fileWriter)
@@ -40,7 +68,7 @@ void SettingsFile::load()
 
         // The framework stores a nested XML value as the element's child instead of "val".
         if (!element->hasAttribute (valueAttribute.toString()) && element->getFirstChildElement() != nullptr)
-            getAllProperties().set (key, element->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+            getAllProperties().set (key, settingsValueAsText (*element->getFirstChildElement()));
         else
             getAllProperties().set (key, element->getStringAttribute (valueAttribute));
     }
@@ -86,7 +114,8 @@ bool SettingsFile::save()
         }
     }
 
-    if (!writer.writeTextAtomically (file, doc.toString()))
+    // The settings hold secrets (the preview password): the user's alone.
+    if (!writer.writeTextAtomically (file, doc.toString(), FileAccess::ownerOnly))
         return false;
 
     needsWriting = false;

@@ -3,6 +3,7 @@
 #include "audio/formats/EGGEncoderAudioFormat.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
 #include "media/RecordingNamesStore.h"
+#include "sync/BoundedXml.h"
 #include "sync/FileWriter.h"
 #include "sync/ThreadChecks.h"
 
@@ -361,7 +362,7 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
 
         const auto metaFile = recording.getChildFile ("Meta.xml");
         if (metaFile.existsAsFile())
-            if (const auto meta = juce::XmlDocument::parse (metaFile))
+            if (const auto meta = parseBoundedXmlFile (metaFile))
                 if (const auto* values = meta->getChildByName ("value0"))
                 {
                     if (const auto* e = values->getChildByName ("name"))
@@ -570,7 +571,7 @@ bool CorvaneContents::writeMetaXml (const juce::String& firstFile, const juce::S
     const auto metaFile = juce::File (firstFile).getSiblingFile ("Meta.xml");
     if (!metaFile.existsAsFile())
         return false;
-    auto meta = juce::XmlDocument::parse (metaFile);
+    auto meta = parseBoundedXmlFile (metaFile);
     if (meta == nullptr)
         return false;
     auto* values = meta->getChildByName ("value0");

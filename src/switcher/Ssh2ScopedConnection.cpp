@@ -79,11 +79,18 @@ Ssh2ScopedConnection::Ssh2ScopedConnection (const juce::String& host, const juce
 
     const auto userText = user.toStdString();
     const char* methods = libssh2_userauth_list (session, userText.c_str(), (unsigned int)userText.size());
-    if (juce::String (methods != nullptr ? methods : "").contains ("publickey"))
+    if (!juce::String (methods != nullptr ? methods : "").contains ("publickey"))
     {
-        const auto key = privateKey.toStdString();
-        if (libssh2_userauth_publickey_frommemory (session, userText.c_str(), userText.size(), nullptr, 0, key.data(), key.size(), "") != 0)
-            return;
+        // A server that offers no key login (or lets anyone in) proves nothing of itself:
+        // no connection, and its host key is not recorded as trusted.
+        problem = "Switcher " + knownHostName (host, options.port) + " offers no key login; its files were not opened. Switch key login on in the switcher's SSH settings.";
+        return;
+    }
+    const auto key = privateKey.toStdString();
+    if (libssh2_userauth_publickey_frommemory (session, userText.c_str(), userText.size(), nullptr, 0, key.data(), key.size(), "") != 0)
+    {
+        problem = "Switcher " + knownHostName (host, options.port) + " refused the key login of " + user + ". Check the account and the private key file in the SFTP settings.";
+        return;
     }
 
     sftp = libssh2_sftp_init (session);
@@ -166,8 +173,8 @@ bool Ssh2ScopedConnection::checkHostKey (const juce::String& host, const SshConn
     KnownHosts known (session);
     if (known.hosts == nullptr)
         return false;
-    if (options.knownHostsFile.existsAsFile())
-        libssh2_knownhost_readfile (known.hosts, options.knownHostsFile.getFullPathName().toRawUTF8(), LIBSSH2_KNOWNHOST_FILE_OPENSSH);
+    if (!readKnownHosts (known.hosts, options))
+        return false;
 
     libssh2_knownhost* found = nullptr;
     const int check = libssh2_knownhost_checkp (known.hosts, host.toRawUTF8(), options.port, key, length,
@@ -181,7 +188,20 @@ bool Ssh2ScopedConnection::checkHostKey (const juce::String& host, const SshConn
     }
 
     hostKeyRejected = true;
-    juce::Logger::writeToLog ("Switcher " + knownHostName (host, options.port) + ": its host key differs from the recorded one; the connection was refused");
+    const auto file = options.knownHostsFile.getFullPathName();
+    problem = "Switcher " + knownHostName (host, options.port) + ": its host key differs from the recorded one; the connection was refused. If the switcher was reset or replaced, remove its line from " + file + " to trust the new key; otherwise another device may be answering at its address.";
+    return false;
+}
+
+bool Ssh2ScopedConnection::readKnownHosts (LIBSSH2_KNOWNHOSTS* hosts, const SshConnectionOptions& options)
+{
+    if (!options.knownHostsFile.existsAsFile())
+        return true;
+    // libssh2 stops at the first line it cannot read: every host after it would count as
+    // new, and recording a key would write the file back without them.
+    if (libssh2_knownhost_readfile (hosts, options.knownHostsFile.getFullPathName().toRawUTF8(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) >= 0)
+        return true;
+    problem = "The known-hosts file " + options.knownHostsFile.getFullPathName() + " cannot be read whole; no switcher is trusted until it is mended. Remove or correct the line that is not a host key (the file was left as it is).";
     return false;
 }
 
@@ -194,9 +214,10 @@ void Ssh2ScopedConnection::recordHostKey (const juce::String& host, const SshCon
     if (key == nullptr || known.hosts == nullptr)
         return;
 
-    const auto path = options.knownHostsFile.getFullPathName();
-    if (options.knownHostsFile.existsAsFile())
-        libssh2_knownhost_readfile (known.hosts, path.toRawUTF8(), LIBSSH2_KNOWNHOST_FILE_OPENSSH);
+    // Read again, as another connection may have recorded a key meanwhile; a file that cannot
+    // be read whole is never written back from what could be read.
+    if (!readKnownHosts (known.hosts, options))
+        return;
     const auto name = knownHostName (host, options.port);
     if (libssh2_knownhost_addc (known.hosts, name.toRawUTF8(), nullptr, key, length, nullptr, 0,
                                 LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW | knownHostKeyType (type), nullptr) != 0)

@@ -12,6 +12,7 @@
 struct _LIBSSH2_SESSION;
 struct _LIBSSH2_SFTP;
 struct _LIBSSH2_SFTP_HANDLE;
+struct _LIBSSH2_KNOWNHOSTS;
 
 /** How connections reach a switcher. */
 struct SshConnectionOptions
@@ -47,11 +48,16 @@ public:
     bool stalled = false;
     /** True when the server's host key differed from the recorded one. */
     bool hostKeyRejected = false;
+    /** Why the connection was refused, said for the user with what to do: a changed host key,
+        a known-hosts file that cannot be read whole, a switcher that offers no key login.
+        Empty when connected or when the switcher was merely not reached. */
+    juce::String problem;
 
 private:
     bool connectSocket (const juce::String& host, const SshConnectionOptions& options);
     bool checkHostKey (const juce::String& host, const SshConnectionOptions& options, bool& recordAfterLogin);
     void recordHostKey (const juce::String& host, const SshConnectionOptions& options);
+    bool readKnownHosts (_LIBSSH2_KNOWNHOSTS* hosts, const SshConnectionOptions& options);
 
     JUCE_DECLARE_NON_COPYABLE (Ssh2ScopedConnection)
 };

@@ -7,8 +7,8 @@
 // equal value fires nothing. A read failure anywhere below the root version ends the
 // reading and resets the audio state.
 
-#include "switcher/BoundedXml.h"
 #include "switcher/ZantorInfo.h"
+#include "sync/BoundedXml.h"
 
 #include <pugixml.hpp>
 

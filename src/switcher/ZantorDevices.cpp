@@ -1,6 +1,6 @@
 #include "switcher/ZantorDevices.h"
 
-#include "switcher/BoundedXml.h"
+#include "sync/BoundedXml.h"
 
 #include <algorithm>
 
@@ -60,6 +60,9 @@ constexpr int waitSliceMs = 50;
 constexpr int presenceConnectTimeoutMs = 3000;
 constexpr int presenceWaitMs = 500;
 constexpr int replyWaitMs = 100;
+// Every wait of a step looks at the exit flag at least once a slice, so the thread ends
+// soon after it is told; quitting never waits longer than this for a step that does not.
+constexpr int stopLimitMs = 4000;
 } // namespace
 
 struct ZantorDevices::BroadcastSocket
@@ -92,8 +95,13 @@ ZantorDevices::~ZantorDevices()
     *self = nullptr;
     signalThreadShouldExit();
     notify();
-    removeTimeSliceClient (this); // waits for a step in progress, which ends within a slice
-    stopThread (-1);
+    if (waitForThreadToExit (stopLimitMs))
+        removeTimeSliceClient (this);
+    else
+    {
+        juce::Logger::writeToLog ("Switcher discovery did not stop within " + juce::String (stopLimitMs) + " ms and was stopped by force");
+        stopThread (0);
+    }
     adapters.clear();
     deviceMap.clear();
     presenceConnections.clear();

@@ -1,6 +1,6 @@
 #include "switcher/ZantorLayouts.h"
 
-#include "switcher/BoundedXml.h"
+#include "sync/BoundedXml.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,4 +96,30 @@ void ZantorLayouts::buildLayoutSvg (Layout& layout)
     }
     svg << "</svg>\r\n";
     layout.svg = svg;
+}
+
+namespace
+{
+void collectSvgUses (const juce::XmlElement& element, juce::StringArray& useIds, juce::StringArray& targets)
+{
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->getTagNameWithoutNamespace() == "use")
+        {
+            useIds.add (child->getStringAttribute ("id"));
+            targets.add (child->getStringAttribute ("xlink:href").fromFirstOccurrenceOf ("#", false, false));
+        }
+        collectSvgUses (*child, useIds, targets);
+    }
+}
+} // namespace
+
+bool hasChainedSvgUses (const juce::XmlElement& svg)
+{
+    juce::StringArray useIds, targets;
+    collectSvgUses (svg, useIds, targets);
+    for (const auto& target : targets)
+        if (target.isNotEmpty() && useIds.contains (target))
+            return true;
+    return false;
 }

@@ -51,3 +51,8 @@ public:
 
 /** Returns the "#RRGGBB" colour of an "iconColour" name; "#FFFFFF" for any unknown name. */
 juce::String layoutIconColour (const juce::String& name);
+
+/** True when a "use" element of the picture links to another "use". The framework's SVG
+    reader follows such links without end (a "use" naming itself, or two naming each other,
+    overflow the stack), so a picture from the switcher with one is not drawn. */
+bool hasChainedSvgUses (const juce::XmlElement& svg);

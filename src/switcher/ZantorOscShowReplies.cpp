@@ -10,6 +10,7 @@
 #include "switcher/ZantorReceivedAudioMixer.h"
 #include "switcher/ZantorShow.h"
 #include "switcher/ZantorTextTables.h"
+#include "sync/BoundedXml.h"
 #include "sync/ThreadChecks.h"
 
 namespace
@@ -31,7 +32,7 @@ juce::String transitionDataText (const juce::String& text)
     empty text when the show has none. */
 juce::String audioMixerText (const juce::String& showText)
 {
-    auto root = juce::XmlDocument::parse (showText);
+    auto root = parseBoundedXml (showText);
     if (root == nullptr)
         return {};
     for (auto* child : root->getChildIterator())

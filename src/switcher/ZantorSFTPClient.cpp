@@ -1,10 +1,10 @@
 #include "switcher/ZantorSFTPClient.h"
 
 #include "audio/formats/LAMEEncoderAudioFormat.h"
-#include "switcher/BoundedXml.h"
 #include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/ZantorShow.h"
+#include "sync/BoundedXml.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -415,7 +415,18 @@ std::unique_ptr<Ssh2ScopedConnection> ZantorSFTPClient::makeConnection()
     options.knownHostsFile = settings.knownHostsFile;
     options.shouldStop = [this]
     { return threadShouldExit(); };
-    return std::make_unique<Ssh2ScopedConnection> (host.get(), privateKey, user.get(), options);
+    auto connection = std::make_unique<Ssh2ScopedConnection> (host.get(), privateKey, user.get(), options);
+    // Told once per change, not once per attempt: a refused connection is tried every cycle.
+    const auto problem = connection->connected ? juce::String() : connection->problem;
+    if (problem != lastConnectionProblem)
+    {
+        lastConnectionProblem = problem;
+        if (problem.isNotEmpty())
+            juce::Logger::writeToLog (problem);
+        post ([problem] (ZantorSFTPClient& c)
+              { c.connectionProblem.set (problem); });
+    }
+    return connection;
 }
 
 void ZantorSFTPClient::run()
@@ -426,6 +437,7 @@ void ZantorSFTPClient::run()
     if (keyError.isNotEmpty())
         juce::Logger::writeToLog (keyError);
 
+    lastConnectionProblem = {};
     taskConnection = makeConnection();
     thumbnailConnection = makeConnection();
     if (thumbnailConnection->session != nullptr)
@@ -439,6 +451,13 @@ void ZantorSFTPClient::run()
         if (firstCycle || now - lastCycleMs >= 1000.0)
         {
             firstCycle = false;
+            // A refused host key or a switcher whose SSH was not up yet: connect again, so
+            // the list and the tasks work as soon as the switcher can be reached.
+            if ((!taskConnection->connected || reconnectTasks) && !threadShouldExit())
+            {
+                reconnectTasks = false;
+                taskConnection = makeConnection();
+            }
             const auto folder = getCurrentShowFolder();
             std::vector<Item> listed;
             listRemoteFolder (*taskConnection, folder, listed);
@@ -534,6 +553,13 @@ void ZantorSFTPClient::processNextTask (const std::vector<Item>& listed)
     {
         juce::File (task.first).deleteFile();
         convertedFiles.removeString (task.first);
+    }
+
+    if (result != TryResult::succeeded)
+    {
+        // The session may be gone with the failure (the switcher restarted): the next cycle
+        // connects afresh and so learns of a changed host key.
+        reconnectTasks = true;
     }
 
     if (result != TryResult::succeeded && task.group != 0)

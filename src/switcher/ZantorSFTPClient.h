@@ -113,6 +113,10 @@ public:
     sigslot::signal<Task> taskSucceeded;
     sigslot::signal<Task> taskFailed;
     sigslot::signal<juce::String> validationFailed;
+    /** Why the switcher's files cannot be opened, said for the user with what to do (a
+        changed host key, a known-hosts file that cannot be read whole, no key login);
+        empty while connected or while the switcher is merely not reached. */
+    Property_Base<std::recursive_mutex, juce::String> connectionProblem;
     /** The latest listing of the current show folder (message thread). */
     std::vector<Item> items;
 
@@ -224,6 +228,8 @@ private:
     juce::StringArray convertedFiles;
     juce::File thumbnailFolder;
     juce::String privateKey;
+    juce::String lastConnectionProblem; // worker only
+    bool reconnectTasks = false;        // worker only
     std::shared_ptr<ZantorSFTPClient*> self;
     std::vector<sigslot::scoped_connection> connections;
 

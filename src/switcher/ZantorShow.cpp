@@ -1,6 +1,6 @@
 #include "switcher/ZantorShow.h"
 
-#include "switcher/BoundedXml.h"
+#include "sync/BoundedXml.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "sync/FileWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -57,9 +58,27 @@ bool FileWriter::sync (const juce::File& file)
     return ::close (fd) == 0 && synced;
 }
 
-bool FileWriter::writeAtomically (const juce::File& file, const void* data, size_t numBytes)
+bool FileWriter::writeAtomically (const juce::File& file, const void* data, size_t numBytes, FileAccess access)
 {
     const auto temp = file.getSiblingFile (file.getFileName() + ".tmp-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()));
+
+    if (access == FileAccess::ownerOnly)
+    {
+        // Made private while still empty, so the secret is never readable by others, not
+        // even for a moment; the write then fills it in place and the rename keeps its mode.
+        if (!file.getParentDirectory().createDirectory())
+            return false;
+        const int fd = ::open (temp.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return false;
+        const bool privateMode = ::fchmod (fd, 0600) == 0;
+        ::close (fd);
+        if (!privateMode)
+        {
+            remove (temp);
+            return false;
+        }
+    }
 
     if (! write (temp, data, numBytes))
     {
@@ -76,10 +95,10 @@ bool FileWriter::writeAtomically (const juce::File& file, const void* data, size
     return true;
 }
 
-bool FileWriter::writeTextAtomically (const juce::File& file, const juce::String& text)
+bool FileWriter::writeTextAtomically (const juce::File& file, const juce::String& text, FileAccess access)
 {
     const auto utf8 = text.toRawUTF8();
-    return writeAtomically (file, utf8, text.getNumBytesAsUTF8());
+    return writeAtomically (file, utf8, text.getNumBytesAsUTF8(), access);
 }
 
 FileWriter& FileWriter::system()

@@ -4,6 +4,13 @@
 
 #include <memory>
 
+/** Who may read a file the application writes. */
+enum class FileAccess
+{
+    standard, ///< as the user's umask has it
+    ownerOnly ///< the user alone (0600): for every file holding a secret
+};
+
 /** Every file the application writes goes through a FileWriter, so that tests (which run
     as root, where permissions cannot make a write fail) can make writes fail on purpose.
 */
@@ -32,10 +39,10 @@ public:
 
     /** Writes through a temporary file beside the target and a rename, so a failure or a
         crash mid-write leaves the previous file whole. */
-    bool writeAtomically (const juce::File& file, const void* data, size_t numBytes);
+    bool writeAtomically (const juce::File& file, const void* data, size_t numBytes, FileAccess access = FileAccess::standard);
 
     /** writeAtomically for text, stored as UTF-8 without a byte order mark. */
-    bool writeTextAtomically (const juce::File& file, const juce::String& text);
+    bool writeTextAtomically (const juce::File& file, const juce::String& text, FileAccess access = FileAccess::standard);
 
     /** Returns the process-wide writer that writes to the real file system. */
     static FileWriter& system();

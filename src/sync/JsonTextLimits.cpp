@@ -55,10 +55,20 @@ bool jsonNumbersArePlain (const char* text, size_t size, size_t maxDigits)
 {
     JsonStringState strings;
     size_t runLength = 0; // characters of the number being read
+    bool afterMinus = false;
 
     for (size_t i = 0; i < size && text[i] != 0; ++i)
     {
         const char c = text[i];
+        // The framework's reader takes whatever follows a minus (after spaces) as a number's
+        // first digit, a quote included, and then gathers the digits after it unchecked.
+        const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+        if (afterMinus && !space)
+        {
+            if (c < '0' || c > '9')
+                return false;
+            afterMinus = false;
+        }
         if (strings.take (c))
         {
             runLength = 0;
@@ -68,6 +78,8 @@ bool jsonNumbersArePlain (const char* text, size_t size, size_t maxDigits)
         const bool numberChar = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
         if ((c == 'e' || c == 'E') && runLength > 0)
             return false;
+        if (c == '-')
+            afterMinus = true;
         runLength = numberChar ? runLength + 1 : 0;
         if (runLength > maxDigits)
             return false;

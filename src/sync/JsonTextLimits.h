@@ -10,7 +10,8 @@
     end of a malformed text. */
 bool jsonNestingWithin (const char* text, size_t size, int maxDepth);
 
-/** True when every number of the JSON text outside strings is short and has no exponent.
+/** True when every number of the JSON text outside strings is short, has no exponent and
+    every minus sign is followed by a digit.
     For formats that hold only small integers: some JSON readers mishandle extreme
     exponents and digit runs (the framework's overflows past 18 digits), so such text is
     refused before it reaches them. */

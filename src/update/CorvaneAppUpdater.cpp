@@ -1,5 +1,9 @@
 #include "update/CorvaneAppUpdater.h"
 
+#include "sync/BoundedXml.h"
+
+#include <cstring>
+
 namespace
 {
 juce::File appUpdaterDesktopFolder (const juce::File& given)
@@ -19,6 +23,15 @@ bool appEntryStaysInsideUnpackFolder (const juce::ZipFile::ZipEntry& entry)
 {
     if (entry.isSymbolicLink)
         return false;
+    // The framework takes an entry's name bytes as they come: a name that is not UTF-8 would
+    // become a file the framework cannot list again (it overruns its own buffer doing so).
+    const auto* name = entry.filename.toRawUTF8();
+    const auto nameBytes = std::strlen (name);
+    if (!isValidUtf8 (name, nameBytes))
+        return false;
+    for (size_t i = 0; i < nameBytes; ++i)
+        if ((unsigned char)name[i] < 0x20)
+            return false;
     const auto path = appPackageEntryPath (entry);
     if (path.startsWithChar ('/'))
         return false;
@@ -41,6 +54,24 @@ juce::File newAppUnpackFolder (const juce::File& parent, const juce::String& nam
     return {};
 }
 } // namespace
+
+bool isSafeAppPackage (juce::ZipFile& package)
+{
+    if (package.getNumEntries() == 0)
+        return false;
+    for (int i = 0; i < package.getNumEntries(); ++i)
+        if (const auto* entry = package.getEntry (i); entry == nullptr || !appEntryStaysInsideUnpackFolder (*entry))
+            return false;
+    return true;
+}
+
+bool extractAppPackage (juce::ZipFile& package, const juce::File& folder)
+{
+    for (int i = 0; i < package.getNumEntries(); ++i)
+        if (package.uncompressEntry (i, folder, juce::ZipFile::OverwriteFiles::yes, juce::ZipFile::FollowSymlinks::no).failed())
+            return false;
+    return true;
+}
 
 CorvaneAppUpdater::CorvaneAppUpdater (juce::String text, juce::String skipped, juce::String programVersion, AppUpdaterEnvironment env)
     : VelkAppUpdater (std::move (text), "corvane-manifest", std::move (programVersion), env)
@@ -147,22 +178,14 @@ bool CorvaneAppUpdater::unpackPackage()
 {
     const juce::File package (getPackagePath());
     juce::ZipFile zip (package);
-    if (zip.getNumEntries() == 0)
-        return false;
-
     // Every entry is checked before anything is written, so a bad one leaves nothing behind.
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-        if (!appEntryStaysInsideUnpackFolder (*zip.getEntry (i)))
-            return false;
+    if (!isSafeAppPackage (zip))
+        return false;
 
     // A folder of its own, never the Desktop itself: nothing of the user's is overwritten.
     unpackFolder = newAppUnpackFolder (desktopFolder, package.getFileNameWithoutExtension());
-    if (unpackFolder == juce::File())
+    if (unpackFolder == juce::File() || !extractAppPackage (zip, unpackFolder))
         return false;
-
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-        if (zip.uncompressEntry (i, unpackFolder, juce::ZipFile::OverwriteFiles::yes, juce::ZipFile::FollowSymlinks::no).failed())
-            return false;
 
     const auto installer = getInstallerPath();
     unpacked = installer.isNotEmpty() && juce::File (installer).existsAsFile();

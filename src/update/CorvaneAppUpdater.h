@@ -10,6 +10,16 @@
 
 #include "update/VelkAppUpdater.h"
 
+#include <juce_core/juce_core.h>
+
+/** Returns true when the package has entries and each unpacks to a plain file or folder
+    inside the unpack folder: no link, no absolute path and no ".." step. */
+bool isSafeAppPackage (juce::ZipFile& package);
+
+/** Extracts every entry of a package that isSafeAppPackage accepted into folder, never
+    following links; false when one could not be written. */
+bool extractAppPackage (juce::ZipFile& package, const juce::File& folder);
+
 class CorvaneAppUpdater : public VelkAppUpdater
 {
 public:

@@ -157,6 +157,16 @@ uint8_t hexPairToByte (IntelHexFile& file, const juce::String& text)
 
 namespace
 {
+/** Two characters of a record as text for a message. The framework's text from bytes takes
+    ASCII only (it asserts on anything else), so a byte past it shows as '?'. */
+juce::String recordPairText (const char* two)
+{
+    char shown[2];
+    for (int i = 0; i < 2; ++i)
+        shown[i] = (unsigned char)two[i] < 0x80 ? two[i] : '?';
+    return juce::String (shown, 2);
+}
+
 /** Two hexadecimal characters without building a text; anything else takes the reporting path. */
 uint8_t decodeHexPair (IntelHexFile& file, const char* two)
 {
@@ -164,7 +174,7 @@ uint8_t decodeHexPair (IntelHexFile& file, const char* two)
     const auto low = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char)two[1]);
     if (high >= 0 && low >= 0)
         return (uint8_t)(high * 16 + low);
-    return hexPairToByte (file, juce::String (two, 2));
+    return hexPairToByte (file, recordPairText (two));
 }
 } // namespace
 
@@ -176,7 +186,7 @@ void IntelHexFile::insertData (uint8_t count, uint16_t offset, const char* chara
         const auto value = decodeHexPair (*this, characters + 2 * i);
         if (const auto existing = insertByte (currentAddress, value))
         {
-            const juce::String pair (characters + 2 * i, 2);
+            const auto pair = recordPairText (characters + 2 * i);
             if (*existing == value)
                 addWarning ("Location 0x" + formatHexAddress (currentAddress) + " already contains data 0x" + pair);
             else

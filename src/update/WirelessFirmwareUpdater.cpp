@@ -7,11 +7,9 @@
 #include "transport/hid/SupportedModels.h"
 #include "update/EmbeddedFirmware.h"
 #include "update/FirmwareDataOTA.h"
-#include "update/IntelHexFile.h"
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 
 using namespace WirelessUpdate;
 
@@ -146,18 +144,9 @@ WirelessFirmwareUpdater::LoadedImage WirelessFirmwareUpdater::loadHexImage (int 
     if (stream == nullptr)
         return loaded;
     loaded.found = true;
-
-    std::istringstream text (stream->readEntireStreamAsString().toStdString());
-    IntelHexFile hex;
-    IntelHexFile::parse (text, hex);
-    // A record the reader skipped would be flashed as blank bytes; a file without its end
-    // record may be cut short.
-    if (hex.errorCount > 0)
-        loaded.problem = "its Intel HEX records are damaged (" + hex.errors[0] + ")";
-    else if (!hex.endOfFileFound)
-        loaded.problem = "its Intel HEX text has no end-of-file record";
-    else
-        loaded.sectors = makeWirelessSectors (hex);
+    auto image = readWirelessHexImage (*stream);
+    loaded.sectors = std::move (image.sectors);
+    loaded.problem = image.problem;
     return loaded;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <mutex>
+#include <sstream>
 
 namespace WirelessUpdate
 {
@@ -99,6 +100,32 @@ std::vector<WirelessImageSector> makeWirelessSectors (const IntelHexFile& image)
         sectors.push_back (std::move (sector));
     }
     return sectors;
+}
+
+WirelessHexImage readWirelessHexImage (juce::InputStream& entry)
+{
+    WirelessHexImage image;
+    // Read as bytes, not as a framework text: the records are ASCII, and anything else in a
+    // damaged entry is the reader's to report. No unit's flash comes near the limit, so a
+    // larger entry is not an image.
+    juce::MemoryBlock bytes;
+    if (entry.readIntoMemoryBlock (bytes, (ssize_t)maxWirelessHexImageBytes + 1) > maxWirelessHexImageBytes)
+    {
+        image.problem = "its Intel HEX text is larger than any unit's flash";
+        return image;
+    }
+    std::istringstream text (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+    IntelHexFile hex;
+    IntelHexFile::parse (text, hex);
+    // A record the reader skipped would be flashed as blank bytes; a file without its end
+    // record may be cut short.
+    if (hex.errorCount > 0)
+        image.problem = "its Intel HEX records are damaged (" + hex.errors[0] + ")";
+    else if (!hex.endOfFileFound)
+        image.problem = "its Intel HEX text has no end-of-file record";
+    else
+        image.sectors = makeWirelessSectors (hex);
+    return image;
 }
 
 WirelessImageSector alignedToPages (const WirelessImageSector& sector)

@@ -87,6 +87,21 @@ struct WirelessImageSector
     bytes. */
 std::vector<WirelessImageSector> makeWirelessSectors (const IntelHexFile& image);
 
+/** The longest Intel HEX text read from a package entry, in bytes. */
+constexpr size_t maxWirelessHexImageBytes = 64u * 1024u * 1024u;
+
+/** An Intel HEX image of a package entry, read and checked. */
+struct WirelessHexImage
+{
+    std::vector<WirelessImageSector> sectors;
+    juce::String problem; ///< why it cannot be written; empty when it can
+};
+
+/** Reads a package entry as an Intel HEX image: its sectors, or the problem (damaged
+    records, no end-of-file record, longer than maxWirelessHexImageBytes) that keeps it
+    from being written. */
+WirelessHexImage readWirelessHexImage (juce::InputStream& entry);
+
 /** Returns the sector widened to whole pages, 0xFF in the added bytes (what writeSector
     announces, sends and checks). */
 WirelessImageSector alignedToPages (const WirelessImageSector& sector);

@@ -11,6 +11,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 namespace
 {
 using Values = std::map<juce::String, juce::String>;
@@ -370,4 +372,32 @@ TEST_F (ApplicationSettingsTest, ThePreviewStreamTakesItsStoredPortAndAccount)
     }
     writeFile (settingsFile(), {{"ZantorPreviewPort", " 1 "}});
     EXPECT_EQ (zantorConnectionSettings (*load()).preview.port, 1) << "the smallest port";
+}
+
+TEST_F (ApplicationSettingsTest, TheSettingsFileIsReadableByTheUserAlone)
+{
+    const auto modeOf = [] (const juce::File& file)
+    {
+        struct stat info
+        {
+        };
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int)(info.st_mode & 07777) : -1;
+    };
+
+    // A file first made by the program, and one an older version left readable by all.
+    for (const bool existing : {false, true})
+    {
+        if (existing)
+        {
+            writeFile (settingsFile(), {{"ZantorPreviewUser", "stage"}});
+            ASSERT_EQ (::chmod (settingsFile().getFullPathName().toRawUTF8(), 0644), 0);
+        }
+        {
+            auto settings = load();
+            settings->ZantorPreviewPassword.set ("s3cr:t@pw");
+        }
+        EXPECT_EQ (readFile (settingsFile())["ZantorPreviewPassword"], "s3cr:t@pw");
+        EXPECT_EQ (modeOf (settingsFile()), 0600) << (existing ? "over an existing file" : "a new file");
+        EXPECT_EQ (folder.dir.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left behind";
+    }
 }

@@ -251,6 +251,18 @@ TEST (ZantorDiscovery, DatagramsThatAreNotAReplyAreDropped)
     }
 }
 
+TEST (ZantorDiscovery, AReplyWithAnInstructionBeforeTextIsReadAndDiscoveryGoesOn)
+{
+    DiscoveryRig rig;
+    auto a = rig.switcher ("127.0.0.1", "Desk", "ZT-A");
+    a->setDiscoveryFault (SwitcherEmulator::DiscoveryFault::instruction);
+    ASSERT_TRUE (rig.stepUntil ('a', keyA));
+    const auto device = rig.devices.getDevice (keyA);
+    ASSERT_TRUE (device.has_value());
+    EXPECT_EQ (device->name, "Desk");
+    EXPECT_EQ (device->serialNumber, "ZT-A");
+}
+
 TEST (ZantorDiscovery, NothingIsSentWithoutAdaptersOrWhenSwitchedOff)
 {
     for (auto [adapters, scope] : {std::pair{std::vector<NetworkAdapter>{}, AdapterScope::loopbackOnly},

@@ -535,8 +535,92 @@ TEST_F (ZantorSftp, TheFirstLoginRecordsTheHostKeyAndAChangedOneIsRefused)
         Ssh2ScopedConnection changed ("127.0.0.1", key, store->getAccount(), options);
         EXPECT_FALSE (changed.connected);
         EXPECT_TRUE (changed.hostKeyRejected);
+        EXPECT_TRUE (changed.problem.contains ("host key differs")) << changed.problem;
+        EXPECT_TRUE (changed.problem.contains (options.knownHostsFile.getFullPathName())) << "says which file to mend";
     }
     libssh2_exit();
+}
+
+TEST_F (ZantorSftp, AKnownHostsFileThatCannotBeReadWholeRefusesAndIsLeftAsItWas)
+{
+    juce::String error;
+    const auto key = readPrivateKeyFile (store->getPrivateKeyFile(), error);
+    ASSERT_TRUE (error.isEmpty()) << error;
+    SshConnectionOptions options;
+    options.port = store->getPort();
+    options.knownHostsFile = work.dir.getChildFile ("hosts");
+    // libssh2 reads up to the bad line only: the switcher (absent from the file) would count
+    // as new, and recording it would write back the first line alone.
+    const juce::String text = "[127.0.0.9]:22 ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMqqnkVzrm0SdG6UOoqKLsabgH5C9okWi0dh2l9GKJl\n"
+                              "not a host key\n"
+                              "[127.0.0.8]:22 ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMqqnkVzrm0SdG6UOoqKLsabgH5C9okWi0dh2l9GKJl\n";
+    ASSERT_TRUE (options.knownHostsFile.replaceWithText (text, false, false, "\n"));
+
+    libssh2_init (0);
+    {
+        Ssh2ScopedConnection refused ("127.0.0.1", key, store->getAccount(), options);
+        EXPECT_FALSE (refused.connected);
+        EXPECT_FALSE (refused.hostKeyRejected);
+        EXPECT_TRUE (refused.problem.contains ("cannot be read whole")) << refused.problem;
+        EXPECT_TRUE (refused.problem.contains (options.knownHostsFile.getFullPathName()));
+    }
+    libssh2_exit();
+    EXPECT_EQ (options.knownHostsFile.loadFileAsString(), text);
+}
+
+TEST_F (ZantorSftp, AServerThatOffersNoKeyLoginIsNotRecordedAsTrusted)
+{
+    juce::String error;
+    const auto key = readPrivateKeyFile (store->getPrivateKeyFile(), error);
+    SshConnectionOptions options;
+    options.port = store->getPort();
+    options.knownHostsFile = work.dir.getChildFile ("hosts");
+    ASSERT_TRUE (store->setPublicKeyLogin (false));
+    libssh2_init (0);
+    {
+        Ssh2ScopedConnection refused ("127.0.0.1", key, store->getAccount(), options);
+        EXPECT_FALSE (refused.connected);
+        EXPECT_EQ (refused.sftp, nullptr);
+        EXPECT_TRUE (refused.problem.contains ("offers no key login")) << refused.problem;
+    }
+    libssh2_exit();
+    EXPECT_FALSE (options.knownHostsFile.exists());
+}
+
+TEST_F (ZantorSftp, TheNextTaskConnectsOnceTheSwitcherCanBeReachedAndARefusalIsTold)
+{
+    // The switcher's SSH is not up yet when the client starts.
+    store->kill();
+    client->addTask ({{}, remote ("Early"), ZantorSFTPClient::createFolder});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return failed.size() == 1; }));
+
+    ASSERT_TRUE (store->setPublicKeyLogin (true)); // up now, on the same port
+    client->addTask ({{}, remote ("Up"), ZantorSFTPClient::createFolder});
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return succeeded.size() == 1; }));
+    EXPECT_TRUE (show ("Up").isDirectory());
+    EXPECT_TRUE (client->connectionProblem.get().isEmpty());
+
+    // The switcher comes back with another host key: refused, and the user is told what to do.
+    ASSERT_TRUE (store->changeHostKey());
+    client->addTask ({{}, remote ("Changed"), ZantorSFTPClient::createFolder});
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return client->connectionProblem.get().contains ("host key differs"); }));
+    EXPECT_TRUE (client->connectionProblem.get().contains ("ZantorKnownHosts"));
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return failed.size() == 2 && client->hasPendingTasks() == 0; }));
+    EXPECT_FALSE (show ("Changed").exists());
+
+    // Once the user removed the old key, the next task connects and records the new one.
+    ASSERT_TRUE (work.dir.getChildFile ("ZantorKnownHosts").deleteFile());
+    client->addTask ({{}, remote ("Trusted"), ZantorSFTPClient::createFolder});
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return succeeded.size() == 2; }));
+    EXPECT_TRUE (show ("Trusted").isDirectory());
+    EXPECT_TRUE (client->connectionProblem.get().isEmpty());
+    EXPECT_TRUE (work.dir.getChildFile ("ZantorKnownHosts").existsAsFile());
 }
 
 TEST_F (ZantorSftp, NoPublicKeyLoginBadHostsAndExposedKeysGiveNoConnection)

@@ -49,6 +49,13 @@ TEST (JsonNumbers, RefusesExponentsAndLongDigitRunsOutsideStrings)
         {R"({"value":123456789012345678901234567890})", false},
         {R"({"value":false,"other":null})", true},
         {R"(['"',123456789012345678901234567890])", false}, // the quote in single quotes opens no string
+        {R"({"value":- 12})", true},
+        // The framework's reader took the quote after the minus as a digit, then overflowed on
+        // the digits that follow it in the string.
+        {R"({"6..3":-'5555555555555555555555555555'})", false},
+        {R"({"v":-"1"})", false},
+        {R"({"v":--1})", false},
+        {R"({"v":- '1'})", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ (jsonNumbersArePlain (c.text.data(), c.text.size()), c.plain) << c.text;

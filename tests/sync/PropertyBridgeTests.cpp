@@ -8,7 +8,7 @@
 
 namespace
 {
-enum class Mode
+enum class BridgeMode
 {
     instant = 0,
     cut = 1,
@@ -16,10 +16,10 @@ enum class Mode
 };
 
 // The converter a creator supplies: known words, anything else value 0.
-Mode modeFromText (const juce::String& text)
+BridgeMode modeFromText (const juce::String& text)
 {
-    return text == "fade" ? Mode::fade : text == "cut" ? Mode::cut
-                                                       : Mode::instant;
+    return text == "fade" ? BridgeMode::fade : text == "cut" ? BridgeMode::cut
+                                                             : BridgeMode::instant;
 }
 
 /** A property with an OSC bridge whose sends are recorded, and an observer of both signals. */
@@ -109,22 +109,22 @@ TEST (OSCPropertyBridge, MappedTextGoesThroughTheConverter)
 {
     struct Case
     {
-        Mode stored;
+        BridgeMode stored;
         juce::String received;
-        Mode expected;
+        BridgeMode expected;
         bool notifies;
     };
     const Case cases[] = {
-        {Mode::instant, "fade", Mode::fade, true},
-        {Mode::fade, "cut", Mode::cut, true},
-        {Mode::fade, "Cut", Mode::instant, true}, // case matters: unknown, value 0
-        {Mode::fade, "wipe", Mode::instant, true},
-        {Mode::fade, "", Mode::instant, true},
-        {Mode::instant, "wipe", Mode::instant, false}, // already 0: nothing
+        {BridgeMode::instant, "fade", BridgeMode::fade, true},
+        {BridgeMode::fade, "cut", BridgeMode::cut, true},
+        {BridgeMode::fade, "Cut", BridgeMode::instant, true}, // case matters: unknown, value 0
+        {BridgeMode::fade, "wipe", BridgeMode::instant, true},
+        {BridgeMode::fade, "", BridgeMode::instant, true},
+        {BridgeMode::instant, "wipe", BridgeMode::instant, false}, // already 0: nothing
     };
     for (const auto& c : cases)
     {
-        Bridged<Mode, juce::String> b (c.stored, std::function<Mode (const juce::String&)> (modeFromText));
+        Bridged<BridgeMode, juce::String> b (c.stored, std::function<BridgeMode (const juce::String&)> (modeFromText));
         b.bridge->setFromOther (c.received);
         EXPECT_EQ (b.property.get(), c.expected) << c.received;
         EXPECT_EQ (b.events.size(), c.notifies ? 2u : 0u) << c.received;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 using TempDir = testing_support::TempDirectory;
@@ -49,6 +51,40 @@ TEST (FileWriterAtomic, AFailedWriteOrRenameKeepsThePreviousFile)
     EXPECT_FALSE (failMove.writeTextAtomically (target, "replacement text"));
     EXPECT_EQ (target.loadFileAsString(), "previous");
     EXPECT_EQ (tmp.dir.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST (FileWriterAtomic, AFileHoldingASecretIsTheUsersAloneFromItsFirstByte)
+{
+    TempDir tmp;
+    const auto target = tmp.dir.getChildFile ("secret.settings");
+    const auto modeOf = [] (const juce::File& file)
+    {
+        struct stat info
+        {
+        };
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int)(info.st_mode & 07777) : -1;
+    };
+
+    // Even a umask that lets everyone read (and one left readable by an older version).
+    const auto previousMask = ::umask (0);
+    ASSERT_TRUE (target.replaceWithText ("older"));
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0666), 0);
+    int modeWhileWriting = -1;
+    testing_support::FailingFileWriter watching;
+    watching.failWrite = [&] (const juce::File& file)
+    {
+        modeWhileWriting = modeOf (file);
+        return false; // watches, never fails
+    };
+    EXPECT_TRUE (FileWriter::system().writeTextAtomically (target, "password=1", FileAccess::ownerOnly));
+    EXPECT_EQ (modeOf (target), 0600);
+    EXPECT_TRUE (watching.writeTextAtomically (target, "password=2", FileAccess::ownerOnly));
+    ::umask (previousMask);
+
+    EXPECT_EQ (target.loadFileAsString(), "password=2");
+    EXPECT_EQ (modeOf (target), 0600);
+    EXPECT_EQ (modeWhileWriting, 0600) << "the temporary file is private before a byte is written";
+    EXPECT_EQ (tmp.dir.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left behind";
 }
 
 TEST (ProcessRunner, RunsAnArgumentVectorWithoutAShell)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -72,6 +73,17 @@ juce::MemoryBlock appRunZip (const std::vector<std::pair<juce::String, juce::Str
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
     return out.getMemoryBlock();
+}
+
+/** The package with an entry whose name holds a byte that is not UTF-8 (0xC0). */
+juce::MemoryBlock appRunPackageWithRawName()
+{
+    auto zip = appRunZip ({{"Setup.exe", appRunInstallerBytes}, {"Xraw.txt", "raw"}});
+    auto* bytes = static_cast<char*> (zip.getData());
+    for (size_t i = 0; i + 8 <= zip.getSize(); ++i)
+        if (std::memcmp (bytes + i, "Xraw.txt", 8) == 0)
+            bytes[i] = (char)0xC0;
+    return zip;
 }
 
 juce::MemoryBlock appRunPackage()
@@ -323,6 +335,7 @@ TEST_F (AppUpdaterRunTest, BadAnswersAndBadPackagesFailWithNothingWrittenOutside
     serve ("empty.zip", appRunZip ({}));
     serve ("escaping.zip", appRunZip ({{"Setup.exe", appRunInstallerBytes}, {"../x", "outside"}}));
     serve ("backslash.zip", appRunZip ({{"Setup.exe", appRunInstallerBytes}, {"..\\..\\y", "outside"}}));
+    serve ("raw-name.zip", appRunPackageWithRawName());
     serve ("target.zip", package);
     // http to a host other than 127.0.0.1 is refused before any request (localhost: still loopback).
     served.getChildFile ("elsewhere.zip.redirect").replaceWithText ("http://localhost:" + juce::String (server.getPort()) + "/target.zip");
@@ -338,6 +351,9 @@ TEST_F (AppUpdaterRunTest, BadAnswersAndBadPackagesFailWithNothingWrittenOutside
         {"empty ZIP", "empty.zip"},
         {"entry ../x", "escaping.zip"},
         {"entry ..\\..\\y", "backslash.zip"},
+        // Unpacked, its file could not be listed again: the framework overran its buffer
+        // removing it.
+        {"entry named in bytes that are not UTF-8", "raw-name.zip"},
         {"redirect to plain http elsewhere", "elsewhere.zip"},
     };
     std::vector<std::unique_ptr<AppRun>> runs;

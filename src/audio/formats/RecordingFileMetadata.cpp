@@ -1,6 +1,7 @@
 #include "audio/formats/RecordingFileMetadata.h"
 
 #include "audio/formats/CWaveFile.h"
+#include "sync/BoundedXml.h"
 
 #include <algorithm>
 #include <clocale>
@@ -633,7 +634,7 @@ void writeIxmlPair (juce::XmlElement& root, const char* parent, const char* high
 
 bool readIxmlSampleCounts (const juce::String& ixml, juce::int64& timestamp, juce::int64& timeReference)
 {
-    const auto root = juce::parseXML (ixml);
+    const auto root = parseBoundedXml (ixml);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase ("BWFXML"))
         return false;
     juce::int64 stamp = 0, reference = 0;
@@ -646,7 +647,7 @@ bool readIxmlSampleCounts (const juce::String& ixml, juce::int64& timestamp, juc
 
 void writeIxmlSampleCounts (juce::String& ixml, juce::int64 timestamp, juce::int64 timeReference)
 {
-    const auto root = juce::parseXML (ixml);
+    const auto root = parseBoundedXml (ixml);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase ("BWFXML"))
         return;
     writeIxmlPair (*root, "SPEED", "TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_HI", "TIMESTAMP_SAMPLES_SINCE_MIDNIGHT_LO", timestamp);

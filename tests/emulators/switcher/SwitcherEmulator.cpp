@@ -227,6 +227,10 @@ void SwitcherEmulator::answerBroadcast()
     case DiscoveryFault::badUtf8:
         reply = "<zantor name=\"\xC3\x28\xFF\"/>";
         break;
+    case DiscoveryFault::instruction:
+        if (reply.size() > 2 && reply.compare (reply.size() - 2, 2, "/>") == 0)
+            reply = reply.substr (0, reply.size() - 2) + "><?x?>b</zantor>";
+        break;
     case DiscoveryFault::none:
         break;
     }

@@ -31,7 +31,8 @@ public:
         wrongPort,   ///< answers from another port than the discovery port
         empty,       ///< answers an empty datagram
         deepNesting, ///< answers XML nested far deeper than any switcher writes
-        badUtf8      ///< answers bytes that are not UTF-8
+        badUtf8,     ///< answers bytes that are not UTF-8
+        instruction  ///< answers its reply with a processing instruction and text inside
     };
 
     /** How the presence server misbehaves. */

@@ -188,6 +188,11 @@ TEST_F (CompositionPanelTest, LayoutPicturesThatAreMissingBrokenOrHugeShowNothin
         {"cut off", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect", false},
         {"not a picture", "<html><body/></html>", false},
         {"huge", huge, false},
+        // The framework follows a "use" that links to a "use" without end.
+        {"a use naming itself", "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><use id=\"a\" xlink:href=\"#a\"/></svg>", false},
+        {"two uses naming each other", "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><g><use id=\"a\" xlink:href=\"#b\"/></g><use id=\"b\" xlink:href=\"#a\"/></svg>", false},
+        {"a use of a shape", "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use xlink:href=\"#r\"/></svg>", true},
+        {"an instruction before text", "<svg xmlns=\"http://www.w3.org/2000/svg\"><?x?>b<rect width=\"5\" height=\"5\"/></svg>", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ (makeLayoutPicture (c.svg) != nullptr, c.picture) << c.label;

@@ -280,6 +280,23 @@ TEST_F (MediaLibraryPanelTest, OnlyItsOwnFailedTransferIsReported)
     EXPECT_EQ (dialogues->getSecondaryButton().getButtonText(), "CLOSE");
 }
 
+TEST_F (MediaLibraryPanelTest, ARefusedConnectionIsToldWithWhatToDo)
+{
+    follow();
+    const juce::String problem ("Switcher [127.0.0.1]:22: its host key differs from the recorded one; the connection was refused. "
+                                "If the switcher was reset or replaced, remove its line from /home/me/.config/ZantorKnownHosts to trust the new key.");
+    client().connectionProblem.set (problem);
+    EXPECT_EQ (dialogueText(), problem);
+    EXPECT_EQ (dialogues->getSecondaryButton().getButtonText(), "CLOSE");
+    dialogues->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !dialogues->isVisible(); },
+                                                       2000));
+
+    client().connectionProblem.set ({}); // connected again: nothing to tell
+    EXPECT_FALSE (dialogues->isVisible());
+}
+
 TEST_F (MediaLibraryPanelTest, DeleteAsksAndActsOnlyOnTheSwitcherAskedAbout)
 {
     follow();

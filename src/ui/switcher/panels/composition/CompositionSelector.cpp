@@ -1,9 +1,9 @@
 #include "ui/switcher/panels/composition/CompositionSelector.h"
 
 #include "core/Session.h"
-#include "switcher/BoundedXml.h"
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorLayouts.h"
+#include "sync/BoundedXml.h"
 #include "ui/switcher/ZantorPopups.h"
 #include "ui/switcher/ZantorTitleBarIcons.h"
 #include "ui/switcher/panels/scene/VideoSourceSelector.h"
@@ -45,6 +45,7 @@ const ZantorLayouts::Layout* layoutAt (const ZantorLayouts& layouts, int index)
     return nullptr;
 }
 } // namespace layoutMenu
+
 } // namespace
 
 std::unique_ptr<juce::Drawable> makeLayoutPicture (const juce::String& svg)
@@ -54,7 +55,7 @@ std::unique_ptr<juce::Drawable> makeLayoutPicture (const juce::String& svg)
     if (svg.isEmpty() || svg.getNumBytesAsUTF8() > (size_t)maxLayoutPictureBytes)
         return nullptr;
     const auto xml = parseBoundedXml (svg);
-    if (xml == nullptr || !xml->hasTagName ("svg"))
+    if (xml == nullptr || !xml->hasTagName ("svg") || hasChainedSvgUses (*xml))
         return nullptr;
     return juce::Drawable::createFromSVG (*xml);
 }

@@ -150,6 +150,12 @@ void MediaLibraryPanel::deviceChanged (UID key)
                                                                     { setSpinnerActive (on); }));
     deviceConnections.emplace_back (client.validationFailed.connect ([this] (const juce::String& text)
                                                                      { showError (text); }));
+    // A refused connection (a changed host key, a damaged known-hosts file) is told when it
+    // arises, with what to do; the list stays empty until it is mended.
+    deviceConnections.emplace_back (client.connectionProblem.changed.connect ([this] (const juce::String& text)
+                                                                              {
+                                                                              if (text.isNotEmpty())
+                                                                                  showError (text); }));
     // Only this panel's own transfers show here: a logo fetch or an import is another's.
     deviceConnections.emplace_back (client.taskStarted.connect ([this] (const ZantorSFTPClient::Task& task)
                                                                 { if (task.owner == this) transferStarted (task); }));

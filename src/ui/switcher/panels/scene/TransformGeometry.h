@@ -16,6 +16,18 @@ inline juce::Rectangle<int> canvas()
     return {0, 0, canvasWidth, canvasHeight};
 }
 
+/** How far from the canvas a rectangle from the switcher is placed on screen: beyond any
+    picture the switcher can show, near enough that no component edge overflows. */
+inline constexpr int screenLimit = 1 << 16;
+
+/** The rectangle as a component may take it: position within +-screenLimit, size within
+    0..screenLimit. A switcher's values are any integers; the stored ones stay as sent. */
+inline juce::Rectangle<int> limitedForScreen (juce::Rectangle<int> r)
+{
+    return {juce::jlimit (-screenLimit, screenLimit, r.getX()), juce::jlimit (-screenLimit, screenLimit, r.getY()),
+            juce::jlimit (0, screenLimit, r.getWidth()), juce::jlimit (0, screenLimit, r.getHeight())};
+}
+
 /** The proportional fit of `from` into `to`, aligned top-left (the smaller of the two
     scales, `from`'s top-left onto `to`'s); identity when `from` has no area. */
 inline juce::AffineTransform fitTopLeft (juce::Rectangle<float> from, juce::Rectangle<float> to)

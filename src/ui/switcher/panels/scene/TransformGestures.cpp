@@ -142,7 +142,7 @@ void TransformPositioner::timerCallback()
 
 void TransformPositioner::updateBounds()
 {
-    setBounds (transform.get().outputRect);
+    setBounds (tg::limitedForScreen (transform.get().outputRect));
     repaint();
 }
 
