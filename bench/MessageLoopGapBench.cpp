@@ -2,11 +2,13 @@
 // arrival, meets a wireless unit. Each benchmark runs twice: argument 0 against a unit that
 // answers (the anchor), 1 against one that has gone quiet. A gap is the time the window
 // cannot answer; the counter "longestGapMs" is the figure to read.
+#include "../tests/emulators/switcher/QuietTcpPeer.h"
 #include "../tests/emulators/wireless/WirelessUnitEmulator.h"
 #include "MessageLoop.h"
 #include "core/Session.h"
 #include "devices/KnownFirmware.h"
 #include "devices/WirelessDevice.h"
+#include "switcher/ZantorSFTPClient.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 
@@ -234,3 +236,41 @@ static void BM_LoopGapArrivalFirmwareQuestion (benchmark::State& state)
     reportGap (state, gap);
 }
 BENCHMARK (BM_LoopGapArrivalFirmwareQuestion)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The switcher is lost while the SFTP thread is inside its handshake (argument 1: a peer that
+// takes the connection and never answers; 0: nothing listens, the connect fails at once) and
+// the client is switched off, as losing the connection does.
+static void BM_LoopGapSftpOffWhileSwitcherIsQuiet (benchmark::State& state)
+{
+    emulators::QuietTcpPeer peer;
+    const auto folder = juce::File::createTempFile ("corvane-bench-sftp");
+    folder.createDirectory();
+    SftpClientSettings settings;
+    settings.port = state.range (0) != 0 ? peer.port() : 1;
+    settings.privateKeyFile = folder.getChildFile ("no-key");
+    settings.knownHostsFile = folder.getChildFile ("ZantorKnownHosts");
+    ManualClock clock{5000};
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        ZantorSFTPClient client (settings, clock);
+        client.host.set ("127.0.0.1");
+        client.user.set ("show");
+        const auto before = peer.connectionsTaken();
+        client.enabled.set (true);
+        if (state.range (0) != 0)
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return peer.connectionsTaken() > before; },
+                                                  5000);
+        gap = longestGapDuring ([&]
+                                { client.enabled.set (false); },
+                                [&]
+                                { return !client.isThreadRunning(); },
+                                30000);
+    }
+    folder.deleteRecursively();
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (state.range (0) == 0 ? "nothing listens" : "switcher silent");
+}
+BENCHMARK (BM_LoopGapSftpOffWhileSwitcherIsQuiet)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

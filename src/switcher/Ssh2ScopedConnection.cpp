@@ -153,8 +153,12 @@ bool Ssh2ScopedConnection::connectSocket (const juce::String& host, const SshCon
     socket = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return false;
+    // A connection asked for after its owner stopped is not attempted; one cancelled while it
+    // connects is seen below (a socket that is not connected yet cannot be shut down).
     if (cancellation != nullptr)
         cancellation->add (socket);
+    if (cancellation != nullptr && cancellation->isCancelled())
+        return false;
 
     sockaddr_in target{};
     target.sin_family = AF_INET;
@@ -182,7 +186,7 @@ bool Ssh2ScopedConnection::connectSocket (const juce::String& host, const SshCon
         }
     }
     ::fcntl (socket, F_SETFL, flags);
-    return ok;
+    return ok && !(cancellation != nullptr && cancellation->isCancelled());
 }
 
 bool Ssh2ScopedConnection::checkHostKey (const juce::String& host, const SshConnectionOptions& options, bool& recordAfterLogin)
