@@ -60,7 +60,7 @@ int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uin
                  uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
                  bool expectReply, uint32_t timeoutMs, Clock& clock)
 {
-    const std::lock_guard<std::mutex> transaction (devices.transactionLock);
+    const std::lock_guard<std::mutex> transaction (devices.transactionLock (deviceId));
 
     if (!devices.write (deviceId, reportId, request, requestLength))
         return HidTransactionResult::writeFailed;
@@ -81,6 +81,6 @@ bool sendRestartCommand (HidDevices& devices, int deviceId, bool flag)
     HidDeviceLease lease (devices, deviceId);
     const uint8_t command[8] = {81, (uint8_t)(flag ? 0 : 1), 0, 0, 0, 0, 0, 0};
 
-    const std::lock_guard<std::mutex> transaction (devices.transactionLock);
+    const std::lock_guard<std::mutex> transaction (devices.transactionLock (deviceId));
     return devices.write (deviceId, 1, command, sizeof (command));
 }

@@ -24,8 +24,9 @@ constexpr size_t maxHidReplyLength = 255;
 /** Writes a request as output report reportId and, when expectReply, waits up to timeoutMs
     for an input report whose first data byte is replyKey, copying its data bytes into reply
     (at most replyLength, itself clamped to 255; the buffer is zeroed first). Holds the
-    registry's transaction lock for the whole exchange, so no two exchanges of the
-    application ever interleave. Returns a HidTransactionResult value; never throws. */
+    device's transaction lock for the whole exchange, so no two exchanges with one device
+    ever interleave, while other devices' exchanges go on. Returns a HidTransactionResult
+    value; never throws. */
 int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
                  uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
                  bool expectReply, uint32_t timeoutMs, Clock& clock = Clock::system());
@@ -43,5 +44,5 @@ bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, Hi
                           Clock& clock = Clock::system());
 
 /** Asks a unit to restart: output report 1 with {81, 1 (0 when the flag is set), six zeros},
-    written under the transaction lock while holding a lease. Returns whether it was written. */
+    written under the device's transaction lock while holding a lease. Returns whether it was written. */
 bool sendRestartCommand (HidDevices& devices, int deviceId, bool flag);

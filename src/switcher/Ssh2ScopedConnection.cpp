@@ -60,8 +60,37 @@ struct KnownHosts
 };
 } // namespace
 
+void SshCancellation::cancel()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    cancelled = true;
+    for (auto s : sockets)
+        ::shutdown (s, SHUT_RDWR);
+}
+
+bool SshCancellation::isCancelled() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return cancelled;
+}
+
+void SshCancellation::add (int socket)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    sockets.insert (socket);
+    if (cancelled)
+        ::shutdown (socket, SHUT_RDWR);
+}
+
+void SshCancellation::remove (int socket)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    sockets.erase (socket);
+}
+
 Ssh2ScopedConnection::Ssh2ScopedConnection (const juce::String& host, const juce::String& privateKey, const juce::String& user,
                                             const SshConnectionOptions& options)
+    : cancellation (options.cancellation)
 {
     session = libssh2_session_init_ex (nullptr, nullptr, nullptr, nullptr);
     if (session == nullptr)
@@ -114,6 +143,8 @@ Ssh2ScopedConnection::~Ssh2ScopedConnection()
         libssh2_session_free (session);
     if (socket >= 0)
     {
+        if (cancellation != nullptr)
+            cancellation->remove (socket);
         ::shutdown (socket, SHUT_RDWR);
         ::close (socket);
     }
@@ -128,6 +159,12 @@ bool Ssh2ScopedConnection::connectSocket (const juce::String& host, const SshCon
 
     socket = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
+        return false;
+    // A connection asked for after its owner stopped is not attempted; one cancelled while it
+    // connects is seen below (a socket that is not connected yet cannot be shut down).
+    if (cancellation != nullptr)
+        cancellation->add (socket);
+    if (cancellation != nullptr && cancellation->isCancelled())
         return false;
 
     sockaddr_in target{};
@@ -156,7 +193,7 @@ bool Ssh2ScopedConnection::connectSocket (const juce::String& host, const SshCon
         }
     }
     ::fcntl (socket, F_SETFL, flags);
-    return ok;
+    return ok && !(cancellation != nullptr && cancellation->isCancelled());
 }
 
 bool Ssh2ScopedConnection::checkHostKey (const juce::String& host, const SshConnectionOptions& options, bool& recordAfterLogin)

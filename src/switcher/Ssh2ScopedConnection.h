@@ -2,17 +2,42 @@
 
 // One SSH session to a switcher with its SFTP subsystem open: connected, logged in with
 // the private key text and checked against the recorded host key in the constructor, shut
-// down in the destructor. Created, used and destroyed by one thread; no locks.
+// down in the destructor. Created, used and destroyed by one thread; only its cancellation
+// comes from another.
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 
 struct _LIBSSH2_SESSION;
 struct _LIBSSH2_SFTP;
 struct _LIBSSH2_SFTP_HANDLE;
 struct _LIBSSH2_KNOWNHOSTS;
+
+/** Lets another thread end the blocking waits of connections: cancel() shuts down the
+    sockets of the connections that use it, and of any opened after, so that a call waiting
+    on a peer that went quiet returns with an error at once. Any thread. */
+class SshCancellation
+{
+public:
+    /** Shuts down every registered socket and each one registered from now on. */
+    void cancel();
+    /** Returns true once cancel() was called. */
+    bool isCancelled() const;
+    /** Registers a connection's socket (shut down at once when already cancelled). */
+    void add (int socket);
+    /** Unregisters a socket before it is closed, so that its number is never shut down
+        once reused. */
+    void remove (int socket);
+
+private:
+    mutable std::mutex lock;
+    std::set<int> sockets;
+    bool cancelled = false;
+};
 
 /** How connections reach a switcher. */
 struct SshConnectionOptions
@@ -25,6 +50,8 @@ struct SshConnectionOptions
     int connectTimeoutMs = 3000;
     /** Asked while connecting; true ends the connect early (the owner is stopping). */
     std::function<bool()> shouldStop;
+    /** When set, another thread can end the connection's waits (the owner is stopping). */
+    std::shared_ptr<SshCancellation> cancellation;
 };
 
 class Ssh2ScopedConnection
@@ -58,6 +85,8 @@ private:
     bool checkHostKey (const juce::String& host, const SshConnectionOptions& options, bool& recordAfterLogin);
     void recordHostKey (const juce::String& host, const SshConnectionOptions& options);
     bool readKnownHosts (_LIBSSH2_KNOWNHOSTS* hosts, const SshConnectionOptions& options);
+
+    std::shared_ptr<SshCancellation> cancellation;
 
     JUCE_DECLARE_NON_COPYABLE (Ssh2ScopedConnection)
 };

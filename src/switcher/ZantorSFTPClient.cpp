@@ -98,8 +98,7 @@ ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
 ZantorSFTPClient::~ZantorSFTPClient()
 {
     *self = nullptr;
-    signalThreadShouldExit();
-    notify();
+    stopThreadSoon();
     waitForThreadToExit (-1);
     privateKey = {};
     formatManager.clearFormats();
@@ -110,17 +109,27 @@ void ZantorSFTPClient::onEnabledChanged (bool on)
     if (on)
     {
         loading.set (true);
-        // A thread asked to stop may still be ending its step: wait for it first.
+        // A thread asked to stop may still be ending its step: wait for it first (its
+        // connections are cut, so that is short).
         waitForThreadToExit (-1);
+        cancellation = std::make_shared<SshCancellation>();
         startThread();
         return;
     }
     loading.set (false);
-    // Never killed: every transfer and wait checks for the stop between buffers, and the
-    // connect is bounded, so the thread ends by itself.
-    signalThreadShouldExit();
-    notify();
+    stopThreadSoon();
     waitForThreadToExit (-1);
+}
+
+void ZantorSFTPClient::stopThreadSoon()
+{
+    // Never killed: every transfer and wait checks for the stop between buffers, and cutting
+    // the connections ends a call that waits on a switcher gone quiet (libssh2 would wait out
+    // its 10 s time-out), so the thread ends by itself at once. A task cut off this way runs
+    // again after the next start.
+    signalThreadShouldExit();
+    cancellation->cancel();
+    notify();
 }
 
 //==============================================================================
@@ -415,7 +424,11 @@ std::unique_ptr<Ssh2ScopedConnection> ZantorSFTPClient::makeConnection()
     options.knownHostsFile = settings.knownHostsFile;
     options.shouldStop = [this]
     { return threadShouldExit(); };
+    options.cancellation = cancellation;
     auto connection = std::make_unique<Ssh2ScopedConnection> (host.get(), privateKey, user.get(), options);
+    // A connection cut by a stop is no problem of the switcher's.
+    if (cancellation->isCancelled())
+        return connection;
     // Told once per change, not once per attempt: a refused connection is tried every cycle.
     const auto problem = connection->connected ? juce::String() : connection->problem;
     if (problem != lastConnectionProblem)

@@ -188,6 +188,8 @@ private:
     };
 
     void onEnabledChanged (bool on);
+    /** Asks the thread to stop and cuts its connections' waits; returns at once. */
+    void stopThreadSoon();
     std::unique_ptr<Ssh2ScopedConnection> makeConnection();
     bool listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed);
     void processNextTask (const std::vector<Item>& listed);
@@ -231,6 +233,9 @@ private:
     juce::String lastConnectionProblem; // worker only
     bool reconnectTasks = false;        // worker only
     std::shared_ptr<ZantorSFTPClient*> self;
+    // Cuts the running thread's connections when it is told to stop; a fresh one for each
+    // start (message thread; the thread reads it only while it runs).
+    std::shared_ptr<SshCancellation> cancellation = std::make_shared<SshCancellation>();
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE (ZantorSFTPClient)

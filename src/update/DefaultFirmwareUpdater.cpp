@@ -249,7 +249,7 @@ bool DefaultFirmwareUpdater::sendRestart()
 
     if (info && restartsWithoutReply (type))
     {
-        const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock);
+        const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()));
         hidDevices.write (targetDeviceId(), reportId, request, sizeof (request));
         touch();
         return true;

@@ -163,7 +163,7 @@ bool HalvexFirmwareUpdater::sendCommand (uint8_t letter)
 {
     std::array<uint8_t, commandLength> request{};
     request[0] = letter;
-    const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock);
+    const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()));
     if (!hidDevices.write (targetDeviceId(), commandReportId, request.data(), commandLength))
         return false;
     reply.fill (0);
@@ -181,7 +181,7 @@ bool HalvexFirmwareUpdater::queryVolumeSerial()
                                                { return b != 0; });
     };
 
-    const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock);
+    const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()));
     std::array<uint8_t, commandLength> request{};
     request[0] = 'V';
     if (!hidDevices.write (targetDeviceId(), commandReportId, request.data(), commandLength))

@@ -149,7 +149,7 @@ WirelessOtaAnswer exchangeWirelessOtaBlock (HidDevices& devices, int deviceId, u
 {
     using namespace WirelessUpdate;
     WirelessOtaAnswer result;
-    const std::lock_guard<std::mutex> transaction (devices.transactionLock);
+    const std::lock_guard<std::mutex> transaction (devices.transactionLock (deviceId));
     if (!devices.write (deviceId, reportId, block, (uint16_t)length))
         return result;
 

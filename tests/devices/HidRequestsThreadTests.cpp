@@ -1,10 +1,12 @@
 #include "HidUnitTestSupport.h"
 
 #include "devices/HidRequests.h"
+#include "support/MessageLoop.h"
 #include "transport/hid/HidDeviceLease.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using emulators::ScriptedReply;
@@ -72,4 +74,44 @@ TEST (HidRequestThreads, TheEmulatorSeesExchangesThatDoInterleave)
     ASSERT_TRUE (bench.devices->write (unit->deviceId(), 9, request, 1));
 
     EXPECT_EQ (unit->overlaps(), 1);
+}
+
+// A unit that has gone quiet keeps its own exchange waiting, never another unit's: a page's
+// write to an answering unit goes through at once, and unplugging the quiet unit ends its
+// wait with the no-reply result.
+TEST (HidRequestThreads, ASilentUnitHoldsUpNoOtherUnit)
+{
+    Bench bench;
+    auto quiet = bench.plug (unitDescription (68, 0x0100, "Q"));
+    auto answering = bench.plug (unitDescription (70, 0x0100, "A"));
+    quiet->onAny (9, ScriptedReply::silent());
+    answering->on (9, 0x20, ScriptedReply::answer (9, {0x20, 0x41, 7}));
+    const auto quietId = quiet->deviceId();
+    HidDeviceLease quietLease (*bench.devices, quietId);
+    HidDeviceLease answeringLease (*bench.devices, answering->deviceId());
+
+    std::atomic<bool> quietDone{false};
+    std::atomic<int> quietResult{-1};
+    std::thread waiting ([&]
+                         {
+                             const uint8_t request[] = {0x10};
+                             uint8_t reply[16] = {};
+                             quietResult = hidTransact (9, 0x10, request, 1, reply, sizeof (reply), quietId, *bench.devices, true, 10000);
+                             quietDone = true; });
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return quiet->requests().size() == 1; }));
+
+    const uint8_t request[] = {0x20};
+    uint8_t reply[16] = {};
+    EXPECT_EQ (hidTransact (9, 0x20, request, 1, reply, sizeof (reply), answering->deviceId(), *bench.devices, true, 20000),
+               HidTransactionResult::success);
+    EXPECT_EQ (reply[2], 7);
+    EXPECT_FALSE (quietDone.load()) << "the answering unit's exchange did not wait for the quiet one";
+
+    bench.devices->removeDevice (quietId); // unplugged while its exchange waits
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return quietDone.load(); }));
+    waiting.join();
+    EXPECT_EQ (quietResult.load(), HidTransactionResult::noReply);
+    EXPECT_EQ (answering->overlaps(), 0);
 }

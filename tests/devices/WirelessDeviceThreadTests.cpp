@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using wireless_testing::WirelessBench;
 
 // The poll runs on the high-resolution timer's own thread while the message thread writes
@@ -50,4 +53,49 @@ TEST (WirelessPollThreads, PollOnItsThreadWhileTheMessageThreadWrites)
     rx.reset(); // ticks may be running and results queued
     testing_support::deliverPostedMessages();
     SUCCEED();
+}
+
+// A page renames one unit while another unit's poll waits for a reply that never comes: the
+// rename reaches its unit and the page has its answer without waiting for the other unit.
+TEST (WirelessPollThreads, AWriteToOneUnitDoesNotWaitForAnotherUnitsSilentPoll)
+{
+    WirelessBench bench;
+    auto quiet = bench.plug (88, 0x0300, "WL-Q");
+    auto answering = bench.plug (88, 0x0300, "WL-A");
+    for (auto* unit : {quiet.get(), answering.get()})
+        unit->setParameter (WirelessDevice::nameParameter, std::vector<uint8_t> (WirelessDevice::nameLength, 0));
+
+    WirelessDevice quietDevice (*bench.devices);
+    bench.prepare (quietDevice);
+    quietDevice.timeouts.readMs = 20000;
+    quietDevice.commsTarget = quiet->deviceId();
+    WirelessDevice device (*bench.devices);
+    bench.prepare (device);
+    device.commsTarget = answering->deviceId();
+    quiet->setSilent (true);
+    quiet->clearLog();
+
+    std::atomic<bool> pollDone{false};
+    std::thread poll ([&]
+                      {
+                          quietDevice.hiResTimerCallback();
+                          pollDone = true; });
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return quiet->parameterReads().size() == 1; }));
+
+    device.deviceName = "Stage left";
+    EXPECT_FALSE (pollDone.load()) << "the write did not wait for the other unit's poll";
+    const auto writes = answering->parameterWrites();
+    ASSERT_EQ (writes.size(), 1u);
+    EXPECT_EQ (writes[0].head (3), (std::vector<int>{WirelessDevice::nameParameter, 0, 'S'}));
+    EXPECT_EQ (device.deviceName.get(), "Stage left");
+
+    // The quiet unit is unplugged while its poll waits: the poll ends without a result.
+    quiet.reset();
+    bench.devices->scan();
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return pollDone.load(); }));
+    poll.join();
+    bench.deliver();
+    EXPECT_EQ (quietDevice.batteryLevel.get(), 0);
 }

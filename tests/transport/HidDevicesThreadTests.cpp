@@ -132,7 +132,7 @@ TEST (HidRegistryThreads, TransactionsOnSeveralDevicesFromSeveralThreadsGetTheir
                 const int u = (t + n) % 3;
                 const int id = idOf ("U" + juce::String (u));
                 HidDeviceLease lease (devices, id);
-                const std::lock_guard<std::mutex> transaction (devices.transactionLock);
+                const std::lock_guard<std::mutex> transaction (devices.transactionLock (id));
                 const uint8_t key = (uint8_t) (t * 50 + n);
                 uint8_t reply[255] = {};
                 if (! devices.write (id, 3, &key, 1) || ! devices.read (id, reply, 2, 1000) || reply[0] != key || reply[1] != u)

@@ -33,6 +33,15 @@ HidDevices::~HidDevices()
         port->close();
 }
 
+std::mutex& HidDevices::transactionLock (int id)
+{
+    const std::lock_guard<std::mutex> guard (transactionLocksLock);
+    auto& lock = transactionLocks[id];
+    if (lock == nullptr)
+        lock = std::make_unique<std::mutex>();
+    return *lock;
+}
+
 void HidDevices::timerCallback()
 {
     scan();

@@ -28,7 +28,7 @@
     own read or write lock, so a stuck device never holds up another device or the GUI.
     Opening and closing ports is serialised by a lock of its own, so that a device never has
     two ports at once (a second port would collect copies of the first one's replies).
-    Lock order: transactionLock, then the open lock, then mapLock, then a port's locks. */
+    Lock order: a device's transaction lock, then the open lock, then mapLock, then a port's locks. */
 class HidDevices : public juce::Timer, private juce::AsyncUpdater
 {
 public:
@@ -60,9 +60,11 @@ public:
         it may be opened (message thread). */
     sigslot::signal<juce::String> deviceAccessDenied;
 
-    /** Held by request-and-reply transactions around their write and reply wait; never taken
-        inside the registry. Take it before any call of the registry. */
-    std::mutex transactionLock;
+    /** Returns the lock that request-and-reply exchanges with one device hold around their
+        write and reply wait, so that two exchanges with it never interleave. Each device has
+        its own: a unit that does not answer holds up only its own exchanges. Never taken
+        inside the registry; take it before any call of the registry. Any thread. */
+    std::mutex& transactionLock (int id);
 
     /** Runs one scan; stops polling when it leaves the registry idle. */
     void timerCallback() override;
@@ -143,6 +145,10 @@ private:
     void eraseAndAnnounce (int id);
 
     HidBackend& backend;
+    // One exchange lock per device id ever used; kept for the registry's life, since an
+    // exchange may still hold one while its device leaves and comes back.
+    std::mutex transactionLocksLock;
+    std::unordered_map<int, std::unique_ptr<std::mutex>> transactionLocks;
     std::mutex openLock;
     mutable std::mutex mapLock;
     std::unordered_map<int, HidDeviceInfo> devices;

@@ -161,6 +161,12 @@ uint8_t WirelessUnitEmulator::reportLength() const
     return length;
 }
 
+void WirelessUnitEmulator::setSilent (bool on)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    silent = on;
+}
+
 void WirelessUnitEmulator::setParameter (uint8_t id, std::vector<uint8_t> value, uint8_t subIndex)
 {
     const std::lock_guard<std::mutex> l (lock);
@@ -343,14 +349,15 @@ void WirelessUnitEmulator::handleOutput (const std::vector<uint8_t>& report)
         break;
     }
 
-    if (!send)
-        return;
-
     bool button = false;
     {
         const std::lock_guard<std::mutex> l (lock);
         button = buttonBeforeReplies;
+        send = send && !silent;
     }
+    if (!send)
+        return;
+
     if (button)
         sendButtonReport (1);
 

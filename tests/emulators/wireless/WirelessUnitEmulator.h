@@ -42,7 +42,7 @@ uint8_t wirelessReportLengthFor (uint16_t productId, uint8_t major, uint8_t mino
     - The integrity questions: the pending-update flag (command 0x38) and the over-the-air
       update (command 0x36) answer as set by setIntegrityAnswers.
     - Faults per parameter id: not accepted, wrong echo, silence, a reply of the report id
-      alone. */
+      alone; or the whole unit silent. */
 class WirelessUnitEmulator
 {
 public:
@@ -109,6 +109,9 @@ public:
     void setCommandReply (uint8_t command, std::vector<uint8_t> reply);
     /** Never answers command. */
     void silenceCommand (uint8_t command);
+    /** Answers nothing at all while on, as a unit that has gone quiet (requests are still
+        logged). */
+    void setSilent (bool on);
 
     uint32_t rfid() const;
     void setRfid (uint32_t value);
@@ -180,5 +183,6 @@ private:
     uint32_t rfidValue = 0x12345678;
     uint8_t rfidAcceptance = 0x41;
     bool buttonBeforeReplies = false;
+    bool silent = false;
 };
 } // namespace emulators

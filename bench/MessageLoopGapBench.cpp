@@ -1,0 +1,276 @@
+// The longest gap between two turns of the message loop while a user's gesture, or an
+// arrival, meets a wireless unit. Each benchmark runs twice: argument 0 against a unit that
+// answers (the anchor), 1 against one that has gone quiet. A gap is the time the window
+// cannot answer; the counter "longestGapMs" is the figure to read.
+#include "../tests/emulators/switcher/QuietTcpPeer.h"
+#include "../tests/emulators/wireless/WirelessUnitEmulator.h"
+#include "MessageLoop.h"
+#include "core/Session.h"
+#include "devices/KnownFirmware.h"
+#include "devices/WirelessDevice.h"
+#include "switcher/ZantorSFTPClient.h"
+#include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+/** Records the longest time between two turns of the message loop: a 1 ms timer, whose
+    callbacks are messages like any other, notes when each arrives. Message thread. */
+class LoopGapMeter : private juce::Timer
+{
+public:
+    LoopGapMeter()
+    {
+        reset();
+        startTimer (1);
+    }
+    ~LoopGapMeter() override { stopTimer(); }
+
+    /** Forgets the gaps seen so far. */
+    void reset()
+    {
+        longestMs = 0;
+        lastMs = juce::Time::getMillisecondCounterHiRes();
+    }
+
+    /** The longest gap since the last reset, the time since the last turn included. */
+    double longestGapMs() const { return std::max (longestMs, juce::Time::getMillisecondCounterHiRes() - lastMs); }
+
+private:
+    void timerCallback() override
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        longestMs = std::max (longestMs, now - lastMs);
+        lastMs = now;
+    }
+
+    double lastMs = 0;
+    double longestMs = 0;
+};
+
+/** Runs the gesture from the message loop, then the loop until done() holds (at most
+    boundMs) and returns the longest gap seen meanwhile. */
+double longestGapDuring (const std::function<void()>& gesture, const std::function<bool()>& done, int boundMs)
+{
+    LoopGapMeter meter;
+    testing_support::deliverPostedMessages();
+    meter.reset();
+    bool ran = false;
+    juce::MessageManager::callAsync ([&ran, gesture]
+                                     {
+                                         gesture();
+                                         ran = true; });
+    testing_support::runMessageLoopUntil ([&]
+                                          { return ran && done(); },
+                                          boundMs);
+    // A few more turns, so a wait that started last is seen too.
+    testing_support::deliverPostedMessages();
+    return meter.longestGapMs();
+}
+
+/** A registry on the virtual backend with wireless units plugged in. */
+struct UnitsOnEmulator
+{
+    UnitsOnEmulator()
+    {
+        setKnownFirmwareList ({});
+        SupportedModels::reset();
+        devices = std::make_unique<HidDevices> (backend);
+        devices->stopTimer();
+    }
+
+    emulators::WirelessUnitEmulator& plug (juce::String serial)
+    {
+        emulators::WirelessUnitDescription d;
+        d.productId = 88;
+        d.serialNumber = serial;
+        units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (backend, d));
+        auto& unit = *units.back();
+        unit.setParameter (WirelessDevice::batteryParameter, {80});
+        unit.setParameter (WirelessDevice::clockParameter, {1, 2, 3, 4});
+        unit.setParameter (WirelessDevice::nameParameter, std::vector<uint8_t> (WirelessDevice::nameLength, 0));
+        return unit;
+    }
+
+    /** A device object on a unit, its first full read done while the unit still answered. */
+    std::unique_ptr<WirelessDevice> attach (emulators::WirelessUnitEmulator& unit, bool polling)
+    {
+        auto device = std::make_unique<WirelessDevice> (*devices);
+        device->commsTarget = unit.deviceId();
+        device->pollingEnabled = true;
+        if (!polling)
+            device->pollingEnabled = false;
+        return device;
+    }
+
+    emulators::VirtualHidBackend backend;
+    std::unique_ptr<HidDevices> devices;
+    std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
+};
+
+void reportGap (benchmark::State& state, double gapMs)
+{
+    state.counters["longestGapMs"] = gapMs;
+    state.SetLabel (state.range (0) == 0 ? "unit answers" : "unit silent");
+}
+
+/** Holds once count report-9 requests reached the unit since its log was cleared. */
+std::function<bool()> requestsSeen (emulators::WirelessUnitEmulator& unit, size_t count)
+{
+    return [&unit, count]
+    { return unit.parameterRequests().size() >= count; };
+}
+} // namespace
+
+// A user renames one unit five times while another unit's poll waits for replies that do
+// not come (argument 1): the registry-wide exchange lock made the page wait for the other
+// unit's reads.
+static void BM_LoopGapWriteWhileAnotherUnitIsSilent (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    auto& quiet = rig.plug ("WL-Q");
+    auto& answering = rig.plug ("WL-A");
+    rig.devices->scan();
+    auto quietDevice = rig.attach (quiet, true);
+    auto device = rig.attach (answering, false);
+    quiet.setSilent (state.range (0) != 0);
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        // The gesture comes while the other unit's poll waits for its reply.
+        quiet.clearLog();
+        testing_support::runMessageLoopUntil (requestsSeen (quiet, 1), 5000);
+        answering.clearLog();
+        gap = longestGapDuring ([&]
+                                {
+                                    for (int i = 0; i < 5; ++i)
+                                        device->deviceName = "Name " + juce::String (i); },
+                                requestsSeen (answering, 5), 15000);
+    }
+    reportGap (state, gap);
+    quietDevice->pollingEnabled = false;
+}
+BENCHMARK (BM_LoopGapWriteWhileAnotherUnitIsSilent)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// A user renames a unit that has gone quiet (argument 1): each write waited for its reply.
+static void BM_LoopGapWriteToSilentUnit (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    auto& unit = rig.plug ("WL-1");
+    rig.devices->scan();
+    auto device = rig.attach (unit, false);
+    unit.setSilent (state.range (0) != 0);
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        unit.clearLog();
+        gap = longestGapDuring ([&]
+                                {
+                                    for (int i = 0; i < 5; ++i)
+                                        device->deviceName = "Name " + juce::String (i); },
+                                requestsSeen (unit, 5), 15000);
+    }
+    reportGap (state, gap);
+}
+BENCHMARK (BM_LoopGapWriteToSilentUnit)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// A page switches polling on for a freshly attached unit: the first full read (battery,
+// clock, name, power toggle).
+static void BM_LoopGapFullReadAtAttach (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    auto& unit = rig.plug ("WL-1");
+    rig.devices->scan();
+    unit.setSilent (state.range (0) != 0);
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        WirelessDevice device (*rig.devices);
+        device.commsTarget = unit.deviceId();
+        gap = longestGapDuring ([&]
+                                { device.pollingEnabled = true; },
+                                [&]
+                                { return device.isInitialUpdateDone(); },
+                                15000);
+        device.pollingEnabled = false;
+    }
+    reportGap (state, gap);
+}
+BENCHMARK (BM_LoopGapFullReadAtAttach)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// A receiver is plugged in: the session asks whether it waits for a firmware update before
+// it gives the unit a slot.
+static void BM_LoopGapArrivalFirmwareQuestion (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    Property_Base<bool> suspended{false};
+    Session session (*rig.devices, suspended, {}, 2000);
+    const bool silent = state.range (0) != 0;
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        auto& unit = rig.plug ("WL-1");
+        unit.setSilent (silent);
+        const auto id = unit.deviceId();
+        gap = longestGapDuring ([&]
+                                { rig.devices->scan(); },
+                                [&]
+                                {
+                                    // Settled: the unit has its slot (unanswered questions count as "no").
+                                    for (const auto& key : session.getConnectedDeviceKeys())
+                                        if (key.id == id)
+                                            return true;
+                                    return false;
+                                },
+                                15000);
+    }
+    reportGap (state, gap);
+}
+BENCHMARK (BM_LoopGapArrivalFirmwareQuestion)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The switcher is lost while the SFTP thread is inside its handshake (argument 1: a peer that
+// takes the connection and never answers; 0: nothing listens, the connect fails at once) and
+// the client is switched off, as losing the connection does.
+static void BM_LoopGapSftpOffWhileSwitcherIsQuiet (benchmark::State& state)
+{
+    emulators::QuietTcpPeer peer;
+    const auto folder = juce::File::createTempFile ("corvane-bench-sftp");
+    folder.createDirectory();
+    SftpClientSettings settings;
+    settings.port = state.range (0) != 0 ? peer.port() : 1;
+    settings.privateKeyFile = folder.getChildFile ("no-key");
+    settings.knownHostsFile = folder.getChildFile ("ZantorKnownHosts");
+    ManualClock clock{5000};
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        ZantorSFTPClient client (settings, clock);
+        client.host.set ("127.0.0.1");
+        client.user.set ("show");
+        const auto before = peer.connectionsTaken();
+        client.enabled.set (true);
+        if (state.range (0) != 0)
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return peer.connectionsTaken() > before; },
+                                                  5000);
+        gap = longestGapDuring ([&]
+                                { client.enabled.set (false); },
+                                [&]
+                                { return !client.isThreadRunning(); },
+                                30000);
+    }
+    folder.deleteRecursively();
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (state.range (0) == 0 ? "nothing listens" : "switcher silent");
+}
+BENCHMARK (BM_LoopGapSftpOffWhileSwitcherIsQuiet)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
