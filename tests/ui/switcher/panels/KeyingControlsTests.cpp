@@ -74,6 +74,7 @@ TEST (KeyingParameter, TheSliderSetsTheValueButTheWheelAndTheValueItselfDoNot)
     EXPECT_EQ (changes, 2);
 
     row.value.set (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (row.getValueLabel().getText(), "0") << "a NaN has no percentage";
     row.getSlider().setValue (15.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (row.value.get(), 15.0f) << "a NaN held counts as different";
 }

@@ -64,7 +64,11 @@ void KeyingPanel::Parameter::showValue (float v)
 {
     slider.setValue (v, juce::dontSendNotification);
     const auto span = (double)maximum - (double)minimum;
-    const auto percent = span != 0.0 ? ((double)v - (double)minimum) / span * 100.0 : 0.0;
+    auto percent = span != 0.0 ? ((double)v - (double)minimum) / span * 100.0 : 0.0;
+    // A value the switcher sent as NaN or infinity has no percentage; show 0 rather than
+    // whatever the conversion makes of it.
+    if (!std::isfinite (percent))
+        percent = 0.0;
     valueLabel.setText (juce::String ((long long)std::trunc (percent)), juce::dontSendNotification);
 }
 
