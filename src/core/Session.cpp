@@ -144,8 +144,24 @@ Session::~Session()
 }
 
 //==============================================================================
+namespace
+{
+/** The record every look-up answers for an unknown key, whole or by family: one record, so
+    that a page reading a family's block and one reading the whole slot see the same values. */
+Session::DeviceSlot& sessionDefaultSlot()
+{
+    static Session::DeviceSlot slot;
+    return slot;
+}
+} // namespace
+
 Session::DeviceSlot* Session::findSlot (BaseSessionInfo::UID key)
 {
+    // The empty key is what a free slot holds, not a device: it names no slot, or a page
+    // following no device would write into the slot the next device is given.
+    if (key == emptySessionKey)
+        return nullptr;
+
     for (auto& slot : slots)
         if (slot.uid.id == key.id && slot.uid.deviceClass == key.deviceClass)
             return &slot;
@@ -196,8 +212,7 @@ Session::DeviceSlot& Session::getDeviceState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return *slot;
-    static DeviceSlot defaultSlot;
-    return defaultSlot;
+    return sessionDefaultSlot();
 }
 
 ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
@@ -205,8 +220,7 @@ ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->console;
-    static ConsoleState defaultState;
-    return defaultState;
+    return sessionDefaultSlot().console;
 }
 
 HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
@@ -214,8 +228,7 @@ HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->halvex;
-    static HalvexConsoleState defaultState;
-    return defaultState;
+    return sessionDefaultSlot().halvex;
 }
 
 QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
@@ -223,8 +236,7 @@ QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->quelby;
-    static QuelbyConsoleState defaultState;
-    return defaultState;
+    return sessionDefaultSlot().quelby;
 }
 
 Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID key)
@@ -232,8 +244,7 @@ Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID 
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->storageDrivePath;
-    static Property_Base<juce::String> defaultPath;
-    return defaultPath;
+    return sessionDefaultSlot().storageDrivePath;
 }
 
 WirelessState& Session::getWirelessState (BaseSessionInfo::UID key)
@@ -241,8 +252,7 @@ WirelessState& Session::getWirelessState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->wireless;
-    static WirelessState defaultState;
-    return defaultState;
+    return sessionDefaultSlot().wireless;
 }
 
 ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
@@ -250,8 +260,7 @@ ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->zantor.info;
-    static ZantorSlotState defaultState;
-    return defaultState.info;
+    return sessionDefaultSlot().zantor.info;
 }
 
 const ZantorLayouts& Session::findZantorLayouts (BaseSessionInfo::UID key) const
@@ -302,8 +311,7 @@ Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->usbMicFlags.talvoGo2;
-    static TalvoGo2State defaultState;
-    return defaultState;
+    return sessionDefaultSlot().usbMicFlags.talvoGo2;
 }
 
 Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessionInfo::UID key)
@@ -311,8 +319,7 @@ Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessi
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->rimbelChannelMode;
-    static Property_Base<Rimbel::ChannelModeType> defaultMode{Rimbel::channelsMerged};
-    return defaultMode;
+    return sessionDefaultSlot().rimbelChannelMode;
 }
 
 std::vector<BaseSessionInfo::UID> Session::getConnectedDeviceKeys() const
