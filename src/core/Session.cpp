@@ -176,8 +176,11 @@ const Session::DeviceSlot* Session::findSlot (BaseSessionInfo::UID key) const
 int Session::findSlotIndex (BaseSessionInfo::UID key) const
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    const auto* slot = findSlot (key);
-    return slot != nullptr ? indexOf (*slot) : -1;
+    // By key alone: for the empty key this is the first free slot.
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].uid == key)
+            return (int)i;
+    return -1;
 }
 
 int Session::findFirstSlotWithId (int deviceId) const

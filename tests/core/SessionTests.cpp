@@ -173,11 +173,11 @@ TEST_F (SessionFixture, UnknownKeysReturnOneStaticDefaultPerLookUp)
     EXPECT_EQ (&session->getTalvoGo2State ({id, DeviceClass::rimbel}), &session->getTalvoGo2State (ghost));
 }
 
-TEST_F (SessionFixture, EmptyKeyFindsTheFirstFreeSlot)
+TEST_F (SessionFixture, EmptyKeyIndexesTheFirstFreeSlotButLooksUpTheDefaultRecord)
 {
-    auto& first = session->getDeviceState (emptySessionKey);
     EXPECT_EQ (slotIndexOf (emptySessionKey), 0);
-    EXPECT_NE (&first, &session->getDeviceState ({42, 1}));
+    // A page following no device reads the default record, never a free slot's.
+    EXPECT_EQ (&session->getDeviceState (emptySessionKey), &session->getDeviceState ({42, 1}));
 
     plug (35, "A");
     EXPECT_EQ (slotIndexOf (emptySessionKey), 1);
