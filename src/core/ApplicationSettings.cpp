@@ -57,6 +57,13 @@ ApplicationSettings::ApplicationSettings (OutputDeviceWatcher& watcher, const ju
     else
         OutputDevice.set (watcher.defaultDevice.get());
     connectSetter (OutputDevice, "OutputDevice", textOf);
+    // A stored device that was missing at start stands in memory for the default while the
+    // file keeps it: it is taken again once it is among the devices.
+    connections.emplace_back (watcher.devicesChanged.connect ([this, &watcher]
+                                                              {
+        const auto chosen = file->getValue ("OutputDevice", {});
+        if (chosen.isNotEmpty() && chosen != OutputDevice.get() && watcher.getOutputDeviceNames().contains (chosen))
+            OutputDevice.set (chosen); }));
 
     LocalContentsPath.set (stored.getValue ("LocalContentsPath", LocalContentsPath.get()));
     connectSetter (LocalContentsPath, "LocalContentsPath", textOf);

@@ -173,11 +173,11 @@ TEST_F (SessionFixture, UnknownKeysReturnOneStaticDefaultPerLookUp)
     EXPECT_EQ (&session->getTalvoGo2State ({id, DeviceClass::rimbel}), &session->getTalvoGo2State (ghost));
 }
 
-TEST_F (SessionFixture, EmptyKeyFindsTheFirstFreeSlot)
+TEST_F (SessionFixture, EmptyKeyIndexesTheFirstFreeSlotButLooksUpTheDefaultRecord)
 {
-    auto& first = session->getDeviceState (emptySessionKey);
     EXPECT_EQ (slotIndexOf (emptySessionKey), 0);
-    EXPECT_NE (&first, &session->getDeviceState ({42, 1}));
+    // A page following no device reads the default record, never a free slot's.
+    EXPECT_EQ (&session->getDeviceState (emptySessionKey), &session->getDeviceState ({42, 1}));
 
     plug (35, "A");
     EXPECT_EQ (slotIndexOf (emptySessionKey), 1);
@@ -587,4 +587,36 @@ TEST_F (SessionFixture, ASecondConsoleIsRefusedAndAnnouncedUntilTheFirstLeaves)
     EXPECT_TRUE (session->getDeviceState (brisko).present.get());
     EXPECT_EQ (listChanges, (std::vector<UID>{halvex, brisko}));
     EXPECT_EQ (announced, 1);
+}
+
+TEST_F (SessionFixture, UnknownKeysShareOneDefaultRecordAcrossEveryFamily)
+{
+    const UID ka{plug (53, "A"), DeviceClass::marvenPlus};
+    ASSERT_EQ (slotIndexOf (ka), 0);
+
+    // A stale key, a key never seen, and the no-device key (the key a free slot holds).
+    for (const UID key : {UID{12345, 99}, UID{7, DeviceClass::zantor}, emptySessionKey})
+    {
+        SCOPED_TRACE (std::to_string (key.id) + "/" + std::to_string (key.deviceClass));
+        auto& slot = session->getDeviceState (key);
+        EXPECT_EQ (&slot, &session->getDeviceState (UID{54321, 1}));
+        EXPECT_EQ (&slot.zantor.info, &session->getZantorInfo (key));
+        EXPECT_EQ (&slot.console, &session->getConsoleState (key));
+        EXPECT_EQ (&slot.halvex, &session->getHalvexState (key));
+        EXPECT_EQ (&slot.quelby, &session->getQuelbyState (key));
+        EXPECT_EQ (&slot.wireless, &session->getWirelessState (key));
+        EXPECT_EQ (&slot.storageDrivePath, &session->getStorageDrivePath (key));
+        EXPECT_EQ (&slot.usbMicFlags.talvoGo2, &session->getTalvoGo2State (key));
+        EXPECT_EQ (&slot.rimbelChannelMode, &session->getRimbelChannelMode (key));
+    }
+
+    // The no-device key is not the free slot the next device gets: a page following no
+    // device writes nothing into it.
+    auto& free = session->getDeviceState (emptySessionKey);
+    free.name.set ("written while no device was meant");
+    const UID kb{plug (74, "B"), DeviceClass::belvixUsb};
+    ASSERT_EQ (slotIndexOf (kb), 1);
+    EXPECT_NE (&session->getDeviceState (kb), &free);
+    EXPECT_NE (session->getDeviceState (kb).name.get(), "written while no device was meant");
+    free.name.set ({});
 }
