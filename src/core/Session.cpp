@@ -149,10 +149,21 @@ Session::~Session()
 namespace
 {
 /** The record every look-up answers for an unknown key, whole or by family: one record, so
-    that a page reading a family's block and one reading the whole slot see the same values. */
+    that a page reading a family's block and one reading the whole slot see the same values.
+    Its properties refuse every store, those in lists of their own included: a page that
+    writes before it is bound, or after its device left, then changes nothing another page
+    shows. */
 Session::DeviceSlot& sessionDefaultSlot()
 {
-    static Session::DeviceSlot slot;
+    static Session::DeviceSlot& slot = []() -> Session::DeviceSlot&
+    {
+        static Session::DeviceSlot made;
+        refuseStoresWithin (&made, sizeof (made));
+        auto& audio = made.zantor.info.audioSettings;
+        for (auto* masks : {&audio.sceneAudioMasks, &audio.mediaAudioMasks, &audio.inputAudioMasks})
+            refuseStoresWithin (masks->data(), masks->size() * sizeof (masks->front()));
+        return made;
+    }();
     return slot;
 }
 } // namespace
@@ -295,6 +306,8 @@ ZantorMetersClient& Session::findZantorMetersClient (BaseSessionInfo::UID key)
         if (auto* zantor = dynamic_cast<Zantor*> (slot->device.get()))
             return *zantor;
     static ZantorMetersClient silent;
+    static const bool refusing = refuseStoresWithin (&silent, sizeof (silent));
+    juce::ignoreUnused (refusing);
     return silent;
 }
 

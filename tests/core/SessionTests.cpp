@@ -153,9 +153,7 @@ TEST_F (SessionFixture, UnknownKeysReturnOneStaticDefaultPerLookUp)
     EXPECT_EQ (d1.device, nullptr);
 
     auto& w = session->getWirelessState (ghost);
-    w.batteryLevel.set (50); // callers may set the default; the next miss sees it
     EXPECT_EQ (&session->getWirelessState ({1, 1}), &w);
-    EXPECT_EQ (session->getWirelessState ({1, 1}).batteryLevel.get(), 50);
 
     EXPECT_EQ (&session->getConsoleState (ghost), &session->getConsoleState ({1, 1}));
     EXPECT_EQ (&session->getZantorInfo (ghost), &session->getZantorInfo ({1, 1}));
@@ -619,4 +617,63 @@ TEST_F (SessionFixture, UnknownKeysShareOneDefaultRecordAcrossEveryFamily)
     EXPECT_NE (&session->getDeviceState (kb), &free);
     EXPECT_NE (session->getDeviceState (kb).name.get(), "written while no device was meant");
     free.name.set ({});
+}
+
+TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShows)
+{
+    const UID gone{plug (53, "A"), DeviceClass::marvenPlus};
+    unplug ("A");
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return slotIndexOf (gone) == -1; },
+                                                       5000));
+
+    // A page bound to the default record hears of every change it would show.
+    int heard = 0;
+    std::vector<sigslot::scoped_connection> page;
+    auto& shown = session->getDeviceState (UID{54321, 1});
+    const auto listen = [&] (auto& property)
+    { page.push_back (property.changed.connect ([&] (const auto&)
+                                                { ++heard; })); };
+    listen (shown.name);
+    listen (shown.wireless.batteryLevel);
+    listen (shown.halvex.channels[2].hpfFrequency);
+    listen (shown.console.transferMode);
+    listen (shown.zantor.info.scenes[1].name);
+    listen (shown.zantor.info.audioSettings.sceneAudioMasks[3]);
+    listen (shown.usbMicFlags.talvoGo2[0]);
+    listen (session->findZantorMetersClient (gone).meteringEnabled);
+
+    // Another page writes through a stale key, an unknown one and the no-device key, by
+    // whole record and by family, as a page does before it is bound or after its device left.
+    for (const UID key : {gone, UID{7, DeviceClass::zantor}, emptySessionKey})
+    {
+        SCOPED_TRACE (std::to_string (key.id) + "/" + std::to_string (key.deviceClass));
+        session->getDeviceState (key).name.set ("written");
+        session->getWirelessState (key).batteryLevel.set (50);
+        session->getHalvexState (key).channels[2].hpfFrequency.forceSet (300.0f);
+        session->getConsoleState (key).transferMode.set (TransferModeType (1));
+        session->getZantorInfo (key).scenes[1].name = juce::String ("Scene X");
+        session->getZantorInfo (key).audioSettings.sceneAudioMasks[3].set (0xff);
+        session->getTalvoGo2State (key)[0].set (true);
+        session->getRimbelChannelMode (key).set (Rimbel::channelsSplit);
+        session->getStorageDrivePath (key).set ("/media/x");
+        session->findZantorMetersClient (key).meteringEnabled.set (true);
+    }
+
+    EXPECT_EQ (heard, 0);
+    EXPECT_EQ (shown.name.get(), juce::String());
+    EXPECT_EQ (shown.wireless.batteryLevel.get(), 0);
+    EXPECT_EQ (shown.halvex.channels[2].hpfFrequency.get(), 70.0f);
+    EXPECT_EQ (shown.console.transferMode.get(), TransferModeType (0));
+    EXPECT_EQ (shown.zantor.info.scenes[1].name.get(), juce::String());
+    EXPECT_EQ (shown.zantor.info.audioSettings.sceneAudioMasks[3].get(), 0u);
+    EXPECT_FALSE (shown.usbMicFlags.talvoGo2[0].get());
+    EXPECT_EQ (shown.rimbelChannelMode.get(), Rimbel::channelsMerged);
+    EXPECT_EQ (shown.storageDrivePath.get(), juce::String());
+    EXPECT_FALSE (session->findZantorMetersClient (gone).meteringEnabled.get());
+
+    // A connected device's record still takes every write.
+    const UID live{plug (74, "B"), DeviceClass::belvixUsb};
+    session->getDeviceState (live).name.set ("mine");
+    EXPECT_EQ (session->getDeviceState (live).name.get(), "mine");
 }
