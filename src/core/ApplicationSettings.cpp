@@ -50,7 +50,13 @@ ApplicationSettings::ApplicationSettings (OutputDeviceWatcher& watcher, const ju
     // "OutputDevice": follow the system default from now on, forced, so that choosing the
     // current default again still reopens the device.
     OutputDevice.set (watcher.defaultDevice.get());
-    connections.emplace_back (watcher.defaultDevice.changed.connect (&Property_Base<juce::String>::forceSet, &OutputDevice));
+    // A choice stored in the file stands while its device exists: the default does not
+    // replace it.
+    connections.emplace_back (watcher.defaultDevice.changed.connect ([this, &watcher] (const juce::String& device)
+                                                                     {
+        const auto chosen = file->getValue ("OutputDevice", {});
+        if (chosen.isEmpty() || !watcher.getOutputDeviceNames().contains (chosen))
+            OutputDevice.forceSet (device); }));
     const auto storedDevice = stored.getValue ("OutputDevice", {});
     if (storedDevice.isNotEmpty() && watcher.getOutputDeviceNames().contains (storedDevice))
         OutputDevice.set (storedDevice);
