@@ -361,6 +361,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     firmwareUpdateWindow = std::make_unique<FirmwareUpdateWindow> (session, engine.getHidDevices(), engine.getFirmwareUpdater(),
                                                                    engine.getPellan2BackUp(), engine.getPellan2FactoryResetter(),
                                                                    engine.getFirmwareData());
+    firmwareUpdateWindow->getContent().updateService.set (settings.UpdateServiceUrl.get());
     factoryResetWindow = std::make_unique<FactoryResetWindow> (engine.getHidDevices(), engine.getPellan2FactoryResetter(),
                                                                engine.getFirmwareUpdater(), session, clock);
     wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
