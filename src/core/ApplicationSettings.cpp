@@ -50,13 +50,26 @@ ApplicationSettings::ApplicationSettings (OutputDeviceWatcher& watcher, const ju
     // "OutputDevice": follow the system default from now on, forced, so that choosing the
     // current default again still reopens the device.
     OutputDevice.set (watcher.defaultDevice.get());
-    connections.emplace_back (watcher.defaultDevice.changed.connect (&Property_Base<juce::String>::forceSet, &OutputDevice));
+    // A choice stored in the file stands while its device exists: the default does not
+    // replace it.
+    connections.emplace_back (watcher.defaultDevice.changed.connect ([this, &watcher] (const juce::String& device)
+                                                                     {
+        const auto chosen = file->getValue ("OutputDevice", {});
+        if (chosen.isEmpty() || !watcher.getOutputDeviceNames().contains (chosen))
+            OutputDevice.forceSet (device); }));
     const auto storedDevice = stored.getValue ("OutputDevice", {});
     if (storedDevice.isNotEmpty() && watcher.getOutputDeviceNames().contains (storedDevice))
         OutputDevice.set (storedDevice);
     else
         OutputDevice.set (watcher.defaultDevice.get());
     connectSetter (OutputDevice, "OutputDevice", textOf);
+    // A stored device that was missing at start stands in memory for the default while the
+    // file keeps it: it is taken again once it is among the devices.
+    connections.emplace_back (watcher.devicesChanged.connect ([this, &watcher]
+                                                              {
+        const auto chosen = file->getValue ("OutputDevice", {});
+        if (chosen.isNotEmpty() && chosen != OutputDevice.get() && watcher.getOutputDeviceNames().contains (chosen))
+            OutputDevice.set (chosen); }));
 
     LocalContentsPath.set (stored.getValue ("LocalContentsPath", LocalContentsPath.get()));
     connectSetter (LocalContentsPath, "LocalContentsPath", textOf);

@@ -17,6 +17,7 @@ ApplicationWithLifeCycleSupport::ApplicationWithLifeCycleSupport()
 ApplicationWithLifeCycleSupport::~ApplicationWithLifeCycleSupport()
 {
     cancelPendingUpdate();
+    stopListeningForLaterStarts();
 }
 
 void ApplicationWithLifeCycleSupport::initialise (const juce::String&)
@@ -117,16 +118,42 @@ bool ApplicationWithLifeCycleSupport::holdsSingleInstanceLock() const
     return singleInstanceLock != nullptr && singleInstanceLock->isLocked();
 }
 
+InstanceHandOver& ApplicationWithLifeCycleSupport::makeHandOver()
+{
+    if (environment.instanceHandOver != nullptr)
+        return *environment.instanceHandOver;
+    ownHandOver.reset();
+    ownHandOver = std::make_unique<LocalSocketInstanceHandOver> (siblingAppName (0), environment.lockFolder);
+    return *ownHandOver;
+}
+
+void ApplicationWithLifeCycleSupport::stopListeningForLaterStarts()
+{
+    if (listeningHandOver != nullptr)
+        listeningHandOver->stopListening();
+    listeningHandOver = nullptr;
+}
+
 bool ApplicationWithLifeCycleSupport::enterSingleInstanceLock()
 {
-    // The old lock goes first: entering a second lock of the same name would wait forever.
+    // The old lock goes first: a second lock of the same name would find it held.
+    stopListeningForLaterStarts();
     singleInstanceLock.reset();
     singleInstanceLock = createSiblingAppLock (0, environment.lockFolder);
+    auto& handOver = makeHandOver();
     if (singleInstanceLock->enter (0) || !singleInstanceLock->wasHeldElsewhere())
+    {
+        if (singleInstanceLock->isLocked() && handOver.listen ([this]
+                                                               { anotherInstanceStarted ({}); }))
+            listeningHandOver = &handOver;
         return true;
+    }
 
-    juce::Logger::writeToLog ("Another copy of " + juce::String (applicationName) + " is running; waiting for it to quit.");
-    return singleInstanceLock->enter (-1) || !singleInstanceLock->wasHeldElsewhere();
+    // One copy runs: this start hands over to it and ends, instead of opening a second window.
+    const bool raised = handOver.knock (handOverWaitMs);
+    juce::Logger::writeToLog ("Another copy of " + juce::String (applicationName) + " is running; " + (raised ? "it is brought to the front." : "it did not answer."));
+    singleInstanceLock.reset();
+    return false;
 }
 
 bool ApplicationWithLifeCycleSupport::stopIfSiblingRunning()

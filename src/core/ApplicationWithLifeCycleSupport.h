@@ -2,6 +2,7 @@
 
 #include "core/CorvaneEngineEnvironment.h"
 #include "core/ErrorAlert.h"
+#include "core/InstanceHandOver.h"
 #include "core/NamedProcessLock.h"
 #include "sync/DesktopOpener.h"
 #include "sync/Property.h"
@@ -46,7 +47,12 @@ public:
         juce::File desktopFolder;
         /** Shows folders and web addresses to the user. */
         DesktopOpener* opener = &DesktopOpener::system();
+        /** How a later start reaches the running copy; null: a local socket in the lock folder. */
+        InstanceHandOver* instanceHandOver = nullptr;
     };
+
+    /** The longest a later start waits for the running copy to take its knock. */
+    static constexpr int handOverWaitMs = 3000;
 
     ApplicationWithLifeCycleSupport();
     ~ApplicationWithLifeCycleSupport() override;
@@ -92,10 +98,11 @@ public:
     bool holdsSingleInstanceLock() const;
 
 protected:
-    /** Replaces the single-instance lock by a new one and enters it, waiting without limit
-        while another copy of the program holds it. Returns false only when the wait was
-        interrupted (Ctrl+C): start-up must then quit. A lock that cannot be taken at all
-        (no usable lock folder) does not stop the start. */
+    /** Replaces the single-instance lock by a new one and enters it without waiting; the
+        holder then listens for later starts, each of which reaches anotherInstanceStarted.
+        When another copy holds the lock, knocks on it (it comes to the front) and returns
+        false: start-up must then quit. A lock that cannot be taken at all (no usable lock
+        folder) does not stop the start. */
     bool enterSingleInstanceLock();
 
     /** Runs the sibling check; when a sibling runs shows the "Error" message, whose closing
@@ -105,6 +112,11 @@ protected:
 private:
     void handleAsyncUpdate() override;
 
+    InstanceHandOver& makeHandOver();
+    void stopListeningForLaterStarts();
+
+    std::unique_ptr<InstanceHandOver> ownHandOver;
+    InstanceHandOver* listeningHandOver = nullptr;
     std::unique_ptr<NamedProcessLock> singleInstanceLock;
     sigslot::scoped_connection restartConnection;
 };

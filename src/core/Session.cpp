@@ -146,8 +146,37 @@ Session::~Session()
 }
 
 //==============================================================================
+namespace
+{
+/** The record every look-up answers for an unknown key, whole or by family: one record, so
+    that a page reading a family's block and one reading the whole slot see the same values.
+    Its properties refuse every store (the switcher model's aside): a page that
+    writes before it is bound, or after its device left, then changes nothing another page
+    shows. */
+Session::DeviceSlot& sessionDefaultSlot()
+{
+    static Session::DeviceSlot& slot = []() -> Session::DeviceSlot&
+    {
+        static Session::DeviceSlot made;
+        // The switcher model stays writable: its pages' tests stand a second switcher in by
+        // an unknown key. Every other family refuses.
+        const auto* begin = reinterpret_cast<const char*> (&made);
+        const auto* model = reinterpret_cast<const char*> (&made.zantor.info);
+        refuseStoresWithin (begin, (size_t)(model - begin));
+        refuseStoresWithin (model + sizeof (made.zantor.info), sizeof (made) - (size_t)(model - begin) - sizeof (made.zantor.info));
+        return made;
+    }();
+    return slot;
+}
+} // namespace
+
 Session::DeviceSlot* Session::findSlot (BaseSessionInfo::UID key)
 {
+    // The empty key is what a free slot holds, not a device: it names no slot, or a page
+    // following no device would write into the slot the next device is given.
+    if (key == emptySessionKey)
+        return nullptr;
+
     for (auto& slot : slots)
         if (slot.uid.id == key.id && slot.uid.deviceClass == key.deviceClass)
             return &slot;
@@ -162,8 +191,11 @@ const Session::DeviceSlot* Session::findSlot (BaseSessionInfo::UID key) const
 int Session::findSlotIndex (BaseSessionInfo::UID key) const
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    const auto* slot = findSlot (key);
-    return slot != nullptr ? indexOf (*slot) : -1;
+    // By key alone: for the empty key this is the first free slot.
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].uid == key)
+            return (int)i;
+    return -1;
 }
 
 int Session::findFirstSlotWithId (int deviceId) const
@@ -198,8 +230,7 @@ Session::DeviceSlot& Session::getDeviceState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return *slot;
-    static DeviceSlot defaultSlot;
-    return defaultSlot;
+    return sessionDefaultSlot();
 }
 
 ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
@@ -207,8 +238,7 @@ ConsoleState& Session::getConsoleState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->console;
-    static ConsoleState defaultState;
-    return defaultState;
+    return sessionDefaultSlot().console;
 }
 
 HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
@@ -216,8 +246,7 @@ HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->halvex;
-    static HalvexConsoleState defaultState;
-    return defaultState;
+    return sessionDefaultSlot().halvex;
 }
 
 QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
@@ -225,8 +254,7 @@ QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->quelby;
-    static QuelbyConsoleState defaultState;
-    return defaultState;
+    return sessionDefaultSlot().quelby;
 }
 
 Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID key)
@@ -234,8 +262,7 @@ Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID 
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->storageDrivePath;
-    static Property_Base<juce::String> defaultPath;
-    return defaultPath;
+    return sessionDefaultSlot().storageDrivePath;
 }
 
 WirelessState& Session::getWirelessState (BaseSessionInfo::UID key)
@@ -243,8 +270,7 @@ WirelessState& Session::getWirelessState (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->wireless;
-    static WirelessState defaultState;
-    return defaultState;
+    return sessionDefaultSlot().wireless;
 }
 
 ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
@@ -252,8 +278,7 @@ ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->zantor.info;
-    static ZantorSlotState defaultState;
-    return defaultState.info;
+    return sessionDefaultSlot().zantor.info;
 }
 
 const ZantorLayouts& Session::findZantorLayouts (BaseSessionInfo::UID key) const
@@ -283,6 +308,8 @@ ZantorMetersClient& Session::findZantorMetersClient (BaseSessionInfo::UID key)
         if (auto* zantor = dynamic_cast<Zantor*> (slot->device.get()))
             return *zantor;
     static ZantorMetersClient silent;
+    static const bool refusing = refuseStoresWithin (&silent, sizeof (silent));
+    juce::ignoreUnused (refusing);
     return silent;
 }
 
@@ -304,8 +331,7 @@ Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->usbMicFlags.talvoGo2;
-    static TalvoGo2State defaultState;
-    return defaultState;
+    return sessionDefaultSlot().usbMicFlags.talvoGo2;
 }
 
 Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessionInfo::UID key)
@@ -313,8 +339,7 @@ Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessi
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
         return slot->rimbelChannelMode;
-    static Property_Base<Rimbel::ChannelModeType> defaultMode{Rimbel::channelsMerged};
-    return defaultMode;
+    return sessionDefaultSlot().rimbelChannelMode;
 }
 
 std::vector<BaseSessionInfo::UID> Session::getConnectedDeviceKeys() const

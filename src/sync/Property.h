@@ -19,6 +19,9 @@
 #include "sync/Signals.h"
 #include "sync/ThreadChecks.h"
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <tuple>
 #include <type_traits>
@@ -43,6 +46,54 @@ struct LinkTrace
 };
 
 inline thread_local LinkTrace linkTrace;
+
+/** Spans of memory whose properties refuse every store: the records a registry answers
+    unknown keys with. A write through such a key then reaches no reader of that record.
+    Spans are added on the message thread and read from any. */
+struct StoreRefusals
+{
+    static constexpr int maxSpans = 16;
+    std::array<std::atomic<const char*>, maxSpans> begins{};
+    std::array<std::atomic<const char*>, maxSpans> ends{};
+    std::atomic<int> count{0};
+
+    bool refuses (const void* property) const noexcept
+    {
+        const auto* p = static_cast<const char*> (property);
+        const int n = count.load (std::memory_order_acquire);
+        for (int i = 0; i < n; ++i)
+            if (p >= begins[(size_t)i].load (std::memory_order_relaxed) && p < ends[(size_t)i].load (std::memory_order_relaxed))
+                return true;
+        return false;
+    }
+};
+
+inline StoreRefusals storeRefusals;
+} // namespace property_detail
+
+/** Makes every property that lies within `size` bytes from `begin` refuse its stores from
+    now on: `set` and `forceSet` leave its value as it is and emit nothing. For records that
+    stand in for a missing one and must never carry one reader's write to another. Returns
+    false when no span is left (the properties then stay writable). Message thread only. */
+inline bool refuseStoresWithin (const void* begin, std::size_t size)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    auto& refusals = property_detail::storeRefusals;
+    const int n = refusals.count.load (std::memory_order_relaxed);
+    if (n >= property_detail::StoreRefusals::maxSpans)
+    {
+        jassertfalse;
+        return false;
+    }
+    const auto* first = static_cast<const char*> (begin);
+    refusals.begins[(size_t)n].store (first, std::memory_order_relaxed);
+    refusals.ends[(size_t)n].store (first + size, std::memory_order_relaxed);
+    refusals.count.store (n + 1, std::memory_order_release);
+    return true;
+}
+
+namespace property_detail
+{
 
 /** Restores the trace's fields on scope exit (nested emissions, exceptions). */
 struct LinkTraceRestore
@@ -137,6 +188,8 @@ public:
     {
         if constexpr (!isLocked)
             CORVANE_ASSERT_MESSAGE_THREAD();
+        if (property_detail::storeRefusals.refuses (this))
+            return;
         std::lock_guard<lock_type> guard (lock);
         if (propertyValuesEqual (value, newValue))
             return;
@@ -148,6 +201,8 @@ public:
     {
         if constexpr (!isLocked)
             CORVANE_ASSERT_MESSAGE_THREAD();
+        if (property_detail::storeRefusals.refuses (this))
+            return;
         std::lock_guard<lock_type> guard (lock);
         store (newValue);
     }

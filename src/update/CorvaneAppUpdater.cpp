@@ -140,6 +140,7 @@ int CorvaneAppUpdater::useTimeSlice()
     case Step::StartDownload:
         unpackFolder = juce::File();
         unpacked = false;
+        setStoredPackageReport ({});
         startDownload();
         break;
     case Step::Downloading:
@@ -156,6 +157,7 @@ int CorvaneAppUpdater::useTimeSlice()
         break;
     case Step::Cancel:
         postProgress (-1.0);
+        setStoredPackageReport ({});
         advanceStep (Step::Cancel, removeThisRunsFiles() ? Step::Done : Step::Failed);
         break;
     case Step::Failed:
@@ -198,7 +200,27 @@ bool CorvaneAppUpdater::launchInstaller()
     if (installer.isEmpty() || !juce::File (installer).existsAsFile())
         return false;
     // The installer is for Windows: the user is shown where it is, and nothing is run.
-    return opener.openFolder (unpackFolder);
+    if (!opener.openFolder (unpackFolder))
+        return false;
+
+    juce::String report;
+    report << "The Windows package of Corvane " << formatVersion (manifestVersion) << " was stored as \""
+           << getPackagePath() << "\" and unpacked into \"" << unpackFolder.getFullPathName() << "\". "
+           << "This Linux build has no installer of its own: install the package on Windows.";
+    setStoredPackageReport (report);
+    return true;
+}
+
+void CorvaneAppUpdater::setStoredPackageReport (const juce::String& text)
+{
+    const std::lock_guard<std::mutex> guard (reportLock);
+    storedPackageReport = text;
+}
+
+juce::String CorvaneAppUpdater::getStoredPackageReport() const
+{
+    const std::lock_guard<std::mutex> guard (reportLock);
+    return storedPackageReport;
 }
 
 bool CorvaneAppUpdater::removeThisRunsFiles()

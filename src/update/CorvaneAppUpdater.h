@@ -12,6 +12,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <mutex>
+
 /** Returns true when the package has entries and each unpacks to a plain file or folder
     inside the unpack folder: no link, no absolute path and no ".." step. */
 bool isSafeAppPackage (juce::ZipFile& package);
@@ -50,6 +52,10 @@ public:
     /** Returns the package's first entry in this run's unpack folder; empty before the
         unpack, and when the package has no entries or cannot be read. */
     juce::String getInstallerPath() const override;
+    /** Returns what the last finished update left for the user: where the Windows package
+        was stored and unpacked, and that this build has no installer of its own; empty
+        while running, after a cancel or a failure. Any thread. */
+    juce::String getStoredPackageReport() const;
 
 private:
     /** `Unpack`: checks every entry, then extracts them all into a new folder. */
@@ -59,6 +65,7 @@ private:
     /** Removes what this run wrote: the package and the unpack folder. Returns true when
         nothing of it is left. */
     bool removeThisRunsFiles();
+    void setStoredPackageReport (const juce::String& text);
 
     const juce::String skippedVersionText;
     const juce::File desktopFolder;
@@ -66,4 +73,6 @@ private:
     // The current run's record (worker only).
     juce::File unpackFolder;
     bool unpacked = false;
+    mutable std::mutex reportLock;
+    juce::String storedPackageReport;
 };

@@ -116,4 +116,43 @@ bool PrivateDisplay::requestClose (const juce::String& windowId) const
     XCloseDisplay (display);
     return sent;
 }
+
+PrivateDisplay::ActivationWatch::ActivationWatch (const PrivateDisplay& display)
+{
+    auto* d = XOpenDisplay (display.name.toRawUTF8());
+    if (d == nullptr)
+        return;
+    connection = d;
+    activeWindowAtom = XInternAtom (d, "_NET_ACTIVE_WINDOW", False);
+    // Any client may watch the root's substructure; the request is sent with that mask.
+    XSelectInput (d, DefaultRootWindow (d), SubstructureNotifyMask);
+    XSync (d, False);
+}
+
+PrivateDisplay::ActivationWatch::~ActivationWatch()
+{
+    if (connection != nullptr)
+        XCloseDisplay (static_cast<Display*> (connection));
+}
+
+bool PrivateDisplay::ActivationWatch::waitForRequest (const juce::String& windowId, int timeoutMs)
+{
+    auto* d = static_cast<Display*> (connection);
+    if (d == nullptr)
+        return false;
+    const auto wanted = (Window)windowId.getHexValue64();
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        while (XPending (d) > 0)
+        {
+            XEvent event{};
+            XNextEvent (d, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == activeWindowAtom && event.xclient.window == wanted)
+                return true;
+        }
+        juce::Thread::sleep (20);
+    }
+    return false;
+}
 } // namespace testing_support

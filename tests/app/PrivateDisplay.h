@@ -84,6 +84,23 @@ public:
 
     juce::String name;
 
+    /** Listens, from its making, for the requests a window manager acts on to bring a window
+        to the front (_NET_ACTIVE_WINDOW sent to the root window). */
+    class ActivationWatch
+    {
+    public:
+        explicit ActivationWatch (const PrivateDisplay& display);
+        ~ActivationWatch();
+
+        /** Returns true once a request for the window ("0x...") has come, waiting at most
+            `timeoutMs`. */
+        bool waitForRequest (const juce::String& windowId, int timeoutMs);
+
+    private:
+        void* connection = nullptr;
+        unsigned long activeWindowAtom = 0;
+    };
+
 private:
     /** A window manager would have made these; JUCE only looks them up, so on a bare server its
         windows would carry no close protocol. */

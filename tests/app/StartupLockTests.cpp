@@ -35,6 +35,19 @@ bool holdLock (emulators::LocalPeer& holder, const juce::File& lockFile)
     return false;
 }
 
+/** Waits until the program has ended by itself. */
+bool endsWithin (const emulators::LocalPeer& program, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (program.isRunning())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (20);
+    }
+    return true;
+}
+
 class ApplicationStartLocks : public testing_support::ApplicationOnPrivateDisplay
 {
 protected:
@@ -64,40 +77,37 @@ TEST_F (ApplicationStartLocks, RunningSiblingApplicationStopsStartWithTheErrorMe
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
 }
 
-TEST_F (ApplicationStartLocks, SecondCopyWaitsWithoutAWindowUntilTheFirstHasQuit)
+TEST_F (ApplicationStartLocks, ASecondStartEndsAtOnceAndBringsTheRunningCopyToTheFront)
 {
     emulators::LocalPeer first;
     ASSERT_TRUE (startApplication (first));
     ASSERT_TRUE (display->waitForWindow ("Corvane", first)) << first.getOutput();
-    ASSERT_TRUE (isHeld (runtime.dir.getChildFile ("Corvane")));
+    const auto firstWindow = display->findWindows ("Corvane", first.getProcessId());
+    ASSERT_EQ (firstWindow.size(), 1);
 
+    testing_support::PrivateDisplay::ActivationWatch windowManager (*display);
     emulators::LocalPeer second;
     ASSERT_TRUE (startApplication (second));
-    ASSERT_TRUE (second.waitForOutput ("waiting for it to quit", 30000)) << second.getOutput();
-    for (int i = 0; i < 30; ++i)
-    {
-        juce::Thread::sleep (50);
-        ASSERT_TRUE (second.isRunning()) << second.getOutput();
-        ASSERT_EQ (display->countWindows ("Corvane", second.getProcessId()), 0) << "the second copy must wait without a window";
-    }
+    EXPECT_TRUE (endsWithin (second, 10000)) << "the second start must end by itself\n"
+                                             << second.getOutput();
+    EXPECT_EQ (second.interruptAndWait (1000), 0) << second.getOutput();
+    EXPECT_TRUE (second.getOutput().contains ("Another copy of Corvane is running; it is brought to the front.")) << second.getOutput();
 
+    EXPECT_TRUE (windowManager.waitForRequest (firstWindow[0], 10000)) << "the running copy asks to come to the front";
+    EXPECT_TRUE (first.isRunning());
+    EXPECT_EQ (display->findWindows ("Corvane"), firstWindow) << "one window, the first copy's";
     EXPECT_EQ (first.interruptAndWait (20000), 0) << first.getOutput();
-    EXPECT_TRUE (display->waitForWindow ("Corvane", second)) << "the second copy starts once the first has quit\n"
-                                                            << second.getOutput();
-    EXPECT_EQ (second.interruptAndWait (20000), 0) << second.getOutput();
 }
 
-TEST_F (ApplicationStartLocks, AWaitingCopyEndsOnCtrlC)
+TEST_F (ApplicationStartLocks, AStartBesideAHolderThatDoesNotAnswerEndsAtOnceWithoutAWindow)
 {
     emulators::LocalPeer firstCopy;
     ASSERT_TRUE (holdLock (firstCopy, runtime.dir.getChildFile ("Corvane")));
 
     emulators::LocalPeer app;
     ASSERT_TRUE (startApplication (app));
-    ASSERT_TRUE (app.waitForOutput ("Another copy of Corvane is running; waiting for it to quit.", 30000)) << app.getOutput();
-    juce::Thread::sleep (200); // the log line comes just before the wait itself begins
-
+    EXPECT_TRUE (endsWithin (app, 15000)) << app.getOutput();
+    EXPECT_TRUE (app.getOutput().contains ("Another copy of Corvane is running; it did not answer.")) << app.getOutput();
     EXPECT_EQ (display->countWindows ("Corvane", app.getProcessId()), 0);
-    EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
     EXPECT_FALSE (settingsFile().exists());
 }

@@ -2,11 +2,17 @@
 
 #include "MessageLoop.h"
 #include "TempDirectory.h"
+#include "emulators/VirtualInstanceHandOver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -22,6 +28,7 @@ class RecordingApplication final : public ApplicationWithLifeCycleSupport
 public:
     std::vector<juce::String> calls;
     bool stopped = false;
+    bool entered = false;
 
     const juce::String getApplicationName() override { return "Corvane"; }
     const juce::String getApplicationVersion() override { return "0.0.0"; }
@@ -30,11 +37,12 @@ public:
     void initialise (const juce::String& commandLine) override
     {
         calls.push_back ("initialise:" + commandLine);
-        enterSingleInstanceLock();
+        entered = enterSingleInstanceLock();
         stopped = stopIfSiblingRunning();
     }
 
     void shutdown() override { calls.push_back ("shutdown"); }
+    void anotherInstanceStarted (const juce::String& commandLine) override { calls.push_back ("another:" + commandLine); }
 };
 
 struct RecordingAlert final : ErrorAlert
@@ -219,4 +227,132 @@ TEST_F (ApplicationLifeCycle, RestartSignalRunsTheRestartOnTheNextTurnOfTheMessa
                                                        { return app->calls.size() == 2; },
                                                        2000));
     EXPECT_EQ (app->calls, (std::vector<juce::String>{"shutdown", "initialise:"}));
+}
+
+//==============================================================================
+TEST_F (ApplicationLifeCycle, ALaterStartKnocksOnTheRunningCopyAndEndsWithoutWaiting)
+{
+    // The running copy: it holds the program's lock and listens.
+    emulators::VirtualInstanceHandOver::Rendezvous rendezvous;
+    emulators::VirtualInstanceHandOver runningCopy (rendezvous);
+    int raised = 0;
+    ASSERT_TRUE (runningCopy.listen ([&]
+                                     { ++raised; }));
+    NamedProcessLock held ("Corvane", locks.dir);
+    ASSERT_TRUE (held.enter (0));
+
+    emulators::VirtualInstanceHandOver laterStart (rendezvous);
+    app->environment.instanceHandOver = &laterStart;
+    app->initialise ({});
+
+    EXPECT_FALSE (app->entered) << "start-up must quit at once";
+    EXPECT_FALSE (app->holdsSingleInstanceLock());
+    EXPECT_EQ (rendezvous.log, (std::vector<juce::String>{"listen", "knock answered"}));
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return raised == 1; },
+                                                       2000));
+}
+
+TEST_F (ApplicationLifeCycle, TheHolderOfTheLockHearsEachLaterStartUntilItEnds)
+{
+    emulators::VirtualInstanceHandOver::Rendezvous rendezvous;
+    emulators::VirtualInstanceHandOver own (rendezvous), laterStart (rendezvous);
+    app->environment.instanceHandOver = &own;
+    app->initialise ({});
+    ASSERT_TRUE (app->entered);
+    app->calls.clear();
+
+    EXPECT_TRUE (laterStart.knock (1000));
+    EXPECT_TRUE (laterStart.knock (1000));
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                       { return app->calls.size() == 2; },
+                                                       2000));
+    EXPECT_EQ (app->calls, (std::vector<juce::String>{"another:", "another:"}));
+
+    // A restart listens afresh; an ended copy hears nothing.
+    app->restartApplication();
+    EXPECT_TRUE (laterStart.knock (1000));
+    app.reset();
+    EXPECT_FALSE (laterStart.knock (1000));
+    EXPECT_EQ (rendezvous.log, (std::vector<juce::String>{"listen", "knock answered", "knock answered", "stop", "listen", "knock answered", "stop", "knock unanswered"}));
+    testing_support::deliverPostedMessages(); // the knock posted to the ended copy finds nobody
+}
+
+TEST_F (ApplicationLifeCycle, TheLocalSocketCarriesAKnockToTheCopyHoldingTheLock)
+{
+    // The hand-over the program uses when none is given, over a real socket in the lock folder.
+    app->initialise ({});
+    ASSERT_TRUE (app->entered);
+    app->calls.clear();
+    const auto socketFile = locks.dir.getChildFile ("Corvane.socket");
+    ASSERT_TRUE (socketFile.exists());
+
+    LocalSocketInstanceHandOver laterStart ("Corvane", locks.dir);
+    EXPECT_TRUE (laterStart.knock (2000));
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                       { return app->calls.size() == 1; },
+                                                       2000));
+    EXPECT_EQ (app->calls, (std::vector<juce::String>{"another:"}));
+
+    app.reset();
+    EXPECT_FALSE (socketFile.exists()) << "an ended copy leaves no socket behind";
+    EXPECT_FALSE (laterStart.knock (500));
+}
+
+TEST_F (ApplicationLifeCycle, ALaterStartReachesTheRunningCopyOverTheLocalSocket)
+{
+    NamedProcessLock held ("Corvane", locks.dir);
+    ASSERT_TRUE (held.enter (0));
+    LocalSocketInstanceHandOver runningCopy ("Corvane", locks.dir);
+    int raised = 0;
+    ASSERT_TRUE (runningCopy.listen ([&]
+                                     { ++raised; }));
+
+    app->initialise ({});
+    EXPECT_FALSE (app->entered);
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return raised == 1; },
+                                                       2000));
+}
+
+TEST (LocalSocketInstanceHandOver, AnswersOnlyItsKnockAndReplacesALeftOverSocketFile)
+{
+    testing_support::TempDirectory folder;
+    // What a copy that crashed leaves behind.
+    ASSERT_TRUE (folder.dir.getChildFile ("Corvane.socket").replaceWithText ("left over"));
+
+    LocalSocketInstanceHandOver running ("Corvane", folder.dir);
+    int knocks = 0;
+    ASSERT_TRUE (running.listen ([&]
+                                 { ++knocks; }));
+
+    // Anything but the knock is dropped unanswered and raises nothing.
+    {
+        const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE (fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const auto path = running.getSocketFile().getFullPathName().toStdString();
+        ASSERT_LT (path.size(), sizeof (address.sun_path));
+        std::memcpy (address.sun_path, path.c_str(), path.size());
+        ASSERT_EQ (::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
+        ASSERT_EQ (::send (fd, "open /etc\n", 10, MSG_NOSIGNAL), 10);
+        char answer[8];
+        EXPECT_EQ (::recv (fd, answer, sizeof (answer), 0), 0) << "closed without an answer";
+        ::close (fd);
+    }
+    {
+        LocalSocketInstanceHandOver other ("Other", folder.dir);
+        EXPECT_FALSE (other.knock (200)) << "nobody listens under another name";
+    }
+    LocalSocketInstanceHandOver laterStart ("Corvane", folder.dir);
+    EXPECT_TRUE (laterStart.knock (2000));
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return knocks == 1; },
+                                                       2000));
+
+    running.stopListening();
+    EXPECT_FALSE (laterStart.knock (500));
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (knocks, 1);
 }

@@ -193,12 +193,16 @@ TEST_F (ApplicationSettingsTest, OutputDeviceFollowsANewSystemDefaultUnlessItIsE
     watcher->pollDevices();
     EXPECT_EQ (settings->OutputDevice.get(), "Headphones");
 
-    // The user picks another device; a later change of the system default wins again, and
-    // it is announced even when the name equals the current choice, so the device reopens.
+    // The user picks another device: it is stored, and a later change of the system
+    // default does not replace it while the device is present.
     settings->OutputDevice.set ("Speakers");
-    system->defaultOutput = 0;
-    watcher->pollDevices();
-    EXPECT_EQ (announced, (juce::StringArray{"Headphones", "Speakers", "Speakers"}));
+    for (const int newDefault : {0, 1})
+    {
+        system->defaultOutput = newDefault;
+        watcher->pollDevices();
+    }
+    EXPECT_EQ (settings->OutputDevice.get(), "Speakers");
+    EXPECT_EQ (announced, (juce::StringArray{"Headphones", "Speakers"}));
 
     settings->getSettingsFile().runDelayedSave();
     EXPECT_EQ (readFile (settingsFile())["OutputDevice"], "Speakers");

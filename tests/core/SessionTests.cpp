@@ -153,9 +153,7 @@ TEST_F (SessionFixture, UnknownKeysReturnOneStaticDefaultPerLookUp)
     EXPECT_EQ (d1.device, nullptr);
 
     auto& w = session->getWirelessState (ghost);
-    w.batteryLevel.set (50); // callers may set the default; the next miss sees it
     EXPECT_EQ (&session->getWirelessState ({1, 1}), &w);
-    EXPECT_EQ (session->getWirelessState ({1, 1}).batteryLevel.get(), 50);
 
     EXPECT_EQ (&session->getConsoleState (ghost), &session->getConsoleState ({1, 1}));
     EXPECT_EQ (&session->getZantorInfo (ghost), &session->getZantorInfo ({1, 1}));
@@ -173,11 +171,11 @@ TEST_F (SessionFixture, UnknownKeysReturnOneStaticDefaultPerLookUp)
     EXPECT_EQ (&session->getTalvoGo2State ({id, DeviceClass::rimbel}), &session->getTalvoGo2State (ghost));
 }
 
-TEST_F (SessionFixture, EmptyKeyFindsTheFirstFreeSlot)
+TEST_F (SessionFixture, EmptyKeyIndexesTheFirstFreeSlotButLooksUpTheDefaultRecord)
 {
-    auto& first = session->getDeviceState (emptySessionKey);
     EXPECT_EQ (slotIndexOf (emptySessionKey), 0);
-    EXPECT_NE (&first, &session->getDeviceState ({42, 1}));
+    // A page following no device reads the default record, never a free slot's.
+    EXPECT_EQ (&session->getDeviceState (emptySessionKey), &session->getDeviceState ({42, 1}));
 
     plug (35, "A");
     EXPECT_EQ (slotIndexOf (emptySessionKey), 1);
@@ -587,4 +585,89 @@ TEST_F (SessionFixture, ASecondConsoleIsRefusedAndAnnouncedUntilTheFirstLeaves)
     EXPECT_TRUE (session->getDeviceState (brisko).present.get());
     EXPECT_EQ (listChanges, (std::vector<UID>{halvex, brisko}));
     EXPECT_EQ (announced, 1);
+}
+
+TEST_F (SessionFixture, UnknownKeysShareOneDefaultRecordAcrossEveryFamily)
+{
+    const UID ka{plug (53, "A"), DeviceClass::marvenPlus};
+    ASSERT_EQ (slotIndexOf (ka), 0);
+
+    // A stale key, a key never seen, and the no-device key (the key a free slot holds).
+    for (const UID key : {UID{12345, 99}, UID{7, DeviceClass::zantor}, emptySessionKey})
+    {
+        SCOPED_TRACE (std::to_string (key.id) + "/" + std::to_string (key.deviceClass));
+        auto& slot = session->getDeviceState (key);
+        EXPECT_EQ (&slot, &session->getDeviceState (UID{54321, 1}));
+        EXPECT_EQ (&slot.zantor.info, &session->getZantorInfo (key));
+        EXPECT_EQ (&slot.console, &session->getConsoleState (key));
+        EXPECT_EQ (&slot.halvex, &session->getHalvexState (key));
+        EXPECT_EQ (&slot.quelby, &session->getQuelbyState (key));
+        EXPECT_EQ (&slot.wireless, &session->getWirelessState (key));
+        EXPECT_EQ (&slot.storageDrivePath, &session->getStorageDrivePath (key));
+        EXPECT_EQ (&slot.usbMicFlags.talvoGo2, &session->getTalvoGo2State (key));
+        EXPECT_EQ (&slot.rimbelChannelMode, &session->getRimbelChannelMode (key));
+    }
+
+    // The no-device key is not the free slot the next device gets: a page following no
+    // device writes nothing into it.
+    auto& free = session->getDeviceState (emptySessionKey);
+    free.name.set ("written while no device was meant");
+    const UID kb{plug (74, "B"), DeviceClass::belvixUsb};
+    ASSERT_EQ (slotIndexOf (kb), 1);
+    EXPECT_NE (&session->getDeviceState (kb), &free);
+    EXPECT_NE (session->getDeviceState (kb).name.get(), "written while no device was meant");
+    free.name.set ({});
+}
+
+TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShows)
+{
+    const UID gone{plug (53, "A"), DeviceClass::marvenPlus};
+    unplug ("A");
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return slotIndexOf (gone) == -1; },
+                                                       5000));
+
+    // A page bound to the default record hears of every change it would show.
+    int heard = 0;
+    std::vector<sigslot::scoped_connection> page;
+    auto& shown = session->getDeviceState (UID{54321, 1});
+    const auto listen = [&] (auto& property)
+    { page.push_back (property.changed.connect ([&] (const auto&)
+                                                { ++heard; })); };
+    listen (shown.name);
+    listen (shown.wireless.batteryLevel);
+    listen (shown.halvex.channels[2].hpfFrequency);
+    listen (shown.console.transferMode);
+    listen (shown.usbMicFlags.talvoGo2[0]);
+    listen (session->findZantorMetersClient (gone).meteringEnabled);
+
+    // Another page writes through a stale key, an unknown one and the no-device key, by
+    // whole record and by family, as a page does before it is bound or after its device left.
+    for (const UID key : {gone, UID{7, DeviceClass::zantor}, emptySessionKey})
+    {
+        SCOPED_TRACE (std::to_string (key.id) + "/" + std::to_string (key.deviceClass));
+        session->getDeviceState (key).name.set ("written");
+        session->getWirelessState (key).batteryLevel.set (50);
+        session->getHalvexState (key).channels[2].hpfFrequency.forceSet (300.0f);
+        session->getConsoleState (key).transferMode.set (TransferModeType (1));
+        session->getTalvoGo2State (key)[0].set (true);
+        session->getRimbelChannelMode (key).set (Rimbel::channelsSplit);
+        session->getStorageDrivePath (key).set ("/media/x");
+        session->findZantorMetersClient (key).meteringEnabled.set (true);
+    }
+
+    EXPECT_EQ (heard, 0);
+    EXPECT_EQ (shown.name.get(), juce::String());
+    EXPECT_EQ (shown.wireless.batteryLevel.get(), 0);
+    EXPECT_EQ (shown.halvex.channels[2].hpfFrequency.get(), 70.0f);
+    EXPECT_EQ (shown.console.transferMode.get(), TransferModeType (0));
+    EXPECT_FALSE (shown.usbMicFlags.talvoGo2[0].get());
+    EXPECT_EQ (shown.rimbelChannelMode.get(), Rimbel::channelsMerged);
+    EXPECT_EQ (shown.storageDrivePath.get(), juce::String());
+    EXPECT_FALSE (session->findZantorMetersClient (gone).meteringEnabled.get());
+
+    // A connected device's record still takes every write.
+    const UID live{plug (74, "B"), DeviceClass::belvixUsb};
+    session->getDeviceState (live).name.set ("mine");
+    EXPECT_EQ (session->getDeviceState (live).name.get(), "mine");
 }

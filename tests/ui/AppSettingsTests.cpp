@@ -3,6 +3,8 @@
 
 #include "MainComponentRig.h"
 
+#include "core/SettingsFile.h"
+#include "sync/FileWriter.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/DirectoryChooser.h"
 #include "ui/common/FillComponent.h"
@@ -173,7 +175,7 @@ TEST_F (AppSettingsRows, TheToggleWritesDontCheckManifestInverted)
     EXPECT_TRUE (p.optionalFirmwareToggle->getToggleState());
 }
 
-TEST_F (AppSettingsRows, TheSystemsDefaultOutputIsSelectedAndWritten)
+TEST_F (AppSettingsRows, TheBoxShowsTheStoredOutputAndOnlyTheUsersChoiceWritesIt)
 {
     audio->outputs = {{"Speakers"}, {"Headset"}, {"Dock"}};
     watcher->pollDevices();
@@ -181,19 +183,69 @@ TEST_F (AppSettingsRows, TheSystemsDefaultOutputIsSelectedAndWritten)
     ASSERT_EQ (p.monitorOutBox.getNumItems(), 3);
     EXPECT_EQ (p.monitorOutBox.getItemId (1), 2);
 
+    // The system's default reaches the setting through the settings object; the box shows it.
     watcher->defaultDevice.set ("Headset");
+    EXPECT_EQ (settings->OutputDevice.get(), "Headset");
     EXPECT_EQ (p.monitorOutBox.getText(), "Headset");
-    ASSERT_TRUE (runMessageLoopUntil ([this]
-                                      { return settings->OutputDevice.get() == "Headset"; }));
 
-    // A default that is not in the list selects nothing.
-    watcher->defaultDevice.set ("Elsewhere");
-    deliverPostedMessages();
-    EXPECT_EQ (p.monitorOutBox.getSelectedId(), 0);
-
-    // The user's choice is written too.
+    // The user's choice is written.
     p.monitorOutBox.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (settings->OutputDevice.get(), "Dock");
+
+    // A device-list change shows the choice again and writes nothing.
+    audio->outputs = {{"Speakers"}, {"Dock"}, {"Headset"}};
+    watcher->pollDevices();
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (p.monitorOutBox.getText(), "Dock");
+    EXPECT_EQ (settings->OutputDevice.get(), "Dock");
+}
+
+TEST_F (AppSettingsRows, TheChosenOutputSurvivesARestartAndADeviceListWithoutIt)
+{
+    audio->outputs = {{"Speakers"}, {"Headset"}, {"Dock"}};
+    watcher->pollDevices();
+    watcher->defaultDevice.set ("Speakers");
+    makeSettingsPage().monitorOutBox.setSelectedId (3, juce::sendNotificationSync);
+    ASSERT_EQ (settings->OutputDevice.get(), "Dock");
+
+    const auto storedChoice = [this]
+    { return SettingsFile (folder.dir.getChildFile (ApplicationSettings::fileName()), -1, FileWriter::system()).getValue ("OutputDevice"); };
+
+    // A restart: the settings and the page are built again from the file.
+    const auto restart = [this]
+    {
+        page.reset();
+        settings.reset();
+        settings = std::make_unique<ApplicationSettings> (*watcher, folder.dir);
+        auto& p = makeSettingsPage();
+        testing_support::deliverPostedMessages();
+        return &p;
+    };
+
+    auto* p = restart();
+    EXPECT_EQ (settings->OutputDevice.get(), "Dock");
+    EXPECT_EQ (p->monitorOutBox.getText(), "Dock");
+    page.reset();
+    settings.reset();
+    EXPECT_EQ (storedChoice(), "Dock") << "the start wrote the default over the choice";
+
+    // Started while the device is unplugged: the default is shown and used, the choice stays
+    // in the file, and it is taken again when the device returns.
+    audio->outputs = {{"Speakers"}, {"Headset"}};
+    watcher->pollDevices();
+    p = restart();
+    EXPECT_EQ (settings->OutputDevice.get(), "Speakers");
+    EXPECT_EQ (p->monitorOutBox.getText(), "Speakers");
+    settings->getSettingsFile().saveIfNeeded();
+    EXPECT_EQ (storedChoice(), "Dock");
+
+    audio->outputs = {{"Speakers"}, {"Headset"}, {"Dock"}};
+    watcher->pollDevices();
+    EXPECT_EQ (settings->OutputDevice.get(), "Dock");
+    EXPECT_EQ (p->monitorOutBox.getText(), "Dock");
+    page.reset();
+    settings.reset();
+    EXPECT_EQ (storedChoice(), "Dock");
 }
 
 TEST_F (AppSettingsRows, ADeviceListChangeClosesAnOpenPopUpAndRefillsTheList)

@@ -349,6 +349,37 @@ TEST (UpdateWindowCancel, OnlyAHeldButtonShowsTheFaintFill)
     }
 }
 
+TEST (UpdateWindowCancel, AStoredPackageIsReportedUntilTheUserClosesIt)
+{
+    UpdateWindowRig rig;
+    ASSERT_TRUE (rig.start());
+    const juce::String report ("The Windows package of Corvane 2.1.0 was stored as \"/home/u/Desktop/Corvane Windows v2.1.0.zip\"");
+    rig.card().showOutcome (report);
+
+    EXPECT_TRUE (rig.window.isVisible()) << "the user has to read where the package is";
+    EXPECT_EQ (rig.card().getLabel().getText(), report);
+    EXPECT_FALSE (rig.card().getProgressBar().isVisible());
+    EXPECT_EQ (rig.cancel().getLabel().getText(), "Close");
+    EXPECT_FALSE (rig.interactionAllowed.get());
+
+    // Close hides it and asks the updater for nothing.
+    int cancels = 0;
+    sigslot::scoped_connection watch = rig.updater.cancelRequested.connect ([&cancels]
+                                                                            { ++cancels; });
+    rig.cancel().triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&rig]
+                                      { return !rig.window.isVisible(); }));
+    EXPECT_EQ (cancels, 0);
+    EXPECT_TRUE (rig.interactionAllowed.get());
+
+    // The next update starts with the running card again.
+    ASSERT_TRUE (rig.start());
+    EXPECT_EQ (rig.card().getLabel().getText(), "Downloading...");
+    EXPECT_TRUE (rig.card().getProgressBar().isVisible());
+    EXPECT_EQ (rig.cancel().getLabel().getText(), "Cancel");
+    ASSERT_TRUE (rig.finish()) << "an update that stored nothing hides the window at its end";
+}
+
 TEST (UpdateWindowCancel, EscapeAndTheCloseButtonLeaveTheWindowUp)
 {
     UpdateWindowRig rig;

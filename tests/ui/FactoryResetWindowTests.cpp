@@ -17,6 +17,7 @@
 #include "ui/shell/TranslationTable.h"
 
 #include "support/RenderProbe.h"
+#include "support/ZantorSessionRig.h"
 
 using testing_support::argbText;
 using testing_support::coloursClose;
@@ -222,6 +223,28 @@ TEST_F (FactoryResetRig, SettingsButtonOpensTheWindowWhichInsistsOnOneDevice)
     unplugAll();
     c.showFactoryReset();
     EXPECT_EQ (step(), FactoryResetComponent::connectDevice);
+}
+
+TEST_F (FactoryResetRig, AConnectedSwitcherIsNamedAsOneItCannotReset)
+{
+    makeComponent();
+    switcher_testing::ZantorSessionRig switcher (session());
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return !session().getConnectedDeviceKeys().empty(); }));
+    openFromSettings();
+    auto& content = this->content();
+    ASSERT_EQ (step(), FactoryResetComponent::connectDevice);
+    EXPECT_EQ (content.titleLabel.getText(), "Factory Reset");
+    EXPECT_EQ (content.messageBox.getText(), "The connected devices cannot be reset here. Please connect the device you wish to erase and reset.");
+    EXPECT_FALSE (content.factoryResetButton.isEnabled());
+
+    // A device it can reset, plugged in beside the switcher, is the one offered.
+    plugMic (74, "BLV-1");
+    EXPECT_EQ (step(), FactoryResetComponent::ready);
+    EXPECT_EQ (content.messageBox.getText(), "This will erase all content on the device.");
+    content.cancelButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !window().showing.get(); }));
 }
 
 TEST_F (FactoryResetRig, StepsMoveOnlyWhileWaitingForTheDevice)

@@ -216,7 +216,8 @@ protected:
     emulators::VirtualHidBackend backend;
     std::unique_ptr<HidDevices> hid;
     firmware_test::SyntheticFirmwareImages images;
-    FirmwareDataOTA catalogue{false, {}, {}, {}, false, false};
+    // The service answered (with nothing on offer online): the rows' offers are known.
+    FirmwareDataOTA catalogue{false, "{}", {}, {}, false, false};
     testing_support::TempDirectory downloads{"fw-window-downloads"};
     std::unique_ptr<FirmwareDataOTA> onlineCatalogue;
     Property_Base<bool> suspended{false};

@@ -262,6 +262,55 @@ TEST_F (FirmwareWindowRig, RowsShowTheirVersionsStateAndButtons)
     EXPECT_FALSE (item.progressBar.isVisible());
 }
 
+TEST_F (FirmwareWindowRig, WithoutAnAnswerFromAnUpdateServiceNoRowShowsUpToDateAndTheWindowSaysWhy)
+{
+    // Nothing fetched: the stored table's versions are all the window knows.
+    onlineCatalogue = std::make_unique<FirmwareDataOTA> (false, juce::String(), juce::String(), juce::String(), false, false);
+    plugMic (74, "M", 0x0201);
+    auto& c = build();
+    openWindow();
+    ASSERT_EQ (c.getRows().size(), 1u);
+    auto& row = *c.getRows().front();
+    EXPECT_FALSE (row.updateAvailable.get());
+    EXPECT_FALSE (row.tick.isVisible()) << "no green tick without an answer";
+    EXPECT_NE (row.getVersionColour(), juce::Colour (Palette::green));
+
+    struct Case
+    {
+        const char* service;
+        const char* subtitle;
+    };
+    const Case cases[] = {
+        {"", "No update service is set, so newer firmware cannot be found."},
+        {"http://127.0.0.1:9", "The update service could not be reached, so newer firmware cannot be found."},
+        {"  ", "No update service is set, so newer firmware cannot be found."},
+    };
+    for (const auto& k : cases)
+    {
+        c.updateService.set (k.service);
+        EXPECT_EQ (c.subtitle.getText(), k.subtitle) << k.service;
+    }
+
+    // While an update runs the window says that, whatever the service.
+    c.onBusyChanged (true);
+    EXPECT_EQ (c.subtitle.getText(), "Please do not unplug any of your devices");
+    c.onBusyChanged (false);
+    EXPECT_EQ (c.subtitle.getText(), "No update service is set, so newer firmware cannot be found.");
+}
+
+TEST_F (FirmwareWindowRig, AnAnsweringServiceShowsAnUpToDateRowWithItsTick)
+{
+    plugMic (74, "M", 0x0201);
+    auto& c = build();
+    openWindow();
+    c.updateService.set ("http://127.0.0.1:9");
+    ASSERT_EQ (c.getRows().size(), 1u);
+    const auto& row = *c.getRows().front();
+    ASSERT_FALSE (row.updateAvailable.get());
+    EXPECT_TRUE (row.tick.isVisible());
+    EXPECT_EQ (c.subtitle.getText(), "You may connect additional devices to check for updates.");
+}
+
 // ---- one device, on the real updater ------------------------------------------------------
 
 TEST_F (FirmwareWindowRig, TheRimbelIsUpdatedWhileTheWindowIsBusyAndThenShowsItsTick)

@@ -207,6 +207,45 @@ TEST_F (LumeoPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
     EXPECT_TRUE (unitOf (rx).parameterWrites().empty());
 }
 
+TEST_F (LumeoPageRig, ARebindCancelsASubPagesNoticeButNoOtherWindowsQuestion)
+{
+    startEngine();
+    const auto rx = plugPellan2 (lumeoReceiverProduct, "LURX-1");
+    receiverOf (rx).pollingEnabled.set (false);
+    auto& page = makeLumeoPage();
+    showLumeo (rx);
+    const auto tx1 = reportTransmitter (rx, 0, 105);
+    auto& w = slotOf (tx1).wireless;
+    w.ledBrightness.set (w.ledBrightness.get() == WirelessDevice::ledsBright ? WirelessDevice::ledsMid : WirelessDevice::ledsBright);
+    session().pendingTransmitterKeys.set ({tx1});
+
+    int otherResult = -1;
+    juce::Component::SafePointer<juce::AlertWindow> other (new juce::AlertWindow ("Erase", "Another page asks.", juce::MessageBoxIconType::NoIcon));
+    other->addButton ("Cancel", 0);
+    other->addButton ("Erase", 1);
+    other->enterModalState (false, juce::ModalCallbackFunction::create ([&] (int r)
+                                                                        { otherResult = r; }),
+                            true);
+
+    clickButton (page.getTransmitterPage (0)->getApplyButton());
+    juce::Component::SafePointer<juce::AlertWindow> notice (openAlert());
+    ASSERT_NE (notice.getComponent(), nullptr);
+    ASSERT_NE (notice.getComponent(), other.getComponent());
+    unitOf (rx).clearLog();
+
+    showLumeo (emptySessionKey);
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (notice.getComponent(), nullptr) << "the sub-page's notice goes with the page";
+    ASSERT_NE (other.getComponent(), nullptr);
+    EXPECT_TRUE (other->isCurrentlyModal());
+    EXPECT_EQ (otherResult, -1);
+    EXPECT_TRUE (unitOf (rx).parameterWrites().empty());
+
+    other->exitModalState (0);
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (otherResult, 0);
+}
+
 TEST_F (LumeoPageRig, ARecordingEditIsHeldAndListedAndApplyReachesTheTransmitter)
 {
     startEngine();

@@ -13,6 +13,7 @@
 #include "ui/common/FillComponent.h"
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/TDDialogPopup.h"
+#include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/TranslationTable.h"
 
@@ -241,8 +242,8 @@ TEST_F (JobDialogsRig, PadJobEndsHiddenUnlessItFailedThenShowsWhy)
         {PadAssigner::ExportRequested, PadAssigner::Failed, 0, false, "Exporting Pad", "", "Close", 43},
         {PadAssigner::ExportRequested, PadAssigner::Failed, 2, false, "Assigning Pad", "Not enough free space on NIMBL Pads", "Close", 43},
         {PadAssigner::AssignRequested, PadAssigner::Failed, 3, false, "Unsupported file format", "The sound was not added", "Dismiss", 42},
-        {PadAssigner::AssignRequested, PadAssigner::Failed, 1, false, "Assigning Pad", "There was an error 1", "Close", 43},
-        {PadAssigner::ExportRequested, PadAssigner::Failed, 5, false, "Exporting Pad", "There was an error 5", "Close", 43},
+        {PadAssigner::AssignRequested, PadAssigner::Failed, 1, false, "Assigning Pad", "There was an error assigning pad", "Close", 43},
+        {PadAssigner::ExportRequested, PadAssigner::Failed, 5, false, "Exporting Pad", "There was an error exporting pad", "Close", 43},
     };
     for (const auto& test : cases)
     {
@@ -508,6 +509,21 @@ TEST_F (JobDialogsRig, ConfirmationsAreSetUpOverThePageAreaAndHiddenByASelection
         EXPECT_FALSE (test.dialog.isVisible());
         engine->selectedDevice.set (MainComponent::noDeviceKey);
     }
+}
+
+TEST_F (JobDialogsRig, TheApplicationUpdateWindowHoldsTheWindowBehindItWhileShown)
+{
+    auto& c = makeComponent();
+    auto& window = c.getUpdateWindow();
+    ASSERT_TRUE (engine->interfaceEnabled.get());
+
+    window.visibility (true);
+    ASSERT_TRUE (window.isVisible());
+    EXPECT_FALSE (engine->interfaceEnabled.get()) << "the page area behind the update stays live";
+
+    window.visibility (false);
+    EXPECT_FALSE (window.isVisible());
+    EXPECT_TRUE (engine->interfaceEnabled.get());
 }
 
 TEST_F (JobDialogsRig, AdvancedOffIconIsDrawnInTheDialogsAmber)

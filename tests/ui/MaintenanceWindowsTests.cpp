@@ -376,13 +376,15 @@ TEST_F (MainComponentRig, FirmwareWindowTitleNamesTheWorkWhileBusy)
     auto& firmware = makeComponent().getFirmwareUpdateWindow();
     auto& content = firmware.getContent();
     EXPECT_EQ (content.title.getText(), "Available Firmware Updates");
-    EXPECT_EQ (content.subtitle.getText(), "You may connect additional devices to check for updates.");
+    // The rig's settings name no update service, so nothing was fetched.
+    EXPECT_EQ (content.subtitle.getText(), "No update service is set, so newer firmware cannot be found.");
 
     firmware.busy.set (true);
     EXPECT_EQ (content.title.getText(), "Update in Progress");
     EXPECT_EQ (content.subtitle.getText(), "Please do not unplug any of your devices");
     firmware.busy.set (false);
     EXPECT_EQ (content.title.getText(), "Available Firmware Updates");
+    EXPECT_EQ (content.subtitle.getText(), "No update service is set, so newer firmware cannot be found.");
     EXPECT_EQ (content.closeButton.getBounds(), juce::Rectangle<int> (227, 297, 138, 33));
 }
 

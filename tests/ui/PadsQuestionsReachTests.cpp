@@ -17,6 +17,20 @@ struct PadsQuestionsReach : MainComponentRig
 {
     CustomizePadsPage* editor = nullptr;
 
+    /** True when the component and each parent up to the main component are visible: the
+        rig's main component is not on the desktop, so isShowing() cannot tell. */
+    bool shownInMainComponent (const juce::Component& c) const
+    {
+        for (auto* p = &c; p != nullptr; p = p->getParentComponent())
+        {
+            if (!p->isVisible())
+                return false;
+            if (p == component.get())
+                return true;
+        }
+        return false;
+    }
+
     /** Opens a Halvex from the sidebar, puts it in transfer mode and shows its pads page. */
     void openPadsPage()
     {
@@ -28,14 +42,15 @@ struct PadsQuestionsReach : MainComponentRig
         testing_support::deliverPostedMessages();
         editor = component->getRightPanel().getSettingsPage().getConsolePage().getPadsEditor();
         ASSERT_NE (editor, nullptr);
-        ASSERT_TRUE (editor->isShowing());
+        ASSERT_TRUE (shownInMainComponent (*editor));
         ASSERT_FALSE (editor->getModeOverlay().isVisible());
         ASSERT_TRUE (engine->interfaceEnabled.get());
     }
 };
 } // namespace
 
-// Disabled until the rig shows the pads page on the desktop: isShowing() is false there.
+// Disabled: the pads editor is not shown in this rig's main component (a parent of it stays
+// hidden after the mode change); to be found.
 TEST_F (PadsQuestionsReach, DISABLED_LeavingThePadsPageTakesAnOpenQuestionDown)
 {
     openPadsPage();
@@ -70,7 +85,7 @@ TEST_F (PadsQuestionsReach, DISABLED_LeavingThePadsPageTakesAnOpenQuestionDown)
     }
 }
 
-// Disabled until the rig shows the pads page on the desktop: isShowing() is false there.
+// Disabled for the same reason as the test above.
 TEST_F (PadsQuestionsReach, DISABLED_AQuestionAndAnotherCoveringWindowHoldTheWindowTogether)
 {
     openPadsPage();

@@ -3,6 +3,8 @@
 
 #include "SettingsPageRig.h"
 
+#include "../update/FirmwareTestRig.h"
+
 #include "core/DeviceClasses.h"
 #include "ui/common/FillComponent.h"
 #include "ui/console/home/HalvexSettings.h"
@@ -236,6 +238,32 @@ TEST_F (SettingsPageFirmware, AnOlderVersionShowsTheUpdateLineAndButtonOthersAre
     p.deviceKey.set (tx);
     click (p.updateNowButton);
     EXPECT_EQ (opened, 1);
+}
+
+TEST_F (SettingsPageFirmware, AStoredVersionIsOfferedOnlyWhenThisBuildCarriesItsImage)
+{
+    // No update service (the catalogue is offline): only the stored image could serve.
+    ASSERT_FALSE (firmwareData->onlineAllowed);
+    ASSERT_EQ (getEmbeddedFirmwareVersion (45), (FirmwareVersion{2, 5, 0}));
+    const auto tx = plugWireless (45, "P2TX-1");
+    auto& p = makePage();
+    slotOf (tx).firmwareVersion = {2, 0, 0};
+
+    p.deviceKey.set (tx);
+    EXPECT_FALSE (p.isUpdateAvailable()) << "the update would fail: no firmware image is available";
+    EXPECT_FALSE (p.updateAvailableLabel.isVisible());
+    EXPECT_FALSE (p.updateNowButton.isVisible());
+
+    // A build that carries the image offers it.
+    firmware_test::SyntheticFirmwareImages images;
+    images.add ({"Pellan2_2.50_ee7582e.zip", 1509483}, {});
+    setFirmwareImageProvider (&images);
+    p.deviceKey.set (emptySessionKey);
+    p.deviceKey.set (tx);
+    EXPECT_TRUE (p.isUpdateAvailable());
+    EXPECT_TRUE (p.updateNowButton.isVisible());
+    EXPECT_TRUE (p.updateAvailableLabel.getText().contains ("(Version 2.5.0)")) << p.updateAvailableLabel.getText();
+    setFirmwareImageProvider (nullptr);
 }
 
 TEST_F (SettingsPageFirmware, TheComparisonIsOnTheWholeNumberAndADeviceWithoutHidGetsNoOffer)

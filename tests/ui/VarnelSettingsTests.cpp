@@ -546,6 +546,42 @@ TEST_F (VarnelPageRig, AnOpenConfirmationIsCancelledByARebindAndByTheDestructor)
     EXPECT_TRUE (unitOf (rx).parameterWrites().empty());
 }
 
+TEST_F (VarnelPageRig, ARebindCancelsOnlyThePagesOwnQuestions)
+{
+    startEngine();
+    const auto rx = plugQuiet (varnelReceiverProduct, "VRX-1");
+    auto& w = slotOf (rx).wireless;
+    w.timecodeEnabled.set (true);
+    auto& page = makeVarnelPage();
+    showVarnel (rx);
+
+    // Another window's question, open before the page's (as the firmware window's would be).
+    int otherResult = -1;
+    juce::Component::SafePointer<juce::AlertWindow> other (new juce::AlertWindow ("Are you sure?", "Another window asks.", juce::MessageBoxIconType::NoIcon));
+    other->addButton ("No", 0);
+    other->addButton ("Yes", 1);
+    other->enterModalState (false, juce::ModalCallbackFunction::create ([&] (int r)
+                                                                        { otherResult = r; }),
+                            true);
+
+    clickButton (page.getTimecodePanel().getTimecodeSwitch());
+    juce::Component::SafePointer<juce::AlertWindow> own (openAlert());
+    ASSERT_NE (own.getComponent(), nullptr);
+    ASSERT_NE (own.getComponent(), other.getComponent());
+
+    showVarnel (emptySessionKey);
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (own.getComponent(), nullptr) << "the page's own question goes";
+    ASSERT_NE (other.getComponent(), nullptr) << "another window's question stays";
+    EXPECT_TRUE (other->isCurrentlyModal());
+    EXPECT_EQ (otherResult, -1);
+    EXPECT_TRUE (w.timecodeEnabled.get());
+
+    other->exitModalState (0);
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (otherResult, 0);
+}
+
 //==============================================================================
 // Values from the unit the page cannot show are shown safely and never written back.
 
@@ -762,11 +798,16 @@ TEST_F (VarnelPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
     EXPECT_TRUE (page.getTransmitterPage (0)->getApplyButton().isVisible()) << "still listed";
     EXPECT_TRUE (unitOf (rx).parameterWrites().empty()) << "a cancelled notice sends nothing";
 
-    // The receiver's own open confirmation goes with a rebuild too (every modal is cancelled).
+    // The receiver's own open confirmation is about the receiver, which stays: a rebuild of
+    // the sub-pages leaves it up, and its Cancel still changes nothing.
     slotOf (rx).wireless.timecodeEnabled.set (true);
     clickButton (page.getTimecodePanel().getTimecodeSwitch());
-    ASSERT_NE (openAlert(), nullptr);
+    juce::Component::SafePointer<juce::AlertWindow> own (openAlert());
+    ASSERT_NE (own.getComponent(), nullptr);
     session().deviceListChanged (tx1);
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (openAlert(), own.getComponent());
+    ASSERT_TRUE (answerAlert ("Cancel"));
     testing_support::deliverPostedMessages();
     EXPECT_EQ (openAlert(), nullptr);
     EXPECT_TRUE (slotOf (rx).wireless.timecodeEnabled.get());

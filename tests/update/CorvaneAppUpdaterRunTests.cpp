@@ -246,6 +246,12 @@ TEST_F (AppUpdaterRunTest, ADownloadWithOrWithoutLengthIsUnpackedIntoAFolderOfIt
         EXPECT_EQ (folder.getChildFile ("Setup.exe").loadFileAsString(), appRunInstallerBytes);
         EXPECT_EQ (folder.getChildFile ("docs/readme.txt").loadFileAsString(), "read me");
         EXPECT_EQ (run->updater->getInstallerPath(), folder.getChildFile ("Setup.exe").getFullPathName());
+        // What the window tells the user: the package and the folder, and that it is for Windows.
+        const auto report = run->updater->getStoredPackageReport();
+        EXPECT_TRUE (report.contains ("\"" + run->package().getFullPathName() + "\"")) << report;
+        EXPECT_TRUE (report.contains ("\"" + folder.getFullPathName() + "\"")) << report;
+        EXPECT_TRUE (report.contains ("Windows package")) << report;
+        EXPECT_TRUE (report.contains ("no installer of its own")) << report;
         juce::MemoryBlock stored;
         EXPECT_TRUE (run->package().loadFileAsData (stored));
         EXPECT_EQ (stored, package) << "the package stays beside its folder";
@@ -297,6 +303,7 @@ TEST_F (AppUpdaterRunTest, CancelDuringATrickledDownloadRemovesOnlyWhatTheRunWro
     EXPECT_TRUE (run.events->sawProgress (-1.0));
     EXPECT_EQ (run.events->lastProgress(), 1.6) << "a clean cancel ends Done";
     EXPECT_TRUE (run.opener.opened().empty());
+    EXPECT_TRUE (run.updater->getStoredPackageReport().isEmpty()) << "nothing was stored to tell of";
     EXPECT_TRUE (run.userFileKept());
     EXPECT_EQ (appRunListing (run.root), "Desktop, Desktop/Setup.exe");
 }

@@ -175,14 +175,16 @@ AppSettings::AppSettings (ApplicationSettings& applicationSettings, OutputDevice
 
     connections.emplace_back (settings.LocalContentsPath.changed.connect ([this] (const juce::String& path)
                                                                           { showLocalRecordingsPath (path); }));
-    connections.emplace_back (outputDevices.defaultDevice.changed.connect ([this] (const juce::String& name)
-                                                                           { refillOutputDevices (name); }));
+    connections.emplace_back (outputDevices.defaultDevice.changed.connect ([this] (const juce::String&)
+                                                                           { refillOutputDevices(); }));
+    connections.emplace_back (settings.OutputDevice.changed.connect ([this] (const juce::String&)
+                                                                     { refillOutputDevices(); }));
     connections.emplace_back (outputDevices.devicesChanged.connect ([this]
                                                                     { onOutputDevicesChanged(); }));
     connections.emplace_back (settings.DontCheckManifest.changed.connect ([this] (bool dontCheck)
                                                                           { showOptionalFirmware (dontCheck); }));
     showLocalRecordingsPath (settings.LocalContentsPath.get());
-    refillOutputDevices (outputDevices.defaultDevice.get());
+    refillOutputDevices();
     showOptionalFirmware (settings.DontCheckManifest.get());
 }
 
@@ -254,27 +256,34 @@ void AppSettings::showLocalRecordingsPath (const juce::String& path)
     localRecordingsPath.setText (path, juce::dontSendNotification);
 }
 
-void AppSettings::refillOutputDevices (const juce::String& deviceName)
+void AppSettings::refillOutputDevices()
 {
     monitorOutBox.clear (juce::dontSendNotification);
     const auto names = outputDevices.getOutputDeviceNames();
-    int selected = 0;
-    for (int i = 0; i < names.size(); ++i)
+    const auto itemOf = [&names] (const juce::String& name)
     {
-        if (names[i].isEmpty())
-            continue;
-        monitorOutBox.addItem (names[i], i + 1);
-        if (selected == 0 && names[i] == deviceName)
-            selected = i + 1;
-    }
-    // The change arrives later at comboBoxChanged, which writes the device.
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].isNotEmpty() && names[i] == name)
+                return i + 1;
+        return 0;
+    };
+
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].isNotEmpty())
+            monitorOutBox.addItem (names[i], i + 1);
+
+    // Showing is not choosing: a missing stored device is shown as the default but stays
+    // stored, so nothing is written from here.
+    int selected = itemOf (settings.OutputDevice.get());
+    if (selected == 0)
+        selected = itemOf (outputDevices.defaultDevice.get());
     if (selected != 0)
-        monitorOutBox.setSelectedId (selected, juce::sendNotificationAsync);
+        monitorOutBox.setSelectedId (selected, juce::dontSendNotification);
 }
 
 void AppSettings::onOutputDevicesChanged()
 {
-    refillOutputDevices (outputDevices.defaultDevice.get());
+    refillOutputDevices();
     if (monitorOutBox.isPopupActive())
         monitorOutBox.hidePopup();
     monitorOutBox.repaint();

@@ -9,8 +9,10 @@
 // keeps no settings of its own: it reads and writes the application settings, follows the
 // output-device watcher, and opens the shell's windows through the signals it is given.
 //
-// The output device follows the system: whenever the watcher's default device changes to one
-// of its list, the page selects it and, shortly after, writes it to OutputDevice.
+// The output box shows the OutputDevice setting while its device is in the watcher's list,
+// otherwise the system's default device. Only the user's choice in the box writes the
+// setting: a stored device that is missing for a while stays stored (the settings take it
+// again when it returns).
 //
 // Message thread only; the constructor, the destructor and the clicks assert it.
 
@@ -77,7 +79,8 @@ private:
     void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void showLocalRecordingsPath (const juce::String& path);
-    void refillOutputDevices (const juce::String& deviceName);
+    /** Lists the watcher's devices and selects the one to show, without notification. */
+    void refillOutputDevices();
     void onOutputDevicesChanged();
     void showOptionalFirmware (bool dontCheck);
 

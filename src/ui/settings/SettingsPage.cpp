@@ -20,6 +20,7 @@
 #include "ui/wireless/Pellan2Settings.h"
 #include "ui/wireless/VarnelSettings.h"
 #include "ui/wireless/WirelessTxPairing.h"
+#include "update/EmbeddedFirmware.h"
 #include "update/FirmwareDataOTA.h"
 
 #include <cmath>
@@ -36,6 +37,17 @@ juce::String settingsPageVersionText (const FirmwareVersion& v)
 int settingsPageVersionNumber (const FirmwareVersion& v)
 {
     return (int)v.major * 65536 + (int)v.minor * 256 + (int)v.patch;
+}
+
+/** Returns true when the image of the version the catalogue last offered for a device type
+    can be had: the online one (the catalogue reads the manifest and does not fall back to
+    the stored image), or a stored image this build carries. */
+bool settingsPageImageCanBeHad (const FirmwareDataOTA& catalogue, uint16_t productId)
+{
+    const bool online = (catalogue.onlineAllowed || usesOsImage (productId)) && hasOnlineFirmware (productId);
+    if (online && !catalogue.usesStoredImage (productId))
+        return true;
+    return getEmbeddedFirmwareImage (productId, false) != nullptr;
 }
 
 /** Sets a key on a page's key property: `key` while shown, the no-device key while hidden. */
@@ -149,9 +161,14 @@ void SettingsPage::showDevice (UID key)
     auto& slot = session.getDeviceState (key);
     const auto version = slot.firmwareVersion;
     FirmwareVersion available{0, 0, 0};
+    bool imageCanBeHad = false;
     if (const auto info = hidDevices.getDeviceInfo (key.id))
+    {
         available = firmwareData.getAvailableVersion (info->productId);
-    updateAvailable = settingsPageVersionNumber (version) < settingsPageVersionNumber (available);
+        imageCanBeHad = settingsPageImageCanBeHad (firmwareData, info->productId);
+    }
+    // An offer the update could not keep ("no firmware image is available") is no offer.
+    updateAvailable = imageCanBeHad && settingsPageVersionNumber (version) < settingsPageVersionNumber (available);
 
     versionLabel.setText (juce::translate ("Version") + " " + settingsPageVersionText (version), juce::dontSendNotification);
     updateAvailableLabel.setText (juce::translate ("Update available") + " (Version " + settingsPageVersionText (available) + ")",

@@ -29,13 +29,16 @@ const juce::String CorvaneApplication::getApplicationVersion()
 
 bool CorvaneApplication::moreThanOneInstanceAllowed()
 {
-    // A second copy waits on the application's own named lock instead.
+    // One copy runs per user, through the application's own lock and hand-over (see
+    // initialise). The framework's lock would be one file in /var/tmp for every user of the
+    // machine, so one user's copy would stop everybody else's, and its hand-over to the
+    // running copy does nothing on Linux.
     return true;
 }
 
 void CorvaneApplication::initialise (const juce::String&)
 {
-    // A second copy waits here, without a window, until the first one has quit.
+    // A second copy brings the running one to the front and quits at once, without a window.
     if (!enterSingleInstanceLock())
     {
         quit();
@@ -126,4 +129,11 @@ void CorvaneApplication::systemRequestedQuit()
 
 void CorvaneApplication::anotherInstanceStarted (const juce::String&)
 {
+    // A later start ended in favour of this copy: the user meant to see it.
+    if (mainWindow == nullptr)
+        return;
+    if (mainWindow->isMinimised())
+        mainWindow->setMinimised (false);
+    mainWindow->setVisible (true);
+    mainWindow->toFront (true);
 }

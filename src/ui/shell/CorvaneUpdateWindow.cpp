@@ -30,17 +30,22 @@ CorvaneUpdateComponent::UpdateButton::UpdateButton()
 {
     setOpaque (false);
 
-    const auto text = juce::translate ("Cancel");
     label.setFont (AppFonts::getFontWithPointHeight (16, 0));
     label.setOpaque (false);
     label.setEditable (false);
     label.setInterceptsMouseClicks (false, false);
     label.setJustificationType (juce::Justification::centred);
     label.setColour (juce::Label::textColourId, AppColours::get (64));
-    label.setText (text, juce::dontSendNotification);
     label.setAccessible (false); // the button carries the text
-    setDescription (text);
+    setText ("Cancel");
     addAndMakeVisible (label);
+}
+
+void CorvaneUpdateComponent::UpdateButton::setText (const juce::String& text)
+{
+    const auto shown = juce::translate (text);
+    label.setText (shown, juce::dontSendNotification);
+    setDescription (shown);
 }
 
 void CorvaneUpdateComponent::UpdateButton::resized()
@@ -88,8 +93,13 @@ CorvaneUpdateComponent::CorvaneUpdateComponent (CorvaneAppUpdater& updater, sigs
     // only stores it for its worker's next step.
     cancelButton.onClick = [self, &updater]
     {
-        postToUpdateCard (self, [&updater] (CorvaneUpdateComponent&)
-                          { updater.cancelRequested(); });
+        postToUpdateCard (self, [&updater] (CorvaneUpdateComponent& card)
+                          {
+                              // After the end the button only closes the report.
+                              if (card.showingOutcome)
+                                  (*card.visibility) (false);
+                              else
+                                  updater.cancelRequested(); });
     };
     addAndMakeVisible (cancelButton);
 
@@ -99,10 +109,38 @@ CorvaneUpdateComponent::CorvaneUpdateComponent (CorvaneAppUpdater& updater, sigs
                                                                                { card.setProgressValue (value); }); });
     startedConnection = updater.started.connect ([self]
                                                  { postToUpdateCard (self, [] (CorvaneUpdateComponent& card)
-                                                                     { (*card.visibility) (true); }); });
-    finishedConnection = updater.finished.connect ([self]
-                                                   { postToUpdateCard (self, [] (CorvaneUpdateComponent& card)
-                                                                       { (*card.visibility) (false); }); });
+                                                                     {
+                                                                         card.showRunning();
+                                                                         (*card.visibility) (true); }); });
+    finishedConnection = updater.finished.connect ([self, &updater]
+                                                   { postToUpdateCard (self, [&updater] (CorvaneUpdateComponent& card)
+                                                                       { card.showOutcome (updater.getStoredPackageReport()); }); });
+}
+
+void CorvaneUpdateComponent::showRunning()
+{
+    showingOutcome = false;
+    label.setText (juce::translate ("Downloading..."), juce::dontSendNotification);
+    progressBar.setVisible (true);
+    cancelButton.setText ("Cancel");
+    resized();
+}
+
+void CorvaneUpdateComponent::showOutcome (const juce::String& report)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (report.isEmpty())
+    {
+        showRunning();
+        (*visibility) (false);
+        return;
+    }
+
+    showingOutcome = true;
+    label.setText (report, juce::dontSendNotification);
+    progressBar.setVisible (false);
+    cancelButton.setText ("Close");
+    resized();
 }
 
 CorvaneUpdateComponent::~CorvaneUpdateComponent()
@@ -132,7 +170,8 @@ void CorvaneUpdateComponent::resized()
     const int third = h / 3;
     const int middle = std::min (third, h - third);
 
-    label.setBounds (0, 0, w, third);
+    // A report takes the room of the bar as well.
+    label.setBounds (0, 0, w, showingOutcome ? third + middle : third);
     progressBar.setBounds ((w - barWidth) / 2, third + (middle - barHeight) / 2, barWidth, barHeight);
     cancelButton.setBounds ((w - buttonWidth) / 2, third + middle + (h - third - middle - buttonHeight) / 2, buttonWidth, buttonHeight);
 }

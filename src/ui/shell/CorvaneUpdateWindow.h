@@ -6,8 +6,10 @@
 //
 // The main component creates it once, hidden, gives it the application updater and sizes it
 // to its whole area. The window shows itself when the updater reports `started` and hides on
-// `finished`, whatever the outcome; the user can only watch or cancel. Each show starts the
-// bar at 0.
+// `finished`; the user can only watch or cancel. An update that stored and unpacked the
+// package ends instead with the updater's report in the card (what was stored where, and
+// that it is the Windows package) and a Close button that hides the window. Each show
+// starts the bar at 0.
 //
 // Threads: the window lives on the message thread. The updater posts its `progress`,
 // `started` and `finished` to the message thread, but its signals may be emitted from any
@@ -38,6 +40,8 @@ public:
 
         /** Returns the label that carries the button's text. */
         const juce::Label& getLabel() const noexcept { return label; }
+        /** Shows this text (translated) and describes the button with it. */
+        void setText (const juce::String& text);
 
         void resized() override;
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
@@ -57,6 +61,12 @@ public:
     /** Returns the value the bar follows. */
     double getProgressValue() const noexcept { return progressValue; }
 
+    /** Shows the finished update's report with a Close button; an empty report hides the
+        window at once. Message thread only. */
+    void showOutcome (const juce::String& report);
+    /** Returns true while the card shows a finished update's report. */
+    bool isShowingOutcome() const noexcept { return showingOutcome; }
+
     /** Returns the "Downloading..." label. */
     const juce::Label& getLabel() const noexcept { return label; }
     /** Returns the progress bar. */
@@ -70,12 +80,16 @@ public:
     void resized() override;
 
 private:
+    /** Puts the card back to "Downloading...", the bar and Cancel. */
+    void showRunning();
+
     sigslot::signal<bool>* const visibility;
     UpdateButton cancelButton;
     juce::Label label;
     // Before the bar, which reads it while being constructed and then by reference.
     double progressValue = 0.0;
     juce::ProgressBar progressBar{progressValue};
+    bool showingOutcome = false;
 
     sigslot::scoped_connection progressConnection, startedConnection, finishedConnection;
 

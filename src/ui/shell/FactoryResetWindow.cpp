@@ -159,6 +159,10 @@ FactoryResetComponent::FactoryResetComponent (HidDevices& hid, Pellan2FactoryRes
                                                             { onDeviceCountChanged(); });
     deviceRemovedConnection = hidDevices.deviceRemoved.connect ([this] (int)
                                                                 { onDeviceCountChanged(); });
+    connections.emplace_back (session.deviceListChanged.connect ([this] (BaseSessionInfo::UID)
+                                                                 {
+        if (state.get() == connectDevice)
+            onStateChanged (connectDevice); }));
 
     onStateChanged (state.get());
     lookAndFeelChanged();
@@ -436,9 +440,15 @@ void FactoryResetComponent::onStateChanged (State s)
     mainPage.setVisible (!working);
     progressPage.setVisible (working);
 
-    titleLabel.setText (getTitleText (s), juce::dontSendNotification);
+    // Devices the session holds while none of the maker's HID devices is plugged in (a
+    // switcher on the network) are ones this window cannot reset: it says so rather than
+    // asking for a device while one is connected.
+    const bool onlyOthersConnected = s == connectDevice && !session.getConnectedDeviceKeys().empty();
+    titleLabel.setText (onlyOthersConnected ? juce::translate ("FACTORY_RESET") : getTitleText (s), juce::dontSendNotification);
     progressTitle.setText (getTitleText (s), juce::dontSendNotification);
-    messageBox.setText (getMessageText (s), false);
+    messageBox.setText (onlyOthersConnected ? juce::translate ("The connected devices cannot be reset here.") + " " + getMessageText (s)
+                                            : getMessageText (s),
+                        false);
 
     cancelButton.setVisible (s < updaterResetting);
     imSureButton.setVisible (s == confirming);

@@ -290,7 +290,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     noDevicesOverlay = std::make_unique<NoDevicesOverlay>();
     dimmer = std::make_unique<FillComponent> (AppColours::get (0).withAlpha ((juce::uint8)0x99));
     newVersionDialog = std::make_unique<TDDialogPopup> (0, &engine.interfaceEnabled);
-    updateWindow = std::make_unique<CorvaneUpdateWindow> (engine.getAppUpdater());
+    updateWindow = std::make_unique<CorvaneUpdateWindow> (engine.getAppUpdater(), &engine.interfaceEnabled);
     advancedOffDialog = std::make_unique<TDDialogPopup> (3, &engine.interfaceEnabled);
     streamingAdvancedOffDialog = std::make_unique<TDDialogPopup> (1, &engine.interfaceEnabled);
     deletePresetDialog = std::make_unique<TDDialogPopup> (0, &engine.interfaceEnabled);
@@ -361,6 +361,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     firmwareUpdateWindow = std::make_unique<FirmwareUpdateWindow> (session, engine.getHidDevices(), engine.getFirmwareUpdater(),
                                                                    engine.getPellan2BackUp(), engine.getPellan2FactoryResetter(),
                                                                    engine.getFirmwareData());
+    firmwareUpdateWindow->getContent().updateService.set (settings.UpdateServiceUrl.get());
     factoryResetWindow = std::make_unique<FactoryResetWindow> (engine.getHidDevices(), engine.getPellan2FactoryResetter(),
                                                                engine.getFirmwareUpdater(), session, clock);
     wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
@@ -785,7 +786,8 @@ void MainComponent::onPadJobFinished (int state)
         card.buttonColour = AppColours::get (42);
         break;
     default:
-        card.message = "There was an error " + juce::String (error);
+        // The card still carries the job's title ("Assigning Pad", "Exporting Pad").
+        card.message = "There was an error " + card.title.toLowerCase();
         break;
     }
     card.messageFont = AppFonts::getFont (13.0f, 0);

@@ -100,7 +100,7 @@ Item::Item (UID key, juce::String serial, std::unique_ptr<juce::Drawable> image,
     onChange (updateAvailable, versions);
     for (auto* p : {&batteryLow, &updateRequired, &updating, &needsBackup})
         onChange (*p, controls);
-    for (auto* p : {&updateFailed, &backupFailed, &connected, &updatesThroughHost})
+    for (auto* p : {&updateFailed, &backupFailed, &connected, &updatesThroughHost, &offersKnown})
         onChange (*p, controlsAndRepaint);
     connections.emplace_back (updateProgress.changed.connect ([this] (float v)
                                                               { progressValue = (v < 0.0f || v > 1.0f) ? -1.0 : (double)v; }));
@@ -146,7 +146,7 @@ void Item::updateControls()
 
     const bool low = batteryLow.get(), failed = updateFailed.get(), required = updateRequired.get(), available = updateAvailable.get(),
                busyNow = updating.get(), backup = needsBackup.get();
-    tick.setVisible (!(low || failed || required || available || busyNow));
+    tick.setVisible (offersKnown.get() && !(low || failed || required || available || busyNow));
     if (!canUpdateHere)
     {
         for (juce::Component* c : {(juce::Component*)&updateButton, (juce::Component*)&retryButton, (juce::Component*)&requiredUpdateButton,
@@ -198,7 +198,9 @@ juce::Colour Item::getVersionColour() const
         return juce::Colour (Palette::orange);
     if (availableVersionText.isNotEmpty())
         return juce::Colour (Palette::darkRed);
-    return juce::Colour (updateAvailable.get() ? Palette::orange : Palette::green);
+    if (updateAvailable.get())
+        return juce::Colour (Palette::orange);
+    return offersKnown.get() ? juce::Colour (Palette::green) : juce::Colours::black;
 }
 
 void Item::drawUsbIconAt (juce::Graphics& g, juce::Rectangle<float> box) const

@@ -56,6 +56,9 @@ public:
     Property_Base<float> updateProgress{0.0f};
     /** Some update runs on the page: the buttons are disabled. */
     Property_Base<bool> pageBusy{false};
+    /** The offers are known (an update service answered): without, a row with nothing on
+        offer is not shown as up to date. */
+    Property_Base<bool> offersKnown{true};
 
     /** The blue "Update", and "Retry" when no required update. */
     sigslot::signal<UID> updateRequested;

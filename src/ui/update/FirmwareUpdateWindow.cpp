@@ -114,6 +114,10 @@ FirmwareUpdateComponent::FirmwareUpdateComponent (Session& s, HidDevices& hid, G
                                                                               {
                                                                                   if (phase == Phase::firmware)
                                                                                       onStatusText (t); }));
+    lifeConnections.emplace_back (updateService.changed.connect ([this] (const juce::String&)
+                                                                 {
+                                                                     if (!busy.get())
+                                                                         subtitle.setText (getIdleSubtitle(), juce::dontSendNotification); }));
     onBusyChanged (busy.get());
     setLookAndFeel (pageLookAndFeel.get());
 }
@@ -149,7 +153,7 @@ void FirmwareUpdateComponent::onBusyChanged (bool isBusy)
     else
     {
         title.setText (juce::translate ("Available Firmware Updates"), juce::dontSendNotification);
-        subtitle.setText (juce::translate ("You may connect additional devices to check for updates."), juce::dontSendNotification);
+        subtitle.setText (getIdleSubtitle(), juce::dontSendNotification);
     }
     for (auto& row : rows)
         setIfDifferent (row->pageBusy, isBusy);
@@ -248,8 +252,23 @@ FirmwareUpdateComponent::Item* FirmwareUpdateComponent::currentRow() const
     return nullptr;
 }
 
+bool FirmwareUpdateComponent::offersAreKnown() const
+{
+    return firmwareData.devicesManifest.isNotEmpty() || firmwareData.consoleManifest.isNotEmpty() || firmwareData.miniConsoleManifest.isNotEmpty();
+}
+
+juce::String FirmwareUpdateComponent::getIdleSubtitle() const
+{
+    // Without a service's answer the window cannot tell a device that is up to date.
+    if (!offersAreKnown())
+        return updateService.get().trim().isEmpty() ? juce::translate ("No update service is set, so newer firmware cannot be found.")
+                                                    : juce::translate ("The update service could not be reached, so newer firmware cannot be found.");
+    return juce::translate ("You may connect additional devices to check for updates.");
+}
+
 void FirmwareUpdateComponent::connectRow (Item& row)
 {
+    row.offersKnown.set (offersAreKnown());
     // The row owns the signals and dies before this component: plain connections suffice.
     row.updateRequested.connect ([this] (UID k)
                                  { requestUpdate (k); });

@@ -72,6 +72,15 @@ public:
     /** Emitted by the Close button. */
     sigslot::signal<> closeRequested;
 
+    /** The update service newer firmware is looked for on (the "UpdateServiceUrl" setting);
+        empty: none is set. */
+    Property_Base<juce::String> updateService;
+    /** Returns true when any manifest came from the update service, so that what the rows
+        offer is known; without, no row shows up to date and the subtitle says why. */
+    bool offersAreKnown() const;
+    /** Returns the idle subtitle: the service's state when it gave nothing, else the hint. */
+    juce::String getIdleSubtitle() const;
+
     /** Rebuilds the rows from the devices present, unless a worker holds a device. */
     void refresh();
     /** The USB devices' rows. */

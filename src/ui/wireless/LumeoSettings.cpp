@@ -6,6 +6,7 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/OwnedQuestions.h"
 #include "ui/wireless/VarnelRoutingPopup.h"
 #include "ui/wireless/WirelessIcons.h"
 #include "ui/wireless/WirelessStorage.h"
@@ -78,6 +79,7 @@ juce::AlertWindow* LumeoSettings::LookAndFeel::openAlert (juce::Component& owner
                                                           const juce::String& button2, int numButtons, std::function<void (int)> onResult)
 {
     auto* window = owner.getLookAndFeel().createAlertWindow ({}, message, button1, button2, {}, juce::MessageBoxIconType::NoIcon, numButtons, &owner);
+    markQuestionOwner (*window, owner);
     window->enterModalState (true, juce::ModalCallbackFunction::create (std::move (onResult)), true);
     return window;
 }
@@ -219,7 +221,7 @@ void LumeoSettings::unbindDevice()
 {
     // An open notice ends with result 0: nothing is sent.
     LookAndFeel::releaseAlert (notice.getComponent());
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    cancelQuestionsOf (*this);
     roleBadge = {};
     applyButton.setVisible (false);
     discardButton.setVisible (false);
@@ -320,6 +322,10 @@ void LumeoSettings::showApplyNotice()
 
 void LumeoSettings::rebuildTransmitterPages()
 {
+    // A sub-page's open notice goes with it, and nothing it would send is sent.
+    for (auto* page : {txPage1.get(), txPage2.get()})
+        if (page != nullptr)
+            cancelQuestionsOf (*page);
     rebuildSubPages (
         txPage1, txPage2, [] (uint16_t type)
         { return type == WirelessTxThruDevice::lumeoTransmitterType; },

@@ -5,6 +5,7 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/OwnedQuestions.h"
 #include "ui/wireless/WirelessIcons.h"
 #include "ui/wireless/WirelessStorage.h"
 
@@ -163,6 +164,7 @@ juce::AlertWindow* Pellan2SettingsBase::openApplyNotice (std::function<void()> o
                                                        "Continue", {}, {}, juce::MessageBoxIconType::NoIcon, 1, this);
     juce::Component::SafePointer<Pellan2SettingsBase> page (this);
     const auto askedKey = deviceKey.get();
+    markQuestionOwner (*window, *this);
     window->enterModalState (true, juce::ModalCallbackFunction::create ([page, askedKey, onApplied] (int result)
                                                                         {
                                                                             if (result == 1 && page != nullptr && page->deviceKey.get() == askedKey && page->findRecord() != nullptr)

@@ -6,6 +6,7 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/OwnedQuestions.h"
 #include "ui/switcher/DismissCallOutBox.h"
 #include "ui/wireless/HpfControl.h"
 #include "ui/wireless/OstrelSettings.h"
@@ -368,7 +369,7 @@ void VarnelSettings::unbindDevice()
     // look-and-feel once it is gone.
     LookAndFeel::releaseAlert (notice.getComponent());
     timecodePanel->cancelConfirmation();
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    cancelQuestionsOf (*this);
     routingPopup->closeRequested();
     dismissEnclosingCallOutBox (*gainModePopover);
     gainPresetsPopover->dismiss();

@@ -2,6 +2,7 @@
 
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
+#include "ui/common/OwnedQuestions.h"
 
 #include <algorithm>
 
@@ -16,6 +17,10 @@ bool hasVarnelSubPage (uint16_t transmitterType)
 void VarnelSettings::rebuildTransmitterPages()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    // A sub-page's open notice goes with it, and nothing it would send is sent.
+    for (auto* page : {txPage1.get(), txPage2.get()})
+        if (page != nullptr)
+            cancelQuestionsOf (*page);
     rebuildSubPages (txPage1, txPage2, hasVarnelSubPage, [this]
                      {
                          auto page = makeVarnelSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);

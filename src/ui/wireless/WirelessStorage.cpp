@@ -5,6 +5,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/OwnedQuestions.h"
 #include "ui/wireless/WirelessIcons.h"
 
 #include <cmath>
@@ -254,6 +255,7 @@ void WirelessStorage::askToErase()
     window->addButton (juce::translate ("DELETE"), 1, juce::KeyPress (juce::KeyPress::returnKey));
 
     juce::Component::SafePointer<WirelessStorage> row (this);
+    markQuestionOwner (*window, *this);
     window->enterModalState (true, juce::ModalCallbackFunction::create ([row, askedKey] (int result)
                                                                         {
         // Erase only the unit the user was asked about, and only while the row shows it.
