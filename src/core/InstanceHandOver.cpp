@@ -27,6 +27,15 @@ bool makeHandOverAddress (const juce::File& file, sockaddr_un& address)
     return true;
 }
 
+/** Fills `address` for the socket file and opens a local stream socket; -1 when the path
+    does not fit or no socket could be made. */
+int openHandOverSocket (const juce::File& file, sockaddr_un& address)
+{
+    if (!makeHandOverAddress (file, address))
+        return -1;
+    return ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+
 /** Waits for the descriptor to become readable; false on time-out or error. */
 bool waitHandOverReadable (int fd, int timeoutMs)
 {
@@ -159,9 +168,7 @@ bool LocalSocketInstanceHandOver::listen (std::function<void()> onKnock)
     stopListening();
 
     sockaddr_un address;
-    if (!makeHandOverAddress (socketFile, address))
-        return false;
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = openHandOverSocket (socketFile, address);
     if (fd < 0)
         return false;
 
@@ -194,9 +201,7 @@ void LocalSocketInstanceHandOver::stopListening()
 bool LocalSocketInstanceHandOver::knock (int timeoutMs)
 {
     sockaddr_un address;
-    if (!makeHandOverAddress (socketFile, address))
-        return false;
-    const int fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = openHandOverSocket (socketFile, address);
     if (fd < 0)
         return false;
 

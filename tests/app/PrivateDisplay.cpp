@@ -1,6 +1,7 @@
 #include "PrivateDisplay.h"
 
 #include <X11/Xlib.h>
+#include <poll.h>
 
 namespace testing_support
 {
@@ -151,7 +152,12 @@ bool PrivateDisplay::ActivationWatch::waitForRequest (const juce::String& window
             if (event.type == ClientMessage && event.xclient.message_type == activeWindowAtom && event.xclient.window == wanted)
                 return true;
         }
-        juce::Thread::sleep (20);
+        // Sleep on the connection until the server sends something or the time is up.
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= end)
+            break;
+        pollfd watched{ConnectionNumber (d), POLLIN, 0};
+        ::poll (&watched, 1, (int)(end - now));
     }
     return false;
 }

@@ -35,19 +35,6 @@ bool holdLock (emulators::LocalPeer& holder, const juce::File& lockFile)
     return false;
 }
 
-/** Waits until the program has ended by itself. */
-bool endsWithin (const emulators::LocalPeer& program, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (program.isRunning())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep (20);
-    }
-    return true;
-}
-
 class ApplicationStartLocks : public testing_support::ApplicationOnPrivateDisplay
 {
 protected:
@@ -88,7 +75,7 @@ TEST_F (ApplicationStartLocks, ASecondStartEndsAtOnceAndBringsTheRunningCopyToTh
     testing_support::PrivateDisplay::ActivationWatch windowManager (*display);
     emulators::LocalPeer second;
     ASSERT_TRUE (startApplication (second));
-    EXPECT_TRUE (endsWithin (second, 10000)) << "the second start must end by itself\n"
+    EXPECT_TRUE (second.waitUntilEnded (10000)) << "the second start must end by itself\n"
                                              << second.getOutput();
     EXPECT_EQ (second.interruptAndWait (1000), 0) << second.getOutput();
     EXPECT_TRUE (second.getOutput().contains ("Another copy of Corvane is running; it is brought to the front.")) << second.getOutput();
@@ -106,7 +93,7 @@ TEST_F (ApplicationStartLocks, AStartBesideAHolderThatDoesNotAnswerEndsAtOnceWit
 
     emulators::LocalPeer app;
     ASSERT_TRUE (startApplication (app));
-    EXPECT_TRUE (endsWithin (app, 15000)) << app.getOutput();
+    EXPECT_TRUE (app.waitUntilEnded (15000)) << app.getOutput();
     EXPECT_TRUE (app.getOutput().contains ("Another copy of Corvane is running; it did not answer.")) << app.getOutput();
     EXPECT_EQ (display->countWindows ("Corvane", app.getProcessId()), 0);
     EXPECT_FALSE (settingsFile().exists());

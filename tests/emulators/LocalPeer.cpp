@@ -6,7 +6,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -249,6 +251,30 @@ bool LocalPeer::isRunning() const
     if (reaped == impl->pid)
         impl->endStatus = status;
     return reaped == 0;
+}
+
+bool LocalPeer::waitUntilEnded (int timeoutMs) const
+{
+    if (!isRunning())
+        return true;
+    // The process's descriptor becomes readable when it ends: the wait wakes at its end.
+    // Through syscall: Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
+    const int handle = (int) ::syscall (SYS_pidfd_open, impl->pid, 0);
+    if (handle < 0)
+        return !isRunning();
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    bool ended = !isRunning();
+    while (!ended)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= deadline)
+            break;
+        pollfd watched { handle, POLLIN, 0 };
+        ::poll (&watched, 1, (int) (deadline - now));
+        ended = !isRunning();
+    }
+    ::close (handle);
+    return ended;
 }
 
 int LocalPeer::getProcessId() const { return impl->pid; }

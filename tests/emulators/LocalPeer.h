@@ -30,6 +30,10 @@ public:
     /** Waits until the collected output contains the text. */
     bool waitForOutput (const juce::String& text, int timeoutMs = 10000) const;
 
+    /** Waits until the program has ended by itself (it is not signalled); false if it still
+        runs after `timeoutMs`. Its exit is kept for interruptAndWait. */
+    bool waitUntilEnded (int timeoutMs) const;
+
     /** Sends SIGINT and waits for the program to end by itself; returns its exit code,
         or -1 if it did not end in time (it is then killed) or ended on a signal. */
     int interruptAndWait (int timeoutMs = 10000);

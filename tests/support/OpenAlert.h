@@ -27,3 +27,25 @@ inline juce::TextButton* openAlertButton (const juce::String& text)
     return nullptr;
 }
 } // namespace testing_support
+
+namespace testing_support
+{
+/** A modal question of another window (no page opened it), as the firmware window's would
+    be: it must outlive whatever a page cancels of its own. Deletes itself when answered. */
+struct OtherWindowsQuestion
+{
+    /** The answer given, -1 while none. */
+    int result = -1;
+    juce::Component::SafePointer<juce::AlertWindow> window;
+
+    OtherWindowsQuestion (const juce::String& title, const juce::String& no, const juce::String& yes)
+        : window (new juce::AlertWindow (title, "Another window asks.", juce::MessageBoxIconType::NoIcon))
+    {
+        window->addButton (no, 0);
+        window->addButton (yes, 1);
+        window->enterModalState (false, juce::ModalCallbackFunction::create ([this] (int r)
+                                                                             { result = r; }),
+                                 true);
+    }
+};
+} // namespace testing_support

@@ -33,6 +33,27 @@ protected:
 
     static juce::AlertWindow* openAlert() { return testing_support::openAlert(); }
 
+    struct PendingChange
+    {
+        UID receiver, transmitter;
+    };
+
+    /** A page on a quiet receiver that reports one transmitter, whose LED setting the user
+        changed and has not applied yet. */
+    PendingChange pendAnLedChangeOnTheFirstTransmitter()
+    {
+        startEngine();
+        const auto rx = plugPellan2 (lumeoReceiverProduct, "LURX-1");
+        receiverOf (rx).pollingEnabled.set (false);
+        makeLumeoPage();
+        showLumeo (rx);
+        const auto tx1 = reportTransmitter (rx, 0, 105);
+        auto& w = slotOf (tx1).wireless;
+        w.ledBrightness.set (w.ledBrightness.get() == WirelessDevice::ledsBright ? WirelessDevice::ledsMid : WirelessDevice::ledsBright);
+        session().pendingTransmitterKeys.set ({tx1});
+        return {rx, tx1};
+    }
+
     std::unique_ptr<LumeoSettings> lumeo;
 };
 
@@ -176,15 +197,10 @@ TEST_F (LumeoPageRig, ApplyNoticeLockAndSyncOfThisSubPageOnly)
 
 TEST_F (LumeoPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
 {
-    startEngine();
-    const auto rx = plugPellan2 (lumeoReceiverProduct, "LURX-1");
-    receiverOf (rx).pollingEnabled.set (false);
-    auto& page = makeLumeoPage();
-    showLumeo (rx);
-    const auto tx1 = reportTransmitter (rx, 0, 105);
-    auto& w = slotOf (tx1).wireless;
-    w.ledBrightness.set (w.ledBrightness.get() == WirelessDevice::ledsBright ? WirelessDevice::ledsMid : WirelessDevice::ledsBright);
-    session().pendingTransmitterKeys.set ({tx1});
+    const auto pending = pendAnLedChangeOnTheFirstTransmitter();
+    const auto rx = pending.receiver;
+    const auto tx1 = pending.transmitter;
+    auto& page = *lumeo;
     clickButton (page.getTransmitterPage (0)->getApplyButton());
     ASSERT_NE (openAlert(), nullptr);
     unitOf (rx).clearLog();
@@ -209,23 +225,14 @@ TEST_F (LumeoPageRig, ADeviceListChangeCancelsAnOpenNoticeAndSendsNothing)
 
 TEST_F (LumeoPageRig, ARebindCancelsASubPagesNoticeButNoOtherWindowsQuestion)
 {
-    startEngine();
-    const auto rx = plugPellan2 (lumeoReceiverProduct, "LURX-1");
-    receiverOf (rx).pollingEnabled.set (false);
-    auto& page = makeLumeoPage();
-    showLumeo (rx);
-    const auto tx1 = reportTransmitter (rx, 0, 105);
-    auto& w = slotOf (tx1).wireless;
-    w.ledBrightness.set (w.ledBrightness.get() == WirelessDevice::ledsBright ? WirelessDevice::ledsMid : WirelessDevice::ledsBright);
-    session().pendingTransmitterKeys.set ({tx1});
+    const auto pending = pendAnLedChangeOnTheFirstTransmitter();
+    const auto rx = pending.receiver;
+    const auto tx1 = pending.transmitter;
+    auto& page = *lumeo;
 
-    int otherResult = -1;
-    juce::Component::SafePointer<juce::AlertWindow> other (new juce::AlertWindow ("Erase", "Another page asks.", juce::MessageBoxIconType::NoIcon));
-    other->addButton ("Cancel", 0);
-    other->addButton ("Erase", 1);
-    other->enterModalState (false, juce::ModalCallbackFunction::create ([&] (int r)
-                                                                        { otherResult = r; }),
-                            true);
+    testing_support::OtherWindowsQuestion question ("Erase", "Cancel", "Erase");
+    auto& other = question.window;
+    const int& otherResult = question.result;
 
     clickButton (page.getTransmitterPage (0)->getApplyButton());
     juce::Component::SafePointer<juce::AlertWindow> notice (openAlert());

@@ -556,13 +556,9 @@ TEST_F (VarnelPageRig, ARebindCancelsOnlyThePagesOwnQuestions)
     showVarnel (rx);
 
     // Another window's question, open before the page's (as the firmware window's would be).
-    int otherResult = -1;
-    juce::Component::SafePointer<juce::AlertWindow> other (new juce::AlertWindow ("Are you sure?", "Another window asks.", juce::MessageBoxIconType::NoIcon));
-    other->addButton ("No", 0);
-    other->addButton ("Yes", 1);
-    other->enterModalState (false, juce::ModalCallbackFunction::create ([&] (int r)
-                                                                        { otherResult = r; }),
-                            true);
+    testing_support::OtherWindowsQuestion question ("Are you sure?", "No", "Yes");
+    auto& other = question.window;
+    const int& otherResult = question.result;
 
     clickButton (page.getTimecodePanel().getTimecodeSwitch());
     juce::Component::SafePointer<juce::AlertWindow> own (openAlert());
