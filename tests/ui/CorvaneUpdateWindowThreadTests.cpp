@@ -12,7 +12,6 @@
 #include <vector>
 
 using testing_support::deliverPostedMessages;
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
 namespace
@@ -120,6 +119,11 @@ TEST (UpdateWindowThreads, WindowDeletedWhileTheWorkerPostsIsLeftAlone)
     UpdateWindowThreadRig rig;
     std::atomic<int> emitted{0};
     std::atomic<bool> stop{false};
+    // Counts the worker's turns that have reached the message thread. The worker stays at
+    // most a few hundred turns ahead: an unbounded flood makes the framework's queue (which
+    // moves every waiting message on each delivery) slower with each post, and a loaded
+    // machine then never drains it.
+    auto delivered = std::make_shared<std::atomic<int>> (0);
 
     std::thread worker ([&]
                         {
@@ -132,6 +136,10 @@ TEST (UpdateWindowThreads, WindowDeletedWhileTheWorkerPostsIsLeftAlone)
                                 if (i % 50 == 25)
                                     rig.updater.started();
                                 emitted.fetch_add (1);
+                                juce::MessageManager::callAsync ([delivered]
+                                                                 { delivered->fetch_add (1); });
+                                while (!stop.load() && emitted.load() - delivered->load() > 300)
+                                    std::this_thread::yield();
                                 std::this_thread::yield();
                             } });
 
@@ -143,7 +151,7 @@ TEST (UpdateWindowThreads, WindowDeletedWhileTheWorkerPostsIsLeftAlone)
                                       { return emitted.load() > atDeletion + 200; }));
     stop = true;
     worker.join();
-    pumpMessages (50);
+    deliverPostedMessages();
 
     EXPECT_EQ (rig.updater.progress.changed.num_slots(), 0u);
     EXPECT_EQ (rig.updater.started.num_slots(), 0u);
