@@ -1,13 +1,21 @@
 // The preview area of the scene builder against the switcher emulator through the real
 // remote control: which editing layer each view mode shows, the layer outlines of fixed and
 // custom layouts, the transform editor bound to the selected layer or overlay (a drag is
-// sent once, on release; the yellow frame only while holding), and switcher transforms
-// that are zero, negative or huge drawn safely and never written back.
+// sent once, on release; the yellow frame only while holding), switcher transforms
+// that are zero, negative or huge drawn safely and never written back, and what the
+// window's OpenGL surface shows of a layer's highlight after it goes, at several scales.
 
 #include "TransformEditorRig.h"
 #include "ZantorSceneBuilderRig.h"
 
 #include "ui/switcher/panels/VideoPanel.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 using switcher_testing::ZantorSceneBuilderFixture;
 using transform_testing::dragBy;
@@ -47,6 +55,95 @@ struct SceneBuilderDisplays : ZantorSceneBuilderFixture
             found.push_back (d->highlighted.get());
         return found;
     }
+};
+
+/** Stands in as the scene builder window's renderer: forwards to the builder's own, and
+    first keeps what the window showed last over the preview (the back buffer still holds
+    the frame the last swap showed, here as under Mesa's llvmpipe). */
+struct PreviewAreaReader : juce::OpenGLRenderer
+{
+    /** `area` in the builder's coordinates; the GL surface covers the builder. */
+    PreviewAreaReader (ZantorSceneBuilderComponent& b, juce::Rectangle<int> a)
+        : builder (b)
+        , area (a.toFloat())
+        , builderWidth ((float)b.getWidth())
+        , builderHeight ((float)b.getHeight())
+    {
+    }
+
+    void newOpenGLContextCreated() override { builder.newOpenGLContextCreated(); }
+    void openGLContextClosing() override { builder.openGLContextClosing(); }
+
+    void renderOpenGL() override
+    {
+        using namespace juce::gl;
+        // The surface's pixels per component pixel (the display's scale).
+        GLint viewport[4] = {};
+        glGetIntegerv (GL_VIEWPORT, viewport);
+        const float sx = (float)viewport[2] / builderWidth, sy = (float)viewport[3] / builderHeight;
+        surfaceScale = sx;
+        const auto onSurface = juce::Rectangle<float> (area.getX() * sx, area.getY() * sy, area.getWidth() * sx, area.getHeight() * sy).getSmallestIntegerContainer();
+        const int w = onSurface.getWidth(), h = onSurface.getHeight();
+        std::vector<uint8_t> rgba ((size_t)(w * h * 4));
+        glBindFramebuffer (GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer (GL_BACK);
+        glPixelStorei (GL_PACK_ALIGNMENT, 1);
+        glReadPixels (onSurface.getX(), viewport[3] - onSurface.getBottom(), w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        {
+            const std::scoped_lock lock (mutex);
+            shown = std::move (rgba);
+            width = w;
+            height = h;
+        }
+        ++frames;
+        glClearColor (0.0f, 0.0f, 0.0f, 1.0f);
+        glClear (GL_COLOR_BUFFER_BIT);
+        builder.renderOpenGL();
+    }
+
+    std::vector<uint8_t> latest() const
+    {
+        const std::scoped_lock lock (mutex);
+        return shown;
+    }
+
+    /** Renders until `done` holds for what the window shows (at most ten seconds); returns
+        the last frame read. */
+    std::vector<uint8_t> renderUntil (const std::function<bool (const std::vector<uint8_t>&)>& done)
+    {
+        std::vector<uint8_t> last;
+        testing_support::runMessageLoopUntil ([&]
+                                              {
+                                                  last = latest();
+                                                  return !last.empty() && done (last); },
+                                              10000);
+        return last;
+    }
+
+    /** The pixels in which two frames differ; the first of them (top-left origin) in `first`. */
+    int differing (const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, juce::Point<int>& first) const
+    {
+        if (a.size() != b.size())
+            return -1;
+        const std::scoped_lock lock (mutex);
+        int count = 0;
+        for (size_t i = 0; i < a.size(); i += 4)
+            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2])
+                if (count++ == 0)
+                    first = {(int)(i / 4) % width, height - 1 - (int)(i / 4) / width};
+        return count;
+    }
+
+    ZantorSceneBuilderComponent& builder;
+    const juce::Rectangle<float> area;
+    const float builderWidth, builderHeight;
+    std::atomic<int> frames{0};
+    std::atomic<float> surfaceScale{0.0f};
+
+private:
+    mutable std::mutex mutex;
+    std::vector<uint8_t> shown;
+    int width = 0, height = 0;
 };
 
 /** Paints the component into an image; true when it did so without trouble. */
@@ -179,6 +276,73 @@ TEST_F (SceneBuilderDisplays, HoveredLayersAreHighlightedAndSelectedOnesOnlyInAF
     edited.hoveredLayer.set (0);
     EXPECT_EQ (highlights(), (std::vector<bool>{true, false, false}));
     EXPECT_TRUE (composition().getTransformEditor().active.get());
+}
+
+TEST_F (SceneBuilderDisplays, TheWindowShowsNothingOfALayersHighlightAfterItGoes)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needed: a display (run under xvfb-run)";
+    follow();
+    giveLayouts();
+    storeScene (3, 1, 3);
+    const juce::ScopeGuard unscaled{[]
+                                    { juce::Desktop::getInstance().setGlobalScaleFactor (1.0f); }};
+    // At scales where the canvas's scaled edges fall between the surface's pixels.
+    for (const float scale : {1.0f, 1.25f, 1.5f, 1.75f})
+    {
+        SCOPED_TRACE (scale);
+        juce::Desktop::getInstance().setGlobalScaleFactor (scale);
+        window = std::make_unique<ZantorSceneBuilderWindow> (*session, chooser, settingsStore, pageShowWindowOpen);
+        window->selectedDeviceUID.set (rig->key);
+        ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
+        model().sceneBuilderSelection.set (-1);
+        model().sceneBuilderSelection.set (3);
+        ASSERT_EQ (highlights(), (std::vector<bool>{false, false, false}));
+
+        // The window as it shows: its own GL context draws the components over the picture.
+        auto& context = builder().getOpenGLContext();
+        context.detach();
+        juce::Component anchor;
+        anchor.setBounds (200, 100, 400, 300);
+        window->showAndBringToFront (anchor);
+        PreviewAreaReader reader (builder(), panel().getBoundsInParent());
+        context.setRenderer (&reader);
+        context.attachTo (builder());
+        const auto same = [&] (const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+        {
+            juce::Point<int> first;
+            return reader.differing (a, b, first) == 0;
+        };
+
+        // The bare picture, once two frames in a row agree.
+        std::vector<uint8_t> previous;
+        const auto plain = reader.renderUntil ([&] (const std::vector<uint8_t>& now)
+                                               {
+                                                   const bool settled = same (now, previous) && reader.frames > 3;
+                                                   previous = now;
+                                                   return settled; });
+        EXPECT_NEAR (reader.surfaceScale.load(), scale, 0.01f) << "the surface is drawn at the desktop's scale";
+        for (int layer = 0; layer < 3; ++layer)
+        {
+            SCOPED_TRACE (layer);
+            auto& edited = builder().editScene;
+            edited.hoveredLayer.set (layer);
+            const auto shown = reader.renderUntil ([&] (const std::vector<uint8_t>& now)
+                                                   { return !same (now, plain); });
+            EXPECT_FALSE (same (shown, plain)) << "the highlight shows";
+
+            edited.hoveredLayer.set (-1);
+            const auto after = reader.renderUntil ([&] (const std::vector<uint8_t>& now)
+                                                   { return same (now, plain); });
+            juce::Point<int> first;
+            EXPECT_EQ (reader.differing (after, plain, first), 0) << "pixels of the highlight stayed on the preview, the first at " << first.toString();
+        }
+
+        // The builder's own renderer again, before this one goes.
+        context.detach();
+        context.setRenderer (&builder());
+        window.reset();
+    }
 }
 
 TEST_F (SceneBuilderDisplays, ACustomLayerDragIsHeldFramedAndSentOnceOnRelease)

@@ -33,21 +33,42 @@ std::optional<AlertButtonLook> alertButtonLookFor (const juce::String& shownText
 
 /** Lies, for a double-click's time, over a spot of the page's window where one of the
     alert's buttons was: the second click of a double click there must not reach what lies
-    beneath (the alert has already gone). Deletes itself. */
+    beneath (the alert has already gone). Its window owns it: it deletes itself when its
+    time is up or when it loses that window, whichever comes first. A window closed within
+    the double-click time would otherwise leave it orphaned, waiting on a timer that may
+    never fire again (the application quitting). */
 class AlertAftermathShield : public juce::Component, private juce::Timer
 {
 public:
-    AlertAftermathShield()
+    /** Adds a shield over `area` of `window`; the window then owns it. */
+    static void placeOn (juce::Component& window, juce::Rectangle<int> area)
     {
-        setInterceptsMouseClicks (true, false);
-        startTimer (juce::MouseEvent::getDoubleClickTimeout());
+        auto* shield = new AlertAftermathShield();
+        window.addAndMakeVisible (shield);
+        shield->setBounds (area);
     }
 
     void mouseDown (const juce::MouseEvent&) override {}
     void mouseUp (const juce::MouseEvent&) override {}
 
 private:
+    AlertAftermathShield()
+    {
+        setInterceptsMouseClicks (true, false);
+        startTimer (juce::MouseEvent::getDoubleClickTimeout());
+    }
+
     void timerCallback() override { delete this; }
+
+    // Called while the window's destructor takes its children away; the framework checks
+    // for a child deleted here before it touches it again.
+    void parentHierarchyChanged() override
+    {
+        if (getParentComponent() == nullptr)
+            delete this;
+    }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlertAftermathShield)
 };
 
 /** Shields the page's window under every button of the answered alert. Every one, not just
@@ -65,9 +86,7 @@ void shieldUnderAlertButtons (juce::AlertWindow& alert, juce::Component& page)
         const auto area = top->getLocalArea (nullptr, button->getScreenBounds()).getIntersection (top->getLocalBounds());
         if (area.isEmpty())
             continue;
-        auto* shield = new AlertAftermathShield();
-        top->addAndMakeVisible (shield);
-        shield->setBounds (area);
+        AlertAftermathShield::placeOn (*top, area);
     }
 }
 } // namespace

@@ -1,7 +1,10 @@
 // The settings pages' alert windows: real framework alert windows built and drawn by the
 // alert look-and-feel of the page they name, their buttons, keys and answers, and their
-// colours sampled from a snapshot.
+// colours sampled from a snapshot. After an answer: the page's window repaints what the
+// alert covered, the second click of a double click reaches nothing beneath, and the
+// shields that stop it go with the window when it closes first.
 
+#include "../../RepaintProbe.h"
 #include "HeadlessWindow.h"
 #include "MessageLoop.h"
 #include "OpenAlert.h"
@@ -12,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using testing_support::argbText;
 using testing_support::coloursClose;
@@ -193,65 +198,142 @@ TEST_F (AlertLookTest, TheLookClosesItsOpenWindowWhenItGoes)
     EXPECT_EQ (*answer, 0);
 }
 
-TEST (AlertAftermathTest, TheSecondClickOfADoubleClickOnContinueDoesNotReachWhatLiesBeneath)
+namespace
 {
-    AlertWindowLookAndFeel look (ZantorSettingsIcons::make (ZantorSettingsIcons::Icon::warningTriangle), 54, 47);
-    testing_support::HeadlessWindow window;
+/** A page in a window with "Change" right where the alert's Continue comes up; the alert
+    answered by the mouse on Continue. */
+struct AlertAftermathTest : ::testing::Test
+{
+    AlertWindowLookAndFeel look{ZantorSettingsIcons::make (ZantorSettingsIcons::Icon::warningTriangle), 54, 47};
+    std::unique_ptr<testing_support::HeadlessWindow> window = std::make_unique<testing_support::HeadlessWindow>();
     juce::Component page;
-    juce::TextButton beneath ("Change");
+    juce::TextButton beneath{"Change"};
     int beneathClicks = 0;
-    beneath.onClick = [&]
-    { ++beneathClicks; };
-    page.setLookAndFeel (&look);
-    window.setBounds (0, 0, 700, 500);
-    page.setBounds (window.getLocalBounds());
-    window.addAndMakeVisible (page);
-    page.addAndMakeVisible (beneath);
-    window.addToDesktop (0);
-    window.setVisible (true);
-
     std::optional<int> answer;
-    showZantorAlert (page, "Message", {"Cancel", "Continue"}, [&] (int result)
-                     { answer = result; });
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([]
-                                                       { return openAlert() != nullptr; },
-                                                       2000));
-    auto* alert = openAlert();
-    juce::TextButton* continueButton = nullptr;
-    for (auto* c : alert->getChildren())
-        if (auto* b = dynamic_cast<juce::TextButton*> (c); b != nullptr && b->getButtonText() == "Continue")
-            continueButton = b;
-    ASSERT_NE (continueButton, nullptr);
-    // "Change" lies right where the alert's Continue is.
-    beneath.setBounds (page.getLocalArea (nullptr, continueButton->getScreenBounds()));
-    const auto spot = beneath.getBounds().getCentre();
+    /** Called once the alert is up, just before the click that answers it. */
+    std::function<void (juce::AlertWindow&)> beforeTheClick;
 
-    // The first click, on the alert's Continue, as the mouse gives it.
-    auto* peer = alert->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto onAlert = alert->getLocalPoint (continueButton, continueButton->getLocalBounds().getCentre()).toFloat();
-    for (const bool down : {true, false})
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onAlert,
-                                down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return answer.has_value() && openAlert() == nullptr; },
-                                                       2000));
+    void SetUp() override
+    {
+        beneath.onClick = [this]
+        { ++beneathClicks; };
+        page.setLookAndFeel (&look);
+        window->setBounds (0, 0, 700, 500);
+        page.setBounds (window->getLocalBounds());
+        window->addAndMakeVisible (page);
+        page.addAndMakeVisible (beneath);
+        window->addToDesktop (0);
+        window->setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        page.setLookAndFeel (nullptr);
+    }
+
+    /** Opens Cancel/Continue, puts "Change" under Continue and clicks Continue as the mouse
+        gives it; returns the spot of the click in the window, once the alert has gone. */
+    std::optional<juce::Point<int>> answerContinueByMouse()
+    {
+        showZantorAlert (page, "Message", {"Cancel", "Continue"}, [this] (int result)
+                         { answer = result; });
+        if (!testing_support::runMessageLoopUntil ([]
+                                                   { return openAlert() != nullptr; },
+                                                   2000))
+            return std::nullopt;
+        auto* alert = openAlert();
+        auto* continueButton = testing_support::openAlertButton ("Continue");
+        if (continueButton == nullptr || alert->getPeer() == nullptr)
+            return std::nullopt;
+        beneath.setBounds (page.getLocalArea (nullptr, continueButton->getScreenBounds()));
+        const auto onAlert = alert->getLocalPoint (continueButton, continueButton->getLocalBounds().getCentre()).toFloat();
+        if (beforeTheClick)
+            beforeTheClick (*alert);
+        for (const bool down : {true, false})
+            alert->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, onAlert,
+                                                down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                                juce::Time::currentTimeMillis());
+        if (!testing_support::runMessageLoopUntil ([this]
+                                                   { return answer.has_value() && openAlert() == nullptr; },
+                                                   2000))
+            return std::nullopt;
+        return window->getLocalPoint (&page, beneath.getBounds().getCentre());
+    }
+
+    /** What lies on the window besides the page: the shields. */
+    std::vector<juce::Component::SafePointer<juce::Component>> shieldsOnWindow() const
+    {
+        std::vector<juce::Component::SafePointer<juce::Component>> result;
+        for (auto* c : window->getChildren())
+            if (c != &page)
+                result.emplace_back (c);
+        return result;
+    }
+};
+} // namespace
+
+TEST_F (AlertAftermathTest, TheSecondClickOfADoubleClickOnContinueDoesNotReachWhatLiesBeneath)
+{
+    const auto spot = answerContinueByMouse();
+    ASSERT_TRUE (spot.has_value());
     EXPECT_EQ (*answer, 1);
 
     // The second click lands on the page's window where Continue was: it acts on nothing.
-    window.sendMouse (spot, true);
-    window.sendMouse (spot, false);
+    window->sendMouse (*spot, true);
+    window->sendMouse (*spot, false);
     EXPECT_EQ (beneathClicks, 0);
 
     // A double click's time later the spot is the page's again.
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return window.getNumChildComponents() == 1; },
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                       { return window->getNumChildComponents() == 1; },
                                                        3000));
-    window.sendMouse (spot, true);
-    window.sendMouse (spot, false);
+    window->sendMouse (*spot, true);
+    window->sendMouse (*spot, false);
     EXPECT_EQ (beneathClicks, 1);
-    page.setLookAndFeel (nullptr);
+}
+
+TEST_F (AlertAftermathTest, ThePagesWindowRepaintsAllTheAnsweredAlertCovered)
+{
+    // The alert is a window of its own: what it covered is drawn again only if the page's
+    // window asks for it, or its picture stays until the mouse moves there.
+    auto* probe = testing_support::attachRepaintProbe (*window);
+    juce::Rectangle<int> covered;
+    beforeTheClick = [&] (juce::AlertWindow& alert)
+    {
+        covered = window->getLocalArea (nullptr, alert.getScreenBounds()).getIntersection (window->getLocalBounds());
+        probe->requests.clear();
+    };
+    ASSERT_TRUE (answerContinueByMouse().has_value());
+    ASSERT_FALSE (covered.isEmpty());
+    const auto repaintedWhole = [&]
+    {
+        juce::RectangleList<int> asked;
+        for (const auto& area : probe->requests)
+            asked.add (area);
+        return asked.containsRectangle (covered);
+    };
+    EXPECT_TRUE (testing_support::runMessageLoopUntil (repaintedWhole, 2000)) << "not all of " << covered.toString() << " was repainted";
+}
+
+TEST_F (AlertAftermathTest, AWindowClosedRightAfterTheAnswerTakesItsShieldsWithIt)
+{
+    const auto spot = answerContinueByMouse();
+    ASSERT_TRUE (spot.has_value());
+    EXPECT_EQ (*answer, 1);
+    window->sendMouse (*spot, true);
+    window->sendMouse (*spot, false);
+    EXPECT_EQ (beneathClicks, 0) << "the shields are up";
+    const auto shields = shieldsOnWindow();
+    ASSERT_EQ (shields.size(), 2u) << "one over each of the alert's buttons";
+
+    // Within the double-click time the window goes: nothing of it may stay behind, waiting
+    // on a timer that need not fire again.
+    window.reset();
+    for (const auto& shield : shields)
+        EXPECT_EQ (shield.getComponent(), nullptr);
+    EXPECT_EQ (beneathClicks, 0);
 }
 
 // Every picture of the settings pages parses and draws something inside its view box.
