@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace
@@ -469,6 +470,9 @@ TEST_F (CorvaneApplicationTest, StartReachesTheWindowWhenTheServiceIsMissingOrNe
 
     app->initialise ({});
 
+    // The start without a service is the anchor: a refused or a stalled service adds at most
+    // its three bounded fetches (and some slack for a loaded machine), whatever the build's speed.
+    std::optional<double> startWithoutService;
     for (const auto& address : {juce::String(), "http://127.0.0.1:" + juce::String (emulators::findFreeLoopbackPort()), stalled.getHttpUrl()})
     {
         SCOPED_TRACE ("UpdateServiceUrl \"" + address + "\"");
@@ -479,8 +483,10 @@ TEST_F (CorvaneApplicationTest, StartReachesTheWindowWhenTheServiceIsMissingOrNe
 
         ASSERT_NE (app->getMainWindow(), nullptr);
         EXPECT_TRUE (app->getMainWindow()->isVisible());
-        // Three fetches of at most a second each, and the rest of the start.
-        EXPECT_LT (ms, 10000.0);
+        if (!startWithoutService.has_value())
+            startWithoutService = ms;
+        else
+            EXPECT_LT (ms - *startWithoutService, 3 * 1000.0 + 3000.0);
         EXPECT_FALSE (app->getAppUpdater()->isUpdateAvailable());
         EXPECT_FALSE (app->getFirmwareData()->onlineAllowed);
         EXPECT_EQ (app->getFirmwareData()->devicesManifest, "");

@@ -53,6 +53,10 @@ protected:
         volume unless `giveVolume` is false, when the session is left to find it. */
     UID plugPellan2 (uint16_t productId, const juce::String& serial, bool giveVolume = true)
     {
+        // A transmitter starts exposing its storage on arrival; on the rig's clock that switch
+        // moves only when a test steps it, so a slow run never restarts a unit whose volume
+        // the rig gave.
+        session().setClock (clock);
         const auto key = plugUnit (productId, serial, false);
         // A Dolvar asks first whether an update waits: none does.
         units.back()->setIntegrityAnswers (false, false);
