@@ -279,28 +279,37 @@ TEST (UsbMicrophones, TalvoGo2SwitchesTurnedOnTheMicrophoneArriveWithThePollAndA
     EXPECT_TRUE (talvo.pad.get());
 }
 
-TEST (UsbMicrophones, TalvoGo2DropsThePolledSwitchThatMayPredateALocalChangeAndTakesTheOther)
+TEST (UsbMicrophones, TalvoGo2KeepsASwitchChangedHereOverAPollReadBeforeItAndTakesTheOther)
 {
     MicBench b (28);
     TalvoGo2 talvo (*b.bench.devices, false, -1);
     prepare (talvo);
     talvo.commsTarget.set (b.mic.deviceId());
 
-    talvo.pad.set (true);
-    EXPECT_EQ (b.mic.parameter (0), 1);
-    // The microphone answers the next poll with the old pad, and a boost turned on there.
-    b.mic.setParameter (0, 0);
+    // A poll reads the pad off and the boost turned on at the microphone; before its values
+    // arrive, the user turns the pad on.
     b.mic.setParameter (2, 1);
     talvo.hiResTimerCallback();
+    talvo.pad.set (true);
+    EXPECT_EQ (b.mic.parameter (0), 1);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return talvo.hfBoost.get(); }));
-    EXPECT_TRUE (talvo.pad.get()) << "the first poll after the local change is dropped for that switch";
+    EXPECT_TRUE (talvo.pad.get()) << "a poll read before the user's change does not turn it back";
 
+    // The next poll reads what the microphone holds since, and writes nothing.
     b.mic.clearRequests();
     talvo.hiResTimerCallback();
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return !talvo.pad.get(); }));
+    testing_support::deliverPostedMessages();
+    EXPECT_TRUE (talvo.pad.get());
     EXPECT_EQ (parameterWords (b.mic), (Words{"r0", "r2"}));
+
+    // A poll begun before the microphone was attached again is not applied either.
+    b.mic.setParameter (0, 0);
+    talvo.hiResTimerCallback();
+    b.mic.setParameter (0, 1);
+    talvo.commsTarget.forceSet (b.mic.deviceId());
+    testing_support::deliverPostedMessages();
+    EXPECT_TRUE (talvo.pad.get());
 }
 
 TEST (UsbMicrophones, BelvixRefreshStopsAtTheFirstFailedRead)

@@ -14,8 +14,8 @@ TalvoGo2::TalvoGo2 (HidDevices& d, bool processingActive, int heartbeat)
 {
     connections.push_back (commsTarget.changed.connect ([this] (int id)
                                                         { attach (id); }));
-    connectSwitch (pad, pendingLocalPad, padParameter);
-    connectSwitch (hfBoost, pendingLocalBoost, boostParameter);
+    connectSwitch (pad, padChanges, padParameter);
+    connectSwitch (hfBoost, boostChanges, boostParameter);
     sendOnChange (parameter5, 5);
     connections.push_back (highPassFilter.changed.connect ([this] (HighPassFiltrable v)
                                                            {
@@ -30,26 +30,28 @@ TalvoGo2::~TalvoGo2()
     shutDown();
 }
 
-void TalvoGo2::connectSwitch (Property_Base<bool>& property, std::atomic<bool>& pendingLocalChange, uint8_t id)
+void TalvoGo2::connectSwitch (Property_Base<bool>& property, std::atomic<uint32_t>& localChanges, uint8_t id)
 {
-    connections.push_back (property.changed.connect ([this, &pendingLocalChange, id] (bool v)
+    connections.push_back (property.changed.connect ([this, &localChanges, id] (bool v)
                                                      {
                                                          if (refreshing || applyingPolled)
                                                              return;
-                                                         pendingLocalChange = true;
-                                                         writeParameter (id, v ? 1 : 0); }));
+                                                         writeParameter (id, v ? 1 : 0);
+                                                         // Counted after the write: a poll that sees this count reads after it.
+                                                         ++localChanges; }));
 }
 
 void TalvoGo2::attach (int id)
 {
+    // A poll of the device before this one, still on its way, is not applied.
+    ++padChanges;
+    ++boostChanges;
     if (!attachTo (id, fx, {28}))
     {
         stopPolling();
         return;
     }
 
-    pendingLocalPad = false;
-    pendingLocalBoost = false;
     startPolling (pollPeriodMs);
     writeHeartbeat();
     refresh();
@@ -70,13 +72,12 @@ void TalvoGo2::refresh()
     parameter5.set (false);
 }
 
-void TalvoGo2::applyPolledSwitches (uint8_t padValue, uint8_t boostValue)
+void TalvoGo2::applyPolledSwitches (uint8_t padValue, uint32_t padChangesSeen, uint8_t boostValue, uint32_t boostChangesSeen)
 {
     const juce::ScopedValueSetter<bool> guardApply (applyingPolled, true);
-    // A switch changed here since the read may have been read before its write arrived.
-    if (!pendingLocalPad.exchange (false))
+    if (padChanges.load() == padChangesSeen)
         pad.set (padValue == 1);
-    if (!pendingLocalBoost.exchange (false))
+    if (boostChanges.load() == boostChangesSeen)
         hfBoost.set (boostValue == 1);
 }
 
@@ -84,8 +85,9 @@ void TalvoGo2::hiResTimerCallback()
 {
     writeHeartbeat();
 
+    const auto padSeen = padChanges.load(), boostSeen = boostChanges.load();
     uint8_t padValue = 0, boostValue = 0;
     if (readParameter (padParameter, padValue) && readParameter (boostParameter, boostValue))
-        guard.post ([this, padValue, boostValue]
-                    { applyPolledSwitches (padValue, boostValue); });
+        guard.post ([this, padValue, padSeen, boostValue, boostSeen]
+                    { applyPolledSwitches (padValue, padSeen, boostValue, boostSeen); });
 }

@@ -39,12 +39,13 @@ public:
 private:
     void attach (int id);
     void refresh();
-    /** Sends a switch the user changed here, and marks it so a poll that may predate the
-        write does not turn it back. */
-    void connectSwitch (Property_Base<bool>& property, std::atomic<bool>& pendingLocalChange, uint8_t id);
-    void applyPolledSwitches (uint8_t padValue, uint8_t boostValue);
+    /** Sends a switch changed here, then counts the change once it was sent. */
+    void connectSwitch (Property_Base<bool>& property, std::atomic<uint32_t>& localChanges, uint8_t id);
+    /** Applies a poll's values; a switch changed here since the poll began keeps its value,
+        as the poll may have read it before the change reached the microphone. */
+    void applyPolledSwitches (uint8_t padValue, uint32_t padChangesSeen, uint8_t boostValue, uint32_t boostChangesSeen);
 
     bool applyingPolled = false;
-    std::atomic<bool> pendingLocalPad{false};
-    std::atomic<bool> pendingLocalBoost{false};
+    std::atomic<uint32_t> padChanges{0};
+    std::atomic<uint32_t> boostChanges{0};
 };
