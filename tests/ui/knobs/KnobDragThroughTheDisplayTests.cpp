@@ -113,7 +113,7 @@ TEST (KnobDragThroughTheDisplay, StraightUpTurnsAKnobUpAndStraightDownTurnsItDow
         window.setVisible (true);
         ASSERT_NE (window.getPeer(), nullptr);
 
-        const auto nativeWindow = (unsigned long)(juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+        const auto nativeWindow = (unsigned long)(juce::pointer_sized_uint)window.getPeer()->getNativeHandle();
         MouseRecord received;
         knob.addMouseListener (&received, false);
         const auto localCentre = knob.getLocalBounds().getCentre();
