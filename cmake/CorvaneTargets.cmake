@@ -33,11 +33,13 @@ function(corvane_link_thread_checks target checks)
     endif()
 endfunction()
 
-# corvane_add_tests(<name> [DEPS <targets>...] [LABELS <labels>...])
+# corvane_add_tests(<name> [DEPS <targets>...] [LABELS <labels>...] [OWN_DISPLAY <suites>...])
 # One GoogleTest executable per test folder. Files named *ThreadTests.cpp go into a second
-# executable labelled "threads", which the ThreadSanitizer run picks up.
+# executable labelled "threads", which the ThreadSanitizer run picks up. The suites named in
+# OWN_DISPLAY move the test display's pointer: each runs on a display of its own, so no other
+# test's window sees the pointer move.
 function(corvane_add_tests name)
-    cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;LABELS;OWN_DISPLAY" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     set(thread_sources ${all_sources})
     list(FILTER thread_sources INCLUDE REGEX "ThreadTests\\.cpp$")
@@ -51,14 +53,14 @@ function(corvane_add_tests name)
     endif()
 
     if(sources)
-        _corvane_test_executable(${name}_tests "${sources}" "${ARG_DEPS}" "${ARG_LABELS}")
+        _corvane_test_executable(${name}_tests "${sources}" "${ARG_DEPS}" "${ARG_LABELS}" "${ARG_OWN_DISPLAY}")
     endif()
     if(thread_sources)
-        _corvane_test_executable(${name}_thread_tests "${thread_sources}" "${ARG_DEPS}" "${ARG_LABELS};threads")
+        _corvane_test_executable(${name}_thread_tests "${thread_sources}" "${ARG_DEPS}" "${ARG_LABELS};threads" "")
     endif()
 endfunction()
 
-function(_corvane_test_executable target sources deps labels)
+function(_corvane_test_executable target sources deps labels own_display)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE corvane_test_main corvane_test_support ${deps} GTest::gtest GTest::gmock)
     corvane_link_thread_checks(${target} ${CORVANE_ASSERT_THREADS})
@@ -69,9 +71,21 @@ function(_corvane_test_executable target sources deps labels)
     if("threads" IN_LIST labels)
         set(props LABELS threads)
     endif()
+    set(filter "")
+    if(own_display)
+        list(TRANSFORM own_display APPEND ".*" OUTPUT_VARIABLE patterns)
+        list(JOIN patterns ":" patterns)
+        set(filter TEST_FILTER "-${patterns}")
+        foreach(suite IN LISTS own_display)
+            add_test(NAME ${suite}
+                COMMAND xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" $<TARGET_FILE:${target}> --gtest_filter=${suite}.*)
+            set_tests_properties(${suite} PROPERTIES TIMEOUT 300)
+        endforeach()
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
+        ${filter}
         PROPERTIES ${props} TIMEOUT 300)
     set_property(GLOBAL APPEND PROPERTY CORVANE_TEST_TARGETS ${target})
     if("gui" IN_LIST labels)

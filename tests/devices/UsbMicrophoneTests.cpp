@@ -139,8 +139,15 @@ TEST (UsbMicrophones, AttachAndPollSequencesPerClass)
          { return prepared (new TalvoGo2 (h, false, 2)); },
          1000,
          {"w6=2", "r0", "r1", "r2", "r3", "r4"},
-         {"w6=2"},
-         {"w6=2"},
+         {"w6=2", "r0", "r2"},
+         {"w6=2", "r0", "r2"},
+         0},
+        {"TalvoGo2 no heartbeat", 28, [&] (HidDevices& h, ManualClock&)
+         { return prepared (new TalvoGo2 (h, false, -1)); },
+         1000,
+         {"r0", "r1", "r2", "r3", "r4"},
+         {"r0", "r2"},
+         {"r0", "r2"},
          0},
         {"Wendro1 heartbeat 0", 62, [&] (HidDevices& h, ManualClock& c)
          { return prepared (new Wendro1 (h, false, 0, c)); },
@@ -245,6 +252,64 @@ TEST (UsbMicrophones, WendroDropsThePollOrRefreshThatMayPredateALocalMuteChange)
     EXPECT_TRUE (wendro.inputMute.get()) << "first refresh after the local change is dropped";
     wendro.deviceCommandRequested();
     EXPECT_FALSE (wendro.inputMute.get());
+}
+
+TEST (UsbMicrophones, TalvoGo2SwitchesTurnedOnTheMicrophoneArriveWithThePollAndAreNotWrittenBack)
+{
+    MicBench b (28);
+    TalvoGo2 talvo (*b.bench.devices, false, -1);
+    prepare (talvo);
+    talvo.commsTarget.set (b.mic.deviceId());
+    ASSERT_FALSE (talvo.pad.get());
+    ASSERT_FALSE (talvo.hfBoost.get());
+
+    b.mic.setParameter (0, 1);
+    b.mic.setParameter (2, 1);
+    b.mic.clearRequests();
+    talvo.hiResTimerCallback();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return talvo.pad.get() && talvo.hfBoost.get(); }));
+    EXPECT_EQ (parameterWords (b.mic), (Words{"r0", "r2"})) << "a polled switch is never echoed";
+
+    // A read that fails posts nothing: the switches keep what they showed.
+    b.mic.setParameter (0, 0);
+    b.mic.silenceParameter (2);
+    talvo.hiResTimerCallback();
+    testing_support::deliverPostedMessages();
+    EXPECT_TRUE (talvo.pad.get());
+}
+
+TEST (UsbMicrophones, TalvoGo2KeepsASwitchChangedHereOverAPollReadBeforeItAndTakesTheOther)
+{
+    MicBench b (28);
+    TalvoGo2 talvo (*b.bench.devices, false, -1);
+    prepare (talvo);
+    talvo.commsTarget.set (b.mic.deviceId());
+
+    // A poll reads the pad off and the boost turned on at the microphone; before its values
+    // arrive, the user turns the pad on.
+    b.mic.setParameter (2, 1);
+    talvo.hiResTimerCallback();
+    talvo.pad.set (true);
+    EXPECT_EQ (b.mic.parameter (0), 1);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return talvo.hfBoost.get(); }));
+    EXPECT_TRUE (talvo.pad.get()) << "a poll read before the user's change does not turn it back";
+
+    // The next poll reads what the microphone holds since, and writes nothing.
+    b.mic.clearRequests();
+    talvo.hiResTimerCallback();
+    testing_support::deliverPostedMessages();
+    EXPECT_TRUE (talvo.pad.get());
+    EXPECT_EQ (parameterWords (b.mic), (Words{"r0", "r2"}));
+
+    // A poll begun before the microphone was attached again is not applied either.
+    b.mic.setParameter (0, 0);
+    talvo.hiResTimerCallback();
+    b.mic.setParameter (0, 1);
+    talvo.commsTarget.forceSet (b.mic.deviceId());
+    testing_support::deliverPostedMessages();
+    EXPECT_TRUE (talvo.pad.get());
 }
 
 TEST (UsbMicrophones, BelvixRefreshStopsAtTheFirstFailedRead)

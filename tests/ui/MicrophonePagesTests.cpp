@@ -226,6 +226,32 @@ TEST_F (TalvoGo2Page, ABoostSetOnTheUnitShowsAndIsNotWrittenBack)
     EXPECT_EQ (p.boostButton.getButtonText(), "Off");
 }
 
+TEST_F (TalvoGo2Page, SwitchesTurnedOnTheUnitWhileShownArriveWithItsPollAndAreNotWrittenBack)
+{
+    const auto mic = plugInput (28, "TG2-1");
+    auto& unit = micOf (mic);
+    auto& container = makePage();
+    container.deviceKey.set (mic);
+    auto& p = container.getTalvoGo2Page();
+    ASSERT_FALSE (p.padButton.getToggleState());
+    ASSERT_FALSE (p.boostButton.getToggleState());
+
+    unit.setParameter (0, 1);
+    unit.setParameter (2, 1);
+    ASSERT_TRUE (runMessageLoopUntil ([&p]
+                                      { return p.padButton.getToggleState() && p.boostButton.getToggleState(); }))
+        << "the unit's switches never reached the page";
+    EXPECT_EQ (p.padButton.getButtonText(), "On");
+    EXPECT_EQ (p.boostButton.getButtonText(), "On");
+    EXPECT_TRUE (session().getTalvoGo2State (mic)[0].get());
+
+    unit.setParameter (0, 0);
+    ASSERT_TRUE (runMessageLoopUntil ([&p]
+                                      { return !p.padButton.getToggleState(); }));
+    EXPECT_TRUE (p.boostButton.getToggleState());
+    EXPECT_TRUE (writesOf (unit).empty()) << writesOf (unit).front();
+}
+
 TEST_F (TalvoGo2Page, DirectMonitoringWritesChannelOneOnlyAndTheHighPassCycles)
 {
     const auto mic = plugInput (28, "TG2-1");

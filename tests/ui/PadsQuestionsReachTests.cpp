@@ -17,19 +17,10 @@ struct PadsQuestionsReach : MainComponentRig
 {
     CustomizePadsPage* editor = nullptr;
 
-    /** True when the component and each parent up to the main component are visible: the
-        rig's main component is not on the desktop, so isShowing() cannot tell. */
-    bool shownInMainComponent (const juce::Component& c) const
-    {
-        for (auto* p = &c; p != nullptr; p = p->getParentComponent())
-        {
-            if (!p->isVisible())
-                return false;
-            if (p == component.get())
-                return true;
-        }
-        return false;
-    }
+    /** True when the component and each parent below the main component are visible: the
+        rig's main component is not on the desktop (nor made visible), so isShowing() cannot
+        tell, and the main component's own flag says nothing. */
+    bool shownInMainComponent (const juce::Component& c) const { return isShownWithin (*component, c); }
 
     /** Opens a Halvex from the sidebar, puts it in transfer mode and shows its pads page. */
     void openPadsPage()
@@ -49,9 +40,7 @@ struct PadsQuestionsReach : MainComponentRig
 };
 } // namespace
 
-// Disabled: the pads editor is not shown in this rig's main component (a parent of it stays
-// hidden after the mode change); to be found.
-TEST_F (PadsQuestionsReach, DISABLED_LeavingThePadsPageTakesAnOpenQuestionDown)
+TEST_F (PadsQuestionsReach, LeavingThePadsPageTakesAnOpenQuestionDown)
 {
     openPadsPage();
     struct Question
@@ -85,8 +74,7 @@ TEST_F (PadsQuestionsReach, DISABLED_LeavingThePadsPageTakesAnOpenQuestionDown)
     }
 }
 
-// Disabled for the same reason as the test above.
-TEST_F (PadsQuestionsReach, DISABLED_AQuestionAndAnotherCoveringWindowHoldTheWindowTogether)
+TEST_F (PadsQuestionsReach, AQuestionAndAnotherCoveringWindowHoldTheWindowTogether)
 {
     openPadsPage();
     TDDialogPopup other (2, &engine->interfaceEnabled);

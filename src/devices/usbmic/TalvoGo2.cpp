@@ -2,14 +2,20 @@
 
 #include "transport/hid/HidDevices.h"
 
+namespace
+{
+constexpr uint8_t padParameter = 0;
+constexpr uint8_t boostParameter = 2;
+} // namespace
+
 TalvoGo2::TalvoGo2 (HidDevices& d, bool processingActive, int heartbeat)
     : UsbParameterDevice (d, heartbeat)
     , fx (d, 0)
 {
     connections.push_back (commsTarget.changed.connect ([this] (int id)
                                                         { attach (id); }));
-    sendOnChange (pad, 0);
-    sendOnChange (hfBoost, 2);
+    connectSwitch (pad, padChanges, padParameter);
+    connectSwitch (hfBoost, boostChanges, boostParameter);
     sendOnChange (parameter5, 5);
     connections.push_back (highPassFilter.changed.connect ([this] (HighPassFiltrable v)
                                                            {
@@ -24,10 +30,31 @@ TalvoGo2::~TalvoGo2()
     shutDown();
 }
 
+void TalvoGo2::connectSwitch (Property_Base<bool>& property, std::atomic<uint32_t>& localChanges, uint8_t id)
+{
+    connections.push_back (property.changed.connect ([this, &localChanges, id] (bool v)
+                                                     {
+                                                         if (refreshing || applyingPolled)
+                                                             return;
+                                                         writeParameter (id, v ? 1 : 0);
+                                                         // Counted after the write: a poll that sees this count reads after it.
+                                                         ++localChanges; }));
+}
+
 void TalvoGo2::attach (int id)
 {
-    if (attachWithHeartbeat (id, fx, {28}, pollPeriodMs))
-        refresh();
+    // A poll of the device before this one, still on its way, is not applied.
+    ++padChanges;
+    ++boostChanges;
+    if (!attachTo (id, fx, {28}))
+    {
+        stopPolling();
+        return;
+    }
+
+    startPolling (pollPeriodMs);
+    writeHeartbeat();
+    refresh();
 }
 
 void TalvoGo2::refresh()
@@ -37,15 +64,30 @@ void TalvoGo2::refresh()
     for (uint8_t id = 0; id < 5; ++id)
         if (!readParameter (id, v[id]))
             return;
-    pad.set (v[0] == 1);
+    pad.set (v[padParameter] == 1);
     highPassFilter.set ((HighPassFiltrable)v[1]);
-    hfBoost.set (v[2] == 1);
+    hfBoost.set (v[boostParameter] == 1);
     directMonitor.set (v[3] == 1);
     directMonitorLevel.set (v[4]);
     parameter5.set (false);
 }
 
+void TalvoGo2::applyPolledSwitches (uint8_t padValue, uint32_t padChangesSeen, uint8_t boostValue, uint32_t boostChangesSeen)
+{
+    const juce::ScopedValueSetter<bool> guardApply (applyingPolled, true);
+    if (padChanges.load() == padChangesSeen)
+        pad.set (padValue == 1);
+    if (boostChanges.load() == boostChangesSeen)
+        hfBoost.set (boostValue == 1);
+}
+
 void TalvoGo2::hiResTimerCallback()
 {
     writeHeartbeat();
+
+    const auto padSeen = padChanges.load(), boostSeen = boostChanges.load();
+    uint8_t padValue = 0, boostValue = 0;
+    if (readParameter (padParameter, padValue) && readParameter (boostParameter, boostValue))
+        guard.post ([this, padValue, padSeen, boostValue, boostSeen]
+                    { applyPolledSwitches (padValue, padSeen, boostValue, boostSeen); });
 }

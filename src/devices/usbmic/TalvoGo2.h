@@ -5,10 +5,15 @@
 #include "devices/usbmic/SonvarFx.h"
 #include "devices/usbmic/UsbParameterDevice.h"
 
+#include <atomic>
+
 class HidDevices;
 
 /** The Talvo Go 2 microphone (product 28): pad, filter, HF boost, direct monitoring and a
-    heartbeat every 1000 ms when one is given. Nothing is polled. */
+    heartbeat when one is given. The pad and the boost are switches on the microphone, so
+    they are polled every 1000 ms while attached (with the heartbeat on the same tick).
+    Properties are touched on the message thread only; the poll reads on the timer thread
+    and posts what it read. */
 class TalvoGo2 : public UsbParameterDevice
 {
 public:
@@ -28,10 +33,19 @@ public:
     MicProcessingParams processing;
     SonvarFx fx;
 
-    /** The heartbeat. */
+    /** The poll: heartbeat, then the two switches read and posted to the message thread. */
     void hiResTimerCallback() override;
 
 private:
     void attach (int id);
     void refresh();
+    /** Sends a switch changed here, then counts the change once it was sent. */
+    void connectSwitch (Property_Base<bool>& property, std::atomic<uint32_t>& localChanges, uint8_t id);
+    /** Applies a poll's values; a switch changed here since the poll began keeps its value,
+        as the poll may have read it before the change reached the microphone. */
+    void applyPolledSwitches (uint8_t padValue, uint32_t padChangesSeen, uint8_t boostValue, uint32_t boostChangesSeen);
+
+    bool applyingPolled = false;
+    std::atomic<uint32_t> padChanges{0};
+    std::atomic<uint32_t> boostChanges{0};
 };

@@ -37,14 +37,18 @@ struct PadsBadFile : PadsEditorRig
         forgetReceivedChanges();
     }
 
-    /** Waits for the assigner's next final state and returns it. */
-    int nextFinalState()
+    /** Gives a file to the editor and returns the final state of the assigner's job it
+        started. The count is taken first: a refused file ends its job at once, within the
+        posted calls the giving itself lets run. */
+    int finalStateAfter (const std::function<void()>& give)
     {
         const auto before = finishedStates.size();
+        give();
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return finishedStates.size() > before; },
                                                            20000));
-        return finishedStates.empty() ? -1 : finishedStates.back();
+        EXPECT_EQ (finishedStates.size(), before + 1) << "one job for one file";
+        return finishedStates.size() > before ? finishedStates.back() : -1;
     }
 
     /** Expects pad i on the console and on the storage as startWithSounds left it. */
@@ -61,8 +65,7 @@ struct PadsBadFile : PadsEditorRig
 };
 } // namespace
 
-// Disabled: the assigner's final state for a refused file does not reach this rig within the wait; to be found.
-TEST_F (PadsBadFile, DISABLED_ARefusedFileLeavesThePadItsRecordAndItsFolderAsTheyWere)
+TEST_F (PadsBadFile, ARefusedFileLeavesThePadItsRecordAndItsFolderAsTheyWere)
 {
     startWithSounds();
     const auto notAudio = sources.dir.getChildFile ("notes.wav");
@@ -112,8 +115,10 @@ TEST_F (PadsBadFile, DISABLED_ARefusedFileLeavesThePadItsRecordAndItsFolderAsThe
             testing_support::deliverPostedMessages();
             forgetReceivedChanges();
 
-            route.give (*this, file);
-            EXPECT_EQ (nextFinalState(), (int)PadAssigner::Failed) << why;
+            EXPECT_EQ (finalStateAfter ([&]
+                                        { route.give (*this, file); }),
+                       (int)PadAssigner::Failed)
+                << why;
             testing_support::deliverPostedMessages();
 
             const auto names = propertyNames (changes());
@@ -137,8 +142,9 @@ TEST_F (PadsBadFile, AGoodFileDroppedOnATileReplacesTheSoundInPlace)
     testing_support::deliverPostedMessages();
     ASSERT_TRUE (editor->getReplaceDialog().isVisible());
     EXPECT_TRUE (changes().empty()) << "nothing before the answer";
-    answer (editor->getReplaceDialog(), 1);
-    ASSERT_EQ (nextFinalState(), (int)PadAssigner::Finished);
+    ASSERT_EQ (finalStateAfter ([&]
+                                { answer (editor->getReplaceDialog(), 1); }),
+               (int)PadAssigner::Finished);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return (double)consolePad (2, "padEnvStop") == 1.0 && consolePad (2, "padName").toString() == "fresh"; },
                                                        5000));
