@@ -215,7 +215,7 @@ TEST_F (ApplicationSettingsTest, AChosenDeviceUnpluggedWhileRunningIsKeptInTheFi
     auto settings = load();
     settings->OutputDevice.set ("Dock");
     settings->getSettingsFile().runDelayedSave();
-    ASSERT_EQ (readFile (settingsFile())["OutputDevice"], "Dock");
+    ASSERT_EQ (readFile (settingsFile())["OutputDevice"], juce::String ("Dock"));
 
     // The dock is unplugged and the system moves its default, twice: the default plays
     // meanwhile, and the file keeps the choice.
@@ -224,18 +224,18 @@ TEST_F (ApplicationSettingsTest, AChosenDeviceUnpluggedWhileRunningIsKeptInTheFi
     {
         system->defaultOutput = newDefault;
         watcher->pollDevices();
-        EXPECT_EQ (settings->OutputDevice.get(), name);
+        EXPECT_EQ (settings->OutputDevice.get(), juce::String (name));
         settings->getSettingsFile().runDelayedSave();
-        EXPECT_EQ (readFile (settingsFile())["OutputDevice"], "Dock") << "the default replaced the choice in the file";
+        EXPECT_EQ (readFile (settingsFile())["OutputDevice"], juce::String ("Dock")) << "the default replaced the choice in the file";
     }
 
     // Plugged in again, the choice is used again, and after a restart too.
     system->outputs = {{"Speakers"}, {"Headphones"}, {"Dock"}};
     watcher->pollDevices();
-    EXPECT_EQ (settings->OutputDevice.get(), "Dock");
+    EXPECT_EQ (settings->OutputDevice.get(), juce::String ("Dock"));
     settings.reset();
-    EXPECT_EQ (readFile (settingsFile())["OutputDevice"], "Dock");
-    EXPECT_EQ (load()->OutputDevice.get(), "Dock");
+    EXPECT_EQ (readFile (settingsFile())["OutputDevice"], juce::String ("Dock"));
+    EXPECT_EQ (load()->OutputDevice.get(), juce::String ("Dock"));
 }
 
 TEST_F (ApplicationSettingsTest, OnlyRealChangesMarkTheFileForSaving)
