@@ -51,18 +51,28 @@ ApplicationSettings::ApplicationSettings (OutputDeviceWatcher& watcher, const ju
     // current default again still reopens the device.
     OutputDevice.set (watcher.defaultDevice.get());
     // A choice stored in the file stands while its device exists: the default does not
-    // replace it.
+    // replace it. While its device is missing the default is used, in memory only.
     connections.emplace_back (watcher.defaultDevice.changed.connect ([this, &watcher] (const juce::String& device)
                                                                      {
         const auto chosen = file->getValue ("OutputDevice", {});
-        if (chosen.isEmpty() || !watcher.getOutputDeviceNames().contains (chosen))
-            OutputDevice.forceSet (device); }));
+        if (chosen.isEmpty())
+        {
+            OutputDevice.forceSet (device);
+        }
+        else if (!watcher.getOutputDeviceNames().contains (chosen))
+        {
+            const juce::ScopedValueSetter<bool> inMemory (outputStandsIn, true);
+            OutputDevice.forceSet (device);
+        } }));
     const auto storedDevice = stored.getValue ("OutputDevice", {});
     if (storedDevice.isNotEmpty() && watcher.getOutputDeviceNames().contains (storedDevice))
         OutputDevice.set (storedDevice);
     else
         OutputDevice.set (watcher.defaultDevice.get());
-    connectSetter (OutputDevice, "OutputDevice", textOf);
+    connections.emplace_back (OutputDevice.changed.connect ([this] (const juce::String& device)
+                                                            {
+        if (!outputStandsIn)
+            file->setValue ("OutputDevice", textOf (device)); }));
     // A stored device that was missing at start stands in memory for the default while the
     // file keeps it: it is taken again once it is among the devices.
     connections.emplace_back (watcher.devicesChanged.connect ([this, &watcher]

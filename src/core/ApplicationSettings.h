@@ -94,6 +94,9 @@ private:
 
     std::unique_ptr<SettingsFile> file;
     std::vector<sigslot::scoped_connection> connections;
+    /** True while the default device stands in for a stored choice whose device is missing:
+        that change is not stored, so the choice is taken again when its device returns. */
+    bool outputStandsIn = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ApplicationSettings)
 };

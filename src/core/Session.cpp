@@ -150,7 +150,7 @@ namespace
 {
 /** The record every look-up answers for an unknown key, whole or by family: one record, so
     that a page reading a family's block and one reading the whole slot see the same values.
-    Its properties refuse every store (the switcher model's aside): a page that
+    Its properties refuse every store, those in lists of their own included: a page that
     writes before it is bound, or after its device left, then changes nothing another page
     shows. */
 Session::DeviceSlot& sessionDefaultSlot()
@@ -158,12 +158,11 @@ Session::DeviceSlot& sessionDefaultSlot()
     static Session::DeviceSlot& slot = []() -> Session::DeviceSlot&
     {
         static Session::DeviceSlot made;
-        // The switcher model stays writable: its pages' tests stand a second switcher in by
-        // an unknown key. Every other family refuses.
-        const auto* begin = reinterpret_cast<const char*> (&made);
-        const auto* model = reinterpret_cast<const char*> (&made.zantor.info);
-        refuseStoresWithin (begin, (size_t)(model - begin));
-        refuseStoresWithin (model + sizeof (made.zantor.info), sizeof (made) - (size_t)(model - begin) - sizeof (made.zantor.info));
+        refuseStoresWithin (&made, sizeof (made));
+        // The masks live outside the record; their lists are made once and never resized.
+        auto& audio = made.zantor.info.audioSettings;
+        for (auto* masks : {&audio.sceneAudioMasks, &audio.mediaAudioMasks, &audio.inputAudioMasks})
+            refuseStoresWithin (masks->data(), masks->size() * sizeof (masks->front()));
         return made;
     }();
     return slot;

@@ -208,6 +208,36 @@ TEST_F (ApplicationSettingsTest, OutputDeviceFollowsANewSystemDefaultUnlessItIsE
     EXPECT_EQ (readFile (settingsFile())["OutputDevice"], "Speakers");
 }
 
+TEST_F (ApplicationSettingsTest, AChosenDeviceUnpluggedWhileRunningIsKeptInTheFileAndTakenAgainWhenItReturns)
+{
+    system->outputs = {{"Speakers"}, {"Headphones"}, {"Dock"}};
+    watcher->pollDevices();
+    auto settings = load();
+    settings->OutputDevice.set ("Dock");
+    settings->getSettingsFile().runDelayedSave();
+    ASSERT_EQ (readFile (settingsFile())["OutputDevice"], juce::String ("Dock"));
+
+    // The dock is unplugged and the system moves its default, twice: the default plays
+    // meanwhile, and the file keeps the choice.
+    system->outputs = {{"Speakers"}, {"Headphones"}};
+    for (const auto& [newDefault, name] : {std::pair{1, "Headphones"}, std::pair{0, "Speakers"}})
+    {
+        system->defaultOutput = newDefault;
+        watcher->pollDevices();
+        EXPECT_EQ (settings->OutputDevice.get(), juce::String (name));
+        settings->getSettingsFile().runDelayedSave();
+        EXPECT_EQ (readFile (settingsFile())["OutputDevice"], juce::String ("Dock")) << "the default replaced the choice in the file";
+    }
+
+    // Plugged in again, the choice is used again, and after a restart too.
+    system->outputs = {{"Speakers"}, {"Headphones"}, {"Dock"}};
+    watcher->pollDevices();
+    EXPECT_EQ (settings->OutputDevice.get(), juce::String ("Dock"));
+    settings.reset();
+    EXPECT_EQ (readFile (settingsFile())["OutputDevice"], juce::String ("Dock"));
+    EXPECT_EQ (load()->OutputDevice.get(), juce::String ("Dock"));
+}
+
 TEST_F (ApplicationSettingsTest, OnlyRealChangesMarkTheFileForSaving)
 {
     auto settings = load();

@@ -638,6 +638,11 @@ TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShow
     listen (shown.wireless.batteryLevel);
     listen (shown.halvex.channels[2].hpfFrequency);
     listen (shown.console.transferMode);
+    listen (shown.zantor.info.scenes[1].name);
+    listen (shown.zantor.info.audioSources[3].enabled);
+    listen (shown.zantor.info.masterComp.threshold);
+    listen (shown.zantor.info.audioSettings.sceneAudioMasks[3]);
+    listen (shown.zantor.info.audioSettings.inputAudioMasks[5]);
     listen (shown.usbMicFlags.talvoGo2[0]);
     listen (session->findZantorMetersClient (gone).meteringEnabled);
 
@@ -650,6 +655,11 @@ TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShow
         session->getWirelessState (key).batteryLevel.set (50);
         session->getHalvexState (key).channels[2].hpfFrequency.forceSet (300.0f);
         session->getConsoleState (key).transferMode.set (TransferModeType (1));
+        session->getZantorInfo (key).scenes[1].name = juce::String ("Scene X");
+        session->getZantorInfo (key).audioSources[3].enabled.set (true);
+        session->getDeviceState (key).zantor.info.masterComp.threshold.forceSet (-3.0f);
+        session->getZantorInfo (key).audioSettings.sceneAudioMasks[3].set (0xff);
+        session->getDeviceState (key).zantor.info.audioSettings.inputAudioMasks[5].set (0x3);
         session->getTalvoGo2State (key)[0].set (true);
         session->getRimbelChannelMode (key).set (Rimbel::channelsSplit);
         session->getStorageDrivePath (key).set ("/media/x");
@@ -661,6 +671,11 @@ TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShow
     EXPECT_EQ (shown.wireless.batteryLevel.get(), 0);
     EXPECT_EQ (shown.halvex.channels[2].hpfFrequency.get(), 70.0f);
     EXPECT_EQ (shown.console.transferMode.get(), TransferModeType (0));
+    EXPECT_EQ (shown.zantor.info.scenes[1].name.get(), juce::String());
+    EXPECT_FALSE (shown.zantor.info.audioSources[3].enabled.get());
+    EXPECT_EQ (shown.zantor.info.masterComp.threshold.get(), -20.0f);
+    EXPECT_EQ (shown.zantor.info.audioSettings.sceneAudioMasks[3].get(), 0u);
+    EXPECT_EQ (shown.zantor.info.audioSettings.inputAudioMasks[5].get(), 0u);
     EXPECT_FALSE (shown.usbMicFlags.talvoGo2[0].get());
     EXPECT_EQ (shown.rimbelChannelMode.get(), Rimbel::channelsMerged);
     EXPECT_EQ (shown.storageDrivePath.get(), juce::String());

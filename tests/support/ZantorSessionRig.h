@@ -19,8 +19,7 @@
 // address; its emulator still listens on 127.0.0.1, and the rig points the second device
 // object's connections there, so every packet stays on 127.0.0.1:
 //     switcher_testing::ZantorSessionRig stage (*session);
-//     switcher_testing::ZantorSessionRig booth (*session, {.name = "Booth", .keyAddress = "127.0.0.2",
-//                                                          .serialNumber = "ZT-0002"});
+//     switcher_testing::ZantorSessionRig booth (*session, ZantorSessionRig::secondSwitcher());
 
 #include "MessageLoop.h"
 #include "core/DeviceClasses.h"
@@ -63,6 +62,17 @@ public:
             needs its own, or discovery takes it for the first under another address. */
         juce::String serialNumber;
     };
+
+    /** A second switcher beside the first: "Booth", known as 127.0.0.2 under its own serial
+        number, reached on 127.0.0.1 like every rig. */
+    static Options secondSwitcher()
+    {
+        Options options;
+        options.name = "Booth";
+        options.keyAddress = "127.0.0.2";
+        options.serialNumber = "ZT-0002";
+        return options;
+    }
 
     /** Starts the emulator, hands the session its ports (the file client gets a port
         that refuses) and the discovery reply, so the slot and its device object exist. */

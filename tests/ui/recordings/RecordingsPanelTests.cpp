@@ -205,6 +205,28 @@ TEST_F (PageTest, AConsoleOutOfTransferModeShowsThePromptAndContinueWritesModeOn
     EXPECT_FALSE (page->hasLocation());
 }
 
+TEST_F (PageTest, ContinueForADeviceWithoutAConsoleChangesNothingAnyPageShows)
+{
+    const auto console = plugConsole (48, "HX-1");
+    session->getConsoleState (console).transferMode.set ((TransferModeType)0);
+    // Another page shows the record that stands in for every device without a slot.
+    auto& shown = session->getDeviceState (UID{54321, DeviceClass::brisko});
+    int heard = 0;
+    sigslot::scoped_connection listening = shown.console.transferMode.changed.connect ([&] (TransferModeType)
+                                                                                       { ++heard; });
+
+    // Continue pressed while the page follows a key no slot holds: a transmitter's, a console's.
+    for (const UID key : {UID{12345, DeviceClass::pellan2Tx}, UID{777, DeviceClass::brisko}})
+    {
+        deviceKey.set (key);
+        page->getTransferOverlay().getContinueButton().onClick();
+        EXPECT_EQ ((int)session->getConsoleState (key).transferMode.get(), 0) << key.id;
+    }
+    EXPECT_EQ (heard, 0);
+    EXPECT_EQ ((int)shown.console.transferMode.get(), 0);
+    EXPECT_EQ ((int)session->getConsoleState (console).transferMode.get(), 0) << "the connected console is not asked";
+}
+
 TEST_F (PageTest, TheTransferTextFollowsTheProductId)
 {
     struct Case

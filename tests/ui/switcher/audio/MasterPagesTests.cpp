@@ -343,23 +343,22 @@ TEST_F (CompressorPageFixture, TheToggleFlipsOnAndAChangedSwitcherIsUnlinkedBefo
     page->getOnToggle().triggerClick();
     EXPECT_EQ (sent (mark, 1, compAddress), lines ({"/masterAudioProcessing/comp/on i:1"}));
 
-    // Another key: a switcher without a slot. The old switcher must keep its values and get
-    // nothing of the new one's, and the page takes the new one's values.
-    const BaseSessionInfo::UID other{12345, rig->key.deviceClass};
-    auto& otherComp = session->getZantorInfo (other).masterComp;
-    const auto savedThreshold = otherComp.threshold.get();
+    // Another switcher: the old one must keep its values and get nothing of the new one's,
+    // and the page takes the new one's values.
+    auto& booth = useSecondSwitcher();
+    auto& otherComp = booth.model().masterComp;
+    otherComp.threshold.set (-33.0f);
     mark = this->mark();
-    deviceUID.set (other);
-    EXPECT_FLOAT_EQ (page->parameters().threshold.get(), savedThreshold);
+    booth.waitUntilDelivered();
+    const auto boothMark = booth.mark();
+    deviceUID.set (booth.key);
+    EXPECT_FLOAT_EQ (page->parameters().threshold.get(), -33.0f);
     EXPECT_TRUE (masterComp().on.get());
-    EXPECT_EQ (sent (mark, 0, compAddress), "");
+    EXPECT_EQ (booth.quietSince (boothMark), juce::StringArray()) << "binding writes nothing";
 
     page->parameters().threshold.set (-12.0f);
     EXPECT_FLOAT_EQ (otherComp.threshold.get(), -12.0f);
     EXPECT_FLOAT_EQ (masterComp().threshold.get(), -20.0f);
+    EXPECT_EQ (booth.receivedSince (boothMark, 1), juce::StringArray{"/masterAudioProcessing/comp/threshold f:-12"});
     EXPECT_EQ (sent (mark, 0, compAddress), "");
-
-    page->active.set (false);
-    otherComp.threshold.set (savedThreshold);
-    otherComp.on.set (false);
 }

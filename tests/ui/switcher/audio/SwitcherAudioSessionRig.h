@@ -2,7 +2,7 @@
 
 // The switcher's audio pages against a switcher in a real session slot (the emulator on
 // 127.0.0.1): the followed-switcher key the windows own, the overlay's keep-open flag, and
-// the rig's view of what the emulator received.
+// the rig's view of what the emulator received; a second switcher to rebind to.
 
 #include "SessionTestFixture.h"
 #include "ZantorSessionRig.h"
@@ -18,6 +18,8 @@ namespace switcher_audio_testing
 struct SwitcherAudioFixture : SessionFixture
 {
     std::unique_ptr<switcher_testing::ZantorSessionRig> rig;
+    /** A second switcher, made by useSecondSwitcher. */
+    std::unique_ptr<switcher_testing::ZantorSessionRig> second;
     Property_Base<BaseSessionInfo::UID> deviceUID;
     Property_Base<bool> keepOpen{false};
 
@@ -33,6 +35,7 @@ struct SwitcherAudioFixture : SessionFixture
 
     void TearDown() override
     {
+        second.reset();
         rig.reset();
         SessionFixture::TearDown();
     }
@@ -42,6 +45,16 @@ struct SwitcherAudioFixture : SessionFixture
     {
         rig->waitUntilDelivered();
         return rig->mark();
+    }
+
+    /** A second switcher in a slot of its own, connected, with its state settled. */
+    switcher_testing::ZantorSessionRig& useSecondSwitcher()
+    {
+        second = std::make_unique<switcher_testing::ZantorSessionRig> (*session, switcher_testing::ZantorSessionRig::secondSwitcher());
+        EXPECT_TRUE (second->isReady());
+        EXPECT_TRUE (second->connect());
+        testing_support::pumpMessages (50);
+        return *second;
     }
 
     /** Follows the rig's switcher. */

@@ -147,3 +147,31 @@ TEST_F (PopoverFixture, ALongNameWidensTheList)
     EXPECT_EQ (popover().getWidth(), expected);
     EXPECT_EQ (popover().getItem (4).name.get(), longName);
 }
+
+TEST_F (PopoverFixture, AChoiceForASwitcherWithoutASlotChangesNothingAnyPageShows)
+{
+    using UID = BaseSessionInfo::UID;
+    for (auto& s : model().audioSources)
+        s.enabled.set (false);
+    // Another list, following a switcher that is not connected either, shows the record
+    // that stands in for every missing switcher.
+    Property_Base<UID> elsewhere{UID{7, DeviceClass::zantor}};
+    NewStripPopover shown (*session, elsewhere);
+    ASSERT_TRUE (shown.getItem (3).isEnabled());
+
+    // The list is chosen from before it follows a connected switcher, or after its switcher left.
+    deviceUID.set (UID{8, DeviceClass::zantor});
+    popover().refresh();
+    ASSERT_TRUE (popover().getItem (3).isEnabled());
+    const auto mark = this->mark();
+    // What a click on the item runs.
+    popover().getItem (3).onClick();
+    testing_support::deliverPostedMessages();
+
+    EXPECT_FALSE (session->getZantorInfo (deviceUID.get()).audioSources[3].enabled.get());
+    EXPECT_FALSE (session->getDeviceState (elsewhere.get()).zantor.info.audioSources[3].enabled.get());
+    shown.refresh();
+    EXPECT_TRUE (shown.getItem (3).isEnabled()) << "the other list shows the source as taken";
+    EXPECT_FALSE (model().audioSources[3].enabled.get());
+    EXPECT_EQ (rig->quietSince (mark), juce::StringArray()) << "the connected switcher is not asked";
+}

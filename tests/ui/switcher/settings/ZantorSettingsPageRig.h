@@ -56,11 +56,7 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
     /** A second switcher ("Booth", known as 127.0.0.2, reached on 127.0.0.1), connected. */
     ZantorSessionRig& useSecondSwitcher()
     {
-        ZantorSessionRig::Options options;
-        options.name = "Booth";
-        options.keyAddress = "127.0.0.2";
-        options.serialNumber = "ZT-0002";
-        second = std::make_unique<ZantorSessionRig> (*session, options);
+        second = std::make_unique<ZantorSessionRig> (*session, ZantorSessionRig::secondSwitcher());
         EXPECT_TRUE (second->isReady());
         EXPECT_TRUE (second->connect());
         testing_support::pumpMessages (100);

@@ -426,12 +426,12 @@ TEST_F (ProcessingPanelFixture, TheResetActsOnlyOnTheSwitcherAndInputItAskedAbou
         const char* change;
         std::function<void()> apply;
     };
-    const BaseSessionInfo::UID other{12345, rig->key.deviceClass};
+    auto& booth = useSecondSwitcher();
     const std::vector<Case> cases{
         {"another input", [&]
          { source.set (ZantorInfo::AudioSourceType (1)); }},
         {"another switcher", [&]
-         { deviceUID.set (other); }},
+         { deviceUID.set (booth.key); }},
         {"the panel deactivated", [&]
          { panel->active.set (false); }},
     };
@@ -442,20 +442,25 @@ TEST_F (ProcessingPanelFixture, TheResetActsOnlyOnTheSwitcherAndInputItAskedAbou
         {
             input (i).dsp.advanced.set (true);
             input (i).dsp.depth.set (5);
-            session->getZantorInfo (other).audioSources[(size_t)i].dsp.depth.set (5);
+            booth.model().audioSources[(size_t)i].dsp.advanced.set (true);
+            booth.model().audioSources[(size_t)i].dsp.depth.set (5);
         }
         show (0, 0, true);
         askForReset();
         c.apply();
         const auto mark = this->mark();
+        booth.waitUntilDelivered();
+        const auto boothMark = booth.mark();
         answer (dialogues->getPrimaryButton());
         for (int i : {0, 1})
         {
             EXPECT_TRUE (input (i).dsp.advanced.get()) << c.change << ", input " << i;
             EXPECT_EQ (input (i).dsp.depth.get(), 5) << c.change << ", input " << i;
-            EXPECT_EQ (session->getZantorInfo (other).audioSources[(size_t)i].dsp.depth.get(), 5) << c.change << ", input " << i;
+            EXPECT_TRUE (booth.model().audioSources[(size_t)i].dsp.advanced.get()) << c.change << ", input " << i;
+            EXPECT_EQ (booth.model().audioSources[(size_t)i].dsp.depth.get(), 5) << c.change << ", input " << i;
         }
         EXPECT_EQ (sent (mark, 0, "/audioProcessing"), "") << c.change;
+        EXPECT_EQ (booth.quietSince (boothMark), juce::StringArray()) << c.change;
     }
 }
 
@@ -485,26 +490,28 @@ TEST_F (ProcessingPanelFixture, AfterAChangeOfSwitcherEditsReachOnlyTheNewSwitch
 {
     show (0, 0, true);
     ASSERT_EQ (panel->selectedType.get(), highPassProcessing);
-    const BaseSessionInfo::UID other{12345, rig->key.deviceClass};
-    auto& otherInput = session->getZantorInfo (other).audioSources[0];
+    auto& booth = useSecondSwitcher();
+    auto& otherInput = booth.model().audioSources[0];
+    otherInput.dsp.advanced.set (true);
     otherInput.hpf.freq.set (150.0f);
     input (0).hpf.freq.set (90.0f);
 
     const auto mark = this->mark();
-    deviceUID.set (other);
+    booth.waitUntilDelivered();
+    const auto boothMark = booth.mark();
+    deviceUID.set (booth.key);
     auto* hpf = dynamic_cast<SonvarHPFPanel*> (panel->getProcessorPanel (0));
     ASSERT_NE (hpf, nullptr);
     EXPECT_FLOAT_EQ (hpf->settings.freq.get(), 150.0f);
+    EXPECT_EQ (booth.quietSince (boothMark), juce::StringArray()) << "binding writes nothing";
 
     hpf->settings.freq.set (200.0f);
     EXPECT_FLOAT_EQ (otherInput.hpf.freq.get(), 200.0f);
     EXPECT_FLOAT_EQ (input (0).hpf.freq.get(), 90.0f);
+    EXPECT_EQ (booth.receivedSince (boothMark, 1, "/audioProcessing"), juce::StringArray{"/audioProcessing/1/hpf/freq f:200"});
     input (0).hpf.freq.set (95.0f);
     EXPECT_FLOAT_EQ (hpf->settings.freq.get(), 200.0f);
     EXPECT_EQ (sent (mark, 1, "/audioProcessing/1/hpf/freq"), lines ({"/audioProcessing/1/hpf/freq f:95"}));
-
-    panel->active.set (false);
-    otherInput.hpf.freq.set (70.0f);
 }
 
 TEST_F (ProcessingPanelFixture, TheLevelPassPullsTheShownKnobsAndFeedsTheShownProcessor)
