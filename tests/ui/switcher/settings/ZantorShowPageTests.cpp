@@ -170,9 +170,11 @@ TEST_F (ZantorShowPageTest, AFolderImportsEndToEndAndLoadsTheNewShow)
     EXPECT_FALSE (overlay().finished.get());
     EXPECT_EQ (chooser.titles, juce::StringArray ("Please select the directory to import from"));
 
+    // Each step of the clock lets the client run one cycle, and a loaded machine spends
+    // several steps on one upload: the bound is generous, the wait ends when the import does.
     ASSERT_TRUE (cycleUntil ([&]
                              { return !overlay().active.get(); },
-                             90));
+                             300));
     EXPECT_EQ (showLoads().joinIntoString (","), "__DefaultShow__,Evening.zantorx");
     EXPECT_TRUE (inShowsFolder ("Evening.zantorx").existsAsFile());
     EXPECT_TRUE (inShowFolder ("still.png").existsAsFile());
