@@ -7,13 +7,12 @@ using switcher_testing::RemoteControlRig;
 namespace
 {
 /** The remote control against the emulator as its program runs it: it answers what a
-    switcher confirms and serves the show the program serves. */
+    switcher confirms, and its show is the one every test's emulator serves. */
 struct AnsweringSwitcher : ::testing::Test
 {
     void SetUp() override
     {
         rig.server.setAnswersCommands (true);
-        rig.server.setReplyText ("/show", emulators::SwitcherOscServer::fixtureText ("program-show.xml"));
         ASSERT_TRUE (rig.connect());
     }
 
