@@ -30,6 +30,9 @@ TEST_F (AnsweringSwitcher, TheProgramsShowIsAShowTheProgramAccepts)
                           { return model().scenes[1].name.get() == "SCENE B"; }));
     EXPECT_EQ (model().showName.get(), "Default");
     EXPECT_EQ (model().scenes[0].name.get(), "SCENE A");
+    // A custom scene of one layer, and a picture-in-picture scene of the first layout.
+    EXPECT_EQ (model().scenes[0].layout.get(), -1);
+    EXPECT_EQ (model().scenes[1].layout.get(), 0);
     EXPECT_EQ (model().scenes[1].layers[0].index.get(), 0);
     EXPECT_EQ (model().scenes[1].layers[1].index.get(), 1);
     EXPECT_EQ (model().scenes[1].layers[2].index.get(), -1);
