@@ -131,6 +131,7 @@ Session::~Session()
     volumeWatch.reset();
     cancelPendingUpdate();
     stopTimer (driveWatchTimerId);
+    stopTimer (switcherHoldTimerId);
     connections.clear();
     restartTransmittersOnUsb();
 
@@ -903,13 +904,31 @@ void Session::onZantorAdded (uint32_t discoveryKey)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     const BaseSessionInfo::UID key{(int32_t)discoveryKey, DeviceClass::zantor};
-    const int index = findFreeSlot();
-    if (index < 0)
-        return;
-
     const auto record = zantorDevices->getDevice (discoveryKey);
     if (!record.has_value())
         return;
+
+    if (auto* known = findSlot (key))
+    {
+        // Back from a lost link: it takes its slot, model and page up again.
+        endSwitcherHold (key);
+        if (!record->simulator && isZantorFirmwareOutdated (record->softwareVersion))
+        {
+            removeSwitcherSlot (*known);
+            updateRequired (key);
+            return;
+        }
+        known->name.set (record->name);
+        known->zantor.ipAddress.set (record->address);
+        known->zantor.transport.set ((ZantorTransportType)record->connectionKind);
+        known->zantor.softwareVersion.set (record->softwareVersion);
+        known->serialNumber = record->serialNumber;
+        // The list never lost it; the selected switcher is asked to connect again (the
+        // windows that follow it hear of the connection through its flag).
+        if (key == switcherHeldOnLoss && !known->zantor.connected.get())
+            known->zantor.connectRequested();
+        return;
+    }
 
     if (!record->simulator && isZantorFirmwareOutdated (record->softwareVersion))
     {
@@ -917,6 +936,9 @@ void Session::onZantorAdded (uint32_t discoveryKey)
         return;
     }
 
+    const int index = findFreeSlot();
+    if (index < 0)
+        return;
     auto& slot = slots[(size_t)index];
     slot.uid = key;
     slot.present.set (true);
@@ -944,15 +966,77 @@ void Session::onZantorRemoved (uint32_t discoveryKey)
     CORVANE_ASSERT_MESSAGE_THREAD();
     const BaseSessionInfo::UID key{(int32_t)discoveryKey, DeviceClass::zantor};
     auto* slot = findSlot (key);
-    if (slot == nullptr)
+    if (slot == nullptr || isSwitcherHeld (key))
         return;
 
-    const int index = indexOf (*slot);
-    unbindSlot (*slot, slotBindings[(size_t)index]);
-    slot->device.reset();
-    slot->present.set (false);
-    slot->uid = emptySessionKey;
+    // The selected switcher's link may be gone for moments only (a restart, a cable): its
+    // slot, model and page stay a while. Its device object reports the loss, so the page and
+    // the windows veil themselves and nothing changed meanwhile passes for sent.
+    if (key == switcherHeldOnLoss)
+    {
+        switcherHolds.push_back ({key, clock->monotonicMs() + switcherLinkHoldMs});
+        if (!isTimerRunning (switcherHoldTimerId))
+            startTimer (switcherHoldTimerId, 100);
+        if (auto* switcher = dynamic_cast<Zantor*> (slot->device.get()))
+            switcher->dropLostLink();
+        return;
+    }
+    removeSwitcherSlot (*slot);
+}
+
+void Session::removeSwitcherSlot (DeviceSlot& slot)
+{
+    const auto key = slot.uid;
+    const int index = indexOf (slot);
+    unbindSlot (slot, slotBindings[(size_t)index]);
+    slot.device.reset();
+    slot.present.set (false);
+    slot.uid = emptySessionKey;
     deviceListChanged (key);
+}
+
+void Session::holdSwitcherOnLinkLoss (BaseSessionInfo::UID key)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    switcherHeldOnLoss = key;
+}
+
+bool Session::isSwitcherHeld (BaseSessionInfo::UID key) const
+{
+    return std::any_of (switcherHolds.begin(), switcherHolds.end(), [&] (const SwitcherHold& h)
+                        { return h.key == key; });
+}
+
+void Session::endSwitcherHold (BaseSessionInfo::UID key)
+{
+    switcherHolds.erase (std::remove_if (switcherHolds.begin(), switcherHolds.end(), [&] (const SwitcherHold& h)
+                                         { return h.key == key; }),
+                         switcherHolds.end());
+    if (switcherHolds.empty())
+        stopTimer (switcherHoldTimerId);
+}
+
+void Session::checkSwitcherHolds()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto now = clock->monotonicMs();
+    std::vector<BaseSessionInfo::UID> ended;
+    for (auto& hold : switcherHolds)
+    {
+        if (now < hold.untilMs)
+            continue;
+        // Connected again over its own link (a retry): it is there, discovery will see it.
+        if (const auto* slot = findSlot (hold.key); slot != nullptr && slot->zantor.connected.get())
+            hold.untilMs = now + switcherLinkHoldMs;
+        else
+            ended.push_back (hold.key);
+    }
+    for (const auto& key : ended)
+    {
+        endSwitcherHold (key);
+        if (auto* slot = findSlot (key))
+            removeSwitcherSlot (*slot);
+    }
 }
 
 void Session::onZantorNameChanged (uint32_t discoveryKey)
@@ -987,6 +1071,11 @@ void Session::timerCallback (int timerId)
     {
         watchStorageDrives();
         updateDriveWatchTimer();
+        return;
+    }
+    if (timerId == switcherHoldTimerId)
+    {
+        checkSwitcherHolds();
         return;
     }
     if (timerId == transmitterCheckTimerId)

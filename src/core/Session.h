@@ -108,6 +108,11 @@ public:
     static constexpr int transmitterCheckTimerId = slotCount;
     /** Timer of the 500 ms drive watch. */
     static constexpr int driveWatchTimerId = 33;
+    /** Timer of the check of the switchers held over a lost link. */
+    static constexpr int switcherHoldTimerId = 34;
+    /** How long the slot of a switcher that discovery lost is kept for its return, when it
+        is the switcher named by holdSwitcherOnLinkLoss. */
+    static constexpr double switcherLinkHoldMs = 5000.0;
 
     /** Builds the 32 slots, follows the HID layer and switcher discovery and adds the HID
         devices already present. `suspended` is the application's flag; `availableFirmware`
@@ -182,6 +187,18 @@ public:
     void setZantorSettings (const ZantorConnectionSettings& settings);
     /** Returns the switchers' connection settings last set, or the defaults. */
     const ZantorConnectionSettings& getZantorSettings() const;
+    /** Names the switcher whose slot outlives a short loss of its link (the selected one;
+        the empty key: none). When discovery loses it, its slot, model and page stay for
+        switcherLinkHoldMs and its device object reports the lost link; back within that
+        time, it takes its slot up again and is asked to connect. A hold already running
+        goes on under another name. */
+    void holdSwitcherOnLinkLoss (BaseSessionInfo::UID key);
+    /** Ends the holds whose time is up: a switcher connected again meanwhile (a retry) is
+        held on, the others leave as discovery said. Timer 34 calls it; tests that step the
+        session's clock call it themselves. */
+    void checkSwitcherHolds();
+    /** Returns true while the key's slot is held over a lost link. */
+    bool isSwitcherHeld (BaseSessionInfo::UID key) const;
     /** Returns a slot's three TalvoGo2 switches, or three static false ones. */
     TalvoGo2State& getTalvoGo2State (BaseSessionInfo::UID key);
     /** Returns a slot's Rimbel channel mode, or a static one holding 0. */
@@ -287,7 +304,7 @@ public:
         made after the call, as tests do. */
     void setClock (Clock& newClock) { clock = &newClock; }
 
-    /** Runs the per-slot, transmitter-check and drive-watch timers. */
+    /** Runs the per-slot, transmitter-check, drive-watch and switcher-hold timers. */
     void timerCallback (int timerId) override;
 
     /** Returns the local time as seconds since 1970 (UTC seconds plus the local offset). */
@@ -338,6 +355,10 @@ private:
     void onZantorRemoved (uint32_t discoveryKey);
     void onZantorNameChanged (uint32_t discoveryKey);
     void onZantorDetailsChanged (uint32_t discoveryKey);
+    /** Empties a switcher's slot and reports the change. */
+    void removeSwitcherSlot (DeviceSlot& slot);
+    /** Forgets the hold of a key, if any. */
+    void endSwitcherHold (BaseSessionInfo::UID key);
 
     HidDevices& hidDevices;
     Property_Base<bool>& suspended;
@@ -363,6 +384,14 @@ private:
     std::unique_ptr<ZantorDevices> zantorDevices;
     std::unique_ptr<ZantorConnectionSettings> zantorSettings;
     std::unique_ptr<ZantorFirmwareUpdater> zantorUpdater;
+    /** The switcher held over a lost link, and the holds running, each until its time. */
+    BaseSessionInfo::UID switcherHeldOnLoss{};
+    struct SwitcherHold
+    {
+        BaseSessionInfo::UID key;
+        double untilMs = 0.0;
+    };
+    std::vector<SwitcherHold> switcherHolds;
     std::vector<DeviceSlot> slots;
     std::vector<uint64_t> timerStartMs;
     int updatingDeviceId = -1;

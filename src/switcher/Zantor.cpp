@@ -177,6 +177,17 @@ void Zantor::disconnectOsc()
     connected.set (false);
 }
 
+void Zantor::dropLostLink()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    {
+        const juce::ScopedValueSetter<bool> own (changingConnection, true);
+        ZantorOscRemoteControl::disconnect();
+    }
+    postedFailure.cancelPendingUpdate();
+    reportFailure (lostLinkText());
+}
+
 void Zantor::timerCallback()
 {
     if (!awaitingAnswer || timeoutReported)

@@ -77,6 +77,11 @@ public:
     /** Points the SFTP client at the show folder, or at the default one for an empty path. */
     void setShowFolder (juce::String path);
 
+    /** Discovery lost the switcher: closes the connection and reports the loss as a
+        failure (lostLinkText), so that everything following the connected flag veils
+        itself until a new connection is answered. */
+    void dropLostLink();
+
     /** Sends "/device/button" with the 0-based index and 1 or 0. */
     void sendButton (int index, bool pressed);
 
@@ -89,6 +94,8 @@ public:
 
     /** Returns the text reported when the switcher does not answer in time. */
     static juce::String timedOutText() { return "Operation timed out"; }
+    /** Returns the text reported when discovery lost the switcher. */
+    static juce::String lostLinkText() { return "The switcher is not found on the network"; }
 
 private:
     void onCommsTargetChanged (int target);

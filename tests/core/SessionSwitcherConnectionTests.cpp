@@ -33,10 +33,10 @@ struct CollectingLog : juce::Logger
     std::mutex lock;
 };
 
-const char* const showWithStreamKey = R"(<Show name="Default" version="1">
+const char* const showWithStreamKey = R"(<ZantorShow name="Default">
   <Streams><Stream name="Main" enabled="true" server="rtmp://127.0.0.1/live" stream_key="live_7f3a91c2" bit_rate="stream_high"/></Streams>
   <Scenes><Scene name="SCENE A" layout="-1"/></Scenes>
-</Show>)";
+</ZantorShow>)";
 } // namespace
 
 TEST_F (SessionFixture, ASwitcherFoundByDiscoveryConnectsThroughItsSlotAndListsItsShowFolder)
@@ -105,7 +105,9 @@ TEST_F (SessionFixture, ASwitcherFoundByDiscoveryConnectsThroughItsSlotAndListsI
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return server.getReceivedAddresses().contains ("/wifiAPs/connect"); }));
     const auto logged = log.joinIntoString ("\n");
-    EXPECT_TRUE (logged.contains ("[Receive] /show <Show")) << logged;
+    EXPECT_TRUE (logged.contains ("[Receive] /show <ZantorShow")) << logged;
+    // The show was taken: its profile is in use, its key only in the model.
+    EXPECT_EQ (session->getZantorInfo (key).streams[0].name.get(), "Main");
     EXPECT_FALSE (logged.contains ("live_7f3a91c2")) << logged;
     EXPECT_FALSE (logged.contains ("hunter2-secret")) << logged;
 

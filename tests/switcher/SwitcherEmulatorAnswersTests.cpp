@@ -7,13 +7,12 @@ using switcher_testing::RemoteControlRig;
 namespace
 {
 /** The remote control against the emulator as its program runs it: it answers what a
-    switcher confirms and serves the show the program serves. */
+    switcher confirms, and its show is the one every test's emulator serves. */
 struct AnsweringSwitcher : ::testing::Test
 {
     void SetUp() override
     {
         rig.server.setAnswersCommands (true);
-        rig.server.setReplyText ("/show", emulators::SwitcherOscServer::fixtureText ("program-show.xml"));
         ASSERT_TRUE (rig.connect());
     }
 
@@ -31,6 +30,9 @@ TEST_F (AnsweringSwitcher, TheProgramsShowIsAShowTheProgramAccepts)
                           { return model().scenes[1].name.get() == "SCENE B"; }));
     EXPECT_EQ (model().showName.get(), "Default");
     EXPECT_EQ (model().scenes[0].name.get(), "SCENE A");
+    // A custom scene of one layer, and a picture-in-picture scene of the first layout.
+    EXPECT_EQ (model().scenes[0].layout.get(), -1);
+    EXPECT_EQ (model().scenes[1].layout.get(), 0);
     EXPECT_EQ (model().scenes[1].layers[0].index.get(), 0);
     EXPECT_EQ (model().scenes[1].layers[1].index.get(), 1);
     EXPECT_EQ (model().scenes[1].layers[2].index.get(), -1);

@@ -151,6 +151,14 @@ TEST (ZantorOscCommands, EachRequestSendsItsCommand)
 {
     RemoteControlRig rig;
     ASSERT_TRUE (rig.connect());
+    // The show first, as on every connection: what follows starts from the switcher's show
+    // (scenes A and B, no streams, no media).
+    const auto showMark = rig.mark();
+    rig.remote->requestShow();
+    EXPECT_EQ (rig.sentSince (showMark, 1), juce::StringArray{"/show"});
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rig.remote->scenes[1].name.get() == "SCENE B"; },
+                                                       3000));
     rig.remote->wifiSsid.set ("HomeNet");
     for (int i : {0, 1, 2})
         rig.remote->streams[(size_t)i].index.set (i);
@@ -174,9 +182,6 @@ TEST (ZantorOscCommands, EachRequestSendsItsCommand)
                           {"forget", [] (auto& r)
                            { r.wifiDelete(); },
                            "/wifiAPs/delete s:HomeNet"},
-                          {"show", [] (auto& r)
-                           { r.requestShow(); },
-                           "/show"},
                           {"layouts", [] (auto& r)
                            { r.requestPipLayouts(); },
                            "/pipLayouts"},
@@ -211,21 +216,21 @@ TEST (ZantorOscCommands, EachRequestSendsItsCommand)
                            { r.overlayFileDelete (0); },
                            "/show/OverlayFiles/1 s: s:"},
                           {"add scene", [] (auto& r)
-                           { r.addScene (1); },
-                           "/show/scene/2/name s:SCENE B\n/show/scene/2/layout s:0\n/show/scene/2/border_enable s:false\n"
-                           "/show/scene/2/border_size s:3\n/show/scene/2/border_colour s:ff2c2c2c\n"
-                           "/show/addSceneLayer i:2 s:\n/show/current s:scene i:2"},
-                          {"the same scene again: equal values are sent too, the name is not", [] (auto& r)
-                           { r.addScene (1); },
-                           "/show/scene/2/layout s:0\n/show/scene/2/border_enable s:false\n"
-                           "/show/scene/2/border_size s:3\n/show/scene/2/border_colour s:ff2c2c2c\n"
-                           "/show/addSceneLayer i:2 s:\n/show/current s:scene i:2"},
+                           { r.addScene (2); },
+                           "/show/scene/3/name s:SCENE C\n/show/scene/3/layout s:0\n/show/scene/3/border_enable s:false\n"
+                           "/show/scene/3/border_size s:3\n/show/scene/3/border_colour s:ff2c2c2c\n"
+                           "/show/addSceneLayer i:3 s:\n/show/current s:scene i:3"},
+                          {"a scene the show has: equal values are sent too, the name is not", [] (auto& r)
+                           { r.addScene (0); },
+                           "/show/scene/1/layout s:0\n/show/scene/1/border_enable s:false\n"
+                           "/show/scene/1/border_size s:3\n/show/scene/1/border_colour s:ff2c2c2c\n"
+                           "/show/addSceneLayer i:1 s:\n/show/current s:scene i:1"},
                           {"add picture-in-picture scene", [] (auto& r)
-                           { r.addPipScene (2); },
-                           "/show/scene/3/name s:SCENE C\n/show/addSceneLayer i:3 s:\n/show/addSceneLayer i:3 s:\n"
-                           "/show/scene/3/layout s:1\n/show/scene/3/layer/1/transform s:0 0 1920 1080 | 0 0 1920 1080 | 96 756 480 270\n"
-                           "/show/scene/3/border_enable s:true\n/show/scene/3/border_size s:3\n/show/scene/3/border_colour s:ff2c2c2c\n"
-                           "/show/current s:scene i:3"},
+                           { r.addPipScene (3); },
+                           "/show/scene/4/name s:SCENE D\n/show/addSceneLayer i:4 s:\n/show/addSceneLayer i:4 s:\n"
+                           "/show/scene/4/layout s:1\n/show/scene/4/layer/1/transform s:0 0 1920 1080 | 0 0 1920 1080 | 96 756 480 270\n"
+                           "/show/scene/4/border_enable s:true\n/show/scene/4/border_size s:3\n/show/scene/4/border_colour s:ff2c2c2c\n"
+                           "/show/current s:scene i:4"},
                           {"scenes outside the show", [] (auto& r)
                            { r.addScene (7); r.addPipScene (-1); r.clearScene (7); r.clearScene (-1); },
                            ""},
@@ -260,13 +265,13 @@ TEST (ZantorOscCommands, EachRequestSendsItsCommand)
     EXPECT_EQ (r.mediaFiles[0].mediaInStart.get(), 0.0f);
     EXPECT_EQ (r.mediaFiles[0].mediaOutEnd.get(), 1.0f);
     EXPECT_EQ (r.overlayFiles[1].name.get(), "logo");
-    EXPECT_EQ (r.scenes[1].name.get(), "SCENE B");
-    EXPECT_EQ (r.scenes[1].borderSize.get(), 3);
-    EXPECT_EQ (r.scenes[1].layers[0].index.get(), 0);
-    EXPECT_TRUE (r.scenes[2].borderEnable.get());
-    EXPECT_EQ (r.scenes[2].layout.get(), 0);
-    EXPECT_EQ (r.scenes[2].layers[1].index.get(), 1);
-    EXPECT_EQ (r.scenes[2].layers[0].transform.get().tie(), (ZantorInfo::TransformInfo{{0, 0, 1920, 1080}, {0.0f, 0.0f, 1920.0f, 1080.0f}, {96, 756, 480, 270}}).tie());
+    EXPECT_EQ (r.scenes[2].name.get(), "SCENE C");
+    EXPECT_EQ (r.scenes[2].borderSize.get(), 3);
+    EXPECT_EQ (r.scenes[2].layers[0].index.get(), 0);
+    EXPECT_TRUE (r.scenes[3].borderEnable.get());
+    EXPECT_EQ (r.scenes[3].layout.get(), 0);
+    EXPECT_EQ (r.scenes[3].layers[1].index.get(), 1);
+    EXPECT_EQ (r.scenes[3].layers[0].transform.get().tie(), (ZantorInfo::TransformInfo{{0, 0, 1920, 1080}, {0.0f, 0.0f, 1920.0f, 1080.0f}, {96, 756, 480, 270}}).tie());
     EXPECT_EQ (r.mediaFiles[2].name.get(), "clip.final");
     EXPECT_EQ (r.mediaFiles[2].filePath.get(), "clip.final.mp4");
     EXPECT_EQ (r.overlayFiles[0].name.get(), "");

@@ -7,6 +7,8 @@
 #include "audio/players/FilePlayer.h"
 #include "devices/VarnelRx.h"
 #include "devices/WirelessTxThruDevice.h"
+#include "emulators/LocalPeer.h"
+#include "emulators/switcher/SwitcherEmulator.h"
 #include "emulators/switcher/SwitcherOscServer.h"
 #include "media/CorvaneContents.h"
 #include "switcher/Zantor.h"
@@ -465,6 +467,7 @@ TEST_F (MainComponentRig, SelectedSwitcherIsConnectedAndItsFailureAndRetryGoThro
 TEST_F (MainComponentRig, ASwitcherBackFromALostLinkIsSelectedAgainUnlessTheUserChoseAnother)
 {
     startEngine();
+    session().setClock (clock); // times the switchers' hold
     emulators::SwitcherOscServer silent ("127.0.0.37");
     ASSERT_TRUE (silent.isReady());
     silent.setFault (emulators::SwitcherOscServer::Fault::silent);
@@ -477,37 +480,240 @@ TEST_F (MainComponentRig, ASwitcherBackFromALostLinkIsSelectedAgainUnlessTheUser
     const UID booth{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.38"), DeviceClass::zantor};
     discoverSwitcher ("127.0.0.37", "Stage", "1.0.04.100");
     discoverSwitcher ("127.0.0.38", "Booth", "1.0.04.100");
-    makeComponent();
+    auto& main = makeComponent();
+    auto& overlay = main.getSyncingOverlay();
 
     struct Case
     {
         const char* what;
         bool userChoosesAnother;
+        bool pastTheHold;
         UID selectedAfter, pageAfter;
+        int connectsAskedOnReturn;
     };
     const Case cases[] = {
-        {"back within moments: selected again, on its page", false, stage, stage},
-        {"the user chose another meanwhile: that choice holds", true, booth, booth},
+        {"back within the hold: the same slot, selected on its page, asked to connect", false, false, stage, stage, 1},
+        {"the user chose another meanwhile: that choice holds", true, false, booth, booth, 0},
+        {"back after the hold: it left the list and is selected again on its page", false, true, stage, stage, 1},
+        {"after the hold, the user chose another meanwhile: that choice holds", true, true, booth, booth, 0},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         engine->selectedDevice.set (stage);
         engine->pageDevice.set (stage);
-        // The link drops: discovery loses the switcher, its slot goes with it.
+        auto* stageObject = session().getDeviceState (stage).device.get();
+
+        // The link drops: discovery loses the switcher; its slot and page stay, the loss
+        // shows on the overlay over the page.
         session().getZantorDevices().applyLiveAddresses ({"127.0.0.38"});
-        ASSERT_LT (session().findSlotIndex (stage), 0);
-        EXPECT_EQ (engine->selectedDevice.get(), mainTestNone);
+        ASSERT_GE (session().findSlotIndex (stage), 0);
+        EXPECT_EQ (engine->selectedDevice.get(), stage);
+        EXPECT_EQ (engine->pageDevice.get(), stage);
+        EXPECT_TRUE (overlay.isVisible());
+        EXPECT_EQ (overlay.statusText.get(), Zantor::lostLinkText());
+        EXPECT_FALSE (session().getDeviceState (stage).zantor.connected.get());
+
+        if (c.pastTheHold)
+        {
+            clock.advanceMs (Session::switcherLinkHoldMs);
+            session().checkSwitcherHolds();
+            ASSERT_LT (session().findSlotIndex (stage), 0);
+            EXPECT_EQ (engine->selectedDevice.get(), mainTestNone);
+        }
         if (c.userChoosesAnother)
         {
             engine->selectedDevice.set (booth);
             engine->pageDevice.set (booth);
         }
+
+        int connects = 0;
+        sigslot::scoped_connection counting;
+        if (!c.pastTheHold)
+            counting = session().getDeviceState (stage).zantor.connectRequested.connect ([&]
+                                                                                         { ++connects; });
         discoverSwitcher ("127.0.0.37", "Stage", "1.0.04.100");
         ASSERT_GE (session().findSlotIndex (stage), 0);
+        EXPECT_FALSE (session().isSwitcherHeld (stage));
         EXPECT_EQ (engine->selectedDevice.get(), c.selectedAfter);
         EXPECT_EQ (engine->pageDevice.get(), c.pageAfter);
+        if (!c.pastTheHold)
+        {
+            EXPECT_EQ (session().getDeviceState (stage).device.get(), stageObject) << "the same device object";
+            EXPECT_EQ (connects, c.connectsAskedOnReturn);
+        }
+        const auto list = listed();
+        EXPECT_EQ (std::count (list.begin(), list.end(), stage), 1) << "listed once";
     }
+}
+
+/** The main component with a switcher on 127.0.0.41 over its real ports, found by the
+    engine's own discovery: its discovery responder and presence server, and its remote
+    control answering as a switcher does. */
+class LiveSwitcherTest : public MainComponentRig
+{
+protected:
+    ~LiveSwitcherTest() override
+    {
+        // The application lets go of the switcher before the switcher goes.
+        component.reset();
+        engine.reset();
+    }
+
+    /** Returns how many times the switcher was asked for its layouts (each new connection
+        asks once) since the mark. */
+    int layoutRequestsSince (size_t mark) const
+    {
+        const auto all = osc.getReceived();
+        int n = 0;
+        for (size_t i = mark; i < all.size(); ++i)
+            n += all[i].getAddressPattern().toString() == "/pipLayouts" ? 1 : 0;
+        return n;
+    }
+
+    /** Starts the engine with discovery on free ports, then the switcher (so that the one it
+        finds has these settings), builds the main component and selects the switcher by its
+        tile, as a user would; true once it is in step on its page. */
+    bool openFromSidebar()
+    {
+        const int discoveryPort = emulators::findFreeLoopbackUdpPort();
+        const int presencePort = emulators::findFreeLoopbackPort();
+        settings->ZantorDiscoveryAdapters.set ("loopback");
+        settings->ZantorDiscoveryPort.set (discoveryPort);
+        settings->ZantorPresencePort.set (presencePort);
+        if (!osc.isReady())
+            return false;
+        osc.setAnswersCommands (true);
+        startEngine();
+        session().setClock (clock); // times the hold; discovery keeps real time
+        ZantorConnectionSettings connection;
+        connection.remoteControl.port = osc.getPort();
+        connection.meters.port = osc.getPort();
+        connection.sftp.port = emulators::findFreeLoopbackPort(); // no file store here
+        session().setZantorSettings (connection);
+
+        emulators::SwitcherEmulator::Options o;
+        o.address = "127.0.0.41";
+        o.name = "Stage";
+        o.serialNumber = "S-Stage";
+        o.discoveryPort = discoveryPort;
+        o.presencePort = presencePort;
+        switcher = std::make_unique<emulators::SwitcherEmulator> (o);
+        if (!switcher->isReady())
+            return false;
+
+        auto& main = makeComponent();
+        main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+        if (!runMessageLoopUntil ([&]
+                                  { return session().findSlotIndex (key) >= 0; },
+                                  15000))
+            return false;
+        testing_support::deliverPostedMessages();
+        if (!clickSidebarTile (main, key))
+            return false;
+        slot = &session().getDeviceState (key);
+        return runMessageLoopUntil ([&]
+                                    { return slot->zantor.connected.get(); },
+                                    10000);
+    }
+
+    /** The switcher stops answering anything, as a stopped process or a pulled cable does;
+        true once discovery has lost it. */
+    bool silenceUntilDiscoveryLosesIt()
+    {
+        switcher->setDiscoveryFault (emulators::SwitcherEmulator::DiscoveryFault::silent);
+        switcher->setPresenceFault (emulators::SwitcherEmulator::PresenceFault::silent);
+        osc.setFault (emulators::SwitcherOscServer::Fault::silent);
+        return runMessageLoopUntil ([&]
+                                    { return !session().getZantorDevices().getDevice ((uint32_t)key.id).has_value(); },
+                                    15000);
+    }
+
+    /** Discovery and presence answer again. */
+    void answerDiscovery()
+    {
+        switcher->setDiscoveryFault (emulators::SwitcherEmulator::DiscoveryFault::none);
+        switcher->setPresenceFault (emulators::SwitcherEmulator::PresenceFault::none);
+    }
+
+    const UID key{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.41"), DeviceClass::zantor};
+    emulators::SwitcherOscServer osc{"127.0.0.41"};
+    std::unique_ptr<emulators::SwitcherEmulator> switcher;
+    Session::DeviceSlot* slot = nullptr;
+};
+
+TEST_F (LiveSwitcherTest, ALinkThatDropsForMomentsLeavesTheSwitcherSelectedOnItsPageUnderTheOverlay)
+{
+    ASSERT_TRUE (openFromSidebar());
+    auto& overlay = component->getSyncingOverlay();
+    const int index = session().findSlotIndex (key);
+    auto* object = slot->device.get();
+    EXPECT_EQ (engine->pageDevice.get(), key);
+    EXPECT_FALSE (overlay.isVisible());
+
+    ASSERT_TRUE (silenceUntilDiscoveryLosesIt());
+    // Lost: the same slot stays listed, selected, on its page, the loss shown over it.
+    EXPECT_EQ (session().findSlotIndex (key), index);
+    EXPECT_EQ (engine->selectedDevice.get(), key);
+    EXPECT_EQ (engine->pageDevice.get(), key);
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_EQ (overlay.statusText.get(), Zantor::lostLinkText());
+    EXPECT_FALSE (component->getNoDevicesOverlay().isVisible());
+    EXPECT_FALSE (slot->zantor.connected.get());
+
+    // Back within moments: the same device object connects again, once, on the same page.
+    const auto mark = osc.getReceived().size();
+    osc.setFault (emulators::SwitcherOscServer::Fault::none);
+    answerDiscovery();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return slot->zantor.connected.get(); },
+                                      15000));
+    EXPECT_FALSE (session().isSwitcherHeld (key));
+    EXPECT_EQ (session().findSlotIndex (key), index);
+    EXPECT_EQ (slot->device.get(), object);
+    EXPECT_EQ (engine->selectedDevice.get(), key);
+    EXPECT_EQ (engine->pageDevice.get(), key);
+    EXPECT_FALSE (overlay.isVisible());
+    EXPECT_EQ (layoutRequestsSince (mark), 1) << "one new connection";
+}
+
+TEST_F (LiveSwitcherTest, ARetryThatReachesTheSwitcherDuringALostLinkHolds)
+{
+    ASSERT_TRUE (openFromSidebar());
+    auto& overlay = component->getSyncingOverlay();
+    const int index = session().findSlotIndex (key);
+
+    ASSERT_TRUE (silenceUntilDiscoveryLosesIt());
+    ASSERT_EQ (overlay.statusText.get(), Zantor::lostLinkText());
+
+    // Its remote control answers again before discovery sees it: RETRY connects.
+    osc.setFault (emulators::SwitcherOscServer::Fault::none);
+    overlay.retryButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return slot->zantor.connected.get(); },
+                                      15000));
+    EXPECT_FALSE (overlay.isVisible());
+
+    // The hold's time passes: a switcher that answers is not removed.
+    clock.advanceMs (Session::switcherLinkHoldMs + 1000.0);
+    session().checkSwitcherHolds();
+    EXPECT_EQ (session().findSlotIndex (key), index);
+    EXPECT_EQ (engine->selectedDevice.get(), key);
+    EXPECT_EQ (engine->pageDevice.get(), key);
+    EXPECT_TRUE (slot->zantor.connected.get());
+    EXPECT_FALSE (overlay.isVisible());
+
+    // Discovery finds it again: the hold ends on the link that is up, no new one is opened.
+    const auto mark = osc.getReceived().size();
+    answerDiscovery();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !session().isSwitcherHeld (key); },
+                                      15000));
+    EXPECT_EQ (session().findSlotIndex (key), index);
+    EXPECT_TRUE (slot->zantor.connected.get());
+    EXPECT_EQ (layoutRequestsSince (mark), 0);
+    const auto list = listed();
+    EXPECT_EQ (std::count (list.begin(), list.end(), key), 1) << "listed once";
 }
 
 // ---- the device list ----------------------------------------------------------------------

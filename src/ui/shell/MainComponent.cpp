@@ -991,6 +991,8 @@ void MainComponent::onSelectedDeviceChanged (UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (key != noDeviceKey && key != lostSwitcher)
         lostSwitcher = noDeviceKey; // another choice: the switcher that went is not taken back
+    // The selected switcher keeps its slot and page over a short loss of its link.
+    session.holdSwitcherOnLinkLoss (key.deviceClass == DeviceClass::zantor ? key : noDeviceKey);
     selectionConnections.clear();
     syncingOverlay->shown.set (false);
 
@@ -1020,6 +1022,9 @@ void MainComponent::onSelectedDeviceChanged (UID key)
                                                                                  { onDeviceSyncStateChanged (inStep); }));
             selectionConnections.emplace_back (zantor.connectionFailed.connect ([this] (const juce::String& text)
                                                                                 { syncingOverlay->statusText.set (text); }));
+            // Any new attempt (a retry, the switcher back from a lost link) is synchronising again.
+            selectionConnections.emplace_back (zantor.connectRequested.connect ([this]
+                                                                                { syncingOverlay->statusText.set ({}); }));
             selectionConnections.emplace_back (syncingOverlay->retryRequested.connect ([this, &zantor]
                                                                                        {
                 syncingOverlay->statusText.set ({});

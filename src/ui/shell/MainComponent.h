@@ -6,7 +6,9 @@
 // It keeps the application-wide selection honest: the engine's selectedDevice and
 // pageDevice are dropped when their device leaves the connected-device list (or needs a
 // firmware update), and a device that a page asks for (pendingDevice) is selected by a
-// watchdog once it shows up, or forgotten after a grace time.
+// watchdog once it shows up, or forgotten after a grace time. The selected switcher is the
+// one the session holds over a short loss of its link: it stays listed, on its page, under
+// the syncing overlay, until it is back or the hold ends.
 //
 // Children, bottom to top, as they are added (those of later pages slot in at the marked
 // places of the constructor and of `resized`): the sidebar, the page area, the no-device overlay, the
@@ -148,8 +150,9 @@ public:
         it reconnects (a setting that restarts its USB audio stores it), and whether to; the
         device list's refresh selects it and opens its multitrack page. */
     Property_Base<std::pair<UID, bool>>& reconnectSelection{pendingConfigRequest};
-    /** A switcher that was selected (and whether it was the page) when its link dropped:
-        selected again when it comes back, unless the user selected something else. */
+    /** A switcher that was selected (and whether it was the page) when it left the list (its
+        link stayed down past the session's hold): selected again when it comes back, unless
+        the user selected something else. */
     UID lostSwitcher{noDeviceKey};
     bool lostSwitcherWasPage = false;
     /** Which view covers the video switcher's settings page; back navigation returns it

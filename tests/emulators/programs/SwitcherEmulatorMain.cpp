@@ -7,7 +7,7 @@
 //       [--version X.Y.ZZ.BBB] [--discovery-port 9999] [--presence-port 9998]
 //       [--osc-port 10024] [--simulator] [--no-files] [--no-preview]
 //
-// It answers like a switcher: a show the application accepts ("program-show.xml"), a
+// It answers like a switcher: a show the application accepts (the fixture "show.xml"), a
 // stream profile add, an audio source enable and a Wi-Fi scan. The file store's port,
 // account and key file and the preview's port and login are printed at start: give them
 // to the application's switcher connection settings. Ctrl-C (or SIGTERM) stops it all.
@@ -65,7 +65,6 @@ int main (int argc, char** argv)
         std::cerr << "Could not open the switcher's ports on " << o.address << "\n";
         return 1;
     }
-    osc.setReplyText ("/show", emulators::SwitcherOscServer::fixtureText ("program-show.xml"));
     osc.setReplyText ("/device/name", o.name);
     osc.setAnswersCommands (true);
     std::cout << "Switcher \"" << o.name << "\" on " << o.address << ": discovery " << o.discoveryPort << ", presence "

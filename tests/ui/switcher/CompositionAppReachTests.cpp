@@ -14,10 +14,10 @@ TEST_F (ZantorSettingsReachRig, ASelectedSceneShowsItsCompositionInTheSceneBuild
     ASSERT_NE (opened, nullptr);
     auto& window = *opened;
 
+    // The switcher's show: scene A has the custom layout and one layer.
     auto& model = session().getZantorInfo (key);
-    model.scenes[1].layout.set (-1);
-    model.scenes[1].layers[0].index.set (0);
-    model.sceneBuilderSelection.set (1);
+    ASSERT_EQ (model.scenes[0].name.get(), "SCENE A");
+    model.sceneBuilderSelection.set (0);
     auto& composition = window.getSceneBuilder().getControlPanel().getCompositionPanel();
     EXPECT_TRUE (composition.isShowing());
     EXPECT_TRUE (composition.active.get());

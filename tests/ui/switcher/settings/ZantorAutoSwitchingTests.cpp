@@ -304,7 +304,8 @@ TEST_F (ZantorAutoSwitchingTest, TitlesReadTheSwitchersNamesOrSceneAndInput)
         int item;
         juce::String title;
     };
-    for (const auto& c : {Case{0, "Scene A"}, Case{6, "Scene G"}, Case{7, "Input 1"}, Case{12, "Input 6"}})
+    // The switcher's show names scenes A and B and inputs 1 and 2; the others are unnamed.
+    for (const auto& c : {Case{0, "SCENE A"}, Case{6, "Scene G"}, Case{7, "HDMI 1"}, Case{12, "Input 6"}})
     {
         click (page->getItemButton (c.item));
         EXPECT_EQ (page->getTitleButton().getButtonText(), c.title);

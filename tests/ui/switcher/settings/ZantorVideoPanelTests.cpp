@@ -246,13 +246,14 @@ TEST_F (VideoPageTest, ContinueSendsNothingOnceTheSwitcherLeftOrThePageFollowsAn
     {
         selected.set (rig->key);
         const auto stageMark = settledMark (*rig), boothMark = settledMark (booth);
+        const int boothRate = booth.model().frameRate.get(); // its show's
         rates().findRateButton (50)->triggerClick();
         ASSERT_NE (waitForAlert(), nullptr) << c.name;
         c.meanwhile();
         clickInAlert ("Continue");
         EXPECT_EQ (rig->quietSince (stageMark), juce::StringArray()) << c.name;
         EXPECT_EQ (booth.quietSince (boothMark), juce::StringArray()) << c.name;
-        EXPECT_EQ (booth.model().frameRate.get(), 25) << c.name;
+        EXPECT_EQ (booth.model().frameRate.get(), boothRate) << c.name;
     }
 }
 
