@@ -38,7 +38,7 @@ protected:
     {
         emulators::LocalPeer app;
         ASSERT_TRUE (startApplication (app));
-        ASSERT_TRUE (display->waitForWindow ("Corvane", app)) << app.getOutput();
+        ASSERT_TRUE (display->waitForWindow ("Corvane", app)) << app.describeEnd() << "\n" << app.getOutput();
         EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
     }
 };

@@ -279,6 +279,20 @@ bool LocalPeer::waitUntilEnded (int timeoutMs) const
 
 int LocalPeer::getProcessId() const { return impl->pid; }
 
+juce::String LocalPeer::describeEnd() const
+{
+    if (impl->pid <= 0)
+        return "not started";
+    if (isRunning())
+        return "still running";
+    if (!impl->endStatus.has_value())
+        return "ended, its status taken by another wait";
+    const auto status = *impl->endStatus;
+    if (WIFSIGNALED (status))
+        return "ended by signal " + juce::String (WTERMSIG (status));
+    return "exited with " + juce::String (WEXITSTATUS (status));
+}
+
 int LocalPeer::interruptAndWait (int timeoutMs)
 {
     if (impl->pid <= 0)

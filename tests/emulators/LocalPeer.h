@@ -48,6 +48,9 @@ public:
     int getProcessId() const;
     int getPort() const { return port; }
     juce::String getOutput() const;
+    /** How the program ended ("exited with 3", "ended by signal 11"), or "still running":
+        for the message of a test whose program ended too early. */
+    juce::String describeEnd() const;
 
     /** What the loopback HTTP server does with each GET. */
     enum class HttpMode
