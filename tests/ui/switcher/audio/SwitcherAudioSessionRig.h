@@ -53,7 +53,8 @@ struct SwitcherAudioFixture : SessionFixture
         second = std::make_unique<switcher_testing::ZantorSessionRig> (*session, switcher_testing::ZantorSessionRig::secondSwitcher());
         EXPECT_TRUE (second->isReady());
         EXPECT_TRUE (second->connect());
-        testing_support::pumpMessages (50);
+        // What the connection asked of it has arrived before a test marks its log.
+        EXPECT_TRUE (second->waitUntilDelivered());
         return *second;
     }
 
