@@ -36,8 +36,8 @@ endfunction()
 # corvane_add_tests(<name> [DEPS <targets>...] [LABELS <labels>...] [OWN_DISPLAY <suites>...])
 # One GoogleTest executable per test folder. Files named *ThreadTests.cpp go into a second
 # executable labelled "threads", which the ThreadSanitizer run picks up. The suites named in
-# OWN_DISPLAY move the test display's pointer: each runs on a display of its own, so no other
-# test's window sees the pointer move.
+# OWN_DISPLAY each run on a display of their own: one that moves the display's pointer, or one
+# whose window must keep the keyboard focus while other tests' windows come and go.
 function(corvane_add_tests name)
     cmake_parse_arguments(ARG "" "" "DEPS;LABELS;OWN_DISPLAY" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
