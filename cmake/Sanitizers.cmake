@@ -38,3 +38,11 @@ endif()
 if(CORVANE_SANITIZE OR CORVANE_FUZZ)
     add_compile_options(-O1 -g1)
 endif()
+
+# The AddressSanitizer tree's programs start thousands of times, once per test. Built
+# position-independent, each start first applies about 13 million relative relocations
+# (mostly the sanitizers' own metadata): 0.3 s of a 0.7 s start. At a fixed address there
+# are none to apply.
+if(CORVANE_SANITIZE STREQUAL "address" OR CORVANE_FUZZ)
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+endif()
