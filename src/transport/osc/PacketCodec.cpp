@@ -171,10 +171,11 @@ void checkAddress (CheckedAddress& into, const char* text, size_t size)
 {
     if (isPlainAddress (text, size))
     {
-        // What the framework's pattern keeps: the text without its trailing slashes.
+        // What the framework's pattern keeps: the text without its trailing slashes (ASCII
+        // only, checked above).
         while (size > 1 && text[size - 1] == '/')
             --size;
-        into.text = size == 1 ? juce::String() : juce::String::fromUTF8 (text, (int)size);
+        into.text = size == 1 ? juce::String() : juce::String (text, size);
         into.pattern.reset();
         return;
     }
@@ -226,23 +227,28 @@ public:
         }
 
         // A few addresses to a set, so that busy ones that share a set all stay; a new one
-        // comes first and the oldest one goes.
-        auto* set = slots.data() + (hash (text, size) % numSets) * ways;
+        // takes the place of the oldest one.
+        // The whole hash is kept: addresses of a family share their length, and comparing
+        // it first spares a comparison of the text with every entry of the set.
+        const auto h = hash (text, size);
+        const auto setIndex = h % numSets;
+        auto* set = slots.data() + setIndex * ways;
         for (size_t way = 0; way < ways; ++way)
         {
             auto& slot = set[way];
-            if (slot.filled && slot.key.size() == size && std::memcmp (slot.key.data(), text, size) == 0)
+            if (slot.filled && slot.hash == h && slot.key.size() == size && std::memcmp (slot.key.data(), text, size) == 0)
                 return slot.address;
         }
 
-        // Checked before the oldest one goes: an address that throws changes nothing.
-        CheckedAddress checked;
-        checkAddress (checked, text, size);
-        std::rotate (set, set + ways - 1, set + ways);
-        set[0].key.assign (text, size); // the evicted key's storage is reused
-        set[0].address = std::move (checked);
-        set[0].filled = true;
-        return set[0].address;
+        auto& oldest = set[oldestWay[setIndex]];
+        // Emptied first: an address that throws leaves no half-written entry.
+        oldest.filled = false;
+        checkAddress (oldest.address, text, size);
+        oldest.key.assign (text, size); // the evicted key's storage is reused
+        oldest.hash = h;
+        oldest.filled = true;
+        oldestWay[setIndex] = (juce::uint8)((oldestWay[setIndex] + 1) % ways);
+        return oldest.address;
     }
 
     /** Returns the calling thread's cache. */
@@ -279,11 +285,13 @@ private:
     struct Slot
     {
         std::string key;
+        size_t hash = 0;
         CheckedAddress address;
         bool filled = false;
     };
     static constexpr size_t ways = 4, numSets = 128;
     std::array<Slot, ways * numSets> slots;
+    std::array<juce::uint8, numSets> oldestWay{};
     CheckedAddress uncached;
 };
 
