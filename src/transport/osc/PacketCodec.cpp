@@ -247,7 +247,7 @@ public:
         oldest.key.assign (text, size); // the evicted key's storage is reused
         oldest.hash = h;
         oldest.filled = true;
-        oldestWay[setIndex] = (juce::uint8)((oldestWay[setIndex] + 1) % ways);
+        oldestWay[setIndex] = (juce::uint8) ((oldestWay[setIndex] + 1) % ways);
         return oldest.address;
     }
 
