@@ -21,6 +21,13 @@
 // the protocol's own pacing (100 ms transmit wait, 10 ms read window) against the emulated
 // console behind the virtual HID backend.
 
+namespace juce
+{
+// The framework's own step of its message loop (juce_linux_Messaging.cpp): dispatches one
+// message, sleeping until one comes.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 double processCpuMs()
@@ -35,13 +42,20 @@ double processCpuMs()
 /** Runs the message loop until the condition holds; false after timeoutMs. */
 bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs = 30000)
 {
-    auto* mm = juce::MessageManager::getInstance();
+    // As the program's own loop waits: asleep until a message is posted, so the figure is
+    // the link's and not a 1 ms nap of the loop (runDispatchLoopUntil naps when it finds
+    // nothing). The ticker makes sure the deadline is looked at.
+    struct Ticker : juce::Timer
+    {
+        void timerCallback() override {}
+    } ticker;
+    ticker.startTimer (100);
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (!condition())
     {
         if (juce::Time::getMillisecondCounterHiRes() > deadline)
             return false;
-        mm->runDispatchLoopUntil (0); // one message, or a 1 ms nap when there is none
+        juce::dispatchNextMessageOnSystemQueue (false);
     }
     return true;
 }

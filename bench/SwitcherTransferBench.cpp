@@ -18,6 +18,9 @@
 
 #include <ctime>
 #include <memory>
+#include <utility>
+
+#include <unistd.h>
 
 namespace
 {
@@ -215,6 +218,58 @@ void BM_SwitcherDiscoveryCycle (benchmark::State& state)
     }
     state.counters["cpu_ms"] = benchmark::Counter (cpu / (double)state.iterations());
 }
+
+/** Returns the CPU ticks (utime + stime) and context switches of this process's threads
+    of the given name, from /proc. */
+std::pair<double, double> threadCost (const juce::String& name)
+{
+    double ticks = 0, switches = 0;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+    {
+        if (task.getChildFile ("comm").loadFileAsString().trim() != name)
+            continue;
+        const auto stat = task.getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
+        // utime and stime are fields 14 and 15 of the line; fields[0] here is field 3.
+        ticks += fields[12].getDoubleValue() + fields[13].getDoubleValue();
+        for (const auto& line : juce::StringArray::fromLines (task.getChildFile ("status").loadFileAsString()))
+            if (line.startsWith ("voluntary_ctxt_switches") || line.startsWith ("nonvoluntary_ctxt_switches"))
+                switches += line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue();
+    }
+    return {ticks, switches};
+}
+
+void BM_SwitcherDiscoveryAtRest (benchmark::State& state)
+{
+    // The discovery thread as the program runs it, one switcher known and answering: what
+    // it costs between the cycles, as a share of a core and its wake-ups a second.
+    emulators::SwitcherEmulator::Options o;
+    o.discoveryPort = emulators::findFreeLoopbackUdpPort();
+    emulators::SwitcherEmulator switcher (o);
+    ZantorDevices devices (Clock::system(), std::make_unique<LoopbackAdapters>());
+    devices.start ({o.discoveryPort, switcher.getPresencePort(), AdapterScope::loopbackOnly});
+    testing_support::runMessageLoopUntil ([&]
+                                          { return !devices.getDeviceAddresses().empty(); },
+                                          10000);
+    const double ticksPerSecond = (double)::sysconf (_SC_CLK_TCK);
+    double cpuPercent = 0, wakes = 0;
+    for (auto _ : state)
+    {
+        const auto before = threadCost ("ZantorDevices");
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        testing_support::runMessageLoopUntil ([&]
+                                              { return juce::Time::getMillisecondCounterHiRes() - start >= 10000; },
+                                              11000);
+        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        const auto after = threadCost ("ZantorDevices");
+        cpuPercent += 100.0 * (after.first - before.first) / ticksPerSecond / seconds;
+        wakes += (after.second - before.second) / seconds;
+        state.SetIterationTime (seconds);
+    }
+    state.counters["cpu_%"] = benchmark::Counter (cpuPercent / (double)state.iterations());
+    state.counters["wakes/s"] = benchmark::Counter (wakes / (double)state.iterations());
+    state.counters["switchers"] = benchmark::Counter ((double)devices.getDeviceAddresses().size());
+}
 } // namespace
 
 BENCHMARK (BM_SwitcherUpload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
@@ -222,5 +277,6 @@ BENCHMARK (BM_SwitcherDownload)->UseManualTime()->Iterations (3)->Unit (benchmar
 BENCHMARK (BM_OpenSshSftpUpload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_OpenSshSftpDownload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SwitcherDiscoveryCycle)->Iterations (5)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SwitcherDiscoveryAtRest)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 
 #endif

@@ -1,5 +1,6 @@
 #include "audio/ThreadedCaptureControl.h"
 
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -18,7 +19,10 @@ ThreadedControl::ThreadedControl (std::unique_ptr<Mixer> m)
         return;
     }
     thread = std::thread ([this]
-                          { run(); });
+                          {
+                              // Named for the idle and profile listings (at most 15 characters).
+                              ::pthread_setname_np (::pthread_self(), "Capture Control");
+                              run(); });
 }
 
 ThreadedControl::~ThreadedControl()

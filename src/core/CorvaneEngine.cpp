@@ -54,7 +54,7 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
     step ("deviceManager");
     formatManager = std::make_unique<juce::AudioFormatManager>();
     step ("formatManager");
-    backgroundThread = std::make_unique<juce::TimeSliceThread> ("Corvane Background");
+    backgroundThread = std::make_unique<juce::TimeSliceThread> ("Corvane Worker");
     step ("backgroundThread");
     exporter = std::make_unique<AudioExporter> (*backgroundThread, *formatManager);
     step ("exporter");

@@ -108,7 +108,7 @@ public:
     juce::AudioDeviceManager& getDeviceManager() noexcept { return *deviceManager; }
     /** Returns the format manager shared by the exporter, the player, the scanner and the pad assigner. */
     juce::AudioFormatManager& getFormatManager() noexcept { return *formatManager; }
-    /** Returns the "Corvane Background" thread. */
+    /** Returns the "Corvane Worker" thread. */
     juce::TimeSliceThread& getBackgroundThread() noexcept { return *backgroundThread; }
     /** Returns the exporter. */
     AudioExporter& getExporter() noexcept { return *exporter; }

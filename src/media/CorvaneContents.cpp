@@ -128,7 +128,7 @@ Comparator comparatorFor (CorvaneContents::SortType type)
 } // namespace
 
 CorvaneContents::CorvaneContents (juce::AudioFormatManager& formats)
-    : juce::Thread ("Corvane Contents")
+    : juce::Thread ("CorvaneContents")
     , formatManager (formats)
     , namesFile (::getRecordingNamesFile())
     , fileWriter (&FileWriter::system())

@@ -24,7 +24,7 @@ class FileWriter;
     (".UGG", ".WAV" and ".MP3" files with their ".EGG" companions; split recordings are
     joined again).
 
-    Threads: the scan runs on the thread "Corvane Contents", one pass per rescan, and
+    Threads: the scan runs on the thread "CorvaneContents", one pass per rescan, and
     builds a vector of its own, which the message thread installs under `entriesMutex`.
     Everything else, the handlers of the properties included, runs on the message thread.
 */

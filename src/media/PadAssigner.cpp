@@ -232,6 +232,8 @@ void PadAssigner::post (std::function<void()> call)
 void PadAssigner::startWork (State first)
 {
     completionPosted = false;
+    copyProgress = std::make_shared<LatestValuePost<double>>();
+    conversionProgress = std::make_shared<LatestValuePost<bool>>();
     state = first;
     thread.addTimeSliceClient (this);
     stateChanged (first);
@@ -402,8 +404,9 @@ void PadAssigner::copyStep (bool toDevice)
         return;
     }
     const double value = total > 0 ? (double)(toDevice ? total - input->getNumBytesRemaining() : bytesCopied) / (double)total : 1.0;
-    post ([this, value]
-          { progress.set (value); });
+    if (copyProgress->store (value))
+        post ([this, job = copyProgress]
+              { progress.set (job->take()); });
 }
 
 void PadAssigner::complete()
@@ -494,8 +497,12 @@ int PadAssigner::useTimeSlice()
         break;
 
     case Converting:
-        post ([this]
-              { progress.set (exporter->progress.get()); });
+        // The exporter's own progress is read when the call runs.
+        if (conversionProgress->store (true))
+            post ([this, job = conversionProgress]
+                  {
+                      job->take();
+                      progress.set (exporter->progress.get()); });
         break;
 
     case Cancelling:

@@ -2,6 +2,7 @@
 
 #include "audio/export/AudioExporter.h"
 #include "media/PadAssignerSession.h"
+#include "sync/LatestValuePost.h"
 #include "sync/SyncMultiClient.h"
 #include "sync/SyncProperty.h"
 #include "sync/TdSyncPads.h"
@@ -160,6 +161,10 @@ private:
     sigslot::scoped_connection exporterConnection;
     juce::File drive;                          // the volume of the running operation
     std::atomic<bool> completionPosted{false}; // the worker has handed the end to the message thread
+    // The worker reports progress each slice (a millisecond): each operation gets its own
+    // coalescing post, so at most one progress call of it waits on the message thread.
+    std::shared_ptr<LatestValuePost<double>> copyProgress;
+    std::shared_ptr<LatestValuePost<bool>> conversionProgress;
     std::atomic<juce::uint32> remountStarted{0};
     std::atomic<int> remountTimeoutMs{30000};
     std::shared_ptr<int> lifeToken = std::make_shared<int> (0);

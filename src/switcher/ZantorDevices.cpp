@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -56,12 +57,13 @@ int64_t realNowMs()
     return (int64_t)juce::Time::getMillisecondCounterHiRes();
 }
 
-constexpr int waitSliceMs = 50;
 constexpr int presenceConnectTimeoutMs = 3000;
 constexpr int presenceWaitMs = 500;
 constexpr int replyWaitMs = 100;
-// Every wait of a step looks at the exit flag at least once a slice, so the thread ends
-// soon after it is told; quitting never waits longer than this for a step that does not.
+constexpr int adapterScanIntervalMs = 3000;
+constexpr int presenceCheckIntervalMs = 500;
+// Every wait of a step also waits on the stop event, so the thread ends as soon as it is
+// told; quitting never waits longer than this for a step that does not.
 constexpr int stopLimitMs = 4000;
 } // namespace
 
@@ -87,6 +89,7 @@ ZantorDevices::ZantorDevices (Clock& c, std::unique_ptr<NetworkAdapterProvider> 
     , clock (c)
     , adapterProvider (provider != nullptr ? std::move (provider) : std::make_unique<LinuxNetworkAdapters>())
     , self (std::make_shared<ZantorDevices*> (this))
+    , stopEvent (::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
 }
 
@@ -94,6 +97,11 @@ ZantorDevices::~ZantorDevices()
 {
     *self = nullptr;
     signalThreadShouldExit();
+    if (stopEvent >= 0)
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write (stopEvent, &one, sizeof (one));
+    }
     notify();
     if (waitForThreadToExit (stopLimitMs))
         removeTimeSliceClient (this);
@@ -107,6 +115,8 @@ ZantorDevices::~ZantorDevices()
     presenceConnections.clear();
     replies.clear();
     broadcastSockets.clear();
+    if (stopEvent >= 0)
+        ::close (stopEvent);
 }
 
 void ZantorDevices::configure (const Settings& s)
@@ -141,10 +151,11 @@ bool ZantorDevices::waitReady (int fd, short events, int timeoutMs)
         const auto left = (int)(end - realNowMs());
         if (left <= 0)
             return false;
-        pollfd p{fd, events, 0};
-        const int r = ::poll (&p, 1, std::min (left, waitSliceMs));
+        // One wait for the whole time: the stop event ends it early.
+        pollfd p[2]{{fd, events, 0}, {stopEvent, POLLIN, 0}};
+        const int r = ::poll (p, stopEvent >= 0 ? 2 : 1, left);
         if (r > 0)
-            return (p.revents & (events | POLLERR | POLLHUP)) != 0;
+            return (p[0].revents & (events | POLLERR | POLLHUP)) != 0;
         if (r < 0 && errno != EINTR)
             return false;
     }
@@ -154,7 +165,7 @@ int ZantorDevices::useTimeSlice()
 {
     const auto now = (int64_t)clock.monotonicMs();
 
-    if (now - lastAdapterScanMs >= 3000)
+    if (now - lastAdapterScanMs >= adapterScanIntervalMs)
     {
         const auto list = getBroadcastInterfaces (adapterProvider->listAdapters(), settings.adapters);
         int result = 1;
@@ -193,7 +204,15 @@ int ZantorDevices::useTimeSlice()
         connectNewResponders();
         pollCounter = -1;
     }
-    return 1;
+
+    if (pollCounter != -1)
+        return 1;
+    // Between cycles nothing is due before the next broadcast, presence check or adapter
+    // scan: sleep until the first of them instead of looking every millisecond.
+    const auto interval = presenceConnections.empty() ? 1000 : 5000;
+    const auto due = std::min ({lastBroadcastMs + interval, lastPresenceCheckMs + presenceCheckIntervalMs,
+                                lastAdapterScanMs + adapterScanIntervalMs});
+    return (int)std::clamp<int64_t> (due - now, 1, presenceCheckIntervalMs);
 }
 
 void ZantorDevices::rebuildSockets()
@@ -302,7 +321,7 @@ void ZantorDevices::openPresence (PresenceConnection& p)
 
 void ZantorDevices::checkConnections (int64_t now)
 {
-    if (now - lastPresenceCheckMs < 500)
+    if (now - lastPresenceCheckMs < presenceCheckIntervalMs)
         return;
 
     static const char ping[5] = {'p', 'i', 'n', 'g', 0};

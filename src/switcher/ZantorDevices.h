@@ -69,7 +69,7 @@ public:
     /** Builds the service; nothing is sent until start. A null provider means the
         system's adapters. */
     explicit ZantorDevices (Clock& clock = Clock::system(), std::unique_ptr<NetworkAdapterProvider> provider = nullptr);
-    /** Stops the worker (its waits end within a slice of 50 ms) and closes every socket. */
+    /** Stops the worker (a wait in progress ends at once) and closes every socket. */
     ~ZantorDevices() override;
 
     /** Sets the ports and adapters for the following steps; call before start, or
@@ -79,8 +79,10 @@ public:
     /** Configures, then starts the worker thread (message thread, once). */
     void start (const Settings& settings);
 
-    /** The worker's step: returns the milliseconds to wait before the next one (1 or 500).
-        Tests call it themselves instead of starting the thread. */
+    /** The worker's step: returns the milliseconds to wait before the next one: 1 within a
+        cycle or after an unchanged adapter scan, 500 after a socket rebuild, and between
+        cycles the time until the next broadcast, presence check or scan is due (at most
+        500). Tests call it themselves instead of starting the thread. */
     int useTimeSlice() override;
 
     /** A switcher entered the list (message thread, after the list changed). */
@@ -155,4 +157,6 @@ private:
 
     /** Cleared on destruction (message thread), so calls posted afterwards do nothing. */
     std::shared_ptr<ZantorDevices*> self;
+    /** Signalled by the destructor: ends the worker's socket waits early. */
+    int stopEvent = -1;
 };

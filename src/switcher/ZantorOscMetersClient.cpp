@@ -20,7 +20,7 @@ bool readEntry (juce::InputStream& input, ZantorMeters::Entry& entry)
 } // namespace
 
 ZantorOscMetersClient::ZantorOscMetersClient (Osc::TcpConnection::Settings settings, Clock& c, ZantorMetersReconnectSettings r)
-    : juce::TimeSliceThread ("ZantorOscMetersClient")
+    : juce::TimeSliceThread ("ZantorMeters")
     , connection (settings, c)
     , clock (c)
     , reconnect (r)

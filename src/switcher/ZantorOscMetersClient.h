@@ -7,7 +7,7 @@
 // While metering is on and the connection is closed (a failed connect, or the switcher
 // dropped it), the client connects again after a back-off that doubles up to a limit.
 //
-// Threads: the "ZantorOscMetersClient" time-slice thread connects (never the message
+// Threads: the "ZantorMeters" time-slice thread connects (never the message
 // thread, a connect may take its whole time-out) and sends the requests (it reads the masks
 // whole and sends through the connection, which locks its own socket). The message thread
 // sets host and meteringEnabled and runs handleReply; it touches the connection only while

@@ -13,7 +13,10 @@
 
 namespace
 {
-constexpr int transferBufferSize = 102400;
+// libssh2 keeps as many read (and write) requests in flight as one call's buffer holds:
+// with a small buffer the client waits out a round trip per buffer instead of streaming.
+constexpr int transferBufferSize = 1 << 20;
+constexpr int thumbnailBufferSize = 102400;
 constexpr int conversionBlock = 32768;
 constexpr double conversionRate = 48000.0;
 constexpr unsigned long renameFlags = LIBSSH2_SFTP_RENAME_OVERWRITE | LIBSSH2_SFTP_RENAME_ATOMIC | LIBSSH2_SFTP_RENAME_NATIVE;
@@ -82,11 +85,11 @@ struct ZantorSFTPClient::ThumbnailJob
 };
 
 ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
-    : juce::Thread ("ZantorSFTPClient")
+    : juce::Thread ("ZantorSFTP")
     , settings (std::move (s))
     , clock (c)
     , transferBuffer ((size_t)transferBufferSize)
-    , thumbnailBuffer ((size_t)transferBufferSize)
+    , thumbnailBuffer ((size_t)thumbnailBufferSize)
     , self (std::make_shared<ZantorSFTPClient*> (this))
 {
     formatManager.registerFormat (new juce::WavAudioFormat(), true);

@@ -3,7 +3,7 @@
 // Moves files between the computer and one switcher over SFTP, lists the switcher's
 // current show folder about once a second and fetches the previews of its media.
 //
-// Threads: the "ZantorSFTPClient" thread runs the cycle (listing, at most one task,
+// Threads: the "ZantorSFTP" thread runs the cycle (listing, at most one task,
 // previews) and owns the connections, the transfer buffers and the preview jobs. The
 // message thread calls the queue operations, sets enabled/host/user/showFolder and runs
 // the posted calls, which alone write items, loading and progress and emit the signals.

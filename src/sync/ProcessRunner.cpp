@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +32,10 @@ public:
         // The output is read on its own thread so that a program that never closes its
         // output cannot hold us past the time-out.
         juce::String output;
-        std::thread reader ([&] { output = process.readAllProcessOutput(); });
+        std::thread reader ([&]
+                            {
+                                ::pthread_setname_np (::pthread_self(), "Process Output");
+                                output = process.readAllProcessOutput(); });
 
         if (! process.waitForProcessToFinish (timeoutMs))
         {
@@ -93,6 +97,7 @@ public:
         result.timedOut = true;
         std::thread ([pid]
                      {
+                         ::pthread_setname_np (::pthread_self(), "Process Reaper");
                          int status = 0;
                          ::waitpid (pid, &status, 0); })
             .detach();

@@ -135,7 +135,7 @@ void FirmwareDataOTA::requestDownload (std::optional<HidDeviceInfo> device, bool
 
     if (worker == nullptr)
     {
-        worker = std::make_unique<juce::TimeSliceThread> ("Firmware File Downloader");
+        worker = std::make_unique<juce::TimeSliceThread> ("Firmware Fetch");
         worker->startThread();
     }
     {

@@ -41,7 +41,7 @@ struct FirmwareDownloadOptions
     Created once by the application before the engine; updaters and windows hold a
     pointer. The manifest texts and channel flags are fixed at construction.
     Threads: everything on the message thread except useTimeSlice, which runs on the
-    "Firmware File Downloader" thread; the download's state and image are shared under a
+    "Firmware Fetch" thread; the download's state and image are shared under a
     lock, and its signals are posted to the message thread. */
 class FirmwareDataOTA : private juce::TimeSliceClient
 {

@@ -265,6 +265,8 @@ bool HalvexFirmwareUpdater::copyFileInBlocks (const juce::File& source, const ju
     const auto size = in.getTotalLength();
     const auto blocks = (size + copyBlockBytes - 1) / copyBlockBytes;
     std::vector<uint8_t> block ((size_t)copyBlockBytes);
+    // A block takes microseconds: one post per block would flood the message thread.
+    const auto copyProgress = std::make_shared<LatestValuePost<double>>();
     for (int64_t done = 0; done < blocks; ++done)
     {
         if (isStopping())
@@ -272,7 +274,7 @@ bool HalvexFirmwareUpdater::copyFileInBlocks (const juce::File& source, const ju
         const auto wanted = (int)std::min<int64_t> (copyBlockBytes, size - done * copyBlockBytes);
         if (in.read (block.data(), wanted) != wanted || !out->write (block.data(), (size_t)wanted))
             return false;
-        postProgress ((double)(done + 1) / (double)blocks);
+        postProgress (copyProgress, (double)(done + 1) / (double)blocks);
     }
     out->flush();
     const bool written = out->getPosition() == size;

@@ -21,7 +21,7 @@ struct PackageCurlDeleter
 struct PackageDownload::Transfer final : juce::Thread
 {
     Transfer (juce::String address, std::unique_ptr<juce::FileOutputStream> target)
-        : juce::Thread ("Package Download")
+        : juce::Thread ("PackageDownload")
         , url (std::move (address))
         , file (std::move (target))
     {

@@ -259,6 +259,13 @@ void SteppedFirmwareUpdater::postProgress (double fraction)
           { u.progress.set (fraction); });
 }
 
+void SteppedFirmwareUpdater::postProgress (const std::shared_ptr<LatestValuePost<double>>& job, double fraction)
+{
+    if (job->store (fraction))
+        post ([job] (SteppedFirmwareUpdater& u)
+              { u.progress.set (job->take()); });
+}
+
 void SteppedFirmwareUpdater::postState (State s)
 {
     post ([s] (SteppedFirmwareUpdater& u)

@@ -10,6 +10,7 @@
 // updater's destructor calls stopStepping() first, so no slice runs into freed members.
 
 #include "sync/Clock.h"
+#include "sync/LatestValuePost.h"
 #include "transport/hid/HidDeviceInfo.h"
 #include "update/FirmwareUpdater.h"
 
@@ -116,6 +117,9 @@ protected:
 
     /** Posts a progress fraction. */
     void postProgress (double fraction);
+    /** Posts a fraction of a job that reports often (a copy block by block): at most one
+        call of the job is pending, and it sets the job's latest fraction. */
+    void postProgress (const std::shared_ptr<LatestValuePost<double>>& job, double fraction);
     /** Posts a state to stateChanged. */
     void postState (State s);
 

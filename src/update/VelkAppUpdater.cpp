@@ -9,7 +9,7 @@ VelkAppUpdater::VelkAppUpdater (juce::String text, juce::String name, juce::Stri
     , manifestName (std::move (name))
     , environment (std::move (env))
     , lastActivityMs (nowMs())
-    , thread (std::make_unique<juce::TimeSliceThread> ("App Update Thread"))
+    , thread (std::make_unique<juce::TimeSliceThread> ("App Update"))
     , programVersionText (std::move (programVersion))
     // The manifest comes from the network: parsed once, with the same checks as the
     // firmware manifests (valid UTF-8, bounded nesting).

@@ -8,7 +8,7 @@
 // the files and drives the step machine.
 //
 // Threads: built, started and deleted on the message thread; the step machine runs on
-// "App Update Thread", one step per time slice. `progress`, `started` and `finished` change
+// "App Update", one step per time slice. `progress`, `started` and `finished` change
 // only on the message thread: the worker posts them there, and a posted call that arrives
 // after the updater is gone does nothing. The running download and the record of what a run
 // wrote belong to the worker.

@@ -12,6 +12,9 @@
 namespace
 {
 constexpr int stepIntervalMs = 100;
+// With no update running there is nothing to follow: every request that gives the worker
+// work moves it to the front of its queue. (500 ms is the longest its thread ever waits.)
+constexpr int idleIntervalMs = 500;
 constexpr const char* readyAddress = "/device/fwUpdateReady";
 constexpr const char* progressAddress = "/device/upgradeProgress";
 
@@ -362,7 +365,7 @@ int ZantorFirmwareUpdater::useTimeSlice()
 
     connectNow();
     runStep();
-    return stepIntervalMs;
+    return step.load() == Idle ? idleIntervalMs : stepIntervalMs;
 }
 
 void ZantorFirmwareUpdater::fetchManifestNow (const UpdateService& service, const ManifestFetcher& fetcher)

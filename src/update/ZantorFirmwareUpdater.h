@@ -11,7 +11,7 @@
 // Switchers at 1.0.0 or older send no progress: their installation is simulated for 150 s
 // and counts as done only once discovery reports them at the new version.
 //
-// Threads: the "ZantorFirmwareUpdater" worker runs the steps, the manifest fetch and the
+// Threads: the "ZantorUpdater" worker runs the steps, the manifest fetch and the
 // OSC connect (and sends the ready message); the SFTP client and the OSC connection have
 // threads of their own. Everything public is for the message thread, where every property
 // change and signal happens; the worker hands its results over as posted calls that die
@@ -156,7 +156,7 @@ private:
 
     ZantorDevices& devices;
     ZantorUpdaterOptions options;
-    juce::TimeSliceThread worker{"ZantorFirmwareUpdater"};
+    juce::TimeSliceThread worker{"ZantorUpdater"};
     std::unique_ptr<Osc::TcpConnection> connection;
     std::unique_ptr<ZantorSFTPClient> sftp;
     std::vector<sigslot::scoped_connection> clientLinks;

@@ -154,7 +154,7 @@ TEST_F (EngineTest, SharesOneThreadFormatManagerAndConsoleTreeAcrossItsServices)
     auto& e = start();
 
     EXPECT_TRUE (e.getBackgroundThread().isThreadRunning());
-    EXPECT_EQ (e.getBackgroundThread().getThreadName(), "Corvane Background");
+    EXPECT_EQ (e.getBackgroundThread().getThreadName(), "Corvane Worker");
     EXPECT_EQ (&e.getConsoleRecords().getTree(), static_cast<SyncTree*> (&e.getSession().getSyncClient()));
 
     // The program's formats in order, then the framework's, WAV the default.

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace
 {
 namespace rec = emulators::recordings;
@@ -327,6 +330,34 @@ TEST_F (PadAssignerTest, ACancelledCopyReportsCancellingAndLeavesNoPartialFile)
     EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "");
     EXPECT_EQ (storage.remountRequests, 0);
     EXPECT_EQ (results.size(), 1u) << "reported once";
+}
+
+TEST_F (PadAssignerTest, ACopysProgressReachesTheListenerAsItsLatestValueOnly)
+{
+    const auto wav = rec::wav (source ("long.wav"), 48000.0, 48000 * 60, 24); // about 8.6 MB: over a hundred slices
+    std::vector<double> seen;
+    sigslot::scoped_connection following = assigner->progress.changed.connect ([&] (double v)
+                                                                               { seen.push_back (v); });
+    storage.answerRemounts = false;
+    assigner->assignSoundFile (1, 0, wav.getFullPathName());
+
+    // The message thread is held while the whole copy runs: every slice's progress is
+    // posted meanwhile, and only the latest may wait for it.
+    const auto limit = juce::Time::getMillisecondCounter() + 20000;
+    while (assigner->getState() != PadAssigner::Remounting && juce::Time::getMillisecondCounter() < limit)
+        std::this_thread::yield();
+    ASSERT_EQ (assigner->getState(), PadAssigner::Remounting);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
+    ASSERT_FALSE (seen.empty());
+    EXPECT_EQ (seen.size(), 1u) << "one pending progress call, not one per slice";
+    EXPECT_TRUE (std::is_sorted (seen.begin(), seen.end()));
+
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending(); }));
+    storage.finishRemount();
+    EXPECT_EQ (waitForResult(), PadAssigner::Finished);
+    EXPECT_TRUE (std::is_sorted (seen.begin(), seen.end()));
+    EXPECT_EQ (seen.back(), 1.0);
 }
 
 TEST_F (PadAssignerTest, ACancelledConversionStopsTheExporter)

@@ -104,6 +104,32 @@ const uint32_t keyB = ZantorDevices::parseIpv4Address ("127.0.0.2");
 const uint32_t keyC = ZantorDevices::parseIpv4Address ("127.0.0.3");
 } // namespace
 
+TEST (ZantorDiscovery, BetweenCyclesTheWorkerSleepsUntilItsNextDueStepAndKeepsItsCadence)
+{
+    DiscoveryRig rig;
+    auto a = rig.switcher ("127.0.0.1", "Desk", "ZT-A");
+    ASSERT_TRUE (rig.stepUntil ('a', keyA));
+    const auto broadcastsBefore = a->getBroadcastsReceived();
+    const auto pingsBefore = a->getPingsReceived();
+
+    // The clock moves only by the waits the worker asks for, as its thread would sleep.
+    int steps = 0;
+    for (double elapsed = 0; elapsed < 12000; ++steps)
+    {
+        const auto wait = rig.devices.useTimeSlice();
+        ASSERT_GE (wait, 1);
+        ASSERT_LE (wait, 500);
+        rig.clock.advanceMs (wait);
+        elapsed += wait;
+        testing_support::deliverPostedMessages();
+    }
+
+    EXPECT_LT (steps, 400) << "a step a millisecond would be twelve thousand";
+    EXPECT_NEAR (a->getPingsReceived() - pingsBefore, 24, 2) << "a presence check every 500 ms";
+    EXPECT_NEAR (a->getBroadcastsReceived() - broadcastsBefore, 2, 1) << "a cycle every 5 s while a switcher is known";
+    EXPECT_EQ (rig.count ('r', keyA), 0);
+}
+
 TEST (ZantorDiscovery, TwoSwitchersAreAddedThenFollowedInNameAndUpdateMode)
 {
     DiscoveryRig rig;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace
@@ -220,6 +221,42 @@ TEST (OscPacketCodec, AnInvalidAddressStaysInvalidWhenReadAgain)
     {
         EXPECT_THROW (decode (invalid), juce::OSCFormatError) << "pass " << pass;
         EXPECT_EQ (decode (valid).getMessage().getAddressPattern().toString(), "/ab");
+    }
+}
+
+TEST (OscPacketCodec, EveryAddressIsAcceptedOrRefusedAsThePatternMadeFromItsTextIs)
+{
+    // Edge characters of the address check, read afresh and again: the reader's verdict and
+    // text are the framework pattern's own.
+    const char* const addresses[] = {"/", "//", "/a/", "/a//", "/a/b", "/a,b", "/a~b", "/a-b_c.d", "/a:b;c=d", "/a#b", "/a b", "/a\tb",
+                                     "/a\x7f", "/\xc3\xa9", "a/b", "/a/*", "/a/{b", "/a]", "/?", "/a/[!x]/"};
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (const auto* address : addresses)
+        {
+            SCOPED_TRACE (juce::String ("pass ") + juce::String (pass) + ": " + juce::String (juce::CharPointer_UTF8 (address)).quoted());
+            Bytes packet (address, address + std::strlen (address));
+            packet.resize ((packet.size() / 4 + 1) * 4, 0);
+            packet.insert (packet.end(), {',', 0, 0, 0});
+
+            std::optional<juce::OSCAddressPattern> made;
+            try
+            {
+                made.emplace (juce::String::fromUTF8 (address));
+            }
+            catch (const juce::OSCFormatError&)
+            {
+            }
+
+            if (!made.has_value())
+            {
+                EXPECT_THROW (decode (packet), juce::OSCFormatError);
+                continue;
+            }
+            const auto read = decode (packet).getMessage().getAddressPattern();
+            EXPECT_EQ (read.toString(), made->toString());
+            EXPECT_EQ (read.containsWildcards(), made->containsWildcards());
+        }
     }
 }
 

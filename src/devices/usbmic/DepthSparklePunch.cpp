@@ -4,7 +4,7 @@
 #include "transport/hid/HidDevices.h"
 
 DepthSparklePunch::DepthSparklePunch (HidDevices& d, Property_Base<int>& target, MicProcessingParams& p, int gateOff)
-    : juce::Thread ("DepthSparklePunch")
+    : juce::Thread ("DepthSparkle")
     , devices (d)
     , commsTarget (target)
     , processing (p)

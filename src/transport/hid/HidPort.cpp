@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstring>
 
+#include <pthread.h>
+
 HidPort::HidPort (HidBackend& backend, const HidDeviceInfo& info)
 {
     connection = backend.open (info.path, openAccess);
@@ -24,7 +26,10 @@ HidPort::HidPort (HidBackend& backend, const HidDeviceInfo& info)
     writeBuffer.reserve (outputReportLength);
 
     reader = std::thread ([this]
-                          { readerLoop(); });
+                          {
+                              // Named for the idle and profile listings (at most 15 characters).
+                              ::pthread_setname_np (::pthread_self(), "HID Reader");
+                              readerLoop(); });
 }
 
 HidPort::~HidPort()

@@ -131,15 +131,60 @@ const juce::String& argumentText (const juce::OSCArgument& arg)
     return arg.*memberOf (TextOfArgument{});
 }
 
-/** Gives a message of the empty pattern the checked address. */
-void setAddress (juce::OSCMessage& message, const juce::OSCAddressPattern& checked)
+/** A checked address as a message holds it: the text, and the framework's split pattern
+    only when the address has wildcards (a pattern without them is compared and matched by
+    its text alone). */
+struct CheckedAddress
 {
-    // A pattern without wildcards is compared and matched by its text alone, so it gets
-    // the text (shared with the checked one) without the split parts.
-    if (checked.containsWildcards())
-        message.setAddressPattern (checked);
+    juce::String text;
+    std::optional<juce::OSCAddressPattern> pattern;
+};
+
+/** Gives a message of the empty pattern the checked address. */
+void setAddress (juce::OSCMessage& message, const CheckedAddress& checked)
+{
+    if (checked.pattern.has_value())
+        message.setAddressPattern (*checked.pattern);
     else
-        (message.*memberOf (AddressOfMessage{})).*memberOf (TextOfPattern{}) = checked.*memberOf (TextOfPattern{});
+        (message.*memberOf (AddressOfMessage{})).*memberOf (TextOfPattern{}) = checked.text;
+}
+
+/** True when the bytes are an address the framework's pattern accepts and that has no
+    wildcard: a leading '/', then printable ASCII other than ' ' and '#'. Anything else goes
+    through the framework's pattern, which throws its own format error or keeps the
+    wildcards. */
+bool isPlainAddress (const char* text, size_t size)
+{
+    if (size == 0 || text[0] != '/')
+        return false;
+    for (size_t i = 1; i < size; ++i)
+    {
+        const auto c = (unsigned char)text[i];
+        if (c <= ' ' || c > '~' || c == '#' || c == '*' || c == '?' || c == '{' || c == '}' || c == '[' || c == ']')
+            return false;
+    }
+    return true;
+}
+
+/** Checks the address bytes the way the framework's pattern does; throws its format error. */
+void checkAddress (CheckedAddress& into, const char* text, size_t size)
+{
+    if (isPlainAddress (text, size))
+    {
+        // What the framework's pattern keeps: the text without its trailing slashes (ASCII
+        // only, checked above).
+        while (size > 1 && text[size - 1] == '/')
+            --size;
+        into.text = size == 1 ? juce::String() : juce::String (text, size);
+        into.pattern.reset();
+        return;
+    }
+    juce::OSCAddressPattern pattern (utf8Text (text, size));
+    into.text = pattern.toString();
+    if (pattern.containsWildcards())
+        into.pattern = std::move (pattern);
+    else
+        into.pattern.reset();
 }
 
 // The framework's element copies the message or bundle it is given (every argument and
@@ -166,37 +211,44 @@ juce::OSCBundle& bundleIn (const juce::OSCBundle::Element& element)
     return const_cast<juce::OSCBundle&> (element.getBundle());
 }
 
-// Peers send the same few hundred addresses over and over, and turning one into the
-// framework's pattern (which splits and checks it) costs more than reading the rest of a
-// typical message: each reading thread keeps the patterns of the addresses it read last.
+// Peers send the same few hundred addresses over and over, and checking one costs more
+// than reading the rest of a typical message: each reading thread keeps the checked
+// addresses it read last.
 class AddressPatternCache
 {
 public:
-    /** Returns the pattern for the address bytes; throws the pattern's format error. */
-    const juce::OSCAddressPattern& patternFor (const char* text, size_t size)
+    /** Returns the checked address of the bytes; throws the pattern's format error. */
+    const CheckedAddress& addressFor (const char* text, size_t size)
     {
         if (size > longestKept)
         {
-            uncached = juce::OSCAddressPattern (utf8Text (text, size));
+            checkAddress (uncached, text, size);
             return uncached;
         }
 
         // A few addresses to a set, so that busy ones that share a set all stay; a new one
-        // comes first and the oldest one goes.
-        auto* set = slots.data() + (hash (text, size) % numSets) * ways;
+        // takes the place of the oldest one.
+        // The whole hash is kept: addresses of a family share their length, and comparing
+        // it first spares a comparison of the text with every entry of the set.
+        const auto h = hash (text, size);
+        const auto setIndex = h % numSets;
+        auto* set = slots.data() + setIndex * ways;
         for (size_t way = 0; way < ways; ++way)
         {
             auto& slot = set[way];
-            if (slot.pattern.has_value() && slot.text.size() == size && std::memcmp (slot.text.data(), text, size) == 0)
-                return *slot.pattern;
+            if (slot.filled && slot.hash == h && slot.key.size() == size && std::memcmp (slot.key.data(), text, size) == 0)
+                return slot.address;
         }
 
-        std::string key (text, size);
-        juce::OSCAddressPattern pattern (utf8Text (text, size));
-        std::rotate (set, set + ways - 1, set + ways);
-        set[0].text = std::move (key);
-        set[0].pattern = std::move (pattern);
-        return *set[0].pattern;
+        auto& oldest = set[oldestWay[setIndex]];
+        // Emptied first: an address that throws leaves no half-written entry.
+        oldest.filled = false;
+        checkAddress (oldest.address, text, size);
+        oldest.key.assign (text, size); // the evicted key's storage is reused
+        oldest.hash = h;
+        oldest.filled = true;
+        oldestWay[setIndex] = (juce::uint8) ((oldestWay[setIndex] + 1) % ways);
+        return oldest.address;
     }
 
     /** Returns the calling thread's cache. */
@@ -232,12 +284,15 @@ private:
 
     struct Slot
     {
-        std::string text;
-        std::optional<juce::OSCAddressPattern> pattern;
+        std::string key;
+        size_t hash = 0;
+        CheckedAddress address;
+        bool filled = false;
     };
     static constexpr size_t ways = 4, numSets = 128;
     std::array<Slot, ways * numSets> slots;
-    juce::OSCAddressPattern uncached{"/"};
+    std::array<juce::uint8, numSets> oldestWay{};
+    CheckedAddress uncached;
 };
 
 // The type tags of one message, inside the packet's bytes.
@@ -305,11 +360,11 @@ public:
         return utf8Text (bytes.data(), bytes.size());
     }
 
-    // The address as the framework's pattern (valid until the next address is read).
-    const juce::OSCAddressPattern& readAddress()
+    // The checked address (valid until the next address is read).
+    const CheckedAddress& readAddress()
     {
         const auto bytes = readStringBytes();
-        return AddressPatternCache::forThisThread().patternFor (bytes.data(), bytes.size());
+        return AddressPatternCache::forThisThread().addressFor (bytes.data(), bytes.size());
     }
 
     TypeTags readTypeTags()
@@ -372,8 +427,8 @@ public:
 
     void readMessage (juce::OSCMessage& message)
     {
-        // The framework's pattern checks the address (non-empty, leading '/', allowed
-        // characters) and throws its own format error otherwise.
+        // The address is checked as the framework's pattern checks it (non-empty, leading
+        // '/', allowed characters), with its format error otherwise.
         setAddress (message, readAddress());
         const auto types = readTypeTags();
         for (size_t i = 0; i < types.count; ++i)

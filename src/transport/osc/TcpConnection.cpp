@@ -71,7 +71,7 @@ TcpConnection::TcpConnection()
 
 TcpConnection::TcpConnection (Settings s, Clock& c)
     : Connection (c)
-    , juce::Thread ("OSC TCP Connection Thread")
+    , juce::Thread ("OSC TCP Conn")
     , settings (s)
     , clock (c)
 {

@@ -88,7 +88,7 @@ void WaveformThumbnail::Page::setColumn (int index, WaveformColumn value) noexce
 
 //==============================================================================
 WaveformThumbnail::WaveformThumbnail (juce::AudioFormatManager& manager, LevelScale levelScale)
-    : juce::Thread ("WaveformThumbnail")
+    : juce::Thread ("Waveform Thumb")
     , formatManager (manager)
     , scale (levelScale.begin(), levelScale.end())
 {

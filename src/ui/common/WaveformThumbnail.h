@@ -7,7 +7,7 @@
 // screens' worth of columns is ever held.
 //
 // Threads: the properties, the layout, the scrolling and painting belong to the message
-// thread. The worker thread "WaveformThumbnail" reads the readers and the pages and writes
+// thread. The worker thread "Waveform Thumb" reads the readers and the pages and writes
 // page columns, computed-up-to and done. The two never work on the pages' layout at once:
 // the message thread sets `busy` and changes pages only while `computing` is clear, the
 // worker sets `computing` and leaves its pass as soon as it sees `busy` (both sequentially

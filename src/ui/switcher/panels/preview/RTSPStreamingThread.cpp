@@ -68,7 +68,7 @@ bool isUploadable (const AVFrame& frame)
 } // namespace
 
 RTSPStreamingThread::RTSPStreamingThread (PreviewStreamSettings s, Clock& c)
-    : juce::Thread ("ZantorRTSPStreaming")
+    : juce::Thread ("ZantorRTSP")
     , settings (std::move (s))
     , clock (c)
     , packet (av_packet_alloc())

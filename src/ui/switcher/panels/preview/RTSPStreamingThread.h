@@ -33,7 +33,7 @@ public:
     /** Longest time without any packet once connected. */
     static constexpr int64_t stallLimitMs = 3000;
 
-    /** Names the thread "ZantorRTSPStreaming" and allocates the packet and frame; not started. */
+    /** Names the thread "ZantorRTSP" and allocates the packet and frame; not started. */
     explicit RTSPStreamingThread (PreviewStreamSettings settings = {}, Clock& clock = Clock::system());
     /** Frees the packet, the frames and any untaken picture; the owner has ended the run. */
     ~RTSPStreamingThread() override;
