@@ -64,7 +64,7 @@ set(CORVANE_BATCH_CUTS
     "tests/switcher: ZantorF ZantorOscD ZantorOscSh"
     "tests/sync: J Se SyncS"
     "tests/transport: HidSyncW OscTcpConnectionTh"
-    "tests/ui: ChannelP ConsoleQ CorvaneU Fad Inp MainComponentO Mi P QuelbyR Sm SourceSetupP VarnelS"
+    "tests/ui: ChannelP ConsoleQ CorvaneU Fad Inp MainComponentO Mi P Q QuelbyR Sm SourceSetupP VarnelS"
     "tests/ui/pads: PadsF"
     "tests/ui/switcher: RTSPComponentT TransformS ZantorO"
     "tests/ui/switcher/media: MediaLibraryR"

@@ -17,7 +17,7 @@
 #include <functional>
 
 class Session;
-struct ZantorInfo;
+class ZantorInfo;
 
 class ZantorConfirmationGuard
 {
