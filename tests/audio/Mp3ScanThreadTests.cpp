@@ -53,6 +53,7 @@ float levelReadOnThread (juce::AudioFormatReader& reader, bool stopFirst)
             if (stopFirst)
                 signalThreadShouldExit();
             juce::AudioBuffer<float> buffer (2, 2000);
+            buffer.clear();
             reader.read (&buffer, 0, 2000, 60000, true, true);
             level = buffer.getRMSLevel (0, 0, 2000);
         }
@@ -102,6 +103,7 @@ TEST (Mp3ScanThreads, ReadersOfOneFileOnSeveralThreadsEachReadTheSine)
         threads.emplace_back ([&, i]
                               {
                                   juce::AudioBuffer<float> buffer (2, 2000);
+                                  buffer.clear();
                                   readers[i]->read (&buffer, 0, 2000, 60000, true, true);
                                   levels[i] = buffer.getRMSLevel (0, 0, 2000); });
     for (auto& t : threads)
