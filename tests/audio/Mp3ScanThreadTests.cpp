@@ -10,6 +10,8 @@
 
 // The frames of an MP3 without side file are scanned by the thread that first reads it: a
 // thread told to stop is not held by that scan, and readers on several threads share one.
+// (Decoding is left to one thread here: LAME's decoder set-up writes tables shared by all
+// decoders.)
 namespace
 {
 /** Writes two seconds of a 1 kHz sine at half scale, without a side file. */
@@ -84,30 +86,31 @@ TEST (Mp3ScanThreads, AThreadToldToStopIsNotHeldByTheScanAndTheNextReadScans)
     EXPECT_EQ (*velk::mp3SeekTables::find (file), velk::buildFrameIndex (file.getFullPathName()));
 }
 
-TEST (Mp3ScanThreads, ReadersOfOneFileOnSeveralThreadsEachReadTheSine)
+TEST (Mp3ScanThreads, ReadersOfOneFileOnSeveralThreadsEachGetItsWholeTable)
 {
     velk::mp3SeekTables::clear();
     testing_support::TempDirectory temp;
     const auto file = temp.dir.getChildFile ("take.mp3");
     ASSERT_TRUE (writeSine (file));
+    const auto expected = velk::buildFrameIndex (file.getFullPathName());
+    ASSERT_GT (expected.size(), 80u);
 
+    // Each scans, or takes the table another has kept meanwhile; none may see a part of one.
     std::vector<std::unique_ptr<juce::AudioFormatReader>> readers;
     for (int i = 0; i < 4; ++i)
     {
         readers.push_back (open (file));
         ASSERT_NE (readers.back(), nullptr);
     }
+    std::vector<std::vector<uint32_t>> tables (readers.size());
     std::vector<std::thread> threads;
-    std::vector<float> levels (readers.size(), -1.0f);
     for (size_t i = 0; i < readers.size(); ++i)
         threads.emplace_back ([&, i]
-                              {
-                                  juce::AudioBuffer<float> buffer (2, 2000);
-                                  buffer.clear();
-                                  readers[i]->read (&buffer, 0, 2000, 60000, true, true);
-                                  levels[i] = buffer.getRMSLevel (0, 0, 2000); });
+                              { tables[i] = dynamic_cast<velk::LAMEEncoderAudioFormat::Reader&> (*readers[i]).getSeekTable(); });
     for (auto& t : threads)
         t.join();
-    for (size_t i = 0; i < levels.size(); ++i)
-        EXPECT_GT (levels[i], 0.3f) << i;
+    for (size_t i = 0; i < tables.size(); ++i)
+        EXPECT_EQ (tables[i], expected) << i;
+    ASSERT_NE (velk::mp3SeekTables::find (file), nullptr);
+    EXPECT_EQ (*velk::mp3SeekTables::find (file), expected);
 }
