@@ -4,6 +4,7 @@
 // cannot answer; the counter "longestGapMs" is the figure to read.
 #include "../tests/emulators/switcher/QuietTcpPeer.h"
 #include "../tests/emulators/wireless/WirelessUnitEmulator.h"
+#include "LoopGapMeter.h"
 #include "MessageLoop.h"
 #include "core/Session.h"
 #include "devices/KnownFirmware.h"
@@ -19,60 +20,6 @@
 
 namespace
 {
-/** Records the longest time between two turns of the message loop: a 1 ms timer, whose
-    callbacks are messages like any other, notes when each arrives. Message thread. */
-class LoopGapMeter : private juce::Timer
-{
-public:
-    LoopGapMeter()
-    {
-        reset();
-        startTimer (1);
-    }
-    ~LoopGapMeter() override { stopTimer(); }
-
-    /** Forgets the gaps seen so far. */
-    void reset()
-    {
-        longestMs = 0;
-        lastMs = juce::Time::getMillisecondCounterHiRes();
-    }
-
-    /** The longest gap since the last reset, the time since the last turn included. */
-    double longestGapMs() const { return std::max (longestMs, juce::Time::getMillisecondCounterHiRes() - lastMs); }
-
-private:
-    void timerCallback() override
-    {
-        const auto now = juce::Time::getMillisecondCounterHiRes();
-        longestMs = std::max (longestMs, now - lastMs);
-        lastMs = now;
-    }
-
-    double lastMs = 0;
-    double longestMs = 0;
-};
-
-/** Runs the gesture from the message loop, then the loop until done() holds (at most
-    boundMs) and returns the longest gap seen meanwhile. */
-double longestGapDuring (const std::function<void()>& gesture, const std::function<bool()>& done, int boundMs)
-{
-    LoopGapMeter meter;
-    testing_support::deliverPostedMessages();
-    meter.reset();
-    bool ran = false;
-    juce::MessageManager::callAsync ([&ran, gesture]
-                                     {
-                                         gesture();
-                                         ran = true; });
-    testing_support::runMessageLoopUntil ([&]
-                                          { return ran && done(); },
-                                          boundMs);
-    // A few more turns, so a wait that started last is seen too.
-    testing_support::deliverPostedMessages();
-    return meter.longestGapMs();
-}
-
 /** A registry on the virtual backend with wireless units plugged in. */
 struct UnitsOnEmulator
 {

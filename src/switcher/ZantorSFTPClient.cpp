@@ -101,27 +101,52 @@ ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
 ZantorSFTPClient::~ZantorSFTPClient()
 {
     *self = nullptr;
+    restartTimer.stopTimer();
     stopThreadSoon();
+    // Short: the stop cuts every network wait, and every other step (a transfer buffer, a
+    // conversion block, an MP3's frame scan) checks for it.
     waitForThreadToExit (-1);
     privateKey = {};
     formatManager.clearFormats();
 }
+
+namespace
+{
+// What the message thread waits for a thread told to stop. Its connections are cut, so it
+// is normally gone within a millisecond or two; one that is not ends by itself.
+constexpr int stopWaitMs = 20;
+constexpr int restartPollMs = 10;
+} // namespace
 
 void ZantorSFTPClient::onEnabledChanged (bool on)
 {
     if (on)
     {
         loading.set (true);
-        // A thread asked to stop may still be ending its step: wait for it first (its
-        // connections are cut, so that is short).
-        waitForThreadToExit (-1);
-        cancellation = std::make_shared<SshCancellation>();
-        startThread();
+        startWhenEnded();
         return;
     }
+    restartTimer.stopTimer();
     loading.set (false);
     stopThreadSoon();
-    waitForThreadToExit (-1);
+    waitForThreadToExit (stopWaitMs);
+}
+
+void ZantorSFTPClient::startWhenEnded()
+{
+    restartTimer.stopTimer();
+    if (!enabled.get() || *self == nullptr)
+        return;
+    // A thread asked to stop may still be ending its step: a new one starts once it has.
+    if (!waitForThreadToExit (stopWaitMs))
+    {
+        restartTimer.onTick = [this]
+        { startWhenEnded(); };
+        restartTimer.startTimer (restartPollMs);
+        return;
+    }
+    cancellation = std::make_shared<SshCancellation>();
+    startThread();
 }
 
 void ZantorSFTPClient::stopThreadSoon()

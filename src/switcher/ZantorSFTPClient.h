@@ -190,6 +190,9 @@ private:
     void onEnabledChanged (bool on);
     /** Asks the thread to stop and cuts its connections' waits; returns at once. */
     void stopThreadSoon();
+    /** Starts the thread while enabled; a thread still ending is waited for a few
+        milliseconds at most, then again from a timer, never with the window held. */
+    void startWhenEnded();
     std::unique_ptr<Ssh2ScopedConnection> makeConnection();
     bool listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed);
     void processNextTask (const std::vector<Item>& listed);
@@ -233,6 +236,12 @@ private:
     juce::String lastConnectionProblem; // worker only
     bool reconnectTasks = false;        // worker only
     std::shared_ptr<ZantorSFTPClient*> self;
+    /** Calls startWhenEnded while a start waits for the previous thread's end. */
+    struct RestartTimer : juce::Timer
+    {
+        std::function<void()> onTick;
+        void timerCallback() override { onTick(); }
+    } restartTimer;
     // Cuts the running thread's connections when it is told to stop; a fresh one for each
     // start (message thread; the thread reads it only while it runs).
     std::shared_ptr<SshCancellation> cancellation = std::make_shared<SshCancellation>();

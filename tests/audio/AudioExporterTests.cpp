@@ -838,7 +838,7 @@ TEST (ExportMp3, SeekTableMatchesPacketsWithAndWithoutAnInformationFrame)
     }
 }
 
-TEST (ExportMp3, BitRatesAsAskedAndNoSideFile)
+TEST (ExportMp3, BitRatesAsAskedWithTheSideFile)
 {
     if (!exporter_tests::soxAvailable())
         GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
@@ -857,8 +857,10 @@ TEST (ExportMp3, BitRatesAsAskedAndNoSideFile)
     const auto cbr = outDir.getChildFile ("cbr.mp3");
     EXPECT_EQ (testing_support::probeAudioStream (cbr)["sample_rate"], "44100");
     EXPECT_NEAR (exporter_tests::probeFormatValue (cbr, "bit_rate").getIntValue(), 192000, 2000);
-    EXPECT_FALSE (outDir.getChildFile ("cbr.rsk").exists()) << "exports carry ignoreSeekTableKey";
-    EXPECT_EQ (velk::buildFrameIndex (cbr.getFullPathName()), exporter_tests::packetPositions (cbr));
+    // The export's own side file: opening the export later needs no scan of its frames.
+    std::vector<uint32_t> sideTable;
+    EXPECT_TRUE (velk::readSeekTable (sideTable, outDir.getChildFile ("cbr.rsk").getFullPathName()));
+    EXPECT_EQ (sideTable, exporter_tests::packetPositions (cbr));
 
     // The average-rate option of the format: index 5 is an average of 192 kbit/s.
     const auto abr = outDir.getChildFile ("abr.mp3");

@@ -1,6 +1,10 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/Mp3FrameScan.h"
+#include "audio/formats/Mp3SeekTables.h"
 
+#include "AudioTestPaths.h"
+
+#include "AudioPeers.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -154,8 +158,102 @@ TEST (Mp3Format, ABrokenSideFileFallsBackToScanningAndExportsCanSkipIt)
 
     auto reader = openMp3 (file);
     ASSERT_NE (reader, nullptr);
-    const auto* mp3 = dynamic_cast<velk::LAMEEncoderAudioFormat::Reader*> (reader.get());
+    auto* mp3 = dynamic_cast<velk::LAMEEncoderAudioFormat::Reader*> (reader.get());
     ASSERT_NE (mp3, nullptr);
     EXPECT_EQ (mp3->getSeekTable(), velk::buildFrameIndex (file.getFullPathName()));
     EXPECT_GE (mp3->getSeekTable().size(), 41u); // 48000 samples in 1152-sample frames
+}
+
+//==============================================================================
+// Without a side file the frames are scanned at the first read, not when the reader is
+// made, and a file's scan serves its later readers only while the file stays as it was.
+namespace
+{
+juce::AudioBuffer<float> readAt (juce::AudioFormatReader& reader, juce::int64 start, int n)
+{
+    juce::AudioBuffer<float> buffer ((int)reader.numChannels, n);
+    reader.read (&buffer, 0, n, start, true, true);
+    return buffer;
+}
+} // namespace
+
+TEST (Mp3ScanOnRead, AReaderWithoutSideFileHasItsLengthAtOnceAndSeeksLikeOneWithIt)
+{
+    velk::mp3SeekTables::clear();
+    testing_support::TempDirectory temp;
+    const auto file = temp.dir.getChildFile ("take.mp3");
+    ASSERT_TRUE (writeSineMp3 (file, 3.0, 0));
+    const auto sideFile = temp.dir.getChildFile ("take.rsk");
+    ASSERT_TRUE (sideFile.existsAsFile());
+
+    auto withSideFile = openMp3 (file);
+    ASSERT_NE (withSideFile, nullptr);
+    const auto expected = readAt (*withSideFile, 100000, 2000);
+    ASSERT_GT (rms (expected, 0, 2000), 0.3f);
+
+    ASSERT_TRUE (sideFile.deleteFile());
+    auto scanned = openMp3 (file);
+    ASSERT_NE (scanned, nullptr);
+    EXPECT_EQ (scanned->lengthInSamples, withSideFile->lengthInSamples) << "the information frame gives the length; no scan needed";
+    const auto got = readAt (*scanned, 100000, 2000);
+    for (int i = 0; i < 2000; i += 100)
+        EXPECT_EQ (got.getSample (0, i), expected.getSample (0, i)) << i;
+}
+
+TEST (Mp3ScanOnRead, AScanServesLaterReadersUntilTheFileChanges)
+{
+    velk::mp3SeekTables::clear();
+    testing_support::TempDirectory temp;
+    const auto file = temp.dir.getChildFile ("take.mp3");
+    juce::StringPairArray noSideFile;
+    noSideFile.set (velk::ignoreSeekTableKey, "");
+    ASSERT_TRUE (writeSineMp3 (file, 2.0, 0, noSideFile));
+
+    auto first = openMp3 (file);
+    ASSERT_NE (first, nullptr);
+    readAt (*first, 0, 100); // scans
+    ASSERT_NE (velk::mp3SeekTables::find (file), nullptr);
+    EXPECT_EQ (*velk::mp3SeekTables::find (file), velk::buildFrameIndex (file.getFullPathName()));
+
+    // Another take under the same name, longer and at another rate: the earlier scan must
+    // not serve it, or every seek would land in the middle of a frame.
+    first.reset();
+    ASSERT_TRUE (file.deleteFile());
+    ASSERT_TRUE (writeSineMp3 (file, 4.0, 3, noSideFile));
+    EXPECT_EQ (velk::mp3SeekTables::find (file), nullptr);
+    auto second = openMp3 (file);
+    ASSERT_NE (second, nullptr);
+    auto* mp3 = dynamic_cast<velk::LAMEEncoderAudioFormat::Reader*> (second.get());
+    ASSERT_NE (mp3, nullptr);
+    EXPECT_EQ (mp3->getSeekTable(), velk::buildFrameIndex (file.getFullPathName()));
+    EXPECT_GT (rms (readAt (*second, 150000, 2000), 0, 2000), 0.3f);
+}
+
+TEST (Mp3ScanOnRead, WithoutAnInformationFrameTheLengthIsReckonedFromTheBitRate)
+{
+    if (!testing_support::peerInstalled ("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg missing";
+    velk::mp3SeekTables::clear();
+    testing_support::TempDirectory temp;
+    const struct
+    {
+        const char* name;
+        int sampleRate;
+        const char* bitRate;
+    } cases[] = {{"cbr44.mp3", 44100, "128k"}, {"cbr48.mp3", 48000, "320k"}, {"cbr22.mp3", 22050, "64k"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = temp.dir.getChildFile (c.name);
+        ASSERT_TRUE (testing_support::runPeer ({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=frequency=1000:duration=7:sample_rate=" + juce::String (c.sampleRate), "-c:a",
+                                                "libmp3lame", "-b:a", c.bitRate, "-write_xing", "0", file.getFullPathName()})
+                         .ok());
+        auto reader = openMp3 (file);
+        ASSERT_NE (reader, nullptr);
+        auto* mp3 = dynamic_cast<velk::LAMEEncoderAudioFormat::Reader*> (reader.get());
+        const auto reckoned = reader->lengthInSamples;
+        const auto frames = (juce::int64)mp3->getSeekTable().size();
+        const int perFrame = c.sampleRate >= 32000 ? 1152 : 576;
+        EXPECT_NEAR ((double)reckoned, (double)(frames * perFrame), perFrame) << "within a frame of the scanned count";
+    }
 }

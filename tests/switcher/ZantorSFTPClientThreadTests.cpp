@@ -34,6 +34,14 @@ struct QuietSwitcherClient
                                                      10000);
     }
 
+    /** Waits, bounded, for the client's thread to have ended. */
+    bool threadEnded()
+    {
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return !client->isThreadRunning(); },
+                                                     10000);
+    }
+
     bool allConnectionsClosed()
     {
         return testing_support::runMessageLoopUntil ([&]
@@ -56,8 +64,8 @@ TEST (ZantorSftpStop, SwitchingOffWhileTheSwitcherIsQuietEndsTheThreadAndKeepsTh
     ASSERT_TRUE (rig.connectToQuietSwitcher());
 
     rig.client->enabled.set (false);
-    EXPECT_FALSE (rig.client->isThreadRunning());
     EXPECT_FALSE (rig.client->loading.get());
+    EXPECT_TRUE (rig.threadEnded());
     EXPECT_TRUE (rig.allConnectionsClosed());
     EXPECT_EQ (rig.peer.connectionsTaken(), 1) << "once told to stop, the client opens no further connection";
     EXPECT_EQ (rig.client->hasPendingTasks(), 1) << "the task never ran: it waits for the next start";
@@ -65,7 +73,7 @@ TEST (ZantorSftpStop, SwitchingOffWhileTheSwitcherIsQuietEndsTheThreadAndKeepsTh
     // And again: a fresh start meets the quiet switcher the same way.
     ASSERT_TRUE (rig.connectToQuietSwitcher());
     rig.client->enabled.set (false);
-    EXPECT_FALSE (rig.client->isThreadRunning());
+    EXPECT_TRUE (rig.threadEnded());
     EXPECT_TRUE (rig.allConnectionsClosed());
     EXPECT_EQ (rig.peer.connectionsTaken(), 2);
 }
@@ -80,4 +88,45 @@ TEST (ZantorSftpStop, DestroyingTheClientWhileTheSwitcherIsQuietClosesItsConnect
     EXPECT_TRUE (rig.allConnectionsClosed());
     EXPECT_EQ (rig.peer.connectionsTaken(), 1);
     testing_support::deliverPostedMessages(); // results posted by the ended thread find nobody
+}
+
+// A link that comes and goes: each loss switches the client off, each return on again, at
+// once, while the thread before may still be ending. The window never waits for that end;
+// the client settles running while on, with one thread, and ends with nothing left open.
+TEST (ZantorSftpStop, OnAndOffInQuickTurnsSettlesOnTheLastAndLosesNoTask)
+{
+    QuietSwitcherClient rig;
+    ASSERT_NE (rig.peer.port(), 0);
+    rig.client->addTask ({"/logo.png", rig.client->getCurrentShowFolder() + "logo.png", ZantorSFTPClient::fetchLogo});
+    ASSERT_TRUE (rig.connectToQuietSwitcher());
+
+    for (int turn = 0; turn < 20; ++turn)
+    {
+        rig.client->enabled.set (false);
+        rig.client->enabled.set (true);
+        testing_support::deliverPostedMessages();
+    }
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rig.client->isThreadRunning() && rig.peer.connectionsTaken() > rig.peer.connectionsClosed(); },
+                                                       10000))
+        << "on at the end: a thread runs and holds a connection to the switcher";
+    EXPECT_TRUE (rig.client->loading.get());
+    EXPECT_EQ (rig.client->hasPendingTasks(), 1) << "the task was cut each time, never dropped";
+
+    rig.client->enabled.set (false);
+    EXPECT_TRUE (rig.threadEnded());
+    EXPECT_TRUE (rig.allConnectionsClosed());
+    EXPECT_FALSE (rig.client->loading.get());
+}
+
+TEST (ZantorSftpStop, DestroyedWhileAStartWaitsForTheLastThreadsEnd)
+{
+    QuietSwitcherClient rig;
+    ASSERT_NE (rig.peer.port(), 0);
+    ASSERT_TRUE (rig.connectToQuietSwitcher());
+    rig.client->enabled.set (false);
+    rig.client->enabled.set (true);
+    rig.client.reset();
+    EXPECT_TRUE (rig.allConnectionsClosed());
+    testing_support::deliverPostedMessages(); // a pending restart and posted results find nobody
 }

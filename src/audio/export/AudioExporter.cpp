@@ -259,8 +259,9 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
     spareLimiters.clear();
     running = settings.get();
 
+    // No ignoreSeekTableKey: an exported MP3 gets its side file, written as the writer closes
+    // on the exporter's thread, so that opening the export later needs no scan of its frames.
     juce::StringPairArray baseMetadata (true);
-    baseMetadata.set (velk::ignoreSeekTableKey, {});
 
     int widest = 2;
     for (const auto& item : items)

@@ -1,9 +1,11 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 
 #include "audio/formats/Mp3FrameScan.h"
+#include "audio/formats/Mp3SeekTables.h"
 
 #include <lame/lame.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace velk
@@ -273,18 +275,30 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
         sampleRate = info.samplerate;
     }
 
+    seekTable = std::make_shared<const std::vector<uint32_t>>();
     if (useSeekTable)
     {
-        bool loaded = false;
         if (auto* file = dynamic_cast<juce::FileInputStream*> (input))
-            loaded = readSeekTable (seekTable, getSeekTableFile (file->getFile().getFullPathName()));
-        // A side file left from another file of that name would send every seek astray.
-        if (loaded && !seekTableMatchesStream (*input, seekTable))
-            loaded = false;
-        if (!loaded)
-            scanMp3Frames (*input, true, seekTable);
+            sourceFile = file->getFile();
+        seekTablePending = true;
+
         if (lengthInSamples == 0)
-            lengthInSamples = (juce::int64)seekTable.size() * samplesPerFrame;
+        {
+            // No information frame: the length is the frame count, from a side file or a
+            // shared scan when there is one; else reckoned from the first frame's bit rate
+            // (exact for a constant rate), so that making a reader never waits for a scan.
+            loadSeekTable();
+            const auto bytesPerFrame = (header.isMpeg1() ? 144000.0 : 72000.0) * header.bitRateKbps() / juce::jmax (1, header.sampleRate());
+            if (!seekTablePending)
+                lengthInSamples = (juce::int64)seekTable->size() * samplesPerFrame;
+            else if (bytesPerFrame > 0.0)
+                lengthInSamples = (juce::int64)std::llround ((double)(input->getTotalLength() - firstFrame) / bytesPerFrame) * samplesPerFrame;
+            else
+            {
+                ensureSeekTable(); // the free format: no rate to reckon with
+                lengthInSamples = (juce::int64)seekTable->size() * samplesPerFrame;
+            }
+        }
     }
 
     decoder = newDecoder();
@@ -292,6 +306,45 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
     rightRing.assign ((size_t)ringSize, 0);
     pcmLeft.resize (8192);
     pcmRight.resize (8192);
+}
+
+bool LAMEEncoderAudioFormat::Reader::loadSeekTable()
+{
+    if (sourceFile == juce::File())
+        return false;
+    auto fromSideFile = std::make_shared<std::vector<uint32_t>>();
+    // A side file left from another file of that name would send every seek astray.
+    if (readSeekTable (*fromSideFile, getSeekTableFile (sourceFile.getFullPathName())) && seekTableMatchesStream (*input, *fromSideFile))
+        seekTable = std::move (fromSideFile);
+    else if (auto shared = mp3SeekTables::find (sourceFile))
+        seekTable = std::move (shared);
+    else
+        return false;
+    seekTablePending = false;
+    return true;
+}
+
+void LAMEEncoderAudioFormat::Reader::ensureSeekTable()
+{
+    if (!seekTablePending || loadSeekTable())
+        return;
+    auto scanned = std::make_shared<std::vector<uint32_t>>();
+    // A thread told to stop (a player or a transfer going away) is not held by the scan;
+    // the table is made at the next read instead.
+    const auto stopping = []
+    { return juce::Thread::currentThreadShouldExit(); };
+    if (!scanMp3Frames (*input, true, *scanned, stopping) && stopping())
+        return;
+    seekTablePending = false;
+    if (sourceFile != juce::File())
+        mp3SeekTables::keep (sourceFile, scanned);
+    seekTable = std::move (scanned);
+}
+
+const std::vector<uint32_t>& LAMEEncoderAudioFormat::Reader::getSeekTable()
+{
+    ensureSeekTable();
+    return *seekTable;
 }
 
 LAMEEncoderAudioFormat::Reader::~Reader()
@@ -313,7 +366,7 @@ void LAMEEncoderAudioFormat::Reader::restartAt (juce::int64 sample)
 bool LAMEEncoderAudioFormat::Reader::decodeNextFrame()
 {
     int produced = 0;
-    if (decoder != nullptr && frameIndex >= 0 && (size_t)frameIndex < seekTable.size() && input->setPosition (seekTable[(size_t)frameIndex]))
+    if (decoder != nullptr && frameIndex >= 0 && (size_t)frameIndex < seekTable->size() && input->setPosition ((*seekTable)[(size_t)frameIndex]))
     {
         uint8_t bytes[4] = {};
         Mp3FrameHeader header;
@@ -353,6 +406,7 @@ bool LAMEEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int 
 {
     if (sampleRate <= 0.0 || decoder == nullptr)
         return false;
+    ensureSeekTable();
 
     // Chunks of half a ring, so that a chunk always fits in what the rings hold.
     const int chunkLimit = ringSize / 2;
@@ -364,7 +418,7 @@ bool LAMEEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int 
         if (a != nextExpectedSample && !held)
         {
             restartAt (a);
-            if ((size_t)frameIndex >= seekTable.size())
+            if ((size_t)frameIndex >= seekTable->size())
                 return false;
         }
 

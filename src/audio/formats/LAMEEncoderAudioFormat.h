@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velk
@@ -39,8 +40,11 @@ public:
         bool failed = false;
     };
 
-    /** Decodes frame by frame into two rings of 16-bit samples, starting two frames before a
-        requested position so that the decoder has settled there. */
+    /** Decodes frame by frame into two rings of 16-bit samples, starting a few frames before
+        a requested position so that the decoder has settled there. The seek table (the side
+        file, or else a scan of the frames) is made at the first read, on the reading thread,
+        not when the reader is made (often on the message thread); a file's scan is shared
+        by its later readers. */
     class Reader : public juce::AudioFormatReader
     {
     public:
@@ -51,14 +55,20 @@ public:
         bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                           juce::int64 startSampleInFile, int numSamples) override;
 
-        /** Returns the frame offsets used for seeking. */
-        const std::vector<uint32_t>& getSeekTable() const noexcept { return seekTable; }
+        /** Returns the frame offsets used for seeking, scanning the frames first when that
+            has not been done yet. */
+        const std::vector<uint32_t>& getSeekTable();
 
     private:
         void restartAt (juce::int64 sample);
         bool decodeNextFrame();
+        bool loadSeekTable();
+        void ensureSeekTable();
 
-        std::vector<uint32_t> seekTable;
+        std::shared_ptr<const std::vector<uint32_t>> seekTable;
+        /** The file whose scan is shared; none for other streams. */
+        juce::File sourceFile;
+        bool seekTablePending = false;
         juce::int64 nextExpectedSample = -1;
         juce::int64 decodedStart = 0, decodedEnd = 0;
         int ringOffset = 0, ringWrite = 0;

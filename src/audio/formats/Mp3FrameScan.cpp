@@ -128,16 +128,21 @@ bool seekTableMatchesStream (juce::InputStream& stream, const std::vector<uint32
     return true;
 }
 
-bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint32_t>& table)
+bool scanMp3Frames (juce::InputStream& source, bool dropFirst, std::vector<uint32_t>& table, const std::function<bool()>& shouldStop)
 {
     table.clear();
-    stream.setPosition (0);
+    source.setPosition (0);
+    // A file stream reads what it is asked for, a syscall for every 4-byte header: read
+    // ahead instead, which makes a two-hour file's scan a fraction of a second.
+    juce::BufferedInputStream stream (&source, 1 << 16, false);
     if (!findFirstMp3Frame (stream))
         return false;
 
     const auto total = stream.getTotalLength();
     while (stream.getPosition() < total)
     {
+        if (shouldStop != nullptr && (table.size() & 4095) == 0 && shouldStop())
+            return false;
         const auto position = stream.getPosition();
         uint8_t bytes[4];
         if (stream.read (bytes, 4) < 4)
@@ -171,7 +176,15 @@ bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
     if (path.isEmpty() || !juce::File::isAbsolutePath (path) || !juce::File (path).existsAsFile())
         return false;
 
-    const auto text = juce::File (path).loadFileAsString().toStdString();
+    // Read as bytes: a long recording's side file holds megabytes of digits, and a detour
+    // through juce::String would copy and convert them twice.
+    std::string text;
+    {
+        juce::MemoryBlock bytes;
+        if (!juce::File (path).loadFileAsData (bytes))
+            return false;
+        text.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    }
     // The side file lies next to the recording and may have been written by anyone: the
     // parser recurses once per nesting level and mishandles extreme numbers, so such
     // text is refused first (and falls back to a scan of the frames).

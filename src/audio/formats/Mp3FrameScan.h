@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace velk
@@ -47,8 +48,9 @@ bool isMp3InformationFrame (juce::InputStream& stream, juce::int64 frameStart);
 bool seekTableMatchesStream (juce::InputStream& stream, const std::vector<uint32_t>& table);
 
 /** Fills `table` with the byte offsets of the stream's frames in order, from offset 0;
-    with dropFirst the first frame is left out when it is an information frame. */
-bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint32_t>& table);
+    with dropFirst the first frame is left out when it is an information frame. A scan that
+    shouldStop ends returns false with part of the table. */
+bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint32_t>& table, const std::function<bool()>& shouldStop = {});
 
 /** Returns the side file of an MP3 path ending exactly in ".mp3" (same folder and base name,
     extension ".rsk"); empty for any other path. */

@@ -1,5 +1,7 @@
 #include "audio/streams/FileInputAudioStream.h"
 
+#include "audio/formats/LAMEEncoderAudioFormat.h"
+
 #include <cmath>
 
 namespace
@@ -104,6 +106,7 @@ void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
             }
             readers.push_back (std::move (reader));
         }
+        readersUnprepared = true;
 
         uint64_t sum = 0;
         for (const auto& r : readers)
@@ -215,8 +218,27 @@ bool FileInputAudioStream::readFromReaders (uint64_t start, int numSamples)
     return true;
 }
 
+void FileInputAudioStream::prepareReaders()
+{
+    if (!readersUnprepared.exchange (false))
+        return;
+    std::vector<std::shared_ptr<juce::AudioFormatReader>> opened;
+    {
+        std::lock_guard<std::mutex> readerGuard (readerLock);
+        opened = readers;
+    }
+    // An MP3 without side file has its frames scanned before its first read: done here,
+    // outside the lock, the message thread's calls (a seek after a click on a row, the
+    // exporter reading the channel count) do not wait for the scan. Only this thread reads
+    // the readers; the message thread reads their fixed fields.
+    for (const auto& reader : opened)
+        if (auto* mp3 = dynamic_cast<velk::LAMEEncoderAudioFormat::Reader*> (reader.get()))
+            mp3->getSeekTable();
+}
+
 int FileInputAudioStream::useTimeSlice()
 {
+    prepareReaders();
     std::lock_guard<std::mutex> readerGuard (readerLock);
     const int wait = fastFill ? 0 : juce::jmin (blockDurationMs / 2, 10);
 

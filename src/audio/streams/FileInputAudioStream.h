@@ -75,11 +75,17 @@ private:
     void openFiles (const juce::StringArray& newFiles);
     void prepare();
     bool readFromReaders (uint64_t start, int numSamples);
+    /** Makes readers opened since the last slice ready to read, outside readerLock. */
+    void prepareReaders();
 
     juce::TimeSliceThread& thread;
     juce::AudioFormatManager& formatManager;
 
-    std::vector<std::unique_ptr<juce::AudioFormatReader>> readers;
+    // Shared so that a slice can make the readers ready (an MP3's seek table) outside
+    // readerLock while the message thread may swap the list.
+    std::vector<std::shared_ptr<juce::AudioFormatReader>> readers;
+    /** True while the readers opened last have not been made ready. */
+    std::atomic<bool> readersUnprepared{false};
     std::unique_ptr<CircularAudioBuffer> ring;
     std::mutex ringLock;
     juce::AudioBuffer<float> readBlock;
