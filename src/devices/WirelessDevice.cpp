@@ -210,6 +210,8 @@ void WirelessDevice::setPollingEnabled (bool on)
 
 void WirelessDevice::hiResTimerCallback()
 {
+    if (fullReadsQueued > 0)
+        return;
     refreshFromDevice (false);
 }
 
@@ -267,15 +269,20 @@ void WirelessDevice::update()
 
     // Each read may wait 2000 ms for a unit that has gone quiet: read on the unit's queue,
     // store on the message thread. Battery and clock arrive like a poll's.
+    ++fullReadsQueued;
     exchanges.add ([this, attached = attachCount, names = nameWrites]
                    {
                        refreshFromDevice (false);
                        if (!passesRefreshGate())
+                       {
+                           --fullReadsQueued;
                            return;
+                       }
                        juce::String name;
                        const bool nameRead = readName (name, nameParameter);
                        bool on = false;
                        const bool toggleRead = queryPowerToggle (on);
+                       --fullReadsQueued;
                        postToMessageThread ([this, attached, names, nameRead, name, toggleRead, on]
                                             {
                                                 if (attached != attachCount)

@@ -204,6 +204,8 @@ public:
     Role getRole() const noexcept { return role.load(); }
     /** The attached unit's USB serial number, empty when detached. */
     juce::String getSerialNumber() const { return serialNumber; }
+    /** Whether requests the message thread made still wait on the unit's queue or run. */
+    bool hasQueuedRequests() const { return !exchanges.isIdle(); }
     /** Whether the first full update after the attach has run. */
     bool isInitialUpdateDone() const noexcept { return initialUpdateDone; }
     /** The id exchanges go to (the attached unit; -1 when none). */
@@ -288,6 +290,9 @@ private:
     std::atomic<int> attachedId{-1};
     std::atomic<uint16_t> attachedProductId{0};
     std::atomic<bool> pollActive{false};
+    // Set while a full read waits on the queue or runs: the poll's ticks, which
+    // models write for one thread, skip meanwhile.
+    std::atomic<int> fullReadsQueued{0};
     bool manualPollTimer = false;
     bool inlineExchanges = false;
     // Counted on the message thread: a queued read's values are dropped when the object

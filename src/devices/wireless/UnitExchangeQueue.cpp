@@ -55,6 +55,12 @@ bool UnitExchangeQueue::isQueueThread() const
     return juce::Thread::getCurrentThread() == this;
 }
 
+bool UnitExchangeQueue::isIdle() const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    return jobs.empty() && !running;
+}
+
 void UnitExchangeQueue::finish()
 {
     {
@@ -83,7 +89,10 @@ void UnitExchangeQueue::run()
                 return;
             job = std::move (jobs.front());
             jobs.pop_front();
+            running = true;
         }
         job();
+        const std::lock_guard<std::mutex> hold (lock);
+        running = false;
     }
 }

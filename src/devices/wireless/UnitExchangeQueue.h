@@ -27,17 +27,20 @@ public:
     void runAndWait (const std::function<void()>& job);
     /** Whether the calling thread is the queue's. */
     bool isQueueThread() const;
+    /** Whether no job is queued or running. */
+    bool isIdle() const;
     /** Runs what is queued, then ends the thread and waits for it. Later jobs are dropped. */
     void finish();
 
 private:
     void run() override;
 
-    std::mutex lock;
+    mutable std::mutex lock;
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
     bool finishing = false;
     bool finished = false;
+    bool running = false;
 
     JUCE_DECLARE_NON_COPYABLE (UnitExchangeQueue)
 };
