@@ -221,28 +221,3 @@ static void BM_LoopGapSftpOffWhileSwitcherIsQuiet (benchmark::State& state)
     state.SetLabel (state.range (0) == 0 ? "nothing listens" : "switcher silent");
 }
 BENCHMARK (BM_LoopGapSftpOffWhileSwitcherIsQuiet)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
-
-// As the full read at attach, but measured until the unit's request queue has settled: the
-// answering unit's values have arrived, the silent unit's reads have all timed out.
-static void BM_LoopGapFullReadAtAttachUntilSettled (benchmark::State& state)
-{
-    UnitsOnEmulator rig;
-    auto& unit = rig.plug ("WL-1");
-    rig.devices->scan();
-    unit.setSilent (state.range (0) != 0);
-
-    double gap = 0;
-    for (auto _ : state)
-    {
-        WirelessDevice device (*rig.devices);
-        device.commsTarget = unit.deviceId();
-        gap = longestGapDuring ([&]
-                                { device.pollingEnabled = true; },
-                                [&]
-                                { return device.isInitialUpdateDone() && !device.hasQueuedRequests(); },
-                                15000);
-        device.pollingEnabled = false;
-    }
-    reportGap (state, gap);
-}
-BENCHMARK (BM_LoopGapFullReadAtAttachUntilSettled)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -168,7 +168,6 @@ void WirelessDevice::onCommsTargetChanged (int id)
 {
     // The poll reads the attachment from its own thread: change it only while no tick runs.
     stopPollTimer();
-    ++attachCount;
 
     const auto info = id != -1 ? hidDevices.getDeviceInfo (id) : std::nullopt;
     role = info.has_value() ? wirelessRoleOf (info->vendorId, info->productId) : roleNotWireless;
@@ -210,8 +209,6 @@ void WirelessDevice::setPollingEnabled (bool on)
 
 void WirelessDevice::hiResTimerCallback()
 {
-    if (fullReadsQueued > 0)
-        return;
     refreshFromDevice (false);
 }
 
@@ -252,48 +249,21 @@ void WirelessDevice::update()
     if (role == roleNotWireless)
         return;
 
+    // The first read stays on the message thread: the session builds a unit's slot, and a
+    // receiver's entries, from what it returns.
     const ScopedFlag applying (&applyingDeviceValues);
-    if (!queuesExchanges())
-    {
-        refreshFromDevice (true);
-        if (!passesRefreshGate())
-            return;
-        juce::String name;
-        if (readName (name, nameParameter) && name != deviceName.get())
-            deviceName.set (name);
-        bool on = false;
-        if (queryPowerToggle (on))
-            powerToggle.set (on);
-        return;
-    }
+    refreshFromDevice (true);
 
-    // Each read may wait 2000 ms for a unit that has gone quiet: read on the unit's queue,
-    // store on the message thread. Battery and clock arrive like a poll's.
-    ++fullReadsQueued;
-    exchanges.add ([this, attached = attachCount, names = nameWrites]
-                   {
-                       refreshFromDevice (false);
-                       if (!passesRefreshGate())
-                       {
-                           --fullReadsQueued;
-                           return;
-                       }
-                       juce::String name;
-                       const bool nameRead = readName (name, nameParameter);
-                       bool on = false;
-                       const bool toggleRead = queryPowerToggle (on);
-                       --fullReadsQueued;
-                       postToMessageThread ([this, attached, names, nameRead, name, toggleRead, on]
-                                            {
-                                                if (attached != attachCount)
-                                                    return;
-                                                const ScopedFlag applying (&applyingDeviceValues);
-                                                // A name the user wrote since is newer than the one read.
-                                                if (nameRead && names == nameWrites && name != deviceName.get())
-                                                    deviceName.set (name);
-                                                if (toggleRead)
-                                                    powerToggle.set (on);
-                                            }); });
+    if (!passesRefreshGate())
+        return;
+
+    juce::String name;
+    if (readName (name, nameParameter) && name != deviceName.get())
+        deviceName.set (name);
+
+    bool on = false;
+    if (queryPowerToggle (on))
+        powerToggle.set (on);
 }
 
 void WirelessDevice::selectReportLength (bool olderFirmware)

@@ -25,8 +25,8 @@ class HidDeviceLease;
 
     Threads: the poll runs on the high-resolution timer's thread and only performs HID
     exchanges and posts results; everything else (attach, update, property signals,
-    deliveries) runs on the message thread. The exchanges the message thread starts (the
-    user's writes, the first full read) run on the unit's own request queue, in the order
+    deliveries) runs on the message thread. The exchanges the message thread starts for the
+    user's writes run on the unit's own request queue, in the order
     they were made; their results come back as posted calls. */
 class WirelessDevice : public CommsTargeteable, public juce::HighResolutionTimer
 {
@@ -154,10 +154,7 @@ public:
     /** Reads battery and clock; returns true when both were read. Synchronous: stores them
         now, else posts them to the message thread. Called by the poll with false. */
     virtual bool refreshFromDevice (bool synchronous);
-    /** Full read: refresh, name and power toggle. From the message thread the reads run on
-        the unit's request queue and the values are posted back (dropped when the object
-        was attached to another unit meanwhile); from any other thread it reads and stores
-        at once. */
+    /** Full synchronous read: refresh, name and power toggle (message thread). */
     virtual void update();
     /** Chooses 27-byte reports for older firmware, else 36. */
     virtual void selectReportLength (bool olderFirmware);
@@ -267,7 +264,7 @@ protected:
     /** Stops the poll timer (waiting for a running tick unless called from it). */
     void stopPollTimer();
     /** Stops the poll and runs the requests still queued; models call it first in their
-        destructors, since the poll and the queued reads call their overrides. */
+        destructors, while what the poll and the queue use is still there. */
     void stopDeviceThreads();
     /** Whether the caller is the message thread, whose exchanges go to the request queue. */
     static bool isMessageThread();
@@ -275,7 +272,7 @@ protected:
         unless inline). */
     bool queuesExchanges() const { return !inlineExchanges && isMessageThread(); }
 
-    /** The unit's own request queue (user writes, the first full read). */
+    /** The unit's own request queue (the user's writes). */
     UnitExchangeQueue exchanges;
 
     std::atomic<uint8_t> reportLength{maxReportLength};
@@ -290,14 +287,10 @@ private:
     std::atomic<int> attachedId{-1};
     std::atomic<uint16_t> attachedProductId{0};
     std::atomic<bool> pollActive{false};
-    // Set while a full read waits on the queue or runs: the poll's ticks, which
-    // models write for one thread, skip meanwhile.
-    std::atomic<int> fullReadsQueued{0};
     bool manualPollTimer = false;
     bool inlineExchanges = false;
-    // Counted on the message thread: a queued read's values are dropped when the object
-    // was attached again, or the name was written, after the read was queued.
-    int attachCount = 0;
+    // Counted on the message thread: a queued read of the name is dropped when the name
+    // was written after the read was queued.
     int nameWrites = 0;
     std::unique_ptr<HidDeviceLease> openPort;
     std::shared_ptr<WirelessDevice*> aliveToken;

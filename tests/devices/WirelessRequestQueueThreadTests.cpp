@@ -9,9 +9,9 @@
 
 using wireless_testing::WirelessBench;
 
-// The message thread's exchanges with a unit (the user's writes, the first full read) run on
-// the unit's own request queue: a page never waits for the reply, the unit receives the
-// requests in the order they were made, and what comes back is stored on the message thread.
+// The message thread's writes to a unit run on the unit's own request queue: a page never
+// waits for the reply, the unit receives the requests in the order they were made, and what
+// comes back is stored on the message thread.
 namespace
 {
 std::vector<uint8_t> nameBytes (const std::string& name)
@@ -144,47 +144,6 @@ TEST (WirelessRequestQueue, ATooLongNameShowsTheUnitsNameAgainUnlessAnotherWasTy
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return namesWritten (*u.unit).size() == 1; }));
         EXPECT_EQ (namesWritten (*u.unit), (std::vector<std::string>{"Typed"}));
-        u.device->setPoster ({});
-    }
-}
-
-// Switching polling on reads the unit on its queue; the values arrive on the message thread.
-// A read made for a unit the object has since left is dropped when it arrives.
-TEST (WirelessRequestQueue, TheFirstFullReadArrivesLaterAndAStaleOneIsDropped)
-{
-    {
-        QueuedUnit u;
-        u.device->pollingEnabled = true;
-        EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return u.device->deviceName.get() == "Stage" && u.device->batteryLevel.get() == 80; }));
-        EXPECT_TRUE (u.unit->parameterWrites().empty()) << "nothing read is echoed back";
-    }
-    {
-        QueuedUnit u;
-        auto other = u.bench.plug (88, 0x0300, "WL-0002");
-        other->setParameter (WirelessDevice::batteryParameter, {50});
-        other->setParameter (WirelessDevice::clockParameter, {1, 2, 3, 4});
-        other->setParameter (WirelessDevice::nameParameter, nameBytes ("Other"));
-        std::deque<std::function<void()>> posted;
-        u.device->setPoster ([&] (std::function<void()> call)
-                             { posted.push_back (std::move (call)); });
-        std::vector<juce::String> shown;
-        auto watch = u.device->deviceName.changed.connect ([&] (juce::String n)
-                                                           { shown.push_back (n); });
-
-        u.device->pollingEnabled = true;
-        // Both deliveries of the first read (battery and clock, then name and toggle) wait.
-        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return posted.size() == 2; }));
-        u.device->commsTarget = other->deviceId();
-        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return posted.size() == 4; }));
-        while (!posted.empty())
-        {
-            posted.front()();
-            posted.pop_front();
-        }
-        EXPECT_EQ (shown, (std::vector<juce::String>{"Other"})) << "the first unit's name never shows";
         u.device->setPoster ({});
     }
 }
