@@ -340,6 +340,11 @@ int AudioExporter::useTimeSlice()
         break;
     }
     }
+    // The framework's thread naps a millisecond after each round of its clients; a pending
+    // notification ends that nap at once, so the reader, this machine and the writer run
+    // back to back while an export is in flight (about a sixth of its time otherwise).
+    if (step.load() != Idle)
+        thread.notify();
     return 0;
 }
 
