@@ -26,7 +26,7 @@ Dolvar::Dolvar (HidDevices& devices)
 
 Dolvar::~Dolvar()
 {
-    stopDeviceThreads();
+    stopPollTimer();
 }
 
 bool Dolvar::refreshFromDevice (bool synchronous)

@@ -10,7 +10,7 @@ GalvoRx::GalvoRx (HidDevices& devices)
 
 GalvoRx::~GalvoRx()
 {
-    stopDeviceThreads();
+    stopPollTimer();
 }
 
 void GalvoRx::update()

@@ -63,7 +63,7 @@ LumeoRx::LumeoRx (HidDevices& devices)
 
 LumeoRx::~LumeoRx()
 {
-    stopDeviceThreads();
+    stopPollTimer();
 }
 
 bool LumeoRx::refreshFromDevice (bool synchronous)

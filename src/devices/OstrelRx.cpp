@@ -19,7 +19,7 @@ OstrelRx::OstrelRx (HidDevices& devices)
 
 OstrelRx::~OstrelRx()
 {
-    stopDeviceThreads();
+    stopPollTimer();
     links.clear();
 }
 

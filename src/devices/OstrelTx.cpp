@@ -17,7 +17,7 @@ OstrelTx::OstrelTx (HidDevices& devices)
 
 OstrelTx::~OstrelTx()
 {
-    stopDeviceThreads();
+    stopPollTimer();
 }
 
 void OstrelTx::update()

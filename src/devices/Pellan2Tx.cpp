@@ -16,7 +16,7 @@ Pellan2Tx::Pellan2Tx (HidDevices& devices)
 
 Pellan2Tx::~Pellan2Tx()
 {
-    stopDeviceThreads();
+    stopPollTimer();
 }
 
 void Pellan2Tx::update()

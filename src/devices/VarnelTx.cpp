@@ -26,7 +26,7 @@ VarnelTx::VarnelTx (HidDevices& devices)
 
 VarnelTx::~VarnelTx()
 {
-    stopDeviceThreads();
+    stopPollTimer();
 }
 
 bool VarnelTx::refreshFromDevice (bool synchronous)
