@@ -672,11 +672,19 @@ TEST_F (SidebarRig, APressedTransmitterPictureIsHeldForAtLeast1100MsAndUntilRele
         EXPECT_FALSE (tile.isTimerRunning (CorvaneDevice::pictureTimerId));
     }
 
-    // The unit is told while the picture is held (its setting is parameter 7).
-    int pictureWrites = 0;
-    for (const auto& write : units[0]->parameterWrites())
-        pictureWrites += write.id() == 7 ? 1 : 0;
-    EXPECT_EQ (pictureWrites, 4) << "held and released, twice";
+    // The unit is told while the picture is held (its setting is parameter 7); the writes
+    // reach it from the unit's own request queue.
+    const auto pictureWrites = [this]
+    {
+        int count = 0;
+        for (const auto& write : units[0]->parameterWrites())
+            count += write.id() == 7 ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return pictureWrites() >= 4; },
+                                                       10000));
+    EXPECT_EQ (pictureWrites(), 4) << "held and released, twice";
 
     // A class 23 press starts the timer and writes nothing.
     auto& micTile = tileAs<CorvaneDevice> (interfaceMic);

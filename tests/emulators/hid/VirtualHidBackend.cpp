@@ -67,13 +67,24 @@ public:
 
         std::vector<uint8_t> copy (report, report + length);
         VirtualHidDevice::OutputHandler handler;
+        const auto self = std::this_thread::get_id();
         {
             const std::lock_guard<std::mutex> l (device->lock);
             device->written.push_back (copy);
             handler = device->outputHandler;
+            if (handler)
+                device->handlerThreads.push_back (self);
         }
         if (handler)
+        {
             handler (*device, copy);
+            {
+                const std::lock_guard<std::mutex> l (device->lock);
+                auto& threads = device->handlerThreads;
+                threads.erase (std::find (threads.begin(), threads.end(), self));
+            }
+            device->handlerLeft.notify_all();
+        }
         return HidIoResult::ok;
     }
 
@@ -166,8 +177,13 @@ void VirtualHidDevice::sendInputReport (uint8_t reportId, const std::vector<uint
 
 void VirtualHidDevice::setOutputHandler (OutputHandler handler)
 {
-    const std::lock_guard<std::mutex> l (lock);
+    std::unique_lock<std::mutex> l (lock);
     outputHandler = std::move (handler);
+    // A handler that replaces itself from inside a call must not wait for that call.
+    const auto self = std::this_thread::get_id();
+    handlerLeft.wait (l, [&]
+                      { return std::all_of (handlerThreads.begin(), handlerThreads.end(), [&] (auto id)
+                                            { return id == self; }); });
 }
 
 std::vector<std::vector<uint8_t>> VirtualHidDevice::outputReports() const

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace emulators
@@ -63,7 +64,9 @@ public:
     /** Delivers report id followed by data. */
     void sendInputReport (uint8_t reportId, const std::vector<uint8_t>& data);
 
-    /** Installs the handler of written output reports (nullptr for none). */
+    /** Installs the handler of written output reports (nullptr for none). Returns once no
+        other thread is inside the handler it replaces, so an emulator that removes its
+        handler may then go while a device thread still writes. */
     void setOutputHandler (OutputHandler handler);
 
     /** Returns every output report written so far, oldest first. */
@@ -122,6 +125,9 @@ private:
     std::vector<std::shared_ptr<Inbox>> inboxes;
     std::vector<std::vector<uint8_t>> written;
     OutputHandler outputHandler;
+    // The threads inside a handler call; setOutputHandler waits for the others to leave.
+    std::vector<std::thread::id> handlerThreads;
+    std::condition_variable handlerLeft;
     VirtualHidFaults currentFaults;
     int opened = 0;
     int blockedWrites = 0;
