@@ -40,7 +40,9 @@ class PluggedMicrophone final : public PluggedDevice
 {
 public:
     PluggedMicrophone (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial)
-        : mic (backend, productId, 0x0210, serial)
+        // Newer than any firmware the program knows, so the microphone is never held back as
+        // outdated and its page opens.
+        : mic (backend, productId, 0x0999, serial)
     {
     }
 

@@ -227,6 +227,7 @@ private:
         auto& slot = desk.getSlots()[index];
         if (slot.plugged == nullptr)
             return;
+        clearWrites();
         const auto keys = tilesOf (*slot.plugged);
         if (keys.empty())
         {
@@ -238,6 +239,17 @@ private:
         {
             const auto key = keys[k];
             const juce::String name = juce::String (slot.device->name) + (k > 0 ? "-" + juce::String (k + 1) : juce::String());
+            // The first selection connects the device (a console then hands it the defaults
+            // of what its state lacks): listed, not counted. The second builds the page
+            // again over a device in step, which must send nothing.
+            clearWrites();
+            if (clickTile (key) && waitForPage (key))
+            {
+                settle();
+                row (name + " (first selection)", "yes", "-", receivedText (false));
+            }
+            clickTile (MainComponent::localRecordingsKey);
+            settle();
             clearWrites();
             gaps.takeLongestGap();
             const bool reached = clickTile (key) && waitForPage (key);
@@ -286,7 +298,7 @@ private:
         gaps.takeLongestGap();
         const bool reached = clickTile (MainComponent::localRecordingsKey)
                              && testing_support::runMessageLoopUntil ([&]
-                                                                      { return engine.pageDevice.get() == MainComponent::localRecordingsKey; });
+                                                                      { return engine.selectedDevice.get() == MainComponent::localRecordingsKey; });
         showPage ("local-recordings", reached, main, pageArea());
     }
 

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include <poll.h>
 #include <unistd.h>
@@ -146,7 +147,16 @@ struct DeskRun final : private juce::Timer
                 const int faults = desk::runTour (app, *desk, tourFolder);
                 std::cout << "tour: " << faults << " fault(s)" << std::endl;
                 app.setApplicationReturnValue (faults == 0 ? 0 : 1);
-                app.quit(); });
+                app.quit();
+                // Seen once under a fresh xvfb-run display: the quit never ended the loop,
+                // which sat idle with the firmware window still up. The tour's verdict
+                // stands; the hang is named rather than left to the test's time-out.
+                std::thread ([faults]
+                             {
+                    std::this_thread::sleep_for (std::chrono::seconds (20));
+                    std::cout << "tour: the application did not end within 20 s of its quit" << std::endl;
+                    std::_Exit (faults == 0 ? 3 : 1); })
+                    .detach(); });
             return;
         }
         desk->printSlots();
