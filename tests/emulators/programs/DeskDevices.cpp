@@ -170,11 +170,11 @@ std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> tr
 const std::vector<DeskDevice>& deskDevices()
 {
     static const std::vector<DeskDevice> devices{
-        {"halvex", "Halvex, the four-channel console", true, console (48, "HVX-DESK-1")},
-        {"brisko", "Brisko, the two-channel console", true, console (79, "BRK-DESK-1")},
-        {"quelby", "Quelby, the streaming console", true, console (56, "QLB-DESK-1")},
+        {"halvex", "Halvex, the four-channel console", true, console (48, "HVX-DESK-1"), true},
+        {"brisko", "Brisko, the two-channel console", true, console (79, "BRK-DESK-1"), true},
+        {"quelby", "Quelby, the streaming console", true, console (56, "QLB-DESK-1"), true},
         {"varnel", "Varnel receiver with its two transmitters", true, receiver (88, 86, "VRX-DESK-1")},
-        {"varnel-case", "Varnel transmitter in its charging case", true, transmitter (86, "VTX-DESK-1", true)},
+        {"varnel-case", "Varnel transmitter in its charging case", true, transmitter (86, "VTX-DESK-1", true), false, true},
         {"marven", "Marven+, a USB microphone with processing", true, microphone (53, "MVN-DESK-1")},
         {"arvola", "Arvola 5th Gen, an interface", true, microphone (76, "ARV-DESK-1")},
         {"pellan2", "Pellan2 receiver", false, receiver (46, 45, "P2RX-DESK-1")},

@@ -40,6 +40,12 @@ struct DeskDevice
     const char* description; ///< what the terminal lists
     bool byDefault;          ///< plugged when no device is named
     std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> plug;
+    /** The application takes one console at a time: a second waits, unlisted, until the
+        first leaves. */
+    bool console = false;
+    /** Listed in no tile of its own (a transmitter in a charging case the desk does not
+        plug: such a device is not shown). */
+    bool unlisted = false;
 };
 
 /** Every device the desk offers, in the order it plugs them. */

@@ -162,6 +162,50 @@ private:
         testing_support::deliverPostedMessages();
     }
 
+    /** Lets a device's connection end: waits until nothing more arrives for a while. */
+    void settleWrites()
+    {
+        settle();
+        int count = -1;
+        auto changedAt = juce::Time::getMillisecondCounter();
+        testing_support::runMessageLoopUntil ([&]
+                                              {
+            int now = 0;
+            for (auto& s : desk.getSlots())
+                if (s.plugged != nullptr)
+                    now += s.plugged->writes().size();
+            if (now != count)
+                count = now, changedAt = juce::Time::getMillisecondCounter();
+            return juce::Time::getMillisecondCounter() - changedAt >= 800; },
+                                              10000);
+    }
+
+    /** Unplugs any other console and plugs this one: the application lists one at a time. */
+    void plugConsole (size_t index)
+    {
+        auto& slots = desk.getSlots();
+        if (slots[index].plugged != nullptr)
+            return;
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (i != index && slots[i].device->console && slots[i].plugged != nullptr)
+            {
+                const auto ids = slots[i].plugged->deviceIds();
+                desk.unplug (i);
+                testing_support::runMessageLoopUntil ([&]
+                                                      {
+                    for (auto* t : main.getSidebar().getDeviceList().getTiles())
+                        if (std::find (ids.begin(), ids.end(), t->key.id) != ids.end())
+                            return false;
+                    return true; },
+                                                      10000);
+            }
+        desk.plug (index);
+        testing_support::runMessageLoopUntil ([&]
+                                              { return !tilesOf (*slots[index].plugged).empty(); },
+                                              20000);
+        settle();
+    }
+
     void clearWrites()
     {
         for (auto& s : desk.getSlots())
@@ -225,10 +269,17 @@ private:
     void visitDevice (size_t index)
     {
         auto& slot = desk.getSlots()[index];
+        if (slot.device->console)
+            plugConsole (index);
         if (slot.plugged == nullptr)
             return;
         clearWrites();
         const auto keys = tilesOf (*slot.plugged);
+        if (keys.empty() && slot.device->unlisted)
+        {
+            row (slot.device->name, "no tile of its own (its charging case is not plugged)", "-", receivedText());
+            return;
+        }
         if (keys.empty())
         {
             ++faults;
@@ -245,7 +296,7 @@ private:
             clearWrites();
             if (clickTile (key) && waitForPage (key))
             {
-                settle();
+                settleWrites();
                 row (name + " (first selection)", "yes", "-", receivedText (false));
             }
             clickTile (MainComponent::localRecordingsKey);

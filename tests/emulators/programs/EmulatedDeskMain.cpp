@@ -137,10 +137,16 @@ struct DeskRun final : private juce::Timer
     {
         if (app.getMainWindow() == nullptr)
             return;
-        desk->plugAll();
         startTimer (50);
         if (tourFolder != juce::File())
         {
+            // The application takes one console at a time and warns of a second: the tour
+            // plugs the others in turn when it comes to them.
+            bool consolePlugged = false;
+            for (size_t i = 0; i < desk->getSlots().size(); ++i)
+                if (!desk->getSlots()[i].device->console || !std::exchange (consolePlugged, true))
+                    desk->plug (i);
+
             // The tour runs after start-up has ended, on its own turn of the message loop.
             juce::MessageManager::callAsync ([this, &app]
                                              {
@@ -159,6 +165,7 @@ struct DeskRun final : private juce::Timer
                     .detach(); });
             return;
         }
+        desk->plugAll();
         desk->printSlots();
         if (::isatty (STDIN_FILENO))
             keys = std::make_unique<TerminalKeys> ([this] (juce::String line)
