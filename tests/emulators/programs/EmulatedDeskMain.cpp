@@ -131,7 +131,7 @@ struct DeskRun final : private juce::Timer
     std::unique_ptr<DeskSwitcher> switcher;
     std::unique_ptr<TerminalKeys> keys;
     juce::File tourFolder;
-    bool tourStarted = false;
+    bool tourEnded = false;
 
     void start (CorvaneApplication& app)
     {
@@ -153,16 +153,10 @@ struct DeskRun final : private juce::Timer
                 const int faults = desk::runTour (app, *desk, tourFolder);
                 std::cout << "tour: " << faults << " fault(s)" << std::endl;
                 app.setApplicationReturnValue (faults == 0 ? 0 : 1);
-                app.quit();
-                // Seen once under a fresh xvfb-run display: the quit never ended the loop,
-                // which sat idle with the firmware window still up. The tour's verdict
-                // stands; the hang is named rather than left to the test's time-out.
-                std::thread ([faults]
-                             {
-                    std::this_thread::sleep_for (std::chrono::seconds (20));
-                    std::cout << "tour: the application did not end within 20 s of its quit" << std::endl;
-                    std::_Exit (faults == 0 ? 3 : 1); })
-                    .detach(); });
+                // Not quit from here: this call ran message loops of its own, after which
+                // the framework's outer loop can miss that it dispatched anything and sleep
+                // on, never looking at the quit again. The timer quits on a fresh turn.
+                tourEnded = true; });
             return;
         }
         desk->plugAll();
@@ -196,6 +190,17 @@ struct DeskRun final : private juce::Timer
 
     void timerCallback() override
     {
+        if (std::exchange (tourEnded, false))
+        {
+            juce::JUCEApplicationBase::quit();
+            // A safety exit only: the loop ends on the quit, and a hang is a fault.
+            std::thread ([]
+                         {
+                std::this_thread::sleep_for (std::chrono::seconds (20));
+                std::cout << "tour: the application did not end within 20 s of its quit" << std::endl;
+                std::_Exit (3); })
+                .detach();
+        }
         if (unplugAllRequested.exchange (0) != 0)
             desk->unplugAll();
         if (plugAllRequested.exchange (0) != 0)
