@@ -132,6 +132,7 @@ struct DeskRun final : private juce::Timer
     std::unique_ptr<TerminalKeys> keys;
     juce::File tourFolder;
     bool tourEnded = false;
+    int wakePipe[2] = {-1, -1};
 
     void start (CorvaneApplication& app)
     {
@@ -169,6 +170,8 @@ struct DeskRun final : private juce::Timer
     void stop()
     {
         stopTimer();
+        if (wakePipe[0] >= 0)
+            juce::LinuxEventLoop::unregisterFdCallback (wakePipe[0]);
         keys.reset();
     }
 
@@ -193,13 +196,28 @@ struct DeskRun final : private juce::Timer
         if (std::exchange (tourEnded, false))
         {
             juce::JUCEApplicationBase::quit();
-            // A safety exit only: the loop ends on the quit, and a hang is a fault.
-            std::thread ([]
-                         {
-                std::this_thread::sleep_for (std::chrono::seconds (20));
-                std::cout << "tour: the application did not end within 20 s of its quit" << std::endl;
-                std::_Exit (3); })
-                .detach();
+            // After the tour's own message loops the framework's loop can take in the quit
+            // and still sleep on until some descriptor wakes it (no message can be posted
+            // any more once the quit is): a pipe of the desk's own wakes it.
+            if (::pipe (wakePipe) == 0)
+            {
+                juce::LinuxEventLoop::registerFdCallback (wakePipe[0], [] (int fd)
+                                                          {
+                    char byte;
+                    [[maybe_unused]] const auto n = ::read (fd, &byte, 1); });
+                std::thread ([fd = wakePipe[1]]
+                             {
+                    // A safety exit only: the loop ends on the quit, and a hang is a fault.
+                    for (int i = 0; i < 200; ++i)
+                    {
+                        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+                        const char byte = 0;
+                        [[maybe_unused]] const auto n = ::write (fd, &byte, 1);
+                    }
+                    std::cout << "tour: the application did not end within 20 s of its quit" << std::endl;
+                    std::_Exit (3); })
+                    .detach();
+            }
         }
         if (unplugAllRequested.exchange (0) != 0)
             desk->unplugAll();
