@@ -1,0 +1,69 @@
+#include "Desk.h"
+
+#include <iostream>
+
+namespace desk
+{
+Desk::Desk (std::vector<const DeskDevice*> chosen)
+{
+    for (const auto* d : chosen)
+        slots.push_back ({d, nullptr});
+}
+
+Desk::~Desk()
+{
+    // The emulators unplug themselves from the backend, which they must not outlive.
+    slots.clear();
+}
+
+void Desk::plug (size_t index)
+{
+    if (index < slots.size() && slots[index].plugged == nullptr)
+    {
+        slots[index].plugged = slots[index].device->plug (hid);
+        std::cout << "plugged " << slots[index].device->name << std::endl;
+    }
+}
+
+void Desk::unplug (size_t index)
+{
+    if (index < slots.size() && slots[index].plugged != nullptr)
+    {
+        slots[index].plugged.reset();
+        std::cout << "unplugged " << slots[index].device->name << std::endl;
+    }
+}
+
+void Desk::plugAll()
+{
+    for (size_t i = 0; i < slots.size(); ++i)
+        plug (i);
+}
+
+void Desk::unplugAll()
+{
+    for (size_t i = 0; i < slots.size(); ++i)
+        unplug (i);
+}
+
+void Desk::toggle (size_t index)
+{
+    if (index < slots.size())
+    {
+        if (slots[index].plugged != nullptr)
+            unplug (index);
+        else
+            plug (index);
+    }
+}
+
+void Desk::printSlots() const
+{
+    std::cout << "Devices (type a number and Enter to unplug or plug one; u: unplug all, p: plug all, "
+                 "l: this list, q: quit; SIGUSR1 unplugs all, SIGUSR2 plugs all):\n";
+    for (size_t i = 0; i < slots.size(); ++i)
+        std::cout << "  " << (i + 1) << "  " << (slots[i].plugged != nullptr ? "in " : "out") << "  " << slots[i].device->name
+                  << ": " << slots[i].device->description << "\n";
+    std::cout << std::flush;
+}
+} // namespace desk

@@ -1,0 +1,50 @@
+#pragma once
+
+// The emulated desk's computer: the virtual HID and USB backends the application is given,
+// and the devices plugged into them. Message thread only, but for the backends, which the
+// engine's threads use as they would the computer's.
+
+#include "DeskDevices.h"
+
+#include "emulators/usb/VirtualUsbBackend.h"
+
+#include <memory>
+#include <vector>
+
+namespace desk
+{
+class Desk
+{
+public:
+    /** One device the desk was asked for: plugged in or not. */
+    struct Slot
+    {
+        const DeskDevice* device = nullptr;
+        std::unique_ptr<PluggedDevice> plugged;
+    };
+
+    /** Takes the devices to offer (none plugged yet). */
+    explicit Desk (std::vector<const DeskDevice*> chosen);
+    ~Desk();
+
+    emulators::VirtualHidBackend hid;
+    emulators::VirtualUsbBackend usb;
+
+    std::vector<Slot>& getSlots() noexcept { return slots; }
+
+    /** Plugs in slot `index` unless it is plugged; the registry finds it on its next scan. */
+    void plug (size_t index);
+    /** Unplugs slot `index` when it is plugged. */
+    void unplug (size_t index);
+    void plugAll();
+    void unplugAll();
+    /** Plugs slot `index` in when it is out, else unplugs it. */
+    void toggle (size_t index);
+
+    /** Prints the slots and the keys that work them. */
+    void printSlots() const;
+
+private:
+    std::vector<Slot> slots;
+};
+} // namespace desk

@@ -1,0 +1,197 @@
+#include "DeskDevices.h"
+
+#include "devices/WirelessDevice.h"
+#include "devices/WirelessRxDevice.h"
+#include "devices/WirelessTxThruDevice.h"
+#include "devices/wireless/WirelessNestra.h"
+#include "emulators/ConsoleShapedState.h"
+
+namespace desk
+{
+namespace
+{
+class PluggedConsole final : public PluggedDevice
+{
+public:
+    PluggedConsole (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial)
+        : console (emulators::consoleShapedState()),
+          hid (backend, console, emulators::HidConsoleEmulator::Options{"desk-" + serial, productId, serial, 0x0210, 125, 32})
+    {
+    }
+
+    std::vector<int> deviceIds() const override { return {hid.deviceId()}; }
+
+    juce::StringArray writes() const override
+    {
+        juce::StringArray words;
+        for (const auto& change : console.receivedChanges)
+            words.add (change);
+        return words;
+    }
+
+    void clearWrites() override { console.receivedChanges.clear(); }
+
+private:
+    emulators::ConsoleEmulator console;
+    emulators::HidConsoleEmulator hid;
+};
+
+class PluggedMicrophone final : public PluggedDevice
+{
+public:
+    PluggedMicrophone (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial)
+        // Newer than any firmware the program knows, so the microphone is never held back as
+        // outdated and its page opens.
+        : mic (backend, productId, 0x0999, serial)
+    {
+    }
+
+    std::vector<int> deviceIds() const override { return {mic.deviceId()}; }
+
+    juce::StringArray writes() const override
+    {
+        juce::StringArray words;
+        for (const auto& word : mic.describedRequests())
+            // Writes read "w6=0", "tone-w0=50", "fx-w1.2" or "fx-W0"; "?" is a request of no known kind.
+            if (word.find ("w") != std::string::npos || word.find ("W") != std::string::npos || word == "?")
+                words.add (word);
+        return words;
+    }
+
+    void clearWrites() override { mic.clearRequests(); }
+
+private:
+    emulators::UsbMicEmulator mic;
+};
+
+/** Wireless units as they answer once plugged: a full battery, a running clock and no
+    update pending. */
+std::unique_ptr<emulators::WirelessUnitEmulator> makeUnit (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial)
+{
+    emulators::WirelessUnitDescription d;
+    d.productId = productId;
+    d.serialNumber = serial;
+    auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, d);
+    unit->setIntegrityAnswers (false, false);
+    unit->setCommandReply (0x38, {0x38, 0x41, 1});
+    unit->setParameter (WirelessDevice::batteryParameter, {80});
+    unit->setParameter (WirelessDevice::clockParameter, {0, 0, 0, 0x60});
+    unit->setParameter (WirelessDevice::nameParameter, {'D', 'e', 's', 'k', 0});
+    return unit;
+}
+
+/** The status a receiver gives for a transmitter it reaches: present, of `type`, 2.1.3. */
+std::vector<uint8_t> transmitterStatus (uint16_t type, uint8_t serial)
+{
+    std::vector<uint8_t> status (34, 0);
+    status[0] = serial;
+    status[8] = 0x13, status[9] = 0x02;
+    status[23] = (uint8_t)(type & 0xff), status[24] = (uint8_t)(type >> 8);
+    return status;
+}
+
+class PluggedWireless final : public PluggedDevice
+{
+public:
+    std::vector<int> deviceIds() const override
+    {
+        std::vector<int> ids;
+        for (const auto& u : units)
+            ids.push_back (u->deviceId());
+        return ids;
+    }
+
+    juce::StringArray writes() const override
+    {
+        juce::StringArray words;
+        for (const auto& u : units)
+            for (const auto& w : u->parameterWrites())
+            {
+                juce::String word = "p" + juce::String (w.id()) + "=";
+                for (size_t i = 2; i < w.bytes.size() && i < 8; ++i)
+                    word << juce::String::toHexString (w.bytes[i]).paddedLeft ('0', 2);
+                words.add (word);
+            }
+        return words;
+    }
+
+    void clearWrites() override
+    {
+        for (auto& u : units)
+            u->clearLog();
+    }
+
+    std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
+};
+
+std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> console (uint16_t productId, const char* serial)
+{
+    return [=] (emulators::VirtualHidBackend& b)
+    { return std::make_unique<PluggedConsole> (b, productId, serial); };
+}
+
+std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> microphone (uint16_t productId, const char* serial)
+{
+    return [=] (emulators::VirtualHidBackend& b)
+    { return std::make_unique<PluggedMicrophone> (b, productId, serial); };
+}
+
+/** A receiver reaching two transmitters of `txType`. */
+std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> receiver (uint16_t productId, uint16_t txType, const char* serial)
+{
+    return [=] (emulators::VirtualHidBackend& b)
+    {
+        auto d = std::make_unique<PluggedWireless>();
+        auto rx = makeUnit (b, productId, serial);
+        rx->setParameter (WirelessTxThruDevice::statusParameterBase, transmitterStatus (txType, 7));
+        rx->setParameter (WirelessTxThruDevice::statusParameterBase + 1, transmitterStatus (txType, 8));
+        rx->setParameter (15, {'T', 'X', '1', 0});
+        rx->setParameter (WirelessRxDevice::outputModeParameter, {0});
+        d->units.push_back (std::move (rx));
+        return d;
+    };
+}
+
+/** A transmitter plugged in over USB; `inCase` puts it in its charging case. */
+std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> transmitter (uint16_t productId, const char* serial, bool inCase)
+{
+    return [=] (emulators::VirtualHidBackend& b)
+    {
+        auto d = std::make_unique<PluggedWireless>();
+        auto tx = makeUnit (b, productId, serial);
+        if (inCase)
+            tx->setParameter (WirelessNestra::parameterId, {1, 0x21, 0x43, 0x65, 0x07});
+        d->units.push_back (std::move (tx));
+        return d;
+    };
+}
+} // namespace
+
+const std::vector<DeskDevice>& deskDevices()
+{
+    static const std::vector<DeskDevice> devices{
+        {"halvex", "Halvex, the four-channel console", true, console (48, "HVX-DESK-1"), true},
+        {"brisko", "Brisko, the two-channel console", true, console (79, "BRK-DESK-1"), true},
+        {"quelby", "Quelby, the streaming console", true, console (56, "QLB-DESK-1"), true},
+        {"varnel", "Varnel receiver with its two transmitters", true, receiver (88, 86, "VRX-DESK-1")},
+        {"varnel-case", "Varnel transmitter in its charging case", true, transmitter (86, "VTX-DESK-1", true), false, true},
+        {"marven", "Marven+, a USB microphone with processing", true, microphone (53, "MVN-DESK-1")},
+        {"arvola", "Arvola 5th Gen, an interface", true, microphone (76, "ARV-DESK-1")},
+        {"pellan2", "Pellan2 receiver", false, receiver (46, 45, "P2RX-DESK-1")},
+        {"pellan2-tx", "Pellan2 transmitter", false, transmitter (45, "P2TX-DESK-1", false)},
+        {"pellan3", "Pellan3 receiver", false, receiver (97, 95, "P3RX-DESK-1")},
+        {"ostrel", "Ostrel receiver", false, receiver (70, 68, "ORX-DESK-1")},
+        {"ostrel-tx", "Ostrel transmitter", false, transmitter (68, "OTX-DESK-1", false)},
+        {"lumeo", "Lumeo receiver", false, receiver (106, 105, "LRX-DESK-1")},
+        {"galvo", "Galvo receiver", false, receiver (112, 110, "GRX-DESK-1")},
+        {"dolvar", "Dolvar", false, transmitter (99, "DLV-DESK-1", false)},
+        {"belvix", "Belvix USB", false, microphone (74, "BLV-DESK-1")},
+        {"wendro3", "Wendro 3", false, microphone (51, "WD3-DESK-1")},
+        {"wendro2", "Wendro 2", false, microphone (58, "WD2-DESK-1")},
+        {"wendro1", "Wendro 1", false, microphone (62, "WD1-DESK-1")},
+        {"rimbel", "Rimbel", false, microphone (35, "RMB-DESK-1")},
+        {"talvogo2", "TalvoGo2", false, microphone (28, "TG2-DESK-1")},
+    };
+    return devices;
+}
+} // namespace desk

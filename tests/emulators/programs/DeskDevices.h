@@ -1,0 +1,53 @@
+#pragma once
+
+// The emulated devices the desk plugs into its virtual computer: one row per device a user
+// can ask for by name, each able to be unplugged and plugged again while the application
+// runs. Message thread only (plugging builds and destroys emulators).
+
+#include "emulators/ConsoleEmulator.h"
+#include "emulators/HidConsoleEmulator.h"
+#include "emulators/hid/VirtualHidBackend.h"
+#include "emulators/usbmic/UsbMicEmulator.h"
+#include "emulators/wireless/WirelessUnitEmulator.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace desk
+{
+/** One plugged-in device: its emulators, and what the application wrote to it. */
+class PluggedDevice
+{
+public:
+    virtual ~PluggedDevice() = default;
+
+    /** The registry ids of its HID interfaces, for finding its sidebar tiles. */
+    virtual std::vector<int> deviceIds() const = 0;
+
+    /** Returns, as short words, every write the device received (reads and polls left
+        out: they are the application following the device, not changing it). */
+    virtual juce::StringArray writes() const = 0;
+
+    /** Forgets the writes received so far. */
+    virtual void clearWrites() = 0;
+};
+
+/** A device the desk can plug in. */
+struct DeskDevice
+{
+    const char* name;        ///< what `--device` takes
+    const char* description; ///< what the terminal lists
+    bool byDefault;          ///< plugged when no device is named
+    std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> plug;
+    /** The application takes one console at a time: a second waits, unlisted, until the
+        first leaves. */
+    bool console = false;
+    /** Listed in no tile of its own (a transmitter in a charging case the desk does not
+        plug: such a device is not shown). */
+    bool unlisted = false;
+};
+
+/** Every device the desk offers, in the order it plugs them. */
+const std::vector<DeskDevice>& deskDevices();
+} // namespace desk

@@ -1,0 +1,16 @@
+#pragma once
+
+// The tour of the emulated desk: selects every page a user reaches, as the user would, saves
+// a picture of each and says what the devices received meanwhile. Message thread only.
+
+#include "Desk.h"
+
+class CorvaneApplication;
+
+namespace desk
+{
+/** Runs the tour over the running application, writing "<page>.png" files and "pages.txt"
+    into `folder`; returns the number of faults found (a write no step asked for, a page
+    that paints nothing, a page not reached, a message-loop gap over 100 ms). */
+int runTour (CorvaneApplication& app, Desk& desk, const juce::File& folder);
+} // namespace desk

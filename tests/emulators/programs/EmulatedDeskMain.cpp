@@ -1,0 +1,381 @@
+// corvane_emulated_desk: the real application with emulated devices plugged into a virtual
+// computer, for trying every page without hardware. A development tool: nothing of it ships.
+//
+//   corvane_emulated_desk [--device NAME]... [--devices all] [--none] [--switcher]
+//       [--switcher-address 127.0.0.x] [--home DIR] [--tour DIR]
+//
+// With no device named it plugs one of each family (the consoles, a wireless receiver with
+// its transmitters and a charging case, a microphone with processing, an interface); `--list`
+// names them all. While it runs, a number and Enter in its terminal unplugs or plugs that
+// device, "u" / "p" unplug or plug them all, as SIGUSR1 / SIGUSR2 do. Settings and stores go
+// to a HOME of its own, removed at exit, unless `--home` names one. `--switcher` starts the
+// emulated switcher on a loopback address. `--tour DIR` visits every page, saves a picture of
+// each in DIR, and ends with the number of faults found as its exit code.
+
+#include "Desk.h"
+#include "DeskTour.h"
+
+#include "core/SettingsFile.h"
+#include "emulators/preview/PreviewStreamServer.h"
+#include "emulators/switcher/SwitcherEmulator.h"
+#include "emulators/switcher/SwitcherFileStore.h"
+#include "emulators/switcher/SwitcherOscServer.h"
+#include "ui/shell/CorvaneApplication.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace
+{
+std::atomic<int> unplugAllRequested{0};
+std::atomic<int> plugAllRequested{0};
+std::atomic<int> quitRequested{0};
+
+void onSignal (int signal)
+{
+    if (signal == SIGUSR1)
+        unplugAllRequested = 1;
+    else if (signal == SIGUSR2)
+        plugAllRequested = 1;
+    else
+        quitRequested = 1;
+}
+
+juce::String option (const juce::StringArray& args, const char* name, const juce::String& fallback = {})
+{
+    const auto at = args.indexOf (name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+}
+
+/** The emulated switcher with its file store and preview, on a loopback address. */
+struct DeskSwitcher
+{
+    explicit DeskSwitcher (const juce::String& address)
+    {
+        emulators::SwitcherEmulator::Options o;
+        o.address = address;
+        o.name = "Desk Switcher";
+        o.discoveryPort = 9999;
+        o.presencePort = 9998;
+        switcher = std::make_unique<emulators::SwitcherEmulator> (o);
+        osc = std::make_unique<emulators::SwitcherOscServer> (address, 10024);
+        osc->setReplyText ("/device/name", o.name);
+        osc->setAnswersCommands (true);
+        files = std::make_unique<emulators::SwitcherFileStore>();
+        juce::File clip;
+        if (emulators::PreviewStreamServer::prepareClip ({}, clip).isEmpty())
+            previewStarted = preview.start (emulators::PreviewStreamServer::Mode::video, clip, "preview", "preview");
+    }
+
+    ~DeskSwitcher() { preview.stop(); }
+
+    bool isReady() const { return switcher->isReady() && osc->isReady(); }
+
+    std::unique_ptr<emulators::SwitcherEmulator> switcher;
+    std::unique_ptr<emulators::SwitcherOscServer> osc;
+    std::unique_ptr<emulators::SwitcherFileStore> files;
+    emulators::PreviewStreamServer preview;
+    bool previewStarted = false;
+};
+
+/** Reads the terminal's lines on a thread of its own and hands them to the message thread. */
+class TerminalKeys final : private juce::Thread
+{
+public:
+    explicit TerminalKeys (std::function<void (juce::String)> onLine)
+        : juce::Thread ("Desk keys"), handler (std::move (onLine))
+    {
+        startThread();
+    }
+
+    ~TerminalKeys() override { stopThread (1000); }
+
+private:
+    void run() override
+    {
+        std::string pending;
+        while (!threadShouldExit())
+        {
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            if (::poll (&p, 1, 100) <= 0)
+                continue;
+            char buffer[256];
+            const auto n = ::read (STDIN_FILENO, buffer, sizeof (buffer));
+            if (n <= 0)
+                return; // the terminal is gone: keep running on signals alone
+            pending.append (buffer, (size_t)n);
+            for (auto end = pending.find ('\n'); end != std::string::npos; end = pending.find ('\n'))
+            {
+                auto line = juce::String (pending.substr (0, end)).trim();
+                pending.erase (0, end + 1);
+                juce::MessageManager::callAsync ([h = handler, line]
+                                                 { h (line); });
+            }
+        }
+    }
+
+    std::function<void (juce::String)> handler;
+};
+
+/** Everything of the desk around the application: created before it, deleted after it. */
+struct DeskRun final : private juce::Timer
+{
+    std::unique_ptr<desk::Desk> desk;
+    std::unique_ptr<DeskSwitcher> switcher;
+    std::unique_ptr<TerminalKeys> keys;
+    juce::File tourFolder;
+    bool tourEnded = false;
+    int wakePipe[2] = {-1, -1};
+
+    void start (CorvaneApplication& app)
+    {
+        if (app.getMainWindow() == nullptr)
+            return;
+        startTimer (50);
+        if (tourFolder != juce::File())
+        {
+            // The application takes one console at a time and warns of a second: the tour
+            // plugs the others in turn when it comes to them.
+            bool consolePlugged = false;
+            for (size_t i = 0; i < desk->getSlots().size(); ++i)
+                if (!desk->getSlots()[i].device->console || !std::exchange (consolePlugged, true))
+                    desk->plug (i);
+
+            // The tour runs after start-up has ended, on its own turn of the message loop.
+            juce::MessageManager::callAsync ([this, &app]
+                                             {
+                const int faults = desk::runTour (app, *desk, tourFolder);
+                std::cout << "tour: " << faults << " fault(s)" << std::endl;
+                app.setApplicationReturnValue (faults == 0 ? 0 : 1);
+                // Not quit from here: this call ran message loops of its own, after which
+                // the framework's outer loop can miss that it dispatched anything and sleep
+                // on, never looking at the quit again. The timer quits on a fresh turn.
+                tourEnded = true; });
+            return;
+        }
+        desk->plugAll();
+        desk->printSlots();
+        if (::isatty (STDIN_FILENO))
+            keys = std::make_unique<TerminalKeys> ([this] (juce::String line)
+                                                   { onKey (line); });
+    }
+
+    void stop()
+    {
+        stopTimer();
+        if (wakePipe[0] >= 0)
+            juce::LinuxEventLoop::unregisterFdCallback (wakePipe[0]);
+        keys.reset();
+    }
+
+    void onKey (const juce::String& line)
+    {
+        if (line == "u")
+            desk->unplugAll();
+        else if (line == "p")
+            desk->plugAll();
+        else if (line == "l")
+            desk->printSlots();
+        else if (line == "q")
+            juce::JUCEApplicationBase::quit();
+        else if (line.containsOnly ("0123456789") && line.isNotEmpty())
+            desk->toggle ((size_t)(line.getIntValue() - 1));
+        else if (line.isNotEmpty())
+            desk->printSlots();
+    }
+
+    void timerCallback() override
+    {
+        if (std::exchange (tourEnded, false))
+        {
+            juce::JUCEApplicationBase::quit();
+            // After the tour's own message loops the framework's loop can take in the quit
+            // and still sleep on until some descriptor wakes it (no message can be posted
+            // any more once the quit is): a pipe of the desk's own wakes it.
+            if (::pipe (wakePipe) == 0)
+            {
+                juce::LinuxEventLoop::registerFdCallback (wakePipe[0], [] (int fd)
+                                                          {
+                    char byte;
+                    [[maybe_unused]] const auto n = ::read (fd, &byte, 1); });
+                std::thread ([fd = wakePipe[1]]
+                             {
+                    // A safety exit only: the loop ends on the quit, and a hang is a fault.
+                    for (int i = 0; i < 200; ++i)
+                    {
+                        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+                        const char byte = 0;
+                        [[maybe_unused]] const auto n = ::write (fd, &byte, 1);
+                    }
+                    std::cout << "tour: the application did not end within 20 s of its quit" << std::endl;
+                    std::_Exit (3); })
+                    .detach();
+            }
+        }
+        if (unplugAllRequested.exchange (0) != 0)
+            desk->unplugAll();
+        if (plugAllRequested.exchange (0) != 0)
+            desk->plugAll();
+        if (quitRequested.exchange (0) != 0)
+            juce::JUCEApplicationBase::quit();
+    }
+};
+
+DeskRun* deskRun = nullptr;
+
+juce::JUCEApplicationBase* createDeskApplication()
+{
+    auto* app = new CorvaneApplication();
+    auto& env = app->environment;
+    env.engine.hidBackend = &deskRun->desk->hid;
+    env.engine.usbBackend = &deskRun->desk->usb;
+    // Nothing leaves the machine: no manifest is fetched, so no update is offered.
+    env.manifestFetcher = [] (const juce::String&, const UpdateService&)
+    { return juce::String(); };
+    env.lockFolder = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("desk-locks");
+    env.lockFolder.createDirectory();
+    // The devices go in once the window stands, as they would be plugged into a running program.
+    juce::MessageManager::callAsync ([app]
+                                     { deskRun->start (*app); });
+    return app;
+}
+
+std::vector<const desk::DeskDevice*> chooseDevices (const juce::StringArray& args, bool& ok)
+{
+    std::vector<const desk::DeskDevice*> chosen;
+    ok = true;
+    if (args.contains ("--none"))
+        return chosen;
+    const bool all = option (args, "--devices") == "all";
+    juce::StringArray named;
+    for (int i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--device")
+            named.add (args[i + 1]);
+    for (const auto& name : named)
+    {
+        bool known = false;
+        for (const auto& d : desk::deskDevices())
+            known = known || name == d.name;
+        if (!known)
+        {
+            std::cerr << "No device named \"" << name << "\" (--list names them)\n";
+            ok = false;
+        }
+    }
+    for (const auto& d : desk::deskDevices())
+        if (all || named.contains (d.name) || (named.isEmpty() && d.byDefault))
+            chosen.push_back (&d);
+    return chosen;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    if (args.contains ("--list") || args.contains ("--help"))
+    {
+        std::cout << "corvane_emulated_desk [--device NAME]... [--devices all] [--none] [--switcher] "
+                     "[--switcher-address 127.0.0.x] [--home DIR] [--tour DIR]\n";
+        for (const auto& d : desk::deskDevices())
+            std::cout << "  " << d.name << (d.byDefault ? " (default)" : "") << ": " << d.description << "\n";
+        return 0;
+    }
+
+    // The framework outlives the application object here: the emulators go after it and may
+    // still post their last messages.
+    const juce::ScopedJuceInitialiser_GUI framework;
+    bool ok = true;
+    auto chosen = chooseDevices (args, ok);
+    if (!ok)
+        return 2;
+
+    const auto switcherAddress = option (args, "--switcher-address", "127.0.0.85");
+    if (!switcherAddress.startsWith ("127.") || switcherAddress.removeCharacters ("0123456789.").isNotEmpty())
+    {
+        std::cerr << "The emulated switcher serves loopback addresses (127.x.y.z) only\n";
+        return 2;
+    }
+
+    // A HOME of its own, so the desk never reads or writes the user's settings and stores.
+    bool ownHome = false;
+    juce::File home;
+    if (const auto given = option (args, "--home"); given.isNotEmpty())
+        home = juce::File::getCurrentWorkingDirectory().getChildFile (given);
+    else
+    {
+        home = juce::File::createTempFile ("corvane-desk-home");
+        ownHome = true;
+    }
+    home.createDirectory();
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    std::cout << "HOME " << home.getFullPathName() << std::endl;
+
+    DeskRun run;
+    run.desk = std::make_unique<desk::Desk> (std::move (chosen));
+    if (const auto tour = option (args, "--tour"); tour.isNotEmpty())
+    {
+        run.tourFolder = juce::File::getCurrentWorkingDirectory().getChildFile (tour);
+        run.tourFolder.createDirectory();
+    }
+
+    {
+        // What the settings page would say, stored before the start: a recordings folder to
+        // show, and the emulated switcher's connection.
+        SettingsFile settings (home.getChildFile (".config/Velk/Corvane.settings"), -1);
+        auto recordings = home.getChildFile ("Recordings");
+        recordings.createDirectory();
+        if (settings.getValue ("LocalContentsPath").isEmpty())
+            settings.setValue ("LocalContentsPath", recordings.getFullPathName());
+        if (args.contains ("--switcher"))
+        {
+            run.switcher = std::make_unique<DeskSwitcher> (switcherAddress);
+            if (!run.switcher->isReady())
+            {
+                std::cerr << "Could not open the switcher's ports on " << switcherAddress << "\n";
+                return 1;
+            }
+            std::cout << "Switcher \"Desk Switcher\" on " << switcherAddress << std::endl;
+            if (run.switcher->files->isRunning())
+            {
+                settings.setValue ("ZantorSshPort", juce::String (run.switcher->files->getPort()));
+                settings.setValue ("ZantorAccount", run.switcher->files->getAccount());
+                settings.setValue ("ZantorPrivateKeyFile", run.switcher->files->getPrivateKeyFile().getFullPathName());
+            }
+            else
+                std::cout << "Switcher files: not started (" << run.switcher->files->getProblem() << ")" << std::endl;
+            if (run.switcher->previewStarted)
+            {
+                settings.setValue ("ZantorPreviewPort", juce::String (run.switcher->preview.getPort()));
+                settings.setValue ("ZantorPreviewUser", "preview");
+                settings.setValue ("ZantorPreviewPassword", "preview");
+            }
+        }
+        settings.save();
+    }
+
+    std::signal (SIGUSR1, onSignal);
+    std::signal (SIGUSR2, onSignal);
+    std::signal (SIGINT, onSignal);
+    std::signal (SIGTERM, onSignal);
+
+    deskRun = &run;
+    juce::JUCEApplicationBase::createInstance = &createDeskApplication;
+    const int result = juce::JUCEApplicationBase::main (argc, (const char**) argv);
+    run.stop();
+    run.switcher.reset();
+    run.desk.reset();
+    deskRun = nullptr;
+    if (ownHome)
+        home.deleteRecursively();
+    return result;
+}
