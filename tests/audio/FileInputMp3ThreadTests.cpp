@@ -3,6 +3,7 @@
 #include "audio/streams/FileInputAudioStream.h"
 
 #include "MessageLoop.h"
+#include "Mp3SineFiles.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,6 @@
 // settle on the last ones: the audio that comes is the last file's, from the last position.
 namespace
 {
-/** Writes `seconds` of a 1 kHz sine at `level` in both channels, without a side file. */
-bool writeSine (const juce::File& file, double seconds, float level)
-{
-    velk::LAMEEncoderAudioFormat format;
-    juce::StringPairArray noSideFile;
-    noSideFile.set (velk::ignoreSeekTableKey, "");
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), 48000.0, 2, 16, noSideFile, 0));
-    if (writer == nullptr)
-        return false;
-    stream.release();
-    const int total = (int)(seconds * 48000.0);
-    juce::AudioBuffer<float> block (2, total);
-    for (int i = 0; i < total; ++i)
-        for (int c = 0; c < 2; ++c)
-            block.setSample (c, i, level * (float)std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / 48000.0));
-    return writer->writeFromAudioSampleBuffer (block, 0, total);
-}
 } // namespace
 
 TEST (FileInputMp3Threads, FilesAndSeeksChangedWhileTheFramesAreScannedSettleOnTheLast)
@@ -40,8 +23,8 @@ TEST (FileInputMp3Threads, FilesAndSeeksChangedWhileTheFramesAreScannedSettleOnT
     testing_support::TempDirectory temp;
     const auto loud = temp.dir.getChildFile ("loud.mp3");
     const auto quiet = temp.dir.getChildFile ("quiet.mp3");
-    ASSERT_TRUE (writeSine (loud, 20.0, 0.5f));
-    ASSERT_TRUE (writeSine (quiet, 20.0, 0.05f));
+    ASSERT_TRUE (testing_support::writeMp3SineWithoutSideFile (loud, 20.0, 0.5f));
+    ASSERT_TRUE (testing_support::writeMp3SineWithoutSideFile (quiet, 20.0, 0.05f));
 
     juce::AudioFormatManager formats;
     formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);

@@ -2,11 +2,11 @@
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/formats/Mp3SeekTables.h"
 
+#include "Mp3SineFiles.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 // The frames of an MP3 without side file are scanned by the thread that first reads it: a
 // thread told to stop is not held by that scan, and readers on several threads share one.
@@ -14,23 +14,6 @@
 // decoders.)
 namespace
 {
-/** Writes two seconds of a 1 kHz sine at half scale, without a side file. */
-bool writeSine (const juce::File& file)
-{
-    velk::LAMEEncoderAudioFormat format;
-    juce::StringPairArray noSideFile;
-    noSideFile.set (velk::ignoreSeekTableKey, "");
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), 48000.0, 2, 16, noSideFile, 0));
-    if (writer == nullptr)
-        return false;
-    stream.release();
-    juce::AudioBuffer<float> block (2, 96000);
-    for (int i = 0; i < block.getNumSamples(); ++i)
-        for (int c = 0; c < 2; ++c)
-            block.setSample (c, i, 0.5f * (float)std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / 48000.0));
-    return writer->writeFromAudioSampleBuffer (block, 0, block.getNumSamples());
-}
 
 std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
 {
@@ -74,7 +57,7 @@ TEST (Mp3ScanThreads, AThreadToldToStopIsNotHeldByTheScanAndTheNextReadScans)
     velk::mp3SeekTables::clear();
     testing_support::TempDirectory temp;
     const auto file = temp.dir.getChildFile ("take.mp3");
-    ASSERT_TRUE (writeSine (file));
+    ASSERT_TRUE (testing_support::writeMp3SineWithoutSideFile (file, 2.0, 0.5f));
     auto reader = open (file);
     ASSERT_NE (reader, nullptr);
 
@@ -91,7 +74,7 @@ TEST (Mp3ScanThreads, ReadersOfOneFileOnSeveralThreadsEachGetItsWholeTable)
     velk::mp3SeekTables::clear();
     testing_support::TempDirectory temp;
     const auto file = temp.dir.getChildFile ("take.mp3");
-    ASSERT_TRUE (writeSine (file));
+    ASSERT_TRUE (testing_support::writeMp3SineWithoutSideFile (file, 2.0, 0.5f));
     const auto expected = velk::buildFrameIndex (file.getFullPathName());
     ASSERT_GT (expected.size(), 80u);
 

@@ -37,6 +37,7 @@
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"
 
+#include "support/ComponentClicks.h"
 #include "support/MessageLoop.h"
 #include "support/TempDirectory.h"
 
@@ -56,12 +57,7 @@ inline bool clickSidebarTile (MainComponent& main, BaseSessionInfo::UID key)
             tile = t;
     if (tile == nullptr)
         return false;
-    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
-    const juce::Point<float> at (5.0f, 5.0f);
-    const juce::MouseEvent press (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, tile, tile,
-                                  juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
-    tile->mouseDown (press);
-    tile->mouseUp (press);
+    testing_support::pressAndRelease (*tile);
     testing_support::deliverPostedMessages();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "ui/shell/SidebarPanel.h"
 #include "ui/update/FirmwareUpdateWindow.h"
 
+#include "support/ComponentClicks.h"
 #include "support/MessageLoop.h"
 
 #include <iostream>
@@ -132,12 +133,7 @@ private:
         for (auto* tile : main.getSidebar().getDeviceList().getTiles())
             if (tile->key == key)
             {
-                auto& source = *juce::Desktop::getInstance().getMouseSource (0);
-                const juce::Point<float> at (5.0f, 5.0f);
-                const juce::MouseEvent press (source, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, tile, tile,
-                                              juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
-                tile->mouseDown (press);
-                tile->mouseUp (press);
+                testing_support::pressAndRelease (*tile);
                 return true;
             }
         return false;
