@@ -23,10 +23,12 @@
 #include "ui/shell/CorvaneApplication.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <poll.h>
@@ -133,6 +135,10 @@ struct DeskRun final : private juce::Timer
     juce::File tourFolder;
     bool tourEnded = false;
     int wakePipe[2] = {-1, -1};
+    std::thread watchdog;
+    std::mutex loopLock;
+    std::condition_variable loopEndedChanged;
+    bool loopEnded = false;
 
     void start (CorvaneApplication& app)
     {
@@ -167,11 +173,23 @@ struct DeskRun final : private juce::Timer
                                                    { onKey (line); });
     }
 
+    /** Called once the application's message loop has ended. */
     void stop()
     {
+        {
+            const std::lock_guard<std::mutex> hold (loopLock);
+            loopEnded = true;
+        }
+        loopEndedChanged.notify_all();
+        if (watchdog.joinable())
+            watchdog.join();
         stopTimer();
         if (wakePipe[0] >= 0)
+        {
             juce::LinuxEventLoop::unregisterFdCallback (wakePipe[0]);
+            ::close (wakePipe[0]);
+            ::close (wakePipe[1]);
+        }
         keys.reset();
     }
 
@@ -198,26 +216,23 @@ struct DeskRun final : private juce::Timer
             juce::JUCEApplicationBase::quit();
             // After the tour's own message loops the framework's loop can take in the quit
             // and still sleep on until some descriptor wakes it (no message can be posted
-            // any more once the quit is): a pipe of the desk's own wakes it.
+            // any more once the quit is). A pipe of the desk's own, written once and never
+            // read, stays readable: each wait of the loop returns at once and finds the quit.
             if (::pipe (wakePipe) == 0)
             {
-                juce::LinuxEventLoop::registerFdCallback (wakePipe[0], [] (int fd)
-                                                          {
-                    char byte;
-                    [[maybe_unused]] const auto n = ::read (fd, &byte, 1); });
-                std::thread ([fd = wakePipe[1]]
-                             {
-                    // A safety exit only: the loop ends on the quit, and a hang is a fault.
-                    for (int i = 0; i < 200; ++i)
-                    {
-                        std::this_thread::sleep_for (std::chrono::milliseconds (100));
-                        const char byte = 0;
-                        [[maybe_unused]] const auto n = ::write (fd, &byte, 1);
-                    }
-                    std::cout << "tour: the application did not end within 20 s of its quit" << std::endl;
-                    std::_Exit (3); })
-                    .detach();
+                juce::LinuxEventLoop::registerFdCallback (wakePipe[0], [] (int) {});
+                const char byte = 0;
+                [[maybe_unused]] const auto n = ::write (wakePipe[1], &byte, 1);
             }
+            // A safety exit only: the loop ends on the quit, and a hang is a fault.
+            watchdog = std::thread ([this]
+                                    {
+                std::unique_lock<std::mutex> hold (loopLock);
+                if (!loopEndedChanged.wait_for (hold, std::chrono::seconds (20), [this] { return loopEnded; }))
+                {
+                    std::cout << "tour: the application did not end within 20 s of its quit" << std::endl;
+                    std::_Exit (3);
+                } });
         }
         if (unplugAllRequested.exchange (0) != 0)
             desk->unplugAll();
