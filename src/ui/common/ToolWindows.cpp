@@ -25,9 +25,9 @@ ToolWindow::ToolWindow (juce::Colour background, int titleBarHeight)
 void ToolWindow::holdContent (juce::Component& content)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    // Joins the desktop when first brought up: a window on it costs a peer and a vblank
+    // timer even while hidden.
     setContentNonOwned (&content, true);
-    // Placed here rather than by the framework's window, which would use its own style flags.
-    addToDesktop();
 }
 
 int ToolWindow::getDesktopWindowStyleFlags() const

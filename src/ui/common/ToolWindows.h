@@ -12,7 +12,7 @@ void bringUpToolWindow (juce::DocumentWindow& window, juce::Component& around);
 
 /** What the tool windows share: our own title bar, content owned by the window that derives
     (it clears the content before deleting it), and a place on the desktop with a taskbar entry
-    and a drop shadow, made at construction while hidden. */
+    and a drop shadow, taken when first brought up. */
 class ToolWindow : public juce::DocumentWindow
 {
 public:
@@ -21,6 +21,6 @@ public:
 protected:
     ToolWindow (juce::Colour background, int titleBarHeight);
 
-    /** Shows `content`, sized to it, and puts the hidden window on the desktop. */
+    /** Shows `content`, sized to it; the window stays off the desktop until brought up. */
     void holdContent (juce::Component& content);
 };

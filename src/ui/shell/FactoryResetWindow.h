@@ -134,7 +134,7 @@ class FactoryResetWindow final : public ToolWindow
 public:
     static constexpr int titleBarHeight = 21;
 
-    /** Builds the window and its content, hidden, on the desktop; nothing is owned. */
+    /** Builds the window and its content, hidden, off the desktop; nothing is owned. */
     FactoryResetWindow (HidDevices& hidDevices, Pellan2FactoryResetter& resetter, GenericFirmwareUpdater& updater,
                         Session& session, Clock& clock = Clock::system());
     /** Deletes the content, then the flags. */

@@ -158,9 +158,9 @@ OnboardRecordingsWindow::OnboardRecordingsWindow (CorvaneSession& session, Appli
     setLookAndFeel (lookAndFeel.get());
     setUsingNativeTitleBar (false);
     setTitleBarHeight (titleBarHeight);
+    // Joins the desktop when first shown: a window on it costs a peer and a vblank timer
+    // even while hidden.
     setContentNonOwned (content.get(), true);
-    // Placed here rather than by the base class, which would use its own style flags.
-    addToDesktop();
 
     shownConnection = shown.changed.connect ([this] (bool show)
                                              { onShownChanged (show); });

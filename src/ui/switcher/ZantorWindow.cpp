@@ -7,7 +7,7 @@
 #include "ui/switcher/ZantorSceneBuilderComponent.h"
 
 ZantorWindow::ZantorWindow (Session& s, DirectoryChooser& chooser)
-    : juce::DocumentWindow ("ZANTOR", juce::Colour (0xFF000000), juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow ("ZANTOR", juce::Colour (0xFF000000), juce::DocumentWindow::allButtons, false)
     , session (s)
 {
     titleBarLookAndFeel = std::make_unique<ZantorLookAndFeelWithTitlebar> (session, activeDeviceUID, chooser);

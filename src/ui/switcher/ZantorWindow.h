@@ -26,7 +26,7 @@ class ZantorLookAndFeelWithTitlebar;
 class ZantorWindow : public juce::DocumentWindow
 {
 public:
-    /** On the desktop from the start, not visible; 40-pixel title bar of our own. The
+    /** Off the desktop until first shown; 40-pixel title bar of our own. The
         chooser answers the About pop-over's log folder question. */
     ZantorWindow (Session& session, DirectoryChooser& chooser);
     ~ZantorWindow() override;

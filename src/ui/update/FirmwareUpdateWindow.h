@@ -204,7 +204,7 @@ class FirmwareUpdateWindow final : public ToolWindow
 public:
     static constexpr int titleBarHeight = 21;
 
-    /** Builds the window and its content, hidden, on the desktop; nothing is owned. */
+    /** Builds the window and its content, hidden, off the desktop; nothing is owned. */
     FirmwareUpdateWindow (Session& session, HidDevices& hidDevices, GenericFirmwareUpdater& firmwareUpdater,
                           Pellan2BackUp& backUp, Pellan2FactoryResetter& factoryResetter, FirmwareDataOTA& firmwareData);
     /** Deletes the content, then the flags. */

@@ -182,7 +182,7 @@ class WirelessDiagnosticsWindow final : public ToolWindow
 public:
     static constexpr int titleBarHeight = 21;
 
-    /** Builds the window and its content, hidden, on the desktop; nothing is owned. */
+    /** Builds the window and its content, hidden, off the desktop; nothing is owned. */
     WirelessDiagnosticsWindow (HidDevices& hidDevices, Session& session, Pellan2Checker& checker,
                                sigslot::signal<>& firmwareWindowRequest, Property_Base<juce::String>& informationSite);
     ~WirelessDiagnosticsWindow() override;

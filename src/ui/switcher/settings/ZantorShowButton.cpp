@@ -42,7 +42,7 @@ void ZantorShowName::applyActive (bool isActive)
 //==============================================================================
 ZantorShowWindow::ZantorShowWindow (Session& session, Property_Base<UID>& deviceUID, Property_Base<bool>& active, DirectoryChooser& chooser,
                                     Clock& clock)
-    : juce::DocumentWindow (juce::String(), juce::Colour (0x00000000), juce::DocumentWindow::closeButton, true)
+    : juce::DocumentWindow (juce::String(), juce::Colour (0x00000000), juce::DocumentWindow::closeButton, false)
 {
     page = std::make_unique<ZantorShowComponent> (session, deviceUID, active, chooser, clock);
     setUsingNativeTitleBar (false);

@@ -61,7 +61,7 @@ class ZantorShowWindow : public juce::DocumentWindow
 public:
     using UID = BaseSessionInfo::UID;
 
-    /** On the desktop and hidden from the start. The page asks its questions through
+    /** Hidden and off the desktop until opened. The page asks its questions through
         `chooser` and times its work by `clock`. */
     ZantorShowWindow (Session& session, Property_Base<UID>& deviceUID, Property_Base<bool>& active, DirectoryChooser& chooser,
                       Clock& clock = Clock::system());
