@@ -5,6 +5,7 @@
 
 #include "core/SettingsFile.h"
 #include "sync/FileWriter.h"
+#include "ui/common/AppVersion.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/DirectoryChooser.h"
 #include "ui/common/FillComponent.h"
@@ -14,7 +15,6 @@
 #include "ui/settings/BelvixUsbSettings.h"
 #include "ui/settings/MarvenPlusSettings.h"
 #include "ui/settings/SettingsPage.h"
-#include "ui/shell/AppVersion.h"
 
 using testing_support::deliverPostedMessages;
 using testing_support::runMessageLoopUntil;
