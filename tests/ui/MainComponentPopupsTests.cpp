@@ -17,10 +17,10 @@
 #include "ui/console/pads/EffectsPopup.h"
 #include "ui/console/quelby/PresentInfoPopup.h"
 #include "ui/console/quelby/QuelbyInfoPop.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/DeviceClassImages.h"
 #include "ui/shell/MainComponentOverlays.h"
+#include "ui/shell/RightPanel.h"
 
 #include "support/RenderProbe.h"
 

@@ -15,8 +15,8 @@
 #include "ui/recordings/ExportPanel.h"
 #include "ui/recordings/RecordingListPanel.h"
 #include "ui/recordings/RecordingsArtwork.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/recordings/WaveformPanel.h"
+#include "ui/shell/RightPanel.h"
 
 namespace
 {

@@ -32,8 +32,8 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/InteractionHold.h"
+#include "ui/common/ZantorUIMode.h"
 #include "ui/console/pads/EffectType.h"
-#include "ui/switcher/settings/ZantorUIMode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -14,8 +14,8 @@
 #include "core/HalvexUIMode.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/ZantorUIMode.h"
 #include "ui/recordings/MarkerSearch.h"
-#include "ui/switcher/settings/ZantorUIMode.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
