@@ -2,7 +2,7 @@
 
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
-#include "ui/settings/SettingsGlyphs.h"
+#include "ui/common/SettingsGlyphs.h"
 #include "ui/switcher/DismissCallOutBox.h"
 
 #include <cmath>
