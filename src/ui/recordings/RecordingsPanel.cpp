@@ -11,10 +11,10 @@
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/RecordingsArtwork.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/recordings/ExportPanel.h"
 #include "ui/recordings/RecordingListPanel.h"
-#include "ui/recordings/RecordingsArtwork.h"
 #include "ui/recordings/WaveformPanel.h"
 #include "ui/shell/RightPanel.h"
 

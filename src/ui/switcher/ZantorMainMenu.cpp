@@ -5,7 +5,7 @@
 #include "switcher/ZantorSFTPClient.h"
 #include "ui/common/AppVersion.h"
 #include "ui/common/DirectoryChooser.h"
-#include "ui/switcher/DismissCallOutBox.h"
+#include "ui/common/DismissCallOutBox.h"
 #include "ui/switcher/ZantorPopups.h"
 #include "ui/switcher/ZantorTitleBarIcons.h"
 

@@ -3,8 +3,8 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/DismissCallOutBox.h"
 #include "ui/common/WirelessIcons.h"
-#include "ui/switcher/DismissCallOutBox.h"
 #include "ui/wireless/VarnelSettings.h"
 
 juce::String gainModeName (WirelessDevice::OutputGainMode mode)
