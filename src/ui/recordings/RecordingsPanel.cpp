@@ -16,7 +16,6 @@
 #include "ui/recordings/ExportPanel.h"
 #include "ui/recordings/RecordingListPanel.h"
 #include "ui/recordings/WaveformPanel.h"
-#include "ui/shell/RightPanel.h"
 
 namespace
 {
@@ -209,7 +208,7 @@ void RecordingsPanel::deviceChanged (BaseSessionInfo::UID key)
     }
     else if (c == DeviceClass::consoleDrive)
         setLocation (session.getStorageDrivePath (key).get());
-    else if (key == RightPanel::localFolderKey)
+    else if (key == localFolderKey)
         setLocation (settings.LocalContentsPath.get());
 }
 
