@@ -12,6 +12,7 @@
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
+#include "ui/common/WirelessNames.h"
 #include "ui/console/channel/ChanConfigPopup.h"
 #include "ui/console/config/ResetTreeDevicePop.h"
 #include "ui/console/pads/EffectsPopup.h"

@@ -223,51 +223,6 @@ std::vector<BaseSessionInfo::UID> getConnectedDeviceList (Session& session, HidD
 }
 
 //==============================================================================
-juce::String getWirelessFamilyName (const juce::String& name, uint32_t deviceClass)
-{
-    if (name.isNotEmpty())
-        return name;
-
-    using namespace DeviceClass;
-    switch (deviceClass)
-    {
-    case pellan2Rx:
-    case pellan2Tx:
-        return "Pellan II";
-    case ostrelRx:
-    case ostrelTx:
-        return "Ostrel";
-    case varnelRx:
-    case varnelTx:
-        return "Varnel";
-    case pellan3Tx:
-    case pellan3Rx:
-        return "Pellan";
-    case dolvar:
-        return "Dolvar";
-    case lumeoRx:
-    case lumeoTx:
-        return "Lumeo";
-    case galvoRx:
-    case galvoTx:
-        return "Galvo";
-    case zantor:
-        return "Zantor";
-    default:
-        return {};
-    }
-}
-
-juce::String getWirelessRoleText (uint32_t deviceClass)
-{
-    if (DeviceClass::showsReceiverBadge (deviceClass))
-        return "RX";
-    if (DeviceClass::showsTransmitterBadge (deviceClass))
-        return "TX";
-    return {};
-}
-
-//==============================================================================
 MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corvaneSession, ApplicationSettings& applicationSettings,
                               OutputDeviceWatcher& watcher, Property_Base<bool>& modalShown, sigslot::signal<>& restartSignal,
                               ConsoleSyncRecords& records, Property_Base<juce::Colour>& frame, Clock& watchdogClock)

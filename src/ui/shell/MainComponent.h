@@ -77,14 +77,6 @@ class WirelessDiagnosticsWindow;
     console is left out while the session holds one. */
 std::vector<BaseSessionInfo::UID> getConnectedDeviceList (Session& session, HidDevices& hidDevices, UsbDeviceWatch& usbWatch);
 
-/** Returns `name`, or when it is empty the family name of a wireless device class ("Varnel"
-    for 10 and 11...); empty for the classes without one. */
-juce::String getWirelessFamilyName (const juce::String& name, uint32_t deviceClass);
-
-/** Returns "RX" for the receiver classes, "TX" for the transmitters 6, 8, 11, 12 and 14,
-    empty for the rest. */
-juce::String getWirelessRoleText (uint32_t deviceClass);
-
 class MainComponent final : public juce::Component,
                             public juce::Timer
 {
