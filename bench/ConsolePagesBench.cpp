@@ -16,8 +16,8 @@
 #include "ui/console/channel/ChanConfigPopup.h"
 #include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/home/HalvexSettings.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/RightPanel.h"
 
 #include <benchmark/benchmark.h>
 

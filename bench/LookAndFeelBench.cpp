@@ -1,4 +1,4 @@
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "MainComponentBenchRig.h"
 
 #include "support/MessageLoop.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/RightPanel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -40,7 +40,7 @@ set(CORVANE_BATCH_CUTS
     "src/switcher: ZantorA ZantorN ZantorOscSh"
     "src/sync: J SyncM T"
     "src/transport/hid: L"
-    "src/ui/common: D Int O ShowS"
+    "src/ui/common: Co D Int O R ShowS V"
     "src/ui/console/config: DeviceConfigPan Me MultitrackP"
     "src/ui/console/home: Chann"
     "src/ui/console/pads: M PadF"

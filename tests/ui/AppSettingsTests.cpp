@@ -5,16 +5,16 @@
 
 #include "core/SettingsFile.h"
 #include "sync/FileWriter.h"
+#include "ui/common/AppVersion.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/DirectoryChooser.h"
 #include "ui/common/FillComponent.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
 #include "ui/settings/BelvixUsbSettings.h"
 #include "ui/settings/MarvenPlusSettings.h"
 #include "ui/settings/SettingsPage.h"
-#include "ui/shell/AppVersion.h"
+#include "ui/shell/RightPanel.h"
 
 using testing_support::deliverPostedMessages;
 using testing_support::runMessageLoopUntil;

@@ -5,8 +5,8 @@
 #include "MainComponentRig.h"
 
 #include "emulators/audio/VirtualCaptureBackend.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 #include "ui/settings/AudioSetupOverlay.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
 
 #include "support/RenderProbe.h"
 

@@ -9,8 +9,8 @@
 #include "ui/console/config/DeviceConfigPanel.h"
 #include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/home/HalvexSettings.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/RightPanel.h"
 
 namespace console_config_tests
 {

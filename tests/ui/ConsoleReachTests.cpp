@@ -13,10 +13,10 @@
 #include "ui/console/home/HalvexHomePanel.h"
 #include "ui/console/home/HalvexSettings.h"
 #include "ui/console/quelby/QuelbyAudioSetup.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/shell/DeviceComponent.h"
 #include "ui/shell/DeviceListPanel.h"
+#include "ui/shell/RightPanel.h"
 #include "ui/shell/SidebarPanel.h"
 
 namespace

@@ -1,5 +1,5 @@
-#include "ui/shell/CorvaneLookAndFeel.h"
-#include "ui/shell/LookAndFeelWithGradients.h"
+#include "ui/common/CorvaneLookAndFeel.h"
+#include "ui/common/LookAndFeelWithGradients.h"
 
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"

@@ -7,8 +7,8 @@
 #include "devices/console/ConsoleStatusRecords.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/ShowSelectButton.h"
+#include "ui/common/TitleBarButtons.h"
 #include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
-#include "ui/shell/TitleBarButtons.h"
 
 #include "support/MessageLoop.h"
 #include "support/RenderProbe.h"

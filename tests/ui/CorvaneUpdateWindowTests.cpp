@@ -1,7 +1,7 @@
 #include "ui/shell/CorvaneUpdateWindow.h"
 
 #include "ui/common/AppColours.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 #include "update/CorvaneAppUpdater.h"
 
 #include "support/HeadlessWindow.h"

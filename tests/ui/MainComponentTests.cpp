@@ -17,6 +17,7 @@
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/common/TDDialogPopup.h"
+#include "ui/common/WirelessNames.h"
 #include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
 #include "ui/shell/CorvaneUpdateWindow.h"
 #include "ui/shell/MainComponentOverlays.h"

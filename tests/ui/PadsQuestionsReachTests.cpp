@@ -8,8 +8,8 @@
 #include "ui/common/TDDialogPopup.h"
 #include "ui/console/home/HalvexSettings.h"
 #include "ui/console/pads/CustomizePadsPage.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/RightPanel.h"
 
 namespace
 {

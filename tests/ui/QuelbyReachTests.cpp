@@ -7,8 +7,8 @@
 #include "ui/console/home/HalvexSettings.h"
 #include "ui/console/quelby/QuelbyAudioSetup.h"
 #include "ui/console/quelby/QuelbyQuickSetup.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/RightPanel.h"
 
 namespace
 {

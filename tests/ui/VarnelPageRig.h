@@ -7,7 +7,7 @@
 #include "OpenAlert.h"
 #include "OstrelPageRig.h"
 
-#include "ui/wireless/HpfControl.h"
+#include "ui/common/HpfControl.h"
 #include "ui/wireless/VarnelRoutingPopup.h"
 #include "ui/wireless/VarnelSettings.h"
 #include "ui/wireless/WirelessGainButtons.h"

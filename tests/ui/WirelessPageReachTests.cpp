@@ -4,8 +4,8 @@
 
 #include "WirelessPageRig.h"
 
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/RightPanel.h"
 #include "ui/shell/SidebarPanel.h"
 #include "ui/wireless/LumeoSettings.h"
 #include "ui/wireless/OstrelSettings.h"

@@ -15,8 +15,8 @@
 
 #include "core/Session.h"
 #include "sync/Property.h"
+#include "ui/common/PanelBindings.h"
 #include "ui/processing/InputProcessingPanel.h"
-#include "ui/processing/PanelBindings.h"
 #include "ui/processing/SonvarDSPPanel.h"
 #include "ui/processing/ToggleWithHold.h"
 

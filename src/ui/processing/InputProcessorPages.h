@@ -8,8 +8,8 @@
 //
 // Message thread only; record changes made on another thread are shown on this one.
 
+#include "ui/common/PanelBindings.h"
 #include "ui/processing/InputProcessingPanel.h"
-#include "ui/processing/PanelBindings.h"
 #include "ui/processing/ToggleWithHold.h"
 
 class InputCompressorPanel : public InputProcessingPanel

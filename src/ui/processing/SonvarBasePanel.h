@@ -14,7 +14,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
-#include "ui/processing/PanelBindings.h"
+#include "ui/common/PanelBindings.h"
 #include "ui/processing/PanelLayout.h"
 #include "ui/processing/ParameterRotary.h"
 

@@ -7,7 +7,7 @@
 // shows and hides the panel. Message thread only.
 
 #include "switcher/AudioInputSource.h"
-#include "ui/processing/PanelBindings.h"
+#include "ui/common/PanelBindings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/recordings/RecordingsArtwork.h"
+#include "ui/common/RecordingsArtwork.h"
 
 juce::String RecordingNameFilter::filterNewText (juce::TextEditor&, const juce::String& newInput)
 {

@@ -1,13 +1,13 @@
 #include "ui/recordings/ExportPanel.h"
 
-#include "ui/recordings/ColourFilter.h"
 #include "audio/export/ExportPresets.h"
 #include "audio/players/FilePlayer.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/DirectoryChooser.h"
-#include "ui/recordings/RecordingsArtwork.h"
+#include "ui/common/RecordingsArtwork.h"
+#include "ui/recordings/ColourFilter.h"
 
 #include <cmath>
 #include <map>

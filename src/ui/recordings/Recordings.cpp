@@ -1,13 +1,13 @@
 #include "ui/recordings/Recordings.h"
 
-#include "ui/recordings/ColourFilter.h"
 #include "audio/formats/RecordingFileMetadata.h"
 #include "audio/players/FilePlayer.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/RecordingsArtwork.h"
 #include "ui/common/ShowPictures.h"
-#include "ui/recordings/RecordingsArtwork.h"
+#include "ui/recordings/ColourFilter.h"
 
 #include <algorithm>
 

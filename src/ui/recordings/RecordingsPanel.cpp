@@ -11,11 +11,10 @@
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/RecordingsArtwork.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/recordings/ExportPanel.h"
 #include "ui/recordings/RecordingListPanel.h"
-#include "ui/recordings/RecordingsArtwork.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/recordings/WaveformPanel.h"
 
 namespace
@@ -209,7 +208,7 @@ void RecordingsPanel::deviceChanged (BaseSessionInfo::UID key)
     }
     else if (c == DeviceClass::consoleDrive)
         setLocation (session.getStorageDrivePath (key).get());
-    else if (key == RightPanel::localFolderKey)
+    else if (key == localFolderKey)
         setLocation (settings.LocalContentsPath.get());
 }
 

@@ -61,6 +61,9 @@ public:
         sigslot::scoped_connection keyConnection;
     };
 
+    /** The sidebar's key for the local recordings folder. */
+    static constexpr BaseSessionInfo::UID localFolderKey{2147483647, 0};
+
     /** None of the references is owned; all must outlive the page. `deviceKey` is the
         recordings source chosen in the sidebar; `clearSelection` clears the list's
         selection; the export folder is asked through `chooser`. `interfaceEnabled` is the

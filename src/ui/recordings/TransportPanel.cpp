@@ -5,7 +5,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/AppColours.h"
-#include "ui/recordings/RecordingsArtwork.h"
+#include "ui/common/RecordingsArtwork.h"
 
 #include <algorithm>
 

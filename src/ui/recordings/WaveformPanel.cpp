@@ -6,7 +6,7 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/LevelScales.h"
-#include "ui/recordings/RecordingsArtwork.h"
+#include "ui/common/RecordingsArtwork.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,10 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/AppVersion.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/DirectoryChooser.h"
 #include "ui/common/FillComponent.h"
-#include "ui/shell/AppVersion.h"
 
 #include <cstring>
 

@@ -16,10 +16,10 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/ColouredDrawableButton.h"
+#include "ui/common/TitleBarButtons.h"
 #include "ui/processing/DepthSparklePunchPanel.h"
 #include "ui/processing/InputProcessorPages.h"
 #include "ui/settings/InputSonvarExciterPanel.h"
-#include "ui/shell/TitleBarButtons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/settings/SettingsGlyphs.h"
+#include "ui/common/SettingsGlyphs.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 //
 // Message thread only.
 
+#include "ui/common/PanelBindings.h"
 #include "ui/processing/InputProcessingPanel.h"
-#include "ui/processing/PanelBindings.h"
 #include "ui/processing/ToggleWithHold.h"
 
 class InputSonvarExciterPanel : public InputProcessingPanel,

@@ -2,8 +2,8 @@
 
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
-#include "ui/settings/SettingsGlyphs.h"
-#include "ui/switcher/DismissCallOutBox.h"
+#include "ui/common/DismissCallOutBox.h"
+#include "ui/common/SettingsGlyphs.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "core/DeviceClasses.h"
 #include "devices/ProcessingModelDefaults.h"
 #include "ui/common/AppColours.h"
-#include "ui/settings/SettingsGlyphs.h"
+#include "ui/common/SettingsGlyphs.h"
 
 namespace
 {

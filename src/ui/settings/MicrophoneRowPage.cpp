@@ -4,10 +4,10 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/ColouredDrawableButton.h"
+#include "ui/common/DismissCallOutBox.h"
+#include "ui/common/HpfControl.h"
+#include "ui/common/SettingsGlyphs.h"
 #include "ui/settings/LevelControls.h"
-#include "ui/settings/SettingsGlyphs.h"
-#include "ui/switcher/DismissCallOutBox.h"
-#include "ui/wireless/HpfControl.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "core/DeviceClasses.h"
 #include "ui/common/AppColours.h"
-#include "ui/wireless/WirelessIcons.h"
+#include "ui/common/WirelessIcons.h"
 
 RimbelSettings::RimbelSettings (Session& s)
     : MicrophoneRowPage (s, DeviceClass::rimbel)

@@ -7,10 +7,10 @@
 //
 // Message thread only.
 
+#include "ui/common/HpfControl.h"
+#include "ui/common/SettingsButton.h"
 #include "ui/settings/LevelControls.h"
 #include "ui/settings/MicrophoneRowPage.h"
-#include "ui/wireless/HpfControl.h"
-#include "ui/wireless/SettingsButton.h"
 
 class RimbelSettings : public MicrophoneRowPage
 {

@@ -2,8 +2,8 @@
 
 #include "core/DeviceClasses.h"
 #include "ui/common/AppColours.h"
-#include "ui/settings/SettingsGlyphs.h"
-#include "ui/wireless/WirelessIcons.h"
+#include "ui/common/SettingsGlyphs.h"
+#include "ui/common/WirelessIcons.h"
 
 namespace
 {

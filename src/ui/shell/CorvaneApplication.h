@@ -5,7 +5,7 @@
 #include "core/CorvaneEngine.h"
 #include "core/DeviceAccessAlert.h"
 #include "core/OutputDeviceWatcher.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/FirmwareDataOTA.h"
 

@@ -5,6 +5,7 @@
 #include "transport/hid/HidDevices.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/WirelessNames.h"
 #include "ui/shell/DeviceClassImages.h"
 #include "ui/shell/MainComponent.h"
 #include "ui/shell/TileIcons.h"

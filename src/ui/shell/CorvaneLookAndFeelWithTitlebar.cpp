@@ -5,7 +5,7 @@
 #include "ui/common/HalvexLookAndFeel.h"
 #include "ui/common/ShowPictures.h"
 #include "ui/common/ShowSelectButton.h"
-#include "ui/shell/TitleBarButtons.h"
+#include "ui/common/TitleBarButtons.h"
 
 #include <cstring>
 

@@ -18,7 +18,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "sync/SyncPropertyBase.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

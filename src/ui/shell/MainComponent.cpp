@@ -33,7 +33,6 @@
 #include "ui/console/quelby/PresentInfoPopup.h"
 #include "ui/console/quelby/QuelbyInfoPop.h"
 #include "ui/console/source/SourceSetupHost.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
 #include "ui/settings/SettingsPage.h"
@@ -41,6 +40,7 @@
 #include "ui/shell/FactoryResetWindow.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/OnboardRecordingsWindow.h"
+#include "ui/shell/RightPanel.h"
 #include "ui/shell/SidebarPanel.h"
 #include "ui/update/FirmwareUpdateWindow.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
@@ -220,51 +220,6 @@ std::vector<BaseSessionInfo::UID> getConnectedDeviceList (Session& session, HidD
     // 8. The session's devices.
     result.insert (result.end(), kept.begin(), kept.end());
     return result;
-}
-
-//==============================================================================
-juce::String getWirelessFamilyName (const juce::String& name, uint32_t deviceClass)
-{
-    if (name.isNotEmpty())
-        return name;
-
-    using namespace DeviceClass;
-    switch (deviceClass)
-    {
-    case pellan2Rx:
-    case pellan2Tx:
-        return "Pellan II";
-    case ostrelRx:
-    case ostrelTx:
-        return "Ostrel";
-    case varnelRx:
-    case varnelTx:
-        return "Varnel";
-    case pellan3Tx:
-    case pellan3Rx:
-        return "Pellan";
-    case dolvar:
-        return "Dolvar";
-    case lumeoRx:
-    case lumeoTx:
-        return "Lumeo";
-    case galvoRx:
-    case galvoTx:
-        return "Galvo";
-    case zantor:
-        return "Zantor";
-    default:
-        return {};
-    }
-}
-
-juce::String getWirelessRoleText (uint32_t deviceClass)
-{
-    if (DeviceClass::showsReceiverBadge (deviceClass))
-        return "RX";
-    if (DeviceClass::showsTransmitterBadge (deviceClass))
-        return "TX";
-    return {};
 }
 
 //==============================================================================

@@ -32,8 +32,8 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/InteractionHold.h"
+#include "ui/common/ZantorUIMode.h"
 #include "ui/console/pads/EffectType.h"
-#include "ui/switcher/settings/ZantorUIMode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -76,14 +76,6 @@ class WirelessDiagnosticsWindow;
     switchers seen only on the network, then the session's connected devices. A HID-only
     console is left out while the session holds one. */
 std::vector<BaseSessionInfo::UID> getConnectedDeviceList (Session& session, HidDevices& hidDevices, UsbDeviceWatch& usbWatch);
-
-/** Returns `name`, or when it is empty the family name of a wireless device class ("Varnel"
-    for 10 and 11...); empty for the classes without one. */
-juce::String getWirelessFamilyName (const juce::String& name, uint32_t deviceClass);
-
-/** Returns "RX" for the receiver classes, "TX" for the transmitters 6, 8, 11, 12 and 14,
-    empty for the rest. */
-juce::String getWirelessRoleText (uint32_t deviceClass);
 
 class MainComponent final : public juce::Component,
                             public juce::Timer

@@ -15,7 +15,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,9 +3,9 @@
 #include "core/Session.h"
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorSFTPClient.h"
+#include "ui/common/AppVersion.h"
 #include "ui/common/DirectoryChooser.h"
-#include "ui/shell/AppVersion.h"
-#include "ui/switcher/DismissCallOutBox.h"
+#include "ui/common/DismissCallOutBox.h"
 #include "ui/switcher/ZantorPopups.h"
 #include "ui/switcher/ZantorTitleBarIcons.h"
 

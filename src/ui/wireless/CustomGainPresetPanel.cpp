@@ -3,7 +3,7 @@
 #include "devices/CameraGainTable.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/wireless/WirelessIcons.h"
+#include "ui/common/WirelessIcons.h"
 
 PresetLevelPanel::PresetLevelPanel()
 {

@@ -8,7 +8,7 @@
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
 #include "ui/common/AppFonts.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 #include "ui/wireless/DiagnosticsArtwork.h"
 
 using namespace DiagnosticsLayout;

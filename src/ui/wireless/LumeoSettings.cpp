@@ -7,8 +7,8 @@
 #include "ui/common/AppFonts.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/OwnedQuestions.h"
+#include "ui/common/WirelessIcons.h"
 #include "ui/wireless/VarnelRoutingPopup.h"
-#include "ui/wireless/WirelessIcons.h"
 #include "ui/wireless/WirelessStorage.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 //
 // Message thread only.
 
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 #include "ui/wireless/Pellan2SettingsBase.h"
 
 #include <functional>

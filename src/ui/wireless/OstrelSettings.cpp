@@ -5,8 +5,8 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/WirelessIcons.h"
 #include "ui/wireless/Pellan2Settings.h"
-#include "ui/wireless/WirelessIcons.h"
 #include "ui/wireless/WirelessVolumeButton.h"
 
 namespace

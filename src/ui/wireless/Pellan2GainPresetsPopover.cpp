@@ -5,8 +5,8 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/WirelessIcons.h"
 #include "ui/wireless/Pellan2GainPresetsWindow.h"
-#include "ui/wireless/WirelessIcons.h"
 
 #include <cmath>
 

@@ -4,10 +4,10 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/WirelessIcons.h"
 #include "ui/wireless/Pellan2GainPresetsPopover.h"
 #include "ui/wireless/WirelessButtonModePopOver.h"
 #include "ui/wireless/WirelessGainButtons.h"
-#include "ui/wireless/WirelessIcons.h"
 #include "ui/wireless/WirelessStorage.h"
 
 namespace

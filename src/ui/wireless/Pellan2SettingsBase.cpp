@@ -6,7 +6,7 @@
 #include "ui/common/AppFonts.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/OwnedQuestions.h"
-#include "ui/wireless/WirelessIcons.h"
+#include "ui/common/WirelessIcons.h"
 #include "ui/wireless/WirelessStorage.h"
 
 #include <ctime>

@@ -18,8 +18,8 @@
 #include "core/Session.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/SettingsButton.h"
 #include "ui/wireless/RecordBinding.h"
-#include "ui/wireless/SettingsButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,9 +3,9 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/switcher/DismissCallOutBox.h"
+#include "ui/common/DismissCallOutBox.h"
+#include "ui/common/WirelessIcons.h"
 #include "ui/wireless/VarnelSettings.h"
-#include "ui/wireless/WirelessIcons.h"
 
 juce::String gainModeName (WirelessDevice::OutputGainMode mode)
 {

@@ -3,7 +3,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/shell/TitleBarButtons.h"
+#include "ui/common/TitleBarButtons.h"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 #include "devices/VarnelRx.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/wireless/WirelessIcons.h"
+#include "ui/common/WirelessIcons.h"
 
 namespace
 {

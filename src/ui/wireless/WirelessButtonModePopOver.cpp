@@ -5,7 +5,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/wireless/WirelessIcons.h"
+#include "ui/common/WirelessIcons.h"
 
 WirelessButtonModePopOver::Item::Item (int m, juce::String t, std::unique_ptr<juce::Drawable> i, bool s)
     : juce::Button ({})

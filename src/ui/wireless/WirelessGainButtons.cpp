@@ -4,7 +4,7 @@
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/wireless/WirelessIcons.h"
+#include "ui/common/WirelessIcons.h"
 
 #include <cmath>
 

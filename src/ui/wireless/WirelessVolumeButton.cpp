@@ -3,7 +3,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
-#include "ui/wireless/WirelessIcons.h"
+#include "ui/common/WirelessIcons.h"
 
 WirelessVolumeButton::WirelessVolumeButton (const juce::String& caption, int minimumValue, int maximumValue)
     : minimum (minimumValue)

@@ -9,8 +9,8 @@
 #include "ui/console/pads/CustomizePadsPageModels.h"
 #include "ui/console/pads/PadsFXPage.h"
 #include "ui/console/pads/PadsMixerPage.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/RightPanel.h"
 
 namespace pads_editor_reach_tests
 {

@@ -8,8 +8,8 @@
 #include "ui/common/TDDialogPopup.h"
 #include "ui/recordings/ExportPanel.h"
 #include "ui/recordings/RecordingListPanel.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/recordings/WaveformPanel.h"
+#include "ui/shell/RightPanel.h"
 
 #include "RecordingsPageRig.h"
 #include "SessionTestFixture.h"

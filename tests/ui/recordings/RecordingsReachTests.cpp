@@ -5,9 +5,9 @@
 
 #include "ui/recordings/RecordingListPanel.h"
 #include "ui/recordings/RecordingsPanel.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/recordings/WaveformPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/RightPanel.h"
 #include "ui/shell/SidebarPanel.h"
 
 #include "emulators/audio/RecordingFolderBuilder.h"

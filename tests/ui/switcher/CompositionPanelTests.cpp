@@ -11,7 +11,7 @@
 #include "ui/switcher/panels/scene/VideoSourceSelector.h"
 
 #include "ui/common/ColouredDrawableButton.h"
-#include "ui/switcher/DismissCallOutBox.h"
+#include "ui/common/DismissCallOutBox.h"
 #include "ui/switcher/TextToggle.h"
 #include "ui/switcher/ZantorDialogues.h"
 

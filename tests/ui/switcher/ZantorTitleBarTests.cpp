@@ -1,7 +1,7 @@
 #include "ZantorWindowRig.h"
 
 #include "switcher/ZantorInfo.h"
-#include "ui/shell/AppVersion.h"
+#include "ui/common/AppVersion.h"
 #include "ui/switcher/ZantorLookAndFeelWithTitlebar.h"
 #include "ui/switcher/ZantorMainMenu.h"
 #include "ui/switcher/ZantorWindow.h"

@@ -13,7 +13,7 @@
 //
 // Message thread only.
 
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppFonts.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 
 PasswordWidget::PasswordWidget()
 {

@@ -4,7 +4,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppFonts.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
-#include "ui/switcher/settings/ZantorUIMode.h"
+#include "ui/common/ZantorUIMode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

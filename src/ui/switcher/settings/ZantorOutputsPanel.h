@@ -12,7 +12,7 @@
 #include "core/BaseSessionInfo.h"
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
-#include "ui/processing/PanelBindings.h"
+#include "ui/common/PanelBindings.h"
 #include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

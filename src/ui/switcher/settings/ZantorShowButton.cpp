@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "switcher/ZantorInfo.h"
 #include "ui/common/DirectoryChooser.h"
-#include "ui/shell/TitleBarButtons.h"
+#include "ui/common/TitleBarButtons.h"
 #include "ui/switcher/NameEditor.h"
 #include "ui/switcher/settings/ZantorLogo.h"
 #include "ui/switcher/settings/ZantorShowComponent.h"

@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppFonts.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 #include "ui/switcher/settings/AlertWindowLookAndFeel.h"
 #include "ui/switcher/settings/PasswordWidget.h"
 #include "ui/switcher/settings/ZantorSettingsIcons.h"

@@ -19,8 +19,8 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/ZantorUIMode.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
-#include "ui/switcher/settings/ZantorUIMode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppFonts.h"
-#include "ui/shell/AppVersion.h"
+#include "ui/common/AppVersion.h"
 #include "ui/switcher/settings/ZantorBluetoothPanel.h"
 #include "ui/switcher/settings/ZantorNetworkPanel.h"
 #include "ui/switcher/settings/ZantorTimeAndDatePanel.h"

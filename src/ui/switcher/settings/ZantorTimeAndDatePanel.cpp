@@ -5,7 +5,7 @@
 #include "switcher/ZantorTimeZones.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppFonts.h"
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 
 namespace
 {

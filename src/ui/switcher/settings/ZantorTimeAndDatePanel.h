@@ -9,7 +9,7 @@
 // Message thread only.
 
 #include "ui/common/FillComponent.h"
-#include "ui/processing/PanelBindings.h"
+#include "ui/common/PanelBindings.h"
 #include "ui/switcher/settings/ZantorSelectionFollower.h"
 #include "ui/switcher/settings/ZantorSystemPanel.h"
 #include "ui/switcher/settings/ZantorTimeZoneDetection.h"

@@ -11,8 +11,8 @@
 
 #include "core/Session.h"
 #include "switcher/ZantorInfo.h"
+#include "ui/common/ZantorUIMode.h"
 #include "ui/switcher/ZantorSettings.h"
-#include "ui/switcher/settings/ZantorUIMode.h"
 
 #include <juce_osc/juce_osc.h>
 

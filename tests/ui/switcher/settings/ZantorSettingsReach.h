@@ -9,8 +9,8 @@
 #include "emulators/switcher/SwitcherOscServer.h"
 #include "switcher/Zantor.h"
 #include "switcher/ZantorDevices.h"
-#include "ui/recordings/RightPanel.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/shell/RightPanel.h"
 #include "ui/switcher/ZantorSettings.h"
 #include "ui/switcher/ZantorWindow.h"
 

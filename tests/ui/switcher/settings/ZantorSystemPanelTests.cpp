@@ -6,7 +6,7 @@
 #include "ZantorSettingsPageRig.h"
 
 #include "switcher/ZantorInfo.h"
-#include "ui/shell/AppVersion.h"
+#include "ui/common/AppVersion.h"
 #include "ui/switcher/settings/ZantorBluetoothPanel.h"
 #include "ui/switcher/settings/ZantorDeviceConfig.h"
 #include "ui/switcher/settings/ZantorNetworkPanel.h"

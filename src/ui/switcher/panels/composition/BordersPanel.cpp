@@ -1,8 +1,8 @@
 #include "ui/switcher/panels/composition/BordersPanel.h"
 
 #include "ui/common/ColouredDrawableButton.h"
+#include "ui/common/DismissCallOutBox.h"
 #include "ui/common/FillComponent.h"
-#include "ui/switcher/DismissCallOutBox.h"
 #include "ui/switcher/TextToggle.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/ZantorPopups.h"

@@ -1,6 +1,6 @@
 #include "ui/switcher/panels/composition/ColourPicker.h"
 
-#include "ui/switcher/DismissCallOutBox.h"
+#include "ui/common/DismissCallOutBox.h"
 
 SwatchButton::SwatchButton (juce::Colour c)
     : juce::Button ({})

@@ -2,7 +2,7 @@
 
 #include "core/Session.h"
 #include "switcher/ZantorInfo.h"
-#include "ui/switcher/DismissCallOutBox.h"
+#include "ui/common/DismissCallOutBox.h"
 #include "ui/switcher/ZantorPopups.h"
 #include "ui/switcher/audio/ZantorAudioIcons.h"
 #include "ui/switcher/panels/AudioSourceButtons.h"

@@ -2,7 +2,7 @@
 
 #include "ui/switcher/ZantorSceneBuilderComponent.h"
 
-#include "ui/recordings/RecordingsArtwork.h"
+#include "ui/common/RecordingsArtwork.h"
 #include "ui/switcher/panels/scene/TransformGeometry.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "ui/switcher/panels/scene/TransformSpinners.h"
 
-#include "ui/recordings/RecordingsArtwork.h"
+#include "ui/common/RecordingsArtwork.h"
 #include "ui/switcher/panels/scene/TransformGeometry.h"
 
 #include <tuple>

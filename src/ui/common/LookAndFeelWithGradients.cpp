@@ -1,4 +1,4 @@
-#include "ui/shell/LookAndFeelWithGradients.h"
+#include "ui/common/LookAndFeelWithGradients.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ui/settings/SettingsGlyphs.h"
+#include "ui/common/SettingsGlyphs.h"
 
 #include <cstring>
 

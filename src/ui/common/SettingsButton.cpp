@@ -1,4 +1,4 @@
-#include "ui/wireless/SettingsButton.h"
+#include "ui/common/SettingsButton.h"
 
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/TitleBarButtons.h"
+#include "ui/common/TitleBarButtons.h"
 
 #include "ui/common/AppColours.h"
 

@@ -14,8 +14,9 @@
 #include "core/HalvexUIMode.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/ZantorUIMode.h"
 #include "ui/recordings/MarkerSearch.h"
-#include "ui/switcher/settings/ZantorUIMode.h"
+#include "ui/recordings/RecordingsPanel.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,7 +32,6 @@ class FilePlayer;
 class FirmwareDataOTA;
 class HidDevices;
 class Pellan2DiskFormatter;
-class RecordingsPanel;
 class Session;
 class SettingsPage;
 
@@ -41,7 +41,7 @@ public:
     using UID = BaseSessionInfo::UID;
 
     static constexpr UID noSelectionKey{-1, 0};
-    static constexpr UID localFolderKey{2147483647, 0};
+    static constexpr UID localFolderKey = RecordingsPanel::localFolderKey;
 
     /** None of the arguments is owned; all must outlive the panel. `selectedKey` is the
         sidebar's selection, `recordingsKey` the key the recordings page follows, and

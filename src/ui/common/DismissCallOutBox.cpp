@@ -1,4 +1,4 @@
-#include "ui/switcher/DismissCallOutBox.h"
+#include "ui/common/DismissCallOutBox.h"
 
 void dismissEnclosingCallOutBox (juce::Component& component)
 {

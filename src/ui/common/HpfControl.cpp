@@ -1,7 +1,7 @@
-#include "ui/wireless/HpfControl.h"
+#include "ui/common/HpfControl.h"
 
 #include "ui/common/AppColours.h"
-#include "ui/settings/SettingsGlyphs.h"
+#include "ui/common/SettingsGlyphs.h"
 
 HpfControl::HpfControl (int s)
     : ColouredDrawableButton (roundedShape)

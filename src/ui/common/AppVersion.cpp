@@ -1,4 +1,4 @@
-#include "ui/shell/AppVersion.h"
+#include "ui/common/AppVersion.h"
 
 const juce::String& getAppVersionString()
 {

@@ -5,7 +5,7 @@
 // "gradientTopOffKey" and "gradientBottomOffKey" (toggled off), hold ARGB colours. A button
 // without both of its pair (or with a value of 0) keeps the plain background.
 
-#include "ui/shell/CorvaneLookAndFeel.h"
+#include "ui/common/CorvaneLookAndFeel.h"
 
 #include <optional>
 

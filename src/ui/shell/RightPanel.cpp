@@ -1,4 +1,4 @@
-#include "ui/recordings/RightPanel.h"
+#include "ui/shell/RightPanel.h"
 
 #include "core/ApplicationSettings.h"
 #include "core/DeviceClasses.h"

@@ -1,4 +1,4 @@
-#include "ui/recordings/RecordingsArtwork.h"
+#include "ui/common/RecordingsArtwork.h"
 
 namespace RecordingsArtwork
 {

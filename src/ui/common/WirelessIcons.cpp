@@ -1,4 +1,4 @@
-#include "ui/wireless/WirelessIcons.h"
+#include "ui/common/WirelessIcons.h"
 
 #include <cstring>
 
