@@ -17,7 +17,6 @@ using testing_support::coloursClose;
 using testing_support::deliverPostedMessages;
 using testing_support::KeepRenderOnFailure;
 using testing_support::pixelAt;
-using testing_support::pumpMessages;
 using testing_support::renderComponent;
 using testing_support::runMessageLoopUntil;
 
@@ -231,14 +230,10 @@ TEST (UpdateWindowProgress, ValuesReachTheBarAndEveryShowStartsAtZero)
     ASSERT_TRUE (rig.finish());
     EXPECT_EQ (rig.card().getProgressValue(), 0.0);
     EXPECT_TRUE (rig.interactionAllowed.get());
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return rig.barShowsEmpty(); }))
-        << "the hidden bar drops back to empty";
 
     ASSERT_TRUE (rig.start());
     EXPECT_EQ (rig.card().getProgressValue(), 0.0);
-    pumpMessages (80); // a few ticks of the bar's own timer
-    EXPECT_TRUE (rig.barShowsEmpty()) << "a second show starts at 0";
+    EXPECT_TRUE (rig.barShowsEmpty()) << "a second show starts at 0, from its first frame";
 
     // A value left over from an earlier update does not survive a new start either.
     rig.card().setProgressValue (0.8);

@@ -24,6 +24,20 @@ const juce::Colour progressTestCard (0xff3a3a3au);
 const juce::Colour progressTestBarBack (0xff0000ffu);
 const juce::Colour progressTestBarFront (0xff00ff00u);
 
+/** Puts a component on screen, in a window of its own: the bar animates only there. */
+struct OnScreen
+{
+    testing_support::HeadlessWindow window;
+
+    explicit OnScreen (juce::Component& content)
+    {
+        window.setBounds (content.getBounds());
+        window.addAndMakeVisible (content);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+};
+
 /** The children of a card, found by type in the order the card adds them. */
 struct ProgressCardParts
 {
@@ -413,6 +427,7 @@ TEST (ProgressOverlayBar, ShowsBusyForNegativeProgressAndAFractionInProportion)
 {
     ProgressOverlay overlay;
     overlay.setBounds (0, 0, 400, 126);
+    OnScreen screen (overlay);
     overlay.cardBounds.set ({0, 0, 400, 126});
     overlay.progressLookAndFeel.set (progressTestRecord ("", "", false));
     auto& card = overlay.getCard();
@@ -450,6 +465,7 @@ TEST (ProgressOverlayBar, BarShowsTheCurrentProgressWhenItAppears)
 {
     ProgressOverlay overlay;
     overlay.setBounds (0, 0, 400, 126);
+    OnScreen screen (overlay);
     overlay.cardBounds.set ({0, 0, 400, 126});
     overlay.progressLookAndFeel.set (progressTestRecord ("", "", false));
     auto& card = overlay.getCard();

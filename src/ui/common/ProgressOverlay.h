@@ -9,6 +9,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/OnScreenProgressBar.h"
 #include "ui/common/ProgressLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,7 +56,7 @@ private:
 
     juce::Label titleLabel;
     juce::Label messageLabel;
-    juce::ProgressBar progressBar{progressValue};
+    OnScreenProgressBar progressBar{progressValue};
     juce::TextButton button{""};
 
     sigslot::scoped_connection lookAndFeelConnection, barVisibleConnection, progressConnection;

@@ -26,6 +26,7 @@
 #include "sync/SyncPropertyBase.h"
 #include "ui/common/CoveringDialog.h"
 #include "ui/common/MultilineLabel.h"
+#include "ui/common/OnScreenProgressBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -121,7 +122,7 @@ private:
     juce::Label title;
     // Before the bar, which keeps a reference to it: -1 is the endless busy animation.
     double progress = -1.0;
-    juce::ProgressBar bar{progress};
+    OnScreenProgressBar bar{progress};
     DoneButton doneButton;
     std::unique_ptr<MultilineLabel> message;
 

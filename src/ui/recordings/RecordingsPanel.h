@@ -12,6 +12,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "sync/TdSyncEnums.h"
+#include "ui/common/OnScreenProgressBar.h"
 #include "ui/recordings/MarkerSearch.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -107,7 +108,7 @@ private:
     CorvaneContents& contents;
     ApplicationSettings& settings;
     double spinnerValue = -1.0;
-    juce::ProgressBar spinner{spinnerValue};
+    OnScreenProgressBar spinner{spinnerValue};
     juce::Label messageLabel;
     std::unique_ptr<WaveformPanel> waveformPanel;
     std::unique_ptr<RecordingListPanel> listPanel;

@@ -15,6 +15,7 @@
 
 #include "core/Session.h"
 #include "sync/Clock.h"
+#include "ui/common/OnScreenProgressBar.h"
 #include "ui/shell/DeviceComponent.h"
 
 #include <memory>
@@ -141,7 +142,7 @@ private:
     std::unique_ptr<BatteryIndicator> batteryIndicator;
     std::unique_ptr<SettingsButton> settingsButton;
     double busyProgress = -1.0; ///< negative: an endless bar
-    juce::ProgressBar busyBar{busyProgress};
+    OnScreenProgressBar busyBar{busyProgress};
     std::unique_ptr<juce::Drawable> roleBadge;
     juce::Rectangle<int> roleBadgeBounds;
     juce::TextEditor::LengthAndCharacterRestriction nameFilter{

@@ -20,6 +20,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/CoveringDialog.h"
+#include "ui/common/OnScreenProgressBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -88,7 +89,7 @@ private:
     juce::Label label;
     // Before the bar, which reads it while being constructed and then by reference.
     double progressValue = 0.0;
-    juce::ProgressBar progressBar{progressValue};
+    OnScreenProgressBar progressBar{progressValue};
     bool showingOutcome = false;
 
     sigslot::scoped_connection progressConnection, startedConnection, finishedConnection;

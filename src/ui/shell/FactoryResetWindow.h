@@ -17,6 +17,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "transport/hid/HidDeviceInfo.h"
+#include "ui/common/OnScreenProgressBar.h"
 #include "ui/common/ToolWindows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -90,7 +91,7 @@ public:
     juce::TextEditor messageBox;
     juce::TextButton cancelButton, imSureButton, factoryResetButton, doneButton;
     juce::Label progressTitle, progressMessage, statusLabel;
-    juce::ProgressBar progressBar{progress};
+    OnScreenProgressBar progressBar{progress};
 
 private:
     void buttonClicked (juce::Button*) override;

@@ -3,6 +3,7 @@
 // A video switcher plugged in over USB before its network session exists: its picture, its
 // name and "USB", and an endless busy bar. It takes no clicks.
 
+#include "ui/common/OnScreenProgressBar.h"
 #include "ui/shell/DeviceComponent.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ public:
 private:
     std::unique_ptr<juce::Drawable> picture;
     double progress = -1.0; ///< negative: the bar runs as a busy indicator
-    juce::ProgressBar bar{progress};
+    OnScreenProgressBar bar{progress};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UsbZantorDevice)
 };

@@ -9,6 +9,7 @@
 // Message thread only.
 
 #include "sync/Property.h"
+#include "ui/common/OnScreenProgressBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,7 +45,7 @@ private:
     void activeChanged (bool isActive);
 
     double progressValue = 0.0;
-    juce::ProgressBar progressBar{progressValue};
+    OnScreenProgressBar progressBar{progressValue};
     juce::TextButton closeButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZANTORProgressOverlay)

@@ -9,6 +9,7 @@
 // Message thread only.
 
 #include "sync/FirmwareVersion.h"
+#include "ui/common/OnScreenProgressBar.h"
 #include "ui/update/FirmwareUpdateWindow.h"
 
 #include <memory>
@@ -86,7 +87,7 @@ public:
     juce::TextButton updateButton{"Update"}, retryButton{"Retry"}, requiredUpdateButton{"Update"},
         backupAndUpdateButton{"Backup & Update"};
     Tick tick;
-    juce::ProgressBar progressBar{progressValue};
+    OnScreenProgressBar progressBar{progressValue};
     juce::Label statusLabel;
 
     void paint (juce::Graphics&) override;

@@ -10,6 +10,7 @@
 // layer and the checker only while it is true. Message thread only.
 
 #include "core/wireless/Pellan2Checker.h"
+#include "ui/common/OnScreenProgressBar.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -124,7 +125,7 @@ public:
     juce::TextButton stopButton;
     juce::String statusText;
     double progress = 0.0;
-    juce::ProgressBar progressBar{progress};
+    OnScreenProgressBar progressBar{progress};
     std::unique_ptr<juce::Drawable> firmwareIcon, memoryIcon;
     /** True while the icon of that check shows it running. */
     bool firmwareIconLit = false, memoryIconLit = false;

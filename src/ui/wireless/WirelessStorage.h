@@ -13,6 +13,7 @@
 #include "core/BaseSessionInfo.h"
 #include "core/Session.h"
 #include "sync/Property.h"
+#include "ui/common/OnScreenProgressBar.h"
 #include "ui/wireless/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -100,7 +101,7 @@ private:
     double progress = 0.0;
     juce::Label titleLabel;
     juce::ComboBox formatChoice;
-    juce::ProgressBar usageBar{progress};
+    OnScreenProgressBar usageBar{progress};
     juce::Label remainingLabel;
     juce::DrawableButton eraseButton{"erase", juce::DrawableButton::ImageOnButtonBackgroundOriginalSize};
     std::unique_ptr<juce::Drawable> overwriteIcon;
