@@ -15,41 +15,12 @@ juce::Timer& animationOf (juce::ProgressBar& bar)
 }
 } // namespace
 
-/** Tells the bar when it or any of its parents is shown or hidden, or its window joins the
-    desktop; while it animates, it also looks again now and then (see recheckPeriodMs). */
-class OnScreenProgressBar::ShowingWatch final : public juce::ComponentMovementWatcher
-{
-public:
-    explicit ShowingWatch (OnScreenProgressBar& b)
-        : juce::ComponentMovementWatcher (&b)
-        , bar (b)
-        , recheck (b)
-    {
-    }
-
-    void componentMovedOrResized (bool, bool) override {}
-    void componentPeerChanged() override { bar.follow(); }
-    void componentVisibilityChanged() override { bar.follow(); }
-
-    using juce::ComponentMovementWatcher::componentVisibilityChanged;
-
-    /** Runs while the bar animates. */
-    struct Recheck final : juce::Timer
-    {
-        explicit Recheck (OnScreenProgressBar& b)
-            : bar (b)
-        {
-        }
-        void timerCallback() override { bar.follow(); }
-        OnScreenProgressBar& bar;
-    };
-    OnScreenProgressBar& bar;
-    Recheck recheck;
-};
-
 OnScreenProgressBar::OnScreenProgressBar (double& progress)
     : juce::ProgressBar (progress)
-    , watch (std::make_unique<ShowingWatch> (*this))
+    , recheck ([this]
+               { follow(); })
+    , watch (std::make_unique<ShowingWatch> (*this, [this]
+                                             { follow(); }))
 {
     follow();
 }
@@ -57,6 +28,7 @@ OnScreenProgressBar::OnScreenProgressBar (double& progress)
 OnScreenProgressBar::~OnScreenProgressBar()
 {
     watch.reset();
+    recheck.stopTimer();
 }
 
 bool OnScreenProgressBar::isAnimating() const
@@ -83,12 +55,12 @@ void OnScreenProgressBar::follow()
             animation.timerCallback();
             animation.startTimer (animationPeriodMs);
         }
-        if (!watch->recheck.isTimerRunning())
-            watch->recheck.startTimer (recheckPeriodMs);
+        if (!recheck.isTimerRunning())
+            recheck.startTimer (recheckPeriodMs);
     }
     else
     {
         animation.stopTimer();
-        watch->recheck.stopTimer();
+        recheck.stopTimer();
     }
 }

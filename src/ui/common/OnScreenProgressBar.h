@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/common/ShowingWatch.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 #include <memory>
 
@@ -22,9 +26,18 @@ protected:
     void visibilityChanged() override;
 
 private:
-    class ShowingWatch;
+    struct Recheck final : juce::Timer
+    {
+        explicit Recheck (std::function<void()> f)
+            : tick (std::move (f))
+        {
+        }
+        void timerCallback() override { tick(); }
+        std::function<void()> tick;
+    };
 
     void follow();
 
+    Recheck recheck;
     std::unique_ptr<ShowingWatch> watch;
 };

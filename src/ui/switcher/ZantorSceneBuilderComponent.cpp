@@ -88,7 +88,6 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
 
     disconnectedOverlay = std::make_unique<DisconnectedOverlay>();
     dimmer = makeFillComponent (juce::Colours::black.withAlpha (0.8f));
-    tooltipWindow.setInterceptsMouseClicks (false, false);
 
     setOpaque (true);
     setWantsKeyboardFocus (true);
@@ -109,7 +108,9 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
     addChildComponent (*dialogues);
     addChildComponent (*disconnectedOverlay);
     addChildComponent (*dimmer);
-    addChildComponent (tooltipWindow);
+
+    showingWatch = std::make_unique<ShowingWatch> (*this, [this]
+                                                   { followShowing(); });
 
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
     openGLContext.setRenderer (this);
@@ -158,8 +159,24 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
     setSize (1323, 720);
 }
 
+void ZantorSceneBuilderComponent::followShowing()
+{
+    if (!isShowing())
+    {
+        tooltipWindow.reset();
+        return;
+    }
+    if (tooltipWindow != nullptr)
+        return;
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
+    tooltipWindow->setInterceptsMouseClicks (false, false);
+    addChildComponent (*tooltipWindow);
+}
+
 ZantorSceneBuilderComponent::~ZantorSceneBuilderComponent()
 {
+    showingWatch.reset();
+    tooltipWindow.reset();
     if (mediaLibraryLinked)
         deviceUID.changed.disconnect (&Property_Base<BaseSessionInfo::UID>::forceSet, &mediaLibrary->deviceUID);
     openGLContext.detach();

@@ -15,6 +15,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/ShowingWatch.h"
 #include "ui/switcher/panels/ControlPanel.h"
 #include "ui/switcher/panels/PadsPanel.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
@@ -104,6 +105,12 @@ public:
     FillComponent& getDimmer() { return *dimmer; }
     juce::OpenGLContext& getOpenGLContext() { return openGLContext; }
 
+    /** Keeps the tooltips only while the builder shows; its window calls it after leaving
+        the desktop, which tells its children nothing. */
+    void followShowing();
+    /** True while the builder's tooltips are served. */
+    bool servesTooltips() const noexcept { return tooltipWindow != nullptr; }
+
 private:
     void onDeviceAboutToChange (BaseSessionInfo::UID key);
     void onDeviceChanged (BaseSessionInfo::UID key);
@@ -135,7 +142,10 @@ private:
     std::unique_ptr<juce::Drawable> inspectIcon;
     std::unique_ptr<DisconnectedOverlay> disconnectedOverlay;
     std::unique_ptr<FillComponent> dimmer;
-    juce::TooltipWindow tooltipWindow{nullptr, 700};
+    // Only while the builder is on screen: the framework's tooltip window polls the mouse
+    // eight times a second from the moment it exists.
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<ShowingWatch> showingWatch;
 
     int hoveredPad = -1;
     int savedSelection = -1;

@@ -142,6 +142,7 @@ void ZantorSceneBuilderWindow::closeButtonPressed()
     auto& context = sceneBuilder->getOpenGLContext();
     context.detach();
     ZantorWindow::closeButtonPressed();
+    sceneBuilder->followShowing();
     context.attachTo (*sceneBuilder);
 }
 

@@ -468,3 +468,27 @@ TEST_F (SceneBuilderDisplays, TheOverlayEditorBindsOnlyWhileAdjustingASelectedOv
     model().overlayFiles[4].transform.set (makeTransform ({0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {1, 2, 3, 4}));
     EXPECT_EQ (editor.transform.get().outputRect, juce::Rectangle<int> (800, 500, 200, 100)) << "unbound, the editor no longer follows";
 }
+
+// A closed builder costs nothing at rest: its window is off the desktop until first shown,
+// and its tooltips (the framework polls the mouse for them) are served only while it shows.
+TEST_F (SceneBuilderDisplays, TooltipsAndTheDesktopAreTakenOnlyWhileTheWindowShows)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needed: a display (run under xvfb-run)";
+    EXPECT_FALSE (window->isOnDesktop());
+    EXPECT_FALSE (builder().servesTooltips());
+
+    juce::Component anchor;
+    anchor.setBounds (200, 100, 400, 300);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        window->showAndBringToFront (anchor);
+        EXPECT_TRUE (window->isOnDesktop());
+        EXPECT_TRUE (builder().servesTooltips());
+
+        window->closeButtonPressed();
+        EXPECT_FALSE (window->isOnDesktop());
+        EXPECT_FALSE (builder().servesTooltips());
+    }
+}
