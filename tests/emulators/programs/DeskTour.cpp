@@ -1,14 +1,36 @@
 #include "DeskTour.h"
 
 #include "core/CorvaneEngine.h"
+#include "ui/common/CornerButtons.h"
+#include "ui/common/ResetDeviceLockout.h"
+#include "ui/console/channel/ChanConfigCompBase.h"
+#include "ui/console/channel/ChanConfigPopup.h"
+#include "ui/console/config/ConfigTypeSelectPanel.h"
+#include "ui/console/config/DeviceConfigPanel.h"
+#include "ui/console/config/ResetTreeDevicePop.h"
+#include "ui/console/home/ChanStrip.h"
+#include "ui/console/home/ChannelColorPopup.h"
+#include "ui/console/home/HalvexHomePanel.h"
+#include "ui/console/quelby/QuelbyChanStrip.h"
+#include "ui/console/quelby/QuelbyDeviceSettings.h"
+#include "ui/console/quelby/QuelbyInfoPop.h"
+#include "ui/settings/AppSettings.h"
+#include "ui/settings/AudioSetupOverlay.h"
+#include "ui/settings/BelvixUsbSettings.h"
+#include "ui/settings/LevelControls.h"
+#include "ui/settings/MarvenPlusSettings.h"
 #include "ui/shell/CorvaneApplication.h"
+#include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
 #include "ui/shell/DeviceComponent.h"
 #include "ui/shell/DeviceListPanel.h"
-#include "ui/settings/AppSettings.h"
 #include "ui/shell/MainComponent.h"
 #include "ui/shell/MainComponentOverlays.h"
+#include "ui/shell/MainWindow.h"
 #include "ui/shell/SidebarPanel.h"
 #include "ui/update/FirmwareUpdateWindow.h"
+#include "ui/wireless/VarnelRoutingPopup.h"
+#include "ui/wireless/VarnelSettings.h"
+#include "ui/wireless/WirelessDiagnosticsWindow.h"
 
 #include "support/ComponentClicks.h"
 #include "support/MessageLoop.h"
@@ -69,11 +91,53 @@ int distinctColours (const juce::Image& image, juce::Rectangle<int> area, int en
     return (int)seen.size();
 }
 
+/** Every showing component of type T in the tree of `root`, depth first. */
+template <typename T>
+std::vector<T*> showingOf (juce::Component& root)
+{
+    std::vector<T*> found;
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+    {
+        if (!c.isShowing())
+            return;
+        if (auto* t = dynamic_cast<T*> (&c))
+            found.push_back (t);
+        for (auto* child : c.getChildren())
+            walk (*child);
+    };
+    walk (root);
+    return found;
+}
+
+/** Every showing component of type T on the desktop: in the application's windows and in
+    windows of their own (call-outs, dialogs). */
+template <typename T>
+std::vector<T*> showingOnDesktop()
+{
+    std::vector<T*> found;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        for (auto* t : showingOf<T> (*desktop.getComponent (i)))
+            found.push_back (t);
+    return found;
+}
+
+template <typename T>
+T* firstShowing()
+{
+    const auto all = showingOnDesktop<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
 class Tour
 {
 public:
     Tour (CorvaneApplication& a, Desk& d, const juce::File& f)
-        : app (a), desk (d), folder (f), main (a.getMainWindow()->getMainComponent()), engine (*a.getEngine())
+        : app (a)
+        , desk (d)
+        , folder (f)
+        , main (a.getMainWindow()->getMainComponent())
+        , engine (*a.getEngine())
     {
         folder.getChildFile ("pages.txt").deleteFile();
         row ("page", "reached", "painted", "received");
@@ -209,26 +273,46 @@ private:
                 s.plugged->clearWrites();
     }
 
-    /** What every device received since the writes were last cleared; empty when nothing. */
-    juce::String receivedText (bool countAsFault = true)
+    /** What every device received since the writes were last cleared; "nothing" when
+        nothing. A write that contains one of `asked` is what the step's gesture asks for:
+        listed, not counted. */
+    juce::String receivedText (bool countAsFault = true, const juce::StringArray& asked = {})
     {
-        juce::StringArray all;
+        juce::StringArray unasked, expected;
         for (auto& s : desk.getSlots())
             if (s.plugged != nullptr)
-                if (const auto w = s.plugged->writes(); !w.isEmpty())
-                    all.add (juce::String (s.device->name) + ": " + w.joinIntoString (" ").substring (0, 300));
-        if (all.isEmpty())
-            return "nothing";
-        if (countAsFault)
-            ++faults;
-        return "UNASKED " + all.joinIntoString ("; ");
+            {
+                juce::StringArray mine, theirs;
+                for (const auto& w : s.plugged->writes())
+                {
+                    bool isAsked = false;
+                    for (const auto& a : asked)
+                        isAsked = isAsked || w.contains (a);
+                    (isAsked ? mine : theirs).add (w);
+                }
+                if (!mine.isEmpty())
+                    expected.add (juce::String (s.device->name) + ": " + mine.joinIntoString (" ").substring (0, 300));
+                if (!theirs.isEmpty())
+                    unasked.add (juce::String (s.device->name) + ": " + theirs.joinIntoString (" ").substring (0, 300));
+            }
+        juce::String text;
+        if (!expected.isEmpty())
+            text << "asked " << expected.joinIntoString ("; ");
+        if (!unasked.isEmpty())
+        {
+            if (countAsFault)
+                ++faults;
+            text << (text.isEmpty() ? "" : "; ") << "UNASKED " << unasked.joinIntoString ("; ");
+        }
+        return text.isEmpty() ? "nothing" : text;
     }
 
     /** Saves the picture of `c` and says whether its area `painted` shows anything. */
     bool picture (juce::Component& c, const juce::String& name, juce::Rectangle<int> painted)
     {
         const auto image = c.createComponentSnapshot (c.getLocalBounds());
-        auto file = folder.getChildFile (juce::File::createLegalFileName (name) + ".png");
+        // "halvex/audio-setup/channel" is saved as "halvex.audio-setup.channel.png".
+        auto file = folder.getChildFile (juce::File::createLegalFileName (name.replaceCharacter ('/', '.').replaceCharacter (' ', '-')) + ".png");
         file.deleteFile();
         juce::PNGImageFormat png;
         if (auto out = file.createOutputStream())
@@ -240,13 +324,14 @@ private:
 
     juce::Rectangle<int> pageArea() const { return main.getLocalBounds().withTrimmedLeft (MainComponent::sidebarWidth); }
 
-    /** Shows one page and writes its row. */
-    void showPage (const juce::String& name, bool reached, juce::Component& c, juce::Rectangle<int> area)
+    /** Shows one page and writes its row; writes that contain one of `asked` are the
+        gesture's. */
+    void showPage (const juce::String& name, bool reached, juce::Component& c, juce::Rectangle<int> area, const juce::StringArray& asked = {})
     {
         if (!reached)
         {
             ++faults;
-            row (name, "NO", "-", receivedText());
+            row (name, "NO", "-", receivedText (true, asked));
             return;
         }
         settle();
@@ -259,7 +344,336 @@ private:
             ++faults;
             gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms)";
         }
-        row (name, "yes" + gapText, painted ? "yes" : "NOTHING", receivedText());
+        row (name, "yes" + gapText, painted ? "yes" : "NOTHING", receivedText (true, asked));
+    }
+
+    /** Presses `button` as a user does and shows what it opens as page `name`, once `opened`
+        returns it showing. A window of its own is pictured alone, anything else within the
+        main window. Returns what opened, or null. */
+    juce::Component* openSub (const juce::String& name, juce::Button& button, std::function<juce::Component*()> opened,
+                              const juce::StringArray& asked = {})
+    {
+        clearWrites();
+        gaps.takeLongestGap();
+        testing_support::pressAndRelease (button);
+        juce::Component* c = nullptr;
+        const bool reached = testing_support::runMessageLoopUntil ([&]
+                                                                   { c = opened();
+                                                                     return c != nullptr && c->isShowing(); },
+                                                                   5000);
+        if (!reached)
+            showPage (name, false, main, {}, asked);
+        else if (c->isOnDesktop())
+            showPage (name, true, *c, c->getLocalBounds(), asked);
+        else
+            showPage (name, true, main, main.getLocalArea (c, c->getLocalBounds()).getIntersection (main.getLocalBounds()), asked);
+        return reached ? c : nullptr;
+    }
+
+    /** Closes what `name` opened, as `close` does, waits until `closed` holds and lists
+        anything the devices received meanwhile (with `always`, nothing too). */
+    void closeSub (const juce::String& name, std::function<void()> close, std::function<bool()> closed, const juce::StringArray& asked = {},
+                   bool always = false)
+    {
+        clearWrites();
+        close();
+        const bool done = testing_support::runMessageLoopUntil (closed, 5000);
+        settle();
+        const auto received = receivedText (true, asked);
+        if (!done)
+            ++faults;
+        if (!done || always || received != "nothing")
+            row (name + " (closed)", done ? "yes" : "NOT CLOSED", "-", received);
+    }
+
+    /** The title bar's back button, as the user presses it. */
+    void pressBack()
+    {
+        if (auto* window = app.getMainWindow())
+            for (auto* panel : showingOf<CorvaneLookAndFeelWithTitlebar::CustomPanel> (*window))
+            {
+                testing_support::pressAndRelease (panel->getBackButton());
+                return;
+            }
+    }
+
+    /** A console's sub-pages: each of its home buttons, the channel pop-ups of its audio
+        set-up and every entry of its device configuration; back to its home after each. */
+    void visitConsoleSubPages (const juce::String& device, size_t index)
+    {
+        std::vector<int> types;
+        for (auto* b : showingOf<HalvexHomePanel::HomeButton> (main))
+            if (b->isEnabled() && b->hasPicture())
+                types.push_back (b->getType());
+        if (types.empty())
+        {
+            ++faults;
+            row (device + "/home", "NO home buttons", "-", receivedText());
+        }
+        for (const auto type : types)
+        {
+            HalvexHomePanel::HomeButton* button = nullptr;
+            for (auto* b : showingOf<HalvexHomePanel::HomeButton> (main))
+                if (b->getType() == type)
+                    button = b;
+            if (button == nullptr)
+                continue;
+            const auto name = device + "/" + button->getCaption().getText().toLowerCase().replaceCharacter (' ', '-');
+            const auto mode = (HalvexUIMode)type;
+            auto* shown = openSub (name, *button, [&]() -> juce::Component*
+                                   { return engine.halvexUIMode.get() == mode && showingOf<HalvexHomePanel::HomeButton> (main).empty() ? &main : nullptr; });
+            if (shown != nullptr && mode == HalvexUIMode::AudioSetup)
+                visitChannelPopups (name);
+            if (shown != nullptr && mode == HalvexUIMode::DeviceConfiguration)
+            {
+                visitConfigEntries (name);
+                if (visitQuelbySettings (name, index))
+                    return; // the console restarted: its page is gone
+            }
+            closeSub (
+                name, [this]
+                { pressBack(); },
+                [&]
+                { return engine.halvexUIMode.get() == HalvexUIMode::Home && !showingOf<HalvexHomePanel::HomeButton> (main).empty(); });
+        }
+    }
+
+    /** The first channel's configuration pop-up and colour pop-up. Opening a channel selects
+        it on the console (SYSTEM/systemChannelSelected), the one write it asks for. */
+    void visitChannelPopups (const juce::String& page)
+    {
+        const juce::StringArray selectsChannel{"systemChannelSelected"};
+        juce::Button* configure = nullptr;
+        juce::Button* picker = nullptr;
+        for (auto* strip : showingOf<ChanStrip> (main))
+            if (configure == nullptr && strip->getConfigureButton().isShowing())
+            {
+                configure = &strip->getConfigureButton();
+                if (strip->getPickerButton().isShowing())
+                    picker = &strip->getPickerButton();
+            }
+        for (auto* strip : showingOf<QuelbyChanStrip> (main))
+            if (configure == nullptr && strip->getConfigButton().isShowing() && strip->getConfigButton().isEnabled())
+                configure = &strip->getConfigButton();
+        if (configure == nullptr)
+        {
+            ++faults;
+            row (page + "/channel", "NO configure button", "-", receivedText());
+            return;
+        }
+        const auto channelName = page + "/channel";
+        if (openSub (
+                channelName, *configure, []() -> juce::Component*
+                { return firstShowing<ChanConfigCompBase>(); },
+                selectsChannel) != nullptr)
+            closeSub (
+                channelName, []
+                {
+                if (auto* p = firstShowing<ChanConfigCompBase>())
+                    testing_support::pressAndRelease (p->getCloseButton()); },
+                []
+                { return firstShowing<ChanConfigPopup>() == nullptr; },
+                selectsChannel);
+        if (picker == nullptr)
+            return;
+        const auto colourName = page + "/channel-colour";
+        if (openSub (colourName, *picker, []() -> juce::Component*
+                     { return firstShowing<ChannelColorPopup>(); }) != nullptr)
+            closeSub (
+                colourName, []
+                {
+                if (auto* p = firstShowing<ChannelColorPopup>())
+                    p->closeButtonPressed(); },
+                []
+                { return firstShowing<ChannelColorPopup>() == nullptr; });
+    }
+
+    /** Every page tab of the device configuration and every entry of each. */
+    void visitConfigEntries (const juce::String& page)
+    {
+        auto panels = showingOf<DeviceConfigPanel> (main);
+        if (panels.empty())
+            return; // the streaming console's settings have no tabs
+        auto& panel = *panels.front();
+        for (int tab = 0; tab < 3; ++tab)
+        {
+            auto& tabButton = panel.getPageTab (tab);
+            if (!tabButton.isShowing())
+                continue;
+            clearWrites();
+            testing_support::pressAndRelease (tabButton);
+            testing_support::deliverPostedMessages();
+            const auto tabName = page + "/" + tabButton.getLabel().getText().toLowerCase().replaceCharacter (' ', '-');
+            for (auto* entry : panel.getTabList().getShownEntries())
+            {
+                const auto name = tabName + "/" + entry->getLabel().getText().toLowerCase().replaceCharacter (' ', '-');
+                openSub (name, *entry, [&panel, entry]() -> juce::Component*
+                         {
+                    auto* p = panel.getPage (entry->getType());
+                    return entry->isSelected() && p != nullptr ? p : nullptr; });
+            }
+        }
+    }
+
+    /** The streaming console's information pop-up and its factory reset: cancelled (nothing
+        sent), then confirmed (the reset request sent); the console's restart is its
+        unplugging and plugging back, after which the lockout says the reset is complete.
+        Returns true once the console restarted. */
+    bool visitQuelbySettings (const juce::String& page, size_t index)
+    {
+        auto settings = showingOf<QuelbyDeviceSettings> (main);
+        if (settings.empty())
+            return false;
+        auto& info = main.getQuelbyInfoPop();
+        const auto infoName = page + "/information";
+        if (openSub (infoName, settings.front()->getInfoButton(), [&]() -> juce::Component*
+                     { return info.isShowing() ? &info : nullptr; }) != nullptr)
+            closeSub (
+                infoName, [&]
+                { testing_support::pressAndRelease (info.getCard().getCloseButton()); },
+                [&]
+                { return !info.isShowing(); });
+
+        auto& reset = main.getResetTreeDevicePop();
+        const auto resetName = page + "/factory-reset";
+        if (openSub (resetName, settings.front()->getResetButton(), [&]() -> juce::Component*
+                     { return reset.isShowing() ? &reset : nullptr; }) == nullptr)
+            return false;
+        closeSub (
+            resetName + " cancelled", [&]
+            { testing_support::pressAndRelease (reset.getCard().getCancelButton()); },
+            [&]
+            { return !reset.isShowing(); },
+            {}, true);
+
+        settings = showingOf<QuelbyDeviceSettings> (main);
+        if (settings.empty() || openSub (resetName + " again", settings.front()->getResetButton(), [&]() -> juce::Component*
+                                         { return reset.isShowing() ? &reset : nullptr; }) == nullptr)
+            return false;
+        const juce::StringArray resetRequest{"updateResetDeviceRequested"};
+        auto& lockout = main.getResetLockout();
+        clearWrites();
+        testing_support::pressAndRelease (reset.getCard().getContinueButton());
+        const bool locked = testing_support::runMessageLoopUntil ([&]
+                                                                  { return lockout.isShowing() && lockout.getCard().getState() == ResetDeviceComp::State::resetting; },
+                                                                  5000);
+        settle();
+        if (!locked)
+            ++faults;
+        const bool painted = locked && picture (main, resetName + " confirmed", main.getLocalBounds());
+        row (resetName + " confirmed", locked ? "yes (resetting)" : "NO LOCKOUT", painted ? "yes" : "-", receivedText (true, resetRequest));
+        if (!locked)
+            return false;
+
+        // The console restarts: it leaves and joins again.
+        const auto key = engine.pageDevice.get();
+        desk.unplug (index);
+        testing_support::runMessageLoopUntil ([&]
+                                              { return !hasTile (key); },
+                                              10000);
+        desk.plug (index);
+        clearWrites();
+        const bool complete = testing_support::runMessageLoopUntil ([&]
+                                                                    { return lockout.getCard().getState() == ResetDeviceComp::State::complete; },
+                                                                    20000);
+        settleWrites();
+        const bool completePainted = complete && picture (main, resetName + " complete", main.getLocalBounds());
+        if (!complete)
+            ++faults;
+        // What the console is sent when it joins again is the application's start with it: listed.
+        row (resetName + " complete", complete ? "yes" : "NOT COMPLETE", completePainted ? "yes" : "-", receivedText (false));
+        closeSub (
+            resetName + " complete", [&]
+            { testing_support::pressAndRelease (lockout.getCard().getDoneButton()); },
+            [&]
+            { return !lockout.isShowing(); });
+        return true;
+    }
+
+    /** A receiver's call-outs (routing, gain mode, presets, button mode) and its diagnostics
+        window. Opening them writes nothing. */
+    void visitWirelessSubPages (const juce::String& device)
+    {
+        auto pages = showingOf<VarnelSettings> (main);
+        if (pages.empty())
+            return;
+        auto& page = *pages.front();
+        if (auto* routing = dynamic_cast<juce::Button*> (&page.getRowControl (VarnelSettings::routingRow)); routing != nullptr && routing->isShowing())
+        {
+            auto& popup = page.getRoutingPopup();
+            const auto name = device + "/routing";
+            if (openSub (name, *routing, [&]() -> juce::Component*
+                         { return popup.isShowing() ? &popup : nullptr; }) != nullptr)
+                closeSub (
+                    name, [&]
+                    {
+                    for (auto* b : showingOf<juce::TextButton> (popup))
+                        if (b->getButtonText() == juce::translate ("Cancel"))
+                            return testing_support::pressAndRelease (*b); },
+                    [&]
+                    { return !popup.isShowing(); });
+        }
+        const std::pair<VarnelSettings::Row, const char*> callOuts[]{{VarnelSettings::gainModeRow, "gain-mode"},
+                                                                     {VarnelSettings::presetRow, "gain-presets"},
+                                                                     {VarnelSettings::buttonModeRow, "button-mode"}};
+        for (const auto& [r, label] : callOuts)
+        {
+            auto* button = dynamic_cast<juce::Button*> (&page.getRowControl (r));
+            if (button == nullptr || !button->isShowing())
+                continue;
+            const auto name = device + "/" + label;
+            if (openSub (name, *button, []() -> juce::Component*
+                         { return firstShowing<juce::CallOutBox>(); }) != nullptr)
+                closeSub (
+                    name, []
+                    {
+                    if (auto* box = firstShowing<juce::CallOutBox>())
+                        box->dismiss(); },
+                    []
+                    { return firstShowing<juce::CallOutBox>() == nullptr; });
+        }
+        auto& diagnostics = main.getWirelessDiagnosticsWindow();
+        const auto name = device + "/diagnostics";
+        if (!page.getDiagnosticsButton().isShowing())
+            return;
+        if (openSub (name, page.getDiagnosticsButton(), [&]() -> juce::Component*
+                     { return diagnostics.isShowing() ? &diagnostics : nullptr; }) != nullptr)
+            closeSub (
+                name, [&]
+                { diagnostics.getContent().exitRequest(); }, // what its exit does
+                [&]
+                { return !diagnostics.isShowing(); });
+    }
+
+    /** A microphone's sub-pages: the input level's call-out, or the audio set-up. */
+    void visitMicrophoneSubPages (const juce::String& device)
+    {
+        for (auto* page : showingOf<MarvenPlusSettings> (main))
+        {
+            const auto name = device + "/input-level";
+            if (openSub (name, page->inputLevel, []() -> juce::Component*
+                         { return firstShowing<juce::CallOutBox>(); }) != nullptr)
+                closeSub (
+                    name, []
+                    {
+                    if (auto* box = firstShowing<juce::CallOutBox>())
+                        box->dismiss(); },
+                    []
+                    { return firstShowing<juce::CallOutBox>() == nullptr; });
+        }
+        for (auto* page : showingOf<BelvixUsbSettings> (main))
+        {
+            const auto name = device + "/audio-setup";
+            auto* setup = dynamic_cast<AudioSetupComponent*> (openSub (name, page->getAudioSetupButton(), []() -> juce::Component*
+                                                                       { return firstShowing<AudioSetupComponent>(); }));
+            if (setup == nullptr)
+                continue;
+            closeSub (
+                name, [setup]
+                { testing_support::pressAndRelease (setup->getCloseButton()); },
+                []
+                { return firstShowing<AudioSetupComponent>() == nullptr; });
+        }
     }
 
     void visitDevice (size_t index)
@@ -301,6 +715,13 @@ private:
             gaps.takeLongestGap();
             const bool reached = clickTile (key) && waitForPage (key);
             showPage (name, reached, main, pageArea());
+            if (reached && k == 0)
+            {
+                if (slot.device->console)
+                    visitConsoleSubPages (name, index);
+                visitWirelessSubPages (name);
+                visitMicrophoneSubPages (name);
+            }
         }
 
         // Unplugged while its page is open, then plugged back.
@@ -325,8 +746,7 @@ private:
         const auto gap = gaps.takeLongestGap();
         settle();
         const bool painted = picture (main, name, pageArea());
-        juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (back ? "tile back" : "NO TILE")
-                                   + ", " + (pageBack ? "page back" : "page not back");
+        juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (back ? "tile back" : "NO TILE") + ", " + (pageBack ? "page back" : "page not back");
         if (!gone || !back)
             ++faults;
         if (gap > 100.0)
@@ -343,9 +763,8 @@ private:
     {
         clearWrites();
         gaps.takeLongestGap();
-        const bool reached = clickTile (MainComponent::localRecordingsKey)
-                             && testing_support::runMessageLoopUntil ([&]
-                                                                      { return engine.selectedDevice.get() == MainComponent::localRecordingsKey; });
+        const bool reached = clickTile (MainComponent::localRecordingsKey) && testing_support::runMessageLoopUntil ([&]
+                                                                                                                    { return engine.selectedDevice.get() == MainComponent::localRecordingsKey; });
         showPage ("local-recordings", reached, main, pageArea());
     }
 
