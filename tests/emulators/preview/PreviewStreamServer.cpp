@@ -119,11 +119,12 @@ juce::String PreviewStreamServer::prepareClip (const PreviewClip& clip, juce::Fi
     return file.existsAsFile() ? juce::String() : juce::String ("ffmpeg with libx264 could not make the clip");
 }
 
-bool PreviewStreamServer::start (Mode mode, const juce::File& clip, const juce::String& user, const juce::String& password)
+bool PreviewStreamServer::start (Mode mode, const juce::File& clip, const juce::String& user, const juce::String& password,
+                                 const juce::String& address)
 {
     stop();
     const auto source = mode == Mode::live ? clip.getFileName() : clip.getFullPathName();
-    return peer.start ({python, serverScript().getFullPathName(), "{port}", user, password, modeName (mode), source}) && peer.waitForOutput ("listening", 15000);
+    return peer.start ({python, serverScript().getFullPathName(), "{port}", user, password, modeName (mode), source, address}) && peer.waitForOutput ("listening", 15000);
 }
 
 void PreviewStreamServer::freeze (bool shouldFreeze)

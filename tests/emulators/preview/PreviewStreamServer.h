@@ -51,8 +51,9 @@ public:
         (empty when the clip is ready), for a test to skip with. */
     static juce::String prepareClip (const PreviewClip& clip, juce::File& file);
 
-    /** Starts the server on a free port; true once it listens. */
-    bool start (Mode mode, const juce::File& clip, const juce::String& user, const juce::String& password);
+    /** Starts the server on a free port of `address` (a loopback one); true once it listens. */
+    bool start (Mode mode, const juce::File& clip, const juce::String& user, const juce::String& password,
+                const juce::String& address = "127.0.0.1");
 
     /** Freezes (SIGSTOP) or thaws (SIGCONT) the server process. */
     void freeze (bool frozen);

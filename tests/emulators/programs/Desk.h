@@ -44,6 +44,10 @@ public:
     /** Prints the slots and the keys that work them. */
     void printSlots() const;
 
+    /** The emulated switcher's traffic while `--switcher` runs it (set by the program; not
+        owned), else null. The switcher is found on the network, not plugged. */
+    PluggedDevice* switcher = nullptr;
+
 private:
     std::vector<Slot> slots;
 };

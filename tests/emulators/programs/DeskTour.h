@@ -1,7 +1,8 @@
 #pragma once
 
-// The tour of the emulated desk: selects every page a user reaches, as the user would, saves
-// a picture of each and says what the devices received meanwhile. Message thread only.
+// The tour of the emulated desk: selects every page, sub-page, pop-up and window a user
+// reaches, as the user would, saves a picture of each and says what the devices (and the
+// emulated switcher) received meanwhile. Message thread only.
 
 #include "Desk.h"
 

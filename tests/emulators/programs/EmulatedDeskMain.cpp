@@ -16,6 +16,7 @@
 #include "DeskTour.h"
 
 #include "core/SettingsFile.h"
+#include "emulators/LocalPeer.h"
 #include "emulators/preview/PreviewStreamServer.h"
 #include "emulators/switcher/SwitcherEmulator.h"
 #include "emulators/switcher/SwitcherFileStore.h"
@@ -56,6 +57,50 @@ juce::String option (const juce::StringArray& args, const char* name, const juce
     return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
 }
 
+/** What the emulated switcher received: its OSC messages that carry values. Requests
+    without values (refreshes, time and meter requests) are the application following
+    the switcher and are left out. */
+class SwitcherTraffic final : public desk::PluggedDevice
+{
+public:
+    explicit SwitcherTraffic (emulators::SwitcherOscServer& server)
+        : osc (server)
+    {
+    }
+
+    std::vector<int> deviceIds() const override { return {}; }
+
+    juce::StringArray writes() const override
+    {
+        juce::StringArray words;
+        const auto received = osc.getReceived();
+        for (size_t i = seen; i < received.size(); ++i)
+        {
+            const auto& m = received[i];
+            if (m.isEmpty() || m.getAddressPattern().toString() == "/meters/request")
+                continue;
+            juce::String word = m.getAddressPattern().toString() + "=";
+            for (int a = 0; a < m.size(); ++a)
+            {
+                const auto& arg = m[a];
+                word << (a > 0 ? "," : "")
+                     << (arg.isInt32()     ? juce::String (arg.getInt32())
+                         : arg.isFloat32() ? juce::String (arg.getFloat32())
+                         : arg.isString()  ? arg.getString().substring (0, 40)
+                                           : juce::String ("blob"));
+            }
+            words.add (word);
+        }
+        return words;
+    }
+
+    void clearWrites() override { seen = osc.getReceived().size(); }
+
+private:
+    emulators::SwitcherOscServer& osc;
+    size_t seen = 0;
+};
+
 /** The emulated switcher with its file store and preview, on a loopback address. */
 struct DeskSwitcher
 {
@@ -64,21 +109,27 @@ struct DeskSwitcher
         emulators::SwitcherEmulator::Options o;
         o.address = address;
         o.name = "Desk Switcher";
-        o.discoveryPort = 9999;
-        o.presencePort = 9998;
+        // Ports of its own, written into the desk's settings: on the switcher's usual ones
+        // the desk would find, and be found by, the switchers of tests running beside it.
+        o.discoveryPort = emulators::findFreeLoopbackUdpPort();
+        o.presencePort = 0;
         switcher = std::make_unique<emulators::SwitcherEmulator> (o);
-        osc = std::make_unique<emulators::SwitcherOscServer> (address, 10024);
+        discoveryPort = o.discoveryPort;
+        osc = std::make_unique<emulators::SwitcherOscServer> (address, 0);
         osc->setReplyText ("/device/name", o.name);
         osc->setAnswersCommands (true);
-        files = std::make_unique<emulators::SwitcherFileStore>();
+        // The application reaches the file store and the preview at the switcher's address.
+        files = std::make_unique<emulators::SwitcherFileStore> (address);
         juce::File clip;
         if (emulators::PreviewStreamServer::prepareClip ({}, clip).isEmpty())
-            previewStarted = preview.start (emulators::PreviewStreamServer::Mode::video, clip, "preview", "preview");
+            previewStarted = preview.start (emulators::PreviewStreamServer::Mode::video, clip, "preview", "preview", address);
     }
 
     ~DeskSwitcher() { preview.stop(); }
 
     bool isReady() const { return switcher->isReady() && osc->isReady(); }
+
+    int discoveryPort = 0;
 
     std::unique_ptr<emulators::SwitcherEmulator> switcher;
     std::unique_ptr<emulators::SwitcherOscServer> osc;
@@ -92,7 +143,8 @@ class TerminalKeys final : private juce::Thread
 {
 public:
     explicit TerminalKeys (std::function<void (juce::String)> onLine)
-        : juce::Thread ("Desk keys"), handler (std::move (onLine))
+        : juce::Thread ("Desk keys")
+        , handler (std::move (onLine))
     {
         startThread();
     }
@@ -131,6 +183,7 @@ struct DeskRun final : private juce::Timer
 {
     std::unique_ptr<desk::Desk> desk;
     std::unique_ptr<DeskSwitcher> switcher;
+    std::unique_ptr<SwitcherTraffic> switcherTraffic;
     std::unique_ptr<TerminalKeys> keys;
     juce::File tourFolder;
     bool tourEnded = false;
@@ -359,7 +412,11 @@ int main (int argc, char** argv)
                 std::cerr << "Could not open the switcher's ports on " << switcherAddress << "\n";
                 return 1;
             }
-            std::cout << "Switcher \"Desk Switcher\" on " << switcherAddress << std::endl;
+            std::cout << "Switcher \"Desk Switcher\" on " << switcherAddress << ": discovery " << run.switcher->discoveryPort << ", presence "
+                      << run.switcher->switcher->getPresencePort() << ", OSC " << run.switcher->osc->getPort() << std::endl;
+            settings.setValue ("ZantorDiscoveryPort", juce::String (run.switcher->discoveryPort));
+            settings.setValue ("ZantorPresencePort", juce::String (run.switcher->switcher->getPresencePort()));
+            settings.setValue ("ZantorOscPort", juce::String (run.switcher->osc->getPort()));
             if (run.switcher->files->isRunning())
             {
                 settings.setValue ("ZantorSshPort", juce::String (run.switcher->files->getPort()));
@@ -368,6 +425,8 @@ int main (int argc, char** argv)
             }
             else
                 std::cout << "Switcher files: not started (" << run.switcher->files->getProblem() << ")" << std::endl;
+            run.switcherTraffic = std::make_unique<SwitcherTraffic> (*run.switcher->osc);
+            run.desk->switcher = run.switcherTraffic.get();
             if (run.switcher->previewStarted)
             {
                 settings.setValue ("ZantorPreviewPort", juce::String (run.switcher->preview.getPort()));
@@ -385,8 +444,10 @@ int main (int argc, char** argv)
 
     deskRun = &run;
     juce::JUCEApplicationBase::createInstance = &createDeskApplication;
-    const int result = juce::JUCEApplicationBase::main (argc, (const char**) argv);
+    const int result = juce::JUCEApplicationBase::main (argc, (const char**)argv);
     run.stop();
+    run.desk->switcher = nullptr;
+    run.switcherTraffic.reset();
     run.switcher.reset();
     run.desk.reset();
     deskRun = nullptr;

@@ -1,7 +1,7 @@
 // corvane_switcher_emulator: an emulated switcher for the running application to find,
 // on a loopback address only: discovery, presence and the OSC remote control, and with
-// them the switcher's file store (OpenSSH's sshd, as root) and its live preview
-// (GStreamer's RTSP server), the same peers the tests run. One command starts it all:
+// them, on the same address, the switcher's file store (OpenSSH's sshd, as root) and its
+// live preview (GStreamer's RTSP server), the same peers the tests run. One command starts it all:
 //
 //   corvane_switcher_emulator [--address 127.0.0.x] [--name NAME] [--serial SERIAL]
 //       [--version X.Y.ZZ.BBB] [--discovery-port 9999] [--presence-port 9998]
@@ -73,9 +73,9 @@ int main (int argc, char** argv)
     std::unique_ptr<emulators::SwitcherFileStore> files;
     if (!args.contains ("--no-files"))
     {
-        files = std::make_unique<emulators::SwitcherFileStore>();
+        files = std::make_unique<emulators::SwitcherFileStore> (o.address);
         if (files->isRunning())
-            std::cout << "Files: SFTP on 127.0.0.1:" << files->getPort() << ", account " << files->getAccount() << ", key "
+            std::cout << "Files: SFTP on " << o.address << ":" << files->getPort() << ", account " << files->getAccount() << ", key "
                       << files->getPrivateKeyFile().getFullPathName() << ", show folder " << files->local (files->defaultShowFolder()).getFullPathName()
                       << std::endl;
         else
@@ -88,8 +88,8 @@ int main (int argc, char** argv)
         juce::File clip;
         if (const auto missing = emulators::PreviewStreamServer::prepareClip ({}, clip); missing.isNotEmpty())
             std::cout << "Preview: not started (" << missing << ")" << std::endl;
-        else if (preview.start (emulators::PreviewStreamServer::Mode::video, clip, "preview", "preview"))
-            std::cout << "Preview: RTSP on 127.0.0.1:" << preview.getPort() << ", login preview/preview" << std::endl;
+        else if (preview.start (emulators::PreviewStreamServer::Mode::video, clip, "preview", "preview", o.address))
+            std::cout << "Preview: RTSP on " << o.address << ":" << preview.getPort() << ", login preview/preview" << std::endl;
         else
             std::cout << "Preview: could not start" << std::endl;
     }

@@ -41,8 +41,14 @@ juce::Array<int> descendantsOf (int pid)
 }
 } // namespace
 
-SwitcherFileStore::SwitcherFileStore()
+SwitcherFileStore::SwitcherFileStore (const juce::String& listenAddress)
+    : address (listenAddress)
 {
+    if (!address.startsWith ("127."))
+    {
+        problem = "the store serves loopback addresses only";
+        return;
+    }
     if (::geteuid() != 0)
     {
         problem = "sshd needs root for its chroot and privilege separation";
@@ -111,8 +117,10 @@ juce::String SwitcherFileStore::defaultShowFolder() const
 
 bool SwitcherFileStore::writeConfig()
 {
+    // Always 127.0.0.1 as well: that is where the store is found to be listening.
     juce::StringArray lines{
         "ListenAddress 127.0.0.1",
+        address != "127.0.0.1" ? "ListenAddress " + address : juce::String(),
         "HostKey " + folder.getChildFile ("host_ed25519").getFullPathName(),
         "PidFile none",
         "AuthorizedKeysFile " + folder.getChildFile ("authorized_keys").getFullPathName(),

@@ -15,7 +15,9 @@ namespace emulators
 class SwitcherFileStore
 {
 public:
-    SwitcherFileStore();
+    /** Starts sshd on 127.0.0.1 and, when it is another one, on the loopback `address` too
+        (where an emulated switcher at that address keeps its files). */
+    explicit SwitcherFileStore (const juce::String& address = "127.0.0.1");
     ~SwitcherFileStore();
 
     /** Returns true when sshd runs and accepts connections. */
@@ -50,6 +52,7 @@ private:
     juce::File folder;
     juce::File chroot;
     juce::String account;
+    juce::String address;
     bool publicKey = true;
     juce::String problem;
     LocalPeer peer;
