@@ -238,12 +238,25 @@ private:
     /** Clicks the tile as a user does; false when there is none. */
     bool clickTile (UID key)
     {
-        for (auto* tile : main.getSidebar().getDeviceList().getTiles())
-            if (tile->key == key)
-            {
-                testing_support::pressAndRelease (*tile);
-                return true;
-            }
+        const auto findTile = [&]() -> DeviceComponent*
+        {
+            for (auto* tile : main.getSidebar().getDeviceList().getTiles())
+                if (tile->key == key)
+                    return tile;
+            return nullptr;
+        };
+        // A USB device's tile waits, disabled under its busy bar, for its audio input (at
+        // most 15 s): a user clicks it once it is enabled.
+        testing_support::runMessageLoopUntil ([&]
+                                              {
+            auto* tile = findTile();
+            return tile == nullptr || tile->isEnabled(); },
+                                              20000);
+        if (auto* tile = findTile())
+        {
+            testing_support::pressAndRelease (*tile);
+            return true;
+        }
         return false;
     }
 
@@ -360,13 +373,22 @@ private:
     /** Saves the picture of `c` and says whether its area `painted` shows anything. */
     bool picture (juce::Component& c, const juce::String& name, juce::Rectangle<int> painted)
     {
-        auto image = c.createComponentSnapshot (c.getLocalBounds());
-        if (hasCachedImageBelow (c))
+        const auto take = [&]
         {
-            image = juce::Image (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
-            juce::Graphics g (image);
+            if (!hasCachedImageBelow (c))
+                return c.createComponentSnapshot (c.getLocalBounds());
+            juce::Image drawn (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
+            juce::Graphics g (drawn);
             paintTree (c, g);
-        }
+            return drawn;
+        };
+        // What has just opened may lay its content out on a later message (a call-out's
+        // content does): it has a moment to show something.
+        juce::Image image;
+        const bool paintedSomething = testing_support::runMessageLoopUntil ([&]
+                                                                            { image = take();
+                                                                              return distinctColours (image, painted) >= 4; },
+                                                                            2000);
         // "halvex/audio-setup/channel" is saved as "halvex.audio-setup.channel.png".
         auto file = folder.getChildFile (juce::File::createLegalFileName (name.replaceCharacter ('/', '.').replaceCharacter (' ', '-')) + ".png");
         file.deleteFile();
@@ -375,7 +397,7 @@ private:
             png.writeImageToStream (image, *out);
         gaps.skip();
         ++pages;
-        return distinctColours (image, painted) >= 4;
+        return paintedSomething;
     }
 
     juce::Rectangle<int> pageArea() const { return main.getLocalBounds().withTrimmedLeft (MainComponent::sidebarWidth); }
