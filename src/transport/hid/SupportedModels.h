@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/FirmwareVersion.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -10,7 +12,72 @@
 /** The maker's USB vendor id, which every supported model carries. */
 constexpr uint16_t makerUsbVendorId = 0x1234;
 
-/** One USB model of the maker that the application talks to. */
+/** What a model is to the rest of the program. */
+enum class ModelRole : uint8_t
+{
+    other = 0, ///< a USB model with no device object of its own
+    consoleFamily,
+    receiver,
+    transmitter,
+    usbMicrophone,
+    chargingCase,
+    hub
+};
+
+/** The wireless product line a unit belongs to; the Varnel line also holds the Pellan3
+    pair and the Dolvar transmitter, which share its units' protocol and gain modes. */
+enum class WirelessLine : uint8_t
+{
+    none = 0,
+    pellan2,
+    ostrel,
+    varnel,
+    lumeo,
+    galvo
+};
+
+/** Per-model capabilities, one bit each (SupportedModel::features). */
+namespace ModelFeature
+{
+enum : uint32_t
+{
+    /** The consoles' second USB port knows it: name, picture and the hosted processing page. */
+    hostedOnConsole = 1u << 0,
+    /** Hosted on a console or the switcher, it has an input pad. */
+    hostedPad = 1u << 1,
+    /** Hosted on the switcher, it has a high-frequency boost. */
+    hostedHfBoost = 1u << 2,
+    /** Hosted on a console, its processing page shows the advanced controls. */
+    hostedAdvancedControls = 1u << 3,
+    /** The switcher's source page names it when it sits on a USB input. */
+    hostedOnSwitcher = 1u << 4,
+    /** A wireless unit with on-board storage (back-up, check, format). */
+    wirelessStorage = 1u << 5,
+    /** A receiver whose timecode can be switched off. */
+    optionalTimecode = 1u << 6,
+    /** A receiver of the wireless update protocol's first generation (role of the OTA steps). */
+    wirelessOtaUnit = 1u << 7,
+    /** After a factory reset the unit comes back under its later product id. */
+    changesIdOnReset = 1u << 8,
+    /** A unit that reports whether it sits in a charging case. */
+    docksInCase = 1u << 9,
+    /** The sidebar tile shows the unit's "RX" or "TX" badge. */
+    tileBadge = 1u << 10,
+    /** The sidebar tile shows a battery gauge. */
+    tileBattery = 1u << 11,
+    /** The selected sidebar tile shows a settings button. */
+    tileSettingsButton = 1u << 12,
+    /** The sidebar tile's picture is held while pressed. */
+    tilePictureOnPress = 1u << 13,
+    /** The processing page edits depth, sparkle and punch. */
+    toneAmounts = 1u << 14,
+    /** The microphone has the audio set-up overlay. */
+    audioSetup = 1u << 15,
+};
+} // namespace ModelFeature
+
+/** One USB model of the maker that the application talks to, with everything the
+    program asks about a model. */
 struct SupportedModel
 {
     uint16_t vendorId = makerUsbVendorId;
@@ -21,7 +88,58 @@ struct SupportedModel
     /** 0, 1 or 2; carried with the row, not interpreted by the HID layer. */
     uint8_t category = 0;
     juce::String name;
+
+    /** The session's device class (the high half of a device key); 0 for none. */
+    uint32_t deviceClass = 0;
+    ModelRole role = ModelRole::other;
+    /** The name a wireless unit shows while the user has not named it; empty for others. */
+    juce::String familyName;
+    WirelessLine wirelessLine = WirelessLine::none;
+    /** ModelFeature bits. */
+    uint32_t features = 0;
+    /** Fixed high-pass corners when hosted on a console: 0 none, 1 (60 Hz) or 2 (75/150 Hz). */
+    uint8_t hostedHighPassCorners = 0;
+    /** An update from a firmware below this version is followed by a settings reset; none
+        for models that are never reset. */
+    std::optional<FirmwareVersion> postUpdateResetBelow;
+    /** Versions below this one come before the model's first real firmware and are not
+        compared with the available one; none when every version compares. */
+    std::optional<FirmwareVersion> firstComparableFirmware;
+
+    /** Returns true when the row has every bit of `feature`. */
+    bool has (uint32_t feature) const noexcept { return (features & feature) == feature; }
 };
+
+/** Returns the ModelTable row of a product id in normal operation, nullptr when none. */
+const SupportedModel* findModel (uint16_t productId) noexcept;
+
+/** Returns the ModelTable row of a product id in normal operation or in its bootloader,
+    nullptr when none. */
+const SupportedModel* findModelOrBootloader (uint16_t productId) noexcept;
+
+/** Returns true when the model of this product id (normal operation) has the feature. */
+bool modelHas (uint16_t productId, uint32_t feature) noexcept;
+
+/** Returns the role of a product id (normal operation); other for an unknown one. */
+ModelRole modelRoleOf (uint16_t productId) noexcept;
+
+/** Returns the wireless line of a product id; none for an unknown one. */
+WirelessLine wirelessLineOf (uint16_t productId) noexcept;
+
+/** Returns the device class of a product id (normal operation or bootloader); 0 for none. */
+uint32_t deviceClassOfProduct (uint16_t productId) noexcept;
+
+/** Returns the model name of a product id (normal operation), empty when none. */
+juce::String modelNameOf (uint16_t productId);
+
+/** Returns the family name of the first row of this device class, empty when none. */
+juce::String familyNameOfClass (uint32_t deviceClass);
+
+/** Returns the first ModelTable row of a device class, nullptr for a class no row has. */
+const SupportedModel* firstModelOfClass (uint32_t deviceClass) noexcept;
+
+/** Returns the product ids (normal operation) of every row of a device class, in table order. */
+std::vector<uint16_t> productIdsOfClass (uint32_t deviceClass);
 
 /** Returns the constant table of every model, in its fixed order (46 rows). */
 const std::vector<SupportedModel>& ModelTable();
