@@ -1,5 +1,8 @@
 #include "devices/Rimbel.h"
 
+#include "transport/hid/DeviceClassIds.h"
+#include "transport/hid/SupportedModels.h"
+
 #include "devices/ProcessingModelDefaults.h"
 #include "transport/hid/HidDevices.h"
 
@@ -96,7 +99,7 @@ void Rimbel::attach (int id)
     lease.reset();
 
     const auto info = devices.getDeviceInfo (id);
-    if (!info.has_value() || info->productId != 35)
+    if (!info.has_value() || modelClassOf (info->productId) != DeviceClass::rimbel)
     {
         stopPolling();
         return;

@@ -1,5 +1,8 @@
 #include "devices/usbmic/DepthSparklePunch.h"
 
+#include "transport/hid/DeviceClassIds.h"
+#include "transport/hid/SupportedModels.h"
+
 #include "devices/ProcessingModelDefaults.h"
 #include "transport/hid/HidDevices.h"
 
@@ -121,13 +124,14 @@ void DepthSparklePunch::onAdvancedChanged (bool isAdvanced)
 
     resetToModelDefaults (processing, info->productId);
 
-    if (info->productId == 74)
+    const auto modelClass = modelClassOf (info->productId);
+    if (modelClass == DeviceClass::belvixUsb)
     {
         depth.set (75);
         sparkle.set (80);
         punch.set (70);
     }
-    else if (info->productId == 76 || info->productId == 84)
+    else if (modelClass == DeviceClass::arvolaFifthGen)
     {
         depth.set (70);
         sparkle.set (74);

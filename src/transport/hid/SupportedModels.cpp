@@ -1,5 +1,7 @@
 #include "transport/hid/SupportedModels.h"
 
+#include "transport/hid/DeviceClassIds.h"
+
 #include <algorithm>
 
 namespace
@@ -9,76 +11,84 @@ namespace
 std::vector<SupportedModel> buildModelTable()
 {
     using namespace ModelFeature;
+    namespace C = DeviceClass;
     using R = ModelRole;
     using L = WirelessLine;
+    using U = UpdatePath;
 
+    // The columns of SupportedModel; a row names only what differs from these.
     struct Row
     {
-        uint16_t productId;
-        int16_t alternate;
-        uint8_t category;
-        const char* name;
-        uint32_t deviceClass;
-        ModelRole role;
-        const char* familyName;
-        WirelessLine line;
-        uint32_t features;
-        uint8_t hostedCorners;
+        uint16_t productId = 0;
+        int16_t bootloaderId = -1;
+        uint8_t category = 0;
+        const char* name = "";
+        uint32_t deviceClass = DeviceClass::none;
+        ModelRole role = ModelRole::other;
+        const char* familyName = "";
+        WirelessLine line = WirelessLine::none;
+        uint32_t features = 0;
+        uint8_t hostedCorners = 0;
         FirmwareVersion resetBelow{}; ///< 0.0.0 for none
         FirmwareVersion comparableFrom{}; ///< 0.0.0 for none
+        uint8_t controlsForm = 0;
+        int8_t levelOffset = 0;
+        uint16_t idAfterReset = 0;
+        UpdatePath update = UpdatePath::none;
+        FirmwareVersion updatableFrom{}; ///< 0.0.0 for none
+        const char* imageKey = "";
+        const char* manifest = "";
     };
 
     constexpr auto hostedMic = hostedOnConsole | hostedOnSwitcher;
 
     static constexpr Row rows[] = {
-        // id, bootloader id, category, name, class, role, family name, wireless line, features,
-        // hosted high-pass corners, post-update reset below, first comparable firmware
-        {8, 9, 2, "Ebrel", 0, R::usbMicrophone, "", L::none, 0, 0},
-        {10, 11, 2, "Trelmo", 0, R::usbMicrophone, "", L::none, hostedOnSwitcher, 0},
-        {3, 4, 2, "Marven", 0, R::usbMicrophone, "", L::none, 0, 0},
-        {21, 22, 2, "Marven Mini", 0, R::usbMicrophone, "", L::none, hostedMic | hostedAdvancedControls, 2},
-        {26, 27, 2, "TalvoPro", 0, R::usbMicrophone, "", L::none, hostedMic | hostedAdvancedControls | hostedPad | hostedHfBoost, 2},
-        {30, -1, 0, "Pellan II", 6, R::transmitter, "Pellan II", L::pellan2, wirelessStorage | wirelessOtaUnit | changesIdOnReset | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress, 0},
-        {31, -1, 0, "Pellan II", 5, R::receiver, "Pellan II", L::pellan2, wirelessOtaUnit | changesIdOnReset | tileBadge | tileBattery, 0},
-        {45, -1, 0, "Pellan II", 6, R::transmitter, "Pellan II", L::pellan2, wirelessStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress, 0},
-        {46, -1, 0, "Pellan II", 5, R::receiver, "Pellan II", L::pellan2, wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery, 0},
-        {41, -1, 0, "Pellan II", 6, R::transmitter, "Pellan II", L::pellan2, wirelessStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress, 0},
-        {42, -1, 0, "Pellan II", 5, R::receiver, "Pellan II", L::pellan2, wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery, 0},
-        {68, -1, 0, "Ostrel", 8, R::transmitter, "Ostrel", L::ostrel, wirelessOtaUnit | tileBadge | tileBattery | tilePictureOnPress, 0},
-        {70, -1, 0, "Ostrel", 7, R::receiver, "Ostrel", L::ostrel, wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery, 0},
-        {60, 61, 2, "Cantrel Digital", 0, R::usbMicrophone, "", L::none, 0, 0},
-        {86, -1, 0, "Varnel", 11, R::transmitter, "Varnel", L::varnel, wirelessStorage | wirelessOtaUnit | docksInCase | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress, 0},
-        {88, -1, 0, "Varnel", 10, R::receiver, "Varnel", L::varnel, wirelessOtaUnit | hostedOnSwitcher | docksInCase | tileBadge | tileBattery, 0},
-        {95, -1, 0, "Pellan", 12, R::transmitter, "Pellan", L::varnel, wirelessStorage | wirelessOtaUnit | docksInCase | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress, 0},
-        {97, -1, 0, "Pellan", 13, R::receiver, "Pellan", L::varnel, wirelessOtaUnit | optionalTimecode | docksInCase | tileBadge | tileBattery, 0},
-        {99, -1, 0, "Dolvar", 14, R::transmitter, "Dolvar", L::varnel, wirelessStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress, 0},
-        {105, -1, 0, "Lumeo", 16, R::transmitter, "Lumeo", L::lumeo, tileBattery | tileSettingsButton, 0, {}, {0, 3, 0}},
-        {106, -1, 0, "Lumeo", 15, R::receiver, "Lumeo", L::lumeo, hostedOnSwitcher, 0, {}, {0, 3, 0}},
-        {110, -1, 0, "Galvo", 18, R::transmitter, "Galvo", L::galvo, wirelessOtaUnit | tileBattery | tileSettingsButton | tilePictureOnPress, 0},
-        {112, -1, 0, "Galvo", 17, R::receiver, "Galvo", L::galvo, wirelessOtaUnit | tileBadge | tileBattery, 0},
-        {34, -1, 2, "TalvoLite", 0, R::usbMicrophone, "", L::none, 0, 0},
-        {28, 29, 2, "TalvoGo2", 22, R::usbMicrophone, "", L::none, hostedMic | hostedAdvancedControls | hostedPad | tilePictureOnPress, 2},
-        {35, -1, 2, "Rimbel", 21, R::usbMicrophone, "", L::none, hostedOnSwitcher, 0},
-        {51, 52, 2, "Wendro3", 23, R::usbMicrophone, "", L::none, hostedMic | tilePictureOnPress, 2, {1, 0, 6}},
-        {48, -1, 2, "Halvex", 1, R::consoleFamily, "", L::none, 0, 0},
-        {55, -1, 2, "Halvex", 1, R::consoleFamily, "", L::none, 0, 0},
-        {114, -1, 2, "Halvex", 1, R::consoleFamily, "", L::none, 0, 0},
-        {120, -1, 2, "Halvex", 1, R::consoleFamily, "", L::none, 0, 0},
-        {79, -1, 2, "Brisko", 2, R::consoleFamily, "", L::none, 0, 0},
-        {80, -1, 2, "Brisko", 2, R::consoleFamily, "", L::none, 0, 0},
-        {115, -1, 2, "Brisko", 2, R::consoleFamily, "", L::none, 0, 0},
-        {121, -1, 2, "Brisko", 2, R::consoleFamily, "", L::none, 0, 0},
-        {58, 59, 2, "Wendro2", 25, R::usbMicrophone, "", L::none, tilePictureOnPress, 0, {1, 0, 6}},
-        {62, 63, 2, "Wendro1", 26, R::usbMicrophone, "", L::none, hostedMic | tilePictureOnPress, 2, {1, 0, 7}},
-        {53, 54, 2, "Marven+", 24, R::usbMicrophone, "", L::none, hostedMic | hostedAdvancedControls | tilePictureOnPress, 2},
-        {74, 75, 2, "Belvix USB", 27, R::usbMicrophone, "", L::none, hostedMic | tilePictureOnPress | toneAmounts | audioSetup, 1, {1, 1, 8}},
-        {76, 77, 2, "Arvola 5th Gen", 28, R::usbMicrophone, "", L::none, toneAmounts | audioSetup, 0, {1, 1, 4}},
-        {84, 77, 2, "Arvola 5th Gen", 28, R::usbMicrophone, "", L::none, toneAmounts | audioSetup, 0, {1, 1, 4}},
-        {56, -1, 0, "Quelby", 3, R::consoleFamily, "", L::none, toneAmounts, 0},
-        {85, -1, 0, "Quelby", 3, R::consoleFamily, "", L::none, toneAmounts, 0},
-        {90, 91, 1, "Nestra (Varnel)", 9, R::chargingCase, "", L::varnel, 0, 0},
-        {101, 103, 1, "Xandel", 30, R::hub, "", L::none, 0, 0},
-        {122, 123, 1, "Nestra+", 9, R::chargingCase, "", L::varnel, 0, 0},
+        {.productId = 8, .bootloaderId = 9, .category = 2, .name = "Ebrel", .role = R::usbMicrophone, .features = restartsSilently, .update = U::usbDefault, .imageKey = "ebrel"},
+        {.productId = 10, .bootloaderId = 11, .category = 2, .name = "Trelmo", .role = R::usbMicrophone, .features = hostedOnSwitcher | hostedNoProcessing | restartsSilently, .update = U::usbDefault, .imageKey = "trelmo"},
+        {.productId = 3, .bootloaderId = 4, .category = 2, .name = "Marven", .role = R::usbMicrophone},
+        {.productId = 21, .bootloaderId = 22, .category = 2, .name = "Marven Mini", .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .controlsForm = 21, .update = U::usbDefault, .imageKey = "marvenmini", .manifest = "marvenmini-manifest"},
+        {.productId = 26, .bootloaderId = 27, .category = 2, .name = "TalvoPro", .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | hostedPad | hostedHfBoost | ownBootloaderImage | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .controlsForm = 26, .update = U::usbDefault, .imageKey = "talvopro", .manifest = "talvopro-manifest"},
+        {.productId = 30, .name = "Pellan II", .deviceClass = C::pellan2Tx, .role = R::transmitter, .familyName = "Pellan II", .line = L::pellan2, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | storedPackage | alwaysOutOfDate, .idAfterReset = 45, .update = U::pellan2, .imageKey = "pellan2"},
+        {.productId = 31, .name = "Pellan II", .deviceClass = C::pellan2Rx, .role = R::receiver, .familyName = "Pellan II", .line = L::pellan2, .features = wirelessOtaUnit | tileBadge | tileBattery | checkedButtons | storedPackage | alwaysOutOfDate, .idAfterReset = 46, .update = U::pellan2, .imageKey = "pellan2"},
+        {.productId = 45, .name = "Pellan II", .deviceClass = C::pellan2Tx, .role = R::transmitter, .familyName = "Pellan II", .line = L::pellan2, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan2", .manifest = "pellan2-manifest"},
+        {.productId = 46, .name = "Pellan II", .deviceClass = C::pellan2Rx, .role = R::receiver, .familyName = "Pellan II", .line = L::pellan2, .features = wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery | hostedNoProcessing | checkedButtons | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan2", .manifest = "pellan2-manifest"},
+        {.productId = 41, .name = "Pellan II", .deviceClass = C::pellan2Tx, .role = R::transmitter, .familyName = "Pellan II", .line = L::pellan2, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | laterHardware | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan25", .manifest = "pellan2_5-manifest"},
+        {.productId = 42, .name = "Pellan II", .deviceClass = C::pellan2Rx, .role = R::receiver, .familyName = "Pellan II", .line = L::pellan2, .features = wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery | hostedNoProcessing | checkedButtons | laterHardware | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan25", .manifest = "pellan2_5-manifest"},
+        {.productId = 68, .name = "Ostrel", .deviceClass = C::ostrelTx, .role = R::transmitter, .familyName = "Ostrel", .line = L::ostrel, .features = wirelessOtaUnit | tileBadge | tileBattery | tilePictureOnPress | withoutStorage | ownFirmwareListing | storedPackage | onlineFirmware | masterChannel, .update = U::ostrel, .imageKey = "ostrel", .manifest = "ostrel-manifest"},
+        {.productId = 70, .name = "Ostrel", .deviceClass = C::ostrelRx, .role = R::receiver, .familyName = "Ostrel", .line = L::ostrel, .features = wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery | hostedNoProcessing | storedPackage | onlineFirmware | masterChannel, .update = U::ostrel, .imageKey = "ostrel", .manifest = "ostrel-manifest"},
+        {.productId = 60, .bootloaderId = 61, .category = 2, .name = "Cantrel Digital", .role = R::usbMicrophone, .features = restartsSilently, .update = U::usbDefault},
+        {.productId = 86, .name = "Varnel", .deviceClass = C::varnelTx, .role = R::transmitter, .familyName = "Varnel", .line = L::varnel, .features = formattedStorage | wirelessOtaUnit | docksInCase | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | ownFirmwareListing | storedPackage | onlineFirmware | masterChannel, .update = U::varnel, .imageKey = "varnel", .manifest = "varnel-manifest"},
+        {.productId = 88, .name = "Varnel", .deviceClass = C::varnelRx, .role = R::receiver, .familyName = "Varnel", .line = L::varnel, .features = wirelessOtaUnit | hostedOnSwitcher | docksInCase | tileBadge | tileBattery | hostedNoProcessing | checkedButtons | storedPackage | onlineFirmware | masterChannel, .update = U::varnel, .imageKey = "varnel", .manifest = "varnel-manifest"},
+        {.productId = 95, .name = "Pellan", .deviceClass = C::pellan3Tx, .role = R::transmitter, .familyName = "Pellan", .line = L::varnel, .features = formattedStorage | wirelessOtaUnit | docksInCase | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | ownFirmwareListing | storedPackage | onlineFirmware, .update = U::pellan3, .imageKey = "pellan3", .manifest = "pellan3-manifest"},
+        {.productId = 97, .name = "Pellan", .deviceClass = C::pellan3Rx, .role = R::receiver, .familyName = "Pellan", .line = L::varnel, .features = wirelessOtaUnit | optionalTimecode | docksInCase | tileBadge | tileBattery | checkedButtons | storedPackage | onlineFirmware, .update = U::pellan3, .imageKey = "pellan3", .manifest = "pellan3-manifest"},
+        {.productId = 99, .name = "Dolvar", .deviceClass = C::dolvar, .role = R::transmitter, .familyName = "Dolvar", .line = L::varnel, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | muteButtonMarks | ownFirmwareListing | storedPackage | onlineFirmware | masterChannel | reportsUpdateFlag, .update = U::dolvar, .imageKey = "dolvar", .manifest = "dolvar-manifest"},
+        {.productId = 105, .name = "Lumeo", .deviceClass = C::lumeoTx, .role = R::transmitter, .familyName = "Lumeo", .line = L::lumeo, .features = tileBattery | tileSettingsButton | updatesThroughReceiver | ownFirmwareListing | onlineFirmware, .comparableFrom = {0, 3, 0}, .update = U::lumeo, .imageKey = "lumeo", .manifest = "lumeo-manifest"},
+        {.productId = 106, .name = "Lumeo", .deviceClass = C::lumeoRx, .role = R::receiver, .familyName = "Lumeo", .line = L::lumeo, .features = hostedOnSwitcher | hostedNoProcessing | checkedButtons | storedPackage | onlineFirmware, .comparableFrom = {0, 3, 0}, .update = U::lumeo, .imageKey = "lumeo", .manifest = "lumeo-manifest"},
+        {.productId = 110, .name = "Galvo", .deviceClass = C::galvoTx, .role = R::transmitter, .familyName = "Galvo", .line = L::galvo, .features = wirelessOtaUnit | tileBattery | tileSettingsButton | tilePictureOnPress | storedPackage | onlineFirmware, .update = U::galvo, .imageKey = "galvo", .manifest = "galvo-manifest"},
+        {.productId = 112, .name = "Galvo", .deviceClass = C::galvoRx, .role = R::receiver, .familyName = "Galvo", .line = L::galvo, .features = wirelessOtaUnit | tileBadge | tileBattery | checkedButtons | storedPackage | onlineFirmware, .update = U::galvo, .imageKey = "galvo", .manifest = "galvo-manifest"},
+        {.productId = 34, .category = 2, .name = "TalvoLite", .role = R::usbMicrophone, .update = U::usbDefault},
+        {.productId = 28, .bootloaderId = 29, .category = 2, .name = "TalvoGo2", .deviceClass = C::talvoGo2, .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | hostedPad | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .controlsForm = 26, .update = U::usbDefault, .updatableFrom = {1, 0, 0}, .imageKey = "talvogo2", .manifest = "talvogo2-manifest"},
+        {.productId = 35, .category = 2, .name = "Rimbel", .deviceClass = C::rimbel, .role = R::usbMicrophone, .features = hostedOnSwitcher | hostedNoProcessing | onlineFirmware, .update = U::usbOta, .imageKey = "rimbel", .manifest = "rimbel-manifest"},
+        {.productId = 51, .bootloaderId = 52, .category = 2, .name = "Wendro3", .deviceClass = C::wendro3, .role = R::usbMicrophone, .features = hostedMic | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .resetBelow = {1, 0, 6}, .controlsForm = 51, .update = U::usbDefault, .imageKey = "wendro3", .manifest = "wendro3-manifest"},
+        {.productId = 48, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
+        {.productId = 55, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
+        {.productId = 114, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
+        {.productId = 120, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
+        {.productId = 79, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
+        {.productId = 80, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
+        {.productId = 115, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
+        {.productId = 121, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
+        {.productId = 58, .bootloaderId = 59, .category = 2, .name = "Wendro2", .deviceClass = C::wendro2, .role = R::usbMicrophone, .features = tilePictureOnPress | onlineFirmware | onlineFirmwareInBootloader, .resetBelow = {1, 0, 6}, .update = U::usbDefault, .imageKey = "wendro2", .manifest = "wendro2-manifest"},
+        {.productId = 62, .bootloaderId = 63, .category = 2, .name = "Wendro1", .deviceClass = C::wendro1, .role = R::usbMicrophone, .features = hostedMic | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .resetBelow = {1, 0, 7}, .controlsForm = 51, .update = U::usbDefault, .imageKey = "wendro1", .manifest = "wendro1-manifest"},
+        {.productId = 53, .bootloaderId = 54, .category = 2, .name = "Marven+", .deviceClass = C::marvenPlus, .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .controlsForm = 51, .update = U::usbDefault, .imageKey = "marvenplus", .manifest = "marvenplus-manifest"},
+        {.productId = 74, .bootloaderId = 75, .category = 2, .name = "Belvix USB", .deviceClass = C::belvixUsb, .role = R::usbMicrophone, .features = hostedMic | tilePictureOnPress | toneAmounts | audioSetup | hostedFullProcessing | ownSourcePicture | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 1, .resetBelow = {1, 1, 8}, .controlsForm = 51, .levelOffset = 22, .update = U::usbDefault, .imageKey = "belvix", .manifest = "belvix-usb-manifest"},
+        {.productId = 76, .bootloaderId = 77, .category = 2, .name = "Arvola 5th Gen", .deviceClass = C::arvolaFifthGen, .role = R::usbMicrophone, .features = toneAmounts | audioSetup | restartsSilently, .resetBelow = {1, 1, 4}, .update = U::usbDefault, .imageKey = "arvola5", .manifest = "arvola_5-manifest"},
+        {.productId = 84, .bootloaderId = 77, .category = 2, .name = "Arvola 5th Gen", .deviceClass = C::arvolaFifthGen, .role = R::usbMicrophone, .features = toneAmounts | audioSetup | restartsSilently, .resetBelow = {1, 1, 4}, .update = U::usbDefault, .imageKey = "arvola5", .manifest = "arvola_5-manifest"},
+        {.productId = 56, .name = "Quelby", .deviceClass = C::quelby, .role = R::consoleFamily, .features = toneAmounts | onlineFirmware, .update = U::consoleOs, .manifest = "quelby-manifest"},
+        {.productId = 85, .name = "Quelby", .deviceClass = C::quelby, .role = R::consoleFamily, .features = toneAmounts | onlineFirmware, .update = U::consoleOs, .manifest = "quelby-manifest"},
+        {.productId = 90, .bootloaderId = 91, .category = 1, .name = "Nestra (Varnel)", .deviceClass = C::nestra, .role = R::chargingCase, .line = L::varnel, .features = restartsSilently | storedPackage | onlineFirmware, .update = U::usbDefault, .imageKey = "nestra", .manifest = "varnelnestra-manifest"},
+        {.productId = 101, .bootloaderId = 103, .category = 1, .name = "Xandel", .deviceClass = C::xandelHub, .role = R::hub, .features = restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .update = U::usbDefault, .imageKey = "xandel", .manifest = "xandel-manifest"},
+        {.productId = 122, .bootloaderId = 123, .category = 1, .name = "Nestra+", .deviceClass = C::nestra, .role = R::chargingCase, .line = L::varnel, .features = restartsSilently | storedPackage | onlineFirmware, .update = U::usbDefault, .imageKey = "nestraplus", .manifest = "pellanplusnestra-manifest"},
     };
 
     std::vector<SupportedModel> table;
@@ -86,7 +96,7 @@ std::vector<SupportedModel> buildModelTable()
     {
         SupportedModel m;
         m.productId = r.productId;
-        m.alternateProductId = r.alternate;
+        m.alternateProductId = r.bootloaderId;
         m.category = r.category;
         m.name = juce::String (r.name);
         m.deviceClass = r.deviceClass;
@@ -95,6 +105,14 @@ std::vector<SupportedModel> buildModelTable()
         m.wirelessLine = r.line;
         m.features = r.features;
         m.hostedHighPassCorners = r.hostedCorners;
+        m.hostedControlsForm = r.controlsForm;
+        m.hostedLevelOffset = r.levelOffset;
+        m.productIdAfterReset = r.idAfterReset;
+        m.updatePath = r.update;
+        m.firmwareImageKey = juce::String (r.imageKey);
+        m.manifestKey = juce::String (r.manifest);
+        if (r.updatableFrom.major + r.updatableFrom.minor + r.updatableFrom.patch != 0)
+            m.firstUpdatableFirmware = r.updatableFrom;
         if (r.resetBelow.major + r.resetBelow.minor + r.resetBelow.patch != 0)
             m.postUpdateResetBelow = r.resetBelow;
         if (r.comparableFrom.major + r.comparableFrom.minor + r.comparableFrom.patch != 0)
@@ -217,6 +235,17 @@ const SupportedModel* findModelOrBootloader (uint16_t productId) noexcept
     return nullptr;
 }
 
+const SupportedModel* modelOfDeviceType (int deviceType) noexcept
+{
+    return deviceType >= 0 && deviceType <= 0xFFFF ? findModel ((uint16_t)deviceType) : nullptr;
+}
+
+bool deviceTypeHas (int deviceType, uint32_t feature) noexcept
+{
+    const auto* m = modelOfDeviceType (deviceType);
+    return m != nullptr && m->has (feature);
+}
+
 bool modelHas (uint16_t productId, uint32_t feature) noexcept
 {
     const auto* m = findModel (productId);
@@ -235,6 +264,38 @@ WirelessLine wirelessLineOf (uint16_t productId) noexcept
     return m != nullptr ? m->wirelessLine : WirelessLine::none;
 }
 
+juce::String firmwareImageKeyOf (uint16_t productId)
+{
+    const auto* m = findModelOrBootloader (productId);
+    return m != nullptr ? m->firmwareImageKey : juce::String();
+}
+
+juce::String manifestKeyOf (uint16_t productId)
+{
+    const auto* m = findModelOrBootloader (productId);
+    return m != nullptr ? m->manifestKey : juce::String();
+}
+
+bool hasOnlineFirmwareListing (uint16_t productId) noexcept
+{
+    if (const auto* m = findModel (productId))
+        return m->has (ModelFeature::onlineFirmware);
+    const auto* m = findModelOrBootloader (productId);
+    return m != nullptr && m->has (ModelFeature::onlineFirmwareInBootloader);
+}
+
+UpdatePath updatePathOf (uint16_t productId) noexcept
+{
+    const auto* m = findModelOrBootloader (productId);
+    return m != nullptr ? m->updatePath : UpdatePath::none;
+}
+
+uint32_t modelClassOf (uint16_t productId) noexcept
+{
+    const auto* m = findModel (productId);
+    return m != nullptr ? m->deviceClass : 0;
+}
+
 uint32_t deviceClassOfProduct (uint16_t productId) noexcept
 {
     const auto* m = findModelOrBootloader (productId);
@@ -245,6 +306,12 @@ juce::String modelNameOf (uint16_t productId)
 {
     const auto* m = findModel (productId);
     return m != nullptr ? m->name : juce::String();
+}
+
+juce::String familyNameOf (uint16_t productId)
+{
+    const auto* m = findModel (productId);
+    return m != nullptr ? m->familyName : juce::String();
 }
 
 const SupportedModel* firstModelOfClass (uint32_t deviceClass) noexcept
@@ -270,6 +337,24 @@ std::vector<uint16_t> productIdsOfClass (uint32_t deviceClass)
         if (m.deviceClass == deviceClass)
             ids.push_back (m.productId);
     return ids;
+}
+
+bool isLineTransmitter (uint16_t productId, WirelessLine line) noexcept
+{
+    const auto* m = findModel (productId);
+    return m != nullptr && m->role == ModelRole::transmitter && m->wirelessLine == line;
+}
+
+bool isLineReceiver (uint16_t productId, WirelessLine line) noexcept
+{
+    const auto* m = findModel (productId);
+    return m != nullptr && m->role == ModelRole::receiver && m->wirelessLine == line;
+}
+
+uint16_t firmwareListingIdOf (uint16_t transmitterType) noexcept
+{
+    constexpr uint16_t pellan2TransmitterListing = 45;
+    return modelHas (transmitterType, ModelFeature::ownFirmwareListing) ? transmitterType : pellan2TransmitterListing;
 }
 
 bool isReceiverProductId (uint16_t productId)

@@ -36,6 +36,22 @@ enum class WirelessLine : uint8_t
     galvo
 };
 
+/** The firmware updater that serves a model, in normal operation and in its bootloader. */
+enum class UpdatePath : uint8_t
+{
+    none = 0,
+    usbDefault, ///< the default updater over the model's own USB link
+    usbOta,     ///< the OTA updater over the model's own USB link
+    pellan2,
+    pellan3,
+    ostrel,
+    varnel,
+    dolvar,
+    galvo,
+    consoleOs, ///< the consoles' operating-system image
+    lumeo
+};
+
 /** Per-model capabilities, one bit each (SupportedModel::features). */
 namespace ModelFeature
 {
@@ -51,14 +67,14 @@ enum : uint32_t
     hostedAdvancedControls = 1u << 3,
     /** The switcher's source page names it when it sits on a USB input. */
     hostedOnSwitcher = 1u << 4,
-    /** A wireless unit with on-board storage (back-up, check, format). */
-    wirelessStorage = 1u << 5,
+    /** A transmitter whose storage the disk formatter's job formats. */
+    formattedStorage = 1u << 5,
     /** A receiver whose timecode can be switched off. */
     optionalTimecode = 1u << 6,
     /** A receiver of the wireless update protocol's first generation (role of the OTA steps). */
     wirelessOtaUnit = 1u << 7,
-    /** After a factory reset the unit comes back under its later product id. */
-    changesIdOnReset = 1u << 8,
+    /** A wireless unit whose firmware update runs through its receiver, not its own USB link. */
+    updatesThroughReceiver = 1u << 8,
     /** A unit that reports whether it sits in a charging case. */
     docksInCase = 1u << 9,
     /** The sidebar tile shows the unit's "RX" or "TX" badge. */
@@ -73,6 +89,40 @@ enum : uint32_t
     toneAmounts = 1u << 14,
     /** The microphone has the audio set-up overlay. */
     audioSetup = 1u << 15,
+    /** Hosted, its processing is edited in full (the console's and the switcher's own
+        processors, no presets switch), not through the microphone's own switches. */
+    hostedFullProcessing = 1u << 16,
+    /** Hosted on the switcher, it brings no processing at all. */
+    hostedNoProcessing = 1u << 17,
+    /** The consoles' source page draws its own picture of it. */
+    ownSourcePicture = 1u << 18,
+    /** The one transmitter without storage: nothing to back up, check or format. */
+    withoutStorage = 1u << 19,
+    /** A transmitter whose mute button sets markers; its button mode is fixed. */
+    muteButtonMarks = 1u << 20,
+    /** A transmitter whose firmware the known-firmware list names under its own id. */
+    ownFirmwareListing = 1u << 21,
+    /** A receiver whose buttons the checker reads (the navigation and pairing receivers). */
+    checkedButtons = 1u << 22,
+    /** Restarts without answering the restart command (default updater). */
+    restartsSilently = 1u << 23,
+    /** The later hardware of its line, with a firmware package of its own. */
+    laterHardware = 1u << 24,
+    /** Its bootloader is brought up to date with an image of its own first. */
+    ownBootloaderImage = 1u << 25,
+    /** Its stored firmware is a wireless package (or a charging case's raw image) rather
+        than a USB image with an alternate. */
+    storedPackage = 1u << 26,
+    /** The update service lists firmware for it in normal operation. */
+    onlineFirmware = 1u << 27,
+    /** The update service lists firmware for it in its bootloader too. */
+    onlineFirmwareInBootloader = 1u << 28,
+    /** Its manifest names the release channel "master-version" rather than "main-version". */
+    masterChannel = 1u << 29,
+    /** Its firmware is always taken as out of date (the first ids of a line that later firmware renamed). */
+    alwaysOutOfDate = 1u << 30,
+    /** The unit answers whether its firmware update flag is set. */
+    reportsUpdateFlag = 1u << 31,
 };
 } // namespace ModelFeature
 
@@ -99,12 +149,27 @@ struct SupportedModel
     uint32_t features = 0;
     /** Fixed high-pass corners when hosted on a console: 0 none, 1 (60 Hz) or 2 (75/150 Hz). */
     uint8_t hostedHighPassCorners = 0;
+    /** The form of the hosted processing page's advanced controls, named by the model that
+        first had it (21, 51 or 26); 0 for the console's own eight. */
+    uint8_t hostedControlsForm = 0;
+    /** dB added to the level the switcher shows for it when hosted. */
+    int8_t hostedLevelOffset = 0;
+    /** The product id a unit comes back under after a factory reset; 0 when it keeps its own. */
+    uint16_t productIdAfterReset = 0;
     /** An update from a firmware below this version is followed by a settings reset; none
         for models that are never reset. */
     std::optional<FirmwareVersion> postUpdateResetBelow;
     /** Versions below this one come before the model's first real firmware and are not
         compared with the available one; none when every version compares. */
     std::optional<FirmwareVersion> firstComparableFirmware;
+    /** Versions below this one are too old to be updated here; none when all can be. */
+    std::optional<FirmwareVersion> firstUpdatableFirmware;
+    UpdatePath updatePath = UpdatePath::none;
+    /** The key of the stored firmware image (the models that share one image share it);
+        empty for none. */
+    juce::String firmwareImageKey;
+    /** The update service's manifest key; empty for models it does not list that way. */
+    juce::String manifestKey;
 
     /** Returns true when the row has every bit of `feature`. */
     bool has (uint32_t feature) const noexcept { return (features & feature) == feature; }
@@ -117,6 +182,13 @@ const SupportedModel* findModel (uint16_t productId) noexcept;
     nullptr when none. */
 const SupportedModel* findModelOrBootloader (uint16_t productId) noexcept;
 
+/** Returns the row of a device-type id as the records hold it (any int: one outside the
+    16-bit range, such as the "none" of -1, has no row); nullptr when none. */
+const SupportedModel* modelOfDeviceType (int deviceType) noexcept;
+
+/** Returns true when the model of a device-type id as the records hold it has the feature. */
+bool deviceTypeHas (int deviceType, uint32_t feature) noexcept;
+
 /** Returns true when the model of this product id (normal operation) has the feature. */
 bool modelHas (uint16_t productId, uint32_t feature) noexcept;
 
@@ -126,11 +198,17 @@ ModelRole modelRoleOf (uint16_t productId) noexcept;
 /** Returns the wireless line of a product id; none for an unknown one. */
 WirelessLine wirelessLineOf (uint16_t productId) noexcept;
 
+/** Returns the device class of a product id in normal operation only; 0 for none. */
+uint32_t modelClassOf (uint16_t productId) noexcept;
+
 /** Returns the device class of a product id (normal operation or bootloader); 0 for none. */
 uint32_t deviceClassOfProduct (uint16_t productId) noexcept;
 
 /** Returns the model name of a product id (normal operation), empty when none. */
 juce::String modelNameOf (uint16_t productId);
+
+/** Returns the family name of a product id (normal operation), empty when none. */
+juce::String familyNameOf (uint16_t productId);
 
 /** Returns the family name of the first row of this device class, empty when none. */
 juce::String familyNameOfClass (uint32_t deviceClass);
@@ -183,6 +261,29 @@ int alternatePid (uint16_t vendorId, uint16_t productId);
     that is when a unit shows itself in its bootloader. */
 bool containsAlternate (uint16_t vendorId, uint16_t productId);
 } // namespace SupportedModels
+
+/** Returns the updater that serves a product id (normal operation or bootloader). */
+UpdatePath updatePathOf (uint16_t productId) noexcept;
+
+/** Returns the stored firmware image key of a product id (normal operation or bootloader),
+    empty when none. */
+juce::String firmwareImageKeyOf (uint16_t productId);
+
+/** Returns the manifest key of a product id (normal operation or bootloader), empty when none. */
+juce::String manifestKeyOf (uint16_t productId);
+
+/** Returns true when the update service lists firmware for this product id. */
+bool hasOnlineFirmwareListing (uint16_t productId) noexcept;
+
+/** Returns true for a transmitter of the given wireless line. */
+bool isLineTransmitter (uint16_t productId, WirelessLine line) noexcept;
+
+/** Returns true for a receiver of the given wireless line. */
+bool isLineReceiver (uint16_t productId, WirelessLine line) noexcept;
+
+/** Returns the product id a transmitter's firmware is listed under: its own for the models
+    the list names, the Pellan2 transmitter's otherwise. */
+uint16_t firmwareListingIdOf (uint16_t transmitterType) noexcept;
 
 /** Returns true for the product ids of the wireless receivers. */
 bool isReceiverProductId (uint16_t productId);

@@ -1,5 +1,7 @@
 #include "ui/shell/CorvaneDevice.h"
 
+#include "transport/hid/SupportedModels.h"
+
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
@@ -19,7 +21,8 @@ const juce::Colour genericTileGrey{0xffb4b4b4u};
 /** The charging cases and the hub are ready as soon as they are listed. */
 bool genericTileProductWaits (uint16_t productId)
 {
-    return productId != 90 && productId != 101 && productId != 122;
+    const auto role = modelRoleOf (productId);
+    return role != ModelRole::chargingCase && role != ModelRole::hub;
 }
 } // namespace
 

@@ -308,12 +308,10 @@ void FactoryResetComponent::onUpdaterFinished (int finalState)
 
 void FactoryResetComponent::startWirelessReset()
 {
-    // A Pellan2 unit comes back from the reset under another product id, so under another id.
-    if (resetInfo.has_value() && (resetInfo->productId == 30 || resetInfo->productId == 31))
-    {
-        const uint16_t newProductId = resetInfo->productId == 30 ? 45 : 46;
-        resetKey.id = HidDevices::makeDeviceId (makerUsbVendorId, newProductId, resetInfo->serialNumber);
-    }
+    // Some units come back from the reset under another product id, so under another id.
+    const auto* model = resetInfo.has_value() ? findModel (resetInfo->productId) : nullptr;
+    if (model != nullptr && model->productIdAfterReset != 0)
+        resetKey.id = HidDevices::makeDeviceId (makerUsbVendorId, model->productIdAfterReset, resetInfo->serialNumber);
     resetter.deviceId.set (resetKey.id);
     resetter.start();
 }

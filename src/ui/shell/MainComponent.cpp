@@ -1043,7 +1043,7 @@ void MainComponent::onNavigateBack()
         {
             engine.pageDevice.set (noDeviceKey);
             // A transmitter's tile stays selected when its page closes (the Ostrel's does not).
-            if (!(DeviceClass::isTransmitter (pageClass) && deviceType != 68))
+            if (!(DeviceClass::isTransmitter (pageClass) && deviceClassOfProduct (deviceType) != DeviceClass::ostrelTx))
                 engine.selectedDevice.set (noDeviceKey);
         }
     }

@@ -39,7 +39,7 @@ juce::Rectangle<int> firmwareListArea (juce::Rectangle<int> bounds)
 
 bool isCompactWireless (uint16_t productId)
 {
-    return productId == 105 || productId == 106;
+    return wirelessLineOf (productId) == WirelessLine::lumeo;
 }
 
 template <typename T>
@@ -360,7 +360,7 @@ void FirmwareUpdateComponent::refreshItems()
 
         setIfDifferent (row->deviceName, name);
         setIfDifferent (row->updateRequired, required);
-        setIfDifferent (row->needsBackup, required && productId != 68);
+        setIfDifferent (row->needsBackup, required && !modelHas (productId, ModelFeature::withoutStorage));
         setIfDifferent (row->updateAvailable, required || needs);
         setIfDifferent (row->currentVersion, current);
         setIfDifferent (row->availableVersion, available);
@@ -431,7 +431,7 @@ void FirmwareUpdateComponent::refreshTransmitterItems()
             made->updateAvailable.set (session.isTransmitterUpdateAvailable (key));
             made->pageBusy.set (busy.get());
             made->connected.set (true);
-            if (type == 105)
+            if (modelHas (type, ModelFeature::updatesThroughReceiver))
             {
                 made->updateRequested.connect ([this] (UID k)
                                                { requestUpdate (k); });

@@ -1,5 +1,7 @@
 #include "ui/wireless/VarnelSettings.h"
 
+#include "transport/hid/SupportedModels.h"
+
 #include "core/ApplicationSettings.h"
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
@@ -220,7 +222,7 @@ bool VarnelSettings::openGainExplainer()
     if (informationSite == nullptr)
         return false;
     const auto key = deviceKey.get();
-    const bool pellan3 = key.deviceClass == DeviceClass::pellan3Tx || (DeviceClass::isRelayedTransmitter (key.deviceClass) && session.getWirelessState (key).transmitterTypeId.get() == 95);
+    const bool pellan3 = ownTransmitterClass() == DeviceClass::pellan3Tx;
     return openInformationPage (informationSite->get(), pellan3 ? "pellan-gainwise" : "varnel-gain-mode-explainer", *opener);
 }
 
@@ -237,10 +239,15 @@ bool VarnelSettings::isSubPageKey() const noexcept
 
 bool VarnelSettings::isDolvar() const
 {
+    return ownTransmitterClass() == DeviceClass::dolvar;
+}
+
+uint32_t VarnelSettings::ownTransmitterClass() const
+{
     const auto key = deviceKey.get();
-    if (key.deviceClass == DeviceClass::dolvar)
-        return true;
-    return DeviceClass::isRelayedTransmitter (key.deviceClass) && session.getWirelessState (key).transmitterTypeId.get() == 99;
+    if (!DeviceClass::isRelayedTransmitter (key.deviceClass))
+        return key.deviceClass;
+    return deviceClassOfProduct (session.getWirelessState (key).transmitterTypeId.get());
 }
 
 void VarnelSettings::setRowVisible (Row r, bool visible)

@@ -1,5 +1,7 @@
 #include "ui/wireless/VarnelSettings.h"
 
+#include "transport/hid/SupportedModels.h"
+
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/OwnedQuestions.h"
@@ -10,7 +12,7 @@ namespace
 {
 bool hasVarnelSubPage (uint16_t transmitterType)
 {
-    return transmitterType == 86 || transmitterType == 95 || transmitterType == 99;
+    return isTransmitterProductId (transmitterType) && wirelessLineOf (transmitterType) == WirelessLine::varnel;
 }
 } // namespace
 
