@@ -1,12 +1,11 @@
 #include "core/CorvanePropertyEngine.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "core/DeviceClasses.h"
 #include "core/DeviceDefaultRecords.h"
 #include "core/Session.h"
 #include "devices/console/Quelby.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 
 namespace
 {

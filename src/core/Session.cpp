@@ -1,7 +1,5 @@
 #include "core/Session.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "core/DeviceClasses.h"
 #include "core/DeviceFactory.h"
 #include "core/PostUpdateReset.h"
@@ -17,6 +15,7 @@
 #include "sync/SyncMultiClient.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"
 #include "update/ZantorFirmwareUpdater.h"

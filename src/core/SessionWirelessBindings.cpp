@@ -1,7 +1,5 @@
 #include "core/SessionWirelessBindings.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "core/DeviceClasses.h"
 #include "devices/Dolvar.h"
 #include "devices/GalvoRx.h"
@@ -20,6 +18,7 @@
 #include "devices/WirelessTxThruDevice.h"
 #include "devices/wireless/WirelessRecMode.h"
 #include "devices/wireless/WirelessSingleValueSettings.h"
+#include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
 

@@ -16,11 +16,6 @@ std::vector<KnownFirmware>& theList()
     return list;
 }
 
-bool isOneOf (uint16_t productId, std::initializer_list<uint16_t> ids)
-{
-    return std::find (ids.begin(), ids.end(), productId) != ids.end();
-}
-
 // The Lumeo units report versions below 0.3.0 before their first real firmware; those
 // are left alone.
 bool isEarlyLumeo (uint16_t productId, FirmwareVersion version)

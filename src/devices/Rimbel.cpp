@@ -1,10 +1,9 @@
 #include "devices/Rimbel.h"
 
-#include "transport/hid/DeviceClassIds.h"
-#include "transport/hid/SupportedModels.h"
-
 #include "devices/ProcessingModelDefaults.h"
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 
 namespace
 {

@@ -1,8 +1,7 @@
 #include "devices/WirelessTxThruDevice.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "devices/HidRequests.h"
+#include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
 

@@ -1,8 +1,7 @@
 #include "update/WirelessUpdateProtocol.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "update/EmbeddedFirmware.h"
 #include "update/IntelHexFile.h"
 

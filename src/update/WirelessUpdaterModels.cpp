@@ -1,8 +1,7 @@
 #include "update/WirelessUpdaterModels.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "update/EmbeddedFirmware.h"
 
 namespace

@@ -1,10 +1,9 @@
 #include "core/wireless/Pellan2DiskFormatter.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "devices/HidRequests.h"
 #include "transport/hid/HidDeviceLease.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 
 namespace
 {

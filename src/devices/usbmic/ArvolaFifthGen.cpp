@@ -1,7 +1,6 @@
 #include "devices/usbmic/ArvolaFifthGen.h"
 
 #include "transport/hid/DeviceClassIds.h"
-
 #include "transport/hid/HidDevices.h"
 
 ArvolaFifthGen::ArvolaFifthGen (HidDevices& d, bool processingActive)

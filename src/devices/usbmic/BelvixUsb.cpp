@@ -1,7 +1,6 @@
 #include "devices/usbmic/BelvixUsb.h"
 
 #include "transport/hid/DeviceClassIds.h"
-
 #include "transport/hid/HidDevices.h"
 
 #include <algorithm>

@@ -1,10 +1,9 @@
 #include "devices/usbmic/DepthSparklePunch.h"
 
-#include "transport/hid/DeviceClassIds.h"
-#include "transport/hid/SupportedModels.h"
-
 #include "devices/ProcessingModelDefaults.h"
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 
 DepthSparklePunch::DepthSparklePunch (HidDevices& d, Property_Base<int>& target, MicProcessingParams& p, int gateOff)
     : juce::Thread ("DepthSparkle")

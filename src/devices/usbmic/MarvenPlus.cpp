@@ -1,7 +1,6 @@
 #include "devices/usbmic/MarvenPlus.h"
 
 #include "transport/hid/DeviceClassIds.h"
-
 #include "transport/hid/HidDevices.h"
 
 MarvenPlus::MarvenPlus (HidDevices& d, bool processingActive, int heartbeat, bool writable)

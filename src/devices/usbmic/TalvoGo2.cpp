@@ -1,7 +1,6 @@
 #include "devices/usbmic/TalvoGo2.h"
 
 #include "transport/hid/DeviceClassIds.h"
-
 #include "transport/hid/HidDevices.h"
 
 namespace

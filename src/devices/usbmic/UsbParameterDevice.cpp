@@ -1,9 +1,8 @@
 #include "devices/usbmic/UsbParameterDevice.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "devices/ProcessingModelDefaults.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
 

@@ -15,6 +15,7 @@ std::vector<SupportedModel> buildModelTable()
     using R = ModelRole;
     using L = WirelessLine;
     using U = UpdatePath;
+    using V = ProcessingVoice;
 
     // The columns of SupportedModel; a row names only what differs from these.
     struct Row
@@ -27,68 +28,76 @@ std::vector<SupportedModel> buildModelTable()
         ModelRole role = ModelRole::other;
         const char* familyName = "";
         WirelessLine line = WirelessLine::none;
-        uint32_t features = 0;
+        uint64_t features = 0;
         uint8_t hostedCorners = 0;
-        FirmwareVersion resetBelow{}; ///< 0.0.0 for none
+        FirmwareVersion resetBelow{};     ///< 0.0.0 for none
         FirmwareVersion comparableFrom{}; ///< 0.0.0 for none
         uint8_t controlsForm = 0;
         int8_t levelOffset = 0;
         uint16_t idAfterReset = 0;
         UpdatePath update = UpdatePath::none;
         FirmwareVersion updatableFrom{}; ///< 0.0.0 for none
+        ProcessingVoice voice = ProcessingVoice::none;
         const char* imageKey = "";
         const char* manifest = "";
+        const char* picture = "";
+        uint8_t parameterReport = 0;
+        uint8_t sonvarReport = 0;
+        std::optional<FirmwareVersion> sonvarFrom{};
+        std::optional<FirmwareVersion> parameterFrom{};
+        std::optional<FirmwareVersion> legacyBelow{};
+        std::optional<FirmwareVersion> compressorFrom{};
     };
 
     constexpr auto hostedMic = hostedOnConsole | hostedOnSwitcher;
 
     static constexpr Row rows[] = {
-        {.productId = 8, .bootloaderId = 9, .category = 2, .name = "Ebrel", .role = R::usbMicrophone, .features = restartsSilently, .update = U::usbDefault, .imageKey = "ebrel"},
-        {.productId = 10, .bootloaderId = 11, .category = 2, .name = "Trelmo", .role = R::usbMicrophone, .features = hostedOnSwitcher | hostedNoProcessing | restartsSilently, .update = U::usbDefault, .imageKey = "trelmo"},
+        {.productId = 8, .bootloaderId = 9, .category = 2, .name = "Ebrel", .role = R::usbMicrophone, .features = restartsSilently | pictureInBootloader, .update = U::usbDefault, .imageKey = "ebrel", .picture = "Ebrel"},
+        {.productId = 10, .bootloaderId = 11, .category = 2, .name = "Trelmo", .role = R::usbMicrophone, .features = hostedOnSwitcher | hostedNoProcessing | restartsSilently | pictureInBootloader, .update = U::usbDefault, .imageKey = "trelmo", .picture = "Trelmo"},
         {.productId = 3, .bootloaderId = 4, .category = 2, .name = "Marven", .role = R::usbMicrophone},
-        {.productId = 21, .bootloaderId = 22, .category = 2, .name = "Marven Mini", .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .controlsForm = 21, .update = U::usbDefault, .imageKey = "marvenmini", .manifest = "marvenmini-manifest"},
-        {.productId = 26, .bootloaderId = 27, .category = 2, .name = "TalvoPro", .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | hostedPad | hostedHfBoost | ownBootloaderImage | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .controlsForm = 26, .update = U::usbDefault, .imageKey = "talvopro", .manifest = "talvopro-manifest"},
-        {.productId = 30, .name = "Pellan II", .deviceClass = C::pellan2Tx, .role = R::transmitter, .familyName = "Pellan II", .line = L::pellan2, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | storedPackage | alwaysOutOfDate, .idAfterReset = 45, .update = U::pellan2, .imageKey = "pellan2"},
-        {.productId = 31, .name = "Pellan II", .deviceClass = C::pellan2Rx, .role = R::receiver, .familyName = "Pellan II", .line = L::pellan2, .features = wirelessOtaUnit | tileBadge | tileBattery | checkedButtons | storedPackage | alwaysOutOfDate, .idAfterReset = 46, .update = U::pellan2, .imageKey = "pellan2"},
-        {.productId = 45, .name = "Pellan II", .deviceClass = C::pellan2Tx, .role = R::transmitter, .familyName = "Pellan II", .line = L::pellan2, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan2", .manifest = "pellan2-manifest"},
-        {.productId = 46, .name = "Pellan II", .deviceClass = C::pellan2Rx, .role = R::receiver, .familyName = "Pellan II", .line = L::pellan2, .features = wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery | hostedNoProcessing | checkedButtons | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan2", .manifest = "pellan2-manifest"},
-        {.productId = 41, .name = "Pellan II", .deviceClass = C::pellan2Tx, .role = R::transmitter, .familyName = "Pellan II", .line = L::pellan2, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | laterHardware | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan25", .manifest = "pellan2_5-manifest"},
-        {.productId = 42, .name = "Pellan II", .deviceClass = C::pellan2Rx, .role = R::receiver, .familyName = "Pellan II", .line = L::pellan2, .features = wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery | hostedNoProcessing | checkedButtons | laterHardware | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan25", .manifest = "pellan2_5-manifest"},
-        {.productId = 68, .name = "Ostrel", .deviceClass = C::ostrelTx, .role = R::transmitter, .familyName = "Ostrel", .line = L::ostrel, .features = wirelessOtaUnit | tileBadge | tileBattery | tilePictureOnPress | withoutStorage | ownFirmwareListing | storedPackage | onlineFirmware | masterChannel, .update = U::ostrel, .imageKey = "ostrel", .manifest = "ostrel-manifest"},
-        {.productId = 70, .name = "Ostrel", .deviceClass = C::ostrelRx, .role = R::receiver, .familyName = "Ostrel", .line = L::ostrel, .features = wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery | hostedNoProcessing | storedPackage | onlineFirmware | masterChannel, .update = U::ostrel, .imageKey = "ostrel", .manifest = "ostrel-manifest"},
-        {.productId = 60, .bootloaderId = 61, .category = 2, .name = "Cantrel Digital", .role = R::usbMicrophone, .features = restartsSilently, .update = U::usbDefault},
-        {.productId = 86, .name = "Varnel", .deviceClass = C::varnelTx, .role = R::transmitter, .familyName = "Varnel", .line = L::varnel, .features = formattedStorage | wirelessOtaUnit | docksInCase | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | ownFirmwareListing | storedPackage | onlineFirmware | masterChannel, .update = U::varnel, .imageKey = "varnel", .manifest = "varnel-manifest"},
-        {.productId = 88, .name = "Varnel", .deviceClass = C::varnelRx, .role = R::receiver, .familyName = "Varnel", .line = L::varnel, .features = wirelessOtaUnit | hostedOnSwitcher | docksInCase | tileBadge | tileBattery | hostedNoProcessing | checkedButtons | storedPackage | onlineFirmware | masterChannel, .update = U::varnel, .imageKey = "varnel", .manifest = "varnel-manifest"},
-        {.productId = 95, .name = "Pellan", .deviceClass = C::pellan3Tx, .role = R::transmitter, .familyName = "Pellan", .line = L::varnel, .features = formattedStorage | wirelessOtaUnit | docksInCase | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | ownFirmwareListing | storedPackage | onlineFirmware, .update = U::pellan3, .imageKey = "pellan3", .manifest = "pellan3-manifest"},
-        {.productId = 97, .name = "Pellan", .deviceClass = C::pellan3Rx, .role = R::receiver, .familyName = "Pellan", .line = L::varnel, .features = wirelessOtaUnit | optionalTimecode | docksInCase | tileBadge | tileBattery | checkedButtons | storedPackage | onlineFirmware, .update = U::pellan3, .imageKey = "pellan3", .manifest = "pellan3-manifest"},
-        {.productId = 99, .name = "Dolvar", .deviceClass = C::dolvar, .role = R::transmitter, .familyName = "Dolvar", .line = L::varnel, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | muteButtonMarks | ownFirmwareListing | storedPackage | onlineFirmware | masterChannel | reportsUpdateFlag, .update = U::dolvar, .imageKey = "dolvar", .manifest = "dolvar-manifest"},
-        {.productId = 105, .name = "Lumeo", .deviceClass = C::lumeoTx, .role = R::transmitter, .familyName = "Lumeo", .line = L::lumeo, .features = tileBattery | tileSettingsButton | updatesThroughReceiver | ownFirmwareListing | onlineFirmware, .comparableFrom = {0, 3, 0}, .update = U::lumeo, .imageKey = "lumeo", .manifest = "lumeo-manifest"},
-        {.productId = 106, .name = "Lumeo", .deviceClass = C::lumeoRx, .role = R::receiver, .familyName = "Lumeo", .line = L::lumeo, .features = hostedOnSwitcher | hostedNoProcessing | checkedButtons | storedPackage | onlineFirmware, .comparableFrom = {0, 3, 0}, .update = U::lumeo, .imageKey = "lumeo", .manifest = "lumeo-manifest"},
-        {.productId = 110, .name = "Galvo", .deviceClass = C::galvoTx, .role = R::transmitter, .familyName = "Galvo", .line = L::galvo, .features = wirelessOtaUnit | tileBattery | tileSettingsButton | tilePictureOnPress | storedPackage | onlineFirmware, .update = U::galvo, .imageKey = "galvo", .manifest = "galvo-manifest"},
-        {.productId = 112, .name = "Galvo", .deviceClass = C::galvoRx, .role = R::receiver, .familyName = "Galvo", .line = L::galvo, .features = wirelessOtaUnit | tileBadge | tileBattery | checkedButtons | storedPackage | onlineFirmware, .update = U::galvo, .imageKey = "galvo", .manifest = "galvo-manifest"},
+        {.productId = 21, .bootloaderId = 22, .category = 2, .name = "Marven Mini", .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | restartsSilently | onlineFirmware | onlineFirmwareInBootloader | pictureInBootloader, .hostedCorners = 2, .controlsForm = 21, .update = U::usbDefault, .imageKey = "marvenmini", .manifest = "marvenmini-manifest", .picture = "Marven Mini", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{1, 1, 9}, .parameterFrom = FirmwareVersion{2, 1, 3}, .legacyBelow = FirmwareVersion{2, 1, 3}, .compressorFrom = FirmwareVersion{2, 1, 3}},
+        {.productId = 26, .bootloaderId = 27, .category = 2, .name = "TalvoPro", .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | hostedPad | hostedHfBoost | ownBootloaderImage | onlineFirmware | onlineFirmwareInBootloader | pictureInBootloader, .hostedCorners = 2, .controlsForm = 26, .update = U::usbDefault, .voice = V::talvoPro, .imageKey = "talvopro", .manifest = "talvopro-manifest", .picture = "TalvoPro", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{2, 0, 4}, .legacyBelow = FirmwareVersion{255, 255, 255}},
+        {.productId = 30, .name = "Pellan II", .deviceClass = C::pellan2Tx, .role = R::transmitter, .familyName = "Pellan II", .line = L::pellan2, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | storedPackage | alwaysOutOfDate, .idAfterReset = 45, .update = U::pellan2, .imageKey = "pellan2", .picture = "Pellan2 transmitter"},
+        {.productId = 31, .name = "Pellan II", .deviceClass = C::pellan2Rx, .role = R::receiver, .familyName = "Pellan II", .line = L::pellan2, .features = wirelessOtaUnit | tileBadge | tileBattery | checkedButtons | storedPackage | alwaysOutOfDate, .idAfterReset = 46, .update = U::pellan2, .imageKey = "pellan2", .picture = "Pellan2 receiver"},
+        {.productId = 45, .name = "Pellan II", .deviceClass = C::pellan2Tx, .role = R::transmitter, .familyName = "Pellan II", .line = L::pellan2, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan2", .manifest = "pellan2-manifest", .picture = "Pellan2 transmitter"},
+        {.productId = 46, .name = "Pellan II", .deviceClass = C::pellan2Rx, .role = R::receiver, .familyName = "Pellan II", .line = L::pellan2, .features = wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery | hostedNoProcessing | checkedButtons | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan2", .manifest = "pellan2-manifest", .picture = "Pellan2 receiver"},
+        {.productId = 41, .name = "Pellan II", .deviceClass = C::pellan2Tx, .role = R::transmitter, .familyName = "Pellan II", .line = L::pellan2, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | laterHardware | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan25", .manifest = "pellan2_5-manifest", .picture = "Pellan2 transmitter"},
+        {.productId = 42, .name = "Pellan II", .deviceClass = C::pellan2Rx, .role = R::receiver, .familyName = "Pellan II", .line = L::pellan2, .features = wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery | hostedNoProcessing | checkedButtons | laterHardware | storedPackage | onlineFirmware, .update = U::pellan2, .imageKey = "pellan25", .manifest = "pellan2_5-manifest", .picture = "Pellan2 receiver"},
+        {.productId = 68, .name = "Ostrel", .deviceClass = C::ostrelTx, .role = R::transmitter, .familyName = "Ostrel", .line = L::ostrel, .features = wirelessOtaUnit | tileBadge | tileBattery | tilePictureOnPress | withoutStorage | ownFirmwareListing | storedPackage | onlineFirmware | masterChannel, .update = U::ostrel, .imageKey = "ostrel", .manifest = "ostrel-manifest", .picture = "Ostrel transmitter"},
+        {.productId = 70, .name = "Ostrel", .deviceClass = C::ostrelRx, .role = R::receiver, .familyName = "Ostrel", .line = L::ostrel, .features = wirelessOtaUnit | hostedOnSwitcher | tileBadge | tileBattery | hostedNoProcessing | storedPackage | onlineFirmware | masterChannel, .update = U::ostrel, .imageKey = "ostrel", .manifest = "ostrel-manifest", .picture = "Ostrel receiver"},
+        {.productId = 60, .bootloaderId = 61, .category = 2, .name = "Cantrel Digital", .role = R::usbMicrophone, .features = restartsSilently, .update = U::usbDefault, .voice = V::cantrel, .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{}, .parameterFrom = FirmwareVersion{}, .compressorFrom = FirmwareVersion{}},
+        {.productId = 86, .name = "Varnel", .deviceClass = C::varnelTx, .role = R::transmitter, .familyName = "Varnel", .line = L::varnel, .features = formattedStorage | wirelessOtaUnit | docksInCase | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | ownFirmwareListing | storedPackage | onlineFirmware | masterChannel, .update = U::varnel, .imageKey = "varnel", .manifest = "varnel-manifest", .picture = "Varnel transmitter; Galvo transmitter"},
+        {.productId = 88, .name = "Varnel", .deviceClass = C::varnelRx, .role = R::receiver, .familyName = "Varnel", .line = L::varnel, .features = wirelessOtaUnit | hostedOnSwitcher | docksInCase | tileBadge | tileBattery | hostedNoProcessing | checkedButtons | storedPackage | onlineFirmware | masterChannel, .update = U::varnel, .imageKey = "varnel", .manifest = "varnel-manifest", .picture = "Varnel receiver"},
+        {.productId = 95, .name = "Pellan", .deviceClass = C::pellan3Tx, .role = R::transmitter, .familyName = "Pellan", .line = L::varnel, .features = formattedStorage | wirelessOtaUnit | docksInCase | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | ownFirmwareListing | storedPackage | onlineFirmware, .update = U::pellan3, .imageKey = "pellan3", .manifest = "pellan3-manifest", .picture = "Pellan3 transmitter; Galvo receiver"},
+        {.productId = 97, .name = "Pellan", .deviceClass = C::pellan3Rx, .role = R::receiver, .familyName = "Pellan", .line = L::varnel, .features = wirelessOtaUnit | optionalTimecode | docksInCase | tileBadge | tileBattery | checkedButtons | storedPackage | onlineFirmware, .update = U::pellan3, .imageKey = "pellan3", .manifest = "pellan3-manifest", .picture = "Pellan3 receiver"},
+        {.productId = 99, .name = "Dolvar", .deviceClass = C::dolvar, .role = R::transmitter, .familyName = "Dolvar", .line = L::varnel, .features = formattedStorage | wirelessOtaUnit | tileBadge | tileBattery | tileSettingsButton | tilePictureOnPress | muteButtonMarks | ownFirmwareListing | storedPackage | onlineFirmware | masterChannel | reportsUpdateFlag, .update = U::dolvar, .imageKey = "dolvar", .manifest = "dolvar-manifest", .picture = "Dolvar"},
+        {.productId = 105, .name = "Lumeo", .deviceClass = C::lumeoTx, .role = R::transmitter, .familyName = "Lumeo", .line = L::lumeo, .features = tileBattery | tileSettingsButton | updatesThroughReceiver | ownFirmwareListing | onlineFirmware, .comparableFrom = {0, 3, 0}, .update = U::lumeo, .imageKey = "lumeo", .manifest = "lumeo-manifest", .picture = "Lumeo transmitter"},
+        {.productId = 106, .name = "Lumeo", .deviceClass = C::lumeoRx, .role = R::receiver, .familyName = "Lumeo", .line = L::lumeo, .features = hostedOnSwitcher | hostedNoProcessing | checkedButtons | storedPackage | onlineFirmware, .comparableFrom = {0, 3, 0}, .update = U::lumeo, .imageKey = "lumeo", .manifest = "lumeo-manifest", .picture = "Lumeo receiver"},
+        {.productId = 110, .name = "Galvo", .deviceClass = C::galvoTx, .role = R::transmitter, .familyName = "Galvo", .line = L::galvo, .features = wirelessOtaUnit | tileBattery | tileSettingsButton | tilePictureOnPress | storedPackage | onlineFirmware, .update = U::galvo, .imageKey = "galvo", .manifest = "galvo-manifest", .picture = "Varnel transmitter; Galvo transmitter"},
+        {.productId = 112, .name = "Galvo", .deviceClass = C::galvoRx, .role = R::receiver, .familyName = "Galvo", .line = L::galvo, .features = wirelessOtaUnit | tileBadge | tileBattery | checkedButtons | storedPackage | onlineFirmware, .update = U::galvo, .imageKey = "galvo", .manifest = "galvo-manifest", .picture = "Pellan3 transmitter; Galvo receiver"},
         {.productId = 34, .category = 2, .name = "TalvoLite", .role = R::usbMicrophone, .update = U::usbDefault},
-        {.productId = 28, .bootloaderId = 29, .category = 2, .name = "TalvoGo2", .deviceClass = C::talvoGo2, .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | hostedPad | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .controlsForm = 26, .update = U::usbDefault, .updatableFrom = {1, 0, 0}, .imageKey = "talvogo2", .manifest = "talvogo2-manifest"},
-        {.productId = 35, .category = 2, .name = "Rimbel", .deviceClass = C::rimbel, .role = R::usbMicrophone, .features = hostedOnSwitcher | hostedNoProcessing | onlineFirmware, .update = U::usbOta, .imageKey = "rimbel", .manifest = "rimbel-manifest"},
-        {.productId = 51, .bootloaderId = 52, .category = 2, .name = "Wendro3", .deviceClass = C::wendro3, .role = R::usbMicrophone, .features = hostedMic | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .resetBelow = {1, 0, 6}, .controlsForm = 51, .update = U::usbDefault, .imageKey = "wendro3", .manifest = "wendro3-manifest"},
-        {.productId = 48, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
-        {.productId = 55, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
-        {.productId = 114, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
-        {.productId = 120, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
-        {.productId = 79, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
-        {.productId = 80, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
-        {.productId = 115, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
-        {.productId = 121, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs},
-        {.productId = 58, .bootloaderId = 59, .category = 2, .name = "Wendro2", .deviceClass = C::wendro2, .role = R::usbMicrophone, .features = tilePictureOnPress | onlineFirmware | onlineFirmwareInBootloader, .resetBelow = {1, 0, 6}, .update = U::usbDefault, .imageKey = "wendro2", .manifest = "wendro2-manifest"},
-        {.productId = 62, .bootloaderId = 63, .category = 2, .name = "Wendro1", .deviceClass = C::wendro1, .role = R::usbMicrophone, .features = hostedMic | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .resetBelow = {1, 0, 7}, .controlsForm = 51, .update = U::usbDefault, .imageKey = "wendro1", .manifest = "wendro1-manifest"},
-        {.productId = 53, .bootloaderId = 54, .category = 2, .name = "Marven+", .deviceClass = C::marvenPlus, .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .controlsForm = 51, .update = U::usbDefault, .imageKey = "marvenplus", .manifest = "marvenplus-manifest"},
-        {.productId = 74, .bootloaderId = 75, .category = 2, .name = "Belvix USB", .deviceClass = C::belvixUsb, .role = R::usbMicrophone, .features = hostedMic | tilePictureOnPress | toneAmounts | audioSetup | hostedFullProcessing | ownSourcePicture | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 1, .resetBelow = {1, 1, 8}, .controlsForm = 51, .levelOffset = 22, .update = U::usbDefault, .imageKey = "belvix", .manifest = "belvix-usb-manifest"},
-        {.productId = 76, .bootloaderId = 77, .category = 2, .name = "Arvola 5th Gen", .deviceClass = C::arvolaFifthGen, .role = R::usbMicrophone, .features = toneAmounts | audioSetup | restartsSilently, .resetBelow = {1, 1, 4}, .update = U::usbDefault, .imageKey = "arvola5", .manifest = "arvola_5-manifest"},
-        {.productId = 84, .bootloaderId = 77, .category = 2, .name = "Arvola 5th Gen", .deviceClass = C::arvolaFifthGen, .role = R::usbMicrophone, .features = toneAmounts | audioSetup | restartsSilently, .resetBelow = {1, 1, 4}, .update = U::usbDefault, .imageKey = "arvola5", .manifest = "arvola_5-manifest"},
-        {.productId = 56, .name = "Quelby", .deviceClass = C::quelby, .role = R::consoleFamily, .features = toneAmounts | onlineFirmware, .update = U::consoleOs, .manifest = "quelby-manifest"},
-        {.productId = 85, .name = "Quelby", .deviceClass = C::quelby, .role = R::consoleFamily, .features = toneAmounts | onlineFirmware, .update = U::consoleOs, .manifest = "quelby-manifest"},
-        {.productId = 90, .bootloaderId = 91, .category = 1, .name = "Nestra (Varnel)", .deviceClass = C::nestra, .role = R::chargingCase, .line = L::varnel, .features = restartsSilently | storedPackage | onlineFirmware, .update = U::usbDefault, .imageKey = "nestra", .manifest = "varnelnestra-manifest"},
-        {.productId = 101, .bootloaderId = 103, .category = 1, .name = "Xandel", .deviceClass = C::xandelHub, .role = R::hub, .features = restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .update = U::usbDefault, .imageKey = "xandel", .manifest = "xandel-manifest"},
-        {.productId = 122, .bootloaderId = 123, .category = 1, .name = "Nestra+", .deviceClass = C::nestra, .role = R::chargingCase, .line = L::varnel, .features = restartsSilently | storedPackage | onlineFirmware, .update = U::usbDefault, .imageKey = "nestraplus", .manifest = "pellanplusnestra-manifest"},
+        {.productId = 28, .bootloaderId = 29, .category = 2, .name = "TalvoGo2", .deviceClass = C::talvoGo2, .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | hostedPad | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader, .hostedCorners = 2, .controlsForm = 26, .update = U::usbDefault, .updatableFrom = {1, 0, 0}, .voice = V::talvoGo2, .imageKey = "talvogo2", .manifest = "talvogo2-manifest", .picture = "TalvoGo2", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{}, .parameterFrom = FirmwareVersion{1, 0, 4}, .legacyBelow = FirmwareVersion{1, 0, 5}, .compressorFrom = FirmwareVersion{1, 0, 4}},
+        {.productId = 35, .category = 2, .name = "Rimbel", .deviceClass = C::rimbel, .role = R::usbMicrophone, .features = hostedOnSwitcher | hostedNoProcessing | onlineFirmware, .update = U::usbOta, .voice = V::rimbel, .imageKey = "rimbel", .manifest = "rimbel-manifest", .picture = "Rimbel", .parameterReport = 10, .sonvarReport = 6, .sonvarFrom = FirmwareVersion{}, .legacyBelow = FirmwareVersion{255, 255, 255}},
+        {.productId = 51, .bootloaderId = 52, .category = 2, .name = "Wendro3", .deviceClass = C::wendro3, .role = R::usbMicrophone, .features = hostedMic | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader | pictureInBootloader, .hostedCorners = 2, .resetBelow = {1, 0, 6}, .controlsForm = 51, .update = U::usbDefault, .voice = V::wendroLoud, .imageKey = "wendro3", .manifest = "wendro3-manifest", .picture = "Wendro3", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{}, .parameterFrom = FirmwareVersion{}, .compressorFrom = FirmwareVersion{}},
+        {.productId = 48, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs, .picture = "Halvex"},
+        {.productId = 55, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs, .picture = "Halvex"},
+        {.productId = 114, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs, .picture = "Halvex"},
+        {.productId = 120, .category = 2, .name = "Halvex", .deviceClass = C::halvex, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs, .picture = "Halvex"},
+        {.productId = 79, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs, .picture = "Brisko"},
+        {.productId = 80, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs, .picture = "Brisko"},
+        {.productId = 115, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs, .picture = "Brisko"},
+        {.productId = 121, .category = 2, .name = "Brisko", .deviceClass = C::brisko, .role = R::consoleFamily, .features = onlineFirmware, .update = U::consoleOs, .picture = "Brisko"},
+        {.productId = 58, .bootloaderId = 59, .category = 2, .name = "Wendro2", .deviceClass = C::wendro2, .role = R::usbMicrophone, .features = tilePictureOnPress | onlineFirmware | onlineFirmwareInBootloader | pictureInBootloader, .resetBelow = {1, 0, 6}, .update = U::usbDefault, .voice = V::wendroSoft, .imageKey = "wendro2", .manifest = "wendro2-manifest", .picture = "Wendro2", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{}, .parameterFrom = FirmwareVersion{}, .compressorFrom = FirmwareVersion{}},
+        {.productId = 62, .bootloaderId = 63, .category = 2, .name = "Wendro1", .deviceClass = C::wendro1, .role = R::usbMicrophone, .features = hostedMic | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader | pictureInBootloader, .hostedCorners = 2, .resetBelow = {1, 0, 7}, .controlsForm = 51, .update = U::usbDefault, .voice = V::wendroSoft, .imageKey = "wendro1", .manifest = "wendro1-manifest", .picture = "Wendro1", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{}, .parameterFrom = FirmwareVersion{}, .compressorFrom = FirmwareVersion{}},
+        {.productId = 53, .bootloaderId = 54, .category = 2, .name = "Marven+", .deviceClass = C::marvenPlus, .role = R::usbMicrophone, .features = hostedMic | hostedAdvancedControls | tilePictureOnPress | restartsSilently | onlineFirmware | onlineFirmwareInBootloader | pictureInBootloader, .hostedCorners = 2, .controlsForm = 51, .update = U::usbDefault, .voice = V::wendroLoud, .imageKey = "marvenplus", .manifest = "marvenplus-manifest", .picture = "Marven+", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{}, .parameterFrom = FirmwareVersion{}, .compressorFrom = FirmwareVersion{}},
+        {.productId = 74, .bootloaderId = 75, .category = 2, .name = "Belvix USB", .deviceClass = C::belvixUsb, .role = R::usbMicrophone, .features = hostedMic | tilePictureOnPress | toneAmounts | audioSetup | hostedFullProcessing | ownSourcePicture | restartsSilently | onlineFirmware | onlineFirmwareInBootloader | pictureInBootloader, .hostedCorners = 1, .resetBelow = {1, 1, 8}, .controlsForm = 51, .levelOffset = 22, .update = U::usbDefault, .voice = V::belvix, .imageKey = "belvix", .manifest = "belvix-usb-manifest", .picture = "Belvix USB", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{}, .parameterFrom = FirmwareVersion{}, .compressorFrom = FirmwareVersion{}},
+        {.productId = 76, .bootloaderId = 77, .category = 2, .name = "Arvola 5th Gen", .deviceClass = C::arvolaFifthGen, .role = R::usbMicrophone, .features = toneAmounts | audioSetup | restartsSilently | pictureInBootloader, .resetBelow = {1, 1, 4}, .update = U::usbDefault, .voice = V::cantrel, .imageKey = "arvola5", .manifest = "arvola_5-manifest", .picture = "Arvola 5th Gen", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{}, .parameterFrom = FirmwareVersion{}, .compressorFrom = FirmwareVersion{}},
+        {.productId = 84, .bootloaderId = 77, .category = 2, .name = "Arvola 5th Gen", .deviceClass = C::arvolaFifthGen, .role = R::usbMicrophone, .features = toneAmounts | audioSetup | restartsSilently | pictureInBootloader, .resetBelow = {1, 1, 4}, .update = U::usbDefault, .voice = V::cantrel, .imageKey = "arvola5", .manifest = "arvola_5-manifest", .picture = "Arvola 5th Gen", .parameterReport = 8, .sonvarReport = 4, .sonvarFrom = FirmwareVersion{}, .parameterFrom = FirmwareVersion{}, .compressorFrom = FirmwareVersion{}},
+        {.productId = 56, .name = "Quelby", .deviceClass = C::quelby, .role = R::consoleFamily, .features = toneAmounts | onlineFirmware, .update = U::consoleOs, .manifest = "quelby-manifest", .picture = "Quelby", .compressorFrom = FirmwareVersion{}},
+        {.productId = 85, .name = "Quelby", .deviceClass = C::quelby, .role = R::consoleFamily, .features = toneAmounts | onlineFirmware, .update = U::consoleOs, .manifest = "quelby-manifest", .picture = "Quelby", .compressorFrom = FirmwareVersion{}},
+        {.productId = 90, .bootloaderId = 91, .category = 1, .name = "Nestra (Varnel)", .deviceClass = C::nestra, .role = R::chargingCase, .line = L::varnel, .features = restartsSilently | storedPackage | onlineFirmware, .update = U::usbDefault, .imageKey = "nestra", .manifest = "varnelnestra-manifest", .picture = "Nestra charging cases"},
+        {.productId = 101, .bootloaderId = 103, .category = 1, .name = "Xandel", .deviceClass = C::xandelHub, .role = R::hub, .features = restartsSilently | onlineFirmware | onlineFirmwareInBootloader | pictureInBootloader, .update = U::usbDefault, .imageKey = "xandel", .manifest = "xandel-manifest", .picture = "Xandel hub"},
+        {.productId = 122, .bootloaderId = 123, .category = 1, .name = "Nestra+", .deviceClass = C::nestra, .role = R::chargingCase, .line = L::varnel, .features = restartsSilently | storedPackage | onlineFirmware, .update = U::usbDefault, .imageKey = "nestraplus", .manifest = "pellanplusnestra-manifest", .picture = "Nestra charging cases"},
     };
 
     std::vector<SupportedModel> table;
@@ -109,8 +118,16 @@ std::vector<SupportedModel> buildModelTable()
         m.hostedLevelOffset = r.levelOffset;
         m.productIdAfterReset = r.idAfterReset;
         m.updatePath = r.update;
+        m.processingVoice = r.voice;
         m.firmwareImageKey = juce::String (r.imageKey);
         m.manifestKey = juce::String (r.manifest);
+        m.pictureKey = juce::String (r.picture);
+        m.parameterReportId = r.parameterReport;
+        m.sonvarReportId = r.sonvarReport;
+        m.sonvarAttachFrom = r.sonvarFrom;
+        m.parameterCommandsFrom = r.parameterFrom;
+        m.legacyLayoutBelow = r.legacyBelow;
+        m.secondCompressorFrom = r.compressorFrom;
         if (r.updatableFrom.major + r.updatableFrom.minor + r.updatableFrom.patch != 0)
             m.firstUpdatableFirmware = r.updatableFrom;
         if (r.resetBelow.major + r.resetBelow.minor + r.resetBelow.patch != 0)
@@ -240,13 +257,13 @@ const SupportedModel* modelOfDeviceType (int deviceType) noexcept
     return deviceType >= 0 && deviceType <= 0xFFFF ? findModel ((uint16_t)deviceType) : nullptr;
 }
 
-bool deviceTypeHas (int deviceType, uint32_t feature) noexcept
+bool deviceTypeHas (int deviceType, uint64_t feature) noexcept
 {
     const auto* m = modelOfDeviceType (deviceType);
     return m != nullptr && m->has (feature);
 }
 
-bool modelHas (uint16_t productId, uint32_t feature) noexcept
+bool modelHas (uint16_t productId, uint64_t feature) noexcept
 {
     const auto* m = findModel (productId);
     return m != nullptr && m->has (feature);
@@ -270,6 +287,14 @@ juce::String firmwareImageKeyOf (uint16_t productId)
     return m != nullptr ? m->firmwareImageKey : juce::String();
 }
 
+juce::String pictureKeyOf (uint16_t productId)
+{
+    if (const auto* m = findModel (productId))
+        return m->pictureKey;
+    const auto* m = findModelOrBootloader (productId);
+    return m != nullptr && m->has (ModelFeature::pictureInBootloader) ? m->pictureKey : juce::String();
+}
+
 juce::String manifestKeyOf (uint16_t productId)
 {
     const auto* m = findModelOrBootloader (productId);
@@ -282,6 +307,12 @@ bool hasOnlineFirmwareListing (uint16_t productId) noexcept
         return m->has (ModelFeature::onlineFirmware);
     const auto* m = findModelOrBootloader (productId);
     return m != nullptr && m->has (ModelFeature::onlineFirmwareInBootloader);
+}
+
+ProcessingVoice processingVoiceOf (uint16_t productId) noexcept
+{
+    const auto* m = findModelOrBootloader (productId);
+    return m != nullptr ? m->processingVoice : ProcessingVoice::none;
 }
 
 UpdatePath updatePathOf (uint16_t productId) noexcept
@@ -322,6 +353,12 @@ const SupportedModel* firstModelOfClass (uint32_t deviceClass) noexcept
         if (m.deviceClass == deviceClass)
             return &m;
     return nullptr;
+}
+
+uint16_t firstProductIdOfClass (uint32_t deviceClass) noexcept
+{
+    const auto* m = firstModelOfClass (deviceClass);
+    return m != nullptr ? m->productId : 0;
 }
 
 juce::String familyNameOfClass (uint32_t deviceClass)

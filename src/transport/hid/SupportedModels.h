@@ -52,77 +52,93 @@ enum class UpdatePath : uint8_t
     lumeo
 };
 
+/** The set of processing defaults a microphone's blocks are reset to; the models of one
+    voice share them. */
+enum class ProcessingVoice : uint8_t
+{
+    none = 0, ///< the processing's generic defaults
+    talvoPro,
+    talvoGo2,
+    rimbel,
+    wendroLoud, ///< Wendro3 and Marven+
+    wendroSoft, ///< Wendro2 and Wendro1
+    cantrel,    ///< Cantrel Digital and Arvola 5th Gen
+    belvix
+};
+
 /** Per-model capabilities, one bit each (SupportedModel::features). */
 namespace ModelFeature
 {
-enum : uint32_t
+enum : uint64_t
 {
     /** The consoles' second USB port knows it: name, picture and the hosted processing page. */
-    hostedOnConsole = 1u << 0,
+    hostedOnConsole = 1ull << 0,
     /** Hosted on a console or the switcher, it has an input pad. */
-    hostedPad = 1u << 1,
+    hostedPad = 1ull << 1,
     /** Hosted on the switcher, it has a high-frequency boost. */
-    hostedHfBoost = 1u << 2,
+    hostedHfBoost = 1ull << 2,
     /** Hosted on a console, its processing page shows the advanced controls. */
-    hostedAdvancedControls = 1u << 3,
+    hostedAdvancedControls = 1ull << 3,
     /** The switcher's source page names it when it sits on a USB input. */
-    hostedOnSwitcher = 1u << 4,
+    hostedOnSwitcher = 1ull << 4,
     /** A transmitter whose storage the disk formatter's job formats. */
-    formattedStorage = 1u << 5,
+    formattedStorage = 1ull << 5,
     /** A receiver whose timecode can be switched off. */
-    optionalTimecode = 1u << 6,
+    optionalTimecode = 1ull << 6,
     /** A receiver of the wireless update protocol's first generation (role of the OTA steps). */
-    wirelessOtaUnit = 1u << 7,
+    wirelessOtaUnit = 1ull << 7,
     /** A wireless unit whose firmware update runs through its receiver, not its own USB link. */
-    updatesThroughReceiver = 1u << 8,
+    updatesThroughReceiver = 1ull << 8,
     /** A unit that reports whether it sits in a charging case. */
-    docksInCase = 1u << 9,
+    docksInCase = 1ull << 9,
     /** The sidebar tile shows the unit's "RX" or "TX" badge. */
-    tileBadge = 1u << 10,
+    tileBadge = 1ull << 10,
     /** The sidebar tile shows a battery gauge. */
-    tileBattery = 1u << 11,
+    tileBattery = 1ull << 11,
     /** The selected sidebar tile shows a settings button. */
-    tileSettingsButton = 1u << 12,
+    tileSettingsButton = 1ull << 12,
     /** The sidebar tile's picture is held while pressed. */
-    tilePictureOnPress = 1u << 13,
+    tilePictureOnPress = 1ull << 13,
     /** The processing page edits depth, sparkle and punch. */
-    toneAmounts = 1u << 14,
+    toneAmounts = 1ull << 14,
     /** The microphone has the audio set-up overlay. */
-    audioSetup = 1u << 15,
+    audioSetup = 1ull << 15,
     /** Hosted, its processing is edited in full (the console's and the switcher's own
         processors, no presets switch), not through the microphone's own switches. */
-    hostedFullProcessing = 1u << 16,
+    hostedFullProcessing = 1ull << 16,
     /** Hosted on the switcher, it brings no processing at all. */
-    hostedNoProcessing = 1u << 17,
+    hostedNoProcessing = 1ull << 17,
     /** The consoles' source page draws its own picture of it. */
-    ownSourcePicture = 1u << 18,
+    ownSourcePicture = 1ull << 18,
     /** The one transmitter without storage: nothing to back up, check or format. */
-    withoutStorage = 1u << 19,
+    withoutStorage = 1ull << 19,
     /** A transmitter whose mute button sets markers; its button mode is fixed. */
-    muteButtonMarks = 1u << 20,
+    muteButtonMarks = 1ull << 20,
     /** A transmitter whose firmware the known-firmware list names under its own id. */
-    ownFirmwareListing = 1u << 21,
+    ownFirmwareListing = 1ull << 21,
     /** A receiver whose buttons the checker reads (the navigation and pairing receivers). */
-    checkedButtons = 1u << 22,
+    checkedButtons = 1ull << 22,
     /** Restarts without answering the restart command (default updater). */
-    restartsSilently = 1u << 23,
+    restartsSilently = 1ull << 23,
     /** The later hardware of its line, with a firmware package of its own. */
-    laterHardware = 1u << 24,
+    laterHardware = 1ull << 24,
     /** Its bootloader is brought up to date with an image of its own first. */
-    ownBootloaderImage = 1u << 25,
+    ownBootloaderImage = 1ull << 25,
     /** Its stored firmware is a wireless package (or a charging case's raw image) rather
         than a USB image with an alternate. */
-    storedPackage = 1u << 26,
+    storedPackage = 1ull << 26,
     /** The update service lists firmware for it in normal operation. */
-    onlineFirmware = 1u << 27,
+    onlineFirmware = 1ull << 27,
     /** The update service lists firmware for it in its bootloader too. */
-    onlineFirmwareInBootloader = 1u << 28,
+    onlineFirmwareInBootloader = 1ull << 28,
     /** Its manifest names the release channel "master-version" rather than "main-version". */
-    masterChannel = 1u << 29,
+    masterChannel = 1ull << 29,
     /** Its firmware is always taken as out of date (the first ids of a line that later firmware renamed). */
-    alwaysOutOfDate = 1u << 30,
+    alwaysOutOfDate = 1ull << 30,
     /** The unit answers whether its firmware update flag is set. */
-    reportsUpdateFlag = 1u << 31,
+    reportsUpdateFlag = 1ull << 31,
+    /** Its picture shows for it in its bootloader too. */
+    pictureInBootloader = 1ull << 32,
 };
 } // namespace ModelFeature
 
@@ -146,7 +162,7 @@ struct SupportedModel
     juce::String familyName;
     WirelessLine wirelessLine = WirelessLine::none;
     /** ModelFeature bits. */
-    uint32_t features = 0;
+    uint64_t features = 0;
     /** Fixed high-pass corners when hosted on a console: 0 none, 1 (60 Hz) or 2 (75/150 Hz). */
     uint8_t hostedHighPassCorners = 0;
     /** The form of the hosted processing page's advanced controls, named by the model that
@@ -165,14 +181,30 @@ struct SupportedModel
     /** Versions below this one are too old to be updated here; none when all can be. */
     std::optional<FirmwareVersion> firstUpdatableFirmware;
     UpdatePath updatePath = UpdatePath::none;
+    ProcessingVoice processingVoice = ProcessingVoice::none;
+    /** The report id of its USB parameter exchange; 0 for a model without one. */
+    uint8_t parameterReportId = 0;
+    /** The report id of its Sonvar processing block; 0 for a model without one. */
+    uint8_t sonvarReportId = 0;
+    /** The firmware from which the Sonvar block can attach; none when it never does. */
+    std::optional<FirmwareVersion> sonvarAttachFrom;
+    /** The firmware from which it takes the parameter commands; none when it never does. */
+    std::optional<FirmwareVersion> parameterCommandsFrom;
+    /** The firmware below which it has the legacy parameter layout (255.255.255: every
+        firmware); none when it never has. */
+    std::optional<FirmwareVersion> legacyLayoutBelow;
+    /** The firmware from which its compressor is of the second kind; none when never. */
+    std::optional<FirmwareVersion> secondCompressorFrom;
     /** The key of the stored firmware image (the models that share one image share it);
         empty for none. */
     juce::String firmwareImageKey;
     /** The update service's manifest key; empty for models it does not list that way. */
     juce::String manifestKey;
+    /** The name of its picture (the models that look alike share one); empty for none. */
+    juce::String pictureKey;
 
     /** Returns true when the row has every bit of `feature`. */
-    bool has (uint32_t feature) const noexcept { return (features & feature) == feature; }
+    bool has (uint64_t feature) const noexcept { return (features & feature) == feature; }
 };
 
 /** Returns the ModelTable row of a product id in normal operation, nullptr when none. */
@@ -187,10 +219,10 @@ const SupportedModel* findModelOrBootloader (uint16_t productId) noexcept;
 const SupportedModel* modelOfDeviceType (int deviceType) noexcept;
 
 /** Returns true when the model of a device-type id as the records hold it has the feature. */
-bool deviceTypeHas (int deviceType, uint32_t feature) noexcept;
+bool deviceTypeHas (int deviceType, uint64_t feature) noexcept;
 
 /** Returns true when the model of this product id (normal operation) has the feature. */
-bool modelHas (uint16_t productId, uint32_t feature) noexcept;
+bool modelHas (uint16_t productId, uint64_t feature) noexcept;
 
 /** Returns the role of a product id (normal operation); other for an unknown one. */
 ModelRole modelRoleOf (uint16_t productId) noexcept;
@@ -215,6 +247,9 @@ juce::String familyNameOfClass (uint32_t deviceClass);
 
 /** Returns the first ModelTable row of a device class, nullptr for a class no row has. */
 const SupportedModel* firstModelOfClass (uint32_t deviceClass) noexcept;
+
+/** Returns the product id of the first row of a device class, 0 for a class no row has. */
+uint16_t firstProductIdOfClass (uint32_t deviceClass) noexcept;
 
 /** Returns the product ids (normal operation) of every row of a device class, in table order. */
 std::vector<uint16_t> productIdsOfClass (uint32_t deviceClass);
@@ -262,12 +297,19 @@ int alternatePid (uint16_t vendorId, uint16_t productId);
 bool containsAlternate (uint16_t vendorId, uint16_t productId);
 } // namespace SupportedModels
 
+/** Returns the processing voice of a product id (normal operation or bootloader). */
+ProcessingVoice processingVoiceOf (uint16_t productId) noexcept;
+
 /** Returns the updater that serves a product id (normal operation or bootloader). */
 UpdatePath updatePathOf (uint16_t productId) noexcept;
 
 /** Returns the stored firmware image key of a product id (normal operation or bootloader),
     empty when none. */
 juce::String firmwareImageKeyOf (uint16_t productId);
+
+/** Returns the picture key of a product id (in its bootloader only for the models whose
+    picture shows there too), empty when none. */
+juce::String pictureKeyOf (uint16_t productId);
 
 /** Returns the manifest key of a product id (normal operation or bootloader), empty when none. */
 juce::String manifestKeyOf (uint16_t productId);

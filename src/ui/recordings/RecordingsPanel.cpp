@@ -1,7 +1,5 @@
 #include "ui/recordings/RecordingsPanel.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "audio/players/FilePlayer.h"
 #include "core/ApplicationSettings.h"
 #include "core/DeviceClasses.h"
@@ -10,6 +8,7 @@
 #include "media/CorvaneContents.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"

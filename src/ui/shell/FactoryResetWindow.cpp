@@ -379,7 +379,7 @@ bool FactoryResetComponent::applyMicrophoneDefaults()
     case marvenPlus:
         slot.audioInput.volume.set (12.0f);
         slot.highPass.set (highPassOff);
-        resetToModelDefaults (slot.processing, 53);
+        resetToModelDefaults (slot.processing, firstProductIdOfClass (marvenPlus));
         setParamsEnabled (slot.processing.noiseGate, false);
         setParamsEnabled (slot.processing.compressor, true);
         setParamsEnabled (slot.processing.bassEnhancer, true);
@@ -388,13 +388,13 @@ bool FactoryResetComponent::applyMicrophoneDefaults()
     case belvixUsb:
         slot.audioInput.volume.set (50.0f);
         slot.highPass.set (highPassOff);
-        resetToModelDefaults (slot.processing, 74);
+        resetToModelDefaults (slot.processing, firstProductIdOfClass (belvixUsb));
         writeFactoryTone (slot.depthSparklePunch, {75, 80, 70, true});
         break;
     case arvolaFifthGen:
         slot.audioInput.volume.set (24.0f);
         slot.highPass.set (highPassOff);
-        resetToModelDefaults (slot.processing, 76);
+        resetToModelDefaults (slot.processing, firstProductIdOfClass (arvolaFifthGen));
         writeFactoryTone (slot.depthSparklePunch, {70, 74, 70, false});
         break;
     default:

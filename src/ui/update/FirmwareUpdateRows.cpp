@@ -1,10 +1,9 @@
 #include "ui/update/FirmwareUpdateRows.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "devices/WirelessDevice.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDeviceLease.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppFonts.h"
 #include "ui/update/FirmwareUpdateArt.h"
 #include "ui/update/FirmwareUpdateLookAndFeel.h"

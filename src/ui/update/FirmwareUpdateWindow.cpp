@@ -290,8 +290,7 @@ void FirmwareUpdateComponent::refresh()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     // Rows keep their state while a worker holds a device; the end of the work refreshes.
-    if (phase != Phase::none || firmwareUpdater.deviceId.get() != -1 || backUp.deviceId.get() != -1
-        || factoryResetter.deviceId.get() != -1 || switcherUpdater.deviceId.get() != -1)
+    if (phase != Phase::none || firmwareUpdater.deviceId.get() != -1 || backUp.deviceId.get() != -1 || factoryResetter.deviceId.get() != -1 || switcherUpdater.deviceId.get() != -1)
         return;
     refreshItems();
     refreshTransmitterItems();
@@ -476,8 +475,7 @@ namespace
     nothing, a device at hand, no battery check running and no low battery. */
 bool isEligibleForUpdateAll (const FirmwareUpdateComponent::Item& row)
 {
-    return row.updateAvailable.get() && !row.updateRequired.get() && !row.needsBackup.get() && !row.batteryLow.get() && row.canUpdate()
-           && (row.connected.get() || row.updatesThroughHost.get()) && row.getBatteryCheckState() != 1 && !row.updating.get();
+    return row.updateAvailable.get() && !row.updateRequired.get() && !row.needsBackup.get() && !row.batteryLow.get() && row.canUpdate() && (row.connected.get() || row.updatesThroughHost.get()) && row.getBatteryCheckState() != 1 && !row.updating.get();
 }
 } // namespace
 

@@ -3,10 +3,10 @@
 
 #include "ui/wireless/WirelessDiagnosticsPanels.h"
 
+#include "core/DeviceClasses.h"
 #include "core/DeviceImages.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
-#include "core/DeviceClasses.h"
 #include "transport/hid/SupportedModels.h"
 #include "ui/common/AppFonts.h"
 #include "ui/wireless/DiagnosticsArtwork.h"
@@ -398,7 +398,8 @@ void WirelessDiagnosticsComponent::ButtonTestPanel::paint (juce::Graphics& g)
     }
 
     const auto place = arrowFor (currentButton.get(), isReceiver, isDolvarProduct (productId));
-    const auto* arrow = place.arrow == Arrow::down ? arrowDown.get() : place.arrow == Arrow::left ? arrowLeft.get() : arrowUp.get();
+    const auto* arrow = place.arrow == Arrow::down ? arrowDown.get() : place.arrow == Arrow::left ? arrowLeft.get()
+                                                                                                  : arrowUp.get();
     if (arrow != nullptr)
         arrow->drawWithin (g, juce::Rectangle<float> ((float)place.point.x - 11.0f, (float)place.point.y - 8.0f, 23.0f, 16.0f),
                            juce::RectanglePlacement::centred, 1.0f);

@@ -1,10 +1,9 @@
 #include "ui/wireless/VarnelSettings.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "core/ApplicationSettings.h"
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/DismissCallOutBox.h"
@@ -221,7 +220,6 @@ bool VarnelSettings::openGainExplainer()
 {
     if (informationSite == nullptr)
         return false;
-    const auto key = deviceKey.get();
     const bool pellan3 = ownTransmitterClass() == DeviceClass::pellan3Tx;
     return openInformationPage (informationSite->get(), pellan3 ? "pellan-gainwise" : "varnel-gain-mode-explainer", *opener);
 }

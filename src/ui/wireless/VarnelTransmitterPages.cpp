@@ -1,9 +1,8 @@
 #include "ui/wireless/VarnelSettings.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/OwnedQuestions.h"
 
 #include <algorithm>

@@ -1,10 +1,9 @@
 #include "ui/wireless/WirelessButtonModePopOver.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "core/DeviceClasses.h"
 #include "core/Session.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/WirelessIcons.h"

@@ -1,8 +1,7 @@
 #include "ui/console/processors/ProcessorSelector.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "sync/TdSyncChannel.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/console/processors/EffectArtwork.h"
 #include "ui/console/processors/VoiceEffectEditor.h"

@@ -1,7 +1,6 @@
 #include "ui/console/source/ProcessingAdvancedControls.h"
 
 #include "transport/hid/SupportedModels.h"
-
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/AppColours.h"
 #include "ui/console/source/ProcessingUnitIcons.h"

@@ -1,9 +1,8 @@
 #include "ui/console/source/SourceDisplays.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "core/DeviceImages.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/console/source/SourceSetupPictures.h"

@@ -1,7 +1,6 @@
 #include "ui/switcher/audio/USBHostingPanels.h"
 
 #include "transport/hid/SupportedModels.h"
-
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/audio/ZantorAudioIcons.h"
 

@@ -1,9 +1,8 @@
 #include "ui/switcher/audio/ZantorSourcePanel.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "core/Session.h"
 #include "switcher/ZantorMetersClient.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/audio/ZantorAudioIcons.h"
 #include "ui/switcher/panels/AudioSourceButtons.h"

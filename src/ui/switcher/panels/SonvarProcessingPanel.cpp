@@ -1,9 +1,8 @@
 #include "ui/switcher/panels/SonvarProcessingPanel.h"
 
-#include "transport/hid/SupportedModels.h"
-
 #include "core/CorvanePropertyEngine.h"
 #include "core/Session.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/switcher/ZantorDialogues.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/audio/USBHostingPanels.h"
