@@ -46,7 +46,7 @@ bool levorantDefaultsFor (uint16_t id, LevorantDefaults& d)
     case V::belvix:
         d = {-25, 2, 0.7f, 0.21f, 0.21f, 2};
         break;
-    case V::none:
+    default: // no voice: the processing's generic defaults
         d = {-18, 3, 0.3f, 0.2f, 0.2f, 2};
         break;
     }
@@ -74,7 +74,7 @@ bool compressorDefaultsFor (uint16_t id, CompressorDefaults& d)
     case V::belvix:
         d = {-25, 2, 0.7f, 21, 2};
         break;
-    case V::none:
+    default: // no voice: the processing's generic defaults
         d = {-20, 3, 0.7f, 21, 2};
         break;
     }
@@ -161,7 +161,7 @@ NoiseGateParams withModelDefaults (NoiseGateParams r, uint16_t id)
     case V::belvix:
         v = {-38, 0.3f, 0.05f, 0.2f, -9, 0.2f};
         break;
-    case V::none:
+    default: // no voice: the processing's generic defaults
         v = {-42, 0.8f, 0.08f, 0.21f, -9, 0.5f};
         break;
     }
@@ -196,7 +196,7 @@ ShimraExciterParams withModelDefaults (ShimraExciterParams r, uint16_t id)
     case V::belvix:
         r.harmonics = 70, r.tune = 3500;
         break;
-    case V::none:
+    default: // no voice: the processing's generic defaults
         r.harmonics = 49, r.tune = 3516;
         break;
     }
@@ -223,7 +223,7 @@ GrundelParams withModelDefaults (GrundelParams r, uint16_t id)
     case V::belvix:
         r.drive = 65, r.tune = 90, r.extra = 110;
         break;
-    case V::none:
+    default: // no voice: the processing's generic defaults
         r.drive = 62, r.tune = 131, r.extra = 220;
         break;
     }
