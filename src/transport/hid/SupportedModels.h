@@ -139,6 +139,9 @@ enum : uint64_t
     reportsUpdateFlag = 1ull << 31,
     /** Its picture shows for it in its bootloader too. */
     pictureInBootloader = 1ull << 32,
+    /** Its picture stands for its device class on the tiles (one row of a class has it;
+        a class without one shows the connected unit's own picture). */
+    classPicture = 1ull << 33,
 };
 } // namespace ModelFeature
 
@@ -247,6 +250,9 @@ juce::String familyNameOfClass (uint32_t deviceClass);
 
 /** Returns the first ModelTable row of a device class, nullptr for a class no row has. */
 const SupportedModel* firstModelOfClass (uint32_t deviceClass) noexcept;
+
+/** Returns the product id of the row whose picture stands for a device class, 0 for none. */
+uint16_t classPictureProductId (uint32_t deviceClass) noexcept;
 
 /** Returns the product id of the first row of a device class, 0 for a class no row has. */
 uint16_t firstProductIdOfClass (uint32_t deviceClass) noexcept;

@@ -62,11 +62,10 @@ std::unique_ptr<juce::Drawable> deviceClassImageFromSvg (const char* svg)
     return juce::Drawable::createFromImageData (svg, std::strlen (svg));
 }
 
-/** The device-type id whose picture stands for a class (its first model's: the models of
-    a class look alike), or 0 for none. */
+/** The device-type id whose picture stands for a class, or 0 for none. */
 uint16_t deviceClassPictureType (uint32_t deviceClass)
 {
-    return firstProductIdOfClass (deviceClass);
+    return classPictureProductId (deviceClass);
 }
 } // namespace
 
