@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "devices/console/Quelby.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 
 namespace
 {
@@ -79,19 +80,7 @@ CorvanePropertyEngine::~CorvanePropertyEngine()
 
 bool CorvanePropertyEngine::hasOwnProcessing (int productId) noexcept
 {
-    switch (productId)
-    {
-    case 21:
-    case 26:
-    case 28:
-    case 51:
-    case 53:
-    case 62:
-    case 74:
-        return true;
-    default:
-        return false;
-    }
+    return deviceTypeHas (productId, ModelFeature::hostedOnConsole);
 }
 
 void CorvanePropertyEngine::deselect (UID newKey)
@@ -281,7 +270,7 @@ void CorvanePropertyEngine::linkConsoleForm (UID recordsOf)
         linkProperty (record.extraChannel.depthSparklePunch.enabled, tone.enabled, &links);
         linkProperty (record.extraChannel.depthSparklePunch.advanced, tone.advanced, &links);
 
-        if (hostedDeviceType.get() != 74 && !tone.advanced.get())
+        if (!deviceTypeHas (hostedDeviceType.get(), ModelFeature::hostedFullProcessing) && !tone.advanced.get())
             tone.advanced.set (true);
 
         if (hostedDeviceType.get() > 0 && !tone.enabled.get())

@@ -1,61 +1,29 @@
 #pragma once
 
-// The session's device class numbers (the high half of a device key) and the class sets
-// the session and the pages switch on.
+// The class sets the session and the pages switch on; the class numbers themselves are
+// the model table's (transport/hid/DeviceClassIds.h).
+
+#include "transport/hid/DeviceClassIds.h"
+
+#include <juce_core/juce_core.h>
 
 #include <cstdint>
 
 namespace DeviceClass
 {
-constexpr uint32_t none = 0; ///< free slot, or a device that gets no device object
-constexpr uint32_t halvex = 1;
-constexpr uint32_t brisko = 2;
-constexpr uint32_t quelby = 3;
-constexpr uint32_t consoleDrive = 4;
-constexpr uint32_t pellan2Rx = 5;
-constexpr uint32_t pellan2Tx = 6;
-constexpr uint32_t ostrelRx = 7;
-constexpr uint32_t ostrelTx = 8;
-constexpr uint32_t nestra = 9;
-constexpr uint32_t varnelRx = 10;
-constexpr uint32_t varnelTx = 11;
-constexpr uint32_t pellan3Tx = 12;
-constexpr uint32_t pellan3Rx = 13;
-constexpr uint32_t dolvar = 14;
-constexpr uint32_t lumeoRx = 15;
-constexpr uint32_t lumeoTx = 16;
-constexpr uint32_t galvoRx = 17;
-constexpr uint32_t galvoTx = 18;
-constexpr uint32_t relayedTx1 = 19; ///< transmitter 1 seen through a receiver
-constexpr uint32_t relayedTx2 = 20; ///< transmitter 2 seen through a receiver
-constexpr uint32_t rimbel = 21;
-constexpr uint32_t talvoGo2 = 22;
-constexpr uint32_t wendro3 = 23;
-constexpr uint32_t marvenPlus = 24;
-constexpr uint32_t wendro2 = 25;
-constexpr uint32_t wendro1 = 26;
-constexpr uint32_t belvixUsb = 27;
-constexpr uint32_t arvolaFifthGen = 28;
-constexpr uint32_t zantor = 29;
-constexpr uint32_t xandelHub = 30;
+
+// The class sets are reads of the model table (transport/hid/SupportedModels): a class
+// answers as its first model row does. The classes 19, 20 (transmitters seen through a
+// receiver) and 29 (the switcher) have no USB row and are named here.
 
 /** Returns true for the consoles 1 to 3. */
-constexpr bool isConsole (uint32_t c)
-{
-    return c >= halvex && c <= quelby;
-}
+bool isConsole (uint32_t c);
 
 /** Returns true for the receivers 5, 7, 10, 13, 15 and 17. */
-constexpr bool isReceiver (uint32_t c)
-{
-    return c == pellan2Rx || c == ostrelRx || c == varnelRx || c == pellan3Rx || c == lumeoRx || c == galvoRx;
-}
+bool isReceiver (uint32_t c);
 
 /** Returns true for the transmitters 6, 8, 11, 12, 14, 16 and 18 (not those seen through a receiver). */
-constexpr bool isTransmitter (uint32_t c)
-{
-    return c == pellan2Tx || c == ostrelTx || c == varnelTx || c == pellan3Tx || c == dolvar || c == lumeoTx || c == galvoTx;
-}
+bool isTransmitter (uint32_t c);
 
 /** Returns true for the transmitters seen through a receiver, 19 and 20. */
 constexpr bool isRelayedTransmitter (uint32_t c)
@@ -64,92 +32,56 @@ constexpr bool isRelayedTransmitter (uint32_t c)
 }
 
 /** Returns true for the wireless classes 5 to 20 except the charging case 9. */
-constexpr bool isWireless (uint32_t c)
-{
-    return c >= pellan2Rx && c <= relayedTx2 && c != nestra;
-}
+bool isWireless (uint32_t c);
 
 /** Returns true for the USB microphones and interfaces 21 to 28. */
-constexpr bool isUsbMicrophone (uint32_t c)
-{
-    return c >= rimbel && c <= arvolaFifthGen;
-}
+bool isUsbMicrophone (uint32_t c);
 
 /** Returns true for the devices whose processing page edits depth, sparkle and punch: 3, 27 and 28. */
-constexpr bool hasToneAmounts (uint32_t c)
-{
-    return c == quelby || c == belvixUsb || c == arvolaFifthGen;
-}
+bool hasToneAmounts (uint32_t c);
+
 /** Returns true for the microphones with the audio set-up overlay: 27 and 28. */
-constexpr bool hasAudioSetup (uint32_t c)
-{
-    return c == belvixUsb || c == arvolaFifthGen;
-}
-// The sidebar tiles' own sets. Each rule of the tiles keeps its set as it was given, even
-// where two look alike, so that changing one rule never moves another.
+bool hasAudioSetup (uint32_t c);
+
+// The sidebar tiles' own sets: each is its own column of the table, even where two look
+// alike, so that changing one rule never moves another.
 
 /** Returns true for the tiles with a battery gauge: the wireless classes but the Lumeo receiver. */
-constexpr bool showsTileBattery (uint32_t c)
-{
-    return isWireless (c) && c != lumeoRx;
-}
+bool showsTileBattery (uint32_t c);
 
 /** Returns true for the tiles with the "RX" badge: the receivers 5, 7, 10, 13 and 17 (not
     the Lumeo receiver). */
-constexpr bool showsReceiverBadge (uint32_t c)
-{
-    return c == pellan2Rx || c == ostrelRx || c == varnelRx || c == pellan3Rx || c == galvoRx;
-}
+bool showsReceiverBadge (uint32_t c);
 
 /** Returns true for the tiles with the "TX" badge: the transmitters 6, 8, 11, 12 and 14
     (not the Lumeo and Galvo transmitters). */
-constexpr bool showsTransmitterBadge (uint32_t c)
-{
-    return c == pellan2Tx || c == ostrelTx || c == varnelTx || c == pellan3Tx || c == dolvar;
-}
+bool showsTransmitterBadge (uint32_t c);
 
 /** Returns true for the tiles whose selection shows a settings button: 6, 11, 12, 14, 16 and 18. */
-constexpr bool showsTileSettingsButton (uint32_t c)
-{
-    return c == pellan2Tx || c == varnelTx || c == pellan3Tx || c == dolvar || c == lumeoTx || c == galvoTx;
-}
+bool showsTileSettingsButton (uint32_t c);
 
 /** Returns true for the tiles whose picture is held while pressed: 6, 8, 11, 12, 14, 18,
     19, 20 and 22 to 27. */
-constexpr bool holdsTilePictureOnPress (uint32_t c)
-{
-    return c == pellan2Tx || c == ostrelTx || c == varnelTx || c == pellan3Tx || c == dolvar || c == galvoTx || c == relayedTx1 || c == relayedTx2 || (c >= talvoGo2 && c <= belvixUsb);
-}
+bool holdsTilePictureOnPress (uint32_t c);
 
 /** Returns true for the tiles that forward a held picture to a transmitter: 6, 8, 11, 12,
     14, 16 and 18. */
-constexpr bool forwardsTilePictureToTransmitter (uint32_t c)
-{
-    return c == pellan2Tx || c == ostrelTx || c == varnelTx || c == pellan3Tx || c == dolvar || c == lumeoTx || c == galvoTx;
-}
+bool forwardsTilePictureToTransmitter (uint32_t c);
 
 /** Returns true for the units that report whether they sit in a charging case: 10 to 13. */
-constexpr bool docksInCase (uint32_t c)
-{
-    return c >= varnelRx && c <= pellan3Rx;
-}
+bool docksInCase (uint32_t c);
 
 /** Returns true for the receivers among the units that dock in a charging case: 10 and 13. */
-constexpr bool docksAsCaseReceiver (uint32_t c)
-{
-    return c == varnelRx || c == pellan3Rx;
-}
+bool docksAsCaseReceiver (uint32_t c);
 
 /** Returns true for the transmitters among the units that dock in a charging case: 11 and 12. */
-constexpr bool docksAsCaseTransmitter (uint32_t c)
-{
-    return c == varnelTx || c == pellan3Tx;
-}
+bool docksAsCaseTransmitter (uint32_t c);
 
 /** Returns true for the tiles that wait for their device to be ready: every class but the
     wireless ones (the product ids of the charging cases and the hub are excluded apart). */
-constexpr bool waitsForTileReadiness (uint32_t c)
-{
-    return !isWireless (c);
-}
+bool waitsForTileReadiness (uint32_t c);
+
+/** Returns the name a device of this class shows: `name` unless it is empty, then the
+    class's family name (the wireless families and the switcher), else empty. */
+juce::String familyNameFor (const juce::String& name, uint32_t c);
 } // namespace DeviceClass

@@ -46,52 +46,49 @@ DeviceConstruction microphone (const char* name, bool processingActive, std::opt
     return c;
 }
 
-std::vector<DeviceFactoryRow> buildTable()
+struct ClassConstruction
+{
+    uint32_t deviceClass;
+    DeviceConstruction construction;
+};
+
+// The product ids of each class are the model table's (transport/hid/SupportedModels).
+const std::vector<ClassConstruction>& constructions()
 {
     using namespace DeviceClass;
-    return {
-        {{48, 55, 114, 120}, halvex, console ("Halvex")},
-        {{79, 80, 115, 121}, brisko, console ("Halvex")},
-        {{56, 85}, quelby, console ("Quelby")},
-        {{31, 42, 46}, pellan2Rx, receiverWithPresets ("Pellan2Rx", std::nullopt)},
-        {{30, 41, 45}, pellan2Tx, transmitter ("Pellan2Tx")},
-        {{70}, ostrelRx, object ("OstrelRx")},
-        {{68}, ostrelTx, transmitter ("OstrelTx")},
-        {{90, 91, 122, 123}, nestra, {}},
-        {{88}, varnelRx, receiverWithPresets ("VarnelRx", false)},
-        {{86}, varnelTx, object ("VarnelTx")},
-        {{95}, pellan3Tx, object ("VarnelTx")},
-        {{97}, pellan3Rx, receiverWithPresets ("VarnelRx", true)},
-        {{99}, dolvar, object ("Dolvar")},
-        {{106}, lumeoRx, object ("LumeoRx")},
-        {{105}, lumeoTx, transmitter ("LumeoTx")},
-        {{112}, galvoRx, object ("GalvoRx")},
-        {{110}, galvoTx, transmitter ("GalvoTx")},
-        {{35}, rimbel, microphone ("Rimbel", false, -1)},
-        {{28, 29}, talvoGo2, microphone ("TalvoGo2", false, -1)},
-        {{51, 52}, wendro3, microphone ("Wendro3", false, -1)},
-        {{53, 54}, marvenPlus, microphone ("MarvenPlus", true, -1, true)},
-        {{58, 59}, wendro2, microphone ("Wendro2", false, -1)},
-        {{62, 63}, wendro1, microphone ("Wendro1", false, -1)},
-        {{74, 75}, belvixUsb, microphone ("BelvixUsb", true, -1)},
-        {{76, 77, 84}, arvolaFifthGen, microphone ("ArvolaFifthGen", true, std::nullopt)},
-        {{101, 103}, xandelHub, {}},
+    static const std::vector<ClassConstruction> table{
+        {halvex, console ("Halvex")},
+        {brisko, console ("Halvex")},
+        {quelby, console ("Quelby")},
+        {pellan2Rx, receiverWithPresets ("Pellan2Rx", std::nullopt)},
+        {pellan2Tx, transmitter ("Pellan2Tx")},
+        {ostrelRx, object ("OstrelRx")},
+        {ostrelTx, transmitter ("OstrelTx")},
+        {varnelRx, receiverWithPresets ("VarnelRx", false)},
+        {varnelTx, object ("VarnelTx")},
+        {pellan3Tx, object ("VarnelTx")},
+        {pellan3Rx, receiverWithPresets ("VarnelRx", true)},
+        {dolvar, object ("Dolvar")},
+        {lumeoRx, object ("LumeoRx")},
+        {lumeoTx, transmitter ("LumeoTx")},
+        {galvoRx, object ("GalvoRx")},
+        {galvoTx, transmitter ("GalvoTx")},
+        {rimbel, microphone ("Rimbel", false, -1)},
+        {talvoGo2, microphone ("TalvoGo2", false, -1)},
+        {wendro3, microphone ("Wendro3", false, -1)},
+        {marvenPlus, microphone ("MarvenPlus", true, -1, true)},
+        {wendro2, microphone ("Wendro2", false, -1)},
+        {wendro1, microphone ("Wendro1", false, -1)},
+        {belvixUsb, microphone ("BelvixUsb", true, -1)},
+        {arvolaFifthGen, microphone ("ArvolaFifthGen", true, std::nullopt)},
     };
+    return table;
 }
 } // namespace
 
-const std::vector<DeviceFactoryRow>& deviceFactoryTable()
-{
-    static const auto table = buildTable();
-    return table;
-}
-
 uint32_t deviceClassForProduct (uint16_t productId)
 {
-    for (const auto& row : deviceFactoryTable())
-        if (std::find (row.productIds.begin(), row.productIds.end(), productId) != row.productIds.end())
-            return row.deviceClass;
-    return DeviceClass::none;
+    return deviceClassOfProduct (productId);
 }
 
 BaseSessionInfo::UID makeDeviceKey (uint16_t productId, int deviceId)
@@ -101,7 +98,7 @@ BaseSessionInfo::UID makeDeviceKey (uint16_t productId, int deviceId)
 
 const DeviceConstruction& deviceConstructionFor (uint32_t deviceClass)
 {
-    for (const auto& row : deviceFactoryTable())
+    for (const auto& row : constructions())
         if (row.deviceClass == deviceClass)
             return row.construction;
 
@@ -128,21 +125,8 @@ PostUpdateReset postUpdateResetFor (uint32_t deviceClass)
 
 std::optional<FirmwareVersion> postUpdateResetBelow (uint16_t productId)
 {
-    switch (productId)
-    {
-    case 51:
-    case 58:
-        return FirmwareVersion{1, 0, 6};
-    case 62:
-        return FirmwareVersion{1, 0, 7};
-    case 74:
-        return FirmwareVersion{1, 1, 8};
-    case 76:
-    case 84:
-        return FirmwareVersion{1, 1, 4};
-    default:
-        return std::nullopt;
-    }
+    const auto* model = findModel (productId);
+    return model != nullptr ? model->postUpdateResetBelow : std::nullopt;
 }
 
 bool needsPostUpdateReset (uint16_t productId, FirmwareVersion version)
@@ -154,6 +138,6 @@ bool needsPostUpdateReset (uint16_t productId, FirmwareVersion version)
 int postUpdateResetLookupId (uint32_t deviceClass, int deviceId, const juce::String& serialNumber)
 {
     if (deviceClass == DeviceClass::arvolaFifthGen)
-        return HidDevices::makeDeviceId (makerUsbVendorId, 76, serialNumber);
+        return HidDevices::makeDeviceId (makerUsbVendorId, productIdsOfClass (deviceClass).front(), serialNumber);
     return deviceId;
 }

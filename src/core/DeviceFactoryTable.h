@@ -1,8 +1,8 @@
 #pragma once
 
-// What the session's device factory builds for each USB product: the device class (the
-// high half of the device key), the device object's class and the arguments the session
-// passes after the HID layer. Also the firmware thresholds below which a device that is
+// What the session's device factory builds for each device class: the device object's
+// class and the arguments the session passes after the HID layer. The class of a product
+// is the model table's. Also the firmware thresholds below which a device that is
 // being updated has its settings reset when it comes back.
 
 #include "core/BaseSessionInfo.h"
@@ -28,18 +28,8 @@ struct DeviceConstruction
     std::optional<bool> levelWritable;
 };
 
-/** One row of the product table. */
-struct DeviceFactoryRow
-{
-    std::vector<uint16_t> productIds;
-    uint32_t deviceClass = 0;
-    DeviceConstruction construction;
-};
-
-/** Returns the product table in class order. */
-const std::vector<DeviceFactoryRow>& deviceFactoryTable();
-
-/** Returns the device class of a USB product id; 0 for a product the table does not list. */
+/** Returns the device class of a USB product id (normal operation or bootloader), read from
+    the model table; 0 for a product the table does not list. */
 uint32_t deviceClassForProduct (uint16_t productId);
 
 /** Returns the key of a HID device: {device id, class of its product id}. */

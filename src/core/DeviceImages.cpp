@@ -1,6 +1,7 @@
 #include "core/DeviceImages.h"
 
 #include "core/DevicePictureData.h"
+#include "transport/hid/SupportedModels.h"
 
 #include <array>
 #include <utility>
@@ -148,10 +149,9 @@ constexpr DevicePicture pngPicture (const char* model, const unsigned char* data
     return {model, DevicePicture::Kind::png, data, 0, width, height};
 }
 
-/** Up to four device-type ids sharing one picture; unused places hold 0, which no row lists. */
+/** One picture, under the key the model table's rows name it by. */
 struct PictureRow
 {
-    std::array<uint16_t, 4> ids;
     DevicePicture picture;
 };
 
@@ -164,34 +164,34 @@ const std::vector<PictureRow>& pictureRows()
     static const auto rows = []
     {
         std::vector<PictureRow> r{
-            {{8, 9}, svgPicture ("Ebrel", ebrelSvg, sizeof (ebrelSvg), 377, 1581)},
-            {{10, 11}, svgPicture ("Trelmo", trelmoSvg, sizeof (trelmoSvg), 1206, 375)},
-            {{21, 22}, pngPicture ("Marven Mini", marvenMiniPng, 92, 92)},
-            {{26, 27}, svgPicture ("TalvoPro", talvoProSvg, sizeof (talvoProSvg), 49, 364)},
-            {{28}, svgPicture ("TalvoGo2", talvoGo2Svg, sizeof (talvoGo2Svg), 47, 251)},
-            {{30, 41, 45}, svgPicture ("Pellan2 transmitter", pellan2TxSvg, sizeof (pellan2TxSvg), 82, 85)},
-            {{31, 42, 46}, svgPicture ("Pellan2 receiver", pellan2RxSvg, sizeof (pellan2RxSvg), 82, 85)},
-            {{35}, svgPicture ("Rimbel", rimbelSvg, sizeof (rimbelSvg), 557, 554)},
-            {{48, 55, 114, 120}, pngPicture ("Halvex", halvexPng, 55, 49)},
-            {{51, 52}, pngPicture ("Wendro3", wendro3Png, 300, 300)},
-            {{53, 54}, pngPicture ("Marven+", marvenPlusPng, 62, 62)},
-            {{56, 85}, svgPicture ("Quelby", quelbySvg, sizeof (quelbySvg), 49, 40)},
-            {{58, 59}, pngPicture ("Wendro2", wendro2Png, 20, 32)},
-            {{62, 63}, pngPicture ("Wendro1", wendro1Png, 300, 300)},
-            {{68}, svgPicture ("Ostrel transmitter", ostrelTxSvg, sizeof (ostrelTxSvg), 592, 610)},
-            {{70}, svgPicture ("Ostrel receiver", ostrelRxSvg, sizeof (ostrelRxSvg), 591, 610)},
-            {{74, 75}, svgPicture ("Belvix USB", belvixUsbSvg, sizeof (belvixUsbSvg), 356, 535)},
-            {{76, 77, 84}, svgPicture ("Arvola 5th Gen", arvolaSvg, sizeof (arvolaSvg), 169, 627)},
-            {{79, 80, 115, 121}, svgPicture ("Brisko", briskoSvg, sizeof (briskoSvg), 610, 634)},
-            {{86, 110}, svgPicture ("Varnel transmitter; Galvo transmitter", varnelTxSvg, sizeof (varnelTxSvg), 591, 613)},
-            {{88}, svgPicture ("Varnel receiver", varnelRxSvg, sizeof (varnelRxSvg), 591, 609)},
-            {{90, 122}, svgPicture ("Nestra charging cases", nestraSvg, sizeof (nestraSvg), 68, 51)},
-            {{95, 112}, svgPicture ("Pellan3 transmitter; Galvo receiver", pellan3TxSvg, sizeof (pellan3TxSvg), 311, 317)},
-            {{97}, svgPicture ("Pellan3 receiver", pellan3RxSvg, sizeof (pellan3RxSvg), 311, 317)},
-            {{99}, pngPicture ("Dolvar", dolvarPng, 500, 520)},
-            {{101, 103}, pngPicture ("Xandel hub", xandelHubPng, 1682, 1682)},
-            {{105}, pngPicture ("Lumeo transmitter", lumeoTxPng, 388, 740)},
-            {{106}, pngPicture ("Lumeo receiver", lumeoRxPng, 116, 528)},
+            {svgPicture ("Ebrel", ebrelSvg, sizeof (ebrelSvg), 377, 1581)},
+            {svgPicture ("Trelmo", trelmoSvg, sizeof (trelmoSvg), 1206, 375)},
+            {pngPicture ("Marven Mini", marvenMiniPng, 92, 92)},
+            {svgPicture ("TalvoPro", talvoProSvg, sizeof (talvoProSvg), 49, 364)},
+            {svgPicture ("TalvoGo2", talvoGo2Svg, sizeof (talvoGo2Svg), 47, 251)},
+            {svgPicture ("Pellan2 transmitter", pellan2TxSvg, sizeof (pellan2TxSvg), 82, 85)},
+            {svgPicture ("Pellan2 receiver", pellan2RxSvg, sizeof (pellan2RxSvg), 82, 85)},
+            {svgPicture ("Rimbel", rimbelSvg, sizeof (rimbelSvg), 557, 554)},
+            {pngPicture ("Halvex", halvexPng, 55, 49)},
+            {pngPicture ("Wendro3", wendro3Png, 300, 300)},
+            {pngPicture ("Marven+", marvenPlusPng, 62, 62)},
+            {svgPicture ("Quelby", quelbySvg, sizeof (quelbySvg), 49, 40)},
+            {pngPicture ("Wendro2", wendro2Png, 20, 32)},
+            {pngPicture ("Wendro1", wendro1Png, 300, 300)},
+            {svgPicture ("Ostrel transmitter", ostrelTxSvg, sizeof (ostrelTxSvg), 592, 610)},
+            {svgPicture ("Ostrel receiver", ostrelRxSvg, sizeof (ostrelRxSvg), 591, 610)},
+            {svgPicture ("Belvix USB", belvixUsbSvg, sizeof (belvixUsbSvg), 356, 535)},
+            {svgPicture ("Arvola 5th Gen", arvolaSvg, sizeof (arvolaSvg), 169, 627)},
+            {svgPicture ("Brisko", briskoSvg, sizeof (briskoSvg), 610, 634)},
+            {svgPicture ("Varnel transmitter; Galvo transmitter", varnelTxSvg, sizeof (varnelTxSvg), 591, 613)},
+            {svgPicture ("Varnel receiver", varnelRxSvg, sizeof (varnelRxSvg), 591, 609)},
+            {svgPicture ("Nestra charging cases", nestraSvg, sizeof (nestraSvg), 68, 51)},
+            {svgPicture ("Pellan3 transmitter; Galvo receiver", pellan3TxSvg, sizeof (pellan3TxSvg), 311, 317)},
+            {svgPicture ("Pellan3 receiver", pellan3RxSvg, sizeof (pellan3RxSvg), 311, 317)},
+            {pngPicture ("Dolvar", dolvarPng, 500, 520)},
+            {pngPicture ("Xandel hub", xandelHubPng, 1682, 1682)},
+            {pngPicture ("Lumeo transmitter", lumeoTxPng, 388, 740)},
+            {pngPicture ("Lumeo receiver", lumeoRxPng, 116, 528)},
         };
         const std::pair<const unsigned char*, size_t> sizes[] = {
             {marvenMiniPng, marvenMiniPngSize},
@@ -222,12 +222,11 @@ const DevicePicture& getGenericDevicePicture()
 
 const DevicePicture& getDeviceTypePicture (uint16_t deviceTypeId)
 {
-    for (const auto& row : pictureRows())
-    {
-        for (auto id : row.ids)
-            if (id != 0 && id == deviceTypeId)
+    const auto key = pictureKeyOf (deviceTypeId);
+    if (key.isNotEmpty())
+        for (const auto& row : pictureRows())
+            if (key == row.picture.model)
                 return row.picture;
-    }
     return generic;
 }
 

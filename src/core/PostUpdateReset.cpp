@@ -4,6 +4,8 @@
 #include "devices/usbmic/ArvolaFifthGen.h"
 #include "devices/usbmic/BelvixUsb.h"
 #include "devices/usbmic/Wendro.h"
+#include "transport/hid/DeviceClassIds.h"
+#include "transport/hid/SupportedModels.h"
 
 namespace
 {
@@ -39,7 +41,7 @@ void applyPostUpdateReset (CommsTargeteable& device, PostUpdateReset reset)
         if (auto* belvix = dynamic_cast<BelvixUsb*> (&device))
         {
             belvix->highPassFilter.set (highPassOff);
-            resetToModelDefaults (belvix->processing, 74);
+            resetToModelDefaults (belvix->processing, firstProductIdOfClass (DeviceClass::belvixUsb));
             // The new firmware starts with its gate off; keep the gate's other values.
             auto gate = belvix->processing.noiseGate.get();
             gate.enabled = false;
@@ -52,7 +54,7 @@ void applyPostUpdateReset (CommsTargeteable& device, PostUpdateReset reset)
         if (auto* arvola = dynamic_cast<ArvolaFifthGen*> (&device))
         {
             arvola->highPassFilter.set (highPassOff);
-            resetToModelDefaults (arvola->processing, 76);
+            resetToModelDefaults (arvola->processing, firstProductIdOfClass (DeviceClass::arvolaFifthGen));
             resetTone (arvola->tone, {70, 74, 70, false});
         }
         return;

@@ -15,6 +15,7 @@
 #include "sync/SyncMultiClient.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "update/FirmwareDataOTA.h"
 #include "update/GenericFirmwareUpdater.h"
 #include "update/ZantorFirmwareUpdater.h"
@@ -35,9 +36,9 @@ void addOnce (std::vector<int>& ids, int id)
         ids.push_back (id);
 }
 
-constexpr bool isPellan2Transmitter (uint16_t deviceTypeId)
+bool isPellan2Transmitter (uint16_t deviceTypeId)
 {
-    return deviceTypeId == 30 || deviceTypeId == 41 || deviceTypeId == 45;
+    return isLineTransmitter (deviceTypeId, WirelessLine::pellan2);
 }
 } // namespace
 
@@ -452,7 +453,8 @@ void Session::onHidDeviceAdded (int deviceId)
         available = availableFirmware (current->productId);
 
     const auto version = firmwareVersionOf (*current);
-    const bool comparable = (current->productId != 105 && current->productId != 106) || version >= FirmwareVersion{0, 3, 0};
+    const auto* model = findModel (current->productId);
+    const bool comparable = model == nullptr || !model->firstComparableFirmware.has_value() || version >= *model->firstComparableFirmware;
     if (comparable && findKnownFirmware (*current).has_value() && version < available)
         updateAvailable (key);
 

@@ -4,6 +4,8 @@
 
 #include "core/Session.h"
 
+#include "transport/hid/SupportedModels.h"
+
 #include "core/DeviceClasses.h"
 #include "core/SessionBindings.h"
 #include "core/SessionWirelessBindings.h"
@@ -55,17 +57,7 @@ int transmitterIndexOf (UID key)
     models the list names, the Pellan2 transmitter's otherwise. */
 uint16_t firmwareProductIdOf (uint16_t transmitterType)
 {
-    switch (transmitterType)
-    {
-    case 68:
-    case 86:
-    case 95:
-    case 99:
-    case 105:
-        return transmitterType;
-    default:
-        return 45;
-    }
+    return firmwareListingIdOf (transmitterType);
 }
 
 /** Sets a property with its signals even when the value is unchanged. */

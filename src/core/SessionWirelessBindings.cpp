@@ -18,6 +18,7 @@
 #include "devices/WirelessTxThruDevice.h"
 #include "devices/wireless/WirelessRecMode.h"
 #include "devices/wireless/WirelessSingleValueSettings.h"
+#include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
 
@@ -238,14 +239,14 @@ bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links)
 //==============================================================================
 namespace
 {
-constexpr bool keepsButtonModeOnReceiver (uint16_t transmitterType)
+bool keepsButtonModeOnReceiver (uint16_t transmitterType)
 {
-    return transmitterType == 86 || transmitterType == 95 || transmitterType == 99;
+    return isLineTransmitter (transmitterType, WirelessLine::varnel);
 }
 
-constexpr bool isPellan2TransmitterType (uint16_t transmitterType)
+bool isPellan2TransmitterType (uint16_t transmitterType)
 {
-    return transmitterType == 30 || transmitterType == 41 || transmitterType == 45;
+    return isLineTransmitter (transmitterType, WirelessLine::pellan2);
 }
 
 /** Keeps the session's list of entries that differ from their transmitter up to date. */

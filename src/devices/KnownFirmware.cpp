@@ -16,16 +16,12 @@ std::vector<KnownFirmware>& theList()
     return list;
 }
 
-bool isOneOf (uint16_t productId, std::initializer_list<uint16_t> ids)
-{
-    return std::find (ids.begin(), ids.end(), productId) != ids.end();
-}
-
 // The Lumeo units report versions below 0.3.0 before their first real firmware; those
 // are left alone.
 bool isEarlyLumeo (uint16_t productId, FirmwareVersion version)
 {
-    return (productId == 105 || productId == 106) && version < FirmwareVersion{0, 3, 0};
+    const auto* model = findModel (productId);
+    return model != nullptr && model->firstComparableFirmware.has_value() && version < *model->firstComparableFirmware;
 }
 
 enum class LatestFrom
@@ -98,10 +94,10 @@ bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t
         if (entry.productId == p && v < entry.latestVersion)
             return true;
 
-    if (p == 30 || p == 31)
+    if (modelHas (p, ModelFeature::alwaysOutOfDate))
         return true;
 
-    if (!isOneOf (p, {41, 42, 45, 46, 68, 70, 86, 88, 95, 97, 99, 110, 112}))
+    if (!modelHas (p, ModelFeature::wirelessOtaUnit))
         return false;
 
     // Units that can tell us themselves that they wait for an update or are updating.
@@ -109,7 +105,7 @@ bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t
     HidDeviceLease lease (devices, deviceId);
 
     bool flag = false;
-    if (p == 99 && queryFirmwareUpdateFlag (deviceId, flag, devices, replyTimeoutMs) && flag)
+    if (modelHas (p, ModelFeature::reportsUpdateFlag) && queryFirmwareUpdateFlag (deviceId, flag, devices, replyTimeoutMs) && flag)
         return true;
 
     bool running = false;

@@ -1,17 +1,13 @@
 #include "devices/ProcessingModelDefaults.h"
 
+#include "transport/hid/SupportedModels.h"
+
 #include <cmath>
 #include <initializer_list>
 
 namespace
 {
-bool isOneOf (uint16_t id, std::initializer_list<uint16_t> ids)
-{
-    for (auto i : ids)
-        if (i == id)
-            return true;
-    return false;
-}
+using V = ProcessingVoice;
 
 bool finite (std::initializer_list<float> values)
 {
@@ -34,34 +30,54 @@ struct CompressorDefaults
 // Kind-1 defaults; false when the model keeps its values.
 bool levorantDefaultsFor (uint16_t id, LevorantDefaults& d)
 {
-    if (isOneOf (id, {26, 27, 28, 29}))
+    switch (processingVoiceOf (id))
+    {
+    case V::talvoPro:
+    case V::talvoGo2:
         d = {-20, 3, 0.7f, 0.21f, 0.21f, 2};
-    else if (id == 35)
+        break;
+    case V::rimbel:
         d = {-18, 3, 0.7f, 0.21f, 0.21f, 2};
-    else if (isOneOf (id, {51, 52, 53, 54, 58, 59, 62, 63, 60, 61, 76, 77, 84}))
+        break;
+    case V::wendroLoud:
+    case V::wendroSoft:
+    case V::cantrel:
         return false;
-    else if (isOneOf (id, {74, 75}))
+    case V::belvix:
         d = {-25, 2, 0.7f, 0.21f, 0.21f, 2};
-    else
+        break;
+    default: // no voice: the processing's generic defaults
         d = {-18, 3, 0.3f, 0.2f, 0.2f, 2};
+        break;
+    }
     return true;
 }
 
 // Kind-2 defaults; false when the model keeps its values.
 bool compressorDefaultsFor (uint16_t id, CompressorDefaults& d)
 {
-    if (isOneOf (id, {26, 27, 35}))
+    switch (processingVoiceOf (id))
+    {
+    case V::talvoPro:
+    case V::rimbel:
         return false;
-    if (isOneOf (id, {28, 29}))
+    case V::talvoGo2:
         d = {-20, 3, 0.7f, 21, 2};
-    else if (isOneOf (id, {51, 52, 53, 54}))
+        break;
+    case V::wendroLoud:
         d = {-25, 2, 0.7f, 21, 3};
-    else if (isOneOf (id, {58, 59, 62, 63}))
+        break;
+    case V::wendroSoft:
         d = {-24, 3, 0.7f, 21, 3};
-    else if (isOneOf (id, {60, 61, 76, 77, 84, 74, 75}))
+        break;
+    case V::cantrel:
+    case V::belvix:
         d = {-25, 2, 0.7f, 21, 2};
-    else
+        break;
+    default: // no voice: the processing's generic defaults
         d = {-20, 3, 0.7f, 21, 2};
+        break;
+    }
     return true;
 }
 
@@ -124,20 +140,31 @@ NoiseGateParams withModelDefaults (NoiseGateParams r, uint16_t id)
         float threshold, attack, hold, release, range, hysteresis;
     } v;
 
-    if (isOneOf (id, {26, 27}))
+    switch (processingVoiceOf (id))
+    {
+    case V::talvoPro:
         v = {-45, 6, 0.1f, 0.4f, -25, 0.2f};
-    else if (isOneOf (id, {28, 29}))
+        break;
+    case V::talvoGo2:
         v = {-42, 6, 0.1f, 0.4f, -9, 0.2f};
-    else if (id == 35)
+        break;
+    case V::rimbel:
         v = {-42, 6, 0.1f, 0.4f, -25, 0.2f};
-    else if (isOneOf (id, {51, 52, 53, 54, 58, 59, 62, 63}))
+        break;
+    case V::wendroLoud:
+    case V::wendroSoft:
         v = {-40, 30, 0.05f, 0.2f, -9, 0.2f};
-    else if (isOneOf (id, {60, 61, 76, 77, 84}))
+        break;
+    case V::cantrel:
         v = {-38, 30, 0.05f, 0.2f, -9, 0.2f};
-    else if (isOneOf (id, {74, 75}))
+        break;
+    case V::belvix:
         v = {-38, 0.3f, 0.05f, 0.2f, -9, 0.2f};
-    else
+        break;
+    default: // no voice: the processing's generic defaults
         v = {-42, 0.8f, 0.08f, 0.21f, -9, 0.5f};
+        break;
+    }
 
     r.threshold = v.threshold;
     r.attack = v.attack;
@@ -150,34 +177,56 @@ NoiseGateParams withModelDefaults (NoiseGateParams r, uint16_t id)
 
 ShimraExciterParams withModelDefaults (ShimraExciterParams r, uint16_t id)
 {
-    if (isOneOf (id, {26, 27, 28, 29}))
+    switch (processingVoiceOf (id))
+    {
+    case V::talvoPro:
+    case V::talvoGo2:
         r.harmonics = 59, r.tune = 3705;
-    else if (id == 35)
+        break;
+    case V::rimbel:
         r.harmonics = 59, r.tune = 3360;
-    else if (isOneOf (id, {51, 52, 53, 54, 58, 59, 62, 63}))
+        break;
+    case V::wendroLoud:
+    case V::wendroSoft:
         r.harmonics = 85, r.tune = 3500;
-    else if (isOneOf (id, {60, 61, 76, 77, 84}))
+        break;
+    case V::cantrel:
         r.harmonics = 66.6f, r.tune = 3500;
-    else if (isOneOf (id, {74, 75}))
+        break;
+    case V::belvix:
         r.harmonics = 70, r.tune = 3500;
-    else
+        break;
+    default: // no voice: the processing's generic defaults
         r.harmonics = 49, r.tune = 3516;
+        break;
+    }
     r.extra = 200;
     return r;
 }
 
 GrundelParams withModelDefaults (GrundelParams r, uint16_t id)
 {
-    if (isOneOf (id, {26, 27, 28, 29, 35}))
+    switch (processingVoiceOf (id))
+    {
+    case V::talvoPro:
+    case V::talvoGo2:
+    case V::rimbel:
         r.drive = 59, r.tune = 158, r.extra = 110;
-    else if (isOneOf (id, {51, 52, 53, 54, 58, 59, 62, 63}))
+        break;
+    case V::wendroLoud:
+    case V::wendroSoft:
         r.drive = 80, r.tune = 90, r.extra = 110;
-    else if (isOneOf (id, {60, 61, 76, 77, 84}))
+        break;
+    case V::cantrel:
         r.drive = 63, r.tune = 90, r.extra = 110;
-    else if (isOneOf (id, {74, 75}))
+        break;
+    case V::belvix:
         r.drive = 65, r.tune = 90, r.extra = 110;
-    else
+        break;
+    default: // no voice: the processing's generic defaults
         r.drive = 62, r.tune = 131, r.extra = 220;
+        break;
+    }
     return r;
 }
 

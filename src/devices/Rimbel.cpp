@@ -1,7 +1,9 @@
 #include "devices/Rimbel.h"
 
 #include "devices/ProcessingModelDefaults.h"
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 
 namespace
 {
@@ -96,7 +98,7 @@ void Rimbel::attach (int id)
     lease.reset();
 
     const auto info = devices.getDeviceInfo (id);
-    if (!info.has_value() || info->productId != 35)
+    if (!info.has_value() || modelClassOf (info->productId) != DeviceClass::rimbel)
     {
         stopPolling();
         return;

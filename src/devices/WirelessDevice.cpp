@@ -14,7 +14,7 @@ namespace
 {
 bool isLumeoProduct (uint16_t productId)
 {
-    return productId == 105 || productId == 106;
+    return wirelessLineOf (productId) == WirelessLine::lumeo;
 }
 
 // Well-formed UTF-8 only: no overlong forms, surrogates or code points above U+10FFFF

@@ -1,6 +1,7 @@
 #include "devices/WirelessTxThruDevice.h"
 
 #include "devices/HidRequests.h"
+#include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
 
@@ -11,12 +12,12 @@ constexpr size_t lumeoAnswerLength = 16;
 
 bool isPellan2Transmitter (uint16_t type)
 {
-    return type == 30 || type == 41 || type == 45;
+    return isLineTransmitter (type, WirelessLine::pellan2);
 }
 
 bool isVarnelFamilyTransmitter (uint16_t type)
 {
-    return type == 86 || type == 95 || type == 99;
+    return isLineTransmitter (type, WirelessLine::varnel);
 }
 } // namespace
 
@@ -162,14 +163,15 @@ void WirelessTxThruDevice::applyStatus (const RelayedTransmitterStatus& status)
     const auto type = status.transmitterType;
     const bool pellan2 = isPellan2Transmitter (type);
     const bool varnelFamily = isVarnelFamilyTransmitter (type);
-    if (type == 99)
+    const bool muteMarks = modelHas (type, ModelFeature::muteButtonMarks);
+    if (muteMarks)
         WirelessButtonMode::forceWrite = false;
     readsButtonRecordParameter = pellan2 || varnelFamily;
     writesRecordOnParameter = !varnelFamily;
     recordButtonAllowed = pellan2;
 
     applyRecordingMode (status.recordOn, status.recordAlways, status.recordButton);
-    applyButtonMode (status.marker, type == 99 ? 1 : status.muteValue, recordingMode.get());
+    applyButtonMode (status.marker, muteMarks ? 1 : status.muteValue, recordingMode.get());
 
     batteryLevel.set (status.battery);
     recordingFormat.set (status.recordingFormat);

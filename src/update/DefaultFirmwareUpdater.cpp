@@ -23,7 +23,8 @@ uint32_t versionKeyOf (const HidDeviceInfo& info)
 /** Models that restart without answering the restart command. */
 bool restartsWithoutReply (uint16_t type)
 {
-    return isOneOf (type, {8, 9, 10, 11, 21, 22, 28, 29, 51, 52, 53, 54, 60, 61, 62, 63, 74, 75, 76, 77, 84, 90, 91, 101, 103, 122, 123});
+    const auto* model = findModelOrBootloader (type);
+    return model != nullptr && model->has (ModelFeature::restartsSilently);
 }
 
 bool checkDefaultImageHeader (const std::unique_ptr<juce::InputStream>& image, int64_t& length)
@@ -116,7 +117,8 @@ void DefaultFirmwareUpdater::selectDevice (int id)
     const auto bootloaderId = SupportedModels::alternatePid (info->vendorId, info->productId);
     directPageWrite = bootloaderId == -1;
 
-    if (bootloaderId == 26 || bootloaderId == 27)
+    const auto* model = findModel (info->productId);
+    if (model != nullptr && model->has (ModelFeature::ownBootloaderImage))
     {
         bootloaderImage = getTalvoProBootloaderImage();
         if (bootloaderImage != nullptr && !checkDefaultImageHeader (bootloaderImage, bootloaderImageLength))
@@ -153,7 +155,8 @@ void DefaultFirmwareUpdater::startUpdate()
         refusal = "the device is not connected";
     else if (mainImage == nullptr)
         refusal = "the firmware image is missing or shorter than its header";
-    else if (info->productId == 28 && versionKeyOf (*info) < 0x010000)
+    else if (const auto* model = findModel (info->productId);
+             model != nullptr && model->firstUpdatableFirmware.has_value() && versionKeyOf (*info) < model->firstUpdatableFirmware->key())
         refusal = "the device's firmware is too old to be updated here";
     else if (directPageWrite && mainImageLength > 0xFFFF)
         refusal = "the firmware image is too large for this device";
@@ -309,7 +312,9 @@ bool DefaultFirmwareUpdater::writeImage (juce::InputStream* image, int64_t lengt
 bool DefaultFirmwareUpdater::needsBootloaderUpgrade() const
 {
     const auto info = currentDevice();
-    if (!info || info->productId != 27)
+    // A unit that shows itself in its bootloader.
+    const auto* model = info ? findModelOrBootloader (info->productId) : nullptr;
+    if (model == nullptr || model->productId == info->productId || !model->has (ModelFeature::ownBootloaderImage))
         return false;
     const auto key = versionKeyOf (*info);
     return key >= 0x010000 && key <= 0x010002;

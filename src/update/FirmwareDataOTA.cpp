@@ -1,4 +1,6 @@
 #include "update/FirmwareDataOTA.h"
+
+#include "transport/hid/SupportedModels.h"
 #include "update/IdleWorker.h"
 
 #include "update/EmbeddedFirmware.h"
@@ -15,15 +17,15 @@ namespace
 
 bool isFourChannelConsole (uint16_t t)
 {
-    return isOneOf (t, {48, 55, 114, 120});
+    return consoleFamilyOf (t) == ConsoleFamily::halvex;
 }
 bool isTwoChannelConsole (uint16_t t)
 {
-    return isOneOf (t, {79, 80, 115, 121});
+    return consoleFamilyOf (t) == ConsoleFamily::brisko;
 }
 bool isStreamingConsole (uint16_t t)
 {
-    return isOneOf (t, {56, 85});
+    return consoleFamilyOf (t) == ConsoleFamily::quelby;
 }
 
 // Real manifests are three or four levels deep.
@@ -360,40 +362,7 @@ bool FirmwareDataOTA::usesStoredImage (uint16_t deviceType) const
 
 juce::String getManifestName (uint16_t t)
 {
-    struct Entry
-    {
-        std::initializer_list<uint16_t> ids;
-        const char* name;
-    };
-    static const Entry entries[] = {
-        {{21, 22}, "marvenmini-manifest"},
-        {{26, 27}, "talvopro-manifest"},
-        {{28, 29}, "talvogo2-manifest"},
-        {{35}, "rimbel-manifest"},
-        {{41, 42}, "pellan2_5-manifest"},
-        {{45, 46}, "pellan2-manifest"},
-        {{51, 52}, "wendro3-manifest"},
-        {{53, 54}, "marvenplus-manifest"},
-        {{56, 85}, "quelby-manifest"},
-        {{58, 59}, "wendro2-manifest"},
-        {{62, 63}, "wendro1-manifest"},
-        {{68, 70}, "ostrel-manifest"},
-        {{74, 75}, "belvix-usb-manifest"},
-        {{76, 77, 84}, "arvola_5-manifest"},
-        {{86, 88}, "varnel-manifest"},
-        {{90, 91}, "varnelnestra-manifest"},
-        {{95, 97}, "pellan3-manifest"},
-        {{99}, "dolvar-manifest"},
-        {{101, 103}, "xandel-manifest"},
-        {{105, 106}, "lumeo-manifest"},
-        {{110, 112}, "galvo-manifest"},
-        {{122, 123}, "pellanplusnestra-manifest"},
-    };
-
-    for (const auto& e : entries)
-        if (isOneOf (t, e.ids))
-            return e.name;
-    return {};
+    return manifestKeyOf (t);
 }
 
 juce::String getReleaseChannelKey (uint16_t t, bool testing, bool beta)
@@ -409,7 +378,7 @@ juce::String getReleaseChannelKey (uint16_t t, bool testing, bool beta)
         return isStreamingConsole (t) ? "main-version" : "master-version";
     }
 
-    if (isOneOf (t, {68, 70, 86, 88, 99}))
+    if (modelHas (t, ModelFeature::masterChannel))
         return "master-version";
 
     return "main-version";
@@ -435,8 +404,7 @@ bool usesOsImage (uint16_t t)
 
 bool hasOnlineFirmware (uint16_t t)
 {
-    return isOneOf (t, {21, 22, 26, 27, 28, 29, 35, 41, 42, 45, 46, 48, 51, 52, 53, 54, 55, 56, 58, 59, 62, 63, 68, 70, 74, 75,
-                        79, 80, 85, 86, 88, 90, 95, 97, 99, 101, 103, 105, 106, 110, 112, 114, 115, 120, 121, 122});
+    return hasOnlineFirmwareListing (t);
 }
 
 FirmwareVersion parseConsoleOsManifest (bool beta, uint16_t deviceType, const juce::String& manifestText)
@@ -445,7 +413,7 @@ FirmwareVersion parseConsoleOsManifest (bool beta, uint16_t deviceType, const ju
     if (json.isVoid())
         return {};
 
-    if (deviceType == 56)
+    if (isStreamingConsole (deviceType))
         return FirmwareVersion::fromString (memberText (json, {"quelby-manifest", beta ? "beta-version" : "main-version", "os-version"}));
 
     return FirmwareVersion::fromString (memberText (json, {beta ? "beta-version" : "master-version", "os-version"}));

@@ -40,28 +40,32 @@ GenericFirmwareUpdater::~GenericFirmwareUpdater()
 
 std::unique_ptr<FirmwareUpdater> GenericFirmwareUpdater::createUpdaterFor (const HidDeviceInfo& info)
 {
-    // The device-type table of the concrete updaters; a type without one gets none.
-    const auto type = info.productId;
-    if (isOneOf (type, {8, 9, 10, 11, 21, 22, 26, 27, 28, 29, 34, 51, 52, 53, 54, 58, 59, 60, 61, 62, 63, 74, 75, 76, 77, 84, 90, 91, 101, 103, 122, 123}))
+    // The model table names each model's updater; a type without one gets none.
+    switch (updatePathOf (info.productId))
+    {
+    case UpdatePath::usbDefault:
         return std::make_unique<DefaultFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
-    if (type == 35)
+    case UpdatePath::usbOta:
         return std::make_unique<OtaFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
-    if (isOneOf (type, {30, 31, 45, 46, 41, 42}))
+    case UpdatePath::pellan2:
         return std::make_unique<Pellan2FirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
-    if (isOneOf (type, Pellan3FirmwareUpdater::model.deviceTypes))
+    case UpdatePath::pellan3:
         return std::make_unique<Pellan3FirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
-    if (isOneOf (type, OstrelFirmwareUpdater::model.deviceTypes))
+    case UpdatePath::ostrel:
         return std::make_unique<OstrelFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
-    if (isOneOf (type, VarnelFirmwareUpdater::model.deviceTypes))
+    case UpdatePath::varnel:
         return std::make_unique<VarnelFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
-    if (isOneOf (type, DolvarFirmwareUpdater::model.deviceTypes))
+    case UpdatePath::dolvar:
         return std::make_unique<DolvarFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
-    if (isOneOf (type, GalvoFirmwareUpdater::model.deviceTypes))
+    case UpdatePath::galvo:
         return std::make_unique<GalvoFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
-    if (usesOsImage (type))
+    case UpdatePath::consoleOs:
         return std::make_unique<HalvexFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing, drives);
-    if (isOneOf (type, {105, 106}))
+    case UpdatePath::lumeo:
         return std::make_unique<LumeoFirmwareUpdater> (hidDevices, *thread, getFirmwareData(), timing);
+    case UpdatePath::none:
+        break;
+    }
     return nullptr;
 }
 

@@ -405,9 +405,10 @@ bool WirelessFirmwareUpdater::sendApply()
     releaseTheDevice();
     forgetDevice (oldId);
     // The first Pellan2 hardware comes back under the product id of the later firmware.
-    if (info->productId == 30 || info->productId == 31)
+    const auto* model = findModel (info->productId);
+    if (model != nullptr && model->productIdAfterReset != 0)
     {
-        const auto newId = HidDevices::makeDeviceId (info->vendorId, info->productId == 30 ? 45 : 46, rememberedSerial());
+        const auto newId = HidDevices::makeDeviceId (info->vendorId, model->productIdAfterReset, rememberedSerial());
         setTargetDeviceId (newId);
         post ([newId] (SteppedFirmwareUpdater& u)
               { u.deviceId.set (newId); });

@@ -1,6 +1,7 @@
 #include "update/WirelessUpdateProtocol.h"
 
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "update/EmbeddedFirmware.h"
 #include "update/IntelHexFile.h"
 
@@ -17,11 +18,12 @@ bool isSuccessfulOtaStatus (uint8_t letter)
 
 int deviceRoleOf (uint16_t deviceType)
 {
-    if (isOneOf (deviceType, {30, 41, 45, 68, 86, 95, 99, 110}))
+    // The Lumeo units are wireless too but update by a protocol of their own.
+    if (!modelHas (deviceType, ModelFeature::wirelessOtaUnit))
+        return 2;
+    if (isTransmitterProductId (deviceType))
         return 1;
-    if (isOneOf (deviceType, {31, 42, 46, 70, 88, 97, 112}))
-        return 0;
-    return 2;
+    return isReceiverProductId (deviceType) ? 0 : 2;
 }
 
 uint32_t readLittleEndian32 (const uint8_t* p)

@@ -1,6 +1,7 @@
 #include "update/WirelessUpdaterModels.h"
 
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "update/EmbeddedFirmware.h"
 
 namespace
@@ -10,17 +11,27 @@ uint32_t versionKeyOf (const HidDeviceInfo& info)
     return (uint32_t)info.versionMajor << 16 | (uint32_t)info.versionMinor << 8 | info.versionPatch;
 }
 
+bool isPellan2Unit (uint16_t type)
+{
+    return updatePathOf (type) == UpdatePath::pellan2 && findModel (type) != nullptr;
+}
+
+bool isLaterPellan2Hardware (uint16_t type)
+{
+    return isPellan2Unit (type) && modelHas (type, ModelFeature::laterHardware);
+}
+
 bool isFirstPellan2Hardware (uint16_t type)
 {
-    return isOneOf (type, {30, 31, 45, 46});
+    return isPellan2Unit (type) && !modelHas (type, ModelFeature::laterHardware);
 }
 } // namespace
 
-const WirelessModel Pellan3FirmwareUpdater::model{{95, 97}, {"pellan3_rx", "_ota"}, {"pellan3_tx", "_ota"}};
-const WirelessModel OstrelFirmwareUpdater::model{{68, 70}, {"ostrel_rx", "_ota"}, {"ostrel_tx", "_ota"}};
-const WirelessModel VarnelFirmwareUpdater::model{{86, 88}, {"varnel_rx", "_ota"}, {"varnel_tx", "_ota"}};
-const WirelessModel DolvarFirmwareUpdater::model{{99}, {}, {"dolvar_tx", "_ota"}};
-const WirelessModel GalvoFirmwareUpdater::model{{110, 112}, {"galvo_rx", "_ota"}, {"galvo_tx", "_ota"}};
+const WirelessModel Pellan3FirmwareUpdater::model{UpdatePath::pellan3, {"pellan3_rx", "_ota"}, {"pellan3_tx", "_ota"}};
+const WirelessModel OstrelFirmwareUpdater::model{UpdatePath::ostrel, {"ostrel_rx", "_ota"}, {"ostrel_tx", "_ota"}};
+const WirelessModel VarnelFirmwareUpdater::model{UpdatePath::varnel, {"varnel_rx", "_ota"}, {"varnel_tx", "_ota"}};
+const WirelessModel DolvarFirmwareUpdater::model{UpdatePath::dolvar, {}, {"dolvar_tx", "_ota"}};
+const WirelessModel GalvoFirmwareUpdater::model{UpdatePath::galvo, {"galvo_rx", "_ota"}, {"galvo_tx", "_ota"}};
 
 //==============================================================================
 WirelessModelUpdater::WirelessModelUpdater (const WirelessModel& m, HidDevices& hid, juce::TimeSliceThread& t, FirmwareDataOTA& d,
@@ -38,7 +49,7 @@ WirelessModelUpdater::~WirelessModelUpdater()
 bool WirelessModelUpdater::isSupportedDevice (int id) const
 {
     const auto info = hidDevices.getDeviceInfo (id);
-    return info && isOneOf (info->productId, model.deviceTypes);
+    return info && findModel (info->productId) != nullptr && updatePathOf (info->productId) == model.path;
 }
 
 void WirelessModelUpdater::selectDevice (int id)
@@ -75,7 +86,7 @@ Pellan2FirmwareUpdater::~Pellan2FirmwareUpdater()
 bool Pellan2FirmwareUpdater::isSupportedDevice (int id) const
 {
     const auto info = hidDevices.getDeviceInfo (id);
-    return info && isOneOf (info->productId, {30, 31, 45, 46, 41, 42});
+    return info && isPellan2Unit (info->productId);
 }
 
 void Pellan2FirmwareUpdater::readUnitFlags()
@@ -85,7 +96,7 @@ void Pellan2FirmwareUpdater::readUnitFlags()
         return;
     const auto type = info->productId;
     const auto version = versionKeyOf (*info);
-    isRevisionTwoFive.store (type == 41 || type == 42);
+    isRevisionTwoFive.store (isLaterPellan2Hardware (type));
     isBelowTwo.store (isFirstPellan2Hardware (type) && version < 0x020000);
     isAtLeastOneNineThree.store (isFirstPellan2Hardware (type) && version >= 0x010903);
 }
@@ -99,7 +110,7 @@ void Pellan2FirmwareUpdater::startUpdate()
     if (const auto info = hidDevices.getDeviceInfo (deviceId.get()))
     {
         const auto version = versionKeyOf (*info);
-        isRevisionTwoFive.store (info->productId == 41 || info->productId == 42);
+        isRevisionTwoFive.store (isLaterPellan2Hardware (info->productId));
         isBelowTwo.store (isFirstPellan2Hardware (info->productId) && version < 0x020000);
         isAtLeastOneNineThree.store (isFirstPellan2Hardware (info->productId) && version >= 0x010903);
     }
@@ -118,7 +129,7 @@ void Pellan2FirmwareUpdater::selectDevice (int id)
         return;
     }
 
-    if (info->productId == 41 || info->productId == 42)
+    if (isLaterPellan2Hardware (info->productId))
     {
         revisionTwoFivePackage = openPackage (imageFor (*info));
         if (revisionTwoFivePackage == nullptr)

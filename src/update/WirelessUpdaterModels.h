@@ -11,12 +11,15 @@
 
 #include "update/WirelessFirmwareUpdater.h"
 
+#include "transport/hid/SupportedModels.h"
+
 #include <initializer_list>
 
 /** The data that sets one data-only model apart. */
 struct WirelessModel
 {
-    std::initializer_list<uint16_t> deviceTypes;
+    /** The model table's update path of the units this model's updater serves. */
+    UpdatePath path;
     juce::StringArray rxImageKeys; ///< empty: the model has no receiver
     juce::StringArray txImageKeys;
 };

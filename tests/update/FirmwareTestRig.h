@@ -118,21 +118,25 @@ private:
 inline std::unique_ptr<FirmwareUpdater> makeWirelessUpdaterWithPackage (uint16_t type, HidDevices& hid, juce::TimeSliceThread& t, FirmwareDataOTA& data,
                                                                         FirmwareUpdaterTiming timing, const juce::MemoryBlock& package)
 {
-    if (isOneOf (type, {30, 31, 45, 46, 41, 42}))
+    switch (updatePathOf (type))
+    {
+    case UpdatePath::pellan2:
         return std::make_unique<UpdaterWithImage<Pellan2FirmwareUpdater>> (hid, t, data, timing, package);
-    if (isOneOf (type, Pellan3FirmwareUpdater::model.deviceTypes))
+    case UpdatePath::pellan3:
         return std::make_unique<UpdaterWithImage<Pellan3FirmwareUpdater>> (hid, t, data, timing, package);
-    if (isOneOf (type, OstrelFirmwareUpdater::model.deviceTypes))
+    case UpdatePath::ostrel:
         return std::make_unique<UpdaterWithImage<OstrelFirmwareUpdater>> (hid, t, data, timing, package);
-    if (isOneOf (type, VarnelFirmwareUpdater::model.deviceTypes))
+    case UpdatePath::varnel:
         return std::make_unique<UpdaterWithImage<VarnelFirmwareUpdater>> (hid, t, data, timing, package);
-    if (isOneOf (type, DolvarFirmwareUpdater::model.deviceTypes))
+    case UpdatePath::dolvar:
         return std::make_unique<UpdaterWithImage<DolvarFirmwareUpdater>> (hid, t, data, timing, package);
-    if (isOneOf (type, GalvoFirmwareUpdater::model.deviceTypes))
+    case UpdatePath::galvo:
         return std::make_unique<UpdaterWithImage<GalvoFirmwareUpdater>> (hid, t, data, timing, package);
-    if (isOneOf (type, {105, 106}))
+    case UpdatePath::lumeo:
         return std::make_unique<UpdaterWithImage<LumeoFirmwareUpdater>> (hid, t, data, timing, package);
-    return nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 /** The generic updater, optionally building updaters with a given image. */

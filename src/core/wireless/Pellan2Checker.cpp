@@ -79,8 +79,8 @@ bool ButtonBridge::poll (int windowMs)
 
 uint8_t ButtonBridge::buttonBit (uint16_t productId, int buttonState)
 {
-    const bool transmitterLayout = productId == 86 || productId == 95 || productId == 99;
-    const bool receiverLayout = productId == 31 || productId == 42 || productId == 46 || productId == 88 || productId == 97 || productId == 106 || productId == 112;
+    const bool transmitterLayout = isLineTransmitter (productId, WirelessLine::varnel);
+    const bool receiverLayout = isReceiverProductId (productId) && modelHas (productId, ModelFeature::checkedButtons);
     if (!transmitterLayout && !receiverLayout)
         return 0;
     switch (buttonState)
@@ -88,7 +88,7 @@ uint8_t ButtonBridge::buttonBit (uint16_t productId, int buttonState)
     case Pellan2Checker::powerButton:
         return transmitterLayout ? 0 : 2;
     case Pellan2Checker::muteButton:
-        return productId == 99 ? 2 : 1;
+        return modelHas (productId, ModelFeature::muteButtonMarks) ? 2 : 1;
     case Pellan2Checker::leftNavigation:
     case Pellan2Checker::recordButton:
         return 1;

@@ -3,6 +3,7 @@
 #include "devices/HidRequests.h"
 #include "transport/hid/HidDeviceLease.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 
 namespace
 {
@@ -22,18 +23,7 @@ Pellan2DiskFormatter::~Pellan2DiskFormatter()
 
 bool Pellan2DiskFormatter::formatsProduct (uint16_t productId)
 {
-    switch (productId)
-    {
-    case 30:
-    case 41:
-    case 45:
-    case 86:
-    case 95:
-    case 99:
-        return true;
-    default:
-        return false;
-    }
+    return modelHas (productId, ModelFeature::formattedStorage);
 }
 
 void Pellan2DiskFormatter::start()

@@ -1,5 +1,6 @@
 #include "devices/usbmic/ArvolaFifthGen.h"
 
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
 
 ArvolaFifthGen::ArvolaFifthGen (HidDevices& d, bool processingActive)
@@ -31,7 +32,7 @@ bool ArvolaFifthGen::queryFloatMode()
 
 void ArvolaFifthGen::attach (int id)
 {
-    if (!attachTo (id, fx, {76, 84}))
+    if (!attachTo (id, fx, {DeviceClass::arvolaFifthGen}))
     {
         tone.connected.set (false);
         stopPolling();

@@ -1,5 +1,6 @@
 #include "devices/usbmic/BelvixUsb.h"
 
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void BelvixUsb::connectHandlers()
 
 void BelvixUsb::attach (int id)
 {
-    if (!attachTo (id, fx, {74}))
+    if (!attachTo (id, fx, {DeviceClass::belvixUsb}))
     {
         tone.connected.set (false);
         stopPolling();

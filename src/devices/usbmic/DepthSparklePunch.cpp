@@ -1,7 +1,9 @@
 #include "devices/usbmic/DepthSparklePunch.h"
 
 #include "devices/ProcessingModelDefaults.h"
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 
 DepthSparklePunch::DepthSparklePunch (HidDevices& d, Property_Base<int>& target, MicProcessingParams& p, int gateOff)
     : juce::Thread ("DepthSparkle")
@@ -121,13 +123,14 @@ void DepthSparklePunch::onAdvancedChanged (bool isAdvanced)
 
     resetToModelDefaults (processing, info->productId);
 
-    if (info->productId == 74)
+    const auto modelClass = modelClassOf (info->productId);
+    if (modelClass == DeviceClass::belvixUsb)
     {
         depth.set (75);
         sparkle.set (80);
         punch.set (70);
     }
-    else if (info->productId == 76 || info->productId == 84)
+    else if (modelClass == DeviceClass::arvolaFifthGen)
     {
         depth.set (70);
         sparkle.set (74);

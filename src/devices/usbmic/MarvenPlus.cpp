@@ -1,5 +1,6 @@
 #include "devices/usbmic/MarvenPlus.h"
 
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
 
 MarvenPlus::MarvenPlus (HidDevices& d, bool processingActive, int heartbeat, bool writable)
@@ -28,7 +29,7 @@ MarvenPlus::~MarvenPlus()
 
 void MarvenPlus::attach (int id)
 {
-    if (attachWithHeartbeat (id, fx, {53}, pollPeriodMs))
+    if (attachWithHeartbeat (id, fx, {DeviceClass::marvenPlus}, pollPeriodMs))
         refresh();
 }
 

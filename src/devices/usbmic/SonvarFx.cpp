@@ -15,22 +15,9 @@ using namespace sonvar;
 
 namespace
 {
-bool isOneOf (uint16_t id, std::initializer_list<uint16_t> ids)
-{
-    for (auto i : ids)
-        if (i == id)
-            return true;
-    return false;
-}
-
 uint32_t firmwareOf (const HidDeviceInfo& info)
 {
     return ((uint32_t)info.versionMajor << 16) | ((uint32_t)info.versionMinor << 8) | info.versionPatch;
-}
-
-constexpr uint32_t version (uint32_t major, uint32_t minor, uint32_t patch)
-{
-    return (major << 16) | (minor << 8) | patch;
 }
 
 bool isMakers (const std::optional<HidDeviceInfo>& info)
@@ -359,7 +346,15 @@ uint8_t amountByteOfReply (const std::array<uint8_t, SonvarFx::messageLength>& r
 
 bool isOneOfAddressedProducts (uint16_t productId)
 {
-    return isOneOf (productId, {21, 26, 28, 35, 51, 53, 58, 60, 62, 74, 76, 84});
+    const auto* model = findModel (productId);
+    return model != nullptr && model->sonvarReportId != 0;
+}
+
+/** Returns true when the model has the version column and the firmware is at or above it. */
+bool fromVersion (const HidDeviceInfo& info, std::optional<FirmwareVersion> SupportedModel::*column)
+{
+    const auto* model = findModel (info.productId);
+    return model != nullptr && (model->*column).has_value() && firmwareOf (info) >= (model->*column)->key();
 }
 } // namespace
 
@@ -369,14 +364,7 @@ bool SonvarFx::usesParameterCommands (const std::optional<HidDeviceInfo>& info)
 {
     if (!isMakers (info))
         return false;
-    const auto p = info->productId;
-    if (isOneOf (p, {51, 53, 58, 60, 62, 74, 76, 84}))
-        return true;
-    if (p == 21)
-        return firmwareOf (*info) >= version (2, 1, 3);
-    if (p == 28)
-        return firmwareOf (*info) >= version (1, 0, 4);
-    return false;
+    return fromVersion (*info, &SupportedModel::parameterCommandsFrom);
 }
 
 bool SonvarFx::supportsExtendedControls (const std::optional<HidDeviceInfo>& info)
@@ -388,45 +376,29 @@ bool SonvarFx::usesLegacyParameterLayout (const std::optional<HidDeviceInfo>& in
 {
     if (!isMakers (info))
         return false;
-    const auto p = info->productId;
-    if (p == 26 || p == 35)
-        return true;
-    if (p == 21)
-        return firmwareOf (*info) < version (2, 1, 3);
-    if (p == 28)
-        return firmwareOf (*info) < version (1, 0, 5);
-    return false;
+    const auto* model = findModel (info->productId);
+    return model != nullptr && model->legacyLayoutBelow.has_value() && firmwareOf (*info) < model->legacyLayoutBelow->key();
 }
 
 int SonvarFx::compressorKindOf (const HidDeviceInfo& info)
 {
-    const auto p = info.productId;
-    if (isOneOf (p, {51, 53, 56, 58, 60, 62, 74, 76, 84, 85}))
+    if (fromVersion (info, &SupportedModel::secondCompressorFrom))
         return 2;
-    if (p == 21)
-        return firmwareOf (info) >= version (2, 1, 3) ? 2 : 1;
-    if (p == 28)
-        return firmwareOf (info) >= version (1, 0, 4) ? 2 : 1;
-    if (p == 26 || p == 35)
-        return 1;
-    return 0;
+    return isOneOfAddressedProducts (info.productId) ? 1 : 0;
 }
 
 bool SonvarFx::canAttach (const std::optional<HidDeviceInfo>& info)
 {
     if (!isMakers (info))
         return false;
-    const auto p = info->productId;
-    if (p == 21)
-        return firmwareOf (*info) >= version (1, 1, 9);
-    if (p == 26)
-        return firmwareOf (*info) >= version (2, 0, 4);
-    return isOneOf (p, {28, 35, 51, 53, 58, 60, 62, 74, 76, 84});
+    return fromVersion (*info, &SupportedModel::sonvarAttachFrom);
 }
 
 uint8_t SonvarFx::reportIdFor (uint16_t productId)
 {
-    return productId == 35 ? 6 : 4;
+    // Every other product is addressed on the first block's report.
+    const auto* model = findModel (productId);
+    return model != nullptr && model->sonvarReportId != 0 ? model->sonvarReportId : (uint8_t)4;
 }
 
 // ---- life cycle ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "devices/usbmic/TalvoGo2.h"
 
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
 
 namespace
@@ -46,7 +47,7 @@ void TalvoGo2::attach (int id)
     // A poll of the device before this one, still on its way, is not applied.
     ++padChanges;
     ++boostChanges;
-    if (!attachTo (id, fx, {28}))
+    if (!attachTo (id, fx, {DeviceClass::talvoGo2}))
     {
         stopPolling();
         return;

@@ -2,6 +2,7 @@
 
 #include "devices/ProcessingModelDefaults.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
 
@@ -31,23 +32,23 @@ bool UsbParameterDevice::readParameter (uint8_t id, uint8_t& value)
     return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
-bool UsbParameterDevice::attachTo (int id, SonvarFx& fx, std::initializer_list<int> productIds)
+bool UsbParameterDevice::attachTo (int id, SonvarFx& fx, std::initializer_list<uint32_t> deviceClasses)
 {
     exchangeTarget = id;
     fx.deviceId.forceSet (id);
     lease.reset();
 
     const auto info = devices.getDeviceInfo (id);
-    if (!info.has_value() || std::find (productIds.begin(), productIds.end(), info->productId) == productIds.end())
+    if (!info.has_value() || std::find (deviceClasses.begin(), deviceClasses.end(), modelClassOf (info->productId)) == deviceClasses.end())
         return false;
 
     lease = std::make_unique<HidDeviceLease> (devices, id);
     return true;
 }
 
-bool UsbParameterDevice::attachWithHeartbeat (int id, SonvarFx& fx, std::initializer_list<int> productIds, int periodMs)
+bool UsbParameterDevice::attachWithHeartbeat (int id, SonvarFx& fx, std::initializer_list<uint32_t> deviceClasses, int periodMs)
 {
-    if (!attachTo (id, fx, productIds))
+    if (!attachTo (id, fx, deviceClasses))
     {
         if (hasHeartbeat())
             stopPolling();

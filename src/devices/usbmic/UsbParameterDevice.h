@@ -39,13 +39,14 @@ protected:
     void shutDown();
 
     /** Aims exchanges and the processing block at id and drops the lease; when the device
-        is one of productIds, takes a new lease and returns true. */
-    bool attachTo (int id, SonvarFx& fx, std::initializer_list<int> productIds);
+        is in normal operation and its model is of one of the device classes, takes a new
+        lease and returns true. */
+    bool attachTo (int id, SonvarFx& fx, std::initializer_list<uint32_t> deviceClasses);
 
     /** attachTo for models whose timer only sends the heartbeat: on a match, starts the
         timer with the period and sends the heartbeat when one was given; otherwise stops
         the timer. True on a match. */
-    bool attachWithHeartbeat (int id, SonvarFx& fx, std::initializer_list<int> productIds, int periodMs);
+    bool attachWithHeartbeat (int id, SonvarFx& fx, std::initializer_list<uint32_t> deviceClasses, int periodMs);
 
     /** True when a heartbeat value was given. */
     bool hasHeartbeat() const { return heartbeatValue != -1; }

@@ -9,25 +9,10 @@ std::optional<uint8_t> parameterReportIdFor (HidDevices& devices, int deviceId)
     const auto info = devices.getDeviceInfo (deviceId);
     if (!info.has_value() || info->vendorId != makerUsbVendorId)
         return std::nullopt;
-    switch (info->productId)
-    {
-    case 21:
-    case 26:
-    case 28:
-    case 51:
-    case 53:
-    case 58:
-    case 60:
-    case 62:
-    case 74:
-    case 76:
-    case 84:
-        return (uint8_t)8;
-    case 35:
-        return (uint8_t)10;
-    default:
+    const auto* model = findModel (info->productId);
+    if (model == nullptr || model->parameterReportId == 0)
         return std::nullopt;
-    }
+    return model->parameterReportId;
 }
 
 bool usbParameterTransact (HidDevices& devices, int deviceId, const std::array<uint8_t, usbParameterMessageLength>& request,

@@ -22,8 +22,8 @@ constexpr size_t usbParameterMessageLength = 27;
 /** Reply wait of a parameter exchange. */
 constexpr uint32_t usbParameterTimeoutMs = 2000;
 
-/** Returns the parameter report id of a device: 8 for products 21, 26, 28, 51, 53, 58, 60,
-    62, 74, 76 and 84, 10 for 35; nothing for any other product, vendor or unknown id. */
+/** Returns the parameter report id of a device, the model table's (8 for most microphones,
+    10 for the Rimbel); nothing for a model without one, another vendor or an unknown id. */
 std::optional<uint8_t> parameterReportIdFor (HidDevices& devices, int deviceId);
 
 /** Sends a 27-byte request (report id from parameterReportIdFor, or the one given) and

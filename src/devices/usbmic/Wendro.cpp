@@ -1,5 +1,6 @@
 #include "devices/usbmic/Wendro.h"
 
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
 
 namespace
@@ -35,7 +36,7 @@ Wendro::~Wendro()
 
 void Wendro::attach (int id)
 {
-    if (attachTo (id, fx, {51, 58, 62}))
+    if (attachTo (id, fx, {DeviceClass::wendro3, DeviceClass::wendro2, DeviceClass::wendro1}))
     {
         if (hasHeartbeat())
         {

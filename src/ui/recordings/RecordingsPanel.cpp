@@ -8,6 +8,7 @@
 #include "media/CorvaneContents.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
@@ -21,16 +22,16 @@ namespace
 {
 struct TransferText
 {
-    std::initializer_list<int> productIds;
+    ConsoleFamily family;
     const char* description;
     const char* model;
 };
 
-/** The consoles' Transfer Mode texts by USB product id. */
+/** The consoles' Transfer Mode texts by console family. */
 const TransferText transferTexts[] = {
-    {{48, 55, 114, 120}, "Continue: Your Halvex will be placed into Transfer Mode.", " Halvex "},
-    {{56, 85}, "Continue: Your Quelby will be placed into Transfer Mode.", nullptr},
-    {{79, 80, 115, 121}, "Continue: Your Brisko will be placed into Transfer Mode.", " Brisko "},
+    {ConsoleFamily::halvex, "Continue: Your Halvex will be placed into Transfer Mode.", " Halvex "},
+    {ConsoleFamily::quelby, "Continue: Your Quelby will be placed into Transfer Mode.", nullptr},
+    {ConsoleFamily::brisko, "Continue: Your Brisko will be placed into Transfer Mode.", " Brisko "},
 };
 } // namespace
 
@@ -67,16 +68,16 @@ void RecordingsPanel::TransferModeOverlay::updateText (BaseSessionInfo::UID key)
     const auto info = hidDevices.getDeviceInfo (key.id);
     if (!info)
         return;
+    const auto family = consoleFamilyOf (info->productId);
     for (const auto& row : transferTexts)
-        for (auto id : row.productIds)
-            if (id == (int)info->productId)
-            {
-                continueButton.setDescription (juce::translate (row.description));
-                message = row.model != nullptr ? juce::translate ("Your") + row.model + juce::translate ("will be\n placed into Transfer Mode")
-                                               : juce::translate ("Your Quelby") + " " + juce::translate ("will be\n placed into Transfer Mode");
-                repaint();
-                return;
-            }
+        if (row.family == family)
+        {
+            continueButton.setDescription (juce::translate (row.description));
+            message = row.model != nullptr ? juce::translate ("Your") + row.model + juce::translate ("will be\n placed into Transfer Mode")
+                                           : juce::translate ("Your Quelby") + " " + juce::translate ("will be\n placed into Transfer Mode");
+            repaint();
+            return;
+        }
 }
 
 void RecordingsPanel::TransferModeOverlay::paint (juce::Graphics& g)

@@ -3,6 +3,7 @@
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/WirelessNames.h"
@@ -19,7 +20,8 @@ const juce::Colour genericTileGrey{0xffb4b4b4u};
 /** The charging cases and the hub are ready as soon as they are listed. */
 bool genericTileProductWaits (uint16_t productId)
 {
-    return productId != 90 && productId != 101 && productId != 122;
+    const auto role = modelRoleOf (productId);
+    return role != ModelRole::chargingCase && role != ModelRole::hub;
 }
 } // namespace
 

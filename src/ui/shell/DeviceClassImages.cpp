@@ -3,6 +3,7 @@
 #include "core/DeviceClasses.h"
 #include "core/DeviceImages.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 
 #include <cstring>
 
@@ -64,16 +65,7 @@ std::unique_ptr<juce::Drawable> deviceClassImageFromSvg (const char* svg)
 /** The device-type id whose picture stands for a class, or 0 for none. */
 uint16_t deviceClassPictureType (uint32_t deviceClass)
 {
-    struct Row
-    {
-        uint32_t deviceClass;
-        uint16_t deviceType;
-    };
-    static constexpr Row rows[] = {{1, 48}, {2, 79}, {3, 56}, {5, 46}, {6, 45}, {7, 70}, {8, 68}, {9, 90}, {10, 88}, {11, 86}, {12, 95}, {13, 97}, {14, 99}, {15, 106}, {16, 105}, {17, 112}, {21, 35}, {22, 28}, {23, 51}, {24, 53}, {25, 58}, {26, 62}, {27, 74}, {28, 76}};
-    for (const auto& row : rows)
-        if (row.deviceClass == deviceClass)
-            return row.deviceType;
-    return 0;
+    return classPictureProductId (deviceClass);
 }
 } // namespace
 

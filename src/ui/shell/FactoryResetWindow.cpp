@@ -308,12 +308,10 @@ void FactoryResetComponent::onUpdaterFinished (int finalState)
 
 void FactoryResetComponent::startWirelessReset()
 {
-    // A Pellan2 unit comes back from the reset under another product id, so under another id.
-    if (resetInfo.has_value() && (resetInfo->productId == 30 || resetInfo->productId == 31))
-    {
-        const uint16_t newProductId = resetInfo->productId == 30 ? 45 : 46;
-        resetKey.id = HidDevices::makeDeviceId (makerUsbVendorId, newProductId, resetInfo->serialNumber);
-    }
+    // Some units come back from the reset under another product id, so under another id.
+    const auto* model = resetInfo.has_value() ? findModel (resetInfo->productId) : nullptr;
+    if (model != nullptr && model->productIdAfterReset != 0)
+        resetKey.id = HidDevices::makeDeviceId (makerUsbVendorId, model->productIdAfterReset, resetInfo->serialNumber);
     resetter.deviceId.set (resetKey.id);
     resetter.start();
 }
@@ -381,7 +379,7 @@ bool FactoryResetComponent::applyMicrophoneDefaults()
     case marvenPlus:
         slot.audioInput.volume.set (12.0f);
         slot.highPass.set (highPassOff);
-        resetToModelDefaults (slot.processing, 53);
+        resetToModelDefaults (slot.processing, firstProductIdOfClass (marvenPlus));
         setParamsEnabled (slot.processing.noiseGate, false);
         setParamsEnabled (slot.processing.compressor, true);
         setParamsEnabled (slot.processing.bassEnhancer, true);
@@ -390,13 +388,13 @@ bool FactoryResetComponent::applyMicrophoneDefaults()
     case belvixUsb:
         slot.audioInput.volume.set (50.0f);
         slot.highPass.set (highPassOff);
-        resetToModelDefaults (slot.processing, 74);
+        resetToModelDefaults (slot.processing, firstProductIdOfClass (belvixUsb));
         writeFactoryTone (slot.depthSparklePunch, {75, 80, 70, true});
         break;
     case arvolaFifthGen:
         slot.audioInput.volume.set (24.0f);
         slot.highPass.set (highPassOff);
-        resetToModelDefaults (slot.processing, 76);
+        resetToModelDefaults (slot.processing, firstProductIdOfClass (arvolaFifthGen));
         writeFactoryTone (slot.depthSparklePunch, {70, 74, 70, false});
         break;
     default:

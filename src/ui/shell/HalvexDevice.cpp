@@ -3,6 +3,7 @@
 #include "core/DeviceImages.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/shell/StorageDevice.h"
@@ -16,24 +17,18 @@ namespace
     have drawings of their own, the two-channel console its model picture. */
 std::unique_ptr<juce::Drawable> consoleTilePicture (uint16_t productId)
 {
-    switch (productId)
+    switch (consoleFamilyOf (productId))
     {
-    case 48:
-    case 55:
-    case 114:
-    case 120:
+    case ConsoleFamily::halvex:
         return TileIcons::makeMixingConsolePicture();
-    case 56:
-    case 85:
+    case ConsoleFamily::quelby:
         return TileIcons::makeStreamingConsolePicture();
-    case 79:
-    case 80:
-    case 115:
-    case 121:
+    case ConsoleFamily::brisko:
         return getDeviceTypeImage (productId);
-    default:
-        return nullptr;
+    case ConsoleFamily::none:
+        break;
     }
+    return nullptr;
 }
 
 juce::String consoleVersionText (const FirmwareVersion& v)

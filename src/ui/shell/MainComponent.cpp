@@ -102,16 +102,14 @@ const char* const deletePresetIconSvg = R"(<svg xmlns="http://www.w3.org/2000/sv
 /** The mixing consoles whose advanced-off confirmation has three answers. */
 bool isMixingConsoleDeviceType (uint16_t productId)
 {
-    for (auto id : {48, 55, 79, 80, 114, 115, 120, 121})
-        if (productId == id)
-            return true;
-    return false;
+    const auto family = consoleFamilyOf (productId);
+    return family == ConsoleFamily::halvex || family == ConsoleFamily::brisko;
 }
 
 /** The streaming console, whose confirmation offers no preset. */
 bool isStreamingConsoleDeviceType (uint16_t productId)
 {
-    return productId == 56 || productId == 85;
+    return consoleFamilyOf (productId) == ConsoleFamily::quelby;
 }
 
 // The job card's fixed green bar and red cancel button.
@@ -1045,7 +1043,7 @@ void MainComponent::onNavigateBack()
         {
             engine.pageDevice.set (noDeviceKey);
             // A transmitter's tile stays selected when its page closes (the Ostrel's does not).
-            if (!(DeviceClass::isTransmitter (pageClass) && deviceType != 68))
+            if (!(DeviceClass::isTransmitter (pageClass) && deviceClassOfProduct (deviceType) != DeviceClass::ostrelTx))
                 engine.selectedDevice.set (noDeviceKey);
         }
     }

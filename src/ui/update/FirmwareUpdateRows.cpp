@@ -3,6 +3,7 @@
 #include "devices/WirelessDevice.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDeviceLease.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppFonts.h"
 #include "ui/update/FirmwareUpdateArt.h"
 #include "ui/update/FirmwareUpdateLookAndFeel.h"
@@ -380,7 +381,7 @@ void BuildItem::updateVersionTexts()
 using WirelessItem = FirmwareUpdateComponent::ItemWireless;
 
 WirelessItem::ItemWireless (UID key, std::unique_ptr<juce::Drawable> image, uint16_t type)
-    : Item (key, {}, std::move (image), 0, type == 105, 45)
+    : Item (key, {}, std::move (image), 0, modelHas (type, ModelFeature::updatesThroughReceiver), 45)
     , deviceType (type)
     , wirelessIcon (FirmwareUpdateArt::makeWirelessIcon())
 {
@@ -388,8 +389,8 @@ WirelessItem::ItemWireless (UID key, std::unique_ptr<juce::Drawable> image, uint
 
 bool WirelessItem::showsUsbIcon() const
 {
-    // A transmitter other than 105 is updated over its own USB connection only.
-    return Item::showsUsbIcon() || (deviceType != 105 && updateAvailable.get());
+    // A transmitter not updated through its receiver is updated over its own USB connection only.
+    return Item::showsUsbIcon() || (!modelHas (deviceType, ModelFeature::updatesThroughReceiver) && updateAvailable.get());
 }
 
 void WirelessItem::paint (juce::Graphics& g)
@@ -401,7 +402,7 @@ void WirelessItem::paint (juce::Graphics& g)
         const auto column = juce::Rectangle<int> (leftMargin, topMargin, indent, juce::jmax (0, h - topMargin));
         wirelessIcon->drawWithin (g, juce::Rectangle<int> (15, 15).withCentre (column.getCentre()).toFloat(), juce::RectanglePlacement::centred, 1.0f);
     }
-    if (deviceType != 105 && updateAvailable.get())
+    if (!modelHas (deviceType, ModelFeature::updatesThroughReceiver) && updateAvailable.get())
     {
         const auto column = juce::Rectangle<int> (getWidth() - 20 - 33, topMargin, 33, juce::jmax (0, h - topMargin));
         drawUsbIconAt (g, juce::Rectangle<int> (10, 34).withCentre (column.getCentre()).toFloat());

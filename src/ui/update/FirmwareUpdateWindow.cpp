@@ -39,7 +39,7 @@ juce::Rectangle<int> firmwareListArea (juce::Rectangle<int> bounds)
 
 bool isCompactWireless (uint16_t productId)
 {
-    return productId == 105 || productId == 106;
+    return wirelessLineOf (productId) == WirelessLine::lumeo;
 }
 
 template <typename T>
@@ -290,8 +290,7 @@ void FirmwareUpdateComponent::refresh()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     // Rows keep their state while a worker holds a device; the end of the work refreshes.
-    if (phase != Phase::none || firmwareUpdater.deviceId.get() != -1 || backUp.deviceId.get() != -1
-        || factoryResetter.deviceId.get() != -1 || switcherUpdater.deviceId.get() != -1)
+    if (phase != Phase::none || firmwareUpdater.deviceId.get() != -1 || backUp.deviceId.get() != -1 || factoryResetter.deviceId.get() != -1 || switcherUpdater.deviceId.get() != -1)
         return;
     refreshItems();
     refreshTransmitterItems();
@@ -360,7 +359,7 @@ void FirmwareUpdateComponent::refreshItems()
 
         setIfDifferent (row->deviceName, name);
         setIfDifferent (row->updateRequired, required);
-        setIfDifferent (row->needsBackup, required && productId != 68);
+        setIfDifferent (row->needsBackup, required && !modelHas (productId, ModelFeature::withoutStorage));
         setIfDifferent (row->updateAvailable, required || needs);
         setIfDifferent (row->currentVersion, current);
         setIfDifferent (row->availableVersion, available);
@@ -431,7 +430,7 @@ void FirmwareUpdateComponent::refreshTransmitterItems()
             made->updateAvailable.set (session.isTransmitterUpdateAvailable (key));
             made->pageBusy.set (busy.get());
             made->connected.set (true);
-            if (type == 105)
+            if (modelHas (type, ModelFeature::updatesThroughReceiver))
             {
                 made->updateRequested.connect ([this] (UID k)
                                                { requestUpdate (k); });
@@ -476,8 +475,7 @@ namespace
     nothing, a device at hand, no battery check running and no low battery. */
 bool isEligibleForUpdateAll (const FirmwareUpdateComponent::Item& row)
 {
-    return row.updateAvailable.get() && !row.updateRequired.get() && !row.needsBackup.get() && !row.batteryLow.get() && row.canUpdate()
-           && (row.connected.get() || row.updatesThroughHost.get()) && row.getBatteryCheckState() != 1 && !row.updating.get();
+    return row.updateAvailable.get() && !row.updateRequired.get() && !row.needsBackup.get() && !row.batteryLow.get() && row.canUpdate() && (row.connected.get() || row.updatesThroughHost.get()) && row.getBatteryCheckState() != 1 && !row.updating.get();
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "ui/wireless/WirelessDiagnosticsPanels.h"
 
+#include "core/DeviceClasses.h"
 #include "core/DeviceImages.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
@@ -14,7 +15,10 @@ using namespace DiagnosticsLayout;
 
 namespace
 {
-constexpr uint16_t dolvarProductId = 99;
+bool isDolvarProduct (uint16_t productId)
+{
+    return deviceClassOfProduct (productId) == DeviceClass::dolvar;
+}
 
 juce::int64 wallClockNow()
 {
@@ -266,18 +270,20 @@ void WirelessDiagnosticsComponent::ButtonTestPanel::onDeviceChanged (int deviceI
         productId = p;
         devicePicture = getDeviceTypeImage (p);
         isReceiver = isReceiverProductId (p);
-        const bool navigationReceiver = p == 88 || p == 97;
-        const bool pairingReceiver = isReceiver && p != 70 && !navigationReceiver;
+        // The receivers that dock in a case navigate with arrows; those of the Ostrel line
+        // pair from their transmitter.
+        const bool navigationReceiver = isReceiver && modelHas (p, ModelFeature::docksInCase);
+        const bool pairingReceiver = isReceiver && wirelessLineOf (p) != WirelessLine::ostrel && !navigationReceiver;
         if (pairingReceiver)
             buttonsToTest.push_back (pairButton);
-        if (pairingReceiver || p == dolvarProductId)
+        if (pairingReceiver || isDolvarProduct (p))
             buttonsToTest.push_back (muteButton);
         if (navigationReceiver)
         {
             buttonsToTest.push_back (rightNavigation);
             buttonsToTest.push_back (leftNavigation);
         }
-        if (p == 86 || p == 95 || p == dolvarProductId)
+        if (isTransmitterProductId (p) && wirelessLineOf (p) == WirelessLine::varnel)
             buttonsToTest.push_back (record);
     }
     repaint();
@@ -391,8 +397,9 @@ void WirelessDiagnosticsComponent::ButtonTestPanel::paint (juce::Graphics& g)
         text.draw (g, textBox.toFloat());
     }
 
-    const auto place = arrowFor (currentButton.get(), isReceiver, productId == dolvarProductId);
-    const auto* arrow = place.arrow == Arrow::down ? arrowDown.get() : place.arrow == Arrow::left ? arrowLeft.get() : arrowUp.get();
+    const auto place = arrowFor (currentButton.get(), isReceiver, isDolvarProduct (productId));
+    const auto* arrow = place.arrow == Arrow::down ? arrowDown.get() : place.arrow == Arrow::left ? arrowLeft.get()
+                                                                                                  : arrowUp.get();
     if (arrow != nullptr)
         arrow->drawWithin (g, juce::Rectangle<float> ((float)place.point.x - 11.0f, (float)place.point.y - 8.0f, 23.0f, 16.0f),
                            juce::RectanglePlacement::centred, 1.0f);

@@ -3,6 +3,7 @@
 #include "core/ApplicationSettings.h"
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/WirelessIcons.h"
@@ -17,17 +18,17 @@ const uint16_t noTransmitterType = 0xFFFF;
 /** The transmitter groups of a panel, by the transmitter's USB product id. */
 bool isPellan2TransmitterTypeId (uint16_t t)
 {
-    return t == 30 || t == 41 || t == 45;
+    return isTransmitterProductId (t) && wirelessLineOf (t) == WirelessLine::pellan2;
 }
 
 bool isVarnelFamilyTypeId (uint16_t t)
 {
-    return t == 86 || t == 95 || t == 99;
+    return isTransmitterProductId (t) && wirelessLineOf (t) == WirelessLine::varnel;
 }
 
 bool isGainwiseTypeId (uint16_t t)
 {
-    return t == 68 || isVarnelFamilyTypeId (t);
+    return (isTransmitterProductId (t) && wirelessLineOf (t) == WirelessLine::ostrel) || isVarnelFamilyTypeId (t);
 }
 
 /** A text editor set up as a tile's label: read-only, wrapping, centred at the top, with

@@ -3,6 +3,7 @@
 #include "core/ApplicationSettings.h"
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/DismissCallOutBox.h"
@@ -219,8 +220,7 @@ bool VarnelSettings::openGainExplainer()
 {
     if (informationSite == nullptr)
         return false;
-    const auto key = deviceKey.get();
-    const bool pellan3 = key.deviceClass == DeviceClass::pellan3Tx || (DeviceClass::isRelayedTransmitter (key.deviceClass) && session.getWirelessState (key).transmitterTypeId.get() == 95);
+    const bool pellan3 = ownTransmitterClass() == DeviceClass::pellan3Tx;
     return openInformationPage (informationSite->get(), pellan3 ? "pellan-gainwise" : "varnel-gain-mode-explainer", *opener);
 }
 
@@ -237,10 +237,15 @@ bool VarnelSettings::isSubPageKey() const noexcept
 
 bool VarnelSettings::isDolvar() const
 {
+    return ownTransmitterClass() == DeviceClass::dolvar;
+}
+
+uint32_t VarnelSettings::ownTransmitterClass() const
+{
     const auto key = deviceKey.get();
-    if (key.deviceClass == DeviceClass::dolvar)
-        return true;
-    return DeviceClass::isRelayedTransmitter (key.deviceClass) && session.getWirelessState (key).transmitterTypeId.get() == 99;
+    if (!DeviceClass::isRelayedTransmitter (key.deviceClass))
+        return key.deviceClass;
+    return deviceClassOfProduct (session.getWirelessState (key).transmitterTypeId.get());
 }
 
 void VarnelSettings::setRowVisible (Row r, bool visible)

@@ -230,6 +230,8 @@ private:
     bool isSubPageKey() const noexcept;
     /** Class 14, or a sub-page of a type 99 transmitter. */
     bool isDolvar() const;
+    /** The key's class, or for a sub-page the class of the transmitter's own model. */
+    uint32_t ownTransmitterClass() const;
     void setRowVisible (Row r, bool visible);
     void showApplyNotice();
     void styleRowButton (ColouredDrawableButton& b);

@@ -2,6 +2,7 @@
 
 #include "core/DeviceClasses.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/OwnedQuestions.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace
 {
 bool hasVarnelSubPage (uint16_t transmitterType)
 {
-    return transmitterType == 86 || transmitterType == 95 || transmitterType == 99;
+    return isTransmitterProductId (transmitterType) && wirelessLineOf (transmitterType) == WirelessLine::varnel;
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/DeviceClasses.h"
 #include "core/Session.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/WirelessIcons.h"
@@ -99,19 +100,23 @@ std::unique_ptr<juce::Drawable> WirelessButtonModePopOver::getModeIcon (int mode
     }
 }
 
-std::vector<int> WirelessButtonModePopOver::getModesFor (uint32_t c, uint16_t typeId)
+std::vector<int> WirelessButtonModePopOver::getModesFor (uint32_t deviceClass, uint16_t typeId)
 {
     using namespace DeviceClass;
-    const bool relayed = c == relayedTx1 || c == relayedTx2;
+    // A transmitter seen through a receiver: those of the Varnel line offer their own
+    // model's modes, the others none.
+    uint32_t c = deviceClass;
+    if (isRelayedTransmitter (deviceClass))
+        c = isTransmitterProductId (typeId) && wirelessLineOf (typeId) == WirelessLine::varnel ? deviceClassOfProduct (typeId) : none;
     if (c == pellan2Rx)
         return {1, 0};
     if (c == pellan2Tx)
         return {2, 1, 3, 0};
-    if (c == dolvar || (relayed && typeId == 99))
+    if (c == dolvar)
         return {0, 1};
     if (c == varnelRx || c == pellan3Rx)
         return {0, 1, 3};
-    if (c == varnelTx || c == pellan3Tx || (relayed && (typeId == 86 || typeId == 95)))
+    if (c == varnelTx || c == pellan3Tx)
         return {0, 1, 2};
     return {};
 }

@@ -3,6 +3,7 @@
 #include "core/DeviceClasses.h"
 #include "core/Session.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 
@@ -14,26 +15,7 @@ const juce::Colour pairingActionBlue (0xff4681cdu);
 
 juce::String wirelessTransmitterProductName (uint16_t typeId)
 {
-    switch (typeId)
-    {
-    case 30:
-    case 41:
-    case 45:
-        return "Pellan II";
-    case 68:
-        return "Ostrel";
-    case 86:
-        return "Varnel";
-    case 95:
-        return "Pellan";
-    case 99:
-        return "Dolvar";
-    case 105:
-    case 106:
-        return "Lumeo";
-    default:
-        return {};
-    }
+    return familyNameOf (typeId);
 }
 
 WirelessTxPairing::WirelessTxPairing (Session& s, int slot)

@@ -1,6 +1,7 @@
 #include "ui/console/processors/ProcessorSelector.h"
 
 #include "sync/TdSyncChannel.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/console/processors/EffectArtwork.h"
 #include "ui/console/processors/VoiceEffectEditor.h"
@@ -58,8 +59,7 @@ ChannelProcessorType getNextProcessor (ChannelProcessorType type) noexcept
 
 bool hostedTypeHidesProcessorArrows (int deviceType) noexcept
 {
-    static constexpr int types[] = {21, 26, 28, 51, 53, 62, 74};
-    return std::find (std::begin (types), std::end (types), deviceType) != std::end (types);
+    return deviceTypeHas (deviceType, ModelFeature::hostedOnConsole);
 }
 
 // ---- ChanProcSelector ----------------------------------------------------------------------

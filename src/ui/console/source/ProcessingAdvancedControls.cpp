@@ -1,5 +1,6 @@
 #include "ui/console/source/ProcessingAdvancedControls.h"
 
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/AppColours.h"
 #include "ui/console/source/ProcessingUnitIcons.h"
@@ -28,11 +29,6 @@ const UnitInfo units[ProcessingAdvancedControls::numUnits] = {
     {"Panning", "Panning", "Panning", false, false, ProcessingUnitIcons::panning, 29.0f, 11.0f},
     {"High boost", "High Boost", "High Boost", true, false, ProcessingUnitIcons::highBoost, 30.0f, 15.0f},
 };
-
-bool isOneOf (int id, std::initializer_list<int> ids)
-{
-    return std::find (ids.begin(), ids.end(), id) != ids.end();
-}
 } // namespace
 
 ProcessingAdvancedControls::ProcessingAdvancedControls (Property_Base<int>& channel, Property_Base<ChannelProcessorType>& processor,
@@ -157,7 +153,7 @@ std::function<void()> ProcessingAdvancedControls::opensEditor (ChannelProcessorT
 
 bool ProcessingAdvancedControls::togglesOnMicrophone() const
 {
-    return usbSourceSelected.get() && isOneOf (hostedDeviceType.get(), {21, 26, 28, 53});
+    return usbSourceSelected.get() && deviceTypeHas (hostedDeviceType.get(), ModelFeature::hostedAdvancedControls);
 }
 
 int ProcessingAdvancedControls::layoutForm() const
@@ -165,15 +161,8 @@ int ProcessingAdvancedControls::layoutForm() const
     if (!usbSourceSelected.get())
         return 0;
 
-    const int id = hostedDeviceType.get();
-
-    if (id == 21)
-        return 21;
-    if (isOneOf (id, {51, 53, 62, 74}))
-        return 51;
-    if (isOneOf (id, {26, 28}))
-        return 26;
-    return 0;
+    const auto* model = modelOfDeviceType (hostedDeviceType.get());
+    return model != nullptr ? model->hostedControlsForm : 0;
 }
 
 void ProcessingAdvancedControls::updateUnitVisibility()

@@ -2,6 +2,7 @@
 
 #include "core/DeviceImages.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/console/source/SourceSetupPictures.h"
@@ -44,14 +45,6 @@ HintLines hintLinesOf (int kind)
         return {nullptr, nullptr, false};
     }
 }
-
-struct HostedDevice
-{
-    int id;
-    const char* name;
-};
-
-constexpr HostedDevice hostedDevices[] = {{21, "Marven Mini"}, {26, "TalvoPro"}, {28, "TalvoGo2"}, {51, "Wendro3"}, {53, "Marven+"}, {62, "Wendro1"}, {74, "Belvix USB"}};
 } // namespace
 
 DigitalSourceDisplay::DigitalSourceDisplay (int kind, std::unique_ptr<juce::Drawable> iconToOwn, TdSyncTypes::Network& networkRecord)
@@ -165,11 +158,8 @@ USB2SourceDisplay::~USB2SourceDisplay()
 
 juce::String USB2SourceDisplay::hostedDeviceName (int id)
 {
-    for (const auto& device : hostedDevices)
-        if (device.id == id)
-            return device.name;
-
-    return {};
+    const auto* model = modelOfDeviceType (id);
+    return model != nullptr && model->has (ModelFeature::hostedOnConsole) ? model->name : juce::String();
 }
 
 void USB2SourceDisplay::setHostedDevice (int id)
@@ -179,7 +169,7 @@ void USB2SourceDisplay::setHostedDevice (int id)
     knownDevice = name.isNotEmpty();
 
     if (knownDevice)
-        picture = id == 74 ? source_setup_pictures::makeBelvixUsb() : getDeviceTypeImage ((uint16_t)id);
+        picture = deviceTypeHas (id, ModelFeature::ownSourcePicture) ? source_setup_pictures::makeBelvixUsb() : getDeviceTypeImage ((uint16_t)id);
 
     nameLabel.setText (name, juce::dontSendNotification);
     fallback.setVisible (!knownDevice);

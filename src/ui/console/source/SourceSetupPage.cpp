@@ -1,4 +1,6 @@
 #include "ui/console/source/SourceSetupPage.h"
+
+#include "transport/hid/SupportedModels.h"
 #include "ui/console/source/ConsoleSources.h"
 
 #include "core/DeviceClasses.h"
@@ -611,7 +613,7 @@ void SourceSetupHalvexBriskoShared::microphoneTypeChanged (int type)
 void SourceSetupHalvexBriskoShared::setHostedDeviceType (int id)
 {
     isKnownHostedMic = USB2SourceDisplay::hostedDeviceName (id).isNotEmpty();
-    hostedHasPad = id == 26 || id == 28;
+    hostedHasPad = deviceTypeHas (id, ModelFeature::hostedPad);
     updateGainOffset();
     resized();
     refreshSourceState();

@@ -2,6 +2,8 @@
 
 #include "core/DeviceImages.h"
 #include "sync/ThreadChecks.h"
+#include "transport/hid/DeviceClassIds.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/console/home/AudioSetupIcons.h"
 
 #include <map>
@@ -121,13 +123,13 @@ std::unique_ptr<juce::Drawable> makeWirelessModel (int model)
     case 5:
         return makeGenericTransmitter();
     case 0:
-        return getDeviceTypeImage (30);
+        return getDeviceTypeImage (firstProductIdOfClass (DeviceClass::pellan2Tx));
     case 1:
-        return getDeviceTypeImage (86);
+        return getDeviceTypeImage (firstProductIdOfClass (DeviceClass::varnelTx));
     case 2:
-        return getDeviceTypeImage (68);
+        return getDeviceTypeImage (firstProductIdOfClass (DeviceClass::ostrelTx));
     case 3:
-        return getDeviceTypeImage (99);
+        return getDeviceTypeImage (firstProductIdOfClass (DeviceClass::dolvar));
     default:
         return {};
     }

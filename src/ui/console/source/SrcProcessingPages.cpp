@@ -1,4 +1,6 @@
 #include "ui/console/source/SrcProcessingPages.h"
+
+#include "transport/hid/SupportedModels.h"
 #include "ui/console/source/ConsoleSources.h"
 
 #include "core/DeviceClasses.h"
@@ -13,10 +15,7 @@ constexpr int hostedChannel = 9;
 
 bool isHostedMicrophoneType (int type)
 {
-    for (int id : {21, 26, 28, 51, 53, 62, 74})
-        if (type == id)
-            return true;
-    return false;
+    return deviceTypeHas (type, ModelFeature::hostedOnConsole);
 }
 
 void setDimmed (juce::Component& c, bool enabled)
@@ -201,7 +200,7 @@ void SrcProcessingHalvexBriskoShared::updateHostedDeviceRestrictions()
 
     const int type = core.in.engine.hostedDeviceType.get();
 
-    if (type == 74)
+    if (deviceTypeHas (type, ModelFeature::hostedFullProcessing))
     {
         setDimmed (presetsToggle, false);
     }
@@ -237,7 +236,7 @@ void SrcProcessingHalvexBriskoShared::applyMode (SrcProcMode m)
     auto& engine = core.in.engine;
     const int s = (int)engine.selectedSource.get();
     effectsAvailable = s == soundsSource || s <= 6 || s >= 16;
-    const bool switchAllowed = !(hostedMicrophone && engine.sourceIsUsb2Main.get() && engine.hostedDeviceType.get() != 74);
+    const bool switchAllowed = !(hostedMicrophone && engine.sourceIsUsb2Main.get() && !deviceTypeHas (engine.hostedDeviceType.get(), ModelFeature::hostedFullProcessing));
     const bool processing = m == SrcProcMode::Processing;
     const bool advanced = core.advanced.get();
 

@@ -1,5 +1,6 @@
 #include "ui/switcher/audio/USBHostingPanels.h"
 
+#include "transport/hid/SupportedModels.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/audio/ZantorAudioIcons.h"
 
@@ -12,16 +13,13 @@ constexpr const char* warningSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" wi
 
 juce::String usbHostedModelName (uint16_t pid)
 {
-    struct Row
-    {
-        uint16_t pid;
-        const char* name;
-    };
-    static constexpr Row rows[] = {{10, "Trelmo"}, {21, "Marven Mini"}, {26, "TalvoPro"}, {28, "TalvoGo2"}, {35, "Rimbel"}, {38, "Halvex"}, {42, "Pellan II"}, {46, "Pellan II"}, {51, "Wendro3"}, {53, "Marven+"}, {62, "Wendro1"}, {70, "Ostrel"}, {74, "Belvix USB"}, {78, "Brisko"}, {88, "Varnel"}, {106, "Lumeo"}};
-    for (const auto& r : rows)
-        if (r.pid == pid)
-            return r.name;
-    return {};
+    // The switcher names the consoles it hosts by ids of its own, which no USB model has.
+    if (pid == switcherHostedHalvexId)
+        return "Halvex";
+    if (pid == switcherHostedBriskoId)
+        return "Brisko";
+    const auto* model = findModel (pid);
+    return model != nullptr && model->has (ModelFeature::hostedOnSwitcher) ? model->name : juce::String();
 }
 
 USBHostingTypePanel::USBHostingTypePanel()

@@ -18,6 +18,10 @@
 #include <memory>
 #include <vector>
 
+/** The ids under which the switcher reports a hosted console: its own, not USB product ids. */
+constexpr uint16_t switcherHostedHalvexId = 38;
+constexpr uint16_t switcherHostedBriskoId = 78;
+
 /** Returns the model name of a hosted device-type id; empty for an id not hosted. */
 juce::String usbHostedModelName (uint16_t pid);
 

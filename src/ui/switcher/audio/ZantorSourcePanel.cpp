@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "switcher/ZantorMetersClient.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/audio/ZantorAudioIcons.h"
 #include "ui/switcher/panels/AudioSourceButtons.h"
@@ -463,18 +464,21 @@ void SourcePanel::usbHostedDeviceChanged (uint16_t pid)
 {
     levelPanel.range.set (pid != 0 ? std::pair<int, int> (0, 41) : std::pair<int, int> (-24, 0));
     meter.stereo.set (pid == 0);
-    levelPanel.offset.set (pid == 74 ? 22 : 0);
+    const auto* model = findModel (pid);
+    levelPanel.offset.set (model != nullptr ? model->hostedLevelOffset : 0);
     usbTypePanel.pid.set (pid);
     usbInputTypeLabel.setVisible (pid != 0);
     usbTypePanel.setVisible (pid != 0);
 
-    const auto hasHpf = pid == 26 || pid == 28 || pid == 51 || pid == 53 || pid == 62 || pid == 74;
-    usbHpfPanel.setVisible (hasHpf);
-    usbHpfPanel.has150Hz.set (hasHpf && pid != 74);
-    usbHpfPanel.sixtyHz.set (hasHpf && pid == 74);
-    hfBoostToggle->setVisible (pid == 26);
-    padToggle->setVisible (pid == 26 || pid == 28);
-    padLabel.setVisible (pid == 26 || pid == 28);
+    // The hosted microphone's own fixed corners: 75 Hz and 150 Hz, or a single 60 Hz.
+    const int corners = hostedHighPassCorners (pid);
+    usbHpfPanel.setVisible (corners > 0);
+    usbHpfPanel.has150Hz.set (corners == 2);
+    usbHpfPanel.sixtyHz.set (corners == 1);
+    hfBoostToggle->setVisible (modelHas (pid, ModelFeature::hostedHfBoost));
+    const bool pad = modelHas (pid, ModelFeature::hostedPad);
+    padToggle->setVisible (pad);
+    padLabel.setVisible (pad);
 }
 
 void SourcePanel::updateBluetooth()

@@ -2,8 +2,10 @@
 
 #include "core/CorvanePropertyEngine.h"
 #include "core/Session.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/switcher/ZantorDialogues.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
+#include "ui/switcher/audio/USBHostingPanels.h"
 #include "ui/switcher/audio/ZantorAudioIcons.h"
 #include "ui/switcher/panels/AudioSourceButtons.h"
 
@@ -56,28 +58,18 @@ std::vector<SonvarProcessingType> hostedProcessingTypes (uint16_t pid)
 {
     // The hosted microphones with processing of their own offer its three switches; the
     // one whose processing the switcher edits in full offers those three processors.
-    if (pid == 74)
+    if (modelHas (pid, ModelFeature::hostedFullProcessing))
         return {noiseGateProcessing, compressorProcessing, exciterProcessing};
     if (CorvanePropertyEngine::hasOwnProcessing (pid))
         return {hostedNoiseGateProcessing, hostedCompressorProcessing, hostedExciterProcessing};
-    switch (pid)
-    {
-    case 10:
-    case 35:
-    case 42:
-    case 46:
-    case 70:
-    case 88:
-    case 106:
+    if (modelHas (pid, ModelFeature::hostedNoProcessing))
         return {noProcessing};
-    default:
-        return allProcessors;
-    }
+    return allProcessors;
 }
 
 bool hostedDeviceHidesProcessing (uint16_t pid)
 {
-    return pid == 38 || pid == 78;
+    return pid == switcherHostedHalvexId || pid == switcherHostedBriskoId;
 }
 
 ProcessingResetValues processingResetValuesFor (int inputType)
@@ -427,7 +419,7 @@ void SonvarProcessingPanel::refresh()
     const uint16_t pid = isHostingInput (boundIndex) ? input->usbHosting.pid.get() : (uint16_t)0;
     const bool hosting = pid != 0;
     const bool console = hosting && hostedDeviceHidesProcessing (pid);
-    const bool full = !hosting || pid == 74;
+    const bool full = !hosting || modelHas (pid, ModelFeature::hostedFullProcessing);
     const bool simple = !input->dsp.advanced.get() && full && !console;
 
     dspPanel.active.set (simple);

@@ -254,6 +254,7 @@ TEST_F (SourcePageFixture, HostedUsbDevicesByPid)
         {0, {-24, 0}, 0, false, false, false, false},
         {26, {0, 41}, 0, true, true, true, true},
         {28, {0, 41}, 0, true, true, false, true},
+        {21, {0, 41}, 0, true, true, false, false}, // the Marven Mini's own corners, as on the consoles
         {74, {0, 41}, 22, true, true, false, false},
         {0xFFFF, {0, 41}, 0, false, false, false, false},
     };

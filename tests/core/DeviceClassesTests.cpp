@@ -5,78 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
-TEST (DeviceFactoryTable, EveryProductMapsToItsClassAndObject)
-{
-    struct Row
-    {
-        std::vector<uint16_t> products;
-        uint32_t deviceClass;
-        const char* object; // nullptr: no object
-    };
-    const Row rows[] = {
-        {{48, 55, 114, 120}, 1, "Halvex"},
-        {{79, 80, 115, 121}, 2, "Halvex"},
-        {{56, 85}, 3, "Quelby"},
-        {{31, 42, 46}, 5, "Pellan2Rx"},
-        {{30, 41, 45}, 6, "Pellan2Tx"},
-        {{70}, 7, "OstrelRx"},
-        {{68}, 8, "OstrelTx"},
-        {{90, 91, 122, 123}, 9, nullptr},
-        {{88}, 10, "VarnelRx"},
-        {{86}, 11, "VarnelTx"},
-        {{95}, 12, "VarnelTx"},
-        {{97}, 13, "VarnelRx"},
-        {{99}, 14, "Dolvar"},
-        {{106}, 15, "LumeoRx"},
-        {{105}, 16, "LumeoTx"},
-        {{112}, 17, "GalvoRx"},
-        {{110}, 18, "GalvoTx"},
-        {{35}, 21, "Rimbel"},
-        {{28, 29}, 22, "TalvoGo2"},
-        {{51, 52}, 23, "Wendro3"},
-        {{53, 54}, 24, "MarvenPlus"},
-        {{58, 59}, 25, "Wendro2"},
-        {{62, 63}, 26, "Wendro1"},
-        {{74, 75}, 27, "BelvixUsb"},
-        {{76, 77, 84}, 28, "ArvolaFifthGen"},
-        {{101, 103}, 30, nullptr},
-    };
-
-    std::set<uint16_t> listed;
-    for (const auto& row : rows)
-        for (auto product : row.products)
-        {
-            listed.insert (product);
-            const auto key = makeDeviceKey (product, 77);
-            EXPECT_EQ (key.deviceClass, row.deviceClass) << product;
-            EXPECT_EQ (key.id, 77) << product;
-
-            const auto& construction = deviceConstructionFor (row.deviceClass);
-            if (row.object == nullptr)
-                EXPECT_EQ (construction.objectClass, nullptr) << product;
-            else
-                EXPECT_STREQ (construction.objectClass, row.object) << product;
-        }
-
-    // Everything else, including the bootloader-only ids and the ids of models the
-    // application does not serve, gets class 0 and no object.
-    for (uint32_t product = 0; product <= 0xFFFF; ++product)
-    {
-        if (listed.count ((uint16_t)product) == 0)
-        {
-            ASSERT_EQ (deviceClassForProduct ((uint16_t)product), DeviceClass::none) << product;
-        }
-    }
-
-    // Classes the session keys itself have no product.
-    for (auto c : {4u, 19u, 20u, 29u})
-        for (const auto& row : deviceFactoryTable())
-            EXPECT_NE (row.deviceClass, c);
-}
-
-TEST (DeviceFactoryTable, ConstructionArgumentsByClass)
+TEST (DeviceFactory, ConstructionArgumentsByClass)
 {
     auto expectArgs = [] (uint32_t c, bool sync, bool table, std::optional<bool> timecode, std::optional<int> skip,
                           std::optional<bool> processing, std::optional<int> heartbeat, std::optional<bool> level)
@@ -107,7 +36,7 @@ TEST (DeviceFactoryTable, ConstructionArgumentsByClass)
     expectArgs (28, false, false, none, none, true, none, none);
 }
 
-TEST (DeviceFactoryTable, PostUpdateResetThresholds)
+TEST (DeviceFactory, PostUpdateResetThresholds)
 {
     struct Case
     {
