@@ -304,7 +304,9 @@ TEST_F (ReceiverTest, AnAppliedEntryWaitsTwoSecondsThenFinishesWhenItsTransmitte
     EXPECT_EQ (tx.recordingMode.get(), WirelessTxDevice::recordingBackup);
     EXPECT_TRUE (tx.applying.get());
     EXPECT_TRUE (session->isTimerRunning (Session::transmitterCheckTimerId));
-    EXPECT_FALSE (unit->parameterWrites().empty()) << "the settings go to the receiver";
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !unit->parameterWrites().empty(); }))
+        << "the settings go to the receiver";
 
     // Ticks up to and including 2000 ms do nothing.
     for (int i = 0; i < 4; ++i)

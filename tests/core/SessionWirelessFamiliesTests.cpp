@@ -97,9 +97,15 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
         EXPECT_EQ (object.deviceName.get(), f.mirrored ? "Desk" : "");
         if (f.mirrored)
         {
-            auto written = unit->parameter (WirelessDevice::nameParameter);
-            written.resize (4);
-            EXPECT_EQ (written, (std::vector<uint8_t>{'D', 'e', 's', 'k'}));
+            const auto headOfName = [&]
+            {
+                auto written = unit->parameter (WirelessDevice::nameParameter);
+                written.resize (4);
+                return written;
+            };
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return headOfName() == std::vector<uint8_t>{'D', 'e', 's', 'k'}; });
+            EXPECT_EQ (headOfName(), (std::vector<uint8_t>{'D', 'e', 's', 'k'}));
         }
 
         unit.reset();

@@ -73,12 +73,30 @@ protected:
         return key;
     }
 
+    /** The unit behind key, once the requests the pages made have reached every unit. */
     emulators::WirelessUnitEmulator& unitOf (UID key)
     {
+        settleUnitRequests();
         for (auto& u : units)
             if (u->deviceId() == key.id)
                 return *u;
         throw std::runtime_error ("no such unit");
+    }
+
+    /** Waits, bounded, until no wireless device object has requests queued or running. */
+    void settleUnitRequests()
+    {
+        if (engine == nullptr)
+            return;
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                           {
+                                                               for (const auto& key : session().getConnectedDeviceKeys())
+                                                                   if (auto* w = dynamic_cast<WirelessDevice*> (session().getDeviceState (key).device.get()))
+                                                                       if (w->hasQueuedRequests())
+                                                                           return false;
+                                                               return true; },
+                                                           10000))
+            << "the units' requests settle";
     }
 
     Session::DeviceSlot& slotOf (UID key) { return session().getDeviceState (key); }
