@@ -79,7 +79,7 @@ FirmwareVersion firmwareVersionOf (const HidDeviceInfo& info)
     return {info.versionMajor, info.versionMinor, info.versionPatch};
 }
 
-bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t replyTimeoutMs)
+std::optional<bool> firmwareNeedFromRecord (int deviceId, HidDevices& devices)
 {
     const auto info = devices.getDeviceInfo (deviceId);
     if (!info.has_value())
@@ -104,12 +104,20 @@ bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t
     if (!isOneOf (p, {41, 42, 45, 46, 68, 70, 86, 88, 95, 97, 99, 110, 112}))
         return false;
 
-    // Units that can tell us themselves that they wait for an update or are updating.
+    return std::nullopt;
+}
+
+bool askUnitWhetherItWaitsForFirmware (int deviceId, HidDevices& devices, uint32_t replyTimeoutMs)
+{
+    const auto info = devices.getDeviceInfo (deviceId);
+    if (!info.has_value())
+        return false;
+
     // A question that fails counts as "no" and the next one is asked.
     HidDeviceLease lease (devices, deviceId);
 
     bool flag = false;
-    if (p == 99 && queryFirmwareUpdateFlag (deviceId, flag, devices, replyTimeoutMs) && flag)
+    if (info->productId == 99 && queryFirmwareUpdateFlag (deviceId, flag, devices, replyTimeoutMs) && flag)
         return true;
 
     bool running = false;
@@ -118,6 +126,14 @@ bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t
 
     checkBatteryProfile (deviceId, devices, replyTimeoutMs);
     return false;
+}
+
+bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t replyTimeoutMs)
+{
+    if (const auto known = firmwareNeedFromRecord (deviceId, devices))
+        return *known;
+    // Units that can tell us themselves that they wait for an update or are updating.
+    return askUnitWhetherItWaitsForFirmware (deviceId, devices, replyTimeoutMs);
 }
 
 bool isBelowFirmwareThreshold (int deviceId, HidDevices& devices)
