@@ -746,16 +746,31 @@ void Session::suspendDeviceId (int deviceId)
     setAttachId (slots[(size_t)index], -1);
 }
 
-void Session::resumeDeviceId (int deviceId)
+void Session::resumeDeviceId (int deviceId, std::function<void()> then)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     heldDeviceIds.erase (std::remove (heldDeviceIds.begin(), heldDeviceIds.end(), deviceId), heldDeviceIds.end());
     // The unit comes back from an update: what it said before no longer holds.
     firmwareNeeds->forget (deviceId);
-    continueResume (deviceId);
+    continueResume (deviceId, std::move (then));
 }
 
-void Session::continueResume (int deviceId)
+void Session::continueResume (int deviceId, std::function<void()> then)
+{
+    const auto needsUpdate = contains (hidDevices.getDeviceIds(), deviceId) ? firmwareNeeds->known (deviceId) : std::optional<bool>{false};
+    if (!needsUpdate.has_value())
+    {
+        // The unit stays detached until it has answered.
+        firmwareNeeds->ask (deviceId, [this, deviceId, then = std::move (then)]() mutable
+                            { continueResume (deviceId, std::move (then)); });
+        return;
+    }
+    reattach (deviceId, *needsUpdate);
+    if (then)
+        then();
+}
+
+void Session::reattach (int deviceId, bool needsUpdate)
 {
     if (!contains (hidDevices.getDeviceIds(), deviceId))
     {
@@ -763,15 +778,7 @@ void Session::continueResume (int deviceId)
         return;
     }
 
-    const auto needsUpdate = firmwareNeeds->known (deviceId);
-    if (!needsUpdate.has_value())
-    {
-        // The unit stays detached until it has answered.
-        firmwareNeeds->ask (deviceId, [this, deviceId]
-                            { continueResume (deviceId); });
-        return;
-    }
-    if (*needsUpdate)
+    if (needsUpdate)
     {
         onHidDeviceRemoved (deviceId);
         onHidDeviceAdded (deviceId);

@@ -232,8 +232,10 @@ public:
 
     /** Detaches the slot of a HID id (device object and audio inputs to -1) without freeing it. */
     void suspendDeviceId (int deviceId);
-    /** Ends the hold of a HID id: re-attaches, re-adds or removes the device as it now is. */
-    void resumeDeviceId (int deviceId);
+    /** Ends the hold of a HID id: re-attaches, re-adds or removes the device as it now is.
+        A unit that must say whether it waits for an update stays detached until it has
+        answered; then runs once that is done (at once when nobody had to be asked). */
+    void resumeDeviceId (int deviceId, std::function<void()> then = {});
     /** Holds a HID id for the whole of a firmware update and detaches its slot. */
     void onUpdateStarted (int deviceId);
     /** Ends the hold of the device being updated. */
@@ -335,7 +337,9 @@ private:
     int indexOf (const DeviceSlot& slot) const;
 
     /** The steps of resumeDeviceId after the hold is dropped, run again once the unit answered. */
-    void continueResume (int deviceId);
+    void continueResume (int deviceId, std::function<void()> then);
+    /** Re-attaches, re-adds or removes a unit whose hold ended, by whether it needs an update. */
+    void reattach (int deviceId, bool needsUpdate);
     bool createDeviceForSlot (DeviceSlot& slot);
     void bindSlot (DeviceSlot& slot, int slotIndex);
     void resetSlot (DeviceSlot& slot);
