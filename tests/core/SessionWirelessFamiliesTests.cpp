@@ -69,7 +69,7 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
         std::vector<uint8_t> name (WirelessDevice::nameLength, 0);
         name[0] = 'U', name[1] = 'n', name[2] = 'i', name[3] = 't';
         unit->setParameter (WirelessDevice::nameParameter, name);
-        hid->scan();
+        scanAndSettle();
 
         const UID key{unit->deviceId(), f.deviceClass};
         auto& slot = session->getDeviceState (key);
@@ -109,7 +109,7 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
         }
 
         unit.reset();
-        hid->scan();
+        scanAndSettle();
         EXPECT_FALSE (slot.present.get());
     }
 }
@@ -136,7 +136,7 @@ TEST_F (SessionFixture, TheFactoryGivesEachReceiverItsArguments)
         unitDescription.serialNumber = "RX" + juce::String (c.productId);
         auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
         unit->setCommandReply (0x38, {0x38, 0x41, 1});
-        hid->scan();
+        scanAndSettle();
 
         auto* object = session->getDeviceState ({unit->deviceId(), c.deviceClass}).device.get();
         ASSERT_NE (object, nullptr);
@@ -154,7 +154,7 @@ TEST_F (SessionFixture, TheFactoryGivesEachReceiverItsArguments)
         }
 
         unit.reset();
-        hid->scan();
+        scanAndSettle();
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F (SessionFixture, ATransmitterEntryMirrorsTheReceiversTransmitterObject)
     unitDescription.productId = 88;
     auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
     unit->setCommandReply (0x38, {0x38, 0x41, 1});
-    hid->scan();
+    scanAndSettle();
 
     const int receiverId = unit->deviceId();
     auto* receiver = dynamic_cast<VarnelRx*> (session->getDeviceState ({receiverId, DeviceClass::varnelRx}).device.get());

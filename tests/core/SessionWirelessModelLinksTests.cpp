@@ -234,14 +234,14 @@ struct WirelessSlotFixture : SessionFixture
         unit->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
         if (preset)
             preset (*unit);
-        hid->scan();
+        scanAndSettle();
         return unit;
     }
 
     void unplugUnit (std::unique_ptr<WirelessUnitEmulator>& unit)
     {
         unit.reset();
-        hid->scan();
+        scanAndSettle();
     }
 };
 } // namespace

@@ -105,6 +105,8 @@ struct SessionFixture : ::testing::Test
     /** Waits, bounded, until no unit that arrived is still being asked about an update. */
     void settleArrivals()
     {
+        if (session == nullptr)
+            return;
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
                                                            { return !session->isAskingArrivedUnits(); },
                                                            10000))
@@ -114,7 +116,7 @@ struct SessionFixture : ::testing::Test
     void unplug (const juce::String& serial)
     {
         backend.unplug (pathOf (serial));
-        hid->scan();
+        scanAndSettle();
     }
 
     /** Returns the slot index of a key, -1 when no slot has it. */
