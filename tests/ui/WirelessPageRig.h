@@ -61,7 +61,7 @@ protected:
         // A Dolvar asks first whether an update waits: none does.
         units.back()->setIntegrityAnswers (false, false);
         hid().scan();
-        testing_support::deliverPostedMessages();
+        settleDeviceRequests();
         // The unit's poll needs its battery and clock to read the rest.
         units.back()->setParameter (WirelessDevice::batteryParameter, {80});
         units.back()->setParameter (WirelessDevice::clockParameter, {0, 0, 0, 0x60});
@@ -76,27 +76,11 @@ protected:
     /** The unit behind key, once the requests the pages made have reached every unit. */
     emulators::WirelessUnitEmulator& unitOf (UID key)
     {
-        settleUnitRequests();
+        settleDeviceRequests();
         for (auto& u : units)
             if (u->deviceId() == key.id)
                 return *u;
         throw std::runtime_error ("no such unit");
-    }
-
-    /** Waits, bounded, until no wireless device object has requests queued or running. */
-    void settleUnitRequests()
-    {
-        if (engine == nullptr)
-            return;
-        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
-                                                           {
-                                                               for (const auto& key : session().getConnectedDeviceKeys())
-                                                                   if (auto* w = dynamic_cast<WirelessDevice*> (session().getDeviceState (key).device.get()))
-                                                                       if (w->hasQueuedRequests())
-                                                                           return false;
-                                                               return true; },
-                                                           10000))
-            << "the units' requests settle";
     }
 
     Session::DeviceSlot& slotOf (UID key) { return session().getDeviceState (key); }
