@@ -346,8 +346,9 @@ void Session::onMassStorageStateChanged (MassStorageState state, int slotIndex)
     case massStorageEnded:
         resumeDeviceId (key.id, [this, slotIndex, key]
                         {
+                            // A switch asked for again while the unit answered is left be.
                             auto& resumed = slots[(size_t)slotIndex];
-                            if (resumed.uid != key)
+                            if (resumed.uid != key || resumed.wireless.storageState.get() != massStorageEnded)
                                 return;
                             resumed.wireless.storagePath.set ({});
                             resumed.wireless.storageActive = false; });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <mutex>
 #include <string>
 
 using wireless_testing::WirelessBench;
@@ -128,17 +129,30 @@ TEST (WirelessRequestQueue, ATooLongNameShowsTheUnitsNameAgainUnlessAnotherWasTy
     }
     {
         QueuedUnit u;
+        // The queue's thread posts: the calls are held here, under a lock, and run by hand.
+        std::mutex postedLock;
         std::deque<std::function<void()>> posted;
         u.device->setPoster ([&] (std::function<void()> call)
-                             { posted.push_back (std::move (call)); });
+                             {
+                                 const std::lock_guard<std::mutex> hold (postedLock);
+                                 posted.push_back (std::move (call)); });
         u.device->deviceName = tooLong;
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return !posted.empty(); }));
+                                                           {
+                                                               const std::lock_guard<std::mutex> hold (postedLock);
+                                                               return !posted.empty(); }));
         u.device->deviceName = "Typed";
-        while (!posted.empty())
+        for (;;)
         {
-            posted.front()();
-            posted.pop_front();
+            std::function<void()> call;
+            {
+                const std::lock_guard<std::mutex> hold (postedLock);
+                if (posted.empty())
+                    break;
+                call = std::move (posted.front());
+                posted.pop_front();
+            }
+            call();
         }
         EXPECT_EQ (u.device->deviceName.get(), "Typed");
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
