@@ -3,6 +3,7 @@
 // answers (the anchor), 1 against one that has gone quiet. A gap is the time the window
 // cannot answer; the counter "longestGapMs" is the figure to read.
 #include "../tests/emulators/switcher/QuietTcpPeer.h"
+#include "../tests/emulators/usbmic/UsbMicEmulator.h"
 #include "../tests/emulators/wireless/WirelessUnitEmulator.h"
 #include "LoopGapMeter.h"
 #include "MessageLoop.h"
@@ -183,6 +184,72 @@ static void BM_LoopGapArrivalFirmwareQuestion (benchmark::State& state)
     reportGap (state, gap);
 }
 BENCHMARK (BM_LoopGapArrivalFirmwareQuestion)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// A unit comes back from its firmware update and its hold ends: the session asks it again
+// whether it still waits for one before it attaches it.
+static void BM_LoopGapResumeAfterUpdate (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    Property_Base<bool> suspended{false};
+    Session session (*rig.devices, suspended, {}, 2000);
+    auto& unit = rig.plug ("WL-1");
+    rig.devices->scan();
+    const auto id = unit.deviceId();
+    testing_support::runMessageLoopUntil ([&]
+                                          {
+                                              for (const auto& key : session.getConnectedDeviceKeys())
+                                                  if (key.id == id)
+                                                      return true;
+                                              return false; },
+                                          15000);
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        session.onUpdateStarted (id);
+        unit.setSilent (state.range (0) != 0);
+        unit.clearLog();
+        gap = longestGapDuring ([&]
+                                { session.resumeDeviceId (id); },
+                                [&]
+                                {
+                                    // Settled: the last question (the battery profile) was asked.
+                                    for (const auto& c : unit.commands())
+                                        if (!c.empty() && c[0] == 0x77)
+                                            return true;
+                                    return false;
+                                },
+                                15000);
+    }
+    reportGap (state, gap);
+}
+BENCHMARK (BM_LoopGapResumeAfterUpdate)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// A USB microphone is plugged in: its object reads the filter and the direct monitoring.
+static void BM_LoopGapMicrophoneArrival (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    Property_Base<bool> suspended{false};
+    Session session (*rig.devices, suspended, {}, 2000);
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        emulators::UsbMicEmulator mic (rig.backend, 53, 0x0100, "MIC-1");
+        mic.setSilent (state.range (0) != 0);
+        gap = longestGapDuring ([&]
+                                { rig.devices->scan(); },
+                                [&]
+                                {
+                                    // Settled: the first read went out (the rest wait on its answer).
+                                    const auto heard = mic.describedRequests();
+                                    return std::find (heard.begin(), heard.end(), "r1") != heard.end();
+                                },
+                                15000);
+    }
+    reportGap (state, gap);
+}
+BENCHMARK (BM_LoopGapMicrophoneArrival)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 // The switcher is lost while the SFTP thread is inside its handshake (argument 1: a peer that
 // takes the connection and never answers; 0: nothing listens, the connect fails at once) and

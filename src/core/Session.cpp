@@ -5,6 +5,7 @@
 #include "core/PostUpdateReset.h"
 #include "core/SessionBindings.h"
 #include "core/SessionWirelessBindings.h"
+#include "devices/FirmwareNeedAnswers.h"
 #include "devices/HidRequests.h"
 #include "devices/KnownFirmware.h"
 #include "devices/WirelessDevice.h"
@@ -56,6 +57,7 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
     , suspended (suspendedFlag)
     , availableFirmware (std::move (available))
     , unitReplyTimeoutMs (replyTimeoutMs)
+    , firmwareNeeds (std::make_unique<FirmwareNeedAnswers> (hid, replyTimeoutMs))
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     cameraGainTable = std::make_unique<CameraGainTable> (loadCameraGainTable());
@@ -87,7 +89,10 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
     connections.emplace_back (hidDevices.deviceAdded.connect ([this] (int id)
                                                               { onHidDeviceAdded (id); }));
     connections.emplace_back (hidDevices.deviceRemoved.connect ([this] (int id)
-                                                                { onHidDeviceRemoved (id); }));
+                                                                {
+                                                                    // Its next arrival asks again.
+                                                                    firmwareNeeds->forget (id);
+                                                                    onHidDeviceRemoved (id); }));
     connections.emplace_back (suspended.changed.connect ([this] (bool s)
                                                          { onApplicationSuspended (s); }));
 
@@ -437,13 +442,21 @@ void Session::onHidDeviceAdded (int deviceId)
     if (contains (ignoredDeviceIds.get(), deviceId))
         return;
 
-    if (checkDeviceNeedsFirmwareUpdate (deviceId, hidDevices, unitReplyTimeoutMs))
+    // A unit that must be asked itself is asked on a thread of its own; its arrival goes on
+    // once the answer is back.
+    const auto needsUpdate = firmwareNeeds->known (deviceId);
+    if (!needsUpdate.has_value())
+    {
+        firmwareNeeds->ask (deviceId, [this, deviceId]
+                            { onHidDeviceAdded (deviceId); });
+        return;
+    }
+    if (*needsUpdate)
     {
         updateRequired (key);
         return;
     }
 
-    // The query above can take a while and a listener may have changed the registry.
     const auto current = hidDevices.getDeviceInfo (deviceId);
     if (!current.has_value())
         return;
@@ -735,18 +748,39 @@ void Session::suspendDeviceId (int deviceId)
     setAttachId (slots[(size_t)index], -1);
 }
 
-void Session::resumeDeviceId (int deviceId)
+void Session::resumeDeviceId (int deviceId, std::function<void()> then)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     heldDeviceIds.erase (std::remove (heldDeviceIds.begin(), heldDeviceIds.end(), deviceId), heldDeviceIds.end());
+    // The unit comes back from an update: what it said before no longer holds.
+    firmwareNeeds->forget (deviceId);
+    continueResume (deviceId, std::move (then));
+}
 
+void Session::continueResume (int deviceId, std::function<void()> then)
+{
+    const auto needsUpdate = contains (hidDevices.getDeviceIds(), deviceId) ? firmwareNeeds->known (deviceId) : std::optional<bool>{false};
+    if (!needsUpdate.has_value())
+    {
+        // The unit stays detached until it has answered.
+        firmwareNeeds->ask (deviceId, [this, deviceId, then = std::move (then)]() mutable
+                            { continueResume (deviceId, std::move (then)); });
+        return;
+    }
+    reattach (deviceId, *needsUpdate);
+    if (then)
+        then();
+}
+
+void Session::reattach (int deviceId, bool needsUpdate)
+{
     if (!contains (hidDevices.getDeviceIds(), deviceId))
     {
         onHidDeviceRemoved (deviceId);
         return;
     }
 
-    if (checkDeviceNeedsFirmwareUpdate (deviceId, hidDevices, unitReplyTimeoutMs))
+    if (needsUpdate)
     {
         onHidDeviceRemoved (deviceId);
         onHidDeviceAdded (deviceId);
@@ -770,12 +804,26 @@ void Session::resumeDeviceId (int deviceId)
     deviceListChanged (slot.uid);
 }
 
+bool Session::isKnownToNeedFirmwareUpdate (int deviceId) const
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    return firmwareNeeds->known (deviceId).value_or (false);
+}
+
+bool Session::isAskingArrivedUnits() const
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    return firmwareNeeds->isAsking();
+}
+
 void Session::onUpdateStarted (int deviceId)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (paused.get())
         return;
 
+    // An answer still out, or a resume waiting for one, belongs to the unit before this update.
+    firmwareNeeds->forget (deviceId);
     addOnce (heldDeviceIds, deviceId);
     updatingDeviceId = deviceId;
     if (auto info = hidDevices.getDeviceInfo (deviceId))

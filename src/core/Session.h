@@ -34,6 +34,7 @@
 #include <vector>
 
 class DriveMatcher;
+class FirmwareNeedAnswers;
 class GenericFirmwareUpdater;
 class HidDevices;
 class SyncMultiClient;
@@ -231,14 +232,23 @@ public:
 
     /** Detaches the slot of a HID id (device object and audio inputs to -1) without freeing it. */
     void suspendDeviceId (int deviceId);
-    /** Ends the hold of a HID id: re-attaches, re-adds or removes the device as it now is. */
-    void resumeDeviceId (int deviceId);
+    /** Ends the hold of a HID id: re-attaches, re-adds or removes the device as it now is.
+        A unit that must say whether it waits for an update stays detached until it has
+        answered; then runs once that is done (at once when nobody had to be asked). */
+    void resumeDeviceId (int deviceId, std::function<void()> then = {});
     /** Holds a HID id for the whole of a firmware update and detaches its slot. */
     void onUpdateStarted (int deviceId);
     /** Ends the hold of the device being updated. */
     void onUpdateFinished();
     /** Returns the ids held now. */
     const std::vector<int>& getHeldDeviceIds() const { return heldDeviceIds; }
+    /** Returns true when the unit is known to need a firmware update before use: from its
+        record, or from what it answered at its arrival. Never asks the unit; false while
+        its answer is still out. */
+    bool isKnownToNeedFirmwareUpdate (int deviceId) const;
+    /** Returns true while a unit that arrived is still being asked whether it waits for an
+        update (its arrival goes on once it has answered). */
+    bool isAskingArrivedUnits() const;
     /** Returns the ids whose settings are reset when their object is built again. */
     const std::vector<int>& getPostUpdateResetIds() const { return postUpdateResetIds; }
 
@@ -326,6 +336,10 @@ private:
     int findFreeSlot() const;
     int indexOf (const DeviceSlot& slot) const;
 
+    /** The steps of resumeDeviceId after the hold is dropped, run again once the unit answered. */
+    void continueResume (int deviceId, std::function<void()> then);
+    /** Re-attaches, re-adds or removes a unit whose hold ended, by whether it needs an update. */
+    void reattach (int deviceId, bool needsUpdate);
     bool createDeviceForSlot (DeviceSlot& slot);
     void bindSlot (DeviceSlot& slot, int slotIndex);
     void resetSlot (DeviceSlot& slot);
@@ -364,6 +378,8 @@ private:
     Property_Base<bool>& suspended;
     AvailableFirmware availableFirmware;
     uint32_t unitReplyTimeoutMs;
+    /** Whether each unit waits for an update, asked once per arrival off the message thread. */
+    std::unique_ptr<FirmwareNeedAnswers> firmwareNeeds;
 
     std::vector<int> heldDeviceIds;
     std::vector<int> postUpdateResetIds;

@@ -322,23 +322,28 @@ void Session::onMassStorageStateChanged (MassStorageState state, int slotIndex)
         break;
 
     case massStorageNone:
-        resumeDeviceId (key.id);
-        // Resuming may have found the unit gone and freed the slot, or a listener of the
-        // list change it announces may have asked for the switch again: leave that be.
-        if (slot.uid != key || w.storageState.get() != massStorageNone)
-            break;
-        w.storagePath.set ({});
-        w.storageActive = false;
-        if (auto* transmitter = dynamic_cast<WirelessTxDevice*> (slot.device.get()))
-            transmitter->restartDevice (0);
+        resumeDeviceId (key.id, [this, slotIndex, key]
+                        {
+                            // Resuming may have found the unit gone and freed the slot, or a listener of the
+                            // list change it announces may have asked for the switch again: leave that be.
+                            auto& resumed = slots[(size_t)slotIndex];
+                            if (resumed.uid != key || resumed.wireless.storageState.get() != massStorageNone)
+                                return;
+                            resumed.wireless.storagePath.set ({});
+                            resumed.wireless.storageActive = false;
+                            if (auto* transmitter = dynamic_cast<WirelessTxDevice*> (resumed.device.get()))
+                                transmitter->restartDevice (0); });
         break;
 
     case massStorageEnded:
-        resumeDeviceId (key.id);
-        if (slot.uid != key)
-            break;
-        w.storagePath.set ({});
-        w.storageActive = false;
+        resumeDeviceId (key.id, [this, slotIndex, key]
+                        {
+                            // A switch asked for again while the unit answered is left be.
+                            auto& resumed = slots[(size_t)slotIndex];
+                            if (resumed.uid != key || resumed.wireless.storageState.get() != massStorageEnded)
+                                return;
+                            resumed.wireless.storagePath.set ({});
+                            resumed.wireless.storageActive = false; });
         break;
     }
 }

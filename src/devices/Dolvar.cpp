@@ -26,7 +26,7 @@ Dolvar::Dolvar (HidDevices& devices)
 
 Dolvar::~Dolvar()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 bool Dolvar::refreshFromDevice (bool synchronous)

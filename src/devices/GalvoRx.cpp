@@ -10,7 +10,7 @@ GalvoRx::GalvoRx (HidDevices& devices)
 
 GalvoRx::~GalvoRx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 void GalvoRx::update()

@@ -7,5 +7,5 @@ GalvoTx::GalvoTx (HidDevices& devices)
 
 GalvoTx::~GalvoTx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }

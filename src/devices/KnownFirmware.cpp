@@ -75,7 +75,7 @@ FirmwareVersion firmwareVersionOf (const HidDeviceInfo& info)
     return {info.versionMajor, info.versionMinor, info.versionPatch};
 }
 
-bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t replyTimeoutMs)
+std::optional<bool> firmwareNeedFromRecord (int deviceId, HidDevices& devices)
 {
     const auto info = devices.getDeviceInfo (deviceId);
     if (!info.has_value())
@@ -100,12 +100,20 @@ bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t
     if (!modelHas (p, ModelFeature::wirelessOtaUnit))
         return false;
 
-    // Units that can tell us themselves that they wait for an update or are updating.
+    return std::nullopt;
+}
+
+bool askUnitWhetherItWaitsForFirmware (int deviceId, HidDevices& devices, uint32_t replyTimeoutMs)
+{
+    const auto info = devices.getDeviceInfo (deviceId);
+    if (!info.has_value())
+        return false;
+
     // A question that fails counts as "no" and the next one is asked.
     HidDeviceLease lease (devices, deviceId);
 
     bool flag = false;
-    if (modelHas (p, ModelFeature::reportsUpdateFlag) && queryFirmwareUpdateFlag (deviceId, flag, devices, replyTimeoutMs) && flag)
+    if (modelHas (info->productId, ModelFeature::reportsUpdateFlag) && queryFirmwareUpdateFlag (deviceId, flag, devices, replyTimeoutMs) && flag)
         return true;
 
     bool running = false;
@@ -114,6 +122,14 @@ bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t
 
     checkBatteryProfile (deviceId, devices, replyTimeoutMs);
     return false;
+}
+
+bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t replyTimeoutMs)
+{
+    if (const auto known = firmwareNeedFromRecord (deviceId, devices))
+        return *known;
+    // Units that can tell us themselves that they wait for an update or are updating.
+    return askUnitWhetherItWaitsForFirmware (deviceId, devices, replyTimeoutMs);
 }
 
 bool isBelowFirmwareThreshold (int deviceId, HidDevices& devices)

@@ -46,6 +46,15 @@ FirmwareVersion firmwareVersionOf (const HidDeviceInfo& info);
     and blocks for up to replyTimeoutMs per question (up to four questions). */
 bool checkDeviceNeedsFirmwareUpdate (int deviceId, HidDevices& devices, uint32_t replyTimeoutMs = 2000);
 
+/** The steps of checkDeviceNeedsFirmwareUpdate that read only the registry's record: the
+    answer, or nothing when only the unit itself can tell (the wireless products that say
+    whether they wait for an update). Never talks to the unit. */
+std::optional<bool> firmwareNeedFromRecord (int deviceId, HidDevices& devices);
+
+/** The unit's own answer (the last step of checkDeviceNeedsFirmwareUpdate): asks whether it
+    waits for an update or runs one over the air; blocks up to replyTimeoutMs per question. */
+bool askUnitWhetherItWaitsForFirmware (int deviceId, HidDevices& devices, uint32_t replyTimeoutMs = 2000);
+
 /** Returns true when the unit's version is below the active threshold of its entry. */
 bool isBelowFirmwareThreshold (int deviceId, HidDevices& devices);
 

@@ -63,7 +63,7 @@ LumeoRx::LumeoRx (HidDevices& devices)
 
 LumeoRx::~LumeoRx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 bool LumeoRx::refreshFromDevice (bool synchronous)

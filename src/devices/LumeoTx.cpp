@@ -7,5 +7,5 @@ LumeoTx::LumeoTx (HidDevices& devices)
 
 LumeoTx::~LumeoTx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }

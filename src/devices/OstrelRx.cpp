@@ -19,7 +19,7 @@ OstrelRx::OstrelRx (HidDevices& devices)
 
 OstrelRx::~OstrelRx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
     links.clear();
 }
 

@@ -17,7 +17,7 @@ OstrelTx::OstrelTx (HidDevices& devices)
 
 OstrelTx::~OstrelTx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 void OstrelTx::update()

@@ -15,7 +15,7 @@ Pellan2Rx::Pellan2Rx (HidDevices& devices, const CameraGainTable& cameraTable, W
 
 Pellan2Rx::~Pellan2Rx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 bool Pellan2Rx::refreshFromDevice (bool synchronous)

@@ -16,7 +16,7 @@ Pellan2Tx::Pellan2Tx (HidDevices& devices)
 
 Pellan2Tx::~Pellan2Tx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 void Pellan2Tx::update()

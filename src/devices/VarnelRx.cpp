@@ -71,7 +71,7 @@ VarnelRx::VarnelRx (HidDevices& devices, const CameraGainTable& cameraTable, boo
 
 VarnelRx::~VarnelRx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 bool VarnelRx::refreshFromDevice (bool synchronous)

@@ -26,7 +26,7 @@ VarnelTx::VarnelTx (HidDevices& devices)
 
 VarnelTx::~VarnelTx()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 bool VarnelTx::refreshFromDevice (bool synchronous)

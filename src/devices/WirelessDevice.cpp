@@ -110,7 +110,7 @@ WirelessDevice::WirelessDevice (HidDevices& devices, int skipInitialUpdate_)
 
 WirelessDevice::~WirelessDevice()
 {
-    stopPollTimer();
+    stopDeviceThreads();
     openPort.reset();
     aliveToken.reset();
 }
@@ -150,6 +150,18 @@ void WirelessDevice::stopPollTimer()
     pollActive = false;
     if (isTimerRunning())
         stopTimer();
+}
+
+void WirelessDevice::stopDeviceThreads()
+{
+    stopPollTimer();
+    exchanges.finish();
+}
+
+bool WirelessDevice::isMessageThread()
+{
+    const auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && mm->isThisTheMessageThread();
 }
 
 void WirelessDevice::onCommsTargetChanged (int id)
@@ -237,6 +249,8 @@ void WirelessDevice::update()
     if (role == roleNotWireless)
         return;
 
+    // The first read stays on the message thread: the session builds a unit's slot, and a
+    // receiver's entries, from what it returns.
     const ScopedFlag applying (&applyingDeviceValues);
     refreshFromDevice (true);
 
@@ -269,18 +283,38 @@ void WirelessDevice::setName (juce::String name)
 
 void WirelessDevice::writeUserName (const juce::String& name, uint8_t id)
 {
-    if (applyingDeviceValues || writeName (name, id))
+    if (applyingDeviceValues)
+        return;
+    ++nameWrites;
+    if (writeName (name, id))
         return;
     // A write that failed on the way keeps the user's value until the next poll; a name too
     // long to send never can be saved, so it must not look saved.
     if (name.getNumBytesAsUTF8() < nameLength)
         return;
-    juce::String unitName;
-    if (readName (unitName, id))
+    if (!queuesExchanges())
     {
-        const ScopedFlag applying (&applyingDeviceValues);
-        deviceName.set (unitName);
+        juce::String unitName;
+        if (readName (unitName, id))
+        {
+            const ScopedFlag applying (&applyingDeviceValues);
+            deviceName.set (unitName);
+        }
+        return;
     }
+    exchanges.add ([this, id, refused = name, names = nameWrites]
+                   {
+                       juce::String unitName;
+                       if (!readName (unitName, id))
+                           return;
+                       postToMessageThread ([this, refused, names, unitName]
+                                            {
+                                                // The user may have typed a name that was sent since.
+                                                if (names != nameWrites || deviceName.get() != refused)
+                                                    return;
+                                                const ScopedFlag applying (&applyingDeviceValues);
+                                                deviceName.set (unitName);
+                                            }); });
 }
 
 void WirelessDevice::setParameter1 (uint32_t value)
@@ -297,7 +331,12 @@ void WirelessDevice::sendToggleCommand (bool on)
 {
     if (applyingDeviceValues)
         return;
-    sendPowerToggleCommand (unitId(), hidDevices, on, timeouts.commandMs);
+    auto send = [this, target = unitId(), on, waitMs = timeouts.commandMs]
+    { sendPowerToggleCommand (target, hidDevices, on, waitMs); };
+    if (queuesExchanges())
+        exchanges.add (std::move (send));
+    else
+        send();
 }
 
 bool WirelessDevice::writeParameter (uint8_t id, const uint8_t* value, uint8_t count, uint8_t indexByte)
@@ -308,10 +347,19 @@ bool WirelessDevice::writeParameter (uint8_t id, const uint8_t* value, uint8_t c
     request[1] = indexByte;
     std::copy_n (value, std::min<size_t> (count, length - 2u), request.begin() + 2);
 
-    std::array<uint8_t, maxReportLength> reply{};
-    const auto result = hidTransact (parameterReportId, id, request.data(), length, reply.data(), length,
-                                     unitId(), hidDevices, true, timeouts.writeMs);
-    return result == HidTransactionResult::success && reply[1] == accepted;
+    auto exchange = [this, id, length, request = std::move (request), target = unitId(), waitMs = timeouts.writeMs]
+    {
+        std::array<uint8_t, maxReportLength> reply{};
+        const auto result = hidTransact (parameterReportId, id, request.data(), length, reply.data(), length,
+                                         target, hidDevices, true, waitMs);
+        return result == HidTransactionResult::success && reply[1] == accepted;
+    };
+    if (!queuesExchanges())
+        return exchange();
+    // Write results are never looked at on the message thread: queue it and go on.
+    exchanges.add ([exchange = std::move (exchange)]
+                   { exchange(); });
+    return true;
 }
 
 bool WirelessDevice::writeParameterByte (uint8_t id, uint8_t value, uint8_t indexByte)
@@ -328,8 +376,17 @@ bool WirelessDevice::readParameter (uint8_t id, uint8_t* output, uint8_t count, 
     request[2] = subIndex;
 
     std::array<uint8_t, maxReportLength> reply{};
-    const auto result = hidTransact (parameterReportId, id, request.data(), length, reply.data(), length,
-                                     unitId(), hidDevices, true, timeouts.readMs);
+    auto result = HidTransactionResult::writeFailed;
+    auto exchange = [&]
+    {
+        result = hidTransact (parameterReportId, id, request.data(), length, reply.data(), length,
+                              unitId(), hidDevices, true, timeouts.readMs);
+    };
+    // A read on the message thread goes after the writes queued before it.
+    if (queuesExchanges())
+        exchanges.runAndWait (exchange);
+    else
+        exchange();
     if (result != HidTransactionResult::success || reply[1] != accepted)
         return false;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CommsTargeteable.h"
+#include "devices/wireless/UnitExchangeQueue.h"
 #include "sync/Property.h"
 
 #include <juce_core/juce_core.h>
@@ -24,7 +25,9 @@ class HidDeviceLease;
 
     Threads: the poll runs on the high-resolution timer's thread and only performs HID
     exchanges and posts results; everything else (attach, update, property signals,
-    deliveries) runs on the message thread. */
+    deliveries) runs on the message thread. The exchanges the message thread starts for the
+    user's writes run on the unit's own request queue, in the order
+    they were made; their results come back as posted calls. */
 class WirelessDevice : public CommsTargeteable, public juce::HighResolutionTimer
 {
 public:
@@ -165,18 +168,23 @@ public:
     virtual void sendToggleCommand (bool on);
 
     /** Writes parameter id with count value bytes (little-endian integers) and indexByte as
-        request byte 1; true only when the unit answered with the id and 'A'. */
+        request byte 1; true only when the unit answered with the id and 'A'. From the
+        message thread the exchange is queued behind the unit's earlier requests and the
+        result is true once queued: a page never waits for the reply, which no caller there
+        looks at. */
     bool writeParameter (uint8_t id, const uint8_t* value, uint8_t count, uint8_t indexByte = 0);
     /** Reads count bytes of parameter id at subIndex into output; true only when the unit
         answered with the id and 'A' (output untouched otherwise). count is capped at the
-        report length minus 2. */
+        report length minus 2. From the message thread it waits for the unit's queued
+        requests first, so it reads what they wrote. */
     bool readParameter (uint8_t id, uint8_t* output, uint8_t count, uint8_t subIndex = 0);
     /** Writes a one-byte parameter. */
     bool writeParameterByte (uint8_t id, uint8_t value, uint8_t indexByte = 0);
     /** Writes a name of fewer than 22 UTF-8 bytes as parameter id; a longer name is not sent (false). */
     bool writeName (const juce::String& name, uint8_t id);
     /** The user's name change: written as parameter id; a name too long to send is refused
-        and the property shows the unit's name again. */
+        and the property shows the unit's name again (read on the request queue, unless the
+        user has typed another name by then). */
     void writeUserName (const juce::String& name, uint8_t id);
     /** Reads a name from parameter id; false only when the read failed. */
     bool readName (juce::String& output, uint8_t id);
@@ -193,6 +201,8 @@ public:
     Role getRole() const noexcept { return role.load(); }
     /** The attached unit's USB serial number, empty when detached. */
     juce::String getSerialNumber() const { return serialNumber; }
+    /** Whether requests the message thread made still wait on the unit's queue or run. */
+    bool hasQueuedRequests() const { return !exchanges.isIdle(); }
     /** Whether the first full update after the attach has run. */
     bool isInitialUpdateDone() const noexcept { return initialUpdateDone; }
     /** The id exchanges go to (the attached unit; -1 when none). */
@@ -233,6 +243,9 @@ public:
     void setPoster (Poster poster);
     /** When manual, the poll timer never starts a thread; tests call hiResTimerCallback(). */
     void setManualPollTimer (bool manual);
+    /** When inline, the message thread's exchanges run where they are made, waiting for
+        the unit, instead of on the request queue; tests that step an object by hand. */
+    void setInlineExchanges (bool runInline) { inlineExchanges = runInline; }
     /** The waits of this object's exchanges. */
     Timeouts timeouts;
 
@@ -250,6 +263,17 @@ protected:
     bool passesRefreshGate() const noexcept;
     /** Stops the poll timer (waiting for a running tick unless called from it). */
     void stopPollTimer();
+    /** Stops the poll and runs the requests still queued; models call it first in their
+        destructors, while what the poll and the queue use is still there. */
+    void stopDeviceThreads();
+    /** Whether the caller is the message thread, whose exchanges go to the request queue. */
+    static bool isMessageThread();
+    /** Whether an exchange started here goes to the request queue (the message thread's do,
+        unless inline). */
+    bool queuesExchanges() const { return !inlineExchanges && isMessageThread(); }
+
+    /** The unit's own request queue (the user's writes). */
+    UnitExchangeQueue exchanges;
 
     std::atomic<uint8_t> reportLength{maxReportLength};
     bool initialUpdateDone = false;
@@ -264,6 +288,10 @@ private:
     std::atomic<uint16_t> attachedProductId{0};
     std::atomic<bool> pollActive{false};
     bool manualPollTimer = false;
+    bool inlineExchanges = false;
+    // Counted on the message thread: a queued read of the name is dropped when the name
+    // was written after the read was queued.
+    int nameWrites = 0;
     std::unique_ptr<HidDeviceLease> openPort;
     std::shared_ptr<WirelessDevice*> aliveToken;
     Poster poster;

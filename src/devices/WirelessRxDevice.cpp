@@ -21,7 +21,7 @@ WirelessRxDevice::WirelessRxDevice (HidDevices& devices, TransmitterFactory make
 
 WirelessRxDevice::~WirelessRxDevice()
 {
-    stopPollTimer();
+    stopDeviceThreads();
     transmitters[1].reset();
     transmitters[0].reset();
 }

@@ -27,7 +27,7 @@ WirelessTxDevice::WirelessTxDevice (HidDevices& devices, int skipInitialUpdate_)
 
 WirelessTxDevice::~WirelessTxDevice()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 void WirelessTxDevice::update()

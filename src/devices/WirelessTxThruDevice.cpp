@@ -97,7 +97,7 @@ WirelessTxThruDevice::WirelessTxThruDevice (HidDevices& devices, int index_, Clo
 
 WirelessTxThruDevice::~WirelessTxThruDevice()
 {
-    stopPollTimer();
+    stopDeviceThreads();
 }
 
 WirelessRxDevice::TransmitterFactory WirelessTxThruDevice::factory (Clock& clock)

@@ -67,8 +67,20 @@ struct CorvaneSessionTest : ::testing::Test
         units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription));
         units.back()->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
         hid->scan();
+        settle();
         const int id = units.back()->deviceId();
         return {id, makeDeviceKey (productId, id).deviceClass};
+    }
+
+    /** Waits, bounded, until the session has its units' answers to whether they wait for an
+        update, and has gone on with their arrivals or the end of their holds. */
+    void settle()
+    {
+        if (session == nullptr)
+            return;
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                           { return !session->isAskingArrivedUnits(); },
+                                                           10000));
     }
 
     MassStorageState storageState (UID key) { return session->getWirelessState (key).storageState.get(); }
@@ -176,6 +188,7 @@ TEST_F (CorvaneSessionTest, AFormatDetachesTheTransmitterAndSwitchesItAgainWhenI
                                                                        { switches += s == massStorageMounting ? 1 : 0; });
     session->stopTimer (session->findSlotIndex (key));
     formatter->finished (Pellan2DiskFormatter::State (4));
+    settle();
     EXPECT_EQ (session->getFormattingDeviceId(), -1);
     EXPECT_EQ (session->getDeviceState (key).device->commsTarget.get(), key.id) << "re-attached";
     EXPECT_EQ (switches, 1) << "stored again although it held 1";
@@ -192,6 +205,8 @@ TEST_F (CorvaneSessionTest, AFormatOfAUnitThatDoesNotReturnRemovesItWhenItEnds)
     hid->scan();
 
     formatter->finished (Pellan2DiskFormatter::State (5));
+
+    settle();
     EXPECT_LT (session->findSlotIndex (key), 0);
     EXPECT_TRUE (session->getHeldDeviceIds().empty());
 }
@@ -207,6 +222,7 @@ TEST_F (CorvaneSessionTest, LeavingStorageModeOnATransmitterThePolicySwitchesSta
     units.back()->clearLog();
 
     w.storageState.set (massStorageNone);
+    settle();
     EXPECT_EQ (w.storageState.get(), massStorageMounting);
     EXPECT_TRUE (w.storageActive) << "the switch phase runs";
     EXPECT_TRUE (session->isTimerRunning (session->findSlotIndex (key)));

@@ -13,6 +13,7 @@
 #include "devices/wireless/VolumeSerialProvider.h"
 #include "emulators/wireless/WirelessUnitEmulator.h"
 
+#include <algorithm>
 #include <thread>
 
 using UID = BaseSessionInfo::UID;
@@ -71,7 +72,7 @@ struct TransmitterSessionTest : SessionFixture
         unitDescription.serialNumber = serial;
         auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
         unit->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
-        hid->scan();
+        scanAndSettle();
         return unit;
     }
 
@@ -80,6 +81,8 @@ struct TransmitterSessionTest : SessionFixture
     {
         clock.advanceMs (ms);
         session->timerCallback (timerId);
+        // A hold that ends asks the unit again whether it waits for an update.
+        settleArrivals();
     }
 };
 
@@ -144,7 +147,7 @@ TEST_F (ReceiverTest, EntriesLeaveWithTheirReceiver)
     ASSERT_GE (slotIndexOf (entryKey (0)), 0);
 
     unit.reset();
-    hid->scan();
+    scanAndSettle();
     EXPECT_LT (slotIndexOf (entryKey (0)), 0);
     EXPECT_LT (slotIndexOf (entryKey (1)), 0);
     EXPECT_EQ (removed, (std::vector<UID>{entryKey (0), entryKey (1)}));
@@ -175,18 +178,22 @@ struct ReceiverWithTransmitterTest : TransmitterSessionTest
         unit.setParameter (15, {'L', 'a', 'v', 0});
         unit.setParameter (WirelessRxDevice::outputModeParameter, {0}); // the receiver's own poll part
         setKnownFirmwareList ({{88, {3, 0, 0}}, {86, knownTransmitterVersion}, {45, {2, 0, 0}}});
-        hid->scan();
+        scanAndSettle();
 
         const UID receiverKey{unit.deviceId(), DeviceClass::varnelRx};
         const UID entryKey{unit.deviceId(), DeviceClass::relayedTx1};
         if (auto* receiver = dynamic_cast<WirelessRxDevice*> (session->getDeviceState (receiverKey).device.get()))
             receiver->pollingEnabled.set (false);
 
-        EXPECT_TRUE (session->getDeviceState (entryKey).present.get());
-        EXPECT_TRUE (updatesRequired.empty());
         EXPECT_LT (slotIndexOf ({unit.deviceId(), DeviceClass::relayedTx2}), 0);
         EXPECT_EQ (added, (std::vector<UID>{entryKey}));
-        EXPECT_EQ (listChanges, (std::vector<UID>{receiverKey})) << "the entry came with its receiver, unannounced";
+        ASSERT_FALSE (listChanges.empty());
+        EXPECT_EQ (listChanges.front(), receiverKey) << "the entry came with its receiver, unannounced";
+        if (entryStays)
+        {
+            EXPECT_TRUE (session->getDeviceState (entryKey).present.get());
+            EXPECT_EQ (listChanges, (std::vector<UID>{receiverKey}));
+        }
 
         // The status follows on the message thread.
         const auto removedBefore = removed.size();
@@ -206,7 +213,8 @@ struct ReceiverWithTransmitterTest : TransmitterSessionTest
         {
             EXPECT_LT (slotIndexOf (entryKey), 0);
             EXPECT_EQ (updatesRequired, (std::vector<UID>{entryKey}));
-            EXPECT_EQ (std::vector<UID> (removed.begin() + (std::ptrdiff_t)removedBefore, removed.end()), (std::vector<UID>{entryKey}));
+            // The arrival waits for the receiver's answer, by when the status may be in already.
+            EXPECT_EQ (std::count (removed.begin(), removed.end(), entryKey), 1);
         }
     }
 };
@@ -304,7 +312,9 @@ TEST_F (ReceiverTest, AnAppliedEntryWaitsTwoSecondsThenFinishesWhenItsTransmitte
     EXPECT_EQ (tx.recordingMode.get(), WirelessTxDevice::recordingBackup);
     EXPECT_TRUE (tx.applying.get());
     EXPECT_TRUE (session->isTimerRunning (Session::transmitterCheckTimerId));
-    EXPECT_FALSE (unit->parameterWrites().empty()) << "the settings go to the receiver";
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !unit->parameterWrites().empty(); }))
+        << "the settings go to the receiver";
 
     // Ticks up to and including 2000 ms do nothing.
     for (int i = 0; i < 4; ++i)
@@ -419,7 +429,7 @@ struct MassStorageTest : TransmitterSessionTest
     void plugTransmitter (uint16_t productId = pellan2Tx)
     {
         unit = makeUnit (productId);
-        hid->scan();
+        scanAndSettle();
         id = unit->deviceId();
         key = {id, makeDeviceKey (productId, id).deviceClass};
         index = slotIndexOf (key);
@@ -466,13 +476,13 @@ TEST_F (MassStorageTest, TheTransmitterRestartsLeavesAndComesBackWithItsDrive)
 
     // The unit leaves: the slot stays.
     unit.reset();
-    hid->scan();
+    scanAndSettle();
     tick (index, 1000);
     EXPECT_TRUE (session->getDeviceState (key).present.get());
 
     // It comes back still in its normal mode: asked once more.
     unit = makeUnit (pellan2Tx);
-    hid->scan();
+    scanAndSettle();
     EXPECT_EQ (countCommands (*unit, restartCommand (true)), 1);
 
     tick (index); // interface first seen
@@ -515,7 +525,7 @@ TEST_F (MassStorageTest, AUnitThatNeverComesBackIsRemovedAfterFiveSeconds)
     plugTransmitter();
     requestAndSwitch();
     unit.reset();
-    hid->scan();
+    scanAndSettle();
 
     tick (index, 4500);
     EXPECT_TRUE (session->getDeviceState (key).present.get());
@@ -535,7 +545,7 @@ TEST_F (MassStorageTest, AUnitThatVanishesBeforeTheRestartLeavesWithItsSlot)
     tick (index);
 
     unit.reset();
-    hid->scan();
+    scanAndSettle();
     EXPECT_LT (slotIndexOf (key), 0) << "not held yet: removed like any device";
     tick (index);
     EXPECT_FALSE (session->isTimerRunning (index));
@@ -601,6 +611,7 @@ TEST_F (MassStorageTest, LeavingMassStorageResumesAndRestartsToNormalMode)
 
     unit->clearLog();
     state().storageState.set (massStorageNone);
+    settleArrivals();
     EXPECT_TRUE (state().storagePath.get().isEmpty());
     EXPECT_FALSE (state().storageActive);
     EXPECT_EQ (countCommands (*unit, restartCommand (false)), 1);
@@ -613,6 +624,7 @@ TEST_F (MassStorageTest, GivingUpResumesTheHeldTransmitter)
     ASSERT_TRUE (held());
 
     state().storageState.set (massStorageEnded);
+    settleArrivals();
     EXPECT_FALSE (held());
     EXPECT_EQ (transmitterObject().commsTarget.get(), id);
     EXPECT_EQ (unit->restarts(), 1) << "no restart back to normal mode";
@@ -631,7 +643,7 @@ TEST_F (MassStorageTest, ASwitchCutShortByRemovalDoesNotCarryOverToTheNextDevice
     state().storageState.set (massStorageMounting);
     tick (index);
     unit.reset();
-    hid->scan();
+    scanAndSettle();
     ASSERT_FALSE (session->isTimerRunning (index));
 
     // Another transmitter takes the slot; the earlier switch's timer step must not touch it.
@@ -640,7 +652,7 @@ TEST_F (MassStorageTest, ASwitchCutShortByRemovalDoesNotCarryOverToTheNextDevice
     other.serialNumber = "TX-2";
     auto next = std::make_unique<emulators::WirelessUnitEmulator> (backend, other);
     next->setCommandReply (0x38, {0x38, 0x41, 1});
-    hid->scan();
+    scanAndSettle();
     const UID nextKey{next->deviceId(), DeviceClass::pellan2Tx};
     ASSERT_EQ (slotIndexOf (nextKey), index);
 
@@ -662,8 +674,9 @@ TEST_F (MassStorageTest, ClosingTheSessionReturnsUsbTransmittersToNormalMode)
     {
         SCOPED_TRACE (c.productId);
         auto u = makeUnit (c.productId);
-        hid->scan();
+        scanAndSettle();
         makeSession();
+        settleArrivals();
         ASSERT_EQ (session->getConnectedDeviceKeys().size(), 1u);
         u->clearLog();
         session.reset();

@@ -69,7 +69,7 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
         std::vector<uint8_t> name (WirelessDevice::nameLength, 0);
         name[0] = 'U', name[1] = 'n', name[2] = 'i', name[3] = 't';
         unit->setParameter (WirelessDevice::nameParameter, name);
-        hid->scan();
+        scanAndSettle();
 
         const UID key{unit->deviceId(), f.deviceClass};
         auto& slot = session->getDeviceState (key);
@@ -97,13 +97,19 @@ TEST_F (SessionFixture, EveryWirelessClassGetsItsModelBoundToTheSlot)
         EXPECT_EQ (object.deviceName.get(), f.mirrored ? "Desk" : "");
         if (f.mirrored)
         {
-            auto written = unit->parameter (WirelessDevice::nameParameter);
-            written.resize (4);
-            EXPECT_EQ (written, (std::vector<uint8_t>{'D', 'e', 's', 'k'}));
+            const auto headOfName = [&]
+            {
+                auto written = unit->parameter (WirelessDevice::nameParameter);
+                written.resize (4);
+                return written;
+            };
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return headOfName() == std::vector<uint8_t>{'D', 'e', 's', 'k'}; });
+            EXPECT_EQ (headOfName(), (std::vector<uint8_t>{'D', 'e', 's', 'k'}));
         }
 
         unit.reset();
-        hid->scan();
+        scanAndSettle();
         EXPECT_FALSE (slot.present.get());
     }
 }
@@ -130,7 +136,7 @@ TEST_F (SessionFixture, TheFactoryGivesEachReceiverItsArguments)
         unitDescription.serialNumber = "RX" + juce::String (c.productId);
         auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
         unit->setCommandReply (0x38, {0x38, 0x41, 1});
-        hid->scan();
+        scanAndSettle();
 
         auto* object = session->getDeviceState ({unit->deviceId(), c.deviceClass}).device.get();
         ASSERT_NE (object, nullptr);
@@ -148,7 +154,7 @@ TEST_F (SessionFixture, TheFactoryGivesEachReceiverItsArguments)
         }
 
         unit.reset();
-        hid->scan();
+        scanAndSettle();
     }
 }
 
@@ -158,7 +164,7 @@ TEST_F (SessionFixture, ATransmitterEntryMirrorsTheReceiversTransmitterObject)
     unitDescription.productId = 88;
     auto unit = std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription);
     unit->setCommandReply (0x38, {0x38, 0x41, 1});
-    hid->scan();
+    scanAndSettle();
 
     const int receiverId = unit->deviceId();
     auto* receiver = dynamic_cast<VarnelRx*> (session->getDeviceState ({receiverId, DeviceClass::varnelRx}).device.get());

@@ -60,9 +60,13 @@ LinkCase linked (const char* name, Property_Base<T> DeviceOwner::*deviceField, P
                 EXPECT_EQ (device.get(), fromPage) << "page to device";
                 if (parameter.has_value())
                 {
-                    bool written = false;
-                    for (const auto& request : unit.parameterWrites())
-                        written = written || request.id() == *parameter;
+                    // The write goes out on the unit's own request queue.
+                    const bool written = testing_support::runMessageLoopUntil ([&]
+                                                                               {
+                                                                                   for (const auto& request : unit.parameterWrites())
+                                                                                       if (request.id() == *parameter)
+                                                                                           return true;
+                                                                                   return false; });
                     EXPECT_TRUE (written) << "the unit hears parameter " << (int)*parameter;
                 }
 
@@ -230,14 +234,14 @@ struct WirelessSlotFixture : SessionFixture
         unit->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
         if (preset)
             preset (*unit);
-        hid->scan();
+        scanAndSettle();
         return unit;
     }
 
     void unplugUnit (std::unique_ptr<WirelessUnitEmulator>& unit)
     {
         unit.reset();
-        hid->scan();
+        scanAndSettle();
     }
 };
 } // namespace
@@ -296,8 +300,10 @@ TEST_F (WirelessSlotFixture, APageKeepsFollowingItsSlotAcrossAReplug)
     unit->clearLog();
     record.wireless.timeoutEnabled.set (true);
     EXPECT_TRUE (varnel->timeoutEnabled.get());
-    bool written = false;
-    for (const auto& request : unit->parameterWrites())
-        written = written || request.id() == VarnelTx::timeoutParameter;
-    EXPECT_TRUE (written);
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       {
+                                                           for (const auto& request : unit->parameterWrites())
+                                                               if (request.id() == VarnelTx::timeoutParameter)
+                                                                   return true;
+                                                           return false; }));
 }

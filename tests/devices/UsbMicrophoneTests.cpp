@@ -186,6 +186,12 @@ TEST (UsbMicrophones, AttachAndPollSequencesPerClass)
         ManualClock clock;
         auto device = c.make (*b.bench.devices, clock);
         device->commsTarget.set (b.mic.deviceId());
+        // The first reads of some models run on the object's own request thread.
+        if (auto* reader = dynamic_cast<UsbParameterDevice*> (device.get()))
+        {
+            ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                               { return !reader->hasQueuedReads(); }));
+        }
 
         EXPECT_EQ (parameterWords (b.mic), c.attach);
         EXPECT_EQ (b.mic.blockRequests(), c.blockReadsAtAttach);

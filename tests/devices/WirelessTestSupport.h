@@ -33,10 +33,12 @@ struct WirelessBench
         return unit;
     }
 
-    /** Makes an object steppable: manual poll timer, posted calls queued here, short waits. */
+    /** Makes an object steppable: manual poll timer, exchanges made where they are asked,
+        posted calls queued here, short waits. */
     void prepare (WirelessDevice& device)
     {
         device.setManualPollTimer (true);
+        device.setInlineExchanges (true);
         device.setPoster ([this] (std::function<void()> call)
                           { posted.push_back (std::move (call)); });
         device.timeouts = {150, 150, 150};

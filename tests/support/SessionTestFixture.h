@@ -85,18 +85,38 @@ struct SessionFixture : ::testing::Test
         return HidDevices::makeDeviceId (makerUsbVendorId, productId, serial);
     }
 
-    /** Plugs a device in and scans; returns its registry id. */
+    /** Plugs a device in and scans; returns its registry id once the session has its
+        answer to whether the unit waits for an update. */
     int plug (uint16_t productId, const juce::String& serial, uint16_t release = 0x0100)
     {
         auto id = plugOnly (productId, serial, release);
-        hid->scan();
+        scanAndSettle();
         return id;
+    }
+
+    /** Lets the registry look, then waits, bounded, until the session has asked every unit
+        that arrived whether it waits for an update and has gone on with its arrival. */
+    void scanAndSettle()
+    {
+        hid->scan();
+        settleArrivals();
+    }
+
+    /** Waits, bounded, until no unit that arrived is still being asked about an update. */
+    void settleArrivals()
+    {
+        if (session == nullptr)
+            return;
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                           { return !session->isAskingArrivedUnits(); },
+                                                           10000))
+            << "the arrivals settle";
     }
 
     void unplug (const juce::String& serial)
     {
         backend.unplug (pathOf (serial));
-        hid->scan();
+        scanAndSettle();
     }
 
     /** Returns the slot index of a key, -1 when no slot has it. */

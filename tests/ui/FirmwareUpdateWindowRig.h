@@ -125,7 +125,27 @@ protected:
         backUp->setVolumeProvider (&volumes);
         backUp->setDestinationParent (desktop.dir);
         window = std::make_unique<FirmwareUpdateWindow> (*session, *hid, *updater, *backUp, *resetter, catalogueInUse());
+        settleArrivals();
         return window->getContent();
+    }
+
+    /** Lets the registry look, then waits for the session's arrivals (see settleArrivals). */
+    void scanAndSettle()
+    {
+        hid->scan();
+        settleArrivals();
+    }
+
+    /** Waits, bounded, until the session has asked every unit that arrived whether it waits
+        for an update and has gone on with its arrival; nothing before the session exists. */
+    void settleArrivals()
+    {
+        if (session == nullptr)
+            return;
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                           { return !session->isAskingArrivedUnits(); },
+                                                           10000))
+            << "the arrivals settle";
     }
 
     Component& content() { return window->getContent(); }
@@ -152,7 +172,7 @@ protected:
         deviceDescription.serialNumber = serial;
         deviceDescription.releaseNumber = release;
         backend.plug (deviceDescription);
-        hid->scan();
+        scanAndSettle();
         return HidDevices::makeDeviceId (makerUsbVendorId, productId, serial);
     }
 
@@ -165,7 +185,7 @@ protected:
     UID plugMic (uint16_t productId, const juce::String& serial, uint16_t release = 0x0100)
     {
         mics.push_back (std::make_unique<emulators::UsbMicEmulator> (backend, productId, release, serial));
-        hid->scan();
+        scanAndSettle();
         return makeDeviceKey (productId, mics.back()->deviceId());
     }
 
@@ -176,14 +196,14 @@ protected:
         unitDescription.serialNumber = serial;
         unitDescription.releaseNumber = release;
         units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription));
-        hid->scan();
+        scanAndSettle();
         return makeDeviceKey (productId, units.back()->deviceId());
     }
 
     UID plugRimbel (const juce::String& serial = "RB-1")
     {
         rimbels.push_back (std::make_unique<emulators::RimbelOtaEmulator> (backend, serial));
-        hid->scan();
+        scanAndSettle();
         return makeDeviceKey (35, rimbels.back()->deviceId());
     }
 

@@ -18,6 +18,10 @@
 #include "core/OutputDeviceWatcher.h"
 #include "core/UsbDeviceWatch.h"
 #include "devices/KnownFirmware.h"
+#include "devices/WirelessDevice.h"
+#include "devices/WirelessRxDevice.h"
+#include "devices/WirelessTxDevice.h"
+#include "devices/usbmic/UsbParameterDevice.h"
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/ConsoleShapedState.h"
 #include "emulators/HidConsoleEmulator.h"
@@ -163,6 +167,7 @@ protected:
         hid();
         mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hidBackend, productId, 0x0100, serial));
         hid().scan();
+        settleDeviceRequests();
         return makeDeviceKey (productId, mics.back()->deviceId());
     }
 
@@ -175,7 +180,10 @@ protected:
         hid();
         units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (hidBackend, unitDescription));
         if (scan)
+        {
             hid().scan();
+            settleDeviceRequests();
+        }
         return makeDeviceKey (productId, units.back()->deviceId());
     }
 
@@ -257,6 +265,46 @@ protected:
         start-up the records hand it the defaults of the properties it lacks, a burst the link
         spreads over seconds), then forgets what it heard. */
     void waitUntilTheConsoleIsQuiet() { juce::ignoreUnused (takeConsoleChanges()); }
+
+    /** Waits, bounded, until the devices have what was asked of them so far: the session
+        asks no arrived unit any more whether it waits for an update, and no device object
+        (a receiver's relayed transmitters included) has requests queued or running. Every
+        read of what a device received, and every look at a slot after an arrival, comes
+        after it. */
+    void settleDeviceRequests()
+    {
+        if (engine == nullptr)
+            return;
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                           { return !session().isAskingArrivedUnits() && !anyDeviceRequestsLeft(); },
+                                                           10000))
+            << "the devices' requests settle";
+        // What the requests posted back reaches the records before the test looks.
+        testing_support::deliverPostedMessages();
+    }
+
+    bool anyDeviceRequestsLeft()
+    {
+        auto busy = [] (WirelessDevice& w)
+        {
+            if (w.hasQueuedRequests())
+                return true;
+            if (auto* rx = dynamic_cast<WirelessRxDevice*> (&w))
+                for (auto& t : rx->transmitters)
+                    if (t != nullptr && t->transmitter().hasQueuedRequests())
+                        return true;
+            return false;
+        };
+        for (const auto& key : session().getConnectedDeviceKeys())
+        {
+            auto* device = session().getDeviceState (key).device.get();
+            if (auto* w = dynamic_cast<WirelessDevice*> (device); w != nullptr && busy (*w))
+                return true;
+            if (auto* mic = dynamic_cast<UsbParameterDevice*> (device); mic != nullptr && mic->hasQueuedReads())
+                return true;
+        }
+        return false;
+    }
 
     /** Returns the key a device will have once plugged. */
     static UID keyFor (uint16_t productId, const juce::String& serial)

@@ -109,6 +109,10 @@ struct OnboardWindowRig
         units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription));
         units.back()->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
         hid->scan();
+        // The session asks the unit first whether it waits for an update.
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                           { return !session->isAskingArrivedUnits(); },
+                                                           10000));
         const int id = units.back()->deviceId();
         return {id, makeDeviceKey (productId, id).deviceClass};
     }

@@ -73,6 +73,7 @@ TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
     const auto arriving = plugPellan2 (wireless_page_testing::receiverProduct, "P2RX-2");
     EXPECT_EQ (session().findSlotIndex (arriving), -1);
     diagnostics.getContent().exitRequest();
+    settleDeviceRequests();
     EXPECT_GE (session().findSlotIndex (arriving), 0);
 }
 

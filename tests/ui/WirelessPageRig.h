@@ -61,7 +61,7 @@ protected:
         // A Dolvar asks first whether an update waits: none does.
         units.back()->setIntegrityAnswers (false, false);
         hid().scan();
-        testing_support::deliverPostedMessages();
+        settleDeviceRequests();
         // The unit's poll needs its battery and clock to read the rest.
         units.back()->setParameter (WirelessDevice::batteryParameter, {80});
         units.back()->setParameter (WirelessDevice::clockParameter, {0, 0, 0, 0x60});
@@ -73,8 +73,10 @@ protected:
         return key;
     }
 
+    /** The unit behind key, once the requests the pages made have reached every unit. */
     emulators::WirelessUnitEmulator& unitOf (UID key)
     {
+        settleDeviceRequests();
         for (auto& u : units)
             if (u->deviceId() == key.id)
                 return *u;

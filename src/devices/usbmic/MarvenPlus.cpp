@@ -35,15 +35,17 @@ void MarvenPlus::attach (int id)
 
 void MarvenPlus::refresh()
 {
-    const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
-    uint8_t filter = 0, monitor = 0, level = 0;
-    if (!readParameter (1, filter) || !readParameter (3, monitor) || !readParameter (4, level))
-        return;
-    highPassFilter.set ((HighPassFiltrable)filter);
-    directMonitor.set (monitor == 1);
-    directMonitorLevel.set (level);
-    parameter2.set (false);
-    parameter5.set (false);
+    readOffMessageThread ({1, 3, 4}, [this] (const std::vector<uint8_t>& values, const std::vector<bool>& userWrote)
+                          {
+                              const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
+                              if (!userWrote[0])
+                                  highPassFilter.set ((HighPassFiltrable)values[0]);
+                              if (!userWrote[1])
+                                  directMonitor.set (values[1] == 1);
+                              if (!userWrote[2])
+                                  directMonitorLevel.set (values[2]);
+                              parameter2.set (false);
+                              parameter5.set (false); });
 }
 
 void MarvenPlus::hiResTimerCallback()

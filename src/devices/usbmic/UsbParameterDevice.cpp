@@ -15,6 +15,8 @@ UsbParameterDevice::UsbParameterDevice (HidDevices& d, int heartbeat)
 void UsbParameterDevice::shutDown()
 {
     stopPolling();
+    // The reads still queued are bounded by their time-outs; what they post is dropped.
+    reads.finish();
     guard.invalidate();
     connections.clear();
     lease.reset();
@@ -22,6 +24,9 @@ void UsbParameterDevice::shutDown()
 
 bool UsbParameterDevice::writeParameter (uint8_t id, uint8_t value)
 {
+    // The heartbeat writes from the timer thread; only the message thread's writes are the user's.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        ++userWriteCounts[id];
     std::array<uint8_t, usbParameterMessageLength> buffer{}; // per call: the timer thread exchanges too
     return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
@@ -32,8 +37,38 @@ bool UsbParameterDevice::readParameter (uint8_t id, uint8_t& value)
     return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
+void UsbParameterDevice::readOffMessageThread (std::vector<uint8_t> ids, ReadResult apply)
+{
+    std::vector<uint32_t> writesBefore;
+    for (auto id : ids)
+        writesBefore.push_back (userWriteCounts[id]);
+
+    reads.add ([this, target = exchangeTarget.load(), attach = attachCount, timeoutMs = exchangeTimeoutMs,
+                ids = std::move (ids), writesBefore = std::move (writesBefore), apply = std::move (apply)]
+               {
+                   std::vector<uint8_t> values;
+                   std::array<uint8_t, usbParameterMessageLength> buffer{};
+                   for (auto id : ids)
+                   {
+                       uint8_t value = 0;
+                       if (!readUsbParameter (devices, target, id, value, buffer, timeoutMs))
+                           return;
+                       values.push_back (value);
+                   }
+                   guard.post ([this, attach, ids, writesBefore, values, apply]
+                               {
+                                   if (attach != attachCount)
+                                       return;
+                                   std::vector<bool> userWrote;
+                                   for (size_t i = 0; i < ids.size(); ++i)
+                                       userWrote.push_back (userWriteCounts[ids[i]] != writesBefore[i]);
+                                   apply (values, userWrote);
+                               }); });
+}
+
 bool UsbParameterDevice::attachTo (int id, SonvarFx& fx, std::initializer_list<uint32_t> deviceClasses)
 {
+    ++attachCount;
     exchangeTarget = id;
     fx.deviceId.forceSet (id);
     lease.reset();

@@ -4,10 +4,13 @@
 #include "devices/MicProcessingParams.h"
 #include "devices/usbmic/SonvarFx.h"
 #include "devices/usbmic/UsbParameterExchange.h"
+#include "devices/wireless/UnitExchangeQueue.h"
 #include "sync/Signals.h"
 #include "transport/hid/HidDeviceLease.h"
 
+#include <array>
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -29,6 +32,8 @@ public:
     bool writeParameter (uint8_t id, uint8_t value);
     /** Reads a parameter; true (and value set) when the device answered. */
     bool readParameter (uint8_t id, uint8_t& value);
+    /** Whether reads started off the message thread are still queued or running. */
+    bool hasQueuedReads() const { return !reads.isIdle(); }
 
 protected:
     /** heartbeatValue -1 sends no heartbeat. */
@@ -53,6 +58,16 @@ protected:
     /** Writes parameter 6 with the heartbeat value, when one was given. */
     void writeHeartbeat();
 
+    /** What a read off the message thread hands back: the values in the order asked, and
+        for each whether the user wrote that parameter after the read was asked for (the
+        user's value then stands). */
+    using ReadResult = std::function<void (const std::vector<uint8_t>& values, const std::vector<bool>& userWrote)>;
+    /** Reads the parameters in order on the device's own request thread, so that a device
+        that does not answer never holds up the window, and hands the values to apply on
+        the message thread. Nothing is handed over when a read fails, when the object was
+        attached elsewhere meanwhile, or when it is gone. Message thread only. */
+    void readOffMessageThread (std::vector<uint8_t> ids, ReadResult apply);
+
     /** Connects a bool property that is written to a parameter (not while refreshing). */
     void sendOnChange (Property_Base<bool>& property, uint8_t id);
     /** Connects direct monitoring: switching on first sends the level (when the model
@@ -69,4 +84,11 @@ protected:
     bool refreshing = false;
     const int heartbeatValue;
     std::vector<sigslot::scoped_connection> connections;
+
+private:
+    /** Counted on the message thread: each attach, and the user's writes per parameter. */
+    uint32_t attachCount = 0;
+    std::array<uint32_t, 256> userWriteCounts{};
+    /** The reads started off the message thread, in order; finished before the lease goes. */
+    UnitExchangeQueue reads;
 };

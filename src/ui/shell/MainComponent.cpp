@@ -11,7 +11,6 @@
 #include "core/DeviceFactoryTable.h"
 #include "core/UsbDeviceWatch.h"
 #include "core/wireless/Pellan2DiskFormatter.h"
-#include "devices/KnownFirmware.h"
 #include "media/CorvaneContents.h"
 #include "media/PadAssigner.h"
 #include "switcher/ZantorDevices.h"
@@ -924,7 +923,8 @@ void MainComponent::dropVanishedSelection (Property_Base<UID>& selection, const 
         return DeviceClass::isReceiver (key.deviceClass) && (session.isTransmitterUpdateAvailable ({key.id, DeviceClass::relayedTx1}) || session.isTransmitterUpdateAvailable ({key.id, DeviceClass::relayedTx2}));
     };
 
-    if (!mainListContains (list, key) || checkDeviceNeedsFirmwareUpdate (key.id, engine.getHidDevices()) || transmitterNeedsUpdate())
+    // What the unit answered when it arrived: a list refresh never asks it again.
+    if (!mainListContains (list, key) || session.isKnownToNeedFirmwareUpdate (key.id) || transmitterNeedsUpdate())
         selection.set (noDeviceKey);
 }
 
