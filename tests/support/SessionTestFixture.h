@@ -11,6 +11,7 @@
 #include "transport/hid/SupportedModels.h"
 
 #include "MessageLoop.h"
+#include "SessionArrivals.h"
 
 #include <gtest/gtest.h>
 
@@ -103,15 +104,7 @@ struct SessionFixture : ::testing::Test
     }
 
     /** Waits, bounded, until no unit that arrived is still being asked about an update. */
-    void settleArrivals()
-    {
-        if (session == nullptr)
-            return;
-        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
-                                                           { return !session->isAskingArrivedUnits(); },
-                                                           10000))
-            << "the arrivals settle";
-    }
+    void settleArrivals() { testing_support::settleSessionArrivals (session.get()); }
 
     void unplug (const juce::String& serial)
     {

@@ -29,6 +29,7 @@
 #include "update/FirmwareDataOTA.h"
 
 #include "support/MessageLoop.h"
+#include "support/SessionArrivals.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -138,15 +139,7 @@ protected:
 
     /** Waits, bounded, until the session has asked every unit that arrived whether it waits
         for an update and has gone on with its arrival; nothing before the session exists. */
-    void settleArrivals()
-    {
-        if (session == nullptr)
-            return;
-        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
-                                                           { return !session->isAskingArrivedUnits(); },
-                                                           10000))
-            << "the arrivals settle";
-    }
+    void settleArrivals() { testing_support::settleSessionArrivals (session.get()); }
 
     Component& content() { return window->getContent(); }
 

@@ -715,15 +715,7 @@ private:
             if (button == nullptr || !button->isShowing())
                 continue;
             const auto name = device + "/" + label;
-            if (openSub (name, *button, []() -> juce::Component*
-                         { return firstShowing<juce::CallOutBox>(); }) != nullptr)
-                closeSub (
-                    name, []
-                    {
-                    if (auto* box = firstShowing<juce::CallOutBox>())
-                        box->dismiss(); },
-                    []
-                    { return firstShowing<juce::CallOutBox>() == nullptr; });
+            visitCallOut (name, *button);
         }
         auto& diagnostics = main.getWirelessDiagnosticsWindow();
         const auto name = device + "/diagnostics";
@@ -738,21 +730,29 @@ private:
                 { return !diagnostics.isShowing(); });
     }
 
+    /** Opens the call-out `button` opens, pictures it and dismisses it. */
+    void visitCallOut (const juce::String& name, juce::Button& button)
+    {
+        if (openSub (name, button, []() -> juce::Component*
+                     { return firstShowing<juce::CallOutBox>(); })
+            == nullptr)
+            return;
+        closeSub (
+            name, []
+            {
+                if (auto* box = firstShowing<juce::CallOutBox>())
+                    box->dismiss(); },
+            []
+            { return firstShowing<juce::CallOutBox>() == nullptr; });
+    }
+
     /** A microphone's sub-pages: the input level's call-out, or the audio set-up. */
     void visitMicrophoneSubPages (const juce::String& device)
     {
         for (auto* page : showingOf<MarvenPlusSettings> (main))
         {
             const auto name = device + "/input-level";
-            if (openSub (name, page->inputLevel, []() -> juce::Component*
-                         { return firstShowing<juce::CallOutBox>(); }) != nullptr)
-                closeSub (
-                    name, []
-                    {
-                    if (auto* box = firstShowing<juce::CallOutBox>())
-                        box->dismiss(); },
-                    []
-                    { return firstShowing<juce::CallOutBox>() == nullptr; });
+            visitCallOut (name, page->inputLevel);
         }
         for (auto* page : showingOf<BelvixUsbSettings> (main))
         {
