@@ -51,17 +51,7 @@ struct Microphone
 
     /** Waits, bounded, for a request to reach the microphone without letting posted calls
         run, so the test can act between the request and the object's taking its answer. */
-    bool heardWithoutDelivering (const std::string& word)
-    {
-        for (int i = 0; i < 5000; ++i)
-        {
-            const auto heard = mic->describedRequests();
-            if (std::find (heard.begin(), heard.end(), word) != heard.end())
-                return true;
-            juce::Thread::sleep (1);
-        }
-        return false;
-    }
+    bool heardWithoutDelivering (const std::string& word) { return mic->waitForRequest (word, 5000); }
 
     void unplug()
     {

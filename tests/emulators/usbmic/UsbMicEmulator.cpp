@@ -2,6 +2,9 @@
 
 #include "transport/hid/HidDevices.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace emulators
 {
 namespace
@@ -164,6 +167,14 @@ std::vector<std::string> UsbMicEmulator::describedRequests() const
     return words;
 }
 
+bool UsbMicEmulator::waitForRequest (const std::string& word, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> g (lock);
+    return heard.wait_for (g, std::chrono::milliseconds (timeoutMs), [&]
+                           { return std::any_of (log.begin(), log.end(), [&] (const Request& r)
+                                                 { return describe (r, parameterReportId(), blockReportId()) == word; }); });
+}
+
 int UsbMicEmulator::blockRequests() const
 {
     int count = 0;
@@ -217,6 +228,7 @@ void UsbMicEmulator::handle (VirtualHidDevice& d, const std::vector<uint8_t>& re
     {
         std::lock_guard<std::mutex> g (lock);
         log.push_back ({reportId, data});
+        heard.notify_all();
         if (silent || data.size() < 4)
             return;
 

@@ -3,6 +3,7 @@
 #include "emulators/hid/VirtualHidBackend.h"
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -95,6 +96,9 @@ public:
         "tone-w0=50", "tone-r2", "float?", "fx-r0.3" (read block 0 parameter 3),
         "fx-w1.2", "fx-R0" and "fx-W0" (whole block), "?" for anything else. */
     std::vector<std::string> describedRequests() const;
+    /** Waits, at most `timeoutMs`, until a request described as `word` has been received;
+        runs no message loop. */
+    bool waitForRequest (const std::string& word, int timeoutMs) const;
     /** Returns how many processing-block requests were received. */
     int blockRequests() const;
 
@@ -108,6 +112,7 @@ private:
     std::shared_ptr<VirtualHidDevice> device;
 
     mutable std::mutex lock;
+    mutable std::condition_variable heard; // a request was logged
     std::array<uint8_t, 256> parameters{};
     std::array<uint8_t, 3> toneAmounts{};
     bool floatMode = false;
