@@ -557,10 +557,14 @@ void ZantorSFTPClient::processNextTask (const std::vector<Item>& listed)
     Task task;
     {
         std::lock_guard<std::mutex> guard (tasksLock);
-        if (tasks.empty())
+        // An operation still being queued is not started: its steps run last in, first
+        // out, so taking one before the rest are in would run it ahead of the steps it needs.
+        auto next = std::find_if (tasks.rbegin(), tasks.rend(), [this] (const Task& t)
+                                  { return scopeDepth == 0 || t.group != scopeGroup; });
+        if (next == tasks.rend())
             return;
-        task = tasks.back();
-        tasks.pop_back();
+        task = *next;
+        tasks.erase (std::next (next).base());
     }
     post ([task] (ZantorSFTPClient& c)
           { c.taskStarted (task); });

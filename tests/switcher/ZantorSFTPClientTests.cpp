@@ -164,6 +164,35 @@ TEST_F (ZantorSftp, TasksRunLastInFirstOutAndAFailureDropsOnlyTheRestOfItsOperat
     EXPECT_TRUE (show ("other").isDirectory());
 }
 
+TEST_F (ZantorSftp, AnOperationStillBeingQueuedWaitsWhileOtherTasksRun)
+{
+    // The steps of an operation run last in, first out: one taken before the rest are in
+    // would run before the steps it needs (an upload into a folder not yet made).
+    const int showPage = 0;
+    client->addTask ({{}, remote ("other"), ZantorSFTPClient::createFolder});
+    client->enabled.set (true);
+    {
+        const ZantorSFTPClient::QueuedBy by (*client, &showPage);
+        client->addTask ({{}, remote ("staging/inner"), ZantorSFTPClient::createFolder});
+        ASSERT_TRUE (cycleUntil ([&]
+                                 { return outcomes() == 1; }));
+        EXPECT_FALSE (cycleUntil ([&]
+                                  { return started.size() > 1; },
+                                  3))
+            << "a step of the open operation started";
+        client->addTask ({{}, remote ("staging"), ZantorSFTPClient::createFolder});
+    }
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 3; }));
+
+    juce::StringArray order;
+    for (const auto& t : started)
+        order.add (t.second.fromFirstOccurrenceOf (client->getCurrentShowFolder(), false, false));
+    EXPECT_EQ (order.joinIntoString (" "), "other staging staging/inner");
+    EXPECT_TRUE (failed.empty());
+    EXPECT_TRUE (show ("staging/inner").isDirectory());
+}
+
 TEST_F (ZantorSftp, UnknownTaskTypesFailAfterTheirTries)
 {
     client->addTask ({{}, {}, 0});
