@@ -174,7 +174,8 @@ TEST_F (ZantorShowPageTest, AFolderImportsEndToEndAndLoadsTheNewShow)
     // several steps on one upload: the bound is generous, the wait ends when the import does.
     ASSERT_TRUE (cycleUntil ([&]
                              { return !overlay().active.get(); },
-                             300));
+                             300))
+        << "the overlay shows: " << overlay().title.get();
     EXPECT_EQ (showLoads().joinIntoString (","), "__DefaultShow__,Evening.zantorx");
     EXPECT_TRUE (inShowsFolder ("Evening.zantorx").existsAsFile());
     EXPECT_TRUE (inShowFolder ("still.png").existsAsFile());
