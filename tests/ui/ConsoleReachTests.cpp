@@ -152,3 +152,50 @@ TEST_F (ConsoleReach, EveryConsoleModeAndViewIsReachedFromTheSidebar)
         consoles.clear();
     }
 }
+
+TEST_F (ConsoleReach, AChannelLeftSelectedByTheLastConsoleStillOpensAndClosesOnTheNextOne)
+{
+    // The two-channel console says its channel 2 is selected, and the pop-up follows it. It
+    // is unplugged; the streaming console comes, saying the same channel, so the pop-up's
+    // channel does not change; the user opens that channel.
+    startEngine();
+    const auto brisko = plugConsole (79, "CON-79");
+    auto& main = makeComponent();
+    main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+    testing_support::deliverPostedMessages();
+    auto& popup = main.getChannelConfigPopup();
+
+    ASSERT_TRUE (clickSidebarTile (main, brisko));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return session().getDeviceState (brisko).console.connected.get(); }));
+    consoles.back()->findNode ({"SYSTEM"}).setProperty ("systemChannelSelected", 2, nullptr);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return popup.selectedChannel.get() == 2; }));
+
+    consoleHids.clear();
+    hid().scan();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return engine->selectedDevice.get() == MainComponent::noDeviceKey; }));
+    const auto quelby = plugConsole (56, "CON-56");
+    auto& quelbyConsole = *consoles.back();
+    ASSERT_EQ (quelbyConsole.findNode ({"SYSTEM"}).getProperty ("systemChannelSelected"), juce::var (2));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return clickSidebarTile (main, quelby); }));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return session().getDeviceState (quelby).console.connected.get(); }));
+    testing_support::deliverPostedMessages();
+    quelbyConsole.receivedChanges.clear();
+
+    main.openChannelConfig (2);
+    testing_support::deliverPostedMessages();
+    EXPECT_TRUE (popup.isVisible());
+    EXPECT_EQ (popup.selectedChannel.get(), 2);
+    auto& page = popup.getQuelbyPage();
+    ASSERT_EQ (popup.getCurrentPage(), &page);
+    ASSERT_TRUE (shown (page.getCloseButton())) << "the pop-up could not be closed";
+    EXPECT_EQ (channelWrites (quelbyConsole, 0), std::vector<juce::String>{}) << "the console has that channel selected already";
+    click (page.getCloseButton());
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_TRUE (engine->interfaceEnabled.get());
+    EXPECT_EQ (channelWrites (quelbyConsole, 1), std::vector<juce::String>{"SYSTEM[0].systemChannelSelected=-1"});
+}

@@ -433,9 +433,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     connections.emplace_back (showDeletePresetDialog.connect ([this] (bool show)
                                                               { onDeletePresetRequested (show); }));
     connections.emplace_back (openChannelConfig.connect ([this] (int channel)
-                                                         {
-        chanConfigPopup->selectedChannel.set (channel);
-        chanConfigPopup->showRequest (true); }));
+                                                         { chanConfigPopup->openChannel (channel); }));
     connections.emplace_back (showPresentInfo.connect ([this] (bool shown)
                                                        { presentInfoPopup->showRequest (shown); }));
     connections.emplace_back (showResetTreeDevice.connect ([this] (bool shown)

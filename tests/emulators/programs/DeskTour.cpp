@@ -829,26 +829,35 @@ private:
         const bool gone = testing_support::runMessageLoopUntil ([&]
                                                                 { return !hasTile (key); },
                                                                 10000);
+        // A device that vanished is deselected, and the full list shows; a plain replug does
+        // not bring its page back (only a change that makes a console reconnect asks for that).
+        const bool cleared = testing_support::runMessageLoopUntil ([&]
+                                                                   { return engine.selectedDevice.get() == MainComponent::noDeviceKey; },
+                                                                   5000);
         desk.plug (index);
         const bool back = testing_support::runMessageLoopUntil ([&]
                                                                 { return !tilesOf (*desk.getSlots()[index].plugged).empty(); },
                                                                 20000);
         const auto newKeys = tilesOf (*desk.getSlots()[index].plugged);
-        const bool pageBack = !newKeys.empty() && waitForPage (newKeys.front(), 5000);
-        const auto name = juce::String (slot.device->name) + "-replugged";
+        settle();
+        const bool stayedInList = engine.selectedDevice.get() == MainComponent::noDeviceKey;
         const auto gap = gaps.takeLongestGap();
+        const bool pageAgain = !newKeys.empty() && clickTile (newKeys.front()) && waitForPage (newKeys.front());
+        const auto name = juce::String (slot.device->name) + "-replugged";
         settle();
         const bool painted = picture (main, name, pageArea());
-        juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (back ? "tile back" : "NO TILE") + ", " + (pageBack ? "page back" : "page not back");
-        if (!gone || !back)
+        juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (cleared ? "deselected" : "STILL SELECTED") + ", "
+                                   + (back ? "tile back" : "NO TILE") + ", " + (stayedInList ? "list shown" : "SELECTED BY ITSELF") + ", "
+                                   + (pageAgain ? "page on a click" : "PAGE NOT REACHED");
+        if (!gone || !cleared || !back || !stayedInList || !pageAgain)
             ++faults;
         if (gap > 100.0)
         {
             ++faults;
             reachedText << " (message loop stalled " << juce::roundToInt (gap) << " ms)";
         }
-        // What a device is sent when it arrives is the application's start with it, not the
-        // page's: listed, not counted.
+        // What a device is sent when it arrives is the application's start with it, and what
+        // its page asks when it is shown again: listed, not counted.
         row (name, reachedText, painted ? "yes" : "nothing", receivedText (false));
     }
 

@@ -74,6 +74,16 @@ void ChanConfigPopup::onDeviceSelected (BaseSessionInfo::UID key)
     resized();
 }
 
+void ChanConfigPopup::openChannel (int channel)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (selectedChannel.get() != channel)
+        selectedChannel.set (channel);
+    else if (currentPage != nullptr)
+        currentPage->setChannel (channel);
+    showRequest (true);
+}
+
 void ChanConfigPopup::setSourceSetup (std::unique_ptr<juce::Component> sourceSetupToOwn)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();

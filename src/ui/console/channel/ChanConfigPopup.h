@@ -41,6 +41,12 @@ public:
     /** The console channel (0 to 8) the pages show; -1 for none. */
     Property_Base<int> selectedChannel{-1};
 
+    /** Opens the pop-up on a channel of the selected console. The channel left from another
+        console (a console of board type 2 keeps it when the pop-up closes) may be the one
+        asked for: the page of this console is then told again, so it shows the channel
+        and selects it on its console. */
+    void openChannel (int channel);
+
     /** Hides the pop-up when the newly selected device is not a known HID device; otherwise
         makes the page of the device's console model the content (another device keeps it). */
     void onDeviceSelected (BaseSessionInfo::UID key);
