@@ -278,3 +278,34 @@ TEST_F (PadsEditor, TheSelectedRecordRemovedByTheConsoleClearsTheSelection)
     EXPECT_EQ (selectedPad.get(), -1);
 }
 } // namespace pads_editor_tests
+
+namespace pads_editor_tests
+{
+TEST_F (PadsEditor, EachTypeTabDrawsItsIconAtItsSizeCentredAboveTheCaption)
+{
+    startEditor ({{0, Pad::soundPad}});
+    struct Case
+    {
+        int type, width, height;
+    };
+    for (const auto c : {Case{1, 33, 31}, Case{2, 31, 31}, Case{3, 25, 27}, Case{4, 44, 17}})
+    {
+        SCOPED_TRACE (c.type);
+        auto& t = tab (c.type);
+        ASSERT_GT (t.getHeight(), 60);
+        // What differs from the background, row by row, above the caption is the icon.
+        const auto image = t.createComponentSnapshot (t.getLocalBounds(), true, 1.0f);
+        juce::Rectangle<int> drawn;
+        for (int y = 0; y < t.getHeight() - 28; ++y)
+            for (int x = 1; x < t.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getARGB() != image.getPixelAt (0, y).getARGB())
+                    drawn = drawn.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : drawn.getUnion ({x, y, 1, 1});
+        ASSERT_FALSE (drawn.isEmpty());
+        // The drawing keeps its proportions: it fills its box in one direction at least.
+        EXPECT_LE (drawn.getWidth(), c.width + 2) << drawn.toString();
+        EXPECT_LE (drawn.getHeight(), c.height + 2) << drawn.toString();
+        EXPECT_GE (juce::jmax (drawn.getWidth() * 4 / c.width, drawn.getHeight() * 4 / c.height), 3) << drawn.toString();
+        EXPECT_NEAR (drawn.getCentreX(), t.getWidth() / 2, 3) << drawn.toString();
+    }
+}
+} // namespace pads_editor_tests

@@ -30,7 +30,7 @@ public:
     int getType() const noexcept { return type; }
     bool isActive() const noexcept { return active; }
     juce::Label& getCaption() noexcept { return caption; }
-    juce::Rectangle<int> getIconBounds() const noexcept { return {iconPos, iconSize}; }
+    juce::Rectangle<int> getIconBounds() const noexcept { return {iconPos.x, iconPos.y, iconSize.x, iconSize.y}; }
 
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void resized() override;
