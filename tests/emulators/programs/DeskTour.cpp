@@ -12,6 +12,10 @@
 #include "ui/console/home/ChanStrip.h"
 #include "ui/console/home/ChannelColorPopup.h"
 #include "ui/console/home/HalvexHomePanel.h"
+#include "ui/console/pads/CustomizePadsPage.h"
+#include "ui/console/pads/PadBankPanel.h"
+#include "ui/console/pads/PadButton.h"
+#include "ui/console/pads/PadTypeTab.h"
 #include "ui/console/quelby/QuelbyChanStrip.h"
 #include "ui/console/quelby/QuelbyDeviceSettings.h"
 #include "ui/console/quelby/QuelbyInfoPop.h"
@@ -517,17 +521,87 @@ private:
                                    { return engine.halvexUIMode.get() == mode && showingOf<HalvexHomePanel::HomeButton> (main).empty() ? &main : nullptr; });
             if (shown != nullptr && mode == HalvexUIMode::AudioSetup)
                 visitChannelPopups (name);
+            if (shown != nullptr && mode == HalvexUIMode::CustomizePads)
+                visitPads (name);
             if (shown != nullptr && mode == HalvexUIMode::DeviceConfiguration)
             {
                 visitConfigEntries (name);
                 if (visitQuelbySettings (name, index))
                     return; // the console restarted: its page is gone
             }
+            // Back from the pads editor takes the console out of transfer mode and stops its pads.
+            const auto backWrites = mode == HalvexUIMode::CustomizePads ? juce::StringArray{"transferModeType", "padActive"} : juce::StringArray{};
             closeSub (
                 name, [this]
                 { pressBack(); },
                 [&]
-                { return engine.halvexUIMode.get() == HalvexUIMode::Home && !showingOf<HalvexHomePanel::HomeButton> (main).empty(); });
+                { return engine.halvexUIMode.get() == HalvexUIMode::Home && !showingOf<HalvexHomePanel::HomeButton> (main).empty(); },
+                backWrites);
+        }
+    }
+
+    /** The pads editor: its transfer-mode prompt's Continue, then an empty tile, which makes
+        a sound pad, and each type tab, which turns the pad (still without content) into its
+        type at once; each a write the gesture asks for. */
+    void visitPads (const juce::String& page)
+    {
+        auto* editor = firstShowing<CustomizePadsPage>();
+        if (editor == nullptr)
+        {
+            ++faults;
+            row (page + "/pads", "NO pads editor", "-", receivedText());
+            return;
+        }
+        const juce::StringArray padWrites{"transferMode", "PAD", "pad"};
+        auto& overlay = editor->getModeOverlay();
+        if (overlay.isVisible())
+        {
+            clearWrites();
+            gaps.takeLongestGap();
+            testing_support::pressAndRelease (overlay.getContinueButton());
+            const bool entered = testing_support::runMessageLoopUntil ([&]
+                                                                       { return !overlay.isVisible(); },
+                                                                       5000);
+            showPage (page + "/transfer-mode", entered, main, pageArea(), padWrites);
+            if (!entered)
+                return;
+        }
+        PadButton* empty = nullptr;
+        if (auto* bank = editor->getBankPanel())
+            for (auto& tile : bank->getTiles())
+                if (empty == nullptr && tile->isShowing() && !tile->isPresentationTile() && tile->getPad() == nullptr)
+                    empty = tile.get();
+        if (empty == nullptr)
+        {
+            row (page + "/sound-pad", "no empty tile", "-", receivedText (false));
+            return;
+        }
+        const int padIndex = empty->getPadIndex();
+        clearWrites();
+        gaps.takeLongestGap();
+        testing_support::pressAndRelease (*empty);
+        showPage (page + "/sound-pad", testing_support::runMessageLoopUntil ([&]
+                                                                           { return editor->getSoundPage().isShowing() && editor->getTypeTab (0).isActive(); },
+                                                                           5000),
+                  main, pageArea(), padWrites);
+        const char* names[] = {"sound", "effect", "mixer", "trigger"};
+        for (int type : {2, 3, 4, 1})
+        {
+            auto& tab = editor->getTypeTab (type - 1);
+            clearWrites();
+            gaps.takeLongestGap();
+            testing_support::pressAndRelease (tab);
+            // A pad with content (an effect set, a mix) asks first: the user confirms.
+            auto& asks = editor->getTypeChangeDialog();
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return tab.isActive() || asks.isVisible(); },
+                                                  5000);
+            if (asks.isVisible())
+                testing_support::pressAndRelease (asks.content->getButton (1));
+            const bool turned = testing_support::runMessageLoopUntil ([&]
+                                                                      { return tab.isActive(); },
+                                                                      5000);
+            showPage (page + "/" + names[type - 1] + "-pad " + juce::String (padIndex), turned, main, pageArea(), padWrites);
         }
     }
 
