@@ -581,8 +581,8 @@ private:
         gaps.takeLongestGap();
         testing_support::pressAndRelease (*empty);
         showPage (page + "/sound-pad", testing_support::runMessageLoopUntil ([&]
-                                                                           { return editor->getSoundPage().isShowing() && editor->getTypeTab (0).isActive(); },
-                                                                           5000),
+                                                                             { return editor->getSoundPage().isShowing() && editor->getTypeTab (0).isActive(); },
+                                                                             5000),
                   main, pageArea(), padWrites);
         const char* names[] = {"sound", "effect", "mixer", "trigger"};
         for (int type : {2, 3, 4, 1})
@@ -808,8 +808,7 @@ private:
     void visitCallOut (const juce::String& name, juce::Button& button)
     {
         if (openSub (name, button, []() -> juce::Component*
-                     { return firstShowing<juce::CallOutBox>(); })
-            == nullptr)
+                     { return firstShowing<juce::CallOutBox>(); }) == nullptr)
             return;
         closeSub (
             name, []
@@ -920,9 +919,7 @@ private:
         const auto name = juce::String (slot.device->name) + "-replugged";
         settle();
         const bool painted = picture (main, name, pageArea());
-        juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (cleared ? "deselected" : "STILL SELECTED") + ", "
-                                   + (back ? "tile back" : "NO TILE") + ", " + (stayedInList ? "list shown" : "SELECTED BY ITSELF") + ", "
-                                   + (pageAgain ? "page on a click" : "PAGE NOT REACHED");
+        juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (cleared ? "deselected" : "STILL SELECTED") + ", " + (back ? "tile back" : "NO TILE") + ", " + (stayedInList ? "list shown" : "SELECTED BY ITSELF") + ", " + (pageAgain ? "page on a click" : "PAGE NOT REACHED");
         if (!gone || !cleared || !back || !stayedInList || !pageAgain)
             ++faults;
         if (gap > 100.0)
