@@ -19,6 +19,8 @@
 #include "ui/console/quelby/QuelbyChanStrip.h"
 #include "ui/console/quelby/QuelbyDeviceSettings.h"
 #include "ui/console/quelby/QuelbyInfoPop.h"
+#include "ui/console/source/ProcessingAdvancedControls.h"
+#include "ui/console/source/SrcProcessingPages.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
 #include "ui/settings/BelvixUsbSettings.h"
@@ -562,6 +564,7 @@ private:
             const bool entered = testing_support::runMessageLoopUntil ([&]
                                                                        { return !overlay.isVisible(); },
                                                                        5000);
+            settleWrites();
             showPage (page + "/transfer-mode", entered, main, pageArea(), padWrites);
             if (!entered)
                 return;
@@ -580,10 +583,12 @@ private:
         clearWrites();
         gaps.takeLongestGap();
         testing_support::pressAndRelease (*empty);
-        showPage (page + "/sound-pad", testing_support::runMessageLoopUntil ([&]
-                                                                             { return editor->getSoundPage().isShowing() && editor->getTypeTab (0).isActive(); },
-                                                                             5000),
-                  main, pageArea(), padWrites);
+        const bool made = testing_support::runMessageLoopUntil ([&]
+                                                                { return editor->getSoundPage().isShowing() && editor->getTypeTab (0).isActive(); },
+                                                                5000);
+        // A pad's record is many properties, and the link takes a while to carry them all.
+        settleWrites();
+        showPage (page + "/sound-pad", made, main, pageArea(), padWrites);
         const char* names[] = {"sound", "effect", "mixer", "trigger"};
         for (int type : {2, 3, 4, 1})
         {
@@ -601,6 +606,7 @@ private:
             const bool turned = testing_support::runMessageLoopUntil ([&]
                                                                       { return tab.isActive(); },
                                                                       5000);
+            settleWrites();
             showPage (page + "/" + names[type - 1] + "-pad " + juce::String (padIndex), turned, main, pageArea(), padWrites);
         }
     }
@@ -633,6 +639,8 @@ private:
                 channelName, *configure, []() -> juce::Component*
                 { return firstShowing<ChanConfigCompBase>(); },
                 selectsChannel) != nullptr)
+        {
+            visitAdvancedProcessing (channelName);
             closeSub (
                 channelName, []
                 {
@@ -641,6 +649,7 @@ private:
                 []
                 { return firstShowing<ChanConfigPopup>() == nullptr; },
                 selectsChannel);
+        }
         if (picker == nullptr)
             return;
         const auto colourName = page + "/channel-colour";
@@ -653,6 +662,92 @@ private:
                     p->closeButtonPressed(); },
                 []
                 { return firstShowing<ChannelColorPopup>() == nullptr; });
+    }
+
+    /** The channel's advanced processing: the Advanced toggle (a write it asks for), each
+        unit's editor (opening one writes nothing) and back, then Advanced off through the
+        window's question, confirmed. A unit whose click switches it rather than opening an
+        editor is switched back. */
+    void visitAdvancedProcessing (const juce::String& channelName)
+    {
+        SrcProcessingCore* core = nullptr;
+        for (auto* p : showingOnDesktop<SrcProcessingHalvexBriskoShared>())
+            core = core == nullptr ? &p->getCore() : core;
+        for (auto* p : showingOnDesktop<SrcProcessingQuelby>())
+            core = core == nullptr ? &p->getCore() : core;
+        auto* page = firstShowing<ChanConfigCompBase>();
+        if (core == nullptr || page == nullptr || !core->advancedToggle.isShowing())
+            return;
+        const juce::StringArray advancedWrites{"dvanced"};
+        const auto name = channelName + "/advanced";
+        auto& controls = core->advancedControls;
+        auto& advanced = core->in.engine.tone.advanced;
+        if (!advanced.get())
+        {
+            clearWrites();
+            gaps.takeLongestGap();
+            testing_support::pressAndRelease (core->advancedToggle);
+            showPage (name, testing_support::runMessageLoopUntil ([&]
+                                                                  { return controls.isShowing() && controls.isEnabled(); },
+                                                                  5000),
+                      main, pageArea(), advancedWrites);
+        }
+        static const char* unitNames[] = {"high-pass", "de-esser", "noise-gate", "compressor", "equaliser", "exciter", "bass", "panning", "high-boost"};
+        for (int u = 0; u < ProcessingAdvancedControls::numUnits; ++u)
+        {
+            auto& button = controls.getButton ((ProcessingAdvancedControls::Unit)u);
+            if (!button.isShowing() || !button.isEnabled())
+                continue;
+            const auto unitName = name + "/" + unitNames[u];
+            clearWrites();
+            gaps.takeLongestGap();
+            testing_support::pressAndRelease (button);
+            if (testing_support::runMessageLoopUntil ([&]
+                                                      { return !page->isMainView() && page->getProcessorSlot().isShowing(); },
+                                                      2000))
+            {
+                showPage (unitName, true, main, pageArea());
+                closeSub (
+                    unitName, [page]
+                    { testing_support::pressAndRelease (page->getBackButton()); },
+                    [page]
+                    { return page->isMainView(); });
+                continue;
+            }
+            settle();
+            row (unitName + " (switched)", "yes", "-", receivedText (true, {unitNames[u], "On", "on"}));
+            clearWrites();
+            testing_support::pressAndRelease (button);
+            settle();
+            row (unitName + " (switched back)", "yes", "-", receivedText (true, {unitNames[u], "On", "on"}));
+        }
+        // Off again: the window asks, and the user confirms.
+        clearWrites();
+        testing_support::pressAndRelease (core->advancedToggle);
+        // The streaming console asks with a dialog of its own.
+        auto& mixing = main.getAdvancedOffDialog();
+        auto& streaming = main.getStreamingAdvancedOffDialog();
+        testing_support::runMessageLoopUntil ([&]
+                                              { return mixing.isVisible() || streaming.isVisible(); },
+                                              5000);
+        auto& asks = streaming.isVisible() ? streaming : mixing;
+        if (asks.isVisible())
+        {
+            showPage (name + "/off", true, main, pageArea());
+            closeSub (
+                name + "/off", [&asks]
+                {
+                    for (int b = 1; b <= asks.content->getButtonCount(); ++b)
+                        if (asks.content->getButton (b).getText() == juce::translate ("Clear"))
+                            testing_support::pressAndRelease (asks.content->getButton (b)); },
+                // Clear resets the channel to the console's first processing preset; a
+                // console without presets (the emulated one) keeps it as it is.
+                [&asks]
+                { return !asks.isVisible(); },
+                advancedWrites, true);
+        }
+        else
+            showPage (name + "/off", false, main, pageArea());
     }
 
     /** Every page tab of the device configuration and every entry of each. */
