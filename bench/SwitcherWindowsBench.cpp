@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 namespace
 {
 struct SwitcherWindowsBenchRig : BenchEngineRig
@@ -91,5 +93,59 @@ static void BM_SwitcherWindows_PaintContent (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SwitcherWindows_PaintContent)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+
+namespace
+{
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage (RUSAGE_SELF, &usage);
+    return static_cast<double> (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + static_cast<double> (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+} // namespace
+
+// The process's CPU, in percent of one core, over a second of an open window with no
+// stream. Case 0 (the anchor): a plain window of the same size over the same session;
+// case 1: the scene builder.
+static void BM_SwitcherWindows_OpenWindowCpu (benchmark::State& state)
+{
+    SwitcherWindowsBenchRig rig;
+    rig.sceneBuilder->selectedDeviceUID.set (rig.switcher.key);
+    std::unique_ptr<juce::DocumentWindow> plain;
+    juce::Component* shown = nullptr;
+    if (state.range (0) == 0)
+    {
+        plain = std::make_unique<juce::DocumentWindow> ("Plain", juce::Colours::black, juce::DocumentWindow::allButtons);
+        plain->setSize (rig.sceneBuilder->getWidth(), rig.sceneBuilder->getHeight());
+        plain->setVisible (true);
+        shown = plain.get();
+    }
+    else
+    {
+        juce::Component anchor;
+        anchor.setBounds (0, 0, 100, 100);
+        rig.sceneBuilder->showAndBringToFront (anchor);
+        shown = rig.sceneBuilder.get();
+    }
+    // What opening costs once (the GL context, the first frame) is not idle.
+    testing_support::runMessageLoopUntil ([]
+                                          { return false; },
+                                          2000);
+    double percent = 0.0;
+    for (auto _ : state)
+    {
+        const auto cpuBefore = processCpuSeconds();
+        const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
+        testing_support::runMessageLoopUntil ([]
+                                              { return false; },
+                                              1000);
+        percent = 100.0 * (processCpuSeconds() - cpuBefore) / ((juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0);
+    }
+    state.counters["cpu_percent"] = percent;
+    state.counters["showing"] = shown->isShowing() ? 1.0 : 0.0;
+    if (plain == nullptr)
+        rig.sceneBuilder->closeButtonPressed();
+}
+BENCHMARK (BM_SwitcherWindows_OpenWindowCpu)->Arg (0)->Arg (1)->Iterations (5)->Unit (benchmark::kMillisecond);
 
 #endif

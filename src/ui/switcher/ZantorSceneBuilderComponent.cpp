@@ -115,7 +115,10 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
     openGLContext.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
     openGLContext.setRenderer (this);
     openGLContext.attachTo (*this);
-    openGLContext.setContinuousRepainting (true);
+    // Drawn when something changes: a child's repaint, or a picture of the preview stream.
+    openGLContext.setContinuousRepainting (false);
+    preview->getPreview().setRepaintRequest ([this]
+                                             { openGLContext.triggerRepaint(); });
 
     preview->active.set (true);
     deviceUID.linkTo (mediaLibrary->deviceUID);
@@ -179,6 +182,7 @@ ZantorSceneBuilderComponent::~ZantorSceneBuilderComponent()
     tooltipWindow.reset();
     if (mediaLibraryLinked)
         deviceUID.changed.disconnect (&Property_Base<BaseSessionInfo::UID>::forceSet, &mediaLibrary->deviceUID);
+    preview->getPreview().setRepaintRequest ({});
     openGLContext.detach();
     ownConnections.clear();
     padMediaLinks.clear();

@@ -157,12 +157,18 @@ struct PreviewRendering : SessionFixture
         context.setOpenGLVersionRequired (juce::OpenGLContext::openGL3_2);
         context.setRenderer (renderer.get());
         context.setComponentPaintingEnabled (false);
-        context.setContinuousRepainting (true);
+        // Drawn on demand, as the scene builder draws it: when a picture arrives and when
+        // the stream begins or ends.
+        context.setContinuousRepainting (false);
+        preview->setRepaintRequest ([this]
+                                    { context.triggerRepaint(); });
         context.attachTo (window);
     }
 
     void TearDown() override
     {
+        if (preview != nullptr)
+            preview->setRepaintRequest ({});
         context.detach();
         if (renderer != nullptr)
         {

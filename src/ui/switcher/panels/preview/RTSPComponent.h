@@ -81,6 +81,10 @@ public:
     /** Replaces the stream account and port; used from the next start on. */
     void setStreamSettings (const PreviewStreamSettings& settings);
 
+    /** Asks for a draw (the owner's GL context's repaint) whenever the picture changes:
+        called on the streaming thread. An empty function stops the requests. */
+    void setRepaintRequest (std::function<void()> request) { stream->setPictureChanged (std::move (request)); }
+
     /** Returns the stream; tests watch its run through it. */
     StreamingThread& getStream() { return *stream; }
 

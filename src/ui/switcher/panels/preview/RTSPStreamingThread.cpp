@@ -151,11 +151,27 @@ bool RTSPStreamingThread::publishFrame (const AVFrame& frame)
     if (picture == nullptr)
         return false;
 
-    const std::lock_guard<std::mutex> guard (frameMutex);
-    av_frame_free (&latestFrame);
-    latestFrame = picture;
-    newFrame = true;
+    {
+        const std::lock_guard<std::mutex> guard (frameMutex);
+        av_frame_free (&latestFrame);
+        latestFrame = picture;
+        newFrame = true;
+    }
+    notifyPictureChanged();
     return true;
+}
+
+void RTSPStreamingThread::setPictureChanged (std::function<void()> callback)
+{
+    const std::lock_guard<std::mutex> guard (callbackMutex);
+    pictureChanged = std::move (callback);
+}
+
+void RTSPStreamingThread::notifyPictureChanged()
+{
+    const std::lock_guard<std::mutex> guard (callbackMutex);
+    if (pictureChanged)
+        pictureChanged();
 }
 
 AVFrame* RTSPStreamingThread::takeLatestFrame()
@@ -175,6 +191,7 @@ void RTSPStreamingThread::run()
     // A picture nobody took belongs to a stream that has ended; the next run, perhaps of
     // another switcher, must not show it.
     dropLatestFrame();
+    notifyPictureChanged();
     ++runsEnded;
 }
 
@@ -253,6 +270,7 @@ void RTSPStreamingThread::runOnce()
 
     lastPacketMs = nowMs (clock);
     connected = true;
+    notifyPictureChanged();
 
     while (!threadShouldExit() && !limitPassed)
     {

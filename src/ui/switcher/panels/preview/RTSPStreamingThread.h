@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 struct AVFrame;
@@ -73,6 +74,11 @@ public:
         nullptr otherwise. Any thread; this is the renderer's hand-over. */
     AVFrame* takeLatestFrame();
 
+    /** Called on the streaming thread when a new picture waits and when a connection begins
+        or ends, so that the owner draws only then. Any thread; once this returns, the
+        previous callback is no longer running and is never called again. */
+    void setPictureChanged (std::function<void()> callback);
+
     /** The number of runs that ended; a test's way to see a run finish. */
     std::atomic<int> runsEnded{0};
 
@@ -83,6 +89,11 @@ private:
     /** Frees the untaken picture, if any. */
     void dropLatestFrame();
 
+    /** Tells the owner that what it draws has changed. */
+    void notifyPictureChanged();
+
+    std::mutex callbackMutex;
+    std::function<void()> pictureChanged;
     std::mutex settingsMutex;
     PreviewStreamSettings settings;
     Clock& clock;
