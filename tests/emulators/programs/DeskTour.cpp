@@ -617,13 +617,12 @@ private:
     {
         const juce::StringArray selectsChannel{"systemChannelSelected"};
         juce::Button* configure = nullptr;
-        juce::Button* picker = nullptr;
+        ChanStrip* hovered = nullptr;
         for (auto* strip : showingOf<ChanStrip> (main))
             if (configure == nullptr && strip->getConfigureButton().isShowing())
             {
                 configure = &strip->getConfigureButton();
-                if (strip->getPickerButton().isShowing())
-                    picker = &strip->getPickerButton();
+                hovered = strip;
             }
         for (auto* strip : showingOf<QuelbyChanStrip> (main))
             if (configure == nullptr && strip->getConfigButton().isShowing() && strip->getConfigButton().isEnabled())
@@ -650,8 +649,22 @@ private:
                 { return firstShowing<ChanConfigPopup>() == nullptr; },
                 selectsChannel);
         }
-        if (picker == nullptr)
+        // The colour button shows while the pointer is over a strip with a source.
+        if (hovered == nullptr)
             return;
+        // Xvfb has no window manager to tell the window the pointer entered: the strip hears it
+        // as the window would pass it on.
+        const juce::MouseEvent enter (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, hovered, hovered,
+                                      juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 0, false);
+        hovered->mouseEnter (enter);
+        auto* picker = &hovered->getPickerButton();
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return picker->isShowing(); },
+                                                   2000))
+        {
+            row (page + "/channel-colour", "no colour button (the strip's channel has no source)", "-", receivedText (false));
+            return;
+        }
         const auto colourName = page + "/channel-colour";
         if (openSub (colourName, *picker, []() -> juce::Component*
                      { return firstShowing<ChannelColorPopup>(); }) != nullptr)
