@@ -115,7 +115,12 @@ struct PreviewAreaReader : juce::OpenGLRenderer
         testing_support::runMessageLoopUntil ([&]
                                               {
                                                   last = latest();
-                                                  return !last.empty() && done (last); },
+                                                  if (!last.empty() && done (last))
+                                                      return true;
+                                                  // The window draws when something changed, and
+                                                  // what a frame showed is read at the next one.
+                                                  builder.getOpenGLContext().triggerRepaint();
+                                                  return false; },
                                               10000);
         return last;
     }
