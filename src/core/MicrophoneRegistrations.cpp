@@ -1,0 +1,149 @@
+#include "core/DeviceRegistry.h"
+
+#include "devices/Rimbel.h"
+#include "devices/usbmic/ArvolaFifthGen.h"
+#include "devices/usbmic/BelvixUsb.h"
+#include "devices/usbmic/MarvenPlus.h"
+#include "devices/usbmic/TalvoGo2.h"
+#include "devices/usbmic/Wendro.h"
+
+// The USB microphones and interfaces, classes 21 to 28: each is built with its processing
+// switch and heartbeat, and links its own switches besides the shared links below.
+
+namespace
+{
+/** The links every USB microphone with a single processing block shares. */
+template <typename Microphone>
+void bindMonoMicrophone (Session::DeviceSlot& slot, Microphone& mic, BindingLinks& links)
+{
+    bindDirectMonitor (slot.directMonitor, slot.directMonitorLevel, mic.directMonitor, mic.directMonitorLevel, links);
+    bindProcessing (slot.processing, mic.processing, links);
+    bindHighPassFilter (slot.highPass, mic.highPassFilter, links);
+}
+
+void bindRimbel (Session::DeviceSlot& slot, Rimbel& rimbel, BindingLinks& links)
+{
+    linkFields (rimbel.channelMode, slot.rimbelChannelMode, links);
+    bindDirectMonitor (slot.directMonitor, slot.directMonitorLevel, rimbel.directMonitor, rimbel.directMonitorLevel, links);
+    bindDirectMonitor (slot.directMonitor2, slot.directMonitorLevel2, rimbel.parameter5, rimbel.parameter6, links);
+    bindProcessing (slot.processing, rimbel.processing1, links);
+    bindProcessing (slot.processing2, rimbel.processing2, links);
+    bindHighPassFilter (slot.highPass, rimbel.highPassFilter1, links);
+    bindHighPassFilter (slot.highPass2, rimbel.highPassFilter2, links);
+}
+
+void bindTalvoGo2 (Session::DeviceSlot& slot, TalvoGo2& mic, BindingLinks& links)
+{
+    linkFields (mic.pad, slot.usbMicFlags[0], links);
+    linkFields (mic.hfBoost, slot.usbMicFlags[1], links);
+    linkFields (mic.parameter5, slot.usbMicFlags[2], links);
+    bindMonoMicrophone (slot, mic, links);
+}
+
+/** The Wendro3 and Wendro1 link their mute and parameter 5 to switches of their own. */
+auto bindWendroWithInputMute (size_t muteSwitch, size_t parameter5Switch)
+{
+    return [muteSwitch, parameter5Switch] (Session::DeviceSlot& slot, WendroWithInputMute& mic, BindingLinks& links)
+    {
+        linkFields (mic.inputMute, slot.usbMicFlags[muteSwitch], links);
+        linkFields (mic.parameter5, slot.usbMicFlags[parameter5Switch], links);
+        bindMonoMicrophone (slot, mic, links);
+    };
+}
+
+void bindWendro2 (Session::DeviceSlot& slot, Wendro2& mic, BindingLinks& links)
+{
+    linkFields (mic.parameter2, slot.usbMicFlags[3], links);
+    linkFields (mic.parameter5, slot.usbMicFlags[4], links);
+    bindMonoMicrophone (slot, mic, links);
+}
+
+void bindMarvenPlus (Session::DeviceSlot& slot, MarvenPlus& mic, BindingLinks& links)
+{
+    linkFields (mic.parameter2, slot.usbMicFlags[9], links);
+    linkFields (mic.parameter5, slot.usbMicFlags[10], links);
+    // The page's "save to microphone" reaches the object through the slot's own forwarding.
+    slot.saveToMicrophoneConnection = slot.saveToMicrophone.connect ([&mic]
+                                                                     { mic.deviceCommandRequested(); });
+    bindMonoMicrophone (slot, mic, links);
+}
+
+void bindBelvixUsb (Session::DeviceSlot& slot, BelvixUsb& mic, BindingLinks& links)
+{
+    linkFields (mic.parameter5, slot.usbMicFlags2[0], links);
+    linkFields (mic.inputMute, slot.usbMicFlags2[1], links);
+    bindProcessing (slot.processing, mic.processing, links);
+    bindHighPassFilter (slot.highPass, mic.highPassFilter, links);
+    bindDirectMonitor (slot.directMonitor, slot.directMonitorLevel, mic.directMonitor, mic.directMonitorLevel, links);
+    linkToneProperties (mic.tone, slot.depthSparklePunch, links);
+}
+
+void bindArvolaFifthGen (Session::DeviceSlot& slot, ArvolaFifthGen& mic, BindingLinks& links)
+{
+    linkFields (mic.floatMode, slot.usbMicFlags2[2], links);
+    bindProcessing (slot.processing, mic.processing, links);
+    bindHighPassFilter (slot.highPass, mic.highPassFilter, links);
+    linkToneProperties (mic.tone, slot.depthSparklePunch, links);
+}
+
+/** A microphone built from the HID layer, its processing switch and its heartbeat. */
+template <typename Microphone, typename Bind>
+DeviceRegistration microphoneRegistration (uint32_t deviceClass, bool processingActive, int heartbeat, Bind bind,
+                                           PostUpdateReset reset = PostUpdateReset::none)
+{
+    DeviceRegistration r;
+    r.deviceClass = deviceClass;
+    r.construction.processingActive = processingActive;
+    r.construction.heartbeatValue = heartbeat;
+    r.make = [] (const DeviceFactoryContext& context, const DeviceConstruction& a)
+    { return std::make_unique<Microphone> (context.hidDevices, *a.processingActive, *a.heartbeatValue); };
+    r.bind = bindsAs<Microphone> (bind);
+    r.postUpdateReset = reset;
+    return r;
+}
+
+DeviceRegistration marvenPlusRegistration()
+{
+    // Its input level can be written too.
+    DeviceRegistration r;
+    r.deviceClass = DeviceClass::marvenPlus;
+    r.construction.processingActive = true;
+    r.construction.heartbeatValue = -1;
+    r.construction.levelWritable = true;
+    r.bind = bindsAs<MarvenPlus> (bindMarvenPlus);
+    r.make = [] (const DeviceFactoryContext& context, const DeviceConstruction& a)
+    { return std::make_unique<MarvenPlus> (context.hidDevices, *a.processingActive, *a.heartbeatValue, *a.levelWritable); };
+    return r;
+}
+
+DeviceRegistration arvolaFifthGenRegistration()
+{
+    // Its processing has no heartbeat; its post-update reset is listed under the interface of
+    // its class's first product, which has the same serial.
+    DeviceRegistration r;
+    r.deviceClass = DeviceClass::arvolaFifthGen;
+    r.construction.processingActive = true;
+    r.make = [] (const DeviceFactoryContext& context, const DeviceConstruction& a)
+    { return std::make_unique<ArvolaFifthGen> (context.hidDevices, *a.processingActive); };
+    r.bind = bindsAs<ArvolaFifthGen> (bindArvolaFifthGen);
+    r.postUpdateReset = PostUpdateReset::arvolaDefaults;
+    r.resetListedUnderFirstProduct = true;
+    return r;
+}
+} // namespace
+
+std::vector<DeviceRegistration> microphoneRegistrations()
+{
+    using namespace DeviceClass;
+    using Reset = PostUpdateReset;
+    std::vector<DeviceRegistration> r;
+    r.push_back (microphoneRegistration<Rimbel> (rimbel, false, -1, bindRimbel));
+    r.push_back (microphoneRegistration<TalvoGo2> (talvoGo2, false, -1, bindTalvoGo2));
+    r.push_back (microphoneRegistration<Wendro3> (wendro3, false, -1, bindWendroWithInputMute (7, 8), Reset::commandOnAttach));
+    r.push_back (marvenPlusRegistration());
+    r.push_back (microphoneRegistration<Wendro2> (wendro2, false, -1, bindWendro2, Reset::commandOnAttach));
+    r.push_back (microphoneRegistration<Wendro1> (wendro1, false, -1, bindWendroWithInputMute (5, 6), Reset::commandOnAttach));
+    r.push_back (microphoneRegistration<BelvixUsb> (belvixUsb, true, -1, bindBelvixUsb, Reset::belvixDefaults));
+    r.push_back (arvolaFifthGenRegistration());
+    return r;
+}
