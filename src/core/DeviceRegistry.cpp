@@ -27,3 +27,9 @@ const DeviceRegistration* findDeviceRegistration (uint32_t deviceClass)
             return &registration;
     return nullptr;
 }
+
+bool hasTwoAudioInputs (uint32_t deviceClass)
+{
+    const auto* registration = findDeviceRegistration (deviceClass);
+    return registration != nullptr && registration->twoAudioInputs;
+}

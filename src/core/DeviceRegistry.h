@@ -44,10 +44,16 @@ struct DeviceRegistration
     /** The post-update list names the device under the id of its class's first product
         (the interface with the same serial) rather than under its own id. */
     bool resetListedUnderFirstProduct = false;
+    /** The device carries two audio inputs, channels 1 and 2, each mirrored by the slot;
+        otherwise one, channel 0. */
+    bool twoAudioInputs = false;
 };
 
 /** Returns the registration of a device class, nullptr for a class without one. */
 const DeviceRegistration* findDeviceRegistration (uint32_t deviceClass);
+
+/** Returns true for a class whose device carries two audio inputs. */
+bool hasTwoAudioInputs (uint32_t deviceClass);
 
 /** Returns every registration, the families in a fixed order. */
 const std::vector<DeviceRegistration>& deviceRegistrations();

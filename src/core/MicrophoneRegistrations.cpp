@@ -138,6 +138,7 @@ std::vector<DeviceRegistration> microphoneRegistrations()
     using Reset = PostUpdateReset;
     std::vector<DeviceRegistration> r;
     r.push_back (microphoneRegistration<Rimbel> (rimbel, false, -1, bindRimbel));
+    r.back().twoAudioInputs = true;
     r.push_back (microphoneRegistration<TalvoGo2> (talvoGo2, false, -1, bindTalvoGo2));
     r.push_back (microphoneRegistration<Wendro3> (wendro3, false, -1, bindWendroWithInputMute (7, 8), Reset::commandOnAttach));
     r.push_back (marvenPlusRegistration());
