@@ -4,7 +4,8 @@
 // how the session builds the object (its arguments and `make`), how a slot is linked with
 // it (`bind`), what the slot drops besides its link list (`unbind`), and its post-update
 // reset. The factory, the bindings and the post-update reset read these; none of them
-// switches on a class.
+// switches on a class. The factory-reset window writes a microphone's factory values through
+// its registration too.
 //
 // The registrations live in one file per family (ConsoleRegistrations.cpp,
 // WirelessRegistrations.cpp, MicrophoneRegistrations.cpp, SwitcherRegistrations.cpp),
@@ -27,6 +28,7 @@ struct DeviceRegistration
     using Make = std::function<std::unique_ptr<CommsTargeteable> (const DeviceFactoryContext&, const DeviceConstruction&)>;
     using Bind = std::function<bool (Session::DeviceSlot&, CommsTargeteable&, BindingLinks&)>;
     using Unbind = std::function<void (Session::DeviceSlot&, CommsTargeteable&)>;
+    using FactoryValues = std::function<void (Session&, Session::DeviceSlot&, BaseSessionInfo::UID)>;
 
     uint32_t deviceClass = DeviceClass::none;
     /** The arguments `make` passes after the HID layer. */
@@ -47,6 +49,10 @@ struct DeviceRegistration
     /** The device carries two audio inputs, channels 1 and 2, each mirrored by the slot;
         otherwise one, channel 0. */
     bool twoAudioInputs = false;
+    /** Writes the values a factory reset leaves the device with into its slot's mirror
+        (session, slot, key), once the device is back with its audio input; empty for a
+        class whose mirror is not reset so. */
+    FactoryValues factoryValues;
 };
 
 /** Returns the registration of a device class, nullptr for a class without one. */

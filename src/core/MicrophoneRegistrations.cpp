@@ -1,14 +1,19 @@
 #include "core/DeviceRegistry.h"
 
+#include "devices/ProcessingModelDefaults.h"
 #include "devices/Rimbel.h"
 #include "devices/usbmic/ArvolaFifthGen.h"
 #include "devices/usbmic/BelvixUsb.h"
 #include "devices/usbmic/MarvenPlus.h"
 #include "devices/usbmic/TalvoGo2.h"
 #include "devices/usbmic/Wendro.h"
+#include "transport/hid/SupportedModels.h"
+
+#include <cmath>
 
 // The USB microphones and interfaces, classes 21 to 28: each is built with its processing
-// switch and heartbeat, and links its own switches besides the shared links below.
+// switch and heartbeat, and links its own switches besides the shared links below. Five of
+// them also name the values their mirror takes after a factory reset.
 
 namespace
 {
@@ -86,6 +91,76 @@ void bindArvolaFifthGen (Session::DeviceSlot& slot, ArvolaFifthGen& mic, Binding
     linkToneProperties (mic.tone, slot.depthSparklePunch, links);
 }
 
+/** Tone amounts and switch of a microphone with tone shaping, after a factory reset. */
+struct FactoryToneValues
+{
+    uint8_t depth, sparkle, punch;
+    bool on;
+};
+
+void writeFactoryTone (DepthSparklePunchInfo& tone, FactoryToneValues values)
+{
+    tone.advanced.set (false);
+    tone.depth.set (values.depth);
+    tone.sparkle.set (values.sparkle);
+    tone.punch.set (values.punch);
+    tone.enabled.set (values.on);
+}
+
+void rimbelFactoryValues (Session& session, Session::DeviceSlot& slot, BaseSessionInfo::UID key)
+{
+    const auto low = slot.audioInput.volumeMin.get(), high = slot.audioInput.volumeMax.get();
+    const auto level = std::round (low + 0.2f * (high - low));
+    slot.audioInput.volume.set (level);
+    slot.audioInput2.volume.set (level);
+    slot.highPass.set (highPassOff);
+    slot.highPass2.set (highPassOff);
+    slot.directMonitor.set (true);
+    slot.directMonitor2.set (true);
+    slot.directMonitorLevel.set (40);
+    slot.directMonitorLevel2.set (40);
+    session.getRimbelChannelMode (key).set (Rimbel::channelsMerged);
+}
+
+void talvoGo2FactoryValues (Session& session, Session::DeviceSlot& slot, BaseSessionInfo::UID key)
+{
+    slot.audioInput.volume.set (0.0f);
+    slot.highPass.set (highPassOff);
+    slot.directMonitor.set (true);
+    slot.directMonitorLevel.set (40);
+    // The page's two switches: the pad and the high-frequency boost.
+    auto& switches = session.getTalvoGo2State (key);
+    switches[0].set (false);
+    switches[1].set (false);
+}
+
+void marvenPlusFactoryValues (Session&, Session::DeviceSlot& slot, BaseSessionInfo::UID)
+{
+    slot.audioInput.volume.set (12.0f);
+    slot.highPass.set (highPassOff);
+    resetToModelDefaults (slot.processing, firstProductIdOfClass (DeviceClass::marvenPlus));
+    setParamsEnabled (slot.processing.noiseGate, false);
+    setParamsEnabled (slot.processing.compressor, true);
+    setParamsEnabled (slot.processing.bassEnhancer, true);
+    setParamsEnabled (slot.processing.exciter, true);
+}
+
+void belvixUsbFactoryValues (Session&, Session::DeviceSlot& slot, BaseSessionInfo::UID)
+{
+    slot.audioInput.volume.set (50.0f);
+    slot.highPass.set (highPassOff);
+    resetToModelDefaults (slot.processing, firstProductIdOfClass (DeviceClass::belvixUsb));
+    writeFactoryTone (slot.depthSparklePunch, {75, 80, 70, true});
+}
+
+void arvolaFifthGenFactoryValues (Session&, Session::DeviceSlot& slot, BaseSessionInfo::UID)
+{
+    slot.audioInput.volume.set (24.0f);
+    slot.highPass.set (highPassOff);
+    resetToModelDefaults (slot.processing, firstProductIdOfClass (DeviceClass::arvolaFifthGen));
+    writeFactoryTone (slot.depthSparklePunch, {70, 74, 70, false});
+}
+
 /** A microphone built from the HID layer, its processing switch and its heartbeat. */
 template <typename Microphone, typename Bind>
 DeviceRegistration microphoneRegistration (uint32_t deviceClass, bool processingActive, int heartbeat, Bind bind,
@@ -111,6 +186,7 @@ DeviceRegistration marvenPlusRegistration()
     r.construction.heartbeatValue = -1;
     r.construction.levelWritable = true;
     r.bind = bindsAs<MarvenPlus> (bindMarvenPlus);
+    r.factoryValues = marvenPlusFactoryValues;
     r.make = [] (const DeviceFactoryContext& context, const DeviceConstruction& a)
     { return std::make_unique<MarvenPlus> (context.hidDevices, *a.processingActive, *a.heartbeatValue, *a.levelWritable); };
     return r;
@@ -128,6 +204,7 @@ DeviceRegistration arvolaFifthGenRegistration()
     r.bind = bindsAs<ArvolaFifthGen> (bindArvolaFifthGen);
     r.postUpdateReset = PostUpdateReset::arvolaDefaults;
     r.resetListedUnderFirstProduct = true;
+    r.factoryValues = arvolaFifthGenFactoryValues;
     return r;
 }
 } // namespace
@@ -139,12 +216,15 @@ std::vector<DeviceRegistration> microphoneRegistrations()
     std::vector<DeviceRegistration> r;
     r.push_back (microphoneRegistration<Rimbel> (rimbel, false, -1, bindRimbel));
     r.back().twoAudioInputs = true;
+    r.back().factoryValues = rimbelFactoryValues;
     r.push_back (microphoneRegistration<TalvoGo2> (talvoGo2, false, -1, bindTalvoGo2));
+    r.back().factoryValues = talvoGo2FactoryValues;
     r.push_back (microphoneRegistration<Wendro3> (wendro3, false, -1, bindWendroWithInputMute (7, 8), Reset::commandOnAttach));
     r.push_back (marvenPlusRegistration());
     r.push_back (microphoneRegistration<Wendro2> (wendro2, false, -1, bindWendro2, Reset::commandOnAttach));
     r.push_back (microphoneRegistration<Wendro1> (wendro1, false, -1, bindWendroWithInputMute (5, 6), Reset::commandOnAttach));
     r.push_back (microphoneRegistration<BelvixUsb> (belvixUsb, true, -1, bindBelvixUsb, Reset::belvixDefaults));
+    r.back().factoryValues = belvixUsbFactoryValues;
     r.push_back (arvolaFifthGenRegistration());
     return r;
 }
