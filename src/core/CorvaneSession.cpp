@@ -9,17 +9,6 @@
 
 namespace
 {
-/** The USB transmitters switched to mass-storage mode when they join the list. */
-constexpr bool switchesOnArrival (uint32_t c)
-{
-    return c == DeviceClass::pellan2Tx || c == DeviceClass::varnelTx || c == DeviceClass::pellan3Tx || c == DeviceClass::dolvar || c == DeviceClass::lumeoTx || c == DeviceClass::galvoTx;
-}
-
-constexpr bool isVarnelFamilyTransmitter (uint32_t c)
-{
-    return c == DeviceClass::varnelTx || c == DeviceClass::pellan3Tx;
-}
-
 bool isSwitching (MassStorageState s)
 {
     return s == massStorageMounting || s == massStorageEnded;
@@ -65,7 +54,7 @@ void CorvaneSession::updateVarnelTxKeys()
     std::vector<BaseSessionInfo::UID> keys;
     for (auto key : getConnectedDeviceKeys())
     {
-        if (!isVarnelFamilyTransmitter (key.deviceClass))
+        if (!DeviceClass::docksAsCaseTransmitter (key.deviceClass))
             continue;
         const auto& w = getWirelessState (key);
         if (!w.nestraPresent.get() && w.storageState.get() == massStorageNone)
@@ -90,7 +79,8 @@ void CorvaneSession::onDeviceListChanged (BaseSessionInfo::UID key)
     CORVANE_ASSERT_MESSAGE_THREAD();
     updateVarnelTxKeys();
 
-    if (!switchesOnArrival (key.deviceClass))
+    // A USB transmitter with storage is switched to mass-storage mode when it joins the list.
+    if (!DeviceClass::hasStorage (key.deviceClass))
         return;
     const auto connected = getConnectedDeviceKeys();
     if (std::find (connected.begin(), connected.end(), key) == connected.end())
@@ -98,7 +88,7 @@ void CorvaneSession::onDeviceListChanged (BaseSessionInfo::UID key)
 
     auto& w = getWirelessState (key);
     // An undocked Varnel transmitter waits until the user asks for its recordings.
-    if (isVarnelFamilyTransmitter (key.deviceClass) && !w.nestraPresent.get())
+    if (DeviceClass::docksAsCaseTransmitter (key.deviceClass) && !w.nestraPresent.get())
         return;
     if (!isSwitching (w.storageState.get()))
         w.storageState.set (massStorageMounting);

@@ -84,6 +84,11 @@ bool forwardsTilePictureToTransmitter (uint32_t c)
     return isTransmitter (c);
 }
 
+bool hasStorage (uint32_t c)
+{
+    return isTransmitter (c) && !classHas (c, ModelFeature::withoutStorage);
+}
+
 bool docksInCase (uint32_t c)
 {
     return classHas (c, ModelFeature::docksInCase);

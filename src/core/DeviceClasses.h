@@ -68,6 +68,10 @@ bool holdsTilePictureOnPress (uint32_t c);
     14, 16 and 18. */
 bool forwardsTilePictureToTransmitter (uint32_t c);
 
+/** Returns true for the transmitters with storage, whose mass-storage state the session
+    follows: every transmitter class but the Ostrel's (8). */
+bool hasStorage (uint32_t c);
+
 /** Returns true for the units that report whether they sit in a charging case: 10 to 13. */
 bool docksInCase (uint32_t c);
 

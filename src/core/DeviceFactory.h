@@ -1,7 +1,7 @@
 #pragma once
 
-// Construction of device objects by class. Each device class adds its case to
-// constructDeviceObject when it is built; until then a class gets no object and its slot
+// Construction of device objects by class, as each class's registration makes them
+// (core/DeviceRegistry.h). A class without a registration gets no object and its slot
 // shows the device with its name, serial number and version only.
 
 #include "core/DeviceFactoryTable.h"
@@ -21,6 +21,6 @@ struct DeviceFactoryContext
     const CameraGainTable& cameraGainTable;
 };
 
-/** Returns a new device object for the class, built with the arguments of the product
-    table; nullptr for a class that has no object (yet). */
+/** Returns a new device object for the class, built with the arguments of its
+    registration; nullptr for a class that has no object. */
 std::unique_ptr<CommsTargeteable> constructDeviceObject (uint32_t deviceClass, const DeviceFactoryContext& context);

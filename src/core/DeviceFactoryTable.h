@@ -1,9 +1,9 @@
 #pragma once
 
-// What the session's device factory builds for each device class: the device object's
-// class and the arguments the session passes after the HID layer. The class of a product
-// is the model table's. Also the firmware thresholds below which a device that is
-// being updated has its settings reset when it comes back.
+// The device key of a product and the arguments the session's device factory passes after
+// the HID layer, by device class (read from the class's registration, core/DeviceRegistry.h;
+// the class of a product is the model table's). Also the firmware thresholds below which a
+// device that is being updated has its settings reset when it comes back.
 
 #include "core/BaseSessionInfo.h"
 #include "sync/FirmwareVersion.h"
@@ -15,8 +15,6 @@
 /** The construction of one device class's object. Unset arguments are not passed. */
 struct DeviceConstruction
 {
-    /** Class name of the device object; nullptr when the class gets no object. */
-    const char* objectClass = nullptr;
     /** Consoles: the session's SyncMultiClient comes first, then the HID layer. */
     bool takesSyncClient = false;
     /** Pellan2, Varnel and Pellan3 receivers: the session's camera gain table. */
@@ -35,8 +33,8 @@ uint32_t deviceClassForProduct (uint16_t productId);
 /** Returns the key of a HID device: {device id, class of its product id}. */
 BaseSessionInfo::UID makeDeviceKey (uint16_t productId, int deviceId);
 
-/** Returns how the object of a device class is built; a class without an object gives an
-    empty construction. */
+/** Returns the arguments the object of a device class is built with; a class without an
+    object gives an empty construction. */
 const DeviceConstruction& deviceConstructionFor (uint32_t deviceClass);
 
 /** What is put back after an update from an old firmware, by device class. */

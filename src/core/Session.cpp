@@ -2,6 +2,7 @@
 
 #include "core/DeviceClasses.h"
 #include "core/DeviceFactory.h"
+#include "core/DeviceRegistry.h"
 #include "core/PostUpdateReset.h"
 #include "core/SessionBindings.h"
 #include "core/SessionWirelessBindings.h"
@@ -374,7 +375,7 @@ bool Session::isDeviceReady (BaseSessionInfo::UID key) const
 
     if (!inputReady (*slot->audioInputs[0]))
         return false;
-    if (key.deviceClass == DeviceClass::rimbel && !inputReady (*slot->audioInputs[1]))
+    if (hasTwoAudioInputs (key.deviceClass) && !inputReady (*slot->audioInputs[1]))
         return false;
     if (DeviceClass::isConsole (key.deviceClass) && !slot->console.connected.get())
         return false;
@@ -632,11 +633,11 @@ bool Session::createDeviceForSlot (DeviceSlot& slot)
     }
 
     auto& input1 = *slot.audioInputs[0];
-    input1.channel.set (deviceClass == DeviceClass::rimbel ? 1 : 0);
+    input1.channel.set (hasTwoAudioInputs (deviceClass) ? 1 : 0);
     input1.commsTarget.set (attachId);
     if (reset == PostUpdateReset::arvolaDefaults)
         input1.levelDb.set (arvolaResetInputLevelDb);
-    if (deviceClass == DeviceClass::rimbel)
+    if (hasTwoAudioInputs (deviceClass))
     {
         auto& input2 = *slot.audioInputs[1];
         input2.channel.set (2);
@@ -653,12 +654,12 @@ void Session::bindSlot (DeviceSlot& slot, int slotIndex)
     const auto deviceClass = slot.uid.deviceClass;
 
     bindAudioInput (slot.audioInput, *slot.audioInputs[0], links);
-    if (deviceClass == DeviceClass::rimbel)
+    if (hasTwoAudioInputs (deviceClass))
         bindAudioInput (slot.audioInput2, *slot.audioInputs[1], links);
 
     // A USB transmitter follows its storage state (the Ostrel transmitter has no storage);
     // connected after the factory reset the state, so that reset starts nothing.
-    if (DeviceClass::isTransmitter (deviceClass) && deviceClass != DeviceClass::ostrelTx)
+    if (DeviceClass::hasStorage (deviceClass))
         links.emplace_back (slot.wireless.storageState.changed.connect ([this, slotIndex] (MassStorageState state)
                                                                         { onMassStorageStateChanged (state, slotIndex); }));
 
@@ -699,7 +700,7 @@ void Session::resetSlot (DeviceSlot& slot)
         slot.wireless.parameter7.set (false);
     }
 
-    if (deviceClass == DeviceClass::varnelRx || deviceClass == DeviceClass::pellan3Rx)
+    if (DeviceClass::docksAsCaseReceiver (deviceClass))
     {
         slot.wireless.nestraPresent.set (false);
         slot.wireless.nestraId.set ({});
@@ -717,7 +718,7 @@ void Session::resetSlot (DeviceSlot& slot)
     }
 
     slot.audioInputs[0]->commsTarget.set (-1);
-    if (deviceClass == DeviceClass::rimbel)
+    if (hasTwoAudioInputs (deviceClass))
         slot.audioInputs[1]->commsTarget.set (-1);
 
     // A storage switch in progress ends with the slot; the next device starts afresh.
@@ -733,7 +734,7 @@ void Session::setAttachId (DeviceSlot& slot, int attachId)
     if (slot.device != nullptr)
         slot.device->commsTarget.set (attachId);
     slot.audioInputs[0]->commsTarget.set (attachId);
-    if (slot.uid.deviceClass == DeviceClass::rimbel)
+    if (hasTwoAudioInputs (slot.uid.deviceClass))
         slot.audioInputs[1]->commsTarget.set (attachId);
 }
 

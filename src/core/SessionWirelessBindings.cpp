@@ -1,17 +1,6 @@
 #include "core/SessionWirelessBindings.h"
 
 #include "core/DeviceClasses.h"
-#include "devices/Dolvar.h"
-#include "devices/GalvoRx.h"
-#include "devices/GalvoTx.h"
-#include "devices/LumeoRx.h"
-#include "devices/LumeoTx.h"
-#include "devices/OstrelRx.h"
-#include "devices/OstrelTx.h"
-#include "devices/Pellan2Rx.h"
-#include "devices/Pellan2Tx.h"
-#include "devices/VarnelRx.h"
-#include "devices/VarnelTx.h"
 #include "devices/WirelessDevice.h"
 #include "devices/WirelessRxDevice.h"
 #include "devices/WirelessTxDevice.h"
@@ -42,25 +31,6 @@ void connectRecordingFormatRule (WirelessState& state, BindingLinks& links)
                                                             { applyRecordingFormatRule (state); }));
 }
 
-void linkGainwise (WirelessGainwise& part, WirelessState& w, BindingLinks& links)
-{
-    linkFields (part.gainwiseMode, w.gainwiseMode, links);
-    linkFields (part.gainwiseLevel, w.gainwiseLevel, links);
-}
-
-/** Runs bind on the object when it is a Model; false (nothing bound) otherwise. */
-template <typename Model, typename Bind>
-bool bindModel (CommsTargeteable& object, Bind&& bind)
-{
-    auto* model = dynamic_cast<Model*> (&object);
-    if (model == nullptr)
-    {
-        jassertfalse; // the factory built an object of another class than the slot's
-        return false;
-    }
-    bind (*model);
-    return true;
-}
 } // namespace
 
 //==============================================================================
@@ -106,134 +76,16 @@ void bindRecordingMode (WirelessState& state, WirelessRecMode& unit, BindingLink
     linkFields (unit.recordingMode, state.recordingMode, links);
 }
 
+void linkGainwise (WirelessGainwise& part, WirelessState& w, BindingLinks& links)
+{
+    linkFields (part.gainwiseMode, w.gainwiseMode, links);
+    linkFields (part.gainwiseLevel, w.gainwiseLevel, links);
+}
+
 bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links)
 {
-    if (slot.device == nullptr)
-        return false;
-
-    auto& o = *slot.device;
-    auto& w = slot.wireless;
     const auto deviceClass = slot.uid.deviceClass;
-
-    switch (deviceClass)
-    {
-    case DeviceClass::pellan2Rx:
-        return bindModel<Pellan2Rx> (o, [&] (Pellan2Rx& d)
-                                     {
-                                         bindWirelessReceiver (slot, d, links);
-                                         linkFields (d.buttonMode, w.buttonMode, links);
-                                         linkFields (d.backlight, w.backLight, links);
-                                         linkFields (d.safetyChannel, w.safetyChannel, links);
-                                         linkFields (d.gainPresets, w.gainPresets, links); });
-
-    case DeviceClass::pellan2Tx:
-        return bindModel<Pellan2Tx> (o, [&] (Pellan2Tx& d)
-                                     {
-                                         bindWirelessTransmitter (slot, d, links);
-                                         bindRecordingMode (w, d, links);
-                                         linkFields (d.buttonMode, w.buttonMode, links);
-                                         linkFields (d.lavGain, w.lavGain, links);
-                                         linkFields (d.ledsBrightness, w.ledBrightness, links); });
-
-    case DeviceClass::ostrelRx:
-        return bindModel<OstrelRx> (o, [&] (OstrelRx& d)
-                                    {
-                                        bindWirelessReceiver (slot, d, links);
-                                        linkGainwise (d, w, links);
-                                        linkFields (d.ledsBrightness, w.ledBrightness, links);
-                                        linkFields (d.pairingState1, w.pairingState1, links);
-                                        linkFields (d.pairingState2, w.pairingState2, links);
-                                        linkFields (d.builtInMic, w.receiverMic, links);
-                                        linkFields (d.twoSources, w.modeSelectable, links); });
-
-    case DeviceClass::ostrelTx:
-        return bindModel<OstrelTx> (o, [&] (OstrelTx& d)
-                                    {
-                                        bindWirelessTransmitter (slot, d, links);
-                                        linkGainwise (d, w, links);
-                                        linkFields (d.ledsBrightness, w.ledBrightness, links); });
-
-    case DeviceClass::varnelRx:
-    case DeviceClass::pellan3Rx:
-        return bindModel<VarnelRx> (o, [&] (VarnelRx& d)
-                                    {
-                                        bindWirelessReceiver (slot, d, links);
-                                        linkFields (d.pairingState1, w.pairingState1, links);
-                                        linkFields (d.pairingState2, w.pairingState2, links);
-                                        linkFields (d.backlight, w.backLight, links);
-                                        linkGainwise (d, w, links);
-                                        linkFields (d.nestraConnected, w.nestraPresent, links);
-                                        linkFields (d.nestraSerial, w.nestraId, links);
-                                        linkFields (d.buttonMode, w.buttonMode, links);
-                                        linkFields (d.routing, w.routing, links);
-                                        linkFields (d.headsetLevel, w.headsetVolume, links);
-                                        linkFields (d.headphoneLevel, w.headphoneVolume, links);
-                                        linkFields (d.timecodeEnabled, w.timecodeEnabled, links);
-                                        linkFields (d.frameRate, w.frameRate, links);
-                                        linkFields (d.timecodeRealTime, w.timecodeRealTime, links);
-                                        linkFields (d.timecodeTicks, w.timecodeFrames, links);
-                                        linkFields (d.timecodeOutputs, w.timecodeConfig, links);
-                                        linkFields (d.muteButton, w.plugInDetect, links);
-                                        w.timecodeResetConnection = w.timecodeReset.connect ([&d]
-                                                                                             { d.timecodeReset(); });
-                                        linkFields (d.gainPresets, w.gainPresets, links);
-                                        // The Pellan3 receiver leaves the slot's filter alone.
-                                        if (deviceClass == DeviceClass::varnelRx)
-                                            bindHighPassFilter (slot.highPass, d.highPassFilter, links); });
-
-    case DeviceClass::varnelTx:
-    case DeviceClass::pellan3Tx:
-        return bindModel<VarnelTx> (o, [&] (VarnelTx& d)
-                                    {
-                                        bindWirelessTransmitter (slot, d, links);
-                                        linkGainwise (d, w, links);
-                                        linkFields (d.ledsBrightness, w.ledBrightness, links);
-                                        bindRecordingMode (w, d, links);
-                                        linkFields (d.nestraConnected, w.nestraPresent, links);
-                                        linkFields (d.nestraSerial, w.nestraId, links);
-                                        linkFields (d.dropoutEnabled, w.dropoutEnabled, links);
-                                        linkFields (d.buttonMode, w.buttonMode, links);
-                                        linkFields (d.timeoutEnabled, w.timeoutEnabled, links);
-                                        bindHighPassFilter (slot.highPass, d.highPassFilter, links); });
-
-    case DeviceClass::dolvar:
-        return bindModel<Dolvar> (o, [&] (Dolvar& d)
-                                  {
-                                      bindWirelessTransmitter (slot, d, links);
-                                      linkGainwise (d, w, links);
-                                      linkFields (d.ledsBrightness, w.ledBrightness, links);
-                                      bindRecordingMode (w, d, links);
-                                      linkFields (d.dropoutEnabled, w.dropoutEnabled, links);
-                                      linkFields (d.buttonMode, w.buttonMode, links);
-                                      linkFields (d.timeoutEnabled, w.timeoutEnabled, links);
-                                      linkFields (d.lockMute, w.lockMute, links);
-                                      bindHighPassFilter (slot.highPass, d.highPassFilter, links); });
-
-    case DeviceClass::lumeoRx:
-        return bindModel<LumeoRx> (o, [&] (LumeoRx& d)
-                                   {
-                                       bindWirelessReceiver (slot, d, links);
-                                       linkFields (d.pairingState1, w.pairingState1, links);
-                                       linkFields (d.pairingState2, w.pairingState2, links);
-                                       linkFields (d.ledsBrightness, w.ledBrightness, links);
-                                       linkFields (d.routing, w.routing, links);
-                                       linkFields (d.lumeoCoarseGain, w.coarseGain, links); });
-
-    case DeviceClass::lumeoTx:
-        // Only its audio input is mirrored.
-        return bindModel<LumeoTx> (o, [] (LumeoTx&) {});
-
-    case DeviceClass::galvoRx:
-        return bindModel<GalvoRx> (o, [&] (GalvoRx& d)
-                                   { bindWirelessReceiver (slot, d, links); });
-
-    case DeviceClass::galvoTx:
-        return bindModel<GalvoTx> (o, [&] (GalvoTx& d)
-                                   { bindWirelessTransmitter (slot, d, links); });
-
-    default:
-        return false;
-    }
+    return DeviceClass::isWireless (deviceClass) && !DeviceClass::isRelayedTransmitter (deviceClass) && bindDeviceToSlot (slot, links);
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include <vector>
 
 class WirelessDevice;
+class WirelessGainwise;
 class WirelessRxDevice;
 class WirelessTxDevice;
 class WirelessRecMode;
@@ -41,9 +42,13 @@ void applyRecordingFormatRule (WirelessState& state);
     mode and format, then the mode linked with the unit's. */
 void bindRecordingMode (WirelessState& state, WirelessRecMode& unit, BindingLinks& links);
 
-/** Binds the wireless object of a slot of classes 5 to 18 by its class (the common link,
-    the receiver or transmitter link and the model's own links). Returns false when the slot
-    has no object or the object is not the model of its class. */
+/** Links the Gainwise mode and level of a unit with the slot's. */
+void linkGainwise (WirelessGainwise& part, WirelessState& w, BindingLinks& links);
+
+/** Binds the wireless object of a slot of classes 5 to 18 as its class's registration does
+    (the common link, the receiver or transmitter link and the model's own links). Returns
+    false for another class, when the slot has no object or the object is not the model of
+    its class. */
 bool bindWirelessDevice (Session::DeviceSlot& slot, BindingLinks& links);
 
 /** Reloads a transmitter entry (classes 19, 20) from its transmitter object: the name, and

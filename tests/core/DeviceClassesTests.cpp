@@ -84,5 +84,10 @@ TEST (DeviceClasses, ClassSets)
         EXPECT_EQ (DeviceClass::isTransmitter (c), tx) << c;
         EXPECT_EQ (DeviceClass::isWireless (c), rx || tx || c == 19 || c == 20) << c;
         EXPECT_EQ (DeviceClass::isConsole (c), c >= 1 && c <= 3) << c;
+        // The session follows the storage of every transmitter but the Ostrel's, and the
+        // charging case of the Varnel and Pellan3 units.
+        EXPECT_EQ (DeviceClass::hasStorage (c), tx && c != 8) << c;
+        EXPECT_EQ (DeviceClass::docksAsCaseReceiver (c), c == 10 || c == 13) << c;
+        EXPECT_EQ (DeviceClass::docksAsCaseTransmitter (c), c == 11 || c == 12) << c;
     }
 }

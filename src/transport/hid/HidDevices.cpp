@@ -70,58 +70,22 @@ uint8_t HidDevices::restartReportId (const std::optional<HidDeviceInfo>& info)
     if (info->vendorId != makerUsbVendorId)
         return 0;
 
-    const auto atLeast = [&info] (int major, int minor, int patch)
-    { return ((info->versionMajor << 16) | (info->versionMinor << 8) | info->versionPatch) >= ((major << 16) | (minor << 8) | patch); };
-
-    switch (info->productId)
-    {
-    case 28:
-    case 51:
-    case 53:
-    case 58:
-    case 60:
-    case 62:
-    case 74:
-    case 76:
-    case 84:
-    case 90:
-    case 101:
-    case 122:
-        return 2;
-    case 21:
-        return atLeast (1, 1, 9) ? 2 : 0;
-    case 26:
-        return atLeast (2, 0, 2) ? 2 : 0;
-    default:
+    const auto* model = findModel (info->productId);
+    if (model == nullptr || !model->restartReportFrom.has_value())
         return 0;
-    }
+    const FirmwareVersion version{info->versionMajor, info->versionMinor, info->versionPatch};
+    return version >= *model->restartReportFrom ? 2 : 0;
 }
 
 bool HidDevices::acceptsUsagePage (uint16_t productId, uint16_t usagePage)
 {
-    // The consoles 48 and 79 expose their control interface under the page 0x00FF.
-    return usagePage == 0xFF00 || ((productId == 48 || productId == 79) && usagePage == 0x00FF);
+    return usagePage == 0xFF00 || (usagePage == 0x00FF && modelHas (productId, ModelFeature::secondUsagePage));
 }
 
 int HidDevices::siblingInterfaceNumberForProduct (uint16_t productId)
 {
-    switch (productId)
-    {
-    case 31:
-    case 35:
-    case 42:
-    case 46:
-    case 70:
-    case 88:
-    case 97:
-    case 106:
-    case 112:
-        return 1;
-    case 48:
-        return 3;
-    default:
-        return 0;
-    }
+    const auto* model = findModel (productId);
+    return model != nullptr ? model->siblingInterface : 0;
 }
 
 juce::String HidDevices::interfaceNameForProduct (uint16_t productId)

@@ -142,6 +142,8 @@ enum : uint64_t
     /** Its picture stands for its device class on the tiles (one row of a class has it;
         a class without one shows the connected unit's own picture). */
     classPicture = 1ull << 33,
+    /** Its control interface shows under the usage page 0x00FF as well as 0xFF00. */
+    secondUsagePage = 1ull << 34,
 };
 } // namespace ModelFeature
 
@@ -198,6 +200,13 @@ struct SupportedModel
     std::optional<FirmwareVersion> legacyLayoutBelow;
     /** The firmware from which its compressor is of the second kind; none when never. */
     std::optional<FirmwareVersion> secondCompressorFrom;
+    /** The firmware from which its restart command goes in report 2 rather than 0 (0.0.0:
+        every firmware); none when it always goes in report 0. In its bootloader every model
+        takes report 2. */
+    std::optional<FirmwareVersion> restartReportFrom;
+    /** The number of the interface beside its HID interface on the composite USB device
+        (its name's "MI_nn"); 0 for the first. */
+    uint8_t siblingInterface = 0;
     /** The key of the stored firmware image (the models that share one image share it);
         empty for none. */
     juce::String firmwareImageKey;

@@ -3,10 +3,10 @@
 #include "core/DeviceClasses.h"
 #include "core/DeviceFactoryTable.h"
 #include "core/DeviceImages.h"
+#include "core/DeviceRegistry.h"
 #include "core/Session.h"
 #include "core/wireless/Pellan2FactoryResetter.h"
 #include "devices/KnownFirmware.h"
-#include "devices/ProcessingModelDefaults.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
@@ -16,7 +16,6 @@
 #include "update/GenericFirmwareUpdater.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace
@@ -49,28 +48,6 @@ std::unique_ptr<juce::Drawable> factoryResetDrawable (const char* svg)
     return juce::Drawable::createFromImageData (svg, std::strlen (svg));
 }
 
-/** The models whose settings mirror gets the factory values once the device is back. */
-bool isFactoryDefaultMicrophoneClass (uint32_t c)
-{
-    using namespace DeviceClass;
-    return c == rimbel || c == talvoGo2 || c == marvenPlus || c == belvixUsb || c == arvolaFifthGen;
-}
-
-/** Tone amounts and switch of a microphone with tone shaping. */
-struct FactoryToneValues
-{
-    uint8_t depth, sparkle, punch;
-    bool on;
-};
-
-void writeFactoryTone (DepthSparklePunchInfo& tone, FactoryToneValues values)
-{
-    tone.advanced.set (false);
-    tone.depth.set (values.depth);
-    tone.sparkle.set (values.sparkle);
-    tone.punch.set (values.punch);
-    tone.enabled.set (values.on);
-}
 } // namespace
 
 //==============================================================================
@@ -300,7 +277,7 @@ void FactoryResetComponent::onUpdaterFinished (int finalState)
     const auto c = resetKey.deviceClass;
     if (DeviceClass::isWireless (c))
         startWirelessReset();
-    else if (isFactoryDefaultMicrophoneClass (c))
+    else if (const auto* registration = findDeviceRegistration (c); registration != nullptr && registration->factoryValues)
         startMicrophoneWait();
     else
         state.set (complete);
@@ -346,60 +323,8 @@ bool FactoryResetComponent::applyMicrophoneDefaults()
     if (slot.uid == emptySessionKey || !slot.audioInput.volumeAvailable.get())
         return false;
 
-    using namespace DeviceClass;
-    switch (resetKey.deviceClass)
-    {
-    case rimbel:
-    {
-        const auto low = slot.audioInput.volumeMin.get(), high = slot.audioInput.volumeMax.get();
-        const auto level = std::round (low + 0.2f * (high - low));
-        slot.audioInput.volume.set (level);
-        slot.audioInput2.volume.set (level);
-        slot.highPass.set (highPassOff);
-        slot.highPass2.set (highPassOff);
-        slot.directMonitor.set (true);
-        slot.directMonitor2.set (true);
-        slot.directMonitorLevel.set (40);
-        slot.directMonitorLevel2.set (40);
-        session.getRimbelChannelMode (resetKey).set (Rimbel::channelsMerged);
-        break;
-    }
-    case talvoGo2:
-    {
-        slot.audioInput.volume.set (0.0f);
-        slot.highPass.set (highPassOff);
-        slot.directMonitor.set (true);
-        slot.directMonitorLevel.set (40);
-        // The page's two switches: the pad and the high-frequency boost.
-        auto& switches = session.getTalvoGo2State (resetKey);
-        switches[0].set (false);
-        switches[1].set (false);
-        break;
-    }
-    case marvenPlus:
-        slot.audioInput.volume.set (12.0f);
-        slot.highPass.set (highPassOff);
-        resetToModelDefaults (slot.processing, firstProductIdOfClass (marvenPlus));
-        setParamsEnabled (slot.processing.noiseGate, false);
-        setParamsEnabled (slot.processing.compressor, true);
-        setParamsEnabled (slot.processing.bassEnhancer, true);
-        setParamsEnabled (slot.processing.exciter, true);
-        break;
-    case belvixUsb:
-        slot.audioInput.volume.set (50.0f);
-        slot.highPass.set (highPassOff);
-        resetToModelDefaults (slot.processing, firstProductIdOfClass (belvixUsb));
-        writeFactoryTone (slot.depthSparklePunch, {75, 80, 70, true});
-        break;
-    case arvolaFifthGen:
-        slot.audioInput.volume.set (24.0f);
-        slot.highPass.set (highPassOff);
-        resetToModelDefaults (slot.processing, firstProductIdOfClass (arvolaFifthGen));
-        writeFactoryTone (slot.depthSparklePunch, {70, 74, 70, false});
-        break;
-    default:
-        break;
-    }
+    if (const auto* registration = findDeviceRegistration (resetKey.deviceClass); registration != nullptr && registration->factoryValues)
+        registration->factoryValues (session, slot, resetKey);
     return true;
 }
 

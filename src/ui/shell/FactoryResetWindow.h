@@ -6,8 +6,9 @@
 // in the one device, confirms twice and watches the progress until the result.
 //
 // The reset is the firmware updater's; a wireless unit then gets the wireless reset job,
-// and five USB microphone models get their settings mirror put back to the model's factory
-// values once the device is back (the mirror writes them on to the device).
+// and the USB microphone models whose registration names factory values (core/DeviceRegistry.h)
+// get their settings mirror put back to them once the device is back (the mirror writes them
+// on to the device).
 //
 // Message thread only; the constructors, the destructors and the slots assert it. The
 // updater and the reset job deliver their signals on the message thread.
