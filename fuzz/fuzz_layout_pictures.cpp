@@ -1,5 +1,5 @@
 // The pictures of a switcher's picture-in-picture layouts are SVG texts it sends. Read as
-// the program reads them (UTF-8, the one bounded XML reader, no chained "use" links), the
+// the program reads them (UTF-8, the one bounded XML reader, the picture checks), the
 // framework's SVG reader must neither crash nor run without end, whatever the picture.
 #include "switcher/ZantorLayouts.h"
 #include "sync/BoundedXml.h"
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size > 64 * 1024 || std::memchr (chars, 0, size) != nullptr || !isValidUtf8 (chars, size))
         return 0;
     const auto xml = parseBoundedXml (juce::String::fromUTF8 (chars, (int)size));
-    if (xml == nullptr || !xml->hasTagName ("svg") || hasChainedSvgUses (*xml))
+    if (xml == nullptr || !isDrawableLayoutPicture (*xml))
         return 0;
     if (auto drawable = juce::Drawable::createFromSVG (*xml))
         (void)drawable->getDrawableBounds();

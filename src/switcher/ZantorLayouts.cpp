@@ -123,3 +123,93 @@ bool hasChainedSvgUses (const juce::XmlElement& svg)
             return true;
     return false;
 }
+
+namespace
+{
+/** The largest number the framework's picture reader may meet after every scale of the
+    picture's transforms and view box: its bounds are whole pixels in an int, and a number
+    far past any icon's size, or a scale that makes one, is no picture to draw. */
+constexpr double largestPictureNumber = 1.0e6;
+
+/** Calls `use` with each number written in a text ("12", "-3.5e2", ".5"). */
+template <typename Use>
+bool everyNumberIn (const juce::String& text, Use&& use)
+{
+    const auto utf8 = text.toStdString();
+    const char* p = utf8.c_str();
+    while (*p != 0)
+    {
+        const bool starts = (*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9');
+        if (!starts)
+        {
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        const double value = std::strtod (p, &end);
+        if (end == p)
+        {
+            ++p;
+            continue;
+        }
+        if (!use (std::abs (value)))
+            return false;
+        p = end;
+    }
+    return true;
+}
+
+/** The largest factor the element's own transform or view box scales its content by. */
+double ownScale (const juce::XmlElement& element)
+{
+    double scale = 1.0;
+    everyNumberIn (element.getStringAttribute ("transform"), [&scale] (double v)
+                   {
+        scale = std::max (scale, v);
+        return true; });
+    if (element.getTagNameWithoutNamespace() == "svg" && element.hasAttribute ("viewBox"))
+    {
+        std::vector<double> box;
+        everyNumberIn (element.getStringAttribute ("viewBox"), [&box] (double v)
+                       {
+            box.push_back (v);
+            return true; });
+        if (box.size() == 4)
+        {
+            const double width = element.getStringAttribute ("width").getDoubleValue();
+            const double height = element.getStringAttribute ("height").getDoubleValue();
+            // A box next to nothing wide stretches what it holds without bound.
+            if (box[2] > 0.0)
+                scale = std::max (scale, box[2] < 1.0e-6 ? largestPictureNumber * 2.0 : std::abs (width) / box[2]);
+            if (box[3] > 0.0)
+                scale = std::max (scale, box[3] < 1.0e-6 ? largestPictureNumber * 2.0 : std::abs (height) / box[3]);
+        }
+    }
+    return scale;
+}
+
+bool numbersWithinReach (const juce::XmlElement& element, double scale)
+{
+    scale *= ownScale (element);
+    if (scale > largestPictureNumber)
+        return false;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto name = element.getAttributeName (i);
+        if (name == "id" || name.endsWith ("href") || name == "class")
+            continue;
+        if (!everyNumberIn (element.getAttributeValue (i), [scale] (double v)
+                            { return v * scale <= largestPictureNumber; }))
+            return false;
+    }
+    for (auto* child : element.getChildIterator())
+        if (!numbersWithinReach (*child, scale))
+            return false;
+    return true;
+}
+} // namespace
+
+bool isDrawableLayoutPicture (const juce::XmlElement& svg)
+{
+    return svg.hasTagName ("svg") && !hasChainedSvgUses (svg) && numbersWithinReach (svg, 1.0);
+}

@@ -56,3 +56,9 @@ juce::String layoutIconColour (const juce::String& name);
     reader follows such links without end (a "use" naming itself, or two naming each other,
     overflow the stack), so a picture from the switcher with one is not drawn. */
 bool hasChainedSvgUses (const juce::XmlElement& svg);
+
+/** True when a picture from the switcher may be handed to the framework's SVG reader: an
+    "svg" element without chained "use" links, whose numbers stay within reach of whole
+    pixels after every scale its transforms and view box make (a text at y = 1e22 is
+    turned into an int that cannot hold it). */
+bool isDrawableLayoutPicture (const juce::XmlElement& svg);

@@ -125,3 +125,30 @@ TEST (ZantorLayouts, MalformedOrTooDeeplyNestedTextGivesAnEmptyList)
         EXPECT_TRUE (layouts.layoutGroups.empty()) << text.substring (0, 20);
     }
 }
+
+TEST (ZantorLayouts, PicturesWithNumbersOutOfReachOfWholePixelsAreNotDrawn)
+{
+    struct Case
+    {
+        const char* svg;
+        bool drawable;
+    };
+    const Case cases[] = {
+        {R"svg(<svg width="40" height="24" viewBox="0 0 40 24"><rect x="3" y="4" width="6" height="5" fill="#ff0000"/></svg>)svg", true},
+        {R"svg(<svg width="40" height="24"><g transform="scale(1.5)"><circle cx="4" cy="4" r="3" style="stroke-width:0.5"/></g></svg>)svg", true},
+        {R"svg(<svg width="40" height="24"><text x="0" y="91111111111111111111111">A</text></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><path d="M0 0 L4e9 2 Z"/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><rect width="6" height="5" style="stroke-width:1e30"/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><g transform="scale(1000)"><g transform="scale(1000)"><rect width="6" height="5"/></g></g></svg>)svg", false},
+        {R"svg(<svg width="40" height="24" viewBox="0 0 0.0000001 0.0000001"><rect width="0.00000005" height="0.00000005"/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><use id="a" xlink:href="#b"/><use id="b" xlink:href="#a"/></svg>)svg", false},
+        {R"svg(<g width="40"/>)svg", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.svg);
+        const auto xml = juce::parseXML (juce::String (c.svg));
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (isDrawableLayoutPicture (*xml), c.drawable);
+    }
+}

@@ -55,7 +55,7 @@ std::unique_ptr<juce::Drawable> makeLayoutPicture (const juce::String& svg)
     if (svg.isEmpty() || svg.getNumBytesAsUTF8() > (size_t)maxLayoutPictureBytes)
         return nullptr;
     const auto xml = parseBoundedXml (svg);
-    if (xml == nullptr || !xml->hasTagName ("svg") || hasChainedSvgUses (*xml))
+    if (xml == nullptr || !isDrawableLayoutPicture (*xml))
         return nullptr;
     return juce::Drawable::createFromSVG (*xml);
 }
