@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace emulators
@@ -17,12 +18,15 @@ namespace emulators
 class UnreachableTcpPeer
 {
 public:
-    UnreachableTcpPeer()
+    /** Takes the port on a loopback address (a free one for 0): another loopback address
+        can then stand for the same switcher where it answers. */
+    explicit UnreachableTcpPeer (const char* loopbackAddress = "127.0.0.1", int wantedPort = 0)
     {
         listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        address.sin_port = htons ((uint16_t)wantedPort);
+        ::inet_pton (AF_INET, loopbackAddress, &address.sin_addr);
         socklen_t size = sizeof (address);
         if (listener < 0 || ::bind (listener, (sockaddr*)&address, sizeof (address)) != 0 || ::listen (listener, 0) != 0 || ::getsockname (listener, (sockaddr*)&address, &size) != 0)
             return;
