@@ -4,7 +4,8 @@
 // its frames must be scanned); a new firmware download asked for while the catalogue checks
 // a cached archive (0: a small one, 1: 256 MiB); another recordings folder chosen while
 // the scan of the last one waits for a file that does not answer (0: a folder that
-// answers). The counter "longestGapMs" is the figure to read.
+// answers); the Delete of a recording on a console's storage whose folder holds many files
+// (0: a few). The counter "longestGapMs" is the figure to read.
 #if CORVANE_BENCH_HAS_EMULATORS
 #include "AudioPeers.h"
 #include "LoopGapMeter.h"
@@ -17,6 +18,8 @@
 #include "emulators/audio/RecordingFolderBuilder.h"
 #include "media/CorvaneContents.h"
 #include "transport/hid/SupportedModels.h"
+#include "ui/common/DirectoryChooser.h"
+#include "ui/recordings/ExportPanel.h"
 #include "update/FirmwareDataOTA.h"
 
 #include <benchmark/benchmark.h>
@@ -254,4 +257,53 @@ static void BM_LoopGapRecordingsFolderChangeDuringSlowScan (benchmark::State& st
     state.SetLabel (stall ? "a file does not answer" : "folder answers");
 }
 BENCHMARK (BM_LoopGapRecordingsFolderChangeDuringSlowScan)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** A chooser that is never asked: the delete asks nothing. */
+struct UnaskedChooser final : DirectoryChooser
+{
+    void chooseDirectory (const juce::String&, const juce::File&, Answer) override {}
+    void chooseFile (const juce::String&, const juce::File&, const juce::String&, Answer) override {}
+};
+} // namespace
+
+// The user confirms Delete of a recording on a console's own storage (a USB stick): its
+// folder holds 20000 files (argument 1), or a few (0).
+static void BM_LoopGapDeleteRecordingFolder (benchmark::State& state)
+{
+    testing_support::TempDirectory temp{"corvane-bench-delete"};
+    const auto storage = temp.dir.getChildFile ("Tandrel");
+    const auto recording = storage.getChildFile ("rec-a");
+    emulators::recordings::wav (recording.getChildFile ("Stereo Mix.wav"), 48000.0, 4800);
+    const int extra = state.range (0) == 0 ? 4 : 20000;
+    for (int i = 0; i < extra; ++i)
+        recording.getChildFile ("part" + juce::String (i)).replaceWithText ("x");
+
+    Engine engine;
+    CorvaneContents contents (engine.formats);
+    contents.setRecordingNamesFile (temp.dir.getChildFile ("names.settings"));
+    FilePlayer player (engine.thread, engine.formats);
+    AudioExporter exporter (engine.thread, engine.formats);
+    sigslot::signal<> deleteRequest, deleteConfirmed;
+    UnaskedChooser chooser;
+    double gap = 0;
+    for (auto _ : state)
+    {
+        contents.location.set (storage.getFullPathName());
+        testing_support::runMessageLoopUntil ([&]
+                                              { return contents.getEntries().size() == 1 && !contents.scanning.get(); },
+                                              10000);
+        contents.selectedIndex.set (0);
+        ExportPanel panel (exporter, player, contents, deleteRequest, deleteConfirmed, chooser);
+        gap = longestGapDuring ([&]
+                                { panel.deleteSelected(); },
+                                [&]
+                                { return !recording.exists() && contents.getEntries().empty(); },
+                                60000);
+    }
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (state.range (0) == 0 ? "a few files" : "20000 files");
+}
+BENCHMARK (BM_LoopGapDeleteRecordingFolder)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 #endif
