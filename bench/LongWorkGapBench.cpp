@@ -1,7 +1,11 @@
 // The longest gap between two turns of the message loop while long work starts from a
-// user's gesture: a click on a two-hour MP3 recording, and an export of it. Argument 0 is
-// the anchor (the recording has its ".rsk" side file), 1 the case measured (it has none,
-// so its frames must be scanned). The counter "longestGapMs" is the figure to read.
+// user's gesture: a click on a two-hour MP3 recording, and an export of it (argument 0 is
+// the anchor, the recording has its ".rsk" side file; 1 the case measured, it has none, so
+// its frames must be scanned); a new firmware download asked for while the catalogue checks
+// a cached archive (0: a small one, 1: 256 MiB); another recordings folder chosen while
+// the scan of the last one waits for a file that does not answer (0: a folder that
+// answers); the Delete of a recording on a console's storage whose folder holds many files
+// (0: a few). The counter "longestGapMs" is the figure to read.
 #if CORVANE_BENCH_HAS_EMULATORS
 #include "AudioPeers.h"
 #include "LoopGapMeter.h"
@@ -10,11 +14,21 @@
 #include "audio/export/AudioExporter.h"
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/players/FilePlayer.h"
+#include "emulators/LocalPeer.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
+#include "media/CorvaneContents.h"
+#include "transport/hid/SupportedModels.h"
+#include "ui/common/DirectoryChooser.h"
+#include "ui/recordings/ExportPanel.h"
+#include "update/FirmwareDataOTA.h"
 
 #include <benchmark/benchmark.h>
 
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -131,4 +145,165 @@ static void BM_LoopGapMp3ExportStart (benchmark::State& state)
     report (state, gap);
 }
 BENCHMARK (BM_LoopGapMp3ExportStart)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// An update window asks the catalogue for a model's download again (a second unit, or the
+// user's retry) while the catalogue's worker checks the MD5 of the cached archive.
+static void BM_LoopGapDownloadRequestDuringArchiveCheck (benchmark::State& state)
+{
+    testing_support::TempDirectory served{"corvane-bench-served"};
+    testing_support::TempDirectory cache{"corvane-bench-cache"};
+    const auto cached = cache.dir.getChildFile ("firmware").getChildFile ("archive.tar.gz");
+    {
+        cached.getParentDirectory().createDirectory();
+        juce::FileOutputStream out (cached);
+        juce::MemoryBlock chunk (1 << 20, true);
+        const int chunks = state.range (0) == 0 ? 1 : 256;
+        for (int i = 0; i < chunks; ++i)
+            out.write (chunk.getData(), chunk.getSize());
+    }
+    juce::FileInputStream in (cached);
+    const auto digest = md5HexOf (in);
+    served.dir.getChildFile ("rimbel.md5").replaceWithText (digest);
+    emulators::LocalPeer server;
+    if (!server.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::serveFiles))
+    {
+        state.SkipWithError ("no local HTTP server");
+        return;
+    }
+    const auto host = "127.0.0.1:" + juce::String (server.getPort());
+    const auto manifest = juce::String (R"({"rimbel-manifest":{"main-version":{"update-version":"1.3.0","firmware-URL":")") + host + "/rimbel.bin\",\"firmware-md5\":\"" + host + "/rimbel.md5\"}}}";
+
+    HidDeviceInfo device;
+    device.vendorId = makerUsbVendorId;
+    device.productId = 35;
+    device.serialNumber = "D-35";
+    double gap = 0;
+    for (auto _ : state)
+    {
+        FirmwareDataOTA::DownloadOptions options;
+        options.service = {server.getHttpUrl()};
+        options.cacheFolder = cached.getParentDirectory();
+        options.intervalScale = 0.02;
+        FirmwareDataOTA catalogue (true, manifest, {}, {}, false, false, options);
+        int finished = 0;
+        sigslot::scoped_connection c = catalogue.downloadFinished.connect ([&finished]
+                                                                           { ++finished; });
+        catalogue.requestDownload (device, false);
+        // The checksum is in: the worker now checks the cached archive.
+        testing_support::runMessageLoopUntil ([&]
+                                              { return catalogue.getDownloadState() == FirmwareDataOTA::DownloadState::FetchArchive; },
+                                              10000);
+        testing_support::runMessageLoopUntil ([]
+                                              { return false; },
+                                              50);
+        gap = longestGapDuring ([&]
+                                { catalogue.requestDownload (device, false); },
+                                []
+                                { return true; },
+                                10000);
+        testing_support::runMessageLoopUntil ([&]
+                                              { return finished > 0 && catalogue.getDownloadState() == FirmwareDataOTA::DownloadState::Idle; },
+                                              30000);
+    }
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (state.range (0) == 0 ? "1 MiB archive" : "256 MiB archive");
+}
+BENCHMARK (BM_LoopGapDownloadRequestDuringArchiveCheck)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The user picks another recordings folder while the scan of the last one waits for a file
+// that does not answer: a FIFO named like a recording, whose open waits for a writer, as a
+// read on a stalled USB stick does.
+static void BM_LoopGapRecordingsFolderChangeDuringSlowScan (benchmark::State& state)
+{
+    testing_support::TempDirectory slow{"corvane-bench-slow"};
+    testing_support::TempDirectory other{"corvane-bench-other"};
+    const auto stalled = slow.dir.getChildFile ("REC0001.WAV");
+    const bool stall = state.range (0) != 0;
+    if (stall && ::mkfifo (stalled.getFullPathName().toRawUTF8(), 0600) != 0)
+    {
+        state.SkipWithError ("no FIFO");
+        return;
+    }
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        CorvaneContents contents (formats);
+        contents.location.set (slow.dir.getFullPathName());
+        // The scan is at the file by now (or, answering, done).
+        testing_support::runMessageLoopUntil ([]
+                                              { return false; },
+                                              200);
+        gap = longestGapDuring ([&]
+                                { contents.location.set (other.dir.getFullPathName()); },
+                                [&]
+                                { return !contents.scanning.get(); },
+                                10000);
+        // The file answers at last (an end of file, then it is an empty file), so the
+        // abandoned scan ends.
+        if (stall)
+        {
+            const int fd = ::open (stalled.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+            const auto empty = other.dir.getSiblingFile ("corvane-bench-empty");
+            empty.replaceWithText ({});
+            ::rename (empty.getFullPathName().toRawUTF8(), stalled.getFullPathName().toRawUTF8());
+            if (fd >= 0)
+                ::close (fd);
+        }
+    }
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (stall ? "a file does not answer" : "folder answers");
+}
+BENCHMARK (BM_LoopGapRecordingsFolderChangeDuringSlowScan)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** A chooser that is never asked: the delete asks nothing. */
+struct UnaskedChooser final : DirectoryChooser
+{
+    void chooseDirectory (const juce::String&, const juce::File&, Answer) override {}
+    void chooseFile (const juce::String&, const juce::File&, const juce::String&, Answer) override {}
+};
+} // namespace
+
+// The user confirms Delete of a recording on a console's own storage (a USB stick): its
+// folder holds 20000 files (argument 1), or a few (0).
+static void BM_LoopGapDeleteRecordingFolder (benchmark::State& state)
+{
+    testing_support::TempDirectory temp{"corvane-bench-delete"};
+    const auto storage = temp.dir.getChildFile ("Tandrel");
+    const auto recording = storage.getChildFile ("rec-a");
+    emulators::recordings::wav (recording.getChildFile ("Stereo Mix.wav"), 48000.0, 4800);
+    const int extra = state.range (0) == 0 ? 4 : 20000;
+    for (int i = 0; i < extra; ++i)
+        recording.getChildFile ("part" + juce::String (i)).replaceWithText ("x");
+
+    Engine engine;
+    CorvaneContents contents (engine.formats);
+    contents.setRecordingNamesFile (temp.dir.getChildFile ("names.settings"));
+    FilePlayer player (engine.thread, engine.formats);
+    AudioExporter exporter (engine.thread, engine.formats);
+    sigslot::signal<> deleteRequest, deleteConfirmed;
+    UnaskedChooser chooser;
+    double gap = 0;
+    for (auto _ : state)
+    {
+        contents.location.set (storage.getFullPathName());
+        testing_support::runMessageLoopUntil ([&]
+                                              { return contents.getEntries().size() == 1 && !contents.scanning.get(); },
+                                              10000);
+        contents.selectedIndex.set (0);
+        ExportPanel panel (exporter, player, contents, deleteRequest, deleteConfirmed, chooser);
+        gap = longestGapDuring ([&]
+                                { panel.deleteSelected(); },
+                                [&]
+                                { return !recording.exists() && contents.getEntries().empty(); },
+                                60000);
+    }
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (state.range (0) == 0 ? "a few files" : "20000 files");
+}
+BENCHMARK (BM_LoopGapDeleteRecordingFolder)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 #endif

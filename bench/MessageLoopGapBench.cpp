@@ -3,6 +3,7 @@
 // answers (the anchor), 1 against one that has gone quiet. A gap is the time the window
 // cannot answer; the counter "longestGapMs" is the figure to read.
 #include "../tests/emulators/switcher/QuietTcpPeer.h"
+#include "../tests/emulators/switcher/UnreachableTcpPeer.h"
 #include "../tests/emulators/usbmic/UsbMicEmulator.h"
 #include "../tests/emulators/wireless/WirelessUnitEmulator.h"
 #include "LoopGapMeter.h"
@@ -10,9 +11,12 @@
 #include "core/Session.h"
 #include "devices/KnownFirmware.h"
 #include "devices/WirelessDevice.h"
+#include "switcher/Zantor.h"
+#include "switcher/ZantorDevices.h"
 #include "switcher/ZantorSFTPClient.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
+#include "update/ZantorFirmwareUpdater.h"
 
 #include <benchmark/benchmark.h>
 
@@ -288,3 +292,124 @@ static void BM_LoopGapSftpOffWhileSwitcherIsQuiet (benchmark::State& state)
     state.SetLabel (state.range (0) == 0 ? "nothing listens" : "switcher silent");
 }
 BENCHMARK (BM_LoopGapSftpOffWhileSwitcherIsQuiet)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** The switcher's port for the OSC rows: argument 0 a peer that takes the connection at
+    once, 1 one whose connection requests go unanswered (the connect waits its 3 s). */
+struct SwitcherPort
+{
+    explicit SwitcherPort (const benchmark::State& state)
+        : reachable (state.range (0) == 0)
+    {
+    }
+
+    int port() const { return reachable ? taking.port() : unreachable.port(); }
+
+    /** Waits until the connect is under way: taken by the peer, or (for the unreachable
+        one, which shows nothing) a tenth of its time-out gone. */
+    void waitForConnectUnderWay (int takenBefore) const
+    {
+        if (reachable)
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return taking.connectionsTaken() > takenBefore; },
+                                                  5000);
+        else
+            testing_support::runMessageLoopUntil ([]
+                                                  { return false; },
+                                                  300);
+    }
+
+    void label (benchmark::State& state, double gapMs) const
+    {
+        state.counters["longestGapMs"] = gapMs;
+        state.SetLabel (reachable ? "switcher takes it" : "switcher unreachable");
+    }
+
+    const bool reachable;
+    emulators::QuietTcpPeer taking;
+    emulators::UnreachableTcpPeer unreachable;
+};
+} // namespace
+
+// The switcher page asks for the OSC connection; the connect itself waited up to its 3 s.
+static void BM_LoopGapSwitcherConnect (benchmark::State& state)
+{
+    SwitcherPort peer (state);
+    emulators::VirtualHidBackend backend;
+    HidDevices hid (backend);
+    hid.stopTimer();
+    ZantorConnectionSettings settings;
+    settings.remoteControl.port = peer.port();
+    settings.meters.port = peer.port();
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        Zantor zantor (hid, nullptr, settings);
+        zantor.ZantorOscRemoteControl::host = "127.0.0.1";
+        bool failed = false;
+        sigslot::scoped_connection c = zantor.connectionFailed.connect ([&failed] (const juce::String&)
+                                                                        { failed = true; });
+        gap = longestGapDuring ([&]
+                                { zantor.connectRequested(); },
+                                [&]
+                                { return failed || zantor.ZantorOscRemoteControl::connection.isConnected(); },
+                                15000);
+    }
+    peer.label (state, gap);
+}
+BENCHMARK (BM_LoopGapSwitcherConnect)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// Metering is switched off while the meters thread is inside its connect.
+static void BM_LoopGapMeteringOffWhileConnecting (benchmark::State& state)
+{
+    SwitcherPort peer (state);
+    Osc::TcpConnection::Settings settings;
+    settings.port = peer.port();
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        ZantorOscMetersClient meters (settings);
+        meters.host.set ("127.0.0.1");
+        const auto before = peer.taking.connectionsTaken();
+        meters.meteringEnabled.set (true);
+        peer.waitForConnectUnderWay (before);
+        gap = longestGapDuring ([&]
+                                { meters.meteringEnabled.set (false); },
+                                []
+                                { return true; },
+                                15000);
+    }
+    peer.label (state, gap);
+}
+BENCHMARK (BM_LoopGapMeteringOffWhileConnecting)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The switcher settings change (the session hands them to the firmware updater) while the
+// updater's worker connects to the switcher selected in the update window.
+static void BM_LoopGapUpdaterSettingsWhileConnecting (benchmark::State& state)
+{
+    SwitcherPort peer (state);
+    ManualClock clock;
+    ZantorDevices discovery (clock);
+    discovery.applyReplies ({{"127.0.0.1", R"(<zantor name="Stage" serial_no="Z1" sw_version="1.0.04.100"/>)", ZantorDevices::wired}});
+    ZantorUpdaterOptions options;
+    options.connection.remoteControl.port = peer.port();
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        ZantorFirmwareUpdater updater (discovery, options);
+        const auto before = peer.taking.connectionsTaken();
+        updater.deviceId.set ((int64_t)ZantorDevices::parseIpv4Address ("127.0.0.1"));
+        peer.waitForConnectUnderWay (before);
+        gap = longestGapDuring ([&]
+                                { updater.setConnectionSettings (options.connection); },
+                                []
+                                { return true; },
+                                15000);
+    }
+    peer.label (state, gap);
+}
+BENCHMARK (BM_LoopGapUpdaterSettingsWhileConnecting)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -127,9 +127,53 @@ Comparator comparatorFor (CorvaneContents::SortType type)
 }
 } // namespace
 
+/** One scan pass on a thread of its own. The owner waits for every pass before it goes, so a
+    pass may use it; what it finds is posted back and dropped if the owner is gone. */
+class CorvaneContents::ScanPass : public juce::Thread
+{
+public:
+    ScanPass (CorvaneContents& o, juce::File f, juce::String t, bool storage)
+        : juce::Thread ("CorvaneContents")
+        , owner (o)
+        , folder (std::move (f))
+        , tag (std::move (t))
+        , showStorage (storage)
+        , alive (o.lifeToken)
+    {
+    }
+
+    ~ScanPass() override { waitForThreadToExit (-1); }
+
+    void run() override
+    {
+        juce::String selectedPath;
+        {
+            std::lock_guard<std::mutex> guard (owner.entriesMutex);
+            const auto index = owner.scanSelection.load();
+            if (index >= 0 && index < (int)owner.entries.size())
+                selectedPath = owner.entries[(size_t)index].files[0];
+        }
+
+        const auto exitAsked = [this]
+        { return threadShouldExit(); };
+        auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? owner.scanShowStorage (folder, exitAsked)
+                                                                                  : owner.scanFolder (folder, tag, exitAsked));
+        juce::MessageManager::callAsync ([o = &owner, pass = this, alive = alive, results, selectedPath]
+                                         {
+                                             if (alive.lock() != nullptr)
+                                                 o->passEnded (pass, std::move (*results), selectedPath); });
+    }
+
+private:
+    CorvaneContents& owner;
+    const juce::File folder;
+    const juce::String tag;
+    const bool showStorage;
+    const std::weak_ptr<int> alive; // taken on the message thread, where the owner resets it
+};
+
 CorvaneContents::CorvaneContents (juce::AudioFormatManager& formats)
-    : juce::Thread ("CorvaneContents")
-    , formatManager (formats)
+    : formatManager (formats)
     , namesFile (::getRecordingNamesFile())
     , fileWriter (&FileWriter::system())
 {
@@ -156,7 +200,10 @@ CorvaneContents::CorvaneContents (juce::AudioFormatManager& formats)
 
 CorvaneContents::~CorvaneContents()
 {
+    // A pass ends at its next file: each waits for the file it reads.
     stop();
+    lifeToken.reset();
+    passes.clear();
 }
 
 const RecordingEntry& CorvaneContents::getEntry (int index) const
@@ -265,20 +312,36 @@ void CorvaneContents::rescan()
     const juce::File folder (juce::File::isAbsolutePath (location.get()) ? location.get() : juce::String());
     // Every pass over a folder takes its time, a show storage (folders only) as well.
     scanning.set (folder != juce::File() && folder.isDirectory());
-    if (isThreadRunning())
+    if (currentPass != nullptr)
         return;
-    scanFolderPath = folder;
-    scanTag = deviceTag.get();
-    startThread();
+    passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load()));
+    currentPass = passes.back().get();
+    currentPass->startThread();
 }
 
 void CorvaneContents::stop()
 {
-    stopThread (2000);
-    scanReader.reset();
-    scanIterator.reset();
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    for (auto& pass : passes)
+        pass->signalThreadShouldExit();
+    currentPass = nullptr;
     if (scanning.get())
         scanning.set (false);
+}
+
+void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const bool current = pass == currentPass;
+    if (current)
+        currentPass = nullptr;
+    // The pass posted this as its last step: its thread is ending.
+    const auto found = std::find_if (passes.begin(), passes.end(), [pass] (const auto& p)
+                                     { return p.get() == pass; });
+    if (found != passes.end())
+        passes.erase (found);
+    if (current)
+        deliverResults (std::move (results), selectedPath);
 }
 
 void CorvaneContents::clear()
@@ -293,29 +356,9 @@ void CorvaneContents::clear()
     listChanged (-1);
 }
 
-void CorvaneContents::run()
+std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& folder, const std::function<bool()>& exitAsked)
 {
-    juce::String selectedPath;
-    {
-        std::lock_guard<std::mutex> guard (entriesMutex);
-        const auto index = scanSelection.load();
-        if (index >= 0 && index < (int)entries.size())
-            selectedPath = entries[(size_t)index].files[0];
-    }
-
-    auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? scanShowStorage (scanFolderPath)
-                                                                              : scanFolder (scanFolderPath, scanTag));
-    std::weak_ptr<int> alive = lifeToken;
-    juce::MessageManager::callAsync ([this, alive, results, selectedPath]
-                                     {
-                                         if (alive.lock() != nullptr)
-                                             deliverResults (std::move (*results), selectedPath); });
-}
-
-std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& folder)
-{
-    const auto exitAsked = [this]
-    { return threadShouldExit(); };
+    std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
     std::vector<RecordingEntry> results;
     if (folder == juce::File() || !folder.isDirectory())
         return results;
@@ -323,7 +366,7 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
     std::vector<ShowInfo> shows;
     for (const auto& show : sortedChildren (scanIterator, folder.getChildFile ("shows"), juce::File::findDirectories, exitAsked))
     {
-        if (threadShouldExit())
+        if (exitAsked())
             break;
         const auto uuid = show.getChildFile ("uuid");
         const auto icon = show.getChildFile ("icon");
@@ -334,7 +377,7 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
 
     for (const auto& recording : sortedChildren (scanIterator, folder, juce::File::findDirectories, exitAsked))
     {
-        if (threadShouldExit())
+        if (exitAsked())
             break;
         auto mix = recording.getChildFile ("Stereo Mix.wav");
         if (!mix.existsAsFile())
@@ -343,14 +386,12 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
             continue;
 
         RecordingEntry entry;
-        scanReader = openReader (formatManager, mix);
-        if (scanReader != nullptr)
+        if (auto reader = openReader (formatManager, mix))
         {
-            entry.sampleRate = scanReader->sampleRate;
-            if (scanReader->sampleRate > 0.0 && scanReader->lengthInSamples > 0)
-                entry.length = (double)scanReader->lengthInSamples / scanReader->sampleRate;
+            entry.sampleRate = reader->sampleRate;
+            if (reader->sampleRate > 0.0 && reader->lengthInSamples > 0)
+                entry.length = (double)reader->lengthInSamples / reader->sampleRate;
         }
-        scanReader.reset();
 
         entry.name = mix.getFileNameWithoutExtension();
         entry.files.add (mix.getFullPathName());
@@ -391,16 +432,17 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
     return results;
 }
 
-std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folder, const juce::String& tag)
+std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folder, const juce::String& tag, const std::function<bool()>& exitAsked)
 {
+    std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
+    std::unique_ptr<juce::AudioFormatReader> scanReader;
     std::vector<RecordingEntry> results;
     if (folder == juce::File() || !folder.isDirectory())
         return results;
 
-    for (const auto& file : sortedChildren (scanIterator, folder, juce::File::findFiles, [this]
-                                            { return threadShouldExit(); }))
+    for (const auto& file : sortedChildren (scanIterator, folder, juce::File::findFiles, exitAsked))
     {
-        if (threadShouldExit())
+        if (exitAsked())
             break;
         const auto extension = file.getFileExtension();
         const bool isUgg = extension.equalsIgnoreCase (".UGG");

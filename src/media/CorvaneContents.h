@@ -24,11 +24,13 @@ class FileWriter;
     (".UGG", ".WAV" and ".MP3" files with their ".EGG" companions; split recordings are
     joined again).
 
-    Threads: the scan runs on the thread "CorvaneContents", one pass per rescan, and
-    builds a vector of its own, which the message thread installs under `entriesMutex`.
-    Everything else, the handlers of the properties included, runs on the message thread.
+    Threads: each scan pass runs on a thread "CorvaneContents" of its own and builds a
+    vector of its own, which the message thread installs under `entriesMutex`. A pass that
+    a new location makes stale is asked to end and left to end on its own time (a slow
+    folder does not hold the window); its result is dropped. Everything else, the handlers
+    of the properties included, runs on the message thread.
 */
-class CorvaneContents : public juce::Thread
+class CorvaneContents
 {
 public:
     /** Sort orders; every order first groups by show name. */
@@ -42,8 +44,8 @@ public:
 
     /** Refers to the engine's format manager (not owned); the thread is not started. */
     explicit CorvaneContents (juce::AudioFormatManager& formatManager);
-    /** Stops a running scan. */
-    ~CorvaneContents() override;
+    /** Asks every running pass to end and waits for them. */
+    ~CorvaneContents();
 
     /** The folder being listed. */
     Property_Base<juce::String> location;
@@ -91,7 +93,8 @@ public:
     void countNew();
     /** Starts a scan pass of `location` unless one runs. */
     void rescan();
-    /** Stops a running pass (up to 2 s) and releases what it held. */
+    /** Asks the running passes to end without waiting for them; their results are
+        dropped. */
     void stop();
     /** Empties the list, the ticks and the maps; emits listChanged (-1). */
     void clear();
@@ -108,15 +111,15 @@ public:
     /** Writes the names store and "Meta.xml" through another writer (tests). */
     void setFileWriter (FileWriter& writer) { fileWriter = &writer; }
 
-    /** One scan pass. */
-    void run() override;
-
     /** Returns true when a location's own name is exactly "Tandrel". */
     static bool isShowStorage (const juce::String& location);
 
 private:
-    std::vector<RecordingEntry> scanShowStorage (const juce::File& folder);
-    std::vector<RecordingEntry> scanFolder (const juce::File& folder, const juce::String& tag);
+    class ScanPass;
+
+    std::vector<RecordingEntry> scanShowStorage (const juce::File& folder, const std::function<bool()>& exitAsked);
+    std::vector<RecordingEntry> scanFolder (const juce::File& folder, const juce::String& tag, const std::function<bool()>& exitAsked);
+    void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath);
     void locationChanged();
     void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath);
     void sortAndReselect (const juce::String& path);
@@ -129,8 +132,6 @@ private:
     juce::AudioFormatManager& formatManager;
     std::vector<RecordingEntry> entries;
     mutable std::mutex entriesMutex;
-    std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
-    std::unique_ptr<juce::AudioFormatReader> scanReader;
     std::map<std::string, std::string> names;
     std::map<std::string, int32_t> colours;
     std::atomic<bool> showStorage{false};
@@ -138,8 +139,10 @@ private:
     const juce::String framesLabel{"TotalFrames: "};
     const juce::String separator{" : "};
 
-    juce::File scanFolderPath; // the location of the pass, copied before it starts
-    juce::String scanTag;      // the device tag of the pass
+    /** The passes not yet ended, the current one last; message thread. */
+    std::vector<std::unique_ptr<ScanPass>> passes;
+    /** The current pass, nullptr once stop() abandoned it; message thread. */
+    ScanPass* currentPass = nullptr;
     juce::File namesFile;
     FileWriter* fileWriter;
     bool namesFileDamaged = false; // the last load found a file it could not read

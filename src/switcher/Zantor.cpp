@@ -66,11 +66,12 @@ Zantor::Zantor (HidDevices& hid, ZantorDevices* d, ZantorConnectionSettings s, C
 
     connections.emplace_back (ZantorOscRemoteControl::connection.statusChanged.connect ([this] (Osc::Connection::Status status)
                                                                                         { onConnectionStatus (status); }));
+    connections.emplace_back (ZantorOscRemoteControl::connection.openFailed.connect ([this]
+                                                                                     { onOpenFailed(); }));
 }
 
 Zantor::~Zantor()
 {
-    postedFailure.cancelPendingUpdate();
     connections.clear();
     stopTimer();
 }
@@ -138,21 +139,21 @@ void Zantor::connectOsc()
     if (address.isEmpty() || address == "0.0.0.0")
         return;
 
-    bool opened = false;
+    // The connect may wait for its whole time-out: it runs on the connection's own thread,
+    // and onOpened or onOpenFailed goes on from here.
     {
         const juce::ScopedValueSetter<bool> own (changingConnection, true);
-        opened = ZantorOscRemoteControl::connect();
+        ZantorOscRemoteControl::connectInBackground();
     }
-    if (!opened)
-    {
-        awaitingAnswer = false;
-        stopTimer();
-        postedFailure.text = "Could not connect to the switcher at " + address;
-        postedFailure.triggerAsyncUpdate();
-        return;
-    }
-    postedFailure.cancelPendingUpdate();
+    awaitingAnswer = false;
+    stopTimer();
+    openingAddress = address;
+    opening = true;
+}
 
+void Zantor::onOpened()
+{
+    opening = false;
     // Every connect waits for an answer of its own, also a reconnect while connected.
     timeoutReported = false;
     awaitingAnswer = true;
@@ -164,6 +165,14 @@ void Zantor::connectOsc()
     startTimer (settings.answerCheckIntervalMs);
 }
 
+void Zantor::onOpenFailed()
+{
+    if (!opening)
+        return;
+    opening = false;
+    reportFailure ("Could not connect to the switcher at " + openingAddress);
+}
+
 void Zantor::disconnectOsc()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
@@ -171,9 +180,9 @@ void Zantor::disconnectOsc()
         const juce::ScopedValueSetter<bool> own (changingConnection, true);
         ZantorOscRemoteControl::disconnect();
     }
+    opening = false;
     awaitingAnswer = false;
     stopTimer();
-    postedFailure.cancelPendingUpdate();
     connected.set (false);
 }
 
@@ -184,7 +193,7 @@ void Zantor::dropLostLink()
         const juce::ScopedValueSetter<bool> own (changingConnection, true);
         ZantorOscRemoteControl::disconnect();
     }
-    postedFailure.cancelPendingUpdate();
+    opening = false;
     reportFailure (lostLinkText());
 }
 
@@ -213,6 +222,11 @@ void Zantor::onConnectionStatus (Osc::Connection::Status status)
 {
     // Only a loss this object did not cause counts: while waiting for the answer or while
     // connected, the switcher (or the network) ended the connection.
+    if (status == Osc::Connection::connected && opening && !changingConnection)
+    {
+        onOpened();
+        return;
+    }
     if (status != Osc::Connection::disconnected || changingConnection)
         return;
     if (awaitingAnswer || connected.get())

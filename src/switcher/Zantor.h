@@ -4,12 +4,14 @@
 // that talks to that switcher: the picture-in-picture layout list, the SFTP client, the
 // meters client and the OSC remote control (which is the switcher's state model), and it
 // glues them to the session: it hands the discovered address to the three clients, opens
-// the OSC connection on request and waits a bounded time for the switcher's answer, keeps
-// the connected flag that switches the SFTP client on and off, turns button presses into
-// messages, names unnamed audio sources and keeps pgmScene in step.
+// the OSC connection on request (off the message thread, the result posted back) and waits
+// a bounded time for the switcher's answer, keeps the connected flag that switches the SFTP
+// client on and off, turns button presses into messages, names unnamed audio sources and
+// keeps pgmScene in step.
 //
-// Threads: message thread only (the session's signals, the answer timer, the replies the
-// connection posts). The SFTP and meters clients run their own threads (see their headers).
+// Threads: message thread only (the session's signals, the answer timer, the replies and
+// the connect's result the connection posts). The connect itself runs on the connection's
+// connector thread; the SFTP and meters clients run their own threads (see their headers).
 
 #include "devices/CommsTargeteable.h"
 #include "switcher/ZantorInfo.h"
@@ -105,20 +107,9 @@ private:
     void updatePgmScene();
     void applyDefaultSourceName (int index);
     void onConnectionStatus (Osc::Connection::Status status);
+    void onOpened();
+    void onOpenFailed();
     void reportFailure (const juce::String& text);
-
-    /** Delivers a failed connect's report from the message loop, so that a window that
-        asks for the connection and then subscribes still hears of it. */
-    struct PostedFailure : juce::AsyncUpdater
-    {
-        explicit PostedFailure (Zantor& o)
-            : owner (o)
-        {
-        }
-        void handleAsyncUpdate() override { owner.reportFailure (text); }
-        Zantor& owner;
-        juce::String text;
-    };
 
     HidDevices& hidDevices;
     ZantorDevices* devices;
@@ -129,9 +120,11 @@ private:
     bool awaitingAnswer = false;
     /** True while this object itself opens or closes the connection. */
     bool changingConnection = false;
+    /** True from a connect request until the connection opens or fails, or a disconnect. */
+    bool opening = false;
+    juce::String openingAddress;
     double answerDeadlineMs = 0.0;
     juce::String defaultShowFolder;
-    PostedFailure postedFailure{*this};
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE (Zantor)

@@ -36,6 +36,7 @@ ZantorOscMetersClient::ZantorOscMetersClient (Osc::TcpConnection::Settings setti
 ZantorOscMetersClient::~ZantorOscMetersClient()
 {
     connections.clear();
+    leaveConnect = true;
     removeTimeSliceClient (this);
     stopThread (500);
 }
@@ -43,8 +44,11 @@ ZantorOscMetersClient::~ZantorOscMetersClient()
 void ZantorOscMetersClient::setConnected (bool on)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    // Returns only once a running slice (a poll or a connect) has ended.
+    // Returns only once a running slice (a poll or a connect) has ended: a connect that
+    // waits for the switcher gives up within one short wait.
+    leaveConnect = true;
     removeTimeSliceClient (this);
+    leaveConnect = false;
     connection.disconnect();
     const auto address = host.get();
     if (on && address.isNotEmpty() && address != "0.0.0.0")
@@ -67,7 +71,8 @@ bool ZantorOscMetersClient::connectIfDue()
     // One that drops every connection unanswered is retried ever less often.
     if (answeredSinceConnect.exchange (false))
         retryDelayMs = juce::jmax (1, reconnect.firstDelayMs);
-    const bool opened = connection.connect (target, false);
+    const bool opened = connection.connect (target, false, [this]
+                                            { return leaveConnect.load(); });
     nextAttemptMs = now + retryDelayMs;
     retryDelayMs = (int)juce::jmin<juce::int64> (juce::jmax (1, reconnect.longestDelayMs), (juce::int64)retryDelayMs * 2);
     return opened;

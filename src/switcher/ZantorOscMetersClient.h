@@ -45,8 +45,9 @@ public:
     Osc::TcpConnection connection;
     const int requestRate = 30;
 
-    /** Stops polling (waiting for a poll in progress) and disconnects; with on and a usable
-        host starts polling again, the connect being the time-slice thread's first step. */
+    /** Stops polling (waiting for a poll in progress; a connect gives up at once) and
+        disconnects; with on and a usable host starts polling again, the connect being the
+        time-slice thread's first step. */
     void setConnected (bool on);
 
     /** Connects when the connection is closed and the back-off has passed, then sends one
@@ -68,6 +69,9 @@ private:
     juce::String target;
     double nextAttemptMs = 0.0;
     int retryDelayMs = 0;
+    /** Set by the message thread while it takes the client off the thread: a connect in
+        progress gives up. */
+    std::atomic<bool> leaveConnect{false};
     /** Set on the message thread by each whole reply. */
     std::atomic<bool> answeredSinceConnect{false};
     std::vector<sigslot::scoped_connection> connections;

@@ -381,6 +381,11 @@ bool ZantorOscRemoteControl::connect()
     return connection.connect (host, false);
 }
 
+void ZantorOscRemoteControl::connectInBackground()
+{
+    connection.connectInBackground (host, false);
+}
+
 void ZantorOscRemoteControl::disconnect()
 {
     connection.disconnect();

@@ -46,9 +46,12 @@ public:
     explicit ZantorOscRemoteControl (Osc::TcpConnection::Settings settings = {}, Clock& clock = Clock::system());
     ~ZantorOscRemoteControl() override;
 
-    /** Connects to host with keep-alive on; false without trying when host is empty or
-        "0.0.0.0", or when the switcher cannot be reached. */
+    /** Connects to host with keep-alive on, waiting for the connect; false without trying
+        when host is empty or "0.0.0.0", or when the switcher cannot be reached. */
     bool connect();
+    /** Starts connecting to host with keep-alive on and returns at once: the connection's
+        connected status, or its openFailed, follows on the message thread. */
+    void connectInBackground();
     /** Disconnects, waiting for the reader thread and emitting the disconnected status. */
     void disconnect();
 

@@ -145,6 +145,7 @@ void FirmwareDataOTA::requestDownload (std::optional<HidDeviceInfo> device, bool
         const std::lock_guard<std::mutex> guard (downloadLock);
         task.reset();
         image = {};
+        ++requestGeneration;
         workerChecksumUrl = checksumLocation;
         workerArchiveUrl = archiveLocation;
         requestedType = id;
@@ -184,14 +185,14 @@ void FirmwareDataOTA::selectDownload (uint16_t id)
 int FirmwareDataOTA::useTimeSlice()
 {
     const int pause = juce::jmax (1, (int)(500 * downloads.intervalScale));
-    const std::lock_guard<std::mutex> guard (downloadLock);
+    const auto checksumFile = getTempChecksumFile();
+    const auto archiveFile = getTempArchiveFile();
 
+    std::unique_lock<std::mutex> guard (downloadLock);
     auto state = downloadState.load();
     if (state != DownloadState::Idle && downloads.clock->monotonicMs() - lastActivityMs.load() >= downloadLimitMs)
         state = DownloadState::Failed;
 
-    const auto checksumFile = getTempChecksumFile();
-    const auto archiveFile = getTempArchiveFile();
     const auto startTask = [this] (const juce::String& url, const juce::File& file)
     {
         const auto folder = file.getParentDirectory();
@@ -199,6 +200,18 @@ int FirmwareDataOTA::useTimeSlice()
             return false;
         task = PackageDownload::start (url, file);
         return task != nullptr;
+    };
+
+    // The MD5 passes over the archive run without the lock, so that a new request or the
+    // taking of an image never waits for one; a request made meanwhile makes their result
+    // stale, and it is dropped.
+    const auto request = requestGeneration;
+    const auto checkedUnlocked = [&] (auto&& check)
+    {
+        guard.unlock();
+        check();
+        guard.lock();
+        return request == requestGeneration;
     };
 
     switch (state)
@@ -227,31 +240,46 @@ int FirmwareDataOTA::useTimeSlice()
         break;
 
     case DownloadState::FetchArchive:
+    {
         touchDownload();
-        if (archiveFile.existsAsFile() && !archiveMatchesChecksum (checksumFile, archiveFile))
-            archiveFile.deleteFile();
-        if (archiveFile.existsAsFile() && !archiveMatchesChecksum (checksumFile, archiveFile))
+        bool cachedMatches = false, stuck = false;
+        if (!checkedUnlocked ([&]
+                              {
+                                  cachedMatches = archiveFile.existsAsFile() && archiveMatchesChecksum (checksumFile, archiveFile);
+                                  if (archiveFile.existsAsFile() && !cachedMatches)
+                                      archiveFile.deleteFile();
+                                  stuck = archiveFile.existsAsFile() && !cachedMatches; }))
+            return pause;
+        if (stuck || workerArchiveUrl.isEmpty())
             state = DownloadState::Failed;
-        else if (workerArchiveUrl.isEmpty())
-            state = DownloadState::Failed;
-        else if (archiveFile.existsAsFile())
+        else if (cachedMatches)
             state = DownloadState::Verify; // the cached archive matches: not fetched again
         else
             state = startTask (workerArchiveUrl, archiveFile) ? DownloadState::ArchiveDownloading : DownloadState::Failed;
         break;
+    }
 
     case DownloadState::Verify:
+    {
         touchDownload();
+        std::unique_ptr<juce::InputStream> stream;
+        juce::String digest;
+        if (!checkedUnlocked ([&]
+                              {
+                                  if (checksumFile.existsAsFile() && archiveFile.existsAsFile() && archiveMatchesChecksum (checksumFile, archiveFile))
+                                  {
+                                      stream = archiveFile.createInputStream();
+                                      digest = checksumFile.loadFileAsString().trim().toLowerCase();
+                                  } }))
+            return pause;
         state = DownloadState::Failed;
-        if (checksumFile.existsAsFile() && archiveFile.existsAsFile() && archiveMatchesChecksum (checksumFile, archiveFile))
+        if (stream != nullptr)
         {
-            if (auto stream = std::unique_ptr<juce::InputStream> (archiveFile.createInputStream()))
-            {
-                image = {std::move (stream), requestedType, checksumFile.loadFileAsString().trim().toLowerCase()};
-                state = DownloadState::Ready;
-            }
+            image = {std::move (stream), requestedType, digest};
+            state = DownloadState::Ready;
         }
         break;
+    }
 
     case DownloadState::Failed:
     case DownloadState::Ready:

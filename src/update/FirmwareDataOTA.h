@@ -150,6 +150,7 @@ private:
     std::unique_ptr<PackageDownload> task;
     juce::String workerChecksumUrl, workerArchiveUrl;
     uint16_t requestedType = 0;
+    juce::uint64 requestGeneration = 0; // under downloadLock; one more for each request
     std::atomic<double> lastActivityMs{0.0};
     DownloadedImage image;
     std::shared_ptr<FirmwareDataOTA*> self;

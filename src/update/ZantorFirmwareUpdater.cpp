@@ -163,8 +163,11 @@ bool ZantorFirmwareUpdater::setConnectionSettings (const ZantorConnectionSetting
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (step.load() != Idle)
         return false;
-    // Off the worker while the clients it uses are replaced (waits for a running slice).
+    // Off the worker while the clients it uses are replaced (waits for a running slice; a
+    // connect that waits for a switcher gives up at once).
+    leaveConnect = true;
     worker.removeTimeSliceClient (this);
+    leaveConnect = false;
     options.connection = settings;
     makeClients();
     worker.addTimeSliceClient (this);
@@ -400,9 +403,16 @@ void ZantorFirmwareUpdater::connectNow()
         host = connectHost;
     }
     changingConnection = true;
-    const bool opened = connection->connect (host, legacy.load());
+    const bool opened = connection->connect (host, legacy.load(), [this]
+                                             { return stopping.load() || leaveConnect.load(); });
     changingConnection = false;
     connectionLost = !opened;
+    if (!opened && leaveConnect.load() && !stopping.load())
+    {
+        // Given up for new connection settings: the new clients connect instead.
+        const std::lock_guard<std::mutex> guard (connectLock);
+        connectPending = true;
+    }
 }
 
 bool ZantorFirmwareUpdater::moveStep (int from, int to)

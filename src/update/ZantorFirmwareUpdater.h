@@ -187,6 +187,8 @@ private:
     std::atomic<double> lastActivityMs{0.0};
     std::atomic<double> readySentMs{0.0};
     std::atomic<bool> stopping{false};
+    /** Set while the message thread takes the updater off its worker: a connect gives up. */
+    std::atomic<bool> leaveConnect{false};
     std::atomic<bool> finishPosted{false};
     std::mutex failureLock;
     juce::String failureText; // under failureLock

@@ -58,6 +58,16 @@ struct ZantorRig
                                                      { return ready > before; });
     }
 
+    /** Asks for the connection and waits (bounded) until it is open, the requests out and
+        the answer's wait started, or the connect has failed. */
+    void requestConnect()
+    {
+        const auto failed = failures.size();
+        zantor->connectRequested();
+        testing_support::runMessageLoopUntil ([&]
+                                              { return zantor->ZantorOscRemoteControl::connection.isConnected() || failures.size() > failed; });
+    }
+
     /** Moves the clock on and lets the answer timer look at it. */
     void passMs (double ms)
     {
@@ -123,7 +133,7 @@ TEST (ZantorConnection, SilenceTimesOutOnceAndALateAnswerStillMakesItReady)
 {
     ZantorRig rig;
     rig.server.setFault (SwitcherOscServer::Fault::silent);
-    rig.zantor->connectRequested();
+    rig.requestConnect();
     rig.passMs (4999);
     EXPECT_TRUE (rig.failures.empty());
     rig.passMs (1);
@@ -144,14 +154,14 @@ TEST (ZantorConnection, TwoConnectsWithoutAnAnswerEachWaitTheirOwnTime)
 {
     ZantorRig rig;
     rig.server.setFault (SwitcherOscServer::Fault::silent);
-    rig.zantor->connectRequested();
+    rig.requestConnect();
     rig.passMs (3000);
-    rig.zantor->connectRequested();
+    rig.requestConnect();
     rig.passMs (3000);
     EXPECT_TRUE (rig.failures.empty()) << "the second connect restarted the wait";
     rig.passMs (2000);
     EXPECT_EQ (rig.failures.size(), 1u);
-    rig.zantor->connectRequested();
+    rig.requestConnect();
     rig.passMs (5000);
     EXPECT_EQ (rig.failures.size(), 2u) << "a new connect can time out again";
 }
@@ -164,7 +174,7 @@ TEST (ZantorConnection, AReconnectWhileConnectedWaitsForItsOwnAnswer)
     // The switcher no longer answers: the reconnect sends the requests again and times out.
     rig.server.setFault (SwitcherOscServer::Fault::silent);
     const auto mark = rig.server.getReceived().size();
-    rig.zantor->connectRequested();
+    rig.requestConnect();
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return rig.server.getReceived().size() >= mark + 4; }));
     EXPECT_EQ (rig.addressesSince (mark).joinIntoString (","), "/device/refresh,/device/timeGet,/show,/pipLayouts");
@@ -183,7 +193,7 @@ TEST (ZantorConnection, ADisconnectBeforeTheAnswerReportsNothingLater)
 {
     ZantorRig rig;
     rig.server.setFault (SwitcherOscServer::Fault::silent);
-    rig.zantor->connectRequested();
+    rig.requestConnect();
     rig.passMs (1000);
     rig.zantor->disconnectRequested();
     EXPECT_FALSE (rig.zantor->connected.get());
@@ -242,7 +252,7 @@ TEST (ZantorConnection, BadAnswersLeaveItNotReadyWithAFailureReported)
     {
         ZantorRig rig;
         rig.server.setFault (c.fault);
-        rig.zantor->connectRequested();
+        rig.requestConnect();
         testing_support::runMessageLoopUntil ([&]
                                               { return !rig.failures.empty(); },
                                               1000);
@@ -255,7 +265,7 @@ TEST (ZantorConnection, BadAnswersLeaveItNotReadyWithAFailureReported)
     // A layouts reply that is not a string is no answer.
     ZantorRig rig;
     rig.server.setFault (SwitcherOscServer::Fault::silent);
-    rig.zantor->connectRequested();
+    rig.requestConnect();
     juce::OSCMessage notText ("/pipLayouts");
     notText.addInt32 (1);
     rig.zantor->handleMessage (notText);

@@ -4,9 +4,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace Osc
 {
@@ -40,18 +45,76 @@ Readiness waitFor (int fd, short what, int timeoutMs)
         return Readiness::ready;
     }
 }
+
+// The longest single wait of a connect: bounds how late it notices that it should give up.
+constexpr int connectSliceMs = 10;
+
+// Opens a TCP socket to the host within timeoutMs (real time), asking giveUp between short
+// waits; returns the blocking descriptor, or -1.
+int openSocket (const juce::String& host, int port, int timeoutMs, const std::function<bool()>& giveUp)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* info = nullptr;
+    if (::getaddrinfo (host.toRawUTF8(), juce::String (port).toRawUTF8(), &hints, &info) != 0 || info == nullptr)
+        return -1;
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    int opened = -1;
+    for (auto* i = info; i != nullptr && opened < 0; i = i->ai_next)
+    {
+        const int fd = ::socket (i->ai_family, i->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            continue;
+        bool ok = ::connect (fd, i->ai_addr, i->ai_addrlen) == 0;
+        if (!ok && errno == EINPROGRESS)
+        {
+            for (;;)
+            {
+                if (giveUp && giveUp())
+                    break;
+                const auto left = deadline - juce::Time::getMillisecondCounterHiRes();
+                if (left <= 0)
+                    break;
+                const auto readiness = waitFor (fd, POLLOUT, juce::jmin (connectSliceMs, (int)std::ceil (left)));
+                if (readiness == Readiness::timeout)
+                    continue;
+                int error = 0;
+                socklen_t size = sizeof (error);
+                ok = readiness == Readiness::ready && ::getsockopt (fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+                break;
+            }
+        }
+        if (ok)
+            opened = fd;
+        else
+            ::close (fd);
+    }
+    ::freeaddrinfo (info);
+    if (opened < 0)
+        return -1;
+
+    // The framework's socket options, then blocking as its sockets were; every wait is a poll.
+    const int bufferSize = 65536, on = 1;
+    ::setsockopt (opened, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof (bufferSize));
+    ::setsockopt (opened, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof (bufferSize));
+    ::setsockopt (opened, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
+    ::fcntl (opened, F_SETFL, ::fcntl (opened, F_GETFL) & ~O_NONBLOCK);
+    return opened;
+}
 } // namespace
 
-// The socket, shared by the reader, the senders and disconnect. Shutting it down wakes
-// every wait on it at once; the descriptor itself closes only when the last user lets
-// go, so no thread ever reads from a descriptor number that was reused.
+// Shutting the socket down wakes every wait on it at once; the descriptor itself closes
+// only when the last user lets go, so no thread ever reads from a descriptor number that
+// was reused.
 struct TcpConnection::Link
 {
-    explicit Link (std::unique_ptr<juce::StreamingSocket> s)
-        : socket (std::move (s))
-        , fd (socket->getRawSocketHandle())
+    explicit Link (int descriptor)
+        : fd (descriptor)
     {
     }
+    ~Link() { ::close (fd); }
 
     void shutDown()
     {
@@ -59,7 +122,6 @@ struct TcpConnection::Link
             ::shutdown (fd, SHUT_RDWR);
     }
 
-    std::unique_ptr<juce::StreamingSocket> socket;
     const int fd;
     std::atomic<bool> open{true};
 };
@@ -80,11 +142,12 @@ TcpConnection::TcpConnection (Settings s, Clock& c)
 TcpConnection::~TcpConnection()
 {
     disconnect (2000, false);
+    stopConnector();
     // The reader holds no lock and wakes within one socket wait, so this is short.
     waitForThreadToExit (-1);
 }
 
-bool TcpConnection::connect (const juce::String& host, bool noKeepAlive)
+bool TcpConnection::connect (const juce::String& host, bool noKeepAlive, const std::function<bool()>& giveUp)
 {
     disconnect (-1, true);
     keepAliveOff = noKeepAlive;
@@ -92,26 +155,75 @@ bool TcpConnection::connect (const juce::String& host, bool noKeepAlive)
     if (host.trim().isEmpty() || host == "0.0.0.0")
         return false;
 
-    auto streamingSocket = std::make_unique<juce::StreamingSocket>();
-    if (!streamingSocket->connect (host, settings.port, settings.connectTimeoutMs))
+    const int fd = openSocket (host, settings.port, settings.connectTimeoutMs, giveUp);
+    if (fd < 0)
         return false;
 
-    auto link = std::make_shared<Link> (std::move (streamingSocket));
-    {
-        std::lock_guard<std::mutex> lock (socketLock);
-        socket = link;
-    }
-    {
-        std::lock_guard<std::mutex> lock (eventLock);
-        readerGeneration = generation;
-    }
+    install (std::make_shared<Link> (fd));
     postEvent (connectedEvent);
     startThread();
     return true;
 }
 
+void TcpConnection::connectInBackground (const juce::String& host, bool noKeepAlive)
+{
+    disconnect (-1, true);
+    keepAliveOff = noKeepAlive;
+
+    juce::uint64 attempt = 0;
+    {
+        std::lock_guard<std::mutex> lock (eventLock);
+        attempt = generation;
+    }
+    const auto report = [this, attempt] (int kind, std::shared_ptr<Link> link)
+    {
+        {
+            std::lock_guard<std::mutex> lock (eventLock);
+            events.push_back (Event{kind, juce::MemoryBlock(), attempt, std::move (link)});
+        }
+        triggerAsyncUpdate();
+    };
+    if (host.trim().isEmpty() || host == "0.0.0.0")
+    {
+        report (openFailedEvent, nullptr);
+        return;
+    }
+
+    connector = std::thread ([this, host, report]
+                             {
+                                 juce::Thread::setCurrentThreadName ("OSC TCP Open");
+                                 const int fd = openSocket (host, settings.port, settings.connectTimeoutMs, [this]
+                                                            { return connectorShouldStop.load(); });
+                                 if (fd >= 0)
+                                     report (openedEvent, std::make_shared<Link> (fd));
+                                 else if (!connectorShouldStop)
+                                     report (openFailedEvent, nullptr); });
+}
+
+void TcpConnection::stopConnector()
+{
+    if (!connector.joinable())
+        return;
+    connectorShouldStop = true;
+    connector.join();
+    connectorShouldStop = false;
+}
+
+void TcpConnection::install (std::shared_ptr<Link> link)
+{
+    {
+        std::lock_guard<std::mutex> lock (socketLock);
+        socket = std::move (link);
+    }
+    {
+        std::lock_guard<std::mutex> lock (eventLock);
+        readerGeneration = generation;
+    }
+}
+
 void TcpConnection::disconnect (int timeoutMs, bool notifyStatus)
 {
+    stopConnector();
     signalThreadShouldExit();
     if (auto link = currentLink())
         link->shutDown();
@@ -384,6 +496,19 @@ void TcpConnection::handleAsyncUpdate()
         case readerEndedEvent:
             disconnect (-1, true);
             return;
+        case openedEvent:
+            // The connector posted this as its last step.
+            if (connector.joinable())
+                connector.join();
+            install (std::move (event.link));
+            startThread();
+            statusChanged (connected);
+            break;
+        case openFailedEvent:
+            if (connector.joinable())
+                connector.join();
+            openFailed();
+            break;
         default:
             break;
         }

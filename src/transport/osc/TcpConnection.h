@@ -5,8 +5,10 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -18,7 +20,10 @@ namespace Osc
     A reader thread cuts the incoming stream into frames and packets; everything it learns
     reaches the message thread, where it is emitted on the Connection signals. Reads and
     writes take separate paths: a send or a disconnect never waits behind a stalled peer.
-    Call connect and disconnect on the message thread; send from any thread. */
+    Call connect, connectInBackground and disconnect on the message thread (a worker that
+    owns the object may call connect, giving it a way to be told to give up); send from any
+    thread. A connect in the background runs on a connector thread of its own, which a
+    disconnect stops within one short wait. */
 class TcpConnection : public Connection, private juce::AsyncUpdater, private juce::Thread
 {
 public:
@@ -39,6 +44,9 @@ public:
         int maxFrameSize = 16 * 1024 * 1024;
     };
 
+    /** An open socket, shared by the reader, the senders and disconnect. */
+    struct Link;
+
     /** What the reader thread hands to the message thread. */
     enum EventKind
     {
@@ -48,7 +56,9 @@ public:
         messageEvent = 3,
         bundleEvent = 4,
         keepAliveEvent = 5,
-        readerEndedEvent = 6
+        readerEndedEvent = 6,
+        openedEvent = 7,
+        openFailedEvent = 8
     };
 
     struct Event
@@ -56,6 +66,8 @@ public:
         int kind = 0;
         std::variant<juce::MemoryBlock, juce::OSCMessage, juce::OSCBundle> payload;
         juce::uint64 generation = 0;
+        /** The socket a background connect opened (openedEvent only). */
+        std::shared_ptr<Link> link;
     };
 
     TcpConnection();
@@ -63,8 +75,18 @@ public:
     ~TcpConnection() override;
 
     /** Disconnects (reporting status 0), then connects to the host; status 1 follows on
-        the message thread. Returns false when the host cannot be reached. */
-    bool connect (const juce::String& host, bool keepAliveOff);
+        the message thread. Returns false when the host cannot be reached, or at once when
+        giveUp (asked every few milliseconds while the connect waits) returns true. */
+    bool connect (const juce::String& host, bool keepAliveOff, const std::function<bool()>& giveUp = {});
+
+    /** Disconnects (reporting status 0), then opens the connection on the connector thread
+        and returns at once: status 1 follows on the message thread when it opens,
+        openFailed when the host cannot be reached. A disconnect or a new connect meanwhile
+        drops the attempt and whatever it would have reported. */
+    void connectInBackground (const juce::String& host, bool keepAliveOff);
+
+    /** A connect made in the background could not reach the host. Message thread. */
+    sigslot::signal_mt<> openFailed;
 
     /** Ends the connection: wakes the reader, waits for it at most timeoutMs (-1: no limit)
         and, with notify, emits status 0 on the calling thread. */
@@ -88,7 +110,8 @@ public:
     const Settings& getSettings() const { return settings; }
 
 private:
-    struct Link;
+    void stopConnector();
+    void install (std::shared_ptr<Link> link);
 
     bool sendFramed (juce::MemoryOutputStream& frame);
     bool sendAll (const void* data, size_t size);
@@ -112,6 +135,8 @@ private:
     std::atomic<bool> keepAliveOff{false};
     juce::uint64 generation = 0;       // under eventLock; events of older generations are stale
     juce::uint64 readerGeneration = 0; // under eventLock; the generation of the running reader
+    std::thread connector;             // started and joined on the message thread
+    std::atomic<bool> connectorShouldStop{false};
 
     JUCE_DECLARE_NON_COPYABLE (TcpConnection)
 };

@@ -163,6 +163,8 @@ ExportPanel::ExportPanel (AudioExporter& audioExporter, FilePlayer& filePlayer, 
 
 ExportPanel::~ExportPanel()
 {
+    // A delete the user confirmed is finished, not cut short.
+    deletions.removeAllJobs (false, -1);
     connections.clear();
     colourSlider.setLookAndFeel (nullptr);
     colourLookAndFeel.reset();
@@ -420,15 +422,24 @@ void ExportPanel::deleteSelected()
                     folders.push_back (folder);
         }
     }
-    for (const auto& folder : folders)
-    {
-        if (folder.isSymbolicLink())
-            folder.deleteFile();
-        else
-            folder.deleteRecursively (false);
-    }
-    contents.rescan();
-    repaint();
+    // A recording's folder on a USB stick may take seconds to go: the deletes run on the
+    // panel's own thread, one request after the other, and the list is read again after.
+    deletions.addJob ([folders, safe = juce::Component::SafePointer<ExportPanel> (this)]
+                      {
+                          for (const auto& folder : folders)
+                          {
+                              if (folder.isSymbolicLink())
+                                  folder.deleteFile();
+                              else
+                                  folder.deleteRecursively (false);
+                          }
+                          juce::MessageManager::callAsync ([safe]
+                                                           {
+                                                               if (auto* panel = safe.getComponent())
+                                                               {
+                                                                   panel->contents.rescan();
+                                                                   panel->repaint();
+                                                               } }); });
 }
 
 void ExportPanel::lookAndFeelChanged()

@@ -5,7 +5,8 @@
 // picks, and Delete of recordings on a console's own storage (after the page has asked).
 // The exporter's listeners show progress and the result; this panel shows neither.
 //
-// Message thread only.
+// Message thread only, but for the deletes, which run on the panel's own thread and post
+// the rescan back.
 
 #include "audio/export/AudioExporter.h"
 #include "media/CorvaneContents.h"
@@ -45,7 +46,8 @@ public:
     void startExport();
     /** Exports the selection into a chosen folder (the chooser's answer). */
     void exportTo (const juce::File& chosen);
-    /** Deletes the selected recordings' folders from the storage and rescans. */
+    /** Deletes the selected recordings' folders from the storage on the panel's thread, then
+        rescans. */
     void deleteSelected();
 
     void lookAndFeelChanged() override;
@@ -108,4 +110,5 @@ private:
     juce::File exportDirectory;
     std::vector<std::string> exportingKeys; // the recording of each item of the running export
     std::vector<sigslot::scoped_connection> connections;
+    juce::ThreadPool deletions{1};
 };

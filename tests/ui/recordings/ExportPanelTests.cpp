@@ -213,19 +213,23 @@ TEST_F (ExportTest, DeleteRemovesOnlyTheSelectedRecordingsFolders)
     EXPECT_TRUE (asked) << "Delete only asks";
     EXPECT_TRUE (dir.getChildFile ("rec-a").isDirectory());
 
-    const int before = listed;
+    // The folder goes on the panel's thread; the list is read again once it has gone.
+    int before = listed;
     deleteConfirmed();
+    ASSERT_TRUE (waitForList (before));
     EXPECT_FALSE (dir.getChildFile ("rec-a").exists());
     EXPECT_TRUE (dir.getChildFile ("rec-b/Stereo Mix.wav").existsAsFile());
     EXPECT_TRUE (dir.isDirectory());
-    ASSERT_TRUE (waitForList (before));
     EXPECT_EQ (contents.getEntries().size(), 1u);
 
     // Ticked with none ticked: nothing goes.
     contents.selectedIndex.forceSet (-2);
     contents.tickedIndices.clear();
+    before = listed;
     deleteConfirmed();
+    ASSERT_TRUE (waitForList (before));
     EXPECT_TRUE (dir.getChildFile ("rec-b").isDirectory());
+    EXPECT_EQ (contents.getEntries().size(), 1u);
 
     const auto flat = temp.dir.getChildFile ("Local");
     rec::wav (flat.getChildFile ("x.wav"), 48000.0, 4800);

@@ -268,8 +268,9 @@ TEST_F (PageTest, ConsoleDeleteAsksFirstAndTheDialogsDeleteDeletes)
     EXPECT_TRUE (page->getDeleteDialog().isVisible());
     EXPECT_EQ (page->getDeleteDialog().content->getButton (1).getText(), "Delete");
     page->getDeleteDialog().content->getButton (1).triggerClick();
-    testing_support::pumpMessages (50);
-    EXPECT_FALSE (dir.getChildFile ("rec-a").exists());
+    // The folder goes on the panel's thread; the list is read again after.
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !dir.getChildFile ("rec-a").exists() && contents.getEntries().empty() && !contents.scanning.get(); }));
     EXPECT_FALSE (page->getDeleteDialog().isVisible());
 }
 

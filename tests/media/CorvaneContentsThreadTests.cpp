@@ -1,0 +1,123 @@
+// A scan pass waits for a file that does not answer (a FIFO named like a recording: its open
+// waits for a writer, as a read on a stalled USB stick does). Choosing another folder
+// meanwhile lists that folder at once; the stalled pass, once its file answers, is dropped;
+// closing the model while a pass waits loses and crashes nothing.
+#include "media/CorvaneContents.h"
+
+#include "MessageLoop.h"
+#include "TempDirectory.h"
+#include "emulators/audio/RecordingFolderBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rec = emulators::recordings;
+
+namespace
+{
+/** A folder whose first recording does not answer until answer() (its other recording
+    would be listed after it), and another folder that answers, with one recording. The
+    test keeps the stalled file's writing end. */
+struct StalledFolder : ::testing::Test
+{
+    StalledFolder()
+    {
+        slow.createDirectory();
+        quick.createDirectory();
+        rec::registerEngineFormats (formats);
+        contents->setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
+        EXPECT_EQ (::mkfifo (stalled.getFullPathName().toRawUTF8(), 0600), 0);
+        rec::wav (slow.getChildFile ("REC0002.WAV"), 48000.0, 4800);
+        rec::wav (quick.getChildFile ("Interview.WAV"), 48000.0, 4800);
+        contents->listChanged.connect ([this] (int32_t n)
+                                       { lists.push_back (n); });
+    }
+
+    ~StalledFolder() override
+    {
+        if (writeEnd >= 0)
+            ::close (writeEnd);
+    }
+
+    /** Waits (bounded) until the pass has opened the stalled file, and keeps it waiting
+        there, in its first read, until answer(). */
+    bool waitForThePassAtTheFile()
+    {
+        for (int attempt = 0; attempt < 5000 && writeEnd < 0; ++attempt)
+        {
+            writeEnd = ::open (stalled.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+            if (writeEnd < 0)
+                ::usleep (1000); // ENXIO: the pass has not opened it yet
+        }
+        return writeEnd >= 0;
+    }
+
+    /** The stalled file answers with an end of file, and is an empty file from now on. */
+    void answer()
+    {
+        const auto empty = temp.dir.getChildFile ("empty");
+        empty.replaceWithText ({});
+        ::rename (empty.getFullPathName().toRawUTF8(), stalled.getFullPathName().toRawUTF8());
+        ::close (writeEnd);
+        writeEnd = -1;
+    }
+
+    juce::String listedNames() const
+    {
+        juce::StringArray names;
+        for (const auto& e : contents->getEntries())
+            names.add (e.name);
+        return names.joinIntoString (",");
+    }
+
+    testing_support::TempDirectory temp;
+    testing_support::TempDirectory store;
+    const juce::File slow = temp.dir.getChildFile ("slow");
+    const juce::File quick = temp.dir.getChildFile ("quick");
+    const juce::File stalled = slow.getChildFile ("REC0001.WAV");
+    juce::AudioFormatManager formats;
+    std::unique_ptr<CorvaneContents> contents = std::make_unique<CorvaneContents> (formats);
+    std::vector<int32_t> lists;
+    int writeEnd = -1;
+};
+} // namespace
+
+TEST_F (StalledFolder, AnotherFolderChosenMidScanIsListedAndTheStalledPassIsDropped)
+{
+    contents->location.set (slow.getFullPathName());
+    ASSERT_TRUE (waitForThePassAtTheFile());
+    EXPECT_TRUE (contents->scanning.get());
+    contents->location.set (quick.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !lists.empty() && lists.back() == 1; }));
+    EXPECT_EQ (listedNames(), "Interview");
+    EXPECT_FALSE (contents->scanning.get());
+
+    // The stalled file answers: its pass goes on (to REC0002) and ends, and what it found is
+    // not shown.
+    answer();
+    const auto listsBefore = lists.size();
+    contents->rescan(); // a pass of its own, behind nothing: its result marks the end
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return lists.size() > listsBefore; }));
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (listedNames(), "Interview");
+}
+
+TEST_F (StalledFolder, ClosingTheModelWhileAPassWaitsLosesAndCrashesNothing)
+{
+    contents->location.set (slow.getFullPathName());
+    ASSERT_TRUE (waitForThePassAtTheFile());
+    // The model goes while its pass waits in the file's read; the file answers meanwhile,
+    // as a stalled stick does when it is pulled.
+    std::thread file ([&]
+                      { answer(); });
+    contents.reset();
+    file.join();
+    testing_support::deliverPostedMessages(); // the pass's posted result dies with the model
+}
