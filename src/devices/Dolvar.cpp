@@ -34,13 +34,9 @@ bool Dolvar::refreshFromDevice (bool synchronous)
     return WirelessTxDevice::refreshFromDevice (synchronous) && refreshGainwise (synchronous);
 }
 
-void Dolvar::update()
+void Dolvar::readAll()
 {
-    if (getRole() == roleNotWireless)
-        return;
-
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessTxDevice::update();
+    WirelessTxDevice::readAll();
     refreshGainwise (true);
     refreshLedsBrightness();
     refreshRecordingMode();
@@ -50,8 +46,10 @@ void Dolvar::update()
     if (!readParameter (buttonMarkerParameter, &marker, 1) || !readParameter (highPassFilterParameter, &filter, 1) || !readParameter (timeoutParameter, &timeout, 1) || !readParameter (lockMuteParameter, &lock, 1))
         return;
 
-    buttonMode.set (marker == 1 ? buttonMarker : buttonNone);
-    highPassFilter.set ((HighPassFiltrable)filter);
-    timeoutEnabled.set (timeout == 1);
-    lockMute.set (lock == 1);
+    applyUnitValue ([this, marker, filter, timeout, lock]
+                    {
+                        buttonMode.set (marker == 1 ? buttonMarker : buttonNone);
+                        highPassFilter.set ((HighPassFiltrable)filter);
+                        timeoutEnabled.set (timeout == 1);
+                        lockMute.set (lock == 1); });
 }

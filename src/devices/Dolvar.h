@@ -31,8 +31,8 @@ public:
 
     /** Battery and clock, then Gainwise when they were read. */
     bool refreshFromDevice (bool synchronous) override;
-    /** Transmitter update, the components' reads, then parameters 10, 37, 35 and 4. */
-    void update() override;
+    /** The transmitter's reads, the components' reads, then parameters 10, 37, 35 and 4. */
+    void readAll() override;
 
 private:
     std::vector<sigslot::scoped_connection> dolvarConnections;

@@ -13,8 +13,6 @@ GalvoRx::~GalvoRx()
     stopDeviceThreads();
 }
 
-void GalvoRx::update()
+void GalvoRx::readAll()
 {
-    updateInProgress = true;
-    updateInProgress = false;
 }

@@ -29,9 +29,8 @@ public:
 
     /** True without any traffic. */
     bool refreshFromDevice (bool) override { return true; }
-    /** Reads nothing; marks the update for the pages as the Varnel receiver does. */
-    void update() override;
+    /** Reads nothing. */
+    void readAll() override;
 
 private:
-    bool updateInProgress = false;
 };

@@ -13,5 +13,5 @@ public:
     /** True without any traffic. */
     bool refreshFromDevice (bool) override { return true; }
     /** Does nothing. */
-    void update() override {}
+    void readAll() override {}
 };

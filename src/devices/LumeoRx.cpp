@@ -72,7 +72,8 @@ bool LumeoRx::refreshFromDevice (bool synchronous)
     if (!readParameter (routingParameter, &value, 1))
         return false;
     if (synchronous)
-        applyRouting (value);
+        applyUnitValue ([this, value]
+                        { applyRouting (value); });
     else
         postToMessageThread ([this, value]
                              { applyRouting (value); });
@@ -85,16 +86,13 @@ void LumeoRx::applyRouting (uint8_t value)
     routing.set ((VarnelRx::RoutingType)value);
 }
 
-void LumeoRx::update()
+void LumeoRx::readAll()
 {
-    if (getRole() == roleNotWireless)
-        return;
-
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessRxDevice::update();
+    WirelessRxDevice::readAll();
     refreshLedsBrightness();
     uint8_t gain = 0;
     if (readParameter (coarseGainParameter, &gain, 1))
         if (const auto step = lumeoCoarseGainOfByte (gain))
-            lumeoCoarseGain.set (WirelessDevice::CoarseGain (*step));
+            applyUnitValue ([this, step = *step]
+                            { lumeoCoarseGain.set (WirelessDevice::CoarseGain (step)); });
 }

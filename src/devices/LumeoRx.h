@@ -24,8 +24,8 @@ public:
 
     /** Reads the routing (failing at once when that fails), then the receiver poll. */
     bool refreshFromDevice (bool synchronous) override;
-    /** Receiver update, LED setting and coarse gain. */
-    void update() override;
+    /** The receiver's reads, LED setting and coarse gain. */
+    void readAll() override;
 
 private:
     void applyRouting (uint8_t value);

@@ -11,5 +11,5 @@ public:
     ~LumeoTx() override;
 
     /** Does nothing. */
-    void update() override {}
+    void readAll() override {}
 };

@@ -28,19 +28,17 @@ bool OstrelRx::refreshFromDevice (bool synchronous)
     return WirelessRxDevice::refreshFromDevice (synchronous) && refreshPairing (synchronous);
 }
 
-void OstrelRx::update()
+void OstrelRx::readAll()
 {
-    if (getRole() == roleNotWireless)
-        return;
-
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessRxDevice::update();
+    WirelessRxDevice::readAll();
     refreshGainwise (true);
     refreshLedsBrightness();
     uint8_t mic = 0;
     if (readParameter (builtInMicParameter, &mic, 1))
-        builtInMic.set (mic);
-    recomputeTwoSources();
+        applyUnitValue ([this, mic]
+                        { builtInMic.set (mic); });
+    applyUnitValue ([this]
+                    { recomputeTwoSources(); });
 }
 
 bool OstrelRx::isFirmwareBelow (uint8_t major, uint8_t minor, uint8_t patch)

@@ -26,8 +26,8 @@ public:
 
     /** The receiver poll, then the pairing states when it succeeded. */
     bool refreshFromDevice (bool synchronous) override;
-    /** Receiver update, Gainwise, LEDs, the built-in microphone, then twoSources. */
-    void update() override;
+    /** The receiver's reads, Gainwise, LEDs, the built-in microphone, then twoSources. */
+    void readAll() override;
     /** Below 1.1.1. */
     bool isFirmwareBelow (uint8_t major, uint8_t minor, uint8_t patch) override;
 

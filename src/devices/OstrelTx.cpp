@@ -20,13 +20,9 @@ OstrelTx::~OstrelTx()
     stopDeviceThreads();
 }
 
-void OstrelTx::update()
+void OstrelTx::readAll()
 {
-    if (getRole() == roleNotWireless)
-        return;
-
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessTxDevice::update();
+    WirelessTxDevice::readAll();
     refreshGainwise (true);
     refreshLedsBrightness();
 }

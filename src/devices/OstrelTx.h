@@ -11,8 +11,8 @@ public:
     explicit OstrelTx (HidDevices& devices);
     ~OstrelTx() override;
 
-    /** Transmitter update, then Gainwise and LED brightness. */
-    void update() override;
+    /** The transmitter's reads, then Gainwise and LED brightness. */
+    void readAll() override;
     /** Below 1.1.1. */
     bool isFirmwareBelow (uint8_t major, uint8_t minor, uint8_t patch) override;
 };

@@ -23,13 +23,9 @@ bool Pellan2Rx::refreshFromDevice (bool synchronous)
     return WirelessRxDevice::refreshFromDevice (synchronous) && refreshBacklight (synchronous);
 }
 
-void Pellan2Rx::update()
+void Pellan2Rx::readAll()
 {
-    if (getRole() == roleNotWireless)
-        return;
-
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessRxDevice::update();
+    WirelessRxDevice::readAll();
     refreshButtonMode();
     refreshGainPresets();
     refreshSafetyChannel();

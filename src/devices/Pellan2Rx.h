@@ -20,8 +20,8 @@ public:
 
     /** The receiver poll, then the backlight when it succeeded. */
     bool refreshFromDevice (bool synchronous) override;
-    /** Receiver update, then button mode, gain presets and safety channel. */
-    void update() override;
+    /** The receiver's reads, then button mode, gain presets and safety channel. */
+    void readAll() override;
     /** Below 2.3.3. */
     bool isFirmwareBelow (uint8_t major, uint8_t minor, uint8_t patch) override;
 };

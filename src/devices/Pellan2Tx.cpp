@@ -19,13 +19,9 @@ Pellan2Tx::~Pellan2Tx()
     stopDeviceThreads();
 }
 
-void Pellan2Tx::update()
+void Pellan2Tx::readAll()
 {
-    if (getRole() == roleNotWireless)
-        return;
-
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessTxDevice::update();
+    WirelessTxDevice::readAll();
     refreshRecordingMode();
     refreshButtonMode();
     refreshLavGain();

@@ -18,8 +18,8 @@ public:
     explicit Pellan2Tx (HidDevices& devices);
     ~Pellan2Tx() override;
 
-    /** Transmitter update, then recording mode, button mode, lavalier gain and LEDs. */
-    void update() override;
+    /** The transmitter's reads, then recording mode, button mode, lavalier gain and LEDs. */
+    void readAll() override;
     /** Below 2.3.3. */
     bool isFirmwareBelow (uint8_t major, uint8_t minor, uint8_t patch) override;
 };

@@ -79,18 +79,25 @@ bool VarnelRx::refreshFromDevice (bool synchronous)
     return WirelessRxDevice::refreshFromDevice (synchronous) && pollSafetyChannel (synchronous) && refreshPairing (synchronous) && refreshBacklight (synchronous) && refreshGainwise (synchronous) && refreshNestra (synchronous);
 }
 
-void VarnelRx::update()
+void VarnelRx::readAll()
 {
-    if (getRole() == roleNotWireless)
-        return;
+    // While the values found are applied, turning timecode on writes no timecode back; the
+    // flag comes down after them however far the reads got.
+    applyUnitValue ([this]
+                    { updateInProgress = true; });
+    readOwnValues();
+    applyUnitValue ([this]
+                    { updateInProgress = false; });
+}
 
-    updateInProgress = true;
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessRxDevice::update();
+void VarnelRx::readOwnValues()
+{
+    WirelessRxDevice::readAll();
     refreshGainPresets();
     refreshSafetyChannel();
 
-    recomputeRouting();
+    applyUnitValue ([this]
+                    { recomputeRouting(); });
 
     uint8_t marker = 0, record = 0, mute = 0, filter = 0;
     if (!readParameter (buttonMarkerParameter, &marker, 1) || !readParameter (buttonRecordParameter, &record, 1) || !readParameter (muteButtonParameter, &mute, 1) || !readParameter (highPassFilterParameter, &filter, 1))
@@ -109,20 +116,21 @@ void VarnelRx::update()
         outputs = 0;
     }
 
-    buttonMode.set (record == 1 ? buttonRecord : (marker == 1 ? buttonMarker : buttonNone));
-    timecodeEnabled.set ((outputs & timecodeEnabledBit) != 0);
-    if (timecodeRead)
-    {
-        if (const auto rate = frameRateOfCode (timecode[0] & 0x7F))
-            frameRate.set ((FrameRate)*rate);
-        timecodeRealTime.set ((timecode[0] & 0x80) != 0);
-        timecodeTicks.set ((uint32_t)juce::ByteOrder::littleEndianInt (timecode + 1));
-    }
-    timecodeOutputs.set (outputs);
-    muteButton.set (mute == 1);
-    highPassFilter.set ((HighPassFiltrable)filter);
-
-    updateInProgress = false;
+    applyUnitValue ([this, marker, record, mute, filter, timecodeRead, outputs, code = timecode[0],
+                     ticks = (uint32_t)juce::ByteOrder::littleEndianInt (timecode + 1)]
+                    {
+                        buttonMode.set (record == 1 ? buttonRecord : (marker == 1 ? buttonMarker : buttonNone));
+                        timecodeEnabled.set ((outputs & timecodeEnabledBit) != 0);
+                        if (timecodeRead)
+                        {
+                            if (const auto rate = frameRateOfCode (code & 0x7F))
+                                frameRate.set ((FrameRate)*rate);
+                            timecodeRealTime.set ((code & 0x80) != 0);
+                            timecodeTicks.set (ticks);
+                        }
+                        timecodeOutputs.set (outputs);
+                        muteButton.set (mute == 1);
+                        highPassFilter.set ((HighPassFiltrable)filter); });
 }
 
 void VarnelRx::recomputeRouting()

@@ -79,8 +79,8 @@ public:
     /** Receiver poll, then safety channel, pairing, backlight, Gainwise and charging case,
         stopping at the first failure. */
     bool refreshFromDevice (bool synchronous) override;
-    /** Receiver update, presets, safety channel, then the routing and own parameters. */
-    void update() override;
+    /** The receiver's reads, presets, safety channel, then the routing and own parameters. */
+    void readAll() override;
 
     /** Writes the timecode record (parameter 40); nothing for an unknown frame rate. */
     bool writeTimecodeRecord (int32_t rate, bool realTime, uint32_t ticks);
@@ -89,6 +89,8 @@ public:
 
 private:
     void recomputeRouting();
+    // The full read itself: readAll brackets it with updateInProgress.
+    void readOwnValues();
     void routingChanged (RoutingType r);
     void timecodeEnabledChanged (bool enabled);
     void writeTimecodeFromProperties();

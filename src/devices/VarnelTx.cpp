@@ -34,13 +34,9 @@ bool VarnelTx::refreshFromDevice (bool synchronous)
     return WirelessTxDevice::refreshFromDevice (synchronous) && refreshNestra (synchronous) && refreshGainwise (synchronous);
 }
 
-void VarnelTx::update()
+void VarnelTx::readAll()
 {
-    if (getRole() == roleNotWireless)
-        return;
-
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessTxDevice::update();
+    WirelessTxDevice::readAll();
     refreshGainwise (true);
     refreshLedsBrightness();
     refreshRecordingMode();
@@ -50,9 +46,11 @@ void VarnelTx::update()
     if (!readParameter (buttonMarkerParameter, &marker, 1) || !readParameter (buttonMuteParameter, &mute, 1) || !readParameter (highPassFilterParameter, &filter, 1) || !readParameter (timeoutParameter, &timeout, 1))
         return;
 
-    buttonMode.set (marker == 1 ? buttonMarker : (mute == 0 ? buttonMute : buttonNone));
-    highPassFilter.set ((HighPassFiltrable)filter);
-    timeoutEnabled.set (timeout == 1);
+    applyUnitValue ([this, marker, mute, filter, timeout]
+                    {
+                        buttonMode.set (marker == 1 ? buttonMarker : (mute == 0 ? buttonMute : buttonNone));
+                        highPassFilter.set ((HighPassFiltrable)filter);
+                        timeoutEnabled.set (timeout == 1); });
 }
 
 bool VarnelTx::restartDevice (int flag)

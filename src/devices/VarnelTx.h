@@ -32,8 +32,8 @@ public:
 
     /** Battery and clock, then the charging case, then Gainwise, each only after the one before. */
     bool refreshFromDevice (bool synchronous) override;
-    /** Transmitter update, the components' reads, then parameters 10, 4, 37 and 35. */
-    void update() override;
+    /** The transmitter's reads, the components' reads, then parameters 10, 4, 37 and 35. */
+    void readAll() override;
     /** Sends nothing while the transmitter sits in its charging case (true). */
     bool restartDevice (int flag) override;
 

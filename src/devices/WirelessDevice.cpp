@@ -10,6 +10,21 @@
 #include <array>
 #include <vector>
 
+/** What one full read found: each value's store, with the exchanges it stands on. */
+struct WirelessDevice::FullRead
+{
+    struct Found
+    {
+        std::vector<uint16_t> keys;
+        std::function<void()> apply;
+    };
+
+    WirelessDevice* unit = nullptr;
+    int generation = 0;
+    std::vector<Found> found;
+    std::vector<uint16_t> keysSinceLastValue;
+};
+
 namespace
 {
 bool isLumeoProduct (uint16_t productId)
@@ -61,6 +76,8 @@ WirelessDevice::Poster asyncPoster()
     { juce::MessageManager::callAsync (std::move (call)); };
 }
 } // namespace
+
+thread_local WirelessDevice::FullRead* WirelessDevice::activeFullRead = nullptr;
 
 WirelessDevice::Role wirelessRoleOf (uint16_t vendorId, uint16_t productId)
 {
@@ -155,6 +172,9 @@ void WirelessDevice::stopPollTimer()
 void WirelessDevice::stopDeviceThreads()
 {
     stopPollTimer();
+    // A full read still queued or running gives up at its next exchange: nobody is left to
+    // apply it.
+    ++fullReadGeneration;
     exchanges.finish();
 }
 
@@ -172,7 +192,13 @@ void WirelessDevice::onCommsTargetChanged (int id)
     const auto info = id != -1 ? hidDevices.getDeviceInfo (id) : std::nullopt;
     role = info.has_value() ? wirelessRoleOf (info->vendorId, info->productId) : roleNotWireless;
 
-    serialNumber = {};
+    {
+        const std::lock_guard<std::mutex> hold (serialLock);
+        serialNumber = {};
+    }
+    // What a full read of the earlier attachment finds is of no use now.
+    ++fullReadGeneration;
+    fullReadPending = false;
     openPort.reset();
     attachedId = -1;
     attachedProductId = 0;
@@ -184,7 +210,10 @@ void WirelessDevice::onCommsTargetChanged (int id)
         if (const auto again = hidDevices.getDeviceInfo (id))
         {
             attachedProductId = again->productId;
-            serialNumber = again->serialNumber;
+            {
+                const std::lock_guard<std::mutex> hold (serialLock);
+                serialNumber = again->serialNumber;
+            }
             selectReportLength (isFirmwareBelow (again->versionMajor, again->versionMinor, again->versionPatch));
         }
     }
@@ -195,11 +224,9 @@ void WirelessDevice::onCommsTargetChanged (int id)
 
 void WirelessDevice::setPollingEnabled (bool on)
 {
-    if (role != roleNotWireless && !initialUpdateDone && skipInitialUpdate == 0 && on)
-    {
+    // The result sets initialUpdateDone when it is applied.
+    if (role != roleNotWireless && !initialUpdateDone && !fullReadPending && skipInitialUpdate == 0 && on)
         update();
-        initialUpdateDone = true;
-    }
 
     if (on && role != roleNotWireless)
         startPollTimer();
@@ -230,7 +257,8 @@ bool WirelessDevice::refreshFromDevice (bool synchronous)
 
     const auto clock = (uint32_t)juce::ByteOrder::littleEndianInt (clockBytes);
     if (synchronous)
-        deliverBatteryAndClock (battery, clock);
+        applyUnitValue ([this, battery, clock]
+                        { deliverBatteryAndClock (battery, clock); });
     else
         postToMessageThread ([this, battery, clock]
                              { deliverBatteryAndClock (battery, clock); });
@@ -249,21 +277,94 @@ void WirelessDevice::update()
     if (role == roleNotWireless)
         return;
 
-    // The first read stays on the message thread: the session builds a unit's slot, and a
-    // receiver's entries, from what it returns.
-    const ScopedFlag applying (&applyingDeviceValues);
-    refreshFromDevice (true);
+    const int generation = ++fullReadGeneration;
+    fullReadPending = true;
+    keysWrittenDuringFullRead.clear();
 
+    auto read = [this, generation]
+    {
+        auto result = std::make_shared<FullRead>();
+        result->unit = this;
+        result->generation = generation;
+        auto* const outer = activeFullRead;
+        activeFullRead = result.get();
+        readAll();
+        activeFullRead = outer;
+        return result;
+    };
+    if (!queuesExchanges())
+    {
+        applyFullRead (*read());
+        return;
+    }
+    exchanges.add ([this, read]
+                   {
+                       auto result = read();
+                       postToMessageThread ([this, result]
+                                            { applyFullRead (*result); }); });
+}
+
+void WirelessDevice::readAll()
+{
+    refreshFromDevice (true);
     if (!passesRefreshGate())
         return;
 
     juce::String name;
-    if (readName (name, nameParameter) && name != deviceName.get())
-        deviceName.set (name);
+    if (readName (name, nameParameter))
+        applyUnitValue ([this, name]
+                        {
+                            if (name != deviceName.get())
+                                deviceName.set (name); });
 
     bool on = false;
+    noteUnitRead (powerToggleKey);
     if (queryPowerToggle (on))
-        powerToggle.set (on);
+        applyUnitValue ([this, on]
+                        { powerToggle.set (on); });
+}
+
+void WirelessDevice::applyUnitValue (std::function<void()> apply)
+{
+    if (auto* read = activeFullRead; read != nullptr && read->unit == this)
+    {
+        read->found.push_back ({std::move (read->keysSinceLastValue), std::move (apply)});
+        read->keysSinceLastValue.clear();
+        return;
+    }
+    apply();
+}
+
+void WirelessDevice::noteUnitRead (uint16_t key)
+{
+    if (auto* read = activeFullRead; read != nullptr && read->unit == this)
+        read->keysSinceLastValue.push_back (key);
+}
+
+bool WirelessDevice::isFullReadCancelled (const FullRead& read) const
+{
+    return read.generation != fullReadGeneration.load();
+}
+
+void WirelessDevice::applyFullRead (FullRead& result)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (isFullReadCancelled (result))
+        return;
+
+    {
+        const ScopedFlag applying (&applyingDeviceValues);
+        for (auto& value : result.found)
+        {
+            const bool userWroteSince = std::any_of (value.keys.begin(), value.keys.end(), [this] (uint16_t key)
+                                                     { return std::find (keysWrittenDuringFullRead.begin(), keysWrittenDuringFullRead.end(), key) != keysWrittenDuringFullRead.end(); });
+            if (!userWroteSince)
+                value.apply();
+        }
+    }
+    fullReadPending = false;
+    keysWrittenDuringFullRead.clear();
+    initialUpdateDone = true;
 }
 
 void WirelessDevice::selectReportLength (bool olderFirmware)
@@ -334,7 +435,11 @@ void WirelessDevice::sendToggleCommand (bool on)
     auto send = [this, target = unitId(), on, waitMs = timeouts.commandMs]
     { sendPowerToggleCommand (target, hidDevices, on, waitMs); };
     if (queuesExchanges())
+    {
+        if (fullReadPending)
+            keysWrittenDuringFullRead.push_back (powerToggleKey);
         exchanges.add (std::move (send));
+    }
     else
         send();
 }
@@ -356,6 +461,8 @@ bool WirelessDevice::writeParameter (uint8_t id, const uint8_t* value, uint8_t c
     };
     if (!queuesExchanges())
         return exchange();
+    if (fullReadPending)
+        keysWrittenDuringFullRead.push_back (exchangeKey (id, indexByte));
     // Write results are never looked at on the message thread: queue it and go on.
     exchanges.add ([exchange = std::move (exchange)]
                    { exchange(); });
@@ -374,6 +481,15 @@ bool WirelessDevice::readParameter (uint8_t id, uint8_t* output, uint8_t count, 
     request[0] = id;
     request[1] = 1;
     request[2] = subIndex;
+
+    // A full read that was cancelled (a newer attach, the object's end) asks nothing more.
+    auto* const fullRead = activeFullRead != nullptr && activeFullRead->unit == this ? activeFullRead : nullptr;
+    if (fullRead != nullptr)
+    {
+        if (isFullReadCancelled (*fullRead))
+            return false;
+        fullRead->keysSinceLastValue.push_back (exchangeKey (id, subIndex));
+    }
 
     std::array<uint8_t, maxReportLength> reply{};
     auto result = HidTransactionResult::writeFailed;

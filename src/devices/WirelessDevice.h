@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class HidDevices;
 class HidDeviceLease;
@@ -24,10 +26,10 @@ class HidDeviceLease;
     handler checks that flag, so the unit's own values are never echoed back to it.
 
     Threads: the poll runs on the high-resolution timer's thread and only performs HID
-    exchanges and posts results; everything else (attach, update, property signals,
-    deliveries) runs on the message thread. The exchanges the message thread starts for the
-    user's writes run on the unit's own request queue, in the order
-    they were made; their results come back as posted calls. */
+    exchanges and posts results; everything else (attach, property signals, deliveries)
+    runs on the message thread. The exchanges the message thread starts for the user's
+    writes, and the full read at attach (readAll), run on the unit's own request queue, in
+    the order they were made; their results come back as posted calls. */
 class WirelessDevice : public CommsTargeteable, public juce::HighResolutionTimer
 {
 public:
@@ -154,8 +156,25 @@ public:
     /** Reads battery and clock; returns true when both were read. Synchronous: stores them
         now, else posts them to the message thread. Called by the poll with false. */
     virtual bool refreshFromDevice (bool synchronous);
-    /** Full synchronous read: refresh, name and power toggle (message thread). */
-    virtual void update();
+    /** Starts the full read at attach (message thread): every value readAll reads, read on
+        the unit's request queue (where the exchanges are inline: now) and applied on the
+        message thread once all are read. A result is dropped when the unit was attached
+        anew or the object went meanwhile; a value whose parameter the user wrote since the
+        read was asked for stands. */
+    void update();
+    /** Whether a full read was asked for and its result has not been applied yet. */
+    bool isFullReadPending() const noexcept { return fullReadPending; }
+    /** Stores what a read found: during the full read it is kept and run after all reads on
+        the message thread, with applyingDeviceValues set; at any other time it runs now. */
+    void applyUnitValue (std::function<void()> apply);
+    /** Counts an exchange that is no parameter read (a command's query, by its key) among
+        those the next applyUnitValue of a full read stands on. */
+    void noteUnitRead (uint16_t key);
+    /** The key of a parameter exchange: what a write [id][index] and a read [id][1][index]
+        share, so that a user's write can be told from the values a full read found. */
+    static constexpr uint16_t exchangeKey (uint8_t id, uint8_t index) { return (uint16_t)((id << 8) | index); }
+    /** The key of the power-toggle command and its query. */
+    static constexpr uint16_t powerToggleKey = 0xFFFF;
     /** Chooses 27-byte reports for older firmware, else 36. */
     virtual void selectReportLength (bool olderFirmware);
     /** Returns whether the firmware counts as older for the report length (models override). */
@@ -200,7 +219,11 @@ public:
     /** The role of the attached unit. */
     Role getRole() const noexcept { return role.load(); }
     /** The attached unit's USB serial number, empty when detached. */
-    juce::String getSerialNumber() const { return serialNumber; }
+    juce::String getSerialNumber() const
+    {
+        const std::lock_guard<std::mutex> hold (serialLock);
+        return serialNumber;
+    }
     /** Whether requests the message thread made still wait on the unit's queue or run. */
     bool hasQueuedRequests() const { return !exchanges.isIdle(); }
     /** Whether the first full update after the attach has run. */
@@ -253,6 +276,10 @@ public:
     int pollPeriodMs = 500;
 
 protected:
+    /** The full read's reads (on the request queue, or inline): each value found goes to
+        applyUnitValue, and no property is read or set here. Models call their base first. */
+    virtual void readAll();
+
     /** Attach or detach for a new commsTarget. */
     virtual void onCommsTargetChanged (int id);
     /** Starts or stops the poll (running the initial update first when due). */
@@ -277,11 +304,18 @@ protected:
 
     std::atomic<uint8_t> reportLength{maxReportLength};
     bool initialUpdateDone = false;
+    // Read by the full read on the request queue, changed on the message thread at attach.
+    mutable std::mutex serialLock;
     juce::String serialNumber;
     const int skipInitialUpdate;
 
 private:
+    struct FullRead;
     void startPollTimer();
+    void applyFullRead (FullRead& found);
+    bool isFullReadCancelled (const FullRead& read) const;
+    // The full read running on the calling thread, if any.
+    static thread_local FullRead* activeFullRead;
 
     std::atomic<Role> role{roleNotWireless};
     std::atomic<int> attachedId{-1};
@@ -292,6 +326,11 @@ private:
     // Counted on the message thread: a queued read of the name is dropped when the name
     // was written after the read was queued.
     int nameWrites = 0;
+    // The full read in flight: its number (a newer attach or the object's end cancels it),
+    // and the exchange keys the user wrote since it was asked for (message thread).
+    std::atomic<int> fullReadGeneration{0};
+    bool fullReadPending = false;
+    std::vector<uint16_t> keysWrittenDuringFullRead;
     std::unique_ptr<HidDeviceLease> openPort;
     std::shared_ptr<WirelessDevice*> aliveToken;
     Poster poster;

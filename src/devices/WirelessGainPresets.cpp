@@ -278,14 +278,16 @@ void WirelessGainPresets::refreshGainPresets()
     for (int i = 0; i < 10; ++i)
         readPresetFromDevice (i, presets[(size_t)i]);
 
-    for (int i = 0; i < 10; ++i)
-    {
-        auto& preset = presets[(size_t)i];
-        if (preset.used && preset.description.isEmpty())
-            preset.description = describe (i, preset);
-    }
-
-    gainPresets.set (presets);
+    // Described where the camera table is read: on the message thread.
+    receiver->applyUnitValue ([this, presets]() mutable
+                              {
+                                  for (int i = 0; i < 10; ++i)
+                                  {
+                                      auto& preset = presets[(size_t)i];
+                                      if (preset.used && preset.description.isEmpty())
+                                          preset.description = describe (i, preset);
+                                  }
+                                  gainPresets.set (presets); });
 }
 
 void WirelessGainPresets::presetsChanged (const GainPresetArray& presets)

@@ -90,7 +90,8 @@ bool WirelessRxDevice::refreshFromDevice (bool synchronous)
         return false;
 
     if (synchronous)
-        deliverPoll (mode, connected[0], connected[1]);
+        applyUnitValue ([this, mode, c0 = connected[0], c1 = connected[1]]
+                        { deliverPoll (mode, c0, c1); });
     else
         postToMessageThread ([this, mode, c0 = connected[0], c1 = connected[1]]
                              { deliverPoll (mode, c0, c1); });
@@ -112,11 +113,11 @@ void WirelessRxDevice::deliverPoll (uint8_t mode, bool connected0, bool connecte
     copyClockToTransmitters();
 }
 
-void WirelessRxDevice::update()
+void WirelessRxDevice::readAll()
 {
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessDevice::update();
-    copyClockToTransmitters();
+    WirelessDevice::readAll();
+    applyUnitValue ([this]
+                    { copyClockToTransmitters(); });
 }
 
 void WirelessRxDevice::copyClockToTransmitters()

@@ -42,8 +42,8 @@ public:
 
     /** Receiver poll: battery and clock, output gain and mode, the transmitters. */
     bool refreshFromDevice (bool synchronous) override;
-    /** Base update, then the clock copied to the connected transmitters. */
-    void update() override;
+    /** The base reads, then the clock copied to the connected transmitters. */
+    void readAll() override;
     /** Sets the length for the receiver and both transmitters. */
     void selectReportLength (bool olderFirmware) override;
 

@@ -30,21 +30,24 @@ WirelessTxDevice::~WirelessTxDevice()
     stopDeviceThreads();
 }
 
-void WirelessTxDevice::update()
+void WirelessTxDevice::readAll()
 {
-    if (getRole() == roleNotWireless)
-        return;
-
-    const ScopedFlag applying (&applyingDeviceValues);
-    WirelessDevice::update();
+    WirelessDevice::readAll();
 
     uint8_t format = 0;
-    if (readParameter6 (format) && format != recordingFormat.get())
-        recordingFormat.set (format);
+    if (readParameter6 (format))
+        applyUnitValue ([this, format]
+                        {
+                            if (format != recordingFormat.get())
+                                recordingFormat.set (format); });
 
-    auto serial = storageVolumeSerial.get();
-    if (queryRfid (unitId(), hidDevices, serial, timeouts.commandMs) && serial != storageVolumeSerial.get())
-        storageVolumeSerial.set (serial);
+    uint32_t serial = 0;
+    bool accepted = false;
+    if (queryRfid (unitId(), hidDevices, serial, timeouts.commandMs, &accepted) && accepted)
+        applyUnitValue ([this, serial]
+                        {
+                            if (serial != storageVolumeSerial.get())
+                                storageVolumeSerial.set (serial); });
 }
 
 bool WirelessTxDevice::restartDevice (int flag)
@@ -70,8 +73,10 @@ bool WirelessTxDevice::writeParameter7 (uint8_t value)
     return writeParameterByte (parameter7Id, value);
 }
 
-bool queryRfid (int id, HidDevices& devices, uint32_t& value, uint32_t timeoutMs)
+bool queryRfid (int id, HidDevices& devices, uint32_t& value, uint32_t timeoutMs, bool* accepted)
 {
+    if (accepted != nullptr)
+        *accepted = false;
     HidDeviceLease lease (devices, id);
     std::array<uint8_t, rfidReportLength> request{0x00, 0x01};
     std::array<uint8_t, rfidReportLength> reply{};
@@ -79,7 +84,11 @@ bool queryRfid (int id, HidDevices& devices, uint32_t& value, uint32_t timeoutMs
                      devices, true, timeoutMs) != HidTransactionResult::success)
         return false;
     if (reply[1] == WirelessDevice::accepted)
+    {
         value = (uint32_t)juce::ByteOrder::littleEndianInt (reply.data() + 3);
+        if (accepted != nullptr)
+            *accepted = true;
+    }
     return true;
 }
 

@@ -34,8 +34,8 @@ public:
     /** The RFID from report 15, stored as reported (0, 0xFFFF0000 and 0xFFFFFFFF included). */
     Property_Base<uint32_t> storageVolumeSerial{0};
 
-    /** Base update, then the recording format and the RFID. */
-    void update() override;
+    /** The base reads, then the recording format and the RFID. */
+    void readAll() override;
 
     /** Stops the poll, then sends the restart command; returns whether it was written. */
     virtual bool restartDevice (int flag);
@@ -51,8 +51,9 @@ private:
 };
 
 /** Reads a transmitter's RFID from report 15 ({0, 1, zeros}, reply key 0, 62 data bytes).
-    True when the exchange succeeded; value is stored only when the unit accepted. */
-bool queryRfid (int id, HidDevices& devices, uint32_t& value, uint32_t timeoutMs = 2000);
+    True when the exchange succeeded; value is stored only when the unit accepted, and so is
+    true in *accepted when given. */
+bool queryRfid (int id, HidDevices& devices, uint32_t& value, uint32_t timeoutMs = 2000, bool* accepted = nullptr);
 
 /** Writes a transmitter's RFID ({0, 0, 0, value little-endian}); true when accepted. */
 bool writeRfid (int id, HidDevices& devices, uint32_t value, uint32_t timeoutMs = 2000);

@@ -119,7 +119,7 @@ public:
         hold-off after a failure, or an empty slot (whose clear is then sent once). */
     bool refreshFromDevice (bool synchronous) override;
     /** Does nothing: the status poll replaces it. */
-    void update() override {}
+    void readAll() override {}
     /** Writes the name to receiver parameter 15 + index. */
     void setName (juce::String name) override;
     /** Forwards the clock ([F][6 + index][4 bytes]). */

@@ -46,15 +46,18 @@ sigslot::connection connectWriter (Property_Base<T>& value, const bool* applying
                                       write (v); });
 }
 
-/** Synchronous refresh: reads and stores the value as the unit's (ignores the pending flag). */
+/** Synchronous refresh: reads and stores the value as the unit's (ignores the pending
+    flag); during a full read the store waits for the message thread. */
 template <typename T>
 bool refreshNow (WirelessDevice& unit, Property_Base<T>& value, const std::function<bool (T&)>& read)
 {
-    const WirelessDevice::ScopedFlag applying (&unit.applyingDeviceValues);
-    T v = value.get();
+    T v{};
     if (!read (v))
         return false;
-    value.set (v);
+    unit.applyUnitValue ([&unit, &value, v]
+                         {
+                             const WirelessDevice::ScopedFlag applying (&unit.applyingDeviceValues);
+                             value.set (v); });
     return true;
 }
 
@@ -78,7 +81,8 @@ bool refreshThroughPending (WirelessDevice& unit, Property_Base<T>& value, std::
     if (!read (v))
         return false;
     if (synchronous)
-        deliverUnlessPending (unit, value, pending, v);
+        unit.applyUnitValue ([&unit, &value, &pending, v]
+                             { deliverUnlessPending (unit, value, pending, v); });
     else
         unit.postToMessageThread ([&unit, &value, &pending, v]
                                   { deliverUnlessPending (unit, value, pending, v); });

@@ -69,13 +69,15 @@ void WirelessButtonMode::buttonModeChanged (WirelessDevice::ButtonModeType b)
 
 bool WirelessButtonMode::refreshButtonMode (bool)
 {
-    const WirelessDevice::ScopedFlag applying (applyingFlag);
     uint8_t marker = 0, mute = 1;
     if (!readAddressedParameter (*unit, {markerParameter, indexByte, swappedAddressing}, marker))
         return false;
     if (buttonModeVariant == 1 && !readAddressedParameter (*unit, {muteParameter, indexByte, swappedAddressing}, mute))
         return false;
-    buttonMode.set (decode (marker, mute, linkedMode()));
+    unit->applyUnitValue ([this, marker, mute]
+                          {
+                              const WirelessDevice::ScopedFlag applying (applyingFlag);
+                              buttonMode.set (decode (marker, mute, linkedMode())); });
     return true;
 }
 

@@ -28,7 +28,8 @@ bool WirelessNestra::refreshNestra (bool synchronous)
         return false;
 
     if (synchronous)
-        deliver (connected, serial);
+        unit->applyUnitValue ([this, connected, serial]
+                              { deliver (connected, serial); });
     else
         unit->postToMessageThread ([this, connected, serial]
                                    { deliver (connected, serial); });

@@ -39,7 +39,8 @@ bool WirelessPairing::refreshPairing (bool synchronous)
     if (!readPairingState (first, false) || !readPairingState (second, true))
         return false;
     if (synchronous)
-        deliver (first, second);
+        receiver->applyUnitValue ([this, first, second]
+                                  { deliver (first, second); });
     else
         receiver->postToMessageThread ([this, first, second]
                                        { deliver (first, second); });

@@ -56,7 +56,6 @@ void WirelessRecMode::recordingModeChanged (WirelessTxDevice::RecordingModeType 
 
 bool WirelessRecMode::refreshRecordingMode (bool)
 {
-    const WirelessDevice::ScopedFlag applying (applyingFlag);
     const auto read = [this] (uint8_t parameter, uint8_t& value)
     { return readAddressedParameter (*unit, {parameter, indexByte, swappedAddressing}, value); };
 
@@ -65,7 +64,10 @@ bool WirelessRecMode::refreshRecordingMode (bool)
         return false;
     if (readsButtonRecordParameter && !read (recordButtonParameter, c))
         return false;
-    recordingMode.set (decode (a, b, c));
+    unit->applyUnitValue ([this, a, b, c]
+                          {
+                              const WirelessDevice::ScopedFlag applying (applyingFlag);
+                              recordingMode.set (decode (a, b, c)); });
     return true;
 }
 

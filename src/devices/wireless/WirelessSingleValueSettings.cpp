@@ -147,7 +147,8 @@ bool WirelessGainwise::refreshGainwise (bool synchronous)
     const auto mode = bytes[0];
     const auto level = bytes[1];
     if (synchronous)
-        deliver (mode, level);
+        unit->applyUnitValue ([this, mode, level]
+                              { deliver (mode, level); });
     else
         unit->postToMessageThread ([this, mode, level]
                                    { deliver (mode, level); });
