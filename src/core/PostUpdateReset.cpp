@@ -46,6 +46,9 @@ void applyPostUpdateReset (CommsTargeteable& device, PostUpdateReset reset)
             auto gate = belvix->processing.noiseGate.get();
             gate.enabled = false;
             belvix->processing.noiseGate.set (gate);
+            // The defaults stand, even where they equal what the records held before the
+            // microphone's own values, still being read, arrive.
+            belvix->fx.claimRecords();
             resetTone (belvix->tone, {75, 80, 70, true});
         }
         return;
@@ -55,6 +58,7 @@ void applyPostUpdateReset (CommsTargeteable& device, PostUpdateReset reset)
         {
             arvola->highPassFilter.set (highPassOff);
             resetToModelDefaults (arvola->processing, firstProductIdOfClass (DeviceClass::arvolaFifthGen));
+            arvola->fx.claimRecords();
             resetTone (arvola->tone, {70, 74, 70, false});
         }
         return;

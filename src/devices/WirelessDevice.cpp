@@ -148,6 +148,10 @@ void WirelessDevice::setManualPollTimer (bool manual)
 
 void WirelessDevice::postToMessageThread (std::function<void()> call)
 {
+    // Values a full read posts on its own (the poll's deliveries) stand on the reads made
+    // for them: the next value it keeps does not.
+    if (auto* read = activeFullRead; read != nullptr && read->unit == this)
+        read->keysSinceLastValue.clear();
     std::weak_ptr<WirelessDevice*> token = aliveToken;
     poster ([token, call = std::move (call)]
             {
@@ -224,11 +228,12 @@ void WirelessDevice::onCommsTargetChanged (int id)
 
 void WirelessDevice::setPollingEnabled (bool on)
 {
-    // The result sets initialUpdateDone when it is applied.
+    // The result sets initialUpdateDone when it is applied, and the poll starts after it, as
+    // it would after a read made here.
     if (role != roleNotWireless && !initialUpdateDone && !fullReadPending && skipInitialUpdate == 0 && on)
         update();
 
-    if (on && role != roleNotWireless)
+    if (on && role != roleNotWireless && !fullReadPending)
         startPollTimer();
     else
         stopPollTimer();
@@ -319,7 +324,7 @@ void WirelessDevice::readAll()
 
     bool on = false;
     noteUnitRead (powerToggleKey);
-    if (queryPowerToggle (on))
+    if (!isFullReadCancelled() && queryPowerToggle (on))
         applyUnitValue ([this, on]
                         { powerToggle.set (on); });
 }
@@ -346,6 +351,12 @@ bool WirelessDevice::isFullReadCancelled (const FullRead& read) const
     return read.generation != fullReadGeneration.load();
 }
 
+bool WirelessDevice::isFullReadCancelled() const
+{
+    const auto* read = activeFullRead;
+    return read != nullptr && read->unit == this && isFullReadCancelled (*read);
+}
+
 void WirelessDevice::applyFullRead (FullRead& result)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
@@ -365,6 +376,8 @@ void WirelessDevice::applyFullRead (FullRead& result)
     fullReadPending = false;
     keysWrittenDuringFullRead.clear();
     initialUpdateDone = true;
+    if (pollingEnabled.get() && role != roleNotWireless)
+        startPollTimer();
 }
 
 void WirelessDevice::selectReportLength (bool olderFirmware)

@@ -162,8 +162,6 @@ public:
         anew or the object went meanwhile; a value whose parameter the user wrote since the
         read was asked for stands. */
     void update();
-    /** Whether a full read was asked for and its result has not been applied yet. */
-    bool isFullReadPending() const noexcept { return fullReadPending; }
     /** Stores what a read found: during the full read it is kept and run after all reads on
         the message thread, with applyingDeviceValues set; at any other time it runs now. */
     void applyUnitValue (std::function<void()> apply);
@@ -224,8 +222,9 @@ public:
         const std::lock_guard<std::mutex> hold (serialLock);
         return serialNumber;
     }
-    /** Whether requests the message thread made still wait on the unit's queue or run. */
-    bool hasQueuedRequests() const { return !exchanges.isIdle(); }
+    /** Whether requests the message thread made still wait on the unit's queue or run, or
+        a full read's result has not been applied yet. */
+    bool hasQueuedRequests() const { return fullReadPending || !exchanges.isIdle(); }
     /** Whether the first full update after the attach has run. */
     bool isInitialUpdateDone() const noexcept { return initialUpdateDone; }
     /** The id exchanges go to (the attached unit; -1 when none). */
@@ -279,6 +278,9 @@ protected:
     /** The full read's reads (on the request queue, or inline): each value found goes to
         applyUnitValue, and no property is read or set here. Models call their base first. */
     virtual void readAll();
+    /** Whether the full read running on the calling thread has been cancelled (a newer
+        attach, the object's end): its reads then fail at once, and a command is not sent. */
+    bool isFullReadCancelled() const;
 
     /** Attach or detach for a new commsTarget. */
     virtual void onCommsTargetChanged (int id);

@@ -43,7 +43,7 @@ void WirelessTxDevice::readAll()
 
     uint32_t serial = 0;
     bool accepted = false;
-    if (queryRfid (unitId(), hidDevices, serial, timeouts.commandMs, &accepted) && accepted)
+    if (!isFullReadCancelled() && queryRfid (unitId(), hidDevices, serial, timeouts.commandMs, &accepted) && accepted)
         applyUnitValue ([this, serial]
                         {
                             if (serial != storageVolumeSerial.get())

@@ -188,11 +188,11 @@ struct ReceiverWithTransmitterTest : TransmitterSessionTest
         EXPECT_LT (slotIndexOf ({unit.deviceId(), DeviceClass::relayedTx2}), 0);
         EXPECT_EQ (added, (std::vector<UID>{entryKey}));
         ASSERT_FALSE (listChanges.empty());
-        EXPECT_EQ (listChanges.front(), receiverKey) << "the entry came with its receiver, unannounced";
+        EXPECT_EQ (listChanges.front(), receiverKey) << "the receiver first, then the entry its first read brought";
         if (entryStays)
         {
             EXPECT_TRUE (session->getDeviceState (entryKey).present.get());
-            EXPECT_EQ (listChanges, (std::vector<UID>{receiverKey}));
+            EXPECT_EQ (listChanges, (std::vector<UID>{receiverKey, entryKey}));
         }
 
         // The status follows on the message thread.

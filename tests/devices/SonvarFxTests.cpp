@@ -5,6 +5,8 @@
 #include "devices/usbmic/SonvarRegisterTables.h"
 #include "emulators/usbmic/UsbMicEmulator.h"
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,10 +48,19 @@ struct FxFixture
             mic.setRegister32 ((uint8_t)(channel * 4 + 1), index, (int32_t)(2147483648.0 / 48000.0));
     }
 
+    /** Attaches the block and waits, bounded, until what it read has been applied. */
     void attach()
     {
         fx.deviceId.set (mic.deviceId());
         fx.active.set (true);
+        settle();
+    }
+
+    void settle()
+    {
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                           { return !fx.hasQueuedReads(); }))
+            << "the read at attach settles";
     }
 
     hid_unit_testing::Bench bench;
@@ -397,6 +408,7 @@ TEST (SonvarFx, InactiveOrUnsupportedFirmwareDoesNothing)
     g.fx.deviceId.set (g.mic.deviceId());
     EXPECT_EQ (g.mic.requests().size(), 0u) << "not active";
     g.fx.active.set (true);
+    g.settle();
     EXPECT_EQ (g.mic.requests().size(), 20u);
 }
 

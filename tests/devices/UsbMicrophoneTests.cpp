@@ -419,6 +419,8 @@ TEST (UsbMicrophones, ProcessingRecordsReachTheDeviceThroughTheBlock)
     prepare (belvix);
     belvix.fx.transactionTimeoutMs = shortWaitMs;
     belvix.commsTarget.set (b.mic.deviceId());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !belvix.hasQueuedReads(); }));
     EXPECT_EQ (b.mic.blockRequests(), 20);
 
     b.mic.clearRequests();

@@ -275,12 +275,18 @@ protected:
     {
         if (engine == nullptr)
             return;
-        EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
-                                                           { return !session().isAskingArrivedUnits() && !anyDeviceRequestsLeft(); },
-                                                           10000))
-            << "the devices' requests settle";
-        // What the requests posted back reaches the records before the test looks.
-        testing_support::deliverPostedMessages();
+        auto settled = [this]
+        { return !session().isAskingArrivedUnits() && !anyDeviceRequestsLeft(); };
+        // What the requests posted back reaches the records before the test looks; an
+        // arrival's posted step may start the objects' reads, so look again after it.
+        bool done = false;
+        for (int round = 0; round < 10 && !done; ++round)
+        {
+            EXPECT_TRUE (testing_support::runMessageLoopUntil (settled, 10000)) << "the devices' requests settle";
+            testing_support::deliverPostedMessages();
+            done = settled();
+        }
+        EXPECT_TRUE (done) << "the devices' requests settle";
     }
 
     bool anyDeviceRequestsLeft()

@@ -8,6 +8,7 @@
 #include "transport/hid/SupportedModels.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -403,9 +404,21 @@ uint8_t SonvarFx::reportIdFor (uint16_t productId)
 
 // ---- life cycle ------------------------------------------------------------------------------
 
+/** What one read at attach found: the blocks read before the first failure. */
+struct SonvarFx::BlocksRead
+{
+    uint32_t attach = 0;
+    std::array<uint32_t, 4> userChangesBefore{};
+    std::optional<CompressorParams> compressor;
+    std::optional<NoiseGateParams> noiseGate;
+    std::optional<ShimraExciterParams> exciter;
+    std::optional<GrundelParams> bassEnhancer;
+};
+
 SonvarFx::SonvarFx (HidDevices& d, uint8_t ch)
     : devices (d)
     , channel (ch)
+    , alive (std::make_shared<SonvarFx*> (this))
 {
     activeWatch = active.changed.connect ([this] (bool v)
                                           { onActiveChanged (v); });
@@ -413,6 +426,9 @@ SonvarFx::SonvarFx (HidDevices& d, uint8_t ch)
 
 SonvarFx::~SonvarFx()
 {
+    // A read still running is bounded by its time-outs; what it posts finds the block gone.
+    reads.finish();
+    alive.reset();
     activeWatch.disconnect();
     deviceIdWatch.disconnect();
     disconnectRecordWatches();
@@ -421,7 +437,7 @@ SonvarFx::~SonvarFx()
 
 std::optional<HidDeviceInfo> SonvarFx::info() const
 {
-    return devices.getDeviceInfo (deviceId.get());
+    return devices.getDeviceInfo (target.load());
 }
 
 void SonvarFx::disconnectRecordWatches()
@@ -437,7 +453,12 @@ void SonvarFx::onActiveChanged (bool isActive)
     deviceIdWatch.disconnect();
     disconnectRecordWatches();
     if (!isActive)
+    {
+        // A read on its way belongs to the attachment that ends here.
+        ++attachCount;
+        readPending = false;
         return;
+    }
 
     deviceIdWatch = deviceId.changed.connect ([this] (int id)
                                               { attachDevice (id); });
@@ -446,6 +467,9 @@ void SonvarFx::onActiveChanged (bool isActive)
 
 void SonvarFx::attachDevice (int id)
 {
+    ++attachCount;
+    readPending = false;
+    target = id;
     lease.reset();
     disconnectRecordWatches();
     compressorSent = noiseGateSent = exciterSent = bassEnhancerSent = false;
@@ -456,14 +480,28 @@ void SonvarFx::attachDevice (int id)
     lease = std::make_unique<HidDeviceLease> (devices, id);
     readAllFromDevice();
 
+    // Each change counts as the user's, but for the values the read applies (which match
+    // what was sent, so they send nothing).
     compressorWatch = compressor.changed.connect ([this] (const CompressorParams& r)
-                                                  { writeCompressor (r); });
+                                                  {
+                                                      if (!(compressorSent && r == sentCompressor))
+                                                          ++userChanges[compressorBlock];
+                                                      writeCompressor (r); });
     noiseGateWatch = noiseGate.changed.connect ([this] (const NoiseGateParams& r)
-                                                { writeNoiseGate (r); });
+                                                {
+                                                    if (!(noiseGateSent && r == sentNoiseGate))
+                                                        ++userChanges[noiseGateBlock];
+                                                    writeNoiseGate (r); });
     exciterWatch = exciter.changed.connect ([this] (const ShimraExciterParams& r)
-                                            { writeExciter (r); });
+                                            {
+                                                if (!(exciterSent && r == sentExciter))
+                                                    ++userChanges[exciterBlock];
+                                                writeExciter (r); });
     bassEnhancerWatch = bassEnhancer.changed.connect ([this] (const GrundelParams& r)
-                                                      { writeBassEnhancer (r); });
+                                                      {
+                                                          if (!(bassEnhancerSent && r == sentBassEnhancer))
+                                                              ++userChanges[bassEnhancerBlock];
+                                                          writeBassEnhancer (r); });
 }
 
 // ---- exchanges -------------------------------------------------------------------------------
@@ -475,7 +513,7 @@ bool SonvarFx::transact (const Message& request, Message& reply)
         return false;
 
     const auto result = hidTransact (reportIdFor (found->productId), request[0], request.data(), (uint16_t)request.size(),
-                                     reply.data(), reply.size(), deviceId.get(), devices, true, transactionTimeoutMs);
+                                     reply.data(), reply.size(), target.load(), devices, true, transactionTimeoutMs);
     return result == HidTransactionResult::success && reply[1] == 0x41;
 }
 
@@ -892,35 +930,84 @@ bool SonvarFx::readBassEnhancer (GrundelParams& record)
 
 void SonvarFx::readAllFromDevice()
 {
-    CompressorParams c;
-    if (!readCompressor (c))
-        return;
-    sentCompressor = c;
-    compressorSent = true;
-    if (!(c == compressor.get()))
-        compressor.forceSet (c);
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // Read wherever deviceId points, attached or not, as the owner asks.
+    target = deviceId.get();
+    std::fprintf (stderr, "DBGFX read %p target %d\n", (void*) this, target.load());
+    readPending = true;
+    BlocksRead asked;
+    asked.attach = attachCount;
+    asked.userChangesBefore = userChanges;
+    reads.add ([this, asked]
+               {
+                   auto found = asked;
+                   CompressorParams c;
+                   NoiseGateParams g;
+                   ShimraExciterParams e;
+                   GrundelParams b;
+                   if (readCompressor (c))
+                   {
+                       found.compressor = c;
+                       if (readNoiseGate (g))
+                       {
+                           found.noiseGate = g;
+                           if (readExciter (e))
+                           {
+                               found.exciter = e;
+                               if (readBassEnhancer (b))
+                                   found.bassEnhancer = b;
+                           }
+                       }
+                   }
+                   std::weak_ptr<SonvarFx*> token = alive;
+                   juce::MessageManager::callAsync ([token, found]
+                                                    {
+                                                        if (auto block = token.lock())
+                                                            (*block)->applyRead (found); }); });
+}
 
-    NoiseGateParams g;
-    if (!readNoiseGate (g))
-        return;
-    sentNoiseGate = g;
-    noiseGateSent = true;
-    if (!(g == noiseGate.get()))
-        noiseGate.forceSet (g);
+void SonvarFx::claimRecords()
+{
+    std::fprintf (stderr, "DBGFX claim %p\n", (void*) this);
+    for (auto& count : userChanges)
+        ++count;
+}
 
-    ShimraExciterParams e;
-    if (!readExciter (e))
+void SonvarFx::applyRead (const BlocksRead& found)
+{
+    std::fprintf (stderr, "DBGFX apply %p attach %u/%u gate %u/%u en=%d\n", (void*) this, found.attach, attachCount, found.userChangesBefore[1], userChanges[1], found.noiseGate ? (int) found.noiseGate->enabled : -1);
+    if (found.attach != attachCount)
         return;
-    sentExciter = e;
-    exciterSent = true;
-    if (!(e == exciter.get()))
-        exciter.forceSet (e);
+    readPending = false;
 
-    GrundelParams b;
-    if (!readBassEnhancer (b))
-        return;
-    sentBassEnhancer = b;
-    bassEnhancerSent = true;
-    if (!(b == bassEnhancer.get()))
-        bassEnhancer.forceSet (b);
+    auto untouched = [&] (Block block)
+    { return userChanges[block] == found.userChangesBefore[block]; };
+    if (found.compressor && untouched (compressorBlock))
+    {
+        sentCompressor = *found.compressor;
+        compressorSent = true;
+        if (!(sentCompressor == compressor.get()))
+            compressor.forceSet (sentCompressor);
+    }
+    if (found.noiseGate && untouched (noiseGateBlock))
+    {
+        sentNoiseGate = *found.noiseGate;
+        noiseGateSent = true;
+        if (!(sentNoiseGate == noiseGate.get()))
+            noiseGate.forceSet (sentNoiseGate);
+    }
+    if (found.exciter && untouched (exciterBlock))
+    {
+        sentExciter = *found.exciter;
+        exciterSent = true;
+        if (!(sentExciter == exciter.get()))
+            exciter.forceSet (sentExciter);
+    }
+    if (found.bassEnhancer && untouched (bassEnhancerBlock))
+    {
+        sentBassEnhancer = *found.bassEnhancer;
+        bassEnhancerSent = true;
+        if (!(sentBassEnhancer == bassEnhancer.get()))
+            bassEnhancer.forceSet (sentBassEnhancer);
+    }
 }

@@ -3,13 +3,18 @@
 // The processing block of one input channel of a USB microphone or interface: four
 // records (compressor, noise gate, exciter, bass enhancer) read from the device when it is
 // attached and sent to it, changed parameters only, whenever a record changes.
+//
+// Threads: the message thread, but for the read at attach, which runs on the block's own
+// request thread and hands what it read back to the message thread.
 
 #include "devices/MicProcessingParams.h"
+#include "devices/wireless/UnitExchangeQueue.h"
 #include "sync/Property.h"
 #include "transport/hid/HidDeviceInfo.h"
 #include "transport/hid/HidDeviceLease.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,9 +67,15 @@ public:
     /** Reply wait of each exchange; tests shorten it. */
     uint32_t transactionTimeoutMs = defaultTransactionTimeoutMs;
 
-    /** Reads the four blocks in order (stopping at the first failure) and sets each record
-        that differs from what was read. */
+    /** Reads the four blocks in order (stopping at the first failure) on the block's own
+        request thread, then sets on the message thread each record that differs from what
+        was read. A record the user changed since stands; nothing is set when the block was
+        attached anew or is gone by then. Message thread. */
     void readAllFromDevice();
+    /** Counts every record as set by the user now: a read on its way leaves them standing. */
+    void claimRecords();
+    /** Whether a read of the blocks is queued or running, or its result is not applied yet. */
+    bool hasQueuedReads() const { return readPending || !reads.isIdle(); }
 
     /** Returns the channel given at construction. */
     uint8_t getChannel() const { return channel; }
@@ -99,6 +110,9 @@ private:
     bool readExciter (ShimraExciterParams& record);
     bool readBassEnhancer (GrundelParams& record);
 
+    struct BlocksRead;
+    void applyRead (const BlocksRead& found);
+
     bool transact (const Message& request, Message& reply);
     bool readParameterOf (uint8_t block, uint8_t index, Message& reply);
     uint8_t addressOf (uint8_t block) const { return (uint8_t)(channel * 4 + block); }
@@ -113,6 +127,16 @@ private:
     ShimraExciterParams sentExciter;
     GrundelParams sentBassEnhancer;
     bool compressorSent = false, noiseGateSent = false, exciterSent = false, bassEnhancerSent = false;
+
+    // The id exchanges go to (deviceId as last attached), readable from the read thread.
+    std::atomic<int> target{-1};
+    // Counted on the message thread: each attach, and the user's changes per block.
+    uint32_t attachCount = 0;
+    std::array<uint32_t, 4> userChanges{};
+    bool readPending = false;
+    std::shared_ptr<SonvarFx*> alive;
+    // The read at attach; finished before the lease goes.
+    UnitExchangeQueue reads;
 
     sigslot::scoped_connection activeWatch;
     sigslot::scoped_connection deviceIdWatch;

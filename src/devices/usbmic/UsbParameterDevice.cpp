@@ -129,6 +129,7 @@ void UsbParameterDevice::sendDirectMonitorOnChange (Property_Base<bool>& monitor
 
 void UsbParameterDevice::bindProcessing (MicProcessingParams& processing, SonvarFx& fx, bool processingActive)
 {
+    processingBlock = &fx;
     bindCompressorProperty (processing.compressor, fx.compressor, &connections);
     bindNoiseGateProperty (processing.noiseGate, fx.noiseGate, &connections);
     bindShimraExciterProperty (processing.exciter, fx.exciter, &connections);

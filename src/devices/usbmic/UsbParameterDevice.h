@@ -32,8 +32,9 @@ public:
     bool writeParameter (uint8_t id, uint8_t value);
     /** Reads a parameter; true (and value set) when the device answered. */
     bool readParameter (uint8_t id, uint8_t& value);
-    /** Whether reads started off the message thread are still queued or running. */
-    bool hasQueuedReads() const { return !reads.isIdle(); }
+    /** Whether reads started off the message thread (the processing block's included) are
+        still queued or running, or their results not applied yet. */
+    bool hasQueuedReads() const { return !reads.isIdle() || (processingBlock != nullptr && processingBlock->hasQueuedReads()); }
 
 protected:
     /** heartbeatValue -1 sends no heartbeat. */
@@ -89,6 +90,8 @@ private:
     /** Counted on the message thread: each attach, and the user's writes per parameter. */
     uint32_t attachCount = 0;
     std::array<uint32_t, 256> userWriteCounts{};
+    /** The processing block bound to the records, if any. */
+    const SonvarFx* processingBlock = nullptr;
     /** The reads started off the message thread, in order; finished before the lease goes. */
     UnitExchangeQueue reads;
 };
