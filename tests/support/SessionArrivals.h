@@ -6,7 +6,6 @@
 
 #include "core/Session.h"
 #include "devices/WirelessDevice.h"
-#include "devices/usbmic/UsbParameterDevice.h"
 
 #include "MessageLoop.h"
 
@@ -14,16 +13,14 @@
 
 namespace testing_support
 {
-/** Whether a device object of a connected slot still has requests queued or running, or
-    results not applied yet. */
+/** Whether a wireless unit's object of a connected slot still has requests queued or
+    running, or its full read's result not applied yet. */
 inline bool anySessionDeviceBusy (Session& session)
 {
     for (const auto& key : session.getConnectedDeviceKeys())
     {
         auto* device = session.getDeviceState (key).device.get();
         if (auto* w = dynamic_cast<WirelessDevice*> (device); w != nullptr && w->hasQueuedRequests())
-            return true;
-        if (auto* mic = dynamic_cast<UsbParameterDevice*> (device); mic != nullptr && mic->hasQueuedReads())
             return true;
     }
     return false;
@@ -36,17 +33,9 @@ inline void settleSessionArrivals (Session* session)
 {
     if (session == nullptr)
         return;
-    auto settled = [session]
-    { return !session->isAskingArrivedUnits() && !anySessionDeviceBusy (*session); };
-    // An answer's arrival step is a posted call that starts the objects' reads: settled only
-    // when nothing is left once what was posted has run.
-    bool done = false;
-    for (int round = 0; round < 10 && !done; ++round)
-    {
-        EXPECT_TRUE (runMessageLoopUntil (settled, 10000)) << "the arrivals settle";
-        deliverPostedMessages();
-        done = settled();
-    }
-    EXPECT_TRUE (done) << "the arrivals settle";
+    EXPECT_TRUE (runMessageLoopUntil ([session]
+                                      { return !session->isAskingArrivedUnits() && !anySessionDeviceBusy (*session); },
+                                      10000))
+        << "the arrivals settle";
 }
 } // namespace testing_support

@@ -8,7 +8,6 @@
 #include "transport/hid/SupportedModels.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -933,7 +932,6 @@ void SonvarFx::readAllFromDevice()
     CORVANE_ASSERT_MESSAGE_THREAD();
     // Read wherever deviceId points, attached or not, as the owner asks.
     target = deviceId.get();
-    std::fprintf (stderr, "DBGFX read %p target %d\n", (void*) this, target.load());
     readPending = true;
     BlocksRead asked;
     asked.attach = attachCount;
@@ -968,14 +966,12 @@ void SonvarFx::readAllFromDevice()
 
 void SonvarFx::claimRecords()
 {
-    std::fprintf (stderr, "DBGFX claim %p\n", (void*) this);
     for (auto& count : userChanges)
         ++count;
 }
 
 void SonvarFx::applyRead (const BlocksRead& found)
 {
-    std::fprintf (stderr, "DBGFX apply %p attach %u/%u gate %u/%u en=%d\n", (void*) this, found.attach, attachCount, found.userChangesBefore[1], userChanges[1], found.noiseGate ? (int) found.noiseGate->enabled : -1);
     if (found.attach != attachCount)
         return;
     readPending = false;
