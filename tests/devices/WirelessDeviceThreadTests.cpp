@@ -34,7 +34,9 @@ TEST (WirelessPollThreads, PollOnItsThreadWhileTheMessageThreadWrites)
 
     rx->commsTarget = unit->deviceId();
     rx->pollingEnabled = true;
-    ASSERT_TRUE (rx->isTimerRunning());
+    // The poll starts once the full read at attach has been applied.
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rx->isTimerRunning(); }));
 
     for (int i = 0; i < 40; ++i)
     {

@@ -40,7 +40,9 @@ TEST (WirelessModelThreads, ReceiverAndRelayedTransmittersPollWhileTheMessageThr
     rx->pollPeriodMs = 2;
     rx->commsTarget = unit->deviceId();
     rx->pollingEnabled = true;
-    ASSERT_TRUE (rx->isTimerRunning());
+    // The poll starts once the full read at attach has been applied.
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rx->isTimerRunning(); }));
 
     auto& tx = dynamic_cast<WirelessTxThruDevice&> (*rx->transmitters[0]);
     for (int i = 0; i < 40; ++i)
