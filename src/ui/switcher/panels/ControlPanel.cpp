@@ -209,16 +209,16 @@ void ControlPanel::deviceChanged (BaseSessionInfo::UID key)
     }
     auto& info = session.getZantorInfo (key);
     deviceBinding.connect (info.menuSelected.changed, [this] (const juce::String& text)
-                                                                       { menuSelectionChanged (text); });
+                           { menuSelectionChanged (text); });
     // The selection is announced again with its own value (a forced set) to refresh its
     // views: only a real change moves the previous selection.
     deviceBinding.connect (info.sceneBuilderSelection.aboutToChange, [this, &info] (int next)
-                                                                                      {
+                           {
                                                                                           if (next != info.sceneBuilderSelection.get())
                                                                                               previousSelectedButton = info.sceneBuilderSelection.get(); });
     // The headline and name read the selection: follow it, not only the copies it moves.
     deviceBinding.connect (info.sceneBuilderSelection.changed, [this] (int)
-                                                                                { updateContent(); });
+                           { updateContent(); });
     updateContent();
 }
 

@@ -74,11 +74,11 @@ void SceneAudioPanel::deviceChanged (BaseSessionInfo::UID uid)
     {
         auto& source = info.audioSources[(size_t)k];
         deviceBinding.connect (source.enabled.changed, [this, k] (bool v)
-                                                                        { setSourceVisible (k, v); });
+                               { setSourceVisible (k, v); });
         deviceBinding.connect (source.name.changed, [this, k] (const std::string& v)
-                                                                     { setSourceName (k, v); });
+                               { setSourceName (k, v); });
         deviceBinding.connect (source.position.changed, [this, k] (int v)
-                                                                         { setSourcePosition (k, v); });
+                               { setSourcePosition (k, v); });
         setSourceVisible (k, source.enabled.get());
         setSourceName (k, source.name.get());
         setSourcePosition (k, source.position.get());

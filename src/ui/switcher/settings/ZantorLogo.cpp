@@ -27,9 +27,9 @@ void ZantorLogo::deviceChanged (UID key)
     {
         shared = ZantorSharedLogo::forSwitcher (session, key);
         deviceBinding.connect (shared->changed, [this]
-                                                           { refreshImage(); });
+                               { refreshImage(); });
         deviceBinding.connect (shared->missing, [this]
-                                                           { missingLogo(); });
+                               { missingLogo(); });
     }
     refreshImage();
 }

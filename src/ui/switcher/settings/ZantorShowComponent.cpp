@@ -201,15 +201,15 @@ void ZantorShowComponent::deviceChanged (UID key)
     auto& device = session.getZantorInfo (key);
     linkProperty (device.showName, getNameEditor().name, &modelConnections);
     deviceBinding.connect (device.logoEnable.changed, [this] (bool on)
-                                                                      { logoEnableChanged (on); });
+                           { logoEnableChanged (on); });
     deviceBinding.connect (device.logoPosition.changed, [this] (ZantorInfo::LogoJustification position)
-                                                                        { logoPositionChanged ((int)position); });
+                           { logoPositionChanged ((int)position); });
     auto& client = session.findZantorSFTPClient (key);
     // The logo upload's own outcome: another owner's transfers say nothing about it.
     deviceBinding.connect (client.taskSucceeded, [this] (Task task)
-                                                                 { if (task.owner == this) logoTaskFinished (false); });
+                           { if (task.owner == this) logoTaskFinished (false); });
     deviceBinding.connect (client.taskFailed, [this] (Task task)
-                                                              { if (task.owner == this) logoTaskFinished (true); });
+                           { if (task.owner == this) logoTaskFinished (true); });
     logoEnableChanged (device.logoEnable.get());
     logoPositionChanged ((int)device.logoPosition.get());
 }

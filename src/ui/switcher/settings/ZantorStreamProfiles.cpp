@@ -277,18 +277,18 @@ void ZantorStreamProfiles::deviceChanged (UID key)
     deviceBinding.connect (info.live.changed, overlaySlot);
     deviceBinding.connect (info.record.changed, overlaySlot);
     deviceBinding.connect (info.newStreamBitRate.changed, [this] (StreamQuality q)
-                                                                          { qualityChanged (q); });
+                           { qualityChanged (q); });
     deviceBinding.connect (info.streamsClearing.changed, [this] (bool)
-                                                                         { rebuildList(); });
+                           { rebuildList(); });
     for (int i = 0; i < ZantorInfo::numStreams; ++i)
     {
         auto& stream = info.streams[(size_t)i];
         deviceBinding.connect (stream.index.changed, [this] (int)
-                                                                     { rebuildList(); });
+                               { rebuildList(); });
         deviceBinding.connect (stream.name.changed, [this] (const juce::String&)
-                                                                    { rebuildList(); });
+                               { rebuildList(); });
         deviceBinding.connect (stream.enabled.changed, [this, i] (bool on)
-                                                                       {
+                               {
                                                                            // Mid-rewrite the items are stale; the rebuild at its end
                                                                            // takes the flags as they are, writing nothing back.
                                                                            if (model().streamsClearing.get())

@@ -9,9 +9,9 @@
 // Message thread only; the scan runs on a timer while searching.
 
 #include "switcher/ZantorInfo.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/settings/PasswordWidget.h"
 #include "ui/switcher/settings/WifiAccessPointItem.h"
-#include "ui/common/RecordBinding.h"
 #include "ui/switcher/settings/ZantorNetworkPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

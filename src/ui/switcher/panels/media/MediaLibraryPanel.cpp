@@ -138,31 +138,31 @@ void MediaLibraryPanel::deviceChanged (UID key)
                 acceptedExtensions.push_back (extension);
 
     deviceBinding.connect (client.itemsChanged, [this]
-                                                                 { refreshListing(); });
+                           { refreshListing(); });
     deviceBinding.connect (client.loading.changed, [this] (bool on)
-                                                                    { setSpinnerActive (on); });
+                           { setSpinnerActive (on); });
     deviceBinding.connect (client.validationFailed, [this] (const juce::String& text)
-                                                                     { showError (text); });
+                           { showError (text); });
     // A refused connection (a changed host key, a damaged known-hosts file) is told when it
     // arises, with what to do; the list stays empty until it is mended.
     deviceBinding.connect (client.connectionProblem.changed, [this] (const juce::String& text)
-                                                                              {
+                           {
                                                                               if (text.isNotEmpty())
                                                                                   showError (text); });
     // Only this panel's own transfers show here: a logo fetch or an import is another's.
     deviceBinding.connect (client.taskStarted, [this] (const ZantorSFTPClient::Task& task)
-                                                                { if (task.owner == this) transferStarted (task); });
+                           { if (task.owner == this) transferStarted (task); });
     deviceBinding.connect (client.taskSucceeded, [this] (const ZantorSFTPClient::Task& task)
-                                                                  { if (task.owner == this) transferEnded (task); });
+                           { if (task.owner == this) transferEnded (task); });
     deviceBinding.connect (client.taskFailed, [this] (const ZantorSFTPClient::Task& task)
-                                                               { if (task.owner == this) transferFailed (task); });
+                           { if (task.owner == this) transferFailed (task); });
     deviceBinding.connect (client.progress.changed, [this] (float value)
-                                                                     { transferProgress (value); });
+                           { transferProgress (value); });
     auto& info = session.getZantorInfo (key);
     deviceBinding.connect (info.mediaPathValid.changed, [this] (bool on)
-                                                                         { setMediaEditable (on); });
+                           { setMediaEditable (on); });
     deviceBinding.connect (info.mediaMeta.changed, [this] (const auto&)
-                                                                    { refreshListing(); });
+                           { refreshListing(); });
 
     setMediaEditable (info.mediaPathValid.get());
     refreshListing();

@@ -46,7 +46,7 @@ void KeyBgButton::deviceChanged (BaseSessionInfo::UID key)
                            { updateText(); });
     for (auto& input : session.getZantorInfo (key).videoInputs)
         deviceBinding.connect (input.name.changed, [this] (const juce::String&)
-                                                                       { updateText(); });
+                               { updateText(); });
     updateText();
 }
 
