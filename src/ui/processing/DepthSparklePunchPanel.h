@@ -15,7 +15,7 @@
 
 #include "core/Session.h"
 #include "sync/Property.h"
-#include "ui/common/PanelBindings.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/processing/InputProcessingPanel.h"
 #include "ui/processing/SonvarDSPPanel.h"
 #include "ui/processing/ToggleWithHold.h"
@@ -94,7 +94,7 @@ private:
     sigslot::scoped_connection activeConnection;
     sigslot::scoped_connection deviceConnection;
     std::vector<sigslot::scoped_connection> switchConnections;
-    PanelBindings bindings;
+    RecordBinding bindings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DepthSparklePunchPanel)
 };

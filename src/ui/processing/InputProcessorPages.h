@@ -8,7 +8,7 @@
 //
 // Message thread only; record changes made on another thread are shown on this one.
 
-#include "ui/common/PanelBindings.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/processing/InputProcessingPanel.h"
 #include "ui/processing/ToggleWithHold.h"
 
@@ -29,7 +29,7 @@ public:
     size_t boundConnectionCount() const noexcept { return bindings.size(); }
 
 private:
-    PanelBindings bindings;
+    RecordBinding bindings;
 };
 
 class InputNoiseGatePanel : public InputProcessingPanel
@@ -48,7 +48,7 @@ public:
     size_t boundConnectionCount() const noexcept { return bindings.size(); }
 
 private:
-    PanelBindings bindings;
+    RecordBinding bindings;
 };
 
 class InputHighPassPanel : public InputProcessingPanel,
@@ -80,5 +80,5 @@ private:
     std::unique_ptr<ToggleWithHold> highToggle;
     juce::Label highLabel;
     bool updating = false;
-    PanelBindings bindings;
+    RecordBinding bindings;
 };

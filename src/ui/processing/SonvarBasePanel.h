@@ -14,7 +14,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
-#include "ui/common/PanelBindings.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/processing/PanelLayout.h"
 #include "ui/processing/ParameterRotary.h"
 
@@ -89,7 +89,7 @@ protected:
     const juce::Font font;
     std::vector<RotaryLink> rotaryLinks;
     /** The connections held while the panel is active. */
-    PanelBindings bindings;
+    RecordBinding bindings;
 
 private:
     Property_Base<bool>* enabledFlag;

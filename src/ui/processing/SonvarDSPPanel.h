@@ -7,7 +7,7 @@
 // shows and hides the panel. Message thread only.
 
 #include "switcher/AudioInputSource.h"
-#include "ui/common/PanelBindings.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,7 +57,7 @@ private:
     void bind (bool shouldBind);
     void setEnabledLook (bool on);
 
-    PanelBindings bindings;
+    RecordBinding bindings;
     sigslot::scoped_connection activeConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SonvarDSPPanel)

@@ -8,7 +8,7 @@
 //
 // Message thread only.
 
-#include "ui/common/PanelBindings.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/processing/InputProcessingPanel.h"
 #include "ui/processing/ToggleWithHold.h"
 
@@ -45,5 +45,5 @@ private:
     juce::Label bassLabel;
     bool settingEnabled = false;
     bool toggling = false;
-    PanelBindings bindings;
+    RecordBinding bindings;
 };

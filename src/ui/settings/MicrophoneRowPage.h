@@ -15,7 +15,7 @@
 #include "core/BaseSessionInfo.h"
 #include "core/Session.h"
 #include "sync/Property.h"
-#include "ui/wireless/RecordBinding.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

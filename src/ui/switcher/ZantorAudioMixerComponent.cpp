@@ -30,15 +30,14 @@ ZantorAudioMixerComponent::ZantorAudioMixerComponent (Session& s, Property_Base<
     addChildComponent (*disconnectedOverlay);
 
     audioPanel->active.set (true);
-    deviceConnection = deviceUID.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                  { deviceChanged (key); });
+    deviceBinding.followKeyChanges (deviceUID, [this] (BaseSessionInfo::UID key)
+                                    { deviceChanged (key); });
     setSize (1197, 644);
 }
 
 ZantorAudioMixerComponent::~ZantorAudioMixerComponent()
 {
-    showNameConnection.disconnect();
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     disconnectedOverlay.reset();
     audioPanel.reset();
     recStreamView.reset();
@@ -47,12 +46,12 @@ ZantorAudioMixerComponent::~ZantorAudioMixerComponent()
 
 void ZantorAudioMixerComponent::deviceChanged (BaseSessionInfo::UID uid)
 {
-    showNameConnection.disconnect();
+    deviceBinding.clear();
     if (uid != emptySessionKey)
     {
         auto& showName = session.getZantorInfo (uid).showName;
-        showNameConnection = showName.changed.connect ([this] (const juce::String& name)
-                                                       { showNameChanged (name); });
+        deviceBinding.connect (showName.changed, [this] (const juce::String& name)
+                               { showNameChanged (name); });
         showNameLabel.setText (showName.get(), juce::dontSendNotification);
     }
     disconnectedOverlay->setVisible (uid == emptySessionKey);

@@ -9,6 +9,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,8 +49,7 @@ private:
     std::unique_ptr<RecStreamViewPanel> recStreamView;
     std::unique_ptr<AudioPanel> audioPanel;
     std::unique_ptr<DisconnectedOverlay> disconnectedOverlay;
-    sigslot::scoped_connection showNameConnection;
-    sigslot::scoped_connection deviceConnection;
+    RecordBinding deviceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorAudioMixerComponent)
 };

@@ -129,8 +129,8 @@ ZantorSettings::ZantorSettings (Session& s, Property_Base<ZantorUIMode>& mode, A
     for (auto* page : subPages)
         addChildComponent (*page);
 
-    connections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                         { deviceChanged (key); }));
+    deviceBinding.followKeyChanges (deviceKey, [this] (UID key)
+                                    { deviceChanged (key); });
     connections.emplace_back (uiMode.changed.connect ([this] (ZantorUIMode m)
                                                       { uiModeChanged (m); }));
 }
@@ -141,8 +141,7 @@ ZantorSettings::~ZantorSettings()
     sceneBuilderWindow.reset();
     audioMixerWindow.reset();
     connections.clear();
-    recordConnection.disconnect();
-    liveConnection.disconnect();
+    deviceBinding.stopFollowing();
     for (auto& tile : tiles)
         tile->removeListener (this);
     showButton.reset();
@@ -153,15 +152,14 @@ ZantorSettings::~ZantorSettings()
 
 void ZantorSettings::deviceChanged (UID key)
 {
-    recordConnection.disconnect();
-    liveConnection.disconnect();
+    deviceBinding.clear();
     if (key == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (key);
-    recordConnection = info.record.changed.connect ([this] (bool)
-                                                    { updateStreamProfilesTile(); });
-    liveConnection = info.live.changed.connect ([this] (bool)
-                                                { updateStreamProfilesTile(); });
+    deviceBinding.connect (info.record.changed, [this] (bool)
+                           { updateStreamProfilesTile(); });
+    deviceBinding.connect (info.live.changed, [this] (bool)
+                           { updateStreamProfilesTile(); });
     updateStreamProfilesTile();
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/ZantorUIMode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -135,7 +136,7 @@ private:
     std::vector<juce::Component*> subPages;
     std::unique_ptr<ZantorSceneBuilderWindow> sceneBuilderWindow;
     std::unique_ptr<ZantorAudioMixerWindow> audioMixerWindow;
-    sigslot::scoped_connection recordConnection, liveConnection;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorSettings)

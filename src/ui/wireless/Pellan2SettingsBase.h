@@ -18,8 +18,8 @@
 #include "core/Session.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/SettingsButton.h"
-#include "ui/wireless/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -14,7 +14,7 @@
 #include "core/Session.h"
 #include "sync/Property.h"
 #include "ui/common/OnScreenProgressBar.h"
-#include "ui/wireless/RecordBinding.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -44,8 +44,8 @@ WirelessTxPairing::WirelessTxPairing (Session& s, int slot)
     actionLabel.setAccessible (false);
     addAndMakeVisible (actionLabel);
 
-    connections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                         { bindDevice (key); }));
+    pairingBinding.followKeyChanges (deviceKey, [this] (UID key)
+                                     { bindDevice (key); });
     connections.emplace_back (session.deviceListChanged.connect ([this] (UID)
                                                                  { onDeviceListChanged(); }));
 }
@@ -54,7 +54,7 @@ WirelessTxPairing::~WirelessTxPairing()
 {
     stopTimer();
     connections.clear();
-    pairingBinding.clear();
+    pairingBinding.stopFollowing();
 }
 
 Property_Base<WirelessDevice::PairingState>* WirelessTxPairing::pairingStateOf (int slot)

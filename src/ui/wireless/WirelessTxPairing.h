@@ -13,7 +13,7 @@
 #include "core/BaseSessionInfo.h"
 #include "devices/WirelessDevice.h"
 #include "sync/Property.h"
-#include "ui/wireless/RecordBinding.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -174,7 +174,7 @@ DimAfterButton::DimAfterButton (SyncProperty<int>& screenDimAfterSeconds, int va
 
     onClick = [this]
     { property.setAsync (seconds); };
-    listeners.add (property);
+    listeners.listen (property, *this);
     showSelection (false);
 }
 
@@ -262,7 +262,7 @@ BrightnessConfig::AutoBrightSwitch::AutoBrightSwitch (TdSyncTypes::Gui& gui)
     : juce::Button ({})
     , autoBrightness (gui.autoBrightness)
 {
-    listeners.add (autoBrightness);
+    listeners.listen (autoBrightness, *this);
     setOpaque (false);
     setToggleState (autoBrightness.get(), juce::dontSendNotification);
     setDescription (juce::translate ("Automatic brightness"));
@@ -323,9 +323,9 @@ BrightnessConfig::BrightnessConfig (TdSyncTypes::Gui& record)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     setOpaque (false);
-    boolListeners.add (gui.autoBrightness);
+    boolListeners.listen (gui.autoBrightness, *this);
     for (auto* level : {&gui.screenBrightness, &gui.inactiveButtonsBrightness, &gui.activeButtonsBrightness})
-        intListeners.add (*level);
+        intListeners.listen (*level, *this);
     autoSwitch->addListener (this);
 
     title.setFont (AppFonts::getFontWithPointHeight (18.0f, 1));

@@ -11,8 +11,9 @@
 // Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -119,7 +120,7 @@ private:
     const int seconds;
     juce::Label numberLabel, unitLabel;
     bool selected = false;
-    ScopedSyncListener<int> listeners{*this};
+    RecordBinding listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DimAfterButton)
 };
@@ -172,7 +173,7 @@ public:
 
         SyncProperty<bool>& autoBrightness;
         juce::Rectangle<float> body, leftEnd, rightEnd, knob;
-        ScopedSyncListener<bool> listeners{*this};
+        RecordBinding listeners;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutoBrightSwitch)
     };
@@ -200,8 +201,8 @@ private:
     std::unique_ptr<DimAfterComponent> dimAfterRow;
     std::unique_ptr<ButtonBrightnessComponent> buttonsRow;
     std::unique_ptr<DisplayBrightnessComponent> displayRow;
-    ScopedSyncListener<bool> boolListeners{*this};
-    ScopedSyncListener<int> intListeners{*this};
+    RecordBinding boolListeners;
+    RecordBinding intListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrightnessConfig)
 };

@@ -9,8 +9,8 @@
 // user's choice. A value that none of the choices stands for lights none and is left as it
 // is. Message thread only.
 
-#include "sync/ScopedSyncListener.h"
 #include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -30,7 +30,7 @@ public:
         , litColour (litColour)
         , unlitColour (unlitColour)
     {
-        listener.add (property);
+        listener.listen (property, *this);
         selectedIndex = indexOf (property.get());
     }
 
@@ -83,7 +83,7 @@ private:
     const std::vector<T> values;
     const juce::Colour litColour, unlitColour;
     int selectedIndex = -1;
-    ScopedSyncListener<T> listener{*this};
+    RecordBinding listener;
 
     JUCE_DECLARE_NON_COPYABLE (ConfigChoiceBinding)
 };

@@ -43,8 +43,8 @@ DeviceInfo::ContentComponent::ContentComponent (SyncTree& tree)
     , serialNumber (tree, {"SYSTEM"}, "systemSerialNumber", juce::String())
 {
     setOpaque (false);
-    listener.add (firmwareVersion);
-    listener.add (serialNumber);
+    listener.listen (firmwareVersion, *this);
+    listener.listen (serialNumber, *this);
 
     for (auto* label : {&firmwareCaption, &serialCaption, &firmwareValue, &serialValue})
     {

@@ -7,9 +7,10 @@
 // hidden from accessibility clients. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,7 +58,7 @@ public:
         SyncProperty<juce::String> firmwareVersion;
         SyncProperty<juce::String> serialNumber;
         juce::Label firmwareCaption, serialCaption, firmwareValue, serialValue;
-        ScopedSyncListener<juce::String> listener{*this};
+        RecordBinding listener;
     };
 
     /** The Reset Device button. */

@@ -61,7 +61,7 @@ HeadphoneColorPicker::HeadphoneColorPicker (TdSyncTypes::Output& record, Propert
     , lookAndFeel (makeColorsSliderLookAndFeel())
 {
     for (auto& headphone : output.headphones)
-        listeners.add (headphone.headphoneColour);
+        listeners.listen (headphone.headphoneColour, *this);
     lookAndFeel->useHeadphoneColours();
 
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
@@ -292,8 +292,8 @@ void HeadphonesConfig::rebuildOutputs()
     for (int i = 0; i < numOutputs; ++i)
     {
         auto& headphone = output.headphones[(size_t)i];
-        typeListeners.add (headphone.headphoneType);
-        colourListeners.add (headphone.headphoneColour);
+        typeListeners.listen (headphone.headphoneType, *this);
+        colourListeners.listen (headphone.headphoneColour, *this);
 
         auto& number = numberLabels[(size_t)i];
         number.setText (juce::String (i + 1), juce::dontSendNotification);

@@ -13,8 +13,9 @@
 
 #include "sync/ConsoleValueTypes.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -62,7 +63,7 @@ private:
     Property_Base<int>& selectedOutput;
     std::unique_ptr<ColorsSliderLookAndFeel> lookAndFeel;
     juce::Slider slider;
-    ScopedSyncListener<juce::Colour> listeners{*this};
+    RecordBinding listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeadphoneColorPicker)
 };
@@ -188,8 +189,8 @@ private:
     std::unique_ptr<TDDialogPopup> warning;
     std::unique_ptr<HeadphoneColorPopup> colourPopup;
     std::array<juce::Rectangle<int>, 4> popupBoxes;
-    ScopedSyncListener<HeadphonesType> typeListeners{*this};
-    ScopedSyncListener<juce::Colour> colourListeners{*this};
+    RecordBinding typeListeners;
+    RecordBinding colourListeners;
     sigslot::scoped_connection accessibleConnection, closeConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeadphonesConfig)

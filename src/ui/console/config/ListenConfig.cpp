@@ -95,7 +95,7 @@ ListenConfig::ListenConfig (TdSyncTypes::Output& record)
     preCard = std::make_unique<PrePostButton> (1);
     postCard = std::make_unique<PrePostButton> (2);
     setOpaque (false);
-    listener.add (output.outputPrefader);
+    listener.listen (output.outputPrefader, *this);
 
     preCard->onClick = [this]
     { output.outputPrefader.setAsync (true); };

@@ -5,7 +5,8 @@
 // illustration of the signal path over two choice cards. A card writes the choice; the page
 // follows the console's value only. Message thread only.
 
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -65,7 +66,7 @@ private:
     juce::Rectangle<int> illustrationArea, emblemArea;
     std::unique_ptr<PrePostButton> preCard, postCard;
     bool illustrationIsPreFader = false;
-    ScopedSyncListener<bool> listener{*this};
+    RecordBinding listener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ListenConfig)
 };

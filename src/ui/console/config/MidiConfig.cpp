@@ -32,7 +32,7 @@ MidiConfig::MidiConfig (SyncTree& tree, Property_Base<BaseSessionInfo::UID>& sel
     title = std::make_unique<juce::Label>();
     explanation = makeMultilineLabel();
     setOpaque (false);
-    listener.add (*midiControl);
+    listener.listen (*midiControl, *this);
 
     title->setFont (AppFonts::getFontWithPointHeight (18.0f, 0));
     title->setEditable (false);

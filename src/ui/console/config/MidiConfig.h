@@ -9,11 +9,12 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
 #include "ui/common/DeviceConfigButton.h"
 #include "ui/common/MultilineLabel.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,7 +48,7 @@ private:
     std::unique_ptr<DeviceConfigButton> midiSwitch;
     std::unique_ptr<juce::Label> title;
     std::unique_ptr<MultilineLabel> explanation;
-    ScopedSyncListener<bool> listener{*this};
+    RecordBinding listener;
     sigslot::scoped_connection selectedDeviceConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiConfig)

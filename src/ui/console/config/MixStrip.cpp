@@ -169,8 +169,8 @@ void MixStrip::activeChanged (bool isActive)
 {
     if (isActive)
     {
-        sourceListener.add (channel.channelInputSource);
-        channelListener.add (channel.channelOutputMute);
+        sourceListener.listen (channel.channelInputSource, *this);
+        channelListener.listen (channel.channelOutputMute, *this);
         syncPropertyChanged (channel.channelInputSource);
         syncPropertyChanged (channel.channelOutputMute);
 
@@ -198,9 +198,9 @@ void MixStrip::bindMix (int)
     if (send == nullptr)
         return;
 
-    sendListener.add (send->mixLink);
-    sendListener.add (send->mixDisabled);
-    levelListener.add (send->mixLevelWithAnchor);
+    sendListener.listen (send->mixLink, *this);
+    sendListener.listen (send->mixDisabled, *this);
+    levelListener.listen (send->mixLevelWithAnchor, *this);
     syncPropertyChanged (send->mixDisabled);
     syncPropertyChanged (send->mixLink);
     syncPropertyChanged (send->mixLevelWithAnchor);

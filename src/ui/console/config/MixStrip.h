@@ -10,12 +10,13 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncChannel.h"
 #include "sync/TdSyncInputSource.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/FaderLookAndFeels.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/config/RoutingIcons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -133,10 +134,10 @@ private:
     std::optional<MixLinkIcon> shownLinkIcon;
     juce::String linkText;
 
-    ScopedSyncListener<InputSourceType> sourceListener{*this};
-    ScopedSyncListener<bool> channelListener{*this};
-    ScopedSyncListener<bool> sendListener{*this};
-    ScopedSyncListener<TdSyncTypes::Mix::LevelWithAnchorT> levelListener{*this};
+    RecordBinding sourceListener;
+    RecordBinding channelListener;
+    RecordBinding sendListener;
+    RecordBinding levelListener;
 
     sigslot::scoped_connection activeConnection, deviceConnection;
     std::vector<sigslot::scoped_connection> activeConnections;

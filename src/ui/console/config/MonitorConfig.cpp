@@ -31,7 +31,7 @@ MonitorConfig::MonitorConfig (TdSyncTypes::Output& outputRecord)
     setOpaque (false);
 
     for (auto* property : properties)
-        listeners.add (*property);
+        listeners.listen (*property, *this);
 
     for (int row = 0; row < numRows; ++row)
     {

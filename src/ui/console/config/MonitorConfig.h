@@ -7,8 +7,9 @@
 //
 // Message thread only.
 
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
 #include "ui/common/DeviceConfigButton.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -52,7 +53,7 @@ private:
     std::array<juce::Label, numRows> captions;
     std::array<juce::String, numRows> explanations;
     std::array<juce::Rectangle<int>, numRows> explanationAreas;
-    ScopedSyncListener<bool> listeners{*this};
+    RecordBinding listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MonitorConfig)
 };

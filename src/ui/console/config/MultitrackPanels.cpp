@@ -182,8 +182,8 @@ USBOutPanel::USBOutPanel (TdSyncTypes::Output& record, sigslot::signal<ApplyActi
     : USBPanelBase (record, apply, reconnect, device, prompt)
     , MultitrackModePanel (*this, juce::translate ("Multitrack for USB is disabled"))
 {
-    modeListener.add (output.outputMultiMode);
-    bypassListener.add (output.outputMultiBypass);
+    modeListener.listen (output.outputMultiMode, *this);
+    bypassListener.listen (output.outputMultiBypass, *this);
 
     for (int o = 0; o < 3; ++o)
         options[(size_t)o]->onClick = [this, o]
@@ -265,8 +265,8 @@ RecorderPanel::RecorderPanel (TdSyncTypes::Output& record)
     , output (record)
 {
     setOpaque (false);
-    modeListener.add (output.recordingMultitrackMode);
-    bypassListener.add (output.recordingProcessingBypass);
+    modeListener.listen (output.recordingMultitrackMode, *this);
+    bypassListener.listen (output.recordingProcessingBypass, *this);
 
     for (int o = 0; o < 3; ++o)
         options[(size_t)o]->onClick = [this, o]
@@ -346,7 +346,7 @@ USBInPanel::USBInPanel (TdSyncTypes::Output& record, sigslot::signal<ApplyAction
         addAndMakeVisible (*b);
     }
 
-    modeListener.add (output.outputMultiMode);
+    modeListener.listen (output.outputMultiMode, *this);
     syncPropertyChanged (output.outputMultiMode);
 }
 

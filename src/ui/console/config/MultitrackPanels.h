@@ -8,11 +8,12 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncEnums.h"
 #include "ui/common/DeviceConfigButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/config/MultitrackConfig.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -131,8 +132,8 @@ private:
     void syncPropertyChanged (SyncPropertyBase<bool>&) override;
     void updateDescription();
 
-    ScopedSyncListener<OutputMultiModeType> modeListener{*this};
-    ScopedSyncListener<bool> bypassListener{*this};
+    RecordBinding modeListener;
+    RecordBinding bypassListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (USBOutPanel)
 };
@@ -155,8 +156,8 @@ private:
     void updateDescription();
 
     TdSyncTypes::Output& output;
-    ScopedSyncListener<OutputMultiModeType> modeListener{*this};
-    ScopedSyncListener<bool> bypassListener{*this};
+    RecordBinding modeListener;
+    RecordBinding bypassListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecorderPanel)
 };
@@ -186,7 +187,7 @@ private:
     std::unique_ptr<MultiButton> standard, expanded;
     juce::AttributedString explanation;
     juce::Rectangle<int> explanationArea;
-    ScopedSyncListener<OutputMultiModeType> modeListener{*this};
+    RecordBinding modeListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (USBInPanel)
 };

@@ -47,8 +47,8 @@ NetworkInfo::NetworkInfo (TdSyncTypes::Network& record)
     addAndMakeVisible (footer);
 
     for (auto* address : addresses)
-        textListeners.add (*address);
-    flagListeners.add (network.wifiDHCP);
+        textListeners.listen (*address, *this);
+    flagListeners.listen (network.wifiDHCP, *this);
 
     for (auto* address : addresses)
         syncPropertyChanged (*address);

@@ -6,7 +6,8 @@
 //
 // Message thread only.
 
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,8 +50,8 @@ private:
     TdSyncTypes::Network& network;
     std::array<SyncProperty<juce::String>*, 5> addresses;
     std::array<juce::Label, numRows> names, values;
-    ScopedSyncListener<juce::String> textListeners{*this};
-    ScopedSyncListener<bool> flagListeners{*this};
+    RecordBinding textListeners;
+    RecordBinding flagListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NetworkInfo)
 };

@@ -299,7 +299,7 @@ void RoutingConfig::MixesPanel::activeChanged (bool isActive)
 void RoutingConfig::MixesPanel::selectedMixChanged (int mix)
 {
     if (isMixType (mix))
-        modeListener.add (*mixModes[(size_t)mix]);
+        modeListener.listen (*mixModes[(size_t)mix], *this);
 
     refresh();
     updateDescription();

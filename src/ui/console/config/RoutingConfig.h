@@ -11,11 +11,12 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/ConsoleValueTypes.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/TextButtonWithGradient.h"
 #include "ui/console/config/MixStrip.h"
 
@@ -122,7 +123,7 @@ private:
     std::array<std::unique_ptr<TextButtonWithGradient>, 4> modeButtons;
     std::unique_ptr<juce::Drawable> warningIcon;
     std::array<std::unique_ptr<MixStrip>, numStrips> strips;
-    ScopedSyncListener<MixMinusType> modeListener{*this};
+    RecordBinding modeListener;
     sigslot::scoped_connection activeConnection, mixConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixesPanel)

@@ -61,7 +61,7 @@ AudioSetupPanel::AudioSetupPanel (SyncTree& syncTree, Property_Base<bool>& enabl
     for (int c = 0; c < audioSetupChannels; ++c)
     {
         channels.push_back (std::make_unique<TdSyncTypes::Channel> (tree, c));
-        channelSourceListeners.add (channels.back()->channelInputSource);
+        channelSourceListeners.listen (channels.back()->channelInputSource, *this);
     }
 
     for (int s = 0; s < audioSetupSources; ++s)
@@ -103,7 +103,7 @@ AudioSetupPanel::AudioSetupPanel (SyncTree& syncTree, Property_Base<bool>& enabl
                                                                    { updateAccessibility (enabled); });
     connections.emplace_back (reassignRequest.connect ([this] (const ReassignDialogVals& vals)
                                                        { showReassignDialog (vals, -1); }));
-    outputModeListener.add (output.outputMultiMode);
+    outputModeListener.listen (output.outputMultiMode, *this);
 }
 
 AudioSetupPanel::~AudioSetupPanel()
@@ -164,7 +164,7 @@ void AudioSetupPanel::buildModel (sigslot::signal<int>& openChannelConfig)
 
 void AudioSetupPanel::syncPropertyChanged (SyncPropertyBase<InputSourceType>& property)
 {
-    if (channelSourceListeners.isBoundTo (property))
+    if (channelSourceListeners.isListeningTo (&property))
         followChannelsInLinkModes();
 }
 

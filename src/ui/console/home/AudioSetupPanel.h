@@ -7,7 +7,8 @@
 // writes nothing; only the user's gestures do. Message thread only.
 
 #include "devices/console/TdSyncOutput.h"
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/console/home/AudioSetupTypes.h"
 #include "ui/console/home/ChanSource.h"
@@ -115,8 +116,8 @@ private:
     Property_Base<bool>& interfaceEnabled;
     sigslot::scoped_connection interfaceEnabledConnection;
     std::vector<sigslot::scoped_connection> connections;
-    ScopedSyncListener<InputSourceType> channelSourceListeners{*this};
-    ScopedSyncListener<OutputMultiModeType> outputModeListener{*this};
+    RecordBinding channelSourceListeners;
+    RecordBinding outputModeListener;
 };
 
 class AudioSetupPanelHalvex final : public AudioSetupPanel

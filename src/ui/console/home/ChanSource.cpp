@@ -21,10 +21,10 @@ ChanSource::ChanSource (SyncTree& syncTree, ChannelRecords& channelRecords, TdSy
     , barColour (AppColours::get (3))
 {
     setOpaque (false);
-    colourListener.add (record.inputColour);
+    colourListener.listen (record.inputColour, *this);
 
     for (auto& channel : channels)
-        channelListeners.add (channel->channelInputSource);
+        channelListeners.listen (channel->channelInputSource, *this);
 
     setName (getDisplayName (source));
 

@@ -4,7 +4,8 @@
 // while the source (or a source sharing its inputs) is on a channel. Building a tile writes
 // nothing: an uncoloured COMBO1 to COMBO4 shows its fixed colour. Message thread only.
 
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/home/AudioSetupTypes.h"
 #include "ui/console/home/SourceDragContainer.h"
 
@@ -54,8 +55,8 @@ private:
     void syncPropertyChanged (SyncPropertyBase<juce::Colour>& property) override;
     void onUnassignRequest (InputSourceType requested);
 
-    ScopedSyncListener<InputSourceType> channelListeners{*this};
-    ScopedSyncListener<juce::Colour> colourListener{*this};
+    RecordBinding channelListeners;
+    RecordBinding colourListener;
     sigslot::scoped_connection unassignConnection;
 };
 

@@ -58,10 +58,10 @@ ChanStrip::ChanStrip (int index, sigslot::signal<int>& openChannelConfigRequest,
     dropTarget.addMouseListener (this, true);
     addAndMakeVisible (dropTarget);
 
-    sourceListener.add (channel.channelInputSource);
+    sourceListener.listen (channel.channelInputSource, *this);
 
     for (auto& source : sources)
-        inputTypeListeners.add (source->inputType);
+        inputTypeListeners.listen (source->inputType, *this);
 
     setRecolouredButtonImages (configureButton, makeAudioSetupIcon (AudioSetupIcon::gear), makeAudioSetupIcon (AudioSetupIcon::gear),
                                juce::Colours::transparentBlack, juce::Colours::transparentBlack, juce::Colours::transparentBlack);
@@ -137,7 +137,7 @@ void ChanStrip::syncPropertyChanged (SyncPropertyBase<InputSourceType>& property
 
 void ChanStrip::syncPropertyChanged (SyncPropertyBase<InputModeType>& property)
 {
-    if (inputTypeListeners.isBoundTo (property))
+    if (inputTypeListeners.isListeningTo (&property))
         updateSourceIcons();
 
     resized();
@@ -159,7 +159,9 @@ void ChanStrip::onChannelSourceChanged()
 {
     updateSourceIcons();
     const int source = getSource();
-    colourListener.bind (source >= 0 ? &sources[(size_t)source]->inputColour : nullptr);
+    colourListener.clear();
+    if (source >= 0)
+        colourListener.listen (sources[(size_t)source]->inputColour, *this);
 
     if (channelIndex > 5 || source < 0)
         bandColour = AppColours::get (78);

@@ -6,8 +6,9 @@
 // the console itself: its buttons ask the page, its drop target applies drops. A source
 // outside 0 to 15 reads as none. Message thread only.
 
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
 #include "ui/common/ColouredDrawableButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/home/AudioSetupTypes.h"
 #include "ui/console/home/ChanStripDropTarget.h"
 
@@ -120,9 +121,9 @@ private:
     void syncPropertyChanged (SyncPropertyBase<juce::Colour>& property) override;
     void onChannelSourceChanged();
 
-    ScopedSyncListener<InputSourceType> sourceListener{*this};
-    ScopedSyncListener<InputModeType> inputTypeListeners{*this};
-    ScopedSyncListener<juce::Colour> colourListener{*this};
+    RecordBinding sourceListener;
+    RecordBinding inputTypeListeners;
+    RecordBinding colourListener;
     sigslot::scoped_connection dragOverConnection;
 };
 

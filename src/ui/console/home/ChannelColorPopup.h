@@ -4,7 +4,7 @@
 // channel named by `colourPopupChannel` plays. Only a position the user picks writes a
 // colour; following the channel writes nothing. Message thread only.
 
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
 #include "ui/common/FaderLookAndFeels.h"
 #include "ui/console/home/AudioSetupTypes.h"
 

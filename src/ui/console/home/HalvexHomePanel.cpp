@@ -201,11 +201,11 @@ HalvexHomePanel::HalvexHomePanel (Property_Base<HalvexUIMode>& mode, TdSyncTypes
         addAndMakeVisible (*b);
     addAndMakeVisible (*showButton);
 
-    intListeners.add (currentShow.currentShowIcon);
-    modeListeners.add (system.transferModeType);
-    boolListeners.add (system.disableAllPhysicalButtons);
-    boolListeners.add (storage.storageVolumeInserted);
-    boolListeners.add (showControl.showControlExport);
+    intListeners.listen (currentShow.currentShowIcon, *this);
+    modeListeners.listen (system.transferModeType, *this);
+    boolListeners.listen (system.disableAllPhysicalButtons, *this);
+    boolListeners.listen (storage.storageVolumeInserted, *this);
+    boolListeners.listen (showControl.showControlExport, *this);
 
     enabledConnection = uiEnabled.changed.connect ([this] (bool enabled)
                                                    { setAccessible (enabled); });

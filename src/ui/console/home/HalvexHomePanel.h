@@ -13,9 +13,10 @@
 #include "devices/console/ConsoleStatusRecords.h"
 #include "devices/console/TdSyncMiscSystem.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncStorageVolume.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/home/PageSlot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -117,9 +118,9 @@ private:
     std::unique_ptr<ShowSelectButton> showButton;
     std::unique_ptr<juce::Drawable> showIcon;
     juce::Rectangle<int> buttonArea, showIconBox;
-    ScopedSyncListener<int> intListeners{*this};
-    ScopedSyncListener<TransferModeType> modeListeners{*this};
-    ScopedSyncListener<bool> boolListeners{*this};
+    RecordBinding intListeners;
+    RecordBinding modeListeners;
+    RecordBinding boolListeners;
     sigslot::scoped_connection enabledConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvexHomePanel)

@@ -59,10 +59,10 @@ void HalvexSettings::connectConsole (const ConsoleLinks& given)
     for (int kind = LockoutOverlays::recordingKind; kind <= LockoutOverlays::showCreationKind; ++kind)
         lockouts.push_back (std::make_unique<LockoutOverlays> (kind, &links->uiEnabled));
 
-    intListeners.add (records.recorder.recordState);
-    intListeners.add (records.padRecorder.padRecordState);
-    intListeners.add (showControl->showControlImport);
-    boolListeners.add (showControl->showControlLockoutCorvane);
+    intListeners.listen (records.recorder.recordState, *this);
+    intListeners.listen (records.padRecorder.padRecordState, *this);
+    intListeners.listen (showControl->showControlImport, *this);
+    boolListeners.listen (showControl->showControlLockoutCorvane, *this);
 
     configPanel = std::make_unique<DeviceConfigPanel> (links->configTab, links->configButton, records.gui, records.getTree(), records.network,
                                                        records.output, records.masterChannel, records.miscSystem, links->uiEnabled,

@@ -17,9 +17,10 @@
 #include "core/BaseSessionInfo.h"
 #include "core/HalvexUIMode.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "transport/hid/SupportedModels.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/home/PageSlot.h"
 #include "ui/console/pads/EffectType.h"
 
@@ -186,8 +187,8 @@ private:
     std::unique_ptr<QuelbyDeviceSettings> quelbySettingsPage;
     std::vector<std::unique_ptr<LockoutOverlays>> lockouts;
 
-    ScopedSyncListener<int> intListeners{*this};
-    ScopedSyncListener<bool> boolListeners{*this};
+    RecordBinding intListeners;
+    RecordBinding boolListeners;
     std::vector<sigslot::scoped_connection> selectionConnections;
     sigslot::scoped_connection selectedDeviceConnection, backConnection, configShownConnection;
 

@@ -160,7 +160,7 @@ void BackChannelPage::bindPad (int padIndex)
         return;
     for (auto* p : {&pad->padMixerBackChannelMic2, &pad->padMixerBackChannelMic3, &pad->padMixerBackChannelMic4,
                     &pad->padMixerBackChannelUsb1Comms, &pad->padMixerBackChannelUsb2Main, &pad->padMixerBackChannelBluetooth})
-        listeners.add (*p);
+        listeners.listen (*p, *this);
     for (auto* p : {&pad->padMixerBackChannelMic2, &pad->padMixerBackChannelMic3, &pad->padMixerBackChannelMic4,
                     &pad->padMixerBackChannelUsb1Comms, &pad->padMixerBackChannelUsb2Main, &pad->padMixerBackChannelBluetooth})
         syncPropertyChanged (*p);

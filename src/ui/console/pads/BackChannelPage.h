@@ -10,9 +10,10 @@
 // writes nothing. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -87,7 +88,7 @@ private:
     std::unique_ptr<juce::Drawable> microphoneIcon, backChannelIcon;
     juce::Rectangle<int> microphoneIconArea, backChannelIconArea;
     std::unique_ptr<BackChanButton> usbChatButton, usbMainButton, bluetoothButton;
-    ScopedSyncListener<bool> listeners{*this};
+    RecordBinding listeners;
     sigslot::scoped_connection selection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BackChannelPage)

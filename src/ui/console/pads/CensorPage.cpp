@@ -206,8 +206,8 @@ void CensorPage::bindPad (int padIndex)
     pad = pads.get (padIndex);
     if (pad == nullptr)
         return;
-    customListener.add (pad->padMixerCensorCustom);
-    fileListener.add (pad->padFilePath);
+    customListener.listen (pad->padMixerCensorCustom, *this);
+    fileListener.listen (pad->padFilePath, *this);
     syncPropertyChanged (static_cast<SyncPropertyBase<bool>&> (pad->padMixerCensorCustom));
 }
 

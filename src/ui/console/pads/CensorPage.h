@@ -10,9 +10,10 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -141,8 +142,8 @@ private:
     /** The file this page put in the player, empty when none. */
     juce::String previewFile;
 
-    ScopedSyncListener<bool> customListener{*this};
-    ScopedSyncListener<juce::String> fileListener{*this};
+    RecordBinding customListener;
+    RecordBinding fileListener;
     sigslot::scoped_connection selection, playingConnection, positionConnection, stopConnection;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 

@@ -113,7 +113,7 @@ CustomizePadsPage::CustomizePadsPage (const Links& l, int perBank, bool streamin
                                                                { onActiveEffectPad (value); }));
 
     // 8.
-    bankListener.add (links.currentBank);
+    bankListener.listen (links.currentBank, *this);
     showSelectedPad();
 }
 

@@ -12,12 +12,13 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncEnums.h"
 #include "sync/TdSyncPads.h"
 #include "transport/hid/SupportedModels.h"
 #include "ui/common/InteractionHold.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/console/pads/EffectType.h"
 #include "ui/console/pads/PadBankPanel.h"
@@ -188,7 +189,7 @@ private:
     std::unique_ptr<PadsFXPage> fxPage;
     std::unique_ptr<PadsMixerPage> mixerPage;
 
-    ScopedSyncListener<int> bankListener{*this};
+    RecordBinding bankListener;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomizePadsPage)

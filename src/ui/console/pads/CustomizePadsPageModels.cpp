@@ -114,7 +114,7 @@ CustomizePadsPageModel::~CustomizePadsPageModel() = default;
 CustomizePadsPageQuelbyBase::CustomizePadsPageQuelbyBase (const Links& l, PadsEditorKind k)
     : CustomizePadsPageModel (l, k)
 {
-    presenterListener.add (links.miscSystem.presenterMode);
+    presenterListener.listen (links.miscSystem.presenterMode, *this);
     syncPropertyChanged (static_cast<SyncPropertyBase<bool>&> (links.miscSystem.presenterMode));
 }
 

@@ -84,7 +84,7 @@ private:
     void syncPropertyChanged (SyncPropertyBase<bool>& property) override;
     bool presenting() const;
 
-    ScopedSyncListener<bool> presenterListener{*this};
+    RecordBinding presenterListener;
 };
 
 class CustomizePadsPageQuelby final : public CustomizePadsPageQuelbyBase

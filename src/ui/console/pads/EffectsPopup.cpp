@@ -100,7 +100,7 @@ void EffectsComponent::bindEffectPad (int padIndex)
     if (bound != nullptr)
     {
         for (int i = 0; i < effectCount; ++i)
-            switchListeners.add (*getEffectSwitch (*bound, (EffectType)i));
+            switchListeners.listen (*getEffectSwitch (*bound, (EffectType)i), *this);
     }
 
     effectOnChanged();

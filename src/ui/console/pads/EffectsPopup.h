@@ -9,11 +9,12 @@
 // Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
 #include "ui/common/CoveringDialog.h"
 #include "ui/common/DeviceConfigButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/pads/EffectType.h"
 
 #include <array>
@@ -79,7 +80,7 @@ private:
     juce::Rectangle<int> groupBox;
     std::array<std::unique_ptr<VoiceEffectEditor>, effectCount> editors;
     DoneButton done;
-    ScopedSyncListener<bool> switchListeners{*this};
+    RecordBinding switchListeners;
     sigslot::scoped_connection typeConnection, padConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectsComponent)

@@ -90,9 +90,9 @@ void MixerFadePage::bindPad (int padIndex)
     pad = pads.get (padIndex);
     if (pad == nullptr)
         return;
-    floatListeners.add (pad->padMixerFadeInSeconds);
-    floatListeners.add (pad->padMixerFadeOutSeconds);
-    boolListener.add (pad->padMixerFadeExcludeHost);
+    floatListeners.listen (pad->padMixerFadeInSeconds, *this);
+    floatListeners.listen (pad->padMixerFadeOutSeconds, *this);
+    boolListener.listen (pad->padMixerFadeExcludeHost, *this);
     syncPropertyChanged (static_cast<SyncPropertyBase<float>&> (pad->padMixerFadeInSeconds));
     syncPropertyChanged (static_cast<SyncPropertyBase<float>&> (pad->padMixerFadeOutSeconds));
     syncPropertyChanged (static_cast<SyncPropertyBase<bool>&> (pad->padMixerFadeExcludeHost));

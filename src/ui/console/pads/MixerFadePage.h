@@ -9,10 +9,11 @@
 // typed time writes, and only a change. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
 #include "ui/common/DeviceConfigButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/pads/DraggableValueLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,8 +69,8 @@ private:
     juce::Rectangle<int> fadeOutIconArea, fadeInIconArea;
     std::unique_ptr<DeviceConfigButton> excludeSwitch;
 
-    ScopedSyncListener<bool> boolListener{*this};
-    ScopedSyncListener<float> floatListeners{*this};
+    RecordBinding boolListener;
+    RecordBinding floatListeners;
     sigslot::scoped_connection fadeOutEdits, fadeInEdits, selection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerFadePage)

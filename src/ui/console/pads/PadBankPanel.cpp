@@ -55,7 +55,7 @@ PadBankPanel::PadBankPanel (const Links& l, int perBank, int last)
     , clearButton ("Clear", PadArtwork::make (PadArtwork::Icon::clear), {30, 26})
 {
     links.pads.addListener (this);
-    bankListener.add (links.currentBank);
+    bankListener.listen (links.currentBank, *this);
 
     nameLabel.setFont (AppFonts::getFontWithPointHeight (18.0f, 0));
     nameLabel.setJustificationType (juce::Justification::centred);
@@ -323,7 +323,7 @@ juce::Point<int> PadBankPanel::tileSize (juce::Rectangle<int> box)
 
 void PadBankPanel::followPresenterMode()
 {
-    presenterListener.add (links.miscSystem.presenterMode);
+    presenterListener.listen (links.miscSystem.presenterMode, *this);
 }
 
 void PadBankPanel::layoutTilesAndBank (juce::Rectangle<int> box, juce::Point<int> size)

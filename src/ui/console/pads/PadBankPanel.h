@@ -9,10 +9,11 @@
 // bank on the arrows. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
 #include "ui/common/ColouredDrawableButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/pads/PadButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -149,8 +150,8 @@ private:
     std::vector<std::unique_ptr<PadButton>> tiles;
     int bottomHeight = 0;
 
-    ScopedSyncListener<int> bankListener{*this};
-    ScopedSyncListener<bool> presenterListener{*this};
+    RecordBinding bankListener;
+    RecordBinding presenterListener;
     sigslot::scoped_connection selectionConnection, overlayConnection, colourConnection, nameConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadBankPanel)

@@ -26,11 +26,11 @@ PadButton::PadButton (std::shared_ptr<TdSyncTypes::Pad> p, int index, const Link
     setAlpha (pad != nullptr ? 1.0f : 0.5f);
     if (pad != nullptr)
     {
-        nameListener.add (pad->padName);
-        colourListener.add (pad->padColourIndex);
-        typeListener.add (pad->padType);
-        activeListener.add (pad->padActive);
-        progressListener.add (pad->padProgress);
+        nameListener.listen (pad->padName, *this);
+        colourListener.listen (pad->padColourIndex, *this);
+        typeListener.listen (pad->padType, *this);
+        activeListener.listen (pad->padActive, *this);
+        progressListener.listen (pad->padProgress, *this);
     }
     updateIcon();
     updateText();

@@ -12,9 +12,10 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -102,11 +103,11 @@ private:
     juce::Rectangle<int> textArea;
     juce::Font font;
 
-    ScopedSyncListener<juce::String> nameListener{*this};
-    ScopedSyncListener<int> colourListener{*this};
-    ScopedSyncListener<TdSyncTypes::Pad::PadTypeIds> typeListener{*this};
-    ScopedSyncListener<bool> activeListener{*this};
-    ScopedSyncListener<double> progressListener{*this};
+    RecordBinding nameListener;
+    RecordBinding colourListener;
+    RecordBinding typeListener;
+    RecordBinding activeListener;
+    RecordBinding progressListener;
     sigslot::scoped_connection hoverConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadButton)

@@ -70,7 +70,7 @@ void PadTypeTab::setPad (int padIndex)
         pad = pads.get (padIndex);
         if (pad != nullptr)
         {
-            typeListener.add (pad->padType);
+            typeListener.listen (pad->padType, *this);
             active = (int)pad->padType.get() == type;
         }
     }

@@ -7,9 +7,10 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,7 +47,7 @@ private:
     std::unique_ptr<juce::Drawable> icon;
     juce::Point<int> iconSize;
     juce::Point<int> iconPos;
-    ScopedSyncListener<TdSyncTypes::Pad::PadTypeIds> typeListener{*this};
+    RecordBinding typeListener;
     sigslot::scoped_connection selection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadTypeTab)

@@ -126,8 +126,8 @@ void PadsFXPage::setPad (int padIndex)
         pad = pads.get (padIndex);
         if (pad != nullptr)
         {
-            modeListener.add (pad->padEffectTriggerMode);
-            inputListener.add (pad->padEffectInput);
+            modeListener.listen (pad->padEffectTriggerMode, *this);
+            inputListener.listen (pad->padEffectInput, *this);
             syncPropertyChanged (pad->padEffectTriggerMode);
             syncPropertyChanged (static_cast<SyncPropertyBase<int>&> (pad->padEffectInput));
         }
@@ -143,7 +143,7 @@ void PadsFXPage::bindEffects (std::shared_ptr<TdSyncEffects::EffectsParameters<0
     if (effects == nullptr)
         return;
     for (int i = 0; i < effectCount; ++i)
-        effectListeners.add (*getEffectSwitch (*effects, (EffectType)i));
+        effectListeners.listen (*getEffectSwitch (*effects, (EffectType)i), *this);
     for (int i = 0; i < effectCount; ++i)
         showEffect (i);
 }

@@ -10,10 +10,11 @@
 // console's values. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
 #include "ui/common/DeviceConfigButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/pads/EffectType.h"
 #include "ui/console/pads/TriggerModeButton.h"
 
@@ -96,9 +97,9 @@ private:
     TriggerModeButton latchingButton{1}, momentaryButton{0};
     juce::Rectangle<int> contentArea, panelArea, separatorArea;
 
-    ScopedSyncListener<TdSyncTypes::Pad::TriggerMode> modeListener{*this};
-    ScopedSyncListener<int> inputListener{*this};
-    ScopedSyncListener<bool> effectListeners{*this};
+    RecordBinding modeListener;
+    RecordBinding inputListener;
+    RecordBinding effectListeners;
     sigslot::scoped_connection selection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadsFXPage)

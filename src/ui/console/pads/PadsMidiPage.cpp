@@ -342,12 +342,12 @@ void PadsMidiPage::setPad (int padIndex)
     if (pad == nullptr)
         return;
 
-    modeListener.add (pad->padTriggerMode);
-    sendListener.add (pad->padTriggerSend);
-    customListener.add (pad->padTriggerCustom);
-    typeListener.add (pad->padTriggerType);
+    modeListener.listen (pad->padTriggerMode, *this);
+    sendListener.listen (pad->padTriggerSend, *this);
+    customListener.listen (pad->padTriggerCustom, *this);
+    typeListener.listen (pad->padTriggerType, *this);
     for (auto* p : intProperties())
-        intListeners.add (*p);
+        intListeners.listen (*p, *this);
 
     syncPropertyChanged (pad->padTriggerMode);
     syncPropertyChanged (pad->padTriggerSend);

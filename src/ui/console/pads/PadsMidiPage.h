@@ -8,9 +8,10 @@
 // Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/pads/TriggerModeButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -166,11 +167,11 @@ private:
     std::array<std::unique_ptr<MidiValueComp>, 4> boxes;
     juce::Label valuesLabel;
 
-    ScopedSyncListener<TdSyncTypes::Pad::TriggerMode> modeListener{*this};
-    ScopedSyncListener<TdSyncTypes::Pad::TriggerSend> sendListener{*this};
-    ScopedSyncListener<TdSyncTypes::Pad::TriggerType> typeListener{*this};
-    ScopedSyncListener<bool> customListener{*this};
-    ScopedSyncListener<int> intListeners{*this};
+    RecordBinding modeListener;
+    RecordBinding sendListener;
+    RecordBinding typeListener;
+    RecordBinding customListener;
+    RecordBinding intListeners;
     std::array<sigslot::scoped_connection, 4> writers;
     sigslot::scoped_connection selection;
 

@@ -67,7 +67,7 @@ PadsMixerPage::PadsMixerPage (const Links& links, const Model& m, Clock& clock)
                                              { bindPad (index); });
     bindPad (selectedPad.get());
 
-    depthListener.add (duckerDepth);
+    depthListener.listen (duckerDepth, *this);
     syncPropertyChanged (static_cast<SyncPropertyBase<float>&> (duckerDepth));
 }
 
@@ -91,8 +91,8 @@ void PadsMixerPage::bindPad (int padIndex)
     pad = pads.get (padIndex);
     if (pad != nullptr)
     {
-        modeListener.add (pad->padMixerMode);
-        triggerListener.add (pad->padMixerTriggerMode);
+        modeListener.listen (pad->padMixerMode, *this);
+        triggerListener.listen (pad->padMixerTriggerMode, *this);
         refreshMixMode();
     }
     refreshTrigger();

@@ -12,10 +12,11 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Clock.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/pads/BackChannelPage.h"
 #include "ui/console/pads/CensorPage.h"
 #include "ui/console/pads/DraggableValueLabel.h"
@@ -129,9 +130,9 @@ private:
     juce::Path depthBox;
     std::unique_ptr<TriggerModeButton> momentaryButton, latchingButton;
 
-    ScopedSyncListener<TdSyncTypes::Pad::MixerMode> modeListener{*this};
-    ScopedSyncListener<TdSyncTypes::Pad::TriggerMode> triggerListener{*this};
-    ScopedSyncListener<float> depthListener{*this};
+    RecordBinding modeListener;
+    RecordBinding triggerListener;
+    RecordBinding depthListener;
     sigslot::scoped_connection selection, depthEdits;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadsMixerPage)

@@ -206,7 +206,9 @@ PadsSoundPage::HoldButton::~HoldButton()
 
 void PadsSoundPage::HoldButton::bindTo (TdSyncTypes::Pad* p)
 {
-    listener.bind (p != nullptr ? &p->padPlayMode : nullptr);
+    listener.clear();
+    if (p != nullptr)
+        listener.listen (p->padPlayMode, *this);
 }
 
 PadsSoundPage::FlagButton::FlagButton (Kind k, TdSyncTypes::SoundPads& p, Property_Base<int>& selectedPad)
@@ -221,8 +223,9 @@ PadsSoundPage::FlagButton::~FlagButton()
 
 void PadsSoundPage::FlagButton::bindTo (TdSyncTypes::Pad* p)
 {
-    listener.bind (p == nullptr ? nullptr : kind == loop ? &p->padLoop
-                                                         : &p->padReplay);
+    listener.clear();
+    if (p != nullptr)
+        listener.listen (kind == loop ? p->padLoop : p->padReplay, *this);
 }
 
 //==============================================================================
@@ -290,8 +293,8 @@ void PadsSoundPage::setPad (int padIndex)
     pad = pads.get (padIndex);
     if (pad != nullptr)
     {
-        modeListener.add (pad->padPlayMode);
-        fileListener.add (pad->padFilePath);
+        modeListener.listen (pad->padPlayMode, *this);
+        fileListener.listen (pad->padFilePath, *this);
     }
     updateButtons();
 }

@@ -8,9 +8,10 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -96,7 +97,7 @@ public:
     private:
         void bindTo (TdSyncTypes::Pad* pad) override;
         void syncPropertyChanged (SyncPropertyBase<TdSyncTypes::Pad::PlayModeIds>&) override { refresh(); }
-        ScopedSyncListener<TdSyncTypes::Pad::PlayModeIds> listener{*this};
+        RecordBinding listener;
     };
 
     class FlagButton final : public ModeButton, private SyncPropertyBase<bool>::Listener
@@ -108,7 +109,7 @@ public:
     private:
         void bindTo (TdSyncTypes::Pad* pad) override;
         void syncPropertyChanged (SyncPropertyBase<bool>&) override { refresh(); }
-        ScopedSyncListener<bool> listener{*this};
+        RecordBinding listener;
     };
 
     /** None of the references is owned; all outlive the page. `chooser` asks the user for
@@ -169,8 +170,8 @@ private:
     juce::String draggedFileName;
     juce::File lastExportFolder;
 
-    ScopedSyncListener<TdSyncTypes::Pad::PlayModeIds> modeListener{*this};
-    ScopedSyncListener<juce::String> fileListener{*this};
+    RecordBinding modeListener;
+    RecordBinding fileListener;
     sigslot::scoped_connection selection, draggingConnection;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 

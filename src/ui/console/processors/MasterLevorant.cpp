@@ -109,10 +109,10 @@ LevorantControls::LevorantControls (TdSyncTypes::MasterChannel& record)
     , lookAndFeel (makeMasterProcessorLookAndFeel())
 {
     setOpaque (false);
-    setUpMasterRotary (*this, thresholdKnob, levorant.masterLevorantThreshold, *lookAndFeel, listeners);
-    setUpMasterRotary (*this, attackKnob, levorant.masterLevorantAttack, *lookAndFeel, listeners);
-    setUpMasterRotary (*this, releaseKnob, levorant.masterLevorantRelease, *lookAndFeel, listeners);
-    setUpMasterRotary (*this, gainKnob, levorant.masterLevorantGain, *lookAndFeel, listeners);
+    setUpMasterRotary (*this, thresholdKnob, levorant.masterLevorantThreshold, *lookAndFeel, listeners, *this);
+    setUpMasterRotary (*this, attackKnob, levorant.masterLevorantAttack, *lookAndFeel, listeners, *this);
+    setUpMasterRotary (*this, releaseKnob, levorant.masterLevorantRelease, *lookAndFeel, listeners, *this);
+    setUpMasterRotary (*this, gainKnob, levorant.masterLevorantGain, *lookAndFeel, listeners, *this);
 
     setUpCaption (*this, thresholdLabel, juce::translate ("Threshold"), levorantCaptionColour);
     setUpCaption (*this, attackLabel, juce::translate ("Attack"), levorantCaptionColour);
@@ -199,8 +199,8 @@ LevorantVisuals::LevorantVisuals (TdSyncTypes::MasterChannel& record)
     setOpaque (false);
     setUpEffectLabel (*this, deactivatedLabel, juce::translate ("Deactivated"), 30.0f, 0, AppColours::get (70), false);
     deactivatedLabel.setVisible (false);
-    listeners.add (levorant.masterLevorantThreshold);
-    listeners.add (levorant.masterLevorantGain);
+    listeners.listen (levorant.masterLevorantThreshold, *this);
+    listeners.listen (levorant.masterLevorantGain, *this);
     rebuild();
 }
 

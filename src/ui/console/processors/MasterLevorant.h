@@ -4,9 +4,10 @@
 // attack, release, gain) with captions and values, and a display of the static transfer
 // curve or "Deactivated". The page tells both the on state. Message thread only.
 
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncMasterChannel.h"
 #include "ui/common/KnobLookAndFeels.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -54,7 +55,7 @@ public:
 
 private:
     std::unique_ptr<MasterProcessorLookAndFeel> lookAndFeel;
-    ScopedSyncListener<float> listeners{*this};
+    RecordBinding listeners;
 
     void refresh();
 
@@ -86,7 +87,7 @@ public:
 private:
     juce::Path curve;
     bool active = false;
-    ScopedSyncListener<float> listeners{*this};
+    RecordBinding listeners;
 
     void rebuild();
 

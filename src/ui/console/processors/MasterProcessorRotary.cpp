@@ -5,9 +5,10 @@
 #include <cmath>
 
 void setUpMasterRotary (juce::Component& parent, juce::Slider& slider, TdSyncEffects::ParameterProperty<>& property,
-                        juce::LookAndFeel& look, ScopedSyncListener<float>& listeners)
+                        juce::LookAndFeel& look, RecordBinding& binding,
+                        SyncPropertyBase<float>::Listener& listener)
 {
-    listeners.add (property);
+    binding.listen (property, listener);
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     slider.setRotaryParameters (juce::MathConstants<float>::pi, 3.0f * juce::MathConstants<float>::pi, true);

@@ -8,14 +8,16 @@
 // back. Message thread only.
 
 #include "sync/ParameterProperty.h"
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Sets up a master knob on `property`: registers the panel's listener, styles the slider,
+/** Sets up a master knob on `property`: registers the panel's listener through its binding, styles the slider,
     gives it `look`, adds it visible to `parent`, and makes a drag write the stored value. */
 void setUpMasterRotary (juce::Component& parent, juce::Slider& slider, TdSyncEffects::ParameterProperty<>& property,
-                        juce::LookAndFeel& look, ScopedSyncListener<float>& listeners);
+                        juce::LookAndFeel& look, RecordBinding& binding,
+                        SyncPropertyBase<float>::Listener& listener);
 
 /** Moves the knob to the property's current value (clamped, NaN at the bottom); never notifies. */
 void showMasterRotary (juce::Slider& slider, const TdSyncEffects::ParameterProperty<>& property);

@@ -96,8 +96,8 @@ MasterPower::MasterPower (Property_Base<MasterProcType>& type, TdSyncTypes::Mast
         if (auto* on = switchOf (processorType.get()))
             on->setAsync (!on->get());
     };
-    listeners.add (levorantOn);
-    listeners.add (delayOn);
+    listeners.listen (levorantOn, *this);
+    listeners.listen (delayOn, *this);
     typeConnection = processorType.changed.connect ([this] (MasterProcType t)
                                                     { showType (t); });
     showType (processorType.get());
@@ -201,8 +201,8 @@ MasterProcessors::MasterProcessors (sigslot::signal<bool>& visibilitySignal, Pro
     , processorType (type)
 {
     setOpaque (false);
-    listeners.add (levorantOn);
-    listeners.add (delayOn);
+    listeners.listen (levorantOn, *this);
+    listeners.listen (delayOn, *this);
 
     backButton->setSize (34, 34);
     backButton->onClick = [&visibilitySignal]

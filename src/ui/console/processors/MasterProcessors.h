@@ -7,10 +7,11 @@
 // Building it writes nothing to the console; only the user's gestures do. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncMasterChannel.h"
 #include "ui/common/CornerButtons.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/processors/MasterLevorant.h"
 #include "ui/console/processors/OutputDelay.h"
 #include "ui/console/processors/RackParts.h"
@@ -74,7 +75,7 @@ public:
     SyncProperty<bool>&levorantOn, &delayOn;
 
 private:
-    ScopedSyncListener<bool> listeners{*this};
+    RecordBinding listeners;
     sigslot::scoped_connection typeConnection;
 
     /** Returns the on property of a type, or null. */
@@ -137,7 +138,7 @@ public:
 
 private:
     Property_Base<MasterProcType>& processorType;
-    ScopedSyncListener<bool> listeners{*this};
+    RecordBinding listeners;
     sigslot::scoped_connection typeConnection;
 };
 

@@ -69,7 +69,7 @@ OutDelayControls::OutDelayControls (TdSyncTypes::MasterChannel& record)
     , lookAndFeel (makeMasterProcessorLookAndFeel())
 {
     setOpaque (false);
-    setUpMasterRotary (*this, delayKnob, delay.masterDelaySeconds, *lookAndFeel, listeners);
+    setUpMasterRotary (*this, delayKnob, delay.masterDelaySeconds, *lookAndFeel, listeners, *this);
     setUpEffectLabel (*this, delayLabel, juce::translate ("Delay"), 16.0f, 0, delayCaptionColour, false);
 
     decreaseButton = std::make_unique<IncrementDelay> (false);
@@ -148,7 +148,7 @@ OutDelayVisuals::OutDelayVisuals (TdSyncTypes::MasterChannel& record)
     for (auto* label : {&valueLabel, &unitLabel, &offLabel})
         label->setVisible (false);
 
-    listeners.add (delay.masterDelaySeconds);
+    listeners.listen (delay.masterDelaySeconds, *this);
     refresh();
 }
 

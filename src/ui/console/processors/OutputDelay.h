@@ -4,9 +4,10 @@
 // and a display of the delay in large digits or "OFF". Both follow `masterDelaySeconds`;
 // the page tells them the on state. Message thread only.
 
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncMasterChannel.h"
 #include "ui/common/KnobLookAndFeels.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -59,7 +60,7 @@ public:
 
 private:
     std::unique_ptr<MasterProcessorLookAndFeel> lookAndFeel;
-    ScopedSyncListener<float> listeners{*this};
+    RecordBinding listeners;
 
     void refresh();
 
@@ -82,7 +83,7 @@ public:
     juce::Label unitLabel, valueLabel, offLabel;
 
 private:
-    ScopedSyncListener<float> listeners{*this};
+    RecordBinding listeners;
 
     void refresh();
     void describe();

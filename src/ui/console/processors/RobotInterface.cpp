@@ -58,7 +58,7 @@ void RobotInterface::RobotTypeButton::setPad (int padIndex)
 
     if (parameters != nullptr)
     {
-        mixListener.add (parameters->robot.robotMix);
+        mixListener.listen (parameters->robot.robotMix, *this);
         syncPropertyChanged (parameters->robot.robotMix);
     }
 

@@ -46,7 +46,7 @@ public:
         bool selected = false;
         std::unique_ptr<juce::Drawable> picture;
         juce::Rectangle<int> pictureArea;
-        ScopedSyncListener<float> mixListener{*this};
+        RecordBinding mixListener;
     };
 
     /** A lever on a hexagonal nut between an "I" and an "O" mark. */

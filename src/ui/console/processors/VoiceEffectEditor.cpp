@@ -180,7 +180,7 @@ void VoiceEffectEditor::setPad (int padIndex)
     if (pad == nullptr)
         return;
 
-    typeListener.bind (&pad->padType);
+    typeListener.listen (pad->padType, typeWatch);
 
     if (pad->padType.get() != TdSyncTypes::Pad::effectPad)
         return;
@@ -219,10 +219,10 @@ void VoiceEffectEditor::padTypeChanged (SyncPropertyBase<PadType>& property)
 void VoiceEffectEditor::listenTo (std::initializer_list<SyncPropertyBase<bool>*> switches, std::initializer_list<SyncPropertyBase<float>*> values)
 {
     for (auto* p : switches)
-        switchListeners.add (*p);
+        switchListeners.listen (*p, *this);
 
     for (auto* p : values)
-        valueListeners.add (*p);
+        valueListeners.listen (*p, *this);
 
     for (auto* p : switches)
         static_cast<SyncPropertyBase<bool>::Listener&> (*this).syncPropertyChanged (*p);

@@ -10,9 +10,10 @@
 // (NaN at the bottom) and never written back. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/pads/EffectType.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -165,9 +166,9 @@ private:
 
     // After the records above, so that the registrations go before the records.
     PadTypeWatch typeWatch{*this};
-    ScopedSyncListener<PadType> typeListener{typeWatch};
-    ScopedSyncListener<bool> switchListeners{*this};
-    ScopedSyncListener<float> valueListeners{*this};
+    RecordBinding typeListener;
+    RecordBinding switchListeners;
+    RecordBinding valueListeners;
     sigslot::scoped_connection selectionConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceEffectEditor)

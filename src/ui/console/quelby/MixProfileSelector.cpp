@@ -95,7 +95,7 @@ MixProfileSelector::MixProfileSelector (SyncTree& tree)
         addAndMakeVisible (*buttons[i]);
     }
 
-    listener.add (activeMixPreset);
+    listener.listen (activeMixPreset, *this);
     showSelected();
 }
 

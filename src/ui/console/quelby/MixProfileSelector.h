@@ -6,8 +6,9 @@
 // applies the levels. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -74,7 +75,7 @@ private:
 
     SyncProperty<int> activeMixPreset;
     std::array<std::unique_ptr<MixProfileButton>, 5> buttons;
-    ScopedSyncListener<int> listener{*this};
+    RecordBinding listener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixProfileSelector)
 };

@@ -76,7 +76,7 @@ MixProfileTable::MixProfileTable (SyncTree& tree)
 
     setOpaque (false);
     setInterceptsMouseClicks (false, false);
-    listener.add (activeQuelbyMixPreset);
+    listener.listen (activeQuelbyMixPreset, *this);
     cellOn = mixProfileTableFlags (activeQuelbyMixPreset.get());
     repaint();
 }

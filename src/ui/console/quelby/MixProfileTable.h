@@ -6,8 +6,9 @@
 // levels); a custom mix or an unknown number shows every group on. It only reads.
 // Message thread only.
 
-#include "sync/ScopedSyncListener.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,7 +44,7 @@ private:
     std::array<bool, 10> cellOn{};
     std::array<juce::Rectangle<float>, 18> cells;
     std::array<juce::Rectangle<float>, 7> iconBoxes;
-    ScopedSyncListener<int> listener{*this};
+    RecordBinding listener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixProfileTable)
 };

@@ -150,7 +150,7 @@ PresentInfoComp::PresentInfoComp (sigslot::signal<bool>& showInfo, TdSyncTypes::
     softwareBox.setSelectedId (1, juce::dontSendNotification);
     addAndMakeVisible (softwareBox);
 
-    listener.add (misc.presenterSoftware);
+    listener.listen (misc.presenterSoftware, *this);
     showSoftware ((int)misc.presenterSoftware.get());
     softwareBox.addListener (this);
 }

@@ -15,8 +15,9 @@
 
 #include "devices/console/TdSyncMiscSystem.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/VeiledCardDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -76,7 +77,7 @@ private:
     std::unique_ptr<HalvexLookAndFeel> lookAndFeel;
     TdSyncTypes::MiscSystem& misc;
     sigslot::signal<bool>& showPresentationInfo;
-    ScopedSyncListener<PresenterSoftwareType> listener{*this};
+    RecordBinding listener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresentInfoComp)
 };

@@ -106,7 +106,7 @@ PresentationSelector::PresentationSelector (TdSyncTypes::MiscSystem& miscSystem,
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     setOpaque (false);
-    listeners.add (misc.presenterMode);
+    listeners.listen (misc.presenterMode, *this);
 
     setUpSixteenPointLabel (caption, juce::translate ("Presentation Mode"));
     caption.setColour (juce::Label::textColourId, AppColours::get (64));

@@ -9,8 +9,9 @@
 // Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -96,7 +97,7 @@ private:
     juce::Label caption;
     std::unique_ptr<PresentationOnOffButton> onButton, offButton;
     std::unique_ptr<QuelbyInfoButton> infoButton;
-    ScopedSyncListener<bool> listeners{*this};
+    RecordBinding listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresentationSelector)
 };

@@ -124,8 +124,8 @@ QuelbyAudioSetup::QuelbyAudioSetup (SyncTree& syncTree, sigslot::signal<int>& ch
     connections.emplace_back (store->changed.connect ([this]
                                                       { refreshCustomMixesList(); }));
 
-    listeners.add (channelSelected);
-    listeners.add (activeMixPreset);
+    listeners.listen (channelSelected, *this);
+    listeners.listen (activeMixPreset, *this);
     syncPropertyChanged (channelSelected);
     // Building the page applies nothing: the strips show what the console holds.
     lastSeenPreset = activeMixPreset.get();

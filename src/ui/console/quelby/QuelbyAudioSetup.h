@@ -18,10 +18,11 @@
 #include "core/ApplicationFolders.h"
 #include "sync/FileWriter.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncMasterChannel.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/TDDialogPopup.h"
 #include "ui/console/quelby/CustomMixesPopup.h"
 #include "ui/console/quelby/CustomMixesSelector.h"
@@ -157,7 +158,7 @@ private:
     std::unique_ptr<TDDialogPopup> failureNotice;
     std::array<juce::Rectangle<int>, 2> connectorBars;
 
-    ScopedSyncListener<int> listeners{*this};
+    RecordBinding listeners;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuelbyAudioSetup)

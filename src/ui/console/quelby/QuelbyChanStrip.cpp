@@ -126,7 +126,7 @@ QuelbyChanStrip::QuelbyChanStrip (SyncTree& tree, int stripIndex, sigslot::signa
     }
 
     for (size_t i = 0; i < (size_t)TdSyncTypes::QuelbyStreamMix::numLevels; ++i)
-        streamListeners.add (streamMix[i]);
+        streamListeners.listen (streamMix[i], *this);
     showStream (streamLevel().get());
 
     if (info.hasSetup)
@@ -137,8 +137,8 @@ QuelbyChanStrip::QuelbyChanStrip (SyncTree& tree, int stripIndex, sigslot::signa
         configButton->setDescription (name + " " + juce::translate ("setup"));
     }
 
-    headphoneListener.add (mixSend().mixLevelWithAnchor);
-    linkListener.add (mixSend().mixLink);
+    headphoneListener.listen (mixSend().mixLevelWithAnchor, *this);
+    linkListener.listen (mixSend().mixLink, *this);
     syncPropertyChanged (mixSend().mixLink);
     // Both faders start from the console: an unlinked input shows its own headphone level.
     if (!linked.get())

@@ -13,10 +13,11 @@
 // Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncInputSource.h"
 #include "sync/TdSyncMasterChannel.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/quelby/QuelbyFader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -165,9 +166,9 @@ private:
     std::unique_ptr<juce::Drawable> channelIcon, streamIcon, headphoneIcon;
     juce::Rectangle<int> channelIconBox, streamIconBox, headphoneIconBox, background;
 
-    ScopedSyncListener<bool> linkListener{*this};
-    ScopedSyncListener<float> streamListeners{*this};
-    ScopedSyncListener<TdSyncTypes::Mix::LevelWithAnchorT> headphoneListener{*this};
+    RecordBinding linkListener;
+    RecordBinding streamListeners;
+    RecordBinding headphoneListener;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuelbyChanStrip)

@@ -18,8 +18,8 @@ QuelbyDeviceSettings::QuelbyDeviceSettings (TdSyncTypes::Gui& guiRecord, Propert
     addAndMakeVisible (*dimAfter);
     addAndMakeVisible (*buttonBrightness);
 
-    listener.add (gui.inactiveButtonsBrightness);
-    listener.add (gui.activeButtonsBrightness);
+    listener.listen (gui.inactiveButtonsBrightness, *this);
+    listener.listen (gui.activeButtonsBrightness, *this);
 
     title.setText (juce::translate ("Device Configuration | Quelby"), juce::dontSendNotification);
     title.setFont (AppFonts::getFontWithPointHeight (28.0f, 1));

@@ -7,9 +7,9 @@
 // hidden from accessibility clients. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
 #include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/config/DeviceInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -56,7 +56,7 @@ private:
     juce::Label title;
     std::unique_ptr<SettingsButton> resetButton, infoButton;
     juce::Rectangle<int> band;
-    ScopedSyncListener<int> listener{*this};
+    RecordBinding listener;
     sigslot::scoped_connection accessibleConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuelbyDeviceSettings)

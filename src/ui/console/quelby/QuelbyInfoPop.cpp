@@ -42,7 +42,7 @@ QuelbyInfoComp::QuelbyInfoComp (sigslot::signal<bool>& showRequest, SyncTree& tr
     }
 
     for (auto* p : {&firmwareVersion, &serialNumber, &mixerVersion, &mixerSha})
-        listener.add (*p);
+        listener.listen (*p, *this);
     valueChanged (firmwareVersion);
     valueChanged (serialNumber);
     valueChanged (mixerVersion);

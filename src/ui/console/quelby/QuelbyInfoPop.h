@@ -9,9 +9,10 @@
 // CoveringDialog); the close request does nothing. Message thread only.
 
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/VeiledCardDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,7 +56,7 @@ private:
     juce::Label title, firmwareCaption, serialCaption, mixerCaption, firmwareValue, serialValue, mixerValue;
     std::array<juce::Label*, 3> captions{&firmwareCaption, &serialCaption, &mixerCaption};
     std::array<juce::Label*, 3> values{&firmwareValue, &serialValue, &mixerValue};
-    ScopedSyncListener<juce::String> listener{*this};
+    RecordBinding listener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuelbyInfoComp)
 };

@@ -155,8 +155,8 @@ QuelbyQuickSetup::QuelbyQuickSetup (SyncTree& tree, Property_Base<HalvexUIMode>&
     addChildComponent (*onButton);
     addChildComponent (*offButton);
 
-    presetListener.add (activeQuelbyMixPreset);
-    presenterListener.add (system.presenterMode);
+    presetListener.listen (activeQuelbyMixPreset, *this);
+    presenterListener.listen (system.presenterMode, *this);
     presetChanged();
     presenterModeChanged();
 }

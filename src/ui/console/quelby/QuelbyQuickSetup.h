@@ -10,9 +10,10 @@
 #include "core/HalvexUIMode.h"
 #include "devices/console/TdSyncMiscSystem.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
 #include "sync/SyncProperty.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/quelby/MixProfileSelector.h"
 #include "ui/console/quelby/MixProfileTable.h"
 #include "ui/console/quelby/PresentationSelector.h"
@@ -93,8 +94,8 @@ private:
     std::unique_ptr<PresentationOnOffButton> onButton, offButton;
     juce::Rectangle<int> band;
 
-    ScopedSyncListener<int> presetListener{*this};
-    ScopedSyncListener<bool> presenterListener{*this};
+    RecordBinding presetListener;
+    RecordBinding presenterListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuelbyQuickSetup)
 };

@@ -72,7 +72,7 @@ ChanPadsDisplay::ChanPadsDisplay (PadSet& padSet, SyncPropertyBase<int>& bank, i
         addAndMakeVisible (slot.label);
     }
 
-    bankListener.bind (&selectedBank);
+    bankListener.listen (selectedBank, *this);
     pads.addListener (this);
     refresh();
 }

@@ -4,8 +4,9 @@
 // channel fed by the sound pads: a coloured tile per pad with its type icon, and the pad's
 // name beside it. It only reads; it writes nothing. Message thread only.
 
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncPads.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -59,7 +60,7 @@ private:
     SyncPropertyBase<int>& selectedBank;
     const int padsPerBank;
     std::array<Slot, maxSlots> slots;
-    ScopedSyncListener<int> bankListener{*this};
+    RecordBinding bankListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChanPadsDisplay)
 };

@@ -6,9 +6,10 @@
 // is the timer that drives the blink and repaints after each step. Message thread only.
 
 #include "devices/console/ConsoleStatusRecords.h"
-#include "sync/ScopedSyncListener.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncChannel.h"
 #include "sync/TdSyncEnums.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/source/InputRecord.h"
 #include "ui/console/source/SourceSetupPictures.h"
 
@@ -71,33 +72,30 @@ public:
         clear();
         channel = std::make_shared<TdSyncTypes::Channel> (tree, channelIndex);
         source = makeInputRecord (tree, (int)channel->channelInputSource.get());
-        numbers.add (radio.radioPair);
-        numbers.add (radio.radioPaired);
+        registrations.listen (radio.radioPair, numbers);
+        registrations.listen (radio.radioPaired, numbers);
 
         for (auto& transmitter : radio.transmitters)
         {
-            flags.add (transmitter->txConnected);
-            flags.add (transmitter->txRemoteMute);
-            texts.add (transmitter->txDeviceSN);
-            models.add (transmitter->txDeviceType);
-            numbers.add (transmitter->txSignalQuality);
-            numbers.add (transmitter->txBatteryLevel);
+            registrations.listen (transmitter->txConnected, flags);
+            registrations.listen (transmitter->txRemoteMute, flags);
+            registrations.listen (transmitter->txDeviceSN, texts);
+            registrations.listen (transmitter->txDeviceType, models);
+            registrations.listen (transmitter->txSignalQuality, numbers);
+            registrations.listen (transmitter->txBatteryLevel, numbers);
 
             if (watchRecording)
-                flags.add (transmitter->txRecord);
+                registrations.listen (transmitter->txRecord, flags);
         }
 
         if (source != nullptr)
-            texts.add (source->inputWirelessSN);
+            registrations.listen (source->inputWirelessSN, texts);
     }
 
     /** Leaves every registration and releases the records. */
     void clear()
     {
-        flags.clear();
-        texts.clear();
-        models.clear();
-        numbers.clear();
+        registrations.clear();
         source.reset();
         channel.reset();
     }
@@ -106,10 +104,11 @@ public:
     std::shared_ptr<TdSyncTypes::InputSource> source;
 
 private:
-    ScopedSyncListener<bool> flags;
-    ScopedSyncListener<juce::String> texts;
-    ScopedSyncListener<WirelessMicrophoneType> models;
-    ScopedSyncListener<int> numbers;
+    SyncPropertyBase<bool>::Listener& flags;
+    SyncPropertyBase<juce::String>::Listener& texts;
+    SyncPropertyBase<WirelessMicrophoneType>::Listener& models;
+    SyncPropertyBase<int>::Listener& numbers;
+    RecordBinding registrations;
 };
 
 class LinkSignal

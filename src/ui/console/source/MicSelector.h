@@ -9,8 +9,8 @@
 
 #include "devices/console/ConsoleStatusRecords.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncChannel.h"
 #include "sync/TdSyncEnums.h"
 #include "sync/TdSyncInputSource.h"

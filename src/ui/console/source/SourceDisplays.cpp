@@ -59,7 +59,7 @@ DigitalSourceDisplay::DigitalSourceDisplay (int kind, std::unique_ptr<juce::Draw
 
     // The name shows from the next change on; what was there before stays unread.
     if (sourceKind == bluetoothKind)
-        addressListener.add (network.btConnectedAddress);
+        addressListener.listen (network.btConnectedAddress, *this);
 }
 
 DigitalSourceDisplay::~DigitalSourceDisplay()

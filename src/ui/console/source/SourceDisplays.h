@@ -8,8 +8,9 @@
 
 #include "devices/console/ConsoleStatusRecords.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -55,7 +56,7 @@ private:
     juce::AttributedString hint;
     juce::String connectedName;
     juce::Rectangle<int> iconArea, textArea;
-    ScopedSyncListener<juce::String> addressListener{*this};
+    RecordBinding addressListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DigitalSourceDisplay)
 };

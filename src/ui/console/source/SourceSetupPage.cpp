@@ -128,7 +128,7 @@ void SourceSetupBase::rebuildInputRecord (int source)
     if (inputRecord != nullptr)
     {
         inputRecordSource = source;
-        wirelessTexts.add (inputRecord->inputWirelessSN);
+        wirelessTexts.listen (inputRecord->inputWirelessSN, *this);
     }
 }
 
@@ -153,7 +153,7 @@ void SourceSetupBase::setChannel (int channel)
     channelRecord = std::make_shared<TdSyncTypes::Channel> (context.tree, channel);
     rebuildInputRecord ((int)channelRecord->channelInputSource.get());
 
-    sourceListener.add (channelRecord->channelInputSource);
+    sourceListener.listen (channelRecord->channelInputSource, *this);
     static_cast<SyncPropertyBase<InputSourceType>::Listener&> (*this).syncPropertyChanged (channelRecord->channelInputSource);
 
     setHostedDeviceType (context.engine.hostedDeviceType.get());
@@ -181,21 +181,21 @@ void SourceSetupBase::attachWirelessListeners()
 
     for (auto& transmitter : radio.transmitters)
     {
-        wirelessFlags.add (transmitter->txConnected);
-        wirelessFlags.add (transmitter->txRecord);
-        wirelessFlags.add (transmitter->txRemoteMute);
-        wirelessFlags.add (transmitter->txPad);
-        wirelessTexts.add (transmitter->txDeviceSN);
-        wirelessNumbers.add (transmitter->txSignalQuality);
-        wirelessNumbers.add (transmitter->txBatteryLevel);
-        wirelessModels.add (transmitter->txDeviceType);
-        wirelessGainwise.add (transmitter->txGainwise);
+        wirelessFlags.listen (transmitter->txConnected, *this);
+        wirelessFlags.listen (transmitter->txRecord, *this);
+        wirelessFlags.listen (transmitter->txRemoteMute, *this);
+        wirelessFlags.listen (transmitter->txPad, *this);
+        wirelessTexts.listen (transmitter->txDeviceSN, *this);
+        wirelessNumbers.listen (transmitter->txSignalQuality, *this);
+        wirelessNumbers.listen (transmitter->txBatteryLevel, *this);
+        wirelessModels.listen (transmitter->txDeviceType, *this);
+        wirelessGainwise.listen (transmitter->txGainwise, *this);
     }
 
-    wirelessTexts.add (inputRecord->inputWirelessSN);
-    wirelessTexts.add (radio.radioUnpair);
-    wirelessNumbers.add (radio.radioPair);
-    wirelessNumbers.add (radio.radioPaired);
+    wirelessTexts.listen (inputRecord->inputWirelessSN, *this);
+    wirelessTexts.listen (radio.radioUnpair, *this);
+    wirelessNumbers.listen (radio.radioPair, *this);
+    wirelessNumbers.listen (radio.radioPaired, *this);
 }
 
 void SourceSetupBase::updatePairingStatus()
@@ -777,8 +777,8 @@ SourceSetupQuelby::SourceSetupQuelby (const SourceSetupContext& pageContext)
         if (!showingStoredType)
             context.engine.sourceMicrophoneType.set (on ? 1 : 3); }));
 
-    radioWatchListener.add (pageContext.radio.radioPair);
-    radioWatchListener.add (pageContext.radio.radioPaired);
+    radioWatchListener.listen (pageContext.radio.radioPair, radioWatch);
+    radioWatchListener.listen (pageContext.radio.radioPaired, radioWatch);
 
     start();
     attachWirelessListeners();

@@ -14,14 +14,15 @@
 #include "devices/WirelessDevice.h"
 #include "devices/console/ConsoleStatusRecords.h"
 #include "sync/Property.h"
-#include "sync/ScopedSyncListener.h"
 #include "sync/Signals.h"
+#include "sync/SyncPropertyBase.h"
 #include "sync/TdSyncChannel.h"
 #include "sync/TdSyncEnums.h"
 #include "sync/TdSyncInputSource.h"
 #include "sync/TdSyncPads.h"
 #include "ui/common/InputGainSetup.h"
 #include "ui/common/MultilineLabel.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/source/ChanPadsDisplay.h"
 #include "ui/console/source/ConfigToggles.h"
 #include "ui/console/source/MicSelector.h"
@@ -159,12 +160,12 @@ protected:
     /** The bottom strip as the base layout leaves it for the model's rows. */
     juce::Rectangle<int> rowStrip;
 
-    ScopedSyncListener<InputSourceType> sourceListener{*this};
-    ScopedSyncListener<bool> wirelessFlags{*this};
-    ScopedSyncListener<juce::String> wirelessTexts{*this};
-    ScopedSyncListener<int> wirelessNumbers{*this};
-    ScopedSyncListener<WirelessMicrophoneType> wirelessModels{*this};
-    ScopedSyncListener<WirelessDevice::GainwiseMode> wirelessGainwise{*this};
+    RecordBinding sourceListener;
+    RecordBinding wirelessFlags;
+    RecordBinding wirelessTexts;
+    RecordBinding wirelessNumbers;
+    RecordBinding wirelessModels;
+    RecordBinding wirelessGainwise;
     sigslot::scoped_connection microphoneTypeConnection;
     std::vector<sigslot::scoped_connection> connections;
 
@@ -294,7 +295,7 @@ private:
     void showStoredInstrumentMode();
 
     RadioWatch radioWatch{*this};
-    ScopedSyncListener<int> radioWatchListener{radioWatch};
+    RecordBinding radioWatchListener;
     bool showingStoredType = false;
     std::vector<sigslot::scoped_connection> toggleLinks;
 };

@@ -49,18 +49,16 @@ ZantorAudioProcessingComponent::SourceNavigation::SourceNavigation (Session& s, 
                                                             const auto s = currentSource();
                                                             if (info != nullptr && isSourceIndex (s))
                                                                 info->audioSources[(size_t) s].name.set (text.toStdString()); });
-    deviceConnection = deviceUID.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                  { deviceChanged (k); });
     mixChanged (selectedMix.get());
-    deviceChanged (deviceUID.get());
+    deviceBinding.followKey (deviceUID, [this] (BaseSessionInfo::UID k)
+                             { deviceChanged (k); });
 }
 
 ZantorAudioProcessingComponent::SourceNavigation::~SourceNavigation()
 {
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     editorConnection.disconnect();
     nameConnection.disconnect();
-    deviceChanged (emptySessionKey);
 }
 
 ZantorInfo* ZantorAudioProcessingComponent::SourceNavigation::followed()
@@ -76,22 +74,20 @@ int ZantorAudioProcessingComponent::SourceNavigation::currentSource() const
 
 void ZantorAudioProcessingComponent::SourceNavigation::deviceChanged (BaseSessionInfo::UID key)
 {
-    mixConnection.disconnect();
-    sourceConnection.disconnect();
-    sourceWatches.clear();
+    deviceBinding.clear();
     if (key == emptySessionKey)
         return;
 
-    mixConnection = selectedMix.changed.connect ([this] (ZantorInfo::MixType m)
-                                                 { mixChanged (m); });
-    sourceConnection = source.changed.connect ([this] (ZantorInfo::AudioSourceType s)
-                                               { sourceChanged (s); });
+    deviceBinding.connect (selectedMix.changed, [this] (ZantorInfo::MixType m)
+                           { mixChanged (m); });
+    deviceBinding.connect (source.changed, [this] (ZantorInfo::AudioSourceType s)
+                           { sourceChanged (s); });
     for (auto& record : session.getZantorInfo (key).audioSources)
     {
-        sourceWatches.emplace_back (record.enabled.changed.connect ([this] (bool)
-                                                                    { updateButtons(); }));
-        sourceWatches.emplace_back (record.position.changed.connect ([this] (int)
-                                                                     { updateButtons(); }));
+        deviceBinding.connect (record.enabled.changed, [this] (bool)
+                               { updateButtons(); });
+        deviceBinding.connect (record.position.changed, [this] (int)
+                               { updateButtons(); });
     }
     mixChanged (selectedMix.get());
     sourceChanged (source.get());

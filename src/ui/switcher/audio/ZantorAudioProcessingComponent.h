@@ -12,6 +12,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/NameEditor.h"
 #include "ui/switcher/ZantorLookAndFeelWithTitlebar.h"
 #include "ui/switcher/audio/ZantorMasterPages.h"
@@ -78,8 +79,8 @@ public:
         Property_Base<ZantorInfo::MixType>& selectedMix;
         Property_Base<bool>& keepOpen;
         juce::Colour arrowColour;
-        sigslot::scoped_connection deviceConnection, sourceConnection, mixConnection, nameConnection, editorConnection;
-        std::vector<sigslot::scoped_connection> sourceWatches;
+        sigslot::scoped_connection nameConnection, editorConnection;
+        RecordBinding deviceBinding;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceNavigation)
     };

@@ -141,8 +141,6 @@ ControlPanel::ControlPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key
 
     const auto refresh = [this]
     { updateContent(); };
-    ownConnections.emplace_back (deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                            { deviceChanged (k); }));
     ownConnections.emplace_back (videoMode.changed.connect ([this] (UIVideoModeType m)
                                                             { videoModeChanged (m); }));
     ownConnections.emplace_back (toggleGroup.changed.connect ([this] (ToggleGroup g)
@@ -183,16 +181,14 @@ ControlPanel::ControlPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key
     videoModeChanged (videoMode.get());
     // A panel built while the window already follows a switcher listens to it at once; this
     // only connects, it sends nothing.
-    if (deviceKey.get() != emptySessionKey)
-        deviceChanged (deviceKey.get());
-    else
-        updateContent();
+    deviceBinding.followKey (deviceKey, [this] (BaseSessionInfo::UID k)
+                             { deviceChanged (k); });
 }
 
 ControlPanel::~ControlPanel()
 {
     ownConnections.clear();
-    deviceConnections.clear();
+    deviceBinding.stopFollowing();
     nameLinks.clear();
     unlinkKey (deviceKey, composition->deviceKey);
     unlinkKey (deviceKey, mediaPanel->deviceKey);
@@ -205,24 +201,24 @@ ControlPanel::~ControlPanel()
 
 void ControlPanel::deviceChanged (BaseSessionInfo::UID key)
 {
-    deviceConnections.clear();
+    deviceBinding.clear();
     if (key == emptySessionKey)
     {
         updateContent();
         return;
     }
     auto& info = session.getZantorInfo (key);
-    deviceConnections.emplace_back (info.menuSelected.changed.connect ([this] (const juce::String& text)
-                                                                       { menuSelectionChanged (text); }));
+    deviceBinding.connect (info.menuSelected.changed, [this] (const juce::String& text)
+                           { menuSelectionChanged (text); });
     // The selection is announced again with its own value (a forced set) to refresh its
     // views: only a real change moves the previous selection.
-    deviceConnections.emplace_back (info.sceneBuilderSelection.aboutToChange.connect ([this, &info] (int next)
-                                                                                      {
+    deviceBinding.connect (info.sceneBuilderSelection.aboutToChange, [this, &info] (int next)
+                           {
                                                                                           if (next != info.sceneBuilderSelection.get())
-                                                                                              previousSelectedButton = info.sceneBuilderSelection.get(); }));
+                                                                                              previousSelectedButton = info.sceneBuilderSelection.get(); });
     // The headline and name read the selection: follow it, not only the copies it moves.
-    deviceConnections.emplace_back (info.sceneBuilderSelection.changed.connect ([this] (int)
-                                                                                { updateContent(); }));
+    deviceBinding.connect (info.sceneBuilderSelection.changed, [this] (int)
+                           { updateContent(); });
     updateContent();
 }
 

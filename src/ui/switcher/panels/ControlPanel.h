@@ -14,6 +14,7 @@
 #include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/NameEditor.h"
 #include "ui/switcher/TextToggle.h"
 #include "ui/switcher/ZantorConfirmationGuard.h"
@@ -155,7 +156,7 @@ private:
 
     int previousSelectedButton = -1;
     std::vector<sigslot::scoped_connection> nameLinks;
-    std::vector<sigslot::scoped_connection> deviceConnections;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> ownConnections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel)

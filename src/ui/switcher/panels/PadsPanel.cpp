@@ -57,15 +57,14 @@ PadsPanel::PadsPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key)
     }
 
     // Not run now: the flags follow the switcher from the key's first change on.
-    deviceConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                  { deviceChanged (k); });
+    deviceBinding.followKeyChanges (deviceKey, [this] (BaseSessionInfo::UID k)
+                                    { deviceChanged (k); });
     setSize (636, 143);
 }
 
 PadsPanel::~PadsPanel()
 {
-    deviceConnection.disconnect();
-    buttonModeConnection.disconnect();
+    deviceBinding.stopFollowing();
     for (auto& pad : inputPads)
         pad.reset();
     for (auto& pad : scenePads)
@@ -100,13 +99,13 @@ ZantorPadButton& PadsPanel::getPad (int padId)
 
 void PadsPanel::deviceChanged (BaseSessionInfo::UID key)
 {
-    buttonModeConnection.disconnect();
+    deviceBinding.clear();
     // No switcher: the flags keep what they last showed.
     if (key == emptySessionKey)
         return;
     auto& mode = session.getZantorInfo (key).uiButtonMode;
-    buttonModeConnection = mode.changed.connect ([this] (eButtonMode m)
-                                                 { buttonModeChanged ((int)m); });
+    deviceBinding.connect (mode.changed, [this] (eButtonMode m)
+                           { buttonModeChanged ((int)m); });
     buttonModeChanged ((int)mode.get());
 }
 

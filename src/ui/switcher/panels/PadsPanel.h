@@ -13,6 +13,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/ZantorPadButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -89,8 +90,7 @@ private:
     std::unique_ptr<ZantorPadButton> pad104;
     std::array<std::unique_ptr<ScenePadButton>, numPads> scenePads;
     std::array<std::unique_ptr<ZantorPadButton>, numInputPads> inputPads;
-    sigslot::scoped_connection buttonModeConnection;
-    sigslot::scoped_connection deviceConnection;
+    RecordBinding deviceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadsPanel)
 };

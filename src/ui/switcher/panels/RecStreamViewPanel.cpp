@@ -61,14 +61,13 @@ RecStreamViewPanel::RecStreamViewPanel (Session& s, Property_Base<BaseSessionInf
     addAndMakeVisible (recButton);
     addAndMakeVisible (streamButton);
     setSize (232, 66);
-    keyConnection = deviceUID.changed.connect ([this] (BaseSessionInfo::UID key)
-                                               { deviceChanged (key); });
+    deviceBinding.followKeyChanges (deviceUID, [this] (BaseSessionInfo::UID key)
+                                    { deviceChanged (key); });
 }
 
 RecStreamViewPanel::~RecStreamViewPanel()
 {
-    keyConnection.disconnect();
-    connections.clear();
+    deviceBinding.stopFollowing();
     recButton.removeListener (this);
     streamButton.removeListener (this);
 }
@@ -135,7 +134,7 @@ void RecStreamViewPanel::buttonClicked (juce::Button* button)
 
 void RecStreamViewPanel::deviceChanged (BaseSessionInfo::UID key)
 {
-    connections.clear();
+    deviceBinding.clear();
     if (key == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (key);
@@ -149,14 +148,14 @@ void RecStreamViewPanel::deviceChanged (BaseSessionInfo::UID key)
         streamButton.setToggleState (on, juce::dontSendNotification);
         repaint();
     };
-    connections.emplace_back (info.activeTimes.changed.connect ([this] (const std::pair<juce::String, juce::String>& times)
-                                                                { updateTimes (times); }));
-    connections.emplace_back (info.record.changed.connect (followRecord));
-    connections.emplace_back (info.recordEnabled.changed.connect ([this] (bool on)
-                                                                  { recButton.setEnabled (on); }));
-    connections.emplace_back (info.live.changed.connect (followLive));
-    connections.emplace_back (info.liveEnabled.changed.connect ([this] (bool on)
-                                                                { streamButton.setEnabled (on); }));
+    deviceBinding.connect (info.activeTimes.changed, [this] (const std::pair<juce::String, juce::String>& times)
+                           { updateTimes (times); });
+    deviceBinding.connect (info.record.changed, followRecord);
+    deviceBinding.connect (info.recordEnabled.changed, [this] (bool on)
+                           { recButton.setEnabled (on); });
+    deviceBinding.connect (info.live.changed, followLive);
+    deviceBinding.connect (info.liveEnabled.changed, [this] (bool on)
+                           { streamButton.setEnabled (on); });
 
     updateTimes (info.activeTimes.get());
     followRecord (info.record.get());

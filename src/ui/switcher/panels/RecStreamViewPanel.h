@@ -10,6 +10,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,6 +64,5 @@ private:
     RecStreamButton streamButton;
     juce::String recordTime;
     juce::String liveTime;
-    sigslot::scoped_connection keyConnection;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding deviceBinding;
 };

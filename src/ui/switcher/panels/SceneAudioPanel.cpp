@@ -48,43 +48,37 @@ SceneAudioPanel::SceneAudioPanel (Session& s)
 
 SceneAudioPanel::~SceneAudioPanel()
 {
-    sourceConnections.clear();
+    deviceBinding.stopFollowing();
     maskConnection.disconnect();
-    selectedItemConnection.disconnect();
-    deviceConnection.disconnect();
 }
 
 void SceneAudioPanel::activeChanged (bool on)
 {
-    deviceConnection.disconnect();
-    if (on)
-        deviceConnection = device.changed.connect ([this] (BaseSessionInfo::UID uid)
-                                                   { deviceChanged (uid); });
-    deviceChanged (on ? device.get() : emptySessionKey);
+    deviceBinding.followKeyWhile (on, device, emptySessionKey, [this] (BaseSessionInfo::UID uid)
+                                  { deviceChanged (uid); });
     setVisible (on);
 }
 
 void SceneAudioPanel::deviceChanged (BaseSessionInfo::UID uid)
 {
-    selectedItemConnection.disconnect();
+    deviceBinding.clear();
     maskConnection.disconnect();
-    sourceConnections.clear();
     bound = uid;
     if (uid == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (uid);
-    selectedItemConnection = info.sceneBuilderSelection.changed.connect ([this] (int)
-                                                                         { selectedItemChanged(); });
+    deviceBinding.connect (info.sceneBuilderSelection.changed, [this] (int)
+                           { selectedItemChanged(); });
     selectedItemChanged();
     for (int k = 0; k < numSources; ++k)
     {
         auto& source = info.audioSources[(size_t)k];
-        sourceConnections.emplace_back (source.enabled.changed.connect ([this, k] (bool v)
-                                                                        { setSourceVisible (k, v); }));
-        sourceConnections.emplace_back (source.name.changed.connect ([this, k] (const std::string& v)
-                                                                     { setSourceName (k, v); }));
-        sourceConnections.emplace_back (source.position.changed.connect ([this, k] (int v)
-                                                                         { setSourcePosition (k, v); }));
+        deviceBinding.connect (source.enabled.changed, [this, k] (bool v)
+                               { setSourceVisible (k, v); });
+        deviceBinding.connect (source.name.changed, [this, k] (const std::string& v)
+                               { setSourceName (k, v); });
+        deviceBinding.connect (source.position.changed, [this, k] (int v)
+                               { setSourcePosition (k, v); });
         setSourceVisible (k, source.enabled.get());
         setSourceName (k, source.name.get());
         setSourcePosition (k, source.position.get());

@@ -11,6 +11,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/TextToggle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -62,8 +63,8 @@ private:
     juce::TextButton streamMixButton, customButton;
     std::array<std::unique_ptr<TextToggle>, numSources> toggles;
     std::vector<sigslot::scoped_connection> toggleConnections;
-    sigslot::scoped_connection activeConnection, deviceConnection, selectedItemConnection, maskConnection;
-    std::vector<sigslot::scoped_connection> sourceConnections;
+    sigslot::scoped_connection activeConnection, maskConnection;
+    RecordBinding deviceBinding;
     BaseSessionInfo::UID bound = emptySessionKey;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SceneAudioPanel)

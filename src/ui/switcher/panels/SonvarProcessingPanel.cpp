@@ -202,8 +202,7 @@ SonvarProcessingPanel::~SonvarProcessingPanel()
 {
     powerToggle->removeListener (this);
     advancedToggle->removeListener (this);
-    deviceConnection.disconnect();
-    sourceConnections.clear();
+    deviceBinding.stopFollowing();
     // No link into the model may outlive the panel.
     unbindSource();
     lifetimeConnections.clear();
@@ -280,29 +279,20 @@ ZantorInfo::AudioSource* SonvarProcessingPanel::boundInput()
 
 void SonvarProcessingPanel::setActive (bool nowActive)
 {
-    deviceConnection.disconnect();
-    if (nowActive)
-    {
-        deviceConnection = deviceUid.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                      { deviceChanged (k); });
-        deviceChanged (deviceUid.get());
-    }
-    else
-    {
-        deviceChanged (emptySessionKey);
-    }
+    deviceBinding.followKeyWhile (nowActive, deviceUid, emptySessionKey, [this] (BaseSessionInfo::UID k)
+                                  { deviceChanged (k); });
 }
 
 void SonvarProcessingPanel::deviceChanged (BaseSessionInfo::UID key)
 {
-    sourceConnections.clear();
+    deviceBinding.clear();
     if (key != emptySessionKey)
     {
         // A change of input unbinds the old one before the new one is bound.
-        sourceConnections.emplace_back (sourceIndex.aboutToChange.connect ([this] (ZantorInfo::AudioSourceType)
-                                                                           { unbindSource(); }));
-        sourceConnections.emplace_back (sourceIndex.changed.connect ([this] (ZantorInfo::AudioSourceType i)
-                                                                     { bindSource ((int)i); }));
+        deviceBinding.connect (sourceIndex.aboutToChange, [this] (ZantorInfo::AudioSourceType)
+                               { unbindSource(); });
+        deviceBinding.connect (sourceIndex.changed, [this] (ZantorInfo::AudioSourceType i)
+                               { bindSource ((int)i); });
     }
     // The old switcher's links go before the new switcher's input is bound.
     unbindSource();

@@ -18,6 +18,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/processing/SonvarDSPPanel.h"
 #include "ui/processing/SonvarDynamicsPanels.h"
 #include "ui/processing/SonvarFilterPanels.h"
@@ -158,8 +159,7 @@ private:
 
     // What binding holds, dropped in reverse: the key's, the index's, the input's signals
     // and the links of its records.
-    sigslot::scoped_connection deviceConnection;
-    std::vector<sigslot::scoped_connection> sourceConnections;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> inputConnections;
     std::vector<sigslot::scoped_connection> links;
     std::vector<sigslot::scoped_connection> lifetimeConnections;

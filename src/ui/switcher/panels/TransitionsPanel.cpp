@@ -310,17 +310,16 @@ TransitionsPanel::TransitionsPanel (Session& s, Property_Base<BaseSessionInfo::U
 
     keyAboutToChange = deviceUID.aboutToChange.connect ([this] (BaseSessionInfo::UID key)
                                                         { deviceAboutToChange (key); });
-    keyChanged = deviceUID.changed.connect ([this] (BaseSessionInfo::UID key)
-                                            { deviceChanged (key); });
     // A panel built while its window already follows a switcher shows that one.
-    deviceChanged (deviceUID.get());
+    deviceBinding.followKey (deviceUID, [this] (BaseSessionInfo::UID key)
+                             { deviceChanged (key); });
 }
 
 TransitionsPanel::~TransitionsPanel()
 {
     setLookAndFeel (nullptr);
     selectorLinks.clear();
-    deviceConnections.clear();
+    deviceBinding.clear();
 }
 
 ZantorInfo* TransitionsPanel::device()
@@ -330,7 +329,7 @@ ZantorInfo* TransitionsPanel::device()
 
 void TransitionsPanel::deviceAboutToChange (BaseSessionInfo::UID)
 {
-    deviceConnections.clear();
+    deviceBinding.clear();
     selectorLinks.clear();
     bound = emptySessionKey;
 }
@@ -339,18 +338,18 @@ void TransitionsPanel::deviceChanged (BaseSessionInfo::UID key)
 {
     if (key == emptySessionKey)
         return;
-    deviceConnections.clear();
+    deviceBinding.clear();
     selectorLinks.clear();
     bound = key;
     auto& info = session.getZantorInfo (key);
-    deviceConnections.emplace_back (info.transitionTime.changed.connect ([this] (int ms)
-                                                                         { showTime (ms); }));
-    deviceConnections.emplace_back (info.transition.changed.connect ([this] (ZantorInfo::TransitionType)
-                                                                     { updateTypeIcon(); }));
-    deviceConnections.emplace_back (info.transitionData.changed.connect ([this] (ZantorInfo::TransitionSubType)
-                                                                         { updateTypeIcon(); }));
-    deviceConnections.emplace_back (info.invertWipe.changed.connect ([this] (bool)
-                                                                     { updateTypeIcon(); }));
+    deviceBinding.connect (info.transitionTime.changed, [this] (int ms)
+                           { showTime (ms); });
+    deviceBinding.connect (info.transition.changed, [this] (ZantorInfo::TransitionType)
+                           { updateTypeIcon(); });
+    deviceBinding.connect (info.transitionData.changed, [this] (ZantorInfo::TransitionSubType)
+                           { updateTypeIcon(); });
+    deviceBinding.connect (info.invertWipe.changed, [this] (bool)
+                           { updateTypeIcon(); });
     // The device is the source: the selector takes its values now, and a choice made in the
     // selector reaches the device once.
     linkProperty (info.transition, typeSelector->transitionType, &selectorLinks);

@@ -15,6 +15,7 @@
 #include "sync/Signals.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -118,9 +119,9 @@ private:
     FillComponent divider{juce::Colour (0xff575757), FillComponent::rectangle, 3.0f};
     LookAndFeel lookAndFeel;
     BaseSessionInfo::UID bound = emptySessionKey;
-    std::vector<sigslot::scoped_connection> deviceConnections;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> selectorLinks;
-    sigslot::scoped_connection keyAboutToChange, keyChanged;
+    sigslot::scoped_connection keyAboutToChange;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransitionsPanel)
 };

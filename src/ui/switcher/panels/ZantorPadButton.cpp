@@ -251,18 +251,18 @@ ZantorPadButton::ZantorPadButton (Session& s, Property_Base<BaseSessionInfo::UID
     setButtonText (getName());
     setTriggeredOnMouseDown (true);
 
-    connections.emplace_back (deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                         { deviceChanged (k); }));
     connections.emplace_back (overrideColour.changed.connect ([this] (juce::Colour)
                                                               { updateBrightness(); }));
     connections.emplace_back (selectedPad.changed.connect ([this] (int)
                                                            { repaint(); }));
+    deviceBinding.followKeyChanges (deviceKey, [this] (BaseSessionInfo::UID k)
+                                    { deviceChanged (k); });
 }
 
 ZantorPadButton::~ZantorPadButton()
 {
     releaseDeviceButton();
-    colourConnection.disconnect();
+    deviceBinding.stopFollowing();
     connections.clear();
 }
 
@@ -278,12 +278,12 @@ void ZantorPadButton::deviceChanged (BaseSessionInfo::UID key)
 {
     // What was held stays held on the switcher the window leaves unless let go here.
     releaseDeviceButton();
-    colourConnection.disconnect();
+    deviceBinding.clear();
     if (key == emptySessionKey || padId < 0 || padId >= numDeviceButtons)
         return;
     auto& colour = session.getZantorInfo (key).buttons[(size_t)padId].colour;
-    colourConnection = colour.changed.connect ([this] (int code)
-                                               { colourCodeChanged (code); });
+    deviceBinding.connect (colour.changed, [this] (int code)
+                           { colourCodeChanged (code); });
     colourCodeChanged (colour.get());
 }
 

@@ -16,6 +16,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -108,7 +109,7 @@ private:
     };
 
     std::optional<HeldButton> held;
-    sigslot::scoped_connection colourConnection;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorPadButton)

@@ -35,8 +35,6 @@ juce::Rectangle<int> clippedToPage (const juce::Component& c, int x, int y, int 
 ZantorBluetoothPanel::ZantorBluetoothPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
-    , selection (*selected, [this] (UID uid)
-                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     title.setText (juce::translate ("Bluetooth"), juce::dontSendNotification);
@@ -65,8 +63,7 @@ ZantorBluetoothPanel::~ZantorBluetoothPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
-    selection.stop();
-    model.clear();
+    model.stopFollowing();
     // A page that goes while shown must not leave its switcher discoverable.
     makeDiscoverable (emptySessionKey);
     disconnectButton.removeListener (this);
@@ -74,7 +71,8 @@ ZantorBluetoothPanel::~ZantorBluetoothPanel()
 
 void ZantorBluetoothPanel::activeChanged (bool isActive)
 {
-    selection.setActive (isActive);
+    model.followKeyWhile (isActive, selectedDevice, emptySessionKey, [this] (UID uid)
+                          { deviceChanged (uid); });
     setVisible (isActive);
 }
 

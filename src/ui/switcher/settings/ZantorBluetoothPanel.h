@@ -12,8 +12,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
-#include "ui/common/PanelBindings.h"
-#include "ui/switcher/settings/ZantorSelectionFollower.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -59,9 +58,8 @@ private:
     juce::TextButton disconnectButton;
     juce::String statusText;
     UID discoverableKey = emptySessionKey;
-    ZantorSelectionFollower selection;
     sigslot::scoped_connection activeConnection;
-    PanelBindings model;
+    RecordBinding model;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorBluetoothPanel)
 };

@@ -70,28 +70,27 @@ ZantorDisplayPanel::ZantorDisplayPanel (Session* s, Property_Base<UID>* selected
     slider.onValueChange = [this]
     { movedByUser = true; };
 
-    deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                       { deviceChanged (uid); });
+    deviceBinding.followKeyChanges (selectedDevice, [this] (UID uid)
+                                    { deviceChanged (uid); });
 }
 
 ZantorDisplayPanel::~ZantorDisplayPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     stopTimer();
-    deviceConnection.disconnect();
-    brightnessConnection.disconnect();
+    deviceBinding.stopFollowing();
 }
 
 void ZantorDisplayPanel::deviceChanged (UID uid)
 {
-    brightnessConnection.disconnect();
+    deviceBinding.clear();
     stopTimer();
     movedByUser = false;
     if (uid == emptySessionKey)
         return;
     auto& brightness = session.getZantorInfo (uid).device.brightness;
-    brightnessConnection = brightness.changed.connect ([this] (float v)
-                                                       { brightnessChanged (v); });
+    deviceBinding.connect (brightness.changed, [this] (float v)
+                           { brightnessChanged (v); });
     brightnessChanged (brightness.get());
     startTimer (100);
 }

@@ -11,6 +11,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -42,7 +43,7 @@ private:
     juce::Label label;
     std::unique_ptr<juce::Drawable> smallSun, largeSun;
     juce::Slider slider;
-    sigslot::scoped_connection brightnessConnection, deviceConnection;
+    RecordBinding deviceBinding;
     /** True from a user's move of the slider until the next tick or the switcher's next value. */
     bool movedByUser = false;
 

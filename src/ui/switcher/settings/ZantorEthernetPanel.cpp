@@ -10,8 +10,6 @@ using EthernetPanel = ZantorNetworkPanel::EthernetPanel;
 EthernetPanel::EthernetPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
-    , selection (*selected, [this] (UID uid)
-                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     crossIcon = ZantorNetworkIcons::make (ZantorNetworkIcons::Icon::redCross);
@@ -26,13 +24,13 @@ EthernetPanel::~EthernetPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
-    selection.stop();
-    device.clear();
+    device.stopFollowing();
 }
 
 void EthernetPanel::setActive (bool a)
 {
-    selection.setActive (a);
+    device.followKeyWhile (a, selectedDevice, emptySessionKey, [this] (UID uid)
+                           { deviceChanged (uid); });
     setVisible (a);
 }
 

@@ -8,8 +8,8 @@
 // Message thread only.
 
 #include "switcher/ZantorInfo.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/settings/ZantorNetworkPanel.h"
-#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -54,14 +54,13 @@ public:
 private:
     Session& session;
     Property_Base<UID>& selectedDevice;
-    ZantorSelectionFollower selection;
     std::unique_ptr<juce::Drawable> cableIcon;
     std::unique_ptr<juce::Drawable> crossIcon;
     juce::Label statusLabel;
     ZantorInfo::ConnectionStatus shownStatus = ZantorInfo::notConnected;
     juce::String address, subnet, gateway;
     juce::Colour statusColour{juce::Colours::transparentBlack};
-    PanelBindings device;
+    RecordBinding device;
     sigslot::scoped_connection activeConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EthernetPanel)

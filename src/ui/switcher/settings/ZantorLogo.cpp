@@ -10,27 +10,26 @@ ZantorLogo::ZantorLogo (Session& s, Property_Base<UID>& uid)
 {
     imageComponent.setImagePlacement (juce::RectanglePlacement (juce::RectanglePlacement::centred));
     addChildComponent (imageComponent);
-    deviceConnection = deviceUID.changed.connect ([this] (UID key)
-                                                  { deviceChanged (key); });
+    deviceBinding.followKeyChanges (deviceUID, [this] (UID key)
+                                    { deviceChanged (key); });
 }
 
 ZantorLogo::~ZantorLogo()
 {
-    deviceConnection.disconnect();
-    connections.clear();
+    deviceBinding.stopFollowing();
 }
 
 void ZantorLogo::deviceChanged (UID key)
 {
-    connections.clear();
+    deviceBinding.clear();
     shared.reset();
     if (key != emptySessionKey)
     {
         shared = ZantorSharedLogo::forSwitcher (session, key);
-        connections.emplace_back (shared->changed.connect ([this]
-                                                           { refreshImage(); }));
-        connections.emplace_back (shared->missing.connect ([this]
-                                                           { missingLogo(); }));
+        deviceBinding.connect (shared->changed, [this]
+                               { refreshImage(); });
+        deviceBinding.connect (shared->missing, [this]
+                               { missingLogo(); });
     }
     refreshImage();
 }

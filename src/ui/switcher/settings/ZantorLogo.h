@@ -11,6 +11,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/settings/ZantorSharedLogo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -57,8 +58,7 @@ private:
     std::shared_ptr<ZantorSharedLogo> shared;
     const juce::String noName;
     const juce::File noFile;
-    sigslot::scoped_connection deviceConnection;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding deviceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorLogo)
 };

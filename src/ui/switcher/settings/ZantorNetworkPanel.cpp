@@ -89,8 +89,6 @@ void ZantorNetworkPanel::ModeButton::paintButton (juce::Graphics& g, bool, bool 
 ZantorNetworkPanel::ZantorNetworkPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
-    , selection (*selected, [this] (UID uid)
-                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     title.setFont (AppFonts::getFontWithPointHeight (17.0f, 0));
@@ -129,16 +127,16 @@ ZantorNetworkPanel::~ZantorNetworkPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
-    selection.stop();
+    device.stopFollowing();
     modeFollow.disconnect();
-    device.clear();
     wifiSwitch.removeListener (this);
 }
 
 void ZantorNetworkPanel::setActive (bool a)
 {
     modeFollow.disconnect();
-    selection.setActive (a);
+    device.followKeyWhile (a, selectedDevice, emptySessionKey, [this] (UID uid)
+                           { deviceChanged (uid); });
     if (a)
         modeFollow = mode.changed.connect ([this] (ModeType m)
                                            { setMode (m); });

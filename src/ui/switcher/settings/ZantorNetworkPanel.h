@@ -12,8 +12,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
-#include "ui/common/PanelBindings.h"
-#include "ui/switcher/settings/ZantorSelectionFollower.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -88,7 +87,6 @@ public:
 private:
     Session& session;
     Property_Base<UID>& selectedDevice;
-    ZantorSelectionFollower selection;
     juce::Label title;
     juce::ToggleButton wifiSwitch;
     std::unique_ptr<WifiPanel> wifiPanel;
@@ -100,7 +98,7 @@ private:
     /** Following the mode while active. */
     sigslot::scoped_connection modeFollow;
     /** The selected device's members. */
-    PanelBindings device;
+    RecordBinding device;
     sigslot::scoped_connection activeConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorNetworkPanel)

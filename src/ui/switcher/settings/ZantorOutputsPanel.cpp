@@ -206,16 +206,15 @@ ZantorOutputsPanel::HeadphonesPanel::HeadphonesPanel (Session* s, Property_Base<
         addAndMakeVisible (*tiles[i]);
     }
     alertLookAndFeel = makeAlertLook();
-    deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                       { deviceChanged (uid); });
     setLookAndFeel (alertLookAndFeel.get());
+    model.followKeyChanges (selectedDevice, [this] (UID uid)
+                            { deviceChanged (uid); });
 }
 
 ZantorOutputsPanel::HeadphonesPanel::~HeadphonesPanel()
 {
     setLookAndFeel (nullptr);
-    deviceConnection.disconnect();
-    model.clear();
+    model.stopFollowing();
     // Closes a confirmation still open: it names this panel and draws with this look.
     alertLookAndFeel.reset();
     for (auto& tile : tiles)
@@ -326,14 +325,13 @@ ZantorOutputsPanel::MonitorPanel::MonitorPanel (Session* s, Property_Base<UID>* 
     addAndMakeVisible (label);
     addAndMakeVisible (description);
     toggle->addListener (this);
-    deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                       { deviceChanged (uid); });
+    model.followKeyChanges (selectedDevice, [this] (UID uid)
+                            { deviceChanged (uid); });
 }
 
 ZantorOutputsPanel::MonitorPanel::~MonitorPanel()
 {
-    deviceConnection.disconnect();
-    model.clear();
+    model.stopFollowing();
     toggle->removeListener (this);
 }
 
@@ -416,11 +414,11 @@ ZantorOutputsPanel::MultitrackPanel::MultitrackPanel (Session* s, Property_Base<
     addChildComponent (bypassLabel);
     bypassLabel.addMouseListener (this, false);
     setLookAndFeel (alertLookAndFeel.get());
-    deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                       { deviceChanged (uid); });
     modeConnection = mode.changed.connect ([this] (Mode m)
                                            { modeChanged (m); });
     modeChanged (mode.get());
+    model.followKeyChanges (selectedDevice, [this] (UID uid)
+                            { deviceChanged (uid); });
 }
 
 ZantorOutputsPanel::MultitrackPanel::~MultitrackPanel()
@@ -435,8 +433,7 @@ ZantorOutputsPanel::MultitrackPanel::~MultitrackPanel()
     usbBypassToggle->removeListener (this);
     bypassLabel.removeMouseListener (this);
     modeConnection.disconnect();
-    deviceConnection.disconnect();
-    model.clear();
+    model.stopFollowing();
     // Closes a confirmation still open: it names this panel and draws with this look.
     alertLookAndFeel.reset();
 }
@@ -609,8 +606,6 @@ void ZantorOutputsPanel::MultitrackPanel::resized()
 ZantorOutputsPanel::HDMIOutputPanel::HDMIOutputPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
-    , selection (*selected, [this] (UID uid)
-                 { deviceChanged (uid); })
 {
     label.setText (juce::translate ("HDMI Output"), juce::dontSendNotification);
     label.setFont (AppFonts::getFontWithPointHeight (17.0f, 0));
@@ -639,13 +634,13 @@ ZantorOutputsPanel::HDMIOutputPanel::~HDMIOutputPanel()
         button->removeListener (this);
     }
     activeConnection.disconnect();
-    selection.stop();
-    model.clear();
+    model.stopFollowing();
 }
 
 void ZantorOutputsPanel::HDMIOutputPanel::activeChanged (bool isActive)
 {
-    selection.setActive (isActive);
+    model.followKeyWhile (isActive, selectedDevice, emptySessionKey, [this] (UID uid)
+                          { deviceChanged (uid); });
     setVisible (isActive);
 }
 

@@ -12,8 +12,7 @@
 #include "core/BaseSessionInfo.h"
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
-#include "ui/common/PanelBindings.h"
-#include "ui/switcher/settings/ZantorSelectionFollower.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -80,8 +79,7 @@ public:
         Property_Base<UID>& selectedDevice;
         std::array<std::unique_ptr<Button>, 6> tiles;
         std::unique_ptr<AlertWindowLookAndFeel> alertLookAndFeel;
-        PanelBindings model;
-        sigslot::scoped_connection deviceConnection;
+        RecordBinding model;
     };
 
     /** "Monitor": fixes the monitor output at line level. */
@@ -104,8 +102,7 @@ public:
         std::unique_ptr<ToggleWithHold> toggle;
         juce::Label label;
         juce::TextEditor description;
-        PanelBindings model;
-        sigslot::scoped_connection deviceConnection;
+        RecordBinding model;
     };
 
     /** "Multitrack": off, pre-fader or post-fader for recordings and for USB 1, and the
@@ -159,8 +156,8 @@ public:
         std::unique_ptr<LookAndFeelWithGradients> buttonLookAndFeel;
         std::unique_ptr<AlertWindowLookAndFeel> alertLookAndFeel;
         int lastShownType = 0;
-        PanelBindings model;
-        sigslot::scoped_connection deviceConnection, modeConnection;
+        RecordBinding model;
+        sigslot::scoped_connection modeConnection;
     };
 
     /** "HDMI Output": the live mix audio or none on the HDMI output. Bound, and shown, only
@@ -189,9 +186,8 @@ public:
         juce::Label label;
         juce::TextButton offButton, liveMixButton;
         std::unique_ptr<LookAndFeelWithGradients> buttonLookAndFeel;
-        ZantorSelectionFollower selection;
         sigslot::scoped_connection activeConnection;
-        PanelBindings model;
+        RecordBinding model;
     };
 
     ZantorOutputsPanel (Session* session, Property_Base<UID>* selectedDevice);

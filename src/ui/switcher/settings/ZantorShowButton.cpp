@@ -144,14 +144,14 @@ ZantorShowButton::ZantorShowButton (Session& s, Property_Base<UID>& uid, juce::F
                                                                           { getNameEditor().setInterceptsMouseClicks (editing, editing); }));
     ownConnections.emplace_back (active.changed.connect ([this] (bool isActive)
                                                          { setActive (isActive); }));
-    deviceConnection = deviceUID.changed.connect ([this] (UID key)
-                                                  { deviceChanged (key); });
+    deviceBinding.followKeyChanges (deviceUID, [this] (UID key)
+                                    { deviceChanged (key); });
     setSize (165, 55);
 }
 
 ZantorShowButton::~ZantorShowButton()
 {
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     deviceChanged (emptySessionKey);
     ownConnections.clear();
     window.reset();
@@ -165,18 +165,19 @@ std::unique_ptr<ZantorShowButton> createShowButton (Session& session, Property_B
 
 void ZantorShowButton::deviceChanged (UID key)
 {
+    deviceBinding.clear();
     modelConnections.clear();
     if (key == emptySessionKey)
         return;
 
     auto& model = session.getZantorInfo (key);
     linkProperty (model.showName, getNameEditor().name, &modelConnections);
-    modelConnections.emplace_back (model.showName.changed.connect ([this] (const juce::String& name)
-                                                                   { fitToName (name); }));
-    modelConnections.emplace_back (model.record.changed.connect ([this] (bool)
-                                                                 { updateActive(); }));
-    modelConnections.emplace_back (model.live.changed.connect ([this] (bool)
-                                                               { updateActive(); }));
+    deviceBinding.connect (model.showName.changed, [this] (const juce::String& name)
+                           { fitToName (name); });
+    deviceBinding.connect (model.record.changed, [this] (bool)
+                           { updateActive(); });
+    deviceBinding.connect (model.live.changed, [this] (bool)
+                           { updateActive(); });
     fitToName (model.showName.get());
     updateActive();
 }

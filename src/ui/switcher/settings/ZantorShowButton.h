@@ -15,6 +15,7 @@
 #include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -147,7 +148,7 @@ private:
     std::unique_ptr<ZantorLogo> logo;
     ZantorShowName name;
     std::unique_ptr<ZantorShowWindow> window;
-    sigslot::scoped_connection deviceConnection;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> ownConnections;
     std::vector<sigslot::scoped_connection> modelConnections;
 

@@ -139,8 +139,8 @@ ZantorShowComponent::ZantorShowComponent (Session& s, Property_Base<UID>& uid, P
         addAndMakeVisible (child);
     addChildComponent (*overlay);
 
-    deviceConnection = deviceUID.changed.connect ([this] (UID key)
-                                                  { deviceChanged (key); });
+    deviceBinding.followKeyChanges (deviceUID, [this] (UID key)
+                                    { deviceChanged (key); });
     ownConnections.emplace_back (exporter->finished.connect ([this] (const juce::String& text)
                                                              { showResult (text); }));
     ownConnections.emplace_back (importer->finished.connect ([this] (const juce::String& text)
@@ -156,7 +156,7 @@ ZantorShowComponent::ZantorShowComponent (Session& s, Property_Base<UID>& uid, P
 
 ZantorShowComponent::~ZantorShowComponent()
 {
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     deviceChanged (emptySessionKey);
     ownConnections.clear();
     importer.reset();
@@ -193,22 +193,23 @@ void ZantorShowComponent::deviceChanged (UID key)
 {
     overlay->active.set (false);
     pendingLogo = {};
+    deviceBinding.clear();
     modelConnections.clear();
     if (key == emptySessionKey)
         return;
 
     auto& device = session.getZantorInfo (key);
     linkProperty (device.showName, getNameEditor().name, &modelConnections);
-    modelConnections.emplace_back (device.logoEnable.changed.connect ([this] (bool on)
-                                                                      { logoEnableChanged (on); }));
-    modelConnections.emplace_back (device.logoPosition.changed.connect ([this] (ZantorInfo::LogoJustification position)
-                                                                        { logoPositionChanged ((int)position); }));
+    deviceBinding.connect (device.logoEnable.changed, [this] (bool on)
+                           { logoEnableChanged (on); });
+    deviceBinding.connect (device.logoPosition.changed, [this] (ZantorInfo::LogoJustification position)
+                           { logoPositionChanged ((int)position); });
     auto& client = session.findZantorSFTPClient (key);
     // The logo upload's own outcome: another owner's transfers say nothing about it.
-    modelConnections.emplace_back (client.taskSucceeded.connect ([this] (Task task)
-                                                                 { if (task.owner == this) logoTaskFinished (false); }));
-    modelConnections.emplace_back (client.taskFailed.connect ([this] (Task task)
-                                                              { if (task.owner == this) logoTaskFinished (true); }));
+    deviceBinding.connect (client.taskSucceeded, [this] (Task task)
+                           { if (task.owner == this) logoTaskFinished (false); });
+    deviceBinding.connect (client.taskFailed, [this] (Task task)
+                           { if (task.owner == this) logoTaskFinished (true); });
     logoEnableChanged (device.logoEnable.get());
     logoPositionChanged ((int)device.logoPosition.get());
 }

@@ -19,6 +19,7 @@
 #include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/ZantorConfirmationGuard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -141,7 +142,7 @@ private:
     std::unique_ptr<ZantorShowImporter> importer;
     juce::String pendingLogo;
     ZantorConfirmationGuard confirmations;
-    sigslot::scoped_connection deviceConnection;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> ownConnections;
     std::vector<sigslot::scoped_connection> modelConnections;
 

@@ -212,8 +212,8 @@ ZantorStreamProfiles::ZantorStreamProfiles (Session& s, Property_Base<UID>& sele
         addChildComponent (*c);
     addChildComponent (*overlay);
 
-    ownConnections.emplace_back (selectedDevice.changed.connect ([this] (UID key)
-                                                                 { deviceChanged (key); }));
+    deviceBinding.followKeyChanges (selectedDevice, [this] (UID key)
+                                    { deviceChanged (key); });
     ownConnections.emplace_back (selectedIndex.changed.connect ([this] (int slot)
                                                                 { selectedIndexChanged (slot); }));
     ownConnections.emplace_back (editedProfile.name.changed.connect ([this] (const juce::String& t)
@@ -235,7 +235,7 @@ ZantorStreamProfiles::~ZantorStreamProfiles()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     setLookAndFeel (nullptr);
-    modelConnections.clear();
+    deviceBinding.stopFollowing();
     ownConnections.clear();
     for (auto* editor : {&nameEditor, &serverEditor, &streamKeyEditor})
         editor->removeListener (this);
@@ -266,7 +266,7 @@ void ZantorStreamProfiles::clearItems()
 
 void ZantorStreamProfiles::deviceChanged (UID key)
 {
-    modelConnections.clear();
+    deviceBinding.clear();
     clearItems();
     if (key == emptySessionKey)
         return;
@@ -274,27 +274,27 @@ void ZantorStreamProfiles::deviceChanged (UID key)
     auto& info = session.getZantorInfo (key);
     const auto overlaySlot = [this] (bool)
     { updateOverlay(); };
-    modelConnections.emplace_back (info.live.changed.connect (overlaySlot));
-    modelConnections.emplace_back (info.record.changed.connect (overlaySlot));
-    modelConnections.emplace_back (info.newStreamBitRate.changed.connect ([this] (StreamQuality q)
-                                                                          { qualityChanged (q); }));
-    modelConnections.emplace_back (info.streamsClearing.changed.connect ([this] (bool)
-                                                                         { rebuildList(); }));
+    deviceBinding.connect (info.live.changed, overlaySlot);
+    deviceBinding.connect (info.record.changed, overlaySlot);
+    deviceBinding.connect (info.newStreamBitRate.changed, [this] (StreamQuality q)
+                           { qualityChanged (q); });
+    deviceBinding.connect (info.streamsClearing.changed, [this] (bool)
+                           { rebuildList(); });
     for (int i = 0; i < ZantorInfo::numStreams; ++i)
     {
         auto& stream = info.streams[(size_t)i];
-        modelConnections.emplace_back (stream.index.changed.connect ([this] (int)
-                                                                     { rebuildList(); }));
-        modelConnections.emplace_back (stream.name.changed.connect ([this] (const juce::String&)
-                                                                    { rebuildList(); }));
-        modelConnections.emplace_back (stream.enabled.changed.connect ([this, i] (bool on)
-                                                                       {
+        deviceBinding.connect (stream.index.changed, [this] (int)
+                               { rebuildList(); });
+        deviceBinding.connect (stream.name.changed, [this] (const juce::String&)
+                               { rebuildList(); });
+        deviceBinding.connect (stream.enabled.changed, [this, i] (bool on)
+                               {
                                                                            // Mid-rewrite the items are stale; the rebuild at its end
                                                                            // takes the flags as they are, writing nothing back.
                                                                            if (model().streamsClearing.get())
                                                                                return;
                                                                            if (auto* item = findItem (i))
-                                                                               item->enabled.set (on); }));
+                                                                               item->enabled.set (on); });
     }
     qualityChanged (info.newStreamBitRate.get());
     rebuildList();

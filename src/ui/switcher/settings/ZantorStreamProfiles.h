@@ -19,6 +19,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/ZantorUIMode.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 
@@ -175,7 +176,7 @@ private:
     std::unique_ptr<AlertWindowLookAndFeel> lookAndFeel;
     bool saving = false;
 
-    std::vector<sigslot::scoped_connection> modelConnections;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> ownConnections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorStreamProfiles)

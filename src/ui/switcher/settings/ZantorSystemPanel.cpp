@@ -84,8 +84,6 @@ void ZantorSystemPanel::resized()
 ZantorSystemPanel::InfoPanel::InfoPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
-    , selection (*selected, [this] (UID uid)
-                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     title.setText (juce::translate ("Info"), juce::dontSendNotification);
@@ -102,12 +100,13 @@ ZantorSystemPanel::InfoPanel::~InfoPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
-    selection.stop();
+    selection.stopFollowing();
 }
 
 void ZantorSystemPanel::InfoPanel::activeChanged (bool isActive)
 {
-    selection.setActive (isActive);
+    selection.followKeyWhile (isActive, selectedDevice, emptySessionKey, [this] (UID uid)
+                              { deviceChanged (uid); });
     setVisible (isActive);
 }
 

@@ -14,7 +14,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
-#include "ui/switcher/settings/ZantorSelectionFollower.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -75,7 +75,7 @@ public:
         Property_Base<UID>& selectedDevice;
         juce::Label title;
         juce::String serialNumber, firmwareVersion;
-        ZantorSelectionFollower selection;
+        RecordBinding selection;
         sigslot::scoped_connection activeConnection;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InfoPanel)

@@ -43,8 +43,6 @@ juce::String clockText (juce::Time t, bool twentyFourHours)
 ZantorSystemPanel::TimeAndDatePanel::TimeAndDatePanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
-    , selection (*selected, [this] (UID uid)
-                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     styleLabel (title, "Date and Time", true);
@@ -91,8 +89,7 @@ ZantorSystemPanel::TimeAndDatePanel::TimeAndDatePanel (Session* s, Property_Base
 ZantorSystemPanel::TimeAndDatePanel::~TimeAndDatePanel()
 {
     activeConnection.disconnect();
-    selection.stop();
-    model.clear();
+    model.stopFollowing();
     clockSwitch.removeListener (this);
     autoDetectButton.removeListener (this);
     timeZoneList.removeListener (this);
@@ -100,7 +97,8 @@ ZantorSystemPanel::TimeAndDatePanel::~TimeAndDatePanel()
 
 void ZantorSystemPanel::TimeAndDatePanel::activeChanged (bool isActive)
 {
-    selection.setActive (isActive);
+    model.followKeyWhile (isActive, selectedDevice, emptySessionKey, [this] (UID uid)
+                          { deviceChanged (uid); });
     setVisible (isActive);
 }
 

@@ -9,8 +9,7 @@
 // Message thread only.
 
 #include "ui/common/FillComponent.h"
-#include "ui/common/PanelBindings.h"
-#include "ui/switcher/settings/ZantorSelectionFollower.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/settings/ZantorSystemPanel.h"
 #include "ui/switcher/settings/ZantorTimeZoneDetection.h"
 
@@ -65,9 +64,8 @@ private:
     juce::ComboBox timeZoneList;
     juce::TextButton autoDetectButton;
     juce::AttributedString timeText;
-    ZantorSelectionFollower selection;
     sigslot::scoped_connection activeConnection;
-    PanelBindings model;
+    RecordBinding model;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeAndDatePanel)
 };

@@ -111,14 +111,13 @@ ZantorVideoPanel::HDMIPanel::HDMIPanel (Session* s, Property_Base<UID>* selected
         addAndMakeVisible (*labels[i]);
     }
     addMouseListener (this, true);
-    deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                       { deviceChanged (uid); });
+    model.followKeyChanges (selectedDevice, [this] (UID uid)
+                            { deviceChanged (uid); });
 }
 
 ZantorVideoPanel::HDMIPanel::~HDMIPanel()
 {
-    model.clear();
-    deviceConnection.disconnect();
+    model.stopFollowing();
     removeMouseListener (this);
 }
 
@@ -240,14 +239,13 @@ ZantorVideoPanel::FrameRatePanel::FrameRatePanel (Session* s, Property_Base<UID>
         rateButtons.push_back (std::move (button));
     }
     icon = ZantorSettingsIcons::make (Icon::frameRateWarning);
-    deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                       { deviceChanged (uid); });
+    model.followKeyChanges (selectedDevice, [this] (UID uid)
+                            { deviceChanged (uid); });
 }
 
 ZantorVideoPanel::FrameRatePanel::~FrameRatePanel()
 {
-    model.clear();
-    deviceConnection.disconnect();
+    model.stopFollowing();
     rateButtons.clear();
 }
 
@@ -365,14 +363,13 @@ ZantorVideoPanel::SwitchingPanel::SwitchingPanel (Session* s, Property_Base<UID>
         addAndMakeVisible (*c);
     instantToggle->addListener (this);
     studioToggle->addListener (this);
-    deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                       { deviceChanged (uid); });
+    model.followKeyChanges (selectedDevice, [this] (UID uid)
+                            { deviceChanged (uid); });
 }
 
 ZantorVideoPanel::SwitchingPanel::~SwitchingPanel()
 {
-    model.clear();
-    deviceConnection.disconnect();
+    model.stopFollowing();
 }
 
 void ZantorVideoPanel::SwitchingPanel::deviceChanged (UID uid)
@@ -438,14 +435,13 @@ ZantorVideoPanel::RecordingPanel::RecordingPanel (Session* s, Property_Base<UID>
     for (juce::Component* c : std::initializer_list<juce::Component*>{&title, &isoLabel, &isoSwitch})
         addAndMakeVisible (*c);
     isoSwitch.addListener (this);
-    deviceConnection = selectedDevice.changed.connect ([this] (UID uid)
-                                                       { deviceChanged (uid); });
+    model.followKeyChanges (selectedDevice, [this] (UID uid)
+                            { deviceChanged (uid); });
 }
 
 ZantorVideoPanel::RecordingPanel::~RecordingPanel()
 {
-    model.clear();
-    deviceConnection.disconnect();
+    model.stopFollowing();
     isoSwitch.removeListener (this);
 }
 

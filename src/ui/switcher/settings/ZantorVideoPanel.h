@@ -12,7 +12,7 @@
 #include "core/BaseSessionInfo.h"
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
-#include "ui/common/PanelBindings.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -69,8 +69,7 @@ public:
         std::unique_ptr<juce::Drawable> icon;
         std::array<std::unique_ptr<ToggleWithHold>, 6> toggles;
         std::array<std::unique_ptr<juce::Label>, 6> labels;
-        PanelBindings model;
-        sigslot::scoped_connection deviceConnection;
+        RecordBinding model;
     };
 
     /** "Frame Rate": one button per supported rate, confirmed before it is set. */
@@ -106,8 +105,7 @@ public:
         juce::Label title;
         std::vector<std::unique_ptr<juce::TextButton>> rateButtons;
         std::unique_ptr<juce::Drawable> icon;
-        PanelBindings model;
-        sigslot::scoped_connection deviceConnection;
+        RecordBinding model;
     };
 
     /** "Switching Mode": instant or studio switching. */
@@ -138,8 +136,7 @@ public:
         std::unique_ptr<ToggleWithHold> studioToggle;
         juce::Label studioLabel;
         std::unique_ptr<juce::Drawable> studioIcon;
-        PanelBindings model;
-        sigslot::scoped_connection deviceConnection;
+        RecordBinding model;
     };
 
     /** "Recording Mode": isolated (ISO) recording, only at 30 frames per second or less. */
@@ -167,8 +164,7 @@ public:
         juce::Label title;
         juce::Label isoLabel;
         juce::ToggleButton isoSwitch;
-        PanelBindings model;
-        sigslot::scoped_connection deviceConnection;
+        RecordBinding model;
     };
 
     ZantorVideoPanel (Session* session, Property_Base<UID>* selectedDevice);

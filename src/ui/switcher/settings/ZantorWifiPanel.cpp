@@ -51,8 +51,6 @@ std::unique_ptr<ProgressSpinner> makeSpinner()
 WifiPanel::WifiPanel (Session* s, Property_Base<UID>* selected)
     : session (*s)
     , selectedDevice (*selected)
-    , selection (*selected, [this] (UID uid)
-                 { deviceChanged (uid); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     crossIcon = ZantorNetworkIcons::make (ZantorNetworkIcons::Icon::redCross);
@@ -110,8 +108,7 @@ WifiPanel::~WifiPanel()
     returnConnection.disconnect();
     activeConnection.disconnect();
     modeConnection.disconnect();
-    selection.stop();
-    device.clear();
+    device.stopFollowing();
     stopTimer();
     passwordField.clearText();
     cancelButton.setLookAndFeel (nullptr);
@@ -125,7 +122,8 @@ ZantorInfo& WifiPanel::info()
 
 void WifiPanel::setActive (bool a)
 {
-    selection.setActive (a);
+    device.followKeyWhile (a, selectedDevice, emptySessionKey, [this] (UID uid)
+                           { deviceChanged (uid); });
     if (!a)
         passwordField.clearText();
     setVisible (a);

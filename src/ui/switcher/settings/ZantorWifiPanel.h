@@ -9,10 +9,10 @@
 // Message thread only; the scan runs on a timer while searching.
 
 #include "switcher/ZantorInfo.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/settings/PasswordWidget.h"
 #include "ui/switcher/settings/WifiAccessPointItem.h"
 #include "ui/switcher/settings/ZantorNetworkPanel.h"
-#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -107,7 +107,6 @@ private:
 
     Session& session;
     Property_Base<UID>& selectedDevice;
-    ZantorSelectionFollower selection;
     /** The switcher the page follows (none while inactive). */
     UID boundDevice = emptySessionKey;
     std::unique_ptr<juce::Drawable> wifiIcon;
@@ -133,7 +132,7 @@ private:
     std::unique_ptr<LookAndFeelWithGradients> gradientLook;
     ZantorInfo::WifiAccessPoint selectedAccessPoint;
     int connectAttempts = 0;
-    PanelBindings device;
+    RecordBinding device;
     sigslot::scoped_connection activeConnection, modeConnection, returnConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WifiPanel)

@@ -136,25 +136,24 @@ CompositionPanel::CompositionSelector::CompositionSelector (Session& s, Property
     , deviceKey (key)
     , editedScene (scene)
 {
-    deviceKeyConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                     { deviceChanged (k); });
     expandedConnection = expanded.changed.connect ([this] (bool open)
                                                    { updateArrow (open); });
     updateArrow (false);
+    deviceBinding.followKey (deviceKey, [this] (BaseSessionInfo::UID k)
+                             { deviceChanged (k); });
 }
 
 CompositionPanel::CompositionSelector::~CompositionSelector() = default;
 
 void CompositionPanel::CompositionSelector::deviceChanged (BaseSessionInfo::UID key)
 {
-    layoutConnection.disconnect();
-    layoutsChangedConnection.disconnect();
+    deviceBinding.clear();
     if (key == emptySessionKey)
         return;
-    layoutConnection = editedScene.scene.layout.changed.connect ([this] (int index)
-                                                                 { updateLayoutIcon (index); });
-    layoutsChangedConnection = session.getZantorInfo (key).layoutsChanged.connect ([this]
-                                                                                   { updateLayoutIcon (editedScene.scene.layout.get()); });
+    deviceBinding.connect (editedScene.scene.layout.changed, [this] (int index)
+                           { updateLayoutIcon (index); });
+    deviceBinding.connect (session.getZantorInfo (key).layoutsChanged, [this]
+                           { updateLayoutIcon (editedScene.scene.layout.get()); });
     updateLayoutIcon (editedScene.scene.layout.get());
 }
 

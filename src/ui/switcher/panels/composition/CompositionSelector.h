@@ -11,6 +11,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 #include "ui/switcher/panels/composition/CompositionPanel.h"
 
@@ -83,8 +84,8 @@ private:
     SceneEditCopy& editedScene;
     std::unique_ptr<juce::Drawable> layoutIcon;
     std::unique_ptr<juce::Drawable> arrowIcon;
-    sigslot::scoped_connection layoutConnection, layoutsChangedConnection;
-    sigslot::scoped_connection deviceKeyConnection, expandedConnection;
+    sigslot::scoped_connection expandedConnection;
+    RecordBinding deviceBinding;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompositionSelector)

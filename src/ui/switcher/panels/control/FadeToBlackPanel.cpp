@@ -32,7 +32,7 @@ FadeToBlackPanel::FadeToBlackPanel (Session& s)
 FadeToBlackPanel::~FadeToBlackPanel()
 {
     links.clear();
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     activeConnection.disconnect();
 }
 
@@ -43,17 +43,8 @@ juce::String FadeToBlackPanel::noteText()
 
 void FadeToBlackPanel::setActive (bool on)
 {
-    deviceConnection.disconnect();
-    if (on)
-    {
-        deviceConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                      { bindDevice (key); });
-        bindDevice (deviceKey.get());
-    }
-    else
-    {
-        bindDevice (emptySessionKey);
-    }
+    deviceBinding.followKeyWhile (on, deviceKey, emptySessionKey, [this] (BaseSessionInfo::UID key)
+                                  { bindDevice (key); });
     setVisible (on);
 }
 

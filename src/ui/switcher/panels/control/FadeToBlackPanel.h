@@ -11,6 +11,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/TextToggle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,8 +52,9 @@ private:
     FillComponent divider{juce::Colour (0xff6c6c6c)};
     TextToggle toggle{TextToggle::switchRow};
     std::unique_ptr<juce::Drawable> icon;
-    sigslot::scoped_connection activeConnection, deviceConnection;
+    sigslot::scoped_connection activeConnection;
     std::vector<sigslot::scoped_connection> links;
+    RecordBinding deviceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FadeToBlackPanel)
 };

@@ -61,39 +61,36 @@ ControlPanel::InputSourcePanel::InputSourcePanel (Session& s, Property_Base<Base
     chooser.addListener (this);
     addAndMakeVisible (chooser);
 
-    connections.emplace_back (deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                         { deviceChanged (k); }));
     connections.emplace_back (input.source.changed.connect ([this] (ZantorInfo::VideoSourceType)
                                                             { showSource(); }));
     connections.emplace_back (input.standard.changed.connect ([this] (const juce::String& standard)
                                                               { showStandard (standard); }));
     // Reading the switcher sends nothing: the lock and the standard are right from the start.
     showStandard (input.standard.get());
-    deviceChanged (deviceKey.get());
+    deviceBinding.followKey (deviceKey, [this] (BaseSessionInfo::UID k)
+                             { deviceChanged (k); });
 }
 
 ControlPanel::InputSourcePanel::~InputSourcePanel()
 {
     connections.clear();
-    recordingConnection.disconnect();
-    streamingConnection.disconnect();
+    deviceBinding.stopFollowing();
     chooser.removeListener (this);
     chooser.setLookAndFeel (nullptr);
 }
 
 void ControlPanel::InputSourcePanel::deviceChanged (BaseSessionInfo::UID key)
 {
-    recordingConnection.disconnect();
-    streamingConnection.disconnect();
+    deviceBinding.clear();
     bound = key;
     if (key == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (key);
     // Locked while a recording or a stream runs; that one is merely possible locks nothing.
-    recordingConnection = info.record.changed.connect ([this] (bool)
-                                                       { updateEnabled(); });
-    streamingConnection = info.live.changed.connect ([this] (bool)
-                                                     { updateEnabled(); });
+    deviceBinding.connect (info.record.changed, [this] (bool)
+                           { updateEnabled(); });
+    deviceBinding.connect (info.live.changed, [this] (bool)
+                           { updateEnabled(); });
     updateEnabled();
 }
 

@@ -12,6 +12,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/ZantorConfirmationGuard.h"
 #include "ui/switcher/panels/ControlPanel.h"
 #include "ui/switcher/panels/control/OutlinedPopupMenuLookAndFeel.h"
@@ -70,7 +71,7 @@ private:
     juce::ComboBox chooser;
     juce::AttributedString standardText;
 
-    sigslot::scoped_connection recordingConnection, streamingConnection;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> connections;
     BaseSessionInfo::UID bound = emptySessionKey;
 

@@ -195,8 +195,7 @@ void KeyingPanel::unbind()
     inputLinks.clear();
     inputConnections.clear();
     editorConnections.clear();
-    deviceKeyConnection.disconnect();
-    updateModeConnection.disconnect();
+    deviceBinding.stopFollowing();
 }
 
 void KeyingPanel::setActive (bool on)
@@ -207,9 +206,6 @@ void KeyingPanel::setActive (bool on)
         deviceChanged (emptySessionKey);
         return;
     }
-
-    deviceKeyConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                     { deviceChanged (k); });
 
     // The controls lead their links: the input's value is copied in first, and a write to
     // the input (which is linked with the switcher's model) then goes out once, not a
@@ -243,7 +239,8 @@ void KeyingPanel::setActive (bool on)
                                                                                   { showNumericValue ((int)i); }));
     }
     updateControlVisibility();
-    deviceChanged (deviceKey.get());
+    deviceBinding.followKey (deviceKey, [this] (BaseSessionInfo::UID k)
+                             { deviceChanged (k); });
 }
 
 void KeyingPanel::showNumericValue (int row)
@@ -254,12 +251,12 @@ void KeyingPanel::showNumericValue (int row)
 
 void KeyingPanel::deviceChanged (BaseSessionInfo::UID key)
 {
-    updateModeConnection.disconnect();
+    deviceBinding.clear();
     modeDevice = key;
     if (key == emptySessionKey)
         return;
-    updateModeConnection = session.getZantorInfo (key).device.updateMode.changed.connect ([this] (ZantorInfo::ZantorUpdateMode)
-                                                                                          { updateControlVisibility(); });
+    deviceBinding.connect (session.getZantorInfo (key).device.updateMode.changed, [this] (ZantorInfo::ZantorUpdateMode)
+                           { updateControlVisibility(); });
     updateControlVisibility();
 }
 

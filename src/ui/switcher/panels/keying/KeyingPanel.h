@@ -17,6 +17,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -132,8 +133,7 @@ private:
     std::vector<sigslot::scoped_connection> inputLinks;
     std::vector<sigslot::scoped_connection> inputConnections;
     std::vector<sigslot::scoped_connection> editorConnections;
-    sigslot::scoped_connection updateModeConnection;
-    sigslot::scoped_connection deviceKeyConnection;
+    RecordBinding deviceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyingPanel)
 };

@@ -21,28 +21,28 @@ MediaLibraryPanel::uSDComponent::uSDComponent (Session& s, Property_Base<UID>& k
 {
     cardIcon = ZantorTitleBarIcons::fromSvgText (cardBarIconSvg);
     // Until the window's key changes, the bar shows the no-card texts.
-    deviceConnection = windowKey.changed.connect ([this] (UID uid)
-                                                  { deviceChanged (uid); });
+    cardBinding.followKeyChanges (windowKey, [this] (UID uid)
+                                  { deviceChanged (uid); });
 }
 
 MediaLibraryPanel::uSDComponent::~uSDComponent()
 {
-    deviceConnection.disconnect();
+    cardBinding.stopFollowing();
     deviceChanged (emptySessionKey);
 }
 
 void MediaLibraryPanel::uSDComponent::deviceChanged (UID key)
 {
-    cardConnections.clear();
+    cardBinding.clear();
     if (key == emptySessionKey)
         return;
     auto& info = session.getZantorInfo (key);
     auto refresh = [this] (auto&&)
     { update(); };
-    cardConnections.emplace_back (info.diskPresent.changed.connect (refresh));
-    cardConnections.emplace_back (info.diskName.changed.connect (refresh));
-    cardConnections.emplace_back (info.diskTotal.changed.connect (refresh));
-    cardConnections.emplace_back (info.diskUsed.changed.connect (refresh));
+    cardBinding.connect (info.diskPresent.changed, refresh);
+    cardBinding.connect (info.diskName.changed, refresh);
+    cardBinding.connect (info.diskTotal.changed, refresh);
+    cardBinding.connect (info.diskUsed.changed, refresh);
     update();
 }
 

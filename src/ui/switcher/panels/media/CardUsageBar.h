@@ -7,6 +7,7 @@
 //
 // Message thread only.
 
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/media/MediaLibraryPanel.h"
 
 #include <cstdint>
@@ -45,8 +46,7 @@ private:
     juce::String cardName;
     juce::String usageText;
     float usedFraction = 0.0f;
-    sigslot::scoped_connection deviceConnection;
-    std::vector<sigslot::scoped_connection> cardConnections;
+    RecordBinding cardBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (uSDComponent)
 };

@@ -103,7 +103,7 @@ MediaLibraryPanel::MediaLibraryPanel (Session& s, Property_Base<UID>& windowKey,
 
 MediaLibraryPanel::~MediaLibraryPanel()
 {
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     deviceChanged (emptySessionKey);
     setVisible (false);
     ownConnections.clear();
@@ -115,22 +115,15 @@ MediaLibraryPanel::~MediaLibraryPanel()
 //==============================================================================
 void MediaLibraryPanel::setActive (bool on)
 {
-    deviceConnection.disconnect();
-    auto key = emptySessionKey;
-    if (on)
-    {
-        deviceConnection = deviceUID.changed.connect ([this] (UID uid)
-                                                      { deviceChanged (uid); });
-        key = deviceUID.get();
-    }
-    deviceChanged (key);
+    deviceBinding.followKeyWhile (on, deviceUID, emptySessionKey, [this] (UID uid)
+                                  { deviceChanged (uid); });
     setVisible (on);
 }
 
 void MediaLibraryPanel::deviceChanged (UID key)
 {
     transferOverlay->active.set (false);
-    deviceConnections.clear();
+    deviceBinding.clear();
     acceptedExtensions.clear();
     if (key == emptySessionKey)
         return;
@@ -144,32 +137,32 @@ void MediaLibraryPanel::deviceChanged (UID key)
             if (!containsIgnoringCase (acceptedExtensions, extension))
                 acceptedExtensions.push_back (extension);
 
-    deviceConnections.emplace_back (client.itemsChanged.connect ([this]
-                                                                 { refreshListing(); }));
-    deviceConnections.emplace_back (client.loading.changed.connect ([this] (bool on)
-                                                                    { setSpinnerActive (on); }));
-    deviceConnections.emplace_back (client.validationFailed.connect ([this] (const juce::String& text)
-                                                                     { showError (text); }));
+    deviceBinding.connect (client.itemsChanged, [this]
+                           { refreshListing(); });
+    deviceBinding.connect (client.loading.changed, [this] (bool on)
+                           { setSpinnerActive (on); });
+    deviceBinding.connect (client.validationFailed, [this] (const juce::String& text)
+                           { showError (text); });
     // A refused connection (a changed host key, a damaged known-hosts file) is told when it
     // arises, with what to do; the list stays empty until it is mended.
-    deviceConnections.emplace_back (client.connectionProblem.changed.connect ([this] (const juce::String& text)
-                                                                              {
+    deviceBinding.connect (client.connectionProblem.changed, [this] (const juce::String& text)
+                           {
                                                                               if (text.isNotEmpty())
-                                                                                  showError (text); }));
+                                                                                  showError (text); });
     // Only this panel's own transfers show here: a logo fetch or an import is another's.
-    deviceConnections.emplace_back (client.taskStarted.connect ([this] (const ZantorSFTPClient::Task& task)
-                                                                { if (task.owner == this) transferStarted (task); }));
-    deviceConnections.emplace_back (client.taskSucceeded.connect ([this] (const ZantorSFTPClient::Task& task)
-                                                                  { if (task.owner == this) transferEnded (task); }));
-    deviceConnections.emplace_back (client.taskFailed.connect ([this] (const ZantorSFTPClient::Task& task)
-                                                               { if (task.owner == this) transferFailed (task); }));
-    deviceConnections.emplace_back (client.progress.changed.connect ([this] (float value)
-                                                                     { transferProgress (value); }));
+    deviceBinding.connect (client.taskStarted, [this] (const ZantorSFTPClient::Task& task)
+                           { if (task.owner == this) transferStarted (task); });
+    deviceBinding.connect (client.taskSucceeded, [this] (const ZantorSFTPClient::Task& task)
+                           { if (task.owner == this) transferEnded (task); });
+    deviceBinding.connect (client.taskFailed, [this] (const ZantorSFTPClient::Task& task)
+                           { if (task.owner == this) transferFailed (task); });
+    deviceBinding.connect (client.progress.changed, [this] (float value)
+                           { transferProgress (value); });
     auto& info = session.getZantorInfo (key);
-    deviceConnections.emplace_back (info.mediaPathValid.changed.connect ([this] (bool on)
-                                                                         { setMediaEditable (on); }));
-    deviceConnections.emplace_back (info.mediaMeta.changed.connect ([this] (const auto&)
-                                                                    { refreshListing(); }));
+    deviceBinding.connect (info.mediaPathValid.changed, [this] (bool on)
+                           { setMediaEditable (on); });
+    deviceBinding.connect (info.mediaMeta.changed, [this] (const auto&)
+                           { refreshListing(); });
 
     setMediaEditable (info.mediaPathValid.get());
     refreshListing();

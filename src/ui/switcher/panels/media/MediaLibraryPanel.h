@@ -13,6 +13,7 @@
 #include "switcher/ZantorSFTPClient.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -123,8 +124,7 @@ private:
     /** The switcher's media may be changed (its media path is valid). */
     bool mediaEditable = false;
 
-    sigslot::scoped_connection deviceConnection;
-    std::vector<sigslot::scoped_connection> deviceConnections;
+    RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> ownConnections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MediaLibraryPanel)

@@ -347,7 +347,8 @@ void MediaPanel::toggleGroupChanged (ToggleGroup group)
 
 void MediaPanel::setActive (bool on)
 {
-    keyFollower.setActive (on);
+    keyBinding.followKeyWhile (on, deviceKey, emptySessionKey, [this] (BaseSessionInfo::UID key)
+                               { deviceChanged (key); });
     setVisible (on);
 }
 
@@ -355,11 +356,10 @@ void MediaPanel::deviceChanged (BaseSessionInfo::UID key)
 {
     audioPanel.active.set (false);
     videoPanel.active.set (false);
-    filePathConnection.disconnect();
     if (key == emptySessionKey)
         return;
-    filePathConnection = media.media.filePath.changed.connect ([this] (const juce::String&)
-                                                               { updateContent(); });
+    keyBinding.connect (media.media.filePath.changed, [this] (const juce::String&)
+                        { updateContent(); });
     updateContent();
 }
 

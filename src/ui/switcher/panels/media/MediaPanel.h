@@ -17,11 +17,11 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 #include "ui/switcher/panels/media/EnvelopeSpinner.h"
 #include "ui/switcher/panels/media/ToggleWithLabel.h"
 #include "ui/switcher/panels/scene/ToggleGroup.h"
-#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -153,9 +153,8 @@ private:
     AudioPanel audioPanel;
     VideoPanel videoPanel;
     juce::Component content;
-    ZantorSelectionFollower keyFollower{deviceKey, [this] (BaseSessionInfo::UID key)
-                                        { deviceChanged (key); }};
-    sigslot::scoped_connection mediaIndexConnection, filePathConnection;
+    RecordBinding keyBinding;
+    sigslot::scoped_connection mediaIndexConnection;
     sigslot::scoped_connection toggleGroupConnection, activeConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MediaPanel)

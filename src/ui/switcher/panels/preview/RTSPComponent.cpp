@@ -93,7 +93,7 @@ RTSPComponent::~RTSPComponent()
     CORVANE_ASSERT_MESSAGE_THREAD();
     deviceChanged (emptySessionKey);
     setVisible (false);
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     activeConnection.disconnect();
     // The run was asked to end: its blocking FFmpeg call returns at the interrupt
     // callback's next poll, so this wait is short and never a kill.
@@ -103,17 +103,8 @@ RTSPComponent::~RTSPComponent()
 void RTSPComponent::setActive (bool isActive)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    deviceConnection.disconnect();
-    if (isActive)
-    {
-        deviceConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                      { deviceChanged (key); });
-        deviceChanged (deviceKey.get());
-    }
-    else
-    {
-        deviceChanged (emptySessionKey);
-    }
+    deviceBinding.followKeyWhile (isActive, deviceKey, emptySessionKey, [this] (BaseSessionInfo::UID key)
+                                  { deviceChanged (key); });
     setVisible (isActive);
 }
 

@@ -16,6 +16,7 @@
 #include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/preview/PreviewStreamUrl.h"
 #include "ui/switcher/panels/preview/RTSPStreamingThread.h"
 
@@ -109,7 +110,7 @@ private:
     Property_Base<BaseSessionInfo::UID>& deviceKey;
     std::unique_ptr<StreamingThread> stream;
     std::array<std::atomic<int>, 4> viewport{};
-    sigslot::scoped_connection deviceConnection;
+    RecordBinding deviceBinding;
     sigslot::scoped_connection activeConnection;
     bool startPending = false;
     bool streamWanted = false;

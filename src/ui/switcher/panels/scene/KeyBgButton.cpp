@@ -28,27 +28,25 @@ KeyBgButton::KeyBgButton (Session& s, ZantorInfo::VideoInputInfo& input)
     selector.setEditedInput (&editedInput);
     onClick = [this]
     { selector.show (*this, editedInput.index.get()); };
-    deviceKeyConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                     { deviceChanged (key); });
+    deviceBinding.followKey (deviceKey, [this] (BaseSessionInfo::UID key)
+                             { deviceChanged (key); });
 }
 
 KeyBgButton::~KeyBgButton() = default;
 
 void KeyBgButton::deviceChanged (BaseSessionInfo::UID key)
 {
-    kindConnection.disconnect();
-    sourceConnection.disconnect();
-    inputNameConnections.clear();
+    deviceBinding.clear();
     if (key == emptySessionKey)
         return;
 
-    kindConnection = editedInput.bkgSource.changed.connect ([this] (MultiLayerSource::Type)
-                                                            { updateText(); });
-    sourceConnection = editedInput.sourceFile.changed.connect ([this] (const juce::String&)
-                                                               { updateText(); });
+    deviceBinding.connect (editedInput.bkgSource.changed, [this] (MultiLayerSource::Type)
+                           { updateText(); });
+    deviceBinding.connect (editedInput.sourceFile.changed, [this] (const juce::String&)
+                           { updateText(); });
     for (auto& input : session.getZantorInfo (key).videoInputs)
-        inputNameConnections.emplace_back (input.name.changed.connect ([this] (const juce::String&)
-                                                                       { updateText(); }));
+        deviceBinding.connect (input.name.changed, [this] (const juce::String&)
+                               { updateText(); });
     updateText();
 }
 

@@ -12,6 +12,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/scene/VideoSourceSelector.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -50,9 +51,7 @@ private:
     ZantorInfo::VideoInputInfo& editedInput;
     KeyBgSelector selector;
     juce::String draggedName;
-    sigslot::scoped_connection kindConnection, sourceConnection;
-    std::vector<sigslot::scoped_connection> inputNameConnections;
-    sigslot::scoped_connection deviceKeyConnection;
+    RecordBinding deviceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyBgButton)
 };

@@ -79,17 +79,17 @@ OverlayPanel::~OverlayPanel() = default;
 
 void OverlayPanel::activeChanged (bool on)
 {
-    keyFollower.setActive (on);
+    keyBinding.followKeyWhile (on, deviceKey, emptySessionKey, [this] (BaseSessionInfo::UID key)
+                               { deviceChanged (key); });
     setVisible (on);
 }
 
 void OverlayPanel::deviceChanged (BaseSessionInfo::UID key)
 {
-    fileConnection.disconnect();
     if (key == emptySessionKey)
         return;
-    fileConnection = selection.overlay.filePath.changed.connect ([this] (const juce::String&)
-                                                                 { refresh(); });
+    keyBinding.connect (selection.overlay.filePath.changed, [this] (const juce::String&)
+                        { refresh(); });
     refresh();
 }
 

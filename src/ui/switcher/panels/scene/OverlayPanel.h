@@ -17,10 +17,10 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 #include "ui/switcher/panels/media/MediaPanel.h"
 #include "ui/switcher/panels/scene/ToggleGroup.h"
-#include "ui/switcher/settings/ZantorSelectionFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -78,9 +78,8 @@ private:
     FillComponent divider;
     juce::TextButton adjustButton;
     juce::Component content;
-    ZantorSelectionFollower keyFollower{deviceKey, [this] (BaseSessionInfo::UID key)
-                                        { deviceChanged (key); }};
-    sigslot::scoped_connection fileConnection, indexConnection;
+    RecordBinding keyBinding;
+    sigslot::scoped_connection indexConnection;
     sigslot::scoped_connection adjustingConnection, toggleGroupConnection, activeConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OverlayPanel)
