@@ -6,9 +6,9 @@
 #include "BenchEngineEnvironment.h"
 #include "core/CorvaneEngine.h"
 
-#include <benchmark/benchmark.h>
+#include "ThreadCpuTime.h"
 
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
 
 namespace
 {
@@ -20,13 +20,6 @@ struct EngineBench : BenchEngineEnvironment
     {
     }
 };
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage (RUSAGE_SELF, &usage);
-    return static_cast<double> (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + static_cast<double> (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 } // namespace
 
 // Building every service (threads started, the console records made, the first round of
@@ -61,11 +54,11 @@ static void BM_Engine_IdleCpu (benchmark::State& state)
     double cpu = 0.0, wall = 0.0;
     for (auto _ : state)
     {
-        const auto cpuBefore = processCpuSeconds();
+        const auto cpuBefore = bench_support::processCpuMs() / 1000.0;
         const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
         while (juce::Time::getMillisecondCounterHiRes() - wallBefore < 3000.0)
             mm->runDispatchLoopUntil (20);
-        cpu += processCpuSeconds() - cpuBefore;
+        cpu += bench_support::processCpuMs() / 1000.0 - cpuBefore;
         wall += (juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0;
     }
     state.counters["cpu_percent"] = wall > 0.0 ? 100.0 * cpu / wall : 0.0;

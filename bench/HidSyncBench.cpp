@@ -8,10 +8,10 @@
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/HidSyncMultiClientConnection.h"
 
+#include "ThreadCpuTime.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
-
-#include <sys/resource.h>
 
 #include <functional>
 #include <memory>
@@ -30,14 +30,6 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
-double processCpuMs()
-{
-    rusage usage{};
-    getrusage (RUSAGE_SELF, &usage);
-    const auto ms = [] (const timeval& t)
-    { return (double)t.tv_sec * 1000.0 + (double)t.tv_usec / 1000.0; };
-    return ms (usage.ru_utime) + ms (usage.ru_stime);
-}
 
 /** Runs the message loop until the condition holds; false after timeoutMs. */
 bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs = 30000)
@@ -144,7 +136,7 @@ static void BM_HidSyncFullState64KiB (benchmark::State& state)
     double cpuMs = 0;
     for (auto _ : state)
     {
-        const auto cpuBefore = processCpuMs();
+        const auto cpuBefore = bench_support::processCpuMs();
         const auto before = juce::Time::getMillisecondCounterHiRes();
         if (!link.resync())
         {
@@ -152,7 +144,7 @@ static void BM_HidSyncFullState64KiB (benchmark::State& state)
             return;
         }
         state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - before) / 1000.0);
-        cpuMs += processCpuMs() - cpuBefore;
+        cpuMs += bench_support::processCpuMs() - cpuBefore;
     }
 
     const auto bytes = fullStateSize (consoleState);
@@ -191,7 +183,7 @@ static void BM_HidSyncSmallChangeRoundTrip (benchmark::State& state)
     for (auto _ : state)
     {
         ++value;
-        const auto cpuBefore = processCpuMs();
+        const auto cpuBefore = bench_support::processCpuMs();
         const auto before = juce::Time::getMillisecondCounterHiRes();
         mirrorNode.setProperty ("benchPing", value, nullptr);
         if (!dispatchUntil ([&]
@@ -202,7 +194,7 @@ static void BM_HidSyncSmallChangeRoundTrip (benchmark::State& state)
             break;
         }
         state.SetIterationTime ((juce::Time::getMillisecondCounterHiRes() - before) / 1000.0);
-        cpuMs += processCpuMs() - cpuBefore;
+        cpuMs += bench_support::processCpuMs() - cpuBefore;
     }
     consoleRoot.removeListener (&responder);
     state.counters["process_cpu_ms"] = cpuMs / (double)std::max<int64_t> (1, state.iterations());

@@ -15,6 +15,8 @@ extern "C"
 #include <libavutil/frame.h>
 }
 
+#include "ThreadCpuTime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,13 +27,6 @@ namespace
 {
 constexpr const char* benchUser = "zpreview";
 constexpr const char* benchPassword = "quenched";
-
-double processCpuMs()
-{
-    timespec t{};
-    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
-    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
-}
 
 /** Reads the 40-bit millisecond stamp from the picture's top band. */
 int64_t readStamp (const AVFrame& frame)
@@ -117,7 +112,7 @@ static void BM_PreviewLatency1080p30 (benchmark::State& state)
     }
 
     std::vector<double> latencies;
-    const double cpuStart = processCpuMs();
+    const double cpuStart = bench_support::processCpuMs();
     for (auto _ : state)
     {
         AVFrame* picture = nullptr;
@@ -133,7 +128,7 @@ static void BM_PreviewLatency1080p30 (benchmark::State& state)
         latencies.push_back ((double)(now - readStamp (*picture)));
         av_frame_free (&picture);
     }
-    const double cpuMs = processCpuMs() - cpuStart;
+    const double cpuMs = bench_support::processCpuMs() - cpuStart;
 
     stream.signalThreadShouldExit();
     stream.waitForThreadToExit (5000);

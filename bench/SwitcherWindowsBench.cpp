@@ -6,6 +6,7 @@
 #if CORVANE_BENCH_HAS_EMULATORS
 
 #include "AllocationCounter.h"
+#include "ThreadCpuTime.h"
 #include "WirelessPageBenchRig.h"
 
 #include "support/MessageLoop.h"
@@ -16,8 +17,6 @@
 #include "ui/switcher/ZantorWindow.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 namespace
 {
@@ -94,16 +93,6 @@ static void BM_SwitcherWindows_PaintContent (benchmark::State& state)
 }
 BENCHMARK (BM_SwitcherWindows_PaintContent)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 
-namespace
-{
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage (RUSAGE_SELF, &usage);
-    return static_cast<double> (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + static_cast<double> (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-} // namespace
-
 // The process's CPU, in percent of one core, over a second of an open window with no
 // stream. Case 0 (the anchor): a plain window of the same size over the same session;
 // case 1: the scene builder.
@@ -134,12 +123,12 @@ static void BM_SwitcherWindows_OpenWindowCpu (benchmark::State& state)
     double percent = 0.0;
     for (auto _ : state)
     {
-        const auto cpuBefore = processCpuSeconds();
+        const auto cpuBefore = bench_support::processCpuMs() / 1000.0;
         const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
         testing_support::runMessageLoopUntil ([]
                                               { return false; },
                                               1000);
-        percent = 100.0 * (processCpuSeconds() - cpuBefore) / ((juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0);
+        percent = 100.0 * (bench_support::processCpuMs() / 1000.0 - cpuBefore) / ((juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0);
     }
     state.counters["cpu_percent"] = percent;
     state.counters["showing"] = shown->isShowing() ? 1.0 : 0.0;

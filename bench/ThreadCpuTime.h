@@ -1,7 +1,7 @@
 #pragma once
 
 // The calling thread's own CPU time, for benchmarks that report what one thread (the
-// message thread, say) spent while others ran beside it.
+// message thread, say) spent while others ran beside it; and the whole process's.
 
 #include <ctime>
 
@@ -12,6 +12,15 @@ inline double threadCpuMs()
 {
     timespec t{};
     ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
+}
+
+/** Returns the CPU time the whole process has used so far (user and system, every
+    thread), in milliseconds. */
+inline double processCpuMs()
+{
+    timespec t{};
+    ::clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
     return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
 }
 } // namespace bench_support
