@@ -1,5 +1,6 @@
 #include "update/FirmwareDataOTA.h"
 
+#include "FirmwareTestDevices.h"
 #include "FirmwareTestRig.h"
 #include "TempDirectory.h"
 #include "emulators/LocalPeer.h"
@@ -11,14 +12,7 @@ using HttpMode = emulators::LocalPeer::HttpMode;
 
 namespace
 {
-HidDeviceInfo deviceOfType (uint16_t type)
-{
-    HidDeviceInfo info;
-    info.vendorId = makerUsbVendorId;
-    info.productId = type;
-    info.serialNumber = "D-" + juce::String (type);
-    return info;
-}
+using firmware_testing::deviceOfType;
 
 juce::String md5Of (const juce::MemoryBlock& block)
 {

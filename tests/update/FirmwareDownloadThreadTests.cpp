@@ -3,6 +3,7 @@
 // dropped. Against the local HTTP server.
 #include "update/FirmwareDataOTA.h"
 
+#include "FirmwareTestDevices.h"
 #include "MessageLoop.h"
 #include "TempDirectory.h"
 #include "emulators/LocalPeer.h"
@@ -12,14 +13,7 @@
 
 namespace
 {
-HidDeviceInfo deviceOfType (uint16_t type)
-{
-    HidDeviceInfo info;
-    info.vendorId = makerUsbVendorId;
-    info.productId = type;
-    info.serialNumber = "D-" + juce::String (type);
-    return info;
-}
+using firmware_testing::deviceOfType;
 
 juce::var channelEntry (const juce::String& url, const juce::String& md5)
 {
