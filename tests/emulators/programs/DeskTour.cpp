@@ -959,11 +959,6 @@ private:
             return;
         clearWrites();
         const auto keys = tilesOf (*slot.plugged);
-        if (keys.empty() && slot.device->unlisted)
-        {
-            row (slot.device->name, "no tile of its own (its charging case is not plugged)", "-", receivedText());
-            return;
-        }
         if (keys.empty())
         {
             ++faults;
