@@ -14,8 +14,8 @@ class PluggedConsole final : public PluggedDevice
 {
 public:
     PluggedConsole (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial)
-        : console (emulators::consoleShapedState())
-        , hid (backend, console, emulators::HidConsoleEmulator::Options{"desk-" + serial, productId, serial, 0x0210, 125, 32})
+        : console (emulators::consoleShapedState()),
+          hid (backend, console, emulators::HidConsoleEmulator::Options{"desk-" + serial, productId, serial, 0x0210, 125, 32})
     {
     }
 
@@ -165,20 +165,6 @@ std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> tr
         return d;
     };
 }
-/** A charging case with a transmitter docked in it: the case is known by its serial number,
-    which the docked unit reports as its case's. */
-std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> chargingCase (uint16_t caseId, uint16_t transmitterId, const char* transmitterSerial)
-{
-    return [=] (emulators::VirtualHidBackend& b)
-    {
-        auto d = std::make_unique<PluggedWireless>();
-        d->units.push_back (makeUnit (b, caseId, "07654321"));
-        auto tx = makeUnit (b, transmitterId, transmitterSerial);
-        tx->setParameter (WirelessNestra::parameterId, {1, 0x21, 0x43, 0x65, 0x07});
-        d->units.push_back (std::move (tx));
-        return d;
-    };
-}
 } // namespace
 
 const std::vector<DeskDevice>& deskDevices()
@@ -188,7 +174,7 @@ const std::vector<DeskDevice>& deskDevices()
         {"brisko", "Brisko, the two-channel console", true, console (79, "BRK-DESK-1"), true},
         {"quelby", "Quelby, the streaming console", true, console (56, "QLB-DESK-1"), true},
         {"varnel", "Varnel receiver with its two transmitters", true, receiver (88, 86, "VRX-DESK-1")},
-        {"varnel-case", "Nestra charging case with a Varnel transmitter in it", true, chargingCase (90, 86, "VTX-DESK-1")},
+        {"varnel-case", "Varnel transmitter in its charging case", true, transmitter (86, "VTX-DESK-1", true), false, true},
         {"marven", "Marven+, a USB microphone with processing", true, microphone (53, "MVN-DESK-1")},
         {"arvola", "Arvola 5th Gen, an interface", true, microphone (76, "ARV-DESK-1")},
         {"pellan2", "Pellan2 receiver", false, receiver (46, 45, "P2RX-DESK-1")},

@@ -43,6 +43,9 @@ struct DeskDevice
     /** The application takes one console at a time: a second waits, unlisted, until the
         first leaves. */
     bool console = false;
+    /** Listed in no tile of its own (a transmitter in a charging case the desk does not
+        plug: such a device is not shown). */
+    bool unlisted = false;
 };
 
 /** Every device the desk offers, in the order it plugs them. */

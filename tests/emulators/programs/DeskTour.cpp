@@ -959,6 +959,11 @@ private:
             return;
         clearWrites();
         const auto keys = tilesOf (*slot.plugged);
+        if (keys.empty() && slot.device->unlisted)
+        {
+            row (slot.device->name, "no tile of its own (its charging case is not plugged)", "-", receivedText());
+            return;
+        }
         if (keys.empty())
         {
             ++faults;
