@@ -42,6 +42,7 @@
 #include "update/GenericFirmwareUpdater.h"
 
 #include "support/ComponentClicks.h"
+#include "support/DeviceRequests.h"
 #include "support/MessageLoop.h"
 #include "support/TempDirectory.h"
 
@@ -276,7 +277,7 @@ protected:
         if (engine == nullptr)
             return;
         auto settled = [this]
-        { return !session().isAskingArrivedUnits() && !anyDeviceRequestsLeft(); };
+        { return testing_support::deviceRequestsSettled (session()); };
         // What the requests posted back reaches the records before the test looks; an
         // arrival's posted step may start the objects' reads, so look again after it.
         bool done = false;
@@ -289,28 +290,7 @@ protected:
         EXPECT_TRUE (done) << "the devices' requests settle";
     }
 
-    bool anyDeviceRequestsLeft()
-    {
-        auto busy = [] (WirelessDevice& w)
-        {
-            if (w.hasQueuedRequests())
-                return true;
-            if (auto* rx = dynamic_cast<WirelessRxDevice*> (&w))
-                for (auto& t : rx->transmitters)
-                    if (t != nullptr && t->transmitter().hasQueuedRequests())
-                        return true;
-            return false;
-        };
-        for (const auto& key : session().getConnectedDeviceKeys())
-        {
-            auto* device = session().getDeviceState (key).device.get();
-            if (auto* w = dynamic_cast<WirelessDevice*> (device); w != nullptr && busy (*w))
-                return true;
-            if (auto* mic = dynamic_cast<UsbParameterDevice*> (device); mic != nullptr && mic->hasQueuedReads())
-                return true;
-        }
-        return false;
-    }
+    bool anyDeviceRequestsLeft() { return testing_support::deviceRequestsLeft (session()); }
 
     /** Returns the key a device will have once plugged. */
     static UID keyFor (uint16_t productId, const juce::String& serial)
