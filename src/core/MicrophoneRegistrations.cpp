@@ -1,5 +1,6 @@
 #include "core/DeviceRegistry.h"
 
+#include "core/PostUpdateReset.h"
 #include "devices/ProcessingModelDefaults.h"
 #include "devices/Rimbel.h"
 #include "devices/usbmic/ArvolaFifthGen.h"
@@ -91,22 +92,6 @@ void bindArvolaFifthGen (Session::DeviceSlot& slot, ArvolaFifthGen& mic, Binding
     linkToneProperties (mic.tone, slot.depthSparklePunch, links);
 }
 
-/** Tone amounts and switch of a microphone with tone shaping, after a factory reset. */
-struct FactoryToneValues
-{
-    uint8_t depth, sparkle, punch;
-    bool on;
-};
-
-void writeFactoryTone (DepthSparklePunchInfo& tone, FactoryToneValues values)
-{
-    tone.advanced.set (false);
-    tone.depth.set (values.depth);
-    tone.sparkle.set (values.sparkle);
-    tone.punch.set (values.punch);
-    tone.enabled.set (values.on);
-}
-
 void rimbelFactoryValues (Session& session, Session::DeviceSlot& slot, BaseSessionInfo::UID key)
 {
     const auto low = slot.audioInput.volumeMin.get(), high = slot.audioInput.volumeMax.get();
@@ -150,7 +135,7 @@ void belvixUsbFactoryValues (Session&, Session::DeviceSlot& slot, BaseSessionInf
     slot.audioInput.volume.set (50.0f);
     slot.highPass.set (highPassOff);
     resetToModelDefaults (slot.processing, firstProductIdOfClass (DeviceClass::belvixUsb));
-    writeFactoryTone (slot.depthSparklePunch, {75, 80, 70, true});
+    resetTone (slot.depthSparklePunch, {75, 80, 70, true});
 }
 
 void arvolaFifthGenFactoryValues (Session&, Session::DeviceSlot& slot, BaseSessionInfo::UID)
@@ -158,7 +143,7 @@ void arvolaFifthGenFactoryValues (Session&, Session::DeviceSlot& slot, BaseSessi
     slot.audioInput.volume.set (24.0f);
     slot.highPass.set (highPassOff);
     resetToModelDefaults (slot.processing, firstProductIdOfClass (DeviceClass::arvolaFifthGen));
-    writeFactoryTone (slot.depthSparklePunch, {70, 74, 70, false});
+    resetTone (slot.depthSparklePunch, {70, 74, 70, false});
 }
 
 /** A microphone built from the HID layer, its processing switch and its heartbeat. */

@@ -7,14 +7,6 @@
 #include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/SupportedModels.h"
 
-namespace
-{
-struct ToneSettings
-{
-    uint8_t depth, sparkle, punch;
-    bool enabled;
-};
-
 void resetTone (DepthSparklePunchInfo& tone, ToneSettings settings)
 {
     tone.advanced.set (false);
@@ -23,7 +15,6 @@ void resetTone (DepthSparklePunchInfo& tone, ToneSettings settings)
     tone.punch.set (settings.punch);
     tone.enabled.set (settings.enabled);
 }
-} // namespace
 
 void applyPostUpdateReset (CommsTargeteable& device, PostUpdateReset reset)
 {
