@@ -13,7 +13,7 @@
 // sub-pages are destroyed and built again, bound to their keys and laid out.
 static void BM_LumeoPage_RebuildSubPagesOnDeviceListChange (benchmark::State& state)
 {
-    ReceiverPageBenchRig rig (106, WirelessTxThruDevice::lumeoTransmitterType);
+    ReceiverPageBenchRig rig (106, WirelessTxThruDevice::lumeoTransmitterType());
     auto page = makeLumeoSettings (rig.engine->getSession(), rig.startDiagnostics, rig.powerTarget, rig.engine->getPellan2DiskFormatter(), rig.pageHidden);
     page->deviceKey.set (rig.rx);
     page->setSize (700, page->getHeight());

@@ -1,6 +1,7 @@
 #include "devices/WirelessTxThruDevice.h"
 
 #include "devices/HidRequests.h"
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
@@ -104,6 +105,11 @@ WirelessRxDevice::TransmitterFactory WirelessTxThruDevice::factory (Clock& clock
 {
     return [&clock] (HidDevices& devices, int index)
     { return std::make_unique<WirelessTxThruDevice> (devices, index, clock); };
+}
+
+uint16_t WirelessTxThruDevice::lumeoTransmitterType()
+{
+    return firstProductIdOfClass (DeviceClass::lumeoTx);
 }
 
 bool WirelessTxThruDevice::inHoldOff (double now) const
@@ -258,7 +264,7 @@ void WirelessTxThruDevice::applyLumeoStatus (const LumeoTransmitterStatus& statu
     recordButtonAllowed = false;
 
     ledsBrightness.set (status.ledSetting == 0 ? WirelessDevice::ledsBright : WirelessDevice::ledsMid);
-    transmitterType.set (lumeoTransmitterType);
+    transmitterType.set (lumeoTransmitterType());
     noiseReduction.set ((WirelessDevice::NoiseReductionMode)status.noiseReduction);
     batteryLevel.set (status.battery);
     serialText.set ("FFFFFFFF");

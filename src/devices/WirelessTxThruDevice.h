@@ -78,7 +78,8 @@ public:
     static constexpr uint8_t emptySlotParameterBase = 26;
     static constexpr uint8_t noiseReductionParameter = 81;
     static constexpr uint8_t lumeoStatusCommand = 0x55;
-    static constexpr uint16_t lumeoTransmitterType = 105;
+    /** The transmitter type a Lumeo status reports (the model table's Lumeo transmitter). */
+    static uint16_t lumeoTransmitterType();
     /** How long a status is ignored after a failed status read. */
     static constexpr double statusHoldOffMs = 750.0;
 

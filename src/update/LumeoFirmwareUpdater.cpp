@@ -2,7 +2,9 @@
 
 #include "devices/KnownFirmware.h"
 #include "devices/wireless/WirelessUnitQueries.h"
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
+#include "transport/hid/SupportedModels.h"
 #include "update/FirmwareDataOTA.h"
 
 #include <algorithm>
@@ -12,8 +14,8 @@ using namespace WirelessUpdate;
 
 namespace
 {
-constexpr uint16_t lumeoTransmitterType = 105;
-constexpr uint16_t lumeoReceiverType = 106;
+uint16_t lumeoTransmitterType() { return firstProductIdOfClass (DeviceClass::lumeoTx); }
+uint16_t lumeoReceiverType() { return firstProductIdOfClass (DeviceClass::lumeoRx); }
 constexpr FirmwareVersion oldestUpdatableUnit{0, 3, 0};
 constexpr FirmwareVersion longBlocksFrom{0, 2, 1};
 constexpr uint32_t queryReplyMs = 2000;
@@ -49,7 +51,7 @@ juce::String LumeoFirmwareUpdater::targetText (int target)
 
 juce::String LumeoFirmwareUpdater::imageKeyFor (int target, uint16_t pluggedInType)
 {
-    return target == pluggedInUnit && pluggedInType != lumeoTransmitterType ? "lumeo_rx" : "lumeo_tx";
+    return target == pluggedInUnit && pluggedInType != lumeoTransmitterType() ? "lumeo_rx" : "lumeo_tx";
 }
 
 int LumeoFirmwareUpdater::blockLengthFor (int target, FirmwareVersion unitVersion)
@@ -89,11 +91,11 @@ void LumeoFirmwareUpdater::selectDevice (int id)
         return;
     }
     auto stream = imageFor (*info);
-    if (stream == nullptr && info->productId == lumeoTransmitterType)
+    if (stream == nullptr && info->productId == lumeoTransmitterType())
     {
         // The system's one package serves both kinds of unit.
         auto asReceiver = *info;
-        asReceiver.productId = lumeoReceiverType;
+        asReceiver.productId = lumeoReceiverType();
         stream = imageFor (asReceiver);
     }
     package = openPackage (std::move (stream));
@@ -118,7 +120,7 @@ void LumeoFirmwareUpdater::startUpdate()
     setTargetDeviceId (deviceId.get());
 
     const auto info = hidDevices.getDeviceInfo (deviceId.get());
-    const bool lumeo = info && (info->productId == lumeoTransmitterType || info->productId == lumeoReceiverType);
+    const bool lumeo = info && (info->productId == lumeoTransmitterType() || info->productId == lumeoReceiverType());
     const bool supported = lumeo && firmwareVersionOf (*info) >= oldestUpdatableUnit;
     {
         const std::lock_guard<std::mutex> guard (targetLock);

@@ -1,6 +1,7 @@
 #include "update/OtaFirmwareUpdater.h"
 
 #include "devices/HidRequests.h"
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDeviceLease.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
@@ -15,7 +16,6 @@ namespace
 constexpr uint32_t otaCommandReplyMs = 250;
 constexpr uint32_t otaAcknowledgementMs = 5000;
 constexpr uint32_t otaConfirmationMs = 2000;
-constexpr uint16_t rimbelDeviceType = 35;
 } // namespace
 
 OtaFirmwareUpdater::OtaFirmwareUpdater (HidDevices& hid, juce::TimeSliceThread& sliceThread, FirmwareDataOTA& data,
@@ -110,7 +110,7 @@ void OtaFirmwareUpdater::releaseDevice()
 bool OtaFirmwareUpdater::isSameDevice() const
 {
     const auto info = hidDevices.getDeviceInfo (targetDeviceId());
-    return info && info->serialNumber == rememberedSerial() && info->vendorId == makerUsbVendorId && info->productId == rimbelDeviceType;
+    return info && info->serialNumber == rememberedSerial() && info->vendorId == makerUsbVendorId && modelClassOf (info->productId) == DeviceClass::rimbel;
 }
 
 bool OtaFirmwareUpdater::waitForAcknowledgement (uint32_t bytesSent)

@@ -144,6 +144,9 @@ enum : uint64_t
     classPicture = 1ull << 33,
     /** Its control interface shows under the usage page 0x00FF as well as 0xFF00. */
     secondUsagePage = 1ull << 34,
+    /** Hosted on a console's second USB port, its source has no strip in the USB
+        microphone mix. */
+    noMixStripOnSecondUsb = 1ull << 35,
 };
 } // namespace ModelFeature
 

@@ -2,6 +2,8 @@
 
 #include "core/DeviceClasses.h"
 #include "devices/ProcessingModelDefaults.h"
+#include "transport/hid/DeviceClassIds.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/SettingsGlyphs.h"
 
@@ -12,7 +14,7 @@ template <typename Params>
 void marvenToggleProcessor (Property_Base<Params>& record)
 {
     const bool wasOn = record.get().enabled;
-    resetToModelDefaults (record, MarvenPlusSettings::defaultsProductId);
+    resetToModelDefaults (record, firstProductIdOfClass (DeviceClass::marvenPlus));
     auto value = record.get();
     value.enabled = !wasOn;
     record.set (value);

@@ -16,9 +16,6 @@
 class MarvenPlusSettings : public MicrophoneRowPage
 {
 public:
-    /** The device-type id whose defaults the switches load. */
-    static constexpr uint16_t defaultsProductId = 53;
-
     explicit MarvenPlusSettings (Session& session);
     ~MarvenPlusSettings() override;
 

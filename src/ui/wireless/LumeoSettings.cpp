@@ -328,7 +328,7 @@ void LumeoSettings::rebuildTransmitterPages()
             cancelQuestionsOf (*page);
     rebuildSubPages (
         txPage1, txPage2, [] (uint16_t type)
-        { return type == WirelessTxThruDevice::lumeoTransmitterType; },
+        { return type == WirelessTxThruDevice::lumeoTransmitterType(); },
         [this]
         { return makeLumeoSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden); });
     updateHeight();

@@ -16,7 +16,6 @@ const char* const mixButtonDescriptions[numMixTypes]{"Headphones 1 Mix", "Headph
 constexpr int routingRowWidth = 648;
 constexpr int mixButtonWidth = 120;
 constexpr int mixButtonGap = 12;
-constexpr int hostedTypeWithoutUsb2Strip = 53;
 } // namespace
 
 juce::String mixHeaderText (int mix, int mode)
@@ -340,7 +339,7 @@ void RoutingConfig::MixesPanel::refresh()
     {
         if (mode == usbMicrophoneMixMode && strip->getSource() == USB2Main)
         {
-            strip->setVisible (usbHostOnUsb2.get() != hostedTypeWithoutUsb2Strip);
+            strip->setVisible (!deviceTypeHas (usbHostOnUsb2.get(), ModelFeature::noMixStripOnSecondUsb));
             strip->linkEnabled = false;
         }
         else
