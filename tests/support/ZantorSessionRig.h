@@ -224,6 +224,25 @@ public:
     /** The emulator sends the message to the program. */
     void push (const juce::OSCMessage& message) { server.push (message); }
 
+    /** The emulator sends the message, then a marker of its own; waits (bounded) until the
+        program has handled the marker. The link keeps order, so the message was handled
+        first: a report that repeats what the program already holds is waited for too. */
+    bool pushAndWaitHandled (const juce::OSCMessage& message)
+    {
+        if (findDevice() == nullptr)
+            return false;
+        const int marker = ++handledMarkers;
+        bool handled = false;
+        sigslot::scoped_connection c = remote().connection.messageReceived.connect ([&] (const juce::OSCMessage& m)
+                                                                                   {
+                                                                                       if (m.getAddressPattern().toString() == handledMarkerAddress && m.size() == 1 && m[0].isInt32() && m[0].getInt32() == marker)
+                                                                                           handled = true; });
+        server.push (message);
+        server.push (juce::OSCMessage (handledMarkerAddress, marker));
+        return waitFor ([&]
+                        { return handled; });
+    }
+
     /** Runs the message loop until the condition holds (bounded). */
     static bool waitFor (const std::function<bool()>& condition, int timeoutMs = 3000)
     {
@@ -254,6 +273,9 @@ private:
         return ntohs (a.sin_port);
     }
 
+    // An address the program does not know: it handles it by doing nothing.
+    static constexpr const char* handledMarkerAddress = "/test/handledMarker";
+    int handledMarkers = 0;
     int refusingSocket = -1;
     int refusingPort = 1;
 };

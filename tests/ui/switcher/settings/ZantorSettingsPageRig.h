@@ -70,13 +70,12 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
         return r.mark();
     }
 
-    /** The switcher reports a value, as its reply would carry it; waits until the session's
-        copy holds it. */
+    /** The switcher reports a value, as its reply would carry it; waits until the program
+        has handled the report and the session's copy holds it. */
     template <typename Condition>
     static bool report (ZantorSessionRig& r, const juce::OSCMessage& message, Condition&& reached)
     {
-        r.push (message);
-        return r.waitFor (std::forward<Condition> (reached));
+        return r.pushAndWaitHandled (message) && r.waitFor (std::forward<Condition> (reached));
     }
 
     /** Presses and releases the mouse on the middle of `target` (or at `at`, in its own
