@@ -92,7 +92,9 @@ TEST (ZantorOscDispatch, EachAddressReachesItsHandlerWithItsResult)
         EXPECT_EQ (rig.remote->handleMessage (c.received), c.handled);
         EXPECT_EQ (!sets.offered.empty(), c.offeredToSets);
         if (!sets.offered.empty())
+        {
             EXPECT_EQ (sets.offered.front(), address);
+        }
         if (c.check)
             c.check (*rig.remote);
     }

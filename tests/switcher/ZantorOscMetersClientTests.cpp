@@ -168,8 +168,10 @@ TEST (ZantorOscMetersClient, DisablingEndsPollingForGood)
     {
         m.meteringEnabled.set (true);
         if (round % 4 == 0)
+        {
             ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                                { return m.connection.isConnected(); }));
+        }
         m.meteringEnabled.set (false);
         EXPECT_FALSE (m.connection.isConnected()) << round;
     }

@@ -426,7 +426,9 @@ TEST_F (CorvaneLookAndFeelTest, GradientButtonsIgnorePressAndEnablementWhileFlat
                 if (const auto p = image.getPixelAt (x, y); p.getGreen() > p.getRed() + 40 && p.getGreen() > p.getBlue() + 40)
                     strongest = std::max (strongest, p.getGreen());
         if (c.withKeys)
+        {
             EXPECT_NEAR ((int)strongest, (int)c.textAlpha, 24) << c.label;
+        }
         button.setLookAndFeel (nullptr);
     }
 }

@@ -227,7 +227,6 @@ TEST_F (LumeoPageRig, ARebindCancelsASubPagesNoticeButNoOtherWindowsQuestion)
 {
     const auto pending = pendAnLedChangeOnTheFirstTransmitter();
     const auto rx = pending.receiver;
-    const auto tx1 = pending.transmitter;
     auto& page = *lumeo;
 
     testing_support::OtherWindowsQuestion question ("Erase", "Cancel", "Erase");

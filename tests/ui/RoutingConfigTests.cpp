@@ -126,11 +126,15 @@ TEST_F (RoutingPage, EveryModelMixAndModeShowsItsButtonsTextsAndStrips)
                     EXPECT_EQ (strip (c).isVisible(), shown) << "strip " << c;
                     EXPECT_EQ (strip (c).linkEnabled, !(mode == 3 && usb2)) << "strip " << c;
                     if (strip (c).hasSource())
+                    {
                         EXPECT_EQ (strip (c).getLinkButton().isEnabled(), !(mode == 3 && usb2)) << "strip " << c;
+                    }
                 }
 
                 if (hosted)
+                {
                     EXPECT_EQ (panel().getModeButton (3).getButtonText(), SupportedModels::nameOf (makerUsbVendorId, 53) + " Headphone Mix");
+                }
             }
         }
 

@@ -126,9 +126,11 @@ std::string BootloaderEmulator::commandLetters() const
 
 void BootloaderEmulator::answer (VirtualHidDevice& d, char command, char status, std::vector<uint8_t> extra)
 {
-    std::vector<uint8_t> data{(uint8_t)command, (uint8_t)status};
-    data.insert (data.end(), extra.begin(), extra.end());
-    data.resize (9, 0);
+    // A reply is always nine bytes: command, status, then as much of `extra` as fits.
+    std::vector<uint8_t> data (9, 0);
+    data[0] = (uint8_t)command;
+    data[1] = (uint8_t)status;
+    std::copy_n (extra.begin(), std::min<size_t> (extra.size(), data.size() - 2), data.begin() + 2);
     d.sendInputReport (bootloaderReplyReport, data);
 }
 

@@ -94,7 +94,9 @@ TEST (MediaPanel, ShowsWhatTheEntryHoldsAndAsksForItsHeight)
         EXPECT_EQ (e.audio().isVisible(), c.shown == audioEditor);
         EXPECT_EQ (e.video().isVisible(), c.shown == videoEditor);
         if (c.shown >= pathOnly)
+        {
             EXPECT_EQ (e.panel.getFileNameLabel().getText(), c.path);
+        }
     }
 }
 

@@ -286,7 +286,9 @@ TEST_F (NetworkPageTest, TheModeButtonsSitCentredWithTheirCaptionsAndTheJoinView
     EXPECT_EQ (wifi().getBounds(), R (0, 89, 751, 338));
     for (auto* c : panel->getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (c); label != nullptr && label != &panel->getTitle())
+        {
             EXPECT_EQ (label->getBounds().getCentreX(), label->getText() == "Wi-Fi" ? 321 : 430) << label->getText();
+        }
 
     click (wifi().getSearchButton());
     ASSERT_TRUE (reportScan ({accessPointReport ("Home", false, 70, true)}));

@@ -311,7 +311,7 @@ TEST_F (SettingsPageTest, TilesLieInTheirGridAndShortenOnASmallPage)
 TEST_F (SettingsPageTest, TheModeBarSharesTheWidthAndEveryPageUsesTheSameRows)
 {
     auto& f = frame();
-    for (const auto [width, last] : {std::pair{1000, 250}, std::pair{1002, 252}})
+    for (const auto& [width, last] : {std::pair{1000, 250}, std::pair{1002, 252}})
     {
         f.setSize (width, 700);
         EXPECT_EQ (f.getModeButton (ZantorUIMode::video).getBounds(), juce::Rectangle<int> (0, 0, 250, 89)) << width;
