@@ -666,6 +666,14 @@ void Session::bindSlot (DeviceSlot& slot, int slotIndex)
     if (DeviceClass::isReceiver (deviceClass))
         connectTransmitterEntries (slot, slotIndex);
 
+    // Whether a unit sits in its charging case is known only once its first read is in,
+    // after the unit was announced: where it is listed (in its case's tile, or not at all)
+    // and how it is handled (a docked transmitter goes to mass storage) change then, so the
+    // list is announced again. On a later turn: never inside the unit's own delivery.
+    if (DeviceClass::docksInCase (deviceClass))
+        links.emplace_back (slot.wireless.nestraPresent.changed.connect ([this, key = slot.uid] (bool)
+                                                                         { announceListChangeLater (key); }));
+
     // Transmitter entries get these rules from their own binding.
     if (DeviceClass::isTransmitter (deviceClass))
     {
@@ -674,6 +682,16 @@ void Session::bindSlot (DeviceSlot& slot, int slotIndex)
         links.emplace_back (slot.wireless.recordingMode.changed.connect ([this, slotIndex] (WirelessTxDevice::RecordingModeType m)
                                                                          { onRecordingModeChanged (slotIndex, m); }));
     }
+}
+
+void Session::announceListChangeLater (BaseSessionInfo::UID key)
+{
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<Session> (this), key]
+                                     {
+                                         auto* session = weak.get();
+                                         auto* slot = session != nullptr ? session->findSlot (key) : nullptr;
+                                         if (slot != nullptr && slot->present.get() && !session->quiet)
+                                             session->deviceListChanged (key); });
 }
 
 void Session::resetSlot (DeviceSlot& slot)

@@ -342,6 +342,8 @@ private:
     void reattach (int deviceId, bool needsUpdate);
     bool createDeviceForSlot (DeviceSlot& slot);
     void bindSlot (DeviceSlot& slot, int slotIndex);
+    /** Announces `key` on a later turn of the message loop, when its slot is still present. */
+    void announceListChangeLater (BaseSessionInfo::UID key);
     void resetSlot (DeviceSlot& slot);
     void setAttachId (DeviceSlot& slot, int attachId);
     void removeSlotsWithId (int deviceId);

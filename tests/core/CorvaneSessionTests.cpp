@@ -7,6 +7,8 @@
 #include "core/DeviceFactoryTable.h"
 #include "core/wireless/Pellan2DiskFormatter.h"
 #include "devices/KnownFirmware.h"
+#include "devices/WirelessDevice.h"
+#include "devices/wireless/WirelessNestra.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "emulators/wireless/WirelessUnitEmulator.h"
 #include "transport/hid/HidDevices.h"
@@ -58,14 +60,16 @@ struct CorvaneSessionTest : ::testing::Test
         session = std::make_unique<CorvaneSession> (*hid, *updater, suspended, *formatter, initialStepDelayMs, 1);
     }
 
-    /** Plugs a unit and scans; returns its key. */
-    UID plug (uint16_t productId, const juce::String& serial)
+    /** Plugs a unit (given its answers by `prepare`, when given) and scans; returns its key. */
+    UID plug (uint16_t productId, const juce::String& serial, std::function<void (emulators::WirelessUnitEmulator&)> prepare = {})
     {
         emulators::WirelessUnitDescription unitDescription;
         unitDescription.productId = productId;
         unitDescription.serialNumber = serial;
         units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (backend, unitDescription));
         units.back()->setCommandReply (0x38, {0x38, 0x41, 1}); // no firmware update waiting
+        if (prepare)
+            prepare (*units.back());
         hid->scan();
         settle();
         const int id = units.back()->deviceId();
@@ -141,6 +145,25 @@ TEST_F (CorvaneSessionTest, AVarnelTransmitterSwitchesOnlyWhenDocked)
     session->deviceListChanged (key);
     EXPECT_EQ (w.storageState.get(), massStorageMounting);
     EXPECT_TRUE (session->varnelTxKeys.get().empty());
+}
+
+TEST_F (CorvaneSessionTest, AVarnelTransmitterPluggedInItsCaseSwitchesOnceItsFirstReadSaysSo)
+{
+    makeSession();
+    // The unit answers its first read fully: battery, clock, and in case 0x0765CA5E.
+    const auto key = plug (86, "VTX", [] (emulators::WirelessUnitEmulator& unit)
+                           {
+                               unit.setParameter (WirelessDevice::batteryParameter, {80});
+                               unit.setParameter (WirelessDevice::clockParameter, {0, 0, 0, 0x60});
+                               unit.setParameter (WirelessNestra::parameterId, {1, 0x5E, 0xCA, 0x65, 0x07}); });
+
+    // Its read comes in after it joined the list; no other device arrives to bring a list
+    // change, and it is switched all the same.
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storageState (key) == massStorageMounting; },
+                                                       5000));
+    EXPECT_TRUE (session->getWirelessState (key).nestraPresent.get());
+    EXPECT_TRUE (session->varnelTxKeys.get().empty()) << "a docked transmitter is not offered for switching";
 }
 
 TEST_F (CorvaneSessionTest, RequestingVarnelStorageSwitchesTheListedTransmitters)

@@ -7,7 +7,9 @@
 
 #include "core/DeviceClasses.h"
 #include "devices/VarnelRx.h"
+#include "devices/WirelessDevice.h"
 #include "devices/WirelessTxThruDevice.h"
+#include "devices/wireless/WirelessNestra.h"
 #include "transport/hid/DriveMatcher.h"
 #include "transport/usb/UsbDriveMatcher.h"
 #include "ui/shell/CorvaneDevice.h"
@@ -302,6 +304,47 @@ TEST_F (SidebarRig, InTheOnlyCaseTwoTransmittersDockAndAThirdStandsAlone)
     session().getDeviceState (third).wireless.nestraId.set ("0000CA5E");
     auto& rebuilt = tileAs<VarnelCCDevice> (chargingCase);
     EXPECT_EQ (rebuilt.transmitterSlot1.get(), third) << "docked by its id, in list order";
+}
+
+TEST_F (SidebarRig, ATransmitterPluggedInItsCaseDocksOnceItsFirstReadSaysSo)
+{
+    startEngine();
+    makeComponent();
+    const auto chargingCase = plugUnit (90, "0765CA5E");
+    // The unit answers its first read fully: battery, clock, and in case 0x0765CA5E.
+    const auto transmitter = plugUnit (86, "TX-1", false);
+    auto& unit = *units.back();
+    unit.setParameter (WirelessDevice::batteryParameter, {80});
+    unit.setParameter (WirelessDevice::clockParameter, {0, 0, 0, 0x60});
+    unit.setParameter (WirelessNestra::parameterId, {1, 0x5E, 0xCA, 0x65, 0x07});
+    hid().scan();
+
+    // It is listed before its read is in; once the read says where it sits, it moves into its
+    // case's tile with no other device arriving to rebuild the list.
+    const auto docked = [&]
+    {
+        auto* caseTile = dynamic_cast<VarnelCCDevice*> (tileFor (chargingCase));
+        return caseTile != nullptr && caseTile->transmitterSlot1.get() == transmitter && tileFor (transmitter) == nullptr;
+    };
+    ASSERT_TRUE (runMessageLoopUntil (docked, 5000));
+    EXPECT_EQ (session().getDeviceState (transmitter).wireless.nestraId.get(), "0765CA5E");
+    auto& caseTile = tileAs<VarnelCCDevice> (chargingCase);
+    ASSERT_NE (caseTile.getSlotTile (1), nullptr);
+    EXPECT_EQ (caseTile.getHeight(), 160);
+
+    // A click on its row selects it and shows the case alone; its settings button then opens
+    // its page.
+    auto& row = *caseTile.getSlotTile (1);
+    const auto press = sidebarPressOn (row);
+    row.mouseDown (press);
+    row.mouseUp (press);
+    EXPECT_EQ (engine->selectedDevice.get(), transmitter);
+    EXPECT_EQ (list().selectedTileBounds.get(), caseTile.getBounds());
+    ASSERT_TRUE (row.getSettingsButton().isVisible());
+    row.getSettingsButton().triggerClick();
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return engine->pageDevice.get() == transmitter; },
+                                      2000));
 }
 
 TEST_F (SidebarRig, WithTwoCasesAReceiverKeepsItsTileUntilItsCaseIdArrives)

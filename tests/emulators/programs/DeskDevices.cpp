@@ -121,7 +121,10 @@ public:
             u->clearLog();
     }
 
+    std::vector<int> dockedIds() const override { return docked; }
+
     std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
+    std::vector<int> docked;
 };
 
 std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> console (uint16_t productId, const char* serial)
@@ -152,15 +155,29 @@ std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> re
     };
 }
 
-/** A transmitter plugged in over USB; `inCase` puts it in its charging case. */
-std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> transmitter (uint16_t productId, const char* serial, bool inCase)
+/** A transmitter plugged in over USB. */
+std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> transmitter (uint16_t productId, const char* serial)
 {
     return [=] (emulators::VirtualHidBackend& b)
     {
         auto d = std::make_unique<PluggedWireless>();
-        auto tx = makeUnit (b, productId, serial);
-        if (inCase)
-            tx->setParameter (WirelessNestra::parameterId, {1, 0x21, 0x43, 0x65, 0x07});
+        d->units.push_back (makeUnit (b, productId, serial));
+        return d;
+    };
+}
+
+/** A charging case with a transmitter in it. The case is known by its serial number, which
+    the transmitter reports (little-endian) as the case it sits in. */
+std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> chargingCase (uint16_t caseId, uint16_t transmitterId,
+                                                                                            const char* transmitterSerial)
+{
+    return [=] (emulators::VirtualHidBackend& b)
+    {
+        auto d = std::make_unique<PluggedWireless>();
+        d->units.push_back (makeUnit (b, caseId, "07654321"));
+        auto tx = makeUnit (b, transmitterId, transmitterSerial);
+        tx->setParameter (WirelessNestra::parameterId, {1, 0x21, 0x43, 0x65, 0x07});
+        d->docked.push_back (tx->deviceId());
         d->units.push_back (std::move (tx));
         return d;
     };
@@ -174,17 +191,17 @@ const std::vector<DeskDevice>& deskDevices()
         {"brisko", "Brisko, the two-channel console", true, console (79, "BRK-DESK-1"), true},
         {"quelby", "Quelby, the streaming console", true, console (56, "QLB-DESK-1"), true},
         {"varnel", "Varnel receiver with its two transmitters", true, receiver (88, 86, "VRX-DESK-1")},
-        {"varnel-case", "Varnel transmitter in its charging case", true, transmitter (86, "VTX-DESK-1", true), false, true},
+        {"varnel-case", "Nestra charging case with a Varnel transmitter in it", true, chargingCase (90, 86, "VTX-DESK-1")},
         {"marven", "Marven+, a USB microphone with processing", true, microphone (53, "MVN-DESK-1")},
         {"arvola", "Arvola 5th Gen, an interface", true, microphone (76, "ARV-DESK-1")},
         {"pellan2", "Pellan2 receiver", false, receiver (46, 45, "P2RX-DESK-1")},
-        {"pellan2-tx", "Pellan2 transmitter", false, transmitter (45, "P2TX-DESK-1", false)},
+        {"pellan2-tx", "Pellan2 transmitter", false, transmitter (45, "P2TX-DESK-1")},
         {"pellan3", "Pellan3 receiver", false, receiver (97, 95, "P3RX-DESK-1")},
         {"ostrel", "Ostrel receiver", false, receiver (70, 68, "ORX-DESK-1")},
-        {"ostrel-tx", "Ostrel transmitter", false, transmitter (68, "OTX-DESK-1", false)},
+        {"ostrel-tx", "Ostrel transmitter", false, transmitter (68, "OTX-DESK-1")},
         {"lumeo", "Lumeo receiver", false, receiver (106, 105, "LRX-DESK-1")},
         {"galvo", "Galvo receiver", false, receiver (112, 110, "GRX-DESK-1")},
-        {"dolvar", "Dolvar", false, transmitter (99, "DLV-DESK-1", false)},
+        {"dolvar", "Dolvar", false, transmitter (99, "DLV-DESK-1")},
         {"belvix", "Belvix USB", false, microphone (74, "BLV-DESK-1")},
         {"wendro3", "Wendro 3", false, microphone (51, "WD3-DESK-1")},
         {"wendro2", "Wendro 2", false, microphone (58, "WD2-DESK-1")},

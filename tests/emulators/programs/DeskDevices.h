@@ -31,6 +31,10 @@ public:
 
     /** Forgets the writes received so far. */
     virtual void clearWrites() = 0;
+
+    /** The registry ids of its units that report sitting in a charging case: listed in
+        their case's tile, once their first read has told the application so. */
+    virtual std::vector<int> dockedIds() const { return {}; }
 };
 
 /** A device the desk can plug in. */
@@ -43,9 +47,6 @@ struct DeskDevice
     /** The application takes one console at a time: a second waits, unlisted, until the
         first leaves. */
     bool console = false;
-    /** Listed in no tile of its own (a transmitter in a charging case the desk does not
-        plug: such a device is not shown). */
-    bool unlisted = false;
 };
 
 /** Every device the desk offers, in the order it plugs them. */

@@ -1,7 +1,9 @@
 #include "DeskTour.h"
 
 #include "core/CorvaneEngine.h"
+#include "core/CorvaneSession.h"
 #include "core/DeviceClasses.h"
+#include "devices/usbmic/DepthSparklePunch.h"
 #include "ui/common/CornerButtons.h"
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/console/channel/ChanConfigCompBase.h"
@@ -21,12 +23,16 @@
 #include "ui/console/quelby/QuelbyInfoPop.h"
 #include "ui/console/source/ProcessingAdvancedControls.h"
 #include "ui/console/source/SrcProcessingPages.h"
+#include "ui/processing/DepthSparklePunchPanel.h"
+#include "ui/processing/InputProcessorPages.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
 #include "ui/settings/BelvixUsbSettings.h"
+#include "ui/settings/InputSonvarExciterPanel.h"
 #include "ui/settings/LevelControls.h"
 #include "ui/settings/MarvenPlusSettings.h"
 #include "ui/shell/CorvaneApplication.h"
+#include "ui/shell/CorvaneDevice.h"
 #include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
 #include "ui/shell/DeviceComponent.h"
 #include "ui/shell/DeviceListPanel.h"
@@ -34,6 +40,7 @@
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/SidebarPanel.h"
+#include "ui/shell/VarnelCCDevice.h"
 #include "ui/switcher/ZantorSettings.h"
 #include "ui/switcher/ZantorWindow.h"
 #include "ui/switcher/settings/ZantorAutoSwitching.h"
@@ -230,12 +237,66 @@ private:
         return false;
     }
 
+    /** The row of the charging-case tile that holds the unit `id`, or null. */
+    CorvaneDevice* dockedRow (int id)
+    {
+        for (auto* t : main.getSidebar().getDeviceList().getTiles())
+            if (auto* caseTile = dynamic_cast<VarnelCCDevice*> (t))
+                for (int i = 0; i < 3; ++i)
+                    if (auto* row = caseTile->getSlotTile (i); row != nullptr && row->key.id == id)
+                        return row;
+        return nullptr;
+    }
+
+    /** True once the device's tiles stand as they will stay: it has a tile, and each unit in
+        a charging case has moved into its case's tile (it is listed on its own until its
+        first read tells where it sits). */
+    bool tilesSettled (const PluggedDevice& device)
+    {
+        if (tilesOf (device).empty())
+            return false;
+        for (const auto id : device.dockedIds())
+        {
+            if (dockedRow (id) == nullptr)
+                return false;
+            for (auto* t : main.getSidebar().getDeviceList().getTiles())
+                if (t->key.id == id)
+                    return false;
+        }
+        return true;
+    }
+
+    /** True once no docked transmitter of the device is still switching to mass storage:
+        the application detaches it meanwhile, and takes it up again (reading it afresh)
+        when its drive shows or the wait for it is over. */
+    bool storageSettled (const PluggedDevice& device)
+    {
+        for (const auto id : device.dockedIds())
+        {
+            auto* row = dockedRow (id);
+            if (row == nullptr)
+                return false;
+            if (engine.getSession().getDeviceState (row->key).wireless.storageState.get() == massStorageMounting)
+                return false;
+        }
+        return true;
+    }
+
+    /** Waits, bounded, for the device's settled tiles and storage. */
+    bool waitUntilSettled (const PluggedDevice& device)
+    {
+        // The switch gives a drive 23 s to show; the emulated case has none.
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return tilesSettled (device) && storageSettled (device); },
+                                                     45000);
+    }
+
     void waitForEveryTile()
     {
         testing_support::runMessageLoopUntil ([this]
                                               {
             for (auto& s : desk.getSlots())
-                if (s.plugged != nullptr && tilesOf (*s.plugged).empty())
+                if (s.plugged != nullptr && !tilesSettled (*s.plugged))
                     return false;
             return true; },
                                               20000);
@@ -942,12 +1003,118 @@ private:
                                                                        { return firstShowing<AudioSetupComponent>(); }));
             if (setup == nullptr)
                 continue;
+            visitMicrophoneAdvanced (name, *setup);
             closeSub (
                 name, [setup]
                 { testing_support::pressAndRelease (setup->getCloseButton()); },
                 []
                 { return firstShowing<AudioSetupComponent>() == nullptr; });
         }
+    }
+
+    /** The audio set-up's advanced processing: "Advanced" on (a write it asks for), each
+        switch's editor (a short press opens it, and writes nothing) and back, then
+        "Advanced" off through its question, confirmed (the reset it announces is asked for). */
+    void visitMicrophoneAdvanced (const juce::String& setupName, AudioSetupComponent& setup)
+    {
+        auto& panel = setup.getMainPanel();
+        const auto name = setupName + "/advanced";
+        // The microphone's "w<parameter>=<value>" words: Advanced and the processing switch.
+        const auto writeOf = [] (uint8_t parameter)
+        { return "w" + juce::String (parameter) + "="; };
+        const juce::StringArray advancedWrites{writeOf (DepthSparklePunch::advancedParameter)};
+        const juce::StringArray processingWrites{writeOf (DepthSparklePunch::enabledParameter)};
+        // Leaving Advanced resets every parameter: the processors' blocks ("fx-") and the tone.
+        const juce::StringArray resetWrites{writeOf (DepthSparklePunch::advancedParameter), "fx-", "tone-w"};
+        if (!panel.isAdvancedShown())
+        {
+            clearWrites();
+            gaps.takeLongestGap();
+            testing_support::pressAndRelease (panel.getAdvancedButton());
+            const bool shown = testing_support::runMessageLoopUntil ([&]
+                                                                     { return panel.isAdvancedShown() && panel.getCompressorToggle().isShowing(); },
+                                                                     5000);
+            settleWrites();
+            showPage (name, shown, main, pageArea(), advancedWrites);
+            if (!shown)
+                return;
+        }
+        // The switches work only while the processing is on.
+        const bool wasOff = !panel.getCompressorToggle().isEnabled();
+        if (wasOff)
+        {
+            clearWrites();
+            testing_support::pressAndRelease (panel.getProcessingToggle());
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return panel.getCompressorToggle().isEnabled(); },
+                                                  5000);
+            settleWrites();
+            const bool on = panel.getCompressorToggle().isEnabled();
+            faults += on ? 0 : 1;
+            row (name + " (processing on)", on ? "yes" : "NO", "-", receivedText (true, processingWrites));
+        }
+        struct Editor
+        {
+            ToggleWithHold& toggle;
+            const char* name;
+            juce::Component& page;
+        };
+        // The bass enhancer shares the exciter's page.
+        const Editor editors[] = {{panel.getCompressorToggle(), "compressor", setup.getCompressorPanel()},
+                                  {panel.getNoiseGateToggle(), "noise-gate", setup.getNoiseGatePanel()},
+                                  {panel.getHighPassToggle(), "high-pass", setup.getHighPassPanel()},
+                                  {panel.getExciterToggle(), "exciter", setup.getExciterPanel()},
+                                  {panel.getBassToggle(), "bass", setup.getExciterPanel()}};
+        for (const auto& editor : editors)
+        {
+            const auto editorName = name + "/" + editor.name;
+            if (!editor.toggle.isShowing() || !editor.toggle.isEnabled())
+            {
+                ++faults;
+                row (editorName, "NO (its switch is not usable)", "-", receivedText());
+                continue;
+            }
+            auto* page = &editor.page;
+            if (openSub (editorName, editor.toggle, [page, &panel]() -> juce::Component*
+                         { return page->isShowing() && !panel.isShowing() ? page : nullptr; }) != nullptr)
+                closeSub (
+                    editorName, [&setup]
+                    { testing_support::pressAndRelease (setup.getBackButton()); },
+                    [&panel]
+                    { return panel.isShowing(); });
+        }
+        if (wasOff)
+        {
+            clearWrites();
+            testing_support::pressAndRelease (panel.getProcessingToggle());
+            settleWrites();
+            row (name + " (processing off again)", "yes", "-", receivedText (true, processingWrites));
+        }
+
+        // Off again: the panel asks, and the user continues.
+        clearWrites();
+        gaps.takeLongestGap();
+        testing_support::pressAndRelease (panel.getAdvancedButton());
+        juce::AlertWindow* asks = nullptr;
+        testing_support::runMessageLoopUntil ([&]
+                                              { return (asks = firstShowing<juce::AlertWindow>()) != nullptr; },
+                                              5000);
+        if (asks == nullptr)
+        {
+            showPage (name + "/off", false, main, pageArea());
+            return;
+        }
+        showPage (name + "/off", true, *asks, asks->getLocalBounds());
+        closeSub (
+            name + "/off", []
+            {
+                if (auto* alert = firstShowing<juce::AlertWindow>())
+                    for (auto* b : showingOf<juce::TextButton> (*alert))
+                        if (b->getButtonText() == juce::translate ("Continue"))
+                            return testing_support::pressAndRelease (*b); },
+            [&panel]
+            { return firstShowing<juce::AlertWindow>() == nullptr && !panel.isAdvancedShown(); },
+            resetWrites, true);
     }
 
     void visitDevice (size_t index)
@@ -957,13 +1124,14 @@ private:
             plugConsole (index);
         if (slot.plugged == nullptr)
             return;
+        if (!slot.plugged->dockedIds().empty() && !waitUntilSettled (*slot.plugged))
+        {
+            ++faults;
+            row (slot.device->name + juce::String (" (settling)"), "NOT SETTLED (a unit not in its case's tile, or still switching to mass storage)", "-",
+                 receivedText (false));
+        }
         clearWrites();
         const auto keys = tilesOf (*slot.plugged);
-        if (keys.empty() && slot.device->unlisted)
-        {
-            row (slot.device->name, "no tile of its own (its charging case is not plugged)", "-", receivedText());
-            return;
-        }
         if (keys.empty())
         {
             ++faults;
@@ -997,6 +1165,8 @@ private:
                 visitMicrophoneSubPages (name);
             }
         }
+        for (const auto id : slot.plugged->dockedIds())
+            visitDocked (slot.device->name, id);
 
         // Unplugged while its page is open, then plugged back.
         const auto key = keys.front();
@@ -1017,7 +1187,7 @@ private:
                                                                    5000);
         desk.plug (index);
         const bool back = testing_support::runMessageLoopUntil ([&]
-                                                                { return !tilesOf (*desk.getSlots()[index].plugged).empty(); },
+                                                                { return tilesSettled (*desk.getSlots()[index].plugged); },
                                                                 20000);
         const auto newKeys = tilesOf (*desk.getSlots()[index].plugged);
         settle();
@@ -1038,6 +1208,81 @@ private:
         // What a device is sent when it arrives is the application's start with it, and what
         // its page asks when it is shown again: listed, not counted.
         row (name, reachedText, painted ? "yes" : "nothing", receivedText (false));
+
+        // A docked transmitter switches to mass storage again: the next pages wait for that.
+        auto& plugged = *desk.getSlots()[index].plugged;
+        if (!plugged.dockedIds().empty() && !waitUntilSettled (plugged))
+        {
+            ++faults;
+            row (name + " (settling)", "NOT SETTLED", "-", receivedText (false));
+        }
+    }
+
+    /** A unit docked in a charging case: a click on its row in the case's tile selects it
+        (the case's tile alone shows, the unit's onboard recordings fill the page area), and
+        the row's settings button opens its settings page. */
+    void visitDocked (const juce::String& device, int id)
+    {
+        auto* docked = dockedRow (id);
+        if (docked == nullptr)
+        {
+            ++faults;
+            row (device + "/transmitter", "NO (not in its case's tile)", "-", receivedText());
+            return;
+        }
+        const auto key = docked->key;
+        const auto caseShownAlone = [&]
+        {
+            int shown = 0;
+            bool caseShown = false;
+            for (auto* t : main.getSidebar().getDeviceList().getTiles())
+                if (t->isVisible())
+                {
+                    ++shown;
+                    auto* caseTile = dynamic_cast<VarnelCCDevice*> (t);
+                    caseShown = caseShown || (caseTile != nullptr && caseTile->holdsDocked (key));
+                }
+            return shown == 1 && caseShown;
+        };
+        const auto select = [&]
+        {
+            auto* r = dockedRow (id);
+            if (r == nullptr)
+                return false;
+            testing_support::pressAndRelease (*r);
+            return testing_support::runMessageLoopUntil ([&]
+                                                         { return engine.selectedDevice.get() == key && caseShownAlone(); },
+                                                         5000);
+        };
+        const auto openSettings = [&]
+        {
+            auto* r = dockedRow (id);
+            if (r == nullptr || !r->getSettingsButton().isShowing())
+                return false;
+            testing_support::pressAndRelease (r->getSettingsButton());
+            return waitForPage (key);
+        };
+
+        // The first selection and settings page ask the unit what they show: listed, not
+        // counted. The second time round the pages are built over a unit in step.
+        const auto name = device + "/transmitter";
+        clearWrites();
+        if (select() && openSettings())
+        {
+            settleWrites();
+            row (name + " (first selection)", "yes", "-", receivedText (false));
+        }
+        clickTile (MainComponent::localRecordingsKey);
+        settle();
+        clearWrites();
+        gaps.takeLongestGap();
+        showPage (name, select(), main, pageArea());
+        clearWrites();
+        gaps.takeLongestGap();
+        const bool settingsShown = openSettings();
+        showPage (name + "/settings", settingsShown, main, pageArea());
+        if (settingsShown)
+            visitWirelessSubPages (name + "/settings");
     }
 
     /** The switcher's page, each of its tiles' sub-pages (the device configuration with each
