@@ -9,13 +9,24 @@
 #include "LoopGapMeter.h"
 #include "MessageLoop.h"
 #include "core/Session.h"
+#include "core/wireless/Pellan2BackUp.h"
+#include "core/wireless/Pellan2FactoryResetter.h"
+#include "devices/CameraGainTable.h"
 #include "devices/KnownFirmware.h"
+#include "devices/Pellan2Tx.h"
+#include "devices/VarnelRx.h"
 #include "devices/WirelessDevice.h"
 #include "switcher/Zantor.h"
 #include "switcher/ZantorDevices.h"
 #include "switcher/ZantorSFTPClient.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
+#include "ui/update/FirmwareUpdateRows.h"
+#include "ui/update/FirmwareUpdateWindow.h"
+#include "ui/wireless/WirelessDiagnosticsPanels.h"
+#include "ui/wireless/WirelessDiagnosticsWindow.h"
+#include "update/FirmwareDataOTA.h"
+#include "update/GenericFirmwareUpdater.h"
 #include "update/ZantorFirmwareUpdater.h"
 
 #include <benchmark/benchmark.h>
@@ -413,3 +424,236 @@ static void BM_LoopGapUpdaterSettingsWhileConnecting (benchmark::State& state)
     peer.label (state, gap);
 }
 BENCHMARK (BM_LoopGapUpdaterSettingsWhileConnecting)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The rows below meet a unit that never answers. Argument 0 runs what the message thread
+// did itself before (the same calls, with the same time-outs), argument 1 the gesture as
+// it is now, its questions asked off the message thread.
+namespace
+{
+void reportPathGap (benchmark::State& state, double gapMs)
+{
+    state.counters["longestGapMs"] = gapMs;
+    state.SetLabel (state.range (0) == 0 ? "before: asked on the message thread" : "after: asked off it");
+}
+
+/** A silent unit that must say itself whether it waits for a firmware update. */
+emulators::WirelessUnitEmulator& plugSilentAskedUnit (UnitsOnEmulator& rig, const juce::String& serial)
+{
+    auto& unit = rig.plug (serial);
+    unit.setIntegrityAnswers (false, false);
+    unit.setSilent (true);
+    return unit;
+}
+
+/** The firmware window over a session that takes no arriving device in (as while the
+    window or the diagnostics are up), so that only the window asks the units. */
+struct FirmwareWindowOnEmulator
+{
+    explicit FirmwareWindowOnEmulator (bool open)
+    {
+        session.devicesPaused = true;
+        window.isOpen.set (open); // the content builds its rows; no desktop window is needed
+    }
+
+    ~FirmwareWindowOnEmulator() { window.isOpen.set (false); }
+
+    UnitsOnEmulator rig;
+    Property_Base<bool> suspended{false};
+    FirmwareDataOTA catalogue{false, "{}", {}, {}, false, false};
+    GenericFirmwareUpdater updater{*rig.devices, catalogue};
+    Session session{*rig.devices, updater, suspended, 2000};
+    juce::TimeSliceThread jobThread{"Corvane Background"};
+    Pellan2BackUp backUp{*rig.devices, jobThread};
+    Pellan2FactoryResetter resetter{*rig.devices, jobThread};
+    FirmwareUpdateWindow window{session, *rig.devices, updater, backUp, resetter, catalogue};
+};
+} // namespace
+
+// A receiver is plugged in while the firmware window is open: its new row asks the unit
+// whether it waits for an update (before: in the refresh, 500 ms a question) and, after its
+// check delay, for its battery (before: in a timer turn, up to 2 s).
+static void BM_LoopGapFirmwareWindowNewRow (benchmark::State& state)
+{
+    const bool before = state.range (0) == 0;
+    double gap = 0;
+    for (auto _ : state)
+    {
+        FirmwareWindowOnEmulator w (!before);
+        auto& hid = *w.rig.devices;
+        const auto id = plugSilentAskedUnit (w.rig, "WL-1").deviceId();
+        bool batteryAsked = false;
+        gap = longestGapDuring ([&]
+                                {
+                                    hid.scan();
+                                    if (!before)
+                                        return;
+                                    checkDeviceNeedsFirmwareUpdate (id, hid, 500);
+                                    juce::MessageManager::callAsync ([&]
+                                                                     {
+                                                                         bool low = false;
+                                                                         queryWirelessDeviceStatus (hid, id, low);
+                                                                         batteryAsked = true; }); },
+                                [&]
+                                {
+                                    if (before)
+                                        return batteryAsked;
+                                    // Settled: the row has its battery, and the unit its answer.
+                                    for (const auto& row : w.window.getContent().getRows())
+                                        if (row->deviceKey.id == id)
+                                            return row->getBatteryCheckState() == 2 && !w.session.isAskingArrivedUnits();
+                                    return false;
+                                },
+                                20000);
+    }
+    reportPathGap (state, gap);
+}
+BENCHMARK (BM_LoopGapFirmwareWindowNewRow)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The diagnostics wait panel shows the one receiver plugged in and asks whether it waits for
+// an update (before: 2 s a question).
+static void BM_LoopGapDiagnosticsWaitPanel (benchmark::State& state)
+{
+    using Wizard = WirelessDiagnosticsComponent;
+    const bool before = state.range (0) == 0;
+    double gap = 0;
+    for (auto _ : state)
+    {
+        UnitsOnEmulator rig;
+        Property_Base<bool> suspended{false};
+        Session session (*rig.devices, suspended, {}, 2000);
+        session.devicesPaused = true;
+        sigslot::signal<> firmwareRequest, exitRequest;
+        Property_Base<Wizard::ModeType> step{Wizard::waitForDevice};
+        Wizard::WaitForDevicePanel panel (*rig.devices, session, firmwareRequest, step, exitRequest);
+        panel.active = !before;
+        const auto id = plugSilentAskedUnit (rig, "WL-1").deviceId();
+        bool asked = false;
+        gap = longestGapDuring ([&]
+                                {
+                                    rig.devices->scan();
+                                    if (before)
+                                        checkDeviceNeedsFirmwareUpdate (id, *rig.devices);
+                                    asked = before; },
+                                [&]
+                                { return asked || panel.beginButton.isVisible() || panel.updateNowButton.isVisible(); },
+                                20000);
+        panel.active = false;
+    }
+    reportPathGap (state, gap);
+}
+BENCHMARK (BM_LoopGapDiagnosticsWaitPanel)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** Every parameter a model's full read asks for answers, so the attach settles. */
+void answerEveryParameter (emulators::WirelessUnitEmulator& unit)
+{
+    for (uint8_t id = 4; id < 64; ++id)
+        unit.setParameter (id, {0});
+    unit.setParameter (VarnelRx::timecodeRecordParameter, {0, 0, 0, 0, 0});
+}
+
+/** Waits, bounded, until the object has nothing queued and nothing on its way back. */
+void settleUnitObject (WirelessDevice& device)
+{
+    for (int round = 0; round < 10; ++round)
+    {
+        testing_support::runMessageLoopUntil ([&]
+                                              { return !device.hasQueuedRequests(); },
+                                              20000);
+        testing_support::deliverPostedMessages();
+        if (!device.hasQueuedRequests())
+            return;
+    }
+}
+
+/** Holds once the unit heard a read of the parameter since its log was cleared. */
+bool readSeen (const emulators::WirelessUnitEmulator& unit, uint8_t id)
+{
+    for (const auto& r : unit.parameterReads())
+        if (r.id() == id)
+            return true;
+    return false;
+}
+
+/** Attaches a model object to the unit while it answers, then silences the unit. */
+template <typename Model>
+void attachThenSilence (Model& device, emulators::WirelessUnitEmulator& unit)
+{
+    device.setManualPollTimer (true);
+    device.commsTarget = unit.deviceId();
+    device.pollingEnabled = true;
+    settleUnitObject (device);
+    unit.setSilent (true);
+    unit.clearLog();
+}
+} // namespace
+
+// A user switches the timecode of a Varnel receiver on: its outputs are read first (before:
+// the read waited 2 s on the message thread).
+static void BM_LoopGapVarnelTimecodeSwitch (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    auto& unit = rig.plug ("WL-1");
+    answerEveryParameter (unit);
+    rig.devices->scan();
+    const auto cameraTable = loadCameraGainTable();
+    VarnelRx device (*rig.devices, cameraTable, false);
+    attachThenSilence (device, unit);
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        gap = longestGapDuring ([&]
+                                {
+                                    if (state.range (0) == 0)
+                                    {
+                                        uint8_t outputs = 0;
+                                        device.readParameter (VarnelRx::timecodeOutputsParameter, &outputs, 1);
+                                    }
+                                    else
+                                        device.timecodeEnabled = true; },
+                                [&]
+                                { return readSeen (unit, VarnelRx::timecodeOutputsParameter) && !device.hasQueuedRequests(); },
+                                20000);
+        settleUnitObject (device);
+    }
+    reportPathGap (state, gap);
+}
+BENCHMARK (BM_LoopGapVarnelTimecodeSwitch)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// A user chooses "Button" recording on a Pellan2 transmitter: the button's parameters are
+// read to write its new function back (before: the read waited 2 s on the message thread).
+static void BM_LoopGapButtonRecordingChoice (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    emulators::WirelessUnitDescription d;
+    d.productId = 30;
+    d.serialNumber = "TX-1";
+    rig.units.push_back (std::make_unique<emulators::WirelessUnitEmulator> (rig.backend, d));
+    auto& unit = *rig.units.back();
+    unit.setParameter (WirelessDevice::batteryParameter, {80});
+    unit.setParameter (WirelessDevice::clockParameter, {1, 2, 3, 4});
+    unit.setParameter (WirelessDevice::nameParameter, std::vector<uint8_t> (WirelessDevice::nameLength, 0));
+    answerEveryParameter (unit);
+    rig.devices->scan();
+    Pellan2Tx device (*rig.devices);
+    attachThenSilence (device, unit);
+
+    double gap = 0;
+    for (auto _ : state)
+    {
+        gap = longestGapDuring ([&]
+                                {
+                                    if (state.range (0) == 0)
+                                        device.refreshButtonMode();
+                                    else
+                                        device.recordingMode = WirelessTxDevice::recordingButton; },
+                                [&]
+                                { return readSeen (unit, 10) && !device.hasQueuedRequests(); },
+                                20000);
+        settleUnitObject (device);
+    }
+    reportPathGap (state, gap);
+}
+BENCHMARK (BM_LoopGapButtonRecordingChoice)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

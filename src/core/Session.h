@@ -247,8 +247,13 @@ public:
         its answer is still out. */
     bool isKnownToNeedFirmwareUpdate (int deviceId) const;
     /** Returns true while a unit that arrived is still being asked whether it waits for an
-        update (its arrival goes on once it has answered). */
+        update (its arrival goes on once it has answered), or a window's question to a unit
+        is still out. */
     bool isAskingArrivedUnits() const;
+    /** Whether each present unit must be updated before use: the answers the arrivals
+        asked for, kept until the unit leaves or is updated. The firmware window and the
+        diagnostics ask here too, off the message thread, so that a unit is asked once. */
+    FirmwareNeedAnswers& getFirmwareNeedAnswers() { return *firmwareNeeds; }
     /** Returns the ids whose settings are reset when their object is built again. */
     const std::vector<int>& getPostUpdateResetIds() const { return postUpdateResetIds; }
 

@@ -3,28 +3,13 @@
 #include "devices/KnownFirmware.h"
 #include "transport/hid/HidDevices.h"
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
-
-struct FirmwareNeedAnswers::Question
-{
-    std::thread thread;
-    std::atomic<bool> finished{false};
-};
-
 FirmwareNeedAnswers::FirmwareNeedAnswers (HidDevices& d, uint32_t timeoutMs)
     : devices (d)
     , replyTimeoutMs (timeoutMs)
 {
 }
 
-FirmwareNeedAnswers::~FirmwareNeedAnswers()
-{
-    for (auto& q : questions)
-        if (q->thread.joinable())
-            q->thread.join();
-}
+FirmwareNeedAnswers::~FirmwareNeedAnswers() = default;
 
 std::optional<bool> FirmwareNeedAnswers::known (int deviceId) const
 {
@@ -37,26 +22,20 @@ std::optional<bool> FirmwareNeedAnswers::known (int deviceId) const
 
 void FirmwareNeedAnswers::ask (int deviceId, std::function<void()> then)
 {
-    reapFinishedQuestions();
+    const bool asking = pending.count (deviceId) > 0;
     auto& waiting = pending[deviceId];
-    waiting.push_back (std::move (then));
-    if (waiting.size() > 1)
+    if (then)
+        waiting.push_back (std::move (then));
+    if (asking)
         return;
 
     auto& generation = generations[deviceId];
     generation = nextGeneration++;
-
-    auto question = std::make_unique<Question>();
-    auto* finished = &question->finished;
-    question->thread = std::thread ([this, deviceId, generation, finished, weak = juce::WeakReference<FirmwareNeedAnswers> (this)]
-                                    {
-                                        const bool needsUpdate = askUnitWhetherItWaitsForFirmware (deviceId, devices, replyTimeoutMs);
-                                        juce::MessageManager::callAsync ([weak, deviceId, generation, needsUpdate]
-                                                                         {
-                                                                             if (auto* self = weak.get())
-                                                                                 self->answered (deviceId, generation, needsUpdate); });
-                                        finished->store (true); });
-    questions.push_back (std::move (question));
+    questions.ask ([this, deviceId, generation, &hid = devices, timeoutMs = replyTimeoutMs]() -> UnitQuestions::Answer
+                   {
+                       const bool needsUpdate = askUnitWhetherItWaitsForFirmware (deviceId, hid, timeoutMs);
+                       return [this, deviceId, generation, needsUpdate]
+                       { keep (deviceId, generation, needsUpdate); }; });
 }
 
 void FirmwareNeedAnswers::forget (int deviceId)
@@ -66,9 +45,8 @@ void FirmwareNeedAnswers::forget (int deviceId)
     generations.erase (deviceId);
 }
 
-void FirmwareNeedAnswers::answered (int deviceId, uint64_t generation, bool needsUpdate)
+void FirmwareNeedAnswers::keep (int deviceId, uint64_t generation, bool needsUpdate)
 {
-    reapFinishedQuestions();
     const auto it = generations.find (deviceId);
     if (it == generations.end() || it->second != generation)
         return;
@@ -82,14 +60,5 @@ void FirmwareNeedAnswers::answered (int deviceId, uint64_t generation, bool need
     answers[deviceId] = needsUpdate;
     for (auto& then : waiting)
         then();
-}
-
-void FirmwareNeedAnswers::reapFinishedQuestions()
-{
-    for (auto& q : questions)
-        if (q->finished.load() && q->thread.joinable())
-            q->thread.join();
-    questions.erase (std::remove_if (questions.begin(), questions.end(), [] (const auto& q)
-                                     { return !q->thread.joinable(); }),
-                     questions.end());
+    answered (deviceId);
 }

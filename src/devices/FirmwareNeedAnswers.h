@@ -1,5 +1,8 @@
 #pragma once
 
+#include "devices/UnitQuestions.h"
+#include "sync/Signals.h"
+
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
@@ -29,20 +32,21 @@ public:
     /** The answer for the unit when known: from its record, or the unit's own answer since
         it was last forgotten. Never talks to the unit. */
     std::optional<bool> known (int deviceId) const;
-    /** Asks the unit unless it is being asked already; then runs on the message thread once
-        the answer is known (not when the unit is forgotten first, or has gone). */
-    void ask (int deviceId, std::function<void()> then);
+    /** Asks the unit unless it is being asked already; then (when given) runs on the
+        message thread once the answer is known (not when the unit is forgotten first, or
+        has gone). */
+    void ask (int deviceId, std::function<void()> then = {});
     /** Forgets the unit's answer (it left, or its firmware changed); a question still out is
         dropped when it comes back. */
     void forget (int deviceId);
     /** Whether a question is still out. */
     bool isAsking() const { return !pending.empty(); }
 
-private:
-    struct Question;
+    /** A unit's answer has just been kept (message thread): who shows it looks again. */
+    sigslot::signal<int> answered;
 
-    void answered (int deviceId, uint64_t generation, bool needsUpdate);
-    void reapFinishedQuestions();
+private:
+    void keep (int deviceId, uint64_t generation, bool needsUpdate);
 
     HidDevices& devices;
     const uint32_t replyTimeoutMs;
@@ -50,8 +54,8 @@ private:
     std::map<int, std::vector<std::function<void()>>> pending;
     std::map<int, uint64_t> generations;
     uint64_t nextGeneration = 1;
-    std::vector<std::unique_ptr<Question>> questions;
+    // Last: its destructor waits for the questions still out, whose answers are then dropped.
+    UnitQuestions questions;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (FirmwareNeedAnswers)
     JUCE_DECLARE_NON_COPYABLE (FirmwareNeedAnswers)
 };

@@ -158,22 +158,41 @@ void VarnelRx::routingChanged (RoutingType r)
 
 void VarnelRx::timecodeEnabledChanged (bool enabled)
 {
-    uint8_t outputs = 0;
-    if (readParameter (timecodeOutputsParameter, &outputs, 1))
+    // The unit's own values: the full read has the outputs too and stores them right after.
+    if (applyingDeviceValues)
     {
-        if (enabled)
-        {
-            outputs |= timecodeEnabledBit;
-            if (!updateInProgress)
-                writeTimecodeFromProperties();
-        }
-        else
-            outputs = 0;
-        timecodeOutputs.set (outputs);
+        if (!enabled && routing.get() >= 3)
+            routing.set (routingMerged);
+        return;
     }
 
-    if (!enabled && routing.get() >= 3)
-        routing.set (routingMerged);
+    // The outputs are read on the unit's queue (after the writes before them); the new
+    // outputs are written once the reply is in, the page meanwhile showing the switch.
+    const bool writeRecord = !updateInProgress;
+    readOnUnitQueue ([this, enabled, writeRecord]() -> UnitReadResult
+                     {
+                         uint8_t outputs = 0;
+                         const bool read = readParameter (timecodeOutputsParameter, &outputs, 1);
+                         return [this, enabled, writeRecord, read, outputs]() mutable
+                         {
+                             // A later switch has its own read.
+                             if (timecodeEnabled.get() != enabled)
+                                 return;
+                             if (read)
+                             {
+                                 if (enabled)
+                                 {
+                                     outputs |= timecodeEnabledBit;
+                                     if (writeRecord)
+                                         writeTimecodeFromProperties();
+                                 }
+                                 else
+                                     outputs = 0;
+                                 timecodeOutputs.set (outputs);
+                             }
+                             if (!enabled && routing.get() >= 3)
+                                 routing.set (routingMerged);
+                         }; });
 }
 
 void VarnelRx::writeTimecodeFromProperties()

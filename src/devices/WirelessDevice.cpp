@@ -159,6 +159,20 @@ void WirelessDevice::postToMessageThread (std::function<void()> call)
                     call(); });
 }
 
+void WirelessDevice::readOnUnitQueue (std::function<UnitReadResult()> read)
+{
+    if (!queuesExchanges())
+    {
+        if (auto store = read())
+            store();
+        return;
+    }
+    exchanges.add ([this, read = std::move (read)]
+                   {
+                       if (auto store = read())
+                           postToMessageThread (std::move (store)); });
+}
+
 void WirelessDevice::startPollTimer()
 {
     pollActive = true;

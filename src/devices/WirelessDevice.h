@@ -259,6 +259,13 @@ public:
 
     /** Runs call on the message thread, unless this object is gone by then. */
     void postToMessageThread (std::function<void()> call);
+    /** What a read hands back to the message thread: the store of what it found, or none. */
+    using UnitReadResult = std::function<void()>;
+    /** Runs read on the unit's request queue, after the requests queued before it, and what
+        it returns on the message thread afterwards (unless this object has gone by then), so
+        that a page never waits for the reply. Where the exchanges are inline (another
+        thread, or inline exchanges) both run now. */
+    void readOnUnitQueue (std::function<UnitReadResult()> read);
 
     /** Replaces how calls reach the message thread (default: the framework's async call).
         Tests install a queue they drain by hand. */

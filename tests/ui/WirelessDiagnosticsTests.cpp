@@ -3,11 +3,7 @@
 // the report. The checks run on the engine's checker on its background thread, timed by a
 // manual clock; the tests hurry the thread along.
 
-#include "MainComponentRig.h"
-
-#include "ui/update/FirmwareUpdateWindow.h"
-#include "ui/wireless/WirelessDiagnosticsPanels.h"
-#include "ui/wireless/WirelessDiagnosticsWindow.h"
+#include "WirelessDiagnosticsRig.h"
 
 #include "support/RecordingDesktopOpener.h"
 #include "support/RenderProbe.h"
@@ -22,108 +18,9 @@ namespace
 {
 void clickShown (juce::Button& button)
 {
-    ASSERT_TRUE (button.isShowing()) << button.getButtonText();
-    button.triggerClick();
-    deliverPostedMessages();
+    diagnostics_testing::clickShown (button);
 }
 } // namespace
-
-class DiagnosticsRig : public MainComponentRig
-{
-protected:
-    DiagnosticsRig()
-    {
-        wirelessJobClock = &jobClock;
-        startEngine();
-        makeComponent();
-        component->setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-        // The session's start-up look at the suspension flag runs on a later turn; let it run
-        // before the wizard holds the session paused.
-        deliverPostedMessages();
-    }
-
-    ~DiagnosticsRig() override
-    {
-        // The job ends before the wizard lets the session take the unit in; the report step
-        // has no panel that would start the next check.
-        if (window().active.get())
-            wizard().step = Wizard::report;
-        checker().cancel();
-        waitFor ([this]
-                 { return !checker().isRegistered(); });
-        if (window().active.get())
-            wizard().exitRequest();
-    }
-
-    WirelessDiagnosticsWindow& window() { return component->getWirelessDiagnosticsWindow(); }
-    Wizard& wizard() { return window().getContent(); }
-    Pellan2Checker& checker() { return engine->getPellan2Checker(); }
-    Wizard::WaitForDevicePanel& waitPanel() { return wizard().getWaitForDevicePanel(); }
-    Wizard::IntegrityCheckPanel& checkPanel() { return wizard().getIntegrityCheckPanel(); }
-    Wizard::ButtonTestPanel& buttonPanel() { return wizard().getButtonTestPanel(); }
-
-    void open() { component->showWirelessDiagnostics(); }
-
-    /** Plugs a unit whose integrity answers are clean (no update pending, none running). */
-    emulators::WirelessUnitEmulator& plugClean (uint16_t productId, const juce::String& serial)
-    {
-        plugUnit (productId, serial, false);
-        units.back()->setIntegrityAnswers (false, false);
-        hid().scan();
-        return *units.back();
-    }
-
-    void unplug (emulators::WirelessUnitEmulator& unit)
-    {
-        for (auto it = units.begin(); it != units.end(); ++it)
-            if (it->get() == &unit)
-            {
-                units.erase (it);
-                break;
-            }
-        hid().scan();
-    }
-
-    /** Runs the message loop, hurrying the checker, until the condition holds. */
-    bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        return runMessageLoopUntil ([&]
-                                    {
-                                        engine->getBackgroundThread().moveToFrontOfQueue (&checker());
-                                        return condition(); },
-                                    timeoutMs);
-    }
-
-    /** As waitFor, moving the jobs' clock on, so timed checks come to their end. */
-    bool runChecksUntil (Wizard::ModeType s)
-    {
-        return waitFor ([&]
-                        {
-                            jobClock.advanceMs (100);
-                            return wizard().step.get() == s; });
-    }
-
-    /** Opens the wizard and takes it to the wait with the unit plugged in after. */
-    void reachWaitWith (std::function<void()> plug)
-    {
-        open();
-        clickShown (wizard().getPromptPanel().readyButton);
-        ASSERT_EQ (wizard().step.get(), Wizard::waitForDevice);
-        plug();
-        ASSERT_TRUE (waitPanel().beginButton.isVisible()) << waitPanel().messageText;
-    }
-
-    /** Counts the emulator's commands with a first byte. */
-    static int commandsOf (const emulators::WirelessUnitEmulator& unit, uint8_t command)
-    {
-        int n = 0;
-        for (const auto& c : unit.commands())
-            n += !c.empty() && c[0] == command ? 1 : 0;
-        return n;
-    }
-
-    ManualClock jobClock{1000.0};
-};
 
 // ---- steps and panels -------------------------------------------------------------------
 

@@ -16,7 +16,7 @@ WirelessButtonMode::WirelessButtonMode (WirelessDevice* unit_, bool* applying, i
                                           { buttonModeChanged (b); });
     if (linkedRecordingMode != nullptr)
         link = linkedRecordingMode->changed.connect ([this] (WirelessTxDevice::RecordingModeType)
-                                               { linkedRecordingModeChanged(); });
+                                                     { linkedRecordingModeChanged(); });
 }
 
 WirelessTxDevice::RecordingModeType WirelessButtonMode::linkedMode() const
@@ -43,6 +43,8 @@ void WirelessButtonMode::buttonModeChanged (WirelessDevice::ButtonModeType b)
 {
     if (*applyingFlag && !forceWrite)
         return;
+    if (!forceWrite)
+        ++userWrites;
 
     const auto current = linkedMode();
     auto candidate = current;
@@ -89,8 +91,22 @@ void WirelessButtonMode::applyButtonMode (uint8_t marker, uint8_t mute, Wireless
 
 void WirelessButtonMode::linkedRecordingModeChanged()
 {
-    // Choosing or leaving "Button" recording changes what the button does; the new
-    // function is written back at once.
-    const WirelessDevice::ScopedFlag forcing (&forceWrite);
-    refreshButtonMode();
+    // Choosing or leaving "Button" recording changes what the button does: the parameters
+    // are read on the unit's queue and the new function is written back once they are in,
+    // unless the user has chosen a function meanwhile.
+    unit->readOnUnitQueue ([this, writes = userWrites]() -> WirelessDevice::UnitReadResult
+                           {
+                               uint8_t marker = 0, mute = 1;
+                               if (!readAddressedParameter (*unit, {markerParameter, indexByte, swappedAddressing}, marker))
+                                   return {};
+                               if (buttonModeVariant == 1 && !readAddressedParameter (*unit, {muteParameter, indexByte, swappedAddressing}, mute))
+                                   return {};
+                               return [this, writes, marker, mute]
+                               {
+                                   if (writes != userWrites)
+                                       return;
+                                   const WirelessDevice::ScopedFlag forcing (&forceWrite);
+                                   const WirelessDevice::ScopedFlag applying (applyingFlag);
+                                   buttonMode.set (decode (marker, mute, linkedMode()));
+                               }; });
 }

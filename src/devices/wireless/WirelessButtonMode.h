@@ -50,6 +50,8 @@ private:
     const uint8_t markerParameter, muteParameter;
     const uint8_t indexByte;
     const bool swappedAddressing;
+    // The functions chosen by the user (message thread): a read queued before one is stale.
+    int userWrites = 0;
     sigslot::scoped_connection handler;
     sigslot::scoped_connection link;
 };

@@ -1,5 +1,6 @@
 #include "ui/update/FirmwareUpdateRows.h"
 
+#include "devices/UnitQuestions.h"
 #include "devices/WirelessDevice.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDeviceLease.h"
@@ -101,7 +102,7 @@ Item::Item (UID key, juce::String serial, std::unique_ptr<juce::Drawable> image,
     onChange (updateAvailable, versions);
     for (auto* p : {&batteryLow, &updateRequired, &updating, &needsBackup})
         onChange (*p, controls);
-    for (auto* p : {&updateFailed, &backupFailed, &connected, &updatesThroughHost, &offersKnown})
+    for (auto* p : {&updateFailed, &backupFailed, &connected, &updatesThroughHost, &offersKnown, &askingUnit})
         onChange (*p, controlsAndRepaint);
     connections.emplace_back (updateProgress.changed.connect ([this] (float v)
                                                               { progressValue = (v < 0.0f || v > 1.0f) ? -1.0 : (double)v; }));
@@ -137,6 +138,14 @@ Item::~Item()
 
 void Item::updateControls()
 {
+    if (askingUnit.get() && batteryCheckState != 1)
+    {
+        for (juce::Component* c : {(juce::Component*)&tick, (juce::Component*)&updateButton, (juce::Component*)&retryButton,
+                                   (juce::Component*)&requiredUpdateButton, (juce::Component*)&backupAndUpdateButton})
+            c->setVisible (false);
+        progressBar.setVisible (updating.get() && canUpdateHere && !updatesThroughHost.get());
+        return;
+    }
     if (batteryCheckState == 1)
     {
         for (juce::Component* c : {(juce::Component*)&tick, (juce::Component*)&updateButton, (juce::Component*)&retryButton,
@@ -280,9 +289,10 @@ void Item::resized()
 //==============================================================================
 using BatteryItem = FirmwareUpdateComponent::ItemWithBattery;
 
-BatteryItem::ItemWithBattery (HidDevices& hid, UID key, juce::String serial, std::unique_ptr<juce::Drawable> image)
+BatteryItem::ItemWithBattery (HidDevices& hid, UnitQuestions& unitQuestions, UID key, juce::String serial, std::unique_ptr<juce::Drawable> image)
     : Item (key, std::move (serial), std::move (image), 1, true, 0)
     , hidDevices (hid)
+    , questions (unitQuestions)
 {
     connections.emplace_back (batteryLow.changed.connect ([this] (bool)
                                                           { repaint(); }));
@@ -303,6 +313,8 @@ void BatteryItem::onConnectedChanged (bool isConnected)
 {
     if (isConnected)
     {
+        ++checkNumber;
+        batteryQuestionOut = false;
         batteryCheckState = 1;
         checkStartMs = juce::Time::getMillisecondCounterHiRes();
         if (batteryLow.get())
@@ -328,14 +340,31 @@ void BatteryItem::updatePolling()
 void BatteryItem::timerCallback()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    if (batteryCheckState != 1 || juce::Time::getMillisecondCounterHiRes() - checkStartMs <= checkDelayMs)
+    if (batteryCheckState != 1 || batteryQuestionOut || juce::Time::getMillisecondCounterHiRes() - checkStartMs <= checkDelayMs)
         return;
+    // The reply may take the unit's whole time-out: the window goes on meanwhile.
+    batteryQuestionOut = true;
+    questions.ask ([&hid = hidDevices, id = deviceKey.id, check = checkNumber, row = juce::Component::SafePointer<ItemWithBattery> (this)]() mutable -> UnitQuestions::Answer
+                   {
+                       bool low = false;
+                       const bool read = queryWirelessDeviceStatus (hid, id, low);
+                       return [row = std::move (row), check, read, low]
+                       {
+                           if (auto* r = row.getComponent())
+                               r->onBatteryAnswer (check, read, low);
+                       }; });
+}
+
+void BatteryItem::onBatteryAnswer (int check, bool read, bool low)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (check != checkNumber || batteryCheckState != 1)
+        return;
+    batteryQuestionOut = false;
     batteryCheckState = 2;
-    bool low = false;
-    if (queryWirelessDeviceStatus (hidDevices, deviceKey.id, low))
+    if (read)
         batteryLow.forceSet (low);
-    else
-        updateControls(); // the check is done all the same
+    // A failed read ends the check all the same.
     updateControls();
     repaint();
 }

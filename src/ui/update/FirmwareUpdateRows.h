@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class UnitQuestions;
+
 /** The green tick of an up-to-date row. */
 class FirmwareUpdateComponent::Tick final : public juce::Component
 {
@@ -60,6 +62,9 @@ public:
     /** The offers are known (an update service answered): without, a row with nothing on
         offer is not shown as up to date. */
     Property_Base<bool> offersKnown{true};
+    /** The unit is still being asked whether it waits for an update: nothing is offered
+        and the row is not shown up to date until it has answered. */
+    Property_Base<bool> askingUnit{false};
 
     /** The blue "Update", and "Retry" when no required update. */
     sigslot::signal<UID> updateRequested;
@@ -110,7 +115,9 @@ private:
 };
 
 /** A wireless receiver or transmitter on USB (not 105 or 106): its battery is checked
-    before anything is offered. */
+    before anything is offered. The unit is asked on a thread of its own (the window's unit
+    questions); the row shows "Checking Battery" until the answer is back, and an answer for
+    an earlier check, or for a row that has gone, is dropped. */
 class FirmwareUpdateComponent::ItemWithBattery final : public Item,
                                                        private juce::Timer
 {
@@ -118,11 +125,13 @@ public:
     static constexpr int pollMs = 500;
     static constexpr double checkDelayMs = 1500.0;
 
-    ItemWithBattery (HidDevices& hidDevices, UID deviceKey, juce::String serialNumber, std::unique_ptr<juce::Drawable> deviceImage);
+    ItemWithBattery (HidDevices& hidDevices, UnitQuestions& questions, UID deviceKey, juce::String serialNumber,
+                     std::unique_ptr<juce::Drawable> deviceImage);
     ~ItemWithBattery() override;
 
     void paint (juce::Graphics&) override;
-    /** One poll (the timer's): ends a check that has run long enough. */
+    /** One poll (the timer's): asks the unit for its battery once the check has run long
+        enough; the check ends when the answer is back. */
     void timerCallback() override;
     /** Returns true while the device is kept open for the check. */
     bool isPolling() const noexcept { return lease != nullptr; }
@@ -130,10 +139,15 @@ public:
 private:
     void onConnectedChanged (bool isConnected);
     void updatePolling();
+    void onBatteryAnswer (int check, bool read, bool low);
 
     HidDevices& hidDevices;
+    UnitQuestions& questions;
     std::unique_ptr<class HidDeviceLease> lease;
     double checkStartMs = 0.0;
+    // Which check the battery question out belongs to: a reconnect starts another.
+    int checkNumber = 0;
+    bool batteryQuestionOut = false;
 };
 
 /** A discovered video switcher, whose versions are texts with a build number. */

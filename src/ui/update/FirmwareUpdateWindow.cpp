@@ -7,6 +7,7 @@
 #include "core/SessionWirelessBindings.h"
 #include "core/wireless/Pellan2BackUp.h"
 #include "core/wireless/Pellan2FactoryResetter.h"
+#include "devices/FirmwareNeedAnswers.h"
 #include "devices/KnownFirmware.h"
 #include "devices/WirelessTxThruDevice.h"
 #include "switcher/ZantorDevices.h"
@@ -26,9 +27,6 @@
 namespace
 {
 using UID = BaseSessionInfo::UID;
-
-/** How long each question to a unit about a pending update may wait while rows are made. */
-constexpr uint32_t unitQuestionTimeoutMs = 500;
 
 /** Where the list of rows sits in the content (the white panel is drawn around it). */
 juce::Rectangle<int> firmwareListArea (juce::Rectangle<int> bounds)
@@ -226,6 +224,14 @@ void FirmwareUpdateComponent::onWindowOpenChanged (bool open)
                                                                 {
                                                                     if (phase == Phase::switcher)
                                                                         onStatusText (t); }));
+    c.emplace_back (session.getFirmwareNeedAnswers().answered.connect ([this] (int id)
+                                                                       {
+                                                                           for (auto& row : rows)
+                                                                               if (row->deviceKey.id == id && row->askingUnit.get())
+                                                                               {
+                                                                                   refresh();
+                                                                                   return;
+                                                                               } }));
     c.emplace_back (session.transmitterAdded.connect ([this] (UID)
                                                       { refresh(); }));
     c.emplace_back (session.transmitterRemoved.connect ([this] (UID)
@@ -336,7 +342,7 @@ void FirmwareUpdateComponent::refreshItems()
         {
             std::unique_ptr<Item> made;
             if ((isReceiverProductId (productId) || isTransmitterProductId (productId)) && !isCompactWireless (productId))
-                made = std::make_unique<ItemWithBattery> (hidDevices, key, info->serialNumber, getDeviceTypeImage (productId));
+                made = std::make_unique<ItemWithBattery> (hidDevices, unitQuestions, key, info->serialNumber, getDeviceTypeImage (productId));
             else
                 made = std::make_unique<Item> (key, info->serialNumber, getDeviceTypeImage (productId), 0, true, 0);
             connectRow (*made);
@@ -345,12 +351,21 @@ void FirmwareUpdateComponent::refreshItems()
         }
         row->deviceKey = key;
 
-        // The unit is asked about a pending update only when its row is new or its firmware
-        // changed: the answer depends on nothing else.
+        // The unit is asked about a pending update only when its row is new, its firmware
+        // changed or its answer is still out: the answer depends on nothing else. The
+        // session's answers serve (a unit is asked once, off the message thread); the row
+        // offers nothing until the unit has answered, and the answer refreshes the rows.
         const bool required = isBelowFirmwareThreshold (id, hidDevices);
-        const bool needs = (isNew || !(row->currentVersion.get() == current))
-                               ? checkDeviceNeedsFirmwareUpdate (id, hidDevices, unitQuestionTimeoutMs)
-                               : (row->updateAvailable.get() && !row->updateRequired.get());
+        bool needs = row->updateAvailable.get() && !row->updateRequired.get();
+        if (isNew || !(row->currentVersion.get() == current) || row->askingUnit.get())
+        {
+            auto& answers = session.getFirmwareNeedAnswers();
+            const auto known = answers.known (id);
+            if (!known.has_value())
+                answers.ask (id);
+            needs = known.value_or (false);
+            setIfDifferent (row->askingUnit, !known.has_value());
+        }
 
         auto name = info->name;
         const auto& sessionName = session.getDeviceState (key).name.get();

@@ -15,9 +15,12 @@
 // result on the row.
 //
 // Message thread only; the constructors, the destructors and the slots assert it. The
-// workers post their signals to the message thread.
+// workers post their signals to the message thread. The questions to units (whether one
+// waits for an update, a battery) are asked on threads of their own and their answers
+// posted back; a row waits for them showing that it checks, and offers nothing meanwhile.
 
 #include "core/BaseSessionInfo.h"
+#include "devices/UnitQuestions.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/ToolWindows.h"
@@ -122,6 +125,8 @@ public:
     const std::vector<UID>& getQueue() const noexcept { return updateQueue; }
     /** Returns true while a key has been handed to a worker and its end has not come. */
     bool isWorking() const noexcept { return phase != Phase::none; }
+    /** Returns true while a row's question to its unit (its battery) is still out. */
+    bool isAskingUnits() const noexcept { return unitQuestions.isAsking(); }
     /** Returns the id of the device being worked on, -1 when none. */
     int getCurrentDeviceId() const noexcept { return currentDeviceId; }
     WirelessWarning& getWarning() noexcept { return *warning; }
@@ -167,6 +172,8 @@ private:
     Property_Base<bool>& busy;
     FirmwareDataOTA& firmwareData;
 
+    // Before the rows: the battery rows ask here, and the answers of rows gone are dropped.
+    UnitQuestions unitQuestions;
     std::vector<std::unique_ptr<Item>> rows;
     juce::Component rowList;
     std::unique_ptr<WirelessWarning> warning;

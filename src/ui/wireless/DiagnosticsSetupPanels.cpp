@@ -3,6 +3,8 @@
 #include "ui/wireless/WirelessDiagnosticsPanels.h"
 
 #include "core/DeviceImages.h"
+#include "core/Session.h"
+#include "devices/FirmwareNeedAnswers.h"
 #include "devices/KnownFirmware.h"
 #include "sync/FirmwareVersion.h"
 #include "sync/ThreadChecks.h"
@@ -159,6 +161,7 @@ void WirelessDiagnosticsComponent::WaitForDevicePanel::onActiveChanged (bool isA
     addedConnection.disconnect();
     removedConnection.disconnect();
     devicesConnection.disconnect();
+    answerConnection.disconnect();
     if (!isActive)
         return;
 
@@ -171,6 +174,13 @@ void WirelessDiagnosticsComponent::WaitForDevicePanel::onActiveChanged (bool isA
                                                           { refreshDevices(); });
     devicesConnection = devices.changed.connect ([this] (const std::vector<int>& ids)
                                                  { onConnectedDevicesChanged (ids); });
+    // The unit shown alone is asked off the message thread whether it waits for an update:
+    // its answer shows it again.
+    answerConnection = session.getFirmwareNeedAnswers().answered.connect ([this] (int id)
+                                                                          {
+                                                                              const auto& ids = devices.get();
+                                                                              if (ids.size() == 1 && ids.front() == id && emptyListSeen)
+                                                                                  onConnectedDevicesChanged (ids); });
     refreshDevices();
 }
 
@@ -199,7 +209,13 @@ void WirelessDiagnosticsComponent::WaitForDevicePanel::onConnectedDevicesChanged
     {
         deviceNameText = deviceDisplayName (*info);
         deviceImage = getDeviceTypeImage (info->productId);
-        if (checkDeviceNeedsFirmwareUpdate (ids.front(), hidDevices))
+        // A unit that must say itself whether it waits for an update shows its version and
+        // offers neither step until it has answered (asked once, off the message thread).
+        auto& answers = session.getFirmwareNeedAnswers();
+        const auto needsUpdate = answers.known (ids.front());
+        if (!needsUpdate.has_value())
+            answers.ask (ids.front());
+        if (needsUpdate.value_or (false))
         {
             statusText = juce::translate ("A firmware update is required to continue the diagnostic process.");
             updateNowButton.setVisible (true);
@@ -207,7 +223,7 @@ void WirelessDiagnosticsComponent::WaitForDevicePanel::onConnectedDevicesChanged
         else
         {
             statusText = formatVersion (firmwareVersionOf (*info));
-            beginButton.setVisible (true);
+            beginButton.setVisible (needsUpdate.has_value());
         }
     }
     else if (ids.size() == 1 && emptyListSeen)

@@ -110,7 +110,7 @@ private:
     HidDevices& hidDevices;
     Session& session;
     bool emptyListSeen = false;
-    sigslot::scoped_connection activeConnection, addedConnection, removedConnection, devicesConnection;
+    sigslot::scoped_connection activeConnection, addedConnection, removedConnection, devicesConnection, answerConnection;
 };
 
 /** Steps 3 and 4: the firmware integrity check, then the memory and settings check. */
