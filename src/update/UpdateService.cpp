@@ -128,7 +128,13 @@ struct CurlEasyDeleter
     void operator() (CURL* handle) const { curl_easy_cleanup (handle); }
 };
 
-ManifestReply getManifestOnce (const juce::String& url, long timeoutMs)
+int abortWhenGivenUp (void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    // Called at least about once a second, also while the service sends nothing.
+    return flag != nullptr && static_cast<const std::atomic<bool>*> (flag)->load() ? 1 : 0;
+}
+
+ManifestReply getManifestOnce (const juce::String& url, long timeoutMs, const std::atomic<bool>* givenUp)
 {
     ManifestReply reply;
     std::unique_ptr<CURL, CurlEasyDeleter> curl (curl_easy_init());
@@ -141,6 +147,8 @@ ManifestReply getManifestOnce (const juce::String& url, long timeoutMs)
                        // A proxy from the environment is for the outside world, never for this computer.
                        && curl_easy_setopt (handle, CURLOPT_NOPROXY, "127.0.0.1") == CURLE_OK && curl_easy_setopt (handle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)UpdateService::maxManifestBytes) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, appendManifestBody) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_WRITEDATA, &reply) == CURLE_OK;
     if (!ready)
+        return reply;
+    if (givenUp != nullptr && (curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 0L) != CURLE_OK || curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, abortWhenGivenUp) != CURLE_OK || curl_easy_setopt (handle, CURLOPT_XFERINFODATA, givenUp) != CURLE_OK))
         return reply;
 
     reply.transferred = curl_easy_perform (handle) == CURLE_OK;
@@ -212,10 +220,10 @@ juce::String fetchManifest (const juce::String& fileName, const UpdateService& s
     {
         // The bound covers the whole fetch: every redirect gets only what is left of it.
         const auto left = duration_cast<milliseconds> (deadline - steady_clock::now()).count();
-        if (left <= 0)
+        if (left <= 0 || (service.givenUp != nullptr && service.givenUp->load()))
             return {};
 
-        const auto reply = getManifestOnce (url, (long)left);
+        const auto reply = getManifestOnce (url, (long)left, service.givenUp.get());
         if (!reply.transferred)
             return {};
         if (reply.status == 200)
