@@ -113,6 +113,7 @@ TEST_F (PadFolderDeleteTest, ASoundPutOnAPadRightAfterItsClearSurvivesTheClear)
 
 TEST_F (PadFolderDeleteTest, TheRemountIsAskedForOnceTheFolderHasGone)
 {
+    fillPadFolder (0, 1);
     fillPadFolder (1, 2000);
     const auto folder = storage.padFolder (1);
     // What the console sees when the request arrives.

@@ -214,16 +214,18 @@ TEST_F (StartupManifestsTest, AQuitBeforeTheManifestsAreInLosesNothing)
 {
     app->initialise ({});
     ASSERT_TRUE (waitUntilAsked());
-    app->getSettings()->Language.set ("de");
 
-    // The quit gives up the fetch under way: no answer arrives at the gone objects.
+    // The quit gives up the fetch under way: no answer arrives afterwards, neither at the
+    // gone window and engine nor at the updater and catalogue the application keeps.
     app->shutdown();
     service_.release();
+    testing_support::pumpMessages (100);
     ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (app->getMainWindow(), nullptr);
     EXPECT_EQ (app->getEngine(), nullptr);
-
-    SettingsFile stored (homeDir.dir.getChildFile (".config/Velk/Corvane.settings"), -1);
-    EXPECT_EQ (stored.getValue ("Language"), "de") << "what the user set is stored";
+    ASSERT_NE (app->getFirmwareData(), nullptr);
+    EXPECT_TRUE (app->getFirmwareData()->areManifestsAwaited());
+    EXPECT_EQ (app->getFirmwareData()->devicesManifest, "");
+    EXPECT_FALSE (app->getAppUpdater()->isUpdateAvailable());
     app.reset();
 }

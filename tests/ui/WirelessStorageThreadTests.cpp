@@ -173,7 +173,7 @@ TEST_F (WirelessPageRig, StorageRowDropsAnAnswerAboutAVolumeOrUnitItNoLongerShow
         EXPECT_EQ (row.getOverwriteIcon().isVisible(), c.full) << c.name;
         EXPECT_FALSE (row.isCalculating.get()) << c.name;
         ASSERT_TRUE (volumes.allReturned()) << c.name;
-        page.reset();
+        WirelessPageRig::page.reset();
         testing_support::deliverPostedMessages();
     }
 }
@@ -195,7 +195,7 @@ TEST_F (WirelessPageRig, StorageRowClosedBeforeTheVolumeAnswersLosesNothing)
                                                        { return volumes.asked.load() > 0; }));
 
     // The page goes while its question is out; the answer then finds nobody.
-    page.reset();
+    WirelessPageRig::page.reset();
     volumes.release();
     ASSERT_TRUE (volumes.allReturned());
     ASSERT_TRUE (testing_support::deliverPostedMessages());

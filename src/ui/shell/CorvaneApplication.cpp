@@ -88,10 +88,6 @@ void CorvaneApplication::initialise (const juce::String&)
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
     engine = std::make_unique<CorvaneEngine> (*settings, *appUpdater, *firmwareData, suspendedState, environment.engine);
-    // The switcher manifest lies on the same service; it is read on the switcher updater's
-    // own thread, so the start does not wait for it.
-    if (updateService.address.trim().isNotEmpty())
-        engine->getSession().getZantorFirmwareUpdater().setUpdateService (updateService, environment.manifestFetcher);
     // A device this user may not open is named, with the way to allow it, instead of being
     // left out without a word.
     deviceAccessAlert = std::make_unique<DeviceAccessAlert> (engine->getHidDevices(), *environment.errorAlert);
@@ -100,13 +96,13 @@ void CorvaneApplication::initialise (const juce::String&)
     mainWindow->setResizable (false, false);
 
     if (serviceSet)
-        manifestFetch = std::make_unique<StartupManifestFetch> (updateService, environment.manifestFetcher, [this] (StartupManifests texts)
-                                                                { takeManifests (std::move (texts)); });
+        manifestFetch = std::make_unique<StartupManifestFetch> (updateService, environment.manifestFetcher, [this, updateService] (StartupManifests texts)
+                                                                { takeManifests (std::move (texts), updateService); });
 }
 
-void CorvaneApplication::takeManifests (StartupManifests texts)
+void CorvaneApplication::takeManifests (StartupManifests texts, const UpdateService& updateService)
 {
-    if (appUpdater == nullptr || firmwareData == nullptr)
+    if (appUpdater == nullptr || firmwareData == nullptr || engine == nullptr)
         return;
     // The program's own update is decided whatever "DontCheckManifest" says; that setting
     // keeps only the firmware catalogue offline, as does a program older than the one on offer.
@@ -114,8 +110,11 @@ void CorvaneApplication::takeManifests (StartupManifests texts)
     const bool onlineFirmware = settings != nullptr && !settings->DontCheckManifest.get() && appUpdater->meetsRequiredVersion();
     firmwareData->setManifests (onlineFirmware, texts.devices, texts.main, texts.consoleMini);
     updateKnownFirmwareList (makeDefaultKnownFirmwareList (*firmwareData));
-    // Last: the session takes the present devices in with all of the above in place.
+    // The session takes the present devices in with all of the above in place.
     firmwareData->endAwaitingManifests();
+    // The switcher manifest lies on the same service, after the three; it is read on the
+    // switcher updater's own thread.
+    engine->getSession().getZantorFirmwareUpdater().setUpdateService (updateService, environment.manifestFetcher);
 }
 
 void CorvaneApplication::shutdown()

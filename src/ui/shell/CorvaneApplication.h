@@ -55,8 +55,9 @@ private:
     /** Deletes the main window, the engine and the look-and-feel, in that order. */
     void deleteWindowEngineAndLookAndFeel();
     /** Hands the start's manifests, once fetched, to the updater, the catalogue and the
-        known-firmware list; then the session takes the present devices in. */
-    void takeManifests (StartupManifests texts);
+        known-firmware list; then the session takes the present devices in, and the switcher
+        updater is given the service. */
+    void takeManifests (StartupManifests texts, const UpdateService& updateService);
 
     // Kept from one start to the end of the application object (a restart replaces them).
     std::unique_ptr<FirmwareDataOTA> firmwareData;
