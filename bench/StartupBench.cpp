@@ -198,8 +198,9 @@ BENCHMARK (BM_Startup_FirstPaint_LocalService)->UseManualTime()->Iterations (10)
 
 /** A start, and then a quit, while the update service never answers (the fetches keep
     their default bound); argument 0 first makes the three fetches on the message thread, as
-    the start did before. The counters "longestGapMs" (the start, until every manifest was
-    asked for) and "quitGapMs" are the figures to read. */
+    the start did before. The counters "longestGapMs" (the start, until the service holds a
+    request of it) and "quitGapMs" (the quit, with that request unanswered) are the figures
+    to read. */
 void BM_LoopGapStartWithSilentService (benchmark::State& state)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
@@ -238,7 +239,7 @@ void BM_LoopGapStartWithSilentService (benchmark::State& state)
                                                  benchmark::DoNotOptimize (fetchManifest (name, service));
                                          app->initialise ({}); },
                                      [&]
-                                     { return app->getMainWindow() != nullptr && silent.getRequestedPaths().size() >= askedBefore + 3; },
+                                     { return app->getMainWindow() != nullptr && silent.getRequestedPaths().size() > askedBefore; },
                                      60000);
         quitGap = longestGapDuring ([&]
                                     { app->shutdown(); },

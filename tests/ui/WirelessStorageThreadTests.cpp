@@ -98,14 +98,17 @@ TEST_F (WirelessPageRig, StorageRowShowsCalculatingUntilASlowVolumeAnswersThenIt
     showOnPage (tx);
     w.storageState.set (massStorageMounting);
 
-    // The window turns while the volume is silent; the row says it is working it out.
+    // The window turns while the volume is silent; the row says it is working it out, and
+    // the page stays usable (the volume is located, only its size is awaited).
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return volumes.asked.load() > 0; }));
     testing_support::pumpMessages (50);
     EXPECT_TRUE (row.isAskingVolumeSpace());
     EXPECT_EQ (row.getRemainingLabel().getText(), "Calculating...");
-    EXPECT_TRUE (row.isCalculating.get());
-    EXPECT_FALSE (row.getFormatChoice().isEnabled());
+    EXPECT_EQ (row.getProgress(), -1.0);
+    EXPECT_FALSE (row.isCalculating.get());
+    EXPECT_TRUE (page.getAutoRecordButton().isEnabled());
+    EXPECT_TRUE (row.getFormatChoice().isEnabled());
 
     volumes.release();
     ASSERT_TRUE (settled (row));

@@ -228,6 +228,9 @@ void WirelessStorage::show()
     float barAlpha = 1.0f;
     progress = 0.0;
     bool eraseEnabled = false, overwriteShown = false;
+    // Only a volume not located yet holds the page; one whose size is still being asked
+    // shows the same bar and text, and the page stays usable.
+    bool locating = false;
 
     WirelessTxDevice::RecordingModeType recordingMode = WirelessTxDevice::recordingOff;
     if (auto* record = findRecord())
@@ -241,6 +244,7 @@ void WirelessStorage::show()
         }
         else if (state == massStorageMounting && w.storagePath.get().isEmpty())
         {
+            locating = true;
             progress = -1.0;
             barAlpha = 0.25f;
             barColour = juce::Colour (0xff545454u);
@@ -253,8 +257,7 @@ void WirelessStorage::show()
             const auto space = answered ? knownSpace->space : std::nullopt;
             if (!answered)
             {
-                // Until the volume has answered the row works its figures out, as it does
-                // while the volume is being located.
+                // Until the volume has answered the row works its figures out.
                 progress = -1.0;
                 barAlpha = 0.25f;
                 barColour = juce::Colour (0xff545454u);
@@ -284,8 +287,8 @@ void WirelessStorage::show()
     overwriteIcon->setVisible (overwriteShown);
     usageBar.setAlpha (barAlpha);
     usageBar.setColour (juce::ProgressBar::foregroundColourId, barColour);
-    isCalculating.set (progress == -1.0);
-    formatChoice.setEnabled (progress != -1.0 && recordingMode != WirelessTxDevice::recordingAlways && recordingMode != WirelessTxDevice::recordingButton);
+    isCalculating.set (locating);
+    formatChoice.setEnabled (!locating && recordingMode != WirelessTxDevice::recordingAlways && recordingMode != WirelessTxDevice::recordingButton);
     resized();
     repaint();
 }
