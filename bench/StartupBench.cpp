@@ -198,9 +198,8 @@ BENCHMARK (BM_Startup_FirstPaint_LocalService)->UseManualTime()->Iterations (10)
 
 /** A start, and then a quit, while the update service never answers (the fetches keep
     their default bound); argument 0 first makes the three fetches on the message thread, as
-    the start did before. The counters "longestGapMs" (the start, until the service holds a
-    request of it) and "quitGapMs" (the quit, with that request unanswered) are the figures
-    to read. */
+    the start did before. The counters "longestGapMs" (the start, until the window is there)
+    and "quitGapMs" (the quit, while a fetch waits for the service) are the figures to read. */
 void BM_LoopGapStartWithSilentService (benchmark::State& state)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
@@ -231,7 +230,6 @@ void BM_LoopGapStartWithSilentService (benchmark::State& state)
         app->environment.errorAlert = &alert;
         app->environment.quit = [] {};
         app->environment.engine.hidBackend = &hid;
-        const auto askedBefore = silent.getRequestedPaths().size();
         startGap = longestGapDuring ([&]
                                      {
                                          if (oldPath)
@@ -239,8 +237,13 @@ void BM_LoopGapStartWithSilentService (benchmark::State& state)
                                                  benchmark::DoNotOptimize (fetchManifest (name, service));
                                          app->initialise ({}); },
                                      [&]
-                                     { return app->getMainWindow() != nullptr && silent.getRequestedPaths().size() > askedBefore; },
+                                     { return app->getMainWindow() != nullptr; },
                                      60000);
+        // The quit comes while a fetch waits for the service.
+        testing_support::runMessageLoopUntil ([&]
+                                              { return app->getFirmwareData()->areManifestsAwaited(); },
+                                              1000);
+        testing_support::pumpMessages (200);
         quitGap = longestGapDuring ([&]
                                     { app->shutdown(); },
                                     []

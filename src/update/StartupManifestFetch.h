@@ -6,8 +6,8 @@
 //
 // Threads: built and deleted on the message thread; the fetches run one after the other on
 // a thread of their own, and the texts are handed to the message thread. Deleting the object
-// drops texts not yet handed over: the fetch under way gives up (within about a second, the
-// HTTP client's idle call-back) and none after it is made.
+// drops texts not yet handed over: the fetch under way gives up (it looks every 20 ms) and
+// none after it is made.
 
 #include "update/UpdateService.h"
 
