@@ -5,26 +5,37 @@
 // a cached archive (0: a small one, 1: 256 MiB); another recordings folder chosen while
 // the scan of the last one waits for a file that does not answer (0: a folder that
 // answers); the Delete of a recording on a console's storage whose folder holds many files
-// (0: a few). The counter "longestGapMs" is the figure to read.
+// (0: a few); a pad's sound cleared whose folder holds 20000 files, and a transmitter's
+// storage row shown while its volume takes two seconds to say its size (for these two,
+// argument 0 replays the old path, the delete or the volume question made on the message
+// thread, beside 1, the path as it is). The counter "longestGapMs" is the figure to read.
 #if CORVANE_BENCH_HAS_EMULATORS
 #include "AudioPeers.h"
 #include "LoopGapMeter.h"
 #include "MessageLoop.h"
 #include "TempDirectory.h"
+#include "WirelessPageBenchRig.h"
 #include "audio/export/AudioExporter.h"
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/players/FilePlayer.h"
+#include "emulators/ConsoleEmulator.h"
+#include "emulators/EmulatedSyncLink.h"
 #include "emulators/LocalPeer.h"
+#include "emulators/PadStorageEmulator.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
 #include "media/CorvaneContents.h"
+#include "media/PadAssigner.h"
 #include "transport/hid/SupportedModels.h"
 #include "ui/common/DirectoryChooser.h"
 #include "ui/recordings/ExportPanel.h"
+#include "ui/wireless/WirelessStorage.h"
 #include "update/FirmwareDataOTA.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -306,4 +317,121 @@ static void BM_LoopGapDeleteRecordingFolder (benchmark::State& state)
     state.SetLabel (state.range (0) == 0 ? "a few files" : "20000 files");
 }
 BENCHMARK (BM_LoopGapDeleteRecordingFolder)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** The pad assigner's view of the session: one console sync client and its drive. */
+struct PadConsoleSession final : PadAssignerSession
+{
+    SyncMultiClient& getSyncClient() override { return client; }
+    Property_Base<juce::String>& getConsoleDrivePath (uint64_t) override { return drive; }
+    juce::int64 getFreeSpace (const juce::File&) override { return juce::int64 (1) << 40; }
+
+    SyncMultiClient client;
+    Property_Base<juce::String> drive;
+};
+
+juce::ValueTree consoleWithOneSoundPad()
+{
+    juce::ValueTree root ("HALVEX");
+    juce::ValueTree system ("SYSTEM");
+    system.setProperty ("remountPadStorage", false, nullptr);
+    root.appendChild (system, nullptr);
+    juce::ValueTree pads ("SOUNDPADS");
+    juce::ValueTree pad ("PAD");
+    pad.setProperty ("padIdx", 0, nullptr);
+    pad.setProperty ("padType", 1, nullptr);
+    pad.setProperty ("padFilePath", "/Application/emmc-data/pads/1/sound.wav", nullptr);
+    pads.appendChild (pad, nullptr);
+    root.appendChild (pads, nullptr);
+    return root;
+}
+} // namespace
+
+// The user clears a pad's sound on a console in Transfer Mode; the pad's folder on its USB
+// volume holds 20000 files. Argument 0 deletes it on the message thread first, as the clear
+// did before.
+static void BM_LoopGapClearPadSound (benchmark::State& state)
+{
+    testing_support::TempDirectory volume{"corvane-bench-pads"};
+    emulators::ConsoleEmulator console{consoleWithOneSoundPad()};
+    auto link = console.openLink();
+    emulators::PadStorageEmulator storage{console, volume.dir};
+    const auto padFolder = storage.padFolder (0);
+    emulators::recordings::wav (padFolder.getChildFile ("sound.wav"), 48000.0, 4800);
+    for (int i = 0; i < 20000; ++i)
+        padFolder.getChildFile ("part" + juce::String (i)).replaceWithText ("x");
+    const bool oldPath = state.range (0) == 0;
+
+    Engine engine;
+    PadConsoleSession session;
+    session.drive.set (volume.dir.getFullPathName());
+    session.client.addConnection (link);
+    double gap = 0;
+    {
+        PadAssigner assigner (session, engine.formats);
+        link->connect();
+        testing_support::runMessageLoopUntil ([&]
+                                              { return assigner.getPads().contains (0); },
+                                              10000);
+        for (auto _ : state)
+        {
+            gap = longestGapDuring ([&]
+                                    {
+                                        if (oldPath)
+                                            padFolder.deleteRecursively (false);
+                                        assigner.clearPadSound (1, 0); },
+                                    [&]
+                                    { return !padFolder.exists() && storage.remountRequests == 1; },
+                                    60000);
+        }
+    }
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (oldPath ? "old path: deleted on the message thread" : "deleted on the delete thread");
+}
+BENCHMARK (BM_LoopGapClearPadSound)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// A transmitter exposing its storage is shown on its page while its volume takes 2 s to say
+// its size. Argument 0 asks the volume on the message thread first, as the row did before.
+static void BM_LoopGapStorageRowOnASlowVolume (benchmark::State& state)
+{
+    BenchEngineRig rig ("corvane-bench-storage-row");
+    // The session's storage switch stands still: the volume is the one given here.
+    ManualClock clock;
+    rig.engine->getSession().setClock (clock);
+    const auto tx = rig.plug ({45}).front();
+    testing_support::runMessageLoopUntil ([&]
+                                          { return rig.engine->getSession().getDeviceState (tx).uid == tx; },
+                                          10000);
+    testing_support::TempDirectory volume{"corvane-bench-volume"};
+    auto& w = rig.engine->getSession().getDeviceState (tx).wireless;
+    w.storagePath.set (volume.dir.getFullPathName());
+    w.storageState.set (massStorageMounting);
+
+    const bool oldPath = state.range (0) == 0;
+    const VolumeSpaceQuery slowVolume = [] (const juce::String&) -> std::optional<VolumeSpace>
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (2000));
+        return VolumeSpace{1000, 500};
+    };
+    double gap = 0;
+    {
+        WirelessStorage row (rig.engine->getSession(), rig.engine->getPellan2DiskFormatter());
+        row.setVolumeSpaceQuery (slowVolume);
+        for (auto _ : state)
+        {
+            gap = longestGapDuring ([&]
+                                    {
+                                        if (oldPath)
+                                            benchmark::DoNotOptimize (slowVolume (w.storagePath.get()));
+                                        row.deviceKey.set (tx); },
+                                    [&]
+                                    { return row.getRemainingLabel().getText().containsIgnoreCase ("hours remaining"); },
+                                    10000);
+        }
+    }
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (oldPath ? "old path: asked on the message thread" : "asked on a thread of its own");
+}
+BENCHMARK (BM_LoopGapStorageRowOnASlowVolume)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 #endif

@@ -1,11 +1,15 @@
 // The application's start-up in this process, from initialise to the first paint of the main
 // window: with no update service configured, and with a local service that answers the three
-// manifest fetches. Run under a display (xvfb-run).
+// manifest fetches; and the longest gap between message-loop turns while the application
+// starts, and quits, with a service that never answers (argument 0 replays the old path: the
+// three fetches made on the message thread before the start). Run under a display
+// (xvfb-run).
 
 #if CORVANE_BENCH_HAS_EMULATORS
 
 #include "ui/shell/CorvaneApplication.h"
 
+#include "LoopGapMeter.h"
 #include "TempDirectory.h"
 #include "core/SettingsFile.h"
 #include "emulators/LocalPeer.h"
@@ -191,6 +195,68 @@ void BM_Startup_FirstPaint_LocalService (benchmark::State& state)
     state.counters["requests"] = (double)service.getRequestedPaths().size();
 }
 BENCHMARK (BM_Startup_FirstPaint_LocalService)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
+
+/** A start, and then a quit, while the update service never answers (the fetches keep
+    their default bound); argument 0 first makes the three fetches on the message thread, as
+    the start did before. The counters "longestGapMs" (the start, until the window is there)
+    and "quitGapMs" (the quit, while a fetch waits for the service) are the figures to read. */
+void BM_LoopGapStartWithSilentService (benchmark::State& state)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    {
+        state.SkipWithError ("the main window needs a display (run under xvfb-run)");
+        return;
+    }
+    StartupBenchHome home;
+    testing_support::TempDirectory served{"corvane-bench-silent"};
+    emulators::LocalPeer silent;
+    const bool oldPath = state.range (0) == 0;
+    if (!silent.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::neverAnswer))
+    {
+        state.SkipWithError ("the silent service did not start");
+        return;
+    }
+    home.storeUpdateService (silent.getHttpUrl());
+    const UpdateService service{silent.getHttpUrl(), UpdateService::defaultFetchBoundMs};
+
+    StartupBenchSilentAlert alert;
+    emulators::VirtualHidBackend hid;
+    double startGap = 0, quitGap = 0;
+    for (auto _ : state)
+    {
+        juce::JUCEApplicationBase::createInstance = &noStartupBenchApplication;
+        auto app = std::make_unique<CorvaneApplication>();
+        app->environment.lockFolder = home.locks.dir;
+        app->environment.errorAlert = &alert;
+        app->environment.quit = [] {};
+        app->environment.engine.hidBackend = &hid;
+        startGap = longestGapDuring ([&]
+                                     {
+                                         if (oldPath)
+                                             for (const char* name : {devicesManifestFileName, mainManifestFileName, consoleMiniManifestFileName})
+                                                 benchmark::DoNotOptimize (fetchManifest (name, service));
+                                         app->initialise ({}); },
+                                     [&]
+                                     { return app->getMainWindow() != nullptr; },
+                                     60000);
+        // The quit comes while a fetch waits for the service.
+        testing_support::runMessageLoopUntil ([&]
+                                              { return app->getFirmwareData()->areManifestsAwaited(); },
+                                              1000);
+        testing_support::pumpMessages (200);
+        quitGap = longestGapDuring ([&]
+                                    { app->shutdown(); },
+                                    []
+                                    { return true; },
+                                    60000);
+        app.reset();
+        juce::JUCEApplicationBase::createInstance = nullptr;
+    }
+    state.counters["longestGapMs"] = startGap;
+    state.counters["quitGapMs"] = quitGap;
+    state.SetLabel (oldPath ? "old path: fetched on the message thread" : "fetched on a thread of their own");
+}
+BENCHMARK (BM_LoopGapStartWithSilentService)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 /** Start-up's share for the service alone: the three manifests from the local service. */
 void BM_Startup_ThreeManifestFetches_LocalService (benchmark::State& state)

@@ -54,9 +54,15 @@ Session::DeviceSlot::~DeviceSlot()
 
 //==============================================================================
 Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, AvailableFirmware available, uint32_t replyTimeoutMs)
+    : Session (hid, suspendedFlag, std::move (available), replyTimeoutMs, nullptr)
+{
+}
+
+Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, AvailableFirmware available, uint32_t replyTimeoutMs, FirmwareDataOTA* awaitedCatalogue)
     : hidDevices (hid)
     , suspended (suspendedFlag)
     , availableFirmware (std::move (available))
+    , catalogue (awaitedCatalogue)
     , unitReplyTimeoutMs (replyTimeoutMs)
     , firmwareNeeds (std::make_unique<FirmwareNeedAnswers> (hid, replyTimeoutMs))
 {
@@ -96,6 +102,9 @@ Session::Session (HidDevices& hid, Property_Base<bool>& suspendedFlag, Available
                                                                     onHidDeviceRemoved (id); }));
     connections.emplace_back (suspended.changed.connect ([this] (bool s)
                                                          { onApplicationSuspended (s); }));
+    if (catalogue != nullptr)
+        connections.emplace_back (catalogue->manifestsArrived.connect ([this]
+                                                                       { takeInPresentDevices(); }));
 
     onApplicationSuspended (suspended.get());
 
@@ -122,7 +131,7 @@ Session::Session (HidDevices& hid, GenericFirmwareUpdater& updater, Property_Bas
     : Session (
           hid, suspendedFlag, [&updater] (uint16_t productId)
           { return updater.getFirmwareData().getAvailableVersion (productId); },
-          replyTimeoutMs)
+          replyTimeoutMs, &updater.getFirmwareData())
 {
     // The updater reports a state as it starts and whenever it moves on; holding is
     // idempotent, so every report may hold the device it works on.
@@ -417,7 +426,7 @@ void Session::addAllHidDevices()
 void Session::onHidDeviceAdded (int deviceId)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    if (paused.get() || devicesPaused.get())
+    if (isIntakeHeld())
         return;
 
     const auto info = hidDevices.getDeviceInfo (deviceId);
@@ -887,7 +896,19 @@ void Session::onPausedChanged (bool isPaused)
 void Session::onDevicesPausedChanged (bool isPaused)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    if (isPaused || paused.get())
+    if (!isPaused)
+        takeInPresentDevices();
+}
+
+bool Session::isIntakeHeld() const
+{
+    return paused.get() || devicesPaused.get() || (catalogue != nullptr && catalogue->areManifestsAwaited());
+}
+
+void Session::takeInPresentDevices()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (isIntakeHeld())
         return;
     for (auto id : hidDevices.getDeviceIds())
         if (findFirstSlotWithId (id) < 0)

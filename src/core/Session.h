@@ -34,6 +34,7 @@
 #include <vector>
 
 class DriveMatcher;
+class FirmwareDataOTA;
 class FirmwareNeedAnswers;
 class GenericFirmwareUpdater;
 class HidDevices;
@@ -122,7 +123,9 @@ public:
     Session (HidDevices& hidDevices, Property_Base<bool>& suspended, AvailableFirmware availableFirmware = {}, uint32_t unitReplyTimeoutMs = 2000);
     /** As above, with the catalogue of the engine's firmware updater answering for the
         available versions, and the device under update held from the updater's first
-        state report until its end. */
+        state report until its end. While the catalogue awaits its manifests no HID device
+        is taken in (what a device needs is decided from them); once they have arrived every
+        present device without a slot is. */
     Session (HidDevices& hidDevices, GenericFirmwareUpdater& updater, Property_Base<bool>& suspended, uint32_t unitReplyTimeoutMs = 2000);
     ~Session() override;
 
@@ -358,6 +361,12 @@ private:
     void onIgnoredIdsChanged (const std::vector<int>& ids);
     void onPausedChanged (bool isPaused);
     void onDevicesPausedChanged (bool isPaused);
+    /** Takes in every present HID device without a slot, unless arrivals are held. */
+    void takeInPresentDevices();
+    /** True while arriving HID devices get no slot. */
+    bool isIntakeHeld() const;
+    Session (HidDevices& hidDevices, Property_Base<bool>& suspended, AvailableFirmware availableFirmware, uint32_t unitReplyTimeoutMs,
+             FirmwareDataOTA* awaitedCatalogue);
     void onApplicationSuspended (bool isSuspended);
     void applySuspension (bool isSuspended);
     std::array<bool, 3> pauseHolds{};
@@ -384,6 +393,7 @@ private:
     HidDevices& hidDevices;
     Property_Base<bool>& suspended;
     AvailableFirmware availableFirmware;
+    FirmwareDataOTA* const catalogue; // may await its manifests; null: never
     uint32_t unitReplyTimeoutMs;
     /** Whether each unit waits for an update, asked once per arrival off the message thread. */
     std::unique_ptr<FirmwareNeedAnswers> firmwareNeeds;

@@ -7,13 +7,37 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 
 namespace
 {
-std::vector<KnownFirmware>& theList()
+using KnownList = std::shared_ptr<const std::vector<KnownFirmware>>;
+
+std::mutex& listLock()
 {
-    static std::vector<KnownFirmware> list;
+    static std::mutex lock;
+    return lock;
+}
+
+KnownList& currentList()
+{
+    static KnownList list = std::make_shared<const std::vector<KnownFirmware>>();
     return list;
+}
+
+/** The list as it is now; a later replacement leaves this one whole. */
+KnownList theList()
+{
+    const std::lock_guard<std::mutex> guard (listLock());
+    return currentList();
+}
+
+void replaceList (std::vector<KnownFirmware> list)
+{
+    auto replacement = std::make_shared<const std::vector<KnownFirmware>> (std::move (list));
+    const std::lock_guard<std::mutex> guard (listLock());
+    currentList() = std::move (replacement);
 }
 
 // The Lumeo units report versions below 0.3.0 before their first real firmware; those
@@ -45,25 +69,29 @@ struct DefaultRow
 
 void setKnownFirmwareList (std::vector<KnownFirmware> list)
 {
-    auto& current = theList();
-    current = std::move (list);
-
     std::vector<uint16_t> productIds;
-    productIds.reserve (current.size());
-    for (const auto& entry : current)
+    productIds.reserve (list.size());
+    for (const auto& entry : list)
         productIds.push_back (entry.productId);
 
+    replaceList (std::move (list));
     SupportedModels::restrictTo (productIds);
 }
 
-const std::vector<KnownFirmware>& knownFirmwareList()
+void updateKnownFirmwareList (std::vector<KnownFirmware> list)
 {
-    return theList();
+    replaceList (std::move (list));
+}
+
+std::vector<KnownFirmware> knownFirmwareList()
+{
+    return *theList();
 }
 
 std::optional<KnownFirmware> findKnownFirmware (const HidDeviceInfo& info)
 {
-    for (const auto& entry : theList())
+    const auto list = theList();
+    for (const auto& entry : *list)
         if (entry.productId == info.productId)
             return entry;
 
@@ -90,7 +118,8 @@ std::optional<bool> firmwareNeedFromRecord (int deviceId, HidDevices& devices)
     if (isEarlyLumeo (p, v))
         return false;
 
-    for (const auto& entry : theList())
+    const auto list = theList();
+    for (const auto& entry : *list)
         if (entry.productId == p && v < entry.latestVersion)
             return true;
 
@@ -144,7 +173,8 @@ bool isBelowFirmwareThreshold (int deviceId, HidDevices& devices)
     if (isEarlyLumeo (p, v))
         return false;
 
-    return std::any_of (theList().begin(), theList().end(), [&] (const KnownFirmware& entry)
+    const auto list = theList();
+    return std::any_of (list->begin(), list->end(), [&] (const KnownFirmware& entry)
                         { return entry.productId == p && entry.thresholdActive && v < entry.thresholdVersion; });
 }
 

@@ -27,11 +27,16 @@ struct KnownFirmware
 
 /** Replaces the process-wide known-firmware list and narrows the HID layer's supported
     models to its products, in list order. Runs at start-up on the message thread before
-    HidDevices exists; afterwards the list is only read, without a lock. */
+    HidDevices exists. */
 void setKnownFirmwareList (std::vector<KnownFirmware> list);
 
-/** Returns the process-wide list, in the order it was given. */
-const std::vector<KnownFirmware>& knownFirmwareList();
+/** Replaces the list's versions once the manifests that give them have arrived, leaving
+    the supported models as they are (the list's products are the same). The list is
+    swapped whole: a reader on any thread sees the old list or the new one. */
+void updateKnownFirmwareList (std::vector<KnownFirmware> list);
+
+/** Returns a copy of the process-wide list, in the order it was given. Any thread. */
+std::vector<KnownFirmware> knownFirmwareList();
 
 /** Returns a copy of the first entry for the record's product id (only that field is read). */
 std::optional<KnownFirmware> findKnownFirmware (const HidDeviceInfo& info);

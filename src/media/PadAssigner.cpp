@@ -30,6 +30,9 @@ PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& forma
 
 PadAssigner::~PadAssigner()
 {
+    // A clear the user asked for is finished, not cut short; the deletes use this object.
+    while (folderDeletes.getNumJobs() > 0)
+        juce::Thread::sleep (5);
     session.getSyncClient().removeListener (this);
     remountPadStorage.removeListener (this);
     thread.removeTimeSliceClient (this);
@@ -349,8 +352,12 @@ void PadAssigner::clearPadSound (uint64_t deviceKey, int index)
         pad->padFilePath.setNow ({});
     if (padHasSoundFile (index))
     {
-        removePadFolder (getDrive (deviceKey), path);
-        remountPadStorage.setAsync (true);
+        ++pendingFolderDeletes;
+        folderDeletes.addJob ([this, volume = getDrive (deviceKey), path]
+                              {
+                                  removePadFolder (volume, path);
+                                  remountPadStorage.setAsync (true);
+                                  --pendingFolderDeletes; });
     }
 }
 
@@ -444,6 +451,9 @@ int PadAssigner::useTimeSlice()
 
     case AssignRequested:
     {
+        // A pad cleared before this sound was asked for loses its old folder first.
+        if (pendingFolderDeletes.load() > 0)
+            return 5;
         removePadFolder (drive, destinationPath);
         const juce::File destination (destinationPath);
         destination.getParentDirectory().createDirectory();

@@ -20,7 +20,10 @@
     thread "PadAssigner"; conversions go through its own exporter on that thread.
 
     Threads: the operations, the exporter's result and the console's callbacks run on the
-    message thread; the file steps (useTimeSlice) run on "PadAssigner". `progress`,
+    message thread; the file steps (useTimeSlice) run on "PadAssigner", and a cleared pad's
+    folder is deleted on the assigner's own delete thread, one request after the other (a
+    folder on a USB volume may take seconds to go), before the console is asked to remount;
+    a sound put on a pad waits for the deletes asked before it. `progress`,
     `errorType` and both signals change only on the message thread: the worker posts them.
     `state` and the cancel flag are shared atomics; the paths and streams belong to the
     worker from the moment an operation is started until its completion is posted.
@@ -74,8 +77,11 @@ public:
     /** Starts copying a pad's sound into a local folder, named after the pad; ignored while
         an operation runs. */
     void exportPadSound (uint64_t deviceKey, int padIndex, const juce::String& destinationFolder);
-    /** Removes a pad's sound at once (whatever runs) and asks the console to remount. */
+    /** Removes a pad's sound (whatever runs): the pad's file path at once, its folder on the
+        delete thread, after which the console is asked to remount. */
     void clearPadSound (uint64_t deviceKey, int padIndex);
+    /** Returns true while a cleared pad's folder is still being deleted. */
+    bool isClearingPadSounds() const noexcept { return pendingFolderDeletes.load() > 0; }
 
     /** Returns true when the pad exists and takes a sound: a sound pad, or a censor mixer pad
         with its own sound. */
@@ -168,6 +174,8 @@ private:
     std::atomic<juce::uint32> remountStarted{0};
     std::atomic<int> remountTimeoutMs{30000};
     std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
+    std::atomic<int> pendingFolderDeletes{0};
+    juce::ThreadPool folderDeletes{1};
 
     JUCE_DECLARE_NON_COPYABLE (PadAssigner)
 };

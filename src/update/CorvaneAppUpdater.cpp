@@ -79,12 +79,26 @@ CorvaneAppUpdater::CorvaneAppUpdater (juce::String text, juce::String skipped, j
     , desktopFolder (appUpdaterDesktopFolder (env.desktopFolder))
     , opener (*env.opener)
 {
+    decideOffer();
+}
+
+void CorvaneAppUpdater::decideOffer()
+{
     updateAvailable = !meetsRequiredVersion() && !isVersionSkipped();
     if (updateAvailable)
     {
         readDownloadUrl();
         startThread();
     }
+}
+
+void CorvaneAppUpdater::takeManifest (juce::String text)
+{
+    if (step.load() != Step::Idle)
+        return; // an update already runs from the manifest it has
+    replaceManifest (std::move (text));
+    decideOffer();
+    manifestTaken();
 }
 
 CorvaneAppUpdater::~CorvaneAppUpdater()

@@ -32,6 +32,14 @@ public:
                        AppUpdaterEnvironment environment = {});
     ~CorvaneAppUpdater() override;
 
+    /** Emitted on the message thread when takeManifest has decided again. */
+    sigslot::signal<> manifestTaken;
+
+    /** Reads a manifest fetched after construction and decides again whether an update is
+        offered, as the constructor does, then emits manifestTaken. Message thread, before
+        any update was started. */
+    void takeManifest (juce::String manifestText);
+
     /** Returns true when the skipped version is the published one or newer. */
     bool isVersionSkipped() const;
     /** Returns the skipped version as given at construction. */
@@ -58,6 +66,8 @@ public:
     juce::String getStoredPackageReport() const;
 
 private:
+    /** Decides from the manifest whether an update is offered. */
+    void decideOffer();
     /** `Unpack`: checks every entry, then extracts them all into a new folder. */
     bool unpackPackage();
     /** `LaunchInstaller`: shows the unpack folder when the installer is in it. */

@@ -1,5 +1,6 @@
 #include "update/FirmwareDataOTA.h"
 
+#include "sync/ThreadChecks.h"
 #include "transport/hid/SupportedModels.h"
 #include "update/IdleWorker.h"
 
@@ -11,6 +12,7 @@
 #include <initializer_list>
 #include <limits>
 #include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -90,6 +92,35 @@ FirmwareDataOTA::~FirmwareDataOTA()
     }
     const std::lock_guard<std::mutex> guard (downloadLock);
     task.reset();
+}
+
+void FirmwareDataOTA::awaitManifests()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    manifestsAwaited = true;
+}
+
+void FirmwareDataOTA::setManifests (bool online, juce::String devices, juce::String console, juce::String miniConsole)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // Everything that reads the texts runs on this thread; the downloader reads only the
+    // locations a request copied under its lock, and no request was made before this.
+    onlineAllowed = online;
+    devicesManifest = std::move (devices);
+    consoleManifest = std::move (console);
+    miniConsoleManifest = std::move (miniConsole);
+    devicesManifestJson = parseManifestJson (devicesManifest);
+    consoleManifestJson = parseManifestJson (consoleManifest);
+    miniConsoleManifestJson = parseManifestJson (miniConsoleManifest);
+    useStoredImage.clear();
+}
+
+void FirmwareDataOTA::endAwaitingManifests()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (!std::exchange (manifestsAwaited, false))
+        return;
+    manifestsArrived();
 }
 
 juce::File FirmwareDataOTA::defaultCacheFolder()

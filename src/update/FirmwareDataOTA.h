@@ -39,7 +39,10 @@ struct FirmwareDownloadOptions
     digest and keeps it, tagged with the model and digest, for that model's updater.
 
     Created once by the application before the engine; updaters and windows hold a
-    pointer. The manifest texts and channel flags are fixed at construction.
+    pointer. The channel flags are fixed at construction. The manifest texts are too, unless
+    the catalogue is told to await them: the application fetches them off the message thread
+    and hands them over once (setManifests); until then the catalogue holds empty texts and
+    says it awaits them, and the session takes no device in.
     Threads: everything on the message thread except useTimeSlice, which runs on the
     "Firmware Fetch" thread; the download's state and image are shared under a
     lock, and its signals are posted to the message thread. */
@@ -77,14 +80,18 @@ public:
     /** Emitted at once when a requested download is not needed. */
     sigslot::signal<> noDownload;
 
-    /** Online firmware may be offered for the models that take firmware images. */
-    const bool onlineAllowed;
+    /** Emitted on the message thread when awaited manifests have been handed over. */
+    sigslot::signal<> manifestsArrived;
+
+    /** Online firmware may be offered for the models that take firmware images. Replaced
+        only by setManifests, like the three texts. */
+    bool onlineAllowed;
     /** "velk-devices-manifest.json": one member per model family. */
-    const juce::String devicesManifest;
+    juce::String devicesManifest;
     /** "manifest.json": the four-channel consoles. */
-    const juce::String consoleManifest;
+    juce::String consoleManifest;
     /** "halvex-mini-manifest.json": the two-channel consoles. */
-    const juce::String miniConsoleManifest;
+    juce::String miniConsoleManifest;
     /** The beta release channel is wanted. */
     const bool betaChannel;
     /** The testing release channel is wanted. */
@@ -93,6 +100,19 @@ public:
     /** Per device type: true when the stored image is newer than the online one, so an
         update uses the stored image. Filled by getAvailableVersion; absent reads as false. */
     std::map<uint16_t, bool> useStoredImage;
+
+    /** Marks the manifests as awaited: they come later, through setManifests. Message
+        thread, right after construction. */
+    void awaitManifests();
+    /** Returns true while awaited manifests have not been handed over. */
+    bool areManifestsAwaited() const noexcept { return manifestsAwaited; }
+    /** Hands over the manifests fetched after construction (empty when one could not be
+        fetched) and whether online firmware may be offered, and forgets which image each
+        model was found to use. Message thread, before any download was asked for. */
+    void setManifests (bool onlineAllowed, juce::String devicesManifest, juce::String consoleManifest, juce::String miniConsoleManifest);
+    /** Ends the wait for the manifests (what is derived from them is in place by then) and
+        emits manifestsArrived. Message thread. */
+    void endAwaitingManifests();
 
     /** Returns the version an update of this model would install (the online version when
         online use applies and it is not older than the stored image, else the stored
@@ -155,9 +175,10 @@ private:
     DownloadedImage image;
     std::shared_ptr<FirmwareDataOTA*> self;
 
-    const juce::var devicesManifestJson;
-    const juce::var consoleManifestJson;
-    const juce::var miniConsoleManifestJson;
+    juce::var devicesManifestJson;
+    juce::var consoleManifestJson;
+    juce::var miniConsoleManifestJson;
+    bool manifestsAwaited = false;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareDataOTA)
 };

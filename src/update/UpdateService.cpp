@@ -128,7 +128,39 @@ struct CurlEasyDeleter
     void operator() (CURL* handle) const { curl_easy_cleanup (handle); }
 };
 
-ManifestReply getManifestOnce (const juce::String& url, long timeoutMs)
+/** Runs the transfer. With a give-up flag it runs through a multi handle that looks at the
+    flag every 20 ms (the easy interface's progress call-back comes only about once a second
+    while the service sends nothing); a transfer given up has not succeeded. */
+bool performTransfer (CURL* handle, const std::atomic<bool>* givenUp)
+{
+    if (givenUp == nullptr)
+        return curl_easy_perform (handle) == CURLE_OK;
+
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr)
+        return false;
+    bool ok = false;
+    if (curl_multi_add_handle (multi, handle) == CURLM_OK)
+    {
+        int running = 1;
+        while (running > 0 && !givenUp->load())
+        {
+            if (curl_multi_perform (multi, &running) != CURLM_OK)
+                break;
+            if (running > 0 && curl_multi_poll (multi, nullptr, 0, 20, nullptr) != CURLM_OK)
+                break;
+        }
+        int left = 0;
+        while (auto* message = curl_multi_info_read (multi, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == handle)
+                ok = message->data.result == CURLE_OK;
+        curl_multi_remove_handle (multi, handle);
+    }
+    curl_multi_cleanup (multi);
+    return ok;
+}
+
+ManifestReply getManifestOnce (const juce::String& url, long timeoutMs, const std::atomic<bool>* givenUp)
 {
     ManifestReply reply;
     std::unique_ptr<CURL, CurlEasyDeleter> curl (curl_easy_init());
@@ -142,8 +174,7 @@ ManifestReply getManifestOnce (const juce::String& url, long timeoutMs)
                        && curl_easy_setopt (handle, CURLOPT_NOPROXY, "127.0.0.1") == CURLE_OK && curl_easy_setopt (handle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)UpdateService::maxManifestBytes) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, appendManifestBody) == CURLE_OK && curl_easy_setopt (handle, CURLOPT_WRITEDATA, &reply) == CURLE_OK;
     if (!ready)
         return reply;
-
-    reply.transferred = curl_easy_perform (handle) == CURLE_OK;
+    reply.transferred = performTransfer (handle, givenUp);
     curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &reply.status);
 
     char* location = nullptr;
@@ -212,10 +243,10 @@ juce::String fetchManifest (const juce::String& fileName, const UpdateService& s
     {
         // The bound covers the whole fetch: every redirect gets only what is left of it.
         const auto left = duration_cast<milliseconds> (deadline - steady_clock::now()).count();
-        if (left <= 0)
+        if (left <= 0 || (service.givenUp != nullptr && service.givenUp->load()))
             return {};
 
-        const auto reply = getManifestOnce (url, (long)left);
+        const auto reply = getManifestOnce (url, (long)left, service.givenUp.get());
         if (!reply.transferred)
             return {};
         if (reply.status == 200)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The update service: the web server that holds the manifest files. Start-up fetches three of
-// them, one after the other on the message thread, so every fetch is bounded as a whole.
+// them, one after the other on a thread of its own; every fetch is bounded as a whole, and one
+// whose answer is no longer wanted can be given up.
 
 #include <juce_core/juce_core.h>
 
@@ -33,6 +34,8 @@ struct UpdateService
     juce::String address;
     /** The bound of one whole fetch in milliseconds. */
     int fetchBoundMs = defaultFetchBoundMs;
+    /** When set and raised, a fetch gives up at once (its answer is no longer wanted). */
+    std::shared_ptr<const std::atomic<bool>> givenUp;
 };
 
 /** Returns the URL of the manifest file `fileName` on the service, or an empty text when
@@ -56,7 +59,8 @@ void initialiseHttpClient();
     synchronous HTTP GET that follows at most five redirects (each to an allowed URL); an
     empty text unless the answer has status 200 and a UTF-8 body of at most
     maxManifestBytes, all within the service's fetch bound. Nothing is sent when the URL
-    is refused. Blocks the calling thread for at most the bound. */
+    is refused. Blocks the calling thread for at most the bound, and ends soon after the
+    service's `givenUp` flag is raised, with an empty text. */
 juce::String fetchManifest (const juce::String& fileName, const UpdateService& service);
 
 /** Returns the URL of a location text of a manifest (host and path without a scheme) with

@@ -213,6 +213,17 @@ void VelkAppUpdater::readDownloadUrl()
     appDownloadUrl = updateLocationUrl (environment.service, readManifestText (urlKey));
 }
 
+void VelkAppUpdater::replaceManifest (juce::String text)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    jassert (step.load() == Step::Idle);
+    manifestText = std::move (text);
+    manifest = parseManifestJson (manifestText);
+    manifestVersion = {};
+    appDownloadUrl.clear();
+    readManifestVersion();
+}
+
 void VelkAppUpdater::startThread()
 {
     if (!thread->isThreadRunning())

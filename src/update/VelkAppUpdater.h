@@ -113,6 +113,9 @@ protected:
     void readManifestVersion();
     /** Sets the download address from "download-URL"; left as it is without a readable manifest. */
     void readDownloadUrl();
+    /** Replaces the manifest (one fetched after construction) and reads its version again;
+        the download address is cleared. Message thread, while no update runs. */
+    void replaceManifest (juce::String text);
     /** Starts the worker thread (only an updater that offers an update needs it). */
     void startThread();
     /** Stops the worker: a derived updater calls it first in its destructor, so no step runs
@@ -144,7 +147,7 @@ protected:
         restart came in meanwhile. */
     void finish (Step from);
 
-    const juce::String manifestText;
+    juce::String manifestText; // replaced only by replaceManifest
     bool updateAvailable = false;
     FirmwareVersion manifestVersion;
     const juce::String manifestName;
@@ -177,7 +180,7 @@ private:
     std::shared_ptr<int> lifetime = std::make_shared<int> (0);
 
     const juce::String programVersionText;
-    const juce::var manifest;
+    juce::var manifest; // replaced only by replaceManifest
 
     JUCE_DECLARE_NON_COPYABLE (VelkAppUpdater)
 };

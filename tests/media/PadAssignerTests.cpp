@@ -461,6 +461,8 @@ TEST_F (PadAssignerTest, WithoutAMountedVolumeNothingIsTouched)
         EXPECT_EQ (waitForResult(), PadAssigner::Failed) << drive;
         EXPECT_EQ (assigner->errorType.get(), PadAssigner::TransferFailed) << drive;
         assigner->clearPadSound (1, 0);
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !assigner->isClearingPadSounds(); }));
     }
     EXPECT_TRUE (wav.existsAsFile());
     EXPECT_EQ (storage.remountRequests, 0);
@@ -479,6 +481,8 @@ TEST_F (PadAssignerTest, ClearingRemovesOnlyThePadsOwnFolder)
     EXPECT_EQ (storage.remountRequests, 0);
 
     assigner->clearPadSound (1, 0);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !assigner->isClearingPadSounds(); }));
     EXPECT_FALSE (storage.padFolder (0).exists());
     EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return consolePad (0).getProperty ("padFilePath").toString().isEmpty(); }));
@@ -491,6 +495,8 @@ TEST_F (PadAssignerTest, ClearingRemovesOnlyThePadsOwnFolder)
     ASSERT_TRUE (outside.dir.createSymbolicLink (storage.padFolder (1), true));
     assigner->getPads().get (1)->padFilePath.setNow ("/Application/emmc-data/pads/2/keep.wav");
     assigner->clearPadSound (1, 1);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !assigner->isClearingPadSounds(); }));
     EXPECT_TRUE (outside.dir.getChildFile ("keep.wav").existsAsFile()) << "a link is removed, never followed";
 
     for (const auto* name : {"..", "."})
@@ -498,6 +504,8 @@ TEST_F (PadAssignerTest, ClearingRemovesOnlyThePadsOwnFolder)
         rec::put (storage.padFolder (3).getChildFile ("sound.wav"), juce::MemoryBlock ("mix", 3));
         assigner->getPads().get (3)->padFilePath.setNow (juce::String ("/Application/emmc-data/pads/4/") + name);
         assigner->clearPadSound (1, 3);
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !assigner->isClearingPadSounds(); }));
         EXPECT_TRUE (storage.padFolder (3).getChildFile ("sound.wav").exists()) << name;
         EXPECT_TRUE (volume.dir.isDirectory());
     }

@@ -113,6 +113,15 @@ protected:
 
     juce::File settingsFile() const { return homeDir.dir.getChildFile (".config/Velk/Corvane.settings"); }
 
+    /** Waits, bounded, until the start's manifests have been handed over (they are fetched
+        off the message thread). */
+    bool waitForManifests (int timeoutMs = 10000)
+    {
+        return testing_support::runMessageLoopUntil ([this]
+                                                     { return app->getFirmwareData() != nullptr && !app->getFirmwareData()->areManifestsAwaited(); },
+                                                     timeoutMs);
+    }
+
     /** Stores settings as a user would have them before the start. */
     void storeSettings (const std::map<juce::String, juce::String>& values) const
     {
@@ -315,6 +324,7 @@ TEST_F (CorvaneApplicationTest, TheServicesManifestsReachTheUpdatersAndANewerPro
                                                        { return service.getRequestedPaths().size() >= 4; },
                                                        10000));
     EXPECT_EQ (service.getRequestedPaths(), (juce::StringArray{"/velk-devices-manifest.json", "/manifest.json", "/halvex-mini-manifest.json", "/zantor/zantor-update-manifest.json"}));
+    ASSERT_TRUE (waitForManifests());
 
     auto* updater = app->getAppUpdater();
     ASSERT_NE (updater, nullptr);
@@ -351,6 +361,7 @@ TEST_F (CorvaneApplicationTest, ANewerProgramOnOfferAsksOnceUntilSkipped)
 
     app->initialise ({});
     ASSERT_NE (app->getMainWindow(), nullptr);
+    ASSERT_TRUE (waitForManifests());
     auto* dialog = &app->getMainWindow()->getMainComponent().getNewVersionDialog();
     ASSERT_TRUE (dialog->isVisible()) << "2.1.0 is offered to 2.0.56";
 
@@ -361,6 +372,7 @@ TEST_F (CorvaneApplicationTest, ANewerProgramOnOfferAsksOnceUntilSkipped)
 
     app->restartApplication();
     ASSERT_NE (app->getMainWindow(), nullptr);
+    ASSERT_TRUE (waitForManifests());
     EXPECT_FALSE (app->getMainWindow()->getMainComponent().getNewVersionDialog().isVisible()) << "the skipped version is not offered again";
     app->shutdown();
 }
@@ -388,6 +400,7 @@ TEST_F (CorvaneApplicationTest, DownloadNowClearsTheSkippedVersionAndShowsTheUpd
 
     app->initialise ({});
     ASSERT_NE (app->getMainWindow(), nullptr);
+    ASSERT_TRUE (waitForManifests());
     auto& mainComponent = app->getMainWindow()->getMainComponent();
     auto* dialog = &mainComponent.getNewVersionDialog();
     ASSERT_TRUE (dialog->isVisible()) << "2.1.0 is offered over the skipped 2.0.0";
@@ -441,6 +454,7 @@ TEST_F (CorvaneApplicationTest, DontCheckManifestKeepsOnlyTheFirmwareCatalogueOf
     };
     storeSettings ({{"UpdateServiceUrl", "https://updates.example.com"}});
     app->initialise ({});
+    ASSERT_TRUE (waitForManifests());
 
     for (const auto& c : cases)
     {
@@ -451,6 +465,7 @@ TEST_F (CorvaneApplicationTest, DontCheckManifestKeepsOnlyTheFirmwareCatalogueOf
         app->restartApplication();
 
         ASSERT_NE (app->getMainWindow(), nullptr);
+        ASSERT_TRUE (waitForManifests());
         EXPECT_EQ (fetched, (juce::StringArray{devicesManifestFileName, mainManifestFileName, consoleMiniManifestFileName}))
             << "the manifests are fetched whatever the setting says";
         EXPECT_EQ (formatVersion (app->getAppUpdater()->getManifestVersion()), c.offered);
@@ -493,6 +508,7 @@ TEST_F (CorvaneApplicationTest, StartReachesTheWindowWhenTheServiceIsMissingOrNe
         EXPECT_EQ (quits, 0);
     }
     // And perhaps, on its own thread, for the switcher manifest after them.
+    ASSERT_TRUE (waitForManifests());
     const auto asked = stalled.getRequestedPaths();
     ASSERT_GE (asked.size(), 3) << "the stalled service was asked for each manifest";
     EXPECT_EQ (juce::StringArray (asked.begin(), 3), (juce::StringArray{"/velk-devices-manifest.json", "/manifest.json", "/halvex-mini-manifest.json"}));

@@ -33,6 +33,14 @@ juce::String alertButtonText (juce::AlertWindow& alert, int n)
                { return a->getX() < b->getX(); });
     return n < (int)buttons.size() ? buttons[(size_t)n]->getButtonText() : juce::String();
 }
+
+/** Waits, bounded, until the row has no volume question out and its last answer is shown. */
+bool settleVolumeQuestions (WirelessStorage& row)
+{
+    return testing_support::runMessageLoopUntil ([&row]
+                                                 { return !row.isAskingVolumeSpace(); });
+}
+
 } // namespace storage_row_testing
 
 using namespace storage_row_testing;
@@ -112,6 +120,7 @@ TEST_F (WirelessPageRig, StorageRowStatesOnAMountedTransmitter)
         w.storagePath.set (c.path);
         w.storageState.set (c.state);
         row.update();
+        ASSERT_TRUE (settleVolumeQuestions (row)) << c.name;
         EXPECT_EQ (row.getRemainingLabel().getText(), c.text) << c.name;
         EXPECT_EQ (row.isCalculating.get(), c.calculating) << c.name;
         EXPECT_EQ (row.getEraseButton().isEnabled(), c.eraseEnabled) << c.name;
@@ -128,6 +137,7 @@ TEST_F (WirelessPageRig, StorageRowStatesOnAMountedTransmitter)
     for (auto mode : {WirelessTxDevice::recordingAlways, WirelessTxDevice::recordingButton})
     {
         w.recordingMode.set (mode);
+        ASSERT_TRUE (settleVolumeQuestions (row));
         EXPECT_FALSE (row.getFormatChoice().isEnabled()) << (int)mode;
     }
 }
@@ -174,6 +184,7 @@ TEST_F (WirelessPageRig, StorageFollowsTheSessionsMassStorageSwitchAndTheFormatC
         session().timerCallback (index);
     }
     ASSERT_EQ (w.storagePath.get(), folder.dir.getFullPathName()) << "the session found the volume with the unit's serial";
+    ASSERT_TRUE (settleVolumeQuestions (row));
     EXPECT_FALSE (row.isCalculating.get());
     EXPECT_TRUE (page.getPowerButton().isEnabled());
     EXPECT_NEAR (row.getProgress(), 0.5, 1e-9);

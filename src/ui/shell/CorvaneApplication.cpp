@@ -56,26 +56,26 @@ void CorvaneApplication::initialise (const juce::String&)
     outputDeviceWatcher = std::make_unique<OutputDeviceWatcher> (juce::StringArray{siblingAppName (3), siblingAppName (4)});
     settings = std::make_unique<ApplicationSettings> (*outputDeviceWatcher);
 
-    // The manifests, one after the other on this thread, each fetch bounded. A manifest that
-    // is not fetched is an empty text: nothing is offered and devices get the stored images.
+    // The manifests are fetched on a thread of their own (each fetch bounded) and handed over
+    // once they are in; until then nothing is offered and the session takes no device in. A
+    // manifest that is not fetched is an empty text: nothing is offered and devices get the
+    // stored images.
+    manifestFetch.reset();
     const UpdateService updateService{settings->UpdateServiceUrl.get(), environment.manifestFetchBoundMs};
-    const auto devicesManifest = environment.manifestFetcher (devicesManifestFileName, updateService);
-    const auto mainManifest = environment.manifestFetcher (mainManifestFileName, updateService);
-    const auto consoleMiniManifest = environment.manifestFetcher (consoleMiniManifestFileName, updateService);
+    const bool serviceSet = updateService.address.trim().isNotEmpty();
 
-    // The program's own update is decided whatever "DontCheckManifest" says; that setting
-    // keeps only the firmware catalogue offline, as does a program older than the one on offer.
     AppUpdaterEnvironment updaterEnvironment;
     updaterEnvironment.service = updateService;
     updaterEnvironment.desktopFolder = environment.desktopFolder;
     updaterEnvironment.opener = environment.opener;
-    appUpdater = std::make_unique<CorvaneAppUpdater> (devicesManifest, settings->SkipCorvaneUpdate.get(), getApplicationVersion(), updaterEnvironment);
-    const bool onlineFirmware = !settings->DontCheckManifest.get() && appUpdater->meetsRequiredVersion();
+    appUpdater = std::make_unique<CorvaneAppUpdater> (juce::String(), settings->SkipCorvaneUpdate.get(), getApplicationVersion(), updaterEnvironment);
     // Firmware packages come from the same service, on its scheme, into the user's own cache.
     FirmwareDataOTA::DownloadOptions downloads;
     downloads.service = updateService;
-    firmwareData = std::make_unique<FirmwareDataOTA> (onlineFirmware, devicesManifest, mainManifest, consoleMiniManifest, false, false, downloads);
-    // Installed before the engine's HID layer exists; read without a lock from then on.
+    firmwareData = std::make_unique<FirmwareDataOTA> (false, juce::String(), juce::String(), juce::String(), false, false, downloads);
+    if (serviceSet)
+        firmwareData->awaitManifests();
+    // Installed before the engine's HID layer exists; its versions follow the manifests.
     setKnownFirmwareList (makeDefaultKnownFirmwareList (*firmwareData));
 
     // One table serves every language; the language only picks the typeface family.
@@ -88,16 +88,33 @@ void CorvaneApplication::initialise (const juce::String&)
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
     engine = std::make_unique<CorvaneEngine> (*settings, *appUpdater, *firmwareData, suspendedState, environment.engine);
-    // The switcher manifest lies on the same service; it is read on the switcher updater's
-    // own thread, so the start does not wait for it.
-    if (updateService.address.trim().isNotEmpty())
-        engine->getSession().getZantorFirmwareUpdater().setUpdateService (updateService, environment.manifestFetcher);
     // A device this user may not open is named, with the way to allow it, instead of being
     // left out without a word.
     deviceAccessAlert = std::make_unique<DeviceAccessAlert> (engine->getHidDevices(), *environment.errorAlert);
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), *engine, *outputDeviceWatcher, *settings, restart);
     // The window keeps the size that fits its content.
     mainWindow->setResizable (false, false);
+
+    if (serviceSet)
+        manifestFetch = std::make_unique<StartupManifestFetch> (updateService, environment.manifestFetcher, [this, updateService] (StartupManifests texts)
+                                                                { takeManifests (std::move (texts), updateService); });
+}
+
+void CorvaneApplication::takeManifests (StartupManifests texts, const UpdateService& updateService)
+{
+    if (appUpdater == nullptr || firmwareData == nullptr || engine == nullptr)
+        return;
+    // The program's own update is decided whatever "DontCheckManifest" says; that setting
+    // keeps only the firmware catalogue offline, as does a program older than the one on offer.
+    appUpdater->takeManifest (texts.devices);
+    const bool onlineFirmware = settings != nullptr && !settings->DontCheckManifest.get() && appUpdater->meetsRequiredVersion();
+    firmwareData->setManifests (onlineFirmware, texts.devices, texts.main, texts.consoleMini);
+    updateKnownFirmwareList (makeDefaultKnownFirmwareList (*firmwareData));
+    // The session takes the present devices in with all of the above in place.
+    firmwareData->endAwaitingManifests();
+    // The switcher manifest lies on the same service, after the three; it is read on the
+    // switcher updater's own thread.
+    engine->getSession().getZantorFirmwareUpdater().setUpdateService (updateService, environment.manifestFetcher);
 }
 
 void CorvaneApplication::shutdown()
@@ -109,6 +126,8 @@ void CorvaneApplication::shutdown()
 
 void CorvaneApplication::deleteWindowEngineAndLookAndFeel()
 {
+    // Manifests still on their way are for this start only.
+    manifestFetch.reset();
     mainWindow.reset();
     deviceAccessAlert.reset();
     engine.reset();

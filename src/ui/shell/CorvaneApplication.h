@@ -8,6 +8,7 @@
 #include "ui/common/CorvaneLookAndFeel.h"
 #include "update/CorvaneAppUpdater.h"
 #include "update/FirmwareDataOTA.h"
+#include "update/StartupManifestFetch.h"
 
 #include <memory>
 
@@ -53,6 +54,10 @@ public:
 private:
     /** Deletes the main window, the engine and the look-and-feel, in that order. */
     void deleteWindowEngineAndLookAndFeel();
+    /** Hands the start's manifests, once fetched, to the updater, the catalogue and the
+        known-firmware list; then the session takes the present devices in, and the switcher
+        updater is given the service. */
+    void takeManifests (StartupManifests texts, const UpdateService& updateService);
 
     // Kept from one start to the end of the application object (a restart replaces them).
     std::unique_ptr<FirmwareDataOTA> firmwareData;
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<CorvaneEngine> engine;
     std::unique_ptr<DeviceAccessAlert> deviceAccessAlert;
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<StartupManifestFetch> manifestFetch;
 };
 
 // The window comes with the application: its users reach it through getMainWindow.

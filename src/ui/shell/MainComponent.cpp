@@ -516,6 +516,11 @@ void MainComponent::setUpNewVersionDialog()
     addChildComponent (*updateWindow);
     if (updater.isUpdateAvailable())
         newVersionDialog->visibility (true);
+    // The devices manifest may arrive after the window is up: it decides the offer again.
+    connections.emplace_back (updater.manifestTaken.connect ([this, &updater]
+                                                             {
+                                                                 if (updater.isUpdateAvailable())
+                                                                     newVersionDialog->visibility (true); }));
 }
 
 void MainComponent::hideSettingsPage()

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <sys/statvfs.h>
+#include <thread>
+#include <utility>
 
 std::optional<VolumeSpace> queryVolumeSpace (const juce::String& path)
 {
@@ -175,11 +177,60 @@ void WirelessStorage::comboBoxChanged (juce::ComboBox* box)
 
 void WirelessStorage::update()
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (auto* record = findRecord())
+    {
+        const auto& w = record->wireless;
+        if (w.storageState.get() == massStorageMounting && w.storagePath.get().isNotEmpty())
+            askVolumeSpace (w.storagePath.get());
+    }
+    show();
+}
+
+void WirelessStorage::askVolumeSpace (const juce::String& path)
+{
+    if (asking)
+    {
+        askAgain = true;
+        return;
+    }
+    asking = true;
+    // Not waited for by anybody: the question holds only copies and a weak reference, so a
+    // volume that never answers keeps one thread and nothing else.
+    std::thread ([query = volumeSpace, path, key = deviceKey.get(), row = juce::WeakReference<WirelessStorage> (this)]
+                 {
+                     auto space = query ? query (path) : std::nullopt;
+                     juce::MessageManager::callAsync ([row, key, path, space]
+                                                      {
+                                                          if (auto* self = row.get())
+                                                              self->volumeSpaceAnswered (key, path, space); }); })
+        .detach();
+}
+
+void WirelessStorage::volumeSpaceAnswered (UID key, const juce::String& path, std::optional<VolumeSpace> space)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    asking = false;
+    auto* record = findRecord();
+    const bool mounted = record != nullptr && record->wireless.storageState.get() == massStorageMounting && record->wireless.storagePath.get().isNotEmpty();
+    // An answer about a unit or volume the row no longer shows is dropped.
+    if (mounted && key == deviceKey.get() && path == record->wireless.storagePath.get())
+        knownSpace = KnownSpace{key, path, space};
+    if (std::exchange (askAgain, false) && mounted)
+        askVolumeSpace (record->wireless.storagePath.get());
+    show();
+}
+
+void WirelessStorage::show()
+{
     juce::String text;
     auto barColour = AppColours::get (25);
     float barAlpha = 1.0f;
     progress = 0.0;
     bool eraseEnabled = false, overwriteShown = false;
+    // Only a volume not located yet holds the page; one whose size is still being asked
+    // shows the same bar and text, and the page stays usable.
+    bool locating = false;
 
     WirelessTxDevice::RecordingModeType recordingMode = WirelessTxDevice::recordingOff;
     if (auto* record = findRecord())
@@ -193,6 +244,7 @@ void WirelessStorage::update()
         }
         else if (state == massStorageMounting && w.storagePath.get().isEmpty())
         {
+            locating = true;
             progress = -1.0;
             barAlpha = 0.25f;
             barColour = juce::Colour (0xff545454u);
@@ -201,8 +253,17 @@ void WirelessStorage::update()
         else if (state == massStorageMounting)
         {
             eraseEnabled = true;
-            const auto space = volumeSpace ? volumeSpace (w.storagePath.get()) : std::nullopt;
-            if (!space.has_value())
+            const bool answered = knownSpace.has_value() && knownSpace->key == record->uid && knownSpace->path == w.storagePath.get();
+            const auto space = answered ? knownSpace->space : std::nullopt;
+            if (!answered)
+            {
+                // Until the volume has answered the row works its figures out.
+                progress = -1.0;
+                barAlpha = 0.25f;
+                barColour = juce::Colour (0xff545454u);
+                text = juce::translate ("CALCULATING");
+            }
+            else if (!space.has_value())
             {
                 // An unanswered question is not an empty volume.
                 text = juce::translate ("Storage size unknown");
@@ -226,8 +287,8 @@ void WirelessStorage::update()
     overwriteIcon->setVisible (overwriteShown);
     usageBar.setAlpha (barAlpha);
     usageBar.setColour (juce::ProgressBar::foregroundColourId, barColour);
-    isCalculating.set (progress == -1.0);
-    formatChoice.setEnabled (progress != -1.0 && recordingMode != WirelessTxDevice::recordingAlways && recordingMode != WirelessTxDevice::recordingButton);
+    isCalculating.set (locating);
+    formatChoice.setEnabled (!locating && recordingMode != WirelessTxDevice::recordingAlways && recordingMode != WirelessTxDevice::recordingButton);
     resized();
     repaint();
 }

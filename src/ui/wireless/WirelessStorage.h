@@ -8,7 +8,10 @@
 // format choice; erasing is the engine's disk formatter's job. The size of a mounted volume
 // comes from a query the owner may replace (tests give byte counts).
 //
-// Message thread only; the volume query is a blocking call made while updating.
+// Message thread only, but for the volume query: a transmitter's volume on USB may take
+// seconds to answer, so each question runs on a thread of its own and its answer is posted
+// back; an answer for another unit or path than the row shows by then is dropped, and the
+// row never waits for a question (one it has left keeps nothing of the row).
 
 #include "core/BaseSessionInfo.h"
 #include "core/Session.h"
@@ -67,14 +70,19 @@ public:
     /** True while a mounted transmitter's volume has not been located yet. */
     Property_Base<bool> isCalculating{false};
 
-    /** Replaces the volume query (tests give byte counts). */
+    /** Replaces the volume query (tests give byte counts). It is called on a thread of its
+        own, so it must hold nothing of the caller that may go before it returns. */
     void setVolumeSpaceQuery (VolumeSpaceQuery query);
+
+    /** Returns true while a volume question is out. */
+    bool isAskingVolumeSpace() const noexcept { return asking; }
 
     void bindDevice (UID key);
     void unbindDevice();
     /** Selects the stored format without notification, then updates. */
     void setFormatSelection (uint8_t value);
-    /** Recomputes every visible part from the record. */
+    /** Recomputes every visible part from the record, and asks a mounted volume its space
+        again (the figures follow once it has answered). */
     void update();
 
     void comboBoxChanged (juce::ComboBox* box) override;
@@ -94,10 +102,27 @@ private:
     /** The record of deviceKey when the session knows it. */
     Session::DeviceSlot* findRecord();
     void askToErase();
+    /** Asks the space of the volume at path, unless a question is out (then it is asked
+        again once that one is answered). */
+    void askVolumeSpace (const juce::String& path);
+    /** The answer of a question, on the message thread. */
+    void volumeSpaceAnswered (UID key, const juce::String& path, std::optional<VolumeSpace> space);
+    /** Recomputes every visible part from the record and the last answer. */
+    void show();
 
     Session& session;
     Pellan2DiskFormatter& formatter;
     VolumeSpaceQuery volumeSpace;
+    /** The last answer, for the unit and path it was asked about. */
+    struct KnownSpace
+    {
+        UID key = emptySessionKey;
+        juce::String path;
+        std::optional<VolumeSpace> space;
+    };
+    std::optional<KnownSpace> knownSpace;
+    bool asking = false;
+    bool askAgain = false;
     double progress = 0.0;
     juce::Label titleLabel;
     juce::ComboBox formatChoice;
