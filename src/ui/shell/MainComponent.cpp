@@ -232,12 +232,6 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     , restart (restartSignal)
     , consoleRecords (records)
     , clock (watchdogClock)
-    , firmwareUpdateWindow ([this]
-                            { return buildFirmwareUpdateWindow(); })
-    , factoryResetWindow ([this]
-                          { return buildFactoryResetWindow(); })
-    , wirelessDiagnosticsWindow ([this]
-                                 { return buildWirelessDiagnosticsWindow(); })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
 
@@ -316,17 +310,42 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     // The settings pages and the maintenance windows: the settings page lies under the
     // dimming layer, the audio set-up overlay just under the reset lockout; the windows are
     // desktop windows of their own, centred over this component when they are brought up.
+    firmwareUpdateWindow = std::make_unique<FirmwareUpdateWindow> (session, engine.getHidDevices(), engine.getFirmwareUpdater(),
+                                                                   engine.getPellan2BackUp(), engine.getPellan2FactoryResetter(),
+                                                                   engine.getFirmwareData());
+    firmwareUpdateWindow->getContent().updateService.set (settings.UpdateServiceUrl.get());
+    factoryResetWindow = std::make_unique<FactoryResetWindow> (engine.getHidDevices(), engine.getPellan2FactoryResetter(),
+                                                               engine.getFirmwareUpdater(), session, clock);
+    wirelessDiagnosticsWindow = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(),
+                                                                             showFirmwareUpdate, settings.InformationSiteUrl);
     settingsPage = std::make_unique<AppSettings> (settings, outputDeviceWatcher, showFirmwareUpdate, showFactoryReset, *directoryChooser);
     addChildComponent (*settingsPage, getIndexOfChildComponent (dimmer.get()));
     addChildComponent (*audioSetupOverlay, getIndexOfChildComponent (resetLockout.get()));
     settingsPage->setVisible (engine.appSettingsShown.get());
 
+    connections.emplace_back (firmwareUpdateWindow->isOpen.changed.connect ([this] (bool shown)
+                                                                            { modalWindowShown.set (shown); }));
+    connections.emplace_back (firmwareUpdateWindow->busy.changed.connect ([this] (bool)
+                                                                          { refreshIfIdle(); }));
     connections.emplace_back (showFirmwareUpdate.connect ([this]
-                                                          { firmwareUpdateWindow.get().open (*this); }));
+                                                          { firmwareUpdateWindow->open (*this); }));
+    connections.emplace_back (factoryResetWindow->busy.changed.connect ([this] (bool)
+                                                                        { refreshIfIdle(); }));
     connections.emplace_back (showFactoryReset.connect ([this]
-                                                        { factoryResetWindow.get().open (*this); }));
+                                                        { factoryResetWindow->open (*this); }));
+    // The one device to reset comes and goes while the window is up: no device object talks
+    // to it meanwhile.
+    connections.emplace_back (factoryResetWindow->showing.changed.connect ([this] (bool shown)
+                                                                           {
+        modalWindowShown.set (shown);
+        session.holdPause (Session::PauseHolder::factoryReset, shown); }));
     connections.emplace_back (showWirelessDiagnostics.connect ([this]
-                                                               { wirelessDiagnosticsWindow.get().showAround (*this); }));
+                                                               { wirelessDiagnosticsWindow->showAround (*this); }));
+    // Units plugged in for the wizard's tests get no device object talking to them meanwhile.
+    connections.emplace_back (wirelessDiagnosticsWindow->active.changed.connect ([this] (bool shown)
+                                                                                 {
+        modalWindowShown.set (shown);
+        session.holdPause (Session::PauseHolder::wirelessDiagnostics, shown); }));
     connections.emplace_back (engine.appSettingsShown.changed.connect ([this] (bool shown)
                                                                        { settingsPage->setVisible (shown); }));
 
@@ -497,63 +516,6 @@ void MainComponent::setUpNewVersionDialog()
     addChildComponent (*updateWindow);
     if (updater.isUpdateAvailable())
         newVersionDialog->visibility (true);
-}
-
-std::unique_ptr<FirmwareUpdateWindow> MainComponent::buildFirmwareUpdateWindow()
-{
-    CORVANE_ASSERT_MESSAGE_THREAD();
-    auto window = std::make_unique<FirmwareUpdateWindow> (session, engine.getHidDevices(), engine.getFirmwareUpdater(), engine.getPellan2BackUp(),
-                                                          engine.getPellan2FactoryResetter(), engine.getFirmwareData());
-    window->getContent().updateService.set (settings.UpdateServiceUrl.get());
-    connections.emplace_back (window->isOpen.changed.connect ([this] (bool shown)
-                                                              { modalWindowShown.set (shown); }));
-    connections.emplace_back (window->busy.changed.connect ([this] (bool)
-                                                            { refreshIfIdle(); }));
-    return window;
-}
-
-std::unique_ptr<FactoryResetWindow> MainComponent::buildFactoryResetWindow()
-{
-    CORVANE_ASSERT_MESSAGE_THREAD();
-    auto window = std::make_unique<FactoryResetWindow> (engine.getHidDevices(), engine.getPellan2FactoryResetter(), engine.getFirmwareUpdater(),
-                                                        session, clock);
-    connections.emplace_back (window->busy.changed.connect ([this] (bool)
-                                                            { refreshIfIdle(); }));
-    // The one device to reset comes and goes while the window is up: no device object talks
-    // to it meanwhile.
-    connections.emplace_back (window->showing.changed.connect ([this] (bool shown)
-                                                               {
-        modalWindowShown.set (shown);
-        session.holdPause (Session::PauseHolder::factoryReset, shown); }));
-    return window;
-}
-
-std::unique_ptr<WirelessDiagnosticsWindow> MainComponent::buildWirelessDiagnosticsWindow()
-{
-    CORVANE_ASSERT_MESSAGE_THREAD();
-    auto window = std::make_unique<WirelessDiagnosticsWindow> (engine.getHidDevices(), session, engine.getPellan2Checker(), showFirmwareUpdate,
-                                                               settings.InformationSiteUrl);
-    // Units plugged in for the wizard's tests get no device object talking to them meanwhile.
-    connections.emplace_back (window->active.changed.connect ([this] (bool shown)
-                                                              {
-        modalWindowShown.set (shown);
-        session.holdPause (Session::PauseHolder::wirelessDiagnostics, shown); }));
-    return window;
-}
-
-FirmwareUpdateWindow& MainComponent::getFirmwareUpdateWindow()
-{
-    return firmwareUpdateWindow.get();
-}
-
-FactoryResetWindow& MainComponent::getFactoryResetWindow()
-{
-    return factoryResetWindow.get();
-}
-
-WirelessDiagnosticsWindow& MainComponent::getWirelessDiagnosticsWindow()
-{
-    return wirelessDiagnosticsWindow.get();
 }
 
 void MainComponent::hideSettingsPage()
@@ -894,10 +856,7 @@ void MainComponent::finishWatchdog()
 void MainComponent::refreshIfIdle()
 {
     // A device being updated or reset comes and goes on purpose: the list waits for the end.
-    // A window not built yet runs nothing.
-    const auto* updateWindowBuilt = firmwareUpdateWindow.ifBuilt();
-    const auto* resetWindowBuilt = factoryResetWindow.ifBuilt();
-    if ((updateWindowBuilt != nullptr && updateWindowBuilt->busy.get()) || (resetWindowBuilt != nullptr && resetWindowBuilt->busy.get()))
+    if (firmwareUpdateWindow->busy.get() || factoryResetWindow->busy.get())
         return;
     deviceListChanged();
 }

@@ -21,8 +21,7 @@
 // The job overlay covers the window while an export, a pad assignment or the deletion of a
 // transmitter's recordings runs, and shows their results; the three confirmations are asked
 // for by the channel configuration pages. The onboard recordings, firmware update, factory
-// reset and wireless diagnostics windows are desktop windows of their own, built when first
-// brought up.
+// reset and wireless diagnostics windows are desktop windows of their own.
 //
 // Every connection to another object's signal is a scoped connection of this component, so
 // nothing reaches it after its destruction. Message thread only; the constructor, the
@@ -33,7 +32,6 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/InteractionHold.h"
-#include "ui/common/OnFirstUse.h"
 #include "ui/common/ZantorUIMode.h"
 #include "ui/console/pads/EffectType.h"
 
@@ -222,10 +220,9 @@ public:
     ResetTreeDevicePop& getResetTreeDevicePop() noexcept { return *resetTreeDevicePop; }
     QuelbyInfoPop& getQuelbyInfoPop() noexcept { return *quelbyInfoPop; }
     AudioSetupOverlay& getAudioSetupOverlay() noexcept { return *audioSetupOverlay; }
-    /** The maintenance windows, each built when first brought up or first asked for here. */
-    FirmwareUpdateWindow& getFirmwareUpdateWindow();
-    FactoryResetWindow& getFactoryResetWindow();
-    WirelessDiagnosticsWindow& getWirelessDiagnosticsWindow();
+    FirmwareUpdateWindow& getFirmwareUpdateWindow() noexcept { return *firmwareUpdateWindow; }
+    FactoryResetWindow& getFactoryResetWindow() noexcept { return *factoryResetWindow; }
+    WirelessDiagnosticsWindow& getWirelessDiagnosticsWindow() noexcept { return *wirelessDiagnosticsWindow; }
     AppSettings& getSettingsPage() noexcept { return *settingsPage; }
 
 private:
@@ -252,9 +249,6 @@ private:
     void onRecordingDeletionStarted();
     void onAdvancedOffRequested (bool show);
     void onDeletePresetRequested (bool show);
-    std::unique_ptr<FirmwareUpdateWindow> buildFirmwareUpdateWindow();
-    std::unique_ptr<FactoryResetWindow> buildFactoryResetWindow();
-    std::unique_ptr<WirelessDiagnosticsWindow> buildWirelessDiagnosticsWindow();
 
     CorvaneEngine& engine;
     CorvaneSession& session;
@@ -293,9 +287,9 @@ private:
     InteractionHold effectsHold;
     // The settings pages' and the maintenance windows' children.
     std::unique_ptr<AudioSetupOverlay> audioSetupOverlay;
-    OnFirstUse<FirmwareUpdateWindow> firmwareUpdateWindow;
-    OnFirstUse<FactoryResetWindow> factoryResetWindow;
-    OnFirstUse<WirelessDiagnosticsWindow> wirelessDiagnosticsWindow;
+    std::unique_ptr<FirmwareUpdateWindow> firmwareUpdateWindow;
+    std::unique_ptr<FactoryResetWindow> factoryResetWindow;
+    std::unique_ptr<WirelessDiagnosticsWindow> wirelessDiagnosticsWindow;
     /** Asks the user for folders (the settings page's recordings folder). */
     std::unique_ptr<DirectoryChooser> directoryChooser;
     std::unique_ptr<AppSettings> settingsPage;
