@@ -1,9 +1,9 @@
 // The application's start-up in this process, from initialise to the first paint of the main
 // window: with no update service configured, and with a local service that answers the three
-// manifest fetches; and the longest gap between message-loop turns while the application
-// starts, and quits, with a service that never answers (argument 0 replays the old path: the
-// three fetches made on the message thread before the start). Run under a display
-// (xvfb-run).
+// manifest fetches; beside them, the same for a plain window of the main window's size (the
+// anchor); and the longest gap between message-loop turns while the application starts, and
+// quits, with a service that never answers (argument 0 replays the old path: the three
+// fetches made on the message thread before the start). Run under a display (xvfb-run).
 
 #if CORVANE_BENCH_HAS_EMULATORS
 
@@ -163,6 +163,43 @@ void runStartupBench (benchmark::State& state, StartupBenchHome& home)
     // The part spent in initialise itself (the fetches included); the rest waits for the paint.
     state.counters["initialise_ms"] = benchmark::Counter (initialiseMs, benchmark::Counter::kAvgIterations);
 }
+
+/** The anchor: one plain window of the main window's size on the same JUCE build, timed from
+    its construction to its first paint, as the application's start is. */
+void BM_Startup_FirstPaint_TrivialWindow (benchmark::State& state)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    {
+        state.SkipWithError ("the window needs a display (run under xvfb-run)");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        StartupBenchPaintProbe probe;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        juce::Component content;
+        juce::DocumentWindow window ("Trivial", juce::Colours::darkgrey, juce::DocumentWindow::allButtons, true);
+        window.setUsingNativeTitleBar (false);
+        content.setSize (1202, 700);
+        window.setContentNonOwned (&content, true);
+        window.setResizable (false, false);
+        window.centreWithSize (window.getWidth(), window.getHeight());
+        window.setComponentEffect (&probe);
+        window.setVisible (true);
+        if (!startupBenchRunLoopUntil ([&]
+                                       { return probe.firstPaintMs != 0.0; },
+                                       10000))
+        {
+            state.SkipWithError ("the window was not painted");
+            break;
+        }
+        state.SetIterationTime ((probe.firstPaintMs - start) / 1000.0);
+        window.setComponentEffect (nullptr);
+        window.clearContentComponent();
+    }
+}
+BENCHMARK (BM_Startup_FirstPaint_TrivialWindow)->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
 
 void BM_Startup_FirstPaint_NoService (benchmark::State& state)
 {

@@ -49,6 +49,18 @@ std::vector<KeyedPage> keyedPagesOf (SettingsPage& p)
             {"arvola", &p.getArvolaPage(), nullptr}};
 }
 
+/** Returns the device pages the container holds (among its own children and its scrolled
+    content's), found by type: nothing here asks the container for a page, which would build it. */
+std::vector<juce::Component*> builtDevicePages (SettingsPage& p)
+{
+    std::vector<juce::Component*> pages;
+    for (auto* parent : {static_cast<juce::Component*> (&p), &p.getContent()})
+        for (auto* child : parent->getChildren())
+            if (dynamic_cast<RimbelSettings*> (child) != nullptr || dynamic_cast<TalvoGo2Settings*> (child) != nullptr || dynamic_cast<MarvenPlusSettings*> (child) != nullptr || dynamic_cast<Pellan2Settings*> (child) != nullptr || dynamic_cast<OstrelSettings*> (child) != nullptr || dynamic_cast<VarnelSettings*> (child) != nullptr || dynamic_cast<LumeoSettings*> (child) != nullptr || dynamic_cast<ZantorSettings*> (child) != nullptr || dynamic_cast<HalvexSettings*> (child) != nullptr || dynamic_cast<BelvixUsbSettings*> (child) != nullptr)
+                pages.push_back (child);
+    return pages;
+}
+
 /** Returns a devices manifest that offers `version` for the Pellan2 transmitter (45). */
 juce::String pellan2Manifest (const char* version)
 {
@@ -122,6 +134,36 @@ TEST_F (SettingsPageClasses, EachClassShowsItsPageWithItsKeyAndTheOthersTheNoDev
         EXPECT_EQ (p.getConsolePage().shown.get(), DeviceClass::isConsole (c.deviceClass)) << "class " << c.deviceClass;
         EXPECT_EQ (p.saveToMicrophoneButton.isVisible(), c.deviceClass == DeviceClass::marvenPlus) << "class " << c.deviceClass;
     }
+}
+
+TEST_F (SettingsPageClasses, APageIsBuiltWhenItsClassIsFirstShownAndKeptWhileOthersShow)
+{
+    // A container that never showed a device holds no page; showing one builds that page
+    // alone (none for a class shown by the header and the firmware block only).
+    const std::pair<uint32_t, size_t> cases[] = {{DeviceClass::zantor, 1}, {1, 1}, {5, 1}, {7, 1}, {15, 1}, {21, 1}, {27, 1}, {9, 0}, {0, 0}};
+    for (const auto& [deviceClass, built] : cases)
+    {
+        auto& p = makePage();
+        EXPECT_TRUE (builtDevicePages (p).empty()) << "class " << deviceClass;
+        p.deviceKey.set (deviceClass == 0 ? emptySessionKey : BaseSessionInfo::UID{4000 + (int32_t)deviceClass, deviceClass});
+        EXPECT_EQ (builtDevicePages (p).size(), built) << "class " << deviceClass;
+    }
+
+    // A page built once stays: shown again it is the same page, laid out over the area.
+    auto& p = makePage();
+    const BaseSessionInfo::UID switcher{4029, DeviceClass::zantor}, receiver{4007, DeviceClass::ostrelRx};
+    p.deviceKey.set (switcher);
+    const auto first = builtDevicePages (p);
+    ASSERT_EQ (first.size(), 1u);
+    p.deviceKey.set (receiver);
+    EXPECT_EQ (builtDevicePages (p).size(), 2u);
+    EXPECT_FALSE (first[0]->isVisible());
+    p.deviceKey.set (switcher);
+    EXPECT_EQ (builtDevicePages (p).size(), 2u);
+    EXPECT_EQ (&p.getZantorPage(), first[0]);
+    EXPECT_TRUE (first[0]->isVisible());
+    EXPECT_EQ (p.getZantorPage().deviceKey.get(), switcher);
+    EXPECT_EQ (first[0]->getBounds(), p.getLocalBounds());
 }
 
 TEST_F (SettingsPageClasses, AVarnelReceiverInItsChargingCaseShowsNoPairingRows)

@@ -55,6 +55,18 @@ void settingsPageHandKey (Property_Base<BaseSessionInfo::UID>& pageKey, bool sho
 {
     pageKey.set (shown ? key : emptySessionKey);
 }
+
+/** Shows a page with the key or hides it with the no-device key; a page never built is
+    built only to be shown. */
+template <typename Page>
+void showPage (OnFirstUse<Page>& page, bool shown, BaseSessionInfo::UID key)
+{
+    if (auto* built = shown ? &page.get() : page.ifBuilt())
+    {
+        built->setVisible (shown);
+        settingsPageHandKey (built->deviceKey, shown, key);
+    }
+}
 } // namespace
 
 SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmware, sigslot::signal<>& firmwareWindow,
@@ -64,6 +76,71 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
     , hidDevices (hid)
     , firmwareData (firmware)
     , openFirmwareWindow (firmwareWindow)
+    , rimbelPage ([this]
+                  {
+        auto page = std::make_unique<RimbelSettings> (session);
+        addContentPage (*page);
+        return page; })
+    , consolePage ([this]
+                   {
+        auto page = std::make_unique<HalvexSettings> (session);
+        addFullPage (*page);
+        return page; })
+    , talvoGo2Page ([this]
+                    {
+        auto page = std::make_unique<TalvoGo2Settings> (session);
+        addContentPage (*page);
+        return page; })
+    , marvenPlusPage ([this]
+                      {
+        auto page = std::make_unique<MarvenPlusSettings> (session);
+        addContentPage (*page);
+        connections.emplace_back (page->settingsChanged.connect ([this]
+                                                                 { saveToMicrophoneButton.setEnabled (true); }));
+        return page; })
+    , pellan2Page ([this, diagnostics = &startDiagnostics, formatter = &diskFormatter]
+                   {
+        auto page = std::make_unique<Pellan2Settings> (session, *diagnostics, powerTargetKey, *formatter, pageHidden);
+        addContentPage (*page);
+        // Its height changes with its transmitter rows.
+        page->addComponentListener (this);
+        return page; })
+    , ostrelPage ([this, diagnostics = &startDiagnostics]
+                  {
+        auto page = std::make_unique<OstrelSettings> (session, *diagnostics, powerTargetKey, pageHidden);
+        if (informationSite != nullptr)
+            page->setInformationSite (informationSite, *informationOpener);
+        addContentPage (*page);
+        return page; })
+    , lumeoPage ([this, diagnostics = &startDiagnostics, formatter = &diskFormatter]
+                 {
+        auto page = makeLumeoSettings (session, *diagnostics, powerTargetKey, *formatter, pageHidden);
+        addContentPage (*page);
+        page->addComponentListener (this);
+        return page; })
+    , varnelPage ([this, diagnostics = &startDiagnostics, formatter = &diskFormatter]
+                  {
+        auto page = makeVarnelSettings (session, *diagnostics, powerTargetKey, *formatter, pageHidden);
+        if (informationSite != nullptr)
+            page->setInformationSite (informationSite, *informationOpener);
+        addContentPage (*page);
+        page->addComponentListener (this);
+        return page; })
+    , belvixPage ([this, audioSetup = &audioSetupOpen]
+                  {
+        auto page = std::make_unique<BelvixUsbSettings> (*audioSetup, "Belvix USB", SettingsGlyphs::makeMicrophonePicture (false));
+        addFullPage (*page);
+        return page; })
+    , arvolaPage ([this, audioSetup = &audioSetupOpen]
+                  {
+        auto page = std::make_unique<BelvixUsbSettings> (*audioSetup, "Arvola 5th Gen", SettingsGlyphs::makeMicrophonePicture (true));
+        addFullPage (*page);
+        return page; })
+    , zantorPage ([this, uiMode = &zantorUIMode, appSettings = &settings]
+                  {
+        auto page = std::make_unique<ZantorSettings> (session, *uiMode, *appSettings);
+        addFullPage (*page);
+        return page; })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     setOpaque (true);
@@ -71,20 +148,9 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
     updateNowButton.setButtonText (juce::translate ("Update Now"));
     updateNowButton.setComponentID ("regularFontStyle");
     firmwareBand = std::make_unique<FillComponent> (AppColours::get (14), FillComponent::rectangle, 3.0f);
-    rimbelPage = std::make_unique<RimbelSettings> (session);
-    consolePage = std::make_unique<HalvexSettings> (session);
-    talvoGo2Page = std::make_unique<TalvoGo2Settings> (session);
-    marvenPlusPage = std::make_unique<MarvenPlusSettings> (session);
     saveToMicrophoneButton.setButtonText (juce::translate ("SAVE_TO_MICROPHONE"));
-    pellan2Page = std::make_unique<Pellan2Settings> (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
-    ostrelPage = std::make_unique<OstrelSettings> (session, startDiagnostics, powerTargetKey, pageHidden);
-    lumeoPage = makeLumeoSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
-    varnelPage = makeVarnelSettings (session, startDiagnostics, powerTargetKey, diskFormatter, pageHidden);
     for (int i = 0; i < 2; ++i)
         txPairingRows[(size_t)i] = std::make_unique<WirelessTxPairing> (session, i);
-    belvixPage = std::make_unique<BelvixUsbSettings> (audioSetupOpen, "Belvix USB", SettingsGlyphs::makeMicrophonePicture (false));
-    arvolaPage = std::make_unique<BelvixUsbSettings> (audioSetupOpen, "Arvola 5th Gen", SettingsGlyphs::makeMicrophonePicture (true));
-    zantorPage = std::make_unique<ZantorSettings> (session, zantorUIMode, settings);
     contentBackground = makeFillComponent (AppColours::get (32));
 
     content.addAndMakeVisible (*contentBackground);
@@ -94,25 +160,14 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
     content.addChildComponent (upToDateLabel);
     content.addAndMakeVisible (updateAvailableLabel);
     content.addAndMakeVisible (updateNowButton);
-    for (juce::Component* page : std::initializer_list<juce::Component*>{rimbelPage.get(), talvoGo2Page.get(), marvenPlusPage.get(), pellan2Page.get(),
-                                                                         ostrelPage.get(), lumeoPage.get(), varnelPage.get()})
+    for (juce::Component* child : std::initializer_list<juce::Component*>{&saveToMicrophoneButton, txPairingRows[0].get(), txPairingRows[1].get()})
     {
-        page->setVisible (false);
-        content.addChildComponent (*page);
-    }
-    for (juce::Component* page : std::initializer_list<juce::Component*>{consolePage.get(), belvixPage.get(), arvolaPage.get(), zantorPage.get(),
-                                                                         &saveToMicrophoneButton, txPairingRows[0].get(), txPairingRows[1].get()})
-    {
-        page->setVisible (false);
-        addChildComponent (*page);
+        child->setVisible (false);
+        addChildComponent (*child);
     }
     viewport.setViewedComponent (&content, false);
     viewport.setScrollBarsShown (true, false, false, false);
     addAndMakeVisible (viewport);
-    // The Lumeo and Varnel pages change their height with their transmitter sub-pages.
-    lumeoPage->addComponentListener (this);
-    varnelPage->addComponentListener (this);
-    pellan2Page->addComponentListener (this);
 
     connections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
                                                                { dropNameConnection(); }));
@@ -123,10 +178,8 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
     saveToMicrophoneButton.onClick = [this]
     {
         saveToMicrophoneButton.setEnabled (false);
-        marvenPlusPage->saveRequested();
+        marvenPlusPage.get().saveRequested();
     };
-    connections.emplace_back (marvenPlusPage->settingsChanged.connect ([this]
-                                                                       { saveToMicrophoneButton.setEnabled (true); }));
     applyLookAndFeel();
     updateHeaderIcon();
 }
@@ -136,17 +189,82 @@ SettingsPage::~SettingsPage()
     CORVANE_ASSERT_MESSAGE_THREAD();
     // Every page lets go of its device before anything here goes.
     deviceKey.set (emptySessionKey);
-    lumeoPage->removeComponentListener (this);
-    varnelPage->removeComponentListener (this);
-    pellan2Page->removeComponentListener (this);
+    for (juce::Component* page : std::initializer_list<juce::Component*>{lumeoPage.ifBuilt(), varnelPage.ifBuilt(), pellan2Page.ifBuilt()})
+        if (page != nullptr)
+            page->removeComponentListener (this);
     nameConnection.disconnect();
     connections.clear();
 }
 
+void SettingsPage::addFullPage (juce::Component& page)
+{
+    // Under the save button, the pairing rows and the viewport, as when every page was built
+    // at once.
+    page.setVisible (false);
+    addChildComponent (page, getIndexOfChildComponent (&saveToMicrophoneButton));
+    page.setBounds (getLocalBounds());
+}
+
+void SettingsPage::addContentPage (juce::Component& page)
+{
+    page.setVisible (false);
+    content.addChildComponent (page);
+}
+
+Pellan2Settings& SettingsPage::getPellan2Page()
+{
+    return pellan2Page.get();
+}
+RimbelSettings& SettingsPage::getRimbelPage()
+{
+    return rimbelPage.get();
+}
+TalvoGo2Settings& SettingsPage::getTalvoGo2Page()
+{
+    return talvoGo2Page.get();
+}
+MarvenPlusSettings& SettingsPage::getMarvenPlusPage()
+{
+    return marvenPlusPage.get();
+}
+OstrelSettings& SettingsPage::getOstrelPage()
+{
+    return ostrelPage.get();
+}
+LumeoSettings& SettingsPage::getLumeoPage()
+{
+    return lumeoPage.get();
+}
+VarnelSettings& SettingsPage::getVarnelPage()
+{
+    return varnelPage.get();
+}
+HalvexSettings& SettingsPage::getConsolePage()
+{
+    return consolePage.get();
+}
+BelvixUsbSettings& SettingsPage::getBelvixPage()
+{
+    return belvixPage.get();
+}
+BelvixUsbSettings& SettingsPage::getArvolaPage()
+{
+    return arvolaPage.get();
+}
+ZantorSettings& SettingsPage::getZantorPage()
+{
+    return zantorPage.get();
+}
+
 void SettingsPage::setInformationSite (Property_Base<juce::String>& site, DesktopOpener& opener)
 {
-    ostrelPage->setInformationSite (&site, opener);
-    varnelPage->setInformationSite (&site, opener);
+    // Kept for the pages not built yet.
+    informationSite = &site;
+    informationOpener = &opener;
+    if (auto* page = ostrelPage.ifBuilt())
+        page->setInformationSite (&site, opener);
+    if (auto* page = varnelPage.ifBuilt())
+        page->setInformationSite (&site, opener);
 }
 
 void SettingsPage::dropNameConnection()
@@ -188,27 +306,16 @@ void SettingsPage::showDevice (UID key)
     using namespace DeviceClass;
     const auto c = key.deviceClass;
     const bool rimbelShown = c == rimbel, talvoShown = c == talvoGo2, marvenShown = c == marvenPlus;
-    rimbelPage->setVisible (rimbelShown);
-    settingsPageHandKey (rimbelPage->deviceKey, rimbelShown, key);
-    talvoGo2Page->setVisible (talvoShown);
-    settingsPageHandKey (talvoGo2Page->deviceKey, talvoShown, key);
-    marvenPlusPage->setVisible (marvenShown);
-    settingsPageHandKey (marvenPlusPage->deviceKey, marvenShown, key);
+    showPage (rimbelPage, rimbelShown, key);
+    showPage (talvoGo2Page, talvoShown, key);
+    showPage (marvenPlusPage, marvenShown, key);
     saveToMicrophoneButton.setVisible (marvenShown);
     saveToMicrophoneButton.setEnabled (false);
 
-    const bool pellan2Shown = c == pellan2Rx || c == pellan2Tx;
-    pellan2Page->setVisible (pellan2Shown);
-    settingsPageHandKey (pellan2Page->deviceKey, pellan2Shown, key);
-    const bool ostrelShown = c == ostrelRx || c == ostrelTx;
-    ostrelPage->setVisible (ostrelShown);
-    settingsPageHandKey (ostrelPage->deviceKey, ostrelShown, key);
-    const bool varnelShown = c >= varnelRx && c <= dolvar;
-    varnelPage->setVisible (varnelShown);
-    settingsPageHandKey (varnelPage->deviceKey, varnelShown, key);
-    const bool lumeoShown = c == lumeoRx;
-    lumeoPage->setVisible (lumeoShown);
-    settingsPageHandKey (lumeoPage->deviceKey, lumeoShown, key);
+    showPage (pellan2Page, c == pellan2Rx || c == pellan2Tx, key);
+    showPage (ostrelPage, c == ostrelRx || c == ostrelTx, key);
+    showPage (varnelPage, c >= varnelRx && c <= dolvar, key);
+    showPage (lumeoPage, c == lumeoRx, key);
 
     // A receiver sitting in its charging case pairs nothing.
     const bool pairing = c == ostrelRx || c == lumeoRx || ((c == varnelRx || c == pellan3Rx) && !slot.wireless.nestraPresent.get());
@@ -219,12 +326,16 @@ void SettingsPage::showDevice (UID key)
     }
 
     const bool console = isConsole (c);
-    consolePage->setVisible (console);
-    consolePage->shown.set (consolePage->isVisible());
-    belvixPage->setVisible (c == belvixUsb);
-    arvolaPage->setVisible (c == arvolaFifthGen);
-    zantorPage->setVisible (c == zantor);
-    settingsPageHandKey (zantorPage->deviceKey, c == zantor, key);
+    if (auto* page = console ? &consolePage.get() : consolePage.ifBuilt())
+    {
+        page->setVisible (console);
+        page->shown.set (page->isVisible());
+    }
+    if (auto* page = c == belvixUsb ? &belvixPage.get() : belvixPage.ifBuilt())
+        page->setVisible (c == belvixUsb);
+    if (auto* page = c == arvolaFifthGen ? &arvolaPage.get() : arvolaPage.ifBuilt())
+        page->setVisible (c == arvolaFifthGen);
+    showPage (zantorPage, c == zantor, key);
     viewport.setVisible (!(console || c == belvixUsb || c == arvolaFifthGen || c == zantor));
 
     resized();
@@ -299,14 +410,17 @@ void SettingsPage::paint (juce::Graphics& g)
 void SettingsPage::resized()
 {
     const int w = getWidth(), h = getHeight();
-    for (juce::Component* page : std::initializer_list<juce::Component*>{consolePage.get(), belvixPage.get(), arvolaPage.get(), zantorPage.get()})
-        page->setBounds (getLocalBounds());
+    for (juce::Component* page : std::initializer_list<juce::Component*>{consolePage.ifBuilt(), belvixPage.ifBuilt(), arvolaPage.ifBuilt(),
+                                                                         zantorPage.ifBuilt()})
+        if (page != nullptr)
+            page->setBounds (getLocalBounds());
 
     int y = 0;
-    for (juce::Component* page : std::initializer_list<juce::Component*>{rimbelPage.get(), talvoGo2Page.get(), pellan2Page.get(), ostrelPage.get(),
-                                                                         varnelPage.get(), lumeoPage.get(), marvenPlusPage.get()})
+    for (juce::Component* page : std::initializer_list<juce::Component*>{rimbelPage.ifBuilt(), talvoGo2Page.ifBuilt(), pellan2Page.ifBuilt(),
+                                                                         ostrelPage.ifBuilt(), varnelPage.ifBuilt(), lumeoPage.ifBuilt(),
+                                                                         marvenPlusPage.ifBuilt()})
     {
-        if (!page->isVisible())
+        if (page == nullptr || !page->isVisible())
             continue;
         page->setBounds (0, y, w, page->getHeight());
         y += page->getHeight();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The settings container of the page area: it builds each device page once and shows the
-// page of the selected device's class, giving it the device's key while it is shown and the
+// The settings container of the page area: it builds each device page once, when first
+// shown (or asked for), and shows the page of the selected device's class, giving it the device's key while it is shown and the
 // no-device key while it is hidden. Above the page it draws a header with the device's model
 // name (and an RX or TX badge), below it the device's firmware version with an update
 // notice and an "Update Now" button; for the Marven+ it also shows "SAVE_TO_MICROPHONE" in
@@ -16,6 +16,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/OnFirstUse.h"
 #include "ui/common/ZantorUIMode.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -89,18 +90,19 @@ public:
     /** Returns true when the last shown device has a newer firmware available. */
     bool isUpdateAvailable() const noexcept { return updateAvailable; }
 
-    Pellan2Settings& getPellan2Page() noexcept { return *pellan2Page; }
-    RimbelSettings& getRimbelPage() noexcept { return *rimbelPage; }
-    TalvoGo2Settings& getTalvoGo2Page() noexcept { return *talvoGo2Page; }
-    MarvenPlusSettings& getMarvenPlusPage() noexcept { return *marvenPlusPage; }
-    OstrelSettings& getOstrelPage() noexcept { return *ostrelPage; }
-    LumeoSettings& getLumeoPage() noexcept { return *lumeoPage; }
-    VarnelSettings& getVarnelPage() noexcept { return *varnelPage; }
+    // Each device page is built when first shown or first asked for here.
+    Pellan2Settings& getPellan2Page();
+    RimbelSettings& getRimbelPage();
+    TalvoGo2Settings& getTalvoGo2Page();
+    MarvenPlusSettings& getMarvenPlusPage();
+    OstrelSettings& getOstrelPage();
+    LumeoSettings& getLumeoPage();
+    VarnelSettings& getVarnelPage();
     WirelessTxPairing& getTxPairingRow (int i) noexcept { return *txPairingRows[(size_t)i]; }
-    HalvexSettings& getConsolePage() noexcept { return *consolePage; }
-    BelvixUsbSettings& getBelvixPage() noexcept { return *belvixPage; }
-    BelvixUsbSettings& getArvolaPage() noexcept { return *arvolaPage; }
-    ZantorSettings& getZantorPage() noexcept { return *zantorPage; }
+    HalvexSettings& getConsolePage();
+    BelvixUsbSettings& getBelvixPage();
+    BelvixUsbSettings& getArvolaPage();
+    ZantorSettings& getZantorPage();
     juce::Viewport& getViewport() noexcept { return viewport; }
     juce::Component& getContent() noexcept { return content; }
 
@@ -121,18 +123,26 @@ private:
     std::unique_ptr<juce::Drawable> headerIcon;
     bool updateAvailable = false;
 
-    std::unique_ptr<RimbelSettings> rimbelPage;
-    std::unique_ptr<HalvexSettings> consolePage;
-    std::unique_ptr<TalvoGo2Settings> talvoGo2Page;
-    std::unique_ptr<MarvenPlusSettings> marvenPlusPage;
-    std::unique_ptr<Pellan2Settings> pellan2Page;
-    std::unique_ptr<OstrelSettings> ostrelPage;
-    std::unique_ptr<LumeoSettings> lumeoPage;
-    std::unique_ptr<VarnelSettings> varnelPage;
+    /** Adds a page that covers the whole area, hidden, at full size, under the other children. */
+    void addFullPage (juce::Component& page);
+    /** Adds a page that lies in the scrolled content above the firmware block, hidden. */
+    void addContentPage (juce::Component& page);
+
+    Property_Base<juce::String>* informationSite = nullptr;
+    DesktopOpener* informationOpener = nullptr;
+
+    OnFirstUse<RimbelSettings> rimbelPage;
+    OnFirstUse<HalvexSettings> consolePage;
+    OnFirstUse<TalvoGo2Settings> talvoGo2Page;
+    OnFirstUse<MarvenPlusSettings> marvenPlusPage;
+    OnFirstUse<Pellan2Settings> pellan2Page;
+    OnFirstUse<OstrelSettings> ostrelPage;
+    OnFirstUse<LumeoSettings> lumeoPage;
+    OnFirstUse<VarnelSettings> varnelPage;
     std::array<std::unique_ptr<WirelessTxPairing>, 2> txPairingRows;
-    std::unique_ptr<BelvixUsbSettings> belvixPage;
-    std::unique_ptr<BelvixUsbSettings> arvolaPage;
-    std::unique_ptr<ZantorSettings> zantorPage;
+    OnFirstUse<BelvixUsbSettings> belvixPage;
+    OnFirstUse<BelvixUsbSettings> arvolaPage;
+    OnFirstUse<ZantorSettings> zantorPage;
     juce::Viewport viewport;
     juce::Component content;
     sigslot::scoped_connection nameConnection;
