@@ -152,7 +152,7 @@ void FirmwareDataOTA::requestDownload (std::optional<HidDeviceInfo> device, bool
         return;
     const auto id = device->productId;
     const bool accepted = (onlineAllowed || usesOsImage (id)) && hasOnlineFirmware (id) && !storedOnly && !usesStoredImage (id);
-    useStoredImage.emplace (id, false);
+    useStoredImage.addIfAbsent (id);
     if (!accepted)
     {
         noDownload();
@@ -345,7 +345,7 @@ std::unique_ptr<juce::InputStream> FirmwareDataOTA::takeImageStream (std::option
     if (!device.has_value())
         return nullptr;
     const auto id = device->productId;
-    useStoredImage.emplace (id, false);
+    useStoredImage.addIfAbsent (id);
     if (!((onlineAllowed || usesOsImage (id)) && hasOnlineFirmware (id) && !usesStoredImage (id)))
         return getEmbeddedFirmwareImage (id, false);
 
@@ -409,14 +409,13 @@ FirmwareVersion FirmwareDataOTA::getAvailableVersion (uint16_t deviceType)
     const auto online = FirmwareVersion::fromString (versionText);
     const auto stored = getEmbeddedFirmwareVersion (deviceType);
     const bool storedIsNewer = online < stored;
-    useStoredImage[deviceType] = storedIsNewer;
+    useStoredImage.set (deviceType, storedIsNewer);
     return storedIsNewer ? stored : online;
 }
 
 bool FirmwareDataOTA::usesStoredImage (uint16_t deviceType) const
 {
-    const auto it = useStoredImage.find (deviceType);
-    return it != useStoredImage.end() && it->second;
+    return useStoredImage.usesStored (deviceType);
 }
 
 juce::String getManifestName (uint16_t t)

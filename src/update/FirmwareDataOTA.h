@@ -98,8 +98,44 @@ public:
     const bool testingChannel;
 
     /** Per device type: true when the stored image is newer than the online one, so an
-        update uses the stored image. Filled by getAvailableVersion; absent reads as false. */
-    std::map<uint16_t, bool> useStoredImage;
+        update uses the stored image; absent reads as false. Filled by getAvailableVersion on
+        the message thread and read by takeImageStream on the updater's thread, hence its lock. */
+    class StoredImageChoices
+    {
+    public:
+        void set (uint16_t deviceType, bool stored)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            choices[deviceType] = stored;
+        }
+        /** Records false for a type not seen yet. */
+        void addIfAbsent (uint16_t deviceType)
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            choices.emplace (deviceType, false);
+        }
+        bool usesStored (uint16_t deviceType) const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            const auto it = choices.find (deviceType);
+            return it != choices.end() && it->second;
+        }
+        void clear()
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            choices.clear();
+        }
+        bool empty() const
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            return choices.empty();
+        }
+
+    private:
+        mutable std::mutex lock;
+        std::map<uint16_t, bool> choices;
+    };
+    StoredImageChoices useStoredImage;
 
     /** Marks the manifests as awaited: they come later, through setManifests. Message
         thread, right after construction. */

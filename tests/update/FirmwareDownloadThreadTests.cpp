@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 using firmware_testing::deviceOfType;
@@ -84,4 +87,38 @@ TEST (FirmwareDownloadThreads, ARequestWhileACachedArchiveIsCheckedGetsItsOwnIma
     EXPECT_EQ (bytes, image);
     const auto paths = server.getRequestedPaths();
     EXPECT_TRUE (paths.contains ("/belvix.bin")) << paths.joinIntoString (",");
+}
+
+// The updater's thread takes its image while the firmware window asks the versions of other
+// models: both read and record which image each model uses.
+TEST (FirmwareDownloadThreads, TheUpdatersImageIsTakenWhileTheWindowAsksVersions)
+{
+    auto* root = new juce::DynamicObject();
+    root->setProperty ("rimbel-manifest", channelEntry ("127.0.0.1:9/rimbel.bin", "127.0.0.1:9/rimbel.md5"));
+    root->setProperty ("belvix-usb-manifest", channelEntry ("127.0.0.1:9/belvix.bin", "127.0.0.1:9/belvix.md5"));
+    const auto manifest = juce::JSON::toString (juce::var (root));
+    FirmwareDataOTA catalogue (true, manifest, {}, {}, false, false);
+    const auto available = catalogue.getAvailableVersion (35);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> taken{0};
+    std::thread updater ([&]
+                         {
+                             while (!stop.load())
+                             {
+                                 // No download was made: nothing is handed over.
+                                 if (catalogue.takeImageStream (deviceOfType (74)) != nullptr)
+                                     taken.fetch_add (1);
+                             } });
+    for (int i = 0; i < 2000; ++i)
+    {
+        EXPECT_EQ (catalogue.getAvailableVersion (35), available);
+        if (i % 100 == 0)
+            catalogue.setManifests (true, manifest, {}, {});
+    }
+    stop.store (true);
+    updater.join();
+
+    EXPECT_EQ (taken.load(), 0);
+    EXPECT_FALSE (catalogue.usesStoredImage (74));
 }
