@@ -259,7 +259,7 @@ TEST_F (WirelessPageRig, ChangesOnTheUnitReachTheirTiles)
         const auto key = c.transmitter ? tx : rx;
         showOnPage (key);
         unitOf (key).setParameter (c.parameter, c.value);
-        deviceOf (key).update();
+        ASSERT_TRUE (readAgain (key)) << c.name;
         // A poll right after a write of the same setting is dropped once, by the device's rule.
         deviceOf (key).refreshFromDevice (true);
         deviceOf (key).refreshFromDevice (true);
@@ -316,8 +316,7 @@ TEST_F (WirelessPageRig, BadValuesFromTheUnitAreShownSafelyAndNothingGoesBack)
     for (auto value : {std::vector<uint8_t>{0, 9}, std::vector<uint8_t>{1, 200}, std::vector<uint8_t>{2, 37}})
     {
         rxUnit.setParameter (5, value);
-        deviceOf (rx).update();
-        testing_support::deliverPostedMessages();
+        ASSERT_TRUE (readAgain (rx));
         if (value[0] == 0)
         {
             EXPECT_EQ (page.getCoarseGainButton().getButtonText(), "");
@@ -343,8 +342,7 @@ TEST_F (WirelessPageRig, BadValuesFromTheUnitAreShownSafelyAndNothingGoesBack)
     auto& txUnit = unitOf (tx);
     txUnit.setParameter (0, {255});
     txUnit.setParameter (12, {17});
-    deviceOf (tx).update();
-    testing_support::deliverPostedMessages();
+    ASSERT_TRUE (readAgain (tx));
     EXPECT_EQ (page.getLedsButton().getButtonText(), "");
     EXPECT_EQ (page.getBatteryIndicator().level.get(), 255);
 

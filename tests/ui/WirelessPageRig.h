@@ -86,6 +86,17 @@ protected:
     Session::DeviceSlot& slotOf (UID key) { return session().getDeviceState (key); }
     WirelessDevice& deviceOf (UID key) { return dynamic_cast<WirelessDevice&> (*slotOf (key).device); }
 
+    /** The device reads every setting of its unit again; waits (bounded) until what it read
+        is applied, since the read runs on the unit's own queue. */
+    bool readAgain (UID key)
+    {
+        deviceOf (key).update();
+        const bool applied = testing_support::runMessageLoopUntil ([&]
+                                                                   { return !deviceOf (key).hasQueuedRequests(); });
+        testing_support::deliverPostedMessages();
+        return applied;
+    }
+
     /** Builds the page 700 wide, as the settings container would. */
     Pellan2Settings& makePage()
     {
