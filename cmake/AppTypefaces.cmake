@@ -60,3 +60,23 @@ function(corvane_bundle_typefaces target)
             VERBATIM)
     endif()
 endfunction()
+
+# For programs that share one output folder (a test program and its thread tests): the
+# typefaces are copied there once, by a target of its own that each program waits for, so
+# two programs linked side by side never empty and fill the folder at the same time.
+function(corvane_bundle_typefaces_shared name dir)
+    set(stamp ${dir}/fonts.stamp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${dir}/fonts
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${CORVANE_TYPEFACE_DIR} ${dir}/fonts
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${_corvane_typeface_files}
+        VERBATIM)
+    add_custom_target(${name} DEPENDS ${stamp})
+    add_dependencies(${name} corvane_typefaces)
+    foreach(target IN LISTS ARGN)
+        if(TARGET ${target})
+            add_dependencies(${target} ${name})
+        endif()
+    endforeach()
+endfunction()

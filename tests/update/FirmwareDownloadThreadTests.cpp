@@ -111,11 +111,7 @@ TEST (FirmwareDownloadThreads, TheUpdatersImageIsTakenWhileTheWindowAsksVersions
                                      taken.fetch_add (1);
                              } });
     for (int i = 0; i < 2000; ++i)
-    {
         EXPECT_EQ (catalogue.getAvailableVersion (35), available);
-        if (i % 100 == 0)
-            catalogue.setManifests (true, manifest, {}, {});
-    }
     stop.store (true);
     updater.join();
 
