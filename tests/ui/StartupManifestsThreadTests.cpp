@@ -56,7 +56,7 @@ struct HeldService
     std::condition_variable changed;
     bool open = false;
     juce::String offered = "2.1.0";
-    int asked = 0;
+    int asked = 0, returned = 0;
 
     juce::String fetch (const juce::String& fileName, const UpdateService& service)
     {
@@ -68,6 +68,8 @@ struct HeldService
         // Polls the start's give-up flag as the HTTP client's call-back does.
         while (!open && !(service.givenUp != nullptr && service.givenUp->load()))
             changed.wait_for (guard, std::chrono::milliseconds (10));
+        ++returned;
+        changed.notify_all();
         if (!open)
             return {};
         return fileName == devicesManifestFileName ? devicesManifestOffering (offered) : juce::String (consoleManifest);
@@ -78,6 +80,14 @@ struct HeldService
         const std::lock_guard<std::mutex> guard (lock);
         open = true;
         changed.notify_all();
+    }
+
+    /** Waits (bounded) until every fetch asked of the service has returned. */
+    bool allReturned()
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        return changed.wait_for (guard, std::chrono::seconds (5), [this]
+                                 { return returned >= asked; });
     }
 
     int timesAsked()
@@ -162,7 +172,7 @@ TEST_F (StartupManifestsTest, TheWindowIsUpWhileTheServiceIsSilentAndTheManifest
     app->initialise ({});
     ASSERT_NE (app->getMainWindow(), nullptr);
     ASSERT_TRUE (waitUntilAsked());
-    testing_support::pumpMessages (50);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
 
     // The window answers while the service is silent; nothing the manifests decide is there yet.
     EXPECT_TRUE (app->getMainWindow()->isVisible());
@@ -219,7 +229,7 @@ TEST_F (StartupManifestsTest, AQuitBeforeTheManifestsAreInLosesNothing)
     // gone window and engine nor at the updater and catalogue the application keeps.
     app->shutdown();
     service_.release();
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (service_.allReturned());
     ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (app->getMainWindow(), nullptr);
     EXPECT_EQ (app->getEngine(), nullptr);

@@ -21,7 +21,7 @@ namespace storage_question_testing
 struct HeldVolumes
 {
     std::mutex lock;
-    std::condition_variable released;
+    std::condition_variable released, answered;
     bool open = false;
     std::map<juce::String, VolumeSpace> spaces;
     std::vector<juce::String> askedPaths;
@@ -40,6 +40,7 @@ struct HeldVolumes
             if (const auto found = spaces.find (path); found != spaces.end())
                 answer = found->second;
             ++returned;
+            answered.notify_all();
             return answer;
         };
     }
@@ -55,14 +56,9 @@ struct HeldVolumes
 
     bool allReturned (int timeoutMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-        while (returned.load() < asked.load())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        }
-        return true;
+        std::unique_lock<std::mutex> guard (lock);
+        return answered.wait_for (guard, std::chrono::milliseconds (timeoutMs), [this]
+                                  { return returned.load() >= asked.load(); });
     }
 
     ~HeldVolumes()
@@ -102,7 +98,7 @@ TEST_F (WirelessPageRig, StorageRowShowsCalculatingUntilASlowVolumeAnswersThenIt
     // the page stays usable (the volume is located, only its size is awaited).
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return volumes.asked.load() > 0; }));
-    testing_support::pumpMessages (50);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_TRUE (row.isAskingVolumeSpace());
     EXPECT_EQ (row.getRemainingLabel().getText(), "Calculating...");
     EXPECT_EQ (row.getProgress(), -1.0);
