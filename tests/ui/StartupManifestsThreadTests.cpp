@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -39,6 +40,17 @@ juce::String devicesManifestOffering (const juce::String& offered)
 }
 
 const char* const consoleManifest = R"({ "master-version": { "os-version": "3.4.5" } })";
+
+/** The keys of the USB devices the session has taken in. A switcher that another test
+    program serves on loopback meanwhile may join through discovery; it is not what these
+    tests hold back. */
+std::vector<BaseSessionInfo::UID> usbDeviceKeys (Session& session)
+{
+    auto keys = session.getConnectedDeviceKeys();
+    std::erase_if (keys, [] (BaseSessionInfo::UID key)
+                   { return key.deviceClass == DeviceClass::zantor; });
+    return keys;
+}
 
 juce::String knownVersionOf (uint16_t productId)
 {
@@ -183,7 +195,7 @@ TEST_F (StartupManifestsTest, TheWindowIsUpWhileTheServiceIsSilentAndTheManifest
     std::vector<BaseSessionInfo::UID> required;
     auto watch = session.updateRequired.connect ([&required] (BaseSessionInfo::UID key)
                                                  { required.push_back (key); });
-    EXPECT_TRUE (session.getConnectedDeviceKeys().empty()) << "the console waits for what its manifest says";
+    EXPECT_TRUE (usbDeviceKeys (session).empty()) << "the console waits for what its manifest says";
 
     service_.release();
     ASSERT_TRUE (waitForManifests());
@@ -194,7 +206,7 @@ TEST_F (StartupManifestsTest, TheWindowIsUpWhileTheServiceIsSilentAndTheManifest
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return !required.empty(); }));
     EXPECT_TRUE (DeviceClass::isConsole (required.front().deviceClass)) << "the console is held for its update, as its manifest says";
-    EXPECT_TRUE (session.getConnectedDeviceKeys().empty());
+    EXPECT_TRUE (usbDeviceKeys (session).empty());
 }
 
 TEST_F (StartupManifestsTest, ARestartBeforeTheManifestsAreInDropsThem)
