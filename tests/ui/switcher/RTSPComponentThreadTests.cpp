@@ -365,6 +365,7 @@ TEST_F (PreviewLifecycle, ClosingWhileTheRunIsHeldReturnsAtOnceAndTheStreamIsFre
 // is closed once the run ends, and a preview opened again streams as before.
 TEST_F (PreviewLifecycle, ClosingWhileStuckOnASilentSwitcherFreesTheStreamAndAReopenedPreviewShowsPictures)
 {
+    ASSERT_TRUE (server.start (PreviewStreamServer::Mode::video, clip, lifecycleUser, lifecyclePassword));
     emulators::QuietTcpPeer quiet;
     ASSERT_NE (quiet.port(), 0);
     makePreview (quiet.port());
@@ -385,7 +386,6 @@ TEST_F (PreviewLifecycle, ClosingWhileStuckOnASilentSwitcherFreesTheStreamAndARe
                                       5000))
         << "the stream's connection was closed, not left open";
 
-    ASSERT_TRUE (server.start (PreviewStreamServer::Mode::video, clip, lifecycleUser, lifecyclePassword));
     makePreview (server.getPort());
     preview->active = true;
     EXPECT_TRUE (waitForPicture()) << "a preview opened again shows the switcher's pictures";
