@@ -8,6 +8,7 @@
 #include "../tests/emulators/wireless/WirelessUnitEmulator.h"
 #include "LoopGapMeter.h"
 #include "MessageLoop.h"
+#include "core/DeviceClasses.h"
 #include "core/Session.h"
 #include "core/wireless/Pellan2BackUp.h"
 #include "core/wireless/Pellan2FactoryResetter.h"
@@ -19,8 +20,10 @@
 #include "switcher/Zantor.h"
 #include "switcher/ZantorDevices.h"
 #include "switcher/ZantorSFTPClient.h"
+#include "sync/RetiredThreads.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
+#include "ui/switcher/panels/preview/RTSPComponent.h"
 #include "ui/update/FirmwareUpdateRows.h"
 #include "ui/update/FirmwareUpdateWindow.h"
 #include "ui/wireless/WirelessDiagnosticsPanels.h"
@@ -657,3 +660,169 @@ static void BM_LoopGapButtonRecordingChoice (benchmark::State& state)
     reportPathGap (state, gap);
 }
 BENCHMARK (BM_LoopGapButtonRecordingChoice)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** The scene builder's preview of a switcher that takes the stream's connection and never
+    answers: the run waits inside FFmpeg's read (the clock stands still, so no time limit
+    ends it) until it is asked to end. */
+struct PreviewOnSilentSwitcher
+{
+    PreviewOnSilentSwitcher()
+    {
+        session.getZantorDevices().applyReplies ({{"127.0.0.1", R"(<zantor name="Stage" serial_no="Z1" sw_version="1.0.04.100"/>)", ZantorDevices::wired}});
+        deviceKey = {(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.1"), DeviceClass::zantor};
+    }
+
+    // Retired runs read this rig's clock until they end.
+    ~PreviewOnSilentSwitcher() { RetiredThreads::shared().waitUntilEmpty (5000); }
+
+    /** Opens a preview and waits until the switcher has taken its connection. */
+    std::unique_ptr<RTSPComponent> openHeld()
+    {
+        const auto before = quiet.connectionsTaken();
+        auto preview = std::make_unique<RTSPComponent> (session, deviceKey, PreviewStreamSettings{quiet.port(), "zpreview", "quenched"}, clock);
+        preview->active = true;
+        testing_support::runMessageLoopUntil ([&]
+                                              { return quiet.connectionsTaken() > before; },
+                                              5000);
+        return preview;
+    }
+
+    UnitsOnEmulator rig;
+    Property_Base<bool> suspended{false};
+    Session session{*rig.devices, suspended, {}, 2000};
+    emulators::QuietTcpPeer quiet;
+    ManualClock clock{1000.0};
+    Property_Base<BaseSessionInfo::UID> deviceKey{emptySessionKey};
+};
+} // namespace
+
+// The scene builder closes (its preview goes) while the stream waits for a switcher that
+// never answers; five closes, the longest gap. Before, the close asked the run to end and
+// waited for it (the run sees the request at FFmpeg's next 100 ms poll); after, the stream
+// is let go and freed once its run has ended, and the measure lasts until then.
+static void BM_LoopGapPreviewCloseOnSilentSwitcher (benchmark::State& state)
+{
+    const bool before = state.range (0) == 0;
+    PreviewOnSilentSwitcher rig;
+    double gap = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            auto preview = rig.openHeld();
+            gap = std::max (gap, longestGapDuring ([&]
+                                                   {
+                                                       if (before)
+                                                       {
+                                                           auto& stream = preview->getStream();
+                                                           stream.signalThreadShouldExit();
+                                                           stream.waitForThreadToExit (-1);
+                                                       }
+                                                       preview.reset(); },
+                                                   []
+                                                   { return RetiredThreads::shared().heldCount() == 0; },
+                                                   10000));
+        }
+    }
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (before ? "before: the close waits for the run" : "after: the run is let go");
+}
+BENCHMARK (BM_LoopGapPreviewCloseOnSilentSwitcher)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The waits that remain, measured: argument 0 a unit that answers, 1 one that has gone
+// quiet. Each is bounded by the exchanges' own time-outs.
+namespace
+{
+void reportUnitGap (benchmark::State& state, double gapMs)
+{
+    state.counters["longestGapMs"] = gapMs;
+    state.SetLabel (state.range (0) == 0 ? "unit answers" : "unit silent");
+}
+} // namespace
+
+// A wireless unit's object goes (the unit is ignored in the settings, or held for an
+// update) right after the user renamed it five times: the object runs the writes still
+// queued before it goes.
+static void BM_LoopGapUnitObjectGoesWithWritesQueued (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    auto& unit = rig.plug ("WL-1");
+    rig.devices->scan();
+    double gap = 0;
+    for (auto _ : state)
+    {
+        auto device = rig.attach (unit, false);
+        settleUnitObject (*device);
+        unit.setSilent (state.range (0) != 0);
+        for (int i = 0; i < 5; ++i)
+            device->deviceName = "Name " + juce::String (i);
+        gap = longestGapDuring ([&]
+                                { device.reset(); },
+                                []
+                                { return true; },
+                                20000);
+        unit.setSilent (false);
+    }
+    reportUnitGap (state, gap);
+}
+BENCHMARK (BM_LoopGapUnitObjectGoesWithWritesQueued)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The firmware window goes (only at exit: the main component keeps it for the app's life)
+// while its battery question to a new receiver's row is out.
+static void BM_LoopGapFirmwareWindowGoesWhileAsking (benchmark::State& state)
+{
+    double gap = 0;
+    for (auto _ : state)
+    {
+        auto w = std::make_unique<FirmwareWindowOnEmulator> (true);
+        auto& unit = w->rig.plug ("WL-1");
+        unit.setIntegrityAnswers (false, false);
+        unit.setSilent (state.range (0) != 0);
+        w->rig.devices->scan();
+        // The row asks its battery after its check delay: wait until that question is out
+        // (or, from a unit that answers, already answered).
+        testing_support::runMessageLoopUntil ([&]
+                                              {
+                                                  for (const auto& row : w->window.getContent().getRows())
+                                                      if (row->deviceKey.id == unit.deviceId())
+                                                          return w->window.getContent().isAskingUnits() || row->getBatteryCheckState() == 2;
+                                                  return false; },
+                                              20000);
+        gap = longestGapDuring ([&]
+                                { w.reset(); },
+                                []
+                                { return true; },
+                                20000);
+    }
+    reportUnitGap (state, gap);
+}
+BENCHMARK (BM_LoopGapFirmwareWindowGoesWhileAsking)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The session goes (only at exit) while its arrival question to a receiver just plugged in
+// is out.
+static void BM_LoopGapSessionGoesWhileAskingAnArrival (benchmark::State& state)
+{
+    double gap = 0;
+    for (auto _ : state)
+    {
+        UnitsOnEmulator rig;
+        Property_Base<bool> suspended{false};
+        auto session = std::make_unique<Session> (*rig.devices, suspended, Session::AvailableFirmware{}, 2000);
+        auto& unit = rig.plug ("WL-1");
+        unit.setIntegrityAnswers (false, false);
+        unit.setSilent (state.range (0) != 0);
+        rig.devices->scan();
+        testing_support::runMessageLoopUntil ([&]
+                                              { return session->isAskingArrivedUnits(); },
+                                              5000);
+        gap = longestGapDuring ([&]
+                                { session.reset(); },
+                                []
+                                { return true; },
+                                20000);
+    }
+    reportUnitGap (state, gap);
+}
+BENCHMARK (BM_LoopGapSessionGoesWhileAskingAnArrival)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

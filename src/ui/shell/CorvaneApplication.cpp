@@ -3,6 +3,7 @@
 #include "core/ApplicationFolders.h"
 #include "core/CorvaneSession.h"
 #include "devices/KnownFirmware.h"
+#include "sync/RetiredThreads.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/AppVersion.h"
 #include "ui/common/TypefaceRegistry.h"
@@ -10,6 +11,12 @@
 #include "ui/shell/TypefaceCheck.h"
 #include "update/DefaultKnownFirmwareList.h"
 #include "update/ZantorFirmwareUpdater.h"
+
+namespace
+{
+/** The longest a quit waits for the streams that closed windows let go. */
+constexpr int retiredThreadsExitWaitMs = 1000;
+} // namespace
 
 CorvaneApplication::~CorvaneApplication()
 {
@@ -120,6 +127,9 @@ void CorvaneApplication::takeManifests (StartupManifests texts, const UpdateServ
 void CorvaneApplication::shutdown()
 {
     deleteWindowEngineAndLookAndFeel();
+    // Streams let go by closed windows end within FFmpeg's next poll; a run that does not is
+    // left to the end of the process rather than holding the quit.
+    RetiredThreads::shared().waitUntilEmpty (retiredThreadsExitWaitMs);
     settings.reset();
     outputDeviceWatcher.reset();
 }

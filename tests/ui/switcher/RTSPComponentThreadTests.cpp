@@ -5,8 +5,10 @@
 
 #include "core/DeviceClasses.h"
 #include "emulators/preview/PreviewStreamServer.h"
+#include "emulators/switcher/QuietTcpPeer.h"
 #include "switcher/Zantor.h"
 #include "switcher/ZantorDevices.h"
+#include "sync/RetiredThreads.h"
 #include "ui/switcher/panels/VideoPanel.h"
 #include "ui/switcher/panels/preview/RTSPComponent.h"
 
@@ -14,6 +16,11 @@ extern "C"
 {
 #include <libavutil/frame.h>
 }
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 using emulators::PreviewStreamServer;
 using testing_support::pumpMessages;
@@ -24,6 +31,53 @@ namespace
 {
 constexpr const char* lifecycleUser = "zpreview";
 constexpr const char* lifecyclePassword = "quenched";
+
+/** A clock whose reads wait while it is shut: a run that reads it is held right there, as
+    long as the test needs and whatever it has been asked, as a run inside a blocking call
+    to a switcher that never answers is. */
+class GatedClock final : public Clock
+{
+public:
+    double monotonicMs() const override
+    {
+        std::unique_lock<std::mutex> hold (lock);
+        ++readers;
+        changed.notify_all();
+        changed.wait (hold, [this]
+                      { return open; });
+        --readers;
+        return 1000.0;
+    }
+
+    juce::Time wallTime() const override { return juce::Time (2026, 0, 1, 12, 0); }
+
+    void shut()
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        open = false;
+    }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        open = true;
+        changed.notify_all();
+    }
+
+    /** Waits until a read is held at the gate. */
+    bool waitForHeldReader (int timeoutMs)
+    {
+        std::unique_lock<std::mutex> hold (lock);
+        return changed.wait_for (hold, std::chrono::milliseconds (timeoutMs), [this]
+                                 { return readers > 0; });
+    }
+
+private:
+    mutable std::mutex lock;
+    mutable std::condition_variable changed;
+    mutable int readers = 0;
+    bool open = true;
+};
 
 struct PreviewLifecycle : SessionFixture
 {
@@ -41,7 +95,10 @@ struct PreviewLifecycle : SessionFixture
 
     void TearDown() override
     {
+        gatedClock.release();
         preview.reset();
+        // A stream let go while its run was held reads this fixture's clock until it ends.
+        EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000));
         server.stop();
         SessionFixture::TearDown();
     }
@@ -55,9 +112,11 @@ struct PreviewLifecycle : SessionFixture
         return {(int32_t)ZantorDevices::parseIpv4Address (address), DeviceClass::zantor};
     }
 
-    void makePreview (int port)
+    void makePreview (int port) { makePreview (port, clock); }
+
+    void makePreview (int port, Clock& streamClock)
     {
-        preview = std::make_unique<RTSPComponent> (*session, deviceKey, PreviewStreamSettings{port, lifecycleUser, lifecyclePassword}, clock);
+        preview = std::make_unique<RTSPComponent> (*session, deviceKey, PreviewStreamSettings{port, lifecycleUser, lifecyclePassword}, streamClock);
         preview->setBounds (0, 0, 320, 180);
     }
 
@@ -85,7 +144,17 @@ struct PreviewLifecycle : SessionFixture
 
     static inline juce::String missing;
     static inline juce::File clip;
+    /** Counts the repaint requests the stream makes, wherever they come from. */
+    std::shared_ptr<std::atomic<int>> countRepaintRequests()
+    {
+        auto calls = std::make_shared<std::atomic<int>> (0);
+        preview->setRepaintRequest ([calls]
+                                    { ++*calls; });
+        return calls;
+    }
+
     ManualClock clock{1000.0};
+    GatedClock gatedClock;
     PreviewStreamServer server;
     Property_Base<UID> deviceKey{emptySessionKey};
     std::unique_ptr<RTSPComponent> preview;
@@ -263,4 +332,61 @@ TEST_F (PreviewLifecycle, TheScenePreviewPullsTheStreamWithTheSessionsAccountAnd
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return !thread.isThreadRunning() && !video.getPreview().isStartPending(); },
                                       5000));
+}
+
+// Closing the preview (its window going) while the run is held: the close does not wait for
+// the run, which ends later and is freed then, and what it calls on its way out reaches
+// nobody.
+TEST_F (PreviewLifecycle, ClosingWhileTheRunIsHeldReturnsAtOnceAndTheStreamIsFreedOnceItEnds)
+{
+    emulators::SilentListener listener;
+    gatedClock.shut();
+    makePreview (listener.getPort(), gatedClock);
+    const auto calls = countRepaintRequests();
+    deviceKey = discover ("127.0.0.1");
+    preview->active = true;
+    ASSERT_TRUE (gatedClock.waitForHeldReader (5000)) << "the run is held at its first clock read";
+
+    auto& thread = stream();
+    preview.reset();
+    // Still held: the stream is the retired threads' now, and its run goes on.
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the close did not wait for the run";
+    EXPECT_TRUE (thread.isThreadRunning());
+    EXPECT_TRUE (thread.threadShouldExit());
+    const int callsAtClose = calls->load();
+
+    gatedClock.release();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000)) << "freed once its run ended";
+    EXPECT_EQ (calls->load(), callsAtClose) << "the run's end asked nobody for a repaint";
+}
+
+// The same against a switcher that takes the connection and never answers: FFmpeg waits
+// inside its read (the test's clock stands still, so no time limit passes). The connection
+// is closed once the run ends, and a preview opened again streams as before.
+TEST_F (PreviewLifecycle, ClosingWhileStuckOnASilentSwitcherFreesTheStreamAndAReopenedPreviewShowsPictures)
+{
+    ASSERT_TRUE (server.start (PreviewStreamServer::Mode::video, clip, lifecycleUser, lifecyclePassword));
+    emulators::QuietTcpPeer quiet;
+    ASSERT_NE (quiet.port(), 0);
+    makePreview (quiet.port());
+    const auto calls = countRepaintRequests();
+    deviceKey = discover ("127.0.0.1");
+    preview->active = true;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return quiet.connectionsTaken() == 1; },
+                                      5000));
+    ASSERT_TRUE (stream().isThreadRunning());
+
+    preview.reset();
+    const int callsAtClose = calls->load();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000)) << "the run ended and its stream was freed";
+    EXPECT_EQ (calls->load(), callsAtClose) << "the run's end asked nobody for a repaint";
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return quiet.connectionsClosed() == 1; },
+                                      5000))
+        << "the stream's connection was closed, not left open";
+
+    makePreview (server.getPort());
+    preview->active = true;
+    EXPECT_TRUE (waitForPicture()) << "a preview opened again shows the switcher's pictures";
 }

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "switcher/ZantorDevices.h"
+#include "sync/RetiredThreads.h"
 #include "sync/ThreadChecks.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -95,9 +96,12 @@ RTSPComponent::~RTSPComponent()
     setVisible (false);
     deviceBinding.stopFollowing();
     activeConnection.disconnect();
-    // The run was asked to end: its blocking FFmpeg call returns at the interrupt
-    // callback's next poll, so this wait is short and never a kill.
-    stream->waitForThreadToExit (-1);
+    // The run was asked to end, but a run held by a switcher that has gone quiet sees that
+    // only at FFmpeg's next poll of the interrupt callback: the window does not wait for it.
+    // The stream goes to the retired threads, which free it once its run has ended; from
+    // here on it calls nothing of its owner's.
+    stream->setPictureChanged ({});
+    RetiredThreads::shared().retire (std::move (stream));
 }
 
 void RTSPComponent::setActive (bool isActive)

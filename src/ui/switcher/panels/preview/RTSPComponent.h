@@ -8,8 +8,10 @@
 //
 // Threads: construction, destruction, `active`, the device key and the layout run on the
 // message thread (asserted); none of them waits for the network: a stop only asks the run
-// to end, and a restart starts the stream once the previous run has ended (checked every
-// 20 ms). The three GL operations run on the OpenGL render thread; they share with the
+// to end, a restart starts the stream once the previous run has ended (checked every
+// 20 ms), and destruction hands a stream whose run has not ended yet to the retired
+// threads (sync/RetiredThreads.h), which free it later; the clock given must outlive that
+// run (the system clock does). The three GL operations run on the OpenGL render thread; they share with the
 // message thread only the atomics of `viewport` and the stream's hand-over.
 
 #include "core/BaseSessionInfo.h"
@@ -52,7 +54,8 @@ public:
     /** Follows `deviceKey` (the window's) through the session's discovery; starts nothing.
         `clock` times the stream's connect and stall limits. */
     RTSPComponent (Session& session, Property_Base<BaseSessionInfo::UID>& deviceKey, PreviewStreamSettings settings = {}, Clock& clock = Clock::system());
-    /** Asks the stream to end and waits for it (an asked run ends within FFmpeg's poll). */
+    /** Asks the stream to end without waiting for it: a run still held is freed once it has
+        ended, and calls nothing of this component's or the repaint request's meanwhile. */
     ~RTSPComponent() override;
 
     /** True while the live picture is wanted; set by the host. */

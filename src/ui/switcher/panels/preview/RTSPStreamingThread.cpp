@@ -79,8 +79,11 @@ RTSPStreamingThread::RTSPStreamingThread (PreviewStreamSettings s, Clock& c)
 
 RTSPStreamingThread::~RTSPStreamingThread()
 {
-    // The owner has ended the run; this only makes sure nothing below is still in use.
+    // The owner frees the stream only once its run has ended (a run still held goes to the
+    // retired threads instead), so this returns at once; it only makes sure nothing below
+    // is still in use.
     jassert (!isThreadRunning());
+    signalThreadShouldExit();
     waitForThreadToExit (-1);
 
     connected = false;

@@ -10,6 +10,9 @@
 // The streaming thread runs `run` and the interrupt callback. The OpenGL render thread
 // reads `connected` and the exit request without a lock and takes the newest picture.
 // Time limits read the given Clock: 2 s to get connected, then 3 s without a packet.
+// An owner that goes while a run is still held hands the stream to the retired threads
+// (sync/RetiredThreads.h), which free it once the run has ended: the clock must outlive
+// that run, and the owner clears the picture-changed callback first.
 
 #include "sync/Clock.h"
 #include "sync/Property.h"
@@ -36,7 +39,7 @@ public:
 
     /** Names the thread "ZantorRTSP" and allocates the packet and frame; not started. */
     explicit RTSPStreamingThread (PreviewStreamSettings settings = {}, Clock& clock = Clock::system());
-    /** Frees the packet, the frames and any untaken picture; the owner has ended the run. */
+    /** Frees the packet, the frames and any untaken picture; called once the run has ended. */
     ~RTSPStreamingThread() override;
 
     /** The switcher's dotted IPv4 address; read once at the start of each run. */
