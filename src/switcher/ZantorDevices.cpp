@@ -59,7 +59,10 @@ int64_t realNowMs()
 
 constexpr int presenceConnectTimeoutMs = 3000;
 constexpr int presenceWaitMs = 500;
-constexpr int replyWaitMs = 100;
+// A cycle takes replies for eleven polls of 100 ms after its broadcast. The worker waits
+// for them in one wait on every socket, not in eleven: an idle network wakes it once.
+constexpr int replyWindowMs = 11 * 100;
+constexpr int maxRepliesPerWait = 64;
 constexpr int adapterScanIntervalMs = 3000;
 constexpr int presenceCheckIntervalMs = 500;
 // Every wait of a step also waits on the stop event, so the thread ends as soon as it is
@@ -192,15 +195,28 @@ int ZantorDevices::useTimeSlice()
             sendBroadcast();
             pollCounter = 0;
             lastBroadcastMs = now;
+            cycleEndRealMs = realNowMs() + replyWindowMs;
         }
     }
-    else if (pollCounter <= 10)
+    else if (now - lastBroadcastMs < replyWindowMs)
     {
-        receiveReplies();
         ++pollCounter;
+        // Wait for replies until the window closes, but wake for the next presence check
+        // and adapter scan, which keep their own pace.
+        auto due = lastBroadcastMs + replyWindowMs;
+        if (!presenceConnections.empty())
+            due = std::min (due, lastPresenceCheckMs + presenceCheckIntervalMs);
+        due = std::min (due, lastAdapterScanMs + adapterScanIntervalMs);
+        // With no socket nothing can come in: the thread's own wait serves.
+        const auto waitMs = broadcastSockets.empty() ? 0 : std::clamp<int64_t> (std::min (due - now, cycleEndRealMs - realNowMs()), 0, replyWindowMs);
+        if (waitMs > 0 && receiveReplies ((int)waitMs))
+            return 1; // more may follow at once
+        // The wait ran out: nothing is due before `due` (at once when the clock is real).
+        return (int)std::clamp<int64_t> (due - (int64_t)clock.monotonicMs(), 1, presenceCheckIntervalMs);
     }
     else
     {
+        receiveReplies (0); // what came in since the last wait
         connectNewResponders();
         pollCounter = -1;
     }
@@ -248,34 +264,69 @@ void ZantorDevices::sendBroadcast()
     }
 }
 
-void ZantorDevices::receiveReplies()
+bool ZantorDevices::receiveReplies (int timeoutMs)
 {
+    std::vector<pollfd> waits;
+    for (const auto& s : broadcastSockets)
+        if (s->fd >= 0)
+            waits.push_back ({s->fd, POLLIN, 0});
+    if (stopEvent >= 0)
+        waits.push_back ({stopEvent, POLLIN, 0});
+
+    const auto end = realNowMs() + timeoutMs;
+    int ready = 0;
+    for (;;)
+    {
+        if (threadShouldExit())
+            return false;
+        const auto left = std::max<int64_t> (0, end - realNowMs());
+        ready = ::poll (waits.data(), (nfds_t)waits.size(), (int)left);
+        if (ready >= 0 || errno != EINTR)
+            break;
+    }
+    if (ready <= 0 || threadShouldExit())
+        return false;
+
+    bool read = false;
     for (const auto& s : broadcastSockets)
     {
-        if (s->fd < 0 || !waitReady (s->fd, POLLIN, replyWaitMs))
+        const auto w = std::find_if (waits.begin(), waits.end(), [&] (const pollfd& p)
+                                     { return p.fd == s->fd; });
+        if (s->fd < 0 || w == waits.end() || (w->revents & POLLIN) == 0)
             continue;
-
-        char buffer[maxReplySize + 1];
-        sockaddr_in sender{};
-        socklen_t senderSize = sizeof (sender);
-        const auto got = ::recvfrom (s->fd, buffer, sizeof (buffer), MSG_DONTWAIT | MSG_TRUNC, (sockaddr*)&sender, &senderSize);
-        if (got <= 0 || got > maxReplySize || ntohs (sender.sin_port) != settings.discoveryPort)
-            continue;
-
-        const auto length = std::find (buffer, buffer + got, '\0') - buffer;
-        if (length == 0 || !isValidUtf8 (buffer, (size_t)length))
-            continue;
-
-        const auto address = ipv4ToText (ntohl (sender.sin_addr.s_addr));
-        if (std::any_of (replies.begin(), replies.end(), [&] (const DiscoveryReply& r)
-                         { return r.address == address; }))
-            continue;
-        // A reply that is not XML names no switcher: no presence connection, no record.
-        auto text = juce::String::fromUTF8 (buffer, (int)length);
-        if (parseReply (text) == nullptr)
-            continue;
-        replies.push_back ({address, std::move (text), s->kind});
+        // What is in, up to a bound (a flood must not hold the step): duplicates of a
+        // sender are read and dropped.
+        for (int n = 0; n < maxRepliesPerWait && readReply (*s); ++n)
+            read = true;
     }
+    return read;
+}
+
+bool ZantorDevices::readReply (const BroadcastSocket& s)
+{
+    char buffer[maxReplySize + 1];
+    sockaddr_in sender{};
+    socklen_t senderSize = sizeof (sender);
+    const auto got = ::recvfrom (s.fd, buffer, sizeof (buffer), MSG_DONTWAIT | MSG_TRUNC, (sockaddr*)&sender, &senderSize);
+    if (got < 0)
+        return false; // none left (or an error: the next wait tells)
+    if (got == 0 || got > maxReplySize || ntohs (sender.sin_port) != settings.discoveryPort)
+        return true;
+
+    const auto length = std::find (buffer, buffer + got, '\0') - buffer;
+    if (length == 0 || !isValidUtf8 (buffer, (size_t)length))
+        return true;
+
+    const auto address = ipv4ToText (ntohl (sender.sin_addr.s_addr));
+    if (std::any_of (replies.begin(), replies.end(), [&] (const DiscoveryReply& r)
+                     { return r.address == address; }))
+        return true;
+    // A reply that is not XML names no switcher: no presence connection, no record.
+    auto text = juce::String::fromUTF8 (buffer, (int)length);
+    if (parseReply (text) == nullptr)
+        return true;
+    replies.push_back ({address, std::move (text), s.kind});
+    return true;
 }
 
 void ZantorDevices::connectNewResponders()
@@ -295,8 +346,15 @@ void ZantorDevices::connectNewResponders()
         openPresence (*p);
     }
 
-    post ([copy = replies] (ZantorDevices& d)
-          { d.applyReplies (copy); });
+    // An empty cycle after an empty cycle changes nothing on the message thread (the
+    // first one took every simulator away): it is not sent.
+    if (!replies.empty() || !lastPostedRepliesEmpty)
+    {
+        post ([copy = replies] (ZantorDevices& d)
+              { d.applyReplies (copy); });
+        repliesPostedSinceLiveList = true;
+    }
+    lastPostedRepliesEmpty = replies.empty();
 }
 
 void ZantorDevices::openPresence (PresenceConnection& p)
@@ -360,8 +418,15 @@ void ZantorDevices::checkConnections (int64_t now)
     juce::StringArray live;
     for (const auto& p : presenceConnections)
         live.add (p->address);
-    post ([live] (ZantorDevices& d)
-          { d.applyLiveAddresses (live); });
+    // The same list again removes nothing, unless a cycle added switchers since.
+    if (!liveListPosted || live != lastPostedLive || repliesPostedSinceLiveList)
+    {
+        post ([live] (ZantorDevices& d)
+              { d.applyLiveAddresses (live); });
+        lastPostedLive = live;
+        liveListPosted = true;
+        repliesPostedSinceLiveList = false;
+    }
 
     lastPresenceCheckMs = now;
 }

@@ -79,10 +79,12 @@ public:
     /** Configures, then starts the worker thread (message thread, once). */
     void start (const Settings& settings);
 
-    /** The worker's step: returns the milliseconds to wait before the next one: 1 within a
-        cycle or after an unchanged adapter scan, 500 after a socket rebuild, and between
-        cycles the time until the next broadcast, presence check or scan is due (at most
-        500). Tests call it themselves instead of starting the thread. */
+    /** The worker's step: returns the milliseconds to wait before the next one: 1 after a
+        broadcast, a reply or an unchanged adapter scan, 500 after a socket rebuild, and
+        otherwise the time until the next broadcast, presence check, scan or the end of the
+        cycle's reply window is due (at most 500). Within the window a step waits for
+        replies itself, until the next of those is due. Tests call it themselves instead of
+        starting the thread. */
     int useTimeSlice() override;
 
     /** A switcher entered the list (message thread, after the list changed). */
@@ -131,7 +133,12 @@ private:
 
     void rebuildSockets();
     void sendBroadcast();
-    void receiveReplies();
+    /** Waits up to the time for datagrams on every broadcast socket and reads all that
+        came in; true when any was read (worker thread). */
+    bool receiveReplies (int timeoutMs);
+    /** Reads one datagram of the socket, kept in the cycle's replies when it is a reply;
+        false when none was waiting. */
+    bool readReply (const BroadcastSocket& socket);
     void connectNewResponders();
     /** (Re)opens a presence connection to its address (worker thread). */
     void openPresence (PresenceConnection& presence);
@@ -154,6 +161,13 @@ private:
     int64_t lastAdapterScanMs = 0;
     int64_t lastBroadcastMs = 0;
     int64_t lastPresenceCheckMs = 0;
+    /** When the open cycle's reply window ends in real time (socket waits are real time). */
+    int64_t cycleEndRealMs = 0;
+    /** What the worker last handed over, so that an unchanged result is not posted again. */
+    bool lastPostedRepliesEmpty = false;
+    bool repliesPostedSinceLiveList = false;
+    bool liveListPosted = false;
+    juce::StringArray lastPostedLive;
 
     /** Cleared on destruction (message thread), so calls posted afterwards do nothing. */
     std::shared_ptr<ZantorDevices*> self;

@@ -130,6 +130,31 @@ TEST (ZantorDiscovery, BetweenCyclesTheWorkerSleepsUntilItsNextDueStepAndKeepsIt
     EXPECT_EQ (rig.count ('r', keyA), 0);
 }
 
+TEST (ZantorDiscovery, WithNobodyAnsweringACycleTakesAFewStepsAndTheBroadcastKeepsItsPace)
+{
+    // Nobody answers: each cycle waits for replies in one wait on its sockets, not in
+    // eleven, so an idle program's discovery wakes about three times a cycle.
+    DiscoveryRig rig;
+    auto listener = rig.switcher ("127.0.0.1", "Desk", "ZT-A");
+    listener->setDiscoveryFault (SwitcherEmulator::DiscoveryFault::silent);
+
+    int steps = 0;
+    for (double elapsed = 0; elapsed < 4500; ++steps)
+    {
+        const auto wait = rig.devices.useTimeSlice();
+        ASSERT_GE (wait, 1);
+        ASSERT_LE (wait, 500);
+        rig.clock.advanceMs (wait);
+        elapsed += wait;
+        testing_support::deliverPostedMessages();
+    }
+
+    EXPECT_NEAR (listener->getBroadcastsReceived(), 4, 1) << "a broadcast about every 1.1 s";
+    EXPECT_LT (steps, 30) << "eleven polls a cycle would take over fifty steps";
+    EXPECT_TRUE (rig.events.empty());
+    EXPECT_EQ (listener->getPresenceConnections(), 0);
+}
+
 TEST (ZantorDiscovery, TwoSwitchersAreAddedThenFollowedInNameAndUpdateMode)
 {
     DiscoveryRig rig;

@@ -602,7 +602,8 @@ TEST_F (DiagnosticsRig, DoneShowsTheVerdictAndContactSupportOpensTheSupportPage)
     EXPECT_TRUE (done.issuesFound);
     EXPECT_TRUE (done.reportView.isVisible());
     EXPECT_EQ (done.reportView.getText(), "-Device 1 (Unit): Comms failure.");
-    EXPECT_TRUE (done.reportView.isReadOnly());
+    ASSERT_NE (done.reportView.getEditor(), nullptr) << "shown in the open window";
+    EXPECT_TRUE (done.reportView.getEditor()->isReadOnly());
     EXPECT_EQ (done.contactSupportButton.getBounds(), juce::Rectangle<int> (18, 172, 200, 33));
     EXPECT_EQ (done.closeButton.getBounds(), juce::Rectangle<int> (227, 172, 200, 33));
 

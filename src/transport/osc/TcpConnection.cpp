@@ -143,7 +143,7 @@ TcpConnection::~TcpConnection()
 {
     disconnect (2000, false);
     stopConnector();
-    // The reader holds no lock and wakes within one socket wait, so this is short.
+    // The reader holds no lock and its wait ended with the socket shut down: this is short.
     waitForThreadToExit (-1);
 }
 
@@ -330,8 +330,10 @@ bool TcpConnection::sendAll (const void* data, size_t size)
 //==============================================================================
 void TcpConnection::run()
 {
-    const int idleReset = std::max (0, settings.idleWaitsBeforeKeepAlive - 1);
-    int idle = idleReset;
+    // Silence for the length of the idle waits sends a keep-alive. The reader waits for it
+    // in one wait, not in slices: a disconnect shuts the socket down, which ends the wait.
+    const auto quietMs = (double)std::max (1, settings.idleWaitsBeforeKeepAlive) * std::max (1, settings.socketWaitMs);
+    auto keepAliveDue = juce::Time::getMillisecondCounterHiRes() + quietMs;
 
     while (!threadShouldExit())
     {
@@ -339,7 +341,8 @@ void TcpConnection::run()
         if (link == nullptr || !link->open)
             break;
 
-        const auto readiness = waitFor (link->fd, POLLIN, settings.socketWaitMs);
+        const auto left = keepAliveDue - juce::Time::getMillisecondCounterHiRes();
+        const auto readiness = left > 0 ? waitFor (link->fd, POLLIN, (int)std::ceil (left)) : Readiness::timeout;
         if (readiness == Readiness::error)
         {
             link->shutDown();
@@ -347,21 +350,19 @@ void TcpConnection::run()
         }
         if (readiness == Readiness::ready)
         {
-            idle = idleReset;
             if (!readFrame (*link))
             {
                 link->shutDown();
                 break;
             }
+            keepAliveDue = juce::Time::getMillisecondCounterHiRes() + quietMs;
             continue;
         }
-        if (--idle < 0)
-        {
-            idle = idleReset;
-            if (!keepAliveOff)
-                postEvent (keepAliveEvent);
-        }
-        wait (1);
+        if (juce::Time::getMillisecondCounterHiRes() < keepAliveDue)
+            continue; // woken early
+        keepAliveDue = juce::Time::getMillisecondCounterHiRes() + quietMs;
+        if (!keepAliveOff)
+            postEvent (keepAliveEvent);
     }
     postEvent (readerEndedEvent);
 }

@@ -32,9 +32,10 @@ public:
     {
         int port = 10024;
         int connectTimeoutMs = 3000;
-        /** Longest single wait for incoming bytes; bounds how late the reader notices an exit. */
+        /** Longest single wait for the rest of a frame that has begun. */
         int socketWaitMs = 100;
-        /** Silent waits in a row after which a keep-alive goes out (about 1.1 s by default). */
+        /** A keep-alive goes out after this many socket waits of silence (about 1.1 s by
+            default); the reader waits for it in one wait. */
         int idleWaitsBeforeKeepAlive = 11;
         /** Fruitless waits in a row after which a half-received frame is given up. */
         int stalledWaitsBeforeGivingUp = 11;

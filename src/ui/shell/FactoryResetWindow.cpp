@@ -72,15 +72,7 @@ FactoryResetComponent::FactoryResetComponent (HidDevices& hid, Pellan2FactoryRes
     setUpLabel (titleLabel, 14.0f, 1, juce::Justification::centredLeft);
     mainPage.addAndMakeVisible (titleLabel);
 
-    messageBox.setReadOnly (true);
-    messageBox.setMultiLine (true, true);
-    messageBox.setFont (AppFonts::getFontWithPointHeight (13.0f, 0));
-    messageBox.setJustification (juce::Justification::centredLeft);
-    messageBox.setInterceptsMouseClicks (false, false);
-    messageBox.setCaretVisible (false);
-    for (int id : std::initializer_list<int>{juce::TextEditor::backgroundColourId, juce::TextEditor::highlightColourId, juce::TextEditor::outlineColourId,
-                                             juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId, juce::CaretComponent::caretColourId})
-        messageBox.setColour (id, AppColours::get (2));
+    styleMessageBox();
     mainPage.addAndMakeVisible (messageBox);
 
     setUpLabel (deviceNameLabel, 14.0f, 0, juce::Justification::centred);
@@ -370,8 +362,7 @@ void FactoryResetComponent::onStateChanged (State s)
     titleLabel.setText (onlyOthersConnected ? juce::translate ("FACTORY_RESET") : getTitleText (s), juce::dontSendNotification);
     progressTitle.setText (getTitleText (s), juce::dontSendNotification);
     messageBox.setText (onlyOthersConnected ? juce::translate ("The connected devices cannot be reset here.") + " " + getMessageText (s)
-                                            : getMessageText (s),
-                        false);
+                                            : getMessageText (s));
 
     cancelButton.setVisible (s < updaterResetting);
     imSureButton.setVisible (s == confirming);
@@ -458,10 +449,27 @@ void FactoryResetComponent::resized()
     statusLabel.setBounds (progressBar.getBounds());
 }
 
+void FactoryResetComponent::styleMessageBox()
+{
+    messageBox.setStyle ([] (juce::TextEditor& editor)
+                         {
+                             editor.setReadOnly (true);
+                             editor.setMultiLine (true, true);
+                             editor.setFont (AppFonts::getFontWithPointHeight (13.0f, 0));
+                             editor.setJustification (juce::Justification::centredLeft);
+                             editor.setInterceptsMouseClicks (false, false);
+                             editor.setCaretVisible (false);
+                             for (int id : std::initializer_list<int>{juce::TextEditor::backgroundColourId, juce::TextEditor::highlightColourId,
+                                                                      juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId,
+                                                                      juce::TextEditor::shadowColourId, juce::CaretComponent::caretColourId})
+                                 editor.setColour (id, AppColours::get (2));
+                             editor.setColour (juce::TextEditor::textColourId, AppColours::get (41));
+                             editor.applyColourToAllText (AppColours::get (41)); });
+}
+
 void FactoryResetComponent::lookAndFeelChanged()
 {
-    messageBox.setColour (juce::TextEditor::textColourId, AppColours::get (41));
-    messageBox.applyColourToAllText (AppColours::get (41));
+    styleMessageBox();
     for (auto* button : {&cancelButton, &factoryResetButton})
     {
         button->setColour (juce::TextButton::buttonColourId, AppColours::get (38));
@@ -516,6 +524,9 @@ void FactoryResetWindow::open (juce::Component& parent)
 void FactoryResetWindow::close()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    // Hidden first: leaving the desktop tells the window's children nothing, and its message
+    // lets go of its text editor when it is no longer shown.
+    setVisible (false);
     removeFromDesktop();
     if (showing.get())
         showing.set (false);

@@ -19,6 +19,7 @@
 #include "sync/Signals.h"
 #include "transport/hid/HidDeviceInfo.h"
 #include "ui/common/OnScreenProgressBar.h"
+#include "ui/common/OnScreenTextEditor.h"
 #include "ui/common/ToolWindows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -86,10 +87,12 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void lookAndFeelChanged() override;
+    void styleMessageBox();
 
     juce::Component mainPage, progressPage;
     juce::Label titleLabel, deviceNameLabel, versionLabel;
-    juce::TextEditor messageBox;
+    /** A text editor only while on screen. */
+    OnScreenTextEditor messageBox;
     juce::TextButton cancelButton, imSureButton, factoryResetButton, doneButton;
     juce::Label progressTitle, progressMessage, statusLabel;
     OnScreenProgressBar progressBar{progress};

@@ -10,11 +10,8 @@ OtherDevices::OtherDevices (Property_Base<UID>& selected)
     : selectedDevice (selected)
 {
     setOpaque (true);
-    caption.setReadOnly (true);
-    caption.setMultiLine (true, true);
-    caption.setJustification (juce::Justification::centredLeft);
-    caption.setInterceptsMouseClicks (false, false);
-    caption.setCaretVisible (false);
+    caption.onEditorMade = [this]
+    { resized(); };
     addAndMakeVisible (caption);
     lookAndFeelChanged();
     connection = otherCount.changed.connect ([this] (int count)
@@ -26,17 +23,25 @@ OtherDevices::~OtherDevices() = default;
 
 void OtherDevices::styleCaption()
 {
-    caption.setFont (AppFonts::getFontWithPointHeight (14.0f, 0));
-    const auto grey = AppColours::get (9);
-    const auto clear = AppColours::get (2);
-    caption.setColour (juce::TextEditor::textColourId, grey);
-    caption.setColour (juce::TextEditor::highlightedTextColourId, grey);
-    for (auto id : {juce::TextEditor::backgroundColourId, juce::TextEditor::highlightColourId, juce::TextEditor::outlineColourId,
-                    juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId})
-        caption.setColour (id, clear);
-    caption.setColour (juce::CaretComponent::caretColourId, clear);
-    caption.applyFontToAllText (caption.getFont(), true);
-    caption.applyColourToAllText (grey, true);
+    caption.setStyle ([] (juce::TextEditor& editor)
+                      {
+                          editor.setReadOnly (true);
+                          editor.setMultiLine (true, true);
+                          editor.setJustification (juce::Justification::centredLeft);
+                          editor.setInterceptsMouseClicks (false, false);
+                          editor.setCaretVisible (false);
+                          editor.setFont (AppFonts::getFontWithPointHeight (14.0f, 0));
+                          const auto grey = AppColours::get (9);
+                          const auto clear = AppColours::get (2);
+                          editor.setColour (juce::TextEditor::textColourId, grey);
+                          editor.setColour (juce::TextEditor::highlightedTextColourId, grey);
+                          for (auto id : {juce::TextEditor::backgroundColourId, juce::TextEditor::highlightColourId,
+                                          juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId,
+                                          juce::TextEditor::shadowColourId})
+                              editor.setColour (id, clear);
+                          editor.setColour (juce::CaretComponent::caretColourId, clear);
+                          editor.applyFontToAllText (editor.getFont(), true);
+                          editor.applyColourToAllText (grey, true); });
 }
 
 void OtherDevices::lookAndFeelChanged()
@@ -49,8 +54,7 @@ void OtherDevices::lookAndFeelChanged()
 
 void OtherDevices::countChanged (int count)
 {
-    caption.setText (juce::translate (count > 1 ? "other devices connected" : "other device connected"), false);
-    styleCaption();
+    caption.setText (juce::translate (count > 1 ? "other devices connected" : "other device connected"));
     resized();
     repaint();
 }

@@ -6,6 +6,7 @@
 
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
+#include "ui/common/OnScreenTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,7 +37,8 @@ private:
 
     Property_Base<UID>& selectedDevice;
     std::unique_ptr<juce::Drawable> chevron;
-    juce::TextEditor caption;
+    /** A text editor only while on screen (the footer shows only with a device selected). */
+    OnScreenTextEditor caption;
     sigslot::scoped_connection connection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OtherDevices)

@@ -133,17 +133,20 @@ WirelessDiagnosticsComponent::DonePanel::DonePanel (DeviceReports& r, sigslot::s
     , informationSite (site)
     , opener (&DesktopOpener::system())
 {
-    reportView.setFont (regular (12.0f));
-    reportView.setReadOnly (true);
-    reportView.setMultiLine (true, true);
-    reportView.setInterceptsMouseClicks (false, false);
-    reportView.setMouseCursor (juce::MouseCursor::NormalCursor);
-    reportView.setJustification (juce::Justification::topLeft);
-    for (auto id : {juce::TextEditor::backgroundColourId, juce::TextEditor::highlightColourId, juce::TextEditor::outlineColourId,
-                    juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId})
-        reportView.setColour (id, juce::Colour (0x00000000));
-    reportView.setColour (juce::CaretComponent::caretColourId, juce::Colour (0x00000000));
-    reportView.setColour (juce::TextEditor::textColourId, DiagnosticsColours::text);
+    reportView.setStyle ([] (juce::TextEditor& editor)
+                         {
+                             editor.setFont (regular (12.0f));
+                             editor.setReadOnly (true);
+                             editor.setMultiLine (true, true);
+                             editor.setInterceptsMouseClicks (false, false);
+                             editor.setMouseCursor (juce::MouseCursor::NormalCursor);
+                             editor.setJustification (juce::Justification::topLeft);
+                             for (auto id : {juce::TextEditor::backgroundColourId, juce::TextEditor::highlightColourId,
+                                             juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId,
+                                             juce::TextEditor::shadowColourId})
+                                 editor.setColour (id, juce::Colour (0x00000000));
+                             editor.setColour (juce::CaretComponent::caretColourId, juce::Colour (0x00000000));
+                             editor.setColour (juce::TextEditor::textColourId, DiagnosticsColours::text); });
     addChildComponent (reportView);
 
     styleDiagnosticsButton (contactSupportButton, "Contact Support");
@@ -167,14 +170,13 @@ WirelessDiagnosticsComponent::DonePanel::DonePanel (DeviceReports& r, sigslot::s
 void WirelessDiagnosticsComponent::DonePanel::onActiveChanged (bool isActive)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    reportView.clear();
-    reportView.repaint();
+    reportView.setText ({});
     if (!isActive)
         return;
 
     const auto text = buildDiagnosticsReport (reports);
     issuesFound = text.isNotEmpty();
-    reportView.setText (text, true);
+    reportView.setText (text);
     reportView.setVisible (issuesFound);
     repaint();
 }

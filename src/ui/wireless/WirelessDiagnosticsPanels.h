@@ -11,6 +11,7 @@
 
 #include "core/wireless/Pellan2Checker.h"
 #include "ui/common/OnScreenProgressBar.h"
+#include "ui/common/OnScreenTextEditor.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -263,7 +264,8 @@ public:
     Property_Base<bool> active{false};
     bool issuesFound = false;
 
-    juce::TextEditor reportView;
+    /** A text editor only while on screen. */
+    OnScreenTextEditor reportView;
     juce::TextButton contactSupportButton, closeButton;
 
     void paint (juce::Graphics&) override;

@@ -45,17 +45,19 @@ ResetTreeDeviceComp::ResetTreeDeviceComp (sigslot::signal<bool>& showRequest, Td
     title.setText (juce::translate ("Warning"), juce::dontSendNotification);
     addAndMakeVisible (title);
 
-    message.setFont (AppFonts::getFontWithPointHeight (16.0f, 0));
-    message.setOpaque (false);
-    message.setMultiLine (true, true);
-    message.setReadOnly (true);
-    message.setCaretVisible (false);
-    message.setJustification (juce::Justification::centred);
-    message.setColour (juce::TextEditor::backgroundColourId, AppColours::get (2));
-    message.setColour (juce::TextEditor::textColourId, AppColours::get (64));
-    message.setColour (juce::TextEditor::outlineColourId, AppColours::get (2));
-    message.setColour (juce::TextEditor::focusedOutlineColourId, AppColours::get (2));
-    message.setText (juce::translate ("This will clear all mixer settings, NIMBL Pads and\nunit configurations."), false);
+    message.setStyle ([] (juce::TextEditor& editor)
+                      {
+                          editor.setFont (AppFonts::getFontWithPointHeight (16.0f, 0));
+                          editor.setOpaque (false);
+                          editor.setMultiLine (true, true);
+                          editor.setReadOnly (true);
+                          editor.setCaretVisible (false);
+                          editor.setJustification (juce::Justification::centred);
+                          editor.setColour (juce::TextEditor::backgroundColourId, AppColours::get (2));
+                          editor.setColour (juce::TextEditor::textColourId, AppColours::get (64));
+                          editor.setColour (juce::TextEditor::outlineColourId, AppColours::get (2));
+                          editor.setColour (juce::TextEditor::focusedOutlineColourId, AppColours::get (2)); });
+    message.setText (juce::translate ("This will clear all mixer settings, NIMBL Pads and\nunit configurations."));
     addAndMakeVisible (message);
 
     // The window goes first, so the interface flag is back before the console hears of it.

@@ -11,6 +11,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/OnScreenTextEditor.h"
 #include "ui/common/VeiledCardDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,7 +54,7 @@ public:
     DialogButton& getContinueButton() noexcept { return *continueButton; }
     DialogButton& getCancelButton() noexcept { return *cancelButton; }
     const juce::Label& getTitle() const noexcept { return title; }
-    const juce::TextEditor& getMessage() const noexcept { return message; }
+    const OnScreenTextEditor& getMessage() const noexcept { return message; }
 
     void resized() override;
     void paint (juce::Graphics& g) override;
@@ -61,7 +62,8 @@ public:
 private:
     std::unique_ptr<DialogButton> continueButton, cancelButton;
     juce::Label title;
-    juce::TextEditor message;
+    /** A text editor only while on screen. */
+    OnScreenTextEditor message;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResetTreeDeviceComp)
 };
