@@ -215,21 +215,23 @@ TEST_F (OscTcpConnection, IncomingTrafficPostponesKeepAlive)
 
 TEST_F (OscTcpConnection, AReaderWaitingOutTheSwitchersOwnQuietEndsAtOnceOnDisconnect)
 {
-    // The switcher's own waits: the reader sits in one wait of about 1.1 s for traffic or
-    // the next keep-alive, which the disconnect has to end.
+    // The reader sits in one wait for traffic or the next keep-alive, which the disconnect
+    // has to end: here a wait of a minute, so a disconnect that waited it out could not
+    // return within the bound below even on a loaded machine.
     makeConnection ([this]
                     {
                         auto s = Osc::TcpConnection::Settings{};
                         s.port = peer.getPort();
+                        s.idleWaitsBeforeKeepAlive = 600;
                         return s; }());
     connectToPeer(); // the reader is in its wait from here
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     connection->disconnect (-1, true);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 500.0) << "not at the end of the wait";
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 10000.0) << "not at the end of the wait";
     EXPECT_FALSE (connection->isConnected());
     EXPECT_EQ (statuses, std::vector<int>{0});
-    EXPECT_TRUE (peer.receiveFor (0).empty()) << "no keep-alive before 1.1 s of quiet";
+    EXPECT_TRUE (peer.receiveFor (0).empty()) << "no keep-alive before its quiet has passed";
 }
 
 TEST_F (OscTcpConnection, NoKeepAliveWhenOff)
