@@ -145,7 +145,7 @@ TEST (ZantorConnectThreads, ClosingTheSwitcherWhileItsConnectWaitsLosesAndCrashe
         ConnectRig rig;
         rig.connectTo (address);
         rig.c.clear();
-        rig.zantor->reset();
+        rig.zantor.reset();
         // Whatever the connect posted dies with the object.
         testing_support::deliverPostedMessages();
         EXPECT_TRUE (runMessageLoopUntil ([&]

@@ -201,7 +201,7 @@ TEST (ProcessingPanelBinding, NoPanelEchoesTheModelsOwnChanges)
 
     SonvarLevorantPanel levorant (rig.font);
     check (
-        levorant, rig.zantor->masterComp, levorant.active, [&]
+        levorant, rig.zantor.masterComp, levorant.active, [&]
         { levorant.pullRotaryValues(); },
         "levorant");
     SonvarCompressorPanel compressor (rig.font);
@@ -326,14 +326,14 @@ TEST (ProcessingPanelLayout, SmallPanelsClipEveryPlaceToWhatIsLeft)
 TEST (ProcessingPanelKinds, TheLevorantGraphAlwaysDrawsRatioThree)
 {
     PanelHostRig rig;
-    rig.zantor->masterComp.ratio.set (10.0f);
+    rig.zantor.masterComp.ratio.set (10.0f);
     SonvarLevorantPanel panel (rig.font);
-    rig.host (panel, rig.zantor->masterComp, panel.settings);
+    rig.host (panel, rig.zantor.masterComp, panel.settings);
     panel.active.set (true);
     EXPECT_EQ (panel.graph->ratio.get(), 3.0f);
-    rig.zantor->masterComp.ratio.set (1.5f);
+    rig.zantor.masterComp.ratio.set (1.5f);
     EXPECT_EQ (panel.graph->ratio.get(), 3.0f);
-    rig.zantor->masterComp.threshold.set (-12.0f);
+    rig.zantor.masterComp.threshold.set (-12.0f);
     EXPECT_EQ (panel.graph->threshold.get(), -12.0f);
 }
 
