@@ -26,12 +26,12 @@ DeviceRegistration consoleRegistration (uint32_t deviceClass, Bind bindModel)
 
 void bindHalvexModel (Session::DeviceSlot& slot, Halvex& d, BindingLinks& links)
 {
-    bindHalvex (slot.halvex, d, links);
+    bindHalvex (*slot.halvex, d, links);
 }
 
 void bindQuelbyModel (Session::DeviceSlot& slot, Quelby& d, BindingLinks& links)
 {
-    bindQuelby (slot.quelby, d, links);
+    bindQuelby (*slot.quelby, d, links);
 }
 } // namespace
 

@@ -176,8 +176,12 @@ Session::DeviceSlot& sessionDefaultSlot()
     {
         static Session::DeviceSlot made;
         refuseStoresWithin (&made, sizeof (made));
+        // The family blocks made on first use live outside the slot: made here, refused too.
+        refuseStoresWithin (&*made.halvex, sizeof (HalvexConsoleState));
+        refuseStoresWithin (&*made.quelby, sizeof (QuelbyConsoleState));
+        refuseStoresWithin (&*made.zantor, sizeof (ZantorSlotState));
         // The masks live outside the record; their lists are made once and never resized.
-        auto& audio = made.zantor.info.audioSettings;
+        auto& audio = made.zantor->info.audioSettings;
         for (auto* masks : {&audio.sceneAudioMasks, &audio.mediaAudioMasks, &audio.inputAudioMasks})
             refuseStoresWithin (masks->data(), masks->size() * sizeof (masks->front()));
         return made;
@@ -261,16 +265,16 @@ HalvexConsoleState& Session::getHalvexState (BaseSessionInfo::UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
-        return slot->halvex;
-    return sessionDefaultSlot().halvex;
+        return *slot->halvex;
+    return *sessionDefaultSlot().halvex;
 }
 
 QuelbyConsoleState& Session::getQuelbyState (BaseSessionInfo::UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
-        return slot->quelby;
-    return sessionDefaultSlot().quelby;
+        return *slot->quelby;
+    return *sessionDefaultSlot().quelby;
 }
 
 Property_Base<juce::String>& Session::getStorageDrivePath (BaseSessionInfo::UID key)
@@ -293,8 +297,8 @@ ZantorInfo& Session::getZantorInfo (BaseSessionInfo::UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     if (auto* slot = findSlot (key))
-        return slot->zantor.info;
-    return sessionDefaultSlot().zantor.info;
+        return slot->zantor->info;
+    return sessionDefaultSlot().zantor->info;
 }
 
 const ZantorLayouts& Session::findZantorLayouts (BaseSessionInfo::UID key) const
@@ -1009,14 +1013,14 @@ void Session::onZantorAdded (uint32_t discoveryKey)
             return;
         }
         known->name.set (record->name);
-        known->zantor.ipAddress.set (record->address);
-        known->zantor.transport.set ((ZantorTransportType)record->connectionKind);
-        known->zantor.softwareVersion.set (record->softwareVersion);
+        known->zantor->ipAddress.set (record->address);
+        known->zantor->transport.set ((ZantorTransportType)record->connectionKind);
+        known->zantor->softwareVersion.set (record->softwareVersion);
         known->serialNumber = record->serialNumber;
         // The list never lost it; the selected switcher is asked to connect again (the
         // windows that follow it hear of the connection through its flag).
-        if (key == switcherHeldOnLoss && !known->zantor.connected.get())
-            known->zantor.connectRequested();
+        if (key == switcherHeldOnLoss && !known->zantor->connected.get())
+            known->zantor->connectRequested();
         return;
     }
 
@@ -1033,9 +1037,9 @@ void Session::onZantorAdded (uint32_t discoveryKey)
     slot.uid = key;
     slot.present.set (true);
     slot.name.set (record->name);
-    slot.zantor.ipAddress.set (record->address);
-    slot.zantor.transport.set ((ZantorTransportType)record->connectionKind);
-    slot.zantor.softwareVersion.set (record->softwareVersion);
+    slot.zantor->ipAddress.set (record->address);
+    slot.zantor->transport.set ((ZantorTransportType)record->connectionKind);
+    slot.zantor->softwareVersion.set (record->softwareVersion);
     slot.serialNumber = record->serialNumber;
 
     auto zantor = std::make_unique<Zantor> (hidDevices, zantorDevices.get(), zantorSettings != nullptr ? *zantorSettings : ZantorConnectionSettings{}, *clock);
@@ -1116,7 +1120,7 @@ void Session::checkSwitcherHolds()
         if (now < hold.untilMs)
             continue;
         // Connected again over its own link (a retry): it is there, discovery will see it.
-        if (const auto* slot = findSlot (hold.key); slot != nullptr && slot->zantor.connected.get())
+        if (const auto* slot = findSlot (hold.key); slot != nullptr && slot->zantor->connected.get())
             hold.untilMs = now + switcherLinkHoldMs;
         else
             ended.push_back (hold.key);
@@ -1147,8 +1151,8 @@ void Session::onZantorDetailsChanged (uint32_t discoveryKey)
         return;
     if (auto record = zantorDevices->getDevice (discoveryKey))
     {
-        slot->zantor.softwareVersion.set (record->softwareVersion);
-        slot->zantor.transport.set ((ZantorTransportType)record->connectionKind);
+        slot->zantor->softwareVersion.set (record->softwareVersion);
+        slot->zantor->transport.set ((ZantorTransportType)record->connectionKind);
         slot->serialNumber = record->serialNumber;
     }
 }

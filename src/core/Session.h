@@ -14,6 +14,7 @@
 #include "audio/CommsInputDevice.h"
 #include "core/BaseSessionInfo.h"
 #include "core/DeviceDefaultRecords.h"
+#include "core/FamilyRecord.h"
 #include "devices/CameraGainTable.h"
 #include "devices/CommsTargeteable.h"
 #include "devices/Rimbel.h"
@@ -73,7 +74,8 @@ public:
     };
 
     /** The state record of one device: the common part, then one block per family, then
-        the owned device object and audio inputs. Moved, never copied. */
+        the owned device object and audio inputs. The large blocks of the console and
+        switcher families are made on first use (FamilyRecord). Moved, never copied. */
     struct DeviceSlot : BaseSessionInfo
     {
         WirelessState wireless;
@@ -87,9 +89,9 @@ public:
         ConsoleState console;
         /** Root of the device's storage while it is mounted as a USB drive. */
         Property_Base<juce::String> storageDrivePath;
-        HalvexConsoleState halvex;
-        QuelbyConsoleState quelby;
-        ZantorSlotState zantor;
+        FamilyRecord<HalvexConsoleState> halvex;
+        FamilyRecord<QuelbyConsoleState> quelby;
+        FamilyRecord<ZantorSlotState> zantor;
         std::unique_ptr<CommsTargeteable> device;
         /** [0] the device's audio input; [1] the second input of the Rimbel. */
         std::array<std::unique_ptr<CommsInputDevice>, 2> audioInputs;

@@ -53,7 +53,7 @@ void linkToneProperties (DepthSparklePunchInfo& tone, DepthSparklePunchInfo& slo
 
 void bindZantor (Session::DeviceSlot& slot, Zantor& switcher, BindingLinks& links)
 {
-    auto& mirror = slot.zantor;
+    auto& mirror = *slot.zantor;
     switcher.linkAllWith (mirror.info); // undone by unlinkAllWith in unbindSlot
     linkFields (switcher.device.deviceName, slot.name, links);
 
@@ -92,8 +92,11 @@ void unbindSlot (Session::DeviceSlot& slot, BindingLinks& links)
     links.clear();
     unbindProcessing (slot.processing);
     unbindProcessing (slot.processing2);
-    unbindConsoleProcessing (slot.halvex);
-    unbindConsoleProcessing (slot.quelby);
+    // Only records made can hold links; asking for the others would make them.
+    if (auto* halvex = slot.halvex.find())
+        unbindConsoleProcessing (*halvex);
+    if (auto* quelby = slot.quelby.find())
+        unbindConsoleProcessing (*quelby);
     slot.saveToMicrophoneConnection.disconnect();
     slot.wireless.timecodeResetConnection.disconnect();
 }

@@ -13,7 +13,7 @@ std::vector<DeviceRegistration> switcherRegistrations()
     r.unbind = [] (Session::DeviceSlot& slot, CommsTargeteable& object)
     {
         if (auto* switcher = dynamic_cast<Zantor*> (&object))
-            switcher->unlinkAllWith (slot.zantor.info);
+            switcher->unlinkAllWith (slot.zantor->info);
     };
     return {r};
 }

@@ -401,9 +401,9 @@ TEST_F (SessionFixture, SwitcherPageConnectionsSurviveTheSwitcherLeavingAndRetur
 
     std::vector<juce::String> failures;
     std::vector<int> fans;
-    sigslot::scoped_connection a = slot.zantor.connectionFailed.connect ([&] (const juce::String& t)
+    sigslot::scoped_connection a = slot.zantor->connectionFailed.connect ([&] (const juce::String& t)
                                                                          { failures.push_back (t); });
-    sigslot::scoped_connection b = slot.zantor.info.device.fan.changed.connect ([&] (int v)
+    sigslot::scoped_connection b = slot.zantor->info.device.fan.changed.connect ([&] (int v)
                                                                                 { fans.push_back (v); });
 
     session->getZantorDevices().applyLiveAddresses ({});
@@ -421,7 +421,7 @@ TEST_F (SessionFixture, SwitcherPageConnectionsSurviveTheSwitcherLeavingAndRetur
 
     // The connection flag follows the device object one way.
     zantor->connected.set (true);
-    EXPECT_TRUE (slot.zantor.connected.get());
-    slot.zantor.connected.set (false);
+    EXPECT_TRUE (slot.zantor->connected.get());
+    slot.zantor->connected.set (false);
     EXPECT_TRUE (zantor->connected.get());
 }

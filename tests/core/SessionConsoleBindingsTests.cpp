@@ -59,7 +59,7 @@ TEST_F (ConsoleBindingFixture, HalvexSlotFollowsTheConsoleBothWays)
 
     // The console's state reached the object's records and from there the slot.
     auto& state = session->getHalvexState (key);
-    EXPECT_EQ (&state, &slot.halvex);
+    EXPECT_EQ (&state, &*slot.halvex);
     EXPECT_EQ (state.channels[0].depthSparklePunch.depth.get(), 10);
     EXPECT_EQ (state.channels[8].depthSparklePunch.depth.get(), 90);
     EXPECT_EQ (state.extraChannel.depthSparklePunch.depth.get(), 100);
@@ -91,7 +91,7 @@ TEST_F (ConsoleBindingFixture, BriskoGetsAHalvexObjectBoundToItsClass2Slot)
     auto& slot = session->getDeviceState (key);
     ASSERT_NE (dynamic_cast<Halvex*> (slot.device.get()), nullptr);
     ASSERT_TRUE (switchOn (slot));
-    EXPECT_EQ (slot.halvex.channels[0].depthSparklePunch.depth.get(), 10);
+    EXPECT_EQ (slot.halvex->channels[0].depthSparklePunch.depth.get(), 10);
 }
 
 TEST_F (ConsoleBindingFixture, QuelbySlotFollowsTheStreamingConsole)
@@ -103,7 +103,7 @@ TEST_F (ConsoleBindingFixture, QuelbySlotFollowsTheStreamingConsole)
     ASSERT_TRUE (switchOn (slot));
 
     auto& state = session->getQuelbyState (key);
-    EXPECT_EQ (&state, &slot.quelby);
+    EXPECT_EQ (&state, &*slot.quelby);
     EXPECT_EQ (state.presenterSoftware.get(), TdSyncTypes::MiscSystem::PresenterSoftwareType (1));
     EXPECT_EQ (state.wirelessMicrophone.get(), WirelessMicrophoneType (2));
     EXPECT_EQ (state.channels[0].depthSparklePunch.depth.get(), 10);
@@ -128,10 +128,10 @@ TEST_F (ConsoleBindingFixture, APageFollowingAConsoleChannelKeepsFollowingAfterA
     ASSERT_TRUE (switchOn (slot));
 
     std::vector<uint8_t> depths;
-    sigslot::scoped_connection page = slot.halvex.channels[4].depthSparklePunch.depth.changed.connect ([&] (uint8_t v)
+    sigslot::scoped_connection page = slot.halvex->channels[4].depthSparklePunch.depth.changed.connect ([&] (uint8_t v)
                                                                                                        { depths.push_back (v); });
     int requests = 0;
-    sigslot::scoped_connection pageRequest = slot.halvex.channels[4].processing.request.connect ([&]
+    sigslot::scoped_connection pageRequest = slot.halvex->channels[4].processing.request.connect ([&]
                                                                                                  { ++requests; });
 
     // Unplugged and plugged in again: the same key comes back to the same slot.
@@ -146,7 +146,7 @@ TEST_F (ConsoleBindingFixture, APageFollowingAConsoleChannelKeepsFollowingAfterA
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return !depths.empty() && depths.back() == 30; }));
 
-    slot.halvex.channels[4].processing.request();
+    slot.halvex->channels[4].processing.request();
     EXPECT_EQ (requests, 1) << "the page's own connection to the request survived";
 }
 

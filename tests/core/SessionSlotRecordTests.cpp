@@ -15,6 +15,28 @@ TEST (SessionSlotRecord, FreshSlotIsFreeWithNoObjects)
     EXPECT_EQ (slot.audioInputs[1], nullptr);
 }
 
+TEST (SessionSlotRecord, LargeFamilyBlocksAreMadeOnFirstUseAndOnlyThen)
+{
+    Session::DeviceSlot slot;
+    EXPECT_EQ (slot.halvex.find(), nullptr);
+    EXPECT_EQ (slot.quelby.find(), nullptr);
+    EXPECT_EQ (slot.zantor.find(), nullptr);
+
+    // A reader through a const slot and a later writer get the one record.
+    const auto& reader = slot;
+    const auto* read = &reader.zantor->info;
+    slot.zantor->info.device.fan.set (40);
+    EXPECT_EQ (read, &slot.zantor->info);
+    EXPECT_EQ (reader.zantor->info.device.fan.get(), 40);
+    EXPECT_EQ (slot.halvex.find(), nullptr) << "one family's use makes no other's";
+
+    // Moving a slot moves only what was made.
+    Session::DeviceSlot moved (std::move (slot));
+    EXPECT_EQ (moved.zantor->info.device.fan.get(), 40);
+    EXPECT_EQ (moved.halvex.find(), nullptr);
+    EXPECT_EQ (moved.quelby.find(), nullptr);
+}
+
 // What a move does to a record: the values go over, texts leave the source empty,
 // properties lose their connections, bare signals and scoped connections travel.
 struct SlotMove : ::testing::Test
@@ -35,14 +57,14 @@ struct SlotMove : ::testing::Test
         source.console.drivePath.set ("/media/console");
         source.wireless.nestraId.set ("0000ABCD");
         source.wireless.storageActive = true;
-        source.halvex.channels[3].deesserGain.set (4.0f);
+        source.halvex->channels[3].deesserGain.set (4.0f);
         source.depthSparklePunch.depth.set (70);
         source.device = std::make_unique<CommsTargeteable>();
         source.audioInputs[0] = nullptr;
 
         source.name.changed.connect ([this] (const juce::String&)
                                      { ++propertyCalls; });
-        source.halvex.channels[3].deesserGain.changed.connect ([this] (float)
+        source.halvex->channels[3].deesserGain.changed.connect ([this] (float)
                                                                { ++propertyCalls; });
         source.saveToMicrophone.connect ([this]
                                          { ++saveCalls; });
@@ -66,7 +88,7 @@ TEST_F (SlotMove, ValuesGoOverAndTextsLeaveTheSourceEmpty)
     EXPECT_EQ (moved.console.drivePath.get(), "/media/console");
     EXPECT_EQ (moved.wireless.nestraId.get(), "0000ABCD");
     EXPECT_TRUE (moved.wireless.storageActive);
-    EXPECT_EQ (moved.halvex.channels[3].deesserGain.get(), 4.0f);
+    EXPECT_EQ (moved.halvex->channels[3].deesserGain.get(), 4.0f);
     EXPECT_EQ (moved.depthSparklePunch.depth.get(), 70);
     EXPECT_NE (moved.device, nullptr);
 
@@ -83,7 +105,7 @@ TEST_F (SlotMove, PropertiesLoseTheirConnectionsAndBareSignalsKeepTheirs)
     Session::DeviceSlot moved (std::move (source));
 
     moved.name.set ("Other");
-    moved.halvex.channels[3].deesserGain.set (0.0f);
+    moved.halvex->channels[3].deesserGain.set (0.0f);
     EXPECT_EQ (propertyCalls, 0);
 
     moved.saveToMicrophone();

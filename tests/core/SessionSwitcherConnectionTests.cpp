@@ -72,18 +72,18 @@ TEST_F (SessionFixture, ASwitcherFoundByDiscoveryConnectsThroughItsSlotAndListsI
 
     int ready = 0;
     std::vector<juce::String> failures;
-    sigslot::scoped_connection a = slot.zantor.connectionReady.connect ([&]
+    sigslot::scoped_connection a = slot.zantor->connectionReady.connect ([&]
                                                                         { ++ready; });
-    sigslot::scoped_connection b = slot.zantor.connectionFailed.connect ([&] (const juce::String& t)
+    sigslot::scoped_connection b = slot.zantor->connectionFailed.connect ([&] (const juce::String& t)
                                                                          { failures.push_back (t); });
 
     // The slot's request: four requests in order, then the answer makes it ready.
-    slot.zantor.connectRequested();
+    slot.zantor->connectRequested();
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return ready == 1; }));
     EXPECT_EQ (server.getReceivedAddresses().joinIntoString (","), "/device/refresh,/device/timeGet,/show,/pipLayouts");
     EXPECT_TRUE (failures.empty());
-    EXPECT_TRUE (slot.zantor.connected.get());
+    EXPECT_TRUE (slot.zantor->connected.get());
     EXPECT_TRUE (session->findZantorSFTPClient (key).enabled.get());
     EXPECT_EQ (&session->findZantorMetersClient (key), static_cast<ZantorMetersClient*> (zantor));
     EXPECT_EQ (session->findZantorLayouts (key).layoutGroups.size(), 2u);
@@ -95,9 +95,9 @@ TEST_F (SessionFixture, ASwitcherFoundByDiscoveryConnectsThroughItsSlotAndListsI
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return server.getReceived().size() > mark; }));
     EXPECT_EQ (server.getReceived().back().getAddressPattern().toString(), "/device/button");
-    slot.zantor.connected.set (false);
+    slot.zantor->connected.set (false);
     EXPECT_TRUE (zantor->connected.get());
-    slot.zantor.connected.set (true);
+    slot.zantor->connected.set (true);
 
     // The pages ask to join a network: the key never reaches the log, nor the stream key
     // inside the show text.
@@ -130,7 +130,7 @@ TEST_F (SessionFixture, ASwitcherFoundByDiscoveryConnectsThroughItsSlotAndListsI
     // Gone from the network: unlinked before the object goes; the slot keeps its values.
     session->getZantorDevices().applyLiveAddresses ({});
     EXPECT_EQ (slot.device, nullptr);
-    auto& pages = slot.zantor.info;
+    auto& pages = slot.zantor->info;
     pages.frameRate.set (50);
     pages.loadShow ("Morning");
     EXPECT_EQ (&session->findZantorSFTPClient (key), &session->findZantorSFTPClient (UID{}));

@@ -29,31 +29,31 @@ TEST_F (SessionFixture, DiscoveredSwitcherGetsASlotWithItsObjectLinkedToTheSlotM
     EXPECT_TRUE (slot.present.get());
     EXPECT_EQ (slot.name.get(), "Stage");
     EXPECT_EQ (slot.serialNumber, "ZS1");
-    EXPECT_EQ (slot.zantor.ipAddress.get(), "127.0.0.20");
-    EXPECT_EQ (slot.zantor.transport.get(), zantorLinkLocal);
-    EXPECT_EQ (slot.zantor.softwareVersion.get(), "1.0.04.100");
+    EXPECT_EQ (slot.zantor->ipAddress.get(), "127.0.0.20");
+    EXPECT_EQ (slot.zantor->transport.get(), zantorLinkLocal);
+    EXPECT_EQ (slot.zantor->softwareVersion.get(), "1.0.04.100");
 
     auto* zantor = dynamic_cast<Zantor*> (slot.device.get());
     ASSERT_NE (zantor, nullptr);
     EXPECT_EQ ((uint32_t)zantor->commsTarget.get(), discoveryKey);
-    EXPECT_EQ (&session->getZantorInfo (key), &slot.zantor.info);
+    EXPECT_EQ (&session->getZantorInfo (key), &slot.zantor->info);
 
     // The pages' model and the device object's model follow each other.
     zantor->device.fan.set (90);
     EXPECT_EQ (session->getZantorInfo (key).device.fan.get(), 90);
-    slot.zantor.info.device.brightness.set (0.25f);
+    slot.zantor->info.device.brightness.set (0.25f);
     EXPECT_EQ (zantor->device.brightness.get(), 0.25f);
 
     int connects = 0, ready = 0;
     zantor->connectRequested.connect ([&]
                                       { ++connects; });
-    slot.zantor.connectionReady.connect ([&]
+    slot.zantor->connectionReady.connect ([&]
                                          { ++ready; });
-    slot.zantor.connectRequested();
+    slot.zantor->connectRequested();
     zantor->connectionReady();
     EXPECT_EQ (connects, 1);
     EXPECT_EQ (ready, 1);
-    EXPECT_TRUE (slot.zantor.connected.get());
+    EXPECT_TRUE (slot.zantor->connected.get());
 
     // Gone from the network: the slot is freed and the object deleted.
     listChanges.clear();
@@ -61,7 +61,7 @@ TEST_F (SessionFixture, DiscoveredSwitcherGetsASlotWithItsObjectLinkedToTheSlotM
     EXPECT_EQ (listChanges, (std::vector<UID>{key}));
     EXPECT_EQ (slot.device, nullptr);
     EXPECT_EQ (slot.uid, emptySessionKey);
-    slot.zantor.connectRequested(); // no longer forwarded anywhere
+    slot.zantor->connectRequested(); // no longer forwarded anywhere
 }
 
 TEST_F (SessionFixture, OutdatedSwitcherNeedsAnUpdateButASimulatorIsListed)

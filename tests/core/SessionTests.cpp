@@ -2,6 +2,7 @@
 
 #include "core/DeviceClasses.h"
 #include "devices/HidRequests.h"
+#include "switcher/ZantorDevices.h"
 #include "transport/hid/HidDeviceLease.h"
 
 #include <atomic>
@@ -519,6 +520,73 @@ TEST_F (SessionFixture, ResetPutsConsoleAndChargingCaseMembersBack)
     EXPECT_EQ (v.wireless.storageState.get(), massStorageNone);
 }
 
+TEST_F (SessionFixture, ASlotMakesTheLargeBlocksOfItsOwnFamilyOnly)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t productId;
+        uint32_t deviceClass;
+        bool halvex;
+        bool quelby;
+    };
+    const std::vector<Case> cases{
+        {"USB microphone", 53, DeviceClass::marvenPlus, false, false},
+        {"two-channel interface", 35, DeviceClass::rimbel, false, false},
+        {"wireless receiver", 88, DeviceClass::varnelRx, false, false},
+        {"four-channel console", 48, DeviceClass::halvex, true, false},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const UID key{plug (c.productId, "F" + juce::String (n++)), c.deviceClass};
+        ASSERT_GE (slotIndexOf (key), 0);
+        const auto& slot = session->getDeviceState (key);
+        EXPECT_EQ (slot.halvex.find() != nullptr, c.halvex);
+        EXPECT_EQ (slot.quelby.find() != nullptr, c.quelby);
+        EXPECT_EQ (slot.zantor.find(), nullptr);
+    }
+
+    auto reply = ZantorDevices::DiscoveryReply{"127.0.0.21", "<zantor name=\"Stage\" serial_no=\"Z1\" sw_version=\"1.0.04.100\"/>",
+                                               ZantorDevices::wiredLinkLocal};
+    session->getZantorDevices().applyReplies ({reply});
+    const UID switcher{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.21"), DeviceClass::zantor};
+    ASSERT_GE (slotIndexOf (switcher), 0);
+    const auto& switcherSlot = session->getDeviceState (switcher);
+    EXPECT_NE (switcherSlot.zantor.find(), nullptr);
+    EXPECT_EQ (switcherSlot.halvex.find(), nullptr);
+    EXPECT_EQ (switcherSlot.quelby.find(), nullptr);
+}
+
+TEST_F (SessionFixture, AFamilyBlockOutlivesItsDeviceForThePagesStillFollowingIt)
+{
+    const UID halvex{plug (48, "H"), DeviceClass::halvex};
+    const int index = slotIndexOf (halvex);
+    ASSERT_GE (index, 0);
+
+    // A page holds the console's block and listens to it, as it does until it rebinds.
+    auto& held = session->getHalvexState (halvex);
+    std::vector<float> heard;
+    sigslot::scoped_connection page = held.channels[0].hpfFrequency.changed.connect ([&] (float f)
+                                                                                    { heard.push_back (f); });
+
+    unplug ("H");
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return slotIndexOf (halvex) == -1; },
+                                                       5000));
+
+    // The streaming console takes the same slot: its own block is made beside the one held.
+    const UID quelby{plug (56, "Q"), DeviceClass::quelby};
+    ASSERT_EQ (slotIndexOf (quelby), index);
+    auto& slot = session->getDeviceState (quelby);
+    EXPECT_NE (slot.quelby.find(), nullptr);
+    EXPECT_EQ (slot.halvex.find(), &held);
+
+    held.channels[0].hpfFrequency.set (120.0f);
+    EXPECT_EQ (heard, (std::vector<float>{120.0f}));
+}
+
 TEST_F (SessionFixture, ADeviceIsReadyOnceItsAudioInputsAreOpen)
 {
     struct Case
@@ -598,10 +666,10 @@ TEST_F (SessionFixture, UnknownKeysShareOneDefaultRecordAcrossEveryFamily)
         SCOPED_TRACE (std::to_string (key.id) + "/" + std::to_string (key.deviceClass));
         auto& slot = session->getDeviceState (key);
         EXPECT_EQ (&slot, &session->getDeviceState (UID{54321, 1}));
-        EXPECT_EQ (&slot.zantor.info, &session->getZantorInfo (key));
+        EXPECT_EQ (&slot.zantor->info, &session->getZantorInfo (key));
         EXPECT_EQ (&slot.console, &session->getConsoleState (key));
-        EXPECT_EQ (&slot.halvex, &session->getHalvexState (key));
-        EXPECT_EQ (&slot.quelby, &session->getQuelbyState (key));
+        EXPECT_EQ (&*slot.halvex, &session->getHalvexState (key));
+        EXPECT_EQ (&*slot.quelby, &session->getQuelbyState (key));
         EXPECT_EQ (&slot.wireless, &session->getWirelessState (key));
         EXPECT_EQ (&slot.storageDrivePath, &session->getStorageDrivePath (key));
         EXPECT_EQ (&slot.usbMicFlags.talvoGo2, &session->getTalvoGo2State (key));
@@ -636,13 +704,13 @@ TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShow
                                                 { ++heard; })); };
     listen (shown.name);
     listen (shown.wireless.batteryLevel);
-    listen (shown.halvex.channels[2].hpfFrequency);
+    listen (shown.halvex->channels[2].hpfFrequency);
     listen (shown.console.transferMode);
-    listen (shown.zantor.info.scenes[1].name);
-    listen (shown.zantor.info.audioSources[3].enabled);
-    listen (shown.zantor.info.masterComp.threshold);
-    listen (shown.zantor.info.audioSettings.sceneAudioMasks[3]);
-    listen (shown.zantor.info.audioSettings.inputAudioMasks[5]);
+    listen (shown.zantor->info.scenes[1].name);
+    listen (shown.zantor->info.audioSources[3].enabled);
+    listen (shown.zantor->info.masterComp.threshold);
+    listen (shown.zantor->info.audioSettings.sceneAudioMasks[3]);
+    listen (shown.zantor->info.audioSettings.inputAudioMasks[5]);
     listen (shown.usbMicFlags.talvoGo2[0]);
     listen (session->findZantorMetersClient (gone).meteringEnabled);
 
@@ -657,9 +725,9 @@ TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShow
         session->getConsoleState (key).transferMode.set (TransferModeType (1));
         session->getZantorInfo (key).scenes[1].name = juce::String ("Scene X");
         session->getZantorInfo (key).audioSources[3].enabled.set (true);
-        session->getDeviceState (key).zantor.info.masterComp.threshold.forceSet (-3.0f);
+        session->getDeviceState (key).zantor->info.masterComp.threshold.forceSet (-3.0f);
         session->getZantorInfo (key).audioSettings.sceneAudioMasks[3].set (0xff);
-        session->getDeviceState (key).zantor.info.audioSettings.inputAudioMasks[5].set (0x3);
+        session->getDeviceState (key).zantor->info.audioSettings.inputAudioMasks[5].set (0x3);
         session->getTalvoGo2State (key)[0].set (true);
         session->getRimbelChannelMode (key).set (Rimbel::channelsSplit);
         session->getStorageDrivePath (key).set ("/media/x");
@@ -669,13 +737,13 @@ TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShow
     EXPECT_EQ (heard, 0);
     EXPECT_EQ (shown.name.get(), juce::String());
     EXPECT_EQ (shown.wireless.batteryLevel.get(), 0);
-    EXPECT_EQ (shown.halvex.channels[2].hpfFrequency.get(), 70.0f);
+    EXPECT_EQ (shown.halvex->channels[2].hpfFrequency.get(), 70.0f);
     EXPECT_EQ (shown.console.transferMode.get(), TransferModeType (0));
-    EXPECT_EQ (shown.zantor.info.scenes[1].name.get(), juce::String());
-    EXPECT_FALSE (shown.zantor.info.audioSources[3].enabled.get());
-    EXPECT_EQ (shown.zantor.info.masterComp.threshold.get(), -20.0f);
-    EXPECT_EQ (shown.zantor.info.audioSettings.sceneAudioMasks[3].get(), 0u);
-    EXPECT_EQ (shown.zantor.info.audioSettings.inputAudioMasks[5].get(), 0u);
+    EXPECT_EQ (shown.zantor->info.scenes[1].name.get(), juce::String());
+    EXPECT_FALSE (shown.zantor->info.audioSources[3].enabled.get());
+    EXPECT_EQ (shown.zantor->info.masterComp.threshold.get(), -20.0f);
+    EXPECT_EQ (shown.zantor->info.audioSettings.sceneAudioMasks[3].get(), 0u);
+    EXPECT_EQ (shown.zantor->info.audioSettings.inputAudioMasks[5].get(), 0u);
     EXPECT_FALSE (shown.usbMicFlags.talvoGo2[0].get());
     EXPECT_EQ (shown.rimbelChannelMode.get(), Rimbel::channelsMerged);
     EXPECT_EQ (shown.storageDrivePath.get(), juce::String());

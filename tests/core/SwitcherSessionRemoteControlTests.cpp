@@ -16,7 +16,7 @@ TEST_F (SessionFixture, ASwitcherSlotConnectsWithItsFourRequestsAndPushedStateRe
 
     ASSERT_TRUE (rig.connect());
     EXPECT_EQ (rig.addressesSince (0).joinIntoString (","), "/device/refresh,/device/timeGet,/show,/pipLayouts");
-    EXPECT_TRUE (rig.slot().zantor.connected.get());
+    EXPECT_TRUE (rig.slot().zantor->connected.get());
 
     // The answers to the requests reach the pages' copy: the switcher's own name (renamed on
     // the switcher since discovery) and its clock.

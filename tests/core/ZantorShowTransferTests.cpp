@@ -105,9 +105,9 @@ protected:
         key = {(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.1"), DeviceClass::zantor};
         auto& slot = session->getDeviceState (key);
         int ready = 0;
-        sigslot::scoped_connection readyWatch = slot.zantor.connectionReady.connect ([&]
+        sigslot::scoped_connection readyWatch = slot.zantor->connectionReady.connect ([&]
                                                                                      { ++ready; });
-        slot.zantor.connectRequested();
+        slot.zantor->connectRequested();
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return ready == 1; }));
 

@@ -141,11 +141,11 @@ public:
     bool connect (int timeoutMs = 5000)
     {
         bool ready = false, failed = false;
-        sigslot::scoped_connection a = slot().zantor.connectionReady.connect ([&]
+        sigslot::scoped_connection a = slot().zantor->connectionReady.connect ([&]
                                                                               { ready = true; });
-        sigslot::scoped_connection b = slot().zantor.connectionFailed.connect ([&] (const juce::String&)
+        sigslot::scoped_connection b = slot().zantor->connectionFailed.connect ([&] (const juce::String&)
                                                                                { failed = true; });
-        slot().zantor.connectRequested();
+        slot().zantor->connectRequested();
         return testing_support::runMessageLoopUntil ([&]
                                                      { return ready || failed; },
                                                      timeoutMs) &&

@@ -411,13 +411,13 @@ TEST_F (MainComponentRig, SelectedSwitcherIsConnectedAndItsFailureAndRetryGoThro
     auto& stageSlot = session().getDeviceState (stage);
     auto& boothSlot = session().getDeviceState (booth);
     std::vector<sigslot::scoped_connection> counting;
-    counting.emplace_back (stageSlot.zantor.connectRequested.connect ([&]
+    counting.emplace_back (stageSlot.zantor->connectRequested.connect ([&]
                                                                       { ++stageAsked.connects; }));
-    counting.emplace_back (stageSlot.zantor.disconnectRequested.connect ([&]
+    counting.emplace_back (stageSlot.zantor->disconnectRequested.connect ([&]
                                                                          { ++stageAsked.disconnects; }));
-    counting.emplace_back (boothSlot.zantor.connectRequested.connect ([&]
+    counting.emplace_back (boothSlot.zantor->connectRequested.connect ([&]
                                                                       { ++boothAsked.connects; }));
-    counting.emplace_back (boothSlot.zantor.disconnectRequested.connect ([&]
+    counting.emplace_back (boothSlot.zantor->disconnectRequested.connect ([&]
                                                                          { ++boothAsked.disconnects; }));
     auto* stageObject = dynamic_cast<Zantor*> (stageSlot.device.get());
     ASSERT_NE (stageObject, nullptr);
@@ -443,7 +443,7 @@ TEST_F (MainComponentRig, SelectedSwitcherIsConnectedAndItsFailureAndRetryGoThro
 
     // In step: the overlay goes.
     stageObject->connectionReady();
-    EXPECT_TRUE (stageSlot.zantor.connected.get());
+    EXPECT_TRUE (stageSlot.zantor->connected.get());
     EXPECT_FALSE (overlay.isVisible());
 
     // Another switcher selected: the first lets go, and its reports no longer reach the overlay.
@@ -513,7 +513,7 @@ TEST_F (MainComponentRig, ASwitcherBackFromALostLinkIsSelectedAgainUnlessTheUser
         EXPECT_EQ (engine->pageDevice.get(), stage);
         EXPECT_TRUE (overlay.isVisible());
         EXPECT_EQ (overlay.statusText.get(), Zantor::lostLinkText());
-        EXPECT_FALSE (session().getDeviceState (stage).zantor.connected.get());
+        EXPECT_FALSE (session().getDeviceState (stage).zantor->connected.get());
 
         if (c.pastTheHold)
         {
@@ -531,7 +531,7 @@ TEST_F (MainComponentRig, ASwitcherBackFromALostLinkIsSelectedAgainUnlessTheUser
         int connects = 0;
         sigslot::scoped_connection counting;
         if (!c.pastTheHold)
-            counting = session().getDeviceState (stage).zantor.connectRequested.connect ([&]
+            counting = session().getDeviceState (stage).zantor->connectRequested.connect ([&]
                                                                                          { ++connects; });
         discoverSwitcher ("127.0.0.37", "Stage", "1.0.04.100");
         ASSERT_GE (session().findSlotIndex (stage), 0);
@@ -614,7 +614,7 @@ protected:
             return false;
         slot = &session().getDeviceState (key);
         return runMessageLoopUntil ([&]
-                                    { return slot->zantor.connected.get(); },
+                                    { return slot->zantor->connected.get(); },
                                     10000);
     }
 
@@ -660,14 +660,14 @@ TEST_F (LiveSwitcherTest, ALinkThatDropsForMomentsLeavesTheSwitcherSelectedOnIts
     EXPECT_TRUE (overlay.isVisible());
     EXPECT_EQ (overlay.statusText.get(), Zantor::lostLinkText());
     EXPECT_FALSE (component->getNoDevicesOverlay().isVisible());
-    EXPECT_FALSE (slot->zantor.connected.get());
+    EXPECT_FALSE (slot->zantor->connected.get());
 
     // Back within moments: the same device object connects again, once, on the same page.
     const auto mark = osc.getReceived().size();
     osc.setFault (emulators::SwitcherOscServer::Fault::none);
     answerDiscovery();
     ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return slot->zantor.connected.get(); },
+                                      { return slot->zantor->connected.get(); },
                                       15000));
     EXPECT_FALSE (session().isSwitcherHeld (key));
     EXPECT_EQ (session().findSlotIndex (key), index);
@@ -691,7 +691,7 @@ TEST_F (LiveSwitcherTest, ARetryThatReachesTheSwitcherDuringALostLinkHolds)
     osc.setFault (emulators::SwitcherOscServer::Fault::none);
     overlay.retryButton.triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return slot->zantor.connected.get(); },
+                                      { return slot->zantor->connected.get(); },
                                       15000));
     EXPECT_FALSE (overlay.isVisible());
 
@@ -701,7 +701,7 @@ TEST_F (LiveSwitcherTest, ARetryThatReachesTheSwitcherDuringALostLinkHolds)
     EXPECT_EQ (session().findSlotIndex (key), index);
     EXPECT_EQ (engine->selectedDevice.get(), key);
     EXPECT_EQ (engine->pageDevice.get(), key);
-    EXPECT_TRUE (slot->zantor.connected.get());
+    EXPECT_TRUE (slot->zantor->connected.get());
     EXPECT_FALSE (overlay.isVisible());
 
     // Discovery finds it again: the hold ends on the link that is up, no new one is opened.
@@ -711,7 +711,7 @@ TEST_F (LiveSwitcherTest, ARetryThatReachesTheSwitcherDuringALostLinkHolds)
                                       { return !session().isSwitcherHeld (key); },
                                       15000));
     EXPECT_EQ (session().findSlotIndex (key), index);
-    EXPECT_TRUE (slot->zantor.connected.get());
+    EXPECT_TRUE (slot->zantor->connected.get());
     EXPECT_EQ (layoutRequestsSince (mark), 0);
     const auto list = listed();
     EXPECT_EQ (std::count (list.begin(), list.end(), key), 1) << "listed once";

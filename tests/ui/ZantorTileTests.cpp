@@ -32,7 +32,7 @@ TEST_F (ZantorTileTest, ANewVersionInADiscoveryReplyReachesTheTile)
 
     auto* device = &rig.device();
     session->getZantorDevices().applyReplies ({reply ("1.4.00.200")});
-    EXPECT_EQ (rig.slot().zantor.softwareVersion.get(), "1.4.00.200");
+    EXPECT_EQ (rig.slot().zantor->softwareVersion.get(), "1.4.00.200");
     EXPECT_EQ (tile.getFirmwareLabel().getText(), "Firmware v1.4.00.200");
     EXPECT_TRUE (tile.getDescription().contains ("Firmware v1.4.00.200"));
     EXPECT_EQ (&rig.device(), device) << "the switcher stays the one it was";

@@ -184,7 +184,7 @@ CorvaneDevice::CorvaneDevice (Session& owningSession, Session::DeviceSlot& devic
     connections.emplace_back (pageDevice.changed.connect ([this] (UID k)
                                                           { onPageDeviceChanged (k); }));
     if (deviceClass == zantor)
-        connections.emplace_back (slot.zantor.connected.changed.connect ([this] (bool connected)
+        connections.emplace_back (slot.zantor->connected.changed.connect ([this] (bool connected)
                                                                          { updateNameEditable (connected); }));
     onNameColourChanged (nameColour.get());
     onSlotNameChanged (slot.name.get());
@@ -196,16 +196,16 @@ CorvaneDevice::CorvaneDevice (Session& owningSession, Session::DeviceSlot& devic
     {
         showZantorLines();
         addAndMakeVisible (addressLabel);
-        connections.emplace_back (slot.zantor.softwareVersion.changed.connect ([this] (const juce::String&)
+        connections.emplace_back (slot.zantor->softwareVersion.changed.connect ([this] (const juce::String&)
                                                                                { showZantorLines(); }));
-        connections.emplace_back (slot.zantor.transport.changed.connect ([this] (ZantorTransportType)
+        connections.emplace_back (slot.zantor->transport.changed.connect ([this] (ZantorTransportType)
                                                                          { showZantorLines(); }));
-        connections.emplace_back (slot.zantor.ipAddress.changed.connect ([this] (const juce::String&)
+        connections.emplace_back (slot.zantor->ipAddress.changed.connect ([this] (const juce::String&)
                                                                          { showZantorLines(); }));
     }
 
     // 8.
-    updateNameEditable (deviceClass == zantor && slot.zantor.connected.get());
+    updateNameEditable (deviceClass == zantor && slot.zantor->connected.get());
     updateDescription();
     lookAndFeelChanged();
     setSize (tileWidth, tileHeight);
@@ -282,8 +282,8 @@ void CorvaneDevice::onPageDeviceChanged (UID page)
 
 void CorvaneDevice::showZantorLines()
 {
-    firmwareLabel.setText (juce::translate ("Firmware") + " v" + slot.zantor.softwareVersion.get(), juce::dontSendNotification);
-    addressLabel.setText (slot.zantor.transport.get() == zantorLinkLocal ? juce::String ("USB") : "IP: " + slot.zantor.ipAddress.get(),
+    firmwareLabel.setText (juce::translate ("Firmware") + " v" + slot.zantor->softwareVersion.get(), juce::dontSendNotification);
+    addressLabel.setText (slot.zantor->transport.get() == zantorLinkLocal ? juce::String ("USB") : "IP: " + slot.zantor->ipAddress.get(),
                           juce::dontSendNotification);
     updateDescription();
 }

@@ -967,7 +967,7 @@ void MainComponent::onSelectedDeviceChanged (UID key)
         }
         else if (connected.deviceClass == DeviceClass::zantor)
         {
-            auto& zantor = slot.zantor;
+            auto& zantor = *slot.zantor;
             if (!selected)
             {
                 zantor.disconnectRequested();
@@ -992,7 +992,7 @@ void MainComponent::onSelectedDeviceChanged (UID key)
         }
 
         if (selected)
-            onDeviceSyncStateChanged (connected.deviceClass == DeviceClass::zantor ? slot.zantor.connected.get()
+            onDeviceSyncStateChanged (connected.deviceClass == DeviceClass::zantor ? slot.zantor->connected.get()
                                                                                    : slot.console.connected.get());
     }
 

@@ -76,7 +76,7 @@ void ZantorMainMenu::AboutPopOver::updateContent()
     const juce::Colour grey (0xFF6C6C6C);
     // The version the switcher reports of itself, as its tile and information page show it;
     // the slot's numeric firmware record belongs to devices that are updated over USB.
-    const auto firmware = slot.zantor.softwareVersion.get();
+    const auto firmware = slot.zantor->softwareVersion.get();
 
     aboutText.clear();
     aboutText.setJustification (juce::Justification::centredTop);

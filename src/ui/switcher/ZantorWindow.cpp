@@ -74,7 +74,7 @@ void ZantorWindow::findActiveDevice()
         return;
     }
 
-    auto& zantor = session.getDeviceState (match).zantor;
+    auto& zantor = *session.getDeviceState (match).zantor;
     if (!zantor.connected.get())
         zantor.connectRequested();
     // Followed only while the link is up: a link that drops brings the veil back over the

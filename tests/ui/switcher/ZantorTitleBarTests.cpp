@@ -155,7 +155,7 @@ TEST_F (ZantorTitleBarTest, AboutShowsTheSwitchersLinesAndClosesOnClose)
     follow();
     rig->slot().serialNumber = "ZT-0042";
     // The version the switcher announced itself with, as its tile and information page show it.
-    const auto reported = rig->slot().zantor.softwareVersion.get();
+    const auto reported = rig->slot().zantor->softwareVersion.get();
     ASSERT_EQ (reported, "1.2.03.400");
     window->setBounds (100, 100, 1197, 684);
 

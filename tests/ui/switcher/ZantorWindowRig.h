@@ -102,7 +102,7 @@ struct ZantorWindowFixture : SessionFixture
         ASSERT_TRUE (rig->isReady());
         popupHost.setSize (1200, 800);
         popups = std::make_unique<ZantorPopupsProbe> (popupHost);
-        counters.emplace_back (rig->slot().zantor.connectRequested.connect ([this]
+        counters.emplace_back (rig->slot().zantor->connectRequested.connect ([this]
                                                                             { ++connectRequests; }));
     }
 

@@ -36,13 +36,13 @@ struct ZantorWindowTest : switcher_testing::ZantorMixerWindowFixture
     and their contents subscribe to. */
 size_t countSubscriptions (Session::DeviceSlot& slot, ZantorInfo& info)
 {
-    return slot.name.changed.num_slots() + slot.zantor.connected.changed.num_slots() + info.showName.changed.num_slots() + info.logsEnabled.changed.num_slots() + info.record.changed.num_slots() + info.live.changed.num_slots() + info.activeTimes.changed.num_slots();
+    return slot.name.changed.num_slots() + slot.zantor->connected.changed.num_slots() + info.showName.changed.num_slots() + info.logsEnabled.changed.num_slots() + info.record.changed.num_slots() + info.live.changed.num_slots() + info.activeTimes.changed.num_slots();
 }
 } // namespace
 
 TEST_F (ZantorWindowTest, OpeningForADisconnectedSwitcherAsksOnceAndFollowsOnceConnected)
 {
-    ASSERT_FALSE (rig->slot().zantor.connected.get());
+    ASSERT_FALSE (rig->slot().zantor->connected.get());
     window->selectedDeviceUID.set (rig->key);
 
     EXPECT_EQ (connectRequests, 1);
@@ -107,7 +107,7 @@ TEST_F (ZantorWindowTest, ALinkThatDropsBringsTheVeilUntilItIsUpAgain)
     // The switcher's server drops the link; the switcher stays in the session.
     rig->server.dropClients();
     ASSERT_TRUE (rig->waitFor ([&]
-                               { return !rig->slot().zantor.connected.get(); }));
+                               { return !rig->slot().zantor->connected.get(); }));
     EXPECT_EQ (window->activeDeviceUID.get(), emptySessionKey) << "nothing is followed while the link is down";
     EXPECT_TRUE (overlay.isVisible());
 
@@ -128,7 +128,7 @@ TEST_F (ZantorWindowTest, TheSelectedSwitcherIsFollowedNotAnotherOfItsName)
     session->getDeviceState (micKey).name.set ("Stage");
     ASSERT_EQ (session->getConnectedDeviceKeys().front(), micKey);
     int micRequests = 0;
-    counters.emplace_back (session->getDeviceState (micKey).zantor.connectRequested.connect ([&]
+    counters.emplace_back (session->getDeviceState (micKey).zantor->connectRequested.connect ([&]
                                                                                              { ++micRequests; }));
 
     window->selectedDeviceUID.set (rig->key);
@@ -159,7 +159,7 @@ TEST_F (ZantorWindowTest, OfTwoSwitchersOfOneNameOnlyTheSelectedIsAskedAndFollow
     ASSERT_EQ (other.name.get(), rig->slot().name.get());
     ASSERT_EQ (session->getConnectedDeviceKeys(), (std::vector<UID>{otherKey, rig->key})) << "the namesake is found first by name";
     int otherRequests = 0;
-    counters.emplace_back (other.zantor.connectRequested.connect ([&]
+    counters.emplace_back (other.zantor->connectRequested.connect ([&]
                                                                   { ++otherRequests; }));
 
     window->selectedDeviceUID.set (rig->key);
@@ -178,7 +178,7 @@ TEST_F (ZantorWindowTest, OfTwoSwitchersOfOneNameOnlyTheSelectedIsAskedAndFollow
     window->selectedDeviceUID.set (rig->key);
     ASSERT_TRUE (waitForKey (window->activeDeviceUID, rig->key));
     EXPECT_EQ (otherRequests, 0);
-    EXPECT_FALSE (other.zantor.connected.get());
+    EXPECT_FALSE (other.zantor->connected.get());
 }
 
 TEST_F (ZantorWindowTest, ClosingReleasesTheSwitcherAndReopeningFollowsAgain)

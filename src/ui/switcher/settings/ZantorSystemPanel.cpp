@@ -119,7 +119,7 @@ void ZantorSystemPanel::InfoPanel::deviceChanged (UID uid)
         // A key no slot holds gives the default record, whose texts are empty.
         auto& slot = session.getDeviceState (selectedDevice.get());
         serialNumber = slot.serialNumber;
-        firmwareVersion = slot.zantor.softwareVersion.get();
+        firmwareVersion = slot.zantor->softwareVersion.get();
     }
     repaint();
 }

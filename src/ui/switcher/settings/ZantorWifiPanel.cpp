@@ -148,7 +148,7 @@ void WifiPanel::deviceChanged (UID uid)
                         { refreshList(); });
         ipAddressChanged (i.wifiIpAddress.get());
         networkNameChanged (i.wifiSsid.get());
-        if (refreshesOnEveryListChange (session.getDeviceState (uid).zantor.softwareVersion.get()))
+        if (refreshesOnEveryListChange (session.getDeviceState (uid).zantor->softwareVersion.get()))
             device.connect (i.wifiAccessPoints.changed, [this] (const std::vector<ZantorInfo::WifiAccessPoint>&)
                             { refreshList(); });
         refreshList();

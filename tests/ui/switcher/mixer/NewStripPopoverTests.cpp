@@ -169,7 +169,7 @@ TEST_F (PopoverFixture, AChoiceForASwitcherWithoutASlotChangesNothingAnyPageShow
     testing_support::deliverPostedMessages();
 
     EXPECT_FALSE (session->getZantorInfo (deviceUID.get()).audioSources[3].enabled.get());
-    EXPECT_FALSE (session->getDeviceState (elsewhere.get()).zantor.info.audioSources[3].enabled.get());
+    EXPECT_FALSE (session->getDeviceState (elsewhere.get()).zantor->info.audioSources[3].enabled.get());
     shown.refresh();
     EXPECT_TRUE (shown.getItem (3).isEnabled()) << "the other list shows the source as taken";
     EXPECT_FALSE (model().audioSources[3].enabled.get());

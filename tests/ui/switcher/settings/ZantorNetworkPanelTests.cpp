@@ -66,7 +66,7 @@ struct NetworkPageTest : ZantorFramePageFixture<ZantorNetworkPanel, false>
     /** The switcher runs `firmware`; the system page shows the network page. */
     void activate (const juce::String& firmware = "1.1.0")
     {
-        session->getDeviceState (rig->key).zantor.softwareVersion.set (firmware);
+        session->getDeviceState (rig->key).zantor->softwareVersion.set (firmware);
         panel->active.set (true);
         testing_support::deliverPostedMessages();
     }

@@ -32,7 +32,7 @@ TEST_F (ZantorSettingsReachRig, TheSystemModeReachesTheWifiAndEthernetPages)
     auto* shown = openZantorSettingsPage (switcher);
     ASSERT_NE (shown, nullptr);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return session().getDeviceState (key).zantor.connected.get(); },
+                                                       { return session().getDeviceState (key).zantor->connected.get(); },
                                                        5000));
     shown->getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();
     testing_support::deliverPostedMessages();

@@ -55,7 +55,7 @@ protected:
         if (page == nullptr)
             return nullptr;
         const bool connected = testing_support::runMessageLoopUntil ([&]
-                                                                     { return session().getDeviceState (key).zantor.connected.get(); },
+                                                                     { return session().getDeviceState (key).zantor->connected.get(); },
                                                                      5000);
         EXPECT_TRUE (connected) << "the switcher's connection";
         page->getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();

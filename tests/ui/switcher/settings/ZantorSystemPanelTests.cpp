@@ -232,7 +232,7 @@ TEST_F (SystemPageTest, TheBluetoothSubPageIsDiscoverableExactlyWhileChosenInThe
 TEST_F (SystemPageTest, InfoShowsTheSelectedSwitchersSerialAndFirmwareAndTheApplicationsVersion)
 {
     auto& booth = useSecondSwitcher();
-    booth.slot().zantor.softwareVersion.set ("2.0.01.100");
+    booth.slot().zantor->softwareVersion.set ("2.0.01.100");
     const UID unknown{77, DeviceClass::zantor};
     struct Case
     {
@@ -271,7 +271,7 @@ TEST_F (SystemPageTest, InfoTakesCopiesWhenItBindsAndDropsThemWhenHidden)
     EXPECT_EQ (info().getFirmwareText(), "1.2.03.400");
 
     // A new firmware text in the same record shows at the next binding, not before.
-    rig->slot().zantor.softwareVersion.set ("1.3.00.001");
+    rig->slot().zantor->softwareVersion.set ("1.3.00.001");
     EXPECT_EQ (info().getFirmwareText(), "1.2.03.400");
     panel->mode.set (Mode::Network);
     EXPECT_EQ (info().getFirmwareText(), "");

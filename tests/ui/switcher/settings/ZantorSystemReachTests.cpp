@@ -52,7 +52,7 @@ TEST_F (ZantorSettingsReachRig, TheSystemModeReachesTheNetworkBluetoothAndInfoPa
     ASSERT_NE (shown, nullptr);
     auto& page = *shown;
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return session().getDeviceState (key).zantor.connected.get(); },
+                                                       { return session().getDeviceState (key).zantor->connected.get(); },
                                                        5000));
 
     page.getTile (ZantorSettings::Tile::deviceConfiguration).triggerClick();
