@@ -262,10 +262,11 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
         SourceSetupConsoleContext{propertyEngine->hostedMic.padOn, consoleRecords.soundPads, consoleRecords.selectedBank, consoleRecords.network,
                                   chanConfigPopup->showRequest, engine.halvexUIMode, configTab, configButton, mixType},
         engine.selectedDevice));
-    channelEditors = std::make_unique<ChannelEditorsHost> (
-        *chanConfigPopup, ChannelEditorsContext{consoleRecords.getTree(), showDeletePresetDialog, deletePresetConfirmed, showAdvancedOffDialog,
-                                                advancedOffConfirmed, savePresetRequested, consoleRecords.fxPresets, engine.selectedDevice,
-                                                engine.halvexUIMode, *propertyEngine});
+    // The editors cost a tenth of the start-up; a user who never opens a channel never needs them.
+    connections.emplace_back (chanConfigPopup->visibility.connect ([this] (bool shown)
+                                                                   {
+        if (shown)
+            getChannelEditors(); }));
     sidebar = std::make_unique<SidebarPanel> (session, engine.getHidDevices(), engine.getUsbWatch(), deviceListChanged, showFirmwareUpdate,
                                               engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
                                               settings, frameColour, clock);
@@ -433,7 +434,10 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     connections.emplace_back (showDeletePresetDialog.connect ([this] (bool show)
                                                               { onDeletePresetRequested (show); }));
     connections.emplace_back (openChannelConfig.connect ([this] (int channel)
-                                                         { chanConfigPopup->openChannel (channel); }));
+                                                         {
+        // Built before the channel is set, so the editors hear it like every later one.
+        getChannelEditors();
+        chanConfigPopup->openChannel (channel); }));
     connections.emplace_back (showPresentInfo.connect ([this] (bool shown)
                                                        { presentInfoPopup->showRequest (shown); }));
     connections.emplace_back (showResetTreeDevice.connect ([this] (bool shown)
@@ -451,6 +455,17 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     setUpNewVersionDialog();
     setUpConfirmationDialogs();
     addChildComponent (*syncingOverlay);
+}
+
+ChannelEditorsHost& MainComponent::getChannelEditors()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (channelEditors == nullptr)
+        channelEditors = std::make_unique<ChannelEditorsHost> (
+            *chanConfigPopup, ChannelEditorsContext{consoleRecords.getTree(), showDeletePresetDialog, deletePresetConfirmed, showAdvancedOffDialog,
+                                                    advancedOffConfirmed, savePresetRequested, consoleRecords.fxPresets, engine.selectedDevice,
+                                                    engine.halvexUIMode, *propertyEngine});
+    return *channelEditors;
 }
 
 MainComponent::~MainComponent()

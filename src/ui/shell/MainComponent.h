@@ -214,7 +214,9 @@ public:
     RightPanel& getRightPanel() noexcept { return *rightPanel; }
     SidebarPanel& getSidebar() noexcept { return *sidebar; }
     ChanConfigPopup& getChannelConfigPopup() noexcept { return *chanConfigPopup; }
-    ChannelEditorsHost& getChannelEditors() noexcept { return *channelEditors; }
+    /** The channel configuration pages' editors, built first if they are not yet (they are
+        built when the pop-up first opens). */
+    ChannelEditorsHost& getChannelEditors();
     EffectsPopup& getEffectsPopup() noexcept { return *effectsPopup; }
     PresentInfoPopup& getPresentInfoPopup() noexcept { return *presentInfoPopup; }
     ResetTreeDevicePop& getResetTreeDevicePop() noexcept { return *resetTreeDevicePop; }
@@ -275,7 +277,7 @@ private:
     // The console pop-ups and the page area; created after the children above, deleted
     // before them.
     std::unique_ptr<ChanConfigPopup> chanConfigPopup;
-    // The pop-up pages' editors go before the pop-up.
+    // The pop-up pages' editors go before the pop-up; built when the pop-up first opens.
     std::unique_ptr<ChannelEditorsHost> channelEditors;
     std::unique_ptr<SidebarPanel> sidebar;
     std::unique_ptr<RightPanel> rightPanel;
