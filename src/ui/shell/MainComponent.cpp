@@ -262,11 +262,16 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
         SourceSetupConsoleContext{propertyEngine->hostedMic.padOn, consoleRecords.soundPads, consoleRecords.selectedBank, consoleRecords.network,
                                   chanConfigPopup->showRequest, engine.halvexUIMode, configTab, configButton, mixType},
         engine.selectedDevice));
-    // The editors cost a tenth of the start-up; a user who never opens a channel never needs them.
+    // The editors cost a tenth of the start-up: each model page's come when it is first shown.
     connections.emplace_back (chanConfigPopup->visibility.connect ([this] (bool shown)
                                                                    {
         if (shown)
-            getChannelEditors(); }));
+            buildShownChannelEditors(); }));
+    // The pop-up swaps its page (connected before this) when a console of another model is selected.
+    connections.emplace_back (engine.selectedDevice.changed.connect ([this] (UID)
+                                                                     {
+        if (chanConfigPopup->isVisible())
+            buildShownChannelEditors(); }));
     sidebar = std::make_unique<SidebarPanel> (session, engine.getHidDevices(), engine.getUsbWatch(), deviceListChanged, showFirmwareUpdate,
                                               engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
                                               settings, frameColour, clock);
@@ -436,7 +441,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     connections.emplace_back (openChannelConfig.connect ([this] (int channel)
                                                          {
         // Built before the channel is set, so the editors hear it like every later one.
-        getChannelEditors();
+        buildShownChannelEditors();
         chanConfigPopup->openChannel (channel); }));
     connections.emplace_back (showPresentInfo.connect ([this] (bool shown)
                                                        { presentInfoPopup->showRequest (shown); }));
@@ -455,6 +460,12 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     setUpNewVersionDialog();
     setUpConfirmationDialogs();
     addChildComponent (*syncingOverlay);
+}
+
+void MainComponent::buildShownChannelEditors()
+{
+    if (auto* page = chanConfigPopup->getCurrentPage())
+        getChannelEditors().buildFor (*page);
 }
 
 ChannelEditorsHost& MainComponent::getChannelEditors()

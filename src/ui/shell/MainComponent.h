@@ -214,8 +214,8 @@ public:
     RightPanel& getRightPanel() noexcept { return *rightPanel; }
     SidebarPanel& getSidebar() noexcept { return *sidebar; }
     ChanConfigPopup& getChannelConfigPopup() noexcept { return *chanConfigPopup; }
-    /** The channel configuration pages' editors, built first if they are not yet (they are
-        built when the pop-up first opens). */
+    /** The channel configuration pages' editors (each page's are built when it is first shown
+        or one of them is asked for). */
     ChannelEditorsHost& getChannelEditors();
     EffectsPopup& getEffectsPopup() noexcept { return *effectsPopup; }
     PresentInfoPopup& getPresentInfoPopup() noexcept { return *presentInfoPopup; }
@@ -228,6 +228,8 @@ public:
     AppSettings& getSettingsPage() noexcept { return *settingsPage; }
 
 private:
+    /** Builds the editors of the pop-up's shown page if they are not yet. */
+    void buildShownChannelEditors();
     void onSelectedDeviceChanged (UID key);
     void onDeviceSyncStateChanged (bool inStep);
     void onPageDeviceChanged (UID key);
