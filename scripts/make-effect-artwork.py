@@ -181,23 +181,19 @@ def main():
         out.append("// %s" % doc)
         out.append("const char* const %s = R\"svg(%s)svg\";" % (name, text))
         out.append("")
-    out += ["std::unique_ptr<juce::Drawable> make (const char* svgText)",
-            "{",
-            "    if (auto xml = juce::parseXML (juce::String::fromUTF8 (svgText)))",
-            "        return juce::Drawable::createFromSVG (*xml);",
-            "    return {};",
-            "}",
-            "} // namespace EffectArtwork"]
+    # make() is hand-written beside this file (EffectArtworkDrawables.cpp): it keeps the
+    # parsed drawables.
+    out += ["} // namespace EffectArtwork"]
     open("src/ui/console/processors/EffectArtwork.cpp", "w").write("\n".join(out) + "\n")
     hdr = ["#pragma once", "",
            "// The voice-effect editors' and the effect chooser's vector artwork as SVG texts (see",
-           "// EffectArtwork.cpp), and the drawable made from one.", "",
+           "// EffectArtwork.cpp), and the drawable made from one (EffectArtworkDrawables.cpp).", "",
            "#include <juce_gui_basics/juce_gui_basics.h>", "", "#include <memory>", "",
            "namespace EffectArtwork", "{"]
     for name, doc, text in PICTURES:
         hdr.append("/** %s. */" % (doc[0].upper() + doc[1:]))
         hdr.append("extern const char* const %s;" % name)
-    hdr += ["", "/** Returns the drawable of one of the texts above. */",
+    hdr += ["", "/** Returns a drawable of its own of an SVG text (one of the texts above, or another); each text is parsed once. */",
             "std::unique_ptr<juce::Drawable> make (const char* svgText);", "} // namespace EffectArtwork", ""]
     open("src/ui/console/processors/EffectArtwork.h", "w").write("\n".join(hdr))
 

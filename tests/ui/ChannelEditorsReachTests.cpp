@@ -57,6 +57,44 @@ TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromACh
     EXPECT_TRUE (console.receivedChanges.empty());
 }
 
+TEST_F (MainComponentRig, EditorsBuiltAtTheFirstOpeningShowTheChannelTheConsoleHadChosen)
+{
+    // The console had chosen channel 2 before the pop-up ever opened, so opening channel 2
+    // changes no channel: the editors, made at that opening, must show it from the start.
+    startEngine();
+    const auto key = plugConsole (48, "CON-FIRST");
+    auto& console = *consoles.back();
+    auto channel2 = console.getRoot().getChild (0);
+    for (int i = 0, channels = 0; i < console.getRoot().getNumChildren(); ++i)
+        if (console.getRoot().getChild (i).hasType ("CHANNEL") && channels++ == 2)
+            channel2 = console.getRoot().getChild (i);
+    ASSERT_TRUE (channel2.hasType ("CHANNEL"));
+    ASSERT_EQ ((int)console.getRoot().getChildWithName ("SYSTEM").getProperty ("systemChannelSelected"), 2);
+    const int source = (int)channel2.getProperty ("channelInputSource");
+    for (int i = 0, sources = 0; i < console.getRoot().getNumChildren(); ++i)
+        if (console.getRoot().getChild (i).hasType ("INPUTSOURCE") && sources++ == source)
+            console.getRoot().getChild (i).setProperty ("inputColour", "ff12ab34", nullptr);
+
+    auto& c = makeComponent();
+    c.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+    engine->selectedDevice.set (key);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return session().getDeviceState (key).console.connected.get(); },
+                                      10000));
+    deliverPostedMessages();
+    auto& popup = c.getChannelConfigPopup();
+    ASSERT_EQ (popup.selectedChannel.get(), 2) << "the pages follow the console's channel";
+
+    c.openChannelConfig (2);
+    deliverPostedMessages();
+    ASSERT_TRUE (popup.isVisible());
+    auto& editors = c.getChannelEditors();
+    EXPECT_TRUE (isShownWithin (c, editors.getHalvexPageDots()));
+    EXPECT_EQ (editors.getHalvexPageDots().getDotColour(), juce::Colour (0xff12ab34u));
+    EXPECT_TRUE (isShownWithin (c, editors.getHalvexProcessing()));
+    EXPECT_EQ (editors.getHalvexProcessing().getParentComponent(), &popup.getHalvexPage().processingSlot);
+}
+
 TEST_F (MainComponentRig, TheProcessorChainOpensFromAChannelOnTheEnginesGroups)
 {
     ASSERT_TRUE (openConsoleChannel (48, "CON-CHAIN", 2));

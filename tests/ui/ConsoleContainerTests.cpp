@@ -26,6 +26,53 @@ struct ConsoleContainer : ConsoleContainerRig
         EXPECT_NE (home, nullptr);
         return *home;
     }
+
+    /** The audio setup counted among the children (not through the accessor, which builds it). */
+    int builtAudioSetups() const
+    {
+        int count = 0;
+        for (auto* child : container->getChildren())
+            count += dynamic_cast<AudioSetupPanel*> (child) != nullptr || dynamic_cast<QuelbyAudioSetup*> (child) != nullptr ? 1 : 0;
+        return count;
+    }
+
+    /** A selection builds only the page its mode shows; the audio setup comes when the user
+        goes there, and must then fill the container and lie under the busy lockout already
+        up and the configuration page, as a page built with the selection does. */
+    void expectAudioSetupBuiltWhenFirstShown (uint16_t productId)
+    {
+        startConsoleWith (productId, consoleWith ({{0, 0}, {1, 1}}, [] (juce::ValueTree& state)
+                                                  { state.getChildWithName ("RECORDER").setProperty ("recordState", 1, nullptr); }));
+        buildContainer();
+        selectedDevice.set (consoleKey);
+        ASSERT_TRUE (container->getRecordingLockout().isVisible());
+        ASSERT_TRUE (shows (container->getHomePanel()));
+        EXPECT_EQ (builtAudioSetups(), 0) << "the home page's selection built the audio setup too";
+
+        expectNoWrites ([this]
+                        { uiMode.set (HalvexUIMode::AudioSetup); });
+        EXPECT_EQ (builtAudioSetups(), 1);
+        juce::Component* page = productId == 56 ? static_cast<juce::Component*> (container->getQuelbyAudioSetup())
+                                                : static_cast<juce::Component*> (container->getAudioSetupPanel());
+        ASSERT_NE (page, nullptr);
+        EXPECT_TRUE (page->isVisible());
+        EXPECT_EQ (container->quelbyAudioSetupShown.get(), productId == 56);
+        EXPECT_EQ (page->getBounds(), container->getLocalBounds());
+        EXPECT_FALSE (shows (container->getHomePanel()));
+        EXPECT_LT (container->getIndexOfChildComponent (page), container->getIndexOfChildComponent (&container->getRecordingLockout()));
+        EXPECT_LT (container->getIndexOfChildComponent (page), container->getIndexOfChildComponent (&container->getDeviceConfigPanel()));
+
+        // Leaving and coming back keeps the page built for this selection; a resize reaches it.
+        uiMode.set (HalvexUIMode::Home);
+        uiMode.set (HalvexUIMode::AudioSetup);
+        EXPECT_EQ (builtAudioSetups(), 1);
+        container->setSize (900, 600);
+        EXPECT_EQ (page->getBounds(), container->getLocalBounds());
+
+        // Another selection drops it.
+        selectedDevice.set (emptySessionKey);
+        EXPECT_EQ (builtAudioSetups(), 0);
+    }
 };
 } // namespace
 
@@ -123,6 +170,16 @@ TEST_F (ConsoleContainer, TheModeShowsOnePageOfTheModel)
         unplug (serial);
         uiMode.set (HalvexUIMode::Home);
     }
+}
+
+TEST_F (ConsoleContainer, TheMixingAudioSetupIsBuiltWhenFirstShownUnderTheLockouts)
+{
+    expectAudioSetupBuiltWhenFirstShown (48);
+}
+
+TEST_F (ConsoleContainer, TheStreamingAudioSetupIsBuiltWhenFirstShownUnderTheLockouts)
+{
+    expectAudioSetupBuiltWhenFirstShown (56);
 }
 
 TEST_F (ConsoleContainer, EnteringTheConfigurationReannouncesItsSelection)

@@ -262,10 +262,16 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
         SourceSetupConsoleContext{propertyEngine->hostedMic.padOn, consoleRecords.soundPads, consoleRecords.selectedBank, consoleRecords.network,
                                   chanConfigPopup->showRequest, engine.halvexUIMode, configTab, configButton, mixType},
         engine.selectedDevice));
-    channelEditors = std::make_unique<ChannelEditorsHost> (
-        *chanConfigPopup, ChannelEditorsContext{consoleRecords.getTree(), showDeletePresetDialog, deletePresetConfirmed, showAdvancedOffDialog,
-                                                advancedOffConfirmed, savePresetRequested, consoleRecords.fxPresets, engine.selectedDevice,
-                                                engine.halvexUIMode, *propertyEngine});
+    // The editors cost a tenth of the start-up: each model page's come when it is first shown.
+    connections.emplace_back (chanConfigPopup->visibility.connect ([this] (bool shown)
+                                                                   {
+        if (shown)
+            buildShownChannelEditors(); }));
+    // The pop-up swaps its page (connected before this) when a console of another model is selected.
+    connections.emplace_back (engine.selectedDevice.changed.connect ([this] (UID)
+                                                                     {
+        if (chanConfigPopup->isVisible())
+            buildShownChannelEditors(); }));
     sidebar = std::make_unique<SidebarPanel> (session, engine.getHidDevices(), engine.getUsbWatch(), deviceListChanged, showFirmwareUpdate,
                                               engine.selectedDevice, engine.pageDevice, engine.halvexUIMode, consoleRecords.storageVolumes,
                                               settings, frameColour, clock);
@@ -433,7 +439,10 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     connections.emplace_back (showDeletePresetDialog.connect ([this] (bool show)
                                                               { onDeletePresetRequested (show); }));
     connections.emplace_back (openChannelConfig.connect ([this] (int channel)
-                                                         { chanConfigPopup->openChannel (channel); }));
+                                                         {
+        // Built before the channel is set, so the editors hear it like every later one.
+        buildShownChannelEditors();
+        chanConfigPopup->openChannel (channel); }));
     connections.emplace_back (showPresentInfo.connect ([this] (bool shown)
                                                        { presentInfoPopup->showRequest (shown); }));
     connections.emplace_back (showResetTreeDevice.connect ([this] (bool shown)
@@ -451,6 +460,23 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     setUpNewVersionDialog();
     setUpConfirmationDialogs();
     addChildComponent (*syncingOverlay);
+}
+
+void MainComponent::buildShownChannelEditors()
+{
+    if (auto* page = chanConfigPopup->getCurrentPage())
+        getChannelEditors().buildFor (*page);
+}
+
+ChannelEditorsHost& MainComponent::getChannelEditors()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (channelEditors == nullptr)
+        channelEditors = std::make_unique<ChannelEditorsHost> (
+            *chanConfigPopup, ChannelEditorsContext{consoleRecords.getTree(), showDeletePresetDialog, deletePresetConfirmed, showAdvancedOffDialog,
+                                                    advancedOffConfirmed, savePresetRequested, consoleRecords.fxPresets, engine.selectedDevice,
+                                                    engine.halvexUIMode, *propertyEngine});
+    return *channelEditors;
 }
 
 MainComponent::~MainComponent()

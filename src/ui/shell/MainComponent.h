@@ -214,7 +214,9 @@ public:
     RightPanel& getRightPanel() noexcept { return *rightPanel; }
     SidebarPanel& getSidebar() noexcept { return *sidebar; }
     ChanConfigPopup& getChannelConfigPopup() noexcept { return *chanConfigPopup; }
-    ChannelEditorsHost& getChannelEditors() noexcept { return *channelEditors; }
+    /** The channel configuration pages' editors (each page's are built when it is first shown
+        or one of them is asked for). */
+    ChannelEditorsHost& getChannelEditors();
     EffectsPopup& getEffectsPopup() noexcept { return *effectsPopup; }
     PresentInfoPopup& getPresentInfoPopup() noexcept { return *presentInfoPopup; }
     ResetTreeDevicePop& getResetTreeDevicePop() noexcept { return *resetTreeDevicePop; }
@@ -226,6 +228,8 @@ public:
     AppSettings& getSettingsPage() noexcept { return *settingsPage; }
 
 private:
+    /** Builds the editors of the pop-up's shown page if they are not yet. */
+    void buildShownChannelEditors();
     void onSelectedDeviceChanged (UID key);
     void onDeviceSyncStateChanged (bool inStep);
     void onPageDeviceChanged (UID key);
@@ -275,7 +279,7 @@ private:
     // The console pop-ups and the page area; created after the children above, deleted
     // before them.
     std::unique_ptr<ChanConfigPopup> chanConfigPopup;
-    // The pop-up pages' editors go before the pop-up.
+    // The pop-up pages' editors go before the pop-up; built when the pop-up first opens.
     std::unique_ptr<ChannelEditorsHost> channelEditors;
     std::unique_ptr<SidebarPanel> sidebar;
     std::unique_ptr<RightPanel> rightPanel;

@@ -7,38 +7,92 @@ ChannelEditorsHost::ChannelEditorsHost (ChanConfigPopup& p, const ChannelEditors
     , context (c)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    auto& halvexPage = popup.getHalvexPage();
-    auto& briskoPage = popup.getBriskoPage();
-    auto& quelbyPage = popup.getQuelbyPage();
+}
 
-    halvexWiring.inputs = makeInputs (halvexPage, halvexWiring);
-    briskoWiring.inputs = makeInputs (briskoPage, briskoWiring);
-    quelbyWiring.inputs = makeInputs (quelbyPage, quelbyWiring);
-    wireOverwriteDialog (halvexPage, halvexWiring);
-    wireOverwriteDialog (briskoPage, briskoWiring);
+void ChannelEditorsHost::buildFor (const ChanConfigCompBase& page)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (&page == &popup.getBriskoPage())
+        buildBrisko();
+    else if (&page == &popup.getQuelbyPage())
+        buildQuelby();
+    else
+        buildHalvex();
+}
 
+void ChannelEditorsHost::buildHalvex()
+{
+    if (halvexProcessing != nullptr)
+        return;
+    auto& page = popup.getHalvexPage();
+    halvexWiring.inputs = makeInputs (page, halvexWiring);
+    wireOverwriteDialog (page, halvexWiring);
     halvexProcessing = std::make_unique<SrcProcessingHalvex> (*halvexWiring.inputs);
+    page.processingSlot.setContent (halvexProcessing.get());
+    halvexChain = makeProcessorChain (page);
+    halvexEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, page.effectType);
+    page.getEffectsSlot().setContent (halvexEffects.get());
+    halvexDots = std::make_unique<PageDotsHalvex> (context.tree, popup.selectedChannel, page.channelColourChanged, page.channelSourceChanged);
+    page.pageDotsSlot.setContent (halvexDots.get());
+}
+
+void ChannelEditorsHost::buildBrisko()
+{
+    if (briskoProcessing != nullptr)
+        return;
+    auto& page = popup.getBriskoPage();
+    briskoWiring.inputs = makeInputs (page, briskoWiring);
+    wireOverwriteDialog (page, briskoWiring);
     briskoProcessing = std::make_unique<SrcProcessingBrisko> (*briskoWiring.inputs);
+    page.processingSlot.setContent (briskoProcessing.get());
+    briskoChain = makeProcessorChain (page);
+    briskoEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, page.effectType);
+    page.getEffectsSlot().setContent (briskoEffects.get());
+    briskoDots = std::make_unique<PageDotsBrisko> (context.tree, popup.selectedChannel, page.channelColourChanged, page.channelSourceChanged);
+    page.pageDotsSlot.setContent (briskoDots.get());
+}
+
+void ChannelEditorsHost::buildQuelby()
+{
+    if (quelbyProcessing != nullptr)
+        return;
+    auto& page = popup.getQuelbyPage();
+    quelbyWiring.inputs = makeInputs (page, quelbyWiring);
     quelbyProcessing = std::make_unique<SrcProcessingQuelby> (*quelbyWiring.inputs);
-    halvexPage.processingSlot.setContent (halvexProcessing.get());
-    briskoPage.processingSlot.setContent (briskoProcessing.get());
-    quelbyPage.processingSlot.setContent (quelbyProcessing.get());
+    page.processingSlot.setContent (quelbyProcessing.get());
+    quelbyChain = makeProcessorChain (page);
+    quelbyEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, page.effectType);
+    page.getEffectsSlot().setContent (quelbyEffects.get());
+}
 
-    halvexChain = makeProcessorChain (halvexPage);
-    briskoChain = makeProcessorChain (briskoPage);
-    quelbyChain = makeProcessorChain (quelbyPage);
+SrcProcessingHalvex& ChannelEditorsHost::getHalvexProcessing()
+{
+    buildHalvex();
+    return *halvexProcessing;
+}
 
-    halvexEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, halvexPage.effectType);
-    briskoEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, briskoPage.effectType);
-    quelbyEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, quelbyPage.effectType);
-    halvexPage.getEffectsSlot().setContent (halvexEffects.get());
-    briskoPage.getEffectsSlot().setContent (briskoEffects.get());
-    quelbyPage.getEffectsSlot().setContent (quelbyEffects.get());
+SrcProcessingBrisko& ChannelEditorsHost::getBriskoProcessing()
+{
+    buildBrisko();
+    return *briskoProcessing;
+}
 
-    halvexDots = std::make_unique<PageDotsHalvex> (context.tree, popup.selectedChannel, halvexPage.channelColourChanged, halvexPage.channelSourceChanged);
-    briskoDots = std::make_unique<PageDotsBrisko> (context.tree, popup.selectedChannel, briskoPage.channelColourChanged, briskoPage.channelSourceChanged);
-    halvexPage.pageDotsSlot.setContent (halvexDots.get());
-    briskoPage.pageDotsSlot.setContent (briskoDots.get());
+SrcProcessingQuelby& ChannelEditorsHost::getQuelbyProcessing()
+{
+    buildQuelby();
+    return *quelbyProcessing;
+}
+
+PageDotsHalvex& ChannelEditorsHost::getHalvexPageDots()
+{
+    buildHalvex();
+    return *halvexDots;
+}
+
+PageDotsBrisko& ChannelEditorsHost::getBriskoPageDots()
+{
+    buildBrisko();
+    return *briskoDots;
 }
 
 ChannelEditorsHost::~ChannelEditorsHost()
@@ -68,8 +122,9 @@ ChannelEditorsHost::~ChannelEditorsHost()
     quelbyProcessing.reset();
 }
 
-ChannelEffects& ChannelEditorsHost::getEffects (const ChanConfigCompBase& page) noexcept
+ChannelEffects& ChannelEditorsHost::getEffects (const ChanConfigCompBase& page)
 {
+    buildFor (page);
     if (&page == &popup.getBriskoPage())
         return *briskoEffects;
     if (&page == &popup.getQuelbyPage())
@@ -77,8 +132,9 @@ ChannelEffects& ChannelEditorsHost::getEffects (const ChanConfigCompBase& page) 
     return *halvexEffects;
 }
 
-ChannelProcessorComp& ChannelEditorsHost::getProcessorChain (const ChanConfigCompBase& page) noexcept
+ChannelProcessorComp& ChannelEditorsHost::getProcessorChain (const ChanConfigCompBase& page)
 {
+    buildFor (page);
     if (&page == &popup.getBriskoPage())
         return *briskoChain;
     if (&page == &popup.getQuelbyPage())

@@ -4,7 +4,9 @@
 // source processing page, its processor chain view, its channel effects panel and (for the
 // four- and two-channel consoles) its page dots in the places it keeps for them.
 // The editors bind themselves to the pop-up's channel; the host only builds, places and
-// wires them, and goes before the pop-up does. Message thread only.
+// wires them, and goes before the pop-up does. A model page's editors are built when that
+// page is first shown or one of them is asked for: a user meets one model at a time.
+// Message thread only.
 
 #include "ui/console/channel/ChanConfigModelPages.h"
 #include "ui/console/channel/ChanConfigPopup.h"
@@ -34,19 +36,22 @@ struct ChannelEditorsContext
 class ChannelEditorsHost
 {
 public:
-    /** Builds the editors of the pop-up's three pages and places them. */
+    /** Builds nothing yet: each page's editors come with buildFor or their accessors. */
     ChannelEditorsHost (ChanConfigPopup& popup, const ChannelEditorsContext& context);
     ~ChannelEditorsHost();
 
-    SrcProcessingHalvex& getHalvexProcessing() noexcept { return *halvexProcessing; }
-    SrcProcessingBrisko& getBriskoProcessing() noexcept { return *briskoProcessing; }
-    SrcProcessingQuelby& getQuelbyProcessing() noexcept { return *quelbyProcessing; }
+    /** Builds and places the editors of one of the pop-up's pages, once. */
+    void buildFor (const ChanConfigCompBase& page);
+
+    SrcProcessingHalvex& getHalvexProcessing();
+    SrcProcessingBrisko& getBriskoProcessing();
+    SrcProcessingQuelby& getQuelbyProcessing();
     /** Returns the effects panel placed in `page`. */
-    ChannelEffects& getEffects (const ChanConfigCompBase& page) noexcept;
+    ChannelEffects& getEffects (const ChanConfigCompBase& page);
     /** Returns the processor chain view placed in `page`. */
-    ChannelProcessorComp& getProcessorChain (const ChanConfigCompBase& page) noexcept;
-    PageDotsHalvex& getHalvexPageDots() noexcept { return *halvexDots; }
-    PageDotsBrisko& getBriskoPageDots() noexcept { return *briskoDots; }
+    ChannelProcessorComp& getProcessorChain (const ChanConfigCompBase& page);
+    PageDotsHalvex& getHalvexPageDots();
+    PageDotsBrisko& getBriskoPageDots();
 
 private:
     /** One page's own signals: the overwrite question its preset list asks. */
@@ -61,6 +66,9 @@ private:
     std::unique_ptr<SrcProcessingInputs> makeInputs (ChanConfigCompBase& page, PageWiring& wiring);
     void wireOverwriteDialog (ChanConfigHalvexBriskoShared& page, PageWiring& wiring);
     std::unique_ptr<ChannelProcessorComp> makeProcessorChain (ChanConfigCompBase& page);
+    void buildHalvex();
+    void buildBrisko();
+    void buildQuelby();
 
     ChanConfigPopup& popup;
     ChannelEditorsContext context;

@@ -100,7 +100,18 @@ std::unique_ptr<juce::Drawable> makeHomePicture (int type)
     if (type < 1 || type > 4)
         return nullptr;
 
-    juce::Image image (juce::Image::RGB, pictureWidth, pictureHeight, true);
+    // Every selection of a console builds its home page again: its pictures are drawn once
+    // and shared (images are shared, never written after this).
+    const auto cacheKey = (juce::int64)0x486f6d6550696300 + type;
+    auto image = juce::ImageCache::getFromHashCode (cacheKey);
+    if (image.isValid())
+    {
+        auto drawable = std::make_unique<juce::DrawableImage>();
+        drawable->setImage (image);
+        return drawable;
+    }
+
+    image = juce::Image (juce::Image::RGB, pictureWidth, pictureHeight, true);
     {
         juce::Graphics g (image);
         g.setGradientFill (verticalGradient (juce::Colour (0xff3a3a3a), juce::Colour (0xff1b1b1b), image.getBounds().toFloat()));
@@ -114,6 +125,7 @@ std::unique_ptr<juce::Drawable> makeHomePicture (int type)
         else
             drawJacks (g);
     }
+    juce::ImageCache::addImageToCache (image, cacheKey);
     auto drawable = std::make_unique<juce::DrawableImage>();
     drawable->setImage (image);
     return drawable;

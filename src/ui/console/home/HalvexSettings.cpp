@@ -106,6 +106,77 @@ void HalvexSettings::removeModelPages()
     quelbyAudioSetup.reset();
     audioSetupPanel.reset();
     homePanel.reset();
+    modelSelected = false;
+    padsKind.reset();
+}
+
+void HalvexSettings::placeModelPage (juce::Component& page)
+{
+    page.setVisible (false);
+    addChildComponent (page, getIndexOfChildComponent (&deviceConfigPanel));
+    page.setBounds (getLocalBounds());
+}
+
+HalvexHomePanel* HalvexSettings::getHomePanel()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (homePanel != nullptr || !modelSelected)
+        return homePanel.get();
+
+    auto& records = links->records;
+    const auto family = getFamily();
+    if (family == ConsoleFamily::halvex || family == ConsoleFamily::brisko)
+        homePanel = std::make_unique<HalvexHomePanelHalvexBrisko> (links->uiMode, records.currentShow, *showControl, records.miscSystem,
+                                                                   records.storageVolumes, links->uiEnabled);
+    else if (family == ConsoleFamily::quelby)
+        homePanel = std::make_unique<HalvexHomePanelQuelby> (links->uiMode, records.currentShow, *showControl, records.miscSystem,
+                                                             records.storageVolumes, links->uiEnabled, links->showPresentInfo);
+
+    if (homePanel != nullptr)
+        placeModelPage (*homePanel);
+    return homePanel.get();
+}
+
+AudioSetupPanel* HalvexSettings::getAudioSetupPanel()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto family = getFamily();
+    if (audioSetupPanel != nullptr || !modelSelected || (family != ConsoleFamily::halvex && family != ConsoleFamily::brisko))
+        return audioSetupPanel.get();
+
+    auto& records = links->records;
+    audioSetupPanel = makeAudioSetupPanel ((uint32_t)family, records.getTree(), links->uiEnabled, records.output, links->configureChannelRequest);
+    if (audioSetupPanel != nullptr)
+        placeModelPage (*audioSetupPanel);
+    return audioSetupPanel.get();
+}
+
+QuelbyAudioSetup* HalvexSettings::getQuelbyAudioSetup()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (quelbyAudioSetup != nullptr || !modelSelected || getFamily() != ConsoleFamily::quelby)
+        return quelbyAudioSetup.get();
+
+    auto& records = links->records;
+    quelbyAudioSetup = std::make_unique<QuelbyAudioSetup> (records.getTree(), links->configureChannelRequest, records.streamMixLevels,
+                                                           links->uiEnabled);
+    placeModelPage (*quelbyAudioSetup);
+    return quelbyAudioSetup.get();
+}
+
+CustomizePadsPage* HalvexSettings::getPadsEditor()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (padsEditor != nullptr || padsPage == nullptr || padsLinks == nullptr || !padsKind.has_value())
+        return padsEditor.get();
+
+    auto& records = links->records;
+    padsEditor = makePadsEditor (*padsKind, {records.soundPads, padsLinks->selectedPad, padsLinks->formats, session, links->selectedDevice,
+                                             padsLinks->padAssigner, padsLinks->effectRequest, records.getTree(), links->uiEnabled,
+                                             records.miscSystem, padsLinks->accessBlocked, records.selectedBank, padsLinks->chooser,
+                                             padsLinks->player, padsLinks->stopPreview});
+    padsPage->setContent (padsEditor.get());
+    return padsEditor.get();
 }
 
 void HalvexSettings::onDeviceSelected (UID key)
@@ -123,41 +194,18 @@ void HalvexSettings::onDeviceSelected (UID key)
         return;
 
     deviceTypeId = info->productId;
-    auto& records = links->records;
+    modelSelected = true;
     const auto family = getFamily();
 
-    if (family == ConsoleFamily::halvex || family == ConsoleFamily::brisko)
-    {
-        homePanel = std::make_unique<HalvexHomePanelHalvexBrisko> (links->uiMode, records.currentShow, *showControl, records.miscSystem,
-                                                                   records.storageVolumes, links->uiEnabled);
-        audioSetupPanel = makeAudioSetupPanel ((uint32_t)family, records.getTree(), links->uiEnabled, records.output,
-                                               links->configureChannelRequest);
-    }
-    else if (family == ConsoleFamily::quelby)
-    {
-        homePanel = std::make_unique<HalvexHomePanelQuelby> (links->uiMode, records.currentShow, *showControl, records.miscSystem,
-                                                             records.storageVolumes, links->uiEnabled, links->showPresentInfo);
-        quelbyAudioSetup = std::make_unique<QuelbyAudioSetup> (records.getTree(), links->configureChannelRequest, records.streamMixLevels,
-                                                               links->uiEnabled);
-    }
-
+    // Only the pads page's place is made here: the pages themselves are built when they are
+    // first shown or asked for.
     const int firmware = info->versionMajor * 65536 + info->versionMinor * 256 + info->versionPatch;
-    if (const auto padsKind = padsEditorKindFor (family, firmware))
+    padsKind = padsEditorKindFor (family, firmware);
+    if (padsKind.has_value())
     {
         padsPage = std::make_unique<PageSlot> (padsEditorName (*padsKind));
-        if (padsLinks != nullptr)
-        {
-            padsEditor = makePadsEditor (*padsKind, {records.soundPads, padsLinks->selectedPad, padsLinks->formats, session, links->selectedDevice,
-                                                     padsLinks->padAssigner, padsLinks->effectRequest, records.getTree(), links->uiEnabled,
-                                                     records.miscSystem, padsLinks->accessBlocked, records.selectedBank, padsLinks->chooser,
-                                                     padsLinks->player, padsLinks->stopPreview});
-            padsPage->setContent (padsEditor.get());
-        }
+        placeModelPage (*padsPage);
     }
-
-    for (juce::Component* page : std::initializer_list<juce::Component*>{homePanel.get(), audioSetupPanel.get(), quelbyAudioSetup.get(), padsPage.get()})
-        if (page != nullptr)
-            addChildComponent (page, getIndexOfChildComponent (&deviceConfigPanel));
 
     // The main component drives the same link flag; a console's link follows the selection.
     for (const auto& connected : session.getConnectedDeviceKeys())
@@ -200,13 +248,17 @@ void HalvexSettings::applyUIMode (HalvexUIMode mode)
     const bool mixing = family == ConsoleFamily::halvex || family == ConsoleFamily::brisko;
     const bool streaming = family == ConsoleFamily::quelby;
 
-    if (homePanel != nullptr)
-        homePanel->setVisible (mode == HalvexUIMode::Home);
-    if (audioSetupPanel != nullptr)
-        audioSetupPanel->setVisible (mode == HalvexUIMode::AudioSetup);
+    // A page that is to be shown is built first; one that is not is only hidden if it exists.
+    const auto show = [] (auto* builtOrNull, bool visible)
+    {
+        if (builtOrNull != nullptr)
+            builtOrNull->setVisible (visible);
+    };
+    show (mode == HalvexUIMode::Home ? getHomePanel() : homePanel.get(), mode == HalvexUIMode::Home);
+    show (mode == HalvexUIMode::AudioSetup ? getAudioSetupPanel() : audioSetupPanel.get(), mode == HalvexUIMode::AudioSetup);
 
-    if (quelbyAudioSetup != nullptr)
-        quelbyAudioSetup->setVisible (streaming && mode == HalvexUIMode::AudioSetup);
+    const bool quelbySetupWanted = streaming && mode == HalvexUIMode::AudioSetup;
+    show (quelbySetupWanted ? getQuelbyAudioSetup() : quelbyAudioSetup.get(), quelbySetupWanted);
     quelbyAudioSetupShown.set (quelbyAudioSetup != nullptr && quelbyAudioSetup->isVisible());
     if (quelbyAudioSetup != nullptr)
         quelbyAudioSetup->pageShown.set (quelbyAudioSetup->isVisible());
@@ -227,7 +279,11 @@ void HalvexSettings::applyUIMode (HalvexUIMode mode)
     quelbyDeviceSettings.setVisible (streaming && mode == HalvexUIMode::DeviceConfiguration);
 
     if (padsPage != nullptr)
+    {
+        if (mode == HalvexUIMode::CustomizePads)
+            getPadsEditor();
         padsPage->setVisible (mode == HalvexUIMode::CustomizePads);
+    }
 }
 
 void HalvexSettings::onBackRequested()

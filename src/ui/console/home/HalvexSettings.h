@@ -3,8 +3,9 @@
 // The console page container (classes 1 to 3), as the settings container holds it: it
 // covers the settings area while a console is selected and is told through `shown`.
 //
-// On every change of the selected device it rebuilds the model's pages (home, audio setup,
-// pads), shows the page of the engine's console page mode, relays the title bar's Back to
+// On every change of the selected device it drops the model's pages (home, audio setup,
+// pads editor) and builds each again when it is first shown or asked for, so a selection
+// costs only the page it shows; it shows the page of the engine's console page mode, relays the title bar's Back to
 // the open page and lays the busy lockouts over everything while the console records,
 // imports or exports a show. Pages of other parts of the program that are not built yet
 // have their places here as PageSlots, named after the page that belongs in them.
@@ -27,6 +28,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,8 @@ namespace juce
 {
 class AudioFormatManager;
 }
+
+enum class PadsEditorKind;
 
 class AudioSetupPanel;
 class DeviceConfigPanel;
@@ -141,13 +145,16 @@ public:
     int getDeviceTypeId() const noexcept { return deviceTypeId; }
     ConsoleFamily getFamily() const noexcept { return consoleFamilyOf ((uint16_t)deviceTypeId); }
 
-    HalvexHomePanel* getHomePanel() const noexcept { return homePanel.get(); }
-    AudioSetupPanel* getAudioSetupPanel() const noexcept { return audioSetupPanel.get(); }
-    QuelbyAudioSetup* getQuelbyAudioSetup() const noexcept { return quelbyAudioSetup.get(); }
+    /** The selected model's home page, built first if it is not yet; null without a model. */
+    HalvexHomePanel* getHomePanel();
+    /** The mixing consoles' audio setup, built first if it is not yet; null for other models. */
+    AudioSetupPanel* getAudioSetupPanel();
+    /** The streaming console's audio setup, built first if it is not yet; null for other models. */
+    QuelbyAudioSetup* getQuelbyAudioSetup();
     /** The pads page's place, named after the pads page the model takes. */
     PageSlot* getPadsPage() const noexcept { return padsPage.get(); }
-    /** The pads editor in the pads place, or null. */
-    CustomizePadsPage* getPadsEditor() const noexcept { return padsEditor.get(); }
+    /** The pads editor in the pads place, built first if it is not yet, or null. */
+    CustomizePadsPage* getPadsEditor();
     PageSlot& getDeviceConfigPanel() noexcept { return deviceConfigPanel; }
     /** The device configuration panel in that place; null before connectConsole. */
     DeviceConfigPanel* getConfigPanel() const noexcept { return configPanel.get(); }
@@ -168,6 +175,8 @@ private:
     void syncPropertyChanged (SyncPropertyBase<bool>& property) override;
     void removeModelPages();
     void onSlotSyncedChanged (bool synced);
+    /** Puts a freshly built page under the device configuration and the lockouts, hidden. */
+    void placeModelPage (juce::Component& page);
 
     Session& session;
     std::unique_ptr<ConsoleLinks> links;
@@ -175,6 +184,9 @@ private:
     std::unique_ptr<ShowControlProperties> showControl;
     int deviceTypeId = 65535;
     UID selectedKey;
+    /** Whether the selected key is a known device; its pages may be built only then. */
+    bool modelSelected = false;
+    std::optional<PadsEditorKind> padsKind;
 
     std::unique_ptr<HalvexHomePanel> homePanel;
     std::unique_ptr<AudioSetupPanel> audioSetupPanel;

@@ -81,10 +81,4 @@ const char* const disguiseIcon = R"svg(<svg xmlns="http://www.w3.org/2000/svg" w
 // the chooser's Pitch icon, 31 x 21
 const char* const pitchIcon = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="31" height="21" viewBox="0 0 31 21"><g fill="none" stroke="#FFFFFF" stroke-width="2.5" stroke-linecap="round"><path d="M2 14 Q6 4 10 14 T18 14 T26 14"/><path d="M26 3 V12"/><path d="M22 7 L26 3 L30 7"/></g></svg>)svg";
 
-std::unique_ptr<juce::Drawable> make (const char* svgText)
-{
-    if (auto xml = juce::parseXML (juce::String::fromUTF8 (svgText)))
-        return juce::Drawable::createFromSVG (*xml);
-    return {};
-}
 } // namespace EffectArtwork

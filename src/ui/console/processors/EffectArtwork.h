@@ -1,7 +1,7 @@
 #pragma once
 
 // The voice-effect editors' and the effect chooser's vector artwork as SVG texts (see
-// EffectArtwork.cpp), and the drawable made from one.
+// EffectArtwork.cpp), and the drawable made from one (EffectArtworkDrawables.cpp).
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -60,6 +60,6 @@ extern const char* const disguiseIcon;
 /** The chooser's Pitch icon, 31 x 21. */
 extern const char* const pitchIcon;
 
-/** Returns the drawable of one of the texts above. */
+/** Returns a drawable of its own of an SVG text (one of the texts above, or another); each text is parsed once. */
 std::unique_ptr<juce::Drawable> make (const char* svgText);
 } // namespace EffectArtwork

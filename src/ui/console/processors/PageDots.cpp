@@ -18,6 +18,9 @@ PageDotsBase::PageDotsBase (SyncTree& tree, Property_Base<int>& channel, sigslot
                                               { showChannelColour (c); });
     colourConnection = pickedColour.connect ([this] (juce::Colour c)
                                              { setDotColour (c); });
+    // Built while a channel is open (the pop-up builds its editors when it first opens), the
+    // dots take that channel's colour at once.
+    showChannelColour (channelIndex.get());
 }
 
 void PageDotsBase::showChannelColour (int channel)
