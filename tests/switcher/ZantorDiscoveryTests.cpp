@@ -75,6 +75,26 @@ struct DiscoveryRig
         }
     }
 
+    /** Runs the worker as its thread would for `manualMs` of clock time: after each step the
+        clock moves by the wait the step asked for. Returns the number of steps. */
+    int runAsItsThreadFor (double manualMs)
+    {
+        int steps = 0;
+        for (double elapsed = 0; elapsed < manualMs; ++steps)
+        {
+            const auto wait = devices.useTimeSlice();
+            if (wait < 1 || wait > 500)
+            {
+                ADD_FAILURE() << "a step asked for " << wait << " ms, not 1 to 500";
+                break;
+            }
+            clock.advanceMs (wait);
+            elapsed += wait;
+            testing_support::deliverPostedMessages();
+        }
+        return steps;
+    }
+
     /** Steps until the event list holds the event, at most `manualMs` of clock time. */
     bool stepUntil (char what, uint32_t key, double manualMs = 20000)
     {
@@ -113,16 +133,7 @@ TEST (ZantorDiscovery, BetweenCyclesTheWorkerSleepsUntilItsNextDueStepAndKeepsIt
     const auto pingsBefore = a->getPingsReceived();
 
     // The clock moves only by the waits the worker asks for, as its thread would sleep.
-    int steps = 0;
-    for (double elapsed = 0; elapsed < 12000; ++steps)
-    {
-        const auto wait = rig.devices.useTimeSlice();
-        ASSERT_GE (wait, 1);
-        ASSERT_LE (wait, 500);
-        rig.clock.advanceMs (wait);
-        elapsed += wait;
-        testing_support::deliverPostedMessages();
-    }
+    const int steps = rig.runAsItsThreadFor (12000);
 
     EXPECT_LT (steps, 400) << "a step a millisecond would be twelve thousand";
     EXPECT_NEAR (a->getPingsReceived() - pingsBefore, 24, 2) << "a presence check every 500 ms";
@@ -138,16 +149,7 @@ TEST (ZantorDiscovery, WithNobodyAnsweringACycleTakesAFewStepsAndTheBroadcastKee
     auto listener = rig.switcher ("127.0.0.1", "Desk", "ZT-A");
     listener->setDiscoveryFault (SwitcherEmulator::DiscoveryFault::silent);
 
-    int steps = 0;
-    for (double elapsed = 0; elapsed < 4500; ++steps)
-    {
-        const auto wait = rig.devices.useTimeSlice();
-        ASSERT_GE (wait, 1);
-        ASSERT_LE (wait, 500);
-        rig.clock.advanceMs (wait);
-        elapsed += wait;
-        testing_support::deliverPostedMessages();
-    }
+    const int steps = rig.runAsItsThreadFor (4500);
 
     EXPECT_NEAR (listener->getBroadcastsReceived(), 4, 1) << "a broadcast about every 1.1 s";
     EXPECT_LT (steps, 30) << "eleven polls a cycle would take over fifty steps";

@@ -4,6 +4,8 @@
 
 #include "ui/console/processors/EffectArtwork.h"
 
+#include "EffectArtworkTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,14 +15,6 @@ namespace effect_artwork_tests
 {
 namespace
 {
-const char* const allArtwork[] = {EffectArtwork::echoTitle, EffectArtwork::switchBase, EffectArtwork::echoLeverOn, EffectArtwork::echoLeverOff,
-                                  EffectArtwork::reverbTitle, EffectArtwork::megaphonePicture, EffectArtwork::megaphoneTitle,
-                                  EffectArtwork::pitchTitle, EffectArtwork::robotTitle, EffectArtwork::littleRobot, EffectArtwork::mediumRobot,
-                                  EffectArtwork::bigRobot, EffectArtwork::robotMarkOn, EffectArtwork::robotMarkOff, EffectArtwork::robotLeverOn,
-                                  EffectArtwork::robotLeverOff, EffectArtwork::disguiseDisc, EffectArtwork::disguisePicture,
-                                  EffectArtwork::disguiseTitle, EffectArtwork::reverbIcon, EffectArtwork::echoIcon, EffectArtwork::megaphoneIcon,
-                                  EffectArtwork::robotIcon, EffectArtwork::disguiseIcon, EffectArtwork::pitchIcon};
-
 /** Returns the drawable as a page draws it, into 2x its own size on black. */
 juce::Image render (const juce::Drawable& drawable)
 {
@@ -55,7 +49,7 @@ std::unique_ptr<juce::Drawable> parsedAfresh (const char* svgText)
 
 TEST (EffectArtwork, EveryCallDrawsWhatAFreshParseDraws)
 {
-    for (const auto* svg : allArtwork)
+    for (const auto* svg : effect_artwork_texts::all())
     {
         SCOPED_TRACE (juce::String (svg).substring (0, 160));
         const auto reference = parsedAfresh (svg);

@@ -6,6 +6,7 @@
 
 #include "MainComponentRig.h"
 #include "VoiceEffectRig.h"
+#include "EffectArtworkTexts.h"
 
 #include "ui/console/pads/EffectsPopup.h"
 #include "ui/console/processors/EffectArtwork.h"
@@ -238,14 +239,7 @@ TEST_F (EffectChooser, EveryEditorPaintsWithItsArtworkOnAndOff)
     startConsole();
     auto& chooser = makeChooser();
     selectedPad.set (1);
-    const char* const artwork[] = {EffectArtwork::echoTitle, EffectArtwork::switchBase, EffectArtwork::echoLeverOn, EffectArtwork::echoLeverOff,
-                                   EffectArtwork::reverbTitle, EffectArtwork::megaphonePicture, EffectArtwork::megaphoneTitle,
-                                   EffectArtwork::pitchTitle, EffectArtwork::robotTitle, EffectArtwork::littleRobot, EffectArtwork::mediumRobot,
-                                   EffectArtwork::bigRobot, EffectArtwork::robotMarkOn, EffectArtwork::robotMarkOff, EffectArtwork::robotLeverOn,
-                                   EffectArtwork::robotLeverOff, EffectArtwork::disguiseDisc, EffectArtwork::disguisePicture,
-                                   EffectArtwork::disguiseTitle, EffectArtwork::reverbIcon, EffectArtwork::echoIcon, EffectArtwork::megaphoneIcon,
-                                   EffectArtwork::robotIcon, EffectArtwork::disguiseIcon, EffectArtwork::pitchIcon};
-    for (const auto* svg : artwork)
+    for (const auto* svg : effect_artwork_texts::all())
     {
         const auto drawable = EffectArtwork::make (svg);
         ASSERT_NE (drawable, nullptr);
