@@ -49,11 +49,11 @@ void RetiredThreads::retire (std::unique_ptr<juce::Thread> thread)
     changed.notify_all();
 }
 
-bool RetiredThreads::waitUntilEmpty (int timeoutMs)
+bool RetiredThreads::waitUntilAtMost (size_t count, int timeoutMs)
 {
     std::unique_lock<std::mutex> hold (lock);
-    return changed.wait_for (hold, std::chrono::milliseconds (std::max (0, timeoutMs)), [this]
-                             { return held.empty() && freeing == 0; });
+    return changed.wait_for (hold, std::chrono::milliseconds (std::max (0, timeoutMs)), [this, count]
+                             { return held.size() + freeing <= count; });
 }
 
 size_t RetiredThreads::heldCount() const

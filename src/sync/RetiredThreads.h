@@ -32,7 +32,11 @@ public:
 
     /** Waits up to timeoutMs until every retired thread has ended and been freed; returns
         whether none is left. */
-    bool waitUntilEmpty (int timeoutMs);
+    bool waitUntilEmpty (int timeoutMs) { return waitUntilAtMost (0, timeoutMs); }
+
+    /** Waits up to timeoutMs until at most `count` retired threads are left unfreed; returns
+        whether that holds. */
+    bool waitUntilAtMost (size_t count, int timeoutMs);
 
     /** The number of retired threads not yet freed. */
     size_t heldCount() const;

@@ -119,9 +119,7 @@ TEST (RetiredThreads, ARunThatStaysHeldDoesNotHoldUpTheFreeingOfOthers)
     EXPECT_EQ (holder.heldCount(), 2u);
 
     secondHeld->letEnd();
-    // Bounded look for the one condition meant: the ended run freed, the other still held.
-    for (int i = 0; i < 500 && !(secondFate->freed && holder.heldCount() == 1); ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    ASSERT_TRUE (holder.waitUntilAtMost (1, 5000));
     EXPECT_TRUE (secondFate->freed) << "the one that ended is freed while the first still runs";
     EXPECT_FALSE (firstFate->freed);
     EXPECT_EQ (holder.heldCount(), 1u);
