@@ -769,6 +769,36 @@ static void BM_LoopGapUnitObjectGoesWithWritesQueued (benchmark::State& state)
 }
 BENCHMARK (BM_LoopGapUnitObjectGoesWithWritesQueued)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 
+// The same with the unit's poll on, its tick's read out when the object goes (argument 1:
+// the unit has gone quiet, and the read waits for its reply).
+static void BM_LoopGapUnitObjectGoesWhileItsPollWaits (benchmark::State& state)
+{
+    UnitsOnEmulator rig;
+    auto& unit = rig.plug ("WL-1");
+    rig.devices->scan();
+    double gap = 0;
+    for (auto _ : state)
+    {
+        auto device = rig.attach (unit, true);
+        settleUnitObject (*device);
+        unit.setSilent (state.range (0) != 0);
+        unit.clearLog();
+        testing_support::runMessageLoopUntil (requestsSeen (unit, 1), 5000);
+        for (int i = 0; i < 5; ++i)
+            device->deviceName = "Name " + juce::String (i);
+        gap = longestGapDuring ([&]
+                                { device.reset(); },
+                                []
+                                { return true; },
+                                20000);
+        // The writes left, wherever they run, are done before the unit answers again.
+        RetiredThreads::shared().waitUntilEmpty (20000);
+        unit.setSilent (false);
+    }
+    reportUnitGap (state, gap);
+}
+BENCHMARK (BM_LoopGapUnitObjectGoesWhileItsPollWaits)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
 // The firmware window goes (only at exit: the main component keeps it for the app's life)
 // while its battery question to a new receiver's row is out.
 static void BM_LoopGapFirmwareWindowGoesWhileAsking (benchmark::State& state)
