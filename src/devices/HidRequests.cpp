@@ -10,6 +10,9 @@
 
 namespace
 {
+// The innermost AbandonableExchanges of this thread, if any.
+thread_local const AbandonableExchanges* innermostAbandonable = nullptr;
+
 // Each poll waits at most this long for a queued report, then sleeps pollSleepMs.
 constexpr int pollReadTimeoutMs = 2;
 constexpr int pollSleepMs = 1;
@@ -30,6 +33,8 @@ bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevic
 
     while (clock.monotonicMs() - start < (double)timeoutMs)
     {
+        if (AbandonableExchanges::areAbandoned())
+            return false;
         buffer[0] = 0;
         if (devices.read (deviceId, buffer, length, pollReadTimeoutMs) && accept (buffer[0]))
             return true;
@@ -41,6 +46,48 @@ bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevic
     }
 
     return false;
+}
+} // namespace
+
+AbandonableExchanges::AbandonableExchanges (const std::atomic<bool>& abandon)
+    : flag (abandon)
+    , outer (innermostAbandonable)
+{
+    innermostAbandonable = this;
+}
+
+AbandonableExchanges::~AbandonableExchanges()
+{
+    innermostAbandonable = outer;
+}
+
+bool AbandonableExchanges::areAbandoned()
+{
+    // An outer scope's flag counts too: the work it covers is going as a whole.
+    for (auto* scope = innermostAbandonable; scope != nullptr; scope = scope->outer)
+        if (scope->flag.load())
+            return true;
+    return false;
+}
+
+namespace
+{
+/** Takes a device's transaction lock. Where exchanges may be abandoned it gives up (false)
+    once they are, rather than wait behind another thread's exchange with a quiet unit. */
+bool takeTransactionLock (std::unique_lock<std::mutex>& transaction)
+{
+    if (innermostAbandonable == nullptr)
+    {
+        transaction.lock();
+        return true;
+    }
+    while (!transaction.try_lock())
+    {
+        if (AbandonableExchanges::areAbandoned())
+            return false;
+        juce::Thread::sleep (pollSleepMs);
+    }
+    return !AbandonableExchanges::areAbandoned();
 }
 } // namespace
 
@@ -60,9 +107,8 @@ int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uin
                  uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
                  bool expectReply, uint32_t timeoutMs, Clock& clock)
 {
-    const std::lock_guard<std::mutex> transaction (devices.transactionLock (deviceId));
-
-    if (!devices.write (deviceId, reportId, request, requestLength))
+    std::unique_lock<std::mutex> transaction (devices.transactionLock (deviceId), std::defer_lock);
+    if (!takeTransactionLock (transaction) || !devices.write (deviceId, reportId, request, requestLength))
         return HidTransactionResult::writeFailed;
 
     if (!expectReply)

@@ -2,6 +2,7 @@
 
 #include "sync/Clock.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +18,28 @@ constexpr int writeFailed = 1;
 /** No matching reply arrived in time, or the device went away while waiting. */
 constexpr int noReply = 2;
 } // namespace HidTransactionResult
+
+/** While one lives, the exchanges made on its thread give up once its flag is set: a reply
+    wait ends at once (no reply) and no further request is written (write failed). Work done
+    for an object that is going thus never waits for a unit that has gone quiet. Scopes nest;
+    the flag must outlive the scope. */
+class AbandonableExchanges
+{
+public:
+    /** Makes the calling thread's exchanges give up once abandon is set. */
+    explicit AbandonableExchanges (const std::atomic<bool>& abandon);
+    ~AbandonableExchanges();
+
+    AbandonableExchanges (const AbandonableExchanges&) = delete;
+    AbandonableExchanges& operator= (const AbandonableExchanges&) = delete;
+
+    /** Whether the calling thread's exchanges are to give up now. */
+    static bool areAbandoned();
+
+private:
+    const std::atomic<bool>& flag;
+    const AbandonableExchanges* const outer;
+};
 
 /** The longest reply a wait copies: the data bytes of one input report. */
 constexpr size_t maxHidReplyLength = 255;

@@ -167,10 +167,10 @@ void WirelessDevice::readOnUnitQueue (std::function<UnitReadResult()> read)
             store();
         return;
     }
-    exchanges.add ([this, read = std::move (read)]
-                   {
-                       if (auto store = read())
-                           postToMessageThread (std::move (store)); });
+    exchanges.addForOwner ([this, read = std::move (read)]
+                           {
+                               if (auto store = read())
+                                   postToMessageThread (std::move (store)); });
 }
 
 void WirelessDevice::startPollTimer()
@@ -189,11 +189,31 @@ void WirelessDevice::stopPollTimer()
 
 void WirelessDevice::stopDeviceThreads()
 {
+    if (threadsStopped)
+        return;
+    threadsStopped = true;
+
+    going = true;
     stopPollTimer();
     // A full read still queued or running gives up at its next exchange: nobody is left to
     // apply it.
     ++fullReadGeneration;
-    exchanges.finish();
+
+    // The writes still queued were made by the user and must reach the unit, in order, but
+    // nothing here waits for them: they keep the port open and the registry held, and the
+    // next object for the unit writes after them.
+    std::shared_ptr<HidDeviceLease> port (std::move (openPort));
+    std::vector<std::shared_ptr<HidDevices::QueuedWorkHold>> holds;
+    const int attached = attachedId.load();
+    if (attached != -1)
+        holds.push_back (hidDevices.holdForQueuedWork (attached));
+    if (lastWriteTarget != -1 && lastWriteTarget != attached)
+        holds.push_back (hidDevices.holdForQueuedWork (lastWriteTarget));
+    exchanges.retire ([port, holds]() mutable
+                      {
+                          // The port first: closing it still calls the registry.
+                          port.reset();
+                          holds.clear(); });
 }
 
 bool WirelessDevice::isMessageThread()
@@ -225,6 +245,11 @@ void WirelessDevice::onCommsTargetChanged (int id)
     {
         openPort = std::make_unique<HidDeviceLease> (hidDevices, id);
         attachedId = id;
+        // Writes an object made before it went may still be on their way to this unit:
+        // this object's requests follow them.
+        if (const auto mark = hidDevices.markQueuedWork (id); mark != 0)
+            exchanges.add ([devices = &hidDevices, id, mark]
+                           { devices->waitForQueuedWork (id, mark); });
         if (const auto again = hidDevices.getDeviceInfo (id))
         {
             attachedProductId = again->productId;
@@ -255,6 +280,8 @@ void WirelessDevice::setPollingEnabled (bool on)
 
 void WirelessDevice::hiResTimerCallback()
 {
+    // The object's end waits for a running tick: its waits for the unit give up then.
+    const AbandonableExchanges givesUpWhenGoing (going);
     refreshFromDevice (false);
 }
 
@@ -316,11 +343,11 @@ void WirelessDevice::update()
         applyFullRead (*read());
         return;
     }
-    exchanges.add ([this, read]
-                   {
-                       auto result = read();
-                       postToMessageThread ([this, result]
-                                            { applyFullRead (*result); }); });
+    exchanges.addForOwner ([this, read]
+                           {
+                               auto result = read();
+                               postToMessageThread ([this, result]
+                                                    { applyFullRead (*result); }); });
 }
 
 void WirelessDevice::readAll()
@@ -430,19 +457,19 @@ void WirelessDevice::writeUserName (const juce::String& name, uint8_t id)
         }
         return;
     }
-    exchanges.add ([this, id, refused = name, names = nameWrites]
-                   {
-                       juce::String unitName;
-                       if (!readName (unitName, id))
-                           return;
-                       postToMessageThread ([this, refused, names, unitName]
-                                            {
-                                                // The user may have typed a name that was sent since.
-                                                if (names != nameWrites || deviceName.get() != refused)
-                                                    return;
-                                                const ScopedFlag applying (&applyingDeviceValues);
-                                                deviceName.set (unitName);
-                                            }); });
+    exchanges.addForOwner ([this, id, refused = name, names = nameWrites]
+                           {
+                               juce::String unitName;
+                               if (!readName (unitName, id))
+                                   return;
+                               postToMessageThread ([this, refused, names, unitName]
+                                                    {
+                                                        // The user may have typed a name that was sent since.
+                                                        if (names != nameWrites || deviceName.get() != refused)
+                                                            return;
+                                                        const ScopedFlag applying (&applyingDeviceValues);
+                                                        deviceName.set (unitName);
+                                                    }); });
 }
 
 void WirelessDevice::setParameter1 (uint32_t value)
@@ -459,12 +486,14 @@ void WirelessDevice::sendToggleCommand (bool on)
 {
     if (applyingDeviceValues)
         return;
-    auto send = [this, target = unitId(), on, waitMs = timeouts.commandMs]
-    { sendPowerToggleCommand (target, hidDevices, on, waitMs); };
+    // Only what outlives the object: a queued command may be sent after it has gone.
+    auto send = [devices = &hidDevices, target = unitId(), on, waitMs = timeouts.commandMs]
+    { sendPowerToggleCommand (target, *devices, on, waitMs); };
     if (queuesExchanges())
     {
         if (fullReadPending)
             keysWrittenDuringFullRead.push_back (powerToggleKey);
+        lastWriteTarget = unitId();
         exchanges.add (std::move (send));
     }
     else
@@ -479,17 +508,19 @@ bool WirelessDevice::writeParameter (uint8_t id, const uint8_t* value, uint8_t c
     request[1] = indexByte;
     std::copy_n (value, std::min<size_t> (count, length - 2u), request.begin() + 2);
 
-    auto exchange = [this, id, length, request = std::move (request), target = unitId(), waitMs = timeouts.writeMs]
+    // Only what outlives the object: a queued write may run after it has gone.
+    auto exchange = [devices = &hidDevices, id, length, request = std::move (request), target = unitId(), waitMs = timeouts.writeMs]
     {
         std::array<uint8_t, maxReportLength> reply{};
         const auto result = hidTransact (parameterReportId, id, request.data(), length, reply.data(), length,
-                                         target, hidDevices, true, waitMs);
+                                         target, *devices, true, waitMs);
         return result == HidTransactionResult::success && reply[1] == accepted;
     };
     if (!queuesExchanges())
         return exchange();
     if (fullReadPending)
         keysWrittenDuringFullRead.push_back (exchangeKey (id, indexByte));
+    lastWriteTarget = unitId();
     // Write results are never looked at on the message thread: queue it and go on.
     exchanges.add ([exchange = std::move (exchange)]
                    { exchange(); });

@@ -29,7 +29,10 @@ class HidDeviceLease;
     exchanges and posts results; everything else (attach, property signals, deliveries)
     runs on the message thread. The exchanges the message thread starts for the user's
     writes, and the full read at attach (readAll), run on the unit's own request queue, in
-    the order they were made; their results come back as posted calls. */
+    the order they were made; their results come back as posted calls. When the object
+    goes, the writes still queued reach the unit after it has gone (the queue keeps the
+    unit's port open and holds the registry meanwhile), while the reads whose results it
+    would store are dropped; the next object for the unit writes only after them. */
 class WirelessDevice : public CommsTargeteable, public juce::HighResolutionTimer
 {
 public:
@@ -136,8 +139,9 @@ public:
         the initial update (short-lived objects that send one command). */
     WirelessDevice (HidDevices& devices, int skipInitialUpdate = 0);
 
-    /** Stops the poll (waiting for a running tick), closes the port and discards results
-        still on their way to the message thread. */
+    /** Stops the poll (a running tick gives up its wait for the unit), lets the request
+        queue go with the writes still queued (see stopDeviceThreads) and discards results
+        still on their way to the message thread. Never waits for the unit. */
     ~WirelessDevice() override;
 
     HidDevices& hidDevices;
@@ -263,8 +267,9 @@ public:
     using UnitReadResult = std::function<void()>;
     /** Runs read on the unit's request queue, after the requests queued before it, and what
         it returns on the message thread afterwards (unless this object has gone by then), so
-        that a page never waits for the reply. Where the exchanges are inline (another
-        thread, or inline exchanges) both run now. */
+        that a page never waits for the reply. A read still queued when the object goes is
+        dropped, and one that runs then gives up its waits for the unit. Where the exchanges
+        are inline (another thread, or inline exchanges) both run now. */
     void readOnUnitQueue (std::function<UnitReadResult()> read);
 
     /** Replaces how calls reach the message thread (default: the framework's async call).
@@ -299,8 +304,12 @@ protected:
     bool passesRefreshGate() const noexcept;
     /** Stops the poll timer (waiting for a running tick unless called from it). */
     void stopPollTimer();
-    /** Stops the poll and runs the requests still queued; models call it first in their
-        destructors, while what the poll and the queue use is still there. */
+    /** Ends the object's work without waiting for the unit: the poll and any read for the
+        object give up their waits, the reads queued for it are dropped, and the writes still
+        queued go on without it on the queue's thread, which keeps the unit's port open and
+        the registry held (HidDevices::holdForQueuedWork) until they are done. Models call it
+        first in their destructors, while what the poll and the queue's reads use is still
+        there. */
     void stopDeviceThreads();
     /** Whether the caller is the message thread, whose exchanges go to the request queue. */
     static bool isMessageThread();
@@ -330,6 +339,12 @@ private:
     std::atomic<int> attachedId{-1};
     std::atomic<uint16_t> attachedProductId{0};
     std::atomic<bool> pollActive{false};
+    // Set once the object starts to go: its poll tick and its reads then stop waiting.
+    std::atomic<bool> going{false};
+    bool threadsStopped = false;
+    // The unit the last queued write went to (message thread): the writes may outlast an
+    // attachment, and the next object for that unit waits for them.
+    int lastWriteTarget = -1;
     bool manualPollTimer = false;
     bool inlineExchanges = false;
     // Counted on the message thread: a queued read of the name is dropped when the name

@@ -187,7 +187,7 @@ TEST (WirelessQueuedReads, TheObjectGoingBeforeTheReplyDropsTheResult)
 
     v.device->timecodeEnabled = true;
     ASSERT_TRUE (v.readHeard (outputs));
-    v.device.reset(); // its queue ends the read (bounded by the read's time-out)
+    v.device.reset(); // the read gives up its wait: the object's end does not wait for it
     v.unit->setSilent (false);
     testing_support::deliverPostedMessages();
     EXPECT_TRUE (v.unit->parameterWrites().empty());

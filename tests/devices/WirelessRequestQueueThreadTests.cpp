@@ -110,7 +110,7 @@ TEST (WirelessRequestQueue, AQuietUnitHoldsUpOnlyItsOwnRequestsUntilItIsUnplugge
 
     quiet.reset();
     bench.devices->scan();
-    quietDevice.reset(); // runs what is left: the unit is gone, so each write fails at once
+    quietDevice.reset(); // leaves what is left: the unit is gone, so each write fails at once
     EXPECT_EQ (device.deviceName.get(), "A2");
     testing_support::deliverPostedMessages();
 }
@@ -163,7 +163,7 @@ TEST (WirelessRequestQueue, ATooLongNameShowsTheUnitsNameAgainUnlessAnotherWasTy
 }
 
 // The object goes while its queue still has requests and results are on their way: the
-// requests still reach the unit, and the results change nothing.
+// requests still reach the unit (after the object has gone), and the results change nothing.
 TEST (WirelessRequestQueue, DestroyingTheObjectMidRequestLosesNoWriteAndCrashesNothing)
 {
     QueuedUnit u;
@@ -171,6 +171,8 @@ TEST (WirelessRequestQueue, DestroyingTheObjectMidRequestLosesNoWriteAndCrashesN
     for (const auto* name : {"One", "Two", "Three"})
         u.device->deviceName = name;
     u.device.reset();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return namesWritten (*u.unit).size() >= 3; }));
     EXPECT_EQ (namesWritten (*u.unit), (std::vector<std::string>{"One", "Two", "Three"}));
     testing_support::deliverPostedMessages();
 }

@@ -2,45 +2,54 @@
 
 #include <juce_core/juce_core.h>
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 
 /** One wireless unit's exchanges that the message thread asks for, run on a thread of the
     unit's own in the order they were asked, so that a page never waits for the unit's reply
     and a unit that has gone quiet holds up only its own requests.
 
-    Threads: add and runAndWait from any thread; jobs run on the queue's thread, which starts
-    with the first job; finish from the owner's thread, before what the jobs use goes. */
-class UnitExchangeQueue : private juce::Thread
+    Two kinds of job: those that need only what outlives the owner (a write: the registry,
+    the unit's id, the request) and those that use the owner itself (a read whose result it
+    stores). When the owner goes it retires the queue: its own jobs are dropped, the rest
+    still reach the unit, on the queue's thread, without anybody waiting for them.
+
+    Threads: add, addForOwner and runAndWait from any thread; jobs run on the queue's thread,
+    which starts with the first job; finish and retire from the owner's thread, before what
+    the owner's jobs use goes. */
+class UnitExchangeQueue
 {
 public:
     UnitExchangeQueue();
-    /** Runs what is still queued, then ends the thread. */
-    ~UnitExchangeQueue() override;
+    /** Runs what is still queued, then ends the thread (unless retired: then nothing). */
+    ~UnitExchangeQueue();
 
-    /** Queues job after those queued before it; dropped once finish has begun. */
+    /** Queues job after those queued before it; dropped once finish or retire has begun.
+        The job must not use the owner: it may run after the owner has gone. */
     void add (std::function<void()> job);
+    /** Queues a job that uses the owner: like add, but dropped when the queue is retired,
+        and run while exchanges that wait for the unit give up once retire has begun
+        (AbandonableExchanges). */
+    void addForOwner (std::function<void()> job);
     /** Runs job after those queued before it and returns when it has run (at once when
-        called from a job, or after finish). */
+        called from a job, or after finish or retire). */
     void runAndWait (const std::function<void()>& job);
     /** Whether the calling thread is the queue's. */
     bool isQueueThread() const;
-    /** Whether no job is queued or running. */
+    /** Whether no job is queued or running (always true once retired). */
     bool isIdle() const;
     /** Runs what is queued, then ends the thread and waits for it. Later jobs are dropped. */
     void finish();
+    /** Lets the queue go with its owner, without waiting for the unit: the owner's jobs
+        still queued are dropped and one that runs gives up (this waits for it to return),
+        then the other jobs still run in order on the queue's thread, and last after them;
+        the process's RetiredThreads frees that thread once it has run them. With nothing
+        left to run, last runs here, now. Later jobs are dropped. */
+    void retire (std::function<void()> last);
 
 private:
-    void run() override;
-
-    mutable std::mutex lock;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
-    bool finishing = false;
-    bool finished = false;
-    bool running = false;
+    class Worker;
+    std::unique_ptr<Worker> worker;
 
     JUCE_DECLARE_NON_COPYABLE (UnitExchangeQueue)
 };

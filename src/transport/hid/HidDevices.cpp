@@ -4,10 +4,49 @@
 #include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <set>
+
+namespace
+{
+/** The longest the registry's end waits for held work. With every device forgotten and
+    every port closed such work fails at once, so this only bounds a fault. */
+constexpr auto queuedWorkEndWait = std::chrono::milliseconds (3000);
+} // namespace
+
+struct HidDevices::QueuedWorkHold::State
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::pair<int, uint64_t>> held; // device id, serial
+    uint64_t nextSerial = 1;
+    bool closing = false;
+
+    bool holdsBefore (int id, uint64_t mark) const
+    {
+        return std::any_of (held.begin(), held.end(), [id, mark] (const auto& h)
+                            { return h.first == id && h.second < mark; });
+    }
+};
+
+HidDevices::QueuedWorkHold::QueuedWorkHold (std::shared_ptr<State> stateToUse, int deviceId, uint64_t serialNumber)
+    : state (std::move (stateToUse))
+    , id (deviceId)
+    , serial (serialNumber)
+{
+}
+
+HidDevices::QueuedWorkHold::~QueuedWorkHold()
+{
+    const std::lock_guard<std::mutex> guard (state->lock);
+    state->held.erase (std::remove (state->held.begin(), state->held.end(), std::make_pair (id, serial)), state->held.end());
+    state->changed.notify_all();
+}
 
 HidDevices::HidDevices (HidBackend& backendToUse)
     : backend (backendToUse)
+    , queuedWork (std::make_shared<QueuedWorkHold::State>())
 {
     // Watching starts before the first listing, so that nothing plugged in between is missed.
     changeWatch = backend.watchInterfaces ([this]
@@ -31,6 +70,37 @@ HidDevices::~HidDevices()
     }
     for (auto& [id, port] : ports)
         port->close();
+
+    // Work queued by objects already gone may still be on its way: it now fails at once and
+    // lets go of its holds, and must be done before the locks and maps below go.
+    std::unique_lock<std::mutex> guard (queuedWork->lock);
+    queuedWork->closing = true;
+    queuedWork->changed.notify_all();
+    queuedWork->changed.wait_for (guard, queuedWorkEndWait, [this]
+                                  { return queuedWork->held.empty(); });
+}
+
+std::shared_ptr<HidDevices::QueuedWorkHold> HidDevices::holdForQueuedWork (int id)
+{
+    const std::lock_guard<std::mutex> guard (queuedWork->lock);
+    const auto serial = queuedWork->nextSerial++;
+    queuedWork->held.emplace_back (id, serial);
+    return std::shared_ptr<QueuedWorkHold> (new QueuedWorkHold (queuedWork, id, serial));
+}
+
+uint64_t HidDevices::markQueuedWork (int id) const
+{
+    const std::lock_guard<std::mutex> guard (queuedWork->lock);
+    return queuedWork->holdsBefore (id, queuedWork->nextSerial) ? queuedWork->nextSerial : 0;
+}
+
+void HidDevices::waitForQueuedWork (int id, uint64_t mark) const
+{
+    // Only the shared state from here on: the registry may go as soon as the wait ends.
+    const auto state = queuedWork;
+    std::unique_lock<std::mutex> guard (state->lock);
+    state->changed.wait (guard, [&state, id, mark]
+                         { return state->closing || !state->holdsBefore (id, mark); });
 }
 
 std::mutex& HidDevices::transactionLock (int id)

@@ -7,6 +7,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,8 +48,43 @@ public:
         the 250 ms scan timer unless it is idle (see isIdle). */
     explicit HidDevices (HidBackend& backend = HidBackend::system());
 
-    /** Stops scanning and closes every open port. */
+    /** Stops scanning, closes every open port and forgets every device, then waits, bounded,
+        for the work still held by holdForQueuedWork (which now fails at once). */
     ~HidDevices() override;
+
+    /** Keeps the registry for work queued to one device that outlives the object that
+        queued it (see holdForQueuedWork); the work is over when the hold goes. */
+    class QueuedWorkHold
+    {
+    public:
+        ~QueuedWorkHold();
+        QueuedWorkHold (const QueuedWorkHold&) = delete;
+        QueuedWorkHold& operator= (const QueuedWorkHold&) = delete;
+
+    private:
+        friend class HidDevices;
+        struct State;
+        QueuedWorkHold (std::shared_ptr<State> state, int id, uint64_t serial);
+
+        const std::shared_ptr<State> state;
+        const int id;
+        const uint64_t serial;
+    };
+
+    /** Holds the registry for work queued to device id after its object has gone (the
+        writes a user made just before): until the hold goes, the registry's destructor
+        waits for it, and the device's next user can wait for it with waitForQueuedWork,
+        so that its own requests follow. Release it only once the work no longer calls the
+        registry. Any thread. */
+    std::shared_ptr<QueuedWorkHold> holdForQueuedWork (int id);
+
+    /** A mark of the work held for device id now, 0 when there is none. Any thread. */
+    uint64_t markQueuedWork (int id) const;
+
+    /** Waits until the work held for device id when mark was taken is over, or the registry
+        goes (a mark of 0 returns at once). The work waits for its unit: never call this on
+        the message thread. */
+    void waitForQueuedWork (int id, uint64_t mark) const;
 
     /** A device entered the registry (message thread, map lock released). */
     sigslot::signal<int> deviceAdded;
@@ -174,4 +210,6 @@ private:
     // Whether the last scan listed any interface of a supported model. Message thread only.
     bool supportedInterfacePresent = false;
     std::unique_ptr<ChangeWatch> changeWatch;
+    // Shared with the holds, so that a hold that outlives a bounded wait finds it still there.
+    const std::shared_ptr<QueuedWorkHold::State> queuedWork;
 };
