@@ -743,8 +743,8 @@ void reportUnitGap (benchmark::State& state, double gapMs)
 } // namespace
 
 // A wireless unit's object goes (the unit is ignored in the settings, or held for an
-// update) right after the user renamed it five times: the object runs the writes still
-// queued before it goes.
+// update) right after the user renamed it five times: the writes still queued reach the
+// unit after the object has gone.
 static void BM_LoopGapUnitObjectGoesWithWritesQueued (benchmark::State& state)
 {
     UnitsOnEmulator rig;
