@@ -54,8 +54,15 @@
 #include "support/ComponentClicks.h"
 #include "support/MessageLoop.h"
 
+#include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <set>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
 
 namespace desk
 {
@@ -64,12 +71,30 @@ namespace
 using UID = BaseSessionInfo::UID;
 
 /** Measures the longest pause of the message loop: a timer that should come every 10 ms. The
-    tour's own picture taking is left out. */
-class GapWatch final : private juce::Timer
+    tour's own picture taking is left out. While the loop is stopped, a thread of its own looks
+    at the message thread every 20 ms through /proc: running, waiting (and in which kernel
+    call: a sleep, a lock or condition, a socket) or blocked on the disk. A stall is then
+    listed with what its thread did, so a slow step is told from a loaded machine. */
+class GapWatch final : private juce::Timer,
+                       private juce::Thread
 {
 public:
-    GapWatch() { startTimer (10); }
-    ~GapWatch() override { stopTimer(); }
+    GapWatch()
+        : juce::Thread ("tour stalls")
+        , messageThread ((long)::syscall (SYS_gettid))
+    {
+        lastTick = juce::Time::getMillisecondCounterHiRes();
+        startTimer (10);
+        startThread();
+    }
+
+    ~GapWatch() override
+    {
+        stopTimer();
+        signalThreadShouldExit();
+        notify();
+        waitForThreadToExit (-1);
+    }
 
     /** Returns the longest gap since the last call, in ms, and starts measuring afresh. */
     double takeLongestGap()
@@ -77,22 +102,92 @@ public:
         timerCallback();
         const auto gap = longest;
         longest = 0;
+        const std::lock_guard<std::mutex> guard (lock);
+        longestSeen = std::exchange (longestSamples, {});
         return gap;
     }
 
+    /** Says what the message thread did during the gap takeLongestGap last returned: the
+        share of each state and kernel call among the looks taken while it was stopped. */
+    juce::String describeLastGap() const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        if (longestSeen.empty())
+            return {};
+        std::map<juce::String, int> counts;
+        for (const auto& sample : longestSeen)
+            ++counts[sample];
+        std::vector<std::pair<int, juce::String>> sorted;
+        for (const auto& [what, count] : counts)
+            sorted.emplace_back (count, what);
+        std::sort (sorted.rbegin(), sorted.rend());
+        juce::StringArray parts;
+        for (const auto& [count, what] : sorted)
+            parts.add (what + " " + juce::String (juce::roundToInt (100.0 * count / (double)longestSeen.size())) + " %");
+        return "its thread: " + parts.joinIntoString (", ");
+    }
+
     /** Forgets the time spent since the last tick (the tour's own work). */
-    void skip() { last = juce::Time::getMillisecondCounterHiRes(); }
+    void skip()
+    {
+        last = juce::Time::getMillisecondCounterHiRes();
+        lastTick = last;
+        const std::lock_guard<std::mutex> guard (lock);
+        current.clear();
+    }
 
 private:
     void timerCallback() override
     {
         const auto now = juce::Time::getMillisecondCounterHiRes();
-        if (last > 0)
-            longest = juce::jmax (longest, now - last);
+        lastTick = now;
+        std::vector<juce::String> samples;
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            samples = std::exchange (current, {});
+        }
+        if (last > 0 && now - last > longest)
+        {
+            longest = now - last;
+            const std::lock_guard<std::mutex> guard (lock);
+            longestSamples = std::move (samples);
+        }
         last = now;
     }
 
+    void run() override
+    {
+        while (!threadShouldExit())
+        {
+            wait (20);
+            if (juce::Time::getMillisecondCounterHiRes() - lastTick.load() < 50.0)
+                continue;
+            const auto sample = lookAtMessageThread();
+            const std::lock_guard<std::mutex> guard (lock);
+            current.push_back (sample);
+        }
+    }
+
+    /** "running", "disk wait in <call>" or "waiting in <call>", from /proc. */
+    juce::String lookAtMessageThread() const
+    {
+        const auto task = juce::File ("/proc/self/task/" + juce::String (messageThread));
+        const auto stat = task.getChildFile ("stat").loadFileAsString();
+        // The state follows the name, which is in parentheses and may hold spaces.
+        const auto state = stat.fromLastOccurrenceOf (")", false, false).trim().substring (0, 1);
+        const auto call = task.getChildFile ("wchan").loadFileAsString().trim();
+        if (state == "R")
+            return "running";
+        if (state == "D")
+            return "disk wait in " + (call.isEmpty() ? juce::String ("?") : call);
+        return "waiting in " + (call.isEmpty() || call == "0" ? juce::String ("?") : call);
+    }
+
+    const long messageThread;
+    std::atomic<double> lastTick{0};
     double last = 0, longest = 0;
+    mutable std::mutex lock;
+    std::vector<juce::String> current, longestSamples, longestSeen; // under lock
 };
 
 /** Counts the colours of an image area, up to `enough`. */
@@ -485,11 +580,11 @@ private:
         const auto gap = gaps.takeLongestGap();
         juce::String gapText;
         if (gap > 100.0 && knownStall.isNotEmpty())
-            gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms: " + knownStall + "; listed, not counted)";
+            gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms: " + knownStall + "; listed, not counted; " + gaps.describeLastGap() + ")";
         else if (gap > 100.0)
         {
             ++faults;
-            gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms)";
+            gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms; " + gaps.describeLastGap() + ")";
         }
         knownStall = {};
         row (name, "yes" + gapText, painted ? "yes" : "NOTHING", receivedText (true, asked));
@@ -1203,7 +1298,7 @@ private:
         if (gap > 100.0)
         {
             ++faults;
-            reachedText << " (message loop stalled " << juce::roundToInt (gap) << " ms)";
+            reachedText << " (message loop stalled " << juce::roundToInt (gap) << " ms; " << gaps.describeLastGap() << ")";
         }
         // What a device is sent when it arrives is the application's start with it, and what
         // its page asks when it is shown again: listed, not counted.
