@@ -2,7 +2,7 @@
 
 #include "sync/RetiredThreads.h"
 #include "sync/ThreadChecks.h"
-#include "transport/hid/HidDevices.h"
+#include "transport/hid/HidWorkHolds.h"
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ void UnitQuestions::ask (std::function<Answer()> question)
     reapFinishedQuestions();
     ++outstanding;
 
-    auto thread = std::make_unique<QuestionThread> ([question = std::move (question), hold = registry.holdForWork(),
+    auto thread = std::make_unique<QuestionThread> ([question = std::move (question), hold = holdRegistryForWork (registry),
                                                      weak = juce::WeakReference<UnitQuestions> (this)]() mutable
                                                     {
                                                         auto answer = question();

@@ -1,10 +1,10 @@
 #include "transport/hid/HidDevices.h"
 
+#include "transport/hid/HidWorkHolds.h"
 #include "transport/hid/LinuxHidrawBackend.h"
 #include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 namespace
@@ -39,28 +39,10 @@ HidDevices::~HidDevices()
     for (auto& [id, port] : ports)
         port->close();
 
-    // Work let go by its owner fails at once from here on (no device, no port); it only
+    // Work let go by its owner fails at once from here on (no device, no port): it only
     // has to leave the calls it is in before the locks and maps go. The bound is for a
-    // fault: no call blocks on a closed port.
-    std::unique_lock<std::mutex> holding (workHolds->lock);
-    workHolds->ended.wait_for (holding, std::chrono::milliseconds (workHoldsWaitMs), [this]
-                               { return workHolds->count == 0; });
-}
-
-std::shared_ptr<void> HidDevices::holdForWork()
-{
-    auto holds = workHolds;
-    {
-        const std::lock_guard<std::mutex> guard (holds->lock);
-        ++holds->count;
-    }
-    return std::shared_ptr<void> (nullptr, [holds] (void*)
-                                  {
-                                      {
-                                          const std::lock_guard<std::mutex> guard (holds->lock);
-                                          --holds->count;
-                                      }
-                                      holds->ended.notify_all(); });
+    // fault; no call blocks on a closed port.
+    waitForRegistryHolds (*this, workHoldsWaitMs);
 }
 
 std::mutex& HidDevices::transactionLock (int id)

@@ -7,7 +7,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,16 +47,8 @@ public:
         the 250 ms scan timer unless it is idle (see isIdle). */
     explicit HidDevices (HidBackend& backend = HidBackend::system());
 
-    /** Stops scanning, empties the registry and closes every open port, then waits (a
-        bounded while) for the holds on it to end. */
+    /** Stops scanning and closes every open port. */
     ~HidDevices() override;
-
-    /** Keeps the registry's locks and maps alive for work that may outlive its owner (a
-        question to a unit that has gone quiet, let go when its window closes): once the
-        destructor has emptied the registry and closed the ports, every call of that work
-        fails at once, and the destructor waits for the holds before it goes on. Take it
-        while the registry certainly lives; let go of it from any thread. */
-    std::shared_ptr<void> holdForWork();
 
     /** A device entered the registry (message thread, map lock released). */
     sigslot::signal<int> deviceAdded;
@@ -153,17 +144,7 @@ private:
     bool mayOpen (const HidInterfaceInfo& iface, uint16_t usagePage);
     void eraseAndAnnounce (int id);
 
-    /** The holds handed out; shared with them, so a late release never reaches a gone
-        registry. */
-    struct WorkHolds
-    {
-        std::mutex lock;
-        std::condition_variable ended;
-        int count = 0;
-    };
-
     HidBackend& backend;
-    const std::shared_ptr<WorkHolds> workHolds = std::make_shared<WorkHolds>();
     // One exchange lock per device id ever used; kept for the registry's life, since an
     // exchange may still hold one while its device leaves and comes back.
     std::mutex transactionLocksLock;
