@@ -380,7 +380,9 @@ TEST_F (StalledBlock, CallsMadeWhileABlockIsHeldReturnAtOnceAndTheNextBlockPlays
         EXPECT_EQ ((int64_t)player->getPosition(), expected + blockLength);
         EXPECT_EQ (log->resetsWhileReading, 0);
         if (c.next == 0)
+        {
             EXPECT_GT (log->resets, resetsBefore); // the stop's reset did reach the stream
+        }
     }
 }
 
