@@ -83,12 +83,15 @@ class GatedFileStream : public FileInputAudioStream
 public:
     GatedFileStream (juce::TimeSliceThread& thread, juce::AudioFormatManager& formats, std::shared_ptr<StreamLog> shared)
         : FileInputAudioStream (thread, formats, false)
+        , background (thread)
         , log (std::move (shared))
     {
     }
 
     ~GatedFileStream() override
     {
+        // Off the background thread before this object starts to become its base.
+        background.removeTimeSliceClient (this);
         std::lock_guard<std::mutex> guard (log->lock);
         log->destroyed = true;
         log->events.push_back ("destroyed");
@@ -131,6 +134,7 @@ public:
     }
 
 private:
+    juce::TimeSliceThread& background;
     std::shared_ptr<StreamLog> log;
 };
 
