@@ -1,10 +1,17 @@
 #include "transport/hid/HidDevices.h"
 
+#include "transport/hid/HidWorkHolds.h"
 #include "transport/hid/LinuxHidrawBackend.h"
 #include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
 #include <set>
+
+namespace
+{
+/** The longest the registry waits, when it goes, for work still holding it. */
+constexpr int workHoldsWaitMs = 2000;
+} // namespace
 
 HidDevices::HidDevices (HidBackend& backendToUse)
     : backend (backendToUse)
@@ -31,6 +38,11 @@ HidDevices::~HidDevices()
     }
     for (auto& [id, port] : ports)
         port->close();
+
+    // Work let go by its owner fails at once from here on (no device, no port): it only
+    // has to leave the calls it is in before the locks and maps go. The bound is for a
+    // fault; no call blocks on a closed port.
+    waitForRegistryHolds (*this, workHoldsWaitMs);
 }
 
 std::mutex& HidDevices::transactionLock (int id)
