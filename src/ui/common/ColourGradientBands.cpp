@@ -1,0 +1,30 @@
+#include "ui/common/ColourGradientBands.h"
+
+void fillVerticalGradientInBands (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour top, juce::Colour bottom)
+{
+    const auto drawn = g.getClipBounds().getIntersection (area);
+    if (drawn.isEmpty())
+        return;
+
+    // Each row takes the shade at its centre.
+    const auto height = (float)area.getHeight();
+    const auto shadeOfRow = [&] (int y)
+    { return top.interpolatedWith (bottom, ((float)(y - area.getY()) + 0.5f) / height); };
+    // Opaque bands reach one row into the next, which paints over it: under a fractional
+    // scale a band edge between device pixels then shows no seam of what lay below.
+    const int overlap = top.isOpaque() && bottom.isOpaque() ? 1 : 0;
+
+    int bandTop = drawn.getY();
+    auto shade = shadeOfRow (bandTop);
+    for (int y = bandTop + 1; y <= drawn.getBottom(); ++y)
+    {
+        const bool last = y == drawn.getBottom();
+        const auto next = last ? shade : shadeOfRow (y);
+        if (!last && next == shade)
+            continue;
+        g.setColour (shade);
+        g.fillRect (drawn.getX(), bandTop, drawn.getWidth(), juce::jmin (y + overlap, drawn.getBottom()) - bandTop);
+        bandTop = y;
+        shade = next;
+    }
+}
