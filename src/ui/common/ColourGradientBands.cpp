@@ -6,10 +6,10 @@ void fillVerticalGradientInBands (juce::Graphics& g, juce::Rectangle<int> area, 
     if (drawn.isEmpty())
         return;
 
-    // Each row takes the shade at its centre.
+    // Each row takes the shade at its top edge, as the renderer's gradient does.
     const auto height = (float)area.getHeight();
     const auto shadeOfRow = [&] (int y)
-    { return top.interpolatedWith (bottom, ((float)(y - area.getY()) + 0.5f) / height); };
+    { return top.interpolatedWith (bottom, (float)(y - area.getY()) / height); };
     // Opaque bands reach one row into the next, which paints over it: under a fractional
     // scale a band edge between device pixels then shows no seam of what lay below.
     const int overlap = top.isOpaque() && bottom.isOpaque() ? 1 : 0;
