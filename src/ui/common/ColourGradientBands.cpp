@@ -1,5 +1,7 @@
 #include "ui/common/ColourGradientBands.h"
 
+#include <cmath>
+
 void fillVerticalGradientInBands (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour top, juce::Colour bottom)
 {
     const auto drawn = g.getClipBounds().getIntersection (area);
@@ -10,9 +12,11 @@ void fillVerticalGradientInBands (juce::Graphics& g, juce::Rectangle<int> area, 
     const auto height = (float)area.getHeight();
     const auto shadeOfRow = [&] (int y)
     { return top.interpolatedWith (bottom, (float)(y - area.getY()) / height); };
-    // Opaque bands reach one row into the next, which paints over it: under a fractional
-    // scale a band edge between device pixels then shows no seam of what lay below.
-    const int overlap = top.isOpaque() && bottom.isOpaque() ? 1 : 0;
+    // Under a fractional scale a band edge can fall inside a device pixel, which two blends
+    // would leave showing some of what lay below: opaque bands then reach one row into the
+    // next, which paints over it.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int overlap = scale != std::floor (scale) && top.isOpaque() && bottom.isOpaque() ? 1 : 0;
 
     int bandTop = drawn.getY();
     auto shade = shadeOfRow (bandTop);
