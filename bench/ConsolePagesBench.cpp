@@ -151,7 +151,7 @@ static void BM_ConsolePages_ProcessorViewFirstOpening (benchmark::State& state)
         used = allocation_counter::since (before);
 
         state.PauseTiming();
-        shown = page->getProcessorSlot().isShowing() && page->getProcessorSlot().getContent() != nullptr;
+        shown = page->getProcessorSlot().isVisible() && page->getProcessorSlot().getContent() != nullptr;
         popup.showRequest (false);
         state.ResumeTiming();
     }
