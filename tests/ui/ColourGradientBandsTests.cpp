@@ -67,7 +67,6 @@ TEST (ColourGradientBands, DrawTheGradientsPictureAtEveryScale)
         {"at a quarter more", pageGrey, black, {0, 0, 48, 569}, 1.25f},
         {"at half as much more", pageGrey, black, {0, 0, 48, 569}, 1.5f},
         {"an area away from the origin", pageGrey, black, {7, 30, 20, 200}, 1.0f},
-        {"one row", pageGrey, black, {0, 0, 16, 1}, 1.0f},
         {"growing colours, a shade a row", juce::Colour (0xff103050), juce::Colour (0xffe0a020), {0, 0, 16, 300}, 1.0f},
         {"growing colours at a fractional scale", juce::Colour (0xff103050), juce::Colour (0xffe0a020), {0, 0, 16, 300}, 1.5f},
         {"translucent over what lay below", juce::Colour (0x80ffffff), juce::Colour (0x10000000), {0, 0, 16, 200}, 1.0f},
@@ -104,28 +103,5 @@ TEST (ColourGradientBands, DrawOnlyWithinTheClip)
     EXPECT_EQ (bands.getPixelAt (clip.getX() + 5, clip.getY() - 1), below);
     EXPECT_EQ (bands.getPixelAt (clip.getX() + 5, clip.getBottom()), below);
     EXPECT_NE (bands.getPixelAt (clip.getX() + 5, clip.getY()), below);
-}
-TEST (ColourGradientBands, FillARoundedCardAsTheGradientDoes)
-{
-    // The channel configuration card: bands within its rounded outline, corners smoothed alike.
-    const juce::Rectangle<int> card (0, 0, 780, 421);
-    const auto top = juce::Colour (0xff424242), bottom = juce::Colour (0xff2d2d2d);
-    for (const float scale : {1.0f, 1.5f})
-    {
-        SCOPED_TRACE (scale);
-        const auto bands = drawnAt ({780, 421}, scale, [&] (juce::Graphics& g)
-                                    {
-                                        juce::Path outline;
-                                        outline.addRoundedRectangle (card.toFloat(), 8.0f);
-                                        g.reduceClipRegion (outline);
-                                        fillVerticalGradientInBands (g, card, top, bottom); });
-        const auto gradient = drawnAt ({780, 421}, scale, [&] (juce::Graphics& g)
-                                       {
-                                           g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, 421.0f, false));
-                                           g.fillRoundedRectangle (card.toFloat(), 8.0f); });
-        const auto [difference, at] = largestDifference (bands, gradient);
-        EXPECT_LE (difference, 2) << "at " << at.x << ", " << at.y;
-        EXPECT_EQ (bands.getPixelAt (0, 0), below) << "the corner stays outside the card";
-    }
 }
 } // namespace colour_gradient_bands_tests

@@ -2,7 +2,6 @@
 
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
-#include "ui/common/ColourGradientBands.h"
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/CornerButtons.h"
 #include "ui/console/channel/ChanColourSelector.h"
@@ -245,14 +244,9 @@ void ChanConfigCompBase::resized()
 
 void ChanConfigCompBase::paint (juce::Graphics& g)
 {
-    {
-        // The card's gradient as solid bands (stores rather than blends), within its corners.
-        juce::Graphics::ScopedSaveState inCard (g);
-        juce::Path card;
-        card.addRoundedRectangle (getLocalBounds().toFloat(), 8.0f);
-        g.reduceClipRegion (card);
-        fillVerticalGradientInBands (g, getLocalBounds(), AppColours::get (136), AppColours::get (137));
-    }
+    const auto bounds = getLocalBounds().toFloat();
+    g.setGradientFill (juce::ColourGradient (AppColours::get (136), 0.0f, bounds.getY(), AppColours::get (137), 0.0f, bounds.getBottom(), false));
+    g.fillRoundedRectangle (bounds, 8.0f);
 
     if (isMainView())
     {
