@@ -9,6 +9,7 @@
 #include "devices/WirelessTxDevice.h"
 #include "devices/wireless/WirelessNestra.h"
 #include "emulators/wireless/EmulatedDrives.h"
+#include "transport/hid/HidDeviceLease.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ struct TransmitterStorageTest : ::testing::Test
         -1 when no reply came. */
     int format (emulators::WirelessUnitEmulator& target)
     {
+        const HidDeviceLease lease (*bench.devices, target.deviceId());
         const uint8_t request[8] = {0x4A, 0x01, 0, 0, 0, 0, 0, 0};
         std::array<uint8_t, 64> reply{};
         const auto result = hidTransact (1, 0x4A, request, sizeof (request), reply.data(), reply.size(), target.deviceId(), *bench.devices, true, 300);

@@ -4,9 +4,8 @@
 
 namespace desk
 {
-Desk::Desk (std::vector<const DeskDevice*> chosen, bool drivesGiven)
-    : giveDrives (drivesGiven)
-    , computer{hid, drivesGiven ? &drives : nullptr,
+Desk::Desk (std::vector<const DeskDevice*> chosen, bool giveDrives)
+    : computer{hid, giveDrives ? &drives : nullptr,
                juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("desk-drives")}
 {
     for (const auto* d : chosen)

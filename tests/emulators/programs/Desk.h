@@ -36,9 +36,6 @@ public:
     /** The volumes the application's storage look-up lists (the program installs it). */
     emulators::EmulatedDrives drives;
 
-    /** True when the transmitters are given drives. */
-    bool givesDrives() const noexcept { return giveDrives; }
-
     std::vector<Slot>& getSlots() noexcept { return slots; }
 
     /** Plugs in slot `index` unless it is plugged; the registry finds it on its next scan. */
@@ -58,7 +55,6 @@ public:
     PluggedDevice* switcher = nullptr;
 
 private:
-    const bool giveDrives;
     DeskComputer computer;
     std::vector<Slot> slots;
 };
