@@ -1294,9 +1294,9 @@ private:
         gaps.takeLongestGap();
         const auto drive = plugged.driveOf (id);
         const bool selected = select();
-        if (selected)
-            pageNote = waitForRecordings (drive);
         showPage (name, selected, main, pageArea());
+        if (selected)
+            visitRecordingsPage (name + "/recordings", drive);
         clearWrites();
         gaps.takeLongestGap();
         const bool settingsShown = openSettings();
@@ -1319,7 +1319,7 @@ private:
             clearWrites();
             gaps.takeLongestGap();
             pageNote = figures;
-            showPage (name + "/settings/storage", true, main, storageArea (*storage));
+            showPage (name + "/settings/storage", true, *storage, storage->getLocalBounds());
             visitErase (name + "/settings/storage", key, drive, openSettings);
         }
         visitWirelessSubPages (name + "/settings");
@@ -1332,7 +1332,18 @@ private:
         return rows.empty() ? nullptr : rows.front();
     }
 
-    juce::Rectangle<int> storageArea (WirelessStorage& storage) { return main.getLocalArea (&storage, storage.getLocalBounds()).getIntersection (main.getLocalBounds()); }
+    /** The recordings page of a selected transmitter, pictured on its own: it lists what the
+        unit's drive holds. The page area shows the unit's settings page over it as well. */
+    void visitRecordingsPage (const juce::String& name, const juce::File& drive)
+    {
+        auto& panel = main.getRightPanel().getRecordingsPanel();
+        clearWrites();
+        gaps.takeLongestGap();
+        pageNote = waitForRecordings (drive);
+        if (main.getRightPanel().getSettingsPage().isVisible())
+            pageNote << "; under the settings page, which the selection shows too: listed, not counted";
+        showPage (name, panel.isVisible(), panel, panel.getLocalBounds());
+    }
 
     /** Waits for the recordings page of a transmitter to show what its drive holds: every
         recording on it, or, with no drive, the mounting error. Returns what the page's row
@@ -1448,7 +1459,10 @@ private:
         storage = shownStorageRow();
         if (storage != nullptr)
             pageNote = "the drive empty; the row " + waitForStorageFigures (*storage, drive);
-        showPage (name + " confirmed", storage != nullptr, main, storage != nullptr ? storageArea (*storage) : pageArea(), format);
+        if (storage != nullptr)
+            showPage (name + " confirmed", true, *storage, storage->getLocalBounds(), format);
+        else
+            showPage (name + " confirmed", false, main, pageArea(), format);
     }
 
     /** The switcher's page, each of its tiles' sub-pages (the device configuration with each
