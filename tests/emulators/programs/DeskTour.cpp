@@ -36,6 +36,7 @@
 #include "ui/settings/InputSonvarExciterPanel.h"
 #include "ui/settings/LevelControls.h"
 #include "ui/settings/MarvenPlusSettings.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/CorvaneApplication.h"
 #include "ui/shell/CorvaneDevice.h"
 #include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
