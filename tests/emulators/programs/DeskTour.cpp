@@ -6,6 +6,7 @@
 #include "core/wireless/Pellan2DiskFormatter.h"
 #include "devices/usbmic/DepthSparklePunch.h"
 #include "media/CorvaneContents.h"
+#include "ui/common/AppColours.h"
 #include "ui/common/CornerButtons.h"
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
@@ -458,7 +459,17 @@ private:
         const auto take = [&]
         {
             if (!hasCachedImageBelow (c))
-                return c.createComponentSnapshot (c.getLocalBounds());
+            {
+                auto shot = c.createComponentSnapshot (c.getLocalBounds());
+                if (c.isOpaque() || c.isOnDesktop() || &c == &main)
+                    return shot;
+                // A part of the page pictured on its own is drawn on the page area's background.
+                juce::Image backed (juce::Image::ARGB, shot.getWidth(), shot.getHeight(), true);
+                juce::Graphics g (backed);
+                g.fillAll (AppColours::get (29));
+                g.drawImageAt (shot, 0, 0);
+                return backed;
+            }
             juce::Image drawn (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
             juce::Graphics g (drawn);
             paintTree (c, g);
@@ -1193,6 +1204,9 @@ private:
         clearWrites();
         gaps.takeLongestGap();
         desk.unplug (index);
+        // What the desk does itself on this thread (a transmitter's storage removed, or
+        // written afresh when it is plugged) is the hardware's, not the application's.
+        gaps.skip();
         const bool gone = testing_support::runMessageLoopUntil ([&]
                                                                 { return !hasTile (key); },
                                                                 10000);
@@ -1202,6 +1216,7 @@ private:
                                                                    { return engine.selectedDevice.get() == MainComponent::noDeviceKey; },
                                                                    5000);
         desk.plug (index);
+        gaps.skip();
         const bool back = testing_support::runMessageLoopUntil ([&]
                                                                 { return tilesSettled (*desk.getSlots()[index].plugged); },
                                                                 20000);
@@ -1361,8 +1376,19 @@ private:
             faults += shown ? 0 : 1;
             return shown ? "the mounting error, as it has no drive" : "NO MOUNTING ERROR";
         }
+        if (!drive.isDirectory())
+        {
+            ++faults;
+            return "ITS DRIVE'S FOLDER " + drive.getFullPathName() + " IS GONE";
+        }
         auto& contents = engine.getContents();
+        // The desk plugs every transmitter with recordings on its drive.
         const int stored = drive.findChildFiles (juce::File::findFiles, false, "*.WAV").size();
+        if (stored == 0)
+        {
+            ++faults;
+            return "NO RECORDINGS ON ITS DRIVE";
+        }
         int listed = 0;
         const bool all = testing_support::runMessageLoopUntil ([&]
                                                                {
