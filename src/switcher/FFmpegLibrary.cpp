@@ -25,14 +25,7 @@ FFmpegLibrary::FFmpegLibrary (FileNames names)
 {
 }
 
-FFmpegLibrary::~FFmpegLibrary()
-{
-    if (table != nullptr)
-        return;
-    for (auto* handle : handles)
-        if (handle != nullptr)
-            dlclose (handle);
-}
+FFmpegLibrary::~FFmpegLibrary() = default;
 
 const FFmpegFunctions* FFmpegLibrary::functions()
 {

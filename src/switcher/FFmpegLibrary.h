@@ -5,8 +5,10 @@
 // a video or show the switcher's preview. The first call of `functions` opens the four
 // libraries by the sonames of the headers this program was built with and resolves every
 // function the program calls; the table's types come from those headers, so each call is
-// checked by the compiler. A library that loaded stays loaded for the process's life:
-// pictures and contexts it made may outlive the code that asked for them.
+// checked by the compiler. A library that was opened stays open for the process's life,
+// even when loading failed later on: pictures and contexts it made may outlive the code
+// that asked for them, and closing a library whose initialisers ran (OpenMP, pixman)
+// leaves their allocations unreachable.
 //
 // Threads: any thread; the first call loads, the others wait for it and then read the
 // table without a lock.
@@ -32,7 +34,7 @@ public:
 
     /** Opens nothing yet: the first call of `functions` does. */
     explicit FFmpegLibrary (FileNames fileNames = defaultFileNames());
-    /** Closes the libraries only when loading failed part way. */
+    /** Closes nothing: see above. */
     ~FFmpegLibrary();
 
     /** Loads on the first call; returns the function table, or nullptr when a library or
