@@ -1,7 +1,8 @@
 // The console pages in the main component over an emulated four-channel console: selecting
 // the console until its home page is painted (drawn into an image, as the window's next
-// frame would draw it), and one previous/next step of the channel configuration pop-up,
-// which rebinds the active model page while the two others stay idle.
+// frame would draw it), the channel configuration pop-up's first opening and its first
+// processor view until painted, and one previous/next step of the pop-up, which rebinds the
+// active model page while the two others stay idle.
 
 #if CORVANE_BENCH_HAS_EMULATORS
 
@@ -40,6 +41,24 @@ struct ConsolePagesBenchRig
         testing_support::pumpMessages (50);
     }
 
+    /** Builds the main component afresh over the same engine and synchronised console, as a
+        window opened now would have it: no channel editor built yet. */
+    void rebuildComponent()
+    {
+        rig.component.reset();
+        rig.component = std::make_unique<MainComponent> (*rig.engine, rig.engine->getSession(), *rig.settings, *rig.watcher, rig.modalWindowShown,
+                                                         rig.restart, rig.engine->getConsoleRecords(), rig.frameColour);
+        rig.component->setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+        testing_support::pumpMessages (20);
+    }
+
+    /** Paints the channel configuration pop-up into `frame`, as the window's next frame would. */
+    void paintPopup (juce::Image& frame)
+    {
+        juce::Graphics g (frame);
+        rig.component->getChannelConfigPopup().paintEntireComponent (g, true);
+    }
+
     MainComponentBenchRig rig;
     emulators::ConsoleEmulator console;
     emulators::HidConsoleEmulator consoleHid;
@@ -74,6 +93,72 @@ static void BM_ConsolePages_SelectionToHomePainted (benchmark::State& state)
     state.counters["synced"] = bench.synced ? 1.0 : 0.0;
 }
 BENCHMARK (BM_ConsolePages_SelectionToHomePainted)->Unit (benchmark::kMillisecond);
+
+// Each iteration opens channel 0 on a main component built afresh (not measured), as the
+// first opening after start-up does: the shown model page's editors are built, bound to the
+// channel, and the pop-up is painted once.
+static void BM_ConsolePages_ChannelPopupFirstOpening (benchmark::State& state)
+{
+    ConsolePagesBenchRig bench;
+    allocation_counter::Snapshot used;
+    bool shown = false;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.rebuildComponent();
+        auto& popup = bench.rig.component->getChannelConfigPopup();
+        juce::Image frame (juce::Image::ARGB, juce::jmax (1, popup.getWidth()), juce::jmax (1, popup.getHeight()), true);
+        state.ResumeTiming();
+
+        const auto before = allocation_counter::now();
+        bench.rig.component->openChannelConfig (0);
+        bench.paintPopup (frame);
+        used = allocation_counter::since (before);
+
+        state.PauseTiming();
+        shown = popup.isVisible() && popup.getCurrentPage() != nullptr && popup.getCurrentPage()->isMainView();
+        popup.showRequest (false);
+        state.ResumeTiming();
+    }
+    state.counters["allocations"] = (double)used.allocations;
+    state.counters["shown"] = shown ? 1.0 : 0.0;
+    state.counters["synced"] = bench.synced ? 1.0 : 0.0;
+}
+BENCHMARK (BM_ConsolePages_ChannelPopupFirstOpening)->Unit (benchmark::kMillisecond)->Iterations (12);
+
+// Each iteration opens channel 0 on a main component built afresh and then (measured) its
+// first processor, the high-pass filter, as the source processing page's unit button does,
+// until the pop-up is painted.
+static void BM_ConsolePages_ProcessorViewFirstOpening (benchmark::State& state)
+{
+    ConsolePagesBenchRig bench;
+    allocation_counter::Snapshot used;
+    bool shown = false;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.rebuildComponent();
+        auto& popup = bench.rig.component->getChannelConfigPopup();
+        juce::Image frame (juce::Image::ARGB, juce::jmax (1, popup.getWidth()), juce::jmax (1, popup.getHeight()), true);
+        bench.rig.component->openChannelConfig (0);
+        bench.paintPopup (frame);
+        auto* page = popup.getCurrentPage();
+        state.ResumeTiming();
+
+        const auto before = allocation_counter::now();
+        page->processorType.set (highPassProcessor);
+        bench.paintPopup (frame);
+        used = allocation_counter::since (before);
+
+        state.PauseTiming();
+        shown = page->getProcessorSlot().isVisible() && page->getProcessorSlot().getContent() != nullptr;
+        popup.showRequest (false);
+        state.ResumeTiming();
+    }
+    state.counters["allocations"] = (double)used.allocations;
+    state.counters["shown"] = shown ? 1.0 : 0.0;
+}
+BENCHMARK (BM_ConsolePages_ProcessorViewFirstOpening)->Unit (benchmark::kMillisecond)->Iterations (12);
 
 // Each iteration steps to the next channel (every channel of the shaped state has a source):
 // the active page rebinds its records and icon, the colour controls re-read the colour, the

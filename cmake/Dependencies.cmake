@@ -23,6 +23,13 @@ corvane_require_pkg(CURL libcurl)
 corvane_require_pkg(SSH2 libssh2)
 corvane_require_pkg(CRYPTO libcrypto)
 corvane_require_pkg(FFMPEG libavformat libavcodec libavutil libswresample libswscale)
+# The program opens FFmpeg when it first needs it (switcher/FFmpegLibrary.h): its libraries
+# compile against the headers only and link the dynamic loader. Tests that call FFmpeg
+# themselves link PkgConfig::FFMPEG.
+add_library(corvane_ffmpeg_headers INTERFACE)
+target_include_directories(corvane_ffmpeg_headers SYSTEM INTERFACE ${FFMPEG_INCLUDE_DIRS})
+target_compile_options(corvane_ffmpeg_headers INTERFACE ${FFMPEG_CFLAGS_OTHER})
+target_link_libraries(corvane_ffmpeg_headers INTERFACE ${CMAKE_DL_LIBS})
 corvane_require_pkg(EBUR128 libebur128)
 corvane_require_pkg(ALSA alsa)
 corvane_require_pkg(PUGIXML pugixml)

@@ -6,6 +6,7 @@
 FirmwareNeedAnswers::FirmwareNeedAnswers (HidDevices& d, uint32_t timeoutMs)
     : devices (d)
     , replyTimeoutMs (timeoutMs)
+    , questions (d)
 {
 }
 

@@ -26,7 +26,7 @@ class FirmwareNeedAnswers
 {
 public:
     FirmwareNeedAnswers (HidDevices& devices, uint32_t replyTimeoutMs);
-    /** Waits for the questions still asked (each bounded by the reply time-outs). */
+    /** Lets go of the questions still asked; their answers are dropped. */
     ~FirmwareNeedAnswers();
 
     /** The answer for the unit when known: from its record, or the unit's own answer since
@@ -54,7 +54,7 @@ private:
     std::map<int, std::vector<std::function<void()>>> pending;
     std::map<int, uint64_t> generations;
     uint64_t nextGeneration = 1;
-    // Last: its destructor waits for the questions still out, whose answers are then dropped.
+    // Last: it goes first, so the answers of the questions still out are dropped.
     UnitQuestions questions;
 
     JUCE_DECLARE_NON_COPYABLE (FirmwareNeedAnswers)

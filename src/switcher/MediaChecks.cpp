@@ -1,16 +1,12 @@
 #include "switcher/MediaChecks.h"
 
+#include "switcher/FFmpegFunctions.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/ZantorFrameRates.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
-
-extern "C"
-{
-#include <libavformat/avformat.h>
-}
 
 namespace
 {
@@ -113,23 +109,32 @@ const std::map<int, float>& videoFrameRates()
 VideoProbe::~VideoProbe()
 {
     if (formatContext != nullptr)
-        avformat_close_input (&formatContext);
+        ffmpeg->avformat_close_input (&formatContext);
 }
 
-void probeVideoFile (const juce::String& path, VideoProbe& probe)
+void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary& library)
 {
+    const auto* ff = library.functions();
+    if (ff == nullptr)
+    {
+        juce::Logger::writeToLog ("Video check of " + localNameOf (path) + ": " + library.getError());
+        probe.error = juce::translate ("Unsupported video format");
+        return;
+    }
+
     AVFormatContext* context = nullptr;
-    if (avformat_open_input (&context, path.toRawUTF8(), nullptr, nullptr) < 0 || context == nullptr)
+    if (ff->avformat_open_input (&context, path.toRawUTF8(), nullptr, nullptr) < 0 || context == nullptr)
     {
         probe.error = juce::translate ("Unsupported video format");
         return;
     }
 
     if (probe.formatContext != nullptr)
-        avformat_close_input (&probe.formatContext);
+        probe.ffmpeg->avformat_close_input (&probe.formatContext);
     probe.formatContext = context;
+    probe.ffmpeg = ff;
 
-    if (avformat_find_stream_info (context, nullptr) < 0)
+    if (ff->avformat_find_stream_info (context, nullptr) < 0)
     {
         probe.error = juce::translate ("Video format error");
         return;
@@ -140,7 +145,7 @@ void probeVideoFile (const juce::String& path, VideoProbe& probe)
 #else
     AVCodec* decoder = nullptr;
 #endif
-    const int index = av_find_best_stream (context, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    const int index = ff->av_find_best_stream (context, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (index < 0)
     {
         probe.error = juce::translate ("Video codec error");
@@ -153,7 +158,7 @@ void probeVideoFile (const juce::String& path, VideoProbe& probe)
     probe.width = parameters->width;
     probe.height = parameters->height;
     probe.codecId = (int)parameters->codec_id;
-    const auto rate = av_guess_frame_rate (context, context->streams[index], nullptr);
+    const auto rate = ff->av_guess_frame_rate (context, context->streams[index], nullptr);
     probe.frameRate = rate.den != 0 ? (float)rate.num / (float)rate.den : 0.0f;
 }
 
@@ -168,7 +173,7 @@ std::optional<std::pair<int, int>> readImageHeaderSize (const juce::File& file)
     return readJpegSize (in);
 }
 
-juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats)
+juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats, FFmpegLibrary& library)
 {
     const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
     if (path.isEmpty() || !file.existsAsFile())
@@ -179,7 +184,7 @@ juce::String validateMediaFile (const juce::String& path, bool& needsConversion,
     if (isVideoExtension (extension))
     {
         VideoProbe probe;
-        probeVideoFile (path, probe);
+        probeVideoFile (path, probe, library);
         if (probe.error.isNotEmpty())
             return probe.error;
 

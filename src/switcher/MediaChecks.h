@@ -4,6 +4,8 @@
 // pictures no larger than 1920x1080, and 48 kHz WAV audio (other audio is converted
 // first). Every media file and logo passes validateMediaFile before it is queued.
 
+#include "switcher/FFmpegLibrary.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
 
@@ -13,6 +15,7 @@
 
 struct AVFormatContext;
 struct AVCodec;
+struct FFmpegFunctions;
 
 /** Returns true for ".mp4", ignoring case. */
 bool isVideoExtension (const juce::String& extension);
@@ -41,10 +44,14 @@ struct VideoProbe
     int codecId = 0;
     /** Why the probe failed; empty on success. */
     juce::String error;
+    /** The functions that opened `formatContext`, which close it. */
+    const FFmpegFunctions* ffmpeg = nullptr;
 };
 
-/** Opens the file with FFmpeg and reads its best video stream's size, rate and codec. */
-void probeVideoFile (const juce::String& path, VideoProbe& probe);
+/** Opens the file with FFmpeg (loaded through `library`) and reads its best video stream's
+    size, rate and codec. When FFmpeg cannot be loaded the file counts as one it cannot
+    open, and the loader's reason is logged. */
+void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary& library = FFmpegLibrary::shared());
 
 /** Returns a picture's width and height from its PNG or JPEG header, without decoding it;
     empty when the header is not one of these or is damaged. */
@@ -52,8 +59,9 @@ std::optional<std::pair<int, int>> readImageHeaderSize (const juce::File& file);
 
 /** Returns the empty text when the file may go to the switcher, else the reason to show.
     For audio that passes, `needsConversion` says whether it must become a 48 kHz WAV
-    first. Audio is opened through `formats`. */
-juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats);
+    first. Audio is opened through `formats`, video through `library`. */
+juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats,
+                                FFmpegLibrary& library = FFmpegLibrary::shared());
 
 /** Returns the empty text when the file may become a show's logo (a picture that passes
     validateMediaFile), else the reason to show: a video or a sound is no logo. */

@@ -1,5 +1,8 @@
 #include "ApplicationOnPrivateDisplay.h"
 
+#include <fstream>
+#include <sstream>
+
 using ApplicationStart = testing_support::ApplicationOnPrivateDisplay;
 
 TEST_F (ApplicationStart, MainWindowAppearsAndTheApplicationQuitsCleanly)
@@ -9,6 +12,26 @@ TEST_F (ApplicationStart, MainWindowAppearsAndTheApplicationQuitsCleanly)
 
     EXPECT_TRUE (display->waitForWindow ("Corvane", app)) << "no window named Corvane appeared\n"
                                                           << app.getOutput();
+    EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
+}
+
+// FFmpeg and the codec libraries it brings are opened when a video is first checked or the
+// preview first runs, not while the program starts.
+TEST_F (ApplicationStart, TheMainWindowAppearsWithoutFFmpegLoaded)
+{
+    emulators::LocalPeer app;
+    ASSERT_TRUE (startApplication (app));
+    ASSERT_TRUE (display->waitForWindow ("Corvane", app)) << app.getOutput();
+
+    // /proc files report no size, so they are read as a stream to their end.
+    std::ifstream mapsFile ("/proc/" + std::to_string (app.getProcessId()) + "/maps");
+    std::stringstream maps;
+    maps << mapsFile.rdbuf();
+    const auto mapped = maps.str();
+    ASSERT_NE (mapped.find ("libc.so"), std::string::npos) << "the process's mappings were not read";
+    for (const char* library : {"libavformat.so", "libavcodec.so", "libavutil.so", "libswscale.so"})
+        EXPECT_EQ (mapped.find (library), std::string::npos) << library << " is mapped at start";
+
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
 }
 

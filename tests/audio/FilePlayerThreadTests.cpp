@@ -87,7 +87,9 @@ TEST (FilePlayerThreads, TheMessageThreadDrivesThePlayerWhileTheAudioThreadRende
         player.stop();
         const int afterStop = audio.audibleBlocks.load();
         juce::Thread::sleep (20);
-        EXPECT_EQ (audio.audibleBlocks.load(), afterStop); // a stopped player renders nothing
+        // A stopped player renders nothing: the stop does not wait for the block in
+        // progress, which may still end audibly, but none starts after it.
+        EXPECT_LE (audio.audibleBlocks.load(), afterStop + 1);
     }
     background.stopThread (2000);
 }

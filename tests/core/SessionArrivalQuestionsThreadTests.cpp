@@ -2,6 +2,7 @@
 #include "devices/KnownFirmware.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "emulators/wireless/WirelessUnitEmulator.h"
+#include "sync/RetiredThreads.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 
@@ -242,7 +243,11 @@ TEST (SessionArrivalQuestions, ASessionDestroyedWhileItAsksLosesNothingAndCrashe
     rig.hid->scan();
     ASSERT_TRUE (rig.session->isAskingArrivedUnits());
     rig.watches.clear();
-    rig.session.reset(); // waits for the question, bounded by its time-outs
+    const auto held = RetiredThreads::shared().heldCount();
+    rig.session.reset();
+    // Gone at once: the question still out is let go, not waited for.
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), held + 1);
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilAtMost (held, 10000)) << "the question ends on its own and is freed";
     EXPECT_TRUE (deliverPostedMessages());
     EXPECT_TRUE (rig.updatesRequired.empty());
 }

@@ -1,6 +1,7 @@
 #include "switcher/MediaChecks.h"
 
 #include "AudioPeers.h"
+#include "CapturedLogs.h"
 #include "TempDirectory.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 
@@ -103,6 +104,43 @@ TEST_F (MediaChecks, VideoIsJudgedByFrameRateThenSizeThenCodec)
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ (check (name), expected) << name;
+}
+
+// A program whose FFmpeg cannot be loaded judges a good video as one it cannot open, says
+// why in the log, and still checks pictures and sound.
+TEST_F (MediaChecks, VideoIsAnUnsupportedFormatWhenFFmpegCannotBeLoaded)
+{
+    struct Case
+    {
+        const char* what;
+        const char* avformatFile;
+        const char* reason;
+    };
+    const auto utilFile = FFmpegLibrary::defaultFileNames()[0];
+    const Case cases[] = {
+        {"a library missing", "libcorvane-no-such-avformat.so.1", "libcorvane-no-such-avformat.so.1: cannot open shared object file"},
+        {"a function missing", utilFile.toRawUTF8(), "has no av_find_best_stream"},
+    };
+    const auto video = folder->dir.getChildFile ("h264-1080-2997.mp4").getFullPathName();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto names = FFmpegLibrary::defaultFileNames();
+        names[3] = c.avformatFile;
+        FFmpegLibrary broken (names);
+        testing_support::CapturedLogs logs;
+
+        bool conversion = false;
+        EXPECT_EQ (validateMediaFile (video, conversion, formats, broken), "Unsupported video format");
+        EXPECT_EQ (broken.functions(), nullptr);
+        EXPECT_TRUE (broken.getError().contains (c.reason)) << broken.getError();
+        EXPECT_TRUE (logs.text().contains ("Video check of h264-1080-2997.mp4: FFmpeg could not be loaded: ")) << logs.text();
+        EXPECT_TRUE (logs.text().contains (c.reason)) << logs.text();
+
+        EXPECT_EQ (validateMediaFile (folder->dir.getChildFile ("small.png").getFullPathName(), conversion, formats, broken), "");
+        EXPECT_EQ (validateMediaFile (folder->dir.getChildFile ("48k.wav").getFullPathName(), conversion, formats, broken), "");
+    }
+    EXPECT_EQ (check ("h264-1080-2997.mp4"), "") << "the program's own FFmpeg loads";
 }
 
 TEST_F (MediaChecks, PicturesAreBoundedByTheirHeaderBeforeDecoding)

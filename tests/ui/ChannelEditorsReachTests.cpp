@@ -1,7 +1,8 @@
 // The channel editors in the running main component: opening a channel of the selected
 // console shows its source processing page and its page dots in the pop-up's page; the
 // Effects tab and the echo button there open the channel effects panel with the channel's
-// echo, whose Done closes it again; opening and closing write nothing.
+// echo, whose Done closes it again; opening and closing write nothing. The processor chain
+// and the effects panel are built when first shown, with what the console holds then.
 
 #include "MainComponentRig.h"
 
@@ -127,3 +128,134 @@ TEST_F (MainComponentRig, TheProcessorChainOpensFromAChannelOnTheEnginesGroups)
     ASSERT_FALSE (console.receivedChanges.empty());
     EXPECT_TRUE (console.receivedChanges.back().contains ("deesserGain")) << console.receivedChanges.back();
 }
+
+// ---- the views built when first shown -------------------------------------------------------
+
+// The processor chain and the effects panel are built when their place in the model page is
+// first shown, not at the pop-up's opening: each must then show what the console holds, also
+// what it changed while the view did not exist yet, and its building sends the console nothing.
+namespace late_channel_views
+{
+struct LateViewCase
+{
+    const char* name;
+    uint16_t productId;
+    /** What opens the view: a processor (the chain) or, with `noProcessor`, an effect. */
+    ChannelProcessorType processor;
+    ChannelFXTypes effect;
+    /** What the console changes while the view does not exist yet. */
+    const char* nodeType;
+    const char* property;
+    double value;
+    /** What the view shows of it, once built. */
+    std::function<juce::String (ChannelEditorsHost&, ChanConfigCompBase&)> shown;
+    juce::String expected;
+};
+
+void PrintTo (const LateViewCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+juce::String compressorThresholdText (ChannelEditorsHost& editors, ChanConfigCompBase& page)
+{
+    return editors.getProcessorChain (page).compressorControls->thresholdRotary->valueLabel.getText();
+}
+
+/** The shown effect editor's level knob, or what is wrong. */
+juce::String effectLevel (ChannelEditorsHost& editors, ChanConfigCompBase& page)
+{
+    auto& effects = editors.getEffects (page);
+    const bool echo = page.effectType.get() == echoEffect;
+    juce::Component* echoEditor = &effects.getEcho();
+    juce::Component* reverbEditor = &effects.getReverb();
+    if (!(echo ? echoEditor : reverbEditor)->isVisible() || (echo ? reverbEditor : echoEditor)->isVisible())
+        return "not the chosen effect's editor";
+    const auto level = echo ? effects.getEcho().getRotary (EchoEditor::level).getValue() : effects.getReverb().getRotary (ReverbEditor::level).getValue();
+    return juce::String (level, 2);
+}
+
+const LateViewCase lateViewCases[] = {
+    {"HalvexChain", 48, compressorProcessor, noEffect, "CHANNEL", "compressorThreshold", 0.5, compressorThresholdText, "-30.0dB"},
+    {"HalvexEcho", 48, noProcessor, echoEffect, "EFFECTS_PARAMETERS", "echoMix", 0.8, effectLevel, "0.80"},
+    {"BriskoChain", 79, compressorProcessor, noEffect, "CHANNEL", "compressorThreshold", 0.5, compressorThresholdText, "-30.0dB"},
+    {"BriskoReverb", 79, noProcessor, reverbEffect, "EFFECTS_PARAMETERS", "reverbMix", 0.3, effectLevel, "0.30"},
+    {"QuelbyChain", 56, compressorProcessor, noEffect, "CHANNEL", "compressorThreshold", 0.5, compressorThresholdText, "-30.0dB"},
+};
+
+class LateChannelViews : public MainComponentRig, public ::testing::WithParamInterface<LateViewCase>
+{
+protected:
+    /** Returns the session's node of a type at an index, as the console's link fills it. */
+    juce::ValueTree sessionNode (const char* type, int index)
+    {
+        const auto root = engine->getConsoleRecords().getTree().getRoot();
+        for (int i = 0, seen = 0; i < root.getNumChildren(); ++i)
+            if (root.getChild (i).hasType (type) && seen++ == index)
+                return root.getChild (i);
+        return {};
+    }
+};
+
+TEST_P (LateChannelViews, AreBuiltWhenFirstShownAndShowWhatTheConsoleHolds)
+{
+    const auto& k = GetParam();
+    // Channel 2 is the console's own choice (the shaped state's), so opening it changes nothing.
+    constexpr int channel = 2;
+    ASSERT_TRUE (openConsoleChannel (k.productId, "CON-LATE", channel));
+    deliverPostedMessages();
+    auto& c = *component;
+    auto& popup = c.getChannelConfigPopup();
+    ASSERT_TRUE (popup.isVisible());
+    auto* page = popup.getCurrentPage();
+    ASSERT_NE (page, nullptr);
+    ASSERT_TRUE (page->isMainView());
+    EXPECT_EQ (page->getProcessorSlot().getContent(), nullptr) << "no processor opened: no chain built";
+    EXPECT_EQ (page->getEffectsSlot().getContent(), nullptr) << "no effect opened: no effects panel built";
+
+    // The console changes the channel's value while the view does not exist.
+    auto& console = *consoles.back();
+    console.findNode ({k.nodeType}, channel).setProperty (k.property, k.value, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return (double)sessionNode (k.nodeType, channel).getProperty (k.property) == k.value; }));
+    deliverPostedMessages();
+    waitUntilTheConsoleIsQuiet();
+
+    // The source processing page's unit or effect button opens the view.
+    if (k.processor != noProcessor)
+        page->processorType.set (k.processor);
+    else
+        page->effectType.set (k.effect);
+    deliverPostedMessages();
+
+    auto& place = k.processor != noProcessor ? page->getProcessorSlot() : page->getEffectsSlot();
+    auto& otherPlace = k.processor != noProcessor ? page->getEffectsSlot() : page->getProcessorSlot();
+    auto* built = place.getContent();
+    ASSERT_NE (built, nullptr) << "the view is built when its place is shown";
+    EXPECT_EQ (otherPlace.getContent(), nullptr) << "the other view is not shown, so not built";
+    auto& editors = c.getChannelEditors();
+    if (k.processor != noProcessor)
+        EXPECT_EQ (built, &editors.getProcessorChain (*page));
+    else
+        EXPECT_EQ (built, &editors.getEffects (*page));
+    EXPECT_TRUE (isShownWithin (c, *built));
+    EXPECT_EQ (k.shown (editors, *page), k.expected);
+    EXPECT_TRUE (takeConsoleChanges().empty()) << "building a view writes nothing";
+
+    // Built once: back on the main view and opened again, the same view shows.
+    page->onBackClicked();
+    deliverPostedMessages();
+    if (k.processor != noProcessor)
+        page->processorType.set (k.processor);
+    else
+        page->effectType.set (k.effect);
+    deliverPostedMessages();
+    EXPECT_EQ (place.getContent(), built);
+    EXPECT_TRUE (isShownWithin (c, *built));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    ChannelEditors, LateChannelViews, ::testing::ValuesIn (lateViewCases),
+    [] (const ::testing::TestParamInfo<LateViewCase>& info)
+    { return std::string (info.param.name); });
+} // namespace late_channel_views

@@ -6,6 +6,7 @@
 // crash nothing.
 
 #include "FirmwareUpdateWindowRig.h"
+#include "sync/RetiredThreads.h"
 
 using testing_support::runMessageLoopUntil;
 
@@ -181,9 +182,13 @@ TEST_F (FirmwareWindowQuestions, TheWindowGoingWhileARowsBatteryQuestionIsOutCra
     auto& unit = plugAskedReceiver ("RX-G", true);
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return batteryReadHeard (unit); }));
-    window.reset(); // waits for the battery question (bounded by its time-out)
+    const auto held = RetiredThreads::shared().heldCount();
+    window.reset();
+    // Gone at once: the battery question still out is let go, not waited for.
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), held + 1);
     testing_support::deliverPostedMessages();
     EXPECT_TRUE (runMessageLoopUntil ([this]
                                       { return !session->isAskingArrivedUnits(); },
                                       15000));
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilAtMost (held, 15000)) << "the question ends on its own and is freed";
 }

@@ -3,12 +3,17 @@
 #include "audio/streams/FileInputAudioStream.h"
 
 #include <cmath>
+#include <utility>
 
 FilePlayer::FilePlayer (juce::TimeSliceThread& thread, juce::AudioFormatManager& formatManager, float initialGain)
+    : FilePlayer (std::make_unique<FileInputAudioStream> (thread, formatManager, false), initialGain)
+{
+}
+
+FilePlayer::FilePlayer (std::unique_ptr<FileInputAudioStream> owned, float initialGain)
 {
     gain.set (initialGain);
 
-    auto owned = std::make_unique<FileInputAudioStream> (thread, formatManager, false);
     fileStream = owned.get();
     fileSource = fileStream;
     stream = std::move (owned);
@@ -22,7 +27,9 @@ FilePlayer::FilePlayer (juce::TimeSliceThread& thread, juce::AudioFormatManager&
                                                      { fileStream->files.forceSet (list); }));
 
     // The stream rebuilds its ring for a new rate or block size and restarts at sample 0,
-    // so the audio thread is held out and the player starts over from a stop.
+    // so the player starts over from a stop. New files and a new format go into the stream
+    // at once (the page reads the length right after); the stream hands its ring over to a
+    // block in progress itself.
     forwardFormat();
     connections.emplace_back (sampleRate.changed.connect ([this] (const double&)
                                                           { forwardFormat(); }));
@@ -32,8 +39,8 @@ FilePlayer::FilePlayer (juce::TimeSliceThread& thread, juce::AudioFormatManager&
 
 FilePlayer::~FilePlayer()
 {
-    stopTimer();
-    holdRenderer();
+    // The changes still waiting refer to this object's members.
+    leaveRenderer();
 }
 
 void FilePlayer::forwardFormat()
@@ -89,10 +96,12 @@ void FilePlayer::play()
 {
     if (pendingSeek >= 0)
     {
-        fileStream->setPosition ((uint64_t)pendingSeek, true);
-        pendingSeek = -1;
+        const auto seek = (uint64_t)std::exchange (pendingSeek, -1);
+        changeStream ([this, seek]
+                      { fileStream->setPosition (seek, true); });
     }
-    updateFadeRange();
+    changeStream ([this]
+                  { updateFadeRange(); });
     Player::play();
 }
 
@@ -106,7 +115,7 @@ void FilePlayer::stop()
 void FilePlayer::timerCallback()
 {
     const uint64_t length = getLengthInSamples();
-    if (playing.load() && position.load() >= length)
+    if (playing.load() && getPosition() >= length)
     {
         if (loop.get())
             setPosition ((uint64_t)((double)length * rangeStart));
@@ -126,7 +135,7 @@ void FilePlayer::updatePositionProportion()
         stop();
 
     const uint64_t length = getLengthInSamples();
-    const uint64_t pos = position.load();
+    const uint64_t pos = getPosition();
     float p = 1.0f;
     if (length == 0)
         p = 0.0f;
@@ -137,18 +146,16 @@ void FilePlayer::updatePositionProportion()
 
 void FilePlayer::setPosition (uint64_t p)
 {
-    if (p == position.load() || p > getLengthInSamples())
+    if (p == getPosition() || p > getLengthInSamples())
         return;
 
-    const bool wasPlaying = holdRenderer();
-    if (wasPlaying)
-        fileStream->setPosition (p, false);
+    if (playing.load())
+        changeStream ([this, p]
+                      { fileStream->setPosition (p, false); });
     else
         pendingSeek = (int64_t)p;
-    position = p;
+    movePosition (p);
     updatePositionProportion();
-    if (wasPlaying)
-        playing = true;
 }
 
 void FilePlayer::setPositionProportion (float proportion)

@@ -18,6 +18,8 @@ public:
     /** Creates the file stream on the given thread and format manager and follows `files`,
         `sampleRate` and `blockSize` into it. */
     FilePlayer (juce::TimeSliceThread& thread, juce::AudioFormatManager& formatManager, float initialGain = defaultGain);
+    /** Plays through the given file stream, made on the thread and formats it reads with. */
+    FilePlayer (std::unique_ptr<FileInputAudioStream> stream, float initialGain = defaultGain);
     ~FilePlayer() override;
 
     /** Setting it replaces `files` by a list holding just that path. */

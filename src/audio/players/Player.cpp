@@ -2,7 +2,10 @@
 
 #include "audio/streams/FileInputAudioStream.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -59,16 +62,15 @@ Player::Player()
 
 Player::~Player()
 {
-    stopTimer();
-    holdRenderer();
+    leaveRenderer();
 }
 
 void Player::renderAudio (juce::AudioBuffer<float>& buffer)
 {
-    // Announce first, then look: holdRenderer clears `playing` and then waits for
-    // `rendering`, so one of the two always sees the other.
+    // Announce first, then look: the message thread sets `streamChanging` and then looks at
+    // `rendering`, so either this block sees the change coming or the change waits for it.
     rendering = true;
-    if (!playing.load() || stream == nullptr)
+    if (!playing.load() || streamChanging.load() || stream == nullptr)
     {
         rendering = false;
         return;
@@ -90,15 +92,58 @@ void Player::renderAudio (juce::AudioBuffer<float>& buffer)
             buffer.applyGain (g);
         position = start + (uint64_t)n;
     }
+    // The last touch of the player: its destructor may go on from here.
     rendering = false;
 }
 
-bool Player::holdRenderer()
+void Player::changeStream (std::function<void()> change)
 {
-    const bool wasPlaying = playing.exchange (false);
-    for (int i = 0; i < 99 && rendering.load(); ++i)
-        juce::Thread::sleep (10);
-    return wasPlaying;
+    streamChanges.push_back (std::move (change));
+    streamChanging = true;
+    runStreamChanges();
+}
+
+void Player::movePosition (uint64_t p)
+{
+    askedPosition = p;
+    changeStream ([this, p]
+                  { position = p; });
+}
+
+void Player::runStreamChanges()
+{
+    // A change that makes another (through a signal) only adds it to the list being run.
+    if (runningChanges || streamChanges.empty())
+        return;
+    if (rendering.load())
+    {
+        if (!changeRetry.isTimerRunning())
+            changeRetry.startTimer (1);
+        return;
+    }
+
+    runningChanges = true;
+    while (!streamChanges.empty())
+    {
+        auto changes = std::exchange (streamChanges, {});
+        for (auto& change : changes)
+            change();
+    }
+    runningChanges = false;
+    askedPosition.reset();
+    changeRetry.stopTimer();
+    streamChanging = false;
+}
+
+void Player::leaveRenderer()
+{
+    stopTimer();
+    changeRetry.stopTimer();
+    playing = false;
+    streamChanging = true;
+    streamChanges.clear();
+    while (rendering.load())
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
 }
 
 void Player::play()
@@ -112,13 +157,17 @@ void Player::play()
 
 void Player::pause()
 {
-    holdRenderer();
+    // A block in progress still ends and moves the position past what it played.
+    playing = false;
 }
 
 void Player::stop()
 {
-    holdRenderer();
-    position = 0;
-    if (stream != nullptr)
-        stream->reset();
+    playing = false;
+    askedPosition = 0;
+    changeStream ([this]
+                  {
+                      position = 0;
+                      if (stream != nullptr)
+                          stream->reset(); });
 }

@@ -7,15 +7,24 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class FileInputAudioStream;
 
 /** Plays an audio stream to the output device: the audio thread renders blocks through
     renderAudio, the message thread drives play, pause and stop and reads the state through
-    observable properties. The two threads share only atomics; before the message thread
-    touches the stream it clears `playing` and waits for the audio thread to leave
-    renderAudio. */
+    observable properties.
+
+    Threads: renderAudio runs on the audio thread, everything else on the message thread;
+    the two share only atomics. The message thread never waits for a block: its changes of
+    the stream and the position (a stop's reset, a seek) run at once when no block is being
+    rendered, else as soon as the block in progress has ended, in the order they were made;
+    blocks stay silent until they have run. The owner removes the audio callback before the
+    player goes (the device waits for the block in progress then); the destructor still
+    waits for a block that is inside. */
 class Player : public juce::Timer
 {
 public:
@@ -54,13 +63,20 @@ public:
     /** Stops rendering, goes back to the start and resets the stream. */
     virtual void stop();
 
-    /** Returns the play position in output samples. */
-    uint64_t getPosition() const noexcept { return position.load(); }
+    /** Returns the play position in output samples, a stop or seek not yet run included. */
+    uint64_t getPosition() const noexcept { return askedPosition.value_or (position.load()); }
 
 protected:
-    /** Clears `playing` and waits (about one second at most) until the audio thread has
-        left renderAudio; returns whether it was playing. */
-    bool holdRenderer();
+    /** Runs a change of the stream or of `position`: at once when no block is being
+        rendered, else as soon as the block in progress has ended, after the changes made
+        before it. No block reads the stream until it has run. */
+    void changeStream (std::function<void()> change);
+    /** Moves `position` to p with the stream changes made so far; getPosition reports p
+        from now on. */
+    void movePosition (uint64_t p);
+    /** Lets no block start again, drops the changes not yet run and waits for a block that
+        is inside; for the destructors, before anything a block or a change uses goes. */
+    void leaveRenderer();
 
     std::unique_ptr<AudioStream> stream;
     /** The same stream when it is a file stream, so the audio thread can see its end. */
@@ -71,7 +87,30 @@ protected:
     FadeRange fadeRange;
 
 private:
+    /** Calls the player back every millisecond while changes wait for a block to end. */
+    class ChangeRetry : public juce::Timer
+    {
+    public:
+        explicit ChangeRetry (Player& p)
+            : player (p)
+        {
+        }
+        void timerCallback() override { player.runStreamChanges(); }
+
+    private:
+        Player& player;
+    };
+
+    void runStreamChanges();
+
     std::atomic<float> renderGain{1.0f};
+    /** Set while changes wait or run: blocks then stay silent. */
+    std::atomic<bool> streamChanging{false};
+    std::vector<std::function<void()>> streamChanges;
+    bool runningChanges = false;
+    /** The position the waiting changes end at, while one of them moves it. */
+    std::optional<uint64_t> askedPosition;
+    ChangeRetry changeRetry{*this};
     sigslot::scoped_connection gainConnection;
 
     JUCE_DECLARE_NON_COPYABLE (Player)

@@ -31,15 +31,54 @@ FileInputAudioStream::~FileInputAudioStream()
     thread.removeTimeSliceClient (this);
 }
 
+FileInputAudioStream::ConsumerVisit::ConsumerVisit (FileInputAudioStream& s)
+    : stream (s)
+{
+    stream.consumerInside = true;
+    if (!stream.ringChangeWaiting.load())
+        usable = stream.ring.get();
+}
+
+FileInputAudioStream::ConsumerVisit::~ConsumerVisit()
+{
+    stream.consumerInside = false;
+}
+
 int64_t FileInputAudioStream::getNumReady()
 {
-    return ring != nullptr ? ring->getNumReady() : 0;
+    const ConsumerVisit visit (*this);
+    auto* r = visit.ringToUse();
+    return r != nullptr ? r->getNumReady() : 0;
 }
 
 void FileInputAudioStream::read (juce::AudioBuffer<float>& destination)
 {
-    if (ring != nullptr)
-        ring->read (destination);
+    const ConsumerVisit visit (*this);
+    if (auto* r = visit.ringToUse())
+        r->read (destination);
+}
+
+void FileInputAudioStream::changeRing (std::unique_ptr<CircularAudioBuffer> replacement)
+{
+    if (replacement != nullptr)
+        nextRing = std::move (replacement);
+    ringChangeWaiting = true;
+    applyRingChange();
+}
+
+bool FileInputAudioStream::applyRingChange()
+{
+    if (!ringChangeWaiting.load())
+        return true;
+    if (consumerInside.load())
+        return false;
+    // A new ring starts empty; the old one is freed here, never on the consumer's thread.
+    if (nextRing != nullptr)
+        ring = std::move (nextRing);
+    else if (ring != nullptr)
+        ring->reset();
+    ringChangeWaiting = false;
+    return true;
 }
 
 int FileInputAudioStream::getNumChannels() const
@@ -140,7 +179,7 @@ void FileInputAudioStream::prepare()
         uint64_t capacity = 4 * block;
         if (capacity < 1024)
             capacity = ((1024 + block - 1) / block) * block;
-        ring = std::make_unique<CircularAudioBuffer> ((int)capacity, channels);
+        changeRing (std::make_unique<CircularAudioBuffer> ((int)capacity, channels));
 
         interpolators.clear();
         const int half = (int)(capacity / 2);
@@ -168,8 +207,7 @@ void FileInputAudioStream::reset()
         blockHandedOver = true;
         endReached = false;
         readBlock.clear();
-        if (ring != nullptr)
-            ring->reset();
+        changeRing (nullptr);
         for (auto& interpolator : interpolators)
             interpolator.reset();
     }
@@ -186,8 +224,7 @@ void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
     {
         std::lock_guard<std::mutex> ringGuard (ringLock);
         blockHandedOver = true;
-        if (ring != nullptr)
-            ring->reset();
+        changeRing (nullptr);
     }
     endReached = false;
     for (auto& interpolator : interpolators)
@@ -240,6 +277,13 @@ int FileInputAudioStream::useTimeSlice()
 {
     prepareReaders();
     std::lock_guard<std::mutex> readerGuard (readerLock);
+    {
+        // Every change of the ring is asked for under readerLock, so none comes during
+        // the rest of this slice; the block is kept until the ring can take it.
+        std::lock_guard<std::mutex> ringGuard (ringLock);
+        if (!applyRingChange())
+            return 1;
+    }
     const int wait = fastFill ? 0 : juce::jmin (blockDurationMs / 2, 10);
 
     const uint64_t total = totalLength.load();

@@ -17,8 +17,10 @@
 
     The property slots run on the thread that sets the properties (the message thread);
     useTimeSlice runs on the background thread; read and getNumReady run on the consumer's
-    thread and take no lock. The consumer must not read while the properties change, because
-    prepare replaces the ring. Lock order: reader lock, then ring lock.
+    (one thread at a time) and take no lock. The consumer may read at any time: a ring that
+    is replaced or emptied while the consumer is in it changes once the consumer is out
+    (the background thread sees to it), and until then the consumer finds nothing ready and
+    nothing is written. Lock order: reader lock, then ring lock.
 */
 class FileInputAudioStream : public AudioStream,
                              public juce::TimeSliceClient
@@ -77,6 +79,26 @@ private:
     bool readFromReaders (uint64_t start, int numSamples);
     /** Makes readers opened since the last slice ready to read, outside readerLock. */
     void prepareReaders();
+    /** Asks for the ring to be replaced (by a new one) or emptied (null); ringLock held. */
+    void changeRing (std::unique_ptr<CircularAudioBuffer> replacement);
+    /** Makes the change asked for unless the consumer is in the ring; returns whether none
+        is left waiting. ringLock held. */
+    bool applyRingChange();
+
+    /** The consumer's stay in the ring: it uses the ring only when no change waits. */
+    class ConsumerVisit
+    {
+    public:
+        explicit ConsumerVisit (FileInputAudioStream& s);
+        ~ConsumerVisit();
+        /** Returns the ring when the consumer may use it, else null. */
+        CircularAudioBuffer* ringToUse() const noexcept { return usable; }
+
+    private:
+        FileInputAudioStream& stream;
+        CircularAudioBuffer* usable = nullptr;
+        JUCE_DECLARE_NON_COPYABLE (ConsumerVisit)
+    };
 
     juce::TimeSliceThread& thread;
     juce::AudioFormatManager& formatManager;
@@ -87,7 +109,13 @@ private:
     /** True while the readers opened last have not been made ready. */
     std::atomic<bool> readersUnprepared{false};
     std::unique_ptr<CircularAudioBuffer> ring;
+    /** The ring that replaces `ring` once the consumer is out of it. */
+    std::unique_ptr<CircularAudioBuffer> nextRing;
     std::mutex ringLock;
+    // The consumer sets `consumerInside` and then looks at `ringChangeWaiting`; a change sets
+    // `ringChangeWaiting` and then looks at `consumerInside`: one always sees the other.
+    std::atomic<bool> consumerInside{false};
+    std::atomic<bool> ringChangeWaiting{false};
     juce::AudioBuffer<float> readBlock;
     std::vector<float*> channelPointers;
     mutable std::mutex readerLock;

@@ -71,11 +71,15 @@ public:
         const uint64_t serial;
     };
 
+    /** The id to hold the registry with for work that is for no one device. */
+    static constexpr int noDevice = -1;
+
     /** Holds the registry for work queued to device id after its object has gone (the
-        writes a user made just before): until the hold goes, the registry's destructor
-        waits for it, and the device's next user can wait for it with waitForQueuedWork,
-        so that its own requests follow. Release it only once the work no longer calls the
-        registry. Any thread. */
+        writes a user made just before), or for other work that outlives its owner (a
+        question to a unit, held with noDevice): until the hold goes, the registry's
+        destructor waits for it, and the device's next user can wait for it with
+        waitForQueuedWork, so that its own requests follow. Release it only once the work no
+        longer calls the registry. Any thread. */
     std::shared_ptr<QueuedWorkHold> holdForQueuedWork (int id);
 
     /** A mark of the work held for device id now, 0 when there is none. Any thread. */

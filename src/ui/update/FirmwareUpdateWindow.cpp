@@ -69,6 +69,7 @@ FirmwareUpdateComponent::FirmwareUpdateComponent (Session& s, HidDevices& hid, G
     , isOpen (openFlag)
     , busy (busyFlag)
     , firmwareData (data)
+    , unitQuestions (hid)
     , warning (std::make_unique<WirelessWarning>())
     , pageLookAndFeel (std::make_unique<LookAndFeel>())
 {

@@ -7,6 +7,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -118,6 +119,26 @@ inline juce::File wav (const juce::File& file, double rate, int samples, int bit
     juce::AudioBuffer<float> silence (1, juce::jmax (1, samples));
     silence.clear();
     writer->writeFromAudioSampleBuffer (silence, 0, samples);
+    return file;
+}
+
+/** A mono WAV of a sine at `frequency` Hz and half scale, with a broadcast-wave chunk whose
+    time reference is `timeReference` samples: a recording with a waveform to draw. */
+inline juce::File sineWav (const juce::File& file, double rate, int samples, double frequency, int bits = 24, juce::int64 timeReference = 0)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    const auto metadata = juce::WavAudioFormat::createBWAVMetadata ("take", "Velk", "ref", juce::Time (2026, 0, 2, 3, 4), timeReference, "");
+    juce::WavAudioFormat format;
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, 1, bits, metadata, 0));
+    if (writer == nullptr)
+        return {};
+    stream.release(); // the writer owns it now
+    juce::AudioBuffer<float> sine (1, juce::jmax (1, samples));
+    for (int i = 0; i < samples; ++i)
+        sine.setSample (0, i, 0.5f * (float)std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate));
+    writer->writeFromAudioSampleBuffer (sine, 0, samples);
     return file;
 }
 

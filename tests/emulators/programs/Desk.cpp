@@ -4,7 +4,9 @@
 
 namespace desk
 {
-Desk::Desk (std::vector<const DeskDevice*> chosen)
+Desk::Desk (std::vector<const DeskDevice*> chosen, bool giveDrives)
+    : computer{hid, giveDrives ? &drives : nullptr,
+               juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("desk-drives")}
 {
     for (const auto* d : chosen)
         slots.push_back ({d, nullptr});
@@ -12,15 +14,18 @@ Desk::Desk (std::vector<const DeskDevice*> chosen)
 
 Desk::~Desk()
 {
-    // The emulators unplug themselves from the backend, which they must not outlive.
+    // The emulators unplug themselves from the backend, which they must not outlive, and
+    // take their storage folders with them.
     slots.clear();
+    if (computer.driveFolder.isDirectory() && computer.driveFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+        computer.driveFolder.deleteFile();
 }
 
 void Desk::plug (size_t index)
 {
     if (index < slots.size() && slots[index].plugged == nullptr)
     {
-        slots[index].plugged = slots[index].device->plug (hid);
+        slots[index].plugged = slots[index].device->plug (computer);
         std::cout << "plugged " << slots[index].device->name << std::endl;
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The emulated desk's computer: the virtual HID and USB backends the application is given,
-// and the devices plugged into them. Message thread only, but for the backends, which the
-// engine's threads use as they would the computer's.
+// the drives it mounts of the transmitters' storage, and the devices plugged into them.
+// Message thread only, but for the backends and the drives, which the engine's threads use
+// as they would the computer's.
 
 #include "DeskDevices.h"
 
@@ -23,12 +24,17 @@ public:
         std::unique_ptr<PluggedDevice> plugged;
     };
 
-    /** Takes the devices to offer (none plugged yet). */
-    explicit Desk (std::vector<const DeskDevice*> chosen);
+    /** Takes the devices to offer (none plugged yet). With `giveDrives` false the
+        transmitters get no storage the computer can mount, so their switch to mass storage
+        ends in the mounting error. Each transmitter's storage is a folder under the desk's
+        HOME, made when it is plugged and removed when it is unplugged. */
+    explicit Desk (std::vector<const DeskDevice*> chosen, bool giveDrives = true);
     ~Desk();
 
     emulators::VirtualHidBackend hid;
     emulators::VirtualUsbBackend usb;
+    /** The volumes the application's storage look-up lists (the program installs it). */
+    emulators::EmulatedDrives drives;
 
     std::vector<Slot>& getSlots() noexcept { return slots; }
 
@@ -49,6 +55,7 @@ public:
     PluggedDevice* switcher = nullptr;
 
 private:
+    DeskComputer computer;
     std::vector<Slot> slots;
 };
 } // namespace desk

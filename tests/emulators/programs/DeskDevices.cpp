@@ -5,6 +5,7 @@
 #include "devices/WirelessTxThruDevice.h"
 #include "devices/wireless/WirelessNestra.h"
 #include "emulators/ConsoleShapedState.h"
+#include "emulators/audio/RecordingFolderBuilder.h"
 
 namespace desk
 {
@@ -14,8 +15,8 @@ class PluggedConsole final : public PluggedDevice
 {
 public:
     PluggedConsole (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial)
-        : console (emulators::consoleShapedState()),
-          hid (backend, console, emulators::HidConsoleEmulator::Options{"desk-" + serial, productId, serial, 0x0210, 125, 32})
+        : console (emulators::consoleShapedState())
+        , hid (backend, console, emulators::HidConsoleEmulator::Options{"desk-" + serial, productId, serial, 0x0210, 125, 32})
     {
     }
 
@@ -90,9 +91,58 @@ std::vector<uint8_t> transmitterStatus (uint16_t type, uint8_t serial)
     return status;
 }
 
+/** The recordings a transmitter's storage holds when it is plugged: short sines, named and
+    laid out as the transmitters record (".WAV" files at the storage's top). */
+struct StoredRecording
+{
+    const char* name;
+    double seconds;
+    double frequency;
+};
+
+constexpr StoredRecording storedRecordings[] = {
+    {"REC00001.WAV", 3.0, 440.0},
+    {"REC00002.WAV", 1.5, 660.0},
+    {"REC00003.WAV", 4.5, 330.0},
+};
+
 class PluggedWireless final : public PluggedDevice
 {
 public:
+    explicit PluggedWireless (DeskComputer& c)
+        : drives (c.drives)
+        , driveFolder (c.driveFolder)
+    {
+    }
+
+    ~PluggedWireless() override
+    {
+        // The drives stop listing a unit before it goes, and its storage goes with it.
+        for (auto& u : units)
+            if (const auto folder = u->storageFolder(); folder != juce::File())
+            {
+                drives->detach (*u);
+                folder.deleteRecursively();
+            }
+    }
+
+    /** Gives `unit` storage holding the recordings, which the computer mounts while the unit
+        offers it as a drive; nothing when the desk gives no drives. */
+    void giveStorage (emulators::WirelessUnitEmulator& unit, const juce::String& serial)
+    {
+        if (drives == nullptr)
+            return;
+        const auto folder = driveFolder.getChildFile (serial);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        // 32-bit samples at 48 kHz, as the transmitters record them.
+        constexpr double rate = 48000.0;
+        for (const auto& r : storedRecordings)
+            emulators::recordings::sineWav (folder.getChildFile (r.name), rate, (int)(r.seconds * rate), r.frequency, 32);
+        unit.setStorageFolder (folder);
+        drives->attach (unit);
+    }
+
     std::vector<int> deviceIds() const override
     {
         std::vector<int> ids;
@@ -105,6 +155,7 @@ public:
     {
         juce::StringArray words;
         for (const auto& u : units)
+        {
             for (const auto& w : u->parameterWrites())
             {
                 juce::String word = "p" + juce::String (w.id()) + "=";
@@ -112,6 +163,11 @@ public:
                     word << juce::String::toHexString (w.bytes[i]).paddedLeft ('0', 2);
                 words.add (word);
             }
+            // The format command erases every recording: never sent unasked.
+            for (const auto& c : u->commands())
+                if (!c.empty() && c[0] == 0x4A)
+                    words.add ("format");
+        }
         return words;
     }
 
@@ -123,29 +179,43 @@ public:
 
     std::vector<int> dockedIds() const override { return docked; }
 
+    juce::File driveOf (int id) const override
+    {
+        for (const auto& u : units)
+            if (u->deviceId() == id)
+                return u->storageFolder();
+        return {};
+    }
+
     std::vector<std::unique_ptr<emulators::WirelessUnitEmulator>> units;
     std::vector<int> docked;
+
+private:
+    emulators::EmulatedDrives* drives;
+    juce::File driveFolder;
 };
 
-std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> console (uint16_t productId, const char* serial)
+using Plug = std::function<std::unique_ptr<PluggedDevice> (DeskComputer&)>;
+
+Plug console (uint16_t productId, const char* serial)
 {
-    return [=] (emulators::VirtualHidBackend& b)
-    { return std::make_unique<PluggedConsole> (b, productId, serial); };
+    return [=] (DeskComputer& c)
+    { return std::make_unique<PluggedConsole> (c.hid, productId, serial); };
 }
 
-std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> microphone (uint16_t productId, const char* serial)
+Plug microphone (uint16_t productId, const char* serial)
 {
-    return [=] (emulators::VirtualHidBackend& b)
-    { return std::make_unique<PluggedMicrophone> (b, productId, serial); };
+    return [=] (DeskComputer& c)
+    { return std::make_unique<PluggedMicrophone> (c.hid, productId, serial); };
 }
 
 /** A receiver reaching two transmitters of `txType`. */
-std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> receiver (uint16_t productId, uint16_t txType, const char* serial)
+Plug receiver (uint16_t productId, uint16_t txType, const char* serial)
 {
-    return [=] (emulators::VirtualHidBackend& b)
+    return [=] (DeskComputer& c)
     {
-        auto d = std::make_unique<PluggedWireless>();
-        auto rx = makeUnit (b, productId, serial);
+        auto d = std::make_unique<PluggedWireless> (c);
+        auto rx = makeUnit (c.hid, productId, serial);
         rx->setParameter (WirelessTxThruDevice::statusParameterBase, transmitterStatus (txType, 7));
         rx->setParameter (WirelessTxThruDevice::statusParameterBase + 1, transmitterStatus (txType, 8));
         rx->setParameter (15, {'T', 'X', '1', 0});
@@ -155,29 +225,30 @@ std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> re
     };
 }
 
-/** A transmitter plugged in over USB. */
-std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> transmitter (uint16_t productId, const char* serial)
+/** A transmitter plugged in over USB, with its recordings. */
+Plug transmitter (uint16_t productId, const char* serial)
 {
-    return [=] (emulators::VirtualHidBackend& b)
+    return [=] (DeskComputer& c)
     {
-        auto d = std::make_unique<PluggedWireless>();
-        d->units.push_back (makeUnit (b, productId, serial));
+        auto d = std::make_unique<PluggedWireless> (c);
+        d->units.push_back (makeUnit (c.hid, productId, serial));
+        d->giveStorage (*d->units.back(), serial);
         return d;
     };
 }
 
 /** A charging case with a transmitter in it. The case is known by its serial number, which
     the transmitter reports (little-endian) as the case it sits in. */
-std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> chargingCase (uint16_t caseId, uint16_t transmitterId,
-                                                                                            const char* transmitterSerial)
+Plug chargingCase (uint16_t caseId, uint16_t transmitterId, const char* transmitterSerial)
 {
-    return [=] (emulators::VirtualHidBackend& b)
+    return [=] (DeskComputer& c)
     {
-        auto d = std::make_unique<PluggedWireless>();
-        d->units.push_back (makeUnit (b, caseId, "07654321"));
-        auto tx = makeUnit (b, transmitterId, transmitterSerial);
+        auto d = std::make_unique<PluggedWireless> (c);
+        d->units.push_back (makeUnit (c.hid, caseId, "07654321"));
+        auto tx = makeUnit (c.hid, transmitterId, transmitterSerial);
         tx->setParameter (WirelessNestra::parameterId, {1, 0x21, 0x43, 0x65, 0x07});
         d->docked.push_back (tx->deviceId());
+        d->giveStorage (*tx, transmitterSerial);
         d->units.push_back (std::move (tx));
         return d;
     };

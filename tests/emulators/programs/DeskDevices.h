@@ -8,6 +8,7 @@
 #include "emulators/HidConsoleEmulator.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "emulators/usbmic/UsbMicEmulator.h"
+#include "emulators/wireless/EmulatedDrives.h"
 #include "emulators/wireless/WirelessUnitEmulator.h"
 
 #include <functional>
@@ -16,6 +17,17 @@
 
 namespace desk
 {
+/** What a device is plugged into: the virtual computer's HID bus, and the drives it mounts
+    of the transmitters' storage. */
+struct DeskComputer
+{
+    emulators::VirtualHidBackend& hid;
+    /** Null when the desk gives the transmitters no drive. */
+    emulators::EmulatedDrives* drives = nullptr;
+    /** The folder in which each transmitter's storage gets a folder of its own. */
+    juce::File driveFolder;
+};
+
 /** One plugged-in device: its emulators, and what the application wrote to it. */
 class PluggedDevice
 {
@@ -35,6 +47,10 @@ public:
     /** The registry ids of its units that report sitting in a charging case: listed in
         their case's tile, once their first read has told the application so. */
     virtual std::vector<int> dockedIds() const { return {}; }
+
+    /** The folder the computer mounts as the storage of the unit `id`; none when the unit
+        was given no drive. */
+    virtual juce::File driveOf (int /*id*/) const { return {}; }
 };
 
 /** A device the desk can plug in. */
@@ -43,7 +59,7 @@ struct DeskDevice
     const char* name;        ///< what `--device` takes
     const char* description; ///< what the terminal lists
     bool byDefault;          ///< plugged when no device is named
-    std::function<std::unique_ptr<PluggedDevice> (emulators::VirtualHidBackend&)> plug;
+    std::function<std::unique_ptr<PluggedDevice> (DeskComputer&)> plug;
     /** The application takes one console at a time: a second waits, unlisted, until the
         first leaves. */
     bool console = false;

@@ -3,8 +3,12 @@
 #include "core/CorvaneEngine.h"
 #include "core/CorvaneSession.h"
 #include "core/DeviceClasses.h"
+#include "core/wireless/Pellan2DiskFormatter.h"
 #include "devices/usbmic/DepthSparklePunch.h"
+#include "media/CorvaneContents.h"
+#include "ui/common/AppColours.h"
 #include "ui/common/CornerButtons.h"
+#include "ui/common/ProgressOverlay.h"
 #include "ui/common/ResetDeviceLockout.h"
 #include "ui/console/channel/ChanConfigCompBase.h"
 #include "ui/console/channel/ChanConfigPopup.h"
@@ -25,12 +29,15 @@
 #include "ui/console/source/SrcProcessingPages.h"
 #include "ui/processing/DepthSparklePunchPanel.h"
 #include "ui/processing/InputProcessorPages.h"
+#include "ui/recordings/RecordingListPanel.h"
+#include "ui/recordings/RecordingsPanel.h"
 #include "ui/settings/AppSettings.h"
 #include "ui/settings/AudioSetupOverlay.h"
 #include "ui/settings/BelvixUsbSettings.h"
 #include "ui/settings/InputSonvarExciterPanel.h"
 #include "ui/settings/LevelControls.h"
 #include "ui/settings/MarvenPlusSettings.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/shell/CorvaneApplication.h"
 #include "ui/shell/CorvaneDevice.h"
 #include "ui/shell/CorvaneLookAndFeelWithTitlebar.h"
@@ -39,6 +46,7 @@
 #include "ui/shell/MainComponent.h"
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/RightPanel.h"
 #include "ui/shell/SidebarPanel.h"
 #include "ui/shell/VarnelCCDevice.h"
 #include "ui/switcher/ZantorSettings.h"
@@ -50,12 +58,20 @@
 #include "ui/wireless/VarnelRoutingPopup.h"
 #include "ui/wireless/VarnelSettings.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
+#include "ui/wireless/WirelessStorage.h"
 
 #include "support/ComponentClicks.h"
 #include "support/MessageLoop.h"
 
+#include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <set>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
 
 namespace desk
 {
@@ -64,12 +80,30 @@ namespace
 using UID = BaseSessionInfo::UID;
 
 /** Measures the longest pause of the message loop: a timer that should come every 10 ms. The
-    tour's own picture taking is left out. */
-class GapWatch final : private juce::Timer
+    tour's own picture taking is left out. While the loop is stopped, a thread of its own looks
+    at the message thread every 20 ms through /proc: running, waiting (and in which kernel
+    call: a sleep, a lock or condition, a socket) or blocked on the disk. A stall is then
+    listed with what its thread did, so a slow step is told from a loaded machine. */
+class GapWatch final : private juce::Timer,
+                       private juce::Thread
 {
 public:
-    GapWatch() { startTimer (10); }
-    ~GapWatch() override { stopTimer(); }
+    GapWatch()
+        : juce::Thread ("tour stalls")
+        , messageThread ((long)::syscall (SYS_gettid))
+    {
+        lastTick = juce::Time::getMillisecondCounterHiRes();
+        startTimer (10);
+        startThread();
+    }
+
+    ~GapWatch() override
+    {
+        stopTimer();
+        signalThreadShouldExit();
+        notify();
+        waitForThreadToExit (-1);
+    }
 
     /** Returns the longest gap since the last call, in ms, and starts measuring afresh. */
     double takeLongestGap()
@@ -77,22 +111,92 @@ public:
         timerCallback();
         const auto gap = longest;
         longest = 0;
+        const std::lock_guard<std::mutex> guard (lock);
+        longestSeen = std::exchange (longestSamples, {});
         return gap;
     }
 
+    /** Says what the message thread did during the gap takeLongestGap last returned: the
+        share of each state and kernel call among the looks taken while it was stopped. */
+    juce::String describeLastGap() const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        if (longestSeen.empty())
+            return {};
+        std::map<juce::String, int> counts;
+        for (const auto& sample : longestSeen)
+            ++counts[sample];
+        std::vector<std::pair<int, juce::String>> sorted;
+        for (const auto& [what, count] : counts)
+            sorted.emplace_back (count, what);
+        std::sort (sorted.rbegin(), sorted.rend());
+        juce::StringArray parts;
+        for (const auto& [count, what] : sorted)
+            parts.add (what + " " + juce::String (juce::roundToInt (100.0 * count / (double)longestSeen.size())) + " %");
+        return "its thread: " + parts.joinIntoString (", ");
+    }
+
     /** Forgets the time spent since the last tick (the tour's own work). */
-    void skip() { last = juce::Time::getMillisecondCounterHiRes(); }
+    void skip()
+    {
+        last = juce::Time::getMillisecondCounterHiRes();
+        lastTick = last;
+        const std::lock_guard<std::mutex> guard (lock);
+        current.clear();
+    }
 
 private:
     void timerCallback() override
     {
         const auto now = juce::Time::getMillisecondCounterHiRes();
-        if (last > 0)
-            longest = juce::jmax (longest, now - last);
+        lastTick = now;
+        std::vector<juce::String> samples;
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            samples = std::exchange (current, {});
+        }
+        if (last > 0 && now - last > longest)
+        {
+            longest = now - last;
+            const std::lock_guard<std::mutex> guard (lock);
+            longestSamples = std::move (samples);
+        }
         last = now;
     }
 
+    void run() override
+    {
+        while (!threadShouldExit())
+        {
+            wait (20);
+            if (juce::Time::getMillisecondCounterHiRes() - lastTick.load() < 50.0)
+                continue;
+            const auto sample = lookAtMessageThread();
+            const std::lock_guard<std::mutex> guard (lock);
+            current.push_back (sample);
+        }
+    }
+
+    /** "running", "disk wait in <call>" or "waiting in <call>", from /proc. */
+    juce::String lookAtMessageThread() const
+    {
+        const auto task = juce::File ("/proc/self/task/" + juce::String (messageThread));
+        const auto stat = task.getChildFile ("stat").loadFileAsString();
+        // The state follows the name, which is in parentheses and may hold spaces.
+        const auto state = stat.fromLastOccurrenceOf (")", false, false).trim().substring (0, 1);
+        const auto call = task.getChildFile ("wchan").loadFileAsString().trim();
+        if (state == "R")
+            return "running";
+        if (state == "D")
+            return "disk wait in " + (call.isEmpty() ? juce::String ("?") : call);
+        return "waiting in " + (call.isEmpty() || call == "0" ? juce::String ("?") : call);
+    }
+
+    const long messageThread;
+    std::atomic<double> lastTick{0};
     double last = 0, longest = 0;
+    mutable std::mutex lock;
+    std::vector<juce::String> current, longestSamples, longestSeen; // under lock
 };
 
 /** Counts the colours of an image area, up to `enough`. */
@@ -266,17 +370,23 @@ private:
         return true;
     }
 
+    /** True while the transmitter `key` is switching to mass storage: asked to, and its drive
+        not found yet. */
+    bool switchingToStorage (UID key)
+    {
+        const auto& w = engine.getSession().getDeviceState (key).wireless;
+        return w.storageState.get() == massStorageMounting && w.storagePath.get().isEmpty();
+    }
+
     /** True once no docked transmitter of the device is still switching to mass storage:
         the application detaches it meanwhile, and takes it up again (reading it afresh)
-        when its drive shows or the wait for it is over. */
+        when its drive is found or the wait for it is over. */
     bool storageSettled (const PluggedDevice& device)
     {
         for (const auto id : device.dockedIds())
         {
             auto* row = dockedRow (id);
-            if (row == nullptr)
-                return false;
-            if (engine.getSession().getDeviceState (row->key).wireless.storageState.get() == massStorageMounting)
+            if (row == nullptr || switchingToStorage (row->key))
                 return false;
         }
         return true;
@@ -285,7 +395,8 @@ private:
     /** Waits, bounded, for the device's settled tiles and storage. */
     bool waitUntilSettled (const PluggedDevice& device)
     {
-        // The switch gives a drive 23 s to show; the emulated case has none.
+        // The drive is looked for 6 s after the switch begins; without one (`--no-drive`) the
+        // switch gives up after 23 s.
         return testing_support::runMessageLoopUntil ([&]
                                                      { return tilesSettled (device) && storageSettled (device); },
                                                      45000);
@@ -443,7 +554,17 @@ private:
         const auto take = [&]
         {
             if (!hasCachedImageBelow (c))
-                return c.createComponentSnapshot (c.getLocalBounds());
+            {
+                auto shot = c.createComponentSnapshot (c.getLocalBounds());
+                if (c.isOpaque() || c.isOnDesktop() || &c == &main)
+                    return shot;
+                // A part of the page pictured on its own is drawn on the page area's background.
+                juce::Image backed (juce::Image::ARGB, shot.getWidth(), shot.getHeight(), true);
+                juce::Graphics g (backed);
+                g.fillAll (AppColours::get (29));
+                g.drawImageAt (shot, 0, 0);
+                return backed;
+            }
             juce::Image drawn (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
             juce::Graphics g (drawn);
             paintTree (c, g);
@@ -473,6 +594,7 @@ private:
         gesture's. */
     void showPage (const juce::String& name, bool reached, juce::Component& c, juce::Rectangle<int> area, const juce::StringArray& asked = {})
     {
+        const auto note = std::exchange (pageNote, {});
         if (!reached)
         {
             ++faults;
@@ -485,14 +607,14 @@ private:
         const auto gap = gaps.takeLongestGap();
         juce::String gapText;
         if (gap > 100.0 && knownStall.isNotEmpty())
-            gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms: " + knownStall + "; listed, not counted)";
+            gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms: " + knownStall + "; listed, not counted; " + gaps.describeLastGap() + ")";
         else if (gap > 100.0)
         {
             ++faults;
-            gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms)";
+            gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms; " + gaps.describeLastGap() + ")";
         }
         knownStall = {};
-        row (name, "yes" + gapText, painted ? "yes" : "NOTHING", receivedText (true, asked));
+        row (name, "yes" + (note.isEmpty() ? juce::String() : " (" + note + ")") + gapText, painted ? "yes" : "NOTHING", receivedText (true, asked));
     }
 
     /** Presses `button` as a user does and shows what it opens as page `name`, once `opened`
@@ -1166,7 +1288,7 @@ private:
             }
         }
         for (const auto id : slot.plugged->dockedIds())
-            visitDocked (slot.device->name, id);
+            visitDocked (slot.device->name, *slot.plugged, id);
 
         // Unplugged while its page is open, then plugged back.
         const auto key = keys.front();
@@ -1177,6 +1299,9 @@ private:
         clearWrites();
         gaps.takeLongestGap();
         desk.unplug (index);
+        // What the desk does itself on this thread (a transmitter's storage removed, or
+        // written afresh when it is plugged) is the hardware's, not the application's.
+        gaps.skip();
         const bool gone = testing_support::runMessageLoopUntil ([&]
                                                                 { return !hasTile (key); },
                                                                 10000);
@@ -1186,6 +1311,7 @@ private:
                                                                    { return engine.selectedDevice.get() == MainComponent::noDeviceKey; },
                                                                    5000);
         desk.plug (index);
+        gaps.skip();
         const bool back = testing_support::runMessageLoopUntil ([&]
                                                                 { return tilesSettled (*desk.getSlots()[index].plugged); },
                                                                 20000);
@@ -1203,7 +1329,7 @@ private:
         if (gap > 100.0)
         {
             ++faults;
-            reachedText << " (message loop stalled " << juce::roundToInt (gap) << " ms)";
+            reachedText << " (message loop stalled " << juce::roundToInt (gap) << " ms; " << gaps.describeLastGap() << ")";
         }
         // What a device is sent when it arrives is the application's start with it, and what
         // its page asks when it is shown again: listed, not counted.
@@ -1220,8 +1346,9 @@ private:
 
     /** A unit docked in a charging case: a click on its row in the case's tile selects it
         (the case's tile alone shows, the unit's onboard recordings fill the page area), and
-        the row's settings button opens its settings page. */
-    void visitDocked (const juce::String& device, int id)
+        the row's settings button opens its settings page, whose storage row shows how full
+        the unit's drive is and asks before erasing it. */
+    void visitDocked (const juce::String& device, const PluggedDevice& plugged, int id)
     {
         auto* docked = dockedRow (id);
         if (docked == nullptr)
@@ -1276,13 +1403,188 @@ private:
         settle();
         clearWrites();
         gaps.takeLongestGap();
-        showPage (name, select(), main, pageArea());
+        const auto drive = plugged.driveOf (id);
+        const bool selected = select();
+        showPage (name, selected, main, pageArea());
+        if (selected)
+            visitRecordingsPage (name + "/recordings", drive);
         clearWrites();
         gaps.takeLongestGap();
         const bool settingsShown = openSettings();
-        showPage (name + "/settings", settingsShown, main, pageArea());
-        if (settingsShown)
-            visitWirelessSubPages (name + "/settings");
+        if (!settingsShown)
+        {
+            showPage (name + "/settings", false, main, pageArea());
+            return;
+        }
+        // The page is pictured once its storage row has worked its figures out.
+        auto* storage = shownStorageRow();
+        const auto figures = storage != nullptr ? waitForStorageFigures (*storage, drive) : juce::String();
+        showPage (name + "/settings", true, main, pageArea());
+        if (storage == nullptr)
+        {
+            ++faults;
+            row (name + "/settings/storage", "NO storage row", "-", receivedText());
+        }
+        else
+        {
+            clearWrites();
+            gaps.takeLongestGap();
+            pageNote = figures;
+            showPage (name + "/settings/storage", true, *storage, storage->getLocalBounds());
+            visitErase (name + "/settings/storage", key, drive, openSettings);
+        }
+        visitWirelessSubPages (name + "/settings");
+    }
+
+    /** The storage row of the settings page shown, or null. */
+    WirelessStorage* shownStorageRow()
+    {
+        const auto rows = showingOf<WirelessStorage> (main);
+        return rows.empty() ? nullptr : rows.front();
+    }
+
+    /** The recordings page of a selected transmitter, pictured on its own: it lists what the
+        unit's drive holds. The page area shows the unit's settings page over it as well. */
+    void visitRecordingsPage (const juce::String& name, const juce::File& drive)
+    {
+        auto& panel = main.getRightPanel().getRecordingsPanel();
+        clearWrites();
+        gaps.takeLongestGap();
+        pageNote = waitForRecordings (drive);
+        if (main.getRightPanel().getSettingsPage().isVisible())
+            pageNote << "; under the settings page, which the selection shows too: listed, not counted";
+        showPage (name, panel.isVisible(), panel, panel.getLocalBounds());
+    }
+
+    /** Waits for the recordings page of a transmitter to show what its drive holds: every
+        recording on it, or, with no drive, the mounting error. Returns what the page's row
+        notes; one in capitals is a fault. */
+    juce::String waitForRecordings (const juce::File& drive)
+    {
+        auto& panel = main.getRightPanel().getRecordingsPanel();
+        if (drive == juce::File())
+        {
+            const auto error = juce::translate ("MOUNTING_MASS_STORAGE_ERROR");
+            const bool shown = testing_support::runMessageLoopUntil ([&]
+                                                                     { return panel.getMessageLabel().isVisible() && panel.getMessageLabel().getText() == error; },
+                                                                     5000);
+            faults += shown ? 0 : 1;
+            return shown ? "the mounting error, as it has no drive" : "NO MOUNTING ERROR";
+        }
+        if (!drive.isDirectory())
+        {
+            ++faults;
+            return "ITS DRIVE'S FOLDER " + drive.getFullPathName() + " IS GONE";
+        }
+        auto& contents = engine.getContents();
+        // The desk plugs every transmitter with recordings on its drive.
+        const int stored = drive.findChildFiles (juce::File::findFiles, false, "*.WAV").size();
+        if (stored == 0)
+        {
+            ++faults;
+            return "NO RECORDINGS ON ITS DRIVE";
+        }
+        int listed = 0;
+        const bool all = testing_support::runMessageLoopUntil ([&]
+                                                               {
+            listed = 0;
+            for (const auto& entry : contents.getEntries())
+                if (!entry.files.isEmpty() && juce::File (entry.files[0]).isAChildOf (drive))
+                    ++listed;
+            return !contents.scanning.get() && listed == stored && panel.getListPanel().isVisible(); },
+                                                               10000);
+        faults += all ? 0 : 1;
+        return all ? juce::String (listed) + " recordings of its drive listed"
+                   : "LISTED " + juce::String (listed) + " OF THE " + juce::String (stored) + " RECORDINGS ON ITS DRIVE";
+    }
+
+    /** Waits for the storage row to show what it found: with a drive the remaining time once
+        the volume has answered, without one the mounting error. Returns the row's text; one
+        in capitals is a fault. */
+    juce::String waitForStorageFigures (WirelessStorage& storage, const juce::File& drive)
+    {
+        const auto text = [&storage]
+        { return storage.getRemainingLabel().getText(); };
+        const bool shown = testing_support::runMessageLoopUntil ([&]
+                                                                 {
+            const auto t = text();
+            if (drive == juce::File())
+                return t == juce::translate ("MOUNTING_MASS_STORAGE_ERROR");
+            return storage.getEraseButton().isEnabled()
+                   && (t.contains (juce::translate ("HOURS REMAINING")) || t == juce::translate ("No free space. Oldest recordings will be overwritten")); },
+                                                                 10000);
+        faults += shown ? 0 : 1;
+        return (shown ? "shows \"" : "SHOWS \"") + text() + "\"";
+    }
+
+    /** The storage row's erase question: answered Cancel (nothing sent, every recording kept),
+        then Delete (the format sent; the drive is empty, and once the unit is back with it
+        the row shows its figures again). `openSettings` opens the unit's settings page. */
+    void visitErase (const juce::String& rowName, UID key, const juce::File& drive, const std::function<bool()>& openSettings)
+    {
+        const auto name = rowName + "/erase";
+        if (drive == juce::File())
+        {
+            row (name, "no (no drive: its button is disabled)", "-", receivedText());
+            return;
+        }
+        const auto onDrive = [&drive]
+        { return drive.getNumberOfChildFiles (juce::File::findFilesAndDirectories); };
+        const auto question = []() -> juce::Component*
+        { return firstShowing<juce::AlertWindow>(); };
+        const auto answer = [] (const char* text)
+        {
+            if (auto* alert = firstShowing<juce::AlertWindow>())
+                for (auto* b : showingOf<juce::TextButton> (*alert))
+                    if (b->getButtonText() == juce::translate (text))
+                        return testing_support::pressAndRelease (*b);
+        };
+
+        const int before = onDrive();
+        auto* storage = shownStorageRow();
+        if (storage == nullptr || openSub (name, storage->getEraseButton(), question) == nullptr)
+            return;
+        closeSub (
+            name + " cancelled", [&]
+            { answer ("CANCEL"); },
+            [&]
+            { return question() == nullptr; },
+            {}, true);
+        if (onDrive() != before)
+        {
+            ++faults;
+            row (name + " cancelled", "ERASED (" + juce::String (onDrive()) + " of " + juce::String (before) + " left)", "-", receivedText());
+        }
+
+        storage = shownStorageRow();
+        if (storage == nullptr || openSub (name + " again", storage->getEraseButton(), question) == nullptr)
+            return;
+        const juce::StringArray format{"format"};
+        clearWrites();
+        gaps.takeLongestGap();
+        answer ("DELETE");
+        // The unit is detached while it formats, then switches to mass storage again.
+        const auto& w = engine.getSession().getDeviceState (key).wireless;
+        const bool erased = testing_support::runMessageLoopUntil ([&]
+                                                                  { return question() == nullptr && onDrive() == 0 && engine.getPellan2DiskFormatter().getState() == Pellan2DiskFormatter::idle && !main.getJobOverlay().isVisible() && w.storageState.get() == massStorageMounting && w.storagePath.get().isNotEmpty(); },
+                                                                  30000);
+        if (!erased)
+        {
+            ++faults;
+            row (name + " confirmed", "NOT ERASED (" + juce::String (onDrive()) + " of " + juce::String (before) + " left, storage state " + juce::String ((int)w.storageState.get()) + ")", "-",
+                 receivedText (true, format));
+            return;
+        }
+        settleWrites();
+        if (engine.pageDevice.get() != key || shownStorageRow() == nullptr)
+            openSettings();
+        storage = shownStorageRow();
+        if (storage != nullptr)
+            pageNote = "the drive empty; the row " + waitForStorageFigures (*storage, drive);
+        if (storage != nullptr)
+            showPage (name + " confirmed", true, *storage, storage->getLocalBounds(), format);
+        else
+            showPage (name + " confirmed", false, main, pageArea(), format);
     }
 
     /** The switcher's page, each of its tiles' sub-pages (the device configuration with each
@@ -1445,6 +1747,9 @@ private:
     /** Why the next page's opening may stall the message loop, when that is known and not
         the application's to mend; empty otherwise. */
     juce::String knownStall;
+    /** What the next page's row adds to "yes" (what the page was checked to show); empty
+        otherwise. */
+    juce::String pageNote;
     int faults = 0;
     int pages = 0;
 };

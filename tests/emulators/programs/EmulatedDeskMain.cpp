@@ -2,20 +2,24 @@
 // computer, for trying every page without hardware. A development tool: nothing of it ships.
 //
 //   corvane_emulated_desk [--device NAME]... [--devices all] [--none] [--switcher]
-//       [--switcher-address 127.0.0.x] [--home DIR] [--tour DIR]
+//       [--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR]
 //
 // With no device named it plugs one of each family (the consoles, a wireless receiver with
 // its transmitters and a charging case, a microphone with processing, an interface); `--list`
 // names them all. While it runs, a number and Enter in its terminal unplugs or plugs that
 // device, "u" / "p" unplug or plug them all, as SIGUSR1 / SIGUSR2 do. Settings and stores go
-// to a HOME of its own, removed at exit, unless `--home` names one. `--switcher` starts the
-// emulated switcher on a loopback address. `--tour DIR` visits every page, saves a picture of
-// each in DIR, and ends with the number of faults found as its exit code.
+// to a HOME of its own, removed at exit, unless `--home` names one. Each transmitter's
+// storage, with a few short recordings, is a folder under HOME that the application finds
+// as the transmitter's drive while the transmitter is in mass-storage mode; `--no-drive`
+// gives none, so the switch ends in the mounting error. `--switcher` starts the emulated
+// switcher on a loopback address. `--tour DIR` visits every page, saves a picture of each
+// in DIR, and ends with the number of faults found as its exit code.
 
 #include "Desk.h"
 #include "DeskTour.h"
 
 #include "core/SettingsFile.h"
+#include "devices/wireless/VolumeSerialProvider.h"
 #include "emulators/LocalPeer.h"
 #include "emulators/preview/PreviewStreamServer.h"
 #include "emulators/switcher/SwitcherEmulator.h"
@@ -353,7 +357,7 @@ int main (int argc, char** argv)
     if (args.contains ("--list") || args.contains ("--help"))
     {
         std::cout << "corvane_emulated_desk [--device NAME]... [--devices all] [--none] [--switcher] "
-                     "[--switcher-address 127.0.0.x] [--home DIR] [--tour DIR]\n";
+                     "[--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR]\n";
         for (const auto& d : desk::deskDevices())
             std::cout << "  " << d.name << (d.byDefault ? " (default)" : "") << ": " << d.description << "\n";
         return 0;
@@ -389,7 +393,7 @@ int main (int argc, char** argv)
     std::cout << "HOME " << home.getFullPathName() << std::endl;
 
     DeskRun run;
-    run.desk = std::make_unique<desk::Desk> (std::move (chosen));
+    run.desk = std::make_unique<desk::Desk> (std::move (chosen), !args.contains ("--no-drive"));
     if (const auto tour = option (args, "--tour"); tour.isNotEmpty())
     {
         run.tourFolder = juce::File::getCurrentWorkingDirectory().getChildFile (tour);
@@ -442,10 +446,13 @@ int main (int argc, char** argv)
     std::signal (SIGINT, onSignal);
     std::signal (SIGTERM, onSignal);
 
+    // The application looks its transmitters' drives up among the desk's, not the computer's.
+    VolumeSerialProvider::setSystem (&run.desk->drives);
     deskRun = &run;
     juce::JUCEApplicationBase::createInstance = &createDeskApplication;
     const int result = juce::JUCEApplicationBase::main (argc, (const char**)argv);
     run.stop();
+    VolumeSerialProvider::setSystem (nullptr);
     run.desk->switcher = nullptr;
     run.switcherTraffic.reset();
     run.switcher.reset();

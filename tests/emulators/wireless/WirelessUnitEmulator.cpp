@@ -1,5 +1,6 @@
 #include "emulators/wireless/WirelessUnitEmulator.h"
 
+#include "devices/wireless/WirelessNestra.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 
@@ -31,6 +32,39 @@ const std::vector<ReportLengthRow>& olderFirmwareRows()
         {{68, 70}, 0x010101},                 // Ostrel, below 1.1.1
     };
     return rows;
+}
+
+/** What moves a unit's storage between the unit and the computer. */
+enum class StorageEvent
+{
+    restartToStorage, ///< "Q" with byte 1 = 0
+    restartToNormal,  ///< "Q" with byte 1 = 1
+    docked,           ///< parameter 32 says it sits in its charging case
+    undocked          ///< parameter 32 says it does not
+};
+
+struct StorageRule
+{
+    StorageEvent event;
+    WirelessUnitEmulator::StorageMode mode;
+};
+
+// The host switches a unit on USB into mass-storage mode and back with its restart
+// command; a unit in its charging case offers its storage by itself, so the host only
+// waits for the drive.
+constexpr StorageRule storageRules[] = {
+    {StorageEvent::restartToStorage, WirelessUnitEmulator::StorageMode::drive},
+    {StorageEvent::restartToNormal, WirelessUnitEmulator::StorageMode::unit},
+    {StorageEvent::docked, WirelessUnitEmulator::StorageMode::drive},
+    {StorageEvent::undocked, WirelessUnitEmulator::StorageMode::unit},
+};
+
+WirelessUnitEmulator::StorageMode storageModeAfter (StorageEvent event, WirelessUnitEmulator::StorageMode current)
+{
+    for (const auto& rule : storageRules)
+        if (rule.event == event)
+            return rule.mode;
+    return current;
 }
 
 std::vector<uint8_t> padded (std::vector<uint8_t> bytes, size_t length)
@@ -170,6 +204,8 @@ void WirelessUnitEmulator::setSilent (bool on)
 void WirelessUnitEmulator::setParameter (uint8_t id, std::vector<uint8_t> value, uint8_t subIndex)
 {
     const std::lock_guard<std::mutex> l (lock);
+    if (id == WirelessNestra::parameterId && subIndex == 0)
+        storage = storageModeAfter (!value.empty() && value[0] == 1 ? StorageEvent::docked : StorageEvent::undocked, storage);
     store[{id, subIndex}] = std::move (value);
 }
 
@@ -282,6 +318,38 @@ void WirelessUnitEmulator::setRfidAcceptance (uint8_t byte1)
 {
     const std::lock_guard<std::mutex> l (lock);
     rfidAcceptance = byte1;
+}
+
+WirelessUnitEmulator::StorageMode WirelessUnitEmulator::storageMode() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return storage;
+}
+
+void WirelessUnitEmulator::setStorageFolder (const juce::File& folder)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    storageRoot = folder;
+}
+
+juce::File WirelessUnitEmulator::storageFolder() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return storageRoot;
+}
+
+int WirelessUnitEmulator::formats() const
+{
+    const std::lock_guard<std::mutex> l (lock);
+    return formatCount;
+}
+
+void WirelessUnitEmulator::formatStorage()
+{
+    // The volume stays; everything on it goes.
+    for (const auto& entry : storageRoot.findChildFiles (juce::File::findFilesAndDirectories, false))
+        entry.deleteRecursively();
+    ++formatCount;
 }
 
 void WirelessUnitEmulator::sendButtonReport (uint8_t state)
@@ -436,8 +504,17 @@ std::vector<uint8_t> WirelessUnitEmulator::answerCommand (const std::vector<uint
         return padded ({command, acceptedByte}, commandLength);
     case 0x51: // "Q": restart, not answered
         ++restartCount;
+        storage = storageModeAfter (data[1] == 0 ? StorageEvent::restartToStorage : StorageEvent::restartToNormal, storage);
         send = false;
         return {};
+    case 0x4A: // "J": format the storage
+        if (storageRoot == juce::File())
+        {
+            send = false;
+            return {};
+        }
+        formatStorage();
+        return padded ({command, acceptedByte}, commandLength);
     case 0x4D: // "M": pairing
     case 0x36:
     case 0x38:

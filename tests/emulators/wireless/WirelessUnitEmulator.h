@@ -35,6 +35,12 @@ uint8_t wirelessReportLengthFor (uint16_t productId, uint8_t major, uint8_t mino
       answered), "Q" counts a restart, "M" (pairing) and the status questions 0x36, 0x38,
       0x76, 0x77 are accepted; any command can be given a reply of its own.
     - Report 15: the RFID ([0][1] reads it at reply bytes 3 to 6, [0][0][0][value] writes it).
+    - Onboard storage (a folder given with setStorageFolder) and where it is reached: in the
+      unit, or as a USB drive the computer mounts. The restart command "Q" with byte 1 = 0
+      (mass-storage mode) makes it a drive and with byte 1 = 1 (normal mode) takes the drive
+      away; a unit in its charging case (parameter 32, byte 0 = 1) offers its drive by itself
+      until it leaves the case. The format command "J" (0x4A) of a unit with storage empties
+      the folder and is confirmed; a unit without storage leaves it unanswered.
     - Unsolicited button reports (report 9, first byte 0xB0) at any time, or before every
       reply, which a host must drop while it waits for its answer.
     - The button bridge (parameter 0x1D): while it is switched on, pressing a button sends
@@ -118,6 +124,21 @@ public:
     /** RFID replies byte 1 (0x41 accepted). */
     void setRfidAcceptance (uint8_t byte1);
 
+    /** Where the unit's recordings are reached. */
+    enum class StorageMode
+    {
+        unit, ///< through the unit only (its normal mode)
+        drive ///< as a USB drive the computer mounts (mass-storage mode)
+    };
+    /** The storage mode, as the unit's commands and its charging case have left it. */
+    StorageMode storageMode() const;
+    /** Gives the unit onboard storage: the folder holding what it recorded (not made here). */
+    void setStorageFolder (const juce::File& folder);
+    /** The storage folder; none for a unit without storage. */
+    juce::File storageFolder() const;
+    /** Format commands the unit carried out. */
+    int formats() const;
+
     /** Sends a button report the host did not ask for. */
     void sendButtonReport (uint8_t state);
     /** Sends a button report before every reply from now on. */
@@ -163,6 +184,8 @@ private:
     std::vector<uint8_t> answerParameter (const std::vector<uint8_t>& data, bool& send);
     std::vector<uint8_t> answerCommand (const std::vector<uint8_t>& data, bool& send);
     std::vector<uint8_t> answerRfid (const std::vector<uint8_t>& data);
+    /** Empties the storage folder; the lock is held. */
+    void formatStorage();
 
     VirtualHidBackend& backend;
     WirelessUnitDescription deviceDescription;
@@ -182,6 +205,9 @@ private:
     int restartCount = 0;
     uint32_t rfidValue = 0x12345678;
     uint8_t rfidAcceptance = 0x41;
+    StorageMode storage = StorageMode::unit;
+    juce::File storageRoot;
+    int formatCount = 0;
     bool buttonBeforeReplies = false;
     bool silent = false;
 };

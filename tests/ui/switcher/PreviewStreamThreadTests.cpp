@@ -3,8 +3,8 @@
 
 #include "emulators/LocalPeer.h"
 #include "emulators/preview/PreviewStreamServer.h"
+#include "switcher/FFmpegLogging.h"
 #include "sync/Clock.h"
-#include "ui/switcher/panels/preview/FFmpegLogging.h"
 #include "ui/switcher/panels/preview/PreviewStreamUrl.h"
 #include "ui/switcher/panels/preview/RTSPStreamingThread.h"
 
@@ -242,9 +242,9 @@ struct PreviewStreamLoopback : ::testing::Test
     }
 
     /** Starts a run against 127.0.0.1 on the port with the password. */
-    void startRun (int port, const juce::String& pw = streamPassword)
+    void startRun (int port, const juce::String& pw = streamPassword, FFmpegLibrary& ffmpeg = FFmpegLibrary::shared())
     {
-        stream = std::make_unique<RTSPStreamingThread> (PreviewStreamSettings{port, streamUser, pw}, clock);
+        stream = std::make_unique<RTSPStreamingThread> (PreviewStreamSettings{port, streamUser, pw}, clock, ffmpeg);
         stream->address.set ("127.0.0.1");
         stream->startThread();
     }
@@ -413,6 +413,31 @@ TEST_F (PreviewStreamLoopback, FrozenServerEndsTheRunByTheThreeSecondRule)
     EXPECT_TRUE (waitForRunEnd (3000));
     EXPECT_FALSE (stream->connected);
     server.freeze (false);
+}
+
+// A program whose FFmpeg cannot be loaded shows black, as for a stream it cannot open,
+// says why in the log, and hands over no picture; the same server then serves a stream
+// whose FFmpeg loads.
+TEST_F (PreviewStreamLoopback, AStreamWhoseFFmpegCannotBeLoadedEndsUnconnectedWithTheReasonLogged)
+{
+    PreviewLogCapture log;
+    ASSERT_TRUE (server.start (PreviewStreamServer::Mode::video, clip420, streamUser, streamPassword));
+    auto names = FFmpegLibrary::defaultFileNames();
+    names[3] = "libcorvane-no-such-avformat.so.1";
+    FFmpegLibrary broken (names);
+
+    startRun (server.getPort(), streamPassword, broken);
+    ASSERT_TRUE (waitForRunEnd());
+    EXPECT_FALSE (stream->connected);
+    EXPECT_EQ (stream->takeLatestFrame(), nullptr);
+    EXPECT_FALSE (stream->publishFrame (*makePicture (AV_PIX_FMT_YUV420P, 64, 32)));
+    EXPECT_EQ (stream->takeLatestFrame(), nullptr);
+    const auto lines = log.get().joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("Preview stream: FFmpeg could not be loaded: libcorvane-no-such-avformat.so.1")) << lines;
+    stream.reset(); // before the loader it was given
+
+    startRun (server.getPort());
+    EXPECT_NE (waitForPicture(), nullptr);
 }
 
 TEST_F (PreviewStreamLoopback, FFmpegMessagesReachTheLogWithoutTheAccount)

@@ -1,7 +1,7 @@
 // The preview URL built from discovery's address and the account settings, and the log
 // lines made from FFmpeg's messages.
 
-#include "ui/switcher/panels/preview/FFmpegLogging.h"
+#include "switcher/FFmpegLogging.h"
 #include "ui/switcher/panels/preview/PreviewStreamUrl.h"
 
 extern "C"

@@ -29,9 +29,7 @@ void ChannelEditorsHost::buildHalvex()
     wireOverwriteDialog (page, halvexWiring);
     halvexProcessing = std::make_unique<SrcProcessingHalvex> (*halvexWiring.inputs);
     page.processingSlot.setContent (halvexProcessing.get());
-    halvexChain = makeProcessorChain (page);
-    halvexEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, page.effectType);
-    page.getEffectsSlot().setContent (halvexEffects.get());
+    buildViewsWhenShown (page);
     halvexDots = std::make_unique<PageDotsHalvex> (context.tree, popup.selectedChannel, page.channelColourChanged, page.channelSourceChanged);
     page.pageDotsSlot.setContent (halvexDots.get());
 }
@@ -45,9 +43,7 @@ void ChannelEditorsHost::buildBrisko()
     wireOverwriteDialog (page, briskoWiring);
     briskoProcessing = std::make_unique<SrcProcessingBrisko> (*briskoWiring.inputs);
     page.processingSlot.setContent (briskoProcessing.get());
-    briskoChain = makeProcessorChain (page);
-    briskoEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, page.effectType);
-    page.getEffectsSlot().setContent (briskoEffects.get());
+    buildViewsWhenShown (page);
     briskoDots = std::make_unique<PageDotsBrisko> (context.tree, popup.selectedChannel, page.channelColourChanged, page.channelSourceChanged);
     page.pageDotsSlot.setContent (briskoDots.get());
 }
@@ -60,9 +56,7 @@ void ChannelEditorsHost::buildQuelby()
     quelbyWiring.inputs = makeInputs (page, quelbyWiring);
     quelbyProcessing = std::make_unique<SrcProcessingQuelby> (*quelbyWiring.inputs);
     page.processingSlot.setContent (quelbyProcessing.get());
-    quelbyChain = makeProcessorChain (page);
-    quelbyEffects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, page.effectType);
-    page.getEffectsSlot().setContent (quelbyEffects.get());
+    buildViewsWhenShown (page);
 }
 
 SrcProcessingHalvex& ChannelEditorsHost::getHalvexProcessing()
@@ -100,6 +94,8 @@ ChannelEditorsHost::~ChannelEditorsHost()
     CORVANE_ASSERT_MESSAGE_THREAD();
     for (ChanConfigCompBase* page : std::initializer_list<ChanConfigCompBase*>{&popup.getHalvexPage(), &popup.getBriskoPage(), &popup.getQuelbyPage()})
     {
+        page->getEffectsSlot().removeComponentListener (this);
+        page->getProcessorSlot().removeComponentListener (this);
         page->getEffectsSlot().setContent (nullptr);
         page->getProcessorSlot().setContent (nullptr);
     }
@@ -111,46 +107,99 @@ ChannelEditorsHost::~ChannelEditorsHost()
     // The editors go before the signals and inputs they hold references to.
     halvexDots.reset();
     briskoDots.reset();
-    halvexEffects.reset();
-    briskoEffects.reset();
-    quelbyEffects.reset();
-    halvexChain.reset();
-    briskoChain.reset();
-    quelbyChain.reset();
+    for (auto* views : {&halvexViews, &briskoViews, &quelbyViews})
+        views->effects.reset();
+    for (auto* views : {&halvexViews, &briskoViews, &quelbyViews})
+        views->chain.reset();
     halvexProcessing.reset();
     briskoProcessing.reset();
     quelbyProcessing.reset();
 }
 
+ChanConfigCompBase& ChannelEditorsHost::ownPage (const ChanConfigCompBase& page)
+{
+    if (&page == &popup.getBriskoPage())
+        return popup.getBriskoPage();
+    if (&page == &popup.getQuelbyPage())
+        return popup.getQuelbyPage();
+    return popup.getHalvexPage();
+}
+
+ChannelEditorsHost::LateViews& ChannelEditorsHost::lateViewsOf (const ChanConfigCompBase& page)
+{
+    if (&page == &popup.getBriskoPage())
+        return briskoViews;
+    if (&page == &popup.getQuelbyPage())
+        return quelbyViews;
+    return halvexViews;
+}
+
 ChannelEffects& ChannelEditorsHost::getEffects (const ChanConfigCompBase& page)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     buildFor (page);
-    if (&page == &popup.getBriskoPage())
-        return *briskoEffects;
-    if (&page == &popup.getQuelbyPage())
-        return *quelbyEffects;
-    return *halvexEffects;
+    return buildEffects (ownPage (page));
 }
 
 ChannelProcessorComp& ChannelEditorsHost::getProcessorChain (const ChanConfigCompBase& page)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     buildFor (page);
-    if (&page == &popup.getBriskoPage())
-        return *briskoChain;
-    if (&page == &popup.getQuelbyPage())
-        return *quelbyChain;
-    return *halvexChain;
+    return buildProcessorChain (ownPage (page));
 }
 
-std::unique_ptr<ChannelProcessorComp> ChannelEditorsHost::makeProcessorChain (ChanConfigCompBase& page)
+void ChannelEditorsHost::buildViewsWhenShown (ChanConfigCompBase& page)
 {
-    // The chain edits the property engine's groups, which follow the configured channel.
-    auto& e = context.engine;
-    auto chain = std::make_unique<ChannelProcessorComp> (page.processorType, context.tree, popup.selectedChannel, page.closeColourSelector, e.deesser,
-                                                         e.hpf, e.eq, e.pan, e.stereoSource, e.processing, e.eqModes, e.hostedDeviceType,
-                                                         e.sourceIsUsb2Main);
-    page.getProcessorSlot().setContent (chain.get());
-    return chain;
+    for (PageSlot* place : {&page.getProcessorSlot(), &page.getEffectsSlot()})
+    {
+        place->addComponentListener (this);
+        // A place the page has already shown gets its view now.
+        if (place->isVisible())
+            componentVisibilityChanged (*place);
+    }
+}
+
+void ChannelEditorsHost::componentVisibilityChanged (juce::Component& place)
+{
+    if (!place.isVisible())
+        return;
+    for (ChanConfigCompBase* page : std::initializer_list<ChanConfigCompBase*>{&popup.getHalvexPage(), &popup.getBriskoPage(), &popup.getQuelbyPage()})
+    {
+        if (&place == &page->getProcessorSlot())
+            buildProcessorChain (*page);
+        else if (&place == &page->getEffectsSlot())
+            buildEffects (*page);
+    }
+}
+
+ChannelProcessorComp& ChannelEditorsHost::buildProcessorChain (ChanConfigCompBase& page)
+{
+    auto& views = lateViewsOf (page);
+    if (views.chain == nullptr)
+    {
+        // The chain edits the property engine's groups, which follow the configured channel;
+        // it reads them and the page's processor as they are now.
+        auto& e = context.engine;
+        views.chain = std::make_unique<ChannelProcessorComp> (page.processorType, context.tree, popup.selectedChannel, page.closeColourSelector,
+                                                              e.deesser, e.hpf, e.eq, e.pan, e.stereoSource, e.processing, e.eqModes,
+                                                              e.hostedDeviceType, e.sourceIsUsb2Main);
+        page.getProcessorSlot().setContent (views.chain.get());
+    }
+    return *views.chain;
+}
+
+ChannelEffects& ChannelEditorsHost::buildEffects (ChanConfigCompBase& page)
+{
+    auto& views = lateViewsOf (page);
+    if (views.effects == nullptr)
+    {
+        views.effects = std::make_unique<ChannelEffects> (context.tree, popup.selectedChannel, page.effectType);
+        page.getEffectsSlot().setContent (views.effects.get());
+        // The panel follows later changes of the effect choice; the choice that opened its
+        // place has been made already.
+        views.effects->showEffect (page.effectType.get());
+    }
+    return *views.effects;
 }
 
 std::unique_ptr<SrcProcessingInputs> ChannelEditorsHost::makeInputs (ChanConfigCompBase& page, PageWiring& wiring)

@@ -5,7 +5,10 @@
 // four- and two-channel consoles) its page dots in the places it keeps for them.
 // The editors bind themselves to the pop-up's channel; the host only builds, places and
 // wires them, and goes before the pop-up does. A model page's editors are built when that
-// page is first shown or one of them is asked for: a user meets one model at a time.
+// page is first shown or one of them is asked for: a user meets one model at a time. The
+// processor chain view and the effects panel wait longer, until their place in the page is
+// first shown (a processor or an effect opened) or they are asked for: many openings of a
+// channel never reach them. Built late, each reads the channel's state as it is then.
 // Message thread only.
 
 #include "ui/console/channel/ChanConfigModelPages.h"
@@ -33,12 +36,12 @@ struct ChannelEditorsContext
     CorvanePropertyEngine& engine;
 };
 
-class ChannelEditorsHost
+class ChannelEditorsHost : private juce::ComponentListener
 {
 public:
     /** Builds nothing yet: each page's editors come with buildFor or their accessors. */
     ChannelEditorsHost (ChanConfigPopup& popup, const ChannelEditorsContext& context);
-    ~ChannelEditorsHost();
+    ~ChannelEditorsHost() override;
 
     /** Builds and places the editors of one of the pop-up's pages, once. */
     void buildFor (const ChanConfigCompBase& page);
@@ -46,9 +49,9 @@ public:
     SrcProcessingHalvex& getHalvexProcessing();
     SrcProcessingBrisko& getBriskoProcessing();
     SrcProcessingQuelby& getQuelbyProcessing();
-    /** Returns the effects panel placed in `page`. */
+    /** Returns the effects panel placed in `page`, built first if it is not yet. */
     ChannelEffects& getEffects (const ChanConfigCompBase& page);
-    /** Returns the processor chain view placed in `page`. */
+    /** Returns the processor chain view placed in `page`, built first if it is not yet. */
     ChannelProcessorComp& getProcessorChain (const ChanConfigCompBase& page);
     PageDotsHalvex& getHalvexPageDots();
     PageDotsBrisko& getBriskoPageDots();
@@ -63,9 +66,22 @@ private:
         std::vector<sigslot::scoped_connection> connections;
     };
 
+    /** A page's views that are built when their place is first shown. */
+    struct LateViews
+    {
+        std::unique_ptr<ChannelProcessorComp> chain;
+        std::unique_ptr<ChannelEffects> effects;
+    };
+
     std::unique_ptr<SrcProcessingInputs> makeInputs (ChanConfigCompBase& page, PageWiring& wiring);
     void wireOverwriteDialog (ChanConfigHalvexBriskoShared& page, PageWiring& wiring);
-    std::unique_ptr<ChannelProcessorComp> makeProcessorChain (ChanConfigCompBase& page);
+    /** Lets the page's processor and effects places build their views when first shown. */
+    void buildViewsWhenShown (ChanConfigCompBase& page);
+    ChannelProcessorComp& buildProcessorChain (ChanConfigCompBase& page);
+    ChannelEffects& buildEffects (ChanConfigCompBase& page);
+    LateViews& lateViewsOf (const ChanConfigCompBase& page);
+    ChanConfigCompBase& ownPage (const ChanConfigCompBase& page);
+    void componentVisibilityChanged (juce::Component& place) override;
     void buildHalvex();
     void buildBrisko();
     void buildQuelby();
@@ -76,8 +92,7 @@ private:
     std::unique_ptr<SrcProcessingHalvex> halvexProcessing;
     std::unique_ptr<SrcProcessingBrisko> briskoProcessing;
     std::unique_ptr<SrcProcessingQuelby> quelbyProcessing;
-    std::unique_ptr<ChannelProcessorComp> halvexChain, briskoChain, quelbyChain;
-    std::unique_ptr<ChannelEffects> halvexEffects, briskoEffects, quelbyEffects;
+    LateViews halvexViews, briskoViews, quelbyViews;
     std::unique_ptr<PageDotsHalvex> halvexDots;
     std::unique_ptr<PageDotsBrisko> briskoDots;
 

@@ -3,6 +3,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/ColourGradientBands.h"
 #include "ui/common/ShowPictures.h"
 #include "ui/common/ShowSelectButton.h"
 #include "ui/console/quelby/QuelbyQuickSetup.h"
@@ -130,6 +131,24 @@ std::unique_ptr<juce::Drawable> makeHomePicture (int type)
     drawable->setImage (image);
     return drawable;
 }
+
+/** Returns a home picture scaled to `size` device pixels, drawn once per size: scaling the
+    artwork on every repaint was a large part of a console selection's first frame. */
+juce::Image homePictureAt (const juce::Image& artwork, int type, juce::Point<int> size)
+{
+    const auto cacheKey = (juce::int64)0x486f6d6553000000 + ((juce::int64)type << 40) + ((juce::int64)size.x << 20) + size.y;
+    auto scaled = juce::ImageCache::getFromHashCode (cacheKey);
+    if (scaled.isValid())
+        return scaled;
+
+    scaled = juce::Image (juce::Image::RGB, size.x, size.y, false);
+    {
+        juce::Graphics g (scaled);
+        g.drawImageTransformed (artwork, juce::AffineTransform::scale ((float)size.x / (float)artwork.getWidth(), (float)size.y / (float)artwork.getHeight()));
+    }
+    juce::ImageCache::addImageToCache (scaled, cacheKey);
+    return scaled;
+}
 } // namespace
 
 //==============================================================================
@@ -173,8 +192,20 @@ void HalvexHomePanel::HomeButton::paintButton (juce::Graphics& g, bool, bool)
     g.fillRect (captionArea);
 
     auto pictureArea = getLocalBounds().withBottom (captionArea.getY());
-    if (picture != nullptr && !pictureArea.isEmpty())
-        picture->drawWithin (g, pictureArea.toFloat(), juce::RectanglePlacement::centred, 1.0f);
+    auto* artwork = dynamic_cast<juce::DrawableImage*> (picture.get());
+    if (artwork == nullptr || pictureArea.isEmpty())
+        return;
+
+    // Where the artwork fits, centred, in whole device pixels, so the scaled copy is only copied.
+    const auto& image = artwork->getImage();
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto placed = juce::RectanglePlacement (juce::RectanglePlacement::centred).appliedTo (image.getBounds().toFloat(), pictureArea.toFloat()) * scale;
+    const auto device = placed.getSmallestIntegerContainer();
+    if (device.isEmpty())
+        return;
+    if (scaledPicture.getWidth() != device.getWidth() || scaledPicture.getHeight() != device.getHeight())
+        scaledPicture = homePictureAt (image, type, {device.getWidth(), device.getHeight()});
+    g.drawImageTransformed (scaledPicture, juce::AffineTransform::translation ((float)device.getX(), (float)device.getY()).scaled (1.0f / scale));
 }
 
 void HalvexHomePanel::HomeButton::enablementChanged()
@@ -270,8 +301,9 @@ void HalvexHomePanel::onShowIconChanged()
 
 void HalvexHomePanel::paint (juce::Graphics& g)
 {
-    g.setGradientFill (verticalGradient (AppColours::get (131), AppColours::get (0), getLocalBounds().toFloat()));
-    g.fillAll();
+    // Over the whole page with every repaint: solid bands, which the renderer stores, rather
+    // than a gradient it blends pixel by pixel.
+    fillVerticalGradientInBands (g, getLocalBounds(), AppColours::get (131), AppColours::get (0));
     if (showIcon != nullptr && !showIconBox.isEmpty())
         showIcon->drawWithin (g, showIconBox.toFloat(), juce::RectanglePlacement::centred, 1.0f);
 }

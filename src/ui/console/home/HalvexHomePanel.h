@@ -61,6 +61,8 @@ public:
         Property_Base<HalvexUIMode>& uiMode;
         const int type;
         std::unique_ptr<juce::Drawable> picture;
+        /** The picture at the device size it was last painted at (shared between buttons). */
+        juce::Image scaledPicture;
         juce::Label caption;
         juce::Rectangle<int> captionArea;
 

@@ -7,6 +7,7 @@
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
 #include "ui/common/AppColours.h"
+#include "ui/common/ColourGradientBands.h"
 #include "ui/common/LockoutOverlays.h"
 #include "ui/console/config/DeviceConfigPanel.h"
 #include "ui/console/home/AudioSetupPanel.h"
@@ -346,10 +347,9 @@ void HalvexSettings::syncPropertyChanged (SyncPropertyBase<bool>& property)
 
 void HalvexSettings::paint (juce::Graphics& g)
 {
-    const auto area = getLocalBounds().toFloat();
-    g.setGradientFill (juce::ColourGradient (AppColours::get (131), area.getX(), area.getY(), AppColours::get (0), area.getX(),
-                                             area.getBottom(), false));
-    g.fillAll();
+    // Under every page and repainted with each of them: drawn as solid bands, which the
+    // renderer stores, rather than a gradient it blends pixel by pixel.
+    fillVerticalGradientInBands (g, getLocalBounds(), AppColours::get (131), AppColours::get (0));
 }
 
 void HalvexSettings::resized()

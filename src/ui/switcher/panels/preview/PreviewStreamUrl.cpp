@@ -47,37 +47,3 @@ std::optional<juce::String> buildPreviewStreamUrl (const PreviewStreamSettings& 
 
     return "rtsp://" + percentEncodeUrlPart (settings.user) + ":" + percentEncodeUrlPart (settings.password) + "@" + address + ":" + juce::String (settings.port) + "/";
 }
-
-juce::String removeUrlCredentials (const juce::String& line)
-{
-    juce::String result;
-    int start = 0;
-    for (;;)
-    {
-        const int scheme = line.indexOf (start, "://");
-        if (scheme < 0)
-            break;
-
-        const int authority = scheme + 3;
-        // The user information ends at the last "@" before the authority's end; a password
-        // may hold "@" itself when it was not encoded.
-        int end = authority;
-        while (end < line.length() && line[end] != '/' && line[end] != ' ' && line[end] != '\t' && line[end] != '\n' && line[end] != '\r' && line[end] != '\'' && line[end] != '"')
-            ++end;
-        const int at = line.substring (authority, end).lastIndexOfChar ('@');
-
-        result += line.substring (start, authority);
-        start = at >= 0 ? authority + at + 1 : authority;
-    }
-    result += line.substring (start);
-
-    const int header = result.indexOfIgnoreCase ("Authorization:");
-    if (header >= 0)
-    {
-        int end = result.indexOfAnyOf ("\r\n", header);
-        if (end < 0)
-            end = result.length();
-        result = result.substring (0, header) + "Authorization: (removed)" + result.substring (end);
-    }
-    return result;
-}

@@ -23,7 +23,3 @@ juce::String percentEncodeUrlPart (const juce::String& text);
 /** Returns "rtsp://user:password@address:port/" with user and password percent-encoded;
     nothing when the address is not a dotted IPv4 address or the port is not 1 to 65535. */
 std::optional<juce::String> buildPreviewStreamUrl (const PreviewStreamSettings& settings, const juce::String& address);
-
-/** Returns the line with the user information of every URL in it ("//user:password@")
-    removed and the value of an "Authorization:" header replaced, for logging. */
-juce::String removeUrlCredentials (const juce::String& line);

@@ -301,8 +301,7 @@ void RTSPComponent::renderOpenGL()
                     glTexImage2D (GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, frame->data[i]);
                 }
                 uploaded = true;
-                av_frame_unref (frame);
-                av_frame_free (&frame);
+                stream->releasePicture (frame);
             }
         }
     }

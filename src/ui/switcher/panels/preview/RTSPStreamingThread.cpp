@@ -1,15 +1,6 @@
 #include "ui/switcher/panels/preview/RTSPStreamingThread.h"
 
-#include "ui/switcher/panels/preview/FFmpegLogging.h"
-
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/frame.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
-}
+#include "switcher/FFmpegFunctions.h"
 
 namespace
 {
@@ -24,29 +15,30 @@ int64_t nowMs (Clock& clock)
 /** Frees what a run opened, in the order FFmpeg expects, whatever point it reached. */
 struct RunResources
 {
+    const FFmpegFunctions& ff;
     AVFormatContext* format = nullptr;
     bool inputOpen = false;
     AVCodecContext* codec = nullptr;
 
     ~RunResources()
     {
-        avcodec_free_context (&codec);
+        ff.avcodec_free_context (&codec);
         if (inputOpen)
         {
-            av_read_pause (format);
-            avformat_close_input (&format);
+            ff.av_read_pause (format);
+            ff.avformat_close_input (&format);
         }
         else
         {
-            avformat_free_context (format);
+            ff.avformat_free_context (format);
         }
     }
 };
 
 /** True when every plane the format has is present and not empty. */
-bool hasPlanes (const AVFrame& frame)
+bool hasPlanes (const FFmpegFunctions& ff, const AVFrame& frame)
 {
-    const int planes = av_pix_fmt_count_planes ((AVPixelFormat)frame.format);
+    const int planes = ff.av_pix_fmt_count_planes ((AVPixelFormat)frame.format);
     if (planes <= 0)
         return false;
     for (int i = 0; i < planes; ++i)
@@ -67,14 +59,12 @@ bool isUploadable (const AVFrame& frame)
 }
 } // namespace
 
-RTSPStreamingThread::RTSPStreamingThread (PreviewStreamSettings s, Clock& c)
+RTSPStreamingThread::RTSPStreamingThread (PreviewStreamSettings s, Clock& c, FFmpegLibrary& ffmpeg)
     : juce::Thread ("ZantorRTSP")
     , settings (std::move (s))
     , clock (c)
-    , packet (av_packet_alloc())
-    , decodeFrame (av_frame_alloc())
+    , library (ffmpeg)
 {
-    routeFFmpegLogging();
 }
 
 RTSPStreamingThread::~RTSPStreamingThread()
@@ -87,10 +77,16 @@ RTSPStreamingThread::~RTSPStreamingThread()
     waitForThreadToExit (-1);
 
     connected = false;
-    av_packet_free (&packet);
-    av_frame_free (&decodeFrame);
-    av_frame_free (&latestFrame);
-    sws_freeContext (converter);
+    // Anything allocated was allocated through the loaded libraries: a stream that never
+    // got that far does not load them now.
+    if (packet != nullptr || decodeFrame != nullptr || latestFrame != nullptr || converter != nullptr)
+    {
+        const auto& ff = *library.functions();
+        ff.av_packet_free (&packet);
+        ff.av_frame_free (&decodeFrame);
+        ff.av_frame_free (&latestFrame);
+        ff.sws_freeContext (converter);
+    }
 }
 
 void RTSPStreamingThread::setSettings (const PreviewStreamSettings& newSettings)
@@ -120,7 +116,12 @@ int RTSPStreamingThread::rtspInterruptCallback (void* opaque)
 
 bool RTSPStreamingThread::publishFrame (const AVFrame& frame)
 {
-    if (frame.width <= 0 || frame.height <= 0 || frame.format < 0 || !hasPlanes (frame))
+    const auto* loaded = library.functions();
+    if (loaded == nullptr)
+        return false;
+    const auto& ff = *loaded;
+
+    if (frame.width <= 0 || frame.height <= 0 || frame.format < 0 || !hasPlanes (ff, frame))
         return false;
 
     AVFrame* picture = nullptr;
@@ -128,27 +129,27 @@ bool RTSPStreamingThread::publishFrame (const AVFrame& frame)
     {
         if (!isUploadable (frame))
             return false;
-        picture = av_frame_clone (&frame);
+        picture = ff.av_frame_clone (&frame);
     }
     else
     {
         // Other decoders' outputs (4:2:2, 4:4:4, NV12, 10-bit, full range) become the one
         // format the renderer draws; a format swscale cannot read ends the run.
-        if (!sws_isSupportedInput ((AVPixelFormat)frame.format))
+        if (!ff.sws_isSupportedInput ((AVPixelFormat)frame.format))
             return false;
-        converter = sws_getCachedContext (converter, frame.width, frame.height, (AVPixelFormat)frame.format,
-                                          frame.width, frame.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                                          nullptr, nullptr, nullptr);
+        converter = ff.sws_getCachedContext (converter, frame.width, frame.height, (AVPixelFormat)frame.format,
+                                             frame.width, frame.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
+                                             nullptr, nullptr, nullptr);
         if (converter == nullptr)
             return false;
-        picture = av_frame_alloc();
+        picture = ff.av_frame_alloc();
         if (picture == nullptr)
             return false;
         picture->format = AV_PIX_FMT_YUV420P;
         picture->width = frame.width;
         picture->height = frame.height;
-        if (av_frame_get_buffer (picture, 0) < 0 || sws_scale (converter, frame.data, frame.linesize, 0, frame.height, picture->data, picture->linesize) != frame.height)
-            av_frame_free (&picture);
+        if (ff.av_frame_get_buffer (picture, 0) < 0 || ff.sws_scale (converter, frame.data, frame.linesize, 0, frame.height, picture->data, picture->linesize) != frame.height)
+            ff.av_frame_free (&picture);
     }
 
     if (picture == nullptr)
@@ -156,7 +157,7 @@ bool RTSPStreamingThread::publishFrame (const AVFrame& frame)
 
     {
         const std::lock_guard<std::mutex> guard (frameMutex);
-        av_frame_free (&latestFrame);
+        ff.av_frame_free (&latestFrame);
         latestFrame = picture;
         newFrame = true;
     }
@@ -186,6 +187,13 @@ AVFrame* RTSPStreamingThread::takeLatestFrame()
     return std::exchange (latestFrame, nullptr);
 }
 
+void RTSPStreamingThread::releasePicture (AVFrame* picture)
+{
+    // A picture exists only once the libraries have loaded.
+    if (picture != nullptr)
+        library.functions()->av_frame_free (&picture);
+}
+
 void RTSPStreamingThread::run()
 {
     dropLatestFrame();
@@ -201,7 +209,8 @@ void RTSPStreamingThread::run()
 void RTSPStreamingThread::dropLatestFrame()
 {
     const std::lock_guard<std::mutex> guard (frameMutex);
-    av_frame_free (&latestFrame);
+    if (latestFrame != nullptr)
+        library.functions()->av_frame_free (&latestFrame);
     newFrame = false;
 }
 
@@ -219,8 +228,22 @@ void RTSPStreamingThread::runOnce()
     if (!url)
         return;
 
-    RunResources run;
-    run.format = avformat_alloc_context();
+    const auto* loaded = library.functions();
+    if (loaded == nullptr)
+    {
+        juce::Logger::writeToLog ("Preview stream: " + library.getError());
+        return;
+    }
+    const auto& ff = *loaded;
+    if (packet == nullptr)
+        packet = ff.av_packet_alloc();
+    if (decodeFrame == nullptr)
+        decodeFrame = ff.av_frame_alloc();
+    if (packet == nullptr || decodeFrame == nullptr)
+        return;
+
+    RunResources run{ff};
+    run.format = ff.avformat_alloc_context();
     if (run.format == nullptr)
         return;
 
@@ -228,11 +251,11 @@ void RTSPStreamingThread::runOnce()
     run.format->interrupt_callback.opaque = this;
 
     AVDictionary* options = nullptr;
-    av_dict_set (&options, "protocol_whitelist", allowedProtocols, 0);
+    ff.av_dict_set (&options, "protocol_whitelist", allowedProtocols, 0);
 
     connectStartMs = nowMs (clock);
-    const int opened = avformat_open_input (&run.format, url->toRawUTF8(), nullptr, &options);
-    av_dict_free (&options);
+    const int opened = ff.avformat_open_input (&run.format, url->toRawUTF8(), nullptr, &options);
+    ff.av_dict_free (&options);
     if (opened != 0)
     {
         // avformat_open_input frees the context itself on failure.
@@ -241,7 +264,7 @@ void RTSPStreamingThread::runOnce()
     }
     run.inputOpen = true;
 
-    if (avformat_find_stream_info (run.format, nullptr) < 0)
+    if (ff.avformat_find_stream_info (run.format, nullptr) < 0)
         return;
 
     int videoIndex = -1;
@@ -257,18 +280,18 @@ void RTSPStreamingThread::runOnce()
     if (videoIndex < 0)
         return;
 
-    const auto* decoder = avcodec_find_decoder (run.format->streams[videoIndex]->codecpar->codec_id);
+    const auto* decoder = ff.avcodec_find_decoder (run.format->streams[videoIndex]->codecpar->codec_id);
     if (decoder == nullptr)
         return;
-    run.codec = avcodec_alloc_context3 (decoder);
-    if (run.codec == nullptr || avcodec_parameters_to_context (run.codec, run.format->streams[videoIndex]->codecpar) < 0)
+    run.codec = ff.avcodec_alloc_context3 (decoder);
+    if (run.codec == nullptr || ff.avcodec_parameters_to_context (run.codec, run.format->streams[videoIndex]->codecpar) < 0)
         return;
 
     // Software decoding on slice threads only: frame threads hold pictures back by one
     // frame per thread, which a live preview cannot afford.
     run.codec->thread_type = FF_THREAD_SLICE;
     run.codec->thread_count = 0;
-    if (avcodec_open2 (run.codec, decoder, nullptr) < 0)
+    if (ff.avcodec_open2 (run.codec, decoder, nullptr) < 0)
         return;
 
     lastPacketMs = nowMs (clock);
@@ -277,23 +300,23 @@ void RTSPStreamingThread::runOnce()
 
     while (!threadShouldExit() && !limitPassed)
     {
-        if (av_read_frame (run.format, packet) < 0)
+        if (ff.av_read_frame (run.format, packet) < 0)
             break;
         lastPacketMs = nowMs (clock);
 
         bool failed = false;
         if (packet->stream_index == videoIndex)
         {
-            if (avcodec_send_packet (run.codec, packet) < 0)
+            if (ff.avcodec_send_packet (run.codec, packet) < 0)
             {
                 failed = true;
             }
             else
             {
-                while (avcodec_receive_frame (run.codec, decodeFrame) == 0)
+                while (ff.avcodec_receive_frame (run.codec, decodeFrame) == 0)
                 {
                     const bool used = publishFrame (*decodeFrame);
-                    av_frame_unref (decodeFrame);
+                    ff.av_frame_unref (decodeFrame);
                     if (!used)
                     {
                         failed = true;
@@ -302,7 +325,7 @@ void RTSPStreamingThread::runOnce()
                 }
             }
         }
-        av_packet_unref (packet);
+        ff.av_packet_unref (packet);
         if (failed)
             break;
 

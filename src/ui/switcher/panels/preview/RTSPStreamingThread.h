@@ -10,10 +10,14 @@
 // The streaming thread runs `run` and the interrupt callback. The OpenGL render thread
 // reads `connected` and the exit request without a lock and takes the newest picture.
 // Time limits read the given Clock: 2 s to get connected, then 3 s without a packet.
+// FFmpeg is loaded through the given FFmpegLibrary at the first run that has a URL to open
+// (or the first picture handed over); a run whose FFmpeg cannot be loaded ends as one that
+// cannot open its stream, with the loader's reason in the log.
 // An owner that goes while a run is still held hands the stream to the retired threads
 // (sync/RetiredThreads.h), which free it once the run has ended: the clock must outlive
 // that run, and the owner clears the picture-changed callback first.
 
+#include "switcher/FFmpegLibrary.h"
 #include "sync/Clock.h"
 #include "sync/Property.h"
 #include "ui/switcher/panels/preview/PreviewStreamUrl.h"
@@ -37,8 +41,10 @@ public:
     /** Longest time without any packet once connected. */
     static constexpr int64_t stallLimitMs = 3000;
 
-    /** Names the thread "ZantorRTSP" and allocates the packet and frame; not started. */
-    explicit RTSPStreamingThread (PreviewStreamSettings settings = {}, Clock& clock = Clock::system());
+    /** Names the thread "ZantorRTSP"; not started. The packet and frame are allocated at the
+        first run that opens a stream, so that building a preview loads no FFmpeg. */
+    explicit RTSPStreamingThread (PreviewStreamSettings settings = {}, Clock& clock = Clock::system(),
+                                  FFmpegLibrary& ffmpeg = FFmpegLibrary::shared());
     /** Frees the packet, the frames and any untaken picture; called once the run has ended. */
     ~RTSPStreamingThread() override;
 
@@ -73,9 +79,12 @@ public:
         the picture can be neither used nor converted. Streaming thread. */
     bool publishFrame (const AVFrame& frame);
 
-    /** Takes the newest picture if one is waiting (the caller frees it with av_frame_free);
+    /** Takes the newest picture if one is waiting (the caller frees it with releasePicture);
         nullptr otherwise. Any thread; this is the renderer's hand-over. */
     AVFrame* takeLatestFrame();
+
+    /** Frees a picture taken from this stream; nullptr does nothing. Any thread. */
+    void releasePicture (AVFrame* picture);
 
     /** Called on the streaming thread when a new picture waits and when a connection begins
         or ends, so that the owner draws only then. Any thread; once this returns, the
@@ -100,6 +109,7 @@ private:
     std::mutex settingsMutex;
     PreviewStreamSettings settings;
     Clock& clock;
+    FFmpegLibrary& library;
     AVPacket* packet = nullptr;
     AVFrame* decodeFrame = nullptr;
     SwsContext* converter = nullptr;
