@@ -209,6 +209,9 @@ void WirelessDevice::stopDeviceThreads()
         holds.push_back (hidDevices.holdForQueuedWork (attached));
     if (lastWriteTarget != -1 && lastWriteTarget != attached)
         holds.push_back (hidDevices.holdForQueuedWork (lastWriteTarget));
+    // Writes made while no unit was attached still call the registry (and fail there).
+    if (holds.empty())
+        holds.push_back (hidDevices.holdForQueuedWork (HidDevices::noDevice));
     exchanges.retire ([port, holds]() mutable
                       {
                           // The port first: closing it still calls the registry.

@@ -318,3 +318,24 @@ TEST (WirelessUnitObjectGoes, TheRegistryGoingWhileALetGoQueueWritesEndsAtOnce)
     EXPECT_EQ (q.traffic(), (Heads{nameWrite ('O')}));
     EXPECT_TRUE (q.portClosed());
 }
+
+// An object with no unit attached (never found, or its unit unplugged) may still have a
+// write queued, and that write still calls the registry: the object's going holds the
+// registry for it as for any other, so the registry's end waits until it is over.
+TEST (WirelessUnitObjectGoes, AWriteQueuedWithNoUnitAttachedHoldsTheRegistryUntilItEnds)
+{
+    WirelessBench bench;
+    auto device = std::make_unique<WirelessDevice> (*bench.devices);
+    device->setManualPollTimer (true);
+    // The write waits for the test: it holds the lock the write's exchange takes first.
+    std::unique_lock<std::mutex> held (bench.devices->transactionLock (HidDevices::noDevice));
+    device->deviceName = "Lost";
+    ASSERT_TRUE (device->hasQueuedRequests());
+    device.reset();
+
+    EXPECT_NE (bench.devices->markQueuedWork (HidDevices::noDevice), 0u) << "the let-go write holds the registry";
+    held.unlock();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000));
+    EXPECT_EQ (bench.devices->markQueuedWork (HidDevices::noDevice), 0u);
+    bench.devices.reset();
+}
