@@ -1,12 +1,13 @@
 // corvane_emulated_desk: the real application with emulated devices plugged into a virtual
 // computer, for trying every page without hardware. A development tool: nothing of it ships.
 //
-//   corvane_emulated_desk [--device NAME]... [--devices all] [--none] [--switcher]
+//   corvane_emulated_desk [--device NAME]... [--devices all|consoles|others] [--none] [--switcher]
 //       [--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR]
 //
 // With no device named it plugs one of each family (the consoles, a wireless receiver with
 // its transmitters and a charging case, a microphone with processing, an interface); `--list`
-// names them all. While it runs, a number and Enter in its terminal unplugs or plugs that
+// names them all. `--devices consoles` plugs the consoles of that set, `--devices others` the
+// rest of it. While it runs, a number and Enter in its terminal unplugs or plugs that
 // device, "u" / "p" unplug or plug them all, as SIGUSR1 / SIGUSR2 do. Settings and stores go
 // to a HOME of its own, removed at exit, unless `--home` names one. Each transmitter's
 // storage, with a few short recordings, is a folder under HOME that the application finds
@@ -325,7 +326,23 @@ std::vector<const desk::DeskDevice*> chooseDevices (const juce::StringArray& arg
     ok = true;
     if (args.contains ("--none"))
         return chosen;
-    const bool all = option (args, "--devices") == "all";
+    // "consoles" and "others" split the default set in two (the consoles, and the rest), so
+    // that two desks side by side tour it all in half the time.
+    const auto set = option (args, "--devices");
+    const bool all = set == "all";
+    if (set.isNotEmpty() && !all && set != "consoles" && set != "others")
+    {
+        std::cerr << "--devices takes all, consoles or others\n";
+        ok = false;
+    }
+    const auto inSet = [&set] (const desk::DeskDevice& d)
+    {
+        if (!d.byDefault)
+            return false;
+        if (set == "consoles")
+            return d.console;
+        return set != "others" || !d.console;
+    };
     juce::StringArray named;
     for (int i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--device")
@@ -342,7 +359,7 @@ std::vector<const desk::DeskDevice*> chooseDevices (const juce::StringArray& arg
         }
     }
     for (const auto& d : desk::deskDevices())
-        if (all || named.contains (d.name) || (named.isEmpty() && d.byDefault))
+        if (all || named.contains (d.name) || (named.isEmpty() && inSet (d)))
             chosen.push_back (&d);
     return chosen;
 }
@@ -356,7 +373,7 @@ int main (int argc, char** argv)
 
     if (args.contains ("--list") || args.contains ("--help"))
     {
-        std::cout << "corvane_emulated_desk [--device NAME]... [--devices all] [--none] [--switcher] "
+        std::cout << "corvane_emulated_desk [--device NAME]... [--devices all|consoles|others] [--none] [--switcher] "
                      "[--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR]\n";
         for (const auto& d : desk::deskDevices())
             std::cout << "  " << d.name << (d.byDefault ? " (default)" : "") << ": " << d.description << "\n";
