@@ -236,7 +236,9 @@ BENCHMARK (BM_Startup_FirstPaint_LocalService)->UseManualTime()->Iterations (10)
 /** A start, and then a quit, while the update service never answers (the fetches keep
     their default bound); argument 0 first makes the three fetches on the message thread, as
     the start did before. The counters "longestGapMs" (the start, until the window is there)
-    and "quitGapMs" (the quit, while a fetch waits for the service) are the figures to read. */
+    and "quitGapMs" (the quit, while a fetch waits for the service) are the figures to read.
+    Argument 2, the anchor, sets no service: the start and the quit are one turn each of the
+    message loop, so what they cost on their own is read there. */
 void BM_LoopGapStartWithSilentService (benchmark::State& state)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
@@ -248,12 +250,14 @@ void BM_LoopGapStartWithSilentService (benchmark::State& state)
     testing_support::TempDirectory served{"corvane-bench-silent"};
     emulators::LocalPeer silent;
     const bool oldPath = state.range (0) == 0;
+    const bool noService = state.range (0) == 2;
     if (!silent.startHttpServer (served.dir, emulators::LocalPeer::HttpMode::neverAnswer))
     {
         state.SkipWithError ("the silent service did not start");
         return;
     }
-    home.storeUpdateService (silent.getHttpUrl());
+    if (!noService)
+        home.storeUpdateService (silent.getHttpUrl());
     const UpdateService service{silent.getHttpUrl(), UpdateService::defaultFetchBoundMs};
 
     StartupBenchSilentAlert alert;
@@ -277,9 +281,10 @@ void BM_LoopGapStartWithSilentService (benchmark::State& state)
                                      { return app->getMainWindow() != nullptr; },
                                      60000);
         // The quit comes while a fetch waits for the service.
-        testing_support::runMessageLoopUntil ([&]
-                                              { return app->getFirmwareData()->areManifestsAwaited(); },
-                                              1000);
+        if (!noService)
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return app->getFirmwareData()->areManifestsAwaited(); },
+                                                  1000);
         testing_support::pumpMessages (200);
         quitGap = longestGapDuring ([&]
                                     { app->shutdown(); },
@@ -291,9 +296,11 @@ void BM_LoopGapStartWithSilentService (benchmark::State& state)
     }
     state.counters["longestGapMs"] = startGap;
     state.counters["quitGapMs"] = quitGap;
-    state.SetLabel (oldPath ? "old path: fetched on the message thread" : "fetched on a thread of their own");
+    state.SetLabel (oldPath     ? "old path: fetched on the message thread"
+                    : noService ? "anchor: no service set"
+                                : "fetched on a thread of their own");
 }
-BENCHMARK (BM_LoopGapStartWithSilentService)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LoopGapStartWithSilentService)->Arg (0)->Arg (1)->Arg (2)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 /** Start-up's share for the service alone: the three manifests from the local service. */
 void BM_Startup_ThreeManifestFetches_LocalService (benchmark::State& state)
