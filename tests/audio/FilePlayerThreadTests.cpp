@@ -2,6 +2,7 @@
 #include "audio/players/FilePlayer.h"
 
 #include "TempDirectory.h"
+#include "emulators/audio/RecordingFolderBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,9 @@ namespace
 {
 juce::String writeWav (const juce::File& file, int numSamples, float value)
 {
-    juce::WavAudioFormat wav;
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 2, 24, {}, 0));
-    stream.release();
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int c = 0; c < 2; ++c)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), value, numSamples);
-    writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
-    return file.getFullPathName();
+    return emulators::recordings::stereoWav (file, 48000.0, numSamples, [value] (int)
+                                             { return value; })
+        .getFullPathName();
 }
 
 /** Calls renderAudio like an audio device until told to stop. */

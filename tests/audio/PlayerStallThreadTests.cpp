@@ -6,6 +6,7 @@
 
 #include "MessageLoop.h"
 #include "TempDirectory.h"
+#include "emulators/audio/RecordingFolderBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,9 @@ constexpr int blockLength = 1024;
     plays says where in the file it came from. */
 juce::String writeRamp (const juce::File& file, int numSamples)
 {
-    juce::WavAudioFormat wav;
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 2, 24, {}, 0));
-    stream.release();
-    juce::AudioBuffer<float> buffer (2, numSamples);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (c, i, (float)i / (float)rampScale);
-    writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
-    return file.getFullPathName();
+    return emulators::recordings::stereoWav (file, 48000.0, numSamples, [] (int i)
+                                             { return (float)i / (float)rampScale; })
+        .getFullPathName();
 }
 
 /** The file position a ramp sample came from (away from the fades at the ends). */

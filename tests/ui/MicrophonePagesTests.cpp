@@ -437,8 +437,8 @@ TEST_F (RimbelPage, AnOpenCallOutClosesWhenAnotherDeviceIsSelected)
 
     // Opening another call-out of the page leaves one open.
     p.directMonitor.triggerClick();
-    pumpMessages (50);
-    EXPECT_EQ (countCallOuts(), 2);
+    EXPECT_TRUE (runMessageLoopUntil ([]
+                                      { return countCallOuts() == 2; }));
     p.directMonitor.triggerClick();
     pumpMessages (50);
     EXPECT_EQ (countCallOuts(), 2) << "a second click replaces the control's own box";

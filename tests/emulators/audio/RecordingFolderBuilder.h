@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 // Writes the folders the recordings page lists, as the devices leave them: ".UGG" PCM
@@ -139,6 +140,25 @@ inline juce::File sineWav (const juce::File& file, double rate, int samples, dou
     for (int i = 0; i < samples; ++i)
         sine.setSample (0, i, 0.5f * (float)std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate));
     writer->writeFromAudioSampleBuffer (sine, 0, samples);
+    return file;
+}
+
+/** A stereo WAV whose sample i is sampleAt (i) in both channels. */
+inline juce::File stereoWav (const juce::File& file, double rate, int samples, const std::function<float (int)>& sampleAt, int bits = 24)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::WavAudioFormat format;
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), rate, 2, bits, {}, 0));
+    if (writer == nullptr)
+        return {};
+    stream.release(); // the writer owns it now
+    juce::AudioBuffer<float> buffer (2, juce::jmax (1, samples));
+    for (int i = 0; i < samples; ++i)
+        buffer.setSample (0, i, sampleAt (i));
+    buffer.copyFrom (1, 0, buffer, 0, 0, samples);
+    writer->writeFromAudioSampleBuffer (buffer, 0, samples);
     return file;
 }
 

@@ -13,7 +13,7 @@ struct ExportTest : RecordingsRig
     ExportTest()
     {
         panel.setSize (600, 400);
-        testing_support::pumpMessages (50); // the options' first notifications
+        testing_support::deliverPostedMessages(); // the options' first notifications
         finishedConnection = exporter->finished.connect ([this] (AudioExporter::State s)
                                                          { results.push_back (s); });
         chooser.answer = temp.dir.getChildFile ("Out");
@@ -84,7 +84,10 @@ TEST_F (ExportTest, ItStartsAs32BitFloatAndPresetsFillTheOptionsWhileCustomKeeps
     ASSERT_LT (mp3, exportPresets.size());
     const auto& p = exportPresets[mp3].settings;
     panel.getPresetBox().setSelectedId (3 + (int)mp3, juce::sendNotificationSync);
-    testing_support::pumpMessages (50);
+    // The preset sets every option at once: the format shows it has been applied.
+    testing_support::runMessageLoopUntil ([&]
+                                          { return panel.getFormatBox().getSelectedId() == 2; });
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (panel.getFormatBox().getSelectedId(), 2);
     EXPECT_EQ (panel.getSampleRateBox().getSelectedId(), (int)p.sampleRate);
     EXPECT_EQ (panel.getLoudnessBox().getSelectedId(), -10 - p.loudnessTarget);
@@ -166,7 +169,9 @@ TEST_F (ExportTest, ACancelledChooserExportsNothing)
     contents.selectedIndex.set (0);
     chooser.answer = juce::File();
     panel.buttonClicked (&panel.getExportButton());
-    testing_support::pumpMessages (100);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return chooser.asked >= 1; });
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (chooser.asked, 1);
     EXPECT_TRUE (results.empty());
     EXPECT_FALSE (contents.isExported (contents.getEntry (0).key));

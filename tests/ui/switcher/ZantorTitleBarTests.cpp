@@ -211,7 +211,10 @@ TEST_F (ZantorTitleBarTest, AboutShowsTheSwitchersLinesAndClosesOnClose)
                                           2000);
 
     chooseFromMenu (0);
-    testing_support::pumpMessages (50);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return popups->boxes.size() >= 2u; },
+                                          2000);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (popups->boxes.size(), 2u);
 }
 
@@ -242,7 +245,10 @@ TEST_F (ZantorTitleBarTest, TheLogsButtonFollowsTheSwitchersLogsAndAsksForAFolde
     pushLogs (1);
     chooser.answer = juce::File();
     logs.triggerClick();
-    testing_support::pumpMessages (50);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return !chooser.titles.isEmpty(); },
+                                          2000);
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (chooser.titles, juce::StringArray{"Please select a directory"});
 }
 

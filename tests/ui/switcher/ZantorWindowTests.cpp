@@ -230,7 +230,9 @@ TEST_F (ZantorWindowTest, DestroyingThePageLeavesNoConnectionBehind)
         EXPECT_TRUE (page.getAudioMixerWindow().isVisible());
         EXPECT_GT (countSubscriptions (rig->slot(), info), before);
     }
-    testing_support::pumpMessages (50);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return countSubscriptions (rig->slot(), info) == before && session->deviceListChanged.num_slots() == listBefore; });
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (countSubscriptions (rig->slot(), info), before);
     EXPECT_EQ (session->deviceListChanged.num_slots(), listBefore);
 }

@@ -200,7 +200,10 @@ TEST_F (MediaLibraryPanelTest, AddMediaAsksWithTheAcceptedPatternsAndRemembersTh
     // The next question starts there; a cancel keeps the remembered folder.
     chooser.files = {};
     panel->getAddMediaButton().triggerClick();
-    testing_support::pumpMessages (50);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return chooser.titles.size() == 2; });
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (chooser.titles.size(), 2);
     EXPECT_EQ (chooser.lastStart, folder);
     EXPECT_EQ (settingsStore.getValue ("lastZantorMediaPath"), folder.getFullPathName());
     EXPECT_EQ (client().hasPendingTasks(), 2);
@@ -212,7 +215,9 @@ TEST_F (MediaLibraryPanelTest, WithoutASwitcherTheChooserTakesAnyFileAndNothingI
     ASSERT_TRUE (writePng (png, 10, 10));
     chooser.files = {png};
     panel->chooseFilesToImport();
-    testing_support::pumpMessages (50);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return !chooser.titles.isEmpty(); });
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (chooser.lastWildcard, "*");
     EXPECT_EQ (settingsStore.getValue ("lastZantorMediaPath"), work.dir.getFullPathName());
     EXPECT_EQ (client().hasPendingTasks(), 0);

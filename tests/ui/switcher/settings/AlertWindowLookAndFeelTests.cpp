@@ -192,7 +192,8 @@ TEST_F (AlertLookTest, TheLookClosesItsOpenWindowWhenItGoes)
     ASSERT_NE (open ({"Cancel", "Continue"}), nullptr);
     page.setLookAndFeel (nullptr);
     look.reset();
-    testing_support::pumpMessages (50);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return openAlert() == nullptr && answer.has_value(); });
     EXPECT_EQ (openAlert(), nullptr);
     ASSERT_TRUE (answer.has_value());
     EXPECT_EQ (*answer, 0);

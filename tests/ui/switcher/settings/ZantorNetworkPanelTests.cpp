@@ -640,7 +640,9 @@ TEST_F (NetworkPageTest, ThePassPhraseReachesNoLogLabelOrTooltipAndLeavesTheFiel
     panel->active.set (false);
     EXPECT_EQ (wifi().getPasswordField().getText(), juce::String());
 
-    testing_support::pumpMessages (50);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return logs.trafficText().contains ("[Send] /wifiAPs/connect"); });
+    testing_support::deliverPostedMessages();
     const auto traffic = logs.trafficText();
     EXPECT_TRUE (traffic.contains ("[Send] /wifiAPs/connect")) << traffic;
     EXPECT_FALSE (logs.text().contains (secret)) << logs.text();

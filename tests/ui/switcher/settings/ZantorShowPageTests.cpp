@@ -219,13 +219,17 @@ TEST_F (ZantorShowPageTest, CancelledQuestionsSendNothing)
     chooser.answer = juce::File();
     click (page->getImportButton());
     ASSERT_TRUE (answer (juce::translate ("Continue")));
-    testing_support::pumpMessages (50);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return chooser.titles.size() >= 1; });
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (chooser.titles.size(), 1);
     // The export's and the logo's choosers cancelled.
     click (page->getExportButton());
     chooser.fileAnswer = juce::File();
     click (page->getChangeButton());
-    testing_support::pumpMessages (600);
+    testing_support::runMessageLoopUntil ([&]
+                                          { return chooser.titles.size() >= 3; });
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (chooser.titles.size(), 3);
     EXPECT_EQ (chooser.wildcards, juce::StringArray ("*.png;*.jpg;*.jpeg;"));
     EXPECT_FALSE (overlay().active.get());

@@ -557,10 +557,12 @@ TEST_F (ProcessingPanelFixture, APlainSwitchActsOnALongPressAsOnAShortOne)
     show (0, 0, false);
     const auto mark = this->mark();
     pressFor (panel->getPowerToggle(), 600);
-    pumpMessages (30);
+    runMessageLoopUntil ([&]
+                         { return !input (0).dsp.processing.get(); });
     EXPECT_FALSE (input (0).dsp.processing.get());
     pressFor (panel->getAdvancedToggle(), 600);
-    pumpMessages (30);
+    runMessageLoopUntil ([&]
+                         { return input (0).dsp.advanced.get(); });
     EXPECT_TRUE (input (0).dsp.advanced.get());
     EXPECT_EQ (sent (mark, 2, "/audioProcessing/1/dsp"), lines ({"/audioProcessing/1/dsp/processing i:0", "/audioProcessing/1/dsp/advanced i:1"}));
 }
