@@ -393,10 +393,20 @@ TEST_F (StalledBlock, ASeekWhilePlayingContinuesFromExactlyTheSampleAsked)
     EXPECT_NEAR (player->positionProportion.get(), 0.5f, 1e-6f);
     releaseTheHeldBlock();
 
-    // What the ring already held still plays first; then the file runs on from the sample
-    // asked, with no sample skipped or repeated.
+    // What the ring already held still plays first, and the seek reaches the stream between
+    // two blocks once the message thread takes its turn (a loaded machine may let a few more
+    // blocks play before it); then the file runs on from the sample asked, with no sample
+    // skipped or repeated. Blocks are heard until two have followed the seek: 200 blocks
+    // end well before the ramp itself comes to the sample asked.
     std::vector<int64_t> heard;
-    for (int i = 0; i < 12; ++i)
+    const auto firstJump = [&heard]
+    {
+        size_t jump = 1;
+        while (jump < heard.size() && heard[jump] == heard[jump - 1] + 1)
+            ++jump;
+        return jump;
+    };
+    for (int i = 0; i < 200 && (heard.empty() || firstJump() + 2 * blockLength > heard.size()); ++i)
     {
         output->renderUntilAudible();
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([this]
@@ -406,9 +416,7 @@ TEST_F (StalledBlock, ASeekWhilePlayingContinuesFromExactlyTheSampleAsked)
             heard.push_back (filePosition (s));
     }
     ASSERT_FALSE (heard.empty());
-    size_t jump = 1;
-    while (jump < heard.size() && heard[jump] == heard[jump - 1] + 1)
-        ++jump;
+    const size_t jump = firstJump();
     ASSERT_LT (jump, heard.size()) << "the seek was never heard";
     EXPECT_EQ (heard[jump], 240000);
     for (size_t i = jump + 1; i < heard.size(); ++i)
