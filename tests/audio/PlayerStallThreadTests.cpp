@@ -396,11 +396,14 @@ TEST_F (StalledBlock, ASeekWhilePlayingContinuesFromExactlyTheSampleAsked)
     // What the ring already held still plays first, and the seek reaches the stream between
     // two blocks once the message thread takes its turn (a loaded machine may let a few more
     // blocks play before it); then the file runs on from the sample asked, with no sample
-    // skipped or repeated. Blocks are heard until two have followed the seek: 200 blocks
-    // end well before the ramp itself comes to the sample asked.
+    // skipped or repeated. When the ring held nothing more of the old place, the very first
+    // sample heard is the one asked. Blocks are heard until two have followed the seek:
+    // 200 blocks end before the ramp itself comes to the sample asked.
     std::vector<int64_t> heard;
     const auto firstJump = [&heard]
     {
+        if (heard.front() == 240000)
+            return size_t{0};
         size_t jump = 1;
         while (jump < heard.size() && heard[jump] == heard[jump - 1] + 1)
             ++jump;
@@ -417,7 +420,7 @@ TEST_F (StalledBlock, ASeekWhilePlayingContinuesFromExactlyTheSampleAsked)
     }
     ASSERT_FALSE (heard.empty());
     const size_t jump = firstJump();
-    ASSERT_LT (jump, heard.size()) << "the seek was never heard";
+    ASSERT_LT (jump, heard.size()) << "the seek was never heard; heard from " << heard.front() << " to " << heard.back();
     EXPECT_EQ (heard[jump], 240000);
     for (size_t i = jump + 1; i < heard.size(); ++i)
         ASSERT_EQ (heard[i], heard[i - 1] + 1) << "at sample " << i;
