@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 using emulators::VirtualHidBackend;
 using emulators::VirtualHidDeviceDescription;
@@ -514,6 +516,50 @@ TEST_F (HidRegistry, UnpluggingAnOpenDeviceClosesItsPort)
     EXPECT_FALSE (r.devices->isOpen (id));
     EXPECT_EQ (r.devices->readReport (id, buffer), 0);
     EXPECT_EQ (device->openConnections(), 0);
+}
+
+TEST_F (HidRegistry, AUnitUnpluggedIsKnownLostFromItsFirstFailedExchangeUntilTheNextScan)
+{
+    auto device = r.backend.plug (console ("hid-a", "A1"));
+    r.backend.plug (console ("hid-b", "B1"));
+    r.start();
+    const int id = r.idOf ("A1"), other = r.idOf ("B1");
+    const uint8_t request[4] = {1, 2, 3, 4};
+    uint8_t buffer[255];
+
+    {
+        HidDeviceLease lease (*r.devices, id);
+        EXPECT_TRUE (r.devices->write (id, 1, request, sizeof (request)));
+        EXPECT_FALSE (r.devices->hasLostDevice (id)) << "a unit that answers";
+
+        // A reply wait in progress ends when the unit goes, not at its time-out.
+        std::atomic<bool> waitEnded{false};
+        std::thread waiter ([&]
+                            {
+                                uint8_t reply[255];
+                                r.devices->read (id, reply, 10, 60000);
+                                waitEnded = true; });
+        r.backend.unplug ("hid-a");
+        waiter.join();
+        EXPECT_TRUE (waitEnded.load());
+        EXPECT_FALSE (r.devices->write (id, 1, request, sizeof (request)));
+        EXPECT_TRUE (r.devices->hasLostDevice (id));
+        EXPECT_TRUE (r.devices->getDeviceInfo (id).has_value()) << "the registry has not scanned yet";
+    }
+    EXPECT_TRUE (r.devices->hasLostDevice (id)) << "known lost after its port has closed";
+    EXPECT_FALSE (r.devices->hasLostDevice (other));
+
+    r.devices->scan();
+    EXPECT_FALSE (r.devices->getDeviceInfo (id).has_value());
+    EXPECT_FALSE (r.devices->hasLostDevice (id));
+
+    // Plugged again: a fresh unit, not a lost one.
+    r.backend.plug (console ("hid-a", "A1"));
+    r.devices->scan();
+    HidDeviceLease lease (*r.devices, id);
+    EXPECT_FALSE (r.devices->hasLostDevice (id));
+    EXPECT_TRUE (r.devices->write (id, 1, request, sizeof (request)));
+    EXPECT_FALSE (r.devices->read (id, buffer, 10, 0));
 }
 
 //==============================================================================

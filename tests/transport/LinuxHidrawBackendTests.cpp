@@ -226,8 +226,8 @@ TEST (LinuxHidrawConnection, CancelWakesABlockedReadAndTheDevicesDepartureFailsI
         pipe.device = -1;
         uint8_t buffer[65];
         size_t received = 0;
-        EXPECT_EQ (connection.readReport (buffer, sizeof (buffer), received, 1000), HidIoResult::failed);
-        EXPECT_EQ (connection.writeReport (buffer, 2, 100), HidIoResult::failed) << "and no SIGPIPE";
+        EXPECT_EQ (connection.readReport (buffer, sizeof (buffer), received, 1000), HidIoResult::gone);
+        EXPECT_EQ (connection.writeReport (buffer, 2, 100), HidIoResult::gone) << "and no SIGPIPE";
     }
 }
 

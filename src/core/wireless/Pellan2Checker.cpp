@@ -209,8 +209,12 @@ void Pellan2Checker::postProgress (double value)
 
 bool Pellan2Checker::unitConnected()
 {
-    const auto info = hidDevices.getDeviceInfo (jobDeviceId.load());
+    const auto id = jobDeviceId.load();
+    const auto info = hidDevices.getDeviceInfo (id);
     if (!info || !(isTransmitterProductId (info->productId) || isReceiverProductId (info->productId)))
+        return false;
+    // Unplugged before the registry's next scan has noticed: not a unit to judge.
+    if (hidDevices.hasLostDevice (id))
         return false;
     serialText = info->serialNumber;
     return true;

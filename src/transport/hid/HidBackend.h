@@ -28,7 +28,8 @@ enum class HidIoResult
     ok,
     timedOut,
     cancelled, ///< cancel() was called; every later call ends like this too
-    failed     ///< the device went away or the platform reported an error
+    gone,      ///< the device is no longer attached: nothing will pass through again
+    failed     ///< the platform reported another error
 };
 
 /** Whether this process may open an interface, as the platform answered. */

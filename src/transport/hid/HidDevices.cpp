@@ -294,6 +294,7 @@ void HidDevices::addDevice (const HidInterfaceInfo& iface, uint16_t usagePage)
     {
         const std::lock_guard<std::mutex> guard (mapLock);
         devices[id] = info;
+        lostDevices.erase (id);
     }
     deviceAdded (id);
 }
@@ -312,6 +313,7 @@ void HidDevices::eraseAndAnnounce (int id)
             devices.erase (known);
             wasRegistered = true;
         }
+        lostDevices.erase (id);
         const auto it = openPorts.find (id);
         if (it != openPorts.end())
         {
@@ -419,6 +421,9 @@ void HidDevices::closeDevice (int id)
             return;
         if (--open->second->openCount <= 0)
         {
+            // The port's knowledge that the unit went outlives the port until the next scan.
+            if (open->second->hasLostDevice() && devices.count (id) != 0)
+                lostDevices.insert (id);
             closing = std::move (open->second);
             openPorts.erase (open);
         }
@@ -430,6 +435,15 @@ void HidDevices::closeDevice (int id)
 bool HidDevices::isOpen (int id) const
 {
     return findOpenPort (id) != nullptr;
+}
+
+bool HidDevices::hasLostDevice (int id) const
+{
+    const std::lock_guard<std::mutex> guard (mapLock);
+    if (lostDevices.count (id) != 0)
+        return true;
+    const auto it = openPorts.find (id);
+    return it != openPorts.end() && it->second->hasLostDevice();
 }
 
 std::shared_ptr<HidPort> HidDevices::findOpenPort (int id) const

@@ -134,6 +134,11 @@ public:
     /** Returns true when the id has an open port. */
     bool isOpen (int id) const;
 
+    /** Returns true when an exchange with the registered id found it unplugged, before the
+        next scan takes it out of the registry: work asking it questions can tell a unit
+        that has gone from one that answers wrongly. Any thread. */
+    bool hasLostDevice (int id) const;
+
     /** Writes one output report (byte 0 reportId, then the data, zero padded to the output
         report length). False when the id is not open, the data do not fit in the output
         report length minus 1, or the write fails or takes longer than timeoutMs. */
@@ -193,6 +198,8 @@ private:
     mutable std::mutex mapLock;
     std::unordered_map<int, HidDeviceInfo> devices;
     std::unordered_map<int, std::shared_ptr<HidPort>> openPorts;
+    // Registered ids whose port found them unplugged and has been closed since (mapLock).
+    std::set<int> lostDevices;
 
     // Interfaces that share the id of a registered device on another path that is still
     // present: ignored while that holds, logged once. Message thread only.

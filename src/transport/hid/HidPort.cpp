@@ -91,7 +91,10 @@ void HidPort::readerLoop()
         if (result == HidIoResult::ok)
             dataReady.notify_one();
         else if (result != HidIoResult::timedOut)
+        {
+            noteResult (result);
             return; // cancelled, or the device is gone: no more reports will come
+        }
     }
 }
 
@@ -104,12 +107,12 @@ bool HidPort::takeReport (uint8_t* destination, size_t requested, int timeoutMs,
         std::unique_lock<std::mutex> q (queueLock);
         if (filledBuffers.empty())
         {
-            if (closed.load())
+            if (closed.load() || lost.load())
                 return false;
             // Every wait starts a full time-out again, as each report wakes one consumer.
             if (!dataReady.wait_for (q, std::chrono::milliseconds (std::max (0, timeoutMs)),
                                      [this]
-                                     { return !filledBuffers.empty() || closed.load(); }))
+                                     { return !filledBuffers.empty() || closed.load() || lost.load(); }))
                 return false;
             continue;
         }
@@ -160,5 +163,18 @@ bool HidPort::writeReport (uint8_t reportId, const uint8_t* data, size_t length,
     if (length > 0)
         std::memcpy (writeBuffer.data() + 1, data, length);
 
-    return connection->writeReport (writeBuffer.data(), n, timeoutMs) == HidIoResult::ok;
+    const auto result = connection->writeReport (writeBuffer.data(), n, timeoutMs);
+    noteResult (result);
+    return result == HidIoResult::ok;
+}
+
+void HidPort::noteResult (HidIoResult result)
+{
+    if (result != HidIoResult::gone || lost.exchange (true))
+        return;
+    {
+        // Under the queue lock, so a consumer between its look and its wait is not missed.
+        const std::lock_guard<std::mutex> q (queueLock);
+    }
+    dataReady.notify_all();
 }

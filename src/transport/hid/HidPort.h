@@ -43,6 +43,10 @@ public:
     /** Returns true when the interface was opened and has not been closed since. */
     bool isOpen() const { return connection != nullptr && !closed.load(); }
 
+    /** Returns true once a read or a write found the device unplugged: no report arrives
+        after that, so consumers that find nothing waiting are let go at once. */
+    bool hasLostDevice() const { return lost.load(); }
+
     /** How opening the interface went: allowed when it was opened, else why not. */
     HidAccess openAccess = HidAccess::failed;
 
@@ -81,8 +85,11 @@ private:
     int takeBufferForReading();
     bool takeReport (uint8_t* destination, size_t requested, int timeoutMs, uint8_t& reportId);
 
+    void noteResult (HidIoResult result);
+
     std::unique_ptr<HidConnection> connection;
     std::atomic<bool> closed{false};
+    std::atomic<bool> lost{false};
 
     uint32_t bufferSize = 0;
     std::vector<uint8_t> pool;     // maxWaitingReports + 1 buffers of bufferSize bytes

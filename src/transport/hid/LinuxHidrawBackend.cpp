@@ -116,8 +116,9 @@ HidIoResult LinuxHidrawConnection::waitFor (short events, int timeoutMs)
             return HidIoResult::cancelled;
         if ((fds[0].revents & events) != 0)
             return HidIoResult::ok;
+        // hidraw signals an unplugged device this way, at once and for good.
         if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-            return HidIoResult::failed;
+            return HidIoResult::gone;
         if (ready == 0)
             return HidIoResult::timedOut;
     }
@@ -146,10 +147,10 @@ HidIoResult LinuxHidrawConnection::readReport (uint8_t* buffer, size_t capacity,
         {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 continue;
-            return HidIoResult::failed;
+            return errno == ENODEV ? HidIoResult::gone : HidIoResult::failed;
         }
         if (n == 0)
-            return HidIoResult::failed; // the other end is gone
+            return HidIoResult::gone; // the other end is gone
 
         if (!numbered)
             buffer[0] = 0;
@@ -183,6 +184,8 @@ HidIoResult LinuxHidrawConnection::writeReport (const uint8_t* report, size_t le
             return HidIoResult::failed;
         if (errno == EINTR)
             continue;
+        if (errno == ENODEV || errno == EPIPE)
+            return HidIoResult::gone; // unplugged (a socket's peer closed, for the test pairs)
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return HidIoResult::failed;
 

@@ -43,7 +43,7 @@ public:
         if (inbox->cancelled)
             return HidIoResult::cancelled;
         if (inbox->reports.empty())
-            return HidIoResult::failed; // unplugged
+            return HidIoResult::gone; // unplugged
 
         const auto report = std::move (inbox->reports.front());
         inbox->reports.pop_front();
@@ -59,7 +59,7 @@ public:
             if (inbox->cancelled)
                 return HidIoResult::cancelled;
             if (inbox->gone)
-                return HidIoResult::failed;
+                return HidIoResult::gone;
         }
 
         if (device->faults().writeTimesOut)
@@ -119,7 +119,7 @@ private:
             if (inbox->cancelled)
                 result = HidIoResult::cancelled;
             else if (inbox->gone)
-                result = HidIoResult::failed;
+                result = HidIoResult::gone;
         }
 
         {
