@@ -39,7 +39,8 @@ bool waitForReport (uint8_t* buffer, size_t bufferLength, int deviceId, HidDevic
         if (devices.read (deviceId, buffer, length, pollReadTimeoutMs) && accept (buffer[0]))
             return true;
 
-        if (!devices.getDeviceInfo (deviceId).has_value())
+        // Unplugged: no reply is coming, whether or not the registry has scanned since.
+        if (!devices.getDeviceInfo (deviceId).has_value() || devices.hasLostDevice (deviceId))
             return false;
 
         juce::Thread::sleep (pollSleepMs);

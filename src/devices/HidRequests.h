@@ -57,8 +57,8 @@ int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uin
 /** Waits up to timeoutMs for an input report whose first data byte is wanted, copying at
     most bufferLength (clamped to 255) of its data bytes into buffer. Reports that do not
     match are consumed and dropped. Returns false at the time-out, at once for a time-out
-    of 0, and as soon as the registry no longer knows the device. The time-out is read
-    from clock. */
+    of 0, and as soon as the registry no longer knows the device or knows it unplugged
+    (HidDevices::hasLostDevice). The time-out is read from clock. */
 bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int deviceId,
                        HidDevices& devices, uint32_t timeoutMs, Clock& clock = Clock::system());
 

@@ -549,9 +549,19 @@ TEST_F (HidRegistry, AUnitUnpluggedIsKnownLostFromItsFirstFailedExchangeUntilThe
     EXPECT_TRUE (r.devices->hasLostDevice (id)) << "known lost after its port has closed";
     EXPECT_FALSE (r.devices->hasLostDevice (other));
 
+    // Unplugged while nothing had it open: the next open finds it gone.
+    r.backend.unplug ("hid-b");
+    EXPECT_FALSE (r.devices->hasLostDevice (other)) << "nothing has asked it anything since";
+    {
+        HidDeviceLease lease (*r.devices, other);
+        EXPECT_FALSE (r.devices->isOpen (other));
+    }
+    EXPECT_TRUE (r.devices->hasLostDevice (other));
+
     r.devices->scan();
     EXPECT_FALSE (r.devices->getDeviceInfo (id).has_value());
     EXPECT_FALSE (r.devices->hasLostDevice (id));
+    EXPECT_FALSE (r.devices->hasLostDevice (other));
 
     // Plugged again: a fresh unit, not a lost one.
     r.backend.plug (console ("hid-a", "A1"));

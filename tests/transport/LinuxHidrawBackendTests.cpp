@@ -309,8 +309,9 @@ TEST (LinuxHidrawBackend, TellsARefusedNodeFromOtherFailures)
     for (const auto& c : {Case{0, HidAccess::allowed},
                           Case{EACCES, HidAccess::permissionDenied},
                           Case{EPERM, HidAccess::permissionDenied},
-                          Case{ENOENT, HidAccess::failed},
-                          Case{ENXIO, HidAccess::failed},
+                          Case{ENOENT, HidAccess::gone},
+                          Case{ENODEV, HidAccess::gone},
+                          Case{ENXIO, HidAccess::gone},
                           Case{EIO, HidAccess::failed}})
     {
         nodeError = c.error;
@@ -324,8 +325,8 @@ TEST (LinuxHidrawBackend, TellsARefusedNodeFromOtherFailures)
 
     HidAccess unknown = HidAccess::allowed;
     EXPECT_EQ (backend.open ("0003:9999:9999.0001", unknown), nullptr);
-    EXPECT_EQ (unknown, HidAccess::failed);
-    EXPECT_EQ (backend.checkAccess ("0003:9999:9999.0001"), HidAccess::failed);
+    EXPECT_EQ (unknown, HidAccess::gone);
+    EXPECT_EQ (backend.checkAccess ("0003:9999:9999.0001"), HidAccess::gone);
 }
 
 TEST (LinuxHidrawBackend, ChecksAccessToTheRealNodeWithoutOpeningIt)
@@ -337,7 +338,7 @@ TEST (LinuxHidrawBackend, ChecksAccessToTheRealNodeWithoutOpeningIt)
     LinuxHidrawBackend backend (sysfs.root, dev);
     backend.enumerateInterfaces();
 
-    EXPECT_EQ (backend.checkAccess (name), HidAccess::failed) << "no node";
+    EXPECT_EQ (backend.checkAccess (name), HidAccess::gone) << "no node";
     dev.getChildFile ("hidraw0").replaceWithText ("");
     EXPECT_EQ (backend.checkAccess (name), HidAccess::allowed);
 }

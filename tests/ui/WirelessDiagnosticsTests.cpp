@@ -328,7 +328,7 @@ TEST_F (DiagnosticsRig, UnpluggingDuringACheckGoesToTheReport)
         const auto& category = leaveAt == Wizard::firmwareCheck ? record.firmwareIssues : record.memoryIssues;
         ASSERT_TRUE (category.has_value());
         // Gone between two questions, or in the middle of one.
-        ASSERT_EQ (category->size(), 1);
+        ASSERT_EQ (category->size(), 1) << category->joinIntoString (" | ");
         EXPECT_TRUE (category->contains ("Device not connected.") || category->contains ("Comms failure.")) << (*category)[0];
         ASSERT_EQ (wizard().getReportPanel().items.size(), 1u);
         wizard().exitRequest();

@@ -209,12 +209,13 @@ void Pellan2Checker::postProgress (double value)
 
 bool Pellan2Checker::unitConnected()
 {
+    // Unplugged before the registry's next scan has noticed: not a unit to judge. Asked
+    // before the record, since that scan forgets the loss as it takes the record away.
     const auto id = jobDeviceId.load();
+    if (hidDevices.hasLostDevice (id))
+        return false;
     const auto info = hidDevices.getDeviceInfo (id);
     if (!info || !(isTransmitterProductId (info->productId) || isReceiverProductId (info->productId)))
-        return false;
-    // Unplugged before the registry's next scan has noticed: not a unit to judge.
-    if (hidDevices.hasLostDevice (id))
         return false;
     serialText = info->serialNumber;
     return true;

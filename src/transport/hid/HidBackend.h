@@ -37,7 +37,8 @@ enum class HidAccess
 {
     allowed,
     permissionDenied, ///< refused for this user (EACCES, EPERM): the node belongs to somebody else
-    failed            ///< the interface is gone, or any other error
+    gone,             ///< the interface or its node is not there (any more): unplugged
+    failed            ///< any other error
 };
 
 /** One opened HID interface. Reads and writes may run at the same time on different

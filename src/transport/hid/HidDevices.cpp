@@ -379,6 +379,12 @@ bool HidDevices::openDevice (int id)
     auto port = std::make_shared<HidPort> (backend, info);
     if (!port->isOpen())
     {
+        if (port->openAccess == HidAccess::gone)
+        {
+            const std::lock_guard<std::mutex> guard (mapLock);
+            if (devices.count (id) != 0)
+                lostDevices.insert (id);
+        }
         // Access can be taken away after registration (udev drops the seat user's access
         // when another session takes the seat): say so once, not on every poll.
         if (port->openAccess == HidAccess::permissionDenied && refusedOpensLogged.insert (info.path).second)

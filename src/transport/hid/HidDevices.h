@@ -134,9 +134,9 @@ public:
     /** Returns true when the id has an open port. */
     bool isOpen (int id) const;
 
-    /** Returns true when an exchange with the registered id found it unplugged, before the
-        next scan takes it out of the registry: work asking it questions can tell a unit
-        that has gone from one that answers wrongly. Any thread. */
+    /** Returns true when an exchange with the registered id, or an open of it, found it
+        unplugged, before the next scan takes it out of the registry: work asking it
+        questions can tell a unit that has gone from one that answers wrongly. Any thread. */
     bool hasLostDevice (int id) const;
 
     /** Writes one output report (byte 0 reportId, then the data, zero padded to the output
@@ -198,7 +198,7 @@ private:
     mutable std::mutex mapLock;
     std::unordered_map<int, HidDeviceInfo> devices;
     std::unordered_map<int, std::shared_ptr<HidPort>> openPorts;
-    // Registered ids whose port found them unplugged and has been closed since (mapLock).
+    // Registered ids found unplugged by a port since closed, or by an open (mapLock).
     std::set<int> lostDevices;
 
     // Interfaces that share the id of a registered device on another path that is still

@@ -55,7 +55,9 @@ std::optional<juce::File> findAncestorWith (juce::File start, const juce::String
     anything else is an ordinary failure. */
 HidAccess accessFromErrno (int error)
 {
-    return error == EACCES || error == EPERM ? HidAccess::permissionDenied : HidAccess::failed;
+    if (error == EACCES || error == EPERM)
+        return HidAccess::permissionDenied;
+    return error == ENOENT || error == ENODEV || error == ENXIO ? HidAccess::gone : HidAccess::failed;
 }
 
 int hidrawNumber (const std::string& name)
@@ -370,14 +372,14 @@ HidAccess LinuxHidrawBackend::checkAccess (const juce::String& path)
 {
     const auto node = findNode (path);
     if (!node)
-        return HidAccess::failed;
+        return HidAccess::gone;
     const int error = checkNode (devRoot.getChildFile (node->hidraw).getFullPathName());
     return error == 0 ? HidAccess::allowed : accessFromErrno (error);
 }
 
 std::unique_ptr<HidConnection> LinuxHidrawBackend::open (const juce::String& path, HidAccess& access)
 {
-    access = HidAccess::failed;
+    access = HidAccess::gone;
     const auto node = findNode (path);
     if (!node)
         return nullptr;

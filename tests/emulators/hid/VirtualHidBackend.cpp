@@ -438,14 +438,14 @@ HidAccess VirtualHidBackend::checkAccess (const juce::String& path)
 {
     const auto d = device (path);
     if (d == nullptr)
-        return HidAccess::failed;
+        return HidAccess::gone;
     return d->faults().permissionDenied ? HidAccess::permissionDenied : HidAccess::allowed;
 }
 
 std::unique_ptr<HidConnection> VirtualHidBackend::open (const juce::String& path, HidAccess& access)
 {
     const auto d = device (path);
-    access = HidAccess::failed;
+    access = d == nullptr ? HidAccess::gone : HidAccess::failed;
     if (d == nullptr || d->faults().openFails)
         return nullptr;
     if (d->faults().permissionDenied)
