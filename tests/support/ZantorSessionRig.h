@@ -166,6 +166,31 @@ public:
                                                      3000);
     }
 
+    /** Waits (bounded) until the exchange with the switcher has come to rest: what the
+        program sent has arrived, the switcher's answers to it have been handled, and one
+        more such round brought nothing new (an answer may make the program ask again).
+        False when it did not come to rest. */
+    bool waitUntilSettled()
+    {
+        for (int round = 0; round < 10; ++round)
+        {
+            const auto before = mark();
+            if (!waitUntilDelivered() || !waitUntilAnswersHandled())
+                return false;
+            if (mark() == before)
+                return true;
+        }
+        return false;
+    }
+
+    /** The emulator sends a marker of its own after what it answered so far; waits
+        (bounded) until the program has handled it and what that posted has run. The link
+        keeps order, so every answer sent before it has been handled too. */
+    bool waitUntilAnswersHandled()
+    {
+        return pushAndWaitHandled (std::nullopt) && testing_support::deliverPostedMessages();
+    }
+
     /** The number of messages the emulator has received so far (a mark for later). */
     size_t mark() const { return server.getReceived().size(); }
 
@@ -226,8 +251,9 @@ public:
 
     /** The emulator sends the message, then a marker of its own; waits (bounded) until the
         program has handled the marker. The link keeps order, so the message was handled
-        first: a report that repeats what the program already holds is waited for too. */
-    bool pushAndWaitHandled (const juce::OSCMessage& message)
+        first: a report that repeats what the program already holds is waited for too.
+        With no message, only the marker goes. */
+    bool pushAndWaitHandled (const std::optional<juce::OSCMessage>& message)
     {
         if (findDevice() == nullptr)
             return false;
@@ -237,7 +263,8 @@ public:
                                                                                    {
                                                                                        if (m.getAddressPattern().toString() == handledMarkerAddress && m.size() == 1 && m[0].isInt32() && m[0].getInt32() == marker)
                                                                                            handled = true; });
-        server.push (message);
+        if (message.has_value())
+            server.push (*message);
         server.push (juce::OSCMessage (handledMarkerAddress, marker));
         return waitFor ([&]
                         { return handled; });

@@ -126,7 +126,7 @@ struct AudioSetupRig : MainComponentRig
         const auto key = makeDeviceKey (productId, mics.back()->deviceId());
         EXPECT_TRUE (runMessageLoopUntil ([this, key]
                                           { return session().getDeviceState (key).device != nullptr; }));
-        pumpMessages (300);
+        settleDeviceRequests();
         return key;
     }
 
@@ -635,7 +635,8 @@ TEST_F (AudioSetupNoEcho, EveryPageOnEachMicrophoneWithTheTimerRunningWritesNoth
         s.depthSparklePunch.advanced.set (true);
         s.depthSparklePunch.enabled.set (true);
     }
-    pumpMessages (300);
+    // What the changes sent, and any read they started, is done before the logs are cleared.
+    settleDeviceRequests();
     for (auto& mic : mics)
         mic->clearRequests();
 

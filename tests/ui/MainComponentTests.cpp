@@ -953,8 +953,8 @@ TEST_F (MainComponentRig, BuildingTheComponentWritesNothingToAnyDevice)
     const auto receiver = plugUnit (88, "RX-1");
     plugConsole (48, "CON-A");
     ASSERT_GE (session().findSlotIndex (receiver), 0);
-    // Let the devices' own start-up exchanges end.
-    testing_support::pumpMessages (1500);
+    // The devices' own start-up exchanges end before the counts are taken.
+    settleDeviceRequests();
 
     auto micWrites = [this]
     {
@@ -978,6 +978,7 @@ TEST_F (MainComponentRig, BuildingTheComponentWritesNothingToAnyDevice)
     const int consoleBefore = consoleHids[0]->messagesFromHost();
 
     makeComponent();
+    // A while for any write the component would start: none may come.
     testing_support::pumpMessages (1000);
 
     EXPECT_EQ (micWrites(), micBefore);

@@ -36,7 +36,8 @@ protected:
     }
 
     /** Plugs a microphone or interface whose inputs range over `range`; waits until its
-        device object is built and its inputs are open, and returns its key. */
+        device object is built, its inputs are open and its first reads are applied, and
+        returns its key. */
     UID plugInput (uint16_t productId, const juce::String& serial, CaptureVolume::Range range = {-12.0f, 36.0f, 1.0f},
                    std::function<void (emulators::UsbMicEmulator&)> prepare = {})
     {
@@ -52,7 +53,8 @@ protected:
         const auto key = makeDeviceKey (productId, mics.back()->deviceId());
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([this, key]
                                                            { return slotOf (key).device != nullptr && slotOf (key).audioInput.volumeAvailable.get(); }));
-        testing_support::pumpMessages (100);
+        // Its first reads are done and applied before the log is cleared for the test.
+        settleDeviceRequests();
         mics.back()->clearRequests();
         return key;
     }

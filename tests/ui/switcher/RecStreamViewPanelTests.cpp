@@ -15,10 +15,12 @@ struct RecStreamView : ZantorSceneBuilderFixture
 {
     RecStreamViewPanel& view() { return builder().getRecStreamView(); }
 
+    /** Clicks the way a user's click ends (the click arrives as a message) and waits until
+        it and what it posted before have run. */
     void click (juce::Button& b)
     {
         b.triggerClick();
-        testing_support::pumpMessages (50);
+        EXPECT_TRUE (testing_support::deliverPostedMessages());
     }
 
     void pushFlag (const char* address, int on)

@@ -29,8 +29,8 @@ struct SwitcherAudioFixture : SessionFixture
         rig = std::make_unique<switcher_testing::ZantorSessionRig> (*session);
         ASSERT_TRUE (rig->isReady());
         ASSERT_TRUE (rig->connect());
-        // Let the state requests' replies settle before tests mark the emulator's log.
-        testing_support::pumpMessages (50);
+        // The state requests' replies are handled before tests mark the emulator's log.
+        ASSERT_TRUE (rig->waitUntilSettled());
     }
 
     void TearDown() override
@@ -53,8 +53,9 @@ struct SwitcherAudioFixture : SessionFixture
         second = std::make_unique<switcher_testing::ZantorSessionRig> (*session, switcher_testing::ZantorSessionRig::secondSwitcher());
         EXPECT_TRUE (second->isReady());
         EXPECT_TRUE (second->connect());
-        // What the connection asked of it has arrived before a test marks its log.
-        EXPECT_TRUE (second->waitUntilDelivered());
+        // What the connection asked of it has arrived and been answered before a test
+        // marks its log.
+        EXPECT_TRUE (second->waitUntilSettled());
         return *second;
     }
 

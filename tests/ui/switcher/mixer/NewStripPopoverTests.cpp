@@ -35,9 +35,13 @@ struct PopoverFixture : SwitcherAudioFixture
     void TearDown() override
     {
         if (popups != nullptr)
+        {
             if (auto* box = popups->openBox())
                 box->dismiss();
-        testing_support::pumpMessages (50);
+            // The box is deleted in a call its dismissal posts; it points at the button.
+            EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
+                                                               { return popups->openBox() == nullptr; }));
+        }
         button.reset();
         testing_support::deliverPostedMessages();
         popups.reset();

@@ -79,6 +79,9 @@ struct ControlPanelTest : ZantorWindowFixture
     {
         ZantorWindowFixture::SetUp();
         ASSERT_TRUE (rig->connect());
+        // The state the connection asked for is in first, so that it cannot overwrite the
+        // names below.
+        ASSERT_TRUE (rig->waitUntilSettled());
         auto& m = model();
         m.scenes[2].name.set ("Intro");
         m.scenes[2].layers[0].index.set (0);
@@ -87,7 +90,7 @@ struct ControlPanelTest : ZantorWindowFixture
         m.mediaFiles[1].filePath.set ("clip.mp4");
         m.overlayFiles[3].name.set ("logo");
         m.overlayFiles[3].filePath.set ("logo.png");
-        testing_support::pumpMessages (50);
+        ASSERT_TRUE (rig->waitUntilSettled());
 
         host.setSize (400, 600);
         panel = std::make_unique<ControlPanel> (*session, key, scene, input, media, overlay, mode, moveMode, inspect, assignMedia, dialogues, clock);

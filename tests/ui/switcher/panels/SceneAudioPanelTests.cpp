@@ -32,6 +32,9 @@ struct SceneAudioPanelTest : ZantorWindowFixture
     {
         ZantorWindowFixture::SetUp();
         ASSERT_TRUE (rig->connect());
+        // The state the connection asked for is in first, so that it cannot overwrite the
+        // sources and masks below.
+        ASSERT_TRUE (rig->waitUntilSettled());
         auto& info = rig->model();
         for (auto [k, row] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{26, 2}})
         {
@@ -42,7 +45,8 @@ struct SceneAudioPanelTest : ZantorWindowFixture
         for (auto* masks : {&info.audioSettings.sceneAudioMasks, &info.audioSettings.mediaAudioMasks, &info.audioSettings.inputAudioMasks})
             for (auto& mask : *masks)
                 mask.set (0);
-        testing_support::pumpMessages (100);
+        // What those changes sent has arrived before a test marks the log.
+        ASSERT_TRUE (rig->waitUntilSettled());
         panel = std::make_unique<SceneAudioPanel> (*session);
         panel->setSize (232, 200);
         panel->device.set (rig->key);

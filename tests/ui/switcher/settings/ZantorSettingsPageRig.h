@@ -34,7 +34,8 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
     {
         ZantorWindowFixture::SetUp();
         ASSERT_TRUE (rig->connect());
-        testing_support::pumpMessages (100);
+        // The state requests' replies are handled before a page is built or a log marked.
+        ASSERT_TRUE (rig->waitUntilSettled());
     }
 
     void TearDown() override
@@ -59,7 +60,7 @@ struct ZantorSettingsPageFixture : ZantorWindowFixture
         second = std::make_unique<ZantorSessionRig> (*session, ZantorSessionRig::secondSwitcher());
         EXPECT_TRUE (second->isReady());
         EXPECT_TRUE (second->connect());
-        testing_support::pumpMessages (100);
+        EXPECT_TRUE (second->waitUntilSettled());
         return *second;
     }
 

@@ -116,9 +116,12 @@ struct ZantorShowPageTest : SessionFixture
                                                    { return testing_support::openAlertButton (text) != nullptr; },
                                                    2000))
             return false;
+        juce::Component::SafePointer<juce::AlertWindow> alert (testing_support::openAlert());
         testing_support::openAlertButton (text)->triggerClick();
-        testing_support::pumpMessages (50);
-        return true;
+        // The click ends the alert's modal state; its answer runs in a call posted then.
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return alert == nullptr || !alert->isCurrentlyModal (false); }) &&
+               testing_support::deliverPostedMessages();
     }
 
     juce::File inShowFolder (const juce::String& name) const { return store->local (client->getCurrentShowFolder() + name); }

@@ -44,7 +44,7 @@ struct DateTimePageTest : ZantorFramePageFixture<Page, false>
         const auto mark = settledMark (*rig);
         panel->active.set (true);
         rig->receivedSince (mark, 1);
-        testing_support::pumpMessages (100);
+        EXPECT_TRUE (rig->waitUntilAnswersHandled());
         return mark;
     }
 

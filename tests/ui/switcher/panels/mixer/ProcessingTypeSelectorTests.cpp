@@ -37,7 +37,8 @@ struct TypeSelectorFixture : ::testing::Test
         selector.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {5.0f, 5.0f}, juce::ModifierKeys::leftButtonModifier, 1.0f,
                                               0.0f, 0.0f, 0.0f, 0.0f, &selector, &selector, now, {5.0f, 5.0f}, now, 1, false));
         ASSERT_EQ (popups.menus.size(), before + 1);
-        testing_support::pumpMessages (30);
+        // The menu's answer was posted as it opened.
+        ASSERT_TRUE (testing_support::deliverPostedMessages());
     }
 
     /** True when any pixel of `area` of the image has the selector's text colour. */

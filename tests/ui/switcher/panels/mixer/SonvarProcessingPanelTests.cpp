@@ -14,7 +14,6 @@
 using mixer_testing::pressFor;
 using switcher_audio_testing::SwitcherAudioFixture;
 using testing_support::deliverPostedMessages;
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
 namespace sonvar_processing_panel_tests
@@ -92,10 +91,12 @@ struct ProcessingPanelFixture : SwitcherAudioFixture
         throw std::runtime_error ("no such tile");
     }
 
+    /** Clicks the way a user's click ends (the click arrives as a message) and waits until
+        it and what it posted before have run. */
     void clickAndPump (juce::Button& b)
     {
         b.triggerClick();
-        pumpMessages (30);
+        EXPECT_TRUE (deliverPostedMessages());
     }
 
     /** Opens the reset prompt with ADVANCED (the advanced view must show). */
@@ -579,7 +580,6 @@ TEST_F (ProcessingPanelFixture, ActivatingTwiceMoreLeavesOneBindingAndOneMessage
     const auto mark = this->mark();
     clickAndPump (panel->getActiveToggle());
     EXPECT_EQ (input (0).hpf.on.get(), !wasOn);
-    pumpMessages (50);
     EXPECT_EQ (sent (mark, 1, "/audioProcessing"), lines ({juce::String ("/audioProcessing/1/hpf/on i:") + (wasOn ? "0" : "1")}));
 
     // A report from the switcher shows once and is not sent back.
@@ -589,7 +589,7 @@ TEST_F (ProcessingPanelFixture, ActivatingTwiceMoreLeavesOneBindingAndOneMessage
     rig->push (report);
     ASSERT_TRUE (rig->waitFor ([&]
                                { return input (0).hpf.on.get() == wasOn; }));
-    pumpMessages (50);
-    EXPECT_EQ (panel->getActiveToggle().getToggleState(), wasOn);
+    EXPECT_TRUE (rig->waitFor ([&]
+                               { return panel->getActiveToggle().getToggleState() == wasOn; }));
     EXPECT_EQ (sent (reportMark, 0, "/audioProcessing"), "");
 }
