@@ -297,7 +297,8 @@ struct SwitcherUpdateRig : SwitcherManifestRig
                                     peerWaitMs);
     }
 
-    /** Lets the worker take a few more steps. */
+    /** Runs the loop a while with nothing awaited, letting the worker take a few more
+        steps: the check that nothing more happens (no second end, no end before its time). */
     void settle() { testing_support::pumpMessages (400); }
 
     void pushProgress (int percent, const juce::String& status)
