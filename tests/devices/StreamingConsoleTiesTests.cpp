@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::deliverPostedMessages;
 using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 using PresenterSoftware = TdSyncTypes::MiscSystem::PresenterSoftwareType;
@@ -45,8 +46,29 @@ struct StreamingConsoleTies : ::testing::Test
                                           { return device.synced.get(); }));
     }
 
-    /** Gives the deferred tree writes and the link time to deliver. */
+    /** Runs the loop a while with nothing awaited, so that a write that should not happen
+        would have gone out: the check that nothing passes. */
     void flush() { pumpMessages (60); }
+
+    /** Waits until the deferred tree writes have left for the console, the console has
+        taken every message, and what it sent back has reached the model. */
+    bool settle()
+    {
+        if (!deliverPostedMessages())
+            return false;
+
+        for (const auto& connection : client.getConnections())
+            if (!connection->waitUntilSent (10000))
+                return false;
+
+        // The console takes whole messages on the message loop.
+        if (!runMessageLoopUntil ([this]
+                                  { return (int)console.received.size() == hid.messagesFromHost(); },
+                                  10000))
+            return false;
+
+        return hid.waitUntilSent (10000) && deliverPostedMessages();
+    }
 
     /** Waits until the console's node holds the value. */
     bool consoleHas (const SyncNodePath& path, int index, const juce::Identifier& id, const juce::var& value)
@@ -111,7 +133,7 @@ TEST_F (StreamingConsoleTies, NothingPassesUntilTheConsoleIsReady)
 TEST_F (StreamingConsoleTies, AConsoleChangeSetsTheModelOnceAndIsNotSentBack)
 {
     connect();
-    flush();
+    ASSERT_TRUE (settle());
     std::vector<bool> values;
     sigslot::scoped_connection watch = device.presenterMode.changed.connect ([&] (bool v)
                                                                              { values.push_back (v); });
@@ -128,7 +150,7 @@ TEST_F (StreamingConsoleTies, AConsoleChangeSetsTheModelOnceAndIsNotSentBack)
 TEST_F (StreamingConsoleTies, ModelChangesAreWrittenBack)
 {
     connect();
-    flush();
+    ASSERT_TRUE (settle());
     const auto sent = changesSent();
 
     device.presenterMode = true;
@@ -223,7 +245,7 @@ TEST_F (StreamingConsoleTies, ReadinessCyclesKeepOneWriteBackAndRemakeTheBridges
 
     EXPECT_EQ (device.presenterMode.changed.num_slots(), 1u) << "a property never has more than one write-back";
 
-    flush();
+    ASSERT_TRUE (settle());
     const auto sent = changesSent();
     device.presenterMode = true;
     device.channels[0].tone.depth = 30;

@@ -20,9 +20,10 @@ TEST (ToneWorkerThreads, ABurstOfPunchChangesIsConvertedAtMostTwice)
     c.kind = 2;
     belvix.processing.compressor.set (c);
 
-    // Attaching reads the unit's amounts, which the worker converts too: let those land
-    // before counting the burst's conversions.
-    testing_support::pumpMessages (100);
+    // Attaching reads the unit's amounts before their handlers are connected, so the worker
+    // has nothing of its own to convert; deliver what the attach posted before counting the
+    // burst's conversions.
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
 
     // The record is linked to the processing block, so every stored value is announced
     // twice (the link's echo); count the distinct values the worker's conversions store.
@@ -43,8 +44,8 @@ TEST (ToneWorkerThreads, ABurstOfPunchChangesIsConvertedAtMostTwice)
 
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return belvix.processing.compressor.get().threshold == -30.0f; },
-                                                       3000));
-    testing_support::pumpMessages (20);
+                                                       10000));
+    testing_support::pumpMessages (20); // a third conversion, were there one, lands meanwhile
     EXPECT_LE (conversions, 2);
     EXPECT_FALSE (offThread);
     EXPECT_EQ (mic.toneAmount (2), 100);

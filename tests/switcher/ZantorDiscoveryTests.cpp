@@ -71,7 +71,7 @@ struct DiscoveryRig
         {
             devices.useTimeSlice();
             clock.advanceMs (100);
-            testing_support::pumpMessages (1);
+            EXPECT_TRUE (testing_support::deliverPostedMessages());
         }
     }
 

@@ -167,7 +167,10 @@ TEST (ZantorOscBadInput, ASwitcherThatStopsReadingHoldsOnlyOneSendAndTheModelKee
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return server.getClientCount() == 1; }));
     server.setFault (emulators::SwitcherOscServer::Fault::stall);
-    testing_support::pumpMessages (50);
+    const auto passes = server.getPassesBegun();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return server.getPassesBegun() > passes; }))
+        << "the server reads no more from the pass after the fault on";
 
     // Large names fill the socket's buffers; the first send that cannot get its frame out
     // within the send time-out ends the connection, so none after it waits.

@@ -148,7 +148,7 @@ TEST_F (ZantorSftp, TasksRunLastInFirstOutAndAFailureDropsOnlyTheRestOfItsOperat
     client->enabled.set (true);
     ASSERT_TRUE (cycleUntil ([&]
                              { return outcomes() == 4; }));
-    testing_support::pumpMessages (200);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
 
     juce::StringArray order;
     for (const auto& t : started)
@@ -453,9 +453,9 @@ TEST_F (ZantorSftp, AMissingPreviewWaitsForTheNextListingOnTheSameConnection)
     client->enabled.set (true);
     ASSERT_TRUE (cycleUntil ([&]
                              { return client->items.size() == 1; }));
-    testing_support::pumpMessages (200);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !store->getSessionProcesses().isEmpty(); }));
     const auto sessions = store->getSessionProcesses();
-    EXPECT_FALSE (sessions.isEmpty());
 
     // Passes without the preview replace no connection: sshd keeps the same session processes.
     for (int i = 0; i < 5; ++i)

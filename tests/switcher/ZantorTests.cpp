@@ -68,11 +68,21 @@ struct ZantorRig
                                               { return zantor->ZantorOscRemoteControl::connection.isConnected() || failures.size() > failed; });
     }
 
-    /** Moves the clock on and lets the answer timer look at it. */
+    /** Moves the clock on and runs the loop a while with nothing awaited: the check that
+        the answer timer reports nothing (yet). */
     void passMs (double ms)
     {
         clock.advanceMs (ms);
         testing_support::pumpMessages (40);
+    }
+
+    /** Moves the clock on and waits (bounded) until the answer timer has reported a failure. */
+    bool passMsUntilAFailure (double ms)
+    {
+        const auto before = failures.size();
+        clock.advanceMs (ms);
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return failures.size() > before; });
     }
 
     juce::StringArray addressesSince (size_t mark) const
@@ -136,7 +146,7 @@ TEST (ZantorConnection, SilenceTimesOutOnceAndALateAnswerStillMakesItReady)
     rig.requestConnect();
     rig.passMs (4999);
     EXPECT_TRUE (rig.failures.empty());
-    rig.passMs (1);
+    ASSERT_TRUE (rig.passMsUntilAFailure (1));
     EXPECT_EQ (rig.failures, (std::vector<juce::String>{"Operation timed out"}));
     EXPECT_FALSE (rig.zantor->connected.get());
     rig.passMs (20000);
@@ -159,10 +169,10 @@ TEST (ZantorConnection, TwoConnectsWithoutAnAnswerEachWaitTheirOwnTime)
     rig.requestConnect();
     rig.passMs (3000);
     EXPECT_TRUE (rig.failures.empty()) << "the second connect restarted the wait";
-    rig.passMs (2000);
+    ASSERT_TRUE (rig.passMsUntilAFailure (2000));
     EXPECT_EQ (rig.failures.size(), 1u);
     rig.requestConnect();
-    rig.passMs (5000);
+    ASSERT_TRUE (rig.passMsUntilAFailure (5000));
     EXPECT_EQ (rig.failures.size(), 2u) << "a new connect can time out again";
 }
 
@@ -179,7 +189,7 @@ TEST (ZantorConnection, AReconnectWhileConnectedWaitsForItsOwnAnswer)
                                                        { return rig.server.getReceived().size() >= mark + 4; }));
     EXPECT_EQ (rig.addressesSince (mark).joinIntoString (","), "/device/refresh,/device/timeGet,/show,/pipLayouts");
     EXPECT_TRUE (rig.zantor->connected.get()) << "still connected while waiting";
-    rig.passMs (5000);
+    ASSERT_TRUE (rig.passMsUntilAFailure (5000));
     EXPECT_EQ (rig.failures, (std::vector<juce::String>{"Operation timed out"}));
     EXPECT_FALSE (rig.zantor->connected.get());
 
@@ -243,20 +253,31 @@ TEST (ZantorConnection, BadAnswersLeaveItNotReadyWithAFailureReported)
     {
         const char* what;
         SwitcherOscServer::Fault fault;
+        bool reportedBeforeTheTimeOut; // the close is; frames that are no answer only time out
     };
     const Case cases[] = {
-        {"frames that hold no OSC packet", SwitcherOscServer::Fault::malformed},
-        {"a close in the middle of the answer", SwitcherOscServer::Fault::closeOnMessage},
+        {"frames that hold no OSC packet", SwitcherOscServer::Fault::malformed, false},
+        {"a close in the middle of the answer", SwitcherOscServer::Fault::closeOnMessage, true},
     };
     for (const auto& c : cases)
     {
         ZantorRig rig;
         rig.server.setFault (c.fault);
         rig.requestConnect();
-        testing_support::runMessageLoopUntil ([&]
-                                              { return !rig.failures.empty(); },
-                                              1000);
-        rig.passMs (5000);
+        if (c.reportedBeforeTheTimeOut)
+        {
+            ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                               { return !rig.failures.empty(); }))
+                << c.what;
+            rig.passMs (5000);
+        }
+        else
+        {
+            ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                               { return rig.server.getReceived().size() >= 4; }))
+                << c.what << ": the requests reached the switcher, which answers each";
+            ASSERT_TRUE (rig.passMsUntilAFailure (5000)) << c.what;
+        }
         EXPECT_EQ (rig.failures.size(), 1u) << c.what;
         EXPECT_EQ (rig.ready, 0) << c.what;
         EXPECT_FALSE (rig.zantor->connected.get()) << c.what;
@@ -269,7 +290,7 @@ TEST (ZantorConnection, BadAnswersLeaveItNotReadyWithAFailureReported)
     juce::OSCMessage notText ("/pipLayouts");
     notText.addInt32 (1);
     rig.zantor->handleMessage (notText);
-    rig.passMs (5000);
+    ASSERT_TRUE (rig.passMsUntilAFailure (5000));
     EXPECT_EQ (rig.ready, 0);
     EXPECT_EQ (rig.failures, (std::vector<juce::String>{"Operation timed out"}));
 }

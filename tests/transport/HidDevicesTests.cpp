@@ -704,8 +704,20 @@ struct IdleRegistry : ::testing::Test
         return devices;
     }
 
-    /** Runs the message loop for longer than a scan period. */
-    static void waitPastAScan() { testing_support::pumpMessages (HidDevices::scanIntervalMs * 2); }
+    /** Runs the message loop until a timer of the scan period has fired twice on it, so a
+        registry that polled would have scanned by then, however slow the machine. */
+    static bool waitPastTwoScanPeriods()
+    {
+        struct Ticks : juce::Timer
+        {
+            int fired = 0;
+            void timerCallback() override { ++fired; }
+        } ticks;
+        ticks.startTimer (HidDevices::scanIntervalMs);
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return ticks.fired >= 2; },
+                                                     10000);
+    }
 
     void TearDown() override { SupportedModels::reset(); }
 };
@@ -719,7 +731,7 @@ TEST_F (IdleRegistry, ListsNothingAgainUntilThePlatformAnnouncesAChange)
     EXPECT_FALSE (devices->isTimerRunning());
     EXPECT_EQ (backend.enumerations(), 1);
 
-    waitPastAScan();
+    ASSERT_TRUE (waitPastTwoScanPeriods());
     EXPECT_EQ (backend.enumerations(), 1) << "an idle registry does not poll";
 
     devices.reset();

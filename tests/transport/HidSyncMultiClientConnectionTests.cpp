@@ -178,11 +178,12 @@ TEST (HidSyncConnection, AMessageCompletedWhileNotActiveIsJoinedAndDropped)
 
     const juce::MemoryBlock bigChange (600, true);
     console->send (bigChange.getData(), bigChange.getSize()); // three reports
-    ASSERT_TRUE (hidConsole.waitUntilSent (2000));
+    // Sent means the reader has queued every report and waits for the next one; the
+    // queue then empties on the message thread only once each report is joined (a message
+    // joined and dropped leaves no other trace to wait for).
+    ASSERT_TRUE (hidConsole.waitUntilSent (10000));
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return connection.receivedReports.size() == 0; }));
-    // A message joined and dropped leaves no trace to wait for: give the reader its turn.
-    pumpMessages (20);
 
     // The dropped message was joined whole, so the next one starts on its own header.
     std::vector<juce::MemoryBlock> delivered;

@@ -297,7 +297,8 @@ struct SwitcherUpdateRig : SwitcherManifestRig
                                     peerWaitMs);
     }
 
-    /** Lets the worker take a few more steps. */
+    /** Runs the loop a while with nothing awaited, letting the worker take a few more
+        steps: the check that nothing more happens (no second end, no end before its time). */
     void settle() { testing_support::pumpMessages (400); }
 
     void pushProgress (int percent, const juce::String& status)
@@ -535,8 +536,8 @@ const std::vector<FailureCase> failureCases{
          ASSERT_TRUE (runMessageLoopUntil ([&r]
                                            { return r.updater->progress.get() == 1.0f; }));
          r.loseSwitcher();
-         // The loss is posted: let it arrive before the clock moves, so the wait counts from it.
-         r.settle();
+         // Whatever the loss posted arrives before the clock moves, so the wait counts from it.
+         ASSERT_TRUE (testing_support::deliverPostedMessages());
          r.clock.advanceMs (5 * 60 * 1000.0 - 1000);
          r.settle();
          ASSERT_TRUE (r.ended.empty()) << "waiting for discovery";

@@ -237,6 +237,7 @@ void SwitcherOscServer::run()
 {
     while (!stopping)
     {
+        ++passesBegun;
         std::vector<pollfd> fds{{listener, POLLIN, 0}};
         {
             std::lock_guard<std::mutex> guard (lock);

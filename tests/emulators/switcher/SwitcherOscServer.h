@@ -67,6 +67,9 @@ public:
     void dropClients();
     /** Returns how many connections were accepted so far. */
     int getAcceptedCount() const { return accepted; }
+    /** Returns how many passes the serving loop has begun; a fault set before a pass began
+        is in force from that pass on. */
+    int getPassesBegun() const { return passesBegun; }
 
     /** Sends the message to every client. */
     void push (const juce::OSCMessage& message);
@@ -102,6 +105,7 @@ private:
     std::atomic<int> keepAlives{0};
     std::atomic<int> deliveryMarkers{0};
     std::atomic<int> accepted{0};
+    std::atomic<int> passesBegun{0};
     std::atomic<bool> stopping{false};
     mutable std::mutex lock;
     std::vector<Client> clients;

@@ -135,11 +135,35 @@ struct PreviewLifecycle : SessionFixture
                                     timeoutMs);
     }
 
+    /** True once `count` runs have ended and no run is under way or waiting to start. */
+    bool endedRuns (int count) { return stream().runsEnded >= count && !stream().isThreadRunning() && !preview->isStartPending(); }
+
     bool waitForRunsEnded (int count, int timeoutMs = 5000)
     {
         return runMessageLoopUntil ([&]
-                                    { return stream().runsEnded >= count && !stream().isThreadRunning() && !preview->isStartPending(); },
+                                    { return endedRuns (count); },
                                     timeoutMs);
+    }
+
+    /** Moves the clock past the three seconds without a packet, counted from the stream's
+        last packet, and waits (bounded) for the run to end. A packet still on its way when
+        the server froze may arrive after the move and count as the last one: then the clock
+        is moved past the limit again, from it. */
+    bool stallPastTheLimit (int runs)
+    {
+        for (int moves = 0; moves < 20; ++moves)
+        {
+            clock.advanceMs (3001);
+            const auto movedTo = (int64_t)clock.monotonicMs();
+            const bool over = runMessageLoopUntil ([&]
+                                                   { return endedRuns (runs) || stream().lastPacketMs.load() >= movedTo; },
+                                                   10000);
+            if (!over)
+                return false;
+            if (endedRuns (runs))
+                return true;
+        }
+        return false;
     }
 
     static inline juce::String missing;
@@ -238,9 +262,7 @@ TEST_F (PreviewLifecycle, StalledStreamEndsByTheThreeSecondRuleAndWaitsForTheNex
     ASSERT_TRUE (waitForPicture());
 
     server.freeze (true);
-    pumpMessages (300); // packets already on their way
-    clock.advanceMs (3001);
-    ASSERT_TRUE (waitForRunsEnded (1, 3000));
+    ASSERT_TRUE (stallPastTheLimit (1));
     EXPECT_FALSE (stream().connected);
 
     server.freeze (false);
@@ -254,9 +276,7 @@ TEST_F (PreviewLifecycle, StalledStreamEndsByTheThreeSecondRuleAndWaitsForTheNex
 
     // Activation is the other way to start again.
     server.freeze (true);
-    pumpMessages (300);
-    clock.advanceMs (3001);
-    ASSERT_TRUE (waitForRunsEnded (2, 3000));
+    ASSERT_TRUE (stallPastTheLimit (2));
     server.freeze (false);
     preview->active = false;
     preview->active = true;
