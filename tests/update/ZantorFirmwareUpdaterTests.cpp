@@ -536,8 +536,8 @@ const std::vector<FailureCase> failureCases{
          ASSERT_TRUE (runMessageLoopUntil ([&r]
                                            { return r.updater->progress.get() == 1.0f; }));
          r.loseSwitcher();
-         // Whatever the loss posted arrives before the clock moves, so the wait counts from it.
-         ASSERT_TRUE (testing_support::deliverPostedMessages());
+         // The loss is posted: let it arrive before the clock moves, so the wait counts from it.
+         r.settle();
          r.clock.advanceMs (5 * 60 * 1000.0 - 1000);
          r.settle();
          ASSERT_TRUE (r.ended.empty()) << "waiting for discovery";
