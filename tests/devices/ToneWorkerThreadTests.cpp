@@ -45,7 +45,8 @@ TEST (ToneWorkerThreads, ABurstOfPunchChangesIsConvertedAtMostTwice)
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return belvix.processing.compressor.get().threshold == -30.0f; },
                                                        10000));
-    testing_support::pumpMessages (20); // a third conversion, were there one, lands meanwhile
+    // A third conversion, were the worker to have posted one, lands with what is posted so far.
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_LE (conversions, 2);
     EXPECT_FALSE (offThread);
     EXPECT_EQ (mic.toneAmount (2), 100);
