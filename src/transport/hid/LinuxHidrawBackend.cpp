@@ -177,7 +177,8 @@ HidIoResult LinuxHidrawConnection::writeReport (const uint8_t* report, size_t le
         // hidraw takes byte 0 as the report id (0 for unnumbered reports) and strips it itself.
         // send() keeps a socket whose peer is gone from raising SIGPIPE.
         auto n = ::send (fd, report, length, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == ENOTSOCK)
+        const bool socket = !(n < 0 && errno == ENOTSOCK);
+        if (!socket)
             n = ::write (fd, report, length);
 
         if (n == (ssize_t)length)
@@ -186,8 +187,10 @@ HidIoResult LinuxHidrawConnection::writeReport (const uint8_t* report, size_t le
             return HidIoResult::failed;
         if (errno == EINTR)
             continue;
-        if (errno == ENODEV || errno == EPIPE)
-            return HidIoResult::gone; // unplugged (a socket's peer closed, for the test pairs)
+        // A node says unplugged with ENODEV; its EPIPE is a stalled endpoint of a unit still
+        // there. A socket's EPIPE is its peer gone (the test pairs stand in for a unit).
+        if (errno == ENODEV || (socket && errno == EPIPE))
+            return HidIoResult::gone;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return HidIoResult::failed;
 
