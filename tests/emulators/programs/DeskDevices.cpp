@@ -3,6 +3,7 @@
 #include "devices/WirelessDevice.h"
 #include "devices/WirelessRxDevice.h"
 #include "devices/WirelessTxThruDevice.h"
+#include "devices/wireless/WirelessGainMode.h"
 #include "devices/wireless/WirelessNestra.h"
 #include "emulators/ConsoleShapedState.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
@@ -220,6 +221,8 @@ Plug receiver (uint16_t productId, uint16_t txType, const char* serial)
         rx->setParameter (WirelessTxThruDevice::statusParameterBase + 1, transmitterStatus (txType, 8));
         rx->setParameter (15, {'T', 'X', '1', 0});
         rx->setParameter (WirelessRxDevice::outputModeParameter, {0});
+        // A receiver always has an output gain mode; with none stored its tile would be blank.
+        rx->setParameter (WirelessGainMode::parameterId, {WirelessDevice::outputGainManual, 0});
         d->units.push_back (std::move (rx));
         return d;
     };
