@@ -1,5 +1,7 @@
 #include "core/SettingsFile.h"
 
+#include <pthread.h>
+
 namespace
 {
 const juce::Identifier fileTag ("PROPERTIES");
@@ -48,6 +50,7 @@ SettingsFile::SettingsFile (const juce::File& settingsFile, int delayMs, FileWri
 SettingsFile::~SettingsFile()
 {
     stopTimer();
+    *alive = false;
     saveIfNeeded();
 }
 
@@ -86,7 +89,50 @@ void SettingsFile::propertyChanged()
 
 void SettingsFile::timerCallback()
 {
-    runDelayedSave();
+    stopTimer();
+    startBackgroundWrite();
+}
+
+void SettingsFile::startBackgroundWrite()
+{
+    if (!needsWriting)
+        return;
+    if (backgroundWrite.joinable())
+    {
+        // One write at a time, in order: the one running posts its end, which starts the
+        // next if changes came meanwhile.
+        return;
+    }
+
+    auto text = documentText();
+    needsWriting = false;
+    backgroundWrite = std::thread ([this, text = std::move (text), token = alive]
+                                   {
+                                       pthread_setname_np (pthread_self(), "settings save");
+                                       backgroundWriteSucceeded = writer.writeTextAtomically (file, text, FileAccess::ownerOnly);
+                                       juce::MessageManager::callAsync ([this, token]
+                                                                        {
+                                                                            if (*token)
+                                                                                backgroundWriteEnded();
+                                                                        }); });
+}
+
+void SettingsFile::backgroundWriteEnded()
+{
+    if (!backgroundWrite.joinable())
+        return; // a synchronous save took it already
+    finishBackgroundWrite();
+    if (needsWriting && saveDelayMs > 0)
+        startTimer (saveDelayMs);
+}
+
+void SettingsFile::finishBackgroundWrite()
+{
+    if (!backgroundWrite.joinable())
+        return;
+    backgroundWrite.join();
+    if (!backgroundWriteSucceeded)
+        needsWriting = true;
 }
 
 void SettingsFile::runDelayedSave()
@@ -97,10 +143,11 @@ void SettingsFile::runDelayedSave()
 
 bool SettingsFile::saveIfNeeded()
 {
+    finishBackgroundWrite();
     return needsWriting ? save() : true;
 }
 
-bool SettingsFile::save()
+juce::String SettingsFile::documentText()
 {
     juce::XmlElement doc (fileTag);
     {
@@ -114,9 +161,19 @@ bool SettingsFile::save()
         }
     }
 
+    return doc.toString();
+}
+
+bool SettingsFile::save()
+{
+    finishBackgroundWrite();
+
     // The settings hold secrets (the preview password): the user's alone.
-    if (!writer.writeTextAtomically (file, doc.toString(), FileAccess::ownerOnly))
+    if (!writer.writeTextAtomically (file, documentText(), FileAccess::ownerOnly))
+    {
+        needsWriting = true;
         return false;
+    }
 
     needsWriting = false;
     return true;
