@@ -4,6 +4,7 @@
 // plugged in, the test audio device type, settings in a folder of their own and a manual
 // clock for the selection watchdog.
 
+#include "ui/shell/CorvaneDevice.h"
 #include "ui/shell/DeviceComponent.h"
 #include "ui/shell/DeviceListPanel.h"
 #include "ui/shell/MainComponent.h"
@@ -65,6 +66,22 @@ inline bool clickSidebarTile (MainComponent& main, BaseSessionInfo::UID key)
     testing_support::pressAndRelease (*tile);
     testing_support::deliverPostedMessages();
     return true;
+}
+
+/** Presses the settings button of the selected transmitter's tile, which opens its settings
+    page; false when the tile shows no settings button. */
+inline bool clickTileSettingsButton (MainComponent& main, BaseSessionInfo::UID key)
+{
+    for (auto* t : main.getSidebar().getDeviceList().getTiles())
+        if (auto* tile = dynamic_cast<CorvaneDevice*> (t); tile != nullptr && tile->key == key)
+        {
+            if (!tile->getSettingsButton().isVisible())
+                return false;
+            testing_support::pressAndRelease (tile->getSettingsButton());
+            testing_support::deliverPostedMessages();
+            return true;
+        }
+    return false;
 }
 
 /** Returns true when a component and every parent below `top` are visible (`top` itself

@@ -30,17 +30,24 @@ TEST_F (WirelessPageRig, SelectingAPellan2UnitShowsItsPage)
         UID selected;
         bool shown;
         int height;
+        bool recordingsFirst; // shows its recordings until its tile's settings button is used
     };
     const Case cases[] = {
-        {"receiver", rx, true, Pellan2Settings::receiverHeight},
-        {"transmitter", tx, true, Pellan2Settings::transmitterHeight},
-        {"microphone", mic, false, 0},
-        {"nothing", emptySessionKey, false, 0},
+        {"receiver", rx, true, Pellan2Settings::receiverHeight, false},
+        {"transmitter", tx, true, Pellan2Settings::transmitterHeight, true},
+        {"microphone", mic, false, 0, false},
+        {"nothing", emptySessionKey, false, 0, false},
     };
     for (const auto& c : cases)
     {
         engine->selectedDevice.set (c.selected);
         testing_support::deliverPostedMessages();
+        if (c.recordingsFirst)
+        {
+            EXPECT_FALSE (settingsPage.isVisible()) << c.name;
+            EXPECT_TRUE (main.getRightPanel().getRecordingsPanel().isVisible()) << c.name;
+            ASSERT_TRUE (clickTileSettingsButton (main, c.selected)) << c.name;
+        }
         EXPECT_EQ (pellan2.isVisible(), c.shown) << c.name;
         EXPECT_EQ (pellan2.deviceKey.get(), c.shown ? c.selected : emptySessionKey) << c.name;
         if (c.shown)
@@ -146,18 +153,26 @@ TEST_F (WirelessPageRig, TheVarnelFamilyAndLumeoPagesOpenFromTheSidebar)
         UID key;
         bool varnelShown, lumeoShown, rowsShown;
         const char* badge;
+        bool recordingsFirst; // shows its recordings until its tile's settings button is used
     } cases[] = {
-        {"Varnel receiver", varnelRx, true, false, true, "RX"},
-        {"Varnel transmitter", varnelTx, true, false, false, "TX"},
-        {"Pellan3 transmitter", pellan3Tx, true, false, false, "TX"},
-        {"Pellan3 receiver", pellan3Rx, true, false, true, "RX"},
-        {"Dolvar", dolvar, true, false, false, "TX"},
-        {"Lumeo receiver", lumeoRx, false, true, true, ""},
+        {"Varnel receiver", varnelRx, true, false, true, "RX", false},
+        {"Varnel transmitter", varnelTx, true, false, false, "TX", true},
+        {"Pellan3 transmitter", pellan3Tx, true, false, false, "TX", true},
+        {"Pellan3 receiver", pellan3Rx, true, false, true, "RX", false},
+        {"Dolvar", dolvar, true, false, false, "TX", true},
+        {"Lumeo receiver", lumeoRx, false, true, true, "", false},
     };
     for (const auto& c : cases)
     {
         ASSERT_TRUE (clickSidebarTile (main, c.key)) << c.name;
         EXPECT_EQ (engine->selectedDevice.get(), c.key) << c.name;
+        if (c.recordingsFirst)
+        {
+            EXPECT_FALSE (settingsPage.isVisible()) << c.name;
+            EXPECT_TRUE (main.getRightPanel().getRecordingsPanel().isVisible()) << c.name;
+            ASSERT_TRUE (clickTileSettingsButton (main, c.key)) << c.name;
+            EXPECT_TRUE (settingsPage.isVisible()) << c.name;
+        }
         EXPECT_EQ (varnel.isVisible(), c.varnelShown) << c.name;
         EXPECT_EQ (varnel.deviceKey.get(), c.varnelShown ? c.key : emptySessionKey) << c.name;
         EXPECT_EQ (lumeo.isVisible(), c.lumeoShown) << c.name;
@@ -170,4 +185,13 @@ TEST_F (WirelessPageRig, TheVarnelFamilyAndLumeoPagesOpenFromTheSidebar)
             EXPECT_EQ (varnel.getWidth(), settingsPage.getContent().getWidth()) << c.name;
         }
     }
+
+    // The transmitter's settings button closes its settings page again, over its recordings.
+    ASSERT_TRUE (clickSidebarTile (main, varnelTx));
+    ASSERT_TRUE (clickTileSettingsButton (main, varnelTx));
+    ASSERT_TRUE (settingsPage.isVisible());
+    ASSERT_TRUE (clickTileSettingsButton (main, varnelTx));
+    EXPECT_FALSE (settingsPage.isVisible());
+    EXPECT_TRUE (main.getRightPanel().getRecordingsPanel().isVisible());
+    EXPECT_EQ (engine->selectedDevice.get(), varnelTx);
 }

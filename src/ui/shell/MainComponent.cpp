@@ -281,7 +281,9 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     recordingsDevice.set (engine.selectedDevice.get());
     connections.emplace_back (engine.selectedDevice.changed.connect ([this] (UID key)
                                                                      { recordingsDevice.set (key); }));
-    rightPanel = std::make_unique<RightPanel> (session, engine.selectedDevice, recordingsDevice, engine.halvexUIMode, settings,
+    // The settings container shows the page device: a transmitter or a storage volume selected
+    // shows its recordings, and its settings only once its tile's settings button asks.
+    rightPanel = std::make_unique<RightPanel> (session, engine.pageDevice, recordingsDevice, engine.halvexUIMode, settings,
                                                pendingDevice, engine.getHidDevices(), engine.getFirmwareData(), showFirmwareUpdate,
                                                audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter(),
                                                engine.getFilePlayer(), engine.getContents(), engine.getFormatManager(),
