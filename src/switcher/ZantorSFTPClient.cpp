@@ -21,6 +21,15 @@ constexpr int conversionBlock = 32768;
 constexpr double conversionRate = 48000.0;
 constexpr unsigned long renameFlags = LIBSSH2_SFTP_RENAME_OVERWRITE | LIBSSH2_SFTP_RENAME_ATOMIC | LIBSSH2_SFTP_RENAME_NATIVE;
 
+/** Gives a transfer buffer its size the first time a transfer needs it: a client whose
+    switcher never transfers anything (every one made with no switcher present) holds none. */
+std::vector<char>& sized (std::vector<char>& buffer, int size)
+{
+    if (buffer.size() != (size_t)size)
+        buffer.resize ((size_t)size);
+    return buffer;
+}
+
 int pathLength (const std::string& s)
 {
     return (int)s.size();
@@ -88,8 +97,6 @@ ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
     : juce::Thread ("ZantorSFTP")
     , settings (std::move (s))
     , clock (c)
-    , transferBuffer ((size_t)transferBufferSize)
-    , thumbnailBuffer ((size_t)thumbnailBufferSize)
     , self (std::make_shared<ZantorSFTPClient*> (this))
 {
     formatManager.registerFormat (new juce::WavAudioFormat(), true);
@@ -732,7 +739,8 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
                 result = TryResult::interrupted;
                 break;
             }
-            const auto n = libssh2_sftp_read (remote.get(), transferBuffer.data(), transferBuffer.size());
+            auto& buffer = sized (transferBuffer, transferBufferSize);
+            const auto n = libssh2_sftp_read (remote.get(), buffer.data(), buffer.size());
             if (n == LIBSSH2_ERROR_EAGAIN)
             {
                 if (c.stalled)
@@ -750,7 +758,7 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
             }
             if (n == 0)
                 break;
-            if (!sink->write (transferBuffer.data(), (size_t)n))
+            if (!sink->write (buffer.data(), (size_t)n))
             {
                 result = TryResult::failed;
                 break;
@@ -811,13 +819,14 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::uploadTask (Task& task, const std:
                 result = TryResult::interrupted;
                 break;
             }
-            const auto got = source->read (transferBuffer.data(), (int)transferBuffer.size());
+            auto& buffer = sized (transferBuffer, transferBufferSize);
+            const auto got = source->read (buffer.data(), (int)buffer.size());
             if (got <= 0)
                 break;
             ssize_t offset = 0;
             while (offset < got)
             {
-                const auto n = libssh2_sftp_write (remote.get(), transferBuffer.data() + offset, (size_t)(got - offset));
+                const auto n = libssh2_sftp_write (remote.get(), buffer.data() + offset, (size_t)(got - offset));
                 if (n == LIBSSH2_ERROR_EAGAIN && !c.stalled)
                 {
                     c.waitSocket();
@@ -997,16 +1006,17 @@ int ZantorSFTPClient::fetchThumbnails()
     {
         if (job->handle == nullptr)
             continue;
-        auto n = libssh2_sftp_read (job->handle->get(), thumbnailBuffer.data(), thumbnailBuffer.size());
+        auto& buffer = sized (thumbnailBuffer, thumbnailBufferSize);
+        auto n = libssh2_sftp_read (job->handle->get(), buffer.data(), buffer.size());
         while (n == LIBSSH2_ERROR_EAGAIN)
         {
             if (thumbnailConnection->stalled)
                 return 0;
             thumbnailConnection->waitSocket();
-            n = libssh2_sftp_read (job->handle->get(), thumbnailBuffer.data(), thumbnailBuffer.size());
+            n = libssh2_sftp_read (job->handle->get(), buffer.data(), buffer.size());
         }
         if (n > 0 && job->sink != nullptr)
-            job->sink->write (thumbnailBuffer.data(), (size_t)n);
+            job->sink->write (buffer.data(), (size_t)n);
         else
             loadThumbnail (*job);
     }

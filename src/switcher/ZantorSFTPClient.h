@@ -224,6 +224,7 @@ private:
     std::unique_ptr<Ssh2ScopedConnection> taskConnection;
     std::unique_ptr<Ssh2ScopedConnection> thumbnailConnection;
     std::vector<std::unique_ptr<ThumbnailJob>> thumbnailJobs;
+    /** The worker's buffers, sized at their first transfer. */
     std::vector<char> transferBuffer;
     std::vector<char> thumbnailBuffer;
     double lastCycleMs = 0;

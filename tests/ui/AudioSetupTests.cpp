@@ -209,6 +209,26 @@ TEST_F (AudioSetupLayout, OpeningCentresThePanelAndPlacesGainViewsAndRotaries)
     EXPECT_EQ (gate.getRotaries()[5]->getBounds(), cells[4]);
 }
 
+TEST_F (AudioSetupLayout, ThePanelIsMadeWhenTheOverlayFirstOpensAndKeptAfterItCloses)
+{
+    const auto belvix = plug (74, "BLV-1");
+    overlay = std::make_unique<AudioSetupOverlay> (session(), key);
+    overlay->setBounds (0, 0, 1200, 648);
+    EXPECT_EQ (overlay->getNumChildComponents(), 0);
+
+    auto& c = openOn (belvix);
+    ASSERT_EQ (overlay->getNumChildComponents(), 1);
+    EXPECT_EQ (overlay->getChildComponent (0), &c);
+    EXPECT_EQ (c.getBounds(), overlay->getPanelBounds());
+    // Made just before the opening, it heard it: it shows the device it was opened on.
+    EXPECT_EQ (c.getModelName(), "Belvix USB");
+    EXPECT_TRUE (c.getMainPanel().isVisible());
+
+    overlay->open.set (false);
+    EXPECT_EQ (&openOn (belvix), &c);
+    EXPECT_EQ (overlay->getNumChildComponents(), 1);
+}
+
 TEST_F (AudioSetupLayout, ArrowsStepThroughTheFourPagesInARing)
 {
     const auto belvix = plug (74, "BLV-1");

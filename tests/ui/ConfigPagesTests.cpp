@@ -313,4 +313,48 @@ TEST_F (ConfigPagesRig, ShowingEveryPageAndAFullStateAgainWriteNothing)
         for (const int b : {0, 1, 7, 16, 12, 9})
             configButton.set (b); });
 }
+// ---- building ------------------------------------------------------------------------------------
+
+TEST_F (ConfigPagesRig, AFixedPageIsBuiltTheFirstTimeItShowsInTheShownPanelAndThenKept)
+{
+    startConsole (halvexId, [] (juce::ValueTree& state)
+                  { addMasterChannelNode (state); });
+    selectedDevice.set (consoleKey);
+    auto& r = *records;
+    panel = std::make_unique<DeviceConfigPanel> (configTab, configButton, r.gui, consoleTree(), r.network, r.output, r.masterChannel,
+                                                 r.miscSystem, interfaceEnabled, selectedDevice, *hid, reconnectSelection, mixType,
+                                                 showResetTreeDevice);
+    panel->setSize (panelWidth, panelHeight);
+    show (*panel);
+
+    // Hidden, the panel holds no fixed page, whichever entry is chosen.
+    for (const auto b : {B::brightness, B::monitor, B::routing})
+    {
+        configButton.set ((int)b);
+        for (const auto type : {B::monitor, B::routing, B::listen, B::multitrack, B::processing, B::brightness, B::metering,
+                                B::haptics, B::recButton, B::midi, B::information})
+            EXPECT_EQ (panel->getPage (type), nullptr) << (int)type;
+    }
+
+    configButton.set ((int)B::brightness);
+    panel->panelShown.set (true);
+    auto* brightness = panel->getPage (B::brightness);
+    ASSERT_NE (brightness, nullptr);
+    EXPECT_TRUE (brightness->isVisible());
+    EXPECT_FALSE (brightness->getBounds().isEmpty());
+    // Under the master processors window and the confirmation, which cover every page.
+    EXPECT_LT (panel->getIndexOfChildComponent (brightness), panel->getIndexOfChildComponent (&panel->getMasterProcPopup()));
+    EXPECT_LT (panel->getIndexOfChildComponent (brightness), panel->getIndexOfChildComponent (&panel->getApplyDialog()));
+    EXPECT_EQ (panel->getPage (B::monitor), nullptr);
+
+    auto& monitor = pageOf<MonitorConfig> (B::monitor);
+    EXPECT_FALSE (brightness->isVisible());
+    EXPECT_EQ (monitor.getBounds(), brightness->getBounds());
+
+    configButton.set ((int)B::brightness);
+    EXPECT_EQ (panel->getPage (B::brightness), brightness);
+    EXPECT_TRUE (brightness->isVisible());
+    EXPECT_FALSE (monitor.isVisible());
+}
+
 } // namespace config_pages_tests

@@ -71,3 +71,32 @@ TEST_F (MainComponentRig, TheSourceSetupClosesTheColourSelectorAndFollowsTheCons
                                       { return channelPage.getColourButton().getSwatchColour() == green; }));
     EXPECT_GT (channelPage.getRecolourCount(), recolours);
 }
+
+TEST_F (MainComponentRig, AModelsSourceSetupIsBuiltWhenAConsoleOfThatModelIsFirstSelectedAndThenKept)
+{
+    startEngine();
+    auto& c = makeComponent();
+    c.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+    auto* host = dynamic_cast<SourceSetupHost*> (c.getChannelConfigPopup().getSourceSetup());
+    ASSERT_NE (host, nullptr);
+    // No console: no model's page exists.
+    for (const auto deviceClass : {DeviceClass::halvex, DeviceClass::brisko, DeviceClass::quelby})
+        EXPECT_EQ (host->findPage (deviceClass), nullptr) << deviceClass;
+    EXPECT_EQ (host->getShownPage(), nullptr);
+
+    const auto key = plugConsole (48, "CON-LATE");
+    engine->selectedDevice.set (key);
+    auto* page = host->findPage (DeviceClass::halvex);
+    ASSERT_NE (dynamic_cast<SourceSetupHalvex*> (page), nullptr);
+    EXPECT_EQ (host->getShownPage(), page);
+    EXPECT_EQ (page->getBounds(), host->getLocalBounds());
+    EXPECT_EQ (host->findPage (DeviceClass::brisko), nullptr);
+    EXPECT_EQ (host->findPage (DeviceClass::quelby), nullptr);
+
+    // Another kind of device and back: the same page shows again.
+    engine->selectedDevice.set (MainComponent::noDeviceKey);
+    EXPECT_EQ (host->getShownPage(), nullptr);
+    EXPECT_EQ (host->findPage (DeviceClass::halvex), page);
+    engine->selectedDevice.set (key);
+    EXPECT_EQ (host->getShownPage(), page);
+}

@@ -126,9 +126,9 @@ AudioExporter::Job::~Job() = default;
 AudioExporter::AudioExporter (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats)
     : thread (timeSliceThread)
     , formatManager (formats)
-    , workBuffer (2, blockSamples)
-    , interleaved ((size_t)blockSamples * 2, 0.0f)
 {
+    // The working buffers (a megabyte) are sized by the first export, not here: most runs
+    // never export.
 }
 
 AudioExporter::~AudioExporter()

@@ -433,12 +433,18 @@ void AudioSetupComponent::resized()
 }
 
 //==============================================================================
-AudioSetupOverlay::AudioSetupOverlay (Session& session, Property_Base<BaseSessionInfo::UID>& key)
-    : component (std::make_unique<AudioSetupComponent> (session, open, key))
+AudioSetupOverlay::AudioSetupOverlay (Session& s, Property_Base<BaseSessionInfo::UID>& key)
+    : session (s)
+    , deviceKey (key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    addAndMakeVisible (*component);
     setVisible (open.get());
+    // The panel (its processing pages and knob faces, most of a megabyte) is built just
+    // before the overlay first opens, so that it hears that opening like every later one.
+    buildConnection = open.aboutToChange.connect ([this] (bool opening)
+                                                  {
+        if (opening)
+            getComponent(); });
     openConnection = open.changed.connect ([this] (bool isOpen)
                                            { setVisible (isOpen); });
 }
@@ -446,10 +452,23 @@ AudioSetupOverlay::AudioSetupOverlay (Session& session, Property_Base<BaseSessio
 AudioSetupOverlay::~AudioSetupOverlay()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    buildConnection.disconnect();
     openConnection.disconnect();
     if (open.get())
         open.set (false);
     component.reset();
+}
+
+AudioSetupComponent& AudioSetupOverlay::getComponent()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (component == nullptr)
+    {
+        component = std::make_unique<AudioSetupComponent> (session, open, deviceKey);
+        addAndMakeVisible (*component);
+        component->setBounds (getPanelBounds());
+    }
+    return *component;
 }
 
 juce::Rectangle<int> AudioSetupOverlay::getPanelBounds() const
@@ -464,5 +483,6 @@ void AudioSetupOverlay::paint (juce::Graphics& g)
 
 void AudioSetupOverlay::resized()
 {
-    component->setBounds (getPanelBounds());
+    if (component != nullptr)
+        component->setBounds (getPanelBounds());
 }

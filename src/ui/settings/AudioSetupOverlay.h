@@ -138,7 +138,7 @@ public:
     static constexpr int panelWidth = 780, panelHeight = 422;
 
     /** Builds the overlay, hidden, over the session and the key of the device to set up
-        (neither owned; both outlive it). */
+        (neither owned; both outlive it); its panel comes when it first opens. */
     AudioSetupOverlay (Session& session, Property_Base<BaseSessionInfo::UID>& deviceKey);
     ~AudioSetupOverlay() override;
 
@@ -148,15 +148,18 @@ public:
     /** Returns where the set-up panel sits for the overlay's current size. */
     juce::Rectangle<int> getPanelBounds() const;
 
-    AudioSetupComponent& getComponent() noexcept { return *component; }
+    /** Returns the set-up panel, built first if the overlay has not opened yet. */
+    AudioSetupComponent& getComponent();
 
     /** Dims everything under it: palette colour 0 at alpha 0x99. */
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
+    Session& session;
+    Property_Base<BaseSessionInfo::UID>& deviceKey;
     std::unique_ptr<AudioSetupComponent> component;
-    sigslot::scoped_connection openConnection;
+    sigslot::scoped_connection buildConnection, openConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioSetupOverlay)
 };

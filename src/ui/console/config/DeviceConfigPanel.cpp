@@ -106,9 +106,8 @@ DeviceConfigPanel::DeviceConfigPanel (Property_Base<int>& tabProperty, Property_
         tabs[(size_t)t] = std::make_unique<ConfigPageTab> ((ConfigTabType)t, configTab);
 
     tabList = std::make_unique<ConfigTypeSelectPanel> (configButton, configTab);
-    for (int b = 0; b < numConfigButtonTypes; ++b)
-        if (!isModelPage (b))
-            pages[(size_t)b] = makeConfigPage ((ConfigButtonType)b, context);
+    // The fixed pages are built when they are first shown (showTab): a run with no console,
+    // or one that never opens its configuration, holds none of them.
     masterProcPopup = std::make_unique<MasterProcPopup> (masterChannel);
     dialog = std::make_unique<TDDialogPopup> (0, &interfaceEnabled);
 
@@ -116,9 +115,6 @@ DeviceConfigPanel::DeviceConfigPanel (Property_Base<int>& tabProperty, Property_
     for (auto& tab : tabs)
         addAndMakeVisible (*tab);
     addAndMakeVisible (*tabList);
-    for (auto& page : pages)
-        if (page.component != nullptr)
-            addChildComponent (*page.component);
 
     connections.emplace_back (panelShown.changed.connect ([this] (bool shown)
                                                           {
@@ -183,8 +179,25 @@ void DeviceConfigPanel::selectTab (int tab)
         configButton.set (first);
 }
 
+void DeviceConfigPanel::buildFixedPage (int button)
+{
+    if (button < 0 || button >= numConfigButtonTypes || isModelPage (button) || pages[(size_t)button].component != nullptr)
+        return;
+
+    pages[(size_t)button] = makeConfigPage ((ConfigButtonType)button, context);
+    if (auto* page = pages[(size_t)button].component.get())
+    {
+        // Under the master processors window and the confirmation, like every page.
+        addChildComponent (*page, getIndexOfChildComponent (masterProcPopup.get()));
+        resized();
+    }
+}
+
 void DeviceConfigPanel::showTab (int button)
 {
+    if (panelShown.get())
+        buildFixedPage (button);
+
     auto& headphones = pages[(size_t)ConfigButtonType::headphones];
     if (headphones.component != nullptr)
     {

@@ -7,9 +7,10 @@
 // whole panel while shown.
 //
 // The console settings container builds one panel and keeps it; it sets `panelShown`. The
-// fixed pages are built once (DeviceConfigPageTable); the headphones and network pages are
-// rebuilt for the model on every change of the selected device. The panel writes nothing to
-// a console: its pages do, on a user's gesture.
+// fixed pages are built once, the first time they show in the shown panel
+// (DeviceConfigPageTable); the headphones and network pages are rebuilt for the model on
+// every change of the selected device. The panel writes nothing to a console: its pages do,
+// on a user's gesture.
 //
 // A device change or hiding the panel cancels what is open over it: the confirmation (its
 // action is dropped), the master processors window and the pages' own dialogs, so nothing
@@ -92,7 +93,8 @@ public:
 
     /** Opens the first entry of a page tab; other values do nothing. */
     void selectTab (int tab);
-    /** Shows the page of an entry and hides every other. */
+    /** Shows the page of an entry (built first when the panel is shown and it has none yet)
+        and hides every other. */
     void showTab (int button);
     /** Rebuilds the headphones and network pages for the selected device's model. */
     void setModel (UID key);
@@ -124,6 +126,8 @@ public:
 
 private:
     void placePage (ConfigButtonType type, juce::Rectangle<int> pageArea);
+    /** Builds the fixed page of an entry if it has none yet. */
+    void buildFixedPage (int button);
 
     std::array<std::unique_ptr<ConfigPageTab>, 3> tabs;
     Property_Base<bool>& interfaceEnabled;

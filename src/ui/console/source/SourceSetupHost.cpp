@@ -5,25 +5,17 @@
 #include "ui/console/channel/ChanConfigModelPages.h"
 #include "ui/console/channel/ChanConfigPopup.h"
 
-SourceSetupHost::SourceSetupHost (SyncTree& tree, TdSyncTypes::Radio& radio, ChanConfigPopup& popup, CorvanePropertyEngine& engine,
-                                  const SourceSetupConsoleContext& consoleContext, Property_Base<BaseSessionInfo::UID>& selectedDevice)
+SourceSetupHost::SourceSetupHost (SyncTree& syncTree, TdSyncTypes::Radio& radioRecord, ChanConfigPopup& configPopup,
+                                  CorvanePropertyEngine& propertyEngine, const SourceSetupConsoleContext& context,
+                                  Property_Base<BaseSessionInfo::UID>& selectedDevice)
+    : tree (syncTree)
+    , radio (radioRecord)
+    , popup (configPopup)
+    , engine (propertyEngine)
+    , consoleContext (context)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     setOpaque (false);
-
-    const std::array<ChanConfigCompBase*, 3> channelPages{&popup.getHalvexPage(), &popup.getBriskoPage(), &popup.getQuelbyPage()};
-    for (uint32_t deviceClass = DeviceClass::halvex; deviceClass <= DeviceClass::quelby; ++deviceClass)
-    {
-        auto& channelPage = *channelPages[deviceClass - 1];
-        const SourceSetupContext context{tree,
-                                         radio,
-                                         channelPage.closeColourSelector,
-                                         popup.selectedChannel,
-                                         channelPage.channelColourChanged,
-                                         engine};
-        pages[deviceClass - 1] = makeSourceSetupPage (deviceClass, context, consoleContext);
-        addChildComponent (*pages[deviceClass - 1]);
-    }
 
     selectionConnection = selectedDevice.changed.connect ([this] (BaseSessionInfo::UID key)
                                                           { showPageFor (key); });
@@ -36,16 +28,43 @@ SourceSetupHost::~SourceSetupHost()
     selectionConnection.disconnect();
 }
 
+SourceSetupBase& SourceSetupHost::getPage (uint32_t deviceClass)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto index = (size_t)juce::jlimit ((int)DeviceClass::halvex, (int)DeviceClass::quelby, (int)deviceClass) - 1;
+    auto& page = pages[index];
+    if (page == nullptr)
+    {
+        const std::array<ChanConfigCompBase*, 3> channelPages{&popup.getHalvexPage(), &popup.getBriskoPage(), &popup.getQuelbyPage()};
+        auto& channelPage = *channelPages[index];
+        const SourceSetupContext context{tree, radio, channelPage.closeColourSelector, popup.selectedChannel, channelPage.channelColourChanged, engine};
+        page = makeSourceSetupPage ((uint32_t)index + 1, context, consoleContext);
+        addChildComponent (*page);
+        page->setBounds (getLocalBounds());
+    }
+    return *page;
+}
+
+SourceSetupBase* SourceSetupHost::findPage (uint32_t deviceClass) const noexcept
+{
+    if (deviceClass < DeviceClass::halvex || deviceClass > DeviceClass::quelby)
+        return nullptr;
+    return pages[deviceClass - 1].get();
+}
+
 void SourceSetupHost::showPageFor (BaseSessionInfo::UID key)
 {
-    for (uint32_t deviceClass = DeviceClass::halvex; deviceClass <= DeviceClass::quelby; ++deviceClass)
-        pages[deviceClass - 1]->setVisible (key.deviceClass == deviceClass);
+    if (key.deviceClass >= DeviceClass::halvex && key.deviceClass <= DeviceClass::quelby)
+        getPage (key.deviceClass);
+    for (auto& page : pages)
+        if (page != nullptr)
+            page->setVisible (page.get() == findPage (key.deviceClass));
 }
 
 SourceSetupBase* SourceSetupHost::getShownPage()
 {
     for (auto& page : pages)
-        if (page->isVisible())
+        if (page != nullptr && page->isVisible())
             return page.get();
 
     return nullptr;
@@ -54,5 +73,6 @@ SourceSetupBase* SourceSetupHost::getShownPage()
 void SourceSetupHost::resized()
 {
     for (auto& page : pages)
-        page->setBounds (getLocalBounds());
+        if (page != nullptr)
+            page->setBounds (getLocalBounds());
 }
