@@ -541,9 +541,11 @@ private:
             text << "asked " << expected.joinIntoString ("; ");
         if (!unasked.isEmpty())
         {
+            // Rows that do not count them are those whose step is itself the cause (a device
+            // connecting, a reset completing): what it sent is listed, not a fault.
             if (countAsFault)
                 ++faults;
-            text << (text.isEmpty() ? "" : "; ") << "UNASKED " << unasked.joinIntoString ("; ");
+            text << (text.isEmpty() ? "" : "; ") << (countAsFault ? "UNASKED " : "sent, not counted: ") << unasked.joinIntoString ("; ");
         }
         return text.isEmpty() ? "nothing" : text;
     }
