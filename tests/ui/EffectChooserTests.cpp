@@ -4,9 +4,9 @@
 // closes and Escape does not; it binds only to an effect pad. Its reach: a console's tile
 // clicked in the running main component, then an effect asked for.
 
-#include "EffectArtworkTexts.h"
 #include "MainComponentRig.h"
 #include "VoiceEffectRig.h"
+#include "EffectArtworkTexts.h"
 
 #include "ui/console/pads/EffectsPopup.h"
 #include "ui/console/processors/EffectArtwork.h"
@@ -61,30 +61,6 @@ struct EffectChooser : VoiceEffectRig
     }
 };
 } // namespace
-
-TEST_F (EffectChooser, IsBuiltWhenAnEffectIsFirstChosenAndShowsThatEffectsEditor)
-{
-    startConsole();
-    popup = std::make_unique<EffectsPopup> (selectedPad, effectType, consoleTree(), *pads);
-    EXPECT_EQ (popup->getContentComponent(), nullptr);
-    selectedPad.set (1);
-    EXPECT_EQ (popup->getContentComponent(), nullptr);
-
-    effectType.set (EffectType::echo);
-    ASSERT_NE (popup->getContentComponent(), nullptr);
-    auto* chooser = &popup->getContent();
-    EXPECT_EQ (popup->getContentComponent(), chooser);
-    auto& echo = chooser->getEditor (EffectType::echo);
-    EXPECT_TRUE (echo.isVisible());
-    ASSERT_TRUE (echo.isBound());
-    EXPECT_EQ ((int)echo.getParameters()->effectsIdx.get(), 1);
-
-    effectType.set (EffectType::none);
-    effectType.set (EffectType::robot);
-    EXPECT_EQ (&popup->getContent(), chooser);
-    EXPECT_TRUE (chooser->getEditor (EffectType::robot).isVisible());
-    EXPECT_FALSE (echo.isVisible());
-}
 
 TEST_F (EffectChooser, OpensWithTheRequestedEditorAndOnlyDoneClosesIt)
 {

@@ -197,30 +197,13 @@ EffectsPopup::EffectsPopup (Property_Base<int>& pad, Property_Base<EffectType>& 
     , tree (consoleTree)
     , pads (soundPads)
 {
-    // The chooser and its six editors (over half a megabyte) are built just before an effect
-    // is first chosen, so that they hear that choice like every later one.
-    buildConnection = effectType.aboutToChange.connect ([this] (EffectType chosen)
-                                                        {
-        if (chosen != EffectType::none)
-            getContent(); });
+    content = new EffectsComponent (effectPad, effectType, tree, pads);
+    setContentOwned (content, false);
 }
 
 EffectsPopup::~EffectsPopup()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    buildConnection.disconnect();
-}
-
-EffectsComponent& EffectsPopup::getContent()
-{
-    CORVANE_ASSERT_MESSAGE_THREAD();
-    if (content == nullptr)
-    {
-        content = new EffectsComponent (effectPad, effectType, tree, pads);
-        setContentOwned (content, false);
-        resized();
-    }
-    return *content;
 }
 
 void EffectsPopup::paint (juce::Graphics& g)

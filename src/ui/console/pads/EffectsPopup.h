@@ -109,8 +109,7 @@ public:
     void resized() override;
 
     Property_Base<int>& getEffectPad() noexcept { return effectPad; }
-    /** Returns the chooser, built first if no effect has been chosen yet. */
-    EffectsComponent& getContent();
+    EffectsComponent& getContent() noexcept { return *content; }
     Property_Base<EffectType>& getEffectType() noexcept { return effectType; }
 
 private:
@@ -119,7 +118,6 @@ private:
     SyncTree& tree;
     TdSyncTypes::SoundPads& pads;
     EffectsComponent* content = nullptr; // owned by the window
-    sigslot::scoped_connection buildConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectsPopup)
 };
