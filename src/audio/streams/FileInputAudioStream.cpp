@@ -181,13 +181,14 @@ void FileInputAudioStream::prepare()
             capacity = ((1024 + block - 1) / block) * block;
         changeRing (std::make_unique<CircularAudioBuffer> ((int)capacity, channels));
 
-        interpolators.clear();
+        interpolator.prepare (0);
         const int half = (int)(capacity / 2);
         int readLength = half;
         if (ratio.load() != 1.0)
         {
-            interpolators.resize ((size_t)channels);
+            interpolator.prepare (channels);
             outputBlock.setSize (channels, half);
+            outputPointers.assign ((size_t)channels, nullptr);
             readLength = (int)std::lround ((double)half * ratio.load());
         }
         readBlock.setSize (channels, juce::jmax (1, readLength));
@@ -208,8 +209,7 @@ void FileInputAudioStream::reset()
         endReached = false;
         readBlock.clear();
         changeRing (nullptr);
-        for (auto& interpolator : interpolators)
-            interpolator.reset();
+        interpolator.reset();
     }
 
     if (error)
@@ -227,8 +227,7 @@ void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
         changeRing (nullptr);
     }
     endReached = false;
-    for (auto& interpolator : interpolators)
-        interpolator.reset();
+    interpolator.reset();
 }
 
 bool FileInputAudioStream::readFromReaders (uint64_t start, int numSamples)
@@ -302,17 +301,16 @@ int FileInputAudioStream::useTimeSlice()
             return -1;
         }
         position += (uint64_t)n;
-        if (!interpolators.empty())
+        if (interpolator.getNumChannels() > 0)
         {
             // The interpolator takes what its phase needs, which is not always the whole
             // block (after a reset it takes one sample less). Samples it left are read again
             // with the next block, so the audio runs on without a skipped sample, and it
             // never reads past the block.
             const double speed = (double)blockLength / (double)outputBlock.getNumSamples();
-            int used = blockLength;
             for (int c = 0; c < outputBlock.getNumChannels(); ++c)
-                used = interpolators[(size_t)c].process (speed, readBlock.getReadPointer (c), outputBlock.getWritePointer (c),
-                                                         outputBlock.getNumSamples(), blockLength, 0);
+                outputPointers[(size_t)c] = outputBlock.getWritePointer (c);
+            const int used = interpolator.process (speed, readBlock.getArrayOfReadPointers(), outputPointers.data(), outputBlock.getNumSamples(), blockLength);
             if (used < n)
                 position -= (uint64_t)(n - used);
         }
@@ -321,7 +319,7 @@ int FileInputAudioStream::useTimeSlice()
 
     {
         std::lock_guard<std::mutex> ringGuard (ringLock);
-        const auto& block = interpolators.empty() ? readBlock : outputBlock;
+        const auto& block = interpolator.getNumChannels() == 0 ? readBlock : outputBlock;
         if (ring != nullptr && ring->getFreeSpace() >= block.getNumSamples())
         {
             ring->write (block);
