@@ -218,16 +218,21 @@ void FileInputAudioStream::reset()
 
 void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
 {
-    std::lock_guard<std::mutex> readerGuard (readerLock);
-    position = (uint64_t)((double)sampleAtOutputRate * ratio.load());
-    if (flush)
     {
-        std::lock_guard<std::mutex> ringGuard (ringLock);
-        blockHandedOver = true;
-        changeRing (nullptr);
+        std::lock_guard<std::mutex> readerGuard (readerLock);
+        position = (uint64_t)((double)sampleAtOutputRate * ratio.load());
+        if (flush)
+        {
+            std::lock_guard<std::mutex> ringGuard (ringLock);
+            blockHandedOver = true;
+            changeRing (nullptr);
+        }
+        endReached = false;
+        interpolator.reset();
     }
-    endReached = false;
-    interpolator.reset();
+    // A stream that had read to the end pauses 100 ms between slices: the consumer that
+    // moves it back (the exporter between its two passes) should not wait that out.
+    thread.moveToFrontOfQueue (this);
 }
 
 bool FileInputAudioStream::readFromReaders (uint64_t start, int numSamples)
