@@ -5,9 +5,11 @@
 
 /** The five-point Lagrange resampler of the framework (`juce::LagrangeInterpolator`) for
     several channels that move in step: given the same calls it gives the same samples, bit
-    for bit, as one framework interpolator per channel, for about a third of the work. The
-    factors that depend only on the phase are worked out once for all channels, and the
-    samples are read straight from the input rather than through a ring.
+    for bit, as one framework interpolator per channel, in a little over half the time. The
+    factors that depend only on the phase are worked out once for all channels, four output
+    samples are worked out side by side, and the samples are read straight from the input
+    rather than through a ring. (A build that fuses multiplies and adds would round
+    differently from the framework; the tests compare the two.)
 
     Not thread-safe: one thread at a time (the stream's reader lock sees to that).
 */
