@@ -1,6 +1,7 @@
 // The exporter against ffmpeg doing the same conversion, side by side in one run on the same
 // one-hour 48 kHz stereo recording: a 44.1 kHz 24-bit WAV normalised to -16 LUFS (measured,
-// then written with the gain), and an MP3 at 192 kbit/s through libmp3lame. Also the heap
+// then written with the gain), and an MP3 at 192 kbit/s through libmp3lame in the format's own
+// LAME mode (quality 2, stereo; ffmpeg's defaults shown beside it). Also the heap
 // allocations the exporter's own slices make once startExport has built the jobs.
 
 #include "AllocationCounter.h"
@@ -62,6 +63,14 @@ double runOurExport (CountingExporter& exporter, const AudioExporter::ExportSett
     return secondsSince (start);
 }
 
+/** The recording's length in seconds: an hour, or CORVANE_EXPORT_BENCH_SECONDS while iterating. */
+int benchSeconds()
+{
+    const char* text = std::getenv ("CORVANE_EXPORT_BENCH_SECONDS");
+    const int seconds = text != nullptr ? std::atoi (text) : 0;
+    return seconds > 0 ? seconds : 3600;
+}
+
 double runTimed (const juce::StringArray& args)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -86,8 +95,9 @@ static void BM_ExportHourAgainstFfmpeg (benchmark::State& state)
     }
     const juce::File folder (pattern);
     const auto source = folder.getChildFile ("hour.wav");
+    const juce::String seconds (export_bench::benchSeconds());
     // Speech-like material: a tone under pink noise, 24-bit.
-    if (!testing_support::runPeer ({"sox", "-D", "-n", "-r", "48000", "-c", "2", "-b", "24", source.getFullPathName(), "synth", "3600", "pinknoise", "synth", "3600", "sine", "mix", "220", "vol", "0.2"}, 3600 * 1000).ok())
+    if (!testing_support::runPeer ({"sox", "-D", "-n", "-r", "48000", "-c", "2", "-b", "24", source.getFullPathName(), "synth", seconds, "pinknoise", "synth", seconds, "sine", "mix", "220", "vol", "0.2"}, 3600 * 1000).ok())
     {
         state.SkipWithError ("sox could not make the recording");
         folder.deleteRecursively();
@@ -137,12 +147,19 @@ static void BM_ExportHourAgainstFfmpeg (benchmark::State& state)
         // The format asks LAME for its quality 2; ffmpeg's default is a faster setting.
         const double ffmpegMp3Q2 = export_bench::runTimed ({"ffmpeg", "-v", "error", "-y", "-i", source.getFullPathName(), "-ar", "44100", "-c:a", "libmp3lame", "-b:a", "192k",
                                                             "-compression_level", "2", folder.getChildFile ("ffmpeg-q2.mp3").getFullPathName()});
+        // The format's own mode: quality 2 and plain stereo. ffmpeg's default is joint stereo,
+        // which on this material needs about a third less of LAME's time: not the same work.
+        const double ffmpegMp3Same = export_bench::runTimed ({"ffmpeg", "-v", "error", "-y", "-i", source.getFullPathName(), "-ar", "44100", "-c:a", "libmp3lame", "-b:a", "192k",
+                                                              "-compression_level", "2", "-joint_stereo", "0", folder.getChildFile ("ffmpeg-same.mp3").getFullPathName()});
 
         state.counters["ours WAV s"] = oursWav;
         state.counters["ffmpeg MP3 q2 s"] = ffmpegMp3Q2;
         state.counters["ffmpeg WAV s"] = ffmpegWav;
         state.counters["ours MP3 s"] = oursMp3;
         state.counters["ffmpeg MP3 s"] = ffmpegMp3;
+        state.counters["ffmpeg MP3 same mode s"] = ffmpegMp3Same;
+        state.counters["WAV ratio"] = ffmpegWav > 0.0 ? oursWav / ffmpegWav : 0.0;
+        state.counters["MP3 ratio same mode"] = ffmpegMp3Same > 0.0 ? oursMp3 / ffmpegMp3Same : 0.0;
         state.counters["WAV slices"] = (double)wavSlices;
         state.counters["WAV allocs per slice"] = wavSlices > 0 ? (double)wavAllocations / (double)wavSlices : 0.0;
         state.counters["MP3 allocs per slice"] = exporter.slices > 0 ? (double)exporter.allocations.load() / (double)exporter.slices.load() : 0.0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -172,4 +173,54 @@ TEST_F (InputStreamTest, ConvertingTo44100KeepsTheLengthAndMatchesSox)
             bestLag = lag;
     EXPECT_LE (std::abs (bestLag), 4.0);
     EXPECT_LT (difference (bestLag), 0.002) << "RMS difference to sox at lag " << bestLag << " (signal RMS 0.35)";
+}
+
+TEST_F (InputStreamTest, ConvertedBlocksJoinIntoTheFrameworksLagrangeConversionOfTheWholeFile)
+{
+    // Stereo noise, different in each channel, over several blocks of the stream.
+    const int length = 50000;
+    juce::AudioBuffer<float> noise (2, length);
+    juce::Random random (7);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < length; ++i)
+            noise.setSample (c, i, random.nextFloat() - 0.5f);
+    const auto file = temp.dir.getChildFile ("noise48k.wav");
+    {
+        juce::WavAudioFormat wav;
+        auto out = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), 48000.0, 2, 32, {}, 0));
+        out.release();
+        writer->writeFromAudioSampleBuffer (noise, 0, length);
+    }
+
+    stream->sampleRate.set (44100.0);
+    stream->blockSize.set (4410);
+    stream->files.set ({file.getFullPathName()});
+    const int expectedLength = (int)stream->getLengthInOutputSamples();
+
+    juce::AudioBuffer<float> output (2, expectedLength);
+    int done = 0;
+    for (int guard = 0; guard < 1000 && done < expectedLength; ++guard)
+    {
+        stream->useTimeSlice();
+        const int ready = juce::jmin ((int)stream->getNumReady(), expectedLength - done);
+        juce::AudioBuffer<float> view (output.getArrayOfWritePointers(), 2, done, ready);
+        stream->read (view);
+        done += ready;
+    }
+    ASSERT_EQ (done, expectedLength);
+
+    // The framework's interpolator over the whole file in one call, at the stream's speed
+    // (its read block over its output block: 9600 / 8820, exactly 48000 / 44100).
+    for (int c = 0; c < 2; ++c)
+    {
+        juce::LagrangeInterpolator whole;
+        std::vector<float> expected ((size_t)expectedLength);
+        whole.process (9600.0 / 8820.0, noise.getReadPointer (c), expected.data(), expectedLength, length, 0);
+        int firstDifference = -1;
+        for (int i = 0; i < expectedLength && firstDifference < 0; ++i)
+            if (std::memcmp (&expected[(size_t)i], output.getReadPointer (c) + i, sizeof (float)) != 0)
+                firstDifference = i;
+        EXPECT_EQ (firstDifference, -1) << "channel " << c << ": the blocks' seams or the conversion differ from the framework's";
+    }
 }

@@ -181,13 +181,14 @@ void FileInputAudioStream::prepare()
             capacity = ((1024 + block - 1) / block) * block;
         changeRing (std::make_unique<CircularAudioBuffer> ((int)capacity, channels));
 
-        interpolators.clear();
+        interpolator.prepare (0);
         const int half = (int)(capacity / 2);
         int readLength = half;
         if (ratio.load() != 1.0)
         {
-            interpolators.resize ((size_t)channels);
+            interpolator.prepare (channels);
             outputBlock.setSize (channels, half);
+            outputPointers.assign ((size_t)channels, nullptr);
             readLength = (int)std::lround ((double)half * ratio.load());
         }
         readBlock.setSize (channels, juce::jmax (1, readLength));
@@ -208,8 +209,7 @@ void FileInputAudioStream::reset()
         endReached = false;
         readBlock.clear();
         changeRing (nullptr);
-        for (auto& interpolator : interpolators)
-            interpolator.reset();
+        interpolator.reset();
     }
 
     if (error)
@@ -218,17 +218,21 @@ void FileInputAudioStream::reset()
 
 void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
 {
-    std::lock_guard<std::mutex> readerGuard (readerLock);
-    position = (uint64_t)((double)sampleAtOutputRate * ratio.load());
-    if (flush)
     {
-        std::lock_guard<std::mutex> ringGuard (ringLock);
-        blockHandedOver = true;
-        changeRing (nullptr);
-    }
-    endReached = false;
-    for (auto& interpolator : interpolators)
+        std::lock_guard<std::mutex> readerGuard (readerLock);
+        position = (uint64_t)((double)sampleAtOutputRate * ratio.load());
+        if (flush)
+        {
+            std::lock_guard<std::mutex> ringGuard (ringLock);
+            blockHandedOver = true;
+            changeRing (nullptr);
+        }
+        endReached = false;
         interpolator.reset();
+    }
+    // A stream that had read to the end pauses 100 ms between slices: the consumer that
+    // moves it back (the exporter between its two passes) should not wait that out.
+    thread.moveToFrontOfQueue (this);
 }
 
 bool FileInputAudioStream::readFromReaders (uint64_t start, int numSamples)
@@ -302,17 +306,16 @@ int FileInputAudioStream::useTimeSlice()
             return -1;
         }
         position += (uint64_t)n;
-        if (!interpolators.empty())
+        if (interpolator.getNumChannels() > 0)
         {
             // The interpolator takes what its phase needs, which is not always the whole
             // block (after a reset it takes one sample less). Samples it left are read again
             // with the next block, so the audio runs on without a skipped sample, and it
             // never reads past the block.
             const double speed = (double)blockLength / (double)outputBlock.getNumSamples();
-            int used = blockLength;
             for (int c = 0; c < outputBlock.getNumChannels(); ++c)
-                used = interpolators[(size_t)c].process (speed, readBlock.getReadPointer (c), outputBlock.getWritePointer (c),
-                                                         outputBlock.getNumSamples(), blockLength, 0);
+                outputPointers[(size_t)c] = outputBlock.getWritePointer (c);
+            const int used = interpolator.process (speed, readBlock.getArrayOfReadPointers(), outputPointers.data(), outputBlock.getNumSamples(), blockLength);
             if (used < n)
                 position -= (uint64_t)(n - used);
         }
@@ -321,7 +324,7 @@ int FileInputAudioStream::useTimeSlice()
 
     {
         std::lock_guard<std::mutex> ringGuard (ringLock);
-        const auto& block = interpolators.empty() ? readBlock : outputBlock;
+        const auto& block = interpolator.getNumChannels() == 0 ? readBlock : outputBlock;
         if (ring != nullptr && ring->getFreeSpace() >= block.getNumSamples())
         {
             ring->write (block);

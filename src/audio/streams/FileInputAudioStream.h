@@ -2,6 +2,7 @@
 
 #include "audio/streams/AudioStream.h"
 #include "audio/streams/CircularAudioBuffer.h"
+#include "audio/streams/LagrangeBlockInterpolator.h"
 #include "sync/Property.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -125,7 +126,9 @@ private:
     std::atomic<bool> endReached{false};
     std::atomic<double> ratio{1.0};
     std::atomic<double> sourceRate{0.0}, targetRate{0.0};
-    std::vector<juce::LagrangeInterpolator> interpolators;
+    /** All channels' rate conversion; it has channels only while the ratio is not 1. */
+    LagrangeBlockInterpolator interpolator;
+    std::vector<float*> outputPointers;
     juce::AudioBuffer<float> outputBlock;
     int blockDurationMs = 0;
     const bool fastFill;
