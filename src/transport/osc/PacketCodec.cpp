@@ -149,6 +149,18 @@ void setAddress (juce::OSCMessage& message, const CheckedAddress& checked)
         (message.*memberOf (AddressOfMessage{})).*memberOf (TextOfPattern{}) = checked.text;
 }
 
+/** The bytes a plain address may hold after its leading '/': printable ASCII other than ' '
+    and '#' (the framework's pattern refuses those) and the wildcard characters. */
+constexpr std::array<bool, 256> plainAddressBytes = []
+{
+    std::array<bool, 256> plain{};
+    for (int c = '!'; c <= '~'; ++c)
+        plain[(size_t)c] = true;
+    for (const char c : {'#', '*', '?', '{', '}', '[', ']'})
+        plain[(size_t)(unsigned char)c] = false;
+    return plain;
+}();
+
 /** True when the bytes are an address the framework's pattern accepts and that has no
     wildcard: a leading '/', then printable ASCII other than ' ' and '#'. Anything else goes
     through the framework's pattern, which throws its own format error or keeps the
@@ -157,13 +169,22 @@ bool isPlainAddress (const char* text, size_t size)
 {
     if (size == 0 || text[0] != '/')
         return false;
+    bool plain = true;
+    // No early exit: addresses are short and nearly all plain, so a branch per byte costs
+    // more than looking at every byte.
     for (size_t i = 1; i < size; ++i)
-    {
-        const auto c = (unsigned char)text[i];
-        if (c <= ' ' || c > '~' || c == '#' || c == '*' || c == '?' || c == '{' || c == '}' || c == '[' || c == ']')
-            return false;
-    }
-    return true;
+        plain &= plainAddressBytes[(unsigned char)text[i]];
+    return plain;
+}
+
+/** Makes `text` hold the ASCII bytes. An address that was evicted is usually held by no
+    message any more: its buffer is then written in place rather than freed and made again. */
+void assignAscii (juce::String& text, const char* bytes, size_t size)
+{
+    text.preallocateBytes (size); // afterwards held by `text` alone, with room for the terminator
+    auto* buffer = const_cast<char*> (text.toRawUTF8());
+    std::memcpy (buffer, bytes, size);
+    buffer[size] = 0;
 }
 
 /** Checks the address bytes the way the framework's pattern does; throws its format error. */
@@ -175,7 +196,10 @@ void checkAddress (CheckedAddress& into, const char* text, size_t size)
         // only, checked above).
         while (size > 1 && text[size - 1] == '/')
             --size;
-        into.text = size == 1 ? juce::String() : juce::String (text, size);
+        if (size == 1)
+            into.text = juce::String();
+        else
+            assignAscii (into.text, text, size);
         into.pattern.reset();
         return;
     }
