@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -21,6 +22,60 @@ namespace
 size_t paddedSize (size_t n)
 {
     return (n + 3) & ~size_t (3);
+}
+
+juce::uint64 load64 (const char* p)
+{
+    juce::uint64 word;
+    std::memcpy (&word, p, sizeof (word));
+    return word;
+}
+
+juce::uint32 load32 (const char* p)
+{
+    juce::uint32 word;
+    std::memcpy (&word, p, sizeof (word));
+    return word;
+}
+
+// OSC strings are a few dozen bytes: the two scans below go eight bytes a step inline, which
+// is quicker at these sizes than a call to the C library's memchr or memcmp.
+
+/** Returns the first zero byte of [text, text + size), or null when there is none. */
+const char* findTerminator (const char* text, size_t size)
+{
+    constexpr juce::uint64 low7 = 0x7f7f7f7f7f7f7f7full;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+    {
+        const auto word = load64 (text + i);
+        // The top bit of each byte that is zero, exactly (no borrow reaches another byte).
+        if (const auto zeros = ~(((word & low7) + low7) | word | low7); zeros != 0)
+            return text + i + (std::endian::native == std::endian::little ? std::countr_zero (zeros) : std::countl_zero (zeros)) / 8;
+    }
+    for (; i < size; ++i)
+        if (text[i] == 0)
+            return text + i;
+    return nullptr;
+}
+
+/** True when the two ranges of `size` bytes hold the same bytes. */
+bool sameBytes (const char* a, const char* b, size_t size)
+{
+    if (size >= 8)
+    {
+        // Whole words, the last one overlapping the one before.
+        juce::uint64 differ = 0;
+        for (size_t i = 0; i + 8 < size; i += 8)
+            differ |= load64 (a + i) ^ load64 (b + i);
+        return (differ | (load64 (a + size - 8) ^ load64 (b + size - 8))) == 0;
+    }
+    if (size >= 4)
+        return ((load32 (a) ^ load32 (b)) | (load32 (a + size - 4) ^ load32 (b + size - 4))) == 0;
+    for (size_t i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), so that every
@@ -260,7 +315,7 @@ public:
         for (size_t way = 0; way < ways; ++way)
         {
             auto& slot = set[way];
-            if (slot.filled && slot.hash == h && slot.key.size() == size && std::memcmp (slot.key.data(), text, size) == 0)
+            if (slot.filled && slot.hash == h && slot.key.size() == size && sameBytes (slot.key.data(), text, size))
                 return slot.address;
         }
 
@@ -286,20 +341,32 @@ public:
 
 private:
     // Eight bytes a step: addresses are a few dozen bytes and looked up for every message.
+    // Every load is a whole word of the text (the last one overlapping the one before): a
+    // tail gathered byte by byte into a word stalls the load that reads the word back.
     static size_t hash (const char* text, size_t size)
     {
         constexpr juce::uint64 multiplier = 0x9e3779b97f4a7c15ull;
         juce::uint64 h = size;
-        for (; size >= 8; text += 8, size -= 8)
+        const auto mix = [&h] (juce::uint64 word)
         {
-            juce::uint64 word;
-            std::memcpy (&word, text, 8);
             h = (h ^ word) * multiplier;
             h ^= h >> 29;
+        };
+        if (size >= 8)
+        {
+            const auto* last = text + size - 8;
+            for (; text < last; text += 8)
+                mix (load64 (text));
+            mix (load64 (last));
         }
-        juce::uint64 tail = 0;
-        std::memcpy (&tail, text, size);
-        h = (h ^ tail) * multiplier;
+        else if (size >= 4)
+        {
+            mix ((juce::uint64)load32 (text) << 32 | load32 (text + size - 4));
+        }
+        else if (size > 0)
+        {
+            mix ((juce::uint64) (unsigned char)text[0] << 16 | (juce::uint64) (unsigned char)text[size / 2] << 8 | (unsigned char)text[size - 1]);
+        }
         return (size_t)(h ^ (h >> 32));
     }
 
@@ -370,7 +437,7 @@ public:
     std::string_view readStringBytes()
     {
         auto* start = reinterpret_cast<const char*> (data + pos);
-        auto* nul = static_cast<const char*> (std::memchr (start, 0, remaining()));
+        auto* nul = findTerminator (start, remaining());
         if (nul == nullptr)
             formatError ("OSC string without terminator");
         const auto length = (size_t)(nul - start);
@@ -507,9 +574,15 @@ private:
     {
         if (to > end)
             formatError ("OSC padding missing");
-        for (auto i = from; i < to; ++i)
-            if (data[i] != 0)
+        // At most three bytes, the last ones of the four ending at `to` (which lie inside the
+        // buffer: every padded item takes at least four bytes from where it starts).
+        jassert (to - from < 4);
+        if (from < to)
+        {
+            const auto word = juce::ByteOrder::littleEndianInt (data + to - 4);
+            if ((word & (0xffffffffu << (8 * (from + 4 - to)))) != 0)
                 formatError ("OSC padding is not zero");
+        }
         pos = to;
     }
 
