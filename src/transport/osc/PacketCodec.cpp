@@ -186,23 +186,41 @@ const juce::String& argumentText (const juce::OSCArgument& arg)
     return arg.*memberOf (TextOfArgument{});
 }
 
-/** A checked address as a message holds it: the text, and the framework's split pattern
-    only when the address has wildcards (a pattern without them is compared and matched by
-    its text alone). */
+/** Returns an element holding a message of the empty address. */
+const juce::OSCBundle::Element& emptyMessageElement()
+{
+    static const juce::OSCBundle::Element message{juce::OSCMessage{juce::OSCAddressPattern ("/")}};
+    return message;
+}
+
+/** Returns an element holding an empty bundle. */
+const juce::OSCBundle::Element& emptyBundleElement()
+{
+    static const juce::OSCBundle::Element bundle{juce::OSCBundle{}};
+    return bundle;
+}
+
+// An element owns a message or bundle of its own (not a const one), so it may be filled.
+juce::OSCMessage& messageIn (const juce::OSCBundle::Element& element)
+{
+    return const_cast<juce::OSCMessage&> (element.getMessage());
+}
+
+juce::OSCBundle& bundleIn (const juce::OSCBundle::Element& element)
+{
+    return const_cast<juce::OSCBundle&> (element.getBundle());
+}
+
+/** A checked address as a message without arguments that holds it, which the messages read
+    to that address are copied from (the framework's element copies the message it is
+    given, so a message made empty and given its address would cost a second copy). It
+    holds the framework's split pattern only when the address has wildcards: a pattern
+    without them is compared and matched by its text alone. */
 struct CheckedAddress
 {
-    juce::String text;
-    std::optional<juce::OSCAddressPattern> pattern;
+    juce::OSCBundle::Element element{emptyMessageElement()};
+    bool wildcards = false;
 };
-
-/** Gives a message of the empty pattern the checked address. */
-void setAddress (juce::OSCMessage& message, const CheckedAddress& checked)
-{
-    if (checked.pattern.has_value())
-        message.setAddressPattern (*checked.pattern);
-    else
-        (message.*memberOf (AddressOfMessage{})).*memberOf (TextOfPattern{}) = checked.text;
-}
 
 /** The bytes a plain address may hold after its leading '/': printable ASCII other than ' '
     and '#' (the framework's pattern refuses those) and the wildcard characters. */
@@ -242,52 +260,41 @@ void assignAscii (juce::String& text, const char* bytes, size_t size)
     buffer[size] = 0;
 }
 
-/** Checks the address bytes the way the framework's pattern does; throws its format error. */
+/** Gives `into` the address of the bytes, checked the way the framework's pattern checks
+    it; throws its format error. */
 void checkAddress (CheckedAddress& into, const char* text, size_t size)
 {
+    auto& pattern = messageIn (into.element).*memberOf (AddressOfMessage{});
+    const auto dropWildcards = [&]
+    {
+        if (into.wildcards)
+            pattern = emptyMessageElement().getMessage().getAddressPattern();
+        into.wildcards = false;
+    };
+
     if (isPlainAddress (text, size))
     {
+        dropWildcards();
         // What the framework's pattern keeps: the text without its trailing slashes (ASCII
         // only, checked above).
         while (size > 1 && text[size - 1] == '/')
             --size;
+        auto& kept = pattern.*memberOf (TextOfPattern{});
         if (size == 1)
-            into.text = juce::String();
+            kept = juce::String();
         else
-            assignAscii (into.text, text, size);
-        into.pattern.reset();
+            assignAscii (kept, text, size);
         return;
     }
-    juce::OSCAddressPattern pattern (utf8Text (text, size));
-    into.text = pattern.toString();
-    if (pattern.containsWildcards())
-        into.pattern = std::move (pattern);
-    else
-        into.pattern.reset();
-}
-
-// The framework's element copies the message or bundle it is given (every argument and
-// blob again), so elements are made empty and read into in place.
-const juce::OSCBundle::Element& emptyElementFor (juce::uint8 firstByte)
-{
-    static const juce::OSCBundle::Element message{juce::OSCMessage{juce::OSCAddressPattern ("/")}};
-    static const juce::OSCBundle::Element bundle{juce::OSCBundle{}};
-    if (firstByte == '/')
-        return message;
-    if (firstByte == '#')
-        return bundle;
-    formatError ("OSC packet is neither a message nor a bundle");
-}
-
-// An element owns a message or bundle of its own (not a const one), so it may be filled.
-juce::OSCMessage& messageIn (const juce::OSCBundle::Element& element)
-{
-    return const_cast<juce::OSCMessage&> (element.getMessage());
-}
-
-juce::OSCBundle& bundleIn (const juce::OSCBundle::Element& element)
-{
-    return const_cast<juce::OSCBundle&> (element.getBundle());
+    juce::OSCAddressPattern parsed (utf8Text (text, size));
+    if (parsed.containsWildcards())
+    {
+        pattern = std::move (parsed);
+        into.wildcards = true;
+        return;
+    }
+    dropWildcards();
+    pattern.*memberOf (TextOfPattern{}) = parsed.toString();
 }
 
 // Peers send the same few hundred addresses over and over, and checking one costs more
@@ -316,18 +323,20 @@ public:
         {
             auto& slot = set[way];
             if (slot.filled && slot.hash == h && slot.key.size() == size && sameBytes (slot.key.data(), text, size))
-                return slot.address;
+                return *slot.address;
         }
 
         auto& oldest = set[oldestWay[setIndex]];
         // Emptied first: an address that throws leaves no half-written entry.
         oldest.filled = false;
-        checkAddress (oldest.address, text, size);
+        if (!oldest.address.has_value())
+            oldest.address.emplace();
+        checkAddress (*oldest.address, text, size);
         oldest.key.assign (text, size); // the evicted key's storage is reused
         oldest.hash = h;
         oldest.filled = true;
         oldestWay[setIndex] = (juce::uint8) ((oldestWay[setIndex] + 1) % ways);
-        return oldest.address;
+        return *oldest.address;
     }
 
     /** Returns the calling thread's cache. */
@@ -377,7 +386,7 @@ private:
     {
         std::string key;
         size_t hash = 0;
-        CheckedAddress address;
+        std::optional<CheckedAddress> address; // made when first filled
         bool filled = false;
     };
     static constexpr size_t ways = 4, numSets = 128;
@@ -458,6 +467,31 @@ public:
         return AddressPatternCache::forThisThread().addressFor (bytes.data(), bytes.size());
     }
 
+    /** Reads the start of the element that fills [pos, end): a message's address (checked
+        as the framework's pattern checks it, with its format error otherwise) or nothing
+        for a bundle. Returns the element to read the rest into a copy of (valid until the
+        next address is read). */
+    const juce::OSCBundle::Element& readElementStart()
+    {
+        const auto first = peek();
+        if (first == '/')
+            return readAddress().element;
+        if (first == '#')
+            return emptyBundleElement();
+        formatError ("OSC packet is neither a message nor a bundle");
+    }
+
+    /** Reads the rest of the element into the copy of what readElementStart returned; the
+        element must end at the end. `depth` is that of the bundle holding it (0 for none). */
+    void readElementRest (const juce::OSCBundle::Element& element, int depth)
+    {
+        if (element.isMessage())
+            readArguments (messageIn (element));
+        else
+            readBundle (bundleIn (element), depth + 1);
+        expectEnd();
+    }
+
     TypeTags readTypeTags()
     {
         need (4);
@@ -516,11 +550,8 @@ public:
         }
     }
 
-    void readMessage (juce::OSCMessage& message)
+    void readArguments (juce::OSCMessage& message)
     {
-        // The address is checked as the framework's pattern checks it (non-empty, leading
-        // '/', allowed characters), with its format error otherwise.
-        setAddress (message, readAddress());
         const auto types = readTypeTags();
         for (size_t i = 0; i < types.count; ++i)
             readArgument (types.tags[i], message);
@@ -539,21 +570,11 @@ public:
             const auto size = readInt32();
             if (size < 4 || (size_t)size > remaining())
                 formatError ("OSC bundle element size out of range");
-            bundle.addElement (emptyElementFor (data[pos]));
-            Reader (data, pos, pos + (size_t)size).readInto (bundle[bundle.size() - 1], depth);
+            Reader element (data, pos, pos + (size_t)size);
+            bundle.addElement (element.readElementStart());
+            element.readElementRest (bundle[bundle.size() - 1], depth);
             pos += (size_t)size;
         }
-    }
-
-    /** Reads the message or bundle that must fill [pos, end) exactly into an element made
-        by emptyElementFor; depth is that of the bundle holding it (0 for none). */
-    void readInto (const juce::OSCBundle::Element& element, int depth)
-    {
-        if (element.isMessage())
-            readMessage (messageIn (element));
-        else
-            readBundle (bundleIn (element), depth + 1);
-        expectEnd();
     }
 
     void expectEnd() const
@@ -724,8 +745,9 @@ juce::OSCBundle::Element readPacket (const void* data, size_t size)
     if (data == nullptr || size == 0)
         formatError ("empty OSC packet");
     const auto* bytes = static_cast<const juce::uint8*> (data);
-    juce::OSCBundle::Element element{emptyElementFor (bytes[0])};
-    Reader (bytes, 0, size).readInto (element, 0);
+    Reader reader (bytes, 0, size);
+    juce::OSCBundle::Element element{reader.readElementStart()};
+    reader.readElementRest (element, 0);
     return element;
 }
 
