@@ -612,6 +612,13 @@ private:
     size_t end;
 };
 
+/** Returns the bytes of the text's UTF-8 form. The framework's count decodes the text
+    character by character; its UTF-8 form is kept null-terminated as it is. */
+size_t utf8Size (const juce::String& text)
+{
+    return std::strlen (text.toRawUTF8());
+}
+
 bool writeInt32 (juce::MemoryOutputStream& out, juce::int32 v)
 {
     return out.writeIntBigEndian (v);
@@ -624,7 +631,7 @@ bool writePadding (juce::MemoryOutputStream& out, size_t written)
 
 bool writeString (juce::MemoryOutputStream& out, const juce::String& text)
 {
-    const auto bytes = text.getNumBytesAsUTF8();
+    const auto bytes = utf8Size (text);
     return out.write (text.toRawUTF8(), bytes) && out.writeByte (0) && writePadding (out, bytes + 1);
 }
 
@@ -638,7 +645,7 @@ size_t argumentSize (const juce::OSCArgument& arg)
     case 'r':
         return 4;
     case 's':
-        return paddedSize (argumentText (arg).getNumBytesAsUTF8() + 1);
+        return paddedSize (utf8Size (argumentText (arg)) + 1);
     case 'b':
         // Blob sizes travel as a signed 32-bit count.
         if (arg.getBlob().getSize() > (size_t)std::numeric_limits<juce::int32>::max())
@@ -702,7 +709,7 @@ public:
         case 's':
         {
             const auto& text = argumentText (arg);
-            padded (text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
+            padded (text.toRawUTF8(), utf8Size (text), true);
             break;
         }
         case 'b':
@@ -754,7 +761,7 @@ juce::OSCBundle::Element readPacket (const void* data, size_t size)
 bool writeMessage (const juce::OSCMessage& message, juce::MemoryOutputStream& out)
 {
     const auto& address = addressText (message);
-    const auto addressBytes = address.getNumBytesAsUTF8();
+    const auto addressBytes = utf8Size (address);
     const auto numTypes = (size_t)message.size();
 
     auto size = paddedSize (addressBytes + 1) + paddedSize (numTypes + 2);
