@@ -331,6 +331,41 @@ TEST (OscPacketCodec, AddressesOfEveryLengthAndNearTwinsReadAsThemselves)
             ASSERT_EQ (decode (encode (messageWith (address.toRawUTF8(), {}))).getMessage().getAddressPattern().toString(), address) << "pass " << pass;
 }
 
+TEST (OscPacketCodec, ArgumentsFollowTheirOwnTypeTagsWhateverTheAddressCarriedBefore)
+{
+    // One address with ever other arguments, in turn and again, with cut packets between
+    // them: every message has its own arguments, and those kept are not changed by the
+    // ones read later.
+    const juce::OSCMessage messages[] = {
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (-12.25f)}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (7)}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument ("Camera 1"), juce::OSCArgument (blobOf ({1, 2, 3}))}),
+        messageWith ("/audioSource/3/level", {}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (juce::OSCColour{0x11, 0x22, 0x33, 0x44}), juce::OSCArgument (0.5f), juce::OSCArgument (-2)}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument ("Studio"), juce::OSCArgument ("Booth")}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (blobOf ({9, 8, 7, 6, 5}))}),
+    };
+    std::vector<juce::OSCBundle::Element> kept;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (auto& m : messages)
+        {
+            const auto bytes = encode (m);
+            if (bytes.size() > 24)
+            {
+                EXPECT_THROW (Osc::readPacket (bytes.data(), bytes.size() - 4), juce::OSCFormatError);
+            }
+            kept.push_back (decode (bytes));
+            expectSameArguments (kept.back().getMessage(), m);
+        }
+    }
+    for (size_t i = 0; i < kept.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        expectSameArguments (kept[i].getMessage(), messages[i % std::size (messages)]);
+    }
+}
+
 TEST (OscPacketCodec, StringArgumentsOfEveryLengthRoundTrip)
 {
     // Every length from 0 to 40 bytes, in ASCII and with two-byte characters, so that the

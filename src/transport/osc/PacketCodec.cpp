@@ -170,7 +170,28 @@ struct TextOfArgument
     friend Type memberOf (TextOfArgument);
 };
 
+struct IntOfArgument
+{
+    using Type = juce::int32 juce::OSCArgument::*;
+    friend Type memberOf (IntOfArgument);
+};
+
+struct FloatOfArgument
+{
+    using Type = float juce::OSCArgument::*;
+    friend Type memberOf (FloatOfArgument);
+};
+
+struct BlobOfArgument
+{
+    using Type = juce::MemoryBlock juce::OSCArgument::*;
+    friend Type memberOf (BlobOfArgument);
+};
+
 template struct PrivateMember<AddressOfMessage, &juce::OSCMessage::addressPattern>;
+template struct PrivateMember<IntOfArgument, &juce::OSCArgument::intValue>;
+template struct PrivateMember<FloatOfArgument, &juce::OSCArgument::floatValue>;
+template struct PrivateMember<BlobOfArgument, &juce::OSCArgument::blob>;
 template struct PrivateMember<TextOfPattern, &juce::OSCAddressPattern::asString>;
 template struct PrivateMember<TextOfArgument, &juce::OSCArgument::stringValue>;
 
@@ -211,16 +232,54 @@ juce::OSCBundle& bundleIn (const juce::OSCBundle::Element& element)
     return const_cast<juce::OSCBundle&> (element.getBundle());
 }
 
-/** A checked address as a message without arguments that holds it, which the messages read
-    to that address are copied from (the framework's element copies the message it is
-    given, so a message made empty and given its address would cost a second copy). It
-    holds the framework's split pattern only when the address has wildcards: a pattern
-    without them is compared and matched by its text alone. */
+/** A checked address as a message that holds it, which the messages read to that address
+    are copied from (the framework's element copies the message it is given, so a message
+    made empty and given its address would cost a second copy). Its arguments are empty
+    ones of the type tags last read with the address (an address nearly always comes with
+    the same ones): a copy then takes the values in place. It holds the framework's split
+    pattern only when the address has wildcards: a pattern without them is compared and
+    matched by its text alone. */
 struct CheckedAddress
 {
     juce::OSCBundle::Element element{emptyMessageElement()};
     bool wildcards = false;
+    /** The type tags of the message's arguments. */
+    std::string tags;
 };
+
+/** Gives the message of `checked` empty arguments of the type tags. */
+void setArgumentTypes (CheckedAddress& checked, std::string_view tags)
+{
+    if (tags == checked.tags)
+        return;
+    auto& message = messageIn (checked.element);
+    message.clear();
+    checked.tags.clear();
+    for (const auto type : tags)
+    {
+        switch (type)
+        {
+        case 'i':
+            message.addInt32 (0);
+            break;
+        case 'f':
+            message.addFloat32 (0.0f);
+            break;
+        case 's':
+            message.addString ({});
+            break;
+        case 'b':
+            message.addBlob ({});
+            break;
+        case 'r':
+            message.addColour ({});
+            break;
+        default:
+            formatError ("unsupported OSC type tag");
+        }
+    }
+    checked.tags.assign (tags);
+}
 
 /** The bytes a plain address may hold after its leading '/': printable ASCII other than ' '
     and '#' (the framework's pattern refuses those) and the wildcard characters. */
@@ -475,7 +534,13 @@ public:
     {
         const auto first = peek();
         if (first == '/')
-            return readAddress().element;
+        {
+            // The cache's entries are this thread's own.
+            auto& checked = const_cast<CheckedAddress&> (readAddress());
+            const auto types = readTypeTags();
+            setArgumentTypes (checked, {types.tags, types.count});
+            return checked.element;
+        }
         if (first == '#')
             return emptyBundleElement();
         formatError ("OSC packet is neither a message nor a bundle");
@@ -486,7 +551,7 @@ public:
     void readElementRest (const juce::OSCBundle::Element& element, int depth)
     {
         if (element.isMessage())
-            readArguments (messageIn (element));
+            readArgumentValues (messageIn (element));
         else
             readBundle (bundleIn (element), depth + 1);
         expectEnd();
@@ -524,37 +589,31 @@ public:
         return blob;
     }
 
-    void readArgument (juce::OSCType type, juce::OSCMessage& message)
+    /** Reads the values of the arguments the message was copied with (of the type tags
+        just read). */
+    void readArgumentValues (juce::OSCMessage& message)
     {
-        switch (type)
+        for (auto& arg : message)
         {
-        case 'i':
-            message.addInt32 (readInt32());
-            break;
-        case 'f':
-            message.addFloat32 (readFloat32());
-            break;
-        case 's':
-            // (an argument copies the string it is made with; this one is moved in)
-            message.addString ({});
-            message[message.size() - 1].*memberOf (TextOfArgument{}) = readString();
-            break;
-        case 'b':
-            message.addBlob (readBlob());
-            break;
-        case 'r':
-            message.addColour (juce::OSCColour::fromInt32 ((juce::uint32)readInt32()));
-            break;
-        default:
-            formatError ("unsupported OSC type tag");
+            switch (arg.getType())
+            {
+            case 'i':
+            case 'r':
+                arg.*memberOf (IntOfArgument{}) = readInt32();
+                break;
+            case 'f':
+                arg.*memberOf (FloatOfArgument{}) = readFloat32();
+                break;
+            case 's':
+                arg.*memberOf (TextOfArgument{}) = readString();
+                break;
+            case 'b':
+                arg.*memberOf (BlobOfArgument{}) = readBlob();
+                break;
+            default:
+                formatError ("unsupported OSC type tag");
+            }
         }
-    }
-
-    void readArguments (juce::OSCMessage& message)
-    {
-        const auto types = readTypeTags();
-        for (size_t i = 0; i < types.count; ++i)
-            readArgument (types.tags[i], message);
     }
 
     void readBundle (juce::OSCBundle& bundle, int depth)
