@@ -527,9 +527,9 @@ public:
     }
 
     /** Reads the start of the element that fills [pos, end): a message's address (checked
-        as the framework's pattern checks it, with its format error otherwise) or nothing
-        for a bundle. Returns the element to read the rest into a copy of (valid until the
-        next address is read). */
+        as the framework's pattern checks it, with its format error otherwise) and type
+        tags, or nothing for a bundle. Returns the element to read the rest into a copy of
+        (valid until the next address is read). */
     const juce::OSCBundle::Element& readElementStart()
     {
         const auto first = peek();
