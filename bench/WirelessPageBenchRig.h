@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -34,9 +35,12 @@
     in a folder of their own) into which wireless units are plugged. */
 struct BenchEngineRig : BenchEngineEnvironment
 {
-    explicit BenchEngineRig (const char* folderName)
+    /** `beforeStart` may change the settings the engine starts with. */
+    explicit BenchEngineRig (const char* folderName, const std::function<void (ApplicationSettings&)>& beforeStart = {})
         : BenchEngineEnvironment (folderName, "2.0.56")
     {
+        if (beforeStart)
+            beforeStart (*settings);
         SupportedModels::reset();
         engine = std::make_unique<CorvaneEngine> (*settings, appUpdater, catalogue, suspended, virtualComputer());
         engine->getHidDevices().stopTimer();

@@ -260,6 +260,131 @@ TEST (OscPacketCodec, EveryAddressIsAcceptedOrRefusedAsThePatternMadeFromItsText
     }
 }
 
+TEST (OscPacketCodec, MessagesKeptWhileMoreAreReadKeepTheirAddresses)
+{
+    // Messages still held (queued for the message thread, say) while the reader goes on
+    // through far more addresses than it keeps: none may see its address change.
+    std::vector<juce::OSCBundle::Element> kept;
+    std::vector<juce::String> sent;
+    for (int i = 0; i < 3000; ++i)
+    {
+        sent.push_back ("/audioProcessing/" + juce::String (i % 1500) + "/eq/" + (i < 1500 ? "mid_gain" : "mid_freq"));
+        kept.push_back (decode (encode (messageWith (sent.back().toRawUTF8(), {juce::OSCArgument (i)}))));
+    }
+    for (size_t i = 0; i < kept.size(); ++i)
+    {
+        ASSERT_EQ (kept[i].getMessage().getAddressPattern().toString(), sent[i]) << i;
+        ASSERT_EQ (kept[i].getMessage()[0].getInt32(), (int)i);
+    }
+}
+
+TEST (OscPacketCodec, PlainAndWildcardAddressesTakingEachOthersPlaceReadAsThemselves)
+{
+    // Thousands of addresses, every other one with a wildcard, read twice: entries kept
+    // for one kind are reused for the other.
+    juce::StringArray addresses;
+    for (int i = 0; i < 1500; ++i)
+    {
+        addresses.add ("/input/" + juce::String (i) + "/level");
+        addresses.add ("/input/" + juce::String (i) + "/*");
+    }
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (auto& address : addresses)
+        {
+            SCOPED_TRACE (address + ", pass " + juce::String (pass));
+            const juce::OSCAddressPattern made (address);
+            const auto read = decode (encode (messageWith (address.toRawUTF8(), {}))).getMessage().getAddressPattern();
+            ASSERT_EQ (read.toString(), address);
+            ASSERT_EQ (read.containsWildcards(), made.containsWildcards());
+            ASSERT_TRUE (read == made);
+            const juce::OSCAddress level (address.upToLastOccurrenceOf ("/", false, false) + "/level");
+            ASSERT_EQ (read.matches (level), made.matches (level));
+            ASSERT_TRUE (read.matches (level)) << "either kind matches its own level address";
+        }
+    }
+}
+
+TEST (OscPacketCodec, AddressesOfEveryLengthAndNearTwinsReadAsThemselves)
+{
+    // Lengths around the word sizes the reader scans by, and twins that differ in one byte
+    // only (the first after the slash, the middle, the last).
+    juce::StringArray addresses;
+    for (int length = 2; length <= 40; ++length) // ("/" alone reads as the empty address)
+    {
+        juce::String base ("/");
+        for (int i = 1; i < length; ++i)
+            base << juce::String::charToString ((juce::juce_wchar) ('a' + i % 26));
+        addresses.add (base);
+        for (const int at : {1, length / 2, length - 1})
+        {
+            if (at < 1)
+                continue;
+            auto twin = base.substring (0, at) + "Z" + base.substring (at + 1);
+            if (twin.endsWithChar ('/'))
+                continue;
+            addresses.add (twin);
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& address : addresses)
+            ASSERT_EQ (decode (encode (messageWith (address.toRawUTF8(), {}))).getMessage().getAddressPattern().toString(), address) << "pass " << pass;
+}
+
+TEST (OscPacketCodec, ArgumentsFollowTheirOwnTypeTagsWhateverTheAddressCarriedBefore)
+{
+    // One address with ever other arguments, in turn and again, with cut packets between
+    // them: every message has its own arguments, and those kept are not changed by the
+    // ones read later.
+    const juce::OSCMessage messages[] = {
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (-12.25f)}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (7)}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument ("Camera 1"), juce::OSCArgument (blobOf ({1, 2, 3}))}),
+        messageWith ("/audioSource/3/level", {}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (juce::OSCColour{0x11, 0x22, 0x33, 0x44}), juce::OSCArgument (0.5f), juce::OSCArgument (-2)}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument ("Studio"), juce::OSCArgument ("Booth")}),
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (blobOf ({9, 8, 7, 6, 5}))}),
+    };
+    std::vector<juce::OSCBundle::Element> kept;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (auto& m : messages)
+        {
+            const auto bytes = encode (m);
+            if (bytes.size() > 24)
+            {
+                EXPECT_THROW (Osc::readPacket (bytes.data(), bytes.size() - 4), juce::OSCFormatError);
+            }
+            kept.push_back (decode (bytes));
+            expectSameArguments (kept.back().getMessage(), m);
+        }
+    }
+    for (size_t i = 0; i < kept.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        expectSameArguments (kept[i].getMessage(), messages[i % std::size (messages)]);
+    }
+}
+
+TEST (OscPacketCodec, StringArgumentsOfEveryLengthRoundTrip)
+{
+    // Every length from 0 to 40 bytes, in ASCII and with two-byte characters, so that the
+    // terminator falls at every place of the words the reader scans by.
+    for (int length = 0; length <= 40; ++length)
+    {
+        for (const bool accented : {false, true})
+        {
+            juce::String text;
+            while ((int)text.getNumBytesAsUTF8() < length)
+                text << (accented && text.length() % 3 == 1 ? juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")) : juce::String ("x"));
+            const auto message = messageWith ("/videoIn/1/name", {juce::OSCArgument (text), juce::OSCArgument (length)});
+            auto element = decode (encode (message));
+            SCOPED_TRACE (text.quoted());
+            expectSameArguments (element.getMessage(), message);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Bundles.
 const Bytes bundleHeader = {'#', 'b', 'u', 'n', 'd', 'l', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 1};
@@ -387,6 +512,36 @@ TEST (OscPacketCodec, MalformedPacketsAreFormatErrors)
 
     for (auto& [name, bytes] : cases)
         EXPECT_THROW (decode (bytes), juce::OSCFormatError) << name;
+}
+
+TEST (OscPacketCodec, EveryCutOfAMessageWhoseAddressWasReadBeforeIsAFormatError)
+{
+    // The address is known from the whole message read first; what follows it is checked
+    // again for every packet.
+    const juce::OSCMessage messages[] = {
+        messageWith ("/audioSource/3/level", {juce::OSCArgument (-12.25f)}),
+        messageWith ("/videoIn/1/name", {juce::OSCArgument ("Camera 1")}),
+        messageWith ("/meters/reply", {juce::OSCArgument (blobOf (Bytes (13, 0x5a))), juce::OSCArgument (3)}),
+        messageWith ("/show/load", {}),
+    };
+    for (auto& m : messages)
+    {
+        const auto whole = encode (m);
+        SCOPED_TRACE (m.getAddressPattern().toString());
+        ASSERT_NO_THROW (decode (whole));
+        for (size_t cut = 1; cut < whole.size(); ++cut)
+            EXPECT_THROW (Osc::readPacket (whole.data(), cut), juce::OSCFormatError) << "cut at " << cut;
+        // The last padding byte of the address and of the type tags made non-zero.
+        const auto addressEnd = ((size_t)m.getAddressPattern().toString().length() + 4) & ~size_t (3);
+        const auto tagsEnd = addressEnd + (((size_t)m.size() + 2 + 3) & ~size_t (3));
+        for (const auto at : {addressEnd - 1, tagsEnd - 1})
+        {
+            auto changed = whole;
+            ASSERT_EQ (changed[at], 0) << "byte " << at << " is padding";
+            changed[at] = 1;
+            EXPECT_THROW (decode (changed), juce::OSCFormatError) << "byte " << at;
+        }
+    }
 }
 
 TEST (OscPacketCodec, BundlesNestedToTheLimitAreRead)

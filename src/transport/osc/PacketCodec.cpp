@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -21,6 +22,60 @@ namespace
 size_t paddedSize (size_t n)
 {
     return (n + 3) & ~size_t (3);
+}
+
+juce::uint64 load64 (const char* p)
+{
+    juce::uint64 word;
+    std::memcpy (&word, p, sizeof (word));
+    return word;
+}
+
+juce::uint32 load32 (const char* p)
+{
+    juce::uint32 word;
+    std::memcpy (&word, p, sizeof (word));
+    return word;
+}
+
+// OSC strings are a few dozen bytes: the two scans below go eight bytes a step inline, which
+// is quicker at these sizes than a call to the C library's memchr or memcmp.
+
+/** Returns the first zero byte of [text, text + size), or null when there is none. */
+const char* findTerminator (const char* text, size_t size)
+{
+    constexpr juce::uint64 low7 = 0x7f7f7f7f7f7f7f7full;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+    {
+        const auto word = load64 (text + i);
+        // The top bit of each byte that is zero, exactly (no borrow reaches another byte).
+        if (const auto zeros = ~(((word & low7) + low7) | word | low7); zeros != 0)
+            return text + i + (std::endian::native == std::endian::little ? std::countr_zero (zeros) : std::countl_zero (zeros)) / 8;
+    }
+    for (; i < size; ++i)
+        if (text[i] == 0)
+            return text + i;
+    return nullptr;
+}
+
+/** True when the two ranges of `size` bytes hold the same bytes. */
+bool sameBytes (const char* a, const char* b, size_t size)
+{
+    if (size >= 8)
+    {
+        // Whole words, the last one overlapping the one before.
+        juce::uint64 differ = 0;
+        for (size_t i = 0; i + 8 < size; i += 8)
+            differ |= load64 (a + i) ^ load64 (b + i);
+        return (differ | (load64 (a + size - 8) ^ load64 (b + size - 8))) == 0;
+    }
+    if (size >= 4)
+        return ((load32 (a) ^ load32 (b)) | (load32 (a + size - 4) ^ load32 (b + size - 4))) == 0;
+    for (size_t i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), so that every
@@ -115,7 +170,28 @@ struct TextOfArgument
     friend Type memberOf (TextOfArgument);
 };
 
+struct IntOfArgument
+{
+    using Type = juce::int32 juce::OSCArgument::*;
+    friend Type memberOf (IntOfArgument);
+};
+
+struct FloatOfArgument
+{
+    using Type = float juce::OSCArgument::*;
+    friend Type memberOf (FloatOfArgument);
+};
+
+struct BlobOfArgument
+{
+    using Type = juce::MemoryBlock juce::OSCArgument::*;
+    friend Type memberOf (BlobOfArgument);
+};
+
 template struct PrivateMember<AddressOfMessage, &juce::OSCMessage::addressPattern>;
+template struct PrivateMember<IntOfArgument, &juce::OSCArgument::intValue>;
+template struct PrivateMember<FloatOfArgument, &juce::OSCArgument::floatValue>;
+template struct PrivateMember<BlobOfArgument, &juce::OSCArgument::blob>;
 template struct PrivateMember<TextOfPattern, &juce::OSCAddressPattern::asString>;
 template struct PrivateMember<TextOfArgument, &juce::OSCArgument::stringValue>;
 
@@ -131,73 +207,18 @@ const juce::String& argumentText (const juce::OSCArgument& arg)
     return arg.*memberOf (TextOfArgument{});
 }
 
-/** A checked address as a message holds it: the text, and the framework's split pattern
-    only when the address has wildcards (a pattern without them is compared and matched by
-    its text alone). */
-struct CheckedAddress
-{
-    juce::String text;
-    std::optional<juce::OSCAddressPattern> pattern;
-};
-
-/** Gives a message of the empty pattern the checked address. */
-void setAddress (juce::OSCMessage& message, const CheckedAddress& checked)
-{
-    if (checked.pattern.has_value())
-        message.setAddressPattern (*checked.pattern);
-    else
-        (message.*memberOf (AddressOfMessage{})).*memberOf (TextOfPattern{}) = checked.text;
-}
-
-/** True when the bytes are an address the framework's pattern accepts and that has no
-    wildcard: a leading '/', then printable ASCII other than ' ' and '#'. Anything else goes
-    through the framework's pattern, which throws its own format error or keeps the
-    wildcards. */
-bool isPlainAddress (const char* text, size_t size)
-{
-    if (size == 0 || text[0] != '/')
-        return false;
-    for (size_t i = 1; i < size; ++i)
-    {
-        const auto c = (unsigned char)text[i];
-        if (c <= ' ' || c > '~' || c == '#' || c == '*' || c == '?' || c == '{' || c == '}' || c == '[' || c == ']')
-            return false;
-    }
-    return true;
-}
-
-/** Checks the address bytes the way the framework's pattern does; throws its format error. */
-void checkAddress (CheckedAddress& into, const char* text, size_t size)
-{
-    if (isPlainAddress (text, size))
-    {
-        // What the framework's pattern keeps: the text without its trailing slashes (ASCII
-        // only, checked above).
-        while (size > 1 && text[size - 1] == '/')
-            --size;
-        into.text = size == 1 ? juce::String() : juce::String (text, size);
-        into.pattern.reset();
-        return;
-    }
-    juce::OSCAddressPattern pattern (utf8Text (text, size));
-    into.text = pattern.toString();
-    if (pattern.containsWildcards())
-        into.pattern = std::move (pattern);
-    else
-        into.pattern.reset();
-}
-
-// The framework's element copies the message or bundle it is given (every argument and
-// blob again), so elements are made empty and read into in place.
-const juce::OSCBundle::Element& emptyElementFor (juce::uint8 firstByte)
+/** Returns an element holding a message of the empty address. */
+const juce::OSCBundle::Element& emptyMessageElement()
 {
     static const juce::OSCBundle::Element message{juce::OSCMessage{juce::OSCAddressPattern ("/")}};
+    return message;
+}
+
+/** Returns an element holding an empty bundle. */
+const juce::OSCBundle::Element& emptyBundleElement()
+{
     static const juce::OSCBundle::Element bundle{juce::OSCBundle{}};
-    if (firstByte == '/')
-        return message;
-    if (firstByte == '#')
-        return bundle;
-    formatError ("OSC packet is neither a message nor a bundle");
+    return bundle;
 }
 
 // An element owns a message or bundle of its own (not a const one), so it may be filled.
@@ -209,6 +230,130 @@ juce::OSCMessage& messageIn (const juce::OSCBundle::Element& element)
 juce::OSCBundle& bundleIn (const juce::OSCBundle::Element& element)
 {
     return const_cast<juce::OSCBundle&> (element.getBundle());
+}
+
+/** A checked address as a message that holds it, which the messages read to that address
+    are copied from (the framework's element copies the message it is given, so a message
+    made empty and given its address would cost a second copy). Its arguments are empty
+    ones of the type tags last read with the address (an address nearly always comes with
+    the same ones): a copy then takes the values in place. It holds the framework's split
+    pattern only when the address has wildcards: a pattern without them is compared and
+    matched by its text alone. */
+struct CheckedAddress
+{
+    juce::OSCBundle::Element element{emptyMessageElement()};
+    bool wildcards = false;
+    /** The type tags of the message's arguments. */
+    std::string tags;
+};
+
+/** Gives the message of `checked` empty arguments of the type tags. */
+void setArgumentTypes (CheckedAddress& checked, std::string_view tags)
+{
+    if (tags == checked.tags)
+        return;
+    auto& message = messageIn (checked.element);
+    message.clear();
+    checked.tags.clear();
+    for (const auto type : tags)
+    {
+        switch (type)
+        {
+        case 'i':
+            message.addInt32 (0);
+            break;
+        case 'f':
+            message.addFloat32 (0.0f);
+            break;
+        case 's':
+            message.addString ({});
+            break;
+        case 'b':
+            message.addBlob ({});
+            break;
+        case 'r':
+            message.addColour ({});
+            break;
+        default:
+            formatError ("unsupported OSC type tag");
+        }
+    }
+    checked.tags.assign (tags);
+}
+
+/** The bytes a plain address may hold after its leading '/': printable ASCII other than ' '
+    and '#' (the framework's pattern refuses those) and the wildcard characters. */
+constexpr std::array<bool, 256> plainAddressBytes = []
+{
+    std::array<bool, 256> plain{};
+    for (int c = '!'; c <= '~'; ++c)
+        plain[(size_t)c] = true;
+    for (const char c : {'#', '*', '?', '{', '}', '[', ']'})
+        plain[(size_t)(unsigned char)c] = false;
+    return plain;
+}();
+
+/** True when the bytes are an address the framework's pattern accepts and that has no
+    wildcard: a leading '/', then printable ASCII other than ' ' and '#'. Anything else goes
+    through the framework's pattern, which throws its own format error or keeps the
+    wildcards. */
+bool isPlainAddress (const char* text, size_t size)
+{
+    if (size == 0 || text[0] != '/')
+        return false;
+    bool plain = true;
+    // No early exit: addresses are short and nearly all plain, so a branch per byte costs
+    // more than looking at every byte.
+    for (size_t i = 1; i < size; ++i)
+        plain &= plainAddressBytes[(unsigned char)text[i]];
+    return plain;
+}
+
+/** Makes `text` hold the ASCII bytes. An address that was evicted is usually held by no
+    message any more: its buffer is then written in place rather than freed and made again. */
+void assignAscii (juce::String& text, const char* bytes, size_t size)
+{
+    text.preallocateBytes (size); // afterwards held by `text` alone, with room for the terminator
+    auto* buffer = const_cast<char*> (text.toRawUTF8());
+    std::memcpy (buffer, bytes, size);
+    buffer[size] = 0;
+}
+
+/** Gives `into` the address of the bytes, checked the way the framework's pattern checks
+    it; throws its format error. */
+void checkAddress (CheckedAddress& into, const char* text, size_t size)
+{
+    auto& pattern = messageIn (into.element).*memberOf (AddressOfMessage{});
+    const auto dropWildcards = [&]
+    {
+        if (into.wildcards)
+            pattern = emptyMessageElement().getMessage().getAddressPattern();
+        into.wildcards = false;
+    };
+
+    if (isPlainAddress (text, size))
+    {
+        dropWildcards();
+        // What the framework's pattern keeps: the text without its trailing slashes (ASCII
+        // only, checked above).
+        while (size > 1 && text[size - 1] == '/')
+            --size;
+        auto& kept = pattern.*memberOf (TextOfPattern{});
+        if (size == 1)
+            kept = juce::String();
+        else
+            assignAscii (kept, text, size);
+        return;
+    }
+    juce::OSCAddressPattern parsed (utf8Text (text, size));
+    if (parsed.containsWildcards())
+    {
+        pattern = std::move (parsed);
+        into.wildcards = true;
+        return;
+    }
+    dropWildcards();
+    pattern.*memberOf (TextOfPattern{}) = parsed.toString();
 }
 
 // Peers send the same few hundred addresses over and over, and checking one costs more
@@ -236,19 +381,21 @@ public:
         for (size_t way = 0; way < ways; ++way)
         {
             auto& slot = set[way];
-            if (slot.filled && slot.hash == h && slot.key.size() == size && std::memcmp (slot.key.data(), text, size) == 0)
-                return slot.address;
+            if (slot.filled && slot.hash == h && slot.key.size() == size && sameBytes (slot.key.data(), text, size))
+                return *slot.address;
         }
 
         auto& oldest = set[oldestWay[setIndex]];
         // Emptied first: an address that throws leaves no half-written entry.
         oldest.filled = false;
-        checkAddress (oldest.address, text, size);
+        if (!oldest.address.has_value())
+            oldest.address.emplace();
+        checkAddress (*oldest.address, text, size);
         oldest.key.assign (text, size); // the evicted key's storage is reused
         oldest.hash = h;
         oldest.filled = true;
         oldestWay[setIndex] = (juce::uint8) ((oldestWay[setIndex] + 1) % ways);
-        return oldest.address;
+        return *oldest.address;
     }
 
     /** Returns the calling thread's cache. */
@@ -262,20 +409,32 @@ public:
 
 private:
     // Eight bytes a step: addresses are a few dozen bytes and looked up for every message.
+    // Every load is a whole word of the text (the last one overlapping the one before): a
+    // tail gathered byte by byte into a word stalls the load that reads the word back.
     static size_t hash (const char* text, size_t size)
     {
         constexpr juce::uint64 multiplier = 0x9e3779b97f4a7c15ull;
         juce::uint64 h = size;
-        for (; size >= 8; text += 8, size -= 8)
+        const auto mix = [&h] (juce::uint64 word)
         {
-            juce::uint64 word;
-            std::memcpy (&word, text, 8);
             h = (h ^ word) * multiplier;
             h ^= h >> 29;
+        };
+        if (size >= 8)
+        {
+            const auto* last = text + size - 8;
+            for (; text < last; text += 8)
+                mix (load64 (text));
+            mix (load64 (last));
         }
-        juce::uint64 tail = 0;
-        std::memcpy (&tail, text, size);
-        h = (h ^ tail) * multiplier;
+        else if (size >= 4)
+        {
+            mix ((juce::uint64)load32 (text) << 32 | load32 (text + size - 4));
+        }
+        else if (size > 0)
+        {
+            mix ((juce::uint64) (unsigned char)text[0] << 16 | (juce::uint64) (unsigned char)text[size / 2] << 8 | (unsigned char)text[size - 1]);
+        }
         return (size_t)(h ^ (h >> 32));
     }
 
@@ -286,7 +445,7 @@ private:
     {
         std::string key;
         size_t hash = 0;
-        CheckedAddress address;
+        std::optional<CheckedAddress> address; // made when first filled
         bool filled = false;
     };
     static constexpr size_t ways = 4, numSets = 128;
@@ -346,7 +505,7 @@ public:
     std::string_view readStringBytes()
     {
         auto* start = reinterpret_cast<const char*> (data + pos);
-        auto* nul = static_cast<const char*> (std::memchr (start, 0, remaining()));
+        auto* nul = findTerminator (start, remaining());
         if (nul == nullptr)
             formatError ("OSC string without terminator");
         const auto length = (size_t)(nul - start);
@@ -365,6 +524,37 @@ public:
     {
         const auto bytes = readStringBytes();
         return AddressPatternCache::forThisThread().addressFor (bytes.data(), bytes.size());
+    }
+
+    /** Reads the start of the element that fills [pos, end): a message's address (checked
+        as the framework's pattern checks it, with its format error otherwise) and type
+        tags, or nothing for a bundle. Returns the element to read the rest into a copy of
+        (valid until the next address is read). */
+    const juce::OSCBundle::Element& readElementStart()
+    {
+        const auto first = peek();
+        if (first == '/')
+        {
+            // The cache's entries are this thread's own.
+            auto& checked = const_cast<CheckedAddress&> (readAddress());
+            const auto types = readTypeTags();
+            setArgumentTypes (checked, {types.tags, types.count});
+            return checked.element;
+        }
+        if (first == '#')
+            return emptyBundleElement();
+        formatError ("OSC packet is neither a message nor a bundle");
+    }
+
+    /** Reads the rest of the element into the copy of what readElementStart returned; the
+        element must end at the end. `depth` is that of the bundle holding it (0 for none). */
+    void readElementRest (const juce::OSCBundle::Element& element, int depth)
+    {
+        if (element.isMessage())
+            readArgumentValues (messageIn (element));
+        else
+            readBundle (bundleIn (element), depth + 1);
+        expectEnd();
     }
 
     TypeTags readTypeTags()
@@ -399,40 +589,31 @@ public:
         return blob;
     }
 
-    void readArgument (juce::OSCType type, juce::OSCMessage& message)
+    /** Reads the values of the arguments the message was copied with (of the type tags
+        just read). */
+    void readArgumentValues (juce::OSCMessage& message)
     {
-        switch (type)
+        for (auto& arg : message)
         {
-        case 'i':
-            message.addInt32 (readInt32());
-            break;
-        case 'f':
-            message.addFloat32 (readFloat32());
-            break;
-        case 's':
-            // (an argument copies the string it is made with; this one is moved in)
-            message.addString ({});
-            message[message.size() - 1].*memberOf (TextOfArgument{}) = readString();
-            break;
-        case 'b':
-            message.addBlob (readBlob());
-            break;
-        case 'r':
-            message.addColour (juce::OSCColour::fromInt32 ((juce::uint32)readInt32()));
-            break;
-        default:
-            formatError ("unsupported OSC type tag");
+            switch (arg.getType())
+            {
+            case 'i':
+            case 'r':
+                arg.*memberOf (IntOfArgument{}) = readInt32();
+                break;
+            case 'f':
+                arg.*memberOf (FloatOfArgument{}) = readFloat32();
+                break;
+            case 's':
+                arg.*memberOf (TextOfArgument{}) = readString();
+                break;
+            case 'b':
+                arg.*memberOf (BlobOfArgument{}) = readBlob();
+                break;
+            default:
+                formatError ("unsupported OSC type tag");
+            }
         }
-    }
-
-    void readMessage (juce::OSCMessage& message)
-    {
-        // The address is checked as the framework's pattern checks it (non-empty, leading
-        // '/', allowed characters), with its format error otherwise.
-        setAddress (message, readAddress());
-        const auto types = readTypeTags();
-        for (size_t i = 0; i < types.count; ++i)
-            readArgument (types.tags[i], message);
     }
 
     void readBundle (juce::OSCBundle& bundle, int depth)
@@ -448,21 +629,11 @@ public:
             const auto size = readInt32();
             if (size < 4 || (size_t)size > remaining())
                 formatError ("OSC bundle element size out of range");
-            bundle.addElement (emptyElementFor (data[pos]));
-            Reader (data, pos, pos + (size_t)size).readInto (bundle[bundle.size() - 1], depth);
+            Reader element (data, pos, pos + (size_t)size);
+            bundle.addElement (element.readElementStart());
+            element.readElementRest (bundle[bundle.size() - 1], depth);
             pos += (size_t)size;
         }
-    }
-
-    /** Reads the message or bundle that must fill [pos, end) exactly into an element made
-        by emptyElementFor; depth is that of the bundle holding it (0 for none). */
-    void readInto (const juce::OSCBundle::Element& element, int depth)
-    {
-        if (element.isMessage())
-            readMessage (messageIn (element));
-        else
-            readBundle (bundleIn (element), depth + 1);
-        expectEnd();
     }
 
     void expectEnd() const
@@ -483,9 +654,15 @@ private:
     {
         if (to > end)
             formatError ("OSC padding missing");
-        for (auto i = from; i < to; ++i)
-            if (data[i] != 0)
+        // At most three bytes, the last ones of the four ending at `to` (which lie inside the
+        // buffer: every padded item takes at least four bytes from where it starts).
+        jassert (to - from < 4);
+        if (from < to)
+        {
+            const auto word = juce::ByteOrder::littleEndianInt (data + to - 4);
+            if ((word & (0xffffffffu << (8 * (from + 4 - to)))) != 0)
                 formatError ("OSC padding is not zero");
+        }
         pos = to;
     }
 
@@ -493,6 +670,13 @@ private:
     size_t pos;
     size_t end;
 };
+
+/** Returns the bytes of the text's UTF-8 form. The framework's count decodes the text
+    character by character; its UTF-8 form is kept null-terminated as it is. */
+size_t utf8Size (const juce::String& text)
+{
+    return std::strlen (text.toRawUTF8());
+}
 
 bool writeInt32 (juce::MemoryOutputStream& out, juce::int32 v)
 {
@@ -506,7 +690,7 @@ bool writePadding (juce::MemoryOutputStream& out, size_t written)
 
 bool writeString (juce::MemoryOutputStream& out, const juce::String& text)
 {
-    const auto bytes = text.getNumBytesAsUTF8();
+    const auto bytes = utf8Size (text);
     return out.write (text.toRawUTF8(), bytes) && out.writeByte (0) && writePadding (out, bytes + 1);
 }
 
@@ -520,7 +704,7 @@ size_t argumentSize (const juce::OSCArgument& arg)
     case 'r':
         return 4;
     case 's':
-        return paddedSize (argumentText (arg).getNumBytesAsUTF8() + 1);
+        return paddedSize (utf8Size (argumentText (arg)) + 1);
     case 'b':
         // Blob sizes travel as a signed 32-bit count.
         if (arg.getBlob().getSize() > (size_t)std::numeric_limits<juce::int32>::max())
@@ -584,7 +768,7 @@ public:
         case 's':
         {
             const auto& text = argumentText (arg);
-            padded (text.toRawUTF8(), text.getNumBytesAsUTF8(), true);
+            padded (text.toRawUTF8(), utf8Size (text), true);
             break;
         }
         case 'b':
@@ -627,15 +811,16 @@ juce::OSCBundle::Element readPacket (const void* data, size_t size)
     if (data == nullptr || size == 0)
         formatError ("empty OSC packet");
     const auto* bytes = static_cast<const juce::uint8*> (data);
-    juce::OSCBundle::Element element{emptyElementFor (bytes[0])};
-    Reader (bytes, 0, size).readInto (element, 0);
+    Reader reader (bytes, 0, size);
+    juce::OSCBundle::Element element{reader.readElementStart()};
+    reader.readElementRest (element, 0);
     return element;
 }
 
 bool writeMessage (const juce::OSCMessage& message, juce::MemoryOutputStream& out)
 {
     const auto& address = addressText (message);
-    const auto addressBytes = address.getNumBytesAsUTF8();
+    const auto addressBytes = utf8Size (address);
     const auto numTypes = (size_t)message.size();
 
     auto size = paddedSize (addressBytes + 1) + paddedSize (numTypes + 2);
