@@ -318,7 +318,6 @@ TransitionsPanel::TransitionsPanel (Session& s, Property_Base<BaseSessionInfo::U
 TransitionsPanel::~TransitionsPanel()
 {
     setLookAndFeel (nullptr);
-    selectorLinks.clear();
     deviceBinding.clear();
 }
 
@@ -330,7 +329,6 @@ ZantorInfo* TransitionsPanel::device()
 void TransitionsPanel::deviceAboutToChange (BaseSessionInfo::UID)
 {
     deviceBinding.clear();
-    selectorLinks.clear();
     bound = emptySessionKey;
 }
 
@@ -339,7 +337,6 @@ void TransitionsPanel::deviceChanged (BaseSessionInfo::UID key)
     if (key == emptySessionKey)
         return;
     deviceBinding.clear();
-    selectorLinks.clear();
     bound = key;
     auto& info = session.getZantorInfo (key);
     deviceBinding.connect (info.transitionTime.changed, [this] (int ms)
@@ -352,9 +349,9 @@ void TransitionsPanel::deviceChanged (BaseSessionInfo::UID key)
                            { updateTypeIcon(); });
     // The device is the source: the selector takes its values now, and a choice made in the
     // selector reaches the device once.
-    linkProperty (info.transition, typeSelector->transitionType, &selectorLinks);
-    linkProperty (info.transitionData, typeSelector->transitionSubType, &selectorLinks);
-    linkProperty (info.invertWipe, typeSelector->invertWipe, &selectorLinks);
+    deviceBinding.link (info.transition, typeSelector->transitionType);
+    deviceBinding.link (info.transitionData, typeSelector->transitionSubType);
+    deviceBinding.link (info.invertWipe, typeSelector->invertWipe);
     showTime (info.transitionTime.get());
     updateTypeIcon();
 }

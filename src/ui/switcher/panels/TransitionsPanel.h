@@ -120,7 +120,6 @@ private:
     LookAndFeel lookAndFeel;
     BaseSessionInfo::UID bound = emptySessionKey;
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> selectorLinks;
     sigslot::scoped_connection keyAboutToChange;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransitionsPanel)
