@@ -308,28 +308,24 @@ TransitionsPanel::TransitionsPanel (Session& s, Property_Base<BaseSessionInfo::U
     addAndMakeVisible (divider);
     timeLabel.setText ({}, juce::dontSendNotification);
 
-    keyAboutToChange = deviceUID.aboutToChange.connect ([this] (BaseSessionInfo::UID key)
-                                                        { deviceAboutToChange (key); });
-    // A panel built while its window already follows a switcher shows that one.
-    deviceBinding.followKey (deviceUID, [this] (BaseSessionInfo::UID key)
-                             { deviceChanged (key); });
+    // A panel built while its window already follows a switcher shows that one; the old
+    // one is left while the key still names it.
+    deviceBinding.followKeyLeaving (
+        deviceUID, [this]
+        { bound = emptySessionKey; },
+        [this] (BaseSessionInfo::UID key)
+        { deviceChanged (key); });
 }
 
 TransitionsPanel::~TransitionsPanel()
 {
     setLookAndFeel (nullptr);
-    deviceBinding.clear();
+    deviceBinding.stopFollowing();
 }
 
 ZantorInfo* TransitionsPanel::device()
 {
     return bound == emptySessionKey ? nullptr : &session.getZantorInfo (bound);
-}
-
-void TransitionsPanel::deviceAboutToChange (BaseSessionInfo::UID)
-{
-    deviceBinding.clear();
-    bound = emptySessionKey;
 }
 
 void TransitionsPanel::deviceChanged (BaseSessionInfo::UID key)
