@@ -1,7 +1,7 @@
 #pragma once
 
-// What a page or widget holds on the record of the device it shows: signal connections and
-// listener registrations on that record's views, and, when it follows a key (the window's
+// What a page or widget holds on the record of the device it shows: signal connections,
+// two-way links and listener registrations on that record's views, and, when it follows a key (the window's
 // selected device, a panel's own key), the connection to that key. Each new key drops the
 // whole binding before the page binds again, and destruction drops everything, so no slot
 // or listener of an earlier device survives a rebinding and nothing reaches a page that is
@@ -54,6 +54,29 @@ public:
                                                  bind (k); });
     }
 
+    /** As followKey, but lets go of the earlier device while the key still names it: when
+        the key is about to change, drops the binding and calls `leave` (what the page undoes
+        on that device or in its own state before the next one shows), then binds to the new
+        value once the key holds it. */
+    template <typename K, typename L, typename Leave, typename Bind>
+    void followKeyLeaving (Property_Base<K, L>& key, Leave&& leave, Bind&& bindTo)
+    {
+        followKeyChangesLeaving (key, std::forward<Leave> (leave), bindTo);
+        bindTo (key.get());
+    }
+
+    /** As followKeyLeaving, but binds only at the key's later values. */
+    template <typename K, typename L, typename Leave, typename Bind>
+    void followKeyChangesLeaving (Property_Base<K, L>& key, Leave&& leave, Bind&& bindTo)
+    {
+        followKeyChanges (key, std::forward<Bind> (bindTo));
+        using Key = typename Property_Base<K, L>::value_type;
+        leaveConnection = key.aboutToChange.connect ([this, left = std::forward<Leave> (leave)] (const Key&)
+                                                     {
+                                                         clear();
+                                                         left(); });
+    }
+
     /** While `active` follows `key` as followKey does; otherwise stops following and binds
         once to `none`, so a page that is not showing is bound to nothing. */
     template <typename K, typename L, typename Bind>
@@ -72,6 +95,7 @@ public:
     /** Stops following the key and drops the binding; nothing is bound again. */
     void stopFollowing()
     {
+        leaveConnection.disconnect();
         keyConnection.disconnect();
         clear();
     }
@@ -84,6 +108,21 @@ public:
     void connect (Signal& signal, Slot&& slot)
     {
         connections.emplace_back (signal.connect (std::forward<Slot> (slot)));
+    }
+
+    /** Links `mirror` both ways to `source` (linkProperty) for as long as the binding lasts. */
+    template <typename A, typename B>
+    void link (Property_Base<A, B>& source, Property_Base<A, B>& mirror)
+    {
+        linkProperty (source, mirror, &connections);
+    }
+
+    /** Calls `linker` with the binding's own list of connections, for the linkers of whole
+        records that keep theirs in one (`linkPropertyGroup`, the switcher's record links). */
+    template <typename Linker>
+    void linkWith (Linker&& linker)
+    {
+        linker (&connections);
     }
 
     /** Calls `show` with every later value of `property`. */
@@ -153,6 +192,7 @@ private:
     std::vector<sigslot::scoped_connection> connections;
     std::vector<Registration> registrations;
     sigslot::scoped_connection keyConnection;
+    sigslot::scoped_connection leaveConnection;
 
     RecordBinding (const RecordBinding&) = delete;
     RecordBinding& operator= (const RecordBinding&) = delete;

@@ -33,23 +33,22 @@ RecordingSelectionPanel::RecordingSelectionPanel (CorvaneContents& model, Record
     addAndMakeVisible (*colourFilterButton);
     lookAndFeelChanged();
 
-    connections.emplace_back (contents.newCount.changed.connect ([this] (int32_t n)
-                                                                 { newCountChanged (n); }));
-    connections.emplace_back (contents.sortType.changed.connect ([this] (CorvaneContents::SortType t)
-                                                                 { sortTypeChanged (t); }));
-    connections.emplace_back (contents.selectedIndex.changed.connect ([this] (int32_t index)
-                                                                      { selectedIndexChanged (index); }));
-    connections.emplace_back (clearSelection.connect ([this]
-                                                      { selectNone(); }));
+    lifetime.connect (contents.newCount.changed, [this] (int32_t n)
+                      { newCountChanged (n); });
+    lifetime.connect (contents.sortType.changed, [this] (CorvaneContents::SortType t)
+                      { sortTypeChanged (t); });
+    lifetime.connect (contents.selectedIndex.changed, [this] (int32_t index)
+                      { selectedIndexChanged (index); });
+    lifetime.connect (clearSelection, [this]
+                      { selectNone(); });
     newCountChanged (contents.newCount.get());
     sortBox.setSelectedId ((int)contents.sortType.get() + 1, juce::dontSendNotification);
-    linkProperty (colourFilter, colourFilterButton->filterColour);
+    lifetime.link (colourFilter, colourFilterButton->filterColour);
 }
 
 RecordingSelectionPanel::~RecordingSelectionPanel()
 {
-    connections.clear();
-    unlinkProperty (colourFilter, colourFilterButton->filterColour);
+    lifetime.clear();
     colourFilterButton.reset();
 }
 
@@ -144,16 +143,16 @@ RecordingListPanel::RecordingListPanel (CorvaneContents& model, FilePlayer& play
     selectionPanel = std::make_unique<RecordingSelectionPanel> (contents, *list, colourFilter, expandAllShows, clearSelection);
     addAndMakeVisible (*selectionPanel);
     addAndMakeVisible (*list);
-    connections.emplace_back (contents.listChanged.connect ([this] (int32_t)
-                                                            { contentsChanged(); }));
-    connections.emplace_back (location.changed.connect ([this] (const juce::String& path)
-                                                        { locationChanged (path); }));
+    lifetime.connect (contents.listChanged, [this] (int32_t)
+                      { contentsChanged(); });
+    lifetime.connect (location.changed, [this] (const juce::String& path)
+                      { locationChanged (path); });
     contentsChanged();
 }
 
 RecordingListPanel::~RecordingListPanel()
 {
-    connections.clear();
+    lifetime.clear();
     selectionPanel.reset();
     list.reset();
 }

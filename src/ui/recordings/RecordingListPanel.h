@@ -10,6 +10,7 @@
 #include "media/CorvaneContents.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/recordings/ColourFilter.h"
 #include "ui/recordings/Recordings.h"
 
@@ -57,7 +58,7 @@ private:
     juce::TextButton newButton{"New"}, allButton{"All"}, noneButton{"None"};
     juce::ComboBox sortBox;
     std::unique_ptr<ColourFilter> colourFilterButton;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding lifetime;
 };
 
 class RecordingListPanel final : public juce::Component
@@ -90,7 +91,7 @@ private:
     Property_Base<BaseSessionInfo::UID>& deviceKey;
     std::unique_ptr<Recordings> list;
     std::unique_ptr<RecordingSelectionPanel> selectionPanel;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding lifetime;
 };
 
 /** Returns the contents' device tag of a key: the id in decimal, then "type" and the class. */

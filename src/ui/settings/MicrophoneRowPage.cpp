@@ -16,19 +16,20 @@ MicrophoneRowPage::MicrophoneRowPage (Session& s, uint32_t c)
     , deviceClass (c)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    ownConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
-                                                                  { keyAboutToChange(); }));
-    ownConnections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                            { keyChanged (key); }));
+    binding.followKeyChangesLeaving (
+        deviceKey, [this]
+        { keyAboutToChange(); },
+        [this] (UID key)
+        { keyChanged (key); });
 }
 
 MicrophoneRowPage::~MicrophoneRowPage()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     stopTimer();
-    binding.clear();
+    binding.stopFollowing();
     // The buttons are the subclass's and are gone by now, with their listener lists.
-    ownConnections.clear();
+    lifetime.clear();
 }
 
 void MicrophoneRowPage::releaseDevice()
@@ -39,7 +40,6 @@ void MicrophoneRowPage::releaseDevice()
 void MicrophoneRowPage::keyAboutToChange()
 {
     stopTimer();
-    binding.clear();
     unbindDevice();
 }
 
@@ -125,13 +125,13 @@ void MicrophoneRowPage::lookAndFeelChanged()
 
 void MicrophoneRowPage::connectInputLevel (InputLevelControl& control, int index)
 {
-    ownConnections.emplace_back (control.level.changed.connect ([this, index] (uint8_t percent)
-                                                                {
+    lifetime.connect (control.level.changed, [this, index] (uint8_t percent)
+                      {
         auto& in = input (index);
         if (isShowingSlot() || !in.volumeAvailable.get())
             return;
         if (const auto v = inputLevelFromPercent (percent, in.volumeMin.get(), in.volumeMax.get()))
-            in.volume.set (*v); }));
+            in.volume.set (*v); });
 }
 
 void MicrophoneRowPage::followInputLevel (InputLevelControl& control, int index)

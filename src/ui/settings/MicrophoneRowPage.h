@@ -128,7 +128,7 @@ private:
     std::vector<std::pair<juce::Component*, juce::Label*>> rows;
     std::vector<ColouredDrawableButton*> framedButtons;
     std::vector<juce::Component*> callouts;
-    std::vector<sigslot::scoped_connection> ownConnections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MicrophoneRowPage)
 };

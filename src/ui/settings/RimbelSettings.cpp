@@ -118,7 +118,7 @@ void RimbelSettings::updateModeButton (Rimbel::ChannelModeType mode)
     // In stereo the second input follows the first, both ways.
     levelLink.clear();
     if (stereo)
-        linkProperty (inputLevel1.level, inputLevel2.level, &levelLink);
+        levelLink.link (inputLevel1.level, inputLevel2.level);
 }
 
 void RimbelSettings::updateHpfButton (HpfControl& button, const juce::Label& caption, HighPassFiltrable value)

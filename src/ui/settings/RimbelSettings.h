@@ -37,6 +37,6 @@ private:
     void updateHpfButton (HpfControl& button, const juce::Label& caption, HighPassFiltrable value);
 
     /** The stereo link between the two input levels; cleared on every key change. */
-    std::vector<sigslot::scoped_connection> levelLink;
+    RecordBinding levelLink;
     sigslot::scoped_connection directMonitorOnConnection, directMonitorLevelConnection;
 };

@@ -44,8 +44,9 @@ template <typename Record, typename Link>
 void resetToDefaults (Record& copy, Link link)
 {
     Record fresh;
-    std::vector<sigslot::scoped_connection> temporary;
-    link (fresh, copy, &temporary);
+    RecordBinding temporary;
+    temporary.linkWith ([&] (auto* connections)
+                        { link (fresh, copy, connections); });
 }
 } // namespace
 
@@ -124,40 +125,43 @@ ZantorSceneBuilderComponent::ZantorSceneBuilderComponent (Session& s, Property_B
     deviceUID.linkTo (mediaLibrary->deviceUID);
     mediaLibraryLinked = true;
 
-    ownConnections.emplace_back (deviceUID.aboutToChange.connect ([this] (BaseSessionInfo::UID key)
-                                                                  { onDeviceAboutToChange (key); }));
-    ownConnections.emplace_back (deviceUID.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                            { onDeviceChanged (key); }));
-    ownConnections.emplace_back (uiVideoMode.aboutToChange.connect ([this] (UIVideoModeType mode)
-                                                                    { onVideoModeAboutToChange (mode); }));
-    ownConnections.emplace_back (uiVideoMode.changed.connect ([this] (UIVideoModeType mode)
-                                                              { onVideoModeChanged (mode); }));
-    ownConnections.emplace_back (pads->scenePadClicked.connect ([this] (uint64_t pad)
-                                                                { onPadClicked ((int)pad); }));
-    ownConnections.emplace_back (pads->inputPadClicked.connect ([this] (uint64_t input)
-                                                                { onInputPadSelected (input); }));
-    ownConnections.emplace_back (pads->assignMedia.connect ([this] (const std::pair<int, juce::String>& assignment)
-                                                            { onAssignMedia (assignment.first, assignment.second); }));
-    ownConnections.emplace_back (pads->padRenamed.connect ([this] (int index, const juce::String& name)
-                                                           { onPadRenamed (index, name); }));
-    ownConnections.emplace_back (pads->mediaButtonMode.changed.connect ([this] (bool shown)
-                                                                        { onMediaPageChanged (shown); }));
-    ownConnections.emplace_back (pads->overlayButtonMode.changed.connect ([this] (bool shown)
-                                                                          { onOverlayPageChanged (shown); }));
-    ownConnections.emplace_back (pads->moveMode.changed.connect ([this] (bool)
-                                                                 { updatePadColours(); }));
-    ownConnections.emplace_back (pads->hoveredPadId.changed.connect ([this] (int)
-                                                                     { updatePadSettingsButton(); }));
-    ownConnections.emplace_back (editMedia.index.changed.connect ([this] (int)
-                                                                  { updateVideoMode(); }));
-    ownConnections.emplace_back (editOverlay.index.changed.connect ([this] (int)
-                                                                    { updateVideoMode(); }));
-    ownConnections.emplace_back (inspectMode.changed.connect ([this] (bool on)
-                                                              { onInspectModeChanged (on); }));
+    // The old switcher is left while the key still names it: the edit copies are reset
+    // and the view mode cleared before anything hears of the next one.
+    binding.followKeyChangesLeaving (
+        deviceUID, [this]
+        { onDeviceAboutToChange(); },
+        [this] (BaseSessionInfo::UID key)
+        { onDeviceChanged (key); });
+    lifetime.connect (uiVideoMode.aboutToChange, [this] (UIVideoModeType mode)
+                      { onVideoModeAboutToChange (mode); });
+    lifetime.connect (uiVideoMode.changed, [this] (UIVideoModeType mode)
+                      { onVideoModeChanged (mode); });
+    lifetime.connect (pads->scenePadClicked, [this] (uint64_t pad)
+                      { onPadClicked ((int)pad); });
+    lifetime.connect (pads->inputPadClicked, [this] (uint64_t input)
+                      { onInputPadSelected (input); });
+    lifetime.connect (pads->assignMedia, [this] (const std::pair<int, juce::String>& assignment)
+                      { onAssignMedia (assignment.first, assignment.second); });
+    lifetime.connect (pads->padRenamed, [this] (int index, const juce::String& name)
+                      { onPadRenamed (index, name); });
+    lifetime.connect (pads->mediaButtonMode.changed, [this] (bool shown)
+                      { onMediaPageChanged (shown); });
+    lifetime.connect (pads->overlayButtonMode.changed, [this] (bool shown)
+                      { onOverlayPageChanged (shown); });
+    lifetime.connect (pads->moveMode.changed, [this] (bool)
+                      { updatePadColours(); });
+    lifetime.connect (pads->hoveredPadId.changed, [this] (int)
+                      { updatePadSettingsButton(); });
+    lifetime.connect (editMedia.index.changed, [this] (int)
+                      { updateVideoMode(); });
+    lifetime.connect (editOverlay.index.changed, [this] (int)
+                      { updateVideoMode(); });
+    lifetime.connect (inspectMode.changed, [this] (bool on)
+                      { onInspectModeChanged (on); });
     const auto followDimming = [this] (bool open)
     { dimmer->setVisible (open); };
-    ownConnections.emplace_back (showButton->windowShown.changed.connect (followDimming));
-    ownConnections.emplace_back (showWindowOpen.changed.connect (followDimming));
+    lifetime.connect (showButton->windowShown.changed, followDimming);
+    lifetime.connect (showWindowOpen.changed, followDimming);
 
     setSize (1323, 720);
 }
@@ -184,10 +188,9 @@ ZantorSceneBuilderComponent::~ZantorSceneBuilderComponent()
         deviceUID.changed.disconnect (&Property_Base<BaseSessionInfo::UID>::forceSet, &mediaLibrary->deviceUID);
     preview->getPreview().setRepaintRequest ({});
     openGLContext.detach();
-    ownConnections.clear();
-    padMediaLinks.clear();
-    deviceConnections.clear();
-    copyLinks.clear();
+    lifetime.clear();
+    binding.stopFollowing();
+    copyBinding.clear();
     padSettingsButton->removeMouseListener (this);
     dimmer.reset();
     disconnectedOverlay.reset();
@@ -351,10 +354,8 @@ void ZantorSceneBuilderComponent::openGLContextClosing()
 }
 
 //==============================================================================
-void ZantorSceneBuilderComponent::onDeviceAboutToChange (BaseSessionInfo::UID)
+void ZantorSceneBuilderComponent::onDeviceAboutToChange()
 {
-    padMediaLinks.clear();
-    deviceConnections.clear();
     clearEditCopies();
     uiVideoMode.set (noView);
 }
@@ -365,26 +366,24 @@ void ZantorSceneBuilderComponent::onDeviceChanged (BaseSessionInfo::UID key)
     if (key != emptySessionKey)
     {
         auto& info = session.getZantorInfo (key);
-        deviceConnections.emplace_back (info.unsavedScene.changed.connect ([this] (bool)
-                                                                           { updateVideoMode(); }));
-        deviceConnections.emplace_back (info.uiButtonMode.changed.connect ([this] (eButtonMode mode)
-                                                                           { onButtonModeChanged (static_cast<int> (mode)); }));
-        deviceConnections.emplace_back (info.menuSelected.changed.connect ([this] (const juce::String&)
-                                                                           { updateVideoMode(); }));
-        deviceConnections.emplace_back (info.sceneBuilderSelection.changed.connect ([this] (int value)
-                                                                                    { onSelectionChanged (value); }));
-        deviceConnections.emplace_back (
-            info.switchingMode.changed.connect ([this] (ZantorInfo::SwitchingModeType mode)
-                                                { onSwitchingModeChanged (static_cast<int> (mode)); }));
-        deviceConnections.emplace_back (info.device.pipLayoutType.changed.connect ([this] (int)
-                                                                                   { applyPipLayout(); }));
-        deviceConnections.emplace_back (
-            info.device.pipLayoutElements.changed.connect ([this] (const std::map<int32_t, ZantorInfo::PipLayoutElement>&)
-                                                           { applyPipLayoutElements(); }));
-        deviceConnections.emplace_back (info.pgmOverlay.changed.connect ([this] (int overlay)
-                                                                         { onProgramOverlayChanged (overlay); }));
-        deviceConnections.emplace_back (info.pvwScene.changed.connect ([this] (int scene)
-                                                                       { onPreviewSceneChanged (scene); }));
+        binding.connect (info.unsavedScene.changed, [this] (bool)
+                         { updateVideoMode(); });
+        binding.connect (info.uiButtonMode.changed, [this] (eButtonMode mode)
+                         { onButtonModeChanged (static_cast<int> (mode)); });
+        binding.connect (info.menuSelected.changed, [this] (const juce::String&)
+                         { updateVideoMode(); });
+        binding.connect (info.sceneBuilderSelection.changed, [this] (int value)
+                         { onSelectionChanged (value); });
+        binding.connect (info.switchingMode.changed, [this] (ZantorInfo::SwitchingModeType mode)
+                         { onSwitchingModeChanged (static_cast<int> (mode)); });
+        binding.connect (info.device.pipLayoutType.changed, [this] (int)
+                         { applyPipLayout(); });
+        binding.connect (info.device.pipLayoutElements.changed, [this] (const std::map<int32_t, ZantorInfo::PipLayoutElement>&)
+                         { applyPipLayoutElements(); });
+        binding.connect (info.pgmOverlay.changed, [this] (int overlay)
+                         { onProgramOverlayChanged (overlay); });
+        binding.connect (info.pvwScene.changed, [this] (int scene)
+                         { onPreviewSceneChanged (scene); });
 
         onButtonModeChanged (static_cast<int> (info.uiButtonMode.get()));
         onSelectionChanged (info.sceneBuilderSelection.get());
@@ -429,7 +428,7 @@ void ZantorSceneBuilderComponent::onVideoModeChanged (UIVideoModeType mode)
 void ZantorSceneBuilderComponent::clearEditCopies()
 {
     pads->selectedPadId.set (-1);
-    copyLinks.clear();
+    copyBinding.clear();
     resetToDefaults (editInput, [] (auto& a, auto& b, auto* c)
                      { ZantorInfo::linkVideoInput (a, b, c); });
 
@@ -459,7 +458,8 @@ void ZantorSceneBuilderComponent::selectItem (int value)
 
     if (value + 65 >= 0 && value + 65 < ZantorInfo::numVideoInputs)
     {
-        ZantorInfo::linkVideoInput (info.videoInputs[(size_t)(value + 65)], editInput, &copyLinks);
+        copyBinding.linkWith ([&] (auto* c)
+                              { ZantorInfo::linkVideoInput (info.videoInputs[(size_t)(value + 65)], editInput, c); });
         pad = value + 73;
     }
     else if (value >= 0 && value < ZantorInfo::numScenes && !mediaShown && !overlayShown)
@@ -468,7 +468,8 @@ void ZantorSceneBuilderComponent::selectItem (int value)
         editScene.index.set (value);
         auto& scene = info.scenes[(size_t)value];
         if (sceneHasLayers (scene))
-            ZantorInfo::linkScene (scene, editScene.scene, &copyLinks);
+            copyBinding.linkWith ([&] (auto* c)
+                                  { ZantorInfo::linkScene (scene, editScene.scene, c); });
         pads->selectedPadId.set (value + 1);
         editScene.copying = false;
         return;
@@ -476,14 +477,16 @@ void ZantorSceneBuilderComponent::selectItem (int value)
     else if (value + 1065 >= 0 && value + 1065 < ZantorInfo::numMediaFiles && mediaShown)
     {
         editMedia.index.set (value + 1065);
-        ZantorInfo::linkMediaFile (info.mediaFiles[(size_t)(value + 1065)], editMedia.media, &copyLinks);
+        copyBinding.linkWith ([&] (auto* c)
+                              { ZantorInfo::linkMediaFile (info.mediaFiles[(size_t)(value + 1065)], editMedia.media, c); });
         pad = value + 1065 + 1;
     }
     else if (value + 2065 >= 0 && value + 2065 < ZantorInfo::numOverlayFiles && overlayShown)
     {
         editOverlay.index.set (value + 2065);
         editOverlay.placing.set (false);
-        ZantorInfo::linkOverlayFile (info.overlayFiles[(size_t)(value + 2065)], editOverlay.overlay, &copyLinks);
+        copyBinding.linkWith ([&] (auto* c)
+                              { ZantorInfo::linkOverlayFile (info.overlayFiles[(size_t)(value + 2065)], editOverlay.overlay, c); });
         pad = value + 2065 + 1;
     }
     else

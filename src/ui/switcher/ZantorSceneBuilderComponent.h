@@ -15,13 +15,14 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/ShowingWatch.h"
 #include "ui/switcher/panels/ControlPanel.h"
 #include "ui/switcher/panels/PadsPanel.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
-#include "ui/switcher/panels/media/MediaLibraryPanel.h"
-#include "ui/switcher/panels/VideoPanel.h"
 #include "ui/switcher/panels/TransitionsPanel.h"
+#include "ui/switcher/panels/VideoPanel.h"
+#include "ui/switcher/panels/media/MediaLibraryPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
@@ -112,7 +113,7 @@ public:
     bool servesTooltips() const noexcept { return tooltipWindow != nullptr; }
 
 private:
-    void onDeviceAboutToChange (BaseSessionInfo::UID key);
+    void onDeviceAboutToChange();
     void onDeviceChanged (BaseSessionInfo::UID key);
     void onVideoModeAboutToChange (UIVideoModeType newMode);
     void onVideoModeChanged (UIVideoModeType mode);
@@ -151,10 +152,10 @@ private:
     int savedSelection = -1;
     bool overlayPageShown = false;
     int switchingModeValue = 0;
-    std::vector<sigslot::scoped_connection> copyLinks;
-    std::vector<sigslot::scoped_connection> padMediaLinks;
-    std::vector<sigslot::scoped_connection> deviceConnections;
-    std::vector<sigslot::scoped_connection> ownConnections;
+    // The edit copy's links to the selected item, made again at each selection.
+    RecordBinding copyBinding;
+    RecordBinding binding;
+    RecordBinding lifetime;
     juce::OpenGLContext openGLContext;
     bool mediaLibraryLinked = false;
 

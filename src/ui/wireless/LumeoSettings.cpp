@@ -147,12 +147,13 @@ LumeoSettings::LumeoSettings (Session& s, sigslot::signal<>& diagnostics, Proper
     headerTiles.push_back ({noiseReductionButton.get(), &noiseReductionTitle, 77});
     headerTiles.push_back ({outputGainButton.get(), &outputGainTitle, 77});
     deviceKey.linkTo (storage->deviceKey);
-    pageConnections.emplace_back (storage->isCalculating.changed.connect ([this] (bool)
-                                                                          { repaint(); }));
-    pageConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
-                                                                   { unbindDevice(); }));
-    pageConnections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                             { bindDevice (key); }));
+    lifetime.connect (storage->isCalculating.changed, [this] (bool)
+                      { repaint(); });
+    deviceBinding.followKeyChangesLeaving (
+        deviceKey, [this]
+        { unbindDevice(); },
+        [this] (UID key)
+        { bindDevice (key); });
     Pellan2SettingsBase::lookAndFeelChanged();
     setSize (1, headerHeightPx);
 }
@@ -163,8 +164,9 @@ LumeoSettings::~LumeoSettings()
     setLookAndFeel (nullptr);
     if (deviceKey.get() != emptySessionKey)
         deviceKey.set (emptySessionKey);
+    deviceBinding.stopFollowing();
     unbindDevice();
-    pageConnections.clear();
+    lifetime.clear();
     deviceKey.changed.disconnect (&Property_Base<UID>::forceSet, &storage->deviceKey);
     txPage1.reset();
     txPage2.reset();
@@ -182,8 +184,8 @@ void LumeoSettings::bindDevice (UID key)
                                      { showLedsBrightness ((uint8_t)v); });
         if (c == DeviceClass::lumeoRx)
         {
-            sessionConnections.emplace_back (session.deviceListChanged.connect ([this] (UID)
-                                                                                { rebuildTransmitterPages(); }));
+            deviceBinding.connect (session.deviceListChanged, [this] (UID)
+                                   { rebuildTransmitterPages(); });
             deviceBinding.followAndShow (w.routing, [this] (VarnelRx::RoutingType r)
                                          { showRoutingType ((int)r); });
             deviceBinding.followAndShow (w.coarseGain, [this] (WirelessDevice::CoarseGain v)
@@ -195,8 +197,8 @@ void LumeoSettings::bindDevice (UID key)
         {
             deviceBinding.followAndShow (w.noiseReduction, [this] (WirelessDevice::NoiseReductionMode v)
                                          { showNoiseReduction ((int)v); });
-            sessionConnections.emplace_back (session.pendingTransmitterKeys.changed.connect ([this] (const std::vector<UID>& list)
-                                                                                             { updateApplyButtons (list); }));
+            deviceBinding.connect (session.pendingTransmitterKeys.changed, [this] (const std::vector<UID>& list)
+                                   { updateApplyButtons (list); });
             updateApplyButtons (session.pendingTransmitterKeys.get());
             roleBadge = c == DeviceClass::relayedTx1 ? "TX 1" : "TX 2";
         }
@@ -225,8 +227,6 @@ void LumeoSettings::unbindDevice()
     roleBadge = {};
     applyButton.setVisible (false);
     discardButton.setVisible (false);
-    sessionConnections.clear();
-    deviceBinding.clear();
 }
 
 void LumeoSettings::showRoutingType (int v)

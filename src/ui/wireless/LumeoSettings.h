@@ -101,7 +101,7 @@ private:
     std::unique_ptr<juce::Drawable> splitRoutingIcon, mergedRoutingIcon;
     juce::Component::SafePointer<juce::AlertWindow> notice;
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> sessionConnections, pageConnections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumeoSettings)
 };

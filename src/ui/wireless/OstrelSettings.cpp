@@ -113,17 +113,18 @@ OstrelSettings::TxThruSettings::TxThruSettings (Session& s, bool isSecond, Ostre
                                                                       micGain.get(), &infoIcon})
         addChildComponent (*c);
 
-    keyConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
-                                                                  { unbindDevice(); }));
-    keyConnections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                            { bindDevice (key); }));
+    typeBinding.followKeyChangesLeaving (
+        deviceKey, [this]
+        { unbindDevice(); },
+        [this] (UID key)
+        { bindDevice (key); });
     TxThruSettings::lookAndFeelChanged();
     onTypeChanged (noTransmitterType);
 }
 
 OstrelSettings::TxThruSettings::~TxThruSettings()
 {
-    keyConnections.clear();
+    typeBinding.stopFollowing();
     unbindDevice();
     gainwiseButton->removeListener (this);
     padButton->removeListener (this);
@@ -148,16 +149,14 @@ void OstrelSettings::TxThruSettings::bindDevice (UID key)
                             { onTypeChanged (t); });
         type = record->wireless.transmitterTypeId.get();
     }
-    stepperConnection = micGain->value.changed.connect ([this] (int g)
-                                                        { onManualGainChanged (g); });
+    typeBinding.connect (micGain->value.changed, [this] (int g)
+                         { onManualGainChanged (g); });
     onTypeChanged (type);
 }
 
 void OstrelSettings::TxThruSettings::unbindDevice()
 {
-    typeBinding.clear();
     valueBinding.clear();
-    stepperConnection.disconnect();
 }
 
 void OstrelSettings::TxThruSettings::onTypeChanged (uint16_t t)
@@ -336,12 +335,12 @@ OstrelSettings::OstrelSettings (Session& s, sigslot::signal<>& startDiagnostics,
     for (auto& tile : headerTiles)
         ostrelStyleLabel (*tile.title, tile.title->getText());
 
-    pageConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
-                                                                   { unbindDevice(); }));
-    pageConnections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                             { bindDevice (key); }));
-    pageConnections.emplace_back (session.deviceListChanged.connect ([this] (UID)
-                                                                     { onDeviceListChanged(); }));
+    deviceBinding.followKeyChangesLeaving (
+        deviceKey, [] {},
+        [this] (UID key)
+        { bindDevice (key); });
+    lifetime.connect (session.deviceListChanged, [this] (UID)
+                      { onDeviceListChanged(); });
     OstrelSettings::lookAndFeelChanged();
     setSize (1, pageHeight);
 }
@@ -350,8 +349,8 @@ OstrelSettings::~OstrelSettings()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     deviceKey.set (emptySessionKey);
-    pageConnections.clear();
-    deviceBinding.clear();
+    lifetime.clear();
+    deviceBinding.stopFollowing();
     micButton->removeListener (this);
     gainwiseButton->removeListener (this);
 }
@@ -401,11 +400,6 @@ void OstrelSettings::bindDevice (UID key)
     }
     resized();
     repaint();
-}
-
-void OstrelSettings::unbindDevice()
-{
-    deviceBinding.clear();
 }
 
 void OstrelSettings::showReceiverMic (uint8_t v)

@@ -80,8 +80,6 @@ public:
         float imageAlpha = 0.5f;
         bool showingGainwise = false;
         RecordBinding typeBinding, valueBinding;
-        sigslot::scoped_connection stepperConnection;
-        std::vector<sigslot::scoped_connection> keyConnections;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TxThruSettings)
     };
@@ -96,7 +94,6 @@ public:
     bool openGainwiseExplainer();
 
     void bindDevice (UID key);
-    void unbindDevice();
     void onDeviceListChanged();
     /** Hands the panels the keys of the receiver's transmitters, each only when it differs. */
     void assignTransmitters();
@@ -128,7 +125,7 @@ private:
     bool receiverShown = false;
     juce::Rectangle<int> receiverImageArea, transmitterImageArea, linkIconArea;
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> pageConnections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OstrelSettings)
 };

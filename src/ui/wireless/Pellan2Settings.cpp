@@ -91,14 +91,15 @@ Pellan2Settings::Pellan2Settings (Session& s, sigslot::signal<>& startDiagnostic
         styleTileTitle (*tile.title);
 
     deviceKey.linkTo (storage->deviceKey);
-    pageConnections.emplace_back (storage->isCalculating.changed.connect ([this] (bool calculating)
-                                                                          { setTilesEnabled (calculating); }));
-    pageConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
-                                                                   { unbindDevice(); }));
-    pageConnections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                             { bindDevice (key); }));
-    pageConnections.emplace_back (fineGainControl->value.changed.connect ([this] (WirelessDevice::OutputFineGain v)
-                                                                          { writeFineGain (v); }));
+    lifetime.connect (storage->isCalculating.changed, [this] (bool calculating)
+                      { setTilesEnabled (calculating); });
+    deviceBinding.followKeyChangesLeaving (
+        deviceKey, [this]
+        { unbindDevice(); },
+        [this] (UID key)
+        { bindDevice (key); });
+    lifetime.connect (fineGainControl->value.changed, [this] (WirelessDevice::OutputFineGain v)
+                      { writeFineGain (v); });
     Pellan2Settings::lookAndFeelChanged();
     Pellan2SettingsBase::lookAndFeelChanged();
 }
@@ -108,8 +109,8 @@ Pellan2Settings::~Pellan2Settings()
     CORVANE_ASSERT_MESSAGE_THREAD();
     // Let go of the record while every slot on the key still has its page.
     deviceKey.set (emptySessionKey);
-    pageConnections.clear();
-    deviceBinding.clear();
+    lifetime.clear();
+    deviceBinding.stopFollowing();
     deviceKey.changed.disconnect (&Property_Base<UID>::forceSet, &storage->deviceKey);
 }
 
@@ -183,7 +184,6 @@ void Pellan2Settings::unbindDevice()
 {
     presetsPopover->dismiss();
     buttonModePopOver->dismiss();
-    deviceBinding.clear();
 }
 
 void Pellan2Settings::buttonClicked (juce::Button* b)

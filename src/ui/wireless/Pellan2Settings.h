@@ -87,7 +87,7 @@ private:
     std::unique_ptr<Pellan2GainPresetsPopover> presetsPopover;
 
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> pageConnections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Pellan2Settings)
 };

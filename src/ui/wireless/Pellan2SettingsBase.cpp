@@ -132,10 +132,10 @@ Pellan2SettingsBase::Pellan2SettingsBase (Session& s, sigslot::signal<>& startDi
     modeButton->addListener (this);
     addChildComponent (*modeButton);
 
-    keyConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
-                                                                  { unbindCommonRows(); }));
-    keyConnections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                            { bindCommonRows (key); }));
+    commonBinding.followKeyChangesLeaving (
+        deviceKey, [] {},
+        [this] (UID key)
+        { bindCommonRows (key); });
     Pellan2SettingsBase::lookAndFeelChanged();
 }
 
@@ -143,8 +143,7 @@ Pellan2SettingsBase::~Pellan2SettingsBase()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     deviceKey.set (emptySessionKey);
-    keyConnections.clear();
-    commonBinding.clear();
+    commonBinding.stopFollowing();
 }
 
 Session::DeviceSlot* Pellan2SettingsBase::findRecord()
@@ -186,11 +185,6 @@ void Pellan2SettingsBase::bindCommonRows (UID key)
     if (showClock)
         commonBinding.followAndShow (w.deviceTime, [this] (uint32_t v)
                                      { showDeviceClock (v); });
-}
-
-void Pellan2SettingsBase::unbindCommonRows()
-{
-    commonBinding.clear();
 }
 
 void Pellan2SettingsBase::buttonClicked (juce::Button* b)

@@ -178,10 +178,8 @@ protected:
 
 private:
     void bindCommonRows (UID key);
-    void unbindCommonRows();
 
     RecordBinding commonBinding;
-    std::vector<sigslot::scoped_connection> keyConnections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Pellan2SettingsBase)
 };

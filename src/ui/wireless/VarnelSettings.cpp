@@ -156,25 +156,26 @@ VarnelSettings::VarnelSettings (Session& s, sigslot::signal<>& diagnostics, Prop
     addChildComponent (*storage);
     deviceKey.linkTo (storage->deviceKey);
 
-    pageConnections.emplace_back (storage->isCalculating.changed.connect ([this] (bool b)
-                                                                          { storageCalculatingChanged (b); }));
-    pageConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
-                                                                   { unbindDevice(); }));
-    pageConnections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                             { bindDevice (key); }));
-    pageConnections.emplace_back (routingPopup->applyRequested.connect ([this]
-                                                                        { routingApplied(); }));
-    pageConnections.emplace_back (gainModePopover->modeChosen.connect ([this] (WirelessDevice::OutputGainMode m)
-                                                                       { gainModeChosen (m); }));
-    pageConnections.emplace_back (timecodePanel->modesRequested.connect ([this]
-                                                                         { showTimecodeRouting(); }));
-    pageConnections.emplace_back (timecodePanel->resetRequested.connect ([this]
-                                                                         {
+    lifetime.connect (storage->isCalculating.changed, [this] (bool b)
+                      { storageCalculatingChanged (b); });
+    deviceBinding.followKeyChangesLeaving (
+        deviceKey, [this]
+        { unbindDevice(); },
+        [this] (UID key)
+        { bindDevice (key); });
+    lifetime.connect (routingPopup->applyRequested, [this]
+                      { routingApplied(); });
+    lifetime.connect (gainModePopover->modeChosen, [this] (WirelessDevice::OutputGainMode m)
+                      { gainModeChosen (m); });
+    lifetime.connect (timecodePanel->modesRequested, [this]
+                      { showTimecodeRouting(); });
+    lifetime.connect (timecodePanel->resetRequested, [this]
+                      {
                                                                              if (auto* record = findRecord())
-                                                                                 record->wireless.timecodeReset(); }));
+                                                                                 record->wireless.timecodeReset(); });
     // Only a user's step of the Mic Gain row writes; the page's own updates are guarded.
-    pageConnections.emplace_back (micGain->value.changed.connect ([this] (int v)
-                                                                  { micGainChanged (v); }));
+    lifetime.connect (micGain->value.changed, [this] (int v)
+                      { micGainChanged (v); });
     Pellan2SettingsBase::lookAndFeelChanged();
     for (juce::Component* c : std::initializer_list<juce::Component*>{&batteryLabel, batteryRowFill.get(), coarseGainButton.get(), &coarseGainTitle,
                                                                       modeButton.get(), &modeTitle})
@@ -188,9 +189,10 @@ VarnelSettings::~VarnelSettings()
     setLookAndFeel (nullptr);
     if (deviceKey.get() != emptySessionKey)
         deviceKey.set (emptySessionKey);
+    deviceBinding.stopFollowing();
     unbindDevice();
     stopTimer();
-    pageConnections.clear();
+    lifetime.clear();
     deviceKey.changed.disconnect (&Property_Base<UID>::forceSet, &storage->deviceKey);
     txPage1.reset();
     txPage2.reset();
@@ -270,20 +272,20 @@ void VarnelSettings::bindDevice (UID key)
         auto& w = record.wireless;
         if (receiver)
         {
-            linkProperty (w.routing, gainModePopover->routingType, &links);
-            linkProperty (w.outputGainMode, gainModePopover->outputGainMode, &links);
+            deviceBinding.link (w.routing, gainModePopover->routingType);
+            deviceBinding.link (w.outputGainMode, gainModePopover->outputGainMode);
             if (c == DeviceClass::varnelRx)
             {
-                linkProperty (w.timecodeEnabled, timecodePanel->timecodeEnabled, &links);
-                linkProperty (w.frameRate, timecodePanel->frameRate, &links);
-                linkProperty (w.timecodeRealTime, timecodePanel->realTime, &links);
+                deviceBinding.link (w.timecodeEnabled, timecodePanel->timecodeEnabled);
+                deviceBinding.link (w.frameRate, timecodePanel->frameRate);
+                deviceBinding.link (w.timecodeRealTime, timecodePanel->realTime);
             }
-            linkProperty (w.fineGain, outputGainControl->value, &links);
-            linkProperty (w.headsetVolume, headsetVolume->value, &links);
-            linkProperty (w.headphoneVolume, headphoneVolume->value, &links);
+            deviceBinding.link (w.fineGain, outputGainControl->value);
+            deviceBinding.link (w.headsetVolume, headsetVolume->value);
+            deviceBinding.link (w.headphoneVolume, headphoneVolume->value);
 
-            sessionConnections.emplace_back (session.deviceListChanged.connect ([this] (UID)
-                                                                                { rebuildTransmitterPages(); }));
+            deviceBinding.connect (session.deviceListChanged, [this] (UID)
+                                   { rebuildTransmitterPages(); });
             deviceBinding.followAndShow (w.timecodeEnabled, [this] (bool on)
                                          { showRoutingCaption (on); });
             deviceBinding.followAndShow (w.routing, [this] (VarnelRx::RoutingType r)
@@ -317,8 +319,8 @@ void VarnelSettings::bindDevice (UID key)
                                          { showTimeout (on); });
             if (subPage)
             {
-                sessionConnections.emplace_back (session.pendingTransmitterKeys.changed.connect ([this] (const std::vector<UID>& keys)
-                                                                                                 { pendingKeysChanged (keys); }));
+                deviceBinding.connect (session.pendingTransmitterKeys.changed, [this] (const std::vector<UID>& keys)
+                                       { pendingKeysChanged (keys); });
                 pendingKeysChanged (session.pendingTransmitterKeys.get());
                 roleBadge = c == DeviceClass::relayedTx1 ? "TX 1" : "TX 2";
             }
@@ -382,10 +384,6 @@ void VarnelSettings::unbindDevice()
     roleBadge = {};
     applyButton.setVisible (false);
     discardButton.setVisible (false);
-    sessionConnections.clear();
-    deviceBinding.clear();
-    // Dropping the link connections removes a receiver's two-way links.
-    links.clear();
 }
 
 //==============================================================================

@@ -273,7 +273,7 @@ private:
     bool showingGainwise = false;
 
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> links, sessionConnections, pageConnections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VarnelSettings)
 };

@@ -96,14 +96,15 @@ WirelessStorage::WirelessStorage (Session& s, Pellan2DiskFormatter& diskFormatte
     overwriteIcon->replaceColour (juce::Colours::black, juce::Colours::white);
     addChildComponent (*overwriteIcon);
 
-    ownConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (UID)
-                                                                  { unbindDevice(); }));
-    ownConnections.emplace_back (deviceKey.changed.connect ([this] (UID key)
-                                                            { bindDevice (key); }));
-    ownConnections.emplace_back (showRecordingFormat.changed.connect ([this] (bool shown)
-                                                                      {
+    binding.followKeyChangesLeaving (
+        deviceKey, [this]
+        { unbindDevice(); },
+        [this] (UID key)
+        { bindDevice (key); });
+    lifetime.connect (showRecordingFormat.changed, [this] (bool shown)
+                      {
         formatChoice.setVisible (shown);
-        resized(); }));
+        resized(); });
     WirelessStorage::lookAndFeelChanged();
     update();
 }
@@ -111,8 +112,8 @@ WirelessStorage::WirelessStorage (Session& s, Pellan2DiskFormatter& diskFormatte
 WirelessStorage::~WirelessStorage()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    ownConnections.clear();
-    binding.clear();
+    lifetime.clear();
+    binding.stopFollowing();
 }
 
 void WirelessStorage::setVolumeSpaceQuery (VolumeSpaceQuery query)
@@ -153,7 +154,6 @@ void WirelessStorage::bindDevice (UID key)
 void WirelessStorage::unbindDevice()
 {
     isCalculating.set (false);
-    binding.clear();
 }
 
 void WirelessStorage::setFormatSelection (uint8_t value)

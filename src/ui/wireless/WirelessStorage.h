@@ -131,7 +131,7 @@ private:
     juce::DrawableButton eraseButton{"erase", juce::DrawableButton::ImageOnButtonBackgroundOriginalSize};
     std::unique_ptr<juce::Drawable> overwriteIcon;
     RecordBinding binding;
-    std::vector<sigslot::scoped_connection> ownConnections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (WirelessStorage)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WirelessStorage)

@@ -46,14 +46,14 @@ WirelessTxPairing::WirelessTxPairing (Session& s, int slot)
 
     pairingBinding.followKeyChanges (deviceKey, [this] (UID key)
                                      { bindDevice (key); });
-    connections.emplace_back (session.deviceListChanged.connect ([this] (UID)
-                                                                 { onDeviceListChanged(); }));
+    lifetime.connect (session.deviceListChanged, [this] (UID)
+                      { onDeviceListChanged(); });
 }
 
 WirelessTxPairing::~WirelessTxPairing()
 {
     stopTimer();
-    connections.clear();
+    lifetime.clear();
     pairingBinding.stopFollowing();
 }
 

@@ -66,7 +66,7 @@ private:
     bool isLumeo = false;
     juce::Label slotLabel, statusLabel, actionLabel;
     RecordBinding pairingBinding;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WirelessTxPairing)
 };

@@ -255,3 +255,102 @@ TEST (RecordBinding, BindingAndRebindingWriteNothingToTheDevice)
     EXPECT_EQ (c.name[0].get(), "one");
     EXPECT_EQ (c.name[1].get(), "two");
 }
+
+TEST (RecordBinding, AnEarlyLeaveLetsGoWhileTheKeyStillNamesTheEarlierDevice)
+{
+    TwoChannels c;
+    Log log;
+    RecordBinding binding;
+    binding.followKeyLeaving (
+        c.key,
+        [&]
+        {
+            log.push_back ("leave " + juce::String (c.key.get()) + " holding " + juce::String ((int)binding.size()));
+            c.name[(size_t)c.key.get()].set ("reset");
+        },
+        [&] (int k)
+        {
+            log.push_back ("bind " + juce::String (k) + " at " + juce::String (c.key.get()));
+            binding.follow (c.name[(size_t)k], [&log, k] (const juce::String& n)
+                            { log.push_back (juce::String (k) + ":" + n); });
+        });
+
+    c.key.set (1);
+    c.name[0].set ("gone");
+    c.name[1].set ("second");
+
+    EXPECT_EQ (log, (Log{"bind 0 at 0", "leave 0 holding 0", "bind 1 at 1", "1:second"}))
+        << "the earlier device is left whole before the page undoes anything on it, while the key still names it; "
+           "what the page undoes there is not shown, and the next one binds once the key holds it";
+    EXPECT_EQ (binding.size(), 1u);
+
+    binding.stopFollowing();
+    c.key.set (0);
+    EXPECT_EQ (log.size(), 4u) << "once stopped, neither leaving nor binding is called";
+    EXPECT_FALSE (binding.followsKey());
+}
+
+TEST (RecordBinding, AnEarlyLeaveFollowsOnlyLaterKeysWhenAskedTo)
+{
+    TwoChannels c;
+    std::vector<int> bound;
+    int leaves = 0;
+    auto binding = std::make_unique<RecordBinding>();
+    binding->followKeyChangesLeaving (
+        c.key, [&]
+        { ++leaves; },
+        [&] (int k)
+        { bound.push_back (k); });
+    EXPECT_TRUE (bound.empty()) << "until the key changes, the page shows what it was built with";
+
+    c.key.set (1);
+    c.key.forceSet (1);
+    binding.reset();
+    c.key.set (0);
+
+    EXPECT_EQ (bound, (std::vector<int>{1, 1})) << "a repeated key binds again, once";
+    EXPECT_EQ (leaves, 2) << "and is left once before; after destruction nothing is called";
+}
+
+TEST (RecordBinding, ALinkLastsAsLongAsTheBinding)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (RecordBinding&, Property_Base<juce::String>&, Property_Base<juce::String>&)> link;
+    };
+    const std::vector<Case> cases{
+        {"link", [] (RecordBinding& b, Property_Base<juce::String>& s, Property_Base<juce::String>& m)
+         { b.link (s, m); }},
+        {"linkWith", [] (RecordBinding& b, Property_Base<juce::String>& s, Property_Base<juce::String>& m)
+         { b.linkWith ([&] (auto* connections)
+                       { linkProperty (s, m, connections); }); }},
+    };
+
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE (test.name);
+        TwoChannels c;
+        Property_Base<juce::String> editor{juce::String()};
+        RecordBinding binding;
+        binding.followKey (c.key, [&] (int k)
+                           { test.link (binding, c.name[(size_t)k], editor); });
+        EXPECT_EQ (editor.get(), "one") << "the editor takes the shown record's value";
+        editor.set ("typed");
+        EXPECT_EQ (c.name[0].get(), "typed") << "and what is typed reaches the record";
+
+        c.key.set (1);
+        EXPECT_EQ (editor.get(), "two");
+        editor.set ("again");
+        c.name[0].set ("elsewhere");
+        EXPECT_EQ (c.name[0].get(), "elsewhere") << "the earlier record is no longer linked";
+        EXPECT_EQ (c.name[1].get(), "again");
+        EXPECT_EQ (editor.get(), "again");
+
+        binding.stopFollowing();
+        editor.set ("after");
+        c.name[1].set ("left");
+        EXPECT_EQ (c.name[1].get(), "left");
+        EXPECT_EQ (editor.get(), "after") << "dropping the binding drops the link both ways";
+    }
+}

@@ -22,7 +22,7 @@ DeEssControls::DeEssControls (DeEsserProperties& d)
         addAndMakeVisible (*rotary);
     }
     for (auto& [rotary, member] : bound)
-        linkProperty (*member, rotary->value, &links);
+        binding.link (*member, rotary->value);
 
     enabledConnection = deEsser.on.changed.connect ([this] (bool on)
                                                     { applyEnabled (on); });
@@ -32,7 +32,7 @@ DeEssControls::DeEssControls (DeEsserProperties& d)
 DeEssControls::~DeEssControls()
 {
     enabledConnection.disconnect();
-    links.clear();
+    binding.clear();
 }
 
 void DeEssControls::applyEnabled (bool on)

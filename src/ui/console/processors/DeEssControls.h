@@ -5,6 +5,7 @@
 // thread only.
 
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/processors/ProcessorSelector.h"
 #include "ui/processing/ParameterRotary.h"
 
@@ -32,7 +33,7 @@ private:
     void applyEnabled (bool on);
 
     DeEsserProperties& deEsser;
-    std::vector<sigslot::scoped_connection> links;
+    RecordBinding binding;
     sigslot::scoped_connection enabledConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeEssControls)

@@ -48,15 +48,15 @@ EQControls::EQControls (EqualiserProperties& eq, BandModes& eqBandModes)
     showMidMode (modes[midBand].get());
     showLowMode (modes[lowBand].get());
 
-    linkProperty (equaliser.lowFrequency, lowBellRotary->value, &links);
-    linkProperty (equaliser.lowGain, lowGainRotary->value, &links);
-    linkProperty (equaliser.lowQ, lowQRotary->value, &links);
-    linkProperty (equaliser.midFrequency, midBellRotary->value, &links);
-    linkProperty (equaliser.midGain, midGainRotary->value, &links);
-    linkProperty (equaliser.midQ, midQRotary->value, &links);
-    linkProperty (equaliser.highFrequency, highBellRotary->value, &links);
-    linkProperty (equaliser.highGain, highGainRotary->value, &links);
-    linkProperty (equaliser.highQ, highQRotary->value, &links);
+    binding.link (equaliser.lowFrequency, lowBellRotary->value);
+    binding.link (equaliser.lowGain, lowGainRotary->value);
+    binding.link (equaliser.lowQ, lowQRotary->value);
+    binding.link (equaliser.midFrequency, midBellRotary->value);
+    binding.link (equaliser.midGain, midGainRotary->value);
+    binding.link (equaliser.midQ, midQRotary->value);
+    binding.link (equaliser.highFrequency, highBellRotary->value);
+    binding.link (equaliser.highGain, highGainRotary->value);
+    binding.link (equaliser.highQ, highQRotary->value);
 
     const auto bandStates = [this] (bool)
     { applyBandStates(); };
@@ -76,7 +76,7 @@ EQControls::~EQControls()
 {
     for (auto& c : connections)
         c.disconnect();
-    links.clear();
+    binding.clear();
     cancelHold();
     for (ParameterRotary* r : std::initializer_list<ParameterRotary*>{lowGainRotary.get(), lowQRotary.get(), midGainRotary.get(), midQRotary.get(), highGainRotary.get(), highQRotary.get()})
         r->removeMouseListener (this);

@@ -11,6 +11,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "sync/TdSyncEnums.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/processors/ProcessorSelector.h"
 #include "ui/processing/ParameterRotary.h"
 
@@ -67,7 +68,7 @@ private:
 
     EqualiserProperties& equaliser;
     BandModes& modes;
-    std::vector<sigslot::scoped_connection> links;
+    RecordBinding binding;
     std::array<sigslot::scoped_connection, 7> connections;
     int holdElapsed = 0;
     std::function<void()> holdAction = [] {};

@@ -29,11 +29,11 @@ HighPassControls::HighPassControls (Property_Base<int>& channelIndex, HighPassPr
     // Four knob positions: 6, 12, 18 and 24 dB per octave.
     slopeRotary->setRange (0.0, 1.0, 1.0 / 3.0);
 
-    linkProperty (highPass.frequency, frequencyRotary->value, &links);
-    linkProperty (highPass.slope, slopeRotary->value, &links);
-    linkProperty (highPass.on, corner60Button->selection, &links);
-    linkProperty (highPass.lowerOn, corner75Button->selection, &links);
-    linkProperty (highPass.higherOn, corner150Button->selection, &links);
+    binding.link (highPass.frequency, frequencyRotary->value);
+    binding.link (highPass.slope, slopeRotary->value);
+    binding.link (highPass.on, corner60Button->selection);
+    binding.link (highPass.lowerOn, corner75Button->selection);
+    binding.link (highPass.higherOn, corner150Button->selection);
 
     const std::pair<DeviceConfigPropertyButton*, juce::Label*> corners[] = {
         {corner60Button.get(), corner60Label.get()}, {corner75Button.get(), corner75Label.get()}, {corner150Button.get(), corner150Label.get()}};
@@ -84,7 +84,7 @@ HighPassControls::~HighPassControls()
 {
     for (auto& c : connections)
         c.disconnect();
-    links.clear();
+    binding.clear();
 }
 
 void HighPassControls::updateVisibility()

@@ -9,6 +9,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/DeviceConfigButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/processors/ProcessorSelector.h"
 #include "ui/processing/ParameterRotary.h"
 
@@ -46,7 +47,7 @@ private:
     /** The last hosted device type seen, as its low 16 bits. */
     int16_t hostedType = -1;
     bool singleCorner = false;
-    std::vector<sigslot::scoped_connection> links;
+    RecordBinding binding;
     std::array<sigslot::scoped_connection, 4> connections;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HighPassControls)

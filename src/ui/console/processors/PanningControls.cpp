@@ -24,16 +24,16 @@ PanningControls::PanningControls (PanningProperties& p, Property_Base<bool>& ste
                                                     { applyState(); });
     applyState();
 
-    linkProperty (panning.pan, panRotary->value, &links);
-    linkProperty (panning.left, leftRotary->value, &links);
-    linkProperty (panning.right, rightRotary->value, &links);
+    binding.link (panning.pan, panRotary->value);
+    binding.link (panning.left, leftRotary->value);
+    binding.link (panning.right, rightRotary->value);
 }
 
 PanningControls::~PanningControls()
 {
     stereoConnection.disconnect();
     enabledConnection.disconnect();
-    links.clear();
+    binding.clear();
 }
 
 void PanningControls::applyState()

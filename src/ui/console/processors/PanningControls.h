@@ -7,6 +7,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/processors/ProcessorSelector.h"
 #include "ui/processing/ParameterRotary.h"
 
@@ -31,7 +32,7 @@ private:
 
     PanningProperties& panning;
     Property_Base<bool>& stereoSource;
-    std::vector<sigslot::scoped_connection> links;
+    RecordBinding binding;
     sigslot::scoped_connection stereoConnection, enabledConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanningControls)

@@ -81,25 +81,25 @@ ProcessingAdvancedControls::ProcessingAdvancedControls (Property_Base<int>& chan
     buttons[highBoostUnit]->onClick = [this]
     { eqOn.set (!eqOn.get()); };
 
-    linkProperty (hpfOn, buttons[highPassUnit]->selection, &connections);
-    linkProperty (deesserOn, buttons[deesserUnit]->selection, &connections);
-    linkProperty (panOn, buttons[panningUnit]->selection, &connections);
-    linkProperty (eqOn, buttons[equaliserUnit]->selection, &connections);
-    linkProperty (eqOn, buttons[highBoostUnit]->selection, &connections);
+    binding.link (hpfOn, buttons[highPassUnit]->selection);
+    binding.link (deesserOn, buttons[deesserUnit]->selection);
+    binding.link (panOn, buttons[panningUnit]->selection);
+    binding.link (eqOn, buttons[equaliserUnit]->selection);
+    binding.link (eqOn, buttons[highBoostUnit]->selection);
 
     const auto showDynamics = [this]
     {
         buttons[exciterUnit]->selection.set (processing.exciter.get().enabled);
         buttons[bassUnit]->selection.set (processing.bassEnhancer.get().enabled);
     };
-    connections.emplace_back (processing.noiseGate.changed.connect ([this] (const NoiseGateParams& p)
-                                                                    { buttons[noiseGateUnit]->selection.set (p.enabled); }));
-    connections.emplace_back (processing.compressor.changed.connect ([this] (const CompressorParams& p)
-                                                                     { buttons[compressorUnit]->selection.set (p.enabled); }));
-    connections.emplace_back (processing.exciter.changed.connect ([showDynamics] (const ShimraExciterParams&)
-                                                                  { showDynamics(); }));
-    connections.emplace_back (processing.bassEnhancer.changed.connect ([showDynamics] (const GrundelParams&)
-                                                                       { showDynamics(); }));
+    binding.connect (processing.noiseGate.changed, [this] (const NoiseGateParams& p)
+                     { buttons[noiseGateUnit]->selection.set (p.enabled); });
+    binding.connect (processing.compressor.changed, [this] (const CompressorParams& p)
+                     { buttons[compressorUnit]->selection.set (p.enabled); });
+    binding.connect (processing.exciter.changed, [showDynamics] (const ShimraExciterParams&)
+                     { showDynamics(); });
+    binding.connect (processing.bassEnhancer.changed, [showDynamics] (const GrundelParams&)
+                     { showDynamics(); });
 
     const auto channelChanged = [this] (int index)
     {
@@ -110,21 +110,21 @@ ProcessingAdvancedControls::ProcessingAdvancedControls (Property_Base<int>& chan
         bindUnitActions();
         resized();
     };
-    connections.emplace_back (selectedChannel.changed.connect (channelChanged));
-    connections.emplace_back (processorType.changed.connect ([this] (ChannelProcessorType t)
-                                                             {
+    binding.connect (selectedChannel.changed, channelChanged);
+    binding.connect (processorType.changed, [this] (ChannelProcessorType t)
+                     {
                                                                  if (t != noProcessor)
-                                                                     hideTags(); }));
-    connections.emplace_back (hostedDeviceType.changed.connect ([this] (int)
-                                                                {
+                                                                     hideTags(); });
+    binding.connect (hostedDeviceType.changed, [this] (int)
+                     {
                                                                     updateUnitVisibility();
-                                                                    bindUnitActions(); }));
+                                                                    bindUnitActions(); });
     // The click actions follow the source too: a channel moved off the USB host input
     // must not keep toggling the microphone.
-    connections.emplace_back (usbSourceSelected.changed.connect ([this] (bool)
-                                                                 {
+    binding.connect (usbSourceSelected.changed, [this] (bool)
+                     {
                                                                      updateUnitVisibility();
-                                                                     bindUnitActions(); }));
+                                                                     bindUnitActions(); });
 
     // Shows what the engine holds now, not only after the next change.
     buttons[noiseGateUnit]->selection.set (processing.noiseGate.get().enabled);
@@ -138,7 +138,7 @@ ProcessingAdvancedControls::ProcessingAdvancedControls (Property_Base<int>& chan
 
 ProcessingAdvancedControls::~ProcessingAdvancedControls()
 {
-    connections.clear();
+    binding.clear();
     stopTimer();
 
     for (auto& b : buttons)

@@ -11,6 +11,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/DeviceConfigButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/source/BubbleTag.h"
 #include "ui/console/source/ChannelEditorTypes.h"
 
@@ -94,7 +95,7 @@ private:
     std::array<juce::String, numUnits> hoverNames;
     juce::String lastAnnounced;
     std::function<bool()> otherProcessInFront;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessingAdvancedControls)
 };

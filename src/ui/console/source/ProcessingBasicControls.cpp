@@ -43,9 +43,9 @@ ProcessingBasicControls::ProcessingBasicControls (sigslot::signal<>& closeSignal
     }
 
     // The record is the source: the knobs take its amounts now, and a turn sets it.
-    linkProperty (tone.depth, rotaries[0]->value, &links);
-    linkProperty (tone.sparkle, rotaries[1]->value, &links);
-    linkProperty (tone.punch, rotaries[2]->value, &links);
+    binding.link (tone.depth, rotaries[0]->value);
+    binding.link (tone.sparkle, rotaries[1]->value);
+    binding.link (tone.punch, rotaries[2]->value);
 }
 
 ProcessingBasicControls::~ProcessingBasicControls()
@@ -53,7 +53,7 @@ ProcessingBasicControls::~ProcessingBasicControls()
     for (auto& rotary : rotaries)
         rotary->getSlider().setLookAndFeel (nullptr);
 
-    links.clear();
+    binding.clear();
     lookAndFeel.reset();
 }
 

@@ -8,6 +8,7 @@
 #include "devices/DepthSparklePunchInfo.h"
 #include "sync/Signals.h"
 #include "ui/common/KnobLookAndFeels.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/source/ConfigRotarySlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,7 +42,7 @@ private:
     std::array<std::unique_ptr<ConfigRotarySlider>, 3> rotaries;
     std::array<juce::Label, 3> labels;
     std::unique_ptr<ASLookAndFeel> lookAndFeel;
-    std::vector<sigslot::scoped_connection> links;
+    RecordBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessingBasicControls)
 };

@@ -77,7 +77,7 @@ SourceSetupBase::~SourceSetupBase()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     microphoneTypeConnection.disconnect();
-    connections.clear();
+    binding.clear();
     sourceListener.clear();
     wirelessFlags.clear();
     wirelessTexts.clear();
@@ -95,22 +95,22 @@ void SourceSetupBase::listenForPresses (juce::Component& child)
 void SourceSetupBase::start()
 {
     auto& engine = context.engine;
-    connections.emplace_back (context.selectedChannel.changed.connect ([this] (int c)
-                                                                       { setChannel (c); }));
+    binding.connect (context.selectedChannel.changed, [this] (int c)
+                     { setChannel (c); });
 
     for (auto* gain : {&engine.sourceDigitalGain, &engine.sourceInstrumentGain, &engine.sourceMicrophoneGain})
-        connections.emplace_back (gain->changed.connect ([this] (int)
-                                                         { applyGainForMode(); }));
+        binding.connect (gain->changed, [this] (int)
+                         { applyGainForMode(); });
 
-    connections.emplace_back (engine.inputMode.changed.connect ([this] (InputModeType)
-                                                                { applyGainForMode(); }));
-    connections.emplace_back (gainRow.decreaseClicked.connect ([this]
-                                                               { gainChanged (-1); }));
-    connections.emplace_back (gainRow.increaseClicked.connect ([this]
-                                                               { gainChanged (+1); }));
+    binding.connect (engine.inputMode.changed, [this] (InputModeType)
+                     { applyGainForMode(); });
+    binding.connect (gainRow.decreaseClicked, [this]
+                     { gainChanged (-1); });
+    binding.connect (gainRow.increaseClicked, [this]
+                     { gainChanged (+1); });
     // The page follows the hosted USB device while it stays bound.
-    connections.emplace_back (engine.hostedDeviceType.changed.connect ([this] (int id)
-                                                                       { setHostedDeviceType (id); }));
+    binding.connect (engine.hostedDeviceType.changed, [this] (int id)
+                     { setHostedDeviceType (id); });
 
     setChannel (context.selectedChannel.get());
     applyGainForMode();
@@ -394,9 +394,9 @@ SourceSetupHalvexBriskoShared::SourceSetupHalvexBriskoShared (const SourceSetupC
     padToggle->setDescription (juce::translate ("Pad"));
 
     // The console's values come first.
-    linkProperty (pageContext.engine.sourcePower, phantomToggle->state, &toggleLinks);
-    linkProperty (pageContext.engine.sourcePhaseFlip, phaseToggle->state, &toggleLinks);
-    linkProperty (console.hostedPad, padToggle->state, &toggleLinks);
+    toggleBinding.link (pageContext.engine.sourcePower, phantomToggle->state);
+    toggleBinding.link (pageContext.engine.sourcePhaseFlip, phaseToggle->state);
+    toggleBinding.link (console.hostedPad, padToggle->state);
     // The console's state holds no pad switch of the hosted microphone: the toggle shows that
     // the microphone has one but takes no clicks, rather than look live and reach nothing.
     padToggle->setEnabled (false);
@@ -451,13 +451,13 @@ SourceSetupHalvexBriskoShared::SourceSetupHalvexBriskoShared (const SourceSetupC
     addAndMakeVisible (configurePadsButton);
     addAndMakeVisible (outputRoutButton);
 
-    connections.emplace_back (pageContext.engine.sourceColour.changed.connect ([this] (juce::Colour c)
-                                                                               { context.channelColourChanged (c); }));
+    binding.connect (pageContext.engine.sourceColour.changed, [this] (juce::Colour c)
+                     { context.channelColourChanged (c); });
 }
 
 SourceSetupHalvexBriskoShared::~SourceSetupHalvexBriskoShared()
 {
-    toggleLinks.clear();
+    toggleBinding.clear();
 
     for (auto* toggle : {phantomToggle.get(), phaseToggle.get(), padToggle.get()})
         toggle->toggleSwitch.removeListener (this);
@@ -763,7 +763,7 @@ SourceSetupQuelby::SourceSetupQuelby (const SourceSetupContext& pageContext)
 {
     phantomToggle->setDescription (juce::translate ("Phantom Power"));
     instToggle.setDescription (juce::translate ("Instrument toggle"));
-    linkProperty (pageContext.engine.sourcePower, phantomToggle->state, &toggleLinks);
+    toggleBinding.link (pageContext.engine.sourcePower, phantomToggle->state);
 
     addAndMakeVisible (sourceIconDisplay);
     listenForPresses (sourceIconDisplay);
@@ -772,10 +772,10 @@ SourceSetupQuelby::SourceSetupQuelby (const SourceSetupContext& pageContext)
 
     // The switch shows the stored type; only a click turns it into a type of 1 or 3.
     showStoredInstrumentMode();
-    connections.emplace_back (instToggle.state.changed.connect ([this] (bool on)
-                                                                {
+    binding.connect (instToggle.state.changed, [this] (bool on)
+                     {
         if (!showingStoredType)
-            context.engine.sourceMicrophoneType.set (on ? 1 : 3); }));
+            context.engine.sourceMicrophoneType.set (on ? 1 : 3); });
 
     radioWatchListener.listen (pageContext.radio.radioPair, radioWatch);
     radioWatchListener.listen (pageContext.radio.radioPaired, radioWatch);
@@ -788,7 +788,7 @@ SourceSetupQuelby::SourceSetupQuelby (const SourceSetupContext& pageContext)
 SourceSetupQuelby::~SourceSetupQuelby()
 {
     radioWatchListener.clear();
-    toggleLinks.clear();
+    toggleBinding.clear();
 }
 
 void SourceSetupQuelby::showStoredInstrumentMode()

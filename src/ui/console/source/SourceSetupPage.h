@@ -167,7 +167,7 @@ protected:
     RecordBinding wirelessModels;
     RecordBinding wirelessGainwise;
     sigslot::scoped_connection microphoneTypeConnection;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceSetupBase)
 };
@@ -228,7 +228,7 @@ private:
     void buttonClicked (juce::Button*) override;
     void updateGainOffset();
 
-    std::vector<sigslot::scoped_connection> toggleLinks;
+    RecordBinding toggleBinding;
 };
 
 class SourceSetupHalvex final : public SourceSetupHalvexBriskoShared
@@ -297,7 +297,7 @@ private:
     RadioWatch radioWatch{*this};
     RecordBinding radioWatchListener;
     bool showingStoredType = false;
-    std::vector<sigslot::scoped_connection> toggleLinks;
+    RecordBinding toggleBinding;
 };
 
 /** Returns the source setup page of a console class (1, 2 or 3); null for any other class. */

@@ -36,15 +36,15 @@ SrcProcessingCore::SrcProcessingCore (SrcProcessingInputs& inputs, uint32_t page
                         inputs.engine.pan.on, inputs.engine.sourceIsUsb2Main)
     , advancedToggle (advanced, false)
 {
-    linkProperty (in.engine.tone.enabled, bypassRow.active, &connections);
-    linkProperty (in.engine.tone.advanced, advanced, &connections);
-    connections.emplace_back (in.resetProcessingRequest.connect ([this]
-                                                                 { resetChannelProcessing(); }));
+    binding.link (in.engine.tone.enabled, bypassRow.active);
+    binding.link (in.engine.tone.advanced, advanced);
+    binding.connect (in.resetProcessingRequest, [this]
+                     { resetChannelProcessing(); });
 }
 
 SrcProcessingCore::~SrcProcessingCore()
 {
-    connections.clear();
+    binding.clear();
 }
 
 bool SrcProcessingCore::isActiveModel() const
@@ -139,22 +139,22 @@ SrcProcessingHalvexBriskoShared::SrcProcessingHalvexBriskoShared (SrcProcessingI
         addChildComponent (c);
     presetSelector.addMouseListener (this, true);
 
-    connections.emplace_back (core.mode.changed.connect ([this] (SrcProcMode m)
-                                                         { setMode (m); }));
-    connections.emplace_back (core.advanced.changed.connect ([this] (bool)
-                                                             { refreshMode(); }));
-    connections.emplace_back (in.engine.tone.enabled.changed.connect ([this] (bool a)
-                                                                      { setProcessingActive (a); }));
-    connections.emplace_back (in.savePresetRequest.connect ([this]
-                                                            { addPreset(); }));
-    connections.emplace_back (in.engine.hostedDeviceType.changed.connect ([this] (int t)
-                                                                          { onHostedDeviceTypeChanged (t); }));
-    connections.emplace_back (in.engine.sourceIsUsb2Main.changed.connect ([this] (bool)
-                                                                          { bindChannel (core.in.selectedChannel.get()); }));
-    connections.emplace_back (in.engine.selectedSource.changed.connect ([this] (InputSourceType)
-                                                                        { bindChannel (core.in.selectedChannel.get()); }));
-    connections.emplace_back (in.selectedChannel.changed.connect ([this] (int c)
-                                                                  { bindChannel (c); }));
+    binding.connect (core.mode.changed, [this] (SrcProcMode m)
+                     { setMode (m); });
+    binding.connect (core.advanced.changed, [this] (bool)
+                     { refreshMode(); });
+    binding.connect (in.engine.tone.enabled.changed, [this] (bool a)
+                     { setProcessingActive (a); });
+    binding.connect (in.savePresetRequest, [this]
+                     { addPreset(); });
+    binding.connect (in.engine.hostedDeviceType.changed, [this] (int t)
+                     { onHostedDeviceTypeChanged (t); });
+    binding.connect (in.engine.sourceIsUsb2Main.changed, [this] (bool)
+                     { bindChannel (core.in.selectedChannel.get()); });
+    binding.connect (in.engine.selectedSource.changed, [this] (InputSourceType)
+                     { bindChannel (core.in.selectedChannel.get()); });
+    binding.connect (in.selectedChannel.changed, [this] (int c)
+                     { bindChannel (c); });
 
     setProcessingActive (in.engine.tone.enabled.get());
     onHostedDeviceTypeChanged (in.engine.hostedDeviceType.get());
@@ -162,7 +162,7 @@ SrcProcessingHalvexBriskoShared::SrcProcessingHalvexBriskoShared (SrcProcessingI
 
 SrcProcessingHalvexBriskoShared::~SrcProcessingHalvexBriskoShared()
 {
-    connections.clear();
+    binding.clear();
     presetSelector.removeMouseListener (this);
     core.advancedToggle.removeListener (this);
     nimblButton.removeListener (this);
@@ -391,18 +391,18 @@ SrcProcessingQuelby::SrcProcessingQuelby (SrcProcessingInputs& inputs)
     addChildComponent (core.advancedControls);
 
     core.mode.set (SrcProcMode::Processing);
-    connections.emplace_back (core.mode.changed.connect ([this] (SrcProcMode m)
-                                                         { setMode (m); }));
-    connections.emplace_back (core.advanced.changed.connect ([this] (bool)
-                                                             { setMode (core.mode.get()); }));
-    connections.emplace_back (inputs.engine.tone.enabled.changed.connect ([this] (bool a)
-                                                                          { core.setProcessingActive (a); }));
-    connections.emplace_back (inputs.showRequest.connect ([this] (bool show)
-                                                          {
+    binding.connect (core.mode.changed, [this] (SrcProcMode m)
+                     { setMode (m); });
+    binding.connect (core.advanced.changed, [this] (bool)
+                     { setMode (core.mode.get()); });
+    binding.connect (inputs.engine.tone.enabled.changed, [this] (bool a)
+                     { core.setProcessingActive (a); });
+    binding.connect (inputs.showRequest, [this] (bool show)
+                     {
                                                               if (show && core.isActiveModel() && core.channel != nullptr)
-                                                                  syncPropertyChanged (core.channel->channelBypassProcessing); }));
-    connections.emplace_back (inputs.selectedChannel.changed.connect ([this] (int c)
-                                                                      { bindChannel (c); }));
+                                                                  syncPropertyChanged (core.channel->channelBypassProcessing); });
+    binding.connect (inputs.selectedChannel.changed, [this] (int c)
+                     { bindChannel (c); });
 
     setMode (core.mode.get());
     // A page built while a streaming console is selected shows its channel at once.
@@ -411,7 +411,7 @@ SrcProcessingQuelby::SrcProcessingQuelby (SrcProcessingInputs& inputs)
 
 SrcProcessingQuelby::~SrcProcessingQuelby()
 {
-    connections.clear();
+    binding.clear();
     core.advancedToggle.removeListener (this);
     unbind();
 }

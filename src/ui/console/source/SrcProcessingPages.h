@@ -15,6 +15,7 @@
 #include "core/HalvexUIMode.h"
 #include "sync/TdSyncChannel.h"
 #include "sync/TdSyncFxPresets.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/source/ChannelEditorTypes.h"
 #include "ui/console/source/EffectsBasicControls.h"
 #include "ui/console/source/PresetSelector.h"
@@ -80,7 +81,7 @@ public:
     ProcessingBasicControls basicControls;
     ProcessingAdvancedControls advancedControls;
     AdvancedToggleButton advancedToggle;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding binding;
 };
 
 /** The four- and two-channel consoles' page. */
@@ -137,7 +138,7 @@ private:
     juce::Rectangle<int> gap;
     const juce::String presetNameBase;
     bool effectsAvailable = true;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SrcProcessingHalvexBriskoShared)
 };
@@ -185,7 +186,7 @@ private:
     SrcProcessingCore core;
     juce::Label header;
     juce::Rectangle<float> headerArea;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SrcProcessingQuelby)
 };

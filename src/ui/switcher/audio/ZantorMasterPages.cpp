@@ -61,49 +61,36 @@ LevorantPanel::LevorantPanel (Session& s, Property_Base<BaseSessionInfo::UID>& k
     { setToDefault(); };
     addAndMakeVisible (defaultButton);
 
-    activeConnection = active.changed.connect ([this] (bool a)
-                                               { activeChanged (a); });
-    onConnection = parameters().on.changed.connect ([this] (bool on)
-                                                    { onToggle->setToggleState (on, juce::dontSendNotification); });
+    lifetime.connect (active.changed, [this] (bool a)
+                      { activeChanged (a); });
+    lifetime.connect (parameters().on.changed, [this] (bool on)
+                      { onToggle->setToggleState (on, juce::dontSendNotification); });
 }
 
 LevorantPanel::~LevorantPanel()
 {
-    deviceChangedConnection.disconnect();
-    deviceAboutToChangeConnection.disconnect();
-    unlink (deviceUID.get());
+    binding.stopFollowing();
+    lifetime.clear();
 }
 
 void LevorantPanel::link (BaseSessionInfo::UID key)
 {
     if (key != emptySessionKey)
-        linkPropertyGroup (session.getZantorInfo (key).masterComp, parameters());
-}
-
-void LevorantPanel::unlink (BaseSessionInfo::UID key)
-{
-    if (key != emptySessionKey)
-        unlinkPropertyGroup (session.getZantorInfo (key).masterComp, parameters());
+        binding.linkWith ([&] (auto* connections)
+                          { linkPropertyGroup (session.getZantorInfo (key).masterComp, parameters(), connections); });
 }
 
 void LevorantPanel::activeChanged (bool nowActive)
 {
     compressorPanel->active.set (nowActive);
 
-    deviceChangedConnection.disconnect();
-    deviceAboutToChangeConnection.disconnect();
+    binding.stopFollowing();
     if (nowActive)
-    {
-        deviceChangedConnection = deviceUID.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                             { link (key); });
-        // Runs while the old key is still stored, so the old switcher is released first.
-        deviceAboutToChangeConnection = deviceUID.aboutToChange.connect ([this] (BaseSessionInfo::UID)
-                                                                         { unlink (deviceUID.get()); });
-    }
-
-    unlink (deviceUID.get());
-    if (nowActive)
-        link (deviceUID.get());
+        // Left while the old key is still stored, so the old switcher is released first.
+        binding.followKeyLeaving (
+            deviceUID, [] {},
+            [this] (BaseSessionInfo::UID key)
+            { link (key); });
 }
 
 void LevorantPanel::setToDefault()
@@ -198,12 +185,14 @@ DelayPanel::DelayPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, Pr
         addAndMakeVisible (*label);
     }
 
-    activeConnection = active.changed.connect ([this] (bool a)
-                                               { activeChanged (a); });
+    lifetime.connect (active.changed, [this] (bool a)
+                      { activeChanged (a); });
 }
 
 DelayPanel::~DelayPanel()
 {
+    binding.stopFollowing();
+    lifetime.clear();
     valueEditor.removeListener (this);
     for (juce::Button* b : {(juce::Button*)&minusButton, (juce::Button*)&plusButton, (juce::Button*)framesToggle.get(), (juce::Button*)millisecondsToggle.get()})
         b->removeListener (this);
@@ -216,32 +205,32 @@ ZantorInfo* DelayPanel::followed()
 
 void DelayPanel::activeChanged (bool nowActive)
 {
-    deviceConnection.disconnect();
     if (nowActive)
-        deviceConnection = deviceUID.changed.connect ([this] (BaseSessionInfo::UID)
-                                                      { subscribe(); });
+    {
+        binding.followKey (deviceUID, [this] (BaseSessionInfo::UID)
+                           { subscribe(); });
+        return;
+    }
+    // An inactive page stays with the switcher it shows, without following the key.
+    binding.stopFollowing();
     subscribe();
 }
 
 void DelayPanel::subscribe()
 {
-    unitConnection.disconnect();
-    valueConnection.disconnect();
-    frameRateConnection.disconnect();
-
     followedKey = deviceUID.get();
     auto* info = followed();
     if (info == nullptr)
         return;
 
-    unitConnection = info->masterDelay.displayUnit.changed.connect ([this] (ZantorInfo::AudioDelayUnit)
-                                                                    {
-                                                                        setToggles();
-                                                                        refresh(); });
-    valueConnection = info->masterDelay.valueMs.changed.connect ([this] (int)
-                                                                 { refresh(); });
-    frameRateConnection = info->frameRate.changed.connect ([this] (int)
-                                                           { refresh(); });
+    binding.connect (info->masterDelay.displayUnit.changed, [this] (ZantorInfo::AudioDelayUnit)
+                     {
+                         setToggles();
+                         refresh(); });
+    binding.connect (info->masterDelay.valueMs.changed, [this] (int)
+                     { refresh(); });
+    binding.connect (info->frameRate.changed, [this] (int)
+                     { refresh(); });
     setToggles();
     refresh();
 }

@@ -11,6 +11,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/ColouredDrawableButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/processing/SonvarDynamicsPanels.h"
 #include "ui/processing/ToggleWithHold.h"
 
@@ -48,7 +49,6 @@ public:
 private:
     void activeChanged (bool nowActive);
     void link (BaseSessionInfo::UID key);
-    void unlink (BaseSessionInfo::UID key);
 
     Session& session;
     Property_Base<BaseSessionInfo::UID>& deviceUID;
@@ -58,8 +58,8 @@ private:
     std::unique_ptr<ToggleWithHold> onToggle;
     juce::Label activeLabel;
     std::unique_ptr<SonvarLevorantPanel> compressorPanel;
-    sigslot::scoped_connection deviceChangedConnection, deviceAboutToChangeConnection;
-    sigslot::scoped_connection activeConnection, onConnection;
+    RecordBinding binding;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LevorantPanel)
 };
@@ -118,8 +118,8 @@ private:
     BaseSessionInfo::UID followedKey = emptySessionKey;
     /** True while the editor holds the user's typing rather than the switcher's value. */
     bool typed = false;
-    sigslot::scoped_connection deviceConnection, unitConnection, valueConnection, frameRateConnection;
-    sigslot::scoped_connection activeConnection;
+    RecordBinding binding;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DelayPanel)
 };

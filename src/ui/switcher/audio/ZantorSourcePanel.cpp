@@ -144,26 +144,23 @@ SourcePanel::SourcePanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, 
                                                                       &turnOffButton, &disconnectButton})
         addChildComponent (c);
 
-    lifetimeConnections.emplace_back (active.changed.connect ([this] (bool a)
-                                                              { activeChanged (a); }));
-    lifetimeConnections.emplace_back (levelPanel.value.changed.connect ([this] (int v)
-                                                                        {
+    lifetime.connect (active.changed, [this] (bool a)
+                      { activeChanged (a); });
+    lifetime.connect (levelPanel.value.changed, [this] (int v)
+                      {
                                                                              if (auto* r = boundRecord())
-                                                                                 r->level.set (v); }));
-    lifetimeConnections.emplace_back (inputTypeSelector.type.changed.connect ([this] (InputComboType t)
-                                                                              {
+                                                                                 r->level.set (v); });
+    lifetime.connect (inputTypeSelector.type.changed, [this] (InputComboType t)
+                      {
                                                                                    if (auto* r = boundRecord())
-                                                                                       r->type.set (t); }));
+                                                                                       r->type.set (t); });
 }
 
 SourcePanel::~SourcePanel()
 {
-    deviceLevelConnections.clear();
-    linkConnections.clear();
-    sourceConnections.clear();
-    selectedSourceConnections.clear();
-    deviceKeyConnections.clear();
-    lifetimeConnections.clear();
+    deviceBinding.stopFollowing();
+    sourceBinding.stopFollowing();
+    lifetime.clear();
     // A panel destroyed while bound leaves no meter request behind.
     if (boundKey != emptySessionKey && boundIndex != noSource)
         setMeterBit (boundIndex, false);
@@ -192,34 +189,38 @@ void SourcePanel::setMeterBit (int index, bool on)
 void SourcePanel::activeChanged (bool nowActive)
 {
     processingPanel.active.set (nowActive);
-    deviceKeyConnections.clear();
-    if (nowActive)
-    {
-        deviceKeyConnections.emplace_back (deviceUID.aboutToChange.connect ([this] (BaseSessionInfo::UID)
-                                                                            {
-                                                                                 selectedSourceConnections.clear();
-                                                                                 unbindSource(); }));
-        deviceKeyConnections.emplace_back (deviceUID.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                                      { bindDevice (k); }));
-    }
-    selectedSourceConnections.clear();
+    deviceBinding.stopFollowing();
+    sourceBinding.stopFollowing();
     unbindSource();
-    bindDevice (nowActive ? deviceUID.get() : emptySessionKey);
+    if (!nowActive)
+    {
+        bindDevice (emptySessionKey);
+        return;
+    }
+    deviceBinding.followKeyLeaving (
+        deviceUID, [this]
+        {
+            sourceBinding.stopFollowing();
+            unbindSource(); },
+        [this] (BaseSessionInfo::UID k)
+        { bindDevice (k); });
 }
 
 void SourcePanel::bindDevice (BaseSessionInfo::UID key)
 {
-    selectedSourceConnections.clear();
-    if (key != emptySessionKey)
-    {
-        selectedSourceConnections.emplace_back (selectedSource.aboutToChange.connect ([this] (SourceType)
-                                                                                      { unbindSource(); }));
-        selectedSourceConnections.emplace_back (selectedSource.changed.connect ([this] (SourceType s)
-                                                                                { bindSource ((int)s); }));
-    }
+    sourceBinding.stopFollowing();
     unbindSource();
     boundKey = key;
-    bindSource (key == emptySessionKey ? noSource : (int)selectedSource.get());
+    if (key == emptySessionKey)
+    {
+        bindSource (noSource);
+        return;
+    }
+    sourceBinding.followKeyLeaving (
+        selectedSource, [this]
+        { unbindSource(); },
+        [this] (SourceType s)
+        { bindSource ((int)s); });
 }
 
 void SourcePanel::unbindSource()
@@ -227,9 +228,6 @@ void SourcePanel::unbindSource()
     usbTypePanel.pid.set (0);
     for (auto* c : std::initializer_list<juce::Component*>{&usbInputTypeLabel, &usbTypePanel, &usbHpfPanel, hfBoostToggle.get(), padToggle.get(), &padLabel})
         c->setVisible (false);
-    sourceConnections.clear();
-    linkConnections.clear();
-    deviceLevelConnections.clear();
 
     if (boundIndex != noSource)
         setMeterBit (boundIndex, false);
@@ -260,59 +258,59 @@ void SourcePanel::bindSource (int index)
         auto& r = info.audioSources[(size_t)index];
         boundIndex = index;
 
-        sourceConnections.emplace_back (r.level.changed.connect ([this] (int v)
-                                                                 { levelPanel.value.set (v); }));
+        sourceBinding.connect (r.level.changed, [this] (int v)
+                               { levelPanel.value.set (v); });
         levelPanel.value.set (r.level.get());
-        deviceLevelConnections.emplace_back (info.record.changed.connect ([this] (bool)
-                                                                          { updateLinkButtons(); }));
-        deviceLevelConnections.emplace_back (info.live.changed.connect ([this] (bool)
-                                                                        { updateLinkButtons(); }));
+        sourceBinding.connect (info.record.changed, [this] (bool)
+                               { updateLinkButtons(); });
+        sourceBinding.connect (info.live.changed, [this] (bool)
+                               { updateLinkButtons(); });
 
         if (isCombo (index))
         {
-            sourceConnections.emplace_back (r.p48.changed.connect ([this] (bool on)
-                                                                   { phantomToggle->setToggleState (on, juce::dontSendNotification); }));
-            sourceConnections.emplace_back (r.type.changed.connect ([this] (InputComboType t)
-                                                                    { inputTypeChanged (t); }));
+            sourceBinding.connect (r.p48.changed, [this] (bool on)
+                                   { phantomToggle->setToggleState (on, juce::dontSendNotification); });
+            sourceBinding.connect (r.type.changed, [this] (InputComboType t)
+                                   { inputTypeChanged (t); });
             phantomToggle->setToggleState (r.p48.get(), juce::dontSendNotification);
             inputTypeChanged (r.type.get());
         }
         else if (isWireless (index))
         {
             auto& w = r.wireless;
-            sourceConnections.emplace_back (w.state.changed.connect ([this, index] (WirelessDevice::PairingState)
-                                                                     { updateWireless (index); }));
-            sourceConnections.emplace_back (w.type.changed.connect ([this, index] (WirelessMicrophoneType)
-                                                                    { updateWireless (index); }));
-            sourceConnections.emplace_back (w.connected.changed.connect ([this, index] (bool)
-                                                                         { updateWireless (index); }));
-            sourceConnections.emplace_back (w.record.changed.connect ([this] (bool on)
-                                                                      {
+            sourceBinding.connect (w.state.changed, [this, index] (WirelessDevice::PairingState)
+                                   { updateWireless (index); });
+            sourceBinding.connect (w.type.changed, [this, index] (WirelessMicrophoneType)
+                                   { updateWireless (index); });
+            sourceBinding.connect (w.connected.changed, [this, index] (bool)
+                                   { updateWireless (index); });
+            sourceBinding.connect (w.record.changed, [this] (bool on)
+                                   {
                                                                           recording = on;
-                                                                          repaint(); }));
-            sourceConnections.emplace_back (w.batteryLevel.changed.connect ([this] (int v)
-                                                                            { setBatteryLevel (v); }));
-            sourceConnections.emplace_back (w.signalQuality.changed.connect ([this] (int v)
-                                                                             { setSignalQuality (v); }));
-            sourceConnections.emplace_back (w.pad.changed.connect ([this] (bool on)
-                                                                   { setWirelessPad (on); }));
-            sourceConnections.emplace_back (w.gainwiseMode.changed.connect ([this] (WirelessDevice::GainwiseMode m)
-                                                                            { setWirelessGainwise ((int)m); }));
+                                                                          repaint(); });
+            sourceBinding.connect (w.batteryLevel.changed, [this] (int v)
+                                   { setBatteryLevel (v); });
+            sourceBinding.connect (w.signalQuality.changed, [this] (int v)
+                                   { setSignalQuality (v); });
+            sourceBinding.connect (w.pad.changed, [this] (bool on)
+                                   { setWirelessPad (on); });
+            sourceBinding.connect (w.gainwiseMode.changed, [this] (WirelessDevice::GainwiseMode m)
+                                   { setWirelessGainwise ((int)m); });
             setWirelessPad (w.pad.get());
             setWirelessGainwise ((int)w.gainwiseMode.get());
         }
         else if (isHostingUsb (index))
         {
             auto& u = r.usbHosting;
-            sourceConnections.emplace_back (u.pid.changed.connect ([this] (uint16_t pid)
-                                                                   { usbHostedDeviceChanged (pid); }));
-            sourceConnections.emplace_back (u.updateRequired.changed.connect ([this] (bool on)
-                                                                              { updateRequiredOverlay.setVisible (on); }));
-            sourceConnections.emplace_back (u.pad.changed.connect ([this] (bool on)
-                                                                   { padToggle->setToggleState (on, juce::dontSendNotification); }));
-            sourceConnections.emplace_back (u.hfboost.changed.connect ([this] (bool on)
-                                                                       { hfBoostToggle->setToggleState (on, juce::dontSendNotification); }));
-            linkProperty (u.hpf, usbHpfPanel.filter, &linkConnections);
+            sourceBinding.connect (u.pid.changed, [this] (uint16_t pid)
+                                   { usbHostedDeviceChanged (pid); });
+            sourceBinding.connect (u.updateRequired.changed, [this] (bool on)
+                                   { updateRequiredOverlay.setVisible (on); });
+            sourceBinding.connect (u.pad.changed, [this] (bool on)
+                                   { padToggle->setToggleState (on, juce::dontSendNotification); });
+            sourceBinding.connect (u.hfboost.changed, [this] (bool on)
+                                   { hfBoostToggle->setToggleState (on, juce::dontSendNotification); });
+            sourceBinding.link (u.hpf, usbHpfPanel.filter);
             usbHostedDeviceChanged (u.pid.get());
             updateRequiredOverlay.setVisible (u.updateRequired.get());
             padToggle->setToggleState (u.pad.get(), juce::dontSendNotification);
@@ -320,12 +318,12 @@ void SourcePanel::bindSource (int index)
         }
         else if (index == 19)
         {
-            deviceLevelConnections.emplace_back (info.btDiscover.changed.connect ([this] (bool)
-                                                                                  { updateBluetooth(); }));
-            deviceLevelConnections.emplace_back (info.btDeviceName.changed.connect ([this] (const juce::String&)
-                                                                                    { updateBluetooth(); }));
-            deviceLevelConnections.emplace_back (info.btDeviceAddress.changed.connect ([this] (const juce::String&)
-                                                                                       { updateBluetooth(); }));
+            sourceBinding.connect (info.btDiscover.changed, [this] (bool)
+                                   { updateBluetooth(); });
+            sourceBinding.connect (info.btDeviceName.changed, [this] (const juce::String&)
+                                   { updateBluetooth(); });
+            sourceBinding.connect (info.btDeviceAddress.changed, [this] (const juce::String&)
+                                   { updateBluetooth(); });
         }
         setMeterBit (index, true);
     }

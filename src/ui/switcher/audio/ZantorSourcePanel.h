@@ -16,6 +16,7 @@
 #include "sync/Signals.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/MeterComponent.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/processing/ToggleWithHold.h"
 #include "ui/switcher/audio/InputComboTypeSelector.h"
 #include "ui/switcher/audio/InputLevelPanel.h"
@@ -89,6 +90,7 @@ private:
     void activeChanged (bool nowActive);
     void bindDevice (BaseSessionInfo::UID key);
     void bindSource (int index);
+    /** Leaves the bound source besides its binding: the USB widgets and the meter request. */
     void unbindSource();
 
     void inputTypeChanged (InputComboType type);
@@ -121,12 +123,10 @@ private:
     BaseSessionInfo::UID boundKey = emptySessionKey;
     int boundIndex = 27;
 
-    std::vector<sigslot::scoped_connection> lifetimeConnections;
-    std::vector<sigslot::scoped_connection> deviceKeyConnections;
-    std::vector<sigslot::scoped_connection> selectedSourceConnections;
-    std::vector<sigslot::scoped_connection> sourceConnections;
-    std::vector<sigslot::scoped_connection> linkConnections;
-    std::vector<sigslot::scoped_connection> deviceLevelConnections;
+    RecordBinding lifetime;
+    // Follows the window's switcher; each one binds `sourceBinding` to its selected source.
+    RecordBinding deviceBinding;
+    RecordBinding sourceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourcePanel)
 };

@@ -141,40 +141,40 @@ ControlPanel::ControlPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key
 
     const auto refresh = [this]
     { updateContent(); };
-    ownConnections.emplace_back (videoMode.changed.connect ([this] (UIVideoModeType m)
-                                                            { videoModeChanged (m); }));
-    ownConnections.emplace_back (toggleGroup.changed.connect ([this] (ToggleGroup g)
-                                                              { toggleGroupChanged (g); }));
-    ownConnections.emplace_back (scene.index.changed.connect ([refresh] (int)
-                                                              { refresh(); }));
-    ownConnections.emplace_back (media.index.changed.connect ([refresh] (int)
-                                                              { refresh(); }));
-    ownConnections.emplace_back (overlay.index.changed.connect ([refresh] (int)
-                                                                { refresh(); }));
-    ownConnections.emplace_back (input.index.changed.connect ([refresh] (int)
-                                                              { refresh(); }));
-    ownConnections.emplace_back (moveMode.changed.connect ([refresh] (bool)
-                                                           { refresh(); }));
-    ownConnections.emplace_back (media.media.filePath.changed.connect ([refresh] (const juce::String&)
-                                                                       { refresh(); }));
-    ownConnections.emplace_back (overlay.overlay.filePath.changed.connect ([refresh] (const juce::String&)
-                                                                           { refresh(); }));
-    ownConnections.emplace_back (inspect.changed.connect ([this] (bool on)
-                                                          { inspectChanged (on); }));
+    lifetime.connect (videoMode.changed, [this] (UIVideoModeType m)
+                      { videoModeChanged (m); });
+    lifetime.connect (toggleGroup.changed, [this] (ToggleGroup g)
+                      { toggleGroupChanged (g); });
+    lifetime.connect (scene.index.changed, [refresh] (int)
+                      { refresh(); });
+    lifetime.connect (media.index.changed, [refresh] (int)
+                      { refresh(); });
+    lifetime.connect (overlay.index.changed, [refresh] (int)
+                      { refresh(); });
+    lifetime.connect (input.index.changed, [refresh] (int)
+                      { refresh(); });
+    lifetime.connect (moveMode.changed, [refresh] (bool)
+                      { refresh(); });
+    lifetime.connect (media.media.filePath.changed, [refresh] (const juce::String&)
+                      { refresh(); });
+    lifetime.connect (overlay.overlay.filePath.changed, [refresh] (const juce::String&)
+                      { refresh(); });
+    lifetime.connect (inspect.changed, [this] (bool on)
+                      { inspectChanged (on); });
     for (size_t i = 0; i < sectionToggles.size(); ++i)
     {
         const auto group = sectionGroups[i];
-        ownConnections.emplace_back (sectionToggles[i]->on.changed.connect ([this, group] (bool on)
-                                                                            {
+        lifetime.connect (sectionToggles[i]->on.changed, [this, group] (bool on)
+                          {
                                                                                 if (on)
                                                                                     toggleGroup.set (group);
                                                                                 else if (toggleGroup.get() == group)
-                                                                                    toggleGroup.set (noGroup); }));
+                                                                                    toggleGroup.set (noGroup); });
     }
     for (auto* height : {&composition->preferredHeight, &keying->preferredHeight, &mediaPanel->preferredHeight, &overlayPanel->preferredHeight,
                          &sceneAudio->preferredHeight})
-        ownConnections.emplace_back (height->changed.connect ([this] (int)
-                                                              { resized(); }));
+        lifetime.connect (height->changed, [this] (int)
+                          { resized(); });
 
     inspectChanged (inspect.get());
     toggleGroupChanged (noGroup);
@@ -187,9 +187,9 @@ ControlPanel::ControlPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key
 
 ControlPanel::~ControlPanel()
 {
-    ownConnections.clear();
+    lifetime.clear();
     deviceBinding.stopFollowing();
-    nameLinks.clear();
+    nameBinding.clear();
     unlinkKey (deviceKey, composition->deviceKey);
     unlinkKey (deviceKey, mediaPanel->deviceKey);
     unlinkKey (deviceKey, overlayPanel->deviceKey);
@@ -282,7 +282,7 @@ void ControlPanel::showDeleted()
 
 void ControlPanel::updateContent()
 {
-    nameLinks.clear();
+    nameBinding.clear();
     const int mode = static_cast<int> (videoMode.get());
     const auto key = deviceKey.get();
     const bool live = key != emptySessionKey && mode != sceneSetup && mode != keyingSetup;
@@ -327,22 +327,22 @@ void ControlPanel::updateContent()
         if (sceneSel)
         {
             caption (juce::translate ("SCENE").toUpperCase() + " ", letterOf (sel));
-            linkProperty (scene.scene.name, nameEditor.name, &nameLinks);
+            nameBinding.link (scene.scene.name, nameEditor.name);
         }
         else if (mediaSel)
         {
             caption (juce::translate ("MEDIA").toUpperCase() + " ", letterOf (sel + 1065));
-            linkProperty (media.media.name, nameEditor.name, &nameLinks);
+            nameBinding.link (media.media.name, nameEditor.name);
         }
         else if (overlaySel)
         {
             caption (juce::translate ("OVERLAY").toUpperCase() + " ", letterOf (sel + 2065));
-            linkProperty (overlay.overlay.name, nameEditor.name, &nameLinks);
+            nameBinding.link (overlay.overlay.name, nameEditor.name);
         }
         else
         {
             caption (juce::translate ("CAM-").toUpperCase(), digitOf (sel + 65));
-            linkProperty (input.name, nameEditor.name, &nameLinks);
+            nameBinding.link (input.name, nameEditor.name);
         }
     }
 

@@ -155,9 +155,9 @@ private:
     std::unique_ptr<MovePanel> movePanel;
 
     int previousSelectedButton = -1;
-    std::vector<sigslot::scoped_connection> nameLinks;
+    RecordBinding nameBinding;
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> ownConnections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel)
 };

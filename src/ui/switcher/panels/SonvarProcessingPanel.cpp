@@ -36,12 +36,12 @@ void setUpLabel (juce::Label& label, const char* text)
     The panel's block leads the link, whose lead is force-set from the other side: a write
     to the model then reaches the switcher once, not a second time through the panel. */
 template <typename Block>
-void linkPanelBlock (Block& model, Block& panel, std::vector<sigslot::scoped_connection>& links)
+void linkPanelBlock (Block& model, Block& panel, RecordBinding& binding)
 {
-    property_detail::forEachMemberPair (model, panel, [&links] (auto& m, auto& p)
+    property_detail::forEachMemberPair (model, panel, [&binding] (auto& m, auto& p)
                                         {
                                             p.set (m.get());
-                                            linkProperty (p, m, &links); });
+                                            binding.link (p, m); });
 }
 
 std::unique_ptr<juce::Drawable> makeWordMark()
@@ -173,29 +173,29 @@ SonvarProcessingPanel::SonvarProcessingPanel (Session& s, Property_Base<BaseSess
         if (isProcessorType ((int)type))
         {
             // A click edits the processor, a hold switches it.
-            lifetimeConnections.emplace_back (tile->toggle->pressed.connect ([this, type]
-                                                                             { selectedType.set (type); }));
-            lifetimeConnections.emplace_back (tile->toggle->held.connect ([this, type]
-                                                                          {
+            lifetime.connect (tile->toggle->pressed, [this, type]
+                              { selectedType.set (type); });
+            lifetime.connect (tile->toggle->held, [this, type]
+                              {
                                                                               if (auto* input = boundInput())
                                                                                   if (auto* flag = onFlagOf (*input, (int)type))
-                                                                                      flag->set (!flag->get()); }));
+                                                                                      flag->set (!flag->get()); });
         }
         else
         {
             // A hosted device's tile only switches; a hold does nothing.
-            lifetimeConnections.emplace_back (tile->toggle->pressed.connect ([this, type]
-                                                                             {
+            lifetime.connect (tile->toggle->pressed, [this, type]
+                              {
                                                                                  if (auto* input = boundInput())
                                                                                      if (auto* flag = onFlagOf (*input, (int)type))
-                                                                                         flag->set (!flag->get()); }));
+                                                                                         flag->set (!flag->get()); });
         }
     }
 
-    lifetimeConnections.emplace_back (active.changed.connect ([this] (bool nowActive)
-                                                              { setActive (nowActive); }));
-    lifetimeConnections.emplace_back (selectedType.changed.connect ([this] (ProcessingType)
-                                                                    { refresh(); }));
+    lifetime.connect (active.changed, [this] (bool nowActive)
+                      { setActive (nowActive); });
+    lifetime.connect (selectedType.changed, [this] (ProcessingType)
+                      { refresh(); });
 }
 
 SonvarProcessingPanel::~SonvarProcessingPanel()
@@ -204,8 +204,9 @@ SonvarProcessingPanel::~SonvarProcessingPanel()
     advancedToggle->removeListener (this);
     deviceBinding.stopFollowing();
     // No link into the model may outlive the panel.
+    sourceBinding.stopFollowing();
     unbindSource();
-    lifetimeConnections.clear();
+    lifetime.clear();
 }
 
 SonvarProcessingPanel::ChainTile& SonvarProcessingPanel::makeTile (ProcessingType type, std::unique_ptr<juce::Drawable> icon, int inset)
@@ -285,27 +286,27 @@ void SonvarProcessingPanel::setActive (bool nowActive)
 
 void SonvarProcessingPanel::deviceChanged (BaseSessionInfo::UID key)
 {
-    deviceBinding.clear();
-    if (key != emptySessionKey)
-    {
-        // A change of input unbinds the old one before the new one is bound.
-        deviceBinding.connect (sourceIndex.aboutToChange, [this] (ZantorInfo::AudioSourceType)
-                               { unbindSource(); });
-        deviceBinding.connect (sourceIndex.changed, [this] (ZantorInfo::AudioSourceType i)
-                               { bindSource ((int)i); });
-    }
     // The old switcher's links go before the new switcher's input is bound.
+    sourceBinding.stopFollowing();
     unbindSource();
     boundKey = key;
-    bindSource (key == emptySessionKey ? noInput : (int)sourceIndex.get());
+    if (key == emptySessionKey)
+    {
+        bindSource (noInput);
+        return;
+    }
+    // A change of input unbinds the old one before the new one is bound.
+    sourceBinding.followKeyLeaving (
+        sourceIndex, [this]
+        { unbindSource(); },
+        [this] (ZantorInfo::AudioSourceType i)
+        { bindSource ((int)i); });
 }
 
 void SonvarProcessingPanel::unbindSource()
 {
     typeSelector.types.set (allProcessors);
     columns = 4;
-    inputConnections.clear();
-    links.clear();
     boundIndex = noInput;
 }
 
@@ -316,24 +317,24 @@ void SonvarProcessingPanel::bindSource (int index)
     boundIndex = index;
     auto& input = *boundInput();
 
-    linkPanelBlock (input.dsp, dspPanel.settings, links);
-    linkPanelBlock (input.hpf, hpfPanel.settings, links);
-    linkPanelBlock (input.deesser, deesserPanel.settings, links);
-    linkPanelBlock (input.gate, noiseGatePanel.settings, links);
-    linkPanelBlock (input.comp, compressorPanel.settings, links);
-    linkPanelBlock (input.eq, eqPanel.settings, links);
-    linkPanelBlock (input.exciter, exciterPanel.settings, links);
-    linkPanelBlock (input.pan, panningPanel.settings, links);
+    linkPanelBlock (input.dsp, dspPanel.settings, sourceBinding);
+    linkPanelBlock (input.hpf, hpfPanel.settings, sourceBinding);
+    linkPanelBlock (input.deesser, deesserPanel.settings, sourceBinding);
+    linkPanelBlock (input.gate, noiseGatePanel.settings, sourceBinding);
+    linkPanelBlock (input.comp, compressorPanel.settings, sourceBinding);
+    linkPanelBlock (input.eq, eqPanel.settings, sourceBinding);
+    linkPanelBlock (input.exciter, exciterPanel.settings, sourceBinding);
+    linkPanelBlock (input.pan, panningPanel.settings, sourceBinding);
 
     panningPanel.isStereo.set (audioSourceChannelCount (index) == 2);
 
-    inputConnections.emplace_back (input.dsp.processing.changed.connect ([this] (bool on)
-                                                                         { onEnabledChanged (on); }));
-    inputConnections.emplace_back (input.dsp.advanced.changed.connect ([this] (bool on)
-                                                                       { onAdvancedChanged (on); }));
+    sourceBinding.connect (input.dsp.processing.changed, [this] (bool on)
+                           { onEnabledChanged (on); });
+    sourceBinding.connect (input.dsp.advanced.changed, [this] (bool on)
+                           { onAdvancedChanged (on); });
     for (int t = 0; t <= 6; ++t)
-        inputConnections.emplace_back (onFlagOf (input, t)->changed.connect ([this, t] (bool on)
-                                                                             { onProcessorChanged (t, on); }));
+        sourceBinding.connect (onFlagOf (input, t)->changed, [this, t] (bool on)
+                               { onProcessorChanged (t, on); });
 
     onEnabledChanged (input.dsp.processing.get());
     onAdvancedChanged (input.dsp.advanced.get());
@@ -342,8 +343,8 @@ void SonvarProcessingPanel::bindSource (int index)
 
     if (isHostingInput (index))
     {
-        inputConnections.emplace_back (input.usbHosting.pid.changed.connect ([this] (uint16_t pid)
-                                                                             { setHostedModel (pid); }));
+        sourceBinding.connect (input.usbHosting.pid.changed, [this] (uint16_t pid)
+                               { setHostedModel (pid); });
         setHostedModel (input.usbHosting.pid.get());
     }
 }

@@ -107,6 +107,7 @@ private:
     void setActive (bool nowActive);
     void deviceChanged (BaseSessionInfo::UID key);
     void bindSource (int index);
+    /** Leaves the bound input besides its binding: the page shows no input. */
     void unbindSource();
     void setHostedModel (uint16_t pid);
     void onAdvancedChanged (bool advanced);
@@ -157,12 +158,11 @@ private:
 
     ZantorConfirmationGuard confirmation;
 
-    // What binding holds, dropped in reverse: the key's, the index's, the input's signals
-    // and the links of its records.
+    // Follows the switcher; each one binds `sourceBinding` to its selected input: the
+    // input's signals and the links of its records.
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> inputConnections;
-    std::vector<sigslot::scoped_connection> links;
-    std::vector<sigslot::scoped_connection> lifetimeConnections;
+    RecordBinding sourceBinding;
+    RecordBinding lifetime;
     BaseSessionInfo::UID boundKey = emptySessionKey;
     int boundIndex = 27;
     float activeLevel = 0.0f;

@@ -308,18 +308,19 @@ TransitionsPanel::TransitionsPanel (Session& s, Property_Base<BaseSessionInfo::U
     addAndMakeVisible (divider);
     timeLabel.setText ({}, juce::dontSendNotification);
 
-    keyAboutToChange = deviceUID.aboutToChange.connect ([this] (BaseSessionInfo::UID key)
-                                                        { deviceAboutToChange (key); });
-    // A panel built while its window already follows a switcher shows that one.
-    deviceBinding.followKey (deviceUID, [this] (BaseSessionInfo::UID key)
-                             { deviceChanged (key); });
+    // A panel built while its window already follows a switcher shows that one; the old
+    // one is left while the key still names it.
+    deviceBinding.followKeyLeaving (
+        deviceUID, [this]
+        { bound = emptySessionKey; },
+        [this] (BaseSessionInfo::UID key)
+        { deviceChanged (key); });
 }
 
 TransitionsPanel::~TransitionsPanel()
 {
     setLookAndFeel (nullptr);
-    selectorLinks.clear();
-    deviceBinding.clear();
+    deviceBinding.stopFollowing();
 }
 
 ZantorInfo* TransitionsPanel::device()
@@ -327,19 +328,11 @@ ZantorInfo* TransitionsPanel::device()
     return bound == emptySessionKey ? nullptr : &session.getZantorInfo (bound);
 }
 
-void TransitionsPanel::deviceAboutToChange (BaseSessionInfo::UID)
-{
-    deviceBinding.clear();
-    selectorLinks.clear();
-    bound = emptySessionKey;
-}
-
 void TransitionsPanel::deviceChanged (BaseSessionInfo::UID key)
 {
     if (key == emptySessionKey)
         return;
     deviceBinding.clear();
-    selectorLinks.clear();
     bound = key;
     auto& info = session.getZantorInfo (key);
     deviceBinding.connect (info.transitionTime.changed, [this] (int ms)
@@ -352,9 +345,9 @@ void TransitionsPanel::deviceChanged (BaseSessionInfo::UID key)
                            { updateTypeIcon(); });
     // The device is the source: the selector takes its values now, and a choice made in the
     // selector reaches the device once.
-    linkProperty (info.transition, typeSelector->transitionType, &selectorLinks);
-    linkProperty (info.transitionData, typeSelector->transitionSubType, &selectorLinks);
-    linkProperty (info.invertWipe, typeSelector->invertWipe, &selectorLinks);
+    deviceBinding.link (info.transition, typeSelector->transitionType);
+    deviceBinding.link (info.transitionData, typeSelector->transitionSubType);
+    deviceBinding.link (info.invertWipe, typeSelector->invertWipe);
     showTime (info.transitionTime.get());
     updateTypeIcon();
 }

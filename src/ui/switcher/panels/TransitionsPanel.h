@@ -104,7 +104,6 @@ private:
     void showTime (int ms);
     void updateTypeIcon();
     void deviceChanged (BaseSessionInfo::UID key);
-    void deviceAboutToChange (BaseSessionInfo::UID key);
     ZantorInfo* device();
 
     Session& session;
@@ -120,8 +119,6 @@ private:
     LookAndFeel lookAndFeel;
     BaseSessionInfo::UID bound = emptySessionKey;
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> selectorLinks;
-    sigslot::scoped_connection keyAboutToChange;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransitionsPanel)
 };

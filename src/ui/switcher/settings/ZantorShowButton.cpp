@@ -140,10 +140,10 @@ ZantorShowButton::ZantorShowButton (Session& s, Property_Base<UID>& uid, juce::F
     addAndMakeVisible (getPencil());
 
     // Outside an edit the name's area is part of the button.
-    ownConnections.emplace_back (getNameEditor().editing.changed.connect ([this] (bool editing)
-                                                                          { getNameEditor().setInterceptsMouseClicks (editing, editing); }));
-    ownConnections.emplace_back (active.changed.connect ([this] (bool isActive)
-                                                         { setActive (isActive); }));
+    lifetime.connect (getNameEditor().editing.changed, [this] (bool editing)
+                      { getNameEditor().setInterceptsMouseClicks (editing, editing); });
+    lifetime.connect (active.changed, [this] (bool isActive)
+                      { setActive (isActive); });
     deviceBinding.followKeyChanges (deviceUID, [this] (UID key)
                                     { deviceChanged (key); });
     setSize (165, 55);
@@ -153,7 +153,7 @@ ZantorShowButton::~ZantorShowButton()
 {
     deviceBinding.stopFollowing();
     deviceChanged (emptySessionKey);
-    ownConnections.clear();
+    lifetime.clear();
     window.reset();
 }
 
@@ -166,12 +166,11 @@ std::unique_ptr<ZantorShowButton> createShowButton (Session& session, Property_B
 void ZantorShowButton::deviceChanged (UID key)
 {
     deviceBinding.clear();
-    modelConnections.clear();
     if (key == emptySessionKey)
         return;
 
     auto& model = session.getZantorInfo (key);
-    linkProperty (model.showName, getNameEditor().name, &modelConnections);
+    deviceBinding.link (model.showName, getNameEditor().name);
     deviceBinding.connect (model.showName.changed, [this] (const juce::String& name)
                            { fitToName (name); });
     deviceBinding.connect (model.record.changed, [this] (bool)

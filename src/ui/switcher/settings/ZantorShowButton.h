@@ -149,8 +149,7 @@ private:
     ZantorShowName name;
     std::unique_ptr<ZantorShowWindow> window;
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> ownConnections;
-    std::vector<sigslot::scoped_connection> modelConnections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorShowButton)
 };

@@ -141,14 +141,14 @@ ZantorShowComponent::ZantorShowComponent (Session& s, Property_Base<UID>& uid, P
 
     deviceBinding.followKeyChanges (deviceUID, [this] (UID key)
                                     { deviceChanged (key); });
-    ownConnections.emplace_back (exporter->finished.connect ([this] (const juce::String& text)
-                                                             { showResult (text); }));
-    ownConnections.emplace_back (importer->finished.connect ([this] (const juce::String& text)
-                                                             { showResult (text); }));
-    ownConnections.emplace_back (logo->missingLogo.connect ([this]
-                                                            { showMissingLogo(); }));
-    ownConnections.emplace_back (active.changed.connect ([this] (bool isActive)
-                                                         { setActive (isActive); }));
+    lifetime.connect (exporter->finished, [this] (const juce::String& text)
+                      { showResult (text); });
+    lifetime.connect (importer->finished, [this] (const juce::String& text)
+                      { showResult (text); });
+    lifetime.connect (logo->missingLogo, [this]
+                      { showMissingLogo(); });
+    lifetime.connect (active.changed, [this] (bool isActive)
+                      { setActive (isActive); });
 
     setWantsKeyboardFocus (true);
     setSize (753, 308);
@@ -158,7 +158,7 @@ ZantorShowComponent::~ZantorShowComponent()
 {
     deviceBinding.stopFollowing();
     deviceChanged (emptySessionKey);
-    ownConnections.clear();
+    lifetime.clear();
     importer.reset();
     exporter.reset();
     setLookAndFeel (nullptr);
@@ -194,12 +194,11 @@ void ZantorShowComponent::deviceChanged (UID key)
     overlay->active.set (false);
     pendingLogo = {};
     deviceBinding.clear();
-    modelConnections.clear();
     if (key == emptySessionKey)
         return;
 
     auto& device = session.getZantorInfo (key);
-    linkProperty (device.showName, getNameEditor().name, &modelConnections);
+    deviceBinding.link (device.showName, getNameEditor().name);
     deviceBinding.connect (device.logoEnable.changed, [this] (bool on)
                            { logoEnableChanged (on); });
     deviceBinding.connect (device.logoPosition.changed, [this] (ZantorInfo::LogoJustification position)

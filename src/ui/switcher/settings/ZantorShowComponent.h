@@ -143,8 +143,7 @@ private:
     juce::String pendingLogo;
     ZantorConfirmationGuard confirmations;
     RecordBinding deviceBinding;
-    std::vector<sigslot::scoped_connection> ownConnections;
-    std::vector<sigslot::scoped_connection> modelConnections;
+    RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorShowComponent)
 };

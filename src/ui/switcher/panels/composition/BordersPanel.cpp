@@ -85,16 +85,15 @@ CompositionPanel::BordersPanel::~BordersPanel()
 
 void CompositionPanel::BordersPanel::activeChanged (bool on)
 {
-    sceneConnections.clear();
-    toggleLinks.clear();
+    sceneBinding.clear();
     if (!on)
         return;
     auto& scene = editedScene.scene;
-    linkProperty (scene.borderEnable, applyToggle->on, &toggleLinks);
-    sceneConnections.emplace_back (scene.borderEnable.changed.connect ([this] (bool enabled)
-                                                                       { setRowEnabled (enabled); }));
-    sceneConnections.emplace_back (scene.borderColour.changed.connect ([this] (juce::Colour c)
-                                                                       { updateColourButton (c); }));
+    sceneBinding.link (scene.borderEnable, applyToggle->on);
+    sceneBinding.connect (scene.borderEnable.changed, [this] (bool enabled)
+                          { setRowEnabled (enabled); });
+    sceneBinding.connect (scene.borderColour.changed, [this] (juce::Colour c)
+                          { updateColourButton (c); });
     setRowEnabled (scene.borderEnable.get());
     updateColourButton (scene.borderColour.get());
 }

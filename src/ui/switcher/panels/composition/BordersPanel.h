@@ -9,6 +9,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/composition/CompositionPanel.h"
 #include "ui/switcher/panels/scene/Spinner.h"
 
@@ -72,8 +73,7 @@ private:
     std::unique_ptr<ColourPicker> picker;
     std::unique_ptr<IntSpinner> sizeSpinner;
     juce::Colour shownColour;
-    std::vector<sigslot::scoped_connection> sceneConnections;
-    std::vector<sigslot::scoped_connection> toggleLinks;
+    RecordBinding sceneBinding;
     sigslot::scoped_connection activeConnection, editingConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BordersPanel)

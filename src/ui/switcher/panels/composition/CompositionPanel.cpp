@@ -83,24 +83,23 @@ CompositionPanel::CompositionPanel (Session& s, SceneEditCopy& scene, ZantorDial
     addChildComponent (*bordersPanel);
     setLookAndFeel (lookAndFeel.get());
 
-    ownConnections.emplace_back (active.changed.connect ([this] (bool on)
-                                                         { activeChanged (on); }));
-    ownConnections.emplace_back (editsEnabled.changed.connect ([this] (bool on)
-                                                               { editsEnabledChanged (on); }));
-    ownConnections.emplace_back (layerSourceSelector->menuShown.changed.connect ([this] (bool shown)
-                                                                                 { layerSourceMenuShown (shown); }));
-    ownConnections.emplace_back (errorRaised.connect ([this] (const juce::String& message)
-                                                      { showError (message); }));
+    lifetime.connect (active.changed, [this] (bool on)
+                      { activeChanged (on); });
+    lifetime.connect (editsEnabled.changed, [this] (bool on)
+                      { editsEnabledChanged (on); });
+    lifetime.connect (layerSourceSelector->menuShown.changed, [this] (bool shown)
+                      { layerSourceMenuShown (shown); });
+    lifetime.connect (errorRaised, [this] (const juce::String& message)
+                      { showError (message); });
 }
 
 CompositionPanel::~CompositionPanel()
 {
     cancelPendingUpdate();
     stopTimer();
-    ownConnections.clear();
-    unbindFromDevice();
-    deviceKeyConnections.clear();
-    buttonConnections.clear();
+    lifetime.clear();
+    binding.stopFollowing();
+    buttonBinding.clear();
     for (auto& button : layerButtons)
         button->removeComponentListener (this);
     layerButtons.clear();
@@ -117,15 +116,15 @@ bool CompositionPanel::isCustomLayout() const
 //==============================================================================
 void CompositionPanel::activeChanged (bool on)
 {
-    deviceKeyConnections.clear();
-    unbindFromDevice();
+    binding.stopFollowing();
     if (!on)
         return;
-    deviceKeyConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (BaseSessionInfo::UID)
-                                                                        { unbindFromDevice(); }));
-    deviceKeyConnections.emplace_back (deviceKey.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                                  { bindToDevice (key); }));
-    bindToDevice (deviceKey.get());
+    // Left while the key still names the earlier switcher, as the builder that owns the
+    // edited scene leaves it.
+    binding.followKeyLeaving (
+        deviceKey, [] {},
+        [this] (BaseSessionInfo::UID key)
+        { bindToDevice (key); });
 }
 
 void CompositionPanel::bindToDevice (BaseSessionInfo::UID key)
@@ -135,45 +134,38 @@ void CompositionPanel::bindToDevice (BaseSessionInfo::UID key)
     auto& info = session.getZantorInfo (key);
     auto& scene = editedScene.scene;
 
-    sceneConnections.emplace_back (editedScene.index.changed.connect ([this] (int)
-                                                                      { editedSceneChanged(); }));
+    binding.connect (editedScene.index.changed, [this] (int)
+                     { editedSceneChanged(); });
     // Media buttons are named on the switcher too; their labels follow like the inputs'.
     for (auto& input : info.videoInputs)
-        inputNameConnections.emplace_back (input.name.changed.connect ([this] (const juce::String&)
-                                                                       { updateLayerLabels(); }));
+        binding.connect (input.name.changed, [this] (const juce::String&)
+                         { updateLayerLabels(); });
     for (auto& media : info.mediaFiles)
-        inputNameConnections.emplace_back (media.name.changed.connect ([this] (const juce::String&)
-                                                                       { updateLayerLabels(); }));
+        binding.connect (media.name.changed, [this] (const juce::String&)
+                         { updateLayerLabels(); });
     // The rectangle names come from the layout list, which may arrive after the scene.
-    inputNameConnections.emplace_back (info.layoutsChanged.connect ([this]
-                                                                    { rebuildLayerButtons(); }));
+    binding.connect (info.layoutsChanged, [this]
+                     { rebuildLayerButtons(); });
 
-    sceneConnections.emplace_back (scene.layout.changed.connect ([this] (int layout)
-                                                                 { layoutChanged (layout); }));
-    sceneConnections.emplace_back (editedScene.selectedLayer.changed.connect ([this] (int selected)
-                                                                              { selectedLayerChanged (selected); }));
+    binding.connect (scene.layout.changed, [this] (int layout)
+                     { layoutChanged (layout); });
+    binding.connect (editedScene.selectedLayer.changed, [this] (int selected)
+                     { selectedLayerChanged (selected); });
     layoutChanged (scene.layout.get());
     selectedLayerChanged (editedScene.selectedLayer.get());
 
     for (auto& layer : scene.layers)
     {
-        layerConnections.emplace_back (layer.index.changed.connect ([this] (int)
-                                                                    { rebuildLayerButtons(); }));
-        layerConnections.emplace_back (layer.name.changed.connect ([this] (const juce::String&)
-                                                                   { updateLayerLabels(); }));
-        layerConnections.emplace_back (layer.source.changed.connect ([this] (MultiLayerSource::Type)
-                                                                     { updateLayerLabels(); }));
-        layerConnections.emplace_back (layer.sourceFile.changed.connect ([this] (const juce::String&)
-                                                                         { updateLayerLabels(); }));
+        binding.connect (layer.index.changed, [this] (int)
+                         { rebuildLayerButtons(); });
+        binding.connect (layer.name.changed, [this] (const juce::String&)
+                         { updateLayerLabels(); });
+        binding.connect (layer.source.changed, [this] (MultiLayerSource::Type)
+                         { updateLayerLabels(); });
+        binding.connect (layer.sourceFile.changed, [this] (const juce::String&)
+                         { updateLayerLabels(); });
     }
     editedSceneChanged();
-}
-
-void CompositionPanel::unbindFromDevice()
-{
-    sceneConnections.clear();
-    layerConnections.clear();
-    inputNameConnections.clear();
 }
 
 void CompositionPanel::editedSceneChanged()
@@ -207,7 +199,7 @@ void CompositionPanel::selectedLayerChanged (int selected)
 
 void CompositionPanel::rebuildLayerButtons()
 {
-    buttonConnections.clear();
+    buttonBinding.clear();
     layerList.removeAllChildren();
     for (auto& button : layerButtons)
     {
@@ -239,18 +231,18 @@ void CompositionPanel::rebuildLayerButtons()
             continue;
         auto button = std::make_unique<LayerButton> (names[p], juce::Colour (accentColour), editsEnabled, scene.layout, dragger, constrainer, used, p);
         auto* b = button.get();
-        buttonConnections.emplace_back (b->changeSourceClicked.connect ([this, p]
-                                                                        { openSourceSelector (p); }));
-        buttonConnections.emplace_back (b->deleteClicked.connect ([this, p]
-                                                                  { removeLayer (p); }));
-        buttonConnections.emplace_back (b->fileDropped.connect ([this, p] (const juce::String& name)
-                                                                { setLayerMediaFile (p, name); }));
-        buttonConnections.emplace_back (b->dragging.changed.connect ([this, p] (bool on)
-                                                                     { if (! on) finishLayerDrag (p); }));
-        buttonConnections.emplace_back (b->entered.connect ([this, p]
-                                                            { editedScene.hoveredLayer.set (p); }));
-        buttonConnections.emplace_back (b->exited.connect ([this]
-                                                           { editedScene.hoveredLayer.set (-1); }));
+        buttonBinding.connect (b->changeSourceClicked, [this, p]
+                               { openSourceSelector (p); });
+        buttonBinding.connect (b->deleteClicked, [this, p]
+                               { removeLayer (p); });
+        buttonBinding.connect (b->fileDropped, [this, p] (const juce::String& name)
+                               { setLayerMediaFile (p, name); });
+        buttonBinding.connect (b->dragging.changed, [this, p] (bool on)
+                               { if (! on) finishLayerDrag (p); });
+        buttonBinding.connect (b->entered, [this, p]
+                               { editedScene.hoveredLayer.set (p); });
+        buttonBinding.connect (b->exited, [this]
+                               { editedScene.hoveredLayer.set (-1); });
         b->onClick = [this, p, b]
         { layerClicked (p, b->wasRightClick()); };
         layerList.addAndMakeVisible (*b);

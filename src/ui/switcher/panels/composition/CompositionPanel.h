@@ -16,6 +16,7 @@
 #include "sync/Clock.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -82,7 +83,6 @@ public:
 private:
     void activeChanged (bool on);
     void bindToDevice (BaseSessionInfo::UID key);
-    void unbindFromDevice();
     void editedSceneChanged();
     void layoutChanged (int layout);
     void selectedLayerChanged (int selected);
@@ -125,12 +125,10 @@ private:
     int lastDragY = -1;
     double lockedAtMs = 0.0;
 
-    std::vector<sigslot::scoped_connection> ownConnections;
-    std::vector<sigslot::scoped_connection> deviceKeyConnections;
-    std::vector<sigslot::scoped_connection> sceneConnections;
-    std::vector<sigslot::scoped_connection> layerConnections;
-    std::vector<sigslot::scoped_connection> inputNameConnections;
-    std::vector<sigslot::scoped_connection> buttonConnections;
+    RecordBinding lifetime;
+    RecordBinding binding;
+    // The layer buttons' own signals, made again with the buttons.
+    RecordBinding buttonBinding;
     std::vector<std::unique_ptr<LayerButton>> layerButtons;
     // A rebuild can run inside a button's own click (a removed layer); the old buttons are
     // deleted afterwards, from the message loop.

@@ -31,7 +31,6 @@ FadeToBlackPanel::FadeToBlackPanel (Session& s)
 
 FadeToBlackPanel::~FadeToBlackPanel()
 {
-    links.clear();
     deviceBinding.stopFollowing();
     activeConnection.disconnect();
 }
@@ -50,12 +49,12 @@ void FadeToBlackPanel::setActive (bool on)
 
 void FadeToBlackPanel::bindDevice (BaseSessionInfo::UID key)
 {
-    links.clear();
+    deviceBinding.clear();
     if (key == emptySessionKey)
         return;
     // The switcher's value is the source: the toggle takes it first, and a click on the
     // toggle reaches the switcher once.
-    linkProperty (session.getZantorInfo (deviceKey.get()).ftbEnable, toggle.on, &links);
+    deviceBinding.link (session.getZantorInfo (deviceKey.get()).ftbEnable, toggle.on);
 }
 
 void FadeToBlackPanel::resized()

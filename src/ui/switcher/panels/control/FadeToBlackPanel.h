@@ -53,7 +53,6 @@ private:
     TextToggle toggle{TextToggle::switchRow};
     std::unique_ptr<juce::Drawable> icon;
     sigslot::scoped_connection activeConnection;
-    std::vector<sigslot::scoped_connection> links;
     RecordBinding deviceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FadeToBlackPanel)

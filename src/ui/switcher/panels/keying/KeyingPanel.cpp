@@ -136,8 +136,8 @@ KeyingPanel::KeyingPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, 
 
     // One way: the chooser follows the window's switcher and never sets it.
     backgroundChooser->deviceKey.set (deviceKey.get());
-    ownConnections.emplace_back (deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                            { backgroundChooser->deviceKey.set (k); }));
+    lifetime.connect (deviceKey.changed, [this] (BaseSessionInfo::UID k)
+                      { backgroundChooser->deviceKey.set (k); });
     addAndMakeVisible (*backgroundChooser);
     addAndMakeVisible (*advancedToggle);
 
@@ -154,12 +154,12 @@ KeyingPanel::KeyingPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, 
     }
     addChildComponent (*bypassToggle);
 
-    ownConnections.emplace_back (active.changed.connect ([this] (bool on)
-                                                         { setActive (on); }));
-    ownConnections.emplace_back (chromaToggle->on.changed.connect ([this] (bool on)
-                                                                   { chromaToggled (on); }));
-    ownConnections.emplace_back (advancedToggle->on.changed.connect ([this] (bool)
-                                                                     { updateControlVisibility(); }));
+    lifetime.connect (active.changed, [this] (bool on)
+                      { setActive (on); });
+    lifetime.connect (chromaToggle->on.changed, [this] (bool on)
+                      { chromaToggled (on); });
+    lifetime.connect (advancedToggle->on.changed, [this] (bool)
+                      { updateControlVisibility(); });
 }
 
 KeyingPanel::~KeyingPanel()
@@ -168,7 +168,7 @@ KeyingPanel::~KeyingPanel()
     for (auto& row : numericRows)
         row.editor.removeListener (this);
     unbind();
-    ownConnections.clear();
+    lifetime.clear();
 }
 
 Property_Base<float>& KeyingPanel::numericProperty (int row)
@@ -192,9 +192,7 @@ int KeyingPanel::numericRowOf (const juce::TextEditor& editor) const
 //==============================================================================
 void KeyingPanel::unbind()
 {
-    inputLinks.clear();
-    inputConnections.clear();
-    editorConnections.clear();
+    inputBinding.clear();
     deviceBinding.stopFollowing();
 }
 
@@ -213,7 +211,7 @@ void KeyingPanel::setActive (bool on)
     auto link = [this] (auto& control, auto& property)
     {
         control.set (property.get());
-        linkProperty (control, property, &inputLinks);
+        inputBinding.link (control, property);
     };
     link (colourSelector->keyColour, input.chromaKeyColour);
     for (size_t i = 0; i < parameters.size(); ++i)
@@ -221,22 +219,22 @@ void KeyingPanel::setActive (bool on)
     link (advancedToggle->on, input.keyAdvanced);
     link (bypassToggle->on, input.engKeyBypass);
 
-    inputConnections.emplace_back (input.keyMode.changed.connect ([this] (ZantorInfo::KeyModeType)
-                                                                  { updateKeyEnabled(); }));
-    inputConnections.emplace_back (input.engKeyBypass.changed.connect ([this] (bool)
-                                                                       { updateKeyEnabled(); }));
-    inputConnections.emplace_back (input.keyAdvanced.changed.connect ([this] (bool)
-                                                                      {
+    inputBinding.connect (input.keyMode.changed, [this] (ZantorInfo::KeyModeType)
+                          { updateKeyEnabled(); });
+    inputBinding.connect (input.engKeyBypass.changed, [this] (bool)
+                          { updateKeyEnabled(); });
+    inputBinding.connect (input.keyAdvanced.changed, [this] (bool)
+                          {
                                                                           updateKeyEnabled();
-                                                                          updateControlVisibility(); }));
+                                                                          updateControlVisibility(); });
     updateKeyEnabled();
     updateEnablement();
 
     for (size_t i = 0; i < numericRows.size(); ++i)
     {
         showNumericValue ((int)i);
-        editorConnections.emplace_back (numericProperty ((int)i).changed.connect ([this, i] (float)
-                                                                                  { showNumericValue ((int)i); }));
+        inputBinding.connect (numericProperty ((int)i).changed, [this, i] (float)
+                              { showNumericValue ((int)i); });
     }
     updateControlVisibility();
     deviceBinding.followKey (deviceKey, [this] (BaseSessionInfo::UID k)

@@ -129,10 +129,8 @@ private:
     std::array<NumericRow, numNumericRows> numericRows;
     std::unique_ptr<TextToggle> bypassToggle;
 
-    std::vector<sigslot::scoped_connection> ownConnections;
-    std::vector<sigslot::scoped_connection> inputLinks;
-    std::vector<sigslot::scoped_connection> inputConnections;
-    std::vector<sigslot::scoped_connection> editorConnections;
+    RecordBinding lifetime;
+    RecordBinding inputBinding;
     RecordBinding deviceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyingPanel)

@@ -100,42 +100,42 @@ MixerPanel::MixerPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, Za
         stripContainer.addChildComponent (*strip);
         strip->addComponentListener (this);
         auto* raw = strip.get();
-        ownConnections.emplace_back (strip->sourceButtonClicked.connect ([this, raw]
-                                                                         {
+        lifetime.connect (strip->sourceButtonClicked, [this, raw]
+                          {
                                                                              processingOverlay->source.set (ZantorInfo::AudioSourceType (raw->type));
-                                                                             openPage (ZantorAudioProcessingComponent::sourcePage); }));
-        ownConnections.emplace_back (strip->dragging.changed.connect ([this, raw] (bool on)
-                                                                      { stripDraggingChanged (*raw, on); }));
+                                                                             openPage (ZantorAudioProcessingComponent::sourcePage); });
+        lifetime.connect (strip->dragging.changed, [this, raw] (bool on)
+                          { stripDraggingChanged (*raw, on); });
         strips[(size_t)i] = std::move (strip);
     }
 
-    ownConnections.emplace_back (outputMixSelector->selection.changed.connect ([this] (ZantorInfo::OutputMixSelection sel)
-                                                                               { outputMixChosen (sel); }));
-    ownConnections.emplace_back (mixLocked.changed.connect ([this] (bool locked)
-                                                            { lockCover.setVisible (locked); }));
-    ownConnections.emplace_back (masterLevorantButton->pressed.connect ([this]
-                                                                        { openPage (ZantorAudioProcessingComponent::levorantPage); }));
-    ownConnections.emplace_back (masterLevorantButton->held.connect ([this]
-                                                                     {
+    lifetime.connect (outputMixSelector->selection.changed, [this] (ZantorInfo::OutputMixSelection sel)
+                      { outputMixChosen (sel); });
+    lifetime.connect (mixLocked.changed, [this] (bool locked)
+                      { lockCover.setVisible (locked); });
+    lifetime.connect (masterLevorantButton->pressed, [this]
+                      { openPage (ZantorAudioProcessingComponent::levorantPage); });
+    lifetime.connect (masterLevorantButton->held, [this]
+                      {
                                                                          auto& on = model().masterComp.on;
-                                                                         on.set (!on.get()); }));
-    ownConnections.emplace_back (delayButton->pressed.connect ([this]
-                                                               { openPage (ZantorAudioProcessingComponent::delayPage); }));
-    ownConnections.emplace_back (delayButton->held.connect ([this]
-                                                            {
+                                                                         on.set (!on.get()); });
+    lifetime.connect (delayButton->pressed, [this]
+                      { openPage (ZantorAudioProcessingComponent::delayPage); });
+    lifetime.connect (delayButton->held, [this]
+                      {
                                                                 auto& on = model().masterDelay.on;
-                                                                on.set (!on.get()); }));
-    ownConnections.emplace_back (active.changed.connect ([this] (bool on)
-                                                         { activeChanged (on); }));
+                                                                on.set (!on.get()); });
+    lifetime.connect (active.changed, [this] (bool on)
+                      { activeChanged (on); });
 }
 
 MixerPanel::~MixerPanel()
 {
     // Like a deactivation: the meters client must not go on polling for a closed mixer.
     stopTimer();
-    deviceKeyConnections.clear();
+    binding.stopFollowing();
     disconnectFromDevice();
-    ownConnections.clear();
+    lifetime.clear();
     delayLabel.removeMouseListener (this);
     for (auto& strip : strips)
         strip->removeComponentListener (this);
@@ -150,15 +150,15 @@ ZantorInfo& MixerPanel::model()
 void MixerPanel::activeChanged (bool on)
 {
     stopTimer();
-    deviceKeyConnections.clear();
+    binding.stopFollowing();
     disconnectFromDevice();
     if (!on)
         return;
-    deviceKeyConnections.emplace_back (deviceKey.aboutToChange.connect ([this] (BaseSessionInfo::UID)
-                                                                        { disconnectFromDevice(); }));
-    deviceKeyConnections.emplace_back (deviceKey.changed.connect ([this] (BaseSessionInfo::UID)
-                                                                  { connectToDevice(); }));
-    connectToDevice();
+    binding.followKeyLeaving (
+        deviceKey, [this]
+        { disconnectFromDevice(); },
+        [this] (BaseSessionInfo::UID)
+        { connectToDevice(); });
     startTimer (meterIntervalMs);
 }
 
@@ -170,28 +170,28 @@ void MixerPanel::connectToDevice()
     auto& info = session.getZantorInfo (key);
 
     for (auto* p : {&info.masterDelay.valueMs, &info.frameRate})
-        deviceConnections.emplace_back (p->changed.connect ([this] (int)
-                                                            { updateDelayLabel(); }));
-    deviceConnections.emplace_back (info.masterDelay.displayUnit.changed.connect ([this] (ZantorInfo::AudioDelayUnit)
-                                                                                  { updateDelayLabel(); }));
+        binding.connect (p->changed, [this] (int)
+                         { updateDelayLabel(); });
+    binding.connect (info.masterDelay.displayUnit.changed, [this] (ZantorInfo::AudioDelayUnit)
+                     { updateDelayLabel(); });
     for (auto& source : info.audioSources)
     {
-        sourceConnections.emplace_back (source.enabled.changed.connect ([this] (bool)
-                                                                        { updateStrips(); }));
-        sourceConnections.emplace_back (source.position.changed.connect ([this] (int)
-                                                                         { updateStrips(); }));
+        binding.connect (source.enabled.changed, [this] (bool)
+                         { updateStrips(); });
+        binding.connect (source.position.changed, [this] (int)
+                         { updateStrips(); });
     }
 
     session.findZantorMetersClient (key).meteringEnabled.set (true);
 
-    deviceConnections.emplace_back (mixType.changed.connect ([this] (ZantorInfo::MixType m)
-                                                             { mixChanged (m); }));
-    deviceConnections.emplace_back (info.masterComp.on.changed.connect ([this] (bool on)
-                                                                        { masterLevorantButton->setToggleState (on, juce::dontSendNotification); }));
+    binding.connect (mixType.changed, [this] (ZantorInfo::MixType m)
+                     { mixChanged (m); });
+    binding.connect (info.masterComp.on.changed, [this] (bool on)
+                     { masterLevorantButton->setToggleState (on, juce::dontSendNotification); });
     // Editing is locked while a recording or a stream runs, not while one is merely possible.
     for (auto* p : {&info.record, &info.live})
-        deviceConnections.emplace_back (p->changed.connect ([this] (bool)
-                                                            { updateEditLock(); }));
+        binding.connect (p->changed, [this] (bool)
+                         { updateEditLock(); });
 
     mixChanged (mixType.get());
     masterLevorantButton->setToggleState (info.masterComp.on.get(), juce::dontSendNotification);
@@ -202,8 +202,6 @@ void MixerPanel::connectToDevice()
 
 void MixerPanel::disconnectFromDevice()
 {
-    sourceConnections.clear();
-    deviceConnections.clear();
     const auto key = deviceKey.get();
     if (key != emptySessionKey)
     {

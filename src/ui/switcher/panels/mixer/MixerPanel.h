@@ -20,6 +20,7 @@
 #include "sync/Signals.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/MeterComponent.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/mixer/MixerSelectors.h"
 #include "ui/switcher/panels/mixer/NewStripButton.h"
 #include "ui/switcher/panels/mixer/Strip.h"
@@ -76,6 +77,7 @@ public:
 private:
     void activeChanged (bool on);
     void connectToDevice();
+    /** Leaves the device besides the binding: its metering and the strips. */
     void disconnectFromDevice();
     void updateStrips();
     void updateEditLock();
@@ -116,10 +118,8 @@ private:
     int dragLastX = -1;
     // While the panel puts the device's selection into the selector, it is not a choice.
     bool showingDeviceSelection = false;
-    std::vector<sigslot::scoped_connection> ownConnections;
-    std::vector<sigslot::scoped_connection> deviceKeyConnections;
-    std::vector<sigslot::scoped_connection> deviceConnections;
-    std::vector<sigslot::scoped_connection> sourceConnections;
+    RecordBinding lifetime;
+    RecordBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerPanel)
 };

@@ -281,19 +281,20 @@ Strip::Strip (Session& s, Property_Base<ZantorInfo::MixType>& mix, Property_Base
     setOpaque (true);
     addMouseListener (&childMouse, true);
 
-    ownConnections.emplace_back (deviceUid.aboutToChange.connect ([this] (BaseSessionInfo::UID)
-                                                                  { unbind(); }));
-    ownConnections.emplace_back (deviceUid.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                            { bind (key); }));
-    ownConnections.emplace_back (editable.changed.connect ([this] (bool)
-                                                           { updateHoverButtons(); }));
-    ownConnections.emplace_back (nameEditor.name.changed.connect ([this] (const juce::String& text)
-                                                                  { nameEdited (text); }));
-    ownConnections.emplace_back (dragging.changed.connect ([this] (bool on)
-                                                           {
+    binding.followKeyChangesLeaving (
+        deviceUid, [this]
+        { unbind(); },
+        [this] (BaseSessionInfo::UID key)
+        { bind (key); });
+    lifetime.connect (editable.changed, [this] (bool)
+                      { updateHoverButtons(); });
+    lifetime.connect (nameEditor.name.changed, [this] (const juce::String& text)
+                      { nameEdited (text); });
+    lifetime.connect (dragging.changed, [this] (bool on)
+                      {
                                                                if (on)
                                                                    toFront (false);
-                                                               repaint(); }));
+                                                               repaint(); });
     levelChanged (0.0f);
 }
 
@@ -302,8 +303,9 @@ Strip::~Strip()
     removeMouseListener (&childMouse);
     levelSlider.removeListener (this);
     levelSlider.setLookAndFeel (nullptr);
+    binding.stopFollowing();
     unbind();
-    ownConnections.clear();
+    lifetime.clear();
 }
 
 ZantorInfo::AudioSource* Strip::boundSource()
@@ -329,18 +331,18 @@ void Strip::bind (BaseSessionInfo::UID key)
     ZantorMetersClient::setMaskBit (session.findZantorMetersClient (key).stripMeterMask, type, true);
 
     auto& live = source->mixes[0];
-    bindConnections.emplace_back (mixType.changed.connect ([this] (ZantorInfo::MixType m)
-                                                           { mixChanged (m); }));
-    bindConnections.emplace_back (source->name.changed.connect ([this] (const std::string& text)
-                                                                { nameChanged (text); }));
-    bindConnections.emplace_back (source->listen.changed.connect ([this] (bool on)
-                                                                  { listenChanged (on); }));
-    bindConnections.emplace_back (live.level.changed.connect ([this] (float level)
-                                                              { liveLevelChanged (level); }));
-    bindConnections.emplace_back (live.mute.changed.connect ([this] (bool)
-                                                             { updateLiveMuteIcon(); }));
-    bindConnections.emplace_back (mixLocked.changed.connect ([this] (bool)
-                                                             { updateMixState(); }));
+    binding.connect (mixType.changed, [this] (ZantorInfo::MixType m)
+                     { mixChanged (m); });
+    binding.connect (source->name.changed, [this] (const std::string& text)
+                     { nameChanged (text); });
+    binding.connect (source->listen.changed, [this] (bool on)
+                     { listenChanged (on); });
+    binding.connect (live.level.changed, [this] (float level)
+                     { liveLevelChanged (level); });
+    binding.connect (live.mute.changed, [this] (bool)
+                     { updateLiveMuteIcon(); });
+    binding.connect (mixLocked.changed, [this] (bool)
+                     { updateMixState(); });
 
     mixChanged (mixType.get());
     nameChanged (source->name.get());
@@ -351,8 +353,7 @@ void Strip::bind (BaseSessionInfo::UID key)
 
 void Strip::unbind()
 {
-    sendConnections.clear();
-    bindConnections.clear();
+    sendBinding.clear();
     currentSend = nullptr;
     liveMuteIcon.reset();
     const auto key = deviceUid.get();
@@ -372,7 +373,7 @@ void Strip::updateMeter()
 
 void Strip::mixChanged (ZantorInfo::MixType mix)
 {
-    sendConnections.clear();
+    sendBinding.clear();
     currentSend = nullptr;
     auto* source = boundSource();
     if (source == nullptr)
@@ -384,10 +385,10 @@ void Strip::mixChanged (ZantorInfo::MixType mix)
 
     if (!isLiveMix())
     {
-        sendConnections.emplace_back (send.disabled.changed.connect ([this] (bool on)
-                                                                     { disabledChanged (on); }));
-        sendConnections.emplace_back (send.link.changed.connect ([this] (bool on)
-                                                                 { linkChanged (on); }));
+        sendBinding.connect (send.disabled.changed, [this] (bool on)
+                             { disabledChanged (on); });
+        sendBinding.connect (send.link.changed, [this] (bool on)
+                             { linkChanged (on); });
         disableButton.setToggleState (send.disabled.get(), juce::dontSendNotification);
         updateMixState();
         updateMarker();
@@ -397,12 +398,12 @@ void Strip::mixChanged (ZantorInfo::MixType mix)
     }
     else
     {
-        sendConnections.emplace_back (send.mute.changed.connect ([this] (bool on)
-                                                                 { muteChanged (on); }));
+        sendBinding.connect (send.mute.changed, [this] (bool on)
+                             { muteChanged (on); });
         muteChanged (send.mute.get());
     }
-    sendConnections.emplace_back (send.level.changed.connect ([this] (float level)
-                                                              { levelChanged (level); }));
+    sendBinding.connect (send.level.changed, [this] (float level)
+                         { levelChanged (level); });
     levelChanged (send.level.get());
 
     liveLevelMarker.setVisible (!isLiveMix());

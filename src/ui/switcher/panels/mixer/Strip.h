@@ -17,6 +17,7 @@
 #include "ui/common/ColouredDrawableButton.h"
 #include "ui/common/FillComponent.h"
 #include "ui/common/MeterComponent.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/NameEditor.h"
 #include "ui/switcher/panels/AudioSourceButtons.h"
 
@@ -130,6 +131,7 @@ private:
     };
 
     void bind (BaseSessionInfo::UID key);
+    /** Leaves the device besides the binding: the send's binding and the strip's meter request. */
     void unbind();
     ZantorInfo::AudioSource* boundSource();
 
@@ -179,9 +181,10 @@ private:
     ZantorInfo::MixSend* currentSend = nullptr;
     std::unique_ptr<juce::Drawable> liveMuteIcon;
     juce::ComponentDragger dragger;
-    std::vector<sigslot::scoped_connection> ownConnections;
-    std::vector<sigslot::scoped_connection> bindConnections;
-    std::vector<sigslot::scoped_connection> sendConnections;
+    RecordBinding lifetime;
+    RecordBinding binding;
+    // The shown mix's send, bound again at each mix change within the device's binding.
+    RecordBinding sendBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Strip)
 };

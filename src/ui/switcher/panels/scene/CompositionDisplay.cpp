@@ -82,21 +82,20 @@ CompositionDisplay::CompositionDisplay (Session& s, SceneEditCopy& scene)
 {
     addChildComponent (*transformEditor);
     setBounds (0, 0, canvasWidth, canvasHeight);
-    ownConnections.emplace_back (active.changed.connect ([this] (bool on)
-                                                         { activeChanged (on); }));
-    ownConnections.emplace_back (framed.changed.connect ([this] (bool)
-                                                         { repaint(); }));
-    ownConnections.emplace_back (transformEditor->editing.changed.connect ([this] (bool)
-                                                                           { updateFramed(); }));
+    lifetime.connect (active.changed, [this] (bool on)
+                      { activeChanged (on); });
+    lifetime.connect (framed.changed, [this] (bool)
+                      { repaint(); });
+    lifetime.connect (transformEditor->editing.changed, [this] (bool)
+                      { updateFramed(); });
 }
 
 CompositionDisplay::~CompositionDisplay()
 {
     releaseBoundLayer();
-    editorConnections.clear();
-    layerSlotConnections.clear();
-    sceneConnections.clear();
-    ownConnections.clear();
+    editorBinding.clear();
+    sceneBinding.clear();
+    lifetime.clear();
     layerDisplays.clear();
     transformEditor.reset();
 }
@@ -108,24 +107,23 @@ bool CompositionDisplay::isCustom() const
 
 void CompositionDisplay::activeChanged (bool isActive)
 {
-    sceneConnections.clear();
-    layerSlotConnections.clear();
+    sceneBinding.clear();
     if (!isActive)
     {
         editLayer (-1);
         return;
     }
-    sceneConnections.emplace_back (editedScene.scene.layout.changed.connect ([this] (int)
-                                                                             { layoutChanged(); }));
-    sceneConnections.emplace_back (editedScene.selectedLayer.changed.connect ([this] (int layer)
-                                                                              { editLayer (layer); }));
-    sceneConnections.emplace_back (editedScene.hoveredLayer.changed.connect ([this] (int)
-                                                                             { updateHighlights(); }));
-    sceneConnections.emplace_back (editedScene.index.changed.connect ([this] (int)
-                                                                      { rebuildLayerDisplays(); }));
+    sceneBinding.connect (editedScene.scene.layout.changed, [this] (int)
+                          { layoutChanged(); });
+    sceneBinding.connect (editedScene.selectedLayer.changed, [this] (int layer)
+                          { editLayer (layer); });
+    sceneBinding.connect (editedScene.hoveredLayer.changed, [this] (int)
+                          { updateHighlights(); });
+    sceneBinding.connect (editedScene.index.changed, [this] (int)
+                          { rebuildLayerDisplays(); });
     for (auto& layer : editedScene.scene.layers)
-        layerSlotConnections.emplace_back (layer.index.changed.connect ([this] (int)
-                                                                        { rebuildLayerDisplays(); }));
+        sceneBinding.connect (layer.index.changed, [this] (int)
+                              { rebuildLayerDisplays(); });
     rebuildLayerDisplays();
 }
 
@@ -194,7 +192,7 @@ void CompositionDisplay::releaseBoundLayer()
 
 void CompositionDisplay::editLayer (int layer)
 {
-    editorConnections.clear();
+    editorBinding.clear();
     releaseBoundLayer();
     transformEditor->cancelInteraction();
 
@@ -202,10 +200,10 @@ void CompositionDisplay::editLayer (int layer)
     if (edit)
     {
         auto& record = editedScene.scene.layers[(size_t)layer];
-        linkProperty (record.transform, transformEditor->transform, &editorConnections);
+        editorBinding.link (record.transform, transformEditor->transform);
         record.transformDragging.set (transformEditor->editing.get());
-        editorConnections.emplace_back (transformEditor->editing.changed.connect ([&record] (bool held)
-                                                                                  { record.transformDragging.set (held); }));
+        editorBinding.connect (transformEditor->editing.changed, [&record] (bool held)
+                               { record.transformDragging.set (held); });
         boundLayer = &record;
     }
     transformEditor->active.set (edit);

@@ -17,6 +17,7 @@
 #include "switcher/ZantorLayouts.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 #include "ui/switcher/panels/scene/TransformEditor.h"
 
@@ -103,10 +104,9 @@ private:
     SceneEditCopy& editedScene;
     std::vector<std::unique_ptr<LayerDisplay>> layerDisplays;
     std::unique_ptr<TransformEditor> transformEditor;
-    std::vector<sigslot::scoped_connection> sceneConnections;
-    std::vector<sigslot::scoped_connection> layerSlotConnections;
-    std::vector<sigslot::scoped_connection> editorConnections;
-    std::vector<sigslot::scoped_connection> ownConnections;
+    RecordBinding sceneBinding;
+    RecordBinding editorBinding;
+    RecordBinding lifetime;
     /** The layer the editor is bound to, or none. */
     ZantorInfo::LayerInfo* boundLayer = nullptr;
 };

@@ -9,21 +9,21 @@ OverlayDisplay::OverlayDisplay (OverlayEditCopy& s)
     addChildComponent (*editor);
     const auto canvas = ZantorInfo::TransformInfo{}.outputRect;
     setSize (canvas.getWidth(), canvas.getHeight());
-    ownConnections.emplace_back (active.changed.connect ([this] (bool)
-                                                         { refresh(); }));
-    ownConnections.emplace_back (selection.index.changed.connect ([this] (int)
-                                                                  { refresh(); }));
-    ownConnections.emplace_back (selection.placing.changed.connect ([this] (bool)
-                                                                    {
+    lifetime.connect (active.changed, [this] (bool)
+                      { refresh(); });
+    lifetime.connect (selection.index.changed, [this] (int)
+                      { refresh(); });
+    lifetime.connect (selection.placing.changed, [this] (bool)
+                      {
                                                                         refresh();
-                                                                        repaint(); }));
+                                                                        repaint(); });
 }
 
 OverlayDisplay::~OverlayDisplay()
 {
     releaseOverlay();
-    linkConnections.clear();
-    ownConnections.clear();
+    overlayBinding.clear();
+    lifetime.clear();
     editor.reset();
 }
 
@@ -38,17 +38,17 @@ void OverlayDisplay::releaseOverlay()
 
 void OverlayDisplay::refresh()
 {
-    linkConnections.clear();
+    overlayBinding.clear();
     releaseOverlay();
     const bool bind = active.get() && selection.index.get() != -1 && selection.placing.get();
     if (bind)
     {
         editor->cancelInteraction();
-        linkProperty (selection.overlay.transform, editor->transform, &linkConnections);
+        overlayBinding.link (selection.overlay.transform, editor->transform);
         auto& held = selection.overlay.transformDragging;
         held.set (editor->editing.get());
-        linkConnections.emplace_back (editor->editing.changed.connect ([&held] (bool v)
-                                                                       { held.set (v); }));
+        overlayBinding.connect (editor->editing.changed, [&held] (bool v)
+                                { held.set (v); });
         bound = true;
     }
     editor->active.set (bind);

@@ -9,6 +9,7 @@
 
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/SceneBuilderPanels.h"
 #include "ui/switcher/panels/scene/TransformEditor.h"
 
@@ -36,7 +37,7 @@ private:
 
     OverlayEditCopy& selection;
     std::unique_ptr<TransformEditor> editor;
-    std::vector<sigslot::scoped_connection> linkConnections;
-    std::vector<sigslot::scoped_connection> ownConnections;
+    RecordBinding overlayBinding;
+    RecordBinding lifetime;
     bool bound = false;
 };

@@ -46,13 +46,13 @@ TransformFloatingEditor::TransformFloatingEditor (Property_Base<ZantorInfo::Tran
     { editMode.set (editMode.get() == moveLayer ? moveContent : moveLayer); };
     addAndMakeVisible (button);
 
-    linkProperty (editing, xySpinner->editing, &connections);
-    linkProperty (editing, whSpinner->editing, &connections);
+    binding.link (editing, xySpinner->editing);
+    binding.link (editing, whSpinner->editing);
     addAndMakeVisible (*xySpinner);
     addAndMakeVisible (*whSpinner);
 
-    connections.emplace_back (editMode.changed.connect ([this] (TransformEditModeType m)
-                                                        { button.setToggleState (m == moveContent, juce::dontSendNotification); }));
+    binding.connect (editMode.changed, [this] (TransformEditModeType m)
+                     { button.setToggleState (m == moveContent, juce::dontSendNotification); });
     button.setToggleState (editMode.get() == moveContent, juce::dontSendNotification);
     setSize (311, 26);
 }

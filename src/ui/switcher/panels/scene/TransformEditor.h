@@ -10,6 +10,7 @@
 //
 // Message thread only.
 
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/scene/TransformGestures.h"
 #include "ui/switcher/panels/scene/TransformSpinners.h"
 
@@ -44,7 +45,7 @@ public:
 
 private:
     Property_Base<TransformEditModeType>& editMode;
-    std::vector<sigslot::scoped_connection> connections;
+    RecordBinding binding;
 };
 
 class TransformEditor : public juce::Component,

@@ -149,8 +149,8 @@ XYSpinner::XYSpinner (Property_Base<Transform>& transform)
     : xSpinner (transform, xValue)
     , ySpinner (transform, yValue)
 {
-    linkProperty (editing, xSpinner.editing, &links);
-    linkProperty (editing, ySpinner.editing, &links);
+    binding.link (editing, xSpinner.editing);
+    binding.link (editing, ySpinner.editing);
     addAndMakeVisible (xSpinner);
     addAndMakeVisible (ySpinner);
 }
@@ -172,8 +172,8 @@ WHSpinner::WHSpinner (Property_Base<Transform>& transform)
     : wSpinner (transform, aspectLocked, wValue)
     , hSpinner (transform, aspectLocked, hValue)
 {
-    linkProperty (editing, wSpinner.editing, &links);
-    linkProperty (editing, hSpinner.editing, &links);
+    binding.link (editing, wSpinner.editing);
+    binding.link (editing, hSpinner.editing);
     addAndMakeVisible (wSpinner);
     addAndMakeVisible (hSpinner);
 

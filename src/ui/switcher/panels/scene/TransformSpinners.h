@@ -7,6 +7,7 @@
 // Message thread only.
 
 #include "switcher/ZantorInfo.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/panels/scene/Spinner.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -112,7 +113,7 @@ public:
     YSpinner ySpinner;
 
 private:
-    std::vector<sigslot::scoped_connection> links;
+    RecordBinding binding;
 };
 
 /** The W and H fields with the aspect-lock button between them. */
@@ -135,7 +136,7 @@ public:
     juce::DrawableButton lockButton{"", juce::DrawableButton::ImageFitted};
 
 private:
-    std::vector<sigslot::scoped_connection> links;
+    RecordBinding binding;
     sigslot::scoped_connection lockConnection;
 };
 
