@@ -8,6 +8,9 @@
 #include "emulators/ConsoleShapedState.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
 
+#include <iostream>
+#include <iterator>
+
 namespace desk
 {
 namespace
@@ -135,11 +138,19 @@ public:
             return;
         const auto folder = driveFolder.getChildFile (serial);
         folder.deleteRecursively();
-        folder.createDirectory();
+        const auto made = folder.createDirectory();
         // 32-bit samples at 48 kHz, as the transmitters record them.
         constexpr double rate = 48000.0;
+        int written = 0;
         for (const auto& r : storedRecordings)
-            emulators::recordings::sineWav (folder.getChildFile (r.name), rate, (int)(r.seconds * rate), r.frequency, 32);
+            if (const auto f = emulators::recordings::sineWav (folder.getChildFile (r.name), rate, (int)(r.seconds * rate), r.frequency, 32);
+                f.existsAsFile() && f.getSize() > 0)
+                ++written;
+        // A drive the desk could not fill (a full disk) is the desk's failing, said here, so
+        // that the tour's finding of a missing or empty drive is not taken for the application's.
+        if (made.failed() || written != (int)std::size (storedRecordings))
+            std::cerr << "desk: the storage of " << serial << " in " << folder.getFullPathName() << " holds " << written << " of its "
+                      << std::size (storedRecordings) << " recordings (" << made.getErrorMessage() << ")" << std::endl;
         unit.setStorageFolder (folder);
         drives->attach (unit);
     }

@@ -1246,8 +1246,14 @@ private:
         auto& slot = desk.getSlots()[index];
         if (slot.device->console)
             plugConsole (index);
+        // The desk plugs every device it was given before the tour, and the tour each console
+        // in turn: one that is out was taken away behind the tour's back.
         if (slot.plugged == nullptr)
+        {
+            ++faults;
+            row (slot.device->name, "NO (not plugged in)", "-", receivedText (false));
             return;
+        }
         if (!slot.plugged->dockedIds().empty() && !waitUntilSettled (*slot.plugged))
         {
             ++faults;
@@ -1296,7 +1302,11 @@ private:
         const auto key = keys.front();
         const bool reached = clickTile (key) && waitForPage (key);
         if (!reached)
+        {
+            ++faults;
+            row (slot.device->name + juce::String ("-replugged"), "NO (its page not reached to unplug it on)", "-", receivedText (false));
             return;
+        }
         settle();
         clearWrites();
         gaps.takeLongestGap();

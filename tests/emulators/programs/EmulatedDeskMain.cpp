@@ -8,7 +8,8 @@
 // its transmitters and a charging case, a microphone with processing, an interface); `--list`
 // names them all. `--devices consoles` plugs the consoles of that set, `--devices others` the
 // rest of it. While it runs, a number and Enter in its terminal unplugs or plugs that
-// device, "u" / "p" unplug or plug them all, as SIGUSR1 / SIGUSR2 do. Settings and stores go
+// device, "u" / "p" unplug or plug them all, as SIGUSR1 / SIGUSR2 do (but during a tour,
+// whose steps do the plugging). Settings and stores go
 // to a HOME of its own, removed at exit, unless `--home` names one. Each transmitter's
 // storage, with a few short recordings, is a folder under HOME that the application finds
 // as the transmitter's drive while the transmitter is in mass-storage mode; `--no-drive`
@@ -292,10 +293,22 @@ struct DeskRun final : private juce::Timer
                     std::_Exit (3);
                 } });
         }
-        if (unplugAllRequested.exchange (0) != 0)
-            desk->unplugAll();
-        if (plugAllRequested.exchange (0) != 0)
-            desk->plugAll();
+        const bool unplugAll = unplugAllRequested.exchange (0) != 0;
+        const bool plugAll = plugAllRequested.exchange (0) != 0;
+        if ((unplugAll || plugAll) && tourFolder != juce::File())
+        {
+            // The tour's steps do the plugging: a device unplugged behind its back would take
+            // its drive and its pages with it, and the tour would report the desk's doing as
+            // the application's.
+            std::cout << "desk: SIGUSR1 or SIGUSR2 ignored during the tour" << std::endl;
+        }
+        else
+        {
+            if (unplugAll)
+                desk->unplugAll();
+            if (plugAll)
+                desk->plugAll();
+        }
         if (quitRequested.exchange (0) != 0)
             juce::JUCEApplicationBase::quit();
     }
