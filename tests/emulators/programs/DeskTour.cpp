@@ -1455,8 +1455,8 @@ private:
         return rows.empty() ? nullptr : rows.front();
     }
 
-    /** The recordings page of a selected transmitter, pictured on its own: it lists what the
-        unit's drive holds. The page area shows the unit's settings page over it as well. */
+    /** The recordings page of a selected transmitter: it lists what the unit's drive holds,
+        and its settings page, which only the tile's settings button opens, does not cover it. */
     void visitRecordingsPage (const juce::String& name, const juce::File& drive)
     {
         auto& panel = main.getRightPanel().getRecordingsPanel();
@@ -1464,7 +1464,10 @@ private:
         gaps.takeLongestGap();
         pageNote = waitForRecordings (drive);
         if (main.getRightPanel().getSettingsPage().isVisible())
-            pageNote << "; under the settings page, which the selection shows too: listed, not counted";
+        {
+            ++faults;
+            pageNote << "; COVERED BY THE SETTINGS PAGE";
+        }
         showPage (name, panel.isVisible(), panel, panel.getLocalBounds());
     }
 
