@@ -67,25 +67,32 @@ private:
     bool onMessageThread = false;
 };
 
-juce::String storedValue (const juce::File& file, const juce::String& key)
+/** A settings file's folder, its path and the held writer its delayed saves go through. */
+struct SettingsFileSave : ::testing::Test
 {
-    return SettingsFile (file, -1).getValue (key);
-}
+    testing_support::TempDirectory folder;
+    const juce::File path = folder.dir.getChildFile ("Corvane.settings");
+    HeldFileWriter writer;
+
+    bool waitForWritesBegun (int count)
+    {
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return writer.getWritesBegun() >= count; });
+    }
+
+    juce::String storedValue (const juce::String& key) const { return SettingsFile (path, -1).getValue (key); }
+};
 } // namespace
 
 // A save that waits on the disk must not stop the window: the message loop goes on, the
 // changes made meanwhile are saved after it, in order, and nothing is lost.
-TEST (SettingsFileSave, TheDelayedSaveWritesWhileTheWindowGoesOnAndChangesMadeMeanwhileFollowIt)
+TEST_F (SettingsFileSave, TheDelayedSaveWritesWhileTheWindowGoesOnAndChangesMadeMeanwhileFollowIt)
 {
-    testing_support::TempDirectory folder;
-    const auto path = folder.dir.getChildFile ("Corvane.settings");
-    HeldFileWriter writer;
     writer.hold (true);
     {
         SettingsFile settings (path, 10, writer);
         settings.setValue ("first", "1");
-        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return writer.getWritesBegun() == 1; }));
+        ASSERT_TRUE (waitForWritesBegun (1));
 
         bool delivered = false;
         juce::MessageManager::callAsync ([&]
@@ -103,49 +110,40 @@ TEST (SettingsFileSave, TheDelayedSaveWritesWhileTheWindowGoesOnAndChangesMadeMe
                                                            { return !settings.needsToBeSaved(); }));
         EXPECT_EQ (writer.getWritesBegun(), 2);
     }
-    EXPECT_EQ (storedValue (path, "first"), "1");
-    EXPECT_EQ (storedValue (path, "second"), "2");
+    EXPECT_EQ (storedValue ("first"), "1");
+    EXPECT_EQ (storedValue ("second"), "2");
     EXPECT_EQ (folder.dir.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left behind";
 }
 
 // A delayed write that fails keeps the changes pending and is tried again after the delay.
-TEST (SettingsFileSave, AFailedDelayedWriteIsTriedAgain)
+TEST_F (SettingsFileSave, AFailedDelayedWriteIsTriedAgain)
 {
-    testing_support::TempDirectory folder;
-    const auto path = folder.dir.getChildFile ("Corvane.settings");
-    HeldFileWriter writer;
     writer.fail (true);
 
     SettingsFile settings (path, 10, writer);
     settings.setValue ("kept", "yes");
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return writer.getWritesBegun() >= 2; }))
-        << "the failed write was not tried again";
+    ASSERT_TRUE (waitForWritesBegun (2)) << "the failed write was not tried again";
     EXPECT_TRUE (settings.needsToBeSaved());
     EXPECT_FALSE (path.exists());
 
     writer.fail (false);
     EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return !settings.needsToBeSaved(); }));
-    EXPECT_EQ (storedValue (path, "kept"), "yes");
+    EXPECT_EQ (storedValue ("kept"), "yes");
 }
 
 // Closing the program while a delayed write still runs waits for it and then writes what
 // changed after it: the file holds the last values.
-TEST (SettingsFileSave, DestroyedDuringADelayedWriteTheLastValuesReachTheFile)
+TEST_F (SettingsFileSave, DestroyedDuringADelayedWriteTheLastValuesReachTheFile)
 {
-    testing_support::TempDirectory folder;
-    const auto path = folder.dir.getChildFile ("Corvane.settings");
-    HeldFileWriter writer;
     writer.hold (true);
     {
         SettingsFile settings (path, 10, writer);
         settings.setValue ("value", "old");
-        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return writer.getWritesBegun() == 1; }));
+        ASSERT_TRUE (waitForWritesBegun (1));
         settings.setValue ("value", "new");
         writer.hold (false);
     }
-    EXPECT_EQ (storedValue (path, "value"), "new");
+    EXPECT_EQ (storedValue ("value"), "new");
     EXPECT_EQ (writer.getWritesBegun(), 2);
 }

@@ -320,12 +320,7 @@ TEST_F (ConfigPagesRig, AFixedPageIsBuiltTheFirstTimeItShowsInTheShownPanelAndTh
     startConsole (halvexId, [] (juce::ValueTree& state)
                   { addMasterChannelNode (state); });
     selectedDevice.set (consoleKey);
-    auto& r = *records;
-    panel = std::make_unique<DeviceConfigPanel> (configTab, configButton, r.gui, consoleTree(), r.network, r.output, r.masterChannel,
-                                                 r.miscSystem, interfaceEnabled, selectedDevice, *hid, reconnectSelection, mixType,
-                                                 showResetTreeDevice);
-    panel->setSize (panelWidth, panelHeight);
-    show (*panel);
+    makePanel();
 
     // Hidden, the panel holds no fixed page, whichever entry is chosen.
     for (const auto b : {B::brightness, B::monitor, B::routing})

@@ -50,7 +50,8 @@ struct ConfigPanelRig : ConsoleConfigRig
         buildPanel();
     }
 
-    void buildPanel()
+    /** Makes the panel and puts it on screen, not yet shown as the page area's panel. */
+    void makePanel()
     {
         auto& r = *records;
         panel = std::make_unique<DeviceConfigPanel> (configTab, configButton, r.gui, consoleTree(), r.network, r.output, r.masterChannel,
@@ -58,6 +59,11 @@ struct ConfigPanelRig : ConsoleConfigRig
                                                      showResetTreeDevice);
         panel->setSize (panelWidth, panelHeight);
         show (*panel);
+    }
+
+    void buildPanel()
+    {
+        makePanel();
         panel->refresh();
         panel->panelShown.set (true);
     }
