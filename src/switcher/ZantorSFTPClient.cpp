@@ -3,6 +3,7 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
+#include "switcher/WriteBehindFile.h"
 #include "switcher/ZantorShow.h"
 #include "sync/BoundedXml.h"
 
@@ -724,9 +725,12 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
     // A show file holds stream keys: its local copy is readable by its owner only.
     if (local.hasFileExtension (".zantorx") && !createOwnerOnlyFile (local))
         return TryResult::failed;
-    auto sink = std::make_unique<juce::FileOutputStream> (local);
-    if (!sink->openedOk())
+    // Unbuffered, so that each block goes straight to the file and a failed write is seen.
+    auto file = std::make_unique<juce::FileOutputStream> (local, 0);
+    if (!file->openedOk())
         return TryResult::failed;
+    // The file is written on a thread of its own while this one decrypts the next block.
+    auto sink = std::make_unique<WriteBehindFile> (std::move (file), (size_t)transferBufferSize);
 
     auto result = TryResult::succeeded;
     uint64_t received = 0;
@@ -739,8 +743,16 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
                 result = TryResult::interrupted;
                 break;
             }
-            auto& buffer = sized (transferBuffer, transferBufferSize);
-            const auto n = libssh2_sftp_read (remote.get(), buffer.data(), buffer.size());
+            // libssh2 keeps requests in flight for four times the room it is given: the room
+            // stays large.
+            size_t room = 0;
+            auto* space = sink->space ((size_t)transferBufferSize / 4, room);
+            if (space == nullptr)
+            {
+                result = TryResult::failed;
+                break;
+            }
+            const auto n = libssh2_sftp_read (remote.get(), space, room);
             if (n == LIBSSH2_ERROR_EAGAIN)
             {
                 if (c.stalled)
@@ -758,14 +770,12 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
             }
             if (n == 0)
                 break;
-            if (!sink->write (buffer.data(), (size_t)n))
-            {
-                result = TryResult::failed;
-                break;
-            }
+            sink->commit ((size_t)n);
             received += (uint64_t)n;
         }
     }
+    if (result == TryResult::succeeded && !sink->finish())
+        result = TryResult::failed;
     if (result == TryResult::succeeded && sizeKnown && received != attributes.filesize)
         result = TryResult::failed;
 

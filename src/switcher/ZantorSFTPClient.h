@@ -4,7 +4,8 @@
 // current show folder about once a second and fetches the previews of its media.
 //
 // Threads: the "ZantorSFTP" thread runs the cycle (listing, at most one task,
-// previews) and owns the connections, the transfer buffers and the preview jobs. The
+// previews) and owns the connections, the transfer buffers and the preview jobs; a
+// download's file is written by an "sftp write" thread of its own meanwhile. The
 // message thread calls the queue operations, sets enabled/host/user/showFolder and runs
 // the posted calls, which alone write items, loading and progress and emit the signals.
 // `tasks` is guarded by tasksLock; the text properties lock themselves; the items

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using emulators::SwitcherFileStore;
@@ -379,6 +382,45 @@ TEST_F (ZantorSftp, DownloadsNeverOverwriteALocalFile)
     const auto& other = copies[0] == local ? copies[1] : copies[0];
     EXPECT_TRUE (other.getFileName().contains ("(")) << other.getFileName();
     EXPECT_EQ (other.loadFileAsString(), "remote clip");
+}
+
+TEST_F (ZantorSftp, ALargeDownloadArrivesByteForByte)
+{
+    // Several times the client's transfer blocks, and not a whole number of them.
+    juce::MemoryBlock content ((size_t)(9 << 20) + 4321);
+    juce::Random random (11);
+    random.fillBitsRandomly (content.getData(), content.getSize());
+    ASSERT_TRUE (show ("take.mp4").replaceWithData (content.getData(), content.getSize()));
+    const auto local = work.dir.getChildFile ("take.mp4");
+    client->downloadMediaFile (local.getFullPathName(), {"take", ".mp4", nullptr});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    ASSERT_EQ (succeeded.size(), 1u);
+    juce::MemoryBlock arrived;
+    ASSERT_TRUE (local.loadFileAsData (arrived));
+    EXPECT_TRUE (arrived == content) << arrived.getSize() << " bytes arrived of " << content.getSize();
+}
+
+TEST_F (ZantorSftp, ALocalWriteThatFailsFailsTheDownloadAndLeavesNoFile)
+{
+    writeZeros (show ("big.mp4"), 8);
+    const auto local = work.dir.getChildFile ("big.mp4");
+    // The computer's disk takes 2 MiB of it: this process may write no larger file.
+    ::signal (SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 2 << 20;
+    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limited), 0);
+    client->downloadMediaFile (local.getFullPathName(), {"big", ".mp4", nullptr});
+    client->enabled.set (true);
+    const bool ended = cycleUntil ([&]
+                                   { return outcomes() == 1; });
+    ::setrlimit (RLIMIT_FSIZE, &previous);
+    ASSERT_TRUE (ended);
+    EXPECT_EQ (failed.size(), 1u);
+    EXPECT_FALSE (local.exists());
 }
 
 TEST_F (ZantorSftp, AMissingLogoFailsAloneAndTheQueueGoesOn)

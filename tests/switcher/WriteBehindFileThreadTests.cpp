@@ -1,0 +1,137 @@
+#include "switcher/WriteBehindFile.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+
+// The producer fills blocks while the writer thread writes the earlier ones: the stream
+// receives every committed byte in order, a failed write stops the producer, and dropping
+// the writer early does not wait for what is still queued.
+namespace
+{
+/** A stream that keeps what it is given and can fail, or hold a write until released. */
+class TestStream final : public juce::OutputStream
+{
+public:
+    explicit TestStream (std::vector<char>& k, size_t failAfter = SIZE_MAX)
+        : kept (k)
+        , limit (failAfter)
+    {
+    }
+
+    bool write (const void* data, size_t bytes) override
+    {
+        ++writes;
+        entered.signal();
+        if (gated)
+            release.wait (10000);
+        if (kept.size() + bytes > limit)
+            return false;
+        kept.insert (kept.end(), static_cast<const char*> (data), static_cast<const char*> (data) + bytes);
+        return true;
+    }
+
+    void flush() override {}
+    juce::int64 getPosition() override { return (juce::int64)kept.size(); }
+    bool setPosition (juce::int64) override { return false; }
+
+    std::vector<char>& kept;
+    const size_t limit;
+    std::atomic<int> writes{0};
+    bool gated = false;
+    juce::WaitableEvent entered, release{true};
+};
+
+/** Commits the sizes in turn, each filled with the running byte count, and returns what
+    should arrive. */
+std::vector<char> produce (WriteBehindFile& file, const std::vector<size_t>& sizes, size_t minimum)
+{
+    std::vector<char> expected;
+    for (auto size : sizes)
+    {
+        while (size > 0)
+        {
+            size_t room = 0;
+            auto* space = file.space (minimum, room);
+            if (space == nullptr)
+                return expected;
+            const auto n = std::min (room, size);
+            for (size_t i = 0; i < n; ++i)
+                space[i] = (char)(expected.size() + i);
+            expected.insert (expected.end(), space, space + n);
+            file.commit (n);
+            size -= n;
+        }
+    }
+    return expected;
+}
+} // namespace
+
+TEST (WriteBehindFile, EveryCommittedByteArrivesInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        size_t blockSize;
+        int blockCount;
+        size_t minimum;
+        std::vector<size_t> sizes;
+    };
+    const Case cases[] = {
+        {"nothing", 64, 2, 16, {}},
+        {"less than a block", 64, 2, 16, {10}},
+        {"exactly one block", 64, 2, 16, {64}},
+        {"blocks reused many times", 64, 2, 16, {1000, 3, 64, 129}},
+        {"small pieces", 64, 3, 1, {1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89}},
+        {"a block with little room is sent early", 64, 2, 60, {10, 10, 70}},
+        {"a minimum over the block size", 64, 2, 500, {300}},
+        {"one block only", 32, 1, 8, {200}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<char> kept;
+        WriteBehindFile file (std::make_unique<TestStream> (kept), c.blockSize, c.blockCount);
+        const auto expected = produce (file, c.sizes, c.minimum);
+        EXPECT_FALSE (file.failed()) << c.name;
+        EXPECT_TRUE (file.finish()) << c.name;
+        EXPECT_EQ (kept, expected) << c.name;
+    }
+}
+
+TEST (WriteBehindFile, AFailedWriteStopsTheProducerAndFinishSaysSo)
+{
+    std::vector<char> kept;
+    auto stream = std::make_unique<TestStream> (kept, 100);
+    auto& s = *stream;
+    WriteBehindFile file (std::move (stream), 64, 2);
+    // Far more than the stream takes: the producer is told to stop instead of waiting for
+    // a block that never comes back.
+    produce (file, {1 << 16}, 16);
+    EXPECT_TRUE (file.failed());
+    EXPECT_FALSE (file.finish());
+    EXPECT_EQ (kept.size(), 64u);
+    EXPECT_EQ (s.writes.load(), 2) << "nothing is written after the failure";
+}
+
+TEST (WriteBehindFile, DroppingItEndsOnceTheWriteUnderWayReturns)
+{
+    std::vector<char> kept;
+    auto stream = std::make_unique<TestStream> (kept);
+    auto& s = *stream;
+    s.gated = true;
+    s.release.reset();
+    auto file = std::make_unique<WriteBehindFile> (std::move (stream), 64, 3);
+    produce (*file, {64 * 3}, 64);
+    ASSERT_TRUE (s.entered.wait (10000));
+
+    auto dropped = std::async (std::launch::async, [&]
+                               { file.reset(); });
+    s.release.signal();
+    ASSERT_EQ (dropped.wait_for (std::chrono::seconds (10)), std::future_status::ready);
+    // The queued blocks may or may not have gone before the drop was seen; what went is
+    // whole and in order.
+    ASSERT_GE (kept.size(), 64u);
+    for (size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ (kept[i], (char)i);
+}
