@@ -251,21 +251,25 @@ void paintTree (juce::Component& c, juce::Graphics& g)
     c.paintOverChildren (g);
 }
 
-/** Every showing component of type T in the tree of `root`, depth first. */
+/** Every showing component of type T in the tree of `root`, depth first. Below a showing
+    root, a component shows when it is visible: asking isShowing() of each would ask the X
+    server whether the window is minimised once per component, which made the tour's own
+    waits stall the message loop it measures. */
 template <typename T>
 std::vector<T*> showingOf (juce::Component& root)
 {
     std::vector<T*> found;
     std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
     {
-        if (!c.isShowing())
+        if (!c.isVisible())
             return;
         if (auto* t = dynamic_cast<T*> (&c))
             found.push_back (t);
         for (auto* child : c.getChildren())
             walk (*child);
     };
-    walk (root);
+    if (root.isShowing())
+        walk (root);
     return found;
 }
 
