@@ -10,37 +10,44 @@
 // the writer early does not wait for what is still queued.
 namespace
 {
+/** What a test stream received, kept by the test: the stream itself goes with the writer. */
+struct Received
+{
+    std::vector<char> bytes;
+    std::atomic<int> writes{0};
+    bool gated = false;
+    juce::WaitableEvent entered, release{true};
+};
+
 /** A stream that keeps what it is given and can fail, or hold a write until released. */
 class TestStream final : public juce::OutputStream
 {
 public:
-    explicit TestStream (std::vector<char>& k, size_t failAfter = SIZE_MAX)
-        : kept (k)
+    explicit TestStream (Received& r, size_t failAfter = SIZE_MAX)
+        : received (r)
         , limit (failAfter)
     {
     }
 
     bool write (const void* data, size_t bytes) override
     {
-        ++writes;
-        entered.signal();
-        if (gated)
-            release.wait (10000);
-        if (kept.size() + bytes > limit)
+        ++received.writes;
+        received.entered.signal();
+        if (received.gated)
+            received.release.wait (10000);
+        if (received.bytes.size() + bytes > limit)
             return false;
-        kept.insert (kept.end(), static_cast<const char*> (data), static_cast<const char*> (data) + bytes);
+        received.bytes.insert (received.bytes.end(), static_cast<const char*> (data), static_cast<const char*> (data) + bytes);
         return true;
     }
 
     void flush() override {}
-    juce::int64 getPosition() override { return (juce::int64)kept.size(); }
+    juce::int64 getPosition() override { return (juce::int64)received.bytes.size(); }
     bool setPosition (juce::int64) override { return false; }
 
-    std::vector<char>& kept;
+private:
+    Received& received;
     const size_t limit;
-    std::atomic<int> writes{0};
-    bool gated = false;
-    juce::WaitableEvent entered, release{true};
 };
 
 /** Commits the sizes in turn, each filled with the running byte count, and returns what
@@ -90,48 +97,44 @@ TEST (WriteBehindFile, EveryCommittedByteArrivesInOrder)
     };
     for (const auto& c : cases)
     {
-        std::vector<char> kept;
-        WriteBehindFile file (std::make_unique<TestStream> (kept), c.blockSize, c.blockCount);
+        Received received;
+        WriteBehindFile file (std::make_unique<TestStream> (received), c.blockSize, c.blockCount);
         const auto expected = produce (file, c.sizes, c.minimum);
         EXPECT_FALSE (file.failed()) << c.name;
         EXPECT_TRUE (file.finish()) << c.name;
-        EXPECT_EQ (kept, expected) << c.name;
+        EXPECT_EQ (received.bytes, expected) << c.name;
     }
 }
 
 TEST (WriteBehindFile, AFailedWriteStopsTheProducerAndFinishSaysSo)
 {
-    std::vector<char> kept;
-    auto stream = std::make_unique<TestStream> (kept, 100);
-    auto& s = *stream;
-    WriteBehindFile file (std::move (stream), 64, 2);
+    Received received;
+    WriteBehindFile file (std::make_unique<TestStream> (received, 100), 64, 2);
     // Far more than the stream takes: the producer is told to stop instead of waiting for
     // a block that never comes back.
     produce (file, {1 << 16}, 16);
     EXPECT_TRUE (file.failed());
     EXPECT_FALSE (file.finish());
-    EXPECT_EQ (kept.size(), 64u);
-    EXPECT_EQ (s.writes.load(), 2) << "nothing is written after the failure";
+    EXPECT_EQ (received.bytes.size(), 64u);
+    EXPECT_EQ (received.writes.load(), 2) << "nothing is written after the failure";
 }
 
 TEST (WriteBehindFile, DroppingItEndsOnceTheWriteUnderWayReturns)
 {
-    std::vector<char> kept;
-    auto stream = std::make_unique<TestStream> (kept);
-    auto& s = *stream;
-    s.gated = true;
-    s.release.reset();
-    auto file = std::make_unique<WriteBehindFile> (std::move (stream), 64, 3);
+    Received received;
+    received.gated = true;
+    received.release.reset();
+    auto file = std::make_unique<WriteBehindFile> (std::make_unique<TestStream> (received), 64, 3);
     produce (*file, {64 * 3}, 64);
-    ASSERT_TRUE (s.entered.wait (10000));
+    ASSERT_TRUE (received.entered.wait (10000));
 
     auto dropped = std::async (std::launch::async, [&]
                                { file.reset(); });
-    s.release.signal();
+    received.release.signal();
     ASSERT_EQ (dropped.wait_for (std::chrono::seconds (10)), std::future_status::ready);
     // The queued blocks may or may not have gone before the drop was seen; what went is
     // whole and in order.
-    ASSERT_GE (kept.size(), 64u);
-    for (size_t i = 0; i < kept.size(); ++i)
-        ASSERT_EQ (kept[i], (char)i);
+    ASSERT_GE (received.bytes.size(), 64u);
+    for (size_t i = 0; i < received.bytes.size(); ++i)
+        ASSERT_EQ (received.bytes[i], (char)i);
 }
