@@ -584,6 +584,36 @@ TEST_F (AudioSetupFollowing, ArvolaFloatModeCoversTheProcessingAndTheBelvixIgnor
     EXPECT_FALSE (c.getFloatModePanel().isVisible());
 }
 
+TEST_F (AudioSetupFollowing, TheMicrophoneLeftBehindReachesThePageNoMore)
+{
+    const auto belvix = plug (74, "BLV-1");
+    const auto arvola = plug (76, "ARV-1");
+    auto& c = openOn (arvola);
+    key.set (belvix);
+    const auto gainShown = c.getGainPanel().getValueText();
+    const auto depthShown = mainPage().getDepthRotary().getValue();
+    const bool advancedShown = mainPage().isAdvancedShown();
+
+    auto& left = slot (arvola);
+    const auto leftDepth = (uint8_t)(left.depthSparklePunch.depth.get() == 40 ? 60 : 40);
+    left.usbMicFlags2[2].set (true);
+    left.audioInput.volume.set (12.0f);
+    left.depthSparklePunch.depth.set (leftDepth);
+    left.depthSparklePunch.advanced.set (!advancedShown);
+
+    EXPECT_FALSE (c.getFloatModePanel().isVisible()) << "the float mode of a microphone no longer shown covers nothing";
+    EXPECT_EQ (c.getGainPanel().getValueText(), gainShown);
+    EXPECT_EQ (mainPage().getDepthRotary().getValue(), depthShown);
+    EXPECT_EQ (mainPage().isAdvancedShown(), advancedShown);
+    EXPECT_EQ (mainPage().pageSelector.get(), PanelID::Main);
+
+    key.set (arvola);
+    EXPECT_TRUE (c.getFloatModePanel().isVisible()) << "coming back shows what the microphone did meanwhile";
+    EXPECT_EQ (c.getGainPanel().getValueText(), "12");
+    EXPECT_EQ (mainPage().getDepthRotary().getValue(), (double)leftDepth);
+    EXPECT_EQ (mainPage().isAdvancedShown(), !advancedShown);
+}
+
 TEST_F (AudioSetupFollowing, AConsoleStopsTheTimerAndClosingResetsThePage)
 {
     const auto belvix = plug (74, "BLV-1");

@@ -146,8 +146,7 @@ DepthSparklePunchPanel::~DepthSparklePunchPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
-    deviceConnection.disconnect();
-    bindDevice (emptySessionKey);
+    bindings.stopFollowing();
     switchConnections.clear();
     advancedButton->removeListener (this);
     processingToggle->removeListener (this);
@@ -161,17 +160,8 @@ Session::DeviceSlot& DepthSparklePunchPanel::currentSlot()
 void DepthSparklePunchPanel::setActive (bool a)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    if (a)
-    {
-        deviceConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                      { bindDevice (k); });
-        bindDevice (deviceKey.get());
-    }
-    else
-    {
-        deviceConnection.disconnect();
-        bindDevice (emptySessionKey);
-    }
+    bindings.followKeyWhile (a, deviceKey, emptySessionKey, [this] (BaseSessionInfo::UID k)
+                             { bindDevice (k); });
 }
 
 void DepthSparklePunchPanel::bindDevice (BaseSessionInfo::UID key)

@@ -92,7 +92,6 @@ private:
     bool advancedShown = false;
 
     sigslot::scoped_connection activeConnection;
-    sigslot::scoped_connection deviceConnection;
     std::vector<sigslot::scoped_connection> switchConnections;
     RecordBinding bindings;
 

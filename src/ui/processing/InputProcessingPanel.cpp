@@ -159,7 +159,7 @@ InputProcessingPanel::~InputProcessingPanel()
     CORVANE_ASSERT_MESSAGE_THREAD();
     activeConnection.disconnect();
     powerConnection.disconnect();
-    deviceConnection.disconnect();
+    keyBinding.stopFollowing();
 }
 
 void InputProcessingPanel::showPower (bool on)
@@ -180,17 +180,8 @@ Session::DeviceSlot& InputProcessingPanel::currentSlot()
 void InputProcessingPanel::setActive (bool a)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    if (a)
-    {
-        deviceConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                      { bindDevice (k); });
-        bindDevice (deviceKey.get());
-    }
-    else
-    {
-        deviceConnection.disconnect();
-        bindDevice (emptySessionKey);
-    }
+    keyBinding.followKeyWhile (a, deviceKey, emptySessionKey, [this] (BaseSessionInfo::UID k)
+                               { bindDevice (k); });
 }
 
 ParameterRotary& InputProcessingPanel::adopt (std::unique_ptr<ParameterRotary> rotary)

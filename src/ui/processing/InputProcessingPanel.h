@@ -15,6 +15,7 @@
 #include "core/Session.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/processing/ParameterRotary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -153,9 +154,10 @@ private:
     std::unique_ptr<juce::Drawable> wordmark, rail, topCap, bottomCap;
     const int topOffset;
     bool showingPower = false;
-    sigslot::scoped_connection deviceConnection;
     sigslot::scoped_connection activeConnection;
     sigslot::scoped_connection powerConnection;
+    // Follows the key while active; each page holds its record's links in its own binding.
+    RecordBinding keyBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputProcessingPanel)
 };

@@ -53,14 +53,13 @@ RecordingsPanel::TransferModeOverlay::TransferModeOverlay (Session& session, Pro
     };
     addAndMakeVisible (continueButton);
     setInterceptsMouseClicks (true, true);
-    updateText (deviceKey.get());
-    keyConnection = deviceKey.changed.connect ([this] (BaseSessionInfo::UID key)
-                                               { updateText (key); });
+    keyBinding.followKey (deviceKey, [this] (BaseSessionInfo::UID key)
+                          { updateText (key); });
 }
 
 RecordingsPanel::TransferModeOverlay::~TransferModeOverlay()
 {
-    keyConnection.disconnect();
+    keyBinding.stopFollowing();
 }
 
 void RecordingsPanel::TransferModeOverlay::updateText (BaseSessionInfo::UID key)
@@ -146,8 +145,8 @@ RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID
     card.onButton1 ([this]
                     { deleteConfirmed(); });
 
-    connections.emplace_back (deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                         { deviceChanged (k); }));
+    deviceBinding.followKeyChanges (deviceKey, [this] (BaseSessionInfo::UID k)
+                                    { deviceChanged (k); });
     connections.emplace_back (contents.listChanged.connect ([this] (int32_t)
                                                             { updateStatus(); }));
     connections.emplace_back (contents.scanning.changed.connect ([this] (bool)
@@ -164,7 +163,7 @@ RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID
 RecordingsPanel::~RecordingsPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    deviceConnections.clear();
+    deviceBinding.stopFollowing();
     connections.clear();
     deleteDialog.reset();
     transferOverlay.reset();
@@ -177,7 +176,6 @@ void RecordingsPanel::deviceChanged (BaseSessionInfo::UID key)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     locationKnown = false;
-    deviceConnections.clear();
     transferOverlay->setVisible (false);
     transferPromptShown.set (false);
 
@@ -185,19 +183,19 @@ void RecordingsPanel::deviceChanged (BaseSessionInfo::UID key)
     if (DeviceClass::isTransmitter (c))
     {
         auto& wireless = session.getWirelessState (key);
-        deviceConnections.emplace_back (wireless.storageState.changed.connect ([this] (MassStorageState)
-                                                                               { updateStatus(); }));
-        deviceConnections.emplace_back (wireless.storagePath.changed.connect ([this] (const juce::String& path)
-                                                                              { setLocation (path); }));
+        deviceBinding.connect (wireless.storageState.changed, [this] (MassStorageState)
+                               { updateStatus(); });
+        deviceBinding.connect (wireless.storagePath.changed, [this] (const juce::String& path)
+                               { setLocation (path); });
         setLocation (wireless.storagePath.get());
     }
     else if (DeviceClass::isConsole (c))
     {
         auto& console = session.getConsoleState (key);
-        deviceConnections.emplace_back (console.drivePath.changed.connect ([this] (const juce::String& path)
-                                                                           { setLocation (path); }));
-        deviceConnections.emplace_back (console.transferMode.changed.connect ([this] (TransferModeType mode)
-                                                                              { transferModeChanged (mode); }));
+        deviceBinding.connect (console.drivePath.changed, [this] (const juce::String& path)
+                               { setLocation (path); });
+        deviceBinding.connect (console.transferMode.changed, [this] (TransferModeType mode)
+                               { transferModeChanged (mode); });
         if (!deleteConnected)
         {
             connections.emplace_back (deleteRequested.connect ([this]

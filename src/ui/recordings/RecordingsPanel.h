@@ -13,6 +13,7 @@
 #include "sync/Signals.h"
 #include "sync/TdSyncEnums.h"
 #include "ui/common/OnScreenProgressBar.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/recordings/MarkerSearch.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -59,7 +60,7 @@ public:
         juce::TextButton continueButton;
         HidDevices& hidDevices;
         juce::String message;
-        sigslot::scoped_connection keyConnection;
+        RecordBinding keyBinding;
     };
 
     /** The sidebar's key for the local recordings folder. */
@@ -118,6 +119,6 @@ private:
     bool locationKnown = false;
     bool deleteConnected = false;
     bool childrenAccessible = true; // the main window's switch, as last told
-    std::vector<sigslot::scoped_connection> deviceConnections;
     std::vector<sigslot::scoped_connection> connections;
+    RecordBinding deviceBinding; // the key and the shown source's record
 };

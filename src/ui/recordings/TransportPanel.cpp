@@ -101,14 +101,15 @@ TransportPanel::TransportPanel (FilePlayer& filePlayer, CorvaneContents& model, 
                                                               { onPreviousTargetChanged (v); }));
     connections.emplace_back (markerSearch.changed.connect ([this] (MarkerSearch m)
                                                             { onMarkerSearchChanged (m); }));
-    connections.emplace_back (deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                         { onDeviceChanged (k); }));
+    deviceBinding.followKeyChanges (deviceKey, [this] (BaseSessionInfo::UID k)
+                                    { onDeviceChanged (k); });
     onSelectedIndexChanged (contents.selectedIndex.get());
     onFilesChanged (player.files.get());
 }
 
 TransportPanel::~TransportPanel()
 {
+    deviceBinding.stopFollowing();
     connections.clear();
     playPauseButton.reset();
 }

@@ -10,6 +10,7 @@
 #include "media/CorvaneContents.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/recordings/MarkerSearch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -71,4 +72,5 @@ private:
     juce::DrawableButton backButton{"back", juce::DrawableButton::ImageFitted};
     juce::DrawableButton forwardButton{"forward", juce::DrawableButton::ImageFitted};
     std::vector<sigslot::scoped_connection> connections;
+    RecordBinding deviceBinding; // follows the device key
 };

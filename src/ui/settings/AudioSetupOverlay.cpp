@@ -94,19 +94,12 @@ AudioSetupComponent::InputGainPanel::~InputGainPanel()
 void AudioSetupComponent::InputGainPanel::onOpenChanged (bool isOpen)
 {
     if (isOpen)
-    {
-        keyChanged = deviceKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                { bindGain (k); });
-        keyAboutToChange = deviceKey.aboutToChange.connect ([this] (BaseSessionInfo::UID)
-                                                            { valueConnection.disconnect(); });
-        bindGain (deviceKey.get());
-    }
+        // The earlier microphone's gain is let go while the key still names it.
+        gainBinding.followKeyLeaving (
+            deviceKey, [] {}, [this] (BaseSessionInfo::UID k)
+            { bindGain (k); });
     else
-    {
-        keyChanged.disconnect();
-        keyAboutToChange.disconnect();
-        valueConnection.disconnect();
-    }
+        gainBinding.stopFollowing();
 }
 
 void AudioSetupComponent::InputGainPanel::bindGain (BaseSessionInfo::UID key)
@@ -114,8 +107,8 @@ void AudioSetupComponent::InputGainPanel::bindGain (BaseSessionInfo::UID key)
     if (!DeviceClass::hasAudioSetup (key.deviceClass))
         return;
     auto& volume = session.getDeviceState (key).audioInput.volume;
-    valueConnection = volume.changed.connect ([this] (float v)
-                                              { showGain (v); });
+    gainBinding.follow (volume, [this] (float v)
+                        { showGain (v); });
     showGain (volume.get());
 }
 
@@ -248,10 +241,7 @@ AudioSetupComponent::~AudioSetupComponent()
     stopTimer();
     gainOpenConnection.disconnect();
     openConnection.disconnect();
-    keyConnection.disconnect();
-    pageConnection.disconnect();
-    advancedConnection.disconnect();
-    floatModeConnection.disconnect();
+    deviceBinding.stopFollowing();
     for (juce::Component* c : std::initializer_list<juce::Component*>{&compressorPanel, &noiseGatePanel, &highPassPanel, &exciterPanel})
         static_cast<InputProcessingPanel*> (c)->active.set (false);
     mainPanel.active.set (false);
@@ -259,17 +249,8 @@ AudioSetupComponent::~AudioSetupComponent()
 
 void AudioSetupComponent::onOpenChanged (bool isOpen)
 {
-    if (isOpen)
-    {
-        keyConnection = selectedKey.changed.connect ([this] (BaseSessionInfo::UID k)
-                                                     { showDevice (k); });
-        showDevice (selectedKey.get());
-    }
-    else
-    {
-        keyConnection.disconnect();
-        showDevice (emptySessionKey);
-    }
+    deviceBinding.followKeyWhile (isOpen, selectedKey, emptySessionKey, [this] (BaseSessionInfo::UID k)
+                                  { showDevice (k); });
 }
 
 void AudioSetupComponent::showDevice (BaseSessionInfo::UID key)
@@ -285,24 +266,20 @@ void AudioSetupComponent::showDevice (BaseSessionInfo::UID key)
         picture = setupModelPicture (belvix ? juce::Colour (0xff2b2b2b) : juce::Colour (0xff5a5f66));
     }
 
-    pageConnection.disconnect();
-    advancedConnection.disconnect();
-    floatModeConnection.disconnect();
-
     if (supported)
     {
         auto& slot = session.getDeviceState (selectedKey.get());
-        advancedConnection = slot.depthSparklePunch.advanced.changed.connect ([this] (bool)
-                                                                              { repaint(); });
+        deviceBinding.connect (slot.depthSparklePunch.advanced.changed, [this] (bool)
+                               { repaint(); });
         mainPanel.pageSelector.set (InputProcessingPanel::Main);
-        pageConnection = mainPanel.pageSelector.changed.connect ([this] (InputProcessingPanel::PanelID p)
-                                                                 { showPanel (p); });
+        deviceBinding.connect (mainPanel.pageSelector.changed, [this] (InputProcessingPanel::PanelID p)
+                               { showPanel (p); });
         showPanel (mainPanel.pageSelector.get());
         if (key.deviceClass == DeviceClass::arvolaFifthGen)
         {
             auto& floatMode = slot.usbMicFlags2[2];
-            floatModeConnection = floatMode.changed.connect ([this] (bool on)
-                                                             { setFloatMode (on); });
+            deviceBinding.connect (floatMode.changed, [this] (bool on)
+                                   { setFloatMode (on); });
             setFloatMode (floatMode.get());
         }
         else

@@ -16,6 +16,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/ColouredDrawableButton.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/common/TitleBarButtons.h"
 #include "ui/processing/DepthSparklePunchPanel.h"
 #include "ui/processing/InputProcessorPages.h"
@@ -58,7 +59,7 @@ public:
         Session& session;
         Property_Base<BaseSessionInfo::UID>& deviceKey;
         juce::String valueText;
-        sigslot::scoped_connection keyChanged, keyAboutToChange, valueConnection;
+        RecordBinding gainBinding; // the key while open, and the slot's gain
     };
 
     /** The chevron back to the main processing view. */
@@ -125,8 +126,8 @@ private:
     InputHighPassPanel highPassPanel;
     InputSonvarExciterPanel exciterPanel;
     FloatModePanel floatModePanel;
-    sigslot::scoped_connection keyConnection, pageConnection, advancedConnection, floatModeConnection;
     sigslot::scoped_connection gainOpenConnection, openConnection;
+    RecordBinding deviceBinding; // the key while open, and the shown microphone's links
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioSetupComponent)
 };

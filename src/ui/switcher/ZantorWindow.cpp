@@ -15,8 +15,8 @@ ZantorWindow::ZantorWindow (Session& s, DirectoryChooser& chooser)
     setUsingNativeTitleBar (false);
     setTitleBarHeight (40);
 
-    selectedConnection = selectedDeviceUID.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                            { onSelectedDeviceChanged (key); });
+    deviceBinding.followKeyChanges (selectedDeviceUID, [this] (BaseSessionInfo::UID key)
+                                    { onSelectedDeviceChanged (key); });
     deviceListConnection = session.deviceListChanged.connect ([this] (BaseSessionInfo::UID)
                                                               { findActiveDevice(); });
 }
@@ -26,9 +26,8 @@ ZantorWindow::~ZantorWindow()
     selectedDeviceUID.set (emptySessionKey);
     clearContentComponent();
     setLookAndFeel (nullptr);
-    selectedConnection.disconnect();
+    deviceBinding.stopFollowing();
     deviceListConnection.disconnect();
-    connectionWatch.disconnect();
     // The title-bar buttons hold references into the look-and-feel's session: they go with
     // the framework's own buttons, which setLookAndFeel (nullptr) has just replaced.
     titleBarLookAndFeel.reset();
@@ -66,7 +65,7 @@ BaseSessionInfo::UID ZantorWindow::findMatch() const
 
 void ZantorWindow::findActiveDevice()
 {
-    connectionWatch.disconnect();
+    deviceBinding.clear();
     const auto match = findMatch();
     if (match == emptySessionKey)
     {
@@ -79,8 +78,8 @@ void ZantorWindow::findActiveDevice()
         zantor.connectRequested();
     // Followed only while the link is up: a link that drops brings the veil back over the
     // content (nothing changed there could reach the switcher), and its return lifts it.
-    connectionWatch = zantor.connected.changed.connect ([this, match] (bool isConnected)
-                                                        { setActive (isConnected ? match : emptySessionKey); });
+    deviceBinding.connect (zantor.connected.changed, [this, match] (bool isConnected)
+                           { setActive (isConnected ? match : emptySessionKey); });
     setActive (zantor.connected.get() ? match : emptySessionKey);
 }
 

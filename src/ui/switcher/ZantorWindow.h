@@ -12,6 +12,7 @@
 #include "core/BaseSessionInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,9 +62,9 @@ private:
     Session& session;
     juce::String deviceName;
     std::unique_ptr<ZantorLookAndFeelWithTitlebar> titleBarLookAndFeel;
-    sigslot::scoped_connection selectedConnection;
     sigslot::scoped_connection deviceListConnection;
-    sigslot::scoped_connection connectionWatch;
+    // Follows the selected key and watches the link of the switcher found for it.
+    RecordBinding deviceBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZantorWindow)
 };

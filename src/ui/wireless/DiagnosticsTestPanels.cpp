@@ -231,7 +231,7 @@ WirelessDiagnosticsComponent::ButtonTestPanel::ButtonTestPanel (HidDevices& hid,
 void WirelessDiagnosticsComponent::ButtonTestPanel::onActiveChanged (bool isActive)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     helpConnection.disconnect();
     buttonConnection.disconnect();
     startedConnection.disconnect();
@@ -241,8 +241,6 @@ void WirelessDiagnosticsComponent::ButtonTestPanel::onActiveChanged (bool isActi
     if (!isActive)
         return;
 
-    deviceConnection = currentDevice.changed.connect ([this] (int id)
-                                                      { onDeviceChanged (id); });
     helpConnection = helpShown.changed.connect ([this] (bool shown)
                                                 { onHelpShownChanged (shown); });
     buttonConnection = currentButton.changed.connect ([this] (ButtonType b)
@@ -251,7 +249,8 @@ void WirelessDiagnosticsComponent::ButtonTestPanel::onActiveChanged (bool isActi
                                                  { onCheckStarted(); });
     finishedConnection = checker.finished.connect ([this] (Pellan2Checker::State state)
                                                    { onCheckFinished (state); });
-    onDeviceChanged (currentDevice.get());
+    deviceBinding.followKey (currentDevice, [this] (int id)
+                             { onDeviceChanged (id); });
     onHelpShownChanged (helpShown.get());
     onButtonChanged (currentButton.get());
 }

@@ -12,6 +12,7 @@
 #include "core/wireless/Pellan2Checker.h"
 #include "ui/common/OnScreenProgressBar.h"
 #include "ui/common/OnScreenTextEditor.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -203,8 +204,8 @@ private:
     Property_Base<int>& currentDevice;
     DeviceReports& reports;
     std::unique_ptr<juce::Drawable> arrowDown, arrowLeft, arrowUp;
-    sigslot::scoped_connection activeConnection, deviceConnection, helpConnection, buttonConnection, startedConnection,
-        finishedConnection;
+    sigslot::scoped_connection activeConnection, helpConnection, buttonConnection, startedConnection, finishedConnection;
+    RecordBinding deviceBinding; // follows the unit tested while active
 };
 
 /** Step 6: every unit tested since the window came up, with a status icon per category. */

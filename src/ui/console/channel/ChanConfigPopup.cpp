@@ -23,15 +23,14 @@ ChanConfigPopup::ChanConfigPopup (SyncTree& tree, HidDevices& hid, Property_Base
     for (ChanConfigCompBase* page : std::initializer_list<ChanConfigCompBase*>{halvexPage.get(), briskoPage.get(), quelbyPage.get()})
         juce::Component::addChildComponent (page);
 
-    selectionConnection = selectedDevice.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                          { onDeviceSelected (key); });
-    onDeviceSelected (selectedDevice.get());
+    selectionBinding.followKey (selectedDevice, [this] (BaseSessionInfo::UID key)
+                                { onDeviceSelected (key); });
 }
 
 ChanConfigPopup::~ChanConfigPopup()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    selectionConnection.disconnect();
+    selectionBinding.stopFollowing();
     currentPage = nullptr;
     placeSourceSetup();
     sourceSetup.reset();

@@ -13,6 +13,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/CoveringDialog.h"
+#include "ui/common/RecordBinding.h"
 
 #include <memory>
 
@@ -86,7 +87,7 @@ private:
     std::unique_ptr<juce::Component> sourceSetup;
 
     void placeSourceSetup();
-    sigslot::scoped_connection selectionConnection;
+    RecordBinding selectionBinding; // follows the selected console
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChanConfigPopup)
 };

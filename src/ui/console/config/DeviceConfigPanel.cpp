@@ -151,17 +151,17 @@ DeviceConfigPanel::DeviceConfigPanel (Property_Base<int>& tabProperty, Property_
                                                                          { setPopupShown (shown); }));
     connections.emplace_back (interfaceEnabled.changed.connect ([this] (bool accessible)
                                                                 { setTabsAccessible (accessible); }));
-    connections.emplace_back (selectedDevice.changed.connect ([this] (UID key)
-                                                              { setModel (key); }));
     connections.emplace_back (applyPrompt.connect ([this] (const juce::String& title)
                                                    { setApplyTitle (title); }));
     setTabsAccessible (interfaceEnabled.get());
-    setModel (selectedDevice.get());
+    modelBinding.followKey (selectedDevice, [this] (UID key)
+                            { setModel (key); });
 }
 
 DeviceConfigPanel::~DeviceConfigPanel()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    modelBinding.stopFollowing();
     connections.clear();
     masterProcHold.release();
     dialog.reset();

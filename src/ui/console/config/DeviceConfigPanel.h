@@ -22,6 +22,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/InteractionHold.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/config/ConfigPageContext.h"
 #include "ui/console/config/ConfigTypes.h"
 
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<TDDialogPopup> dialog;
     InteractionHold masterProcHold;
     std::vector<sigslot::scoped_connection> connections;
+    RecordBinding modelBinding; // follows the selected console's model
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceConfigPanel)
 };

@@ -54,15 +54,14 @@ MidiConfig::MidiConfig (SyncTree& tree, Property_Base<BaseSessionInfo::UID>& sel
 
     midiControlChanged (*midiControl);
 
-    selectedDeviceConnection = selectedDevice.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                               { selectedDeviceChanged (key); });
-    selectedDeviceChanged (selectedDevice.get());
+    deviceBinding.followKey (selectedDevice, [this] (BaseSessionInfo::UID key)
+                             { selectedDeviceChanged (key); });
 }
 
 MidiConfig::~MidiConfig()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    selectedDeviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     listener.clear();
 }
 

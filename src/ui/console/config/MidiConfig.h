@@ -49,7 +49,7 @@ private:
     std::unique_ptr<juce::Label> title;
     std::unique_ptr<MultilineLabel> explanation;
     RecordBinding listener;
-    sigslot::scoped_connection selectedDeviceConnection;
+    RecordBinding deviceBinding; // follows the selected console for its model's text
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiConfig)
 };

@@ -123,15 +123,15 @@ MixStrip::MixStrip (SyncTree& tree, Property_Base<int>& mix, Property_Base<bool>
 
     activeConnection = active.changed.connect ([this] (bool v)
                                                { activeChanged (v); });
-    deviceConnection = selectedDevice.changed.connect ([this] (UID key)
-                                                       { selectedDeviceChanged (key); });
+    deviceBinding.followKeyChanges (selectedDevice, [this] (UID key)
+                                    { selectedDeviceChanged (key); });
 }
 
 MixStrip::~MixStrip()
 {
     activeConnections.clear();
     activeConnection.disconnect();
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     unbindMix();
     sourceListener.clear();
     channelListener.clear();

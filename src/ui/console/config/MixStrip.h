@@ -139,8 +139,9 @@ private:
     RecordBinding sendListener;
     RecordBinding levelListener;
 
-    sigslot::scoped_connection activeConnection, deviceConnection;
+    sigslot::scoped_connection activeConnection;
     std::vector<sigslot::scoped_connection> activeConnections;
+    RecordBinding deviceBinding; // follows the selected console for the icons
 
     bool pendingLink = false;
     bool isBrisko = false;

@@ -99,17 +99,15 @@ RoutingConfig::RoutingConfig (SyncTree& tree, Property_Base<UID>& selectedDevice
 
     mixConnection = selectedMix.changed.connect ([this] (int m)
                                                  { selectedMixChanged (m); });
-    deviceConnection = selectedDevice.changed.connect ([this] (UID key)
-                                                       { selectedDeviceChanged (key); });
-
-    selectedDeviceChanged (selectedDevice.get());
+    deviceBinding.followKey (selectedDevice, [this] (UID key)
+                             { selectedDeviceChanged (key); });
     selectedMixChanged (selectedMix.get());
 }
 
 RoutingConfig::~RoutingConfig()
 {
     mixConnection.disconnect();
-    deviceConnection.disconnect();
+    deviceBinding.stopFollowing();
     active.set (false);
     modePanel.reset();
 }

@@ -71,7 +71,8 @@ private:
     FillComponent separator{juce::Colour (0xff303030), FillComponent::rectangle, 3.0f};
     std::unique_ptr<MixesPanel> modePanel;
     int deviceType = 48;
-    sigslot::scoped_connection mixConnection, deviceConnection;
+    sigslot::scoped_connection mixConnection;
+    RecordBinding deviceBinding; // follows the selected console
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoutingConfig)
 };

@@ -26,9 +26,8 @@ HalvexSettings::~HalvexSettings()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     backConnection.disconnect();
-    selectedDeviceConnection.disconnect();
+    selectionBinding.stopFollowing();
     configShownConnection.disconnect();
-    selectionConnections.clear();
     intListeners.clear();
     boolListeners.clear();
     lockouts.clear();
@@ -80,9 +79,8 @@ void HalvexSettings::connectConsole (const ConsoleLinks& given)
     for (auto& lockout : lockouts)
         addChildComponent (*lockout);
 
-    selectedDeviceConnection = links->selectedDevice.changed.connect ([this] (UID key)
-                                                                      { onDeviceSelected (key); });
-    onDeviceSelected (links->selectedDevice.get());
+    selectionBinding.followKey (links->selectedDevice, [this] (UID key)
+                                { onDeviceSelected (key); });
     backConnection = links->backRequested.connect ([this]
                                                    { onBackRequested(); });
 }
@@ -186,7 +184,6 @@ void HalvexSettings::onDeviceSelected (UID key)
     if (links == nullptr)
         return;
 
-    selectionConnections.clear();
     removeModelPages();
     selectedKey = key;
 
@@ -220,17 +217,17 @@ void HalvexSettings::onDeviceSelected (UID key)
 
         if (isSelected)
         {
-            selectionConnections.emplace_back (slot.console.connected.changed.connect ([this] (bool synced)
-                                                                                       { onSlotSyncedChanged (synced); }));
+            selectionBinding.connect (slot.console.connected.changed, [this] (bool synced)
+                                      { onSlotSyncedChanged (synced); });
             if (slot.console.connected.get())
                 updateRecordingLockout();
         }
     }
 
-    selectionConnections.emplace_back (shown.changed.connect ([this] (bool)
-                                                              { applyUIMode (links->uiMode.get()); }));
-    selectionConnections.emplace_back (links->uiMode.changed.connect ([this] (HalvexUIMode mode)
-                                                                      { applyUIMode (mode); }));
+    selectionBinding.connect (shown.changed, [this] (bool)
+                              { applyUIMode (links->uiMode.get()); });
+    selectionBinding.connect (links->uiMode.changed, [this] (HalvexUIMode mode)
+                              { applyUIMode (mode); });
     applyUIMode (links->uiMode.get());
     resized();
 }

@@ -201,8 +201,8 @@ private:
 
     RecordBinding intListeners;
     RecordBinding boolListeners;
-    std::vector<sigslot::scoped_connection> selectionConnections;
-    sigslot::scoped_connection selectedDeviceConnection, backConnection, configShownConnection;
+    sigslot::scoped_connection backConnection, configShownConnection;
+    RecordBinding selectionBinding; // the selected console and what the page follows for it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvexSettings)
 };

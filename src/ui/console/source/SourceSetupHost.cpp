@@ -17,15 +17,14 @@ SourceSetupHost::SourceSetupHost (SyncTree& syncTree, TdSyncTypes::Radio& radioR
     CORVANE_ASSERT_MESSAGE_THREAD();
     setOpaque (false);
 
-    selectionConnection = selectedDevice.changed.connect ([this] (BaseSessionInfo::UID key)
-                                                          { showPageFor (key); });
-    showPageFor (selectedDevice.get());
+    selectionBinding.followKey (selectedDevice, [this] (BaseSessionInfo::UID key)
+                                { showPageFor (key); });
 }
 
 SourceSetupHost::~SourceSetupHost()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    selectionConnection.disconnect();
+    selectionBinding.stopFollowing();
 }
 
 SourceSetupBase& SourceSetupHost::getPage (uint32_t deviceClass)

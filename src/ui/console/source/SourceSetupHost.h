@@ -9,6 +9,7 @@
 // swatch and dots. Message thread only.
 
 #include "core/BaseSessionInfo.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/console/source/SourceSetupPage.h"
 
 class ChanConfigPopup;
@@ -44,7 +45,7 @@ private:
     CorvanePropertyEngine& engine;
     const SourceSetupConsoleContext consoleContext;
     std::array<std::unique_ptr<SourceSetupBase>, 3> pages;
-    sigslot::scoped_connection selectionConnection;
+    RecordBinding selectionBinding; // follows the selected console
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceSetupHost)
 };

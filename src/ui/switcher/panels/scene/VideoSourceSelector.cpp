@@ -235,11 +235,12 @@ void VideoSourceSelector::show (juce::Component& target)
 
 void VideoSourceSelector::menuShownChanged (bool shown)
 {
-    deviceKeyConnection.disconnect();
     if (shown)
         // A menu never stays open for a switcher that is no longer the edited one.
-        deviceKeyConnection = deviceKey.changed.connect ([] (BaseSessionInfo::UID)
-                                                         { ZantorPopups::current().dismissMenus(); });
+        keyBinding.followKeyChanges (deviceKey, [] (BaseSessionInfo::UID)
+                                     { ZantorPopups::current().dismissMenus(); });
+    else
+        keyBinding.stopFollowing();
 }
 
 void VideoSourceSelector::addInputsSubMenu (ZantorInfo& info, int disabledInput)

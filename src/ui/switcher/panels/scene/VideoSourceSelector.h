@@ -14,6 +14,7 @@
 #include "switcher/ZantorInfo.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
+#include "ui/common/RecordBinding.h"
 #include "ui/switcher/ZantorLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -127,12 +128,13 @@ protected:
     Property_Base<BaseSessionInfo::UID>& deviceKey;
     std::unique_ptr<LookAndFeel> lookAndFeel;
     juce::PopupMenu menu;
-    sigslot::scoped_connection deviceKeyConnection;
 
 private:
     void menuShownChanged (bool shown);
 
     sigslot::scoped_connection menuShownConnection;
+    // Follows the key while the menu shows.
+    RecordBinding keyBinding;
     // The answer may come after the selector is gone; it checks this first.
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 
