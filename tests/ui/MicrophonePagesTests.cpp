@@ -5,6 +5,8 @@
 #include "SettingsPageRig.h"
 
 #include "devices/ProcessingModelDefaults.h"
+#include "devices/Rimbel.h"
+#include "devices/usbmic/TalvoGo2.h"
 #include "ui/settings/BelvixUsbSettings.h"
 #include "ui/settings/LevelControls.h"
 #include "ui/settings/MarvenPlusSettings.h"
@@ -221,7 +223,7 @@ TEST_F (TalvoGo2Page, ABoostSetOnTheUnitShowsAndIsNotWrittenBack)
     EXPECT_TRUE (writesOf (unit).empty()) << writesOf (unit).front();
 
     // A change of the slot's switch (as the device object posts it) shows at once.
-    session().getTalvoGo2State (mic)[1].set (false);
+    session().getFamilyRecord<TalvoGo2SlotRecord> (mic)[1].set (false);
     EXPECT_FALSE (p.boostButton.getToggleState());
     EXPECT_EQ (p.boostButton.getButtonText(), "Off");
 }
@@ -243,7 +245,7 @@ TEST_F (TalvoGo2Page, SwitchesTurnedOnTheUnitWhileShownArriveWithItsPollAndAreNo
         << "the unit's switches never reached the page";
     EXPECT_EQ (p.padButton.getButtonText(), "On");
     EXPECT_EQ (p.boostButton.getButtonText(), "On");
-    EXPECT_TRUE (session().getTalvoGo2State (mic)[0].get());
+    EXPECT_TRUE (session().getFamilyRecord<TalvoGo2SlotRecord> (mic)[0].get());
 
     unit.setParameter (0, 0);
     ASSERT_TRUE (runMessageLoopUntil ([&p]
@@ -292,7 +294,7 @@ TEST_F (RimbelPage, ModeCyclesAndStereoTiesTheSecondInputToTheFirst)
     auto& container = makePage();
     container.deviceKey.set (rimbel);
     auto& p = container.getRimbelPage();
-    auto& mode = session().getRimbelChannelMode (rimbel);
+    auto& mode = session().getFamilyRecord<RimbelSlotRecord> (rimbel).channelMode;
     ASSERT_EQ (mode.get(), Rimbel::channelsMerged);
 
     struct Step

@@ -1,6 +1,7 @@
 #include "ui/settings/AudioSetupOverlay.h"
 
 #include "core/DeviceClasses.h"
+#include "devices/usbmic/ArvolaFifthGen.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
@@ -300,7 +301,7 @@ void AudioSetupComponent::showDevice (BaseSessionInfo::UID key)
         showPanel (mainPanel.pageSelector.get());
         if (key.deviceClass == DeviceClass::arvolaFifthGen)
         {
-            auto& floatMode = slot.usbMicFlags2[2];
+            auto& floatMode = session.getFamilyRecord<ArvolaFifthGenSlotRecord> (selectedKey.get()).floatMode;
             floatModeConnection = floatMode.changed.connect ([this] (bool on)
                                                              { setFloatMode (on); });
             setFloatMode (floatMode.get());
