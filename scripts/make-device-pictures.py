@@ -20,20 +20,21 @@ import zlib
 PALETTE = [(0, 0, 0), (40, 44, 52), (120, 128, 140), (30, 32, 36), (200, 206, 214)]
 ALPHA = [0, 255, 255, 255, 255]
 
-# name, width, height, body (x0, y0, x1, y1, corner), details [(cx, cy, r, colour)]
+# name, key (the picture key the model table's rows name), width, height,
+# body (x0, y0, x1, y1, corner), details [(cx, cy, r, colour)]
 PICTURES = [
-    ("marvenMini", 92, 92, (0.30, 0.05, 0.70, 0.95, 0.20), [(0.50, 0.30, 0.17, 3), (0.50, 0.72, 0.06, 4)]),
-    ("halvex", 55, 49, (0.04, 0.10, 0.96, 0.90, 0.10),
+    ("marvenMini", "Marven Mini", 92, 92, (0.30, 0.05, 0.70, 0.95, 0.20), [(0.50, 0.30, 0.17, 3), (0.50, 0.72, 0.06, 4)]),
+    ("halvex", "Halvex", 55, 49, (0.04, 0.10, 0.96, 0.90, 0.10),
      [(0.22, 0.40, 0.08, 3), (0.41, 0.40, 0.08, 3), (0.60, 0.40, 0.08, 3), (0.79, 0.40, 0.08, 3), (0.50, 0.72, 0.06, 4)]),
-    ("wendro3", 300, 300, (0.34, 0.04, 0.66, 0.96, 0.16), [(0.50, 0.26, 0.14, 3), (0.50, 0.64, 0.04, 4)]),
-    ("marvenPlus", 62, 62, (0.28, 0.04, 0.72, 0.96, 0.22), [(0.50, 0.30, 0.18, 3), (0.50, 0.74, 0.07, 4)]),
-    ("wendro2", 20, 32, (0.20, 0.03, 0.80, 0.97, 0.30), [(0.50, 0.28, 0.22, 3)]),
-    ("wendro1", 300, 300, (0.36, 0.06, 0.64, 0.94, 0.14), [(0.50, 0.24, 0.12, 3), (0.50, 0.80, 0.04, 4)]),
-    ("dolvar", 500, 520, (0.44, 0.30, 0.56, 0.98, 0.05), [(0.50, 0.18, 0.16, 3), (0.50, 0.18, 0.09, 4)]),
-    ("xandelHub", 1682, 1682, (0.08, 0.20, 0.92, 0.80, 0.08),
+    ("wendro3", "Wendro3", 300, 300, (0.34, 0.04, 0.66, 0.96, 0.16), [(0.50, 0.26, 0.14, 3), (0.50, 0.64, 0.04, 4)]),
+    ("marvenPlus", "Marven+", 62, 62, (0.28, 0.04, 0.72, 0.96, 0.22), [(0.50, 0.30, 0.18, 3), (0.50, 0.74, 0.07, 4)]),
+    ("wendro2", "Wendro2", 20, 32, (0.20, 0.03, 0.80, 0.97, 0.30), [(0.50, 0.28, 0.22, 3)]),
+    ("wendro1", "Wendro1", 300, 300, (0.36, 0.06, 0.64, 0.94, 0.14), [(0.50, 0.24, 0.12, 3), (0.50, 0.80, 0.04, 4)]),
+    ("dolvar", "Dolvar", 500, 520, (0.44, 0.30, 0.56, 0.98, 0.05), [(0.50, 0.18, 0.16, 3), (0.50, 0.18, 0.09, 4)]),
+    ("xandelHub", "Xandel hub", 1682, 1682, (0.08, 0.20, 0.92, 0.80, 0.08),
      [(0.22, 0.50, 0.06, 3), (0.40, 0.50, 0.06, 3), (0.58, 0.50, 0.06, 3), (0.76, 0.50, 0.06, 3)]),
-    ("lumeoTx", 388, 740, (0.10, 0.04, 0.90, 0.96, 0.12), [(0.50, 0.22, 0.20, 3), (0.50, 0.75, 0.08, 4)]),
-    ("lumeoRx", 116, 528, (0.12, 0.02, 0.88, 0.98, 0.30), [(0.50, 0.12, 0.22, 4), (0.50, 0.60, 0.18, 3)]),
+    ("lumeoTx", "Lumeo transmitter", 388, 740, (0.10, 0.04, 0.90, 0.96, 0.12), [(0.50, 0.22, 0.20, 3), (0.50, 0.75, 0.08, 4)]),
+    ("lumeoRx", "Lumeo receiver", 116, 528, (0.12, 0.02, 0.88, 0.98, 0.30), [(0.50, 0.12, 0.22, 4), (0.50, 0.60, 0.18, 3)]),
 ]
 
 
@@ -88,31 +89,47 @@ def write_device_pictures():
            '#include "core/DevicePictureData.h"',
            "",
            "namespace DevicePictureData",
+           "{",
+           "namespace",
            "{"]
-    for name, width, height, body, details in PICTURES:
+    for name, _, width, height, body, details in PICTURES:
         data = png(width, height, draw(width, height, body, details))
         out.append("// %d x %d" % (width, height))
         out.append("const unsigned char %sPng[] = {" % name)
         for i in range(0, len(data), 20):
             out.append("    " + ", ".join("0x%02x" % b for b in data[i:i + 20]) + ",")
         out.append("};")
-        out.append("const size_t %sPngSize = sizeof (%sPng);" % (name, name))
         out.append("")
+    out.append("} // namespace")
+    out.append("")
+    out.append("const PngPicture pngPictures[] = {")
+    for name, key, width, height, _, _ in PICTURES:
+        out.append('    {"%s", %sPng, sizeof (%sPng), %d, %d},' % (key, name, name, width, height))
+    out.append("};")
+    out.append("const size_t pngPictureCount = sizeof (pngPictures) / sizeof (pngPictures[0]);")
     out.append("} // namespace DevicePictureData")
     with open("src/core/DevicePictureData.cpp", "w") as f:
         f.write("\n".join(out) + "\n")
 
     header = ["#pragma once", "",
-              "// The raster device pictures as PNG data (see DevicePictureData.cpp).", "",
-              "#include <cstddef>", "", "namespace DevicePictureData", "{"]
-    for name, width, height, _, _ in PICTURES:
-        header.append("/** PNG data, %d x %d. */" % (width, height))
-        header.append("extern const unsigned char %sPng[];" % name)
-        header.append("extern const size_t %sPngSize;" % name)
-    header.append("} // namespace DevicePictureData")
+              "// The raster device pictures as PNG data (see DevicePictureData.cpp), each under the",
+              "// picture key the model table's rows name it by.", "",
+              "#include <cstddef>", "", "namespace DevicePictureData", "{",
+              "/** One PNG picture: its key, its data and its size in pixels. */",
+              "struct PngPicture",
+              "{",
+              "    const char* key;",
+              "    const unsigned char* data;",
+              "    size_t size;",
+              "    int width;",
+              "    int height;",
+              "};", "",
+              "/** The generated pictures, pngPictureCount of them. */",
+              "extern const PngPicture pngPictures[];",
+              "extern const size_t pngPictureCount;",
+              "} // namespace DevicePictureData"]
     with open("src/core/DevicePictureData.h", "w") as f:
         f.write("\n".join(header) + "\n")
-
 
 # ---------------------------------------------------------------------------------------
 # Show pictures: 36 round 100 x 100 pictures; 0 is the "no picture" sign, a slashed zero.

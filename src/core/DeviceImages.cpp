@@ -144,11 +144,6 @@ constexpr DevicePicture svgPicture (const char* model, const char* text, size_t 
     return {model, DevicePicture::Kind::svg, text, size - 1, width, height};
 }
 
-constexpr DevicePicture pngPicture (const char* model, const unsigned char* data, int width, int height)
-{
-    return {model, DevicePicture::Kind::png, data, 0, width, height};
-}
-
 /** One picture, under the key the model table's rows name it by. */
 struct PictureRow
 {
@@ -157,7 +152,7 @@ struct PictureRow
 
 const DevicePicture generic = svgPicture ("generic device", genericSvg, sizeof (genericSvg), 202, 201);
 
-/** The picture table; the PNG sizes are filled in from the generated data's lengths. */
+/** The picture table: the vector pictures written here, then the generated raster ones. */
 const std::vector<PictureRow>& pictureRows()
 {
     using namespace DevicePictureData;
@@ -166,18 +161,12 @@ const std::vector<PictureRow>& pictureRows()
         std::vector<PictureRow> r{
             {svgPicture ("Ebrel", ebrelSvg, sizeof (ebrelSvg), 377, 1581)},
             {svgPicture ("Trelmo", trelmoSvg, sizeof (trelmoSvg), 1206, 375)},
-            {pngPicture ("Marven Mini", marvenMiniPng, 92, 92)},
             {svgPicture ("TalvoPro", talvoProSvg, sizeof (talvoProSvg), 49, 364)},
             {svgPicture ("TalvoGo2", talvoGo2Svg, sizeof (talvoGo2Svg), 47, 251)},
             {svgPicture ("Pellan2 transmitter", pellan2TxSvg, sizeof (pellan2TxSvg), 82, 85)},
             {svgPicture ("Pellan2 receiver", pellan2RxSvg, sizeof (pellan2RxSvg), 82, 85)},
             {svgPicture ("Rimbel", rimbelSvg, sizeof (rimbelSvg), 557, 554)},
-            {pngPicture ("Halvex", halvexPng, 55, 49)},
-            {pngPicture ("Wendro3", wendro3Png, 300, 300)},
-            {pngPicture ("Marven+", marvenPlusPng, 62, 62)},
             {svgPicture ("Quelby", quelbySvg, sizeof (quelbySvg), 49, 40)},
-            {pngPicture ("Wendro2", wendro2Png, 20, 32)},
-            {pngPicture ("Wendro1", wendro1Png, 300, 300)},
             {svgPicture ("Ostrel transmitter", ostrelTxSvg, sizeof (ostrelTxSvg), 592, 610)},
             {svgPicture ("Ostrel receiver", ostrelRxSvg, sizeof (ostrelRxSvg), 591, 610)},
             {svgPicture ("Belvix USB", belvixUsbSvg, sizeof (belvixUsbSvg), 356, 535)},
@@ -188,27 +177,13 @@ const std::vector<PictureRow>& pictureRows()
             {svgPicture ("Nestra charging cases", nestraSvg, sizeof (nestraSvg), 68, 51)},
             {svgPicture ("Pellan3 transmitter; Galvo receiver", pellan3TxSvg, sizeof (pellan3TxSvg), 311, 317)},
             {svgPicture ("Pellan3 receiver", pellan3RxSvg, sizeof (pellan3RxSvg), 311, 317)},
-            {pngPicture ("Dolvar", dolvarPng, 500, 520)},
-            {pngPicture ("Xandel hub", xandelHubPng, 1682, 1682)},
-            {pngPicture ("Lumeo transmitter", lumeoTxPng, 388, 740)},
-            {pngPicture ("Lumeo receiver", lumeoRxPng, 116, 528)},
         };
-        const std::pair<const unsigned char*, size_t> sizes[] = {
-            {marvenMiniPng, marvenMiniPngSize},
-            {halvexPng, halvexPngSize},
-            {wendro3Png, wendro3PngSize},
-            {marvenPlusPng, marvenPlusPngSize},
-            {wendro2Png, wendro2PngSize},
-            {wendro1Png, wendro1PngSize},
-            {dolvarPng, dolvarPngSize},
-            {xandelHubPng, xandelHubPngSize},
-            {lumeoTxPng, lumeoTxPngSize},
-            {lumeoRxPng, lumeoRxPngSize},
-        };
-        for (auto& row : r)
-            for (const auto& [data, size] : sizes)
-                if (row.picture.data == data)
-                    row.picture.size = size;
+        // The raster pictures come from the generated data, each under its own key.
+        for (size_t i = 0; i < pngPictureCount; ++i)
+        {
+            const auto& png = pngPictures[i];
+            r.push_back ({{png.key, DevicePicture::Kind::png, png.data, png.size, png.width, png.height}});
+        }
         return r;
     }();
     return rows;

@@ -12,9 +12,10 @@
 
 #include <cmath>
 
-// The USB microphones and interfaces, classes 21 to 28: each is built with its processing
-// switch and heartbeat, and links its own switches besides the shared links below. Five of
-// them also name the values their mirror takes after a factory reset.
+// The USB microphones and interfaces: each is built with its processing switch and heartbeat,
+// and links its own switches, kept in its family's slot record (declared with its device
+// class), besides the shared links below. Some also name the values their mirror takes
+// after a factory reset.
 
 namespace
 {
@@ -29,7 +30,7 @@ void bindMonoMicrophone (Session::DeviceSlot& slot, Microphone& mic, BindingLink
 
 void bindRimbel (Session::DeviceSlot& slot, Rimbel& rimbel, BindingLinks& links)
 {
-    linkFields (rimbel.channelMode, slot.rimbelChannelMode, links);
+    linkFields (rimbel.channelMode, slot.familyRecords.get<RimbelSlotRecord>().channelMode, links);
     bindDirectMonitor (slot.directMonitor, slot.directMonitorLevel, rimbel.directMonitor, rimbel.directMonitorLevel, links);
     bindDirectMonitor (slot.directMonitor2, slot.directMonitorLevel2, rimbel.parameter5, rimbel.parameter6, links);
     bindProcessing (slot.processing, rimbel.processing1, links);
@@ -40,44 +41,54 @@ void bindRimbel (Session::DeviceSlot& slot, Rimbel& rimbel, BindingLinks& links)
 
 void bindTalvoGo2 (Session::DeviceSlot& slot, TalvoGo2& mic, BindingLinks& links)
 {
-    linkFields (mic.pad, slot.usbMicFlags[0], links);
-    linkFields (mic.hfBoost, slot.usbMicFlags[1], links);
-    linkFields (mic.parameter5, slot.usbMicFlags[2], links);
+    auto& switches = slot.familyRecords.get<TalvoGo2SlotRecord>();
+    linkFields (mic.pad, switches[0], links);
+    linkFields (mic.hfBoost, switches[1], links);
+    linkFields (mic.parameter5, switches[2], links);
     bindMonoMicrophone (slot, mic, links);
 }
 
-/** The Wendro3 and Wendro1 link their mute and parameter 5 to switches of their own. */
-auto bindWendroWithInputMute (size_t muteSwitch, size_t parameter5Switch)
+/** The Wendro3 and Wendro1 link their mute and parameter 5 to the switches of their model's record. */
+template <typename Record>
+void bindWendroWithInputMute (Session::DeviceSlot& slot, WendroWithInputMute& mic, BindingLinks& links)
 {
-    return [muteSwitch, parameter5Switch] (Session::DeviceSlot& slot, WendroWithInputMute& mic, BindingLinks& links)
-    {
-        linkFields (mic.inputMute, slot.usbMicFlags[muteSwitch], links);
-        linkFields (mic.parameter5, slot.usbMicFlags[parameter5Switch], links);
-        bindMonoMicrophone (slot, mic, links);
-    };
+    auto& switches = slot.familyRecords.get<Record>().switches;
+    linkFields (mic.inputMute, switches[0], links);
+    linkFields (mic.parameter5, switches[1], links);
+    bindMonoMicrophone (slot, mic, links);
 }
 
 void bindWendro2 (Session::DeviceSlot& slot, Wendro2& mic, BindingLinks& links)
 {
-    linkFields (mic.parameter2, slot.usbMicFlags[3], links);
-    linkFields (mic.parameter5, slot.usbMicFlags[4], links);
+    auto& switches = slot.familyRecords.get<Wendro2SlotRecord>().switches;
+    linkFields (mic.parameter2, switches[0], links);
+    linkFields (mic.parameter5, switches[1], links);
     bindMonoMicrophone (slot, mic, links);
 }
 
 void bindMarvenPlus (Session::DeviceSlot& slot, MarvenPlus& mic, BindingLinks& links)
 {
-    linkFields (mic.parameter2, slot.usbMicFlags[9], links);
-    linkFields (mic.parameter5, slot.usbMicFlags[10], links);
-    // The page's "save to microphone" reaches the object through the slot's own forwarding.
-    slot.saveToMicrophoneConnection = slot.saveToMicrophone.connect ([&mic]
-                                                                     { mic.deviceCommandRequested(); });
+    auto& record = slot.familyRecords.get<MarvenPlusSlotRecord>();
+    linkFields (mic.parameter2, record.parameter2, links);
+    linkFields (mic.parameter5, record.parameter5, links);
+    // The page's "save to microphone" reaches the object through the record's own
+    // forwarding, which the unbinding drops.
+    record.saveToMicrophoneConnection = record.saveToMicrophone.connect ([&mic]
+                                                                         { mic.deviceCommandRequested(); });
     bindMonoMicrophone (slot, mic, links);
+}
+
+void unbindMarvenPlus (Session::DeviceSlot& slot, CommsTargeteable&)
+{
+    if (auto* record = slot.familyRecords.find<MarvenPlusSlotRecord>())
+        record->saveToMicrophoneConnection.disconnect();
 }
 
 void bindBelvixUsb (Session::DeviceSlot& slot, BelvixUsb& mic, BindingLinks& links)
 {
-    linkFields (mic.parameter5, slot.usbMicFlags2[0], links);
-    linkFields (mic.inputMute, slot.usbMicFlags2[1], links);
+    auto& record = slot.familyRecords.get<BelvixUsbSlotRecord>();
+    linkFields (mic.parameter5, record.parameter5, links);
+    linkFields (mic.inputMute, record.inputMute, links);
     bindProcessing (slot.processing, mic.processing, links);
     bindHighPassFilter (slot.highPass, mic.highPassFilter, links);
     bindDirectMonitor (slot.directMonitor, slot.directMonitorLevel, mic.directMonitor, mic.directMonitorLevel, links);
@@ -86,7 +97,7 @@ void bindBelvixUsb (Session::DeviceSlot& slot, BelvixUsb& mic, BindingLinks& lin
 
 void bindArvolaFifthGen (Session::DeviceSlot& slot, ArvolaFifthGen& mic, BindingLinks& links)
 {
-    linkFields (mic.floatMode, slot.usbMicFlags2[2], links);
+    linkFields (mic.floatMode, slot.familyRecords.get<ArvolaFifthGenSlotRecord>().floatMode, links);
     bindProcessing (slot.processing, mic.processing, links);
     bindHighPassFilter (slot.highPass, mic.highPassFilter, links);
     linkToneProperties (mic.tone, slot.depthSparklePunch, links);
@@ -104,7 +115,7 @@ void rimbelFactoryValues (Session& session, Session::DeviceSlot& slot, BaseSessi
     slot.directMonitor2.set (true);
     slot.directMonitorLevel.set (40);
     slot.directMonitorLevel2.set (40);
-    session.getRimbelChannelMode (key).set (Rimbel::channelsMerged);
+    session.getFamilyRecord<RimbelSlotRecord> (key).channelMode.set (Rimbel::channelsMerged);
 }
 
 void talvoGo2FactoryValues (Session& session, Session::DeviceSlot& slot, BaseSessionInfo::UID key)
@@ -114,7 +125,7 @@ void talvoGo2FactoryValues (Session& session, Session::DeviceSlot& slot, BaseSes
     slot.directMonitor.set (true);
     slot.directMonitorLevel.set (40);
     // The page's two switches: the pad and the high-frequency boost.
-    auto& switches = session.getTalvoGo2State (key);
+    auto& switches = session.getFamilyRecord<TalvoGo2SlotRecord> (key);
     switches[0].set (false);
     switches[1].set (false);
 }
@@ -171,6 +182,7 @@ DeviceRegistration marvenPlusRegistration()
     r.construction.heartbeatValue = -1;
     r.construction.levelWritable = true;
     r.bind = bindsAs<MarvenPlus> (bindMarvenPlus);
+    r.unbind = unbindMarvenPlus;
     r.factoryValues = marvenPlusFactoryValues;
     r.make = [] (const DeviceFactoryContext& context, const DeviceConstruction& a)
     { return std::make_unique<MarvenPlus> (context.hidDevices, *a.processingActive, *a.heartbeatValue, *a.levelWritable); };
@@ -204,10 +216,10 @@ std::vector<DeviceRegistration> microphoneRegistrations()
     r.back().factoryValues = rimbelFactoryValues;
     r.push_back (microphoneRegistration<TalvoGo2> (talvoGo2, false, -1, bindTalvoGo2));
     r.back().factoryValues = talvoGo2FactoryValues;
-    r.push_back (microphoneRegistration<Wendro3> (wendro3, false, -1, bindWendroWithInputMute (7, 8), Reset::commandOnAttach));
+    r.push_back (microphoneRegistration<Wendro3> (wendro3, false, -1, bindWendroWithInputMute<Wendro3SlotRecord>, Reset::commandOnAttach));
     r.push_back (marvenPlusRegistration());
     r.push_back (microphoneRegistration<Wendro2> (wendro2, false, -1, bindWendro2, Reset::commandOnAttach));
-    r.push_back (microphoneRegistration<Wendro1> (wendro1, false, -1, bindWendroWithInputMute (5, 6), Reset::commandOnAttach));
+    r.push_back (microphoneRegistration<Wendro1> (wendro1, false, -1, bindWendroWithInputMute<Wendro1SlotRecord>, Reset::commandOnAttach));
     r.push_back (microphoneRegistration<BelvixUsb> (belvixUsb, true, -1, bindBelvixUsb, Reset::belvixDefaults));
     r.back().factoryValues = belvixUsbFactoryValues;
     r.push_back (arvolaFifthGenRegistration());

@@ -180,6 +180,7 @@ Session::DeviceSlot& sessionDefaultSlot()
         refuseStoresWithin (&*made.halvex, sizeof (HalvexConsoleState));
         refuseStoresWithin (&*made.quelby, sizeof (QuelbyConsoleState));
         refuseStoresWithin (&*made.zantor, sizeof (ZantorSlotState));
+        made.familyRecords.refuseStoresInRecordsMade();
         // The masks live outside the record; their lists are made once and never resized.
         auto& audio = made.zantor->info.audioSettings;
         for (auto* masks : {&audio.sceneAudioMasks, &audio.mediaAudioMasks, &audio.inputAudioMasks})
@@ -344,22 +345,6 @@ const ZantorConnectionSettings& Session::getZantorSettings() const
 {
     static const ZantorConnectionSettings defaults;
     return zantorSettings != nullptr ? *zantorSettings : defaults;
-}
-
-Session::TalvoGo2State& Session::getTalvoGo2State (BaseSessionInfo::UID key)
-{
-    CORVANE_ASSERT_MESSAGE_THREAD();
-    if (auto* slot = findSlot (key))
-        return slot->usbMicFlags.talvoGo2;
-    return sessionDefaultSlot().usbMicFlags.talvoGo2;
-}
-
-Property_Base<Rimbel::ChannelModeType>& Session::getRimbelChannelMode (BaseSessionInfo::UID key)
-{
-    CORVANE_ASSERT_MESSAGE_THREAD();
-    if (auto* slot = findSlot (key))
-        return slot->rimbelChannelMode;
-    return sessionDefaultSlot().rimbelChannelMode;
 }
 
 std::vector<BaseSessionInfo::UID> Session::getConnectedDeviceKeys() const

@@ -2,6 +2,8 @@
 
 // The registry of connected devices: 32 slots, each holding one device's key, the records
 // of properties the pages read and set for it, its device object and its two audio inputs.
+// A family's own small record is declared with that family and held by the slot only for a
+// device of it (FamilyRecords), so the slot names no model.
 // The session follows HID arrivals and removals, switcher discovery, firmware updates in
 // progress and the application's suspension; it builds device objects through the device
 // factory and announces every change of the device list with the device's key.
@@ -15,9 +17,9 @@
 #include "core/BaseSessionInfo.h"
 #include "core/DeviceDefaultRecords.h"
 #include "core/FamilyRecord.h"
+#include "core/FamilyRecords.h"
 #include "devices/CameraGainTable.h"
 #include "devices/CommsTargeteable.h"
-#include "devices/Rimbel.h"
 #include "media/PadAssignerSession.h"
 #include "sync/Clock.h"
 #include "sync/FirmwareVersion.h"
@@ -56,36 +58,15 @@ class Session : public juce::MultiTimer,
                 private juce::AsyncUpdater
 {
 public:
-    /** The three TalvoGo2 switches: -6 dB pad, high-frequency boost, the switch of parameter 5. */
-    using TalvoGo2State = std::array<Property_Base<bool>, 3>;
-
-    /** The switches of the USB microphones without a block of their own: [0..2] TalvoGo2,
-        [3, 4] Wendro2, [5, 6] Wendro1, [7, 8] Wendro3, [9, 10] Marven+. */
-    struct UsbMicFlags
-    {
-        TalvoGo2State talvoGo2;
-        std::array<Property_Base<bool>, 8> others;
-
-        /** Returns switch 0 to 10. */
-        Property_Base<bool>& operator[] (size_t i) { return i < 3 ? talvoGo2[i] : others[i - 3]; }
-
-        UsbMicFlags() = default;
-        UsbMicFlags (UsbMicFlags&&) = default;
-    };
-
     /** The state record of one device: the common part, then one block per family, then
         the owned device object and audio inputs. The large blocks of the console and
-        switcher families are made on first use (FamilyRecord). Moved, never copied. */
+        switcher families are made on first use (FamilyRecord), the small records of the
+        other families too (FamilyRecords). Moved, never copied. */
     struct DeviceSlot : BaseSessionInfo
     {
         WirelessState wireless;
-        Property_Base<Rimbel::ChannelModeType> rimbelChannelMode{Rimbel::channelsMerged};
-        UsbMicFlags usbMicFlags;
-        /** The Marven+ page's "SAVE_TO_MICROPHONE"; forwarded to the device object. */
-        RecordSignal<> saveToMicrophone;
-        sigslot::scoped_connection saveToMicrophoneConnection;
-        /** [0] Belvix USB parameter 5, [1] Belvix USB input mute, [2] the Arvola 5th Gen switch. */
-        std::array<Property_Base<bool>, 3> usbMicFlags2;
+        /** The records of the families without a block here, each made on first use. */
+        FamilyRecords familyRecords;
         ConsoleState console;
         /** Root of the device's storage while it is mounted as a USB drive. */
         Property_Base<juce::String> storageDrivePath;
@@ -93,7 +74,7 @@ public:
         FamilyRecord<QuelbyConsoleState> quelby;
         FamilyRecord<ZantorSlotState> zantor;
         std::unique_ptr<CommsTargeteable> device;
-        /** [0] the device's audio input; [1] the second input of the Rimbel. */
+        /** [0] the device's audio input; [1] the second input of a device that has two. */
         std::array<std::unique_ptr<CommsInputDevice>, 2> audioInputs;
 
         DeviceSlot() = default;
@@ -205,10 +186,17 @@ public:
     void checkSwitcherHolds();
     /** Returns true while the key's slot is held over a lost link. */
     bool isSwitcherHeld (BaseSessionInfo::UID key) const;
-    /** Returns a slot's three TalvoGo2 switches, or three static false ones. */
-    TalvoGo2State& getTalvoGo2State (BaseSessionInfo::UID key);
-    /** Returns a slot's Rimbel channel mode, or a static one holding 0. */
-    Property_Base<Rimbel::ChannelModeType>& getRimbelChannelMode (BaseSessionInfo::UID key);
+    /** Returns the family record of the key's slot (made on first use), or the default
+        slot's record, at its defaults, when no slot has the key or the key's class is not
+        the record's (`Record::deviceClass`). */
+    template <typename Record>
+    Record& getFamilyRecord (BaseSessionInfo::UID key)
+    {
+        auto* slot = &getDeviceState (key);
+        if (slot->uid.deviceClass != Record::deviceClass)
+            slot = &getDeviceState (emptySessionKey);
+        return slot->familyRecords.template get<Record>();
+    }
 
     /** Returns the index of a key's slot, -1 when no slot has it (for diagnostics; pages
         hold keys, not indexes). */

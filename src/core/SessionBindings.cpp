@@ -97,6 +97,5 @@ void unbindSlot (Session::DeviceSlot& slot, BindingLinks& links)
         unbindConsoleProcessing (*halvex);
     if (auto* quelby = slot.quelby.find())
         unbindConsoleProcessing (*quelby);
-    slot.saveToMicrophoneConnection.disconnect();
     slot.wireless.timecodeResetConnection.disconnect();
 }

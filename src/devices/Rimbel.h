@@ -6,6 +6,7 @@
 #include "devices/usbmic/SonvarFx.h"
 #include "devices/usbmic/UsbParameterExchange.h"
 #include "sync/Clock.h"
+#include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDeviceLease.h"
 
 #include <atomic>
@@ -82,4 +83,12 @@ private:
     std::atomic<int64_t> lastHeartbeatMs{0};
     const int heartbeatValue;
     std::vector<sigslot::scoped_connection> connections;
+};
+
+/** The session slot's mirror of a Rimbel's channel mode. */
+struct RimbelSlotRecord
+{
+    static constexpr uint32_t deviceClass = DeviceClass::rimbel;
+
+    Property_Base<Rimbel::ChannelModeType> channelMode{Rimbel::channelsMerged};
 };

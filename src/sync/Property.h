@@ -49,10 +49,11 @@ inline thread_local LinkTrace linkTrace;
 
 /** Spans of memory whose properties refuse every store: the records a registry answers
     unknown keys with. A write through such a key then reaches no reader of that record.
-    Spans are added on the message thread and read from any. */
+    Spans are added on the message thread and read from any. The session's default slot
+    takes one span per family record it makes, so there is room for every family. */
 struct StoreRefusals
 {
-    static constexpr int maxSpans = 16;
+    static constexpr int maxSpans = 32;
     std::array<std::atomic<const char*>, maxSpans> begins{};
     std::array<std::atomic<const char*>, maxSpans> ends{};
     std::atomic<int> count{0};

@@ -1,4 +1,5 @@
 #include "core/DeviceImages.h"
+#include "transport/hid/SupportedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,21 @@ TEST (DeviceImages, RowsDoNotSharePictures)
         for (size_t b = a + 1; b < table.size(); ++b)
             EXPECT_NE (getDeviceTypePicture (table[a].ids.front()).data, getDeviceTypePicture (table[b].ids.front()).data)
                 << table[a].ids.front() << " and " << table[b].ids.front();
+}
+
+TEST (DeviceImages, EveryPictureTheModelTableNamesIsThere)
+{
+    // A key the pictures do not have would show the generic picture without a word.
+    for (const auto& model : ModelTable())
+    {
+        if (model.pictureKey.isEmpty() || findModel (model.productId) != &model)
+            continue;
+        SCOPED_TRACE (model.pictureKey);
+        const auto& picture = getDeviceTypePicture (model.productId);
+        EXPECT_NE (&picture, &getGenericDevicePicture());
+        EXPECT_EQ (juce::String (picture.model), model.pictureKey);
+        EXPECT_NE (createDrawable (picture), nullptr);
+    }
 }
 
 TEST (DeviceImages, IdsWithoutARowGetTheGenericPicture)

@@ -66,34 +66,44 @@ std::function<Property_Base<bool>&(CommsTargeteable&)> deviceBool (Property_Base
     { return dynamic_cast<Device&> (object).*member; };
 }
 
-std::function<Property_Base<bool>&(Slot&)> usbSwitch (size_t index)
+/** Returns a switch of a record that keeps its switches in an array. */
+template <typename Record>
+std::function<Property_Base<bool>&(Slot&)> switchAt (size_t index)
 {
     return [index] (Slot& s) -> Property_Base<bool>&
-    { return s.usbMicFlags[index]; };
+    {
+        auto& record = s.familyRecords.get<Record>();
+        if constexpr (requires { record.switches; })
+            return record.switches[index];
+        else
+            return record[index];
+    };
 }
 
-std::function<Property_Base<bool>&(Slot&)> belvixSwitch (size_t index)
+/** Returns a named switch of a record. */
+template <typename Record>
+std::function<Property_Base<bool>&(Slot&)> switchOf (Property_Base<bool> Record::*member)
 {
-    return [index] (Slot& s) -> Property_Base<bool>&
-    { return s.usbMicFlags2[index]; };
+    return [member] (Slot& s) -> Property_Base<bool>&
+    { return s.familyRecords.get<Record>().*member; };
 }
 
 const std::vector<SwitchCase>& switchCases()
 {
     static const std::vector<SwitchCase> cases = {
-        {"TalvoGo2 pad", 28, DeviceClass::talvoGo2, usbSwitch (0), deviceBool (&TalvoGo2::pad), 0},
-        {"TalvoGo2 high boost", 28, DeviceClass::talvoGo2, usbSwitch (1), deviceBool (&TalvoGo2::hfBoost), 2},
-        {"TalvoGo2 parameter 5", 28, DeviceClass::talvoGo2, usbSwitch (2), deviceBool (&TalvoGo2::parameter5), 5, false},
-        {"Wendro2 parameter 2", 58, DeviceClass::wendro2, usbSwitch (3), deviceBool (&Wendro2::parameter2), 2},
-        {"Wendro2 parameter 5", 58, DeviceClass::wendro2, usbSwitch (4), deviceBool<Wendro> (&Wendro::parameter5), 5, false},
-        {"Wendro1 input mute", 62, DeviceClass::wendro1, usbSwitch (5), deviceBool<WendroWithInputMute> (&WendroWithInputMute::inputMute), 8},
-        {"Wendro1 parameter 5", 62, DeviceClass::wendro1, usbSwitch (6), deviceBool<Wendro> (&Wendro::parameter5), 5, false},
-        {"Wendro3 input mute", 51, DeviceClass::wendro3, usbSwitch (7), deviceBool<WendroWithInputMute> (&WendroWithInputMute::inputMute), 8},
-        {"Wendro3 parameter 5", 51, DeviceClass::wendro3, usbSwitch (8), deviceBool<Wendro> (&Wendro::parameter5), 5, false},
-        {"Marven+ parameter 2", 53, DeviceClass::marvenPlus, usbSwitch (9), deviceBool (&MarvenPlus::parameter2), 2, false},
-        {"Marven+ parameter 5", 53, DeviceClass::marvenPlus, usbSwitch (10), deviceBool (&MarvenPlus::parameter5), 5, false},
-        {"Belvix parameter 5", 74, DeviceClass::belvixUsb, belvixSwitch (0), deviceBool (&BelvixUsb::parameter5), 5, false},
-        {"Belvix input mute", 74, DeviceClass::belvixUsb, belvixSwitch (1), deviceBool (&BelvixUsb::inputMute), 8},
+        {"TalvoGo2 pad", 28, DeviceClass::talvoGo2, switchAt<TalvoGo2SlotRecord> (0), deviceBool (&TalvoGo2::pad), 0},
+        {"TalvoGo2 high boost", 28, DeviceClass::talvoGo2, switchAt<TalvoGo2SlotRecord> (1), deviceBool (&TalvoGo2::hfBoost), 2},
+        {"TalvoGo2 parameter 5", 28, DeviceClass::talvoGo2, switchAt<TalvoGo2SlotRecord> (2), deviceBool (&TalvoGo2::parameter5), 5, false},
+        {"Wendro2 parameter 2", 58, DeviceClass::wendro2, switchAt<Wendro2SlotRecord> (0), deviceBool (&Wendro2::parameter2), 2},
+        {"Wendro2 parameter 5", 58, DeviceClass::wendro2, switchAt<Wendro2SlotRecord> (1), deviceBool<Wendro> (&Wendro::parameter5), 5, false},
+        {"Wendro1 input mute", 62, DeviceClass::wendro1, switchAt<Wendro1SlotRecord> (0), deviceBool<WendroWithInputMute> (&WendroWithInputMute::inputMute), 8},
+        {"Wendro1 parameter 5", 62, DeviceClass::wendro1, switchAt<Wendro1SlotRecord> (1), deviceBool<Wendro> (&Wendro::parameter5), 5, false},
+        {"Wendro3 input mute", 51, DeviceClass::wendro3, switchAt<Wendro3SlotRecord> (0), deviceBool<WendroWithInputMute> (&WendroWithInputMute::inputMute), 8},
+        {"Wendro3 parameter 5", 51, DeviceClass::wendro3, switchAt<Wendro3SlotRecord> (1), deviceBool<Wendro> (&Wendro::parameter5), 5, false},
+        {"Marven+ parameter 2", 53, DeviceClass::marvenPlus, switchOf (&MarvenPlusSlotRecord::parameter2), deviceBool (&MarvenPlus::parameter2), 2, false},
+        {"Marven+ parameter 5", 53, DeviceClass::marvenPlus, switchOf (&MarvenPlusSlotRecord::parameter5), deviceBool (&MarvenPlus::parameter5), 5, false},
+        {"Belvix parameter 5", 74, DeviceClass::belvixUsb, switchOf (&BelvixUsbSlotRecord::parameter5), deviceBool (&BelvixUsb::parameter5), 5, false},
+        {"Belvix input mute", 74, DeviceClass::belvixUsb, switchOf (&BelvixUsbSlotRecord::inputMute), deviceBool (&BelvixUsb::inputMute), 8},
         {"Belvix direct monitor", 74, DeviceClass::belvixUsb, [] (Slot& s) -> Property_Base<bool>&
          { return s.directMonitor; },
          deviceBool (&BelvixUsb::directMonitor), 3},
@@ -182,11 +192,11 @@ TEST_F (UsbBindingFixture, RimbelMirrorsBothChannelsAndItsChannelMode)
     auto* rimbel = dynamic_cast<Rimbel*> (slot.device.get());
     ASSERT_NE (rimbel, nullptr);
 
-    EXPECT_EQ ((int)slot.rimbelChannelMode.get(), 1);
+    EXPECT_EQ ((int)slot.familyRecords.get<RimbelSlotRecord>().channelMode.get(), 1);
     EXPECT_EQ (slot.highPass2.get(), highPass2);
-    EXPECT_EQ (&session->getRimbelChannelMode (slot.uid), &slot.rimbelChannelMode);
+    EXPECT_EQ (&session->getFamilyRecord<RimbelSlotRecord> (slot.uid).channelMode, &slot.familyRecords.get<RimbelSlotRecord>().channelMode);
 
-    slot.rimbelChannelMode.set ((Rimbel::ChannelModeType)0);
+    slot.familyRecords.get<RimbelSlotRecord>().channelMode.set ((Rimbel::ChannelModeType)0);
     EXPECT_EQ (mic->parameter (0), 0);
     slot.highPass.set (highPass1);
     EXPECT_EQ (mic->parameter (3), 1);
@@ -243,7 +253,7 @@ TEST_F (UsbBindingFixture, ArvolaFloatModeAndToneAreMirrored)
     ASSERT_NE (arvola, nullptr);
 
     arvola->floatMode.set (true);
-    EXPECT_TRUE (slot.usbMicFlags2[2].get());
+    EXPECT_TRUE (slot.familyRecords.get<ArvolaFifthGenSlotRecord>().floatMode.get());
     arvola->tone.depth.set (61);
     EXPECT_EQ (slot.depthSparklePunch.depth.get(), 61);
     slot.highPass.set (highPass2);
@@ -257,14 +267,15 @@ TEST_F (UsbBindingFixture, MarvenPlusSaveRequestIsForwardedToTheDevice)
     ASSERT_NE (slot.device, nullptr);
     mic->clearRequests();
 
-    slot.saveToMicrophone();
+    auto& record = slot.familyRecords.get<MarvenPlusSlotRecord>();
+    record.saveToMicrophone();
     const auto words = mic->describedRequests();
     EXPECT_NE (std::find (words.begin(), words.end(), "w10=0"), words.end());
 
     // Once the device is gone the request reaches nothing (and nothing dangles).
     unplugMic (mic);
-    EXPECT_TRUE (slot.saveToMicrophone.empty());
-    slot.saveToMicrophone();
+    EXPECT_TRUE (record.saveToMicrophone.empty());
+    record.saveToMicrophone();
 }
 
 TEST_F (UsbBindingFixture, APageKeepsFollowingItsSlotAcrossAReplug)
@@ -277,8 +288,8 @@ TEST_F (UsbBindingFixture, APageKeepsFollowingItsSlotAcrossAReplug)
     std::vector<uint8_t> seenDepth;
     std::vector<HighPassFiltrable> seenFilter;
     auto& record = session->getDeviceState (key);
-    sigslot::scoped_connection a = record.usbMicFlags2[1].changed.connect ([&] (bool v)
-                                                                           { seenMute.push_back (v); });
+    sigslot::scoped_connection a = record.familyRecords.get<BelvixUsbSlotRecord>().inputMute.changed.connect ([&] (bool v)
+                                                                                                              { seenMute.push_back (v); });
     sigslot::scoped_connection b = record.depthSparklePunch.depth.changed.connect ([&] (uint8_t v)
                                                                                    { seenDepth.push_back (v); });
     sigslot::scoped_connection c = record.highPass.changed.connect ([&] (HighPassFiltrable v)
@@ -301,7 +312,7 @@ TEST_F (UsbBindingFixture, APageKeepsFollowingItsSlotAcrossAReplug)
     EXPECT_EQ (seenFilter.back(), highPass2);
 
     // And the page's own sets still reach the new device.
-    record.usbMicFlags2[1].set (false);
+    record.familyRecords.get<BelvixUsbSlotRecord>().inputMute.set (false);
     EXPECT_EQ (mic->parameter (8), 0);
 }
 
@@ -338,8 +349,8 @@ TEST (SessionBindingLinks, UnbindingDropsOnlyTheBindingsOwnConnections)
     auto& device = dynamic_cast<TalvoGo2&> (*slot.device);
 
     int pageSaw = 0;
-    sigslot::scoped_connection page = slot.usbMicFlags[0].changed.connect ([&] (bool)
-                                                                           { ++pageSaw; });
+    sigslot::scoped_connection page = slot.familyRecords.get<TalvoGo2SlotRecord>()[0].changed.connect ([&] (bool)
+                                                                                                       { ++pageSaw; });
     int requestsSeen = 0;
     sigslot::scoped_connection pageRequest = slot.processing.request.connect ([&]
                                                                               { ++requestsSeen; });
@@ -347,17 +358,17 @@ TEST (SessionBindingLinks, UnbindingDropsOnlyTheBindingsOwnConnections)
     BindingLinks links;
     ASSERT_TRUE (bindDeviceToSlot (slot, links));
     device.pad.set (true);
-    EXPECT_TRUE (slot.usbMicFlags[0].get());
+    EXPECT_TRUE (slot.familyRecords.get<TalvoGo2SlotRecord>()[0].get());
     EXPECT_EQ (pageSaw, 1);
 
     unbindSlot (slot, links);
     EXPECT_TRUE (links.empty());
 
     // The old device no longer hears the slot, and the slot no longer hears the device...
-    slot.usbMicFlags[0].set (false);
+    slot.familyRecords.get<TalvoGo2SlotRecord>()[0].set (false);
     EXPECT_TRUE (device.pad.get());
     device.hfBoost.set (true);
-    EXPECT_FALSE (slot.usbMicFlags[1].get());
+    EXPECT_FALSE (slot.familyRecords.get<TalvoGo2SlotRecord>()[1].get());
     int deviceRequests = 0;
     sigslot::scoped_connection d = device.processing.request.connect ([&]
                                                                       { ++deviceRequests; });

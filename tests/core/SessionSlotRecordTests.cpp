@@ -1,4 +1,7 @@
 #include "core/Session.h"
+#include "devices/Rimbel.h"
+#include "devices/usbmic/MarvenPlus.h"
+#include "devices/usbmic/TalvoGo2.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +40,40 @@ TEST (SessionSlotRecord, LargeFamilyBlocksAreMadeOnFirstUseAndOnlyThen)
     EXPECT_EQ (moved.quelby.find(), nullptr);
 }
 
+TEST (SessionSlotRecord, FamilyRecordsAreMadeOnFirstUseAndMovedOnlyWhenMade)
+{
+    Session::DeviceSlot slot;
+    EXPECT_EQ (slot.familyRecords.find<TalvoGo2SlotRecord>(), nullptr);
+    EXPECT_EQ (slot.familyRecords.find<RimbelSlotRecord>(), nullptr);
+
+    auto& talvo = slot.familyRecords.get<TalvoGo2SlotRecord>();
+    EXPECT_EQ (slot.familyRecords.find<TalvoGo2SlotRecord>(), &talvo);
+    EXPECT_EQ (&slot.familyRecords.get<TalvoGo2SlotRecord>(), &talvo) << "one record per type";
+    EXPECT_EQ (slot.familyRecords.find<RimbelSlotRecord>(), nullptr) << "one family's use makes no other's";
+    talvo[1].set (true);
+
+    // The record moves by the record move rule: the value goes over, the listener stays behind.
+    int heard = 0;
+    sigslot::scoped_connection page = talvo[1].changed.connect ([&] (bool)
+                                                                { ++heard; });
+    Session::DeviceSlot moved (std::move (slot));
+    auto* movedTalvo = moved.familyRecords.find<TalvoGo2SlotRecord>();
+    ASSERT_NE (movedTalvo, nullptr);
+    EXPECT_NE (movedTalvo, &talvo);
+    EXPECT_TRUE ((*movedTalvo)[1].get());
+    EXPECT_FALSE ((*movedTalvo)[0].get());
+    EXPECT_EQ (moved.familyRecords.find<RimbelSlotRecord>(), nullptr);
+    (*movedTalvo)[1].set (false);
+    EXPECT_EQ (heard, 0);
+    EXPECT_EQ (slot.familyRecords.find<TalvoGo2SlotRecord>(), &talvo) << "the source keeps its record, moved from";
+}
+
 // What a move does to a record: the values go over, texts leave the source empty,
 // properties lose their connections, bare signals and scoped connections travel.
 struct SlotMove : ::testing::Test
 {
+    static MarvenPlusSlotRecord& marvenOf (Session::DeviceSlot& slot) { return slot.familyRecords.get<MarvenPlusSlotRecord>(); }
+
     Session::DeviceSlot source;
     int propertyCalls = 0;
     int saveCalls = 0;
@@ -66,14 +99,14 @@ struct SlotMove : ::testing::Test
                                      { ++propertyCalls; });
         source.halvex->channels[3].deesserGain.changed.connect ([this] (float)
                                                                { ++propertyCalls; });
-        source.saveToMicrophone.connect ([this]
-                                         { ++saveCalls; });
+        marvenOf (source).saveToMicrophone.connect ([this]
+                                                    { ++saveCalls; });
         source.wireless.timecodeReset.connect ([this]
                                                { ++timecodeCalls; });
         forwardTarget.connect ([this]
                                { ++forwardedCalls; });
-        source.saveToMicrophoneConnection = source.saveToMicrophone.connect ([this]
-                                                                             { forwardTarget(); });
+        marvenOf (source).saveToMicrophoneConnection = marvenOf (source).saveToMicrophone.connect ([this]
+                                                                                                   { forwardTarget(); });
     }
 };
 
@@ -97,7 +130,7 @@ TEST_F (SlotMove, ValuesGoOverAndTextsLeaveTheSourceEmpty)
     EXPECT_TRUE (source.console.drivePath.get().isEmpty());
     EXPECT_TRUE (source.wireless.nestraId.get().isEmpty());
     EXPECT_EQ (source.device, nullptr);
-    EXPECT_FALSE (source.saveToMicrophoneConnection.connected());
+    EXPECT_FALSE (marvenOf (source).saveToMicrophoneConnection.connected());
 }
 
 TEST_F (SlotMove, PropertiesLoseTheirConnectionsAndBareSignalsKeepTheirs)
@@ -108,18 +141,18 @@ TEST_F (SlotMove, PropertiesLoseTheirConnectionsAndBareSignalsKeepTheirs)
     moved.halvex->channels[3].deesserGain.set (0.0f);
     EXPECT_EQ (propertyCalls, 0);
 
-    moved.saveToMicrophone();
+    marvenOf (moved).saveToMicrophone();
     moved.wireless.timecodeReset();
     EXPECT_EQ (saveCalls, 1);
     EXPECT_EQ (timecodeCalls, 1);
     EXPECT_EQ (forwardedCalls, 1); // the moved scoped connection still forwards
 
-    source.saveToMicrophone(); // the source's signals are empty but usable
+    marvenOf (source).saveToMicrophone(); // the source's signals are empty but usable
     source.wireless.timecodeReset();
     EXPECT_EQ (saveCalls, 1);
     EXPECT_EQ (timecodeCalls, 1);
 
-    moved.saveToMicrophoneConnection.disconnect();
-    moved.saveToMicrophone();
+    marvenOf (moved).saveToMicrophoneConnection.disconnect();
+    marvenOf (moved).saveToMicrophone();
     EXPECT_EQ (forwardedCalls, 1);
 }

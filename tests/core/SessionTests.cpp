@@ -2,10 +2,17 @@
 
 #include "core/DeviceClasses.h"
 #include "devices/HidRequests.h"
+#include "devices/Rimbel.h"
+#include "devices/usbmic/ArvolaFifthGen.h"
+#include "devices/usbmic/BelvixUsb.h"
+#include "devices/usbmic/MarvenPlus.h"
+#include "devices/usbmic/TalvoGo2.h"
+#include "devices/usbmic/Wendro.h"
 #include "switcher/ZantorDevices.h"
 #include "transport/hid/HidDeviceLease.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using UID = BaseSessionInfo::UID;
@@ -26,6 +33,53 @@ struct TestDevice : CommsTargeteable
     }
     int* destroyedCount;
 };
+
+/** One microphone family's slot record, reached through a slot (never making it) and
+    through the session's look-up, with one switch of it to write and read. */
+struct FamilyRecordProbe
+{
+    const char* name;
+    uint16_t productId;
+    uint32_t deviceClass;
+    std::function<const void*(Session::DeviceSlot&)> findIn;
+    std::function<const void*(Session&, UID)> lookUp;
+    std::function<void (Session&, UID)> write;
+    std::function<bool (Session&, UID)> written;
+};
+
+template <typename Record, typename Switch>
+FamilyRecordProbe familyProbe (const char* name, uint16_t productId, Switch switchOf)
+{
+    return {name, productId, Record::deviceClass, [] (Session::DeviceSlot& slot) -> const void*
+            { return slot.familyRecords.find<Record>(); },
+            [] (Session& session, UID key) -> const void*
+            { return &session.getFamilyRecord<Record> (key); },
+            [switchOf] (Session& session, UID key)
+            { switchOf (session.getFamilyRecord<Record> (key)).set (true); },
+            [switchOf] (Session& session, UID key)
+            { return switchOf (session.getFamilyRecord<Record> (key)).get(); }};
+}
+
+const std::vector<FamilyRecordProbe>& familyRecordProbes()
+{
+    static const std::vector<FamilyRecordProbe> probes{
+        familyProbe<TalvoGo2SlotRecord> ("TalvoGo2", 28, [] (TalvoGo2SlotRecord& r) -> Property_Base<bool>&
+                                         { return r[0]; }),
+        familyProbe<Wendro3SlotRecord> ("Wendro3", 51, [] (Wendro3SlotRecord& r) -> Property_Base<bool>&
+                                        { return r.switches[0]; }),
+        familyProbe<MarvenPlusSlotRecord> ("Marven+", 53, [] (MarvenPlusSlotRecord& r) -> Property_Base<bool>&
+                                           { return r.parameter2; }),
+        familyProbe<Wendro2SlotRecord> ("Wendro2", 58, [] (Wendro2SlotRecord& r) -> Property_Base<bool>&
+                                        { return r.switches[1]; }),
+        familyProbe<Wendro1SlotRecord> ("Wendro1", 62, [] (Wendro1SlotRecord& r) -> Property_Base<bool>&
+                                        { return r.switches[0]; }),
+        familyProbe<BelvixUsbSlotRecord> ("Belvix USB", 74, [] (BelvixUsbSlotRecord& r) -> Property_Base<bool>&
+                                          { return r.inputMute; }),
+        familyProbe<ArvolaFifthGenSlotRecord> ("Arvola 5th Gen", 76, [] (ArvolaFifthGenSlotRecord& r) -> Property_Base<bool>&
+                                               { return r.floatMode; }),
+    };
+    return probes;
+}
 
 /** Attaches a test object to a slot the way the factory will: built, then targeted. */
 TestDevice& attachTestDevice (Session::DeviceSlot& slot, int* destroyed = nullptr)
@@ -159,8 +213,8 @@ TEST_F (SessionFixture, UnknownKeysReturnOneStaticDefaultPerLookUp)
     EXPECT_EQ (&session->getConsoleState (ghost), &session->getConsoleState ({1, 1}));
     EXPECT_EQ (&session->getZantorInfo (ghost), &session->getZantorInfo ({1, 1}));
     EXPECT_EQ (&session->getStorageDrivePath (ghost), &session->getStorageDrivePath ({1, 1}));
-    EXPECT_EQ (&session->getTalvoGo2State (ghost), &session->getTalvoGo2State ({1, 1}));
-    EXPECT_EQ (&session->getRimbelChannelMode (ghost), &session->getRimbelChannelMode ({1, 1}));
+    EXPECT_EQ (&session->getFamilyRecord<TalvoGo2SlotRecord> (ghost), &session->getFamilyRecord<TalvoGo2SlotRecord> ({1, 1}));
+    EXPECT_EQ (&session->getFamilyRecord<RimbelSlotRecord> (ghost).channelMode, &session->getFamilyRecord<RimbelSlotRecord> ({1, 1}).channelMode);
     EXPECT_EQ (&session->getHalvexState (ghost), &session->getHalvexState ({1, 1}));
     EXPECT_EQ (&session->getQuelbyState (ghost), &session->getQuelbyState ({1, 1}));
     EXPECT_EQ (session->getQuelbyState (ghost).wirelessMicrophone.get(), -1);
@@ -168,8 +222,8 @@ TEST_F (SessionFixture, UnknownKeysReturnOneStaticDefaultPerLookUp)
 
     // Same id, other class: no match.
     const int id = plug (28, "T");
-    EXPECT_NE (&session->getTalvoGo2State ({id, DeviceClass::talvoGo2}), &session->getTalvoGo2State (ghost));
-    EXPECT_EQ (&session->getTalvoGo2State ({id, DeviceClass::rimbel}), &session->getTalvoGo2State (ghost));
+    EXPECT_NE (&session->getFamilyRecord<TalvoGo2SlotRecord> ({id, DeviceClass::talvoGo2}), &session->getFamilyRecord<TalvoGo2SlotRecord> (ghost));
+    EXPECT_EQ (&session->getFamilyRecord<TalvoGo2SlotRecord> ({id, DeviceClass::rimbel}), &session->getFamilyRecord<TalvoGo2SlotRecord> (ghost));
 }
 
 TEST_F (SessionFixture, EmptyKeyIndexesTheFirstFreeSlotButLooksUpTheDefaultRecord)
@@ -559,6 +613,44 @@ TEST_F (SessionFixture, ASlotMakesTheLargeBlocksOfItsOwnFamilyOnly)
     EXPECT_EQ (switcherSlot.quelby.find(), nullptr);
 }
 
+TEST_F (SessionFixture, AMicrophoneSlotHoldsTheRecordOfItsOwnFamilyOnly)
+{
+    const UID ghost{12345, 99};
+    const auto& probes = familyRecordProbes();
+    int n = 0;
+    for (const auto& own : probes)
+    {
+        SCOPED_TRACE (own.name);
+        const UID key{plug (own.productId, "M" + juce::String (n++)), own.deviceClass};
+        ASSERT_GE (slotIndexOf (key), 0);
+        auto& slot = session->getDeviceState (key);
+        ASSERT_NE (slot.device, nullptr);
+
+        for (const auto& other : probes)
+        {
+            SCOPED_TRACE (other.name);
+            if (&other == &own)
+            {
+                // Made when the slot was filled, and what the session hands the pages.
+                ASSERT_NE (other.findIn (slot), nullptr);
+                EXPECT_EQ (other.lookUp (*session, key), other.findIn (slot));
+                EXPECT_NE (other.lookUp (*session, key), other.lookUp (*session, ghost));
+                continue;
+            }
+            // Another family's look-up with this key answers the default record, makes
+            // nothing in the slot, and a write through it reaches nobody.
+            EXPECT_EQ (other.lookUp (*session, key), other.lookUp (*session, ghost));
+            other.write (*session, key);
+            EXPECT_FALSE (other.written (*session, key));
+            EXPECT_EQ (other.findIn (slot), nullptr);
+        }
+
+        // The slot's own record takes the write.
+        own.write (*session, key);
+        EXPECT_TRUE (own.written (*session, key));
+    }
+}
+
 TEST_F (SessionFixture, AFamilyBlockOutlivesItsDeviceForThePagesStillFollowingIt)
 {
     const UID halvex{plug (48, "H"), DeviceClass::halvex};
@@ -672,8 +764,8 @@ TEST_F (SessionFixture, UnknownKeysShareOneDefaultRecordAcrossEveryFamily)
         EXPECT_EQ (&*slot.quelby, &session->getQuelbyState (key));
         EXPECT_EQ (&slot.wireless, &session->getWirelessState (key));
         EXPECT_EQ (&slot.storageDrivePath, &session->getStorageDrivePath (key));
-        EXPECT_EQ (&slot.usbMicFlags.talvoGo2, &session->getTalvoGo2State (key));
-        EXPECT_EQ (&slot.rimbelChannelMode, &session->getRimbelChannelMode (key));
+        EXPECT_EQ (&slot.familyRecords.get<TalvoGo2SlotRecord>(), &session->getFamilyRecord<TalvoGo2SlotRecord> (key));
+        EXPECT_EQ (&slot.familyRecords.get<RimbelSlotRecord>().channelMode, &session->getFamilyRecord<RimbelSlotRecord> (key).channelMode);
     }
 
     // The no-device key is not the free slot the next device gets: a page following no
@@ -711,7 +803,7 @@ TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShow
     listen (shown.zantor->info.masterComp.threshold);
     listen (shown.zantor->info.audioSettings.sceneAudioMasks[3]);
     listen (shown.zantor->info.audioSettings.inputAudioMasks[5]);
-    listen (shown.usbMicFlags.talvoGo2[0]);
+    listen (shown.familyRecords.get<TalvoGo2SlotRecord>()[0]);
     listen (session->findZantorMetersClient (gone).meteringEnabled);
 
     // Another page writes through a stale key, an unknown one and the no-device key, by
@@ -728,8 +820,8 @@ TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShow
         session->getDeviceState (key).zantor->info.masterComp.threshold.forceSet (-3.0f);
         session->getZantorInfo (key).audioSettings.sceneAudioMasks[3].set (0xff);
         session->getDeviceState (key).zantor->info.audioSettings.inputAudioMasks[5].set (0x3);
-        session->getTalvoGo2State (key)[0].set (true);
-        session->getRimbelChannelMode (key).set (Rimbel::channelsSplit);
+        session->getFamilyRecord<TalvoGo2SlotRecord> (key)[0].set (true);
+        session->getFamilyRecord<RimbelSlotRecord> (key).channelMode.set (Rimbel::channelsSplit);
         session->getStorageDrivePath (key).set ("/media/x");
         session->findZantorMetersClient (key).meteringEnabled.set (true);
     }
@@ -744,10 +836,19 @@ TEST_F (SessionFixture, WritesThroughAnUnknownOrStaleKeyChangeNothingAnyPageShow
     EXPECT_EQ (shown.zantor->info.masterComp.threshold.get(), -20.0f);
     EXPECT_EQ (shown.zantor->info.audioSettings.sceneAudioMasks[3].get(), 0u);
     EXPECT_EQ (shown.zantor->info.audioSettings.inputAudioMasks[5].get(), 0u);
-    EXPECT_FALSE (shown.usbMicFlags.talvoGo2[0].get());
-    EXPECT_EQ (shown.rimbelChannelMode.get(), Rimbel::channelsMerged);
+    EXPECT_FALSE (shown.familyRecords.get<TalvoGo2SlotRecord>()[0].get());
+    EXPECT_EQ (shown.familyRecords.get<RimbelSlotRecord>().channelMode.get(), Rimbel::channelsMerged);
     EXPECT_EQ (shown.storageDrivePath.get(), juce::String());
     EXPECT_FALSE (session->findZantorMetersClient (gone).meteringEnabled.get());
+
+    // Every microphone family's default record refuses writes alike.
+    for (const auto& probe : familyRecordProbes())
+    {
+        SCOPED_TRACE (probe.name);
+        for (const UID key : {gone, UID{7, probe.deviceClass}, emptySessionKey})
+            probe.write (*session, key);
+        EXPECT_FALSE (probe.written (*session, emptySessionKey));
+    }
 
     // A connected device's record still takes every write.
     const UID live{plug (74, "B"), DeviceClass::belvixUsb};

@@ -292,14 +292,14 @@ TEST_F (MainComponentRig, SelectingAMicrophoneShowsItsPageAndTheBelvixButtonOpen
     engine->selectedDevice.set (marven);
     deliverPostedMessages();
     EXPECT_TRUE (settingsPage.isVisible());
-    EXPECT_TRUE (settingsPage.getMarvenPlusPage().isVisible());
-    EXPECT_EQ (settingsPage.getMarvenPlusPage().deviceKey.get(), marven);
+    EXPECT_TRUE (settingsPage.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).isVisible());
+    EXPECT_EQ (settingsPage.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).deviceKey.get(), marven);
     EXPECT_TRUE (settingsPage.saveToMicrophoneButton.isVisible());
 
     engine->selectedDevice.set (belvix);
     deliverPostedMessages();
-    EXPECT_FALSE (settingsPage.getMarvenPlusPage().isVisible());
-    auto& belvixPage = settingsPage.getBelvixPage();
+    EXPECT_FALSE (settingsPage.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).isVisible());
+    auto& belvixPage = settingsPage.getMicrophonePage<BelvixUsbSettings> (DeviceClass::belvixUsb);
     ASSERT_TRUE (belvixPage.isVisible());
     EXPECT_EQ (belvixPage.getBounds(), settingsPage.getLocalBounds());
     EXPECT_FALSE (main.getAudioSetupOverlay().isVisible());

@@ -4,6 +4,7 @@
 
 #include "MainComponentRig.h"
 
+#include "devices/usbmic/ArvolaFifthGen.h"
 #include "emulators/audio/VirtualCaptureBackend.h"
 #include "ui/common/CorvaneLookAndFeel.h"
 #include "ui/settings/AudioSetupOverlay.h"
@@ -570,17 +571,17 @@ TEST_F (AudioSetupFollowing, ArvolaFloatModeCoversTheProcessingAndTheBelvixIgnor
     auto& c = openOn (arvola);
     EXPECT_EQ (c.getModelName(), "Arvola 5th Gen");
     showPage (PanelID::Compressor);
-    slot (arvola).usbMicFlags2[2].set (true);
+    slot (arvola).familyRecords.get<ArvolaFifthGenSlotRecord>().floatMode.set (true);
     EXPECT_EQ (mainPage().pageSelector.get(), PanelID::Main);
     EXPECT_TRUE (c.getMainPanel().isVisible());
     EXPECT_FALSE (c.getCompressorPanel().isVisible());
     EXPECT_TRUE (c.getFloatModePanel().isVisible());
-    slot (arvola).usbMicFlags2[2].set (false);
+    slot (arvola).familyRecords.get<ArvolaFifthGenSlotRecord>().floatMode.set (false);
     EXPECT_FALSE (c.getFloatModePanel().isVisible());
     EXPECT_TRUE (c.getMainPanel().isVisible());
 
     key.set (belvix);
-    slot (belvix).usbMicFlags2[2].set (true);
+    slot (belvix).familyRecords.get<ArvolaFifthGenSlotRecord>().floatMode.set (true);
     EXPECT_FALSE (c.getFloatModePanel().isVisible());
 }
 

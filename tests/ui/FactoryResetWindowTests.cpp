@@ -8,6 +8,8 @@
 #include "../core/FirmwareUpdaterTestSupport.h"
 #include "core/wireless/Pellan2FactoryResetter.h"
 #include "devices/ProcessingModelDefaults.h"
+#include "devices/Rimbel.h"
+#include "devices/usbmic/TalvoGo2.h"
 #include "emulators/audio/VirtualCaptureBackend.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/ColouredDrawableButton.h"
@@ -404,14 +406,14 @@ TEST_F (FactoryResetRig, EachMicrophoneModelGetsItsOwnFactorySettings)
              EXPECT_TRUE (slot.directMonitor2.get());
              EXPECT_EQ (slot.directMonitorLevel.get(), 40);
              EXPECT_EQ (slot.directMonitorLevel2.get(), 40);
-             EXPECT_EQ (session().getRimbelChannelMode (key).get(), Rimbel::channelsMerged);
+             EXPECT_EQ (session().getFamilyRecord<RimbelSlotRecord> (key).channelMode.get(), Rimbel::channelsMerged);
          }},
         {28, {0.0f, 100.0f, 1.0f}, 0.0f, [this] (Slot& slot, UID key)
          {
              EXPECT_TRUE (slot.directMonitor.get());
              EXPECT_EQ (slot.directMonitorLevel.get(), 40);
-             EXPECT_FALSE (session().getTalvoGo2State (key)[0].get());
-             EXPECT_FALSE (session().getTalvoGo2State (key)[1].get());
+             EXPECT_FALSE (session().getFamilyRecord<TalvoGo2SlotRecord> (key)[0].get());
+             EXPECT_FALSE (session().getFamilyRecord<TalvoGo2SlotRecord> (key)[1].get());
          }},
         {53, {0.0f, 100.0f, 1.0f}, 12.0f, [] (Slot& slot, UID)
          {

@@ -5,6 +5,8 @@
 #include "SettingsPageRig.h"
 
 #include "devices/ProcessingModelDefaults.h"
+#include "devices/Rimbel.h"
+#include "devices/usbmic/TalvoGo2.h"
 #include "ui/settings/BelvixUsbSettings.h"
 #include "ui/settings/LevelControls.h"
 #include "ui/settings/MarvenPlusSettings.h"
@@ -83,7 +85,7 @@ TEST (InputLevelConversions, PercentAndLevelRoundTheWayThePagesShow)
 //==============================================================================
 TEST_F (MarvenPlusPage, SixControlsInARowCentredOnThePage)
 {
-    auto& p = makePage().getMarvenPlusPage();
+    auto& p = makePage().getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus);
     EXPECT_EQ (controlXs (p, 600), (std::vector<int>{77, 155, 233, 311, 389, 467}));
     for (auto* caption : p.getCaptions())
     {
@@ -98,7 +100,7 @@ TEST_F (MarvenPlusPage, ASwitchLoadsTheModelDefaultsWithTheFlagTurned)
     const auto mic = plugInput (53, "MVP-1");
     auto& container = makePage();
     container.deviceKey.set (mic);
-    auto& p = container.getMarvenPlusPage();
+    auto& p = container.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus);
     auto& gate = slotOf (mic).processing.noiseGate;
 
     auto changed = gate.get();
@@ -131,7 +133,7 @@ TEST_F (MarvenPlusPage, EveryButtonClickSaysSettingsChangedOnceAndTheHighPassCyc
     const auto mic = plugInput (53, "MVP-1");
     auto& container = makePage();
     container.deviceKey.set (mic);
-    auto& p = container.getMarvenPlusPage();
+    auto& p = container.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus);
     int changes = 0;
     sigslot::scoped_connection watch = p.settingsChanged.connect ([&changes]
                                                                   { ++changes; });
@@ -166,7 +168,7 @@ TEST_F (MarvenPlusPage, BindingWritesNothingAndTheLevelReachesTheInput)
     pumpMessages (200);
     EXPECT_TRUE (writesOf (unit).empty()) << writesOf (unit).size();
 
-    auto& p = container.getMarvenPlusPage();
+    auto& p = container.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus);
     moveSlider (p.inputLevel.getCallout().slider, 75, [&p]
                 { return p.inputLevel.level.get() == 75; });
     EXPECT_EQ (p.inputLevel.level.get(), 75);
@@ -178,7 +180,7 @@ TEST_F (MarvenPlusPage, BindingWritesNothingAndTheLevelReachesTheInput)
 //==============================================================================
 TEST_F (TalvoGo2Page, FiveControlsInARow)
 {
-    auto& p = makePage().getTalvoGo2Page();
+    auto& p = makePage().getMicrophonePage<TalvoGo2Settings> (DeviceClass::talvoGo2);
     EXPECT_EQ (controlXs (p, 600), (std::vector<int>{116, 194, 272, 350, 428}));
 }
 
@@ -188,7 +190,7 @@ TEST_F (TalvoGo2Page, ThePadTogglesTheUnitsPadAndItsTextFollows)
     auto& unit = micOf (mic);
     auto& container = makePage();
     container.deviceKey.set (mic);
-    auto& p = container.getTalvoGo2Page();
+    auto& p = container.getMicrophonePage<TalvoGo2Settings> (DeviceClass::talvoGo2);
     EXPECT_EQ (p.padButton.getButtonText(), "Off");
 
     click (p.padButton);
@@ -213,7 +215,7 @@ TEST_F (TalvoGo2Page, ABoostSetOnTheUnitShowsAndIsNotWrittenBack)
     auto& unit = micOf (mic);
     auto& container = makePage();
     container.deviceKey.set (mic);
-    auto& p = container.getTalvoGo2Page();
+    auto& p = container.getMicrophonePage<TalvoGo2Settings> (DeviceClass::talvoGo2);
     EXPECT_TRUE (p.boostButton.getToggleState());
     EXPECT_EQ (p.boostButton.getButtonText(), "On");
     EXPECT_EQ (p.boostButton.getDescription(), p.boostCaption.getText() + " On");
@@ -221,7 +223,7 @@ TEST_F (TalvoGo2Page, ABoostSetOnTheUnitShowsAndIsNotWrittenBack)
     EXPECT_TRUE (writesOf (unit).empty()) << writesOf (unit).front();
 
     // A change of the slot's switch (as the device object posts it) shows at once.
-    session().getTalvoGo2State (mic)[1].set (false);
+    session().getFamilyRecord<TalvoGo2SlotRecord> (mic)[1].set (false);
     EXPECT_FALSE (p.boostButton.getToggleState());
     EXPECT_EQ (p.boostButton.getButtonText(), "Off");
 }
@@ -232,7 +234,7 @@ TEST_F (TalvoGo2Page, SwitchesTurnedOnTheUnitWhileShownArriveWithItsPollAndAreNo
     auto& unit = micOf (mic);
     auto& container = makePage();
     container.deviceKey.set (mic);
-    auto& p = container.getTalvoGo2Page();
+    auto& p = container.getMicrophonePage<TalvoGo2Settings> (DeviceClass::talvoGo2);
     ASSERT_FALSE (p.padButton.getToggleState());
     ASSERT_FALSE (p.boostButton.getToggleState());
 
@@ -243,7 +245,7 @@ TEST_F (TalvoGo2Page, SwitchesTurnedOnTheUnitWhileShownArriveWithItsPollAndAreNo
         << "the unit's switches never reached the page";
     EXPECT_EQ (p.padButton.getButtonText(), "On");
     EXPECT_EQ (p.boostButton.getButtonText(), "On");
-    EXPECT_TRUE (session().getTalvoGo2State (mic)[0].get());
+    EXPECT_TRUE (session().getFamilyRecord<TalvoGo2SlotRecord> (mic)[0].get());
 
     unit.setParameter (0, 0);
     ASSERT_TRUE (runMessageLoopUntil ([&p]
@@ -257,7 +259,7 @@ TEST_F (TalvoGo2Page, DirectMonitoringWritesChannelOneOnlyAndTheHighPassCycles)
     const auto mic = plugInput (28, "TG2-1");
     auto& container = makePage();
     container.deviceKey.set (mic);
-    auto& p = container.getTalvoGo2Page();
+    auto& p = container.getMicrophonePage<TalvoGo2Settings> (DeviceClass::talvoGo2);
     auto& slot = slotOf (mic);
 
     click (p.directMonitor.getCallout().toggle);
@@ -291,8 +293,8 @@ TEST_F (RimbelPage, ModeCyclesAndStereoTiesTheSecondInputToTheFirst)
     const auto rimbel = plugInput (35, "RIM-1", {-12.0f, 36.0f, 1.0f});
     auto& container = makePage();
     container.deviceKey.set (rimbel);
-    auto& p = container.getRimbelPage();
-    auto& mode = session().getRimbelChannelMode (rimbel);
+    auto& p = container.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel);
+    auto& mode = session().getFamilyRecord<RimbelSlotRecord> (rimbel).channelMode;
     ASSERT_EQ (mode.get(), Rimbel::channelsMerged);
 
     struct Step
@@ -331,7 +333,7 @@ TEST_F (RimbelPage, LevelsConvertBetweenPercentAndTheInputsRange)
     const auto rimbel = plugInput (35, "RIM-1", {-10.0f, 30.0f, 1.0f});
     auto& container = makePage();
     container.deviceKey.set (rimbel);
-    auto& p = container.getRimbelPage();
+    auto& p = container.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel);
     auto& in1 = slotOf (rimbel).audioInput;
 
     p.inputLevel1.level.set (50);
@@ -351,7 +353,7 @@ TEST_F (RimbelPage, AWrittenPercentMayComeBackOneLower)
     const auto rimbel = plugInput (35, "RIM-1", {-12.0f, 36.0f, 1.0f});
     auto& container = makePage();
     container.deviceKey.set (rimbel);
-    auto& p = container.getRimbelPage();
+    auto& p = container.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel);
     // 51 % writes 12, which shows as 50 %: the write is what says the tick ran.
     moveSlider (p.inputLevel1.getCallout().slider, 51, [&]
                 { return slotOf (rimbel).audioInput.volume.get() == 12.0f; });
@@ -377,7 +379,7 @@ TEST_F (RimbelPage, ShowingTheSlotWritesNothingBack)
 
     auto& container = makePage();
     container.deviceKey.set (rimbel);
-    auto& p = container.getRimbelPage();
+    auto& p = container.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel);
     EXPECT_EQ (p.inputLevel1.level.get(), 50);
     EXPECT_TRUE (p.directMonitor.enabled.get());
     pumpMessages (100);
@@ -396,7 +398,7 @@ TEST_F (RimbelPage, DirectMonitoringWritesBothChannelsOnTheNextTick)
     const auto rimbel = plugInput (35, "RIM-1");
     auto& container = makePage();
     container.deviceKey.set (rimbel);
-    auto& p = container.getRimbelPage();
+    auto& p = container.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel);
     auto& slot = slotOf (rimbel);
     auto& callout = p.directMonitor.getCallout();
     EXPECT_FALSE (callout.slider.isEnabled());
@@ -429,7 +431,7 @@ TEST_F (RimbelPage, AnOpenCallOutClosesWhenAnotherDeviceIsSelected)
     container.addToDesktop (0);
     container.setVisible (true);
     container.deviceKey.set (rimbel);
-    auto& p = container.getRimbelPage();
+    auto& p = container.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel);
     p.inputLevel1.triggerClick();
     ASSERT_TRUE (runMessageLoopUntil ([]
                                       { return countCallOuts() == 1; }));
@@ -454,7 +456,7 @@ TEST_F (RimbelPage, HighPassButtonsCycleAndDescribeThemselves)
     const auto rimbel = plugInput (35, "RIM-1");
     auto& container = makePage();
     container.deviceKey.set (rimbel);
-    auto& p = container.getRimbelPage();
+    auto& p = container.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel);
     auto& slot = slotOf (rimbel);
     for (auto [expected, text] : {std::pair{highPass1, "75Hz"}, {highPass2, "150Hz"}, {highPassOff, "Disabled"}})
     {
@@ -473,9 +475,9 @@ TEST_F (BelvixUsbPage, TheButtonSitsInItsPlaceAndOpensTheAudioSetupOnce)
 {
     auto& container = makePage();
     container.deviceKey.set ({4027, 27});
-    auto& p = container.getBelvixPage();
+    auto& p = container.getMicrophonePage<BelvixUsbSettings> (DeviceClass::belvixUsb);
     EXPECT_EQ (p.getModelLabel(), "Belvix USB");
-    EXPECT_EQ (container.getArvolaPage().getModelLabel(), "Arvola 5th Gen");
+    EXPECT_EQ (container.getMicrophonePage<BelvixUsbSettings> (DeviceClass::arvolaFifthGen).getModelLabel(), "Arvola 5th Gen");
     EXPECT_EQ (p.getAudioSetupButton().getBounds(), juce::Rectangle<int> (22, 124, 258, 184));
     p.setSize (100, 100);
     EXPECT_EQ (p.getAudioSetupButton().getBounds(), juce::Rectangle<int> (22, 124, 258, 184));

@@ -34,9 +34,9 @@ struct KeyedPage
 
 std::vector<KeyedPage> keyedPagesOf (SettingsPage& p)
 {
-    return {{"rimbel", &p.getRimbelPage(), &p.getRimbelPage().deviceKey},
-            {"talvoGo2", &p.getTalvoGo2Page(), &p.getTalvoGo2Page().deviceKey},
-            {"marvenPlus", &p.getMarvenPlusPage(), &p.getMarvenPlusPage().deviceKey},
+    return {{"rimbel", &p.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel), &p.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel).deviceKey},
+            {"talvoGo2", &p.getMicrophonePage<TalvoGo2Settings> (DeviceClass::talvoGo2), &p.getMicrophonePage<TalvoGo2Settings> (DeviceClass::talvoGo2).deviceKey},
+            {"marvenPlus", &p.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus), &p.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).deviceKey},
             {"pellan2", &p.getPellan2Page(), &p.getPellan2Page().deviceKey},
             {"ostrel", &p.getOstrelPage(), &p.getOstrelPage().deviceKey},
             {"varnel", &p.getVarnelPage(), &p.getVarnelPage().deviceKey},
@@ -45,8 +45,8 @@ std::vector<KeyedPage> keyedPagesOf (SettingsPage& p)
             {"pairing1", &p.getTxPairingRow (1), &p.getTxPairingRow (1).deviceKey},
             {"zantor", &p.getZantorPage(), &p.getZantorPage().deviceKey},
             {"console", &p.getConsolePage(), nullptr},
-            {"belvix", &p.getBelvixPage(), nullptr},
-            {"arvola", &p.getArvolaPage(), nullptr}};
+            {"belvix", &p.getMicrophonePage<BelvixUsbSettings> (DeviceClass::belvixUsb), nullptr},
+            {"arvola", &p.getMicrophonePage<BelvixUsbSettings> (DeviceClass::arvolaFifthGen), nullptr}};
 }
 
 /** Returns the device pages the container holds (among its own children and its scrolled
@@ -191,7 +191,7 @@ TEST_F (SettingsPageClasses, DestroyingThePageWithADeviceShownResetsEveryPageKey
     const auto rimbel = plugInput (35, "RIM-1");
     auto& p = makePage();
     p.deviceKey.set (rimbel);
-    ASSERT_EQ (p.getRimbelPage().deviceKey.get(), rimbel);
+    ASSERT_EQ (p.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel).deviceKey.get(), rimbel);
 
     std::vector<std::pair<const char*, BaseSessionInfo::UID>> last;
     std::vector<sigslot::scoped_connection> watches;
@@ -329,7 +329,7 @@ TEST_F (SettingsPageLayout, TheFirmwareBlockSitsUnderTheMarvenPageAndThePairingR
     auto& p = makePage();
     p.deviceKey.set (mic);
     slotOf (mic).firmwareVersion = {0, 0, 1};
-    EXPECT_EQ (p.getMarvenPlusPage().getBounds(), juce::Rectangle<int> (0, 0, 1000, 112));
+    EXPECT_EQ (p.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).getBounds(), juce::Rectangle<int> (0, 0, 1000, 112));
     EXPECT_EQ (p.firmwareBand->getY(), 119);
     EXPECT_EQ (p.firmwareLabel.getBounds(), juce::Rectangle<int> (0, 132, 192, 19));
     EXPECT_EQ (p.versionLabel.getBounds(), juce::Rectangle<int> (205, 132, 325, 19));
@@ -355,7 +355,7 @@ TEST_F (SettingsPageLayout, TheFirmwareBlockSitsUnderTheMarvenPageAndThePairingR
 
     // The covering pages take the whole area.
     p.deviceKey.set ({4027, DeviceClass::belvixUsb});
-    EXPECT_EQ (p.getBelvixPage().getBounds(), p.getLocalBounds());
+    EXPECT_EQ (p.getMicrophonePage<BelvixUsbSettings> (DeviceClass::belvixUsb).getBounds(), p.getLocalBounds());
 }
 
 TEST_F (SettingsPageSave, TheSaveButtonFollowsThePageAndSendsOneSaveRequest)
@@ -366,7 +366,7 @@ TEST_F (SettingsPageSave, TheSaveButtonFollowsThePageAndSendsOneSaveRequest)
     EXPECT_TRUE (p.saveToMicrophoneButton.isVisible());
     EXPECT_FALSE (p.saveToMicrophoneButton.isEnabled());
 
-    click (p.getMarvenPlusPage().hpf);
+    click (p.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).hpf);
     EXPECT_TRUE (p.saveToMicrophoneButton.isEnabled());
     click (p.saveToMicrophoneButton);
     EXPECT_FALSE (p.saveToMicrophoneButton.isEnabled());
@@ -376,7 +376,7 @@ TEST_F (SettingsPageSave, TheSaveButtonFollowsThePageAndSendsOneSaveRequest)
     EXPECT_EQ (countOf (unit, "w10=0"), 1);
 
     // Reselecting the device disables the button again.
-    click (p.getMarvenPlusPage().compressorButton);
+    click (p.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).compressorButton);
     ASSERT_TRUE (p.saveToMicrophoneButton.isEnabled());
     p.deviceKey.set (emptySessionKey);
     p.deviceKey.set (mic);
@@ -389,7 +389,7 @@ TEST_F (SettingsPageClasses, RebindingHoldsOneSetOfSlotConnectionsAndDropsTheOld
     const auto marven = plugInput (53, "MVP-1");
     const auto talvo = plugInput (28, "TG2-1");
     auto& p = makePage();
-    auto& rimbelPage = p.getRimbelPage();
+    auto& rimbelPage = p.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel);
 
     p.deviceKey.set (rimbel);
     const auto bound = rimbelPage.getSlotConnectionCount();
@@ -398,12 +398,12 @@ TEST_F (SettingsPageClasses, RebindingHoldsOneSetOfSlotConnectionsAndDropsTheOld
     {
         p.deviceKey.set (marven);
         EXPECT_EQ (rimbelPage.getSlotConnectionCount(), 0u);
-        EXPECT_GT (p.getMarvenPlusPage().getSlotConnectionCount(), 0u);
+        EXPECT_GT (p.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).getSlotConnectionCount(), 0u);
         p.deviceKey.set (talvo);
-        EXPECT_EQ (p.getMarvenPlusPage().getSlotConnectionCount(), 0u);
+        EXPECT_EQ (p.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).getSlotConnectionCount(), 0u);
         p.deviceKey.set (rimbel);
         EXPECT_EQ (rimbelPage.getSlotConnectionCount(), bound) << round;
-        EXPECT_EQ (p.getTalvoGo2Page().getSlotConnectionCount(), 0u);
+        EXPECT_EQ (p.getMicrophonePage<TalvoGo2Settings> (DeviceClass::talvoGo2).getSlotConnectionCount(), 0u);
     }
 
     // A slot change while another device is shown does not reach the hidden page.

@@ -9,6 +9,7 @@
 #include "devices/VarnelRx.h"
 #include "devices/WirelessDevice.h"
 #include "devices/WirelessTxThruDevice.h"
+#include "devices/usbmic/TalvoGo2.h"
 #include "devices/wireless/WirelessNestra.h"
 #include "transport/hid/DriveMatcher.h"
 #include "transport/usb/UsbDriveMatcher.h"
@@ -742,10 +743,10 @@ TEST_F (SidebarRig, APressedTransmitterPictureIsHeldForAtLeast1100MsAndUntilRele
     auto& talvoTile = tileAs<CorvaneDevice> (talvo);
     talvoTile.setEnabled (true);
     talvoTile.mouseDown (sidebarPressOn (talvoTile.getPictureButton()));
-    EXPECT_TRUE (session().getTalvoGo2State (talvo)[2].get());
+    EXPECT_TRUE (session().getFamilyRecord<TalvoGo2SlotRecord> (talvo)[2].get());
     clock.advanceMs (CorvaneDevice::pictureHoldMs);
     talvoTile.mouseUp (sidebarPressOn (talvoTile.getPictureButton()));
-    EXPECT_FALSE (session().getTalvoGo2State (talvo)[2].get());
+    EXPECT_FALSE (session().getFamilyRecord<TalvoGo2SlotRecord> (talvo)[2].get());
 }
 
 TEST_F (SidebarRig, ARebuildFromInsideATileLeavesTheTileAliveUntilItsCallbackIsOver)

@@ -5,6 +5,7 @@
 #include "devices/usbmic/DepthSparklePunch.h"
 #include "devices/usbmic/SonvarFx.h"
 #include "devices/usbmic/UsbParameterDevice.h"
+#include "transport/hid/DeviceClassIds.h"
 
 class HidDevices;
 
@@ -38,4 +39,12 @@ public:
 
 private:
     void attach (int id);
+};
+
+/** The session slot's mirror of an Arvola 5th Gen's float mode. */
+struct ArvolaFifthGenSlotRecord
+{
+    static constexpr uint32_t deviceClass = DeviceClass::arvolaFifthGen;
+
+    Property_Base<bool> floatMode;
 };

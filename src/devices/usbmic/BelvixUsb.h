@@ -5,6 +5,7 @@
 #include "devices/usbmic/DepthSparklePunch.h"
 #include "devices/usbmic/SonvarFx.h"
 #include "devices/usbmic/UsbParameterDevice.h"
+#include "transport/hid/DeviceClassIds.h"
 
 #include <atomic>
 
@@ -44,4 +45,13 @@ private:
 
     bool applyingPolled = false;
     std::atomic<bool> pendingLocalChange{false};
+};
+
+/** The session slot's mirror of a Belvix USB's two switches. */
+struct BelvixUsbSlotRecord
+{
+    static constexpr uint32_t deviceClass = DeviceClass::belvixUsb;
+
+    Property_Base<bool> parameter5;
+    Property_Base<bool> inputMute;
 };

@@ -4,7 +4,9 @@
 #include "devices/MicProcessingParams.h"
 #include "devices/usbmic/SonvarFx.h"
 #include "devices/usbmic/UsbParameterDevice.h"
+#include "sync/RecordSignal.h"
 #include "sync/Signals.h"
+#include "transport/hid/DeviceClassIds.h"
 
 class HidDevices;
 
@@ -39,4 +41,17 @@ private:
     void refresh();
 
     const bool levelWritable;
+};
+
+/** The session slot's mirror of a Marven+: its two switches, and the page's "save to
+    microphone" request with its forwarding to the device object (held while bound). */
+struct MarvenPlusSlotRecord
+{
+    static constexpr uint32_t deviceClass = DeviceClass::marvenPlus;
+
+    Property_Base<bool> parameter2;
+    Property_Base<bool> parameter5;
+    /** The page's "SAVE_TO_MICROPHONE"; forwarded to the device object. */
+    RecordSignal<> saveToMicrophone;
+    sigslot::scoped_connection saveToMicrophoneConnection;
 };

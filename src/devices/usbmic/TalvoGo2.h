@@ -4,7 +4,9 @@
 #include "devices/MicProcessingParams.h"
 #include "devices/usbmic/SonvarFx.h"
 #include "devices/usbmic/UsbParameterDevice.h"
+#include "transport/hid/DeviceClassIds.h"
 
+#include <array>
 #include <atomic>
 
 class HidDevices;
@@ -48,4 +50,11 @@ private:
     bool applyingPolled = false;
     std::atomic<uint32_t> padChanges{0};
     std::atomic<uint32_t> boostChanges{0};
+};
+
+/** The session slot's mirror of a TalvoGo2's three switches: [0] the -6 dB pad, [1] the
+    high-frequency boost, [2] the switch of parameter 5. */
+struct TalvoGo2SlotRecord : std::array<Property_Base<bool>, 3>
+{
+    static constexpr uint32_t deviceClass = DeviceClass::talvoGo2;
 };

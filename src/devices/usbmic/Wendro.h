@@ -9,7 +9,9 @@
 #include "devices/usbmic/UsbParameterDevice.h"
 #include "sync/Clock.h"
 #include "sync/Signals.h"
+#include "transport/hid/DeviceClassIds.h"
 
+#include <array>
 #include <atomic>
 
 class HidDevices;
@@ -104,3 +106,17 @@ public:
 
     void refreshFromDevice() override;
 };
+
+/** The session slot's mirror of a Wendro's two switches, one record per model: [0] the input
+    mute of the Wendro1 and Wendro3, parameter 2 of the Wendro2; [1] parameter 5. */
+template <uint32_t DeviceClassOfModel>
+struct WendroSlotRecord
+{
+    static constexpr uint32_t deviceClass = DeviceClassOfModel;
+
+    std::array<Property_Base<bool>, 2> switches;
+};
+
+using Wendro1SlotRecord = WendroSlotRecord<DeviceClass::wendro1>;
+using Wendro2SlotRecord = WendroSlotRecord<DeviceClass::wendro2>;
+using Wendro3SlotRecord = WendroSlotRecord<DeviceClass::wendro3>;

@@ -53,16 +53,16 @@ enum class UpdatePath : uint8_t
 };
 
 /** The set of processing defaults a microphone's blocks are reset to; the models of one
-    voice share them. */
+    voice share them (the model table's rows say which models have which). */
 enum class ProcessingVoice : uint8_t
 {
     none = 0, ///< the processing's generic defaults
     talvoPro,
     talvoGo2,
     rimbel,
-    wendroLoud, ///< Wendro3 and Marven+
-    wendroSoft, ///< Wendro2 and Wendro1
-    cantrel,    ///< Cantrel Digital and Arvola 5th Gen
+    wendroLoud,
+    wendroSoft,
+    cantrel,
     belvix
 };
 

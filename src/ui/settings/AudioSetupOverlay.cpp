@@ -1,6 +1,7 @@
 #include "ui/settings/AudioSetupOverlay.h"
 
 #include "core/DeviceClasses.h"
+#include "devices/usbmic/ArvolaFifthGen.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
@@ -277,7 +278,7 @@ void AudioSetupComponent::showDevice (BaseSessionInfo::UID key)
         showPanel (mainPanel.pageSelector.get());
         if (key.deviceClass == DeviceClass::arvolaFifthGen)
         {
-            auto& floatMode = slot.usbMicFlags2[2];
+            auto& floatMode = session.getFamilyRecord<ArvolaFifthGenSlotRecord> (selectedKey.get()).floatMode;
             deviceBinding.connect (floatMode.changed, [this] (bool on)
                                    { setFloatMode (on); });
             setFloatMode (floatMode.get());

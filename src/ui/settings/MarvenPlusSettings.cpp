@@ -2,6 +2,7 @@
 
 #include "core/DeviceClasses.h"
 #include "devices/ProcessingModelDefaults.h"
+#include "devices/usbmic/MarvenPlus.h"
 #include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/SupportedModels.h"
 #include "ui/common/AppColours.h"
@@ -105,9 +106,8 @@ void MarvenPlusSettings::forwardSaveRequest()
 {
     // A device that has left the session gets nothing.
     const auto key = deviceKey.get();
-    auto& s = session.getDeviceState (key);
-    if (key != emptySessionKey && s.uid == key)
-        s.saveToMicrophone();
+    if (key != emptySessionKey && session.getDeviceState (key).uid == key)
+        session.getFamilyRecord<MarvenPlusSlotRecord> (key).saveToMicrophone();
 }
 
 void MarvenPlusSettings::showProcessor (SettingsButton& button, int icon, bool on)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The base of the microphone and interface pages (Rimbel, TalvoGo2, Marven+): one row of
-// square controls, each with a caption under it, centred on the page at a pitch of 78.
+// The base of the microphone and interface pages made of one row of square controls, each
+// with a caption under it, centred on the page at a pitch of 78.
 //
 // A page follows its device key: before every change it stops its timer and drops every
 // connection to the slot (one RecordBinding); after it, it closes its call-outs and, when
@@ -84,7 +84,7 @@ protected:
     /** Returns the slot of the shown key (the session's default slot when none). */
     Session::DeviceSlot& slot() { return session.getDeviceState (deviceKey.get()); }
 
-    /** Returns the shown slot's audio input 0 (the first) or 1 (the Rimbel's second). */
+    /** Returns the shown slot's audio input 0 (the first) or 1 (the second, on a device with two). */
     AudioInputState& input (int index) { return index == 0 ? slot().audioInput : slot().audioInput2; }
     /** Makes the control's level write to the shown slot's input `index`, only while that
         input is available and only a changed value (for the page's whole life). */

@@ -53,7 +53,7 @@ RimbelSettings::~RimbelSettings()
 void RimbelSettings::bindDevice (UID key)
 {
     auto& s = slot();
-    binding.followAndShow (session.getRimbelChannelMode (key), [this] (Rimbel::ChannelModeType m)
+    binding.followAndShow (session.getFamilyRecord<RimbelSlotRecord> (key).channelMode, [this] (Rimbel::ChannelModeType m)
                            { updateModeButton (m); });
     followInputLevel (inputLevel1, 0);
     followInputLevel (inputLevel2, 1);
@@ -80,7 +80,7 @@ void RimbelSettings::buttonClicked (juce::Button* button)
         return;
     if (button == &modeButton)
     {
-        auto& mode = session.getRimbelChannelMode (deviceKey.get());
+        auto& mode = session.getFamilyRecord<RimbelSlotRecord> (deviceKey.get()).channelMode;
         mode.set (nextStep (mode.get()));
     }
     else if (button == &hpf1)

@@ -7,6 +7,7 @@
 //
 // Message thread only.
 
+#include "devices/Rimbel.h"
 #include "ui/common/HpfControl.h"
 #include "ui/common/SettingsButton.h"
 #include "ui/settings/LevelControls.h"

@@ -10,10 +10,6 @@
 #include "ui/common/SettingsGlyphs.h"
 #include "ui/common/WirelessNames.h"
 #include "ui/console/home/HalvexSettings.h"
-#include "ui/settings/BelvixUsbSettings.h"
-#include "ui/settings/MarvenPlusSettings.h"
-#include "ui/settings/RimbelSettings.h"
-#include "ui/settings/TalvoGo2Settings.h"
 #include "ui/switcher/ZantorSettings.h"
 #include "ui/wireless/LumeoSettings.h"
 #include "ui/wireless/OstrelSettings.h"
@@ -70,33 +66,17 @@ void showPage (OnFirstUse<Page>& page, bool shown, BaseSessionInfo::UID key)
 } // namespace
 
 SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmware, sigslot::signal<>& firmwareWindow,
-                            Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
+                            Property_Base<bool>& audioSetup, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
                             Property_Base<ZantorUIMode>& zantorUIMode, ApplicationSettings& settings)
     : session (s)
     , hidDevices (hid)
     , firmwareData (firmware)
     , openFirmwareWindow (firmwareWindow)
-    , rimbelPage ([this]
-                  {
-        auto page = std::make_unique<RimbelSettings> (session);
-        addContentPage (*page);
-        return page; })
+    , audioSetupOpen (audioSetup)
     , consolePage ([this]
                    {
         auto page = std::make_unique<HalvexSettings> (session);
         addFullPage (*page);
-        return page; })
-    , talvoGo2Page ([this]
-                    {
-        auto page = std::make_unique<TalvoGo2Settings> (session);
-        addContentPage (*page);
-        return page; })
-    , marvenPlusPage ([this]
-                      {
-        auto page = std::make_unique<MarvenPlusSettings> (session);
-        addContentPage (*page);
-        connections.emplace_back (page->settingsChanged.connect ([this]
-                                                                 { saveToMicrophoneButton.setEnabled (true); }));
         return page; })
     , pellan2Page ([this, diagnostics = &startDiagnostics, formatter = &diskFormatter]
                    {
@@ -126,16 +106,6 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
         addContentPage (*page);
         page->addComponentListener (this);
         return page; })
-    , belvixPage ([this, audioSetup = &audioSetupOpen]
-                  {
-        auto page = std::make_unique<BelvixUsbSettings> (*audioSetup, "Belvix USB", SettingsGlyphs::makeMicrophonePicture (false));
-        addFullPage (*page);
-        return page; })
-    , arvolaPage ([this, audioSetup = &audioSetupOpen]
-                  {
-        auto page = std::make_unique<BelvixUsbSettings> (*audioSetup, "Arvola 5th Gen", SettingsGlyphs::makeMicrophonePicture (true));
-        addFullPage (*page);
-        return page; })
     , zantorPage ([this, uiMode = &zantorUIMode, appSettings = &settings]
                   {
         auto page = std::make_unique<ZantorSettings> (session, *uiMode, *appSettings);
@@ -143,6 +113,9 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
         return page; })
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    for (const auto& row : microphonePageRows())
+        microphonePages.push_back ({row.deviceClass, OnFirstUse<MicrophonePage> ([this, row = &row]
+                                                                                 { return buildMicrophonePage (*row); })});
     setOpaque (true);
     firmwareLabel.setText (juce::translate ("Firmware"), juce::dontSendNotification);
     updateNowButton.setButtonText (juce::translate ("Update Now"));
@@ -178,7 +151,8 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
     saveToMicrophoneButton.onClick = [this]
     {
         saveToMicrophoneButton.setEnabled (false);
-        marvenPlusPage.get().saveRequested();
+        if (shownSaveRequest != nullptr)
+            (*shownSaveRequest)();
     };
     applyLookAndFeel();
     updateHeaderIcon();
@@ -211,21 +185,30 @@ void SettingsPage::addContentPage (juce::Component& page)
     content.addChildComponent (page);
 }
 
+std::unique_ptr<MicrophonePage> SettingsPage::buildMicrophonePage (const MicrophonePageRow& row)
+{
+    auto page = std::make_unique<MicrophonePage> (row.make ({session, audioSetupOpen}));
+    if (page->coversArea)
+        addFullPage (*page->component);
+    else
+        addContentPage (*page->component);
+    if (page->settingsChanged != nullptr)
+        connections.emplace_back (page->settingsChanged->connect ([this]
+                                                                  { saveToMicrophoneButton.setEnabled (true); }));
+    return page;
+}
+
+juce::Component* SettingsPage::getMicrophonePage (uint32_t deviceClass)
+{
+    for (auto& entry : microphonePages)
+        if (entry.deviceClass == deviceClass)
+            return entry.page.get().component.get();
+    return nullptr;
+}
+
 Pellan2Settings& SettingsPage::getPellan2Page()
 {
     return pellan2Page.get();
-}
-RimbelSettings& SettingsPage::getRimbelPage()
-{
-    return rimbelPage.get();
-}
-TalvoGo2Settings& SettingsPage::getTalvoGo2Page()
-{
-    return talvoGo2Page.get();
-}
-MarvenPlusSettings& SettingsPage::getMarvenPlusPage()
-{
-    return marvenPlusPage.get();
 }
 OstrelSettings& SettingsPage::getOstrelPage()
 {
@@ -242,14 +225,6 @@ VarnelSettings& SettingsPage::getVarnelPage()
 HalvexSettings& SettingsPage::getConsolePage()
 {
     return consolePage.get();
-}
-BelvixUsbSettings& SettingsPage::getBelvixPage()
-{
-    return belvixPage.get();
-}
-BelvixUsbSettings& SettingsPage::getArvolaPage()
-{
-    return arvolaPage.get();
 }
 ZantorSettings& SettingsPage::getZantorPage()
 {
@@ -305,11 +280,25 @@ void SettingsPage::showDevice (UID key)
 
     using namespace DeviceClass;
     const auto c = key.deviceClass;
-    const bool rimbelShown = c == rimbel, talvoShown = c == talvoGo2, marvenShown = c == marvenPlus;
-    showPage (rimbelPage, rimbelShown, key);
-    showPage (talvoGo2Page, talvoShown, key);
-    showPage (marvenPlusPage, marvenShown, key);
-    saveToMicrophoneButton.setVisible (marvenShown);
+    // The microphone pages: the class's own is built if need be and shown, the others hidden.
+    bool microphoneCoversArea = false;
+    shownSaveRequest = nullptr;
+    for (auto& entry : microphonePages)
+    {
+        const bool shown = entry.deviceClass == c;
+        if (auto* page = shown ? &entry.page.get() : entry.page.ifBuilt())
+        {
+            page->component->setVisible (shown);
+            if (page->deviceKey != nullptr)
+                settingsPageHandKey (*page->deviceKey, shown, key);
+            if (shown)
+            {
+                microphoneCoversArea = page->coversArea;
+                shownSaveRequest = page->saveRequested;
+            }
+        }
+    }
+    saveToMicrophoneButton.setVisible (shownSaveRequest != nullptr);
     saveToMicrophoneButton.setEnabled (false);
 
     showPage (pellan2Page, c == pellan2Rx || c == pellan2Tx, key);
@@ -331,12 +320,8 @@ void SettingsPage::showDevice (UID key)
         page->setVisible (console);
         page->shown.set (page->isVisible());
     }
-    if (auto* page = c == belvixUsb ? &belvixPage.get() : belvixPage.ifBuilt())
-        page->setVisible (c == belvixUsb);
-    if (auto* page = c == arvolaFifthGen ? &arvolaPage.get() : arvolaPage.ifBuilt())
-        page->setVisible (c == arvolaFifthGen);
     showPage (zantorPage, c == zantor, key);
-    viewport.setVisible (!(console || c == belvixUsb || c == arvolaFifthGen || c == zantor));
+    viewport.setVisible (!(console || microphoneCoversArea || c == zantor));
 
     resized();
     repaint();
@@ -410,15 +395,18 @@ void SettingsPage::paint (juce::Graphics& g)
 void SettingsPage::resized()
 {
     const int w = getWidth(), h = getHeight();
-    for (juce::Component* page : std::initializer_list<juce::Component*>{consolePage.ifBuilt(), belvixPage.ifBuilt(), arvolaPage.ifBuilt(),
-                                                                         zantorPage.ifBuilt()})
+    std::vector<juce::Component*> covering{consolePage.ifBuilt(), zantorPage.ifBuilt()};
+    std::vector<juce::Component*> stacked{pellan2Page.ifBuilt(), ostrelPage.ifBuilt(), varnelPage.ifBuilt(), lumeoPage.ifBuilt()};
+    for (auto& entry : microphonePages)
+        if (auto* page = entry.page.ifBuilt())
+            (page->coversArea ? covering : stacked).push_back (page->component.get());
+
+    for (auto* page : covering)
         if (page != nullptr)
             page->setBounds (getLocalBounds());
 
     int y = 0;
-    for (juce::Component* page : std::initializer_list<juce::Component*>{rimbelPage.ifBuilt(), talvoGo2Page.ifBuilt(), pellan2Page.ifBuilt(),
-                                                                         ostrelPage.ifBuilt(), varnelPage.ifBuilt(), lumeoPage.ifBuilt(),
-                                                                         marvenPlusPage.ifBuilt()})
+    for (auto* page : stacked)
     {
         if (page == nullptr || !page->isVisible())
             continue;

@@ -1,12 +1,13 @@
 #pragma once
 
 // The settings container of the page area: it builds each device page once, when first
-// shown (or asked for), and shows the page of the selected device's class, giving it the device's key while it is shown and the
-// no-device key while it is hidden. Above the page it draws a header with the device's model
-// name (and an RX or TX badge), below it the device's firmware version with an update
-// notice and an "Update Now" button; for the Marven+ it also shows "SAVE_TO_MICROPHONE" in
-// its top right corner. The consoles, the Belvix USB, the Arvola 5th Gen and the video
-// switcher have pages that cover the whole area, header included.
+// shown (or asked for), and shows the page of the selected device's class, giving it the
+// device's key while it is shown and the no-device key while it is hidden. Above the page it
+// draws a header with the device's model name (and an RX or TX badge), below it the device's
+// firmware version with an update notice and an "Update Now" button; for a microphone that
+// stores its settings on request it also shows "SAVE_TO_MICROPHONE" in its top right corner.
+// The microphone pages come from their table (MicrophonePages.h). The consoles, the video
+// switcher and some microphones have pages that cover the whole area, header included.
 //
 // The page never talks to a device: it reads the session's slot for the key, the device's
 // HID description and the catalogue's newest firmware for its type.
@@ -18,6 +19,7 @@
 #include "sync/Signals.h"
 #include "ui/common/OnFirstUse.h"
 #include "ui/common/ZantorUIMode.h"
+#include "ui/settings/MicrophonePages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,19 +29,15 @@
 
 class ApplicationSettings;
 class DesktopOpener;
-class BelvixUsbSettings;
 class FillComponent;
 class FirmwareDataOTA;
 class HalvexSettings;
 class HidDevices;
 class LumeoSettings;
-class MarvenPlusSettings;
 class OstrelSettings;
 class Pellan2DiskFormatter;
 class Pellan2Settings;
-class RimbelSettings;
 class Session;
-class TalvoGo2Settings;
 class VarnelSettings;
 class WirelessTxPairing;
 class ZantorSettings;
@@ -55,7 +53,7 @@ public:
 
     /** None of the arguments is owned; all outlive the page. `openFirmwareWindow` asks the
         shell for the firmware update window; `audioSetupOpen` is the audio set-up overlay's
-        `open`, which the Belvix USB and Arvola 5th Gen pages set. `startDiagnostics` asks the
+        `open`, which the microphone pages whose settings live there set. `startDiagnostics` asks the
         shell for the wireless diagnostics window; the disk formatter erases a transmitter's
         recordings. The switcher's page follows and writes `zantorUIMode` (the main component's)
         and hands `settings` on to its sub-pages. */
@@ -92,16 +90,21 @@ public:
 
     // Each device page is built when first shown or first asked for here.
     Pellan2Settings& getPellan2Page();
-    RimbelSettings& getRimbelPage();
-    TalvoGo2Settings& getTalvoGo2Page();
-    MarvenPlusSettings& getMarvenPlusPage();
+    /** Returns the microphone page of a class that has one (nullptr for another class). */
+    juce::Component* getMicrophonePage (uint32_t deviceClass);
+    /** Returns the microphone page of a class, of its page type. */
+    template <typename Page>
+    Page& getMicrophonePage (uint32_t deviceClass)
+    {
+        auto* page = dynamic_cast<Page*> (getMicrophonePage (deviceClass));
+        jassert (page != nullptr);
+        return *page;
+    }
     OstrelSettings& getOstrelPage();
     LumeoSettings& getLumeoPage();
     VarnelSettings& getVarnelPage();
     WirelessTxPairing& getTxPairingRow (int i) noexcept { return *txPairingRows[(size_t)i]; }
     HalvexSettings& getConsolePage();
-    BelvixUsbSettings& getBelvixPage();
-    BelvixUsbSettings& getArvolaPage();
     ZantorSettings& getZantorPage();
     juce::Viewport& getViewport() noexcept { return viewport; }
     juce::Component& getContent() noexcept { return content; }
@@ -131,17 +134,25 @@ private:
     Property_Base<juce::String>* informationSite = nullptr;
     DesktopOpener* informationOpener = nullptr;
 
-    OnFirstUse<RimbelSettings> rimbelPage;
+    /** One microphone page per row of the table, in its order. */
+    struct MicrophonePageEntry
+    {
+        uint32_t deviceClass;
+        OnFirstUse<MicrophonePage> page;
+    };
+    /** Builds and hooks up the page of a table row. */
+    std::unique_ptr<MicrophonePage> buildMicrophonePage (const MicrophonePageRow& row);
+
+    std::vector<MicrophonePageEntry> microphonePages;
+    /** The shown page's save request; null while the shown page has none. */
+    sigslot::signal<>* shownSaveRequest = nullptr;
+    Property_Base<bool>& audioSetupOpen;
     OnFirstUse<HalvexSettings> consolePage;
-    OnFirstUse<TalvoGo2Settings> talvoGo2Page;
-    OnFirstUse<MarvenPlusSettings> marvenPlusPage;
     OnFirstUse<Pellan2Settings> pellan2Page;
     OnFirstUse<OstrelSettings> ostrelPage;
     OnFirstUse<LumeoSettings> lumeoPage;
     OnFirstUse<VarnelSettings> varnelPage;
     std::array<std::unique_ptr<WirelessTxPairing>, 2> txPairingRows;
-    OnFirstUse<BelvixUsbSettings> belvixPage;
-    OnFirstUse<BelvixUsbSettings> arvolaPage;
     OnFirstUse<ZantorSettings> zantorPage;
     juce::Viewport viewport;
     juce::Component content;

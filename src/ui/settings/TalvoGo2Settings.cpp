@@ -1,6 +1,7 @@
 #include "ui/settings/TalvoGo2Settings.h"
 
 #include "core/DeviceClasses.h"
+#include "devices/usbmic/TalvoGo2.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/SettingsGlyphs.h"
 #include "ui/common/WirelessIcons.h"
@@ -52,7 +53,7 @@ TalvoGo2Settings::~TalvoGo2Settings()
 
 void TalvoGo2Settings::bindDevice (UID key)
 {
-    auto& switches = session.getTalvoGo2State (key);
+    auto& switches = session.getFamilyRecord<TalvoGo2SlotRecord> (key);
     auto& s = slot();
     binding.followAndShow (switches[talvoGo2PadSwitch], [this] (bool on)
                            { showSwitch (padButton, padCaption, on); });
@@ -74,7 +75,7 @@ void TalvoGo2Settings::buttonClicked (juce::Button* button)
     const auto key = deviceKey.get();
     if (key == emptySessionKey)
         return;
-    auto& switches = session.getTalvoGo2State (key);
+    auto& switches = session.getFamilyRecord<TalvoGo2SlotRecord> (key);
     if (button == &padButton)
         switches[talvoGo2PadSwitch].set (!switches[talvoGo2PadSwitch].get());
     else if (button == &boostButton)

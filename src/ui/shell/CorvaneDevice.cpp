@@ -1,6 +1,7 @@
 #include "ui/shell/CorvaneDevice.h"
 
 #include "core/DeviceClasses.h"
+#include "devices/usbmic/TalvoGo2.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
@@ -388,7 +389,7 @@ void CorvaneDevice::setPictureHeld (bool held)
     if (DeviceClass::forwardsTilePictureToTransmitter (deviceClass))
         slot.wireless.parameter7.set (held);
     else if (deviceClass == DeviceClass::talvoGo2)
-        session.getTalvoGo2State (key)[2].set (held);
+        session.getFamilyRecord<TalvoGo2SlotRecord> (key)[2].set (held);
 }
 
 void CorvaneDevice::buttonClicked (juce::Button* button)
