@@ -597,7 +597,7 @@ TEST_F (AudioSetupFollowing, TheMicrophoneLeftBehindReachesThePageNoMore)
 
     auto& left = slot (arvola);
     const auto leftDepth = (uint8_t)(left.depthSparklePunch.depth.get() == 40 ? 60 : 40);
-    left.usbMicFlags2[2].set (true);
+    left.familyRecords.get<ArvolaFifthGenSlotRecord>().floatMode.set (true);
     left.audioInput.volume.set (12.0f);
     left.depthSparklePunch.depth.set (leftDepth);
     left.depthSparklePunch.advanced.set (!advancedShown);
