@@ -41,13 +41,16 @@ PadAssigner::~PadAssigner()
     exporter.reset();
     output.reset();
     input.reset();
+    // Quitting during an assignment leaves the pad as it was.
+    if (!completionPosted.load() && !isExport && incoming != juce::File())
+        tidyUp (committed);
 }
 
 void PadAssigner::cancel()
 {
     // Only a running conversion is the exporter's to stop: once the converted file is in
     // place (remounting), the assigner's own flag removes it.
-    if (needsConversion && state.load() == Converting)
+    if (needsConversion && state.load() == Converting && !conversionDone.load())
     {
         exporter->cancel();
         conversionCancelled = true; // also when the conversion's start is still on its way
@@ -87,13 +90,17 @@ bool PadAssigner::isValidAudioFile (juce::AudioFormatManager& formats, const juc
 
 void PadAssigner::onExporterFinished (AudioExporter::State result)
 {
+    // Only the conversion this assigner started is its to end.
+    if (state.load() != Converting)
+        return;
     if (result == AudioExporter::Cancelled)
     {
         cancelRequested = true;
     }
     else if (result == AudioExporter::Done)
     {
-        enterRemounting();
+        // The converted file is whole: the worker puts it on the pad.
+        conversionDone = true;
     }
     else
     {
@@ -104,27 +111,16 @@ void PadAssigner::onExporterFinished (AudioExporter::State result)
 
 void PadAssigner::syncPropertyChanged (SyncPropertyBase<bool>&)
 {
-    if (remountPadStorage.get() || state.load() != Remounting)
-        return;
-
-    if (!isExport)
-    {
-        if (auto pad = pads.get (padIndex))
-        {
-            const auto fileName = destinationPath.fromLastOccurrenceOf ("\\", false, false).fromLastOccurrenceOf ("/", false, false);
-            pad->padFilePath.setNow (getDevicePadFilePath (padIndex, fileName));
-            pad->padName.setNow (padName);
-            pad->padIsInternal.setNow (false);
-        }
-    }
-    state = Finished;
+    // The worker takes the answer (a cancel or a time-out may come first).
+    if (!remountPadStorage.get() && state.load() == Remounting)
+        remountAnswered = true;
 }
 
 void PadAssigner::connectionClosed()
 {
     // The console that was to remount is gone: the operation cannot end well.
     auto expected = Remounting;
-    if (state.compare_exchange_strong (expected, Failed))
+    if (!remountAnswered.load() && state.compare_exchange_strong (expected, Failed))
         setError (TransferFailed);
 
     auto parent = pads.getParent();
@@ -235,6 +231,10 @@ void PadAssigner::post (std::function<void()> call)
 void PadAssigner::startWork (State first)
 {
     completionPosted = false;
+    conversionDone = false;
+    remountAnswered = false;
+    committed = false;
+    swapped = false;
     copyProgress = std::make_shared<LatestValuePost<double>>();
     conversionProgress = std::make_shared<LatestValuePost<bool>>();
     state = first;
@@ -260,18 +260,22 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
     const auto destination = getPadSoundFileName (deviceKey, index, keepAsMp3);
     padName = juce::File::isAbsolutePath (source) ? juce::File (source).getFileNameWithoutExtension() : source;
 
+    padFolder = incoming = previous = juce::File();
     if (drive == juce::File())
     {
         // No mounted volume to write to: nothing is touched, the operation fails.
         progress.set (0.0);
         cancelRequested = false;
         needsConversion = false;
-        setError (TransferFailed);
+        setError (NoPadStorage);
         startWork (Failed);
         return;
     }
     if (destination.isEmpty() || destination == source)
         return;
+    padFolder = juce::File (destination).getParentDirectory();
+    incoming = drive.getChildFile ("." + padFolder.getFileName() + ".incoming");
+    previous = drive.getChildFile ("." + padFolder.getFileName() + ".previous");
 
     const juce::File sourceFile (juce::File::isAbsolutePath (source) ? source : juce::String());
     const auto free = session.getFreeSpace (drive);
@@ -280,12 +284,9 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
     const bool fits = size < free;
     needsConversion = fits && readable && !plain;
 
+    // The pad keeps its sound and its record until the new one has arrived.
     if (fits && readable)
-    {
-        if (auto pad = pads.get (index))
-            pad->padFilePath.setNow ({});
         sourcePath = source;
-    }
     destinationPath = destination;
 
     progress.set (0.0);
@@ -301,6 +302,7 @@ void PadAssigner::exportPadSound (uint64_t deviceKey, int index, const juce::Str
         return;
     isExport = true;
     needsConversion = false;
+    padFolder = incoming = previous = juce::File();
     padIndex = index;
     drive = getDrive (deviceKey);
 
@@ -311,7 +313,7 @@ void PadAssigner::exportPadSound (uint64_t deviceKey, int index, const juce::Str
         {
             progress.set (0.0);
             cancelRequested = false;
-            setError (TransferFailed);
+            setError (NoPadStorage);
             startWork (Failed);
         }
         return;
@@ -378,6 +380,54 @@ void PadAssigner::enterRemounting()
     remountPadStorage.setAsync (true);
 }
 
+void PadAssigner::removeLeftovers()
+{
+    // What an assignment cut short (the program killed) may have left: a half-written new
+    // sound goes; a pad folder moved aside comes back unless the pad has a folder again.
+    incoming.deleteRecursively (false);
+    if (previous.isDirectory())
+    {
+        if (!padFolder.exists())
+            previous.moveFileTo (padFolder);
+        else
+            previous.deleteRecursively (false);
+    }
+}
+
+void PadAssigner::placeOnPad()
+{
+    // The new sound is whole in its own folder: the pad's folder moves aside for it, so
+    // that a failure from here on can still put the old one back.
+    if (padFolder.exists() && !padFolder.moveFileTo (previous))
+    {
+        failOnWorker();
+        return;
+    }
+    swapped = true;
+    if (!incoming.moveFileTo (padFolder))
+    {
+        failOnWorker();
+        return;
+    }
+    enterRemounting();
+}
+
+void PadAssigner::tidyUp (bool keepNewSound)
+{
+    if (keepNewSound)
+    {
+        previous.deleteRecursively (false);
+    }
+    else if (swapped)
+    {
+        padFolder.deleteRecursively (false);
+        if (previous.isDirectory())
+            previous.moveFileTo (padFolder);
+    }
+    incoming.deleteRecursively (false);
+    swapped = false;
+}
+
 void PadAssigner::copyStep (bool toDevice)
 {
     if (input == nullptr || output == nullptr)
@@ -402,12 +452,20 @@ void PadAssigner::copyStep (bool toDevice)
     if (done)
     {
         output->flush();
-        if (auto* file = dynamic_cast<juce::FileOutputStream*> (output.get()); file != nullptr && file->getStatus().failed())
+        const auto* file = dynamic_cast<juce::FileOutputStream*> (output.get());
+        const bool flushed = file == nullptr || file->getStatus().ok();
+        // The stream drops a short last write (a full volume) without a word: the size of
+        // the closed file says whether every byte arrived.
+        output.reset();
+        if (!flushed || copyTarget.getSize() != total)
         {
             failOnWorker();
             return;
         }
-        enterRemounting();
+        if (toDevice)
+            placeOnPad();
+        else
+            enterRemounting();
         return;
     }
     const double value = total > 0 ? (double)(toDevice ? total - input->getNumBytesRemaining() : bytesCopied) / (double)total : 1.0;
@@ -418,12 +476,27 @@ void PadAssigner::copyStep (bool toDevice)
 
 void PadAssigner::complete()
 {
-    if (completionPosted.exchange (true))
+    if (completionPosted.load())
         return;
     output.reset();
     input.reset();
     const auto result = state.load();
-    const bool cancelled = cancelRequested.load();
+    const bool cancelled = cancelRequested.load() && !committed;
+    if (isExport)
+    {
+        // A copy that did not end well leaves no part of a file under the pad's name.
+        if ((result != Finished || cancelled) && juce::File::isAbsolutePath (destinationPath))
+            juce::File (destinationPath).deleteFile();
+    }
+    else if (incoming != juce::File())
+    {
+        const bool putBack = swapped && !committed;
+        tidyUp (committed);
+        // The console may have seen the new sound: it looks at the old one again.
+        if (putBack)
+            remountPadStorage.setAsync (true);
+    }
+    completionPosted = true;
     post ([this, result, cancelled]
           {
               thread.removeTimeSliceClient (this);
@@ -454,18 +527,25 @@ int PadAssigner::useTimeSlice()
         // A pad cleared before this sound was asked for loses its old folder first.
         if (pendingFolderDeletes.load() > 0)
             return 5;
-        removePadFolder (drive, destinationPath);
-        const juce::File destination (destinationPath);
-        destination.getParentDirectory().createDirectory();
+        removeLeftovers();
+        if (incoming.createDirectory().failed())
+        {
+            failOnWorker();
+            break;
+        }
+        const auto destination = incoming.getChildFile (juce::File (destinationPath).getFileName());
         if (needsConversion)
         {
-            destinationPath = destination.withFileExtension (".wav").getFullPathName();
+            destinationPath = juce::File (destinationPath).withFileExtension (".wav").getFullPathName();
             AudioExporter::ExportItem item;
             item.files.add (sourcePath);
-            item.outputPath = destinationPath;
+            item.outputPath = destination.withFileExtension (".wav").getFullPathName();
             state = Converting;
             post ([this, item]
                   {
+                      // A cancel that reached the assigner's own flag first has ended it.
+                      if (state.load() != Converting)
+                          return;
                       exporter->startExport ({item});
                       if (conversionCancelled)
                           exporter->cancel(); });
@@ -481,6 +561,7 @@ int PadAssigner::useTimeSlice()
         }
         input = std::move (in);
         output = std::move (out);
+        copyTarget = destination;
         state = CopyingToDevice;
         break;
     }
@@ -497,6 +578,7 @@ int PadAssigner::useTimeSlice()
             break;
         }
         output = std::move (out);
+        copyTarget = destination;
         state = CopyingFromDevice;
         break;
     }
@@ -507,6 +589,11 @@ int PadAssigner::useTimeSlice()
         break;
 
     case Converting:
+        if (conversionDone.load())
+        {
+            placeOnPad();
+            break;
+        }
         // The exporter's own progress is read when the call runs.
         if (conversionProgress->store (true))
             post ([this, job = conversionProgress]
@@ -516,9 +603,8 @@ int PadAssigner::useTimeSlice()
         break;
 
     case Cancelling:
+        // What was written goes when the operation completes.
         output.reset();
-        if (juce::File::isAbsolutePath (destinationPath) && juce::File (destinationPath).existsAsFile())
-            juce::File (destinationPath).deleteFile();
         state = Finished;
         break;
 
@@ -528,7 +614,25 @@ int PadAssigner::useTimeSlice()
         break;
 
     case Remounting:
-        if (juce::Time::getMillisecondCounter() - remountStarted.load() > (juce::uint32)remountTimeoutMs.load())
+        if (remountAnswered.load())
+        {
+            if (!isExport)
+            {
+                // The console has the new sound: the record names it, then the old folder goes.
+                committed = true;
+                const auto fileName = juce::File (destinationPath).getFileName();
+                post ([this, index = padIndex, fileName, name = padName]
+                      {
+                          if (auto pad = pads.get (index))
+                          {
+                              pad->padFilePath.setNow (getDevicePadFilePath (index, fileName));
+                              pad->padName.setNow (name);
+                              pad->padIsInternal.setNow (false);
+                          } });
+            }
+            state = Finished;
+        }
+        else if (juce::Time::getMillisecondCounter() - remountStarted.load() > (juce::uint32)remountTimeoutMs.load())
             failOnWorker();
         break;
     }

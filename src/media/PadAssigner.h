@@ -17,7 +17,9 @@
 /** Puts a user's sound file on a console pad through the console's pad storage (a USB
     mass-storage volume while the console is in Transfer Mode), exports a pad's sound to a
     local folder and clears a pad's sound. File work runs on the assigner's own time-slice
-    thread "PadAssigner"; conversions go through its own exporter on that thread.
+    thread "PadAssigner"; conversions go through its own exporter on that thread. A pad keeps
+    its old sound (its folder and the record's file path) until the new one is whole on the
+    volume and the console has remounted; a cancel or a failure at any step leaves it as it was.
 
     Threads: the operations, the exporter's result and the console's callbacks run on the
     message thread; the file steps (useTimeSlice) run on "PadAssigner", and a cleared pad's
@@ -52,7 +54,9 @@ public:
         None = 0,
         TransferFailed = 1,
         NotEnoughSpace = 2,
-        UnsupportedFile = 3
+        UnsupportedFile = 3,
+        /** The console's pad storage is not mounted: nothing to write to or read from. */
+        NoPadStorage = 4
     };
 
     /** Builds the pad records and the remount property on the session's console tree,
@@ -104,6 +108,9 @@ public:
 
     /** Returns the operation's state. */
     State getState() const noexcept { return state.load(); }
+    /** Returns true when the last operation started copies a pad's sound to a local folder,
+        false when it puts a sound on a pad; message thread. */
+    bool isExportOperation() const noexcept { return isExport; }
     /** Returns the assigner's pad records. */
     TdSyncTypes::SoundPads& getPads() noexcept { return pads; }
     /** Returns the console's "remountPadStorage" view. */
@@ -140,6 +147,9 @@ private:
     void post (std::function<void()> call);
     void copyStep (bool toDevice);
     void enterRemounting();
+    void placeOnPad();
+    void tidyUp (bool keepNewSound);
+    void removeLeftovers();
     void complete();
 
     PadAssignerSession& session;
@@ -166,6 +176,16 @@ private:
     std::array<char, 81920> copyBuffer{};
     sigslot::scoped_connection exporterConnection;
     juce::File drive;                          // the volume of the running operation
+    // A new sound is written into a folder of its own beside the pad's (`incoming`), and
+    // only once it is whole there does the pad's folder move aside (`previous`) for it. The
+    // old one goes when the console has taken the new sound; any other end puts it back.
+    // Worker's from the operation's start to its posted completion.
+    juce::File padFolder, incoming, previous;
+    juce::File copyTarget; // the file a copy writes
+    bool swapped = false;                      // the pad's folder holds the new sound, `previous` the old
+    std::atomic<bool> conversionDone{false};   // the exporter's file is whole: the worker places it
+    std::atomic<bool> remountAnswered{false};  // the console remounted after the new sound was placed
+    bool committed = false;                    // worker: the pad's record now names the new sound
     std::atomic<bool> completionPosted{false}; // the worker has handed the end to the message thread
     // The worker reports progress each slice (a millisecond): each operation gets its own
     // coalescing post, so at most one progress call of it waits on the message thread.

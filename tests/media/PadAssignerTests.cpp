@@ -12,7 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <map>
+#include <string_view>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -78,6 +83,40 @@ juce::String probe (const juce::File& file)
     ffprobe.waitForProcessToFinish (10000);
     return out;
 }
+
+/** Every file and folder under `root` (hidden ones too) with its bytes, by relative path. */
+std::map<juce::String, juce::String> filesUnder (const juce::File& root)
+{
+    std::map<juce::String, juce::String> found;
+    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto& f = entry.getFile();
+        const auto bytes = bytesOf (f);
+        const auto hash = std::hash<std::string_view>{}(std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+        found[f.getRelativePathFrom (root)] = f.isDirectory() ? juce::String ("<folder>") : juce::String ((juce::int64)bytes.getSize()) + " bytes #" + juce::String::toHexString ((juce::int64)hash);
+    }
+    return found;
+}
+
+/** Writes to files of the process stop at `bytes` while it lives, as on a volume that fills
+    up (the write fails instead of the process receiving SIGXFSZ). */
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, previous.rlim_max};
+        setrlimit (RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+    rlimit previous{};
+    void (*previousHandler) (int) = nullptr;
+};
 
 struct PadAssignerTest : ::testing::Test
 {
@@ -146,24 +185,20 @@ TEST_F (PadAssignerTest, ConstructionStartsItsThreadAndAPlainWavExporter)
 
 TEST_F (PadAssignerTest, AConvertedSoundWaitsForTheConsoleToRemount)
 {
+    const auto aiff = rec::aiff (source ("other.aiff"), 22050.0, 2205);
+    rec::put (storage.padFolder (0).getChildFile ("sound.wav"), juce::MemoryBlock ("old", 3));
     storage.answerRemounts = false;
-    assigner->getExporter().finished (AudioExporter::Done);
-    EXPECT_EQ (assigner->getState(), PadAssigner::Remounting);
+    assigner->assignSoundFile (1, 0, aiff.getFullPathName());
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return (bool)console.findNode ({"SYSTEM"}).getProperty ("remountPadStorage"); },
-                                                       5000));
+                                                       { return storage.remountPending() && assigner->getState() == PadAssigner::Remounting; },
+                                                       10000));
+    EXPECT_EQ (probe (storage.padFolder (0).getChildFile ("sound.wav")), "pcm_s24le,48000") << "in place when the console remounts";
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0") << "not yet: the console has not remounted";
 
-    console.findNode ({"SYSTEM"}).setProperty ("remountPadStorage", false, nullptr);
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return assigner->getState() == PadAssigner::Finished; },
-                                                       5000));
-}
-
-TEST_F (PadAssignerTest, AFailedConversionIsATransferFailure)
-{
-    assigner->getExporter().finished (AudioExporter::Failed);
-    EXPECT_EQ (assigner->getState(), PadAssigner::Failed);
-    EXPECT_EQ (assigner->errorType.get(), PadAssigner::TransferFailed);
+    storage.finishRemount();
+    EXPECT_EQ (waitForResult(), PadAssigner::Finished);
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "other");
+    EXPECT_EQ (filesUnder (volume.dir).size(), 2u) << "the pad's folder and its sound, nothing beside";
 }
 
 TEST_F (PadAssignerTest, LosingTheConsoleEmptiesThePadList)
@@ -238,7 +273,7 @@ TEST_F (PadAssignerTest, AWavIsCopiedByteForByteAndThePadChangesOnlyAfterTheRemo
     const auto copy = volume.dir.getChildFile ("1/sound.wav");
     EXPECT_EQ (bytesOf (copy), bytesOf (wav));
     EXPECT_FALSE (storage.padFolder (0).getChildFile ("sound.mp3").exists()) << "the pad's folder holds only the new sound";
-    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "") << "emptied when the upload was accepted";
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav") << "the old sound's until the console has the new one";
     EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0") << "not yet: the console has not remounted";
     EXPECT_EQ (assigner->getState(), PadAssigner::Remounting);
     EXPECT_TRUE (results.empty());
@@ -253,6 +288,8 @@ TEST_F (PadAssignerTest, AWavIsCopiedByteForByteAndThePadChangesOnlyAfterTheRemo
     EXPECT_EQ (assigner->errorType.get(), PadAssigner::None);
     EXPECT_EQ (storage.remountRequests, 1);
     EXPECT_EQ (assigner->getState(), PadAssigner::Idle);
+    const std::map<juce::String, juce::String> onVolume{{"1", "<folder>"}, {"1/sound.wav", filesUnder (sources.dir)["Jingle One.wav"]}};
+    EXPECT_EQ (filesUnder (volume.dir), onVolume) << "the old folder is gone, nothing is left beside the pad's";
 }
 
 TEST_F (PadAssignerTest, AFullRateMp3IsKeptAndEverythingElseIsConvertedTo48kHz24Bit)
@@ -321,14 +358,15 @@ TEST_F (PadAssignerTest, AFullVolumeAndAnUnreadableFileAreReportedWithoutTouchin
 TEST_F (PadAssignerTest, ACancelledCopyReportsCancellingAndLeavesNoPartialFile)
 {
     const auto wav = rec::wav (source ("long.wav"), 48000.0, 48000 * 60, 24); // about 8.6 MB: many slices
+    storage.answerRemounts = false; // a copy done before the cancel arrives waits for it
     assigner->assignSoundFile (1, 0, wav.getFullPathName());
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return assigner->getState() == PadAssigner::CopyingToDevice; }));
     assigner->cancel();
     EXPECT_EQ (waitForResult(), PadAssigner::Cancelling);
     EXPECT_FALSE (storage.padFolder (0).getChildFile ("sound.wav").exists());
-    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "");
-    EXPECT_EQ (storage.remountRequests, 0);
+    EXPECT_TRUE (filesUnder (volume.dir).empty()) << "no part of the new sound stays";
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav") << "the pad keeps its sound";
     EXPECT_EQ (results.size(), 1u) << "reported once";
 }
 
@@ -459,7 +497,7 @@ TEST_F (PadAssignerTest, WithoutAMountedVolumeNothingIsTouched)
         results.clear();
         assigner->assignSoundFile (1, 0, wav.getFullPathName());
         EXPECT_EQ (waitForResult(), PadAssigner::Failed) << drive;
-        EXPECT_EQ (assigner->errorType.get(), PadAssigner::TransferFailed) << drive;
+        EXPECT_EQ (assigner->errorType.get(), PadAssigner::NoPadStorage) << drive;
         assigner->clearPadSound (1, 0);
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return !assigner->isClearingPadSounds(); }));
@@ -517,4 +555,155 @@ TEST_F (PadAssignerTest, OnlySoundPadsAndCensorPadsWithTheirOwnSoundTakeASound)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (assigner->padHasSoundFile (i), expected[i]) << i;
     EXPECT_FALSE (assigner->padHasSoundFile (9)) << "no such pad";
+}
+
+// ---- the pad keeps its sound unless a new one arrives -----------------------------------------
+
+namespace
+{
+struct KeepCase
+{
+    const char* name;
+    /** Starts the assignment and does to it what the case does. */
+    std::function<void (struct PadKeepsItsSoundTest&)> run;
+    PadAssigner::State result;
+    PadAssigner::ErrorType error;
+};
+
+struct PadKeepsItsSoundTest : PadAssignerTest, ::testing::WithParamInterface<KeepCase>
+{
+    void SetUp() override
+    {
+        PadAssignerTest::SetUp();
+        // The pad's old sound, with what else its folder holds, and another pad's.
+        rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 480);
+        storage.padFolder (0).getChildFile ("notes.txt").replaceWithText ("kept");
+        rec::put (storage.padFolder (1).getChildFile ("sound.mp3"), juce::MemoryBlock ("two", 3));
+        before = filesUnder (volume.dir);
+        recordBefore = padRecord();
+    }
+
+    juce::StringArray padRecord() const
+    {
+        juce::StringArray record;
+        for (const auto* id : {"padFilePath", "padName", "padIsInternal", "padType"})
+            record.add (juce::String (id) + "=" + consolePad (0).getProperty (id).toString());
+        return record;
+    }
+
+    void assign (const juce::File& file) { assigner->assignSoundFile (1, 0, file.getFullPathName()); }
+
+    /** Waits until the assignment is in `s`, or has already moved on to `orLater`. */
+    void waitFor (PadAssigner::State s, PadAssigner::State orLater = PadAssigner::Remounting)
+    {
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return assigner->getState() == s || assigner->getState() == orLater; },
+                                                           20000));
+    }
+
+    juce::File longWav() { return rec::wav (source ("long.wav"), 48000.0, 48000 * 60, 24); } // about 8.6 MB: many slices
+
+    std::map<juce::String, juce::String> before;
+    juce::StringArray recordBefore;
+    std::unique_ptr<FileSizeLimit> limit;
+};
+
+const KeepCase keepCases[] = {
+    {"CancelWhileCopying", [] (PadKeepsItsSoundTest& t)
+     {
+         t.storage.answerRemounts = false; // a copy done before the cancel waits for it
+         t.assign (t.longWav());
+         t.waitFor (PadAssigner::CopyingToDevice);
+         t.assigner->cancel(); },
+     PadAssigner::Cancelling, PadAssigner::None},
+    {"CancelWhileConverting", [] (PadKeepsItsSoundTest& t)
+     {
+         t.storage.answerRemounts = false;
+         t.assign (rec::mp3 (t.source ("low.mp3"), 32000.0, 32000 * 120));
+         t.waitFor (PadAssigner::Converting);
+         t.assigner->cancel(); },
+     PadAssigner::Cancelling, PadAssigner::None},
+    {"CancelWhileTheConsoleRemounts", [] (PadKeepsItsSoundTest& t)
+     {
+         t.storage.answerRemounts = false;
+         t.assign (rec::wav (t.source ("short.wav"), 44100.0, 4410));
+         t.waitFor (PadAssigner::Remounting);
+         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                            { return t.storage.remountPending(); }));
+         t.assigner->cancel(); },
+     PadAssigner::Cancelling, PadAssigner::None},
+    {"TheCopyFailsPartWay", [] (PadKeepsItsSoundTest& t)
+     {
+         const auto wav = t.longWav();
+         t.limit = std::make_unique<FileSizeLimit> (1 << 20);
+         t.assign (wav); },
+     PadAssigner::Failed, PadAssigner::TransferFailed},
+    {"TheLastBytesDoNotFit", [] (PadKeepsItsSoundTest& t)
+     {
+         const auto wav = rec::wav (t.source ("short.wav"), 48000.0, 48000, 24);
+         t.limit = std::make_unique<FileSizeLimit> ((rlim_t)wav.getSize() - 10);
+         t.assign (wav); },
+     PadAssigner::Failed, PadAssigner::TransferFailed},
+    {"ThePadStorageIsFull", [] (PadKeepsItsSoundTest& t)
+     {
+         const auto wav = rec::wav (t.source ("short.wav"), 48000.0, 4800);
+         t.session.freeSpace = wav.getSize();
+         t.assign (wav); },
+     PadAssigner::Failed, PadAssigner::NotEnoughSpace},
+    {"TheConversionFails", [] (PadKeepsItsSoundTest& t)
+     {
+         const auto aiff = rec::aiff (t.source ("other.aiff"), 22050.0, 2205);
+         t.assign (aiff);
+         // Gone before the exporter opens it (its start waits for this thread).
+         aiff.deleteFile(); },
+     PadAssigner::Failed, PadAssigner::TransferFailed},
+    {"TheConsoleNeverRemounts", [] (PadKeepsItsSoundTest& t)
+     {
+         t.storage.answerRemounts = false;
+         t.assigner->setRemountTimeout (300);
+         t.assign (rec::wav (t.source ("short.wav"), 44100.0, 4410)); },
+     PadAssigner::Failed, PadAssigner::TransferFailed},
+    {"TheConsoleGoesWhileItRemounts", [] (PadKeepsItsSoundTest& t)
+     {
+         t.storage.answerRemounts = false;
+         t.assign (rec::wav (t.source ("short.wav"), 44100.0, 4410));
+         t.waitFor (PadAssigner::Remounting);
+         t.link->disconnect(); },
+     PadAssigner::Failed, PadAssigner::TransferFailed},
+    {"TheFileIsNoSound", [] (PadKeepsItsSoundTest& t)
+     {
+         const auto text = t.source ("notes.wav");
+         text.replaceWithText ("no audio here");
+         t.assign (text); },
+     PadAssigner::Failed, PadAssigner::UnsupportedFile},
+};
+} // namespace
+
+TEST_P (PadKeepsItsSoundTest, ThePadsRecordAndItsFilesStayAsTheyWere)
+{
+    GetParam().run (*this);
+    EXPECT_EQ (waitForResult(), GetParam().result);
+    limit.reset();
+    EXPECT_EQ (assigner->errorType.get(), GetParam().error);
+    EXPECT_EQ (filesUnder (volume.dir), before) << "the old sound and its folder, nothing of the new one beside them";
+    EXPECT_EQ (padRecord(), recordBefore);
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (results.size(), 1u) << "reported once";
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryEndButSuccess, PadKeepsItsSoundTest, ::testing::ValuesIn (keepCases),
+                          [] (const ::testing::TestParamInfo<KeepCase>& info)
+                          { return std::string (info.param.name); });
+
+TEST_F (PadAssignerTest, AnExportThatFailsLeavesNoPartOfAFile)
+{
+    testing_support::TempDirectory out;
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 48000 * 20, 24);
+    {
+        const FileSizeLimit limit (1 << 20);
+        assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+        EXPECT_EQ (waitForResult(), PadAssigner::Failed);
+    }
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::TransferFailed);
+    EXPECT_TRUE (filesUnder (out.dir).empty());
 }
