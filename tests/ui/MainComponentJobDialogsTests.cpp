@@ -278,6 +278,66 @@ TEST_F (JobDialogsRig, PadJobEndsHiddenUnlessItFailedThenShowsWhy)
     }
 }
 
+TEST_F (JobDialogsRig, APadJobRefusedAtOnceNamesWhatWasAskedAndWhy)
+{
+    const auto console = [&]
+    {
+        startEngine();
+        return plugConsole (48, "PAD-CONSOLE");
+    }();
+    makeComponent();
+    auto& assigner = engine->getPadAssigner();
+    const auto text = folder.dir.getChildFile ("notes.wav");
+    text.replaceWithText ("no audio here");
+    const auto volume = folder.dir.getChildFile ("pads");
+    ASSERT_TRUE (volume.createDirectory());
+
+    const struct
+    {
+        const char* name;
+        bool mounted;
+        bool exportIt;
+        const char* title;
+        const char* message;
+        const char* button;
+        int buttonColour;
+    } cases[] = {
+        {"a sound with no pad storage mounted", false, false, "Assigning Pad", "There was an error mounting Mass Storage.  Try reconnecting your USB device.", "Close", 43},
+        {"an export with no pad storage mounted", false, true, "Exporting Pad", "There was an error mounting Mass Storage.  Try reconnecting your USB device.", "Close", 43},
+        {"a file that is no sound", true, false, "Unsupported file format", "The sound was not added", "Dismiss", 42},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE (test.name);
+        session().getConsoleState (console).drivePath.set (test.mounted ? volume.getFullPathName() : juce::String());
+        std::vector<juce::String> titles;
+        sigslot::scoped_connection started = assigner.stateChanged.connect ([&] (PadAssigner::State)
+                                                                            { titles.push_back (card().title); });
+        std::vector<PadAssigner::State> ends;
+        sigslot::scoped_connection ended = assigner.finished.connect ([&] (PadAssigner::State s)
+                                                                      { ends.push_back (s); });
+        if (test.exportIt)
+            assigner.exportPadSound (console.toUint64(), 0, folder.dir.getFullPathName());
+        else
+            assigner.assignSoundFile (console.toUint64(), 0, text.getFullPathName());
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          { return !ends.empty(); }));
+        EXPECT_EQ (ends, (std::vector<PadAssigner::State>{PadAssigner::Failed}));
+        ASSERT_EQ (titles.size(), 1u);
+        EXPECT_EQ (titles[0], test.exportIt ? "Exporting Pad" : "Assigning Pad") << "what was asked, from its start";
+
+        const auto result = card();
+        EXPECT_TRUE (overlayCovers());
+        EXPECT_EQ (result.title, test.title);
+        EXPECT_EQ (result.message, test.message);
+        EXPECT_EQ (result.buttonText, test.button);
+        EXPECT_EQ (result.buttonColour, AppColours::get (test.buttonColour));
+        ASSERT_TRUE (clickCardButton ([&]
+                                      { return overlayGone(); }));
+    }
+    EXPECT_EQ (volume.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing was written";
+}
+
 // ---- recording deletion ---------------------------------------------------------------------
 
 TEST_F (JobDialogsRig, RecordingDeletionShowsABusyCardUntilTheFormatterReportsItsEnd)

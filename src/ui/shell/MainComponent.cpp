@@ -732,8 +732,11 @@ void MainComponent::onExportFinished (int state)
 void MainComponent::onPadJobStarted (int state)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    // The assigner knows whether its exporter or its own copy is to be stopped.
-    jobOverlay->progressLookAndFeel.set (makeCancellableJobCard (state == PadAssigner::AssignRequested ? "Assigning Pad" : "Exporting Pad",
+    // The assigner knows whether its exporter or its own copy is to be stopped. A request
+    // refused at once starts in Failed: the title then follows the operation asked for.
+    auto& assigner = engine.getPadAssigner();
+    const bool exporting = state == PadAssigner::ExportRequested || (state == PadAssigner::Failed && assigner.isExportOperation());
+    jobOverlay->progressLookAndFeel.set (makeCancellableJobCard (exporting ? "Exporting Pad" : "Assigning Pad",
                                                                  [this]
                                                                  { engine.getPadAssigner().cancel(); }));
     showJobOverlay();
@@ -767,6 +770,10 @@ void MainComponent::onPadJobFinished (int state)
         card.message = juce::translate ("The sound was not added");
         card.buttonText = juce::translate ("Dismiss");
         card.buttonColour = AppColours::get (42);
+        break;
+    case PadAssigner::NoPadStorage:
+        // The console's storage is not mounted on the computer (any more).
+        card.message = juce::translate ("MOUNTING_MASS_STORAGE_ERROR");
         break;
     default:
         // The card still carries the job's title ("Assigning Pad", "Exporting Pad").
