@@ -7,6 +7,7 @@
 
 #include "devices/WirelessTxDevice.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +25,8 @@ struct HeldVolumes
     std::condition_variable released, answered;
     bool open = false;
     std::map<juce::String, VolumeSpace> spaces;
+    /** The paths whose questions wait for the release; empty: every path's. */
+    std::vector<juce::String> heldPaths;
     std::vector<juce::String> askedPaths;
     std::atomic<int> asked{0}, returned{0};
 
@@ -34,8 +37,9 @@ struct HeldVolumes
             std::unique_lock<std::mutex> guard (lock);
             ++asked;
             askedPaths.push_back (path);
-            released.wait (guard, [this]
-                           { return open; });
+            const bool held = heldPaths.empty() || std::find (heldPaths.begin(), heldPaths.end(), path) != heldPaths.end();
+            released.wait (guard, [this, held]
+                           { return open || !held; });
             std::optional<VolumeSpace> answer;
             if (const auto found = spaces.find (path); found != spaces.end())
                 answer = found->second;
@@ -208,4 +212,56 @@ TEST_F (WirelessPageRig, StorageRowClosedBeforeTheVolumeAnswersLosesNothing)
     showOnPage (tx);
     ASSERT_TRUE (settled (*again.getStorage()));
     EXPECT_NEAR (again.getStorage()->getProgress(), 0.5, 1e-9) << "a new page asks and shows the volume again";
+}
+
+TEST_F (WirelessPageRig, StorageRowShowsTheNextUnitsFiguresWhileAnotherVolumeNeverAnswers)
+{
+    startEngine();
+    const auto tx = plugPellan2 (transmitterProduct, "P2TX-1");
+    const auto tx2 = plugPellan2 (transmitterProduct, "P2TX-2");
+    const auto silent = folder.dir.getChildFile ("silent").getFullPathName();
+    const auto other = folder.dir.getChildFile ("other").getFullPathName();
+    HeldVolumes volumes;
+    volumes.heldPaths = {silent}; // held until the test ends: as good as never
+    volumes.spaces[silent] = VolumeSpace{1000, 0};
+    volumes.spaces[other] = VolumeSpace{1000, 250};
+
+    auto& page = makePage();
+    auto& row = *page.getStorage();
+    row.setVolumeSpaceQuery (volumes.query());
+    auto& w = slotOf (tx).wireless;
+    auto& w2 = slotOf (tx2).wireless;
+    w.storagePath.set (silent);
+    w.storageState.set (massStorageMounting);
+    w2.storagePath.set (other);
+    w2.storageState.set (massStorageMounting);
+    showOnPage (tx);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return volumes.asked.load() > 0; }));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
+    EXPECT_EQ (row.getRemainingLabel().getText(), "Calculating...");
+
+    // The next unit's volume is asked for itself and its figures show.
+    showOnPage (tx2);
+    ASSERT_TRUE (settled (row));
+    EXPECT_NEAR (row.getProgress(), 0.75, 1e-9);
+    EXPECT_TRUE (row.getRemainingLabel().getText().containsIgnoreCase ("hours remaining"));
+    EXPECT_TRUE (row.getEraseButton().isEnabled());
+    {
+        const std::lock_guard<std::mutex> guard (volumes.lock);
+        EXPECT_EQ (std::count (volumes.askedPaths.begin(), volumes.askedPaths.end(), other), 1);
+    }
+
+    // The silent one, shown again, is still being worked out; the other keeps its answer.
+    showOnPage (tx);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
+    EXPECT_EQ (row.getRemainingLabel().getText(), "Calculating...");
+    showOnPage (tx2);
+    ASSERT_TRUE (settled (row));
+    EXPECT_NEAR (row.getProgress(), 0.75, 1e-9);
+
+    WirelessPageRig::page.reset();
+    volumes.release();
+    ASSERT_TRUE (volumes.allReturned());
+    testing_support::deliverPostedMessages();
 }

@@ -189,34 +189,40 @@ void WirelessStorage::update()
 
 void WirelessStorage::askVolumeSpace (const juce::String& path)
 {
-    if (asking)
+    const auto key = deviceKey.get();
+    if (openQuestion.has_value() && openQuestion->key == key && openQuestion->path == path)
     {
-        askAgain = true;
+        openQuestion->askAgain = true;
         return;
     }
-    asking = true;
+    // A question about another unit or volume may never return: this one is asked anyway.
+    const auto id = ++questionsAsked;
+    openQuestion = OpenQuestion{id, key, path, false};
     // Not waited for by anybody: the question holds only copies and a weak reference, so a
     // volume that never answers keeps one thread and nothing else.
-    std::thread ([query = volumeSpace, path, key = deviceKey.get(), row = juce::WeakReference<WirelessStorage> (this)]
+    std::thread ([query = volumeSpace, id, path, key, row = juce::WeakReference<WirelessStorage> (this)]
                  {
                      auto space = query ? query (path) : std::nullopt;
-                     juce::MessageManager::callAsync ([row, key, path, space]
+                     juce::MessageManager::callAsync ([row, id, key, path, space]
                                                       {
                                                           if (auto* self = row.get())
-                                                              self->volumeSpaceAnswered (key, path, space); }); })
+                                                              self->volumeSpaceAnswered (id, key, path, space); }); })
         .detach();
 }
 
-void WirelessStorage::volumeSpaceAnswered (UID key, const juce::String& path, std::optional<VolumeSpace> space)
+void WirelessStorage::volumeSpaceAnswered (uint64_t id, UID key, const juce::String& path, std::optional<VolumeSpace> space)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    asking = false;
+    const bool own = openQuestion.has_value() && openQuestion->id == id;
+    const bool askAgain = own && openQuestion->askAgain;
+    if (own)
+        openQuestion.reset();
     auto* record = findRecord();
     const bool mounted = record != nullptr && record->wireless.storageState.get() == massStorageMounting && record->wireless.storagePath.get().isNotEmpty();
     // An answer about a unit or volume the row no longer shows is dropped.
     if (mounted && key == deviceKey.get() && path == record->wireless.storagePath.get())
         knownSpace = KnownSpace{key, path, space};
-    if (std::exchange (askAgain, false) && mounted)
+    if (askAgain && mounted)
         askVolumeSpace (record->wireless.storagePath.get());
     show();
 }

@@ -74,8 +74,8 @@ public:
         own, so it must hold nothing of the caller that may go before it returns. */
     void setVolumeSpaceQuery (VolumeSpaceQuery query);
 
-    /** Returns true while a volume question is out. */
-    bool isAskingVolumeSpace() const noexcept { return asking; }
+    /** Returns true while a question about the shown unit's volume is out. */
+    bool isAskingVolumeSpace() const { return openQuestion.has_value() && openQuestion->key == deviceKey.get(); }
 
     void bindDevice (UID key);
     void unbindDevice();
@@ -102,11 +102,11 @@ private:
     /** The record of deviceKey when the session knows it. */
     Session::DeviceSlot* findRecord();
     void askToErase();
-    /** Asks the space of the volume at path, unless a question is out (then it is asked
-        again once that one is answered). */
+    /** Asks the space of the shown unit's volume at path, unless that question is out (then
+        it is asked again once that one is answered). */
     void askVolumeSpace (const juce::String& path);
-    /** The answer of a question, on the message thread. */
-    void volumeSpaceAnswered (UID key, const juce::String& path, std::optional<VolumeSpace> space);
+    /** The answer of question `id`, on the message thread. */
+    void volumeSpaceAnswered (uint64_t id, UID key, const juce::String& path, std::optional<VolumeSpace> space);
     /** Recomputes every visible part from the record and the last answer. */
     void show();
 
@@ -121,8 +121,17 @@ private:
         std::optional<VolumeSpace> space;
     };
     std::optional<KnownSpace> knownSpace;
-    bool asking = false;
-    bool askAgain = false;
+    /** The question out about a unit's volume. Each belongs to its unit and path: one that
+        never returns holds back nothing that the row shows later. */
+    struct OpenQuestion
+    {
+        uint64_t id = 0;
+        UID key = emptySessionKey;
+        juce::String path;
+        bool askAgain = false;
+    };
+    std::optional<OpenQuestion> openQuestion;
+    uint64_t questionsAsked = 0;
     double progress = 0.0;
     juce::Label titleLabel;
     juce::ComboBox formatChoice;
