@@ -6,7 +6,8 @@ namespace desk
 {
 Desk::Desk (std::vector<const DeskDevice*> chosen, bool giveDrives)
     : computer{hid, giveDrives ? &drives : nullptr,
-               juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("desk-drives")}
+               juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("desk-drives"),
+               giveDrives ? &usb : nullptr}
 {
     for (const auto* d : chosen)
         slots.push_back ({d, nullptr});

@@ -8,6 +8,7 @@
 #include "DeskDevices.h"
 
 #include "emulators/usb/VirtualUsbBackend.h"
+#include "transport/usb/UsbDriveMatcher.h"
 
 #include <memory>
 #include <vector>
@@ -26,17 +27,22 @@ public:
 
     /** Takes the devices to offer (none plugged yet). With `giveDrives` false the
         transmitters get no storage the computer can mount, so their switch to mass storage
-        ends in the mounting error. Each transmitter's storage is a folder under the desk's
+        ends in the mounting error, and the consoles no pad storage. Each transmitter's storage is a folder under the desk's
         HOME, made when it is plugged and removed when it is unplugged. */
     explicit Desk (std::vector<const DeskDevice*> chosen, bool giveDrives = true);
     ~Desk();
 
     emulators::VirtualHidBackend hid;
     emulators::VirtualUsbBackend usb;
+    /** Tells whose drive a USB volume is, over `usb` (the program gives it the session). */
+    UsbDriveMatcher consoleDrives{usb};
     /** The volumes the application's storage look-up lists (the program installs it). */
     emulators::EmulatedDrives drives;
 
     std::vector<Slot>& getSlots() noexcept { return slots; }
+
+    /** Whether the devices have storage the computer mounts (not with `--no-drive`). */
+    bool givesDrives() const noexcept { return computer.usb != nullptr; }
 
     /** Plugs in slot `index` unless it is plugged; the registry finds it on its next scan. */
     void plug (size_t index);

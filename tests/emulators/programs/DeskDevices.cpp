@@ -5,7 +5,9 @@
 #include "devices/WirelessTxThruDevice.h"
 #include "devices/wireless/WirelessGainMode.h"
 #include "devices/wireless/WirelessNestra.h"
+#include "transport/hid/SupportedModels.h"
 #include "emulators/ConsoleShapedState.h"
+#include "emulators/PadStorageEmulator.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
 
 #include <iostream>
@@ -15,16 +17,55 @@ namespace desk
 {
 namespace
 {
-class PluggedConsole final : public PluggedDevice
+/** A console, with its pad storage: a folder under the desk's HOME that the computer mounts
+    as a USB volume under the console's serial number while the console is in Transfer Mode
+    for its pads (SYSTEM/transferModeType 2), and whose remount requests it answers. */
+class PluggedConsole final : public PluggedDevice,
+                             private juce::ValueTree::Listener
 {
 public:
-    PluggedConsole (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial)
+    PluggedConsole (DeskComputer& c, uint16_t productId, const juce::String& serial)
         : console (emulators::consoleShapedState())
-        , hid (backend, console, emulators::HidConsoleEmulator::Options{"desk-" + serial, productId, serial, 0x0210, 125, 32})
+        , hid (c.hid, console, emulators::HidConsoleEmulator::Options{"desk-" + serial, productId, serial, 0x0210, 125, 32})
+        , usb (c.usb)
+        , identity (emulators::VirtualUsbBackend::examinedUsb (serial, makerUsbVendorId, productId))
     {
+        if (usb == nullptr)
+            return;
+        volume = c.driveFolder.getChildFile (serial);
+        volume.deleteRecursively();
+        if (const auto made = volume.getChildFile ("pads").createDirectory(); made.failed())
+            std::cerr << "desk: no pad storage for " << serial << " in " << volume.getFullPathName() << " (" << made.getErrorMessage() << ")" << std::endl;
+        storage = std::make_unique<emulators::PadStorageEmulator> (console, volume.getChildFile ("pads"));
+        system = console.getRoot().getChildWithName ("SYSTEM");
+        system.addListener (this);
+        followTransferMode();
+    }
+
+    ~PluggedConsole() override
+    {
+        if (usb == nullptr)
+            return;
+        system.removeListener (this);
+        if (mounted)
+            usb->unmount (volume.getFullPathName());
+        storage.reset();
+        volume.deleteRecursively();
     }
 
     std::vector<int> deviceIds() const override { return {hid.deviceId()}; }
+
+    juce::File padStorage() const override { return mounted ? volume.getChildFile ("pads") : juce::File(); }
+
+    juce::ValueTree padRecord (int index) const override
+    {
+        // Records sit in the order they were made; each names its pad.
+        const auto pads = console.getRoot().getChildWithName ("SOUNDPADS");
+        for (const auto& pad : pads)
+            if (pad.hasType ("PAD") && (int)pad.getProperty ("padIdx", -1) == index)
+                return pad;
+        return {};
+    }
 
     juce::StringArray writes() const override
     {
@@ -37,8 +78,30 @@ public:
     void clearWrites() override { console.receivedChanges.clear(); }
 
 private:
+    void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override
+    {
+        if (node == system && property == juce::Identifier ("transferModeType"))
+            followTransferMode();
+    }
+
+    void followTransferMode()
+    {
+        const bool padsMode = (int)system.getProperty ("transferModeType", 0) == 2;
+        if (padsMode && !mounted)
+            usb->mount (volume.getFullPathName(), identity);
+        else if (!padsMode && mounted)
+            usb->unmount (volume.getFullPathName());
+        mounted = padsMode;
+    }
+
     emulators::ConsoleEmulator console;
     emulators::HidConsoleEmulator hid;
+    emulators::VirtualUsbBackend* usb;
+    const Usb::VolumeIdentity identity;
+    juce::File volume;
+    std::unique_ptr<emulators::PadStorageEmulator> storage;
+    juce::ValueTree system;
+    bool mounted = false;
 };
 
 class PluggedMicrophone final : public PluggedDevice
@@ -212,7 +275,7 @@ using Plug = std::function<std::unique_ptr<PluggedDevice> (DeskComputer&)>;
 Plug console (uint16_t productId, const char* serial)
 {
     return [=] (DeskComputer& c)
-    { return std::make_unique<PluggedConsole> (c.hid, productId, serial); };
+    { return std::make_unique<PluggedConsole> (c, productId, serial); };
 }
 
 Plug microphone (uint16_t productId, const char* serial)

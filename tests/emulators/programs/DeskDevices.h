@@ -7,6 +7,7 @@
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/HidConsoleEmulator.h"
 #include "emulators/hid/VirtualHidBackend.h"
+#include "emulators/usb/VirtualUsbBackend.h"
 #include "emulators/usbmic/UsbMicEmulator.h"
 #include "emulators/wireless/EmulatedDrives.h"
 #include "emulators/wireless/WirelessUnitEmulator.h"
@@ -17,15 +18,17 @@
 
 namespace desk
 {
-/** What a device is plugged into: the virtual computer's HID bus, and the drives it mounts
-    of the transmitters' storage. */
+/** What a device is plugged into: the virtual computer's HID bus, the drives it mounts of
+    the transmitters' storage, and its USB volumes (a console's pad storage in Transfer Mode). */
 struct DeskComputer
 {
     emulators::VirtualHidBackend& hid;
     /** Null when the desk gives the transmitters no drive. */
     emulators::EmulatedDrives* drives = nullptr;
-    /** The folder in which each transmitter's storage gets a folder of its own. */
+    /** The folder in which each device's storage gets a folder of its own. */
     juce::File driveFolder;
+    /** Where a console mounts its pad storage; null when the desk gives no drives. */
+    emulators::VirtualUsbBackend* usb = nullptr;
 };
 
 /** One plugged-in device: its emulators, and what the application wrote to it. */
@@ -51,6 +54,14 @@ public:
     /** The folder the computer mounts as the storage of the unit `id`; none when the unit
         was given no drive. */
     virtual juce::File driveOf (int /*id*/) const { return {}; }
+
+    /** A console's pad storage (one folder per pad, numbered from 1) as the computer sees it
+        while the console is in Transfer Mode for its pads; none for other devices. */
+    virtual juce::File padStorage() const { return {}; }
+
+    /** A console's record of pad `index` as the console holds it; invalid for other devices
+        and for a pad the console does not have. */
+    virtual juce::ValueTree padRecord (int /*index*/) const { return {}; }
 };
 
 /** A device the desk can plug in. */

@@ -4,6 +4,7 @@
 #include "core/CorvaneSession.h"
 #include "core/DeviceClasses.h"
 #include "core/wireless/Pellan2DiskFormatter.h"
+#include "media/PadAssigner.h"
 #include "devices/usbmic/DepthSparklePunch.h"
 #include "media/CorvaneContents.h"
 #include "ui/common/AppColours.h"
@@ -60,6 +61,7 @@
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "ui/wireless/WirelessStorage.h"
 
+#include "emulators/audio/RecordingFolderBuilder.h"
 #include "support/ComponentClicks.h"
 #include "support/MessageLoop.h"
 
@@ -798,6 +800,152 @@ private:
             settleWrites();
             showPage (page + "/" + names[type - 1] + "-pad " + juce::String (padIndex), turned, main, pageArea(), padWrites);
         }
+        visitPadSounds (page, *editor, padIndex);
+    }
+
+    /** Every file under `root` with its size and a hash of its bytes, by relative path. */
+    static std::map<juce::String, juce::String> filesOn (const juce::File& root)
+    {
+        std::map<juce::String, juce::String> found;
+        for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
+        {
+            juce::MemoryBlock bytes;
+            entry.getFile().loadFileAsData (bytes);
+            found[entry.getFile().getRelativePathFrom (root)] = entry.isDirectory() ? juce::String ("folder") : juce::String ((juce::int64)bytes.getSize()) + " bytes #" + juce::String::toHexString ((juce::int64)bytes.toBase64Encoding().hashCode64());
+        }
+        return found;
+    }
+
+    /** What the console holds of a pad: its sound's path and name. */
+    static juce::String padText (const PluggedDevice& console, int padIndex)
+    {
+        const auto pad = console.padRecord (padIndex);
+        return pad.getProperty ("padFilePath").toString() + " \"" + pad.getProperty ("padName").toString() + "\"";
+    }
+
+    /** The job card's button, once it is showing. */
+    juce::Button* jobCardButton()
+    {
+        for (auto* child : main.getJobOverlay().getCard().getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->isShowing())
+                return button;
+        return nullptr;
+    }
+
+    /** The new sound pad's sound, dropped on its page as a user drags a file there: a good
+        sound arrives whole on the console's pad storage and the pad names it; a file that is
+        no sound, and a sound cancelled in the progress card, leave the pad with what it had
+        (the console's record and the files on its storage). */
+    void visitPadSounds (const juce::String& page, CustomizePadsPage& editor, int padIndex)
+    {
+        if (!desk.givesDrives())
+            return; // no pad storage: the drop is refused
+        PluggedDevice* console = nullptr;
+        testing_support::runMessageLoopUntil ([&]
+                                              {
+            for (auto& s : desk.getSlots())
+                if (s.plugged != nullptr && s.plugged->padStorage() != juce::File())
+                    console = s.plugged.get();
+            return console != nullptr && engine.getSession().getConsoleState (engine.pageDevice.get()).drivePath.get().isNotEmpty(); },
+                                              10000);
+        if (console == nullptr || engine.getSession().getConsoleState (engine.pageDevice.get()).drivePath.get().isEmpty())
+        {
+            ++faults;
+            row (page + "/pad-sound", "NO pad storage found", "-", receivedText());
+            return;
+        }
+        const auto storage = console->padStorage();
+        const auto sounds = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("desk-sounds");
+        const auto good = emulators::recordings::sineWav (sounds.getChildFile ("Desk Jingle.wav"), 48000.0, 48000, 440.0, 24);
+        const auto bad = sounds.getChildFile ("Not A Sound.wav");
+        bad.replaceWithText ("no audio here");
+        // Long enough that the copy is still running when the card's Cancel is pressed.
+        const auto longer = emulators::recordings::sineWav (sounds.getChildFile ("Long Take.wav"), 48000.0, 48000 * 180, 220.0, 24);
+
+        auto& assigner = engine.getPadAssigner();
+        std::vector<PadAssigner::State> ends;
+        sigslot::scoped_connection ending = assigner.finished.connect ([&] (PadAssigner::State s)
+                                                                       { ends.push_back (s); });
+        auto& sound = editor.getSoundPage();
+        // A drop as the page takes it; a pad with a sound asks first, and the user replaces it.
+        const auto drop = [&] (const juce::File& file)
+        {
+            if (!sound.isInterestedInFileDrag ({file.getFullPathName()}))
+                return false;
+            sound.filesDropped ({file.getFullPathName()}, sound.getWidth() / 2, sound.getHeight() / 2);
+            auto& replace = editor.getReplaceDialog();
+            if (replace.isVisible())
+                testing_support::pressAndRelease (replace.content->getButton (1));
+            return true;
+        };
+        const auto ended = [&] (size_t n)
+        {
+            return testing_support::runMessageLoopUntil ([&]
+                                                         { return ends.size() >= n; },
+                                                         30000);
+        };
+        const juce::StringArray soundWrites{"padFilePath", "padName", "padIsInternal", "remountPadStorage", "PAD", "pad"};
+        const auto expectedPath = "/Application/emmc-data/pads/" + juce::String (padIndex + 1) + "/sound.wav";
+
+        // A good sound: on the storage byte for byte, and named by the pad.
+        clearWrites();
+        gaps.takeLongestGap();
+        const bool dropped = drop (good);
+        juce::MemoryBlock original;
+        good.loadFileAsData (original);
+        const bool assigned = dropped && ended (1) && ends[0] == PadAssigner::Finished && testing_support::runMessageLoopUntil ([&]
+                                                                                                                              {
+            juce::MemoryBlock onPad;
+            storage.getChildFile (juce::String (padIndex + 1)).getChildFile ("sound.wav").loadFileAsData (onPad);
+            return onPad == original && padText (*console, padIndex) == expectedPath + " \"Desk Jingle\""; },
+                                                                                                                              10000);
+        settleWrites();
+        pageNote = padText (*console, padIndex);
+        showPage (page + "/sound-assigned", assigned, main, pageArea(), soundWrites);
+        if (!assigned)
+            return;
+
+        // What the pad has from here on, which neither of the next two may change.
+        const auto keptFiles = filesOn (storage);
+        const auto keptPad = padText (*console, padIndex);
+        const auto keeps = [&]
+        { return filesOn (storage) == keptFiles && padText (*console, padIndex) == keptPad; };
+
+        // A file that is no sound: refused with its reason, the pad untouched.
+        clearWrites();
+        gaps.takeLongestGap();
+        const bool refused = drop (bad) && ended (2) && ends[1] == PadAssigner::Failed;
+        const auto card = main.getJobOverlay().progressLookAndFeel.get();
+        const bool told = refused && card.title == "Unsupported file format" && card.message == "The sound was not added" && card.buttonText == "Dismiss";
+        settle();
+        pageNote = told ? "\"" + card.title + "\" / \"" + card.message + "\"" : "card: \"" + card.title + "\" / \"" + card.message + "\"";
+        showPage (page + "/sound-refused", told && keeps(), main, main.getLocalBounds());
+        if (auto* dismiss = jobCardButton())
+            testing_support::pressAndRelease (*dismiss);
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return !main.getJobOverlay().isVisible(); },
+                                                   5000))
+        {
+            ++faults;
+            row (page + "/sound-refused (closed)", "NOT CLOSED", "-", receivedText());
+        }
+
+        // A long sound cancelled in the card while it is copied.
+        clearWrites();
+        gaps.takeLongestGap();
+        bool cancelled = drop (longer);
+        juce::Button* cancel = nullptr;
+        cancelled = cancelled && testing_support::runMessageLoopUntil ([&]
+                                                                       { return (cancel = jobCardButton()) != nullptr; },
+                                                                       5000);
+        if (cancelled)
+            testing_support::pressAndRelease (*cancel);
+        cancelled = cancelled && ended (3) && ends[2] == PadAssigner::Cancelling;
+        settle();
+        const bool closed = !main.getJobOverlay().isVisible();
+        pageNote = padText (*console, padIndex);
+        showPage (page + "/sound-cancelled", cancelled && closed && keeps(), main, pageArea());
+        sounds.deleteRecursively();
     }
 
     /** The first channel's configuration pop-up and colour pop-up. Opening a channel selects

@@ -20,6 +20,8 @@
 #include "Desk.h"
 #include "DeskTour.h"
 
+#include "core/CorvaneEngine.h"
+#include "core/CorvaneSession.h"
 #include "core/SettingsFile.h"
 #include "devices/wireless/VolumeSerialProvider.h"
 #include "emulators/LocalPeer.h"
@@ -203,6 +205,9 @@ struct DeskRun final : private juce::Timer
     {
         if (app.getMainWindow() == nullptr)
             return;
+        // The consoles' drives are the desk's volumes, not the machine's.
+        if (auto* engine = app.getEngine())
+            engine->getSession().setStoragePlatform (&desk->usb, &desk->consoleDrives);
         startTimer (50);
         if (tourFolder != juce::File())
         {
