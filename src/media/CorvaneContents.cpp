@@ -10,6 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -312,8 +313,13 @@ void CorvaneContents::rescan()
     const juce::File folder (juce::File::isAbsolutePath (location.get()) ? location.get() : juce::String());
     // Every pass over a folder takes its time, a show storage (folders only) as well.
     scanning.set (folder != juce::File() && folder.isDirectory());
+    // A pass that runs may have read the folder before what asked for this (a delete): a
+    // new pass follows it.
     if (currentPass != nullptr)
+    {
+        rescanAfterPass = true;
         return;
+    }
     passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load()));
     currentPass = passes.back().get();
     currentPass->startThread();
@@ -325,6 +331,7 @@ void CorvaneContents::stop()
     for (auto& pass : passes)
         pass->signalThreadShouldExit();
     currentPass = nullptr;
+    rescanAfterPass = false;
     if (scanning.get())
         scanning.set (false);
 }
@@ -340,8 +347,11 @@ void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> res
                                      { return p.get() == pass; });
     if (found != passes.end())
         passes.erase (found);
-    if (current)
-        deliverResults (std::move (results), selectedPath);
+    if (!current)
+        return;
+    deliverResults (std::move (results), selectedPath);
+    if (std::exchange (rescanAfterPass, false))
+        rescan();
 }
 
 void CorvaneContents::clear()

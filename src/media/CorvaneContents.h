@@ -91,7 +91,7 @@ public:
     void markExported (const std::string& key);
     /** Sets `newCount` to the number of listed recordings not yet exported. */
     void countNew();
-    /** Starts a scan pass of `location` unless one runs. */
+    /** Starts a scan pass of `location`; while one runs, another starts once it has ended. */
     void rescan();
     /** Asks the running passes to end without waiting for them; their results are
         dropped. */
@@ -143,6 +143,7 @@ private:
     std::vector<std::unique_ptr<ScanPass>> passes;
     /** The current pass, nullptr once stop() abandoned it; message thread. */
     ScanPass* currentPass = nullptr;
+    bool rescanAfterPass = false; // a rescan was asked while the current pass ran
     juce::File namesFile;
     FileWriter* fileWriter;
     bool namesFileDamaged = false; // the last load found a file it could not read

@@ -242,6 +242,86 @@ TEST_F (ExportTest, DeleteRemovesOnlyTheSelectedRecordingsFolders)
     EXPECT_FALSE (panel.getDeleteButton().isVisible()) << "only on a console's storage";
 }
 
+namespace
+{
+/** A format of last resort that holds the scan at one recording while the test wants it
+    held, as a slow drive does, and reads nothing. */
+struct HeldRead final : juce::AudioFormat
+{
+    explicit HeldRead (juce::String heldName)
+        : juce::AudioFormat ("Held read", ".wav")
+        , name (std::move (heldName))
+    {
+    }
+    juce::Array<int> getPossibleSampleRates() override { return {}; }
+    juce::Array<int> getPossibleBitDepths() override { return {}; }
+    bool canDoStereo() override { return false; }
+    bool canDoMono() override { return false; }
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStream) override
+    {
+        const auto* file = dynamic_cast<juce::FileInputStream*> (in);
+        const bool hold = armed.load() && file != nullptr && file->getFile().getFullPathName().contains (name);
+        if (deleteStream)
+            delete in;
+        if (hold)
+        {
+            held.signal();
+            released.wait (20000);
+        }
+        return nullptr;
+    }
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
+
+    const juce::String name;
+    std::atomic<bool> armed{false};
+    juce::WaitableEvent held, released{true};
+};
+} // namespace
+
+TEST_F (ExportTest, TwoDeletesDuringAHeldScanLeaveNeitherListed)
+{
+    const auto dir = temp.dir.getChildFile ("Tandrel");
+    for (const auto* name : {"rec-a", "rec-b", "rec-c"})
+        rec::wav (dir.getChildFile (juce::String (name) + "/Stereo Mix.wav"), 48000.0, 4800);
+    // Read last, and by no format but the one that holds it.
+    rec::put (dir.getChildFile ("rec-z/Stereo Mix.wav"), juce::MemoryBlock ("not a recording", 15));
+    auto* hold = new HeldRead ("rec-z");
+    formats.registerFormat (hold, false);
+    scan (dir);
+    ASSERT_EQ (contents.getEntries().size(), 4u);
+    const auto indexOf = [&] (const char* folder)
+    {
+        const auto& entries = contents.getEntries();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].files[0].contains (juce::String ("/") + folder + "/"))
+                return (int)i;
+        return -1;
+    };
+
+    // A pass that has read rec-a and rec-b waits at rec-z while both are deleted.
+    hold->armed = true;
+    hold->released.reset();
+    contents.rescan();
+    ASSERT_TRUE (hold->held.wait (10000));
+    for (const auto* folder : {"rec-a", "rec-b"})
+    {
+        contents.selectedIndex.set (indexOf (folder));
+        deleteConfirmed();
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !dir.getChildFile (folder).exists(); }));
+    }
+    testing_support::deliverPostedMessages(); // the rescans the deletes asked for
+    hold->armed = false;
+    hold->released.signal();
+
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents.scanning.get(); }));
+    EXPECT_EQ (indexOf ("rec-a"), -1);
+    EXPECT_EQ (indexOf ("rec-b"), -1);
+    EXPECT_NE (indexOf ("rec-c"), -1);
+    EXPECT_EQ (contents.getEntries().size(), 2u);
+}
+
 TEST_F (ExportTest, TickedStateWithNoTickedRowsHandsOverNothing)
 {
     rec::wav (temp.dir.getChildFile ("Local/a.wav"), 48000.0, 4800);
