@@ -82,6 +82,31 @@ bool settled (WirelessStorage& row)
 using namespace storage_question_testing;
 using namespace wireless_page_testing;
 
+namespace storage_question_testing
+{
+/** The page over two transmitters whose volumes are mounted. */
+struct StorageQuestionRig : WirelessPageRig
+{
+    /** Builds the page with the volumes' query, mounts `path` for `tx` and `path2` for
+        `tx2`, shows `tx` and waits until its volume is asked; returns the storage row. */
+    WirelessStorage* showFirstOfTwo (UID tx, const juce::String& path, UID tx2, const juce::String& path2, HeldVolumes& volumes)
+    {
+        auto& row = *makePage().getStorage();
+        row.setVolumeSpaceQuery (volumes.query());
+        for (const auto& [key, volume] : {std::pair{tx, path}, std::pair{tx2, path2}})
+        {
+            auto& w = slotOf (key).wireless;
+            w.storagePath.set (volume);
+            w.storageState.set (massStorageMounting);
+        }
+        showOnPage (tx);
+        const bool asked = testing_support::runMessageLoopUntil ([&]
+                                                                 { return volumes.asked.load() > 0; });
+        return asked ? &row : nullptr;
+    }
+};
+} // namespace storage_question_testing
+
 TEST_F (WirelessPageRig, StorageRowShowsCalculatingUntilASlowVolumeAnswersThenItsFigures)
 {
     startEngine();
@@ -124,7 +149,7 @@ TEST_F (WirelessPageRig, StorageRowShowsCalculatingUntilASlowVolumeAnswersThenIt
     }
 }
 
-TEST_F (WirelessPageRig, StorageRowDropsAnAnswerAboutAVolumeOrUnitItNoLongerShows)
+TEST_F (StorageQuestionRig, StorageRowDropsAnAnswerAboutAVolumeOrUnitItNoLongerShows)
 {
     startEngine();
     const auto tx = plugPellan2 (transmitterProduct, "P2TX-1");
@@ -152,19 +177,10 @@ TEST_F (WirelessPageRig, StorageRowDropsAnAnswerAboutAVolumeOrUnitItNoLongerShow
         volumes.spaces[second] = VolumeSpace{1000, 500};
         volumes.spaces[other] = VolumeSpace{1000, 250};
 
-        auto& page = makePage();
-        auto& row = *page.getStorage();
-        row.setVolumeSpaceQuery (volumes.query());
+        auto* shown = showFirstOfTwo (tx, first, tx2, other, volumes);
+        ASSERT_NE (shown, nullptr) << c.name;
+        auto& row = *shown;
         auto& w = slotOf (tx).wireless;
-        auto& w2 = slotOf (tx2).wireless;
-        w.storagePath.set (first);
-        w.storageState.set (massStorageMounting);
-        w2.storagePath.set (other);
-        w2.storageState.set (massStorageMounting);
-        showOnPage (tx);
-        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return volumes.asked.load() > 0; }))
-            << c.name;
 
         if (c.otherUnit)
             showOnPage (tx2);
@@ -214,7 +230,7 @@ TEST_F (WirelessPageRig, StorageRowClosedBeforeTheVolumeAnswersLosesNothing)
     EXPECT_NEAR (again.getStorage()->getProgress(), 0.5, 1e-9) << "a new page asks and shows the volume again";
 }
 
-TEST_F (WirelessPageRig, StorageRowShowsTheNextUnitsFiguresWhileAnotherVolumeNeverAnswers)
+TEST_F (StorageQuestionRig, StorageRowShowsTheNextUnitsFiguresWhileAnotherVolumeNeverAnswers)
 {
     startEngine();
     const auto tx = plugPellan2 (transmitterProduct, "P2TX-1");
@@ -226,18 +242,9 @@ TEST_F (WirelessPageRig, StorageRowShowsTheNextUnitsFiguresWhileAnotherVolumeNev
     volumes.spaces[silent] = VolumeSpace{1000, 0};
     volumes.spaces[other] = VolumeSpace{1000, 250};
 
-    auto& page = makePage();
-    auto& row = *page.getStorage();
-    row.setVolumeSpaceQuery (volumes.query());
-    auto& w = slotOf (tx).wireless;
-    auto& w2 = slotOf (tx2).wireless;
-    w.storagePath.set (silent);
-    w.storageState.set (massStorageMounting);
-    w2.storagePath.set (other);
-    w2.storageState.set (massStorageMounting);
-    showOnPage (tx);
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return volumes.asked.load() > 0; }));
+    auto* shown = showFirstOfTwo (tx, silent, tx2, other, volumes);
+    ASSERT_NE (shown, nullptr);
+    auto& row = *shown;
     ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (row.getRemainingLabel().getText(), "Calculating...");
 
