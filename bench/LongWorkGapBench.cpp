@@ -18,6 +18,7 @@
 #include "audio/export/AudioExporter.h"
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/players/FilePlayer.h"
+#include "audio/streams/FileOutputAudioStream.h"
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/EmulatedSyncLink.h"
 #include "emulators/LocalPeer.h"
@@ -34,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -156,6 +158,83 @@ static void BM_LoopGapMp3ExportStart (benchmark::State& state)
     report (state, gap);
 }
 BENCHMARK (BM_LoopGapMp3ExportStart)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The end of a long MP3 export: closing the file flushes the encoder, writes its tags and
+// scans every frame for the side file.
+static void BM_LoopGapMp3ExportEnd (benchmark::State& state)
+{
+    constexpr double minutes = 20.0;
+    TwoHourMp3 mp3 (true);
+    if (!mp3.ok)
+    {
+        state.SkipWithError ("ffmpeg could not make the recording");
+        return;
+    }
+    Engine engine;
+    testing_support::TempDirectory out{"corvane-bench-mp3-end"};
+    double gap = 0;
+    for (auto _ : state)
+    {
+        if (state.range (0) == 0)
+        {
+            // The old end: the writer's file closed where the result was delivered.
+            FileOutputAudioStream target (engine.thread, engine.formats);
+            target.sampleRate.set (48000.0);
+            target.numChannels.set (uint64_t{2});
+            target.blockSize.set ((uint64_t)AudioExporter::blockSamples);
+            target.quality.set (0);
+            const auto path = out.dir.getChildFile ("old-end.mp3").getFullPathName();
+            target.path.set (path);
+            juce::AudioBuffer<float> block (2, AudioExporter::blockSamples);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    block.setSample (channel, i, 0.25f * (float)std::sin (i * 0.0575));
+            for (double done = 0; done < minutes * 60.0 * 48000.0;)
+            {
+                if (target.getFreeSpace() < block.getNumSamples())
+                {
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                    continue;
+                }
+                target.write (block);
+                done += block.getNumSamples();
+            }
+            // Without the exporter's key the writer itself scans the file for its side file.
+            gap = longestGapDuring ([&]
+                                    { target.close(); },
+                                    []
+                                    { return true; },
+                                    60000);
+            continue;
+        }
+        AudioExporter exporter (engine.thread, engine.formats);
+        std::optional<AudioExporter::State> result;
+        sigslot::scoped_connection c = exporter.finished.connect ([&result] (AudioExporter::State r)
+                                                                  { result = r; });
+        AudioExporter::ExportSettings settings;
+        settings.extension = ".mp3";
+        settings.sampleRate = 48000;
+        settings.bitRate = 128;
+        exporter.settings.set (settings);
+        AudioExporter::ExportItem item;
+        item.files = {mp3.file.getFullPathName()};
+        item.outputPath = out.dir.getChildFile ("export").getFullPathName();
+        item.endMs = (uint64_t)(minutes * 60000.0);
+        exporter.startExport ({item});
+        testing_support::runMessageLoopUntil ([&]
+                                              { return exporter.progress.get() >= 0.97 || result.has_value(); },
+                                              600000);
+        LoopGapMeter meter;
+        testing_support::runMessageLoopUntil ([&result]
+                                              { return result.has_value(); },
+                                              600000);
+        gap = meter.longestGapMs();
+        state.counters["done"] = result == AudioExporter::Done ? 1.0 : 0.0;
+    }
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (state.range (0) == 0 ? "closed on the message thread (old)" : "closed on the exporter's thread");
+}
+BENCHMARK (BM_LoopGapMp3ExportEnd)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 // An update window asks the catalogue for a model's download again (a second unit, or the
 // user's retry) while the catalogue's worker checks the MD5 of the cached archive.
