@@ -199,9 +199,11 @@ static void BM_LoopGapMp3ExportEnd (benchmark::State& state)
                 target.write (block);
                 done += block.getNumSamples();
             }
-            // Without the exporter's key the writer itself scans the file for its side file.
+            // As the writer did as it closed: the frames scanned for the side file.
             gap = longestGapDuring ([&]
-                                    { target.close(); },
+                                    {
+                                        target.close();
+                                        velk::writeSeekTable (velk::buildFrameIndex (path), velk::getSeekTableFile (path)); },
                                     []
                                     { return true; },
                                     60000);

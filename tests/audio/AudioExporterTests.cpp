@@ -1072,7 +1072,7 @@ std::map<juce::String, juce::int64> chunkEnds (const juce::File& file)
         in.setPosition (at);
         char id[5] = {};
         in.read (id, 4);
-        const auto size = (juce::int64)(uint32_t)in.readInt();
+        const auto size = (juce::int64) (uint32_t)in.readInt();
         at += 8 + size + (size & 1);
         ends.emplace (juce::String (id), at);
     }

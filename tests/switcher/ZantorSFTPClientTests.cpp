@@ -338,8 +338,8 @@ TEST_F (ZantorSftp, AReplaceCutOffBetweenItsRenamesLeavesOneWholeFileUnderTheNam
     juce::MemoryBlock oldBytes, newBytes;
     for (int i = 0; i < 300000; ++i)
     {
-        oldBytes.append (juce::String::charToString ((juce::juce_wchar)('a' + i % 26)).toRawUTF8(), 1);
-        newBytes.append (juce::String::charToString ((juce::juce_wchar)('A' + i % 26)).toRawUTF8(), 1);
+        oldBytes.append (juce::String::charToString ((juce::juce_wchar) ('a' + i % 26)).toRawUTF8(), 1);
+        newBytes.append (juce::String::charToString ((juce::juce_wchar) ('A' + i % 26)).toRawUTF8(), 1);
     }
     show ("staged").createDirectory();
     ASSERT_TRUE (show ("staged/clip.mp4").replaceWithData (newBytes.getData(), newBytes.getSize()));

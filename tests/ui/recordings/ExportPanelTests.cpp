@@ -42,6 +42,26 @@ struct ExportTest : RecordingsRig
         return out.trim().getLargeIntValue();
     }
 
+    /** A new model over the same store and folder, as after a restart, once it has listed
+        the folder (nullptr when it does not); stopped as it goes. */
+    std::unique_ptr<CorvaneContents, void (*) (CorvaneContents*)> restart (const juce::File& dir)
+    {
+        std::unique_ptr<CorvaneContents, void (*) (CorvaneContents*)> restarted (new CorvaneContents (formats), [] (CorvaneContents* c)
+                                                                                 {
+                                                                                     c->stop();
+                                                                                     delete c; });
+        restarted->setRecordingNamesFile (contents.getRecordingNamesFile());
+        int lists = 0;
+        sigslot::scoped_connection counted = restarted->listChanged.connect ([&] (int32_t n)
+                                                                             { lists += n >= 0 ? 1 : 0; });
+        restarted->location.set (dir.getFullPathName());
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return lists > 0; },
+                                                   10000))
+            restarted.reset();
+        return restarted;
+    }
+
     sigslot::signal<> deleteRequest, deleteConfirmed;
     ExportPanel panel{*exporter, *player, contents, deleteRequest, deleteConfirmed, chooser};
     std::vector<AudioExporter::State> results;
@@ -296,19 +316,11 @@ TEST_F (ExportTest, OnlyAFinishedExportMarksItsRecordingsAndTheStoreKeepsItAfter
     EXPECT_EQ (contents.newCount.get(), 1);
 
     // After a restart the store says the same: a new model over the same store and folder.
-    CorvaneContents restarted{formats};
-    restarted.setRecordingNamesFile (contents.getRecordingNamesFile());
-    int lists = 0;
-    sigslot::scoped_connection counted = restarted.listChanged.connect ([&] (int32_t n)
-                                                                        { lists += n >= 0 ? 1 : 0; });
-    restarted.location.set (dir.getFullPathName());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return lists > 0; },
-                                                       10000));
-    EXPECT_EQ (restarted.newCount.get(), 1);
-    for (const auto& entry : restarted.getEntries())
-        EXPECT_EQ (restarted.isExported (entry.key), entry.name != "empty") << entry.name;
-    restarted.stop();
+    const auto restarted = restart (dir);
+    ASSERT_NE (restarted, nullptr);
+    EXPECT_EQ (restarted->newCount.get(), 1);
+    for (const auto& entry : restarted->getEntries())
+        EXPECT_EQ (restarted->isExported (entry.key), entry.name != "empty") << entry.name;
 }
 
 // The drive fills in the middle of the export: the export fails, the file goes, and the
@@ -342,18 +354,12 @@ TEST_F (ExportTest, AnExportToADriveThatFillsLeavesTheRecordingNewAfterARestart)
         EXPECT_EQ (contents.newCount.get(), 1);
     }
 
-    CorvaneContents restarted{formats};
-    restarted.setRecordingNamesFile (contents.getRecordingNamesFile());
-    int lists = 0;
-    sigslot::scoped_connection counted = restarted.listChanged.connect ([&] (int32_t n)
-                                                                        { lists += n >= 0 ? 1 : 0; });
-    restarted.location.set (dir.getFullPathName());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return lists > 0; },
-                                                       10000));
-    EXPECT_EQ (restarted.newCount.get(), 1);
-    EXPECT_FALSE (restarted.isExported (key));
-    restarted.stop();
+    {
+        const auto restarted = restart (dir);
+        ASSERT_NE (restarted, nullptr);
+        EXPECT_EQ (restarted->newCount.get(), 1);
+        EXPECT_FALSE (restarted->isExported (key));
+    }
 
     // The same export to a drive with room comes out whole and marks it.
     contents.selectedIndex.set (0);
