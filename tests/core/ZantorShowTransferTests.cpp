@@ -108,7 +108,7 @@ protected:
         auto& slot = session->getDeviceState (key);
         int ready = 0;
         sigslot::scoped_connection readyWatch = slot.zantor->connectionReady.connect ([&]
-                                                                                      { ++ready; });
+                                                                                     { ++ready; });
         slot.zantor->connectRequested();
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                            { return ready == 1; }));
