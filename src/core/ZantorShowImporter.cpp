@@ -102,6 +102,8 @@ void ZantorShowImporter::timerCallback()
             queueUploads (*client);
         break;
     case 3:
+        if (client != nullptr)
+            noteOldMedia (*client);
         // Everything new is on the switcher: only now does it leave the show it replaces.
         session.getZantorInfo (transfer.getKey()).loadShow ("__DefaultShow__");
         lastStepMs = clock.monotonicMs();
@@ -210,15 +212,25 @@ void ZantorShowImporter::fixFolders (ZantorSFTPClient& client)
     showsFolder = client.getShowsFolder();
     stagingFolder = showFolder + stagingFolderName() + "/";
     oldMedia.clear();
+    noteOldMedia (client);
+    hadLogo = session.getZantorInfo (transfer.getKey()).logoFile.get().isNotEmpty();
+}
+
+void ZantorShowImporter::noteOldMedia (ZantorSFTPClient& client)
+{
+    // The client lists the folder the switcher reports: only a listing of the import's own
+    // folder tells its media (a file that arrived since the last listing shows in the next).
+    if (client.getCurrentShowFolder() != showFolder)
+        return;
     for (const auto& item : client.items)
         if (isMediaExtension (item.extension))
-            oldMedia.add (item.name + item.extension);
-    hadLogo = session.getZantorInfo (transfer.getKey()).logoFile.get().isNotEmpty();
+            oldMedia.addIfNotAlreadyThere (item.name + item.extension);
 }
 
 void ZantorShowImporter::queueReplacement (ZantorSFTPClient& client)
 {
     cleanupQueued = true;
+    noteOldMedia (client);
     using Task = ZantorSFTPClient::Task;
     std::vector<Task> runOrder;
     for (const auto& name : stagedMedia)

@@ -71,6 +71,8 @@ private:
     void onTaskFailed (const ZantorSFTPClient::Task& task);
     void onSwitcherGone();
     void fixFolders (ZantorSFTPClient& client);
+    /** Adds the media of the client's listing while it lists the import's show folder. */
+    void noteOldMedia (ZantorSFTPClient& client);
     void queueUploads (ZantorSFTPClient& client);
     void queueReplacement (ZantorSFTPClient& client);
     void queueStagingRemoval (ZantorSFTPClient& client);
@@ -89,7 +91,8 @@ private:
     /** The show folder replaced (with its "/"), the shows folder and the staging folder's
         remote path (with its "/"), fixed when the import starts. */
     juce::String showFolder, showsFolder, stagingFolder;
-    /** The old show's media and whether it had a logo, as listed when the import started. */
+    /** The old show's media (as listed from the start until the folder is left) and
+        whether it had a logo when the import started. */
     juce::StringArray oldMedia;
     bool hadLogo = false;
     /** The names the staged media and the logo will take. */
