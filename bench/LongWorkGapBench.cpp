@@ -80,6 +80,26 @@ struct Engine
     juce::TimeSliceThread thread{"Corvane Background"};
 };
 
+/** An exporter on the engine's thread with the settings, keeping its result, and the item
+    that exports the whole of a recording into a folder as "export". */
+struct BenchExport
+{
+    BenchExport (Engine& engine, const AudioExporter::ExportSettings& settings, const juce::File& recording, const juce::File& folder)
+        : exporter (engine.thread, engine.formats)
+    {
+        connection = exporter.finished.connect ([this] (AudioExporter::State r)
+                                                { result = r; });
+        exporter.settings.set (settings);
+        item.files = {recording.getFullPathName()};
+        item.outputPath = folder.getChildFile ("export").getFullPathName();
+    }
+
+    AudioExporter exporter;
+    std::optional<AudioExporter::State> result;
+    sigslot::scoped_connection connection;
+    AudioExporter::ExportItem item;
+};
+
 void report (benchmark::State& state, double gapMs)
 {
     state.counters["longestGapMs"] = gapMs;
@@ -133,26 +153,19 @@ static void BM_LoopGapMp3ExportStart (benchmark::State& state)
     double gap = 0;
     for (auto _ : state)
     {
-        AudioExporter exporter (engine.thread, engine.formats);
-        std::optional<AudioExporter::State> result;
-        sigslot::scoped_connection c = exporter.finished.connect ([&result] (AudioExporter::State r)
-                                                                  { result = r; });
         AudioExporter::ExportSettings settings;
         settings.extension = ".wav";
         settings.sampleRate = 48000;
         settings.bitDepth = 16;
-        exporter.settings.set (settings);
-        AudioExporter::ExportItem item;
-        item.files = {mp3.file.getFullPathName()};
-        item.outputPath = out.dir.getChildFile ("export").getFullPathName();
+        BenchExport run (engine, settings, mp3.file, out.dir);
         gap = longestGapDuring ([&]
-                                { exporter.startExport ({item}); },
+                                { run.exporter.startExport ({run.item}); },
                                 [&]
-                                { return exporter.progress.get() > 0.0 || result.has_value(); },
+                                { return run.exporter.progress.get() > 0.0 || run.result.has_value(); },
                                 60000);
-        exporter.cancel();
-        testing_support::runMessageLoopUntil ([&result]
-                                              { return result.has_value(); },
+        run.exporter.cancel();
+        testing_support::runMessageLoopUntil ([&run]
+                                              { return run.result.has_value(); },
                                               60000);
     }
     report (state, gap);
@@ -209,29 +222,22 @@ static void BM_LoopGapMp3ExportEnd (benchmark::State& state)
                                     60000);
             continue;
         }
-        AudioExporter exporter (engine.thread, engine.formats);
-        std::optional<AudioExporter::State> result;
-        sigslot::scoped_connection c = exporter.finished.connect ([&result] (AudioExporter::State r)
-                                                                  { result = r; });
         AudioExporter::ExportSettings settings;
         settings.extension = ".mp3";
         settings.sampleRate = 48000;
         settings.bitRate = 128;
-        exporter.settings.set (settings);
-        AudioExporter::ExportItem item;
-        item.files = {mp3.file.getFullPathName()};
-        item.outputPath = out.dir.getChildFile ("export").getFullPathName();
-        item.endMs = (uint64_t)(minutes * 60000.0);
-        exporter.startExport ({item});
+        BenchExport run (engine, settings, mp3.file, out.dir);
+        run.item.endMs = (uint64_t)(minutes * 60000.0);
+        run.exporter.startExport ({run.item});
         testing_support::runMessageLoopUntil ([&]
-                                              { return exporter.progress.get() >= 0.97 || result.has_value(); },
+                                              { return run.exporter.progress.get() >= 0.97 || run.result.has_value(); },
                                               600000);
         LoopGapMeter meter;
-        testing_support::runMessageLoopUntil ([&result]
-                                              { return result.has_value(); },
+        testing_support::runMessageLoopUntil ([&run]
+                                              { return run.result.has_value(); },
                                               600000);
         gap = meter.longestGapMs();
-        state.counters["done"] = result == AudioExporter::Done ? 1.0 : 0.0;
+        state.counters["done"] = run.result == AudioExporter::Done ? 1.0 : 0.0;
     }
     state.counters["longestGapMs"] = gap;
     state.SetLabel (state.range (0) == 0 ? "closed on the message thread (old)" : "closed on the exporter's thread");
