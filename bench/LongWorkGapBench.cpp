@@ -18,6 +18,7 @@
 #include "audio/export/AudioExporter.h"
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/players/FilePlayer.h"
+#include "audio/streams/FileOutputAudioStream.h"
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/EmulatedSyncLink.h"
 #include "emulators/LocalPeer.h"
@@ -34,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -76,6 +78,26 @@ struct Engine
 
     juce::AudioFormatManager formats;
     juce::TimeSliceThread thread{"Corvane Background"};
+};
+
+/** An exporter on the engine's thread with the settings, keeping its result, and the item
+    that exports the whole of a recording into a folder as "export". */
+struct BenchExport
+{
+    BenchExport (Engine& engine, const AudioExporter::ExportSettings& settings, const juce::File& recording, const juce::File& folder)
+        : exporter (engine.thread, engine.formats)
+    {
+        connection = exporter.finished.connect ([this] (AudioExporter::State r)
+                                                { result = r; });
+        exporter.settings.set (settings);
+        item.files = {recording.getFullPathName()};
+        item.outputPath = folder.getChildFile ("export").getFullPathName();
+    }
+
+    AudioExporter exporter;
+    std::optional<AudioExporter::State> result;
+    sigslot::scoped_connection connection;
+    AudioExporter::ExportItem item;
 };
 
 void report (benchmark::State& state, double gapMs)
@@ -131,31 +153,96 @@ static void BM_LoopGapMp3ExportStart (benchmark::State& state)
     double gap = 0;
     for (auto _ : state)
     {
-        AudioExporter exporter (engine.thread, engine.formats);
-        std::optional<AudioExporter::State> result;
-        sigslot::scoped_connection c = exporter.finished.connect ([&result] (AudioExporter::State r)
-                                                                  { result = r; });
         AudioExporter::ExportSettings settings;
         settings.extension = ".wav";
         settings.sampleRate = 48000;
         settings.bitDepth = 16;
-        exporter.settings.set (settings);
-        AudioExporter::ExportItem item;
-        item.files = {mp3.file.getFullPathName()};
-        item.outputPath = out.dir.getChildFile ("export").getFullPathName();
+        BenchExport run (engine, settings, mp3.file, out.dir);
         gap = longestGapDuring ([&]
-                                { exporter.startExport ({item}); },
+                                { run.exporter.startExport ({run.item}); },
                                 [&]
-                                { return exporter.progress.get() > 0.0 || result.has_value(); },
+                                { return run.exporter.progress.get() > 0.0 || run.result.has_value(); },
                                 60000);
-        exporter.cancel();
-        testing_support::runMessageLoopUntil ([&result]
-                                              { return result.has_value(); },
+        run.exporter.cancel();
+        testing_support::runMessageLoopUntil ([&run]
+                                              { return run.result.has_value(); },
                                               60000);
     }
     report (state, gap);
 }
 BENCHMARK (BM_LoopGapMp3ExportStart)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+// The end of a long MP3 export: closing the file flushes the encoder, writes its tags and
+// scans every frame for the side file.
+static void BM_LoopGapMp3ExportEnd (benchmark::State& state)
+{
+    constexpr double minutes = 20.0;
+    TwoHourMp3 mp3 (true);
+    if (!mp3.ok)
+    {
+        state.SkipWithError ("ffmpeg could not make the recording");
+        return;
+    }
+    Engine engine;
+    testing_support::TempDirectory out{"corvane-bench-mp3-end"};
+    double gap = 0;
+    for (auto _ : state)
+    {
+        if (state.range (0) == 0)
+        {
+            // The old end: the writer's file closed where the result was delivered.
+            FileOutputAudioStream target (engine.thread, engine.formats);
+            target.sampleRate.set (48000.0);
+            target.numChannels.set (uint64_t{2});
+            target.blockSize.set ((uint64_t)AudioExporter::blockSamples);
+            target.quality.set (0);
+            const auto path = out.dir.getChildFile ("old-end.mp3").getFullPathName();
+            target.path.set (path);
+            juce::AudioBuffer<float> block (2, AudioExporter::blockSamples);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    block.setSample (channel, i, 0.25f * (float)std::sin (i * 0.0575));
+            for (double done = 0; done < minutes * 60.0 * 48000.0;)
+            {
+                if (target.getFreeSpace() < block.getNumSamples())
+                {
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                    continue;
+                }
+                target.write (block);
+                done += block.getNumSamples();
+            }
+            // As the writer did as it closed: the frames scanned for the side file.
+            gap = longestGapDuring ([&]
+                                    {
+                                        target.close();
+                                        velk::writeSeekTable (velk::buildFrameIndex (path), velk::getSeekTableFile (path)); },
+                                    []
+                                    { return true; },
+                                    60000);
+            continue;
+        }
+        AudioExporter::ExportSettings settings;
+        settings.extension = ".mp3";
+        settings.sampleRate = 48000;
+        settings.bitRate = 128;
+        BenchExport run (engine, settings, mp3.file, out.dir);
+        run.item.endMs = (uint64_t)(minutes * 60000.0);
+        run.exporter.startExport ({run.item});
+        testing_support::runMessageLoopUntil ([&]
+                                              { return run.exporter.progress.get() >= 0.97 || run.result.has_value(); },
+                                              600000);
+        LoopGapMeter meter;
+        testing_support::runMessageLoopUntil ([&run]
+                                              { return run.result.has_value(); },
+                                              600000);
+        gap = meter.longestGapMs();
+        state.counters["done"] = run.result == AudioExporter::Done ? 1.0 : 0.0;
+    }
+    state.counters["longestGapMs"] = gap;
+    state.SetLabel (state.range (0) == 0 ? "closed on the message thread (old)" : "closed on the exporter's thread");
+}
+BENCHMARK (BM_LoopGapMp3ExportEnd)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 // An update window asks the catalogue for a model's download again (a second unit, or the
 // user's retry) while the catalogue's worker checks the MD5 of the cached archive.

@@ -91,7 +91,10 @@ void ZantorShowImporter::timerCallback()
         else if (client == nullptr)
             message = noSwitcherText();
         else
+        {
             message = {};
+            fixFolders (*client);
+        }
         step = message.isEmpty() ? 2 : 6;
         break;
     case 2:
@@ -99,6 +102,8 @@ void ZantorShowImporter::timerCallback()
             queueUploads (*client);
         break;
     case 3:
+        if (client != nullptr)
+            noteOldMedia (*client);
         // Everything new is on the switcher: only now does it leave the show it replaces.
         session.getZantorInfo (transfer.getKey()).loadShow ("__DefaultShow__");
         lastStepMs = clock.monotonicMs();
@@ -158,7 +163,6 @@ void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
         return;
     }
     showFileName = localNameOf (showFile.getFullPathName());
-    stagingFolder = client.getCurrentShowFolder() + stagingFolderName() + "/";
     stagedMedia.clear();
     stagedLogo = {};
     skipped.clear();
@@ -202,28 +206,49 @@ void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
     queueInRunOrder (client, first);
 }
 
+void ZantorShowImporter::fixFolders (ZantorSFTPClient& client)
+{
+    showFolder = client.getCurrentShowFolder();
+    showsFolder = client.getShowsFolder();
+    stagingFolder = showFolder + stagingFolderName() + "/";
+    oldMedia.clear();
+    noteOldMedia (client);
+    hadLogo = session.getZantorInfo (transfer.getKey()).logoFile.get().isNotEmpty();
+}
+
+void ZantorShowImporter::noteOldMedia (ZantorSFTPClient& client)
+{
+    // The client lists the folder the switcher reports: only a listing of the import's own
+    // folder tells its media (a file that arrived since the last listing shows in the next).
+    if (client.getCurrentShowFolder() != showFolder)
+        return;
+    for (const auto& item : client.items)
+        if (isMediaExtension (item.extension))
+            oldMedia.addIfNotAlreadyThere (item.name + item.extension);
+}
+
 void ZantorShowImporter::queueReplacement (ZantorSFTPClient& client)
 {
     cleanupQueued = true;
+    noteOldMedia (client);
     using Task = ZantorSFTPClient::Task;
-    const auto showFolder = client.getCurrentShowFolder();
     std::vector<Task> runOrder;
     for (const auto& name : stagedMedia)
         if (const auto target = childPath (showFolder, name); target.isNotEmpty())
             runOrder.push_back ({stagingFolder + name, target, ZantorSFTPClient::replaceFile});
 
     // The show holds one logo: the old one goes, the staged one (if any) takes its place.
-    if (stagedLogo.isNotEmpty() || session.getZantorInfo (transfer.getKey()).logoFile.get().isNotEmpty())
+    if (stagedLogo.isNotEmpty() || hadLogo)
         runOrder.push_back ({{}, showFolder + "logos", ZantorSFTPClient::removeFolder});
     if (stagedLogo.isNotEmpty())
         runOrder.push_back ({stagingFolder + "logos", showFolder + "logos", ZantorSFTPClient::replaceFile});
 
-    runOrder.push_back ({stagingFolder + showFileName, client.getShowsFolder() + showFileName, ZantorSFTPClient::replaceFile});
+    runOrder.push_back ({stagingFolder + showFileName, showsFolder + showFileName, ZantorSFTPClient::replaceFile});
 
     // The old show's media that nothing new replaced.
-    for (const auto& item : client.items)
-        if (isMediaExtension (item.extension) && !stagedMedia.contains (item.name + item.extension))
-            if (const auto path = childPath (showFolder, item.name + item.extension); path.isNotEmpty())
+    for (const auto& name : oldMedia)
+        if (!stagedMedia.contains (name))
+            if (const auto path = childPath (showFolder, name); path.isNotEmpty())
                 runOrder.push_back ({path, showFolder, ZantorSFTPClient::deleteFile});
 
     runOrder.push_back ({{}, stagingFolder + "logos", ZantorSFTPClient::removeFolder});
@@ -259,7 +284,8 @@ void ZantorShowImporter::onTaskFailed (const ZantorSFTPClient::Task& task)
     auto* client = transfer.getClient();
     if ((step != 2 && step != 4) || client == nullptr || transfer.pendingTasks() != 0)
         return;
-    const auto error = ZantorSFTPClient::describeTaskError (task, client->showFolder.get());
+    // Told in the folder the import works on, whichever folder the switcher reports now.
+    const auto error = ZantorSFTPClient::describeTaskError (task, showFolder.isNotEmpty() ? showFolder.dropLastCharacters (1) : client->showFolder.get());
     if (step == 2)
     {
         queueStagingRemoval (*client);
@@ -289,7 +315,9 @@ void ZantorShowImporter::reset()
     showFileName = {};
     message = {};
     folder = {};
-    stagingFolder = {};
+    showFolder = showsFolder = stagingFolder = {};
+    oldMedia.clear();
+    hadLogo = false;
     stagedMedia.clear();
     stagedLogo = {};
     skipped.clear();

@@ -9,7 +9,9 @@
 // touched, and a failed upload leaves the switcher as it was. A 100 ms timer steps the
 // import; the file tasks run on the switcher's SFTP client and their outcomes move it on.
 // One result text goes out through `finished`: empty for success, else the text to show
-// (a failure, or the files a check left out).
+// (a failure, or the files a check left out). The folders it works on, and the old show's
+// media and logo, are fixed when it starts: leaving the show makes the switcher report
+// another show's folder, whose files are none of the import's business.
 //
 // Threads: message thread only.
 
@@ -68,6 +70,9 @@ private:
     void onTaskSucceeded();
     void onTaskFailed (const ZantorSFTPClient::Task& task);
     void onSwitcherGone();
+    void fixFolders (ZantorSFTPClient& client);
+    /** Adds the media of the client's listing while it lists the import's show folder. */
+    void noteOldMedia (ZantorSFTPClient& client);
     void queueUploads (ZantorSFTPClient& client);
     void queueReplacement (ZantorSFTPClient& client);
     void queueStagingRemoval (ZantorSFTPClient& client);
@@ -83,8 +88,13 @@ private:
     juce::String showFileName;
     bool cleanupQueued = false;
     bool uploadsQueued = false;
-    /** The staging folder's remote path (with its "/"), fixed when the uploads are queued. */
-    juce::String stagingFolder;
+    /** The show folder replaced (with its "/"), the shows folder and the staging folder's
+        remote path (with its "/"), fixed when the import starts. */
+    juce::String showFolder, showsFolder, stagingFolder;
+    /** The old show's media (as listed from the start until the folder is left) and
+        whether it had a logo when the import started. */
+    juce::StringArray oldMedia;
+    bool hadLogo = false;
     /** The names the staged media and the logo will take. */
     juce::StringArray stagedMedia;
     juce::String stagedLogo;

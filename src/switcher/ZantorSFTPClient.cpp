@@ -48,6 +48,25 @@ int sftpRename (Ssh2ScopedConnection& c, const juce::String& from, const juce::S
     return libssh2_sftp_rename_ex (c.sftp, a.c_str(), (unsigned int)a.size(), b.c_str(), (unsigned int)b.size(), (long)renameFlags);
 }
 
+/** What a look at a remote path found. */
+enum class Found
+{
+    present,
+    absent, ///< the switcher said there is nothing
+    unknown ///< no answer (a lost connection) or another error
+};
+
+Found sftpStat (Ssh2ScopedConnection& c, const juce::String& path, LIBSSH2_SFTP_ATTRIBUTES& attributes)
+{
+    if (c.sftp == nullptr)
+        return Found::unknown;
+    const auto p = path.toStdString();
+    const int r = libssh2_sftp_stat_ex (c.sftp, p.c_str(), (unsigned int)p.size(), LIBSSH2_SFTP_LSTAT, &attributes);
+    if (r == 0)
+        return Found::present;
+    return r == LIBSSH2_ERROR_SFTP_PROTOCOL && libssh2_sftp_last_error (c.sftp) == LIBSSH2_FX_NO_SUCH_FILE ? Found::absent : Found::unknown;
+}
+
 int sftpMkdir (Ssh2ScopedConnection& c, const juce::String& path)
 {
     const auto p = path.toStdString();
@@ -507,6 +526,10 @@ void ZantorSFTPClient::run()
                 reconnectTasks = false;
                 taskConnection = makeConnection();
             }
+            // A replace that lost its connection between its two renames left a name empty.
+            for (const auto& name : juce::StringArray (setAsideNames))
+                if (taskConnection->connected)
+                    restoreSetAside (*taskConnection, name);
             const auto folder = getCurrentShowFolder();
             std::vector<Item> listed;
             listRemoteFolder (*taskConnection, folder, listed);
@@ -671,15 +694,8 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::runTask (Task& task, const std::ve
     case createFolder:
         return outcome (sftpMkdir (c, task.second) == 0);
     case removeFolder:
-    {
-        std::vector<Item> inside;
-        listRemoteFolder (c, task.second + "/", inside);
-        for (const auto& item : inside)
-            if (const auto path = childPath (task.second + "/", item.name + item.extension); path.isNotEmpty())
-                sftpUnlink (c, path);
-        sftpRmdir (c, task.second);
+        removeRemoteFolder (c, task.second);
         return TryResult::succeeded;
-    }
     case deleteShows:
     {
         std::vector<Item> shows;
@@ -693,19 +709,95 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::runTask (Task& task, const std::ve
     case convertAudio:
         return convertTask (task);
     case replaceFile:
-    {
-        // SFTP's rename will not overwrite (OpenSSH refuses an existing target): the old
-        // file goes first, but only once the new one is there to take its place.
-        const auto from = task.first.toStdString();
-        LIBSSH2_SFTP_ATTRIBUTES attributes{};
-        if (libssh2_sftp_stat_ex (c.sftp, from.c_str(), (unsigned int)from.size(), LIBSSH2_SFTP_STAT, &attributes) != 0)
-            return TryResult::failed;
-        sftpUnlink (c, task.second);
-        return outcome (sftpRename (c, task.first, task.second) == 0);
-    }
+        return replaceTask (task);
     default:
         return TryResult::failed;
     }
+}
+
+juce::String ZantorSFTPClient::setAsidePath (const juce::String& path)
+{
+    const auto slash = path.lastIndexOfChar ('/');
+    return path.substring (0, slash + 1) + "." + path.substring (slash + 1) + ".replaced";
+}
+
+void ZantorSFTPClient::restoreSetAside (Ssh2ScopedConnection& c, const juce::String& path)
+{
+    const auto aside = setAsidePath (path);
+    LIBSSH2_SFTP_ATTRIBUTES attributes{};
+    if (const auto found = sftpStat (c, aside, attributes); found != Found::present)
+    {
+        if (found == Found::absent)
+            setAsideNames.removeString (path);
+        return;
+    }
+    const auto atName = sftpStat (c, path, attributes);
+    if (atName == Found::unknown)
+        return;
+    if (atName == Found::absent)
+    {
+        // The name is empty: the new file never arrived, the old one goes back.
+        if (sftpRename (c, aside, path) == 0)
+            setAsideNames.removeString (path);
+        return;
+    }
+    // The new file took the name: the old one's copy is of no more use.
+    if (LIBSSH2_SFTP_S_ISDIR (attributes.permissions))
+        removeRemoteFolder (c, aside);
+    else
+        sftpUnlink (c, aside);
+    setAsideNames.removeString (path);
+}
+
+ZantorSFTPClient::TryResult ZantorSFTPClient::replaceTask (const Task& task)
+{
+    // SFTP's rename will not overwrite (OpenSSH refuses an existing target), so the name
+    // is empty for a moment: the old file waits beside it, under a name of its own, until
+    // the new one is in, and goes back should the rename fail or the connection be lost.
+    auto& c = *taskConnection;
+    LIBSSH2_SFTP_ATTRIBUTES attributes{};
+    if (sftpStat (c, task.first, attributes) != Found::present)
+        return TryResult::failed;
+    // What an earlier replace of this name left (a lost connection, a quit) first.
+    restoreSetAside (c, task.second);
+    const auto aside = setAsidePath (task.second);
+    if (sftpStat (c, aside, attributes) != Found::absent)
+        return TryResult::failed;
+
+    const auto atName = sftpStat (c, task.second, attributes);
+    if (atName == Found::unknown)
+        return TryResult::failed;
+    const bool hadOld = atName == Found::present;
+    if (hadOld)
+    {
+        setAsideNames.addIfNotAlreadyThere (task.second);
+        if (sftpRename (c, task.second, aside) != 0)
+        {
+            setAsideNames.removeString (task.second);
+            return TryResult::failed;
+        }
+        if (afterSetAside)
+            afterSetAside (task);
+    }
+    if (sftpRename (c, task.first, task.second) != 0)
+    {
+        if (hadOld)
+            restoreSetAside (c, task.second);
+        return TryResult::failed;
+    }
+    if (hadOld)
+        restoreSetAside (c, task.second);
+    return TryResult::succeeded;
+}
+
+void ZantorSFTPClient::removeRemoteFolder (Ssh2ScopedConnection& c, const juce::String& path)
+{
+    std::vector<Item> inside;
+    listRemoteFolder (c, path + "/", inside);
+    for (const auto& item : inside)
+        if (const auto child = childPath (path + "/", item.name + item.extension); child.isNotEmpty())
+            sftpUnlink (c, child);
+    sftpRmdir (c, path);
 }
 
 ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)

@@ -87,7 +87,8 @@ public:
         deleteShows = 8,
         convertAudio = 9,
         /** Moves the remote file or folder `first` to `second`, in place of what is there:
-            the old one is removed only once the new one is known to be on the switcher. */
+            the old one is moved aside beside it, the new one renamed in, and only then is
+            the old one removed; a failed rename puts the old one back. */
         replaceFile = 10
     };
 
@@ -171,6 +172,13 @@ public:
     /** Ends the thread's current wait, so a test that stepped the clock sees a cycle. */
     void wake() { notify(); }
 
+    /** Returns where a replace keeps the old file or folder at `path` while the new one
+        takes its name: hidden, beside it. */
+    static juce::String setAsidePath (const juce::String& path);
+    /** For tests: called on the worker thread by a replace between moving the old file
+        aside and renaming the new one in. Set it before the thread starts. */
+    std::function<void (const Task&)> afterSetAside;
+
     /** Returns the text the show importer reports for a failed task. */
     static juce::String describeTaskError (const Task& task, const juce::String& showFolderValue);
 
@@ -199,6 +207,12 @@ private:
     void processNextTask (const std::vector<Item>& listed);
     TryResult runTask (Task& task, const std::vector<Item>& listed);
     TryResult downloadTask (const Task& task);
+    TryResult replaceTask (const Task& task);
+    /** Ends a replace cut short: the old file back under its name when the name is empty,
+        else the old file's copy removed. */
+    void restoreSetAside (Ssh2ScopedConnection& c, const juce::String& path);
+    /** Removes a remote folder and the files directly in it. */
+    void removeRemoteFolder (Ssh2ScopedConnection& c, const juce::String& path);
     /** Writes the file under a name free in the listing; the task's destination becomes
         the path written, so that its signals name the file on the switcher. */
     TryResult uploadTask (Task& task, const std::vector<Item>& listed);
@@ -237,6 +251,9 @@ private:
     juce::String privateKey;
     juce::String lastConnectionProblem; // worker only
     bool reconnectTasks = false;        // worker only
+    /** Names whose old file a replace set aside and did not finish with (worker only): a
+        connection lost in between is mended on the next one. */
+    juce::StringArray setAsideNames;
     std::shared_ptr<ZantorSFTPClient*> self;
     /** Calls startWhenEnded while a start waits for the previous thread's end. */
     struct RestartTimer : juce::Timer

@@ -6,8 +6,10 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/formats/RecordingFileMetadata.h"
+#include "audio/streams/CheckedFileOutputStream.h"
 
 #include "AudioPeers.h"
+#include "FileSizeLimit.h"
 #include "MessageLoop.h"
 #include "TempDirectory.h"
 
@@ -83,22 +85,15 @@ public:
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream* out, double rate, unsigned int channels, int bits,
                                               const juce::StringPairArray& metadata, int quality) override
     {
-        auto* fileStream = dynamic_cast<juce::FileOutputStream*> (out);
+        auto* fileStream = dynamic_cast<CheckedFileOutputStream*> (out);
         if (fileStream == nullptr)
             return nullptr;
-        const auto target = fileStream->getFile().getFullPathName();
-        for (const auto& entry : juce::File ("/proc/self/fd").findChildFiles (juce::File::findFilesAndDirectories, false))
-        {
-            if (entry.getLinkedTarget().getFullPathName() != target)
-                continue;
-            const int full = ::open ("/dev/full", O_WRONLY);
-            if (full < 0)
-                return nullptr;
-            ::dup2 (full, entry.getFileName().getIntValue());
-            ::close (full);
-            return juce::WavAudioFormat().createWriterFor (out, rate, channels, bits, metadata, quality);
-        }
-        return nullptr;
+        const int full = ::open ("/dev/full", O_WRONLY);
+        if (full < 0)
+            return nullptr;
+        ::dup2 (full, fileStream->getDescriptor());
+        ::close (full);
+        return juce::WavAudioFormat().createWriterFor (out, rate, channels, bits, metadata, quality);
     }
     using juce::AudioFormat::createWriterFor;
 };
@@ -1052,4 +1047,178 @@ TEST (ExportFloatWav, ThirtyTwoBitFloatFilesTakeTheStandardFloatFormWithTheirChu
         EXPECT_TRUE (reader->usesFloatingPointData);
         EXPECT_EQ (reader->lengthInSamples, c.frames);
     }
+}
+
+//==============================================================================
+namespace exporter_tests
+{
+/** Every file in the folder, hidden ones included. */
+juce::StringArray allFilesIn (const juce::File& dir)
+{
+    juce::StringArray names;
+    for (const auto& f : dir.findChildFiles (juce::File::findFiles, true))
+        names.add (f.getRelativePathFrom (dir));
+    names.sort (false);
+    return names;
+}
+
+/** The offset of the end of each chunk of a RIFF file, by id (the first of each id). */
+std::map<juce::String, juce::int64> chunkEnds (const juce::File& file)
+{
+    std::map<juce::String, juce::int64> ends;
+    juce::FileInputStream in (file);
+    for (juce::int64 at = 12; in.openedOk() && at + 8 <= in.getTotalLength();)
+    {
+        in.setPosition (at);
+        char id[5] = {};
+        in.read (id, 4);
+        const auto size = (juce::int64) (uint32_t)in.readInt();
+        at += 8 + size + (size & 1);
+        ends.emplace (juce::String (id), at);
+    }
+    return ends;
+}
+} // namespace exporter_tests
+
+// A drive that fills at any moment of an export: in the last block of samples, in the
+// flush that the header's rewrite makes, in the iXML or the marker chunks. Each time the
+// export fails with its reason, no file stays under any name, and no item is reported
+// complete (so no recording is marked exported).
+TEST (ExportFailures, ADriveThatFillsAnywhereEndsFailedWithNoFileLeft)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    std::vector<size_t> completed{999};
+    sigslot::scoped_connection completions = rig.exporter->itemsCompleted.connect ([&completed] (const std::vector<size_t>& items)
+                                                                                   { completed = items; });
+    // A recording with markers and an iXML document, both carried into the export.
+    juce::String ixml = "<?xml version=\"1.0\"?><BWFXML><NOTE>take one</NOTE></BWFXML>";
+    juce::StringPairArray meta;
+    meta.set ("bwav description", "take");
+    meta.set ("bwav time reference", "48000");
+    const auto source = rig.file ("marked.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (source, 6.0, 0.25f, meta, 24));
+    writeWavIxmlChunk (source.getFullPathName(), ixml);
+    MarkerList markers;
+    markers.sampleRate = 48000.0;
+    for (double seconds : {0.5, 2.5, 4.5})
+        markers.markers.push_back ({0, false, seconds * 48000.0});
+    ASSERT_TRUE (writeWavCueMarkers (source.getFullPathName(), markers));
+
+    AudioExporter::ExportSettings mp3;
+    mp3.extension = ".mp3";
+    mp3.sampleRate = 48000;
+    mp3.bitRate = 128;
+    const std::pair<const char*, AudioExporter::ExportSettings> formats[] = {
+        {"WAV 16-bit", exporter_tests::wavSettings (48000, 16)},
+        {"WAV 24-bit", exporter_tests::wavSettings (48000, 24)},
+        {"WAV 32-bit", exporter_tests::wavSettings (48000, 32)},
+        {"MP3", mp3},
+    };
+    for (const auto& [label, settings] : formats)
+    {
+        SCOPED_TRACE (label);
+        auto whole = exporter_tests::item (source, rig.file (juce::String ("whole ") + label).getChildFile ("take"));
+        whole.copyMetadata = true;
+        ASSERT_TRUE (juce::File (whole.outputPath).getParentDirectory().createDirectory());
+        ASSERT_EQ (rig.run (settings, {whole}), AudioExporter::Done);
+        const auto done = juce::File (whole.outputPath).withFileExtension (settings.extension);
+        ASSERT_TRUE (done.existsAsFile());
+        EXPECT_EQ (completed, std::vector<size_t>{0});
+
+        // Where the drive fills, as the file size at which writes stop.
+        std::vector<std::pair<const char*, juce::int64>> limits;
+        if (settings.extension == ".wav")
+        {
+            auto ends = exporter_tests::chunkEnds (done);
+            ASSERT_EQ (ends.count ("data"), 1u);
+            ASSERT_EQ (ends.count ("iXML"), 1u);
+            ASSERT_EQ (ends.count ("cue "), 1u);
+            limits = {{"in the last block", ends["data"] - 60000},
+                      {"in the header rewrite's flush", ends["data"] - 10},
+                      {"in the iXML chunk", ends["data"] + 10},
+                      {"in the marker chunks", ends["iXML"] + 10}};
+        }
+        else
+            limits = {{"in the last blocks", done.getSize() - 30000}, {"in the tag written on closing", done.getSize() - 64}};
+
+        for (const auto& [where, limit] : limits)
+        {
+            SCOPED_TRACE (where);
+            const auto dir = rig.file (juce::String (label) + " " + where);
+            ASSERT_TRUE (dir.createDirectory());
+            auto cut = whole;
+            cut.outputPath = dir.getChildFile ("take").getFullPathName();
+            completed = {999};
+            AudioExporter::State result = AudioExporter::Idle;
+            {
+                testing_support::FileSizeLimit full ((rlim_t)limit);
+                ASSERT_TRUE (full.isSet());
+                result = rig.run (settings, {cut});
+            }
+            EXPECT_EQ (result, AudioExporter::Failed);
+            // A short write says nothing of why: the drive's reason where the system gave it.
+            EXPECT_TRUE (rig.exporter->getLastError().startsWith (AudioExporter::unwritableTargetError)) << rig.exporter->getLastError();
+            EXPECT_TRUE (completed.empty());
+            EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray()) << "nothing stays, under any name";
+        }
+    }
+}
+
+// Quitting while an export measures or writes: the exporter goes with the program, and
+// takes its unfinished file along; while it writes, nothing is under the finished name.
+TEST (ExportFailures, QuittingMidExportLeavesNoFileUnderAnyName)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    const struct
+    {
+        const char* label;
+        int loudness;
+        AudioExporter::State quitIn;
+    } cases[] = {
+        {"measuring", -16, AudioExporter::Measuring},
+        {"writing", 0, AudioExporter::Processing},
+    };
+    const testing_support::TempDirectory sources{"corvane-export-quit"};
+    const auto longTone = sources.dir.getChildFile ("long.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (longTone, 120.0, 0.25));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        exporter_tests::ExporterRig rig;
+        const auto dir = rig.file ("out");
+        ASSERT_TRUE (dir.createDirectory());
+        rig.exporter->settings.set (exporter_tests::wavSettings (44100, 24, c.loudness));
+        rig.exporter->startExport ({exporter_tests::item (longTone, dir.getChildFile ("take"))});
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return rig.exporter->getStep() == c.quitIn && rig.exporter->progress.get() > 0.0; },
+                                                           60000));
+        if (c.quitIn == AudioExporter::Processing)
+        {
+            ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                               { return !exporter_tests::allFilesIn (dir).isEmpty(); }));
+            EXPECT_FALSE (dir.getChildFile ("take.wav").exists()) << "the file takes its name only once whole";
+        }
+        // As the program's end does: off the thread, then the exporter goes.
+        rig.thread.removeTimeSliceClient (rig.exporter.get());
+        rig.exporter.reset();
+        EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray());
+    }
+}
+
+TEST (ExportNames, TwoItemsOfOneNameInOneExportGetTwoFiles)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto source = rig.file ("tone.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (source, 1.0, 0.25));
+    const auto dir = rig.file ("out");
+    ASSERT_TRUE (dir.createDirectory());
+    const auto one = exporter_tests::item (source, dir.getChildFile ("take"));
+    ASSERT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {one, one}), AudioExporter::Done);
+    EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray ({"take.wav", "take2.wav"}));
+    EXPECT_EQ (testing_support::soxInfo (dir.getChildFile ("take2.wav")).samples, 48000);
 }

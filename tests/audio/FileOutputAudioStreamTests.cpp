@@ -1,6 +1,8 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/streams/FileOutputAudioStream.h"
 
+#include "FileSizeLimit.h"
+
 #include "AudioTestPaths.h"
 
 #include "AudioPeers.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <unistd.h>
 
@@ -206,17 +209,48 @@ TEST_F (FileSinkTest, PathsItCannotWriteGiveNoWriter)
 
 TEST_F (FileSinkTest, AFullDiskLosesTheWriter)
 {
-    if (!juce::File ("/dev/full").exists())
-        GTEST_SKIP() << "no /dev/full";
-    const auto link = temp.dir.getChildFile ("full.wav");
-    ASSERT_EQ (::symlink ("/dev/full", link.getFullPathName().toRawUTF8()), 0);
-
+    const auto file = temp.dir.getChildFile ("full.wav");
     configure (48000.0, 2, 24);
-    sink->path.set (link.getFullPathName());
-    ASSERT_TRUE (sink->hasWriter()) << "the device opens like a file";
+    {
+        // The drive fills at 1 MB.
+        testing_support::FileSizeLimit full (1000000);
+        ASSERT_TRUE (full.isSet());
+        sink->path.set (file.getFullPathName());
+        ASSERT_TRUE (sink->hasWriter());
 
-    const auto handed = produce (48000 * 20, 2, 48000.0);
-    EXPECT_LT (handed, 48000 * 20) << "the producer stops when the writer goes";
+        const auto handed = produce (48000 * 20, 2, 48000.0);
+        EXPECT_LT (handed, 48000 * 20) << "the producer stops when the writer goes";
+        EXPECT_FALSE (sink->hasWriter());
+        EXPECT_EQ (sink->getFreeSpace(), 0);
+        EXPECT_FALSE (sink->close()) << "the file is not whole";
+        EXPECT_EQ (sink->getLastError(), EFBIG);
+    }
+}
+
+TEST_F (FileSinkTest, CloseSaysWhetherTheFileIsWholeAndAnExistingFileIsLeftAlone)
+{
+    configure (48000.0, 2, 24);
+    const auto file = temp.dir.getChildFile ("whole.wav");
+    sink->path.set (file.getFullPathName());
+    ASSERT_TRUE (sink->hasWriter());
+    EXPECT_EQ (produce (48000, 2, 48000.0), 48000);
+    EXPECT_TRUE (sink->close());
+    EXPECT_EQ (sink->getSamplesWritten(), 48000u);
+
+    // The last bytes go out only as the file closes: a drive that fills just then is seen.
+    const auto size = file.getSize();
+    const auto cut = temp.dir.getChildFile ("cut.wav");
+    {
+        testing_support::FileSizeLimit full ((rlim_t)size - 100);
+        ASSERT_TRUE (full.isSet());
+        sink->path.set (cut.getFullPathName());
+        produce (48000, 2, 48000.0);
+        EXPECT_FALSE (sink->close());
+    }
+
+    ASSERT_TRUE (file.replaceWithText ("someone's file"));
+    sink->path.set (file.getFullPathName());
     EXPECT_FALSE (sink->hasWriter());
-    EXPECT_EQ (sink->getFreeSpace(), 0);
+    EXPECT_EQ (file.loadFileAsString(), "someone's file");
+    EXPECT_FALSE (sink->close());
 }

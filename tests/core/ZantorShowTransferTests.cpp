@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using UID = BaseSessionInfo::UID;
 using Task = ZantorSFTPClient::Task;
 using emulators::SwitcherFileStore;
@@ -292,6 +294,106 @@ TEST_F (ShowTransfer, AnImportUploadsEverythingFirstThenReplacesOnlyTheImportedS
     EXPECT_EQ (inShowsFolder ("Evening.zantorx").loadFileAsString(), "<ZantorShow name=\"Evening\"/>");
     EXPECT_EQ (inShowsFolder ("old.zantorx").loadFileAsString(), "<ZantorShow/>");
     EXPECT_TRUE (inShowsFolder ("old.bak").existsAsFile());
+}
+
+namespace
+{
+/** Every file below a folder with its bytes, by relative path. */
+std::map<juce::String, juce::MemoryBlock> contentsBelow (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> files;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true))
+        file.loadFileAsData (files[file.getRelativePathFrom (folder)]);
+    return files;
+}
+} // namespace
+
+// A switcher keeps a media folder per show and reports the running show's as "mediaPath":
+// leaving the show for the default one turns the client to the default show's folder. The
+// import still replaces the folder of the show it started on, and no other.
+TEST_F (ShowTransfer, AnImportWhenEachShowHasItsOwnFolderTouchesNoOtherShowsFiles)
+{
+    const auto showsFolder = client->getShowsFolder();
+    const auto eveningFolder = showsFolder + "Evening";
+    const auto defaultFolder = store->defaultShowFolder();
+    server.setShowMediaPath ("__DefaultShow__", defaultFolder);
+    server.setShowMediaPath ("Evening.zantorx", eveningFolder);
+
+    // Three shows with their media: the default, "Other", and the running "Evening".
+    const auto local = [this] (const juce::String& remotePath)
+    { return store->local (remotePath); };
+    for (const auto& [folder, names] : std::vector<std::pair<juce::String, juce::StringArray>>{
+             {defaultFolder, {"d.mp4", "d.png", "intro.mp4"}},
+             {showsFolder + "Other", {"o.mp4", "logos/olo.png"}},
+             {eveningFolder, {"intro.mp4", "e.png", "notes.txt", "logos/elogo.png"}}})
+        for (const auto& name : names)
+        {
+            ASSERT_TRUE (local (folder).getChildFile (name).getParentDirectory().createDirectory());
+            ASSERT_TRUE (local (folder).getChildFile (name).replaceWithText (folder + " " + name));
+        }
+    local (showsFolder + "Evening.zantorx").replaceWithText ("<ZantorShow name=\"Old evening\"/>");
+    local (showsFolder + "Other.zantorx").replaceWithText ("<ZantorShow name=\"Other\"/>");
+    pages().logoFile.set ("elogo.png");
+
+    // The switcher runs "Evening" from its folder.
+    server.push (juce::OSCMessage (juce::OSCAddressPattern ("/show/mediaPath"), eveningFolder, 1));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return client->showFolder.get() == eveningFolder; }));
+    relist();
+    ASSERT_TRUE (std::any_of (client->items.begin(), client->items.end(), [] (const ZantorSFTPClient::Item& item)
+                              { return item.name + item.extension == "e.png"; }))
+        << "the running show's media are listed";
+    const auto defaultBefore = contentsBelow (local (defaultFolder));
+    const auto otherBefore = contentsBelow (local (showsFolder + "Other"));
+    const auto otherShow = local (showsFolder + "Other.zantorx").loadFileAsString();
+
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.getChildFile ("logos").createDirectory());
+    ASSERT_TRUE (writePicture (folder.getChildFile ("intro.png")));
+    ASSERT_TRUE (writePicture (folder.getChildFile ("logos/brand.png")));
+    ASSERT_TRUE (writeWav (folder.getChildFile ("song.wav")));
+    ASSERT_TRUE (folder.getChildFile ("Evening.zantorx").replaceWithText ("<ZantorShow name=\"Evening\"/>"));
+
+    // Stepped by hand, so that the switcher's new folder has arrived before each next step.
+    importer->start (folder.getFullPathName());
+    importer->stopTimer();
+    importer->timerCallback();
+    importer->timerCallback();
+    client->wake();
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return importer->getStep() == 3; }));
+    importer->timerCallback();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return client->showFolder.get() == defaultFolder; }))
+        << "the switcher reported the default show's folder";
+    relist();
+    clock.advanceMs (1001);
+    importer->timerCallback();
+    client->wake();
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return importer->getStep() == 5; }));
+    importer->timerCallback();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return client->showFolder.get() == eveningFolder; }));
+    importer->timerCallback();
+    EXPECT_EQ (results, (std::vector<juce::String>{""}));
+    EXPECT_TRUE (failed.empty());
+    EXPECT_EQ (showLoads(), juce::StringArray ({"__DefaultShow__", "Evening.zantorx"}));
+    EXPECT_EQ (server.getRunningShow(), "Evening.zantorx");
+
+    // Every other show as it was, byte for byte; the imported one whole in its folder.
+    EXPECT_TRUE (contentsBelow (local (defaultFolder)) == defaultBefore) << filesBelow (local (defaultFolder));
+    EXPECT_TRUE (contentsBelow (local (showsFolder + "Other")) == otherBefore);
+    EXPECT_EQ (local (showsFolder + "Other.zantorx").loadFileAsString(), otherShow);
+    EXPECT_EQ (filesBelow (local (eveningFolder)), "intro.png,logos/brand.png,notes.txt,song.wav");
+    for (const auto* name : {"intro.png", "logos/brand.png", "song.wav"})
+    {
+        juce::MemoryBlock sent, arrived;
+        ASSERT_TRUE (folder.getChildFile (name).loadFileAsData (sent));
+        ASSERT_TRUE (local (eveningFolder).getChildFile (name).loadFileAsData (arrived));
+        EXPECT_TRUE (sent == arrived) << name;
+    }
+    EXPECT_EQ (local (showsFolder + "Evening.zantorx").loadFileAsString(), "<ZantorShow name=\"Evening\"/>");
 }
 
 TEST_F (ShowTransfer, AnImportWhoseSecondUploadFailsLeavesTheSwitchersShowsAndMediaAsTheyWere)

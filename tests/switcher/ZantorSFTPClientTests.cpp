@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -329,6 +330,68 @@ TEST_F (ZantorSftp, AReplaceRemovesTheOldFileOnlyWhenTheNewOneIsThere)
             EXPECT_EQ (ZantorSFTPClient::describeTaskError (failed[0], store->defaultShowFolder()), "Error  renaming media:\n /kept.mp4");
         }
     }
+}
+
+TEST_F (ZantorSftp, AReplaceCutOffBetweenItsRenamesLeavesOneWholeFileUnderTheName)
+{
+    // Bytes of every value, so that any mix-up of the two files shows.
+    juce::MemoryBlock oldBytes, newBytes;
+    for (int i = 0; i < 300000; ++i)
+    {
+        oldBytes.append (juce::String::charToString ((juce::juce_wchar) ('a' + i % 26)).toRawUTF8(), 1);
+        newBytes.append (juce::String::charToString ((juce::juce_wchar) ('A' + i % 26)).toRawUTF8(), 1);
+    }
+    show ("staged").createDirectory();
+    ASSERT_TRUE (show ("staged/clip.mp4").replaceWithData (newBytes.getData(), newBytes.getSize()));
+    ASSERT_TRUE (show ("clip.mp4").replaceWithData (oldBytes.getData(), oldBytes.getSize()));
+    const auto holds = [] (const juce::File& f, const juce::MemoryBlock& bytes)
+    {
+        juce::MemoryBlock read;
+        return f.loadFileAsData (read) && read == bytes;
+    };
+
+    // The file store dies the moment the old file is set aside.
+    std::atomic<bool> killOnce{true};
+    client->afterSetAside = [&] (const Task&)
+    {
+        if (killOnce.exchange (false))
+            store->kill();
+    };
+    client->addTask ({remote ("staged/clip.mp4"), remote ("clip.mp4"), ZantorSFTPClient::replaceFile});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    EXPECT_EQ (failed.size(), 1u);
+    EXPECT_FALSE (killOnce.load());
+
+    // Once the store is back, the next connection puts the old file back under its name.
+    ASSERT_TRUE (store->restart());
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return holds (show ("clip.mp4"), oldBytes); }));
+    EXPECT_FALSE (show (".clip.mp4.replaced").exists());
+    EXPECT_TRUE (holds (show ("staged/clip.mp4"), newBytes)) << "the new file waits where it was";
+
+    // Done again, the replace goes through and leaves nothing aside.
+    client->addTask ({remote ("staged/clip.mp4"), remote ("clip.mp4"), ZantorSFTPClient::replaceFile});
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 2; }));
+    EXPECT_EQ (succeeded.size(), 1u);
+    EXPECT_TRUE (holds (show ("clip.mp4"), newBytes));
+    EXPECT_FALSE (show (".clip.mp4.replaced").exists());
+    EXPECT_FALSE (show ("staged/clip.mp4").exists());
+
+    // An old file left aside by a program that quit mid-replace goes back before the next
+    // replace of that name, which then replaces it.
+    client->enabled.set (false);
+    ASSERT_TRUE (show ("clip.mp4").moveFileTo (show (".clip.mp4.replaced")));
+    ASSERT_TRUE (show ("staged/clip.mp4").replaceWithText ("third"));
+    client->enabled.set (true);
+    client->addTask ({remote ("staged/clip.mp4"), remote ("clip.mp4"), ZantorSFTPClient::replaceFile});
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 3; }));
+    EXPECT_EQ (succeeded.size(), 2u);
+    EXPECT_EQ (show ("clip.mp4").loadFileAsString(), "third");
+    EXPECT_FALSE (show (".clip.mp4.replaced").exists());
 }
 
 TEST_F (ZantorSftp, AMediaUploadIntoAnotherFolderKeepsItsNameAndSaysWhereItLands)

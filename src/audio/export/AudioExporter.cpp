@@ -9,7 +9,10 @@
 #include "audio/streams/FileOutputAudioStream.h"
 #include "sync/ThreadChecks.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
 
 namespace
 {
@@ -29,6 +32,35 @@ juce::int64 wrapToDay (juce::int64 value, juce::int64 offset, juce::int64 rate)
         return value + offset;
     const juce::int64 wrapped = (value + offset) % day;
     return wrapped < 0 ? wrapped + day : wrapped;
+}
+
+bool isNoRoomError (int error)
+{
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+/** Gives a whole file its name; never replaces a file that took the name meanwhile. */
+bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+    if (::renameat2 (AT_FDCWD, from.getFullPathName().toRawUTF8(), AT_FDCWD, to.getFullPathName().toRawUTF8(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Drives whose file system cannot refuse a replacing rename (some network and FAT
+    // drivers): look first.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    return !to.exists() && std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+}
+
+void removeWithSideFile (const juce::String& path)
+{
+    if (path.isEmpty())
+        return;
+    const juce::File file (path);
+    if (file.existsAsFile())
+        file.deleteFile();
+    // An MP3's side file goes with it.
+    if (const auto sideFile = velk::getSeekTableFile (path); sideFile.isNotEmpty())
+        juce::File (sideFile).deleteFile();
 }
 
 int exportQualityIndex (const AudioExporter::ExportSettings& s)
@@ -65,8 +97,10 @@ ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integra
     return result;
 }
 
-juce::File uniqueExportFile (const juce::String& outputPath, const juce::String& extension)
+juce::File uniqueExportFile (const juce::String& outputPath, const juce::String& extension, const juce::StringArray& reserved)
 {
+    const auto taken = [&reserved] (const juce::File& f)
+    { return f.exists() || reserved.contains (f.getFullPathName()); };
     const auto separator = juce::File::getSeparatorChar();
     const int lastSeparator = outputPath.lastIndexOfChar (separator);
     const juce::String folderText = lastSeparator < 0 ? outputPath : lastSeparator == 0 ? juce::String::charToString (separator)
@@ -79,7 +113,7 @@ juce::File uniqueExportFile (const juce::String& outputPath, const juce::String&
         return {};
     const juce::File folder (folderText);
     auto candidate = folder.getChildFile (base + extension);
-    if (!candidate.exists())
+    if (!taken (candidate))
         return candidate;
 
     // Numbered as the framework numbers siblings: take2, take1_2, and on inside brackets.
@@ -109,8 +143,17 @@ juce::File uniqueExportFile (const juce::String& outputPath, const juce::String&
             name << ++number;
         }
         candidate = folder.getChildFile (name + extension);
-    } while (candidate.exists());
+    } while (taken (candidate));
     return candidate;
+}
+
+juce::File partialExportFile (const juce::File& finished)
+{
+    if (finished == juce::File())
+        return {};
+    const auto part = finished.getSiblingFile ("." + finished.getFileNameWithoutExtension() + ".partial" + finished.getFileExtension());
+    // One left by a run that ended without cleaning up is not ours to write into.
+    return part.exists() ? part.getNonexistentSibling (false) : part;
 }
 
 //==============================================================================
@@ -136,6 +179,9 @@ AudioExporter::~AudioExporter()
     lifeToken.reset();
     cancelPendingUpdate();
     thread.removeTimeSliceClient (this);
+    // Quitting mid-export: what was begun goes, so nothing half-made stays under any name.
+    for (const auto& job : jobs)
+        discardJob (*job);
     jobs.clear();
 }
 
@@ -154,7 +200,11 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
     job->numChannels = job->source->getNumChannels();
 
     const auto exportRate = (juce::int64)s.sampleRate;
-    const auto file = uniqueExportFile (item.outputPath, s.extension);
+    // Two items of one export never share a name, though neither file exists yet.
+    juce::StringArray reserved;
+    for (const auto& earlier : jobs)
+        reserved.add (earlier->targetPath);
+    const auto file = uniqueExportFile (item.outputPath, s.extension, reserved);
     job->target = std::make_unique<FileOutputAudioStream> (thread, formatManager);
 
     juce::StringPairArray metadata (baseMetadata);
@@ -201,7 +251,9 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
     if (file != juce::File())
     {
         job->targetPath = file.getFullPathName();
-        job->target->path.set (job->targetPath);
+        job->partPath = partialExportFile (file).getFullPathName();
+        job->target->path.set (job->partPath);
+        job->opened = job->target->hasWriter();
     }
 
     const bool normalise = s.loudnessTarget != 0 && item.applyLoudness;
@@ -259,9 +311,12 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
     spareLimiters.clear();
     running = settings.get();
 
-    // No ignoreSeekTableKey: an exported MP3 gets its side file, written as the writer closes
-    // on the exporter's thread, so that opening the export later needs no scan of its frames.
+    // The writer writes no side file (it would take the temporary name): the exporter writes
+    // it once the MP3 is closed, on its thread, so that opening the export later needs no
+    // scan of its frames.
     juce::StringPairArray baseMetadata (true);
+    if (running.extension == ".mp3")
+        baseMetadata.set (velk::ignoreSeekTableKey, "1");
 
     int widest = 2;
     for (const auto& item : items)
@@ -324,9 +379,10 @@ int AudioExporter::useTimeSlice()
         if (result == Failed)
         {
             removeTargets (true);
-            // What was written stays, complete.
+            // What was written whole stays, complete, once its checks pass.
             for (const auto& job : jobs)
-                completeTarget (*job);
+                if (job->target != nullptr && !job->finished)
+                    finishJob (*job);
         }
         const bool wasCancelled = cancelRequested.exchange (false);
         const juce::String error (result == Failed && failureReason != nullptr ? failureReason : "");
@@ -550,7 +606,7 @@ void AudioExporter::writeStep (bool withProcessing)
         if (job->source->hasError())
             return fail (unreadableSourceError);
         if (!job->target->hasWriter())
-            return fail (unwritableTargetError);
+            return fail (isNoRoomError (job->target->getLastError()) ? fullTargetError : unwritableTargetError);
         writeJobBlock (*job, withProcessing, written);
     }
     postProgress (written, totalSamples);
@@ -562,45 +618,109 @@ void AudioExporter::writeStep (bool withProcessing)
     step = Finalising;
 }
 
-void AudioExporter::completeTarget (Job& job)
+void AudioExporter::discardJob (Job& job)
+{
+    // Closed here, on the exporter's thread: closing writes out the buffer and the header.
+    if (job.target != nullptr)
+        job.target->close();
+    job.target.reset();
+    if (!job.finished)
+    {
+        if (job.opened)
+            removeWithSideFile (job.partPath);
+        job.removed = true;
+    }
+}
+
+const char* AudioExporter::finishJob (Job& job)
 {
     if (job.target == nullptr)
-        return;
-    const auto path = job.target->path.get();
+        return job.finished ? nullptr : unwritableTargetError;
+
+    const auto drop = [this, &job] (int error)
+    {
+        discardJob (job);
+        return isNoRoomError (error) ? fullTargetError : unwritableTargetError;
+    };
+
+    const bool whole = job.target->close();
+    const int closeError = job.target->getLastError();
+    const auto samples = job.target->getSamplesWritten();
     job.target.reset();
-    // The framework's writer leaves a float file in a form that readers warn about.
-    if (running.bitDepth == 32 && running.extension == ".wav")
-        writeStandardFloatWavHeader (path);
+    if (!whole)
+        return drop (closeError);
+
+    const juce::File part (job.partPath);
+    if (running.extension == ".wav")
+    {
+        // The samples must all be there: the header alone would claim them.
+        const auto bytesPerFrame = (juce::int64)job.numChannels * (running.bitDepth / 8);
+        if (part.getSize() < (juce::int64)samples * bytesPerFrame)
+            return drop (0);
+
+        MarkerList list;
+        list.sampleRate = (double)(juce::int64)running.sampleRate;
+        readRecordingMarkers (job.files, list, formatManager, false);
+        MarkerList kept;
+        kept.sampleRate = list.sampleRate;
+        for (const auto& marker : list.markers)
+            if (marker.position >= (double)job.start && marker.position <= (double)job.end)
+            {
+                auto moved = marker;
+                moved.position -= (double)job.start;
+                kept.markers.push_back (moved);
+            }
+
+        bool headerFailed = false;
+        // The framework's writer leaves a float file in a form that readers warn about.
+        if (running.bitDepth == 32)
+            writeStandardFloatWavHeader (job.partPath, &headerFailed);
+        if (headerFailed || !writeWavIxmlChunk (job.partPath, job.ixml) || !writeWavCueMarkers (job.partPath, kept))
+            return drop (errno);
+    }
+
+    auto finished = juce::File (job.targetPath);
+    juce::String sideFile;
+    if (running.extension == ".mp3")
+    {
+        // Written under the temporary name first: a side file that is there is whole.
+        sideFile = velk::getSeekTableFile (job.partPath);
+        if (sideFile.isNotEmpty() && !velk::writeSeekTable (velk::buildFrameIndex (job.partPath), sideFile))
+            return drop (errno);
+    }
+
+    // Another program may have taken the name meanwhile: the next free one then.
+    bool named = false;
+    for (int attempt = 0; attempt < 8 && !named; ++attempt)
+    {
+        if (attempt > 0)
+            finished = uniqueExportFile (job.targetPath, running.extension);
+        named = renameWithoutReplacing (part, finished);
+        if (!named && errno != EEXIST)
+            break;
+    }
+    if (!named)
+        return drop (errno);
+    job.targetPath = finished.getFullPathName();
+    job.finished = true;
+
+    if (sideFile.isNotEmpty())
+    {
+        // The side file only spares a scan: one that cannot follow is dropped, not fatal.
+        const juce::File side (sideFile);
+        const auto finishedSide = velk::getSeekTableFile (job.targetPath);
+        if (finishedSide.isEmpty() || std::rename (side.getFullPathName().toRawUTF8(), finishedSide.toRawUTF8()) != 0)
+            side.deleteFile();
+    }
+    return nullptr;
 }
 
 void AudioExporter::finaliseStep()
 {
-    const bool floatWav = running.bitDepth == 32 && running.extension == ".wav";
     for (const auto& job : jobs)
-    {
-        if (job->target == nullptr)
-            continue;
-        MarkerList list;
-        list.sampleRate = (double)(juce::int64)running.sampleRate;
-        readRecordingMarkers (job->files, list, formatManager, false);
-
-        MarkerList kept;
-        kept.sampleRate = list.sampleRate;
-        for (const auto& marker : list.markers)
-            if (marker.position >= (double)job->start && marker.position <= (double)job->end)
-            {
-                auto moved = marker;
-                moved.position -= (double)job->start;
-                kept.markers.push_back (moved);
-            }
-        if (!kept.markers.empty() || job->ixml.isNotEmpty() || floatWav)
-        {
-            const auto path = job->target->path.get();
-            completeTarget (*job);
-            writeWavIxmlChunk (path, job->ixml);
-            writeWavCueMarkers (path, kept);
-        }
-    }
+        if (!job->finished)
+            if (const auto* reason = finishJob (*job))
+                return fail (reason);
     step = Done;
 }
 
@@ -608,20 +728,9 @@ void AudioExporter::removeTargets (bool onlyUnwritten)
 {
     for (const auto& job : jobs)
     {
-        if (job->target == nullptr || (onlyUnwritten && job->written))
+        if (job->finished || (onlyUnwritten && job->written))
             continue;
-        const auto path = job->target->path.get();
-        job->target.reset();
-        job->removed = true;
-        const juce::File file (path.isNotEmpty() ? path : job->targetPath);
-        if (file != juce::File() && file.existsAsFile())
-        {
-            file.deleteFile();
-            // An MP3's side file goes with it.
-            const auto sideFile = velk::getSeekTableFile (file.getFullPathName());
-            if (sideFile.isNotEmpty())
-                juce::File (sideFile).deleteFile();
-        }
+        discardJob (*job);
     }
 }
 
@@ -662,9 +771,9 @@ void AudioExporter::postFinished (State result, bool cancelWasRequested, const j
     pendingProgress = 0;
     std::vector<size_t> completed;
     for (size_t i = 0; i < jobs.size(); ++i)
-        if (jobs[i]->written && !jobs[i]->removed)
+        if (jobs[i]->finished)
             completed.push_back (i);
-    // Destroying the targets completes the files that are still open.
+    // Every target was closed on the exporter's thread: nothing here writes a file.
     jobs.clear();
     spareLimiters.clear();
     finishPending = false;

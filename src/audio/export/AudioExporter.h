@@ -110,7 +110,8 @@ public:
         std::unique_ptr<AutoGainControl> gainControl;
 
         juce::StringArray files; ///< the recording's files, for the markers
-        juce::String targetPath; ///< the file the target writes
+        juce::String targetPath; ///< the finished file's name
+        juce::String partPath;   ///< the file the target writes, renamed once whole
         juce::String ixml;       ///< the iXML document the new file takes
         int numChannels = 0;     ///< the source's channels
         bool hasRange = false;   ///< the item gave a start or an end
@@ -118,6 +119,8 @@ public:
         int tailToFlush = 0;     ///< limiter output still owed at the end
         bool written = false;    ///< the writing pass is complete
         bool removed = false;    ///< the file was taken away again (cancel, failure)
+        bool finished = false;   ///< the file is whole under its finished name
+        bool opened = false;     ///< the target made its temporary file
 
         /** Returns the length of the selection. */
         uint64_t length() const noexcept { return end - start; }
@@ -160,6 +163,7 @@ public:
     static constexpr const char* emptySelectionError = "Nothing to export: the selection is empty";
     static constexpr const char* unreadableSourceError = "The recording could not be read";
     static constexpr const char* unwritableTargetError = "The export file could not be written";
+    static constexpr const char* fullTargetError = "The export file could not be written: the drive is full";
 
     /** One step of the machine on the exporter's thread. */
     int useTimeSlice() override;
@@ -173,8 +177,13 @@ private:
     void writeStep (bool withProcessing);
     void finaliseStep();
     void removeTargets (bool onlyUnwritten);
-    /** Closes a job's file and gives a float WAV its standard header. */
-    void completeTarget (Job& job);
+    /** Closes a job's file on the exporter's thread, completes it (a float WAV's standard
+        header, the iXML and the markers, an MP3's side file), checks every write and gives
+        it its finished name; returns the reason it failed, or nullptr. A failed job's
+        file is removed. */
+    const char* finishJob (Job& job);
+    /** Closes a job's target (if open) and removes what it wrote. */
+    void discardJob (Job& job);
     bool writeJobBlock (Job& job, bool withProcessing, uint64_t& samplesDone);
     bool writeLimiterTail (Job& job);
     void finishMeasurement (Job& job);
@@ -219,5 +228,10 @@ struct ExportGain
 ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integratedLoudness, double truePeak);
 
 /** Returns the file an export writes for an output path: its folder and base name with the
-    extension, numbered on when that exists (take2, take1_2, "take (3)"). */
-juce::File uniqueExportFile (const juce::String& outputPath, const juce::String& extension);
+    extension, numbered on when that exists or is among `reserved` (take2, take1_2,
+    "take (3)"). */
+juce::File uniqueExportFile (const juce::String& outputPath, const juce::String& extension, const juce::StringArray& reserved = {});
+
+/** Returns the name an export writes under until its file is whole: hidden, beside the
+    finished file, with the same extension. */
+juce::File partialExportFile (const juce::File& finished);

@@ -323,39 +323,48 @@ void cueLabelText (size_t number, char (&text)[8])
     std::memset (text, 0, sizeof (text));
     std::memcpy (text, printed, juce::jmin<size_t> (7, std::strlen (printed)));
 }
+
+/** Closes a wave file that chunks were added to; true when every byte went to the file.
+    The file stream drops a short write in its last flush without a word: the length the
+    file must have tells. */
+bool finishedAtLength (CWaveFile& wave, const juce::String& path, uint64_t expectedLength)
+{
+    const bool closed = wave.close() == riffResult::ok;
+    return closed && (uint64_t)juce::File (path).getSize() == expectedLength;
+}
 } // namespace
 
-void writeWavCueMarkers (const juce::String& path, const MarkerList& list)
+bool writeWavCueMarkers (const juce::String& path, const MarkerList& list)
 {
     if (path.isEmpty() || list.markers.empty() || !(list.sampleRate > 0.0) || !std::isfinite (list.sampleRate))
-        return;
+        return true;
     if (!isPresentRecordingFile (path) || juce::File (path).getFileExtension() != ".wav")
-        return;
+        return true;
 
     // The markers go in through the object that read the header: in the 64-bit forms only
     // it knows the data size and the sample count that "ds64" must keep.
     CWaveFile wave (path);
     const auto fileRate = wave.getSampleRate();
     if (wave.getOpenResult() != riffResult::ok || fileRate == 0)
-        return;
+        return true;
     if (wave.is64Bit() && !wave.hasDs64())
-        return;
+        return true;
 
     const auto n = list.markers.size();
     if (n > 0xFFFFFFFFu / 24)
-        return;
+        return true;
     const auto length = (uint64_t)wave.getFileLength();
     const uint64_t added = (length & 1) + (8 + 4 + 24 * (uint64_t)n) + (8 + 4 + 20 * (uint64_t)n);
     if (wave.riffId == fourCC ("RIFF") && length + added - 8 > 0xFFFFFFFFu)
-        return;
+        return true;
 
     if (wave.open (path, "wb") != riffResult::ok)
-        return;
+        return false;
     uint8_t header[8];
     if (wave.reopenAndReadHeader (header) != riffResult::ok || ((uint32_t)header[0] | ((uint32_t)header[1] << 8) | ((uint32_t)header[2] << 16) | ((uint32_t)header[3] << 24)) != wave.riffId)
     {
         wave.CFile::close();
-        return;
+        return false;
     }
 
     // A writer that left the last chunk without its pad byte would put ours at an odd offset.
@@ -369,7 +378,7 @@ void writeWavCueMarkers (const juce::String& path, const MarkerList& list)
     if (wave.createChunk (fourCC ("cue ")) != riffResult::ok)
     {
         wave.close();
-        return;
+        return false;
     }
     wave.writeUInt32 ((uint32_t)n);
     for (size_t i = 0; i < n; ++i)
@@ -398,11 +407,13 @@ void writeWavCueMarkers (const juce::String& path, const MarkerList& list)
         }
         wave.ascend();
     }
-    wave.close();
+    return finishedAtLength (wave, path, length + added);
 }
 
-bool writeStandardFloatWavHeader (const juce::String& path)
+bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
 {
+    if (writeFailed != nullptr)
+        *writeFailed = false;
     constexpr uint32_t formatFloat = 3, formatExtensible = 0xfffe;
     const juce::File file (path);
     juce::FileInputStream in (file);
@@ -483,50 +494,54 @@ bool writeStandardFloatWavHeader (const juce::String& path)
     }
 
     juce::FileOutputStream out (file);
-    if (out.failedToOpen() || !out.setPosition (junk->at))
-        return false;
-    const bool written = out.write (header.getData(), header.getDataSize());
+    bool written = !out.failedToOpen() && out.setPosition (junk->at) && out.write (header.getData(), header.getDataSize());
     out.flush();
-    return written && out.getStatus().wasOk();
+    written = written && out.getStatus().wasOk() && file.getSize() == total;
+    if (!written && writeFailed != nullptr)
+        *writeFailed = true;
+    return written;
 }
 
-void writeWavIxmlChunk (const juce::String& path, const juce::String& ixml)
+bool writeWavIxmlChunk (const juce::String& path, const juce::String& ixml)
 {
     if (path.isEmpty() || ixml.isEmpty() || !juce::File (path).existsAsFile() || !path.endsWith (".wav"))
-        return;
+        return true;
 
     CWaveFile wave (path);
     if (wave.getOpenResult() != riffResult::ok || wave.getSampleRate() == 0)
-        return;
+        return true;
     if (wave.is64Bit() && !wave.hasDs64())
-        return;
+        return true;
 
     const auto text = ixml.toStdString();
     const auto length = (uint64_t)wave.getFileLength();
     const uint64_t added = (length & 1) + 8 + text.size() + 1 + 1;
     if (wave.riffId == fourCC ("RIFF") && length + added - 8 > 0xFFFFFFFFu)
-        return;
+        return true;
 
     if (wave.open (path, "wb") != riffResult::ok)
-        return;
+        return false;
     uint8_t header[8];
     if (wave.reopenAndReadHeader (header) != riffResult::ok || ((uint32_t)header[0] | ((uint32_t)header[1] << 8) | ((uint32_t)header[2] << 16) | ((uint32_t)header[3] << 24)) != wave.riffId)
     {
         wave.CFile::close();
-        return;
+        return false;
     }
     if ((length & 1) != 0)
     {
         const uint8_t pad = 0;
         wave.write (&pad, 1);
     }
-    if (wave.createChunk (fourCC ("iXML")) == riffResult::ok)
+    if (wave.createChunk (fourCC ("iXML")) != riffResult::ok)
     {
-        // Written with its terminating zero, as the reader of the chunk expects text.
-        wave.write (text.c_str(), text.size() + 1);
-        wave.ascend();
+        wave.close();
+        return false;
     }
-    wave.close();
+    // Written with its terminating zero, as the reader of the chunk expects text.
+    wave.write (text.c_str(), text.size() + 1);
+    wave.ascend();
+    const uint64_t body = text.size() + 1;
+    return finishedAtLength (wave, path, length + (length & 1) + 8 + body + (body & 1));
 }
 
 namespace

@@ -72,18 +72,21 @@ void buildDropoutRanges (MarkerList& list);
 /** Adds the markers to an existing ".wav" as a "cue " chunk and a "LIST" "adtl" of labels
     "01", "02", ..., at the file's rate. Gives up silently, leaving the file as it was, for
     an empty path, another extension, no markers, a rate of 0 on either side, or a plain
-    RIFF file that the chunks would take past 4 GiB. */
-void writeWavCueMarkers (const juce::String& path, const MarkerList& list);
+    RIFF file that the chunks would take past 4 GiB. Returns false when the file could not
+    be opened or a write failed (the file is then not to be trusted), else true. */
+bool writeWavCueMarkers (const juce::String& path, const MarkerList& list);
 
 /** Adds an "iXML" chunk holding the document to an existing ".wav" (the framework's WAV
-    writer does not write one); gives up silently like writeWavCueMarkers. */
-void writeWavIxmlChunk (const juce::String& path, const juce::String& ixml);
+    writer does not write one); gives up silently like writeWavCueMarkers, and like it
+    returns false only when opening or a write failed. */
+bool writeWavIxmlChunk (const juce::String& path, const juce::String& ixml);
 
 /** Gives a finished 32-bit float ".wav" of the framework's writer the standard float form:
     a "fmt " with its extension size and a "fact" chunk with the sample frames, written in
     the space of the "JUNK" chunk that the writer leaves before "fmt ". Other files, and
-    files already in that form, are left as they are; returns true when it rewrote. */
-bool writeStandardFloatWavHeader (const juce::String& path);
+    files already in that form, are left as they are; returns true when it rewrote. With
+    writeFailed given, sets it to whether the rewrite was begun and failed. */
+bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed = nullptr);
 
 /** Copies the broadcast-wave values and the iXML document of a ".WAV" into `values`;
     returns the number of values copied (0 is failure). */

@@ -1,5 +1,6 @@
 #include "audio/streams/FileOutputAudioStream.h"
 
+#include <cerrno>
 #include <thread>
 
 FileOutputAudioStream::FileOutputAudioStream (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats)
@@ -16,19 +17,26 @@ FileOutputAudioStream::~FileOutputAudioStream()
     pathConnection.disconnect();
 }
 
-void FileOutputAudioStream::dropWriterLocked()
+bool FileOutputAudioStream::dropWriterLocked()
 {
-    if (writer != nullptr)
+    const bool wasOpen = writer != nullptr;
+    if (wasOpen)
     {
         // Detached first, so that no chunk written while it finishes counts as room for the
         // next file. addBlock takes no lock, so the writer's thread never waits on this one.
         writer->setDataReceiver (nullptr);
+        // This writes out what the buffer still holds and the header, and closes the file:
+        // the outcome, which outlives the stream, tells how that went.
         writer.reset();
     }
-    fileStream = nullptr;
+    const bool whole = wasOpen && outcome != nullptr && outcome->closed && !outcome->failed && !writeFailed;
+    if (wasOpen)
+        lastError = whole ? 0 : (outcome != nullptr && outcome->error != 0 ? outcome->error.load() : EIO);
+    outcome = nullptr;
     writeFailed = false;
     bufferSize = 0;
     room = 0;
+    return whole;
 }
 
 void FileOutputAudioStream::openWriter (const juce::String& newPath)
@@ -38,16 +46,20 @@ void FileOutputAudioStream::openWriter (const juce::String& newPath)
 
     std::lock_guard<std::recursive_mutex> guard (writerLock);
     dropWriterLocked();
+    lastError = 0;
 
     // A file without a rate or channels would be written with nothing anyone can play.
     if (newPath.isEmpty() || !juce::File::isAbsolutePath (newPath) || sampleRate.get() < 1.0 || numChannels.get() == 0)
         return;
 
     const juce::File file (newPath);
-    const bool existed = file.exists();
-    auto stream = file.createOutputStream();
+    auto fileOutcome = std::make_shared<CheckedFileOutputStream::Outcome>();
+    auto stream = CheckedFileOutputStream::create (file, fileOutcome);
     if (stream == nullptr)
+    {
+        lastError = errno;
         return;
+    }
 
     const auto name = file.getFileName();
     const auto extension = name.containsChar ('.') ? name.fromLastOccurrenceOf (".", true, false) : juce::String();
@@ -56,8 +68,7 @@ void FileOutputAudioStream::openWriter (const juce::String& newPath)
     {
         stream.reset();
         // The empty file made just now for a path no format writes is of no use to anyone.
-        if (!existed)
-            file.deleteFile();
+        file.deleteFile();
         return;
     }
 
@@ -68,8 +79,7 @@ void FileOutputAudioStream::openWriter (const juce::String& newPath)
     if (formatWriter == nullptr)
     {
         stream.reset();
-        if (!existed)
-            file.deleteFile();
+        file.deleteFile();
         return;
     }
     stream.release(); // the writer owns it now
@@ -77,7 +87,8 @@ void FileOutputAudioStream::openWriter (const juce::String& newPath)
     const auto wanted = juce::jmax<uint64_t> (4 * blockSize.get(), (uint64_t)minBufferSamples);
     const auto size = (int32_t)juce::jmin<uint64_t> (wanted, (uint64_t)std::numeric_limits<int32_t>::max() - 1);
     writer = std::make_unique<juce::AudioFormatWriter::ThreadedWriter> (formatWriter.release(), thread, size + 1);
-    fileStream = rawStream;
+    outcome = std::move (fileOutcome);
+    samplesWritten = 0;
     bufferSize = size;
     room = size;
     writer->setFlushInterval ((int)juce::jmax<juce::int64> (1, (juce::int64)rate));
@@ -118,6 +129,7 @@ void FileOutputAudioStream::write (const juce::AudioBuffer<float>& source)
         if (writer->write (source.getArrayOfReadPointers(), n))
         {
             room -= n;
+            samplesWritten += (uint64_t)n;
             return;
         }
         if (room.load() < n || juce::Thread::getCurrentThreadId() == thread.getThreadId() || juce::Time::getMillisecondCounter() > deadline)
@@ -134,7 +146,7 @@ void FileOutputAudioStream::addBlock (juce::int64, const juce::AudioBuffer<float
     if (closing)
         return;
     // The threaded writer drops its writer's result; the stream keeps the error.
-    if (fileStream != nullptr && fileStream->getStatus().failed())
+    if (outcome != nullptr && outcome->failed)
     {
         writeFailed = true;
         room = 0;
@@ -151,14 +163,16 @@ void FileOutputAudioStream::dropWriterAfterFailure()
         dropWriterLocked();
 }
 
-void FileOutputAudioStream::close()
+bool FileOutputAudioStream::close()
 {
     const bool wasClosing = closing.exchange (true);
+    bool whole = false;
     {
         std::lock_guard<std::recursive_mutex> guard (writerLock);
-        dropWriterLocked();
+        whole = dropWriterLocked();
     }
     if (path.get().isNotEmpty())
         path.set ({});
     closing = wasClosing;
+    return whole;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/streams/AudioStream.h"
+#include "audio/streams/CheckedFileOutputStream.h"
 #include "sync/Property.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -14,13 +15,14 @@
 
     The producer sets the properties, then `path`: setting `path` opens the file with the
     values they hold at that moment, and closes any file open before. The path must name a
-    file that does not exist yet: an existing file would be written after its old content.
+    file that does not exist yet: an existing file is left alone and nothing opens.
 
     Threads: the producer calls write, getFreeSpace and hasWriter on its own thread (the
     exporter's, which may be the writer's background thread too); addBlock runs on the
     writer's thread. The properties may be set from the producer's thread, so they lock.
     A write error on the file (a full disk) drops the writer; the producer sees it through
-    hasWriter and a free space of 0.
+    hasWriter and a free space of 0. Every write is checked, the last ones that closing
+    makes (the buffered samples, the header) included: close says whether the file is whole.
 */
 class FileOutputAudioStream : public AudioStream,
                               public juce::AudioFormatWriter::ThreadedWriter::IncomingDataReceiver
@@ -58,8 +60,17 @@ public:
     /** Finishes the file: see close. */
     void reset() override { close(); }
 
-    /** Writes out what the writer holds, completes the file and sets path to "". */
-    void close();
+    /** Writes out what the writer holds, completes the file and sets path to ""; returns
+        true when a file was open and every byte of it, its header included, was written,
+        synced and closed. */
+    bool close();
+
+    /** Returns errno of what kept the last file from opening or being whole (0: nothing
+        known); the producer's thread. */
+    int getLastError() const noexcept { return lastError; }
+
+    /** Returns the samples handed to the writer for the open (or last) file. */
+    uint64_t getSamplesWritten() const noexcept { return samplesWritten; }
 
     /** Returns true while a file is open and writable. */
     bool hasWriter();
@@ -74,7 +85,7 @@ public:
 
 private:
     void openWriter (const juce::String& newPath);
-    void dropWriterLocked();
+    bool dropWriterLocked();
     void dropWriterAfterFailure();
 
     juce::TimeSliceThread& thread;
@@ -84,10 +95,13 @@ private:
     std::atomic<int32_t> bufferSize{0};
     std::atomic<int32_t> room{0};
     std::atomic<bool> closing{false};
-    // The file's stream, owned by the writer: read on the writer's thread to notice a
-    // failed write, which the threaded writer itself does not report.
-    juce::FileOutputStream* fileStream = nullptr;
+    // How the file's stream fared, read on the writer's thread to notice a failed write,
+    // which the threaded writer itself does not report, and after closing, when the
+    // stream (owned by the writer) is gone.
+    std::shared_ptr<CheckedFileOutputStream::Outcome> outcome;
     std::atomic<bool> writeFailed{false};
+    int lastError = 0;
+    uint64_t samplesWritten = 0;
     sigslot::scoped_connection pathConnection;
 
     JUCE_DECLARE_NON_COPYABLE (FileOutputAudioStream)

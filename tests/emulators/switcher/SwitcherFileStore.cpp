@@ -176,6 +176,11 @@ juce::Array<int> SwitcherFileStore::getSessionProcesses() const
     return found;
 }
 
+bool SwitcherFileStore::restart()
+{
+    return setPublicKeyLogin (publicKey);
+}
+
 void SwitcherFileStore::kill()
 {
     const auto pid = peer.getProcessId();

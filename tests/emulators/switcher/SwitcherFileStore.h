@@ -44,6 +44,8 @@ public:
     juce::Array<int> getSessionProcesses() const;
     /** Kills sshd and every session process it started, at once. */
     void kill();
+    /** Starts sshd again on the same port with the same keys (after kill). */
+    bool restart();
 
 private:
     bool writeConfig();

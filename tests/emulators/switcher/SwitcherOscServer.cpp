@@ -159,6 +159,18 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
     }
     else if (address == "/meters/request")
         sendTo (client, metersReply (message));
+    else if (address == "/show/load" && message.size() == 2 && message[1].isString() && showMediaPaths.count (message[1].getString()) != 0)
+    {
+        // The switcher runs the show it loads from that show's own media folder.
+        const auto name = message[1].getString();
+        runningShow = name;
+        const auto path = showMediaPaths[name];
+        for (auto& each : clients)
+        {
+            sendTo (each, juce::OSCMessage (juce::OSCAddressPattern ("/show/mediaPath"), path, 1));
+            sendTo (each, juce::OSCMessage (juce::OSCAddressPattern ("/show/showfile"), name));
+        }
+    }
     else if (answersCommands)
         answerCommand (client, address, message);
 }
@@ -186,6 +198,18 @@ void SwitcherOscServer::answerCommand (Client& client, const juce::String& addre
         sendTo (client, juce::OSCMessage (juce::OSCAddressPattern ("/wifiAPs/entry"), juce::String ("Guest"), 0, 35, 0, 0));
         sendTo (client, juce::OSCMessage (juce::OSCAddressPattern ("/wifiAPs/scanComplete")));
     }
+}
+
+void SwitcherOscServer::setShowMediaPath (const juce::String& showName, const juce::String& mediaPath)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    showMediaPaths[showName] = mediaPath;
+}
+
+juce::String SwitcherOscServer::getRunningShow() const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    return runningShow;
 }
 
 void SwitcherOscServer::setReplyText (const juce::String& address, const juce::String& text)

@@ -42,6 +42,13 @@ public:
         "enabled" false), "/audioSource/N/enable" is reported back with its value, and
         "/wifiAPs/scan" lists two networks ("clear", the entries, "scanComplete"). */
     void setAnswersCommands (bool on) { answersCommands = on; }
+    /** Gives a show its media folder, as a switcher keeps one per show. From then on
+        "/show/load" with that show's name (its second argument) makes it the running show
+        and reports its folder to every client ("/show/mediaPath", valid) and its file
+        ("/show/showfile"), as a switcher does when it switches shows. */
+    void setShowMediaPath (const juce::String& showName, const juce::String& mediaPath);
+    /** Returns the show "/show/load" last switched to (empty before any). */
+    juce::String getRunningShow() const;
     /** Replaces the text that answers "/pipLayouts" or "/show" (the fixture's otherwise),
         or the name "/device/refresh" is answered with (address "/device/name"). */
     void setReplyText (const juce::String& address, const juce::String& text);
@@ -112,6 +119,8 @@ private:
     std::vector<juce::OSCMessage> received;
     std::vector<juce::OSCMessage> unframed;
     std::map<juce::String, juce::String> replyTexts;
+    std::map<juce::String, juce::String> showMediaPaths;
+    juce::String runningShow;
     std::vector<float> meterTable;
     std::thread worker;
 };

@@ -2,6 +2,7 @@
 
 #include "audio/export/ExportPresets.h"
 
+#include "FileSizeLimit.h"
 #include "RecordingsPageRig.h"
 
 using namespace recordings_rig;
@@ -39,6 +40,26 @@ struct ExportTest : RecordingsRig
             return -1;
         const auto out = sox.readAllProcessOutput();
         return out.trim().getLargeIntValue();
+    }
+
+    /** A new model over the same store and folder, as after a restart, once it has listed
+        the folder (nullptr when it does not); stopped as it goes. */
+    std::unique_ptr<CorvaneContents, void (*) (CorvaneContents*)> restart (const juce::File& dir)
+    {
+        std::unique_ptr<CorvaneContents, void (*) (CorvaneContents*)> restarted (new CorvaneContents (formats), [] (CorvaneContents* c)
+                                                                                 {
+                                                                                     c->stop();
+                                                                                     delete c; });
+        restarted->setRecordingNamesFile (contents.getRecordingNamesFile());
+        int lists = 0;
+        sigslot::scoped_connection counted = restarted->listChanged.connect ([&] (int32_t n)
+                                                                             { lists += n >= 0 ? 1 : 0; });
+        restarted->location.set (dir.getFullPathName());
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return lists > 0; },
+                                                   10000))
+            restarted.reset();
+        return restarted;
     }
 
     sigslot::signal<> deleteRequest, deleteConfirmed;
@@ -375,17 +396,53 @@ TEST_F (ExportTest, OnlyAFinishedExportMarksItsRecordingsAndTheStoreKeepsItAfter
     EXPECT_EQ (contents.newCount.get(), 1);
 
     // After a restart the store says the same: a new model over the same store and folder.
-    CorvaneContents restarted{formats};
-    restarted.setRecordingNamesFile (contents.getRecordingNamesFile());
-    int lists = 0;
-    sigslot::scoped_connection counted = restarted.listChanged.connect ([&] (int32_t n)
-                                                                        { lists += n >= 0 ? 1 : 0; });
-    restarted.location.set (dir.getFullPathName());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return lists > 0; },
-                                                       10000));
-    EXPECT_EQ (restarted.newCount.get(), 1);
-    for (const auto& entry : restarted.getEntries())
-        EXPECT_EQ (restarted.isExported (entry.key), entry.name != "empty") << entry.name;
-    restarted.stop();
+    const auto restarted = restart (dir);
+    ASSERT_NE (restarted, nullptr);
+    EXPECT_EQ (restarted->newCount.get(), 1);
+    for (const auto& entry : restarted->getEntries())
+        EXPECT_EQ (restarted->isExported (entry.key), entry.name != "empty") << entry.name;
+}
+
+// The drive fills in the middle of the export: the export fails, the file goes, and the
+// recording stays new, after a restart too (the store never heard of it as exported).
+TEST_F (ExportTest, AnExportToADriveThatFillsLeavesTheRecordingNewAfterARestart)
+{
+    const auto dir = temp.dir.getChildFile ("Local");
+    rec::wav (dir.getChildFile ("take.wav"), 48000.0, 20 * 48000);
+    scan (dir);
+    ASSERT_EQ (contents.newCount.get(), 1);
+    const auto key = contents.getEntry (0).key;
+
+    size_t mp3 = 0;
+    while (mp3 < exportPresets.size() && exportPresets[mp3].settings.extension != ".mp3")
+        ++mp3;
+    ASSERT_LT (mp3, exportPresets.size());
+    const std::pair<const char*, int> presets[] = {{"32-bit float WAV", 1}, {"MP3", 3 + (int)mp3}};
+    for (const auto& [label, preset] : presets)
+    {
+        SCOPED_TRACE (label);
+        panel.getPresetBox().setSelectedId (preset, juce::sendNotificationSync);
+        contents.selectedIndex.set (0);
+        {
+            // Well short of what either file needs.
+            testing_support::FileSizeLimit full (200000);
+            ASSERT_TRUE (full.isSet());
+            exportAndWait (AudioExporter::Failed);
+        }
+        EXPECT_EQ (chooser.answer.getNumberOfChildFiles (juce::File::findFiles), 0) << "nothing stays, under any name";
+        EXPECT_FALSE (contents.isExported (key));
+        EXPECT_EQ (contents.newCount.get(), 1);
+    }
+
+    {
+        const auto restarted = restart (dir);
+        ASSERT_NE (restarted, nullptr);
+        EXPECT_EQ (restarted->newCount.get(), 1);
+        EXPECT_FALSE (restarted->isExported (key));
+    }
+
+    // The same export to a drive with room comes out whole and marks it.
+    contents.selectedIndex.set (0);
+    exportAndWait();
+    EXPECT_TRUE (contents.isExported (key));
 }
