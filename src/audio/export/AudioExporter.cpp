@@ -338,8 +338,10 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
     lastError.clear();
     step = Preparing;
     cancelRequested = false;
-    thread.addTimeSliceClient (this);
+    // Told before the thread takes the job, so that a cancel given on hearing of the start
+    // always finds the job unfinished, however short it is.
     started (step.load());
+    thread.addTimeSliceClient (this);
 }
 
 //==============================================================================
