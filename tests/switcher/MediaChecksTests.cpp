@@ -72,7 +72,7 @@ protected:
     {
         if (!made)
             GTEST_SKIP() << "ffmpeg (with libx264, libx265 and libmp3lame) and sox are needed to make the fixtures";
-        formats.registerFormat (new juce::WavAudioFormat(), true);
+        formats.registerFormat (new velk::CheckedWavAudioFormat(), true);
         formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
     }
 
