@@ -3,6 +3,7 @@
 #include "AudioPeers.h"
 #include "CapturedLogs.h"
 #include "TempDirectory.h"
+#include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 
 #include <juce_graphics/juce_graphics.h>

@@ -46,7 +46,11 @@ bool streamsAgree (juce::InputStream& in)
     OggVorbis_File file{};
     const ov_callbacks callbacks{readOgg, seekOgg, closeOgg, tellOgg};
     if (ov_open_callbacks (&in, &file, nullptr, 0, callbacks) != 0)
+    {
+        // A failed open can leave a little of what it read behind; clearing frees it.
+        ov_clear (&file);
         return false;
+    }
     const auto* first = ov_info (&file, 0);
     bool agree = first != nullptr && first->channels > 0 && (unsigned int)first->channels <= maxWavChannels;
     for (long link = 1; agree && link < ov_streams (&file); ++link)
