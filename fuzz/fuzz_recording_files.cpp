@@ -39,7 +39,8 @@ juce::File scratchFile()
 juce::AudioFormatManager& programFormats()
 {
     static juce::AudioFormatManager formats;
-    static const bool registered = [] { registerProgramAudioFormats (formats); return true; }();
+    static const bool registered = []
+    { registerProgramAudioFormats (formats); return true; }();
     (void)registered;
     return formats;
 }

@@ -83,8 +83,7 @@ TEST_F (CheckedWavTest, TheProgramsWavAndAiffAreTheCheckedOnes)
     for (int i = 0; i < formats.getNumKnownFormats(); ++i)
     {
         auto* format = formats.getKnownFormat (i);
-        const bool plainFrameworkReader = (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr && dynamic_cast<velk::CheckedWavAudioFormat*> (format) == nullptr)
-                                          || (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr && dynamic_cast<velk::CheckedAiffAudioFormat*> (format) == nullptr);
+        const bool plainFrameworkReader = (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr && dynamic_cast<velk::CheckedWavAudioFormat*> (format) == nullptr) || (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr && dynamic_cast<velk::CheckedAiffAudioFormat*> (format) == nullptr);
         EXPECT_FALSE (plainFrameworkReader) << format->getFormatName();
     }
 }

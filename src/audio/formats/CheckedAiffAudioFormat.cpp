@@ -13,8 +13,14 @@ constexpr uint32_t bigFourCC (const char (&name)[5]) noexcept
     return ((uint32_t)(uint8_t)name[0] << 24) | ((uint32_t)(uint8_t)name[1] << 16) | ((uint32_t)(uint8_t)name[2] << 8) | (uint32_t)(uint8_t)name[3];
 }
 
-uint16_t big16 (const uint8_t* p) noexcept { return (uint16_t)((p[0] << 8) | p[1]); }
-uint32_t big32 (const uint8_t* p) noexcept { return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | (uint32_t)p[3]; }
+uint16_t big16 (const uint8_t* p) noexcept
+{
+    return (uint16_t)((p[0] << 8) | p[1]);
+}
+uint32_t big32 (const uint8_t* p) noexcept
+{
+    return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | (uint32_t)p[3];
+}
 
 /** The largest "INST", "cate" or "basc" chunk read; instrument and category chunks are a few
     dozen bytes. */
@@ -54,7 +60,7 @@ juce::int64 checkAiffChunks (juce::InputStream& in)
                 return -1;
             const uint64_t skip = 8 + (uint64_t)big32 (offsets);
             const auto held = std::min (size, present);
-            framesPresent = held > skip ? (juce::int64)((held - skip) / (uint64_t)bytesPerFrame) : 0;
+            framesPresent = held > skip ? (juce::int64) ((held - skip) / (uint64_t)bytesPerFrame) : 0;
             framesPresent = std::min<juce::int64> (framesPresent, declaredFrames);
             // The sound data may be cut short; nothing is looked for after it then.
             if (size > present)
@@ -96,7 +102,7 @@ juce::int64 checkAiffChunks (juce::InputStream& in)
         }
         if (size + (size & 1) > present)
             break;
-        position = body + (juce::int64)(size + (size & 1));
+        position = body + (juce::int64) (size + (size & 1));
     }
     return bytesPerFrame > 0 ? std::max<juce::int64> (framesPresent, 0) : -1;
 }

@@ -16,9 +16,18 @@ constexpr uint32_t fourCC (const char (&name)[5]) noexcept
     return (uint32_t)(uint8_t)name[0] | ((uint32_t)(uint8_t)name[1] << 8) | ((uint32_t)(uint8_t)name[2] << 16) | ((uint32_t)(uint8_t)name[3] << 24);
 }
 
-uint16_t little16 (const uint8_t* p) noexcept { return (uint16_t)(p[0] | (p[1] << 8)); }
-uint32_t little32 (const uint8_t* p) noexcept { return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24); }
-uint64_t little64 (const uint8_t* p) noexcept { return (uint64_t)little32 (p) | ((uint64_t)little32 (p + 4) << 32); }
+uint16_t little16 (const uint8_t* p) noexcept
+{
+    return (uint16_t)(p[0] | (p[1] << 8));
+}
+uint32_t little32 (const uint8_t* p) noexcept
+{
+    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+uint64_t little64 (const uint8_t* p) noexcept
+{
+    return (uint64_t)little32 (p) | ((uint64_t)little32 (p + 4) << 32);
+}
 
 /** Rates outside these are not recordings but damage: a reader at 1 Hz would make a
     converter produce 48000 samples for every one in the file. */
@@ -227,7 +236,7 @@ private:
             // A chunk that runs past the file's end is its last one.
             if (size > present || size + (size & 1) > present)
                 break;
-            position = body + (juce::int64)(size + (size & 1));
+            position = body + (juce::int64) (size + (size & 1));
         }
 
         if (!haveFormat)
