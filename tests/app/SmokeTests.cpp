@@ -230,10 +230,10 @@ TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePag
     ASSERT_FALSE (windows.isEmpty());
 
     // The local recordings tile heads the sidebar; once clicked, the page lists its rows: the
-    // row band below the list's header carries the names (text), where "Loading
-    // Recordings..." would leave it dark.
+    // names of the first two rows (64 pixels apart, below the list's filters) are text, where
+    // the one line of "Loading Recordings..." could light one band at most.
     const juce::Rectangle<int> tile{150, 45, 1, 1};
-    const juce::Rectangle<int> firstRows{330, 140, 500, 120};
+    const juce::Rectangle<int> firstName{355, 360, 100, 18}, secondName{355, 424, 100, 18};
     juce::Image screen;
     bool listed = false;
     for (int i = 0; i < 60 && !listed; ++i)
@@ -243,7 +243,7 @@ TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePag
         {
             display->clickAt (windows[0], tile.getX() + borderOf (screen), tile.getY() + borderOf (screen) + titleBarHeight);
         }
-        listed = screen.isValid() && brightPixels (screen, firstRows) > 200;
+        listed = screen.isValid() && brightPixels (screen, firstName) > 40 && brightPixels (screen, secondName) > 40;
         juce::Thread::sleep (250);
     }
     keepScreenshot (screen, "local-recordings-hostile-files");
