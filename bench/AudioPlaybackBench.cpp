@@ -5,6 +5,7 @@
 
 #include "audio/formats/EGGEncoderAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
 #include "audio/players/FilePlayer.h"
 
@@ -147,7 +148,7 @@ static void BM_FilePlayerRenderBlock (benchmark::State& state)
     juce::WavAudioFormat wav;
     const auto file = writeSine (wav, "render.wav", 30.0, 0);
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     juce::TimeSliceThread thread ("Corvane Background");
     thread.startThread();
     FilePlayer player (thread, formats);

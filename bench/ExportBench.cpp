@@ -10,6 +10,7 @@
 
 #include "audio/export/AudioExporter.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,8 +106,7 @@ static void BM_ExportHourAgainstFfmpeg (benchmark::State& state)
     }
 
     juce::AudioFormatManager formats;
-    formats.registerFormat (new velk::LAMEEncoderAudioFormat(), true);
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     juce::TimeSliceThread thread ("Corvane Background");
     thread.startThread();
     export_bench::CountingExporter exporter (thread, formats);

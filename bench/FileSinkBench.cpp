@@ -1,6 +1,7 @@
 // The file sink's write rate: an export pushes blocks into it as fast as it takes them.
 
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/streams/FileOutputAudioStream.h"
 
 #include <benchmark/benchmark.h>
@@ -22,8 +23,7 @@ void writeThroughFileSink (const juce::String& extension, int bits, int quality,
     const juce::File folder (pattern);
 
     juce::AudioFormatManager formats;
-    formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     juce::TimeSliceThread thread ("Corvane Background");
     thread.startThread();
 

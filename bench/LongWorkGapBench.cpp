@@ -17,6 +17,7 @@
 #include "WirelessPageBenchRig.h"
 #include "audio/export/AudioExporter.h"
 #include "audio/formats/Mp3FrameScan.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/players/FilePlayer.h"
 #include "audio/streams/FileOutputAudioStream.h"
 #include "emulators/ConsoleEmulator.h"
@@ -323,7 +324,7 @@ static void BM_LoopGapRecordingsFolderChangeDuringSlowScan (benchmark::State& st
         return;
     }
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
 
     double gap = 0;
     for (auto _ : state)

@@ -2,6 +2,7 @@
 // way through their sound: one repaint of a full bank (eight tiles with their gradients,
 // discs and pies), and one bank change, which rebuilds the eight tiles and their listeners.
 
+#include "audio/formats/ProgramAudioFormats.h"
 #include "core/Session.h"
 #include "devices/console/TdSyncMiscSystem.h"
 #include "transport/hid/HidDevices.h"
@@ -56,7 +57,7 @@ struct PadBankBenchRig
     {
         hid.stopTimer();
         tree.load (padBankBenchState());
-        formats.registerBasicFormats();
+        registerProgramAudioFormats (formats);
         panel = std::make_unique<PadBankPanelHalvex> (PadBankPanel::Links{pads, selectedPad, clearShown, currentBank, session, deviceKey, formats,
                                                                           padFileRequest, dropsEnabled, assignTarget, misc, overlayShown});
         panel->setSize (284, 700);

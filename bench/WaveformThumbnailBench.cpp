@@ -2,6 +2,7 @@
 // columns on a one-hour recording in two files, and what it holds while playback moves
 // through the recording.
 
+#include "audio/formats/ProgramAudioFormats.h"
 #include "ui/common/LevelScales.h"
 #include "ui/common/WaveformThumbnail.h"
 
@@ -113,7 +114,7 @@ static void BM_WaveformThumbnailFillPages (benchmark::State& state)
     const auto& view = thumbBenchViews[state.range (0)];
     state.SetLabel (view.name);
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     WaveformThumbnail thumbnail (formats, LevelScales::waveform);
     thumbBenchSetUp (thumbnail, view);
     thumbnail.position = static_cast<std::uint64_t> (40 * 60 * thumbBenchRate);
@@ -151,7 +152,7 @@ static void BM_WaveformThumbnailPlayback (benchmark::State& state)
 {
     const auto& view = thumbBenchViews[0];
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     WaveformThumbnail thumbnail (formats, LevelScales::waveform);
     thumbBenchSetUp (thumbnail, view);
     const auto start = static_cast<std::uint64_t> (29 * 60 * thumbBenchRate);

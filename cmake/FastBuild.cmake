@@ -31,7 +31,7 @@ endif()
 set(CORVANE_BATCH_MAX_SOURCES 8)
 set(CORVANE_BATCH_CUTS
     "bench: B E FirmwareW M PropertyE Set SwitcherMi Sy Wi"
-    "src/audio/formats: R"
+    "src/audio/formats: E R"
     "src/core: CorvaneP DeviceP S Set"
     "src/devices: K P VarnelT"
     "src/devices/console: S"

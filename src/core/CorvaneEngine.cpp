@@ -1,9 +1,7 @@
 #include "core/CorvaneEngine.h"
 
 #include "audio/export/AudioExporter.h"
-#include "audio/formats/EGGEncoderAudioFormat.h"
-#include "audio/formats/LAMEEncoderAudioFormat.h"
-#include "audio/formats/UGGEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/players/FilePlayer.h"
 #include "core/ApplicationSettings.h"
 #include "core/ConsoleSyncRecords.h"
@@ -92,11 +90,7 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
     audioCallback.emplace (*deviceInfo, *filePlayer);
     step ("audioCallback");
 
-    // The program's own formats first; the basic formats after them make WAV the default.
-    formatManager->registerFormat (new velk::LAMEEncoderAudioFormat(), false);
-    formatManager->registerFormat (new velk::UGGEncoderAudioFormat(), false);
-    formatManager->registerFormat (new velk::EGGEncoderAudioFormat(), false);
-    formatManager->registerBasicFormats();
+    registerProgramAudioFormats (*formatManager);
     step ("formats");
 
     follow (deviceInfo->sampleRate, filePlayer->sampleRate);

@@ -1,10 +1,12 @@
 #include "media/CorvaneContents.h"
 
 #include "audio/formats/EGGEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
 #include "media/RecordingNamesStore.h"
 #include "sync/BoundedXml.h"
 #include "sync/FileWriter.h"
+#include "sync/RegularFile.h"
 #include "sync/ThreadChecks.h"
 
 #include <juce_events/juce_events.h>
@@ -34,10 +36,16 @@ juce::Array<juce::File> sortedChildren (std::unique_ptr<juce::RangedDirectoryIte
     return children;
 }
 
-/** Returns the first line of a text file. */
+/** Returns the first line of a small text file a device wrote (its first 4 KiB are read: the
+    files are one short line, and a huge one is not read whole). */
 juce::String firstLine (const juce::File& file)
 {
-    return file.loadFileAsString().upToFirstOccurrenceOf ("\n", false, false).trimCharactersAtEnd ("\r");
+    juce::FileInputStream in (file);
+    if (!in.openedOk())
+        return {};
+    juce::MemoryBlock head;
+    in.readIntoMemoryBlock (head, 4096);
+    return head.toString().upToFirstOccurrenceOf ("\n", false, false).trimCharactersAtEnd ("\r");
 }
 
 /** Returns the sibling whose name is the file's name with the replacements made. The
@@ -52,7 +60,7 @@ juce::File renamedSibling (const juce::File& file, std::initializer_list<std::pa
 
 std::unique_ptr<juce::AudioFormatReader> openReader (juce::AudioFormatManager& formats, const juce::File& file)
 {
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+    return openAudioFileReader (formats, file);
 }
 
 juce::String keyTimes (int64_t created, double length)
@@ -380,7 +388,7 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
             break;
         const auto uuid = show.getChildFile ("uuid");
         const auto icon = show.getChildFile ("icon");
-        if (!uuid.existsAsFile() || !icon.existsAsFile())
+        if (!isRegularFile (uuid) || !isRegularFile (icon))
             continue;
         shows.push_back ({firstLine (uuid), show.getFileName(), (int32_t)leadingDecimalNumber (firstLine (icon))});
     }
@@ -390,9 +398,9 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
         if (exitAsked())
             break;
         auto mix = recording.getChildFile ("Stereo Mix.wav");
-        if (!mix.existsAsFile())
+        if (!isRegularFile (mix))
             mix = recording.getChildFile ("Stereo Mix.mp3");
-        if (!mix.existsAsFile())
+        if (!isRegularFile (mix))
             continue;
 
         RecordingEntry entry;
@@ -458,6 +466,9 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
         const bool isUgg = extension.equalsIgnoreCase (".UGG");
         if (!isUgg && !extension.equalsIgnoreCase (".WAV") && !extension.equalsIgnoreCase (".MP3"))
             continue;
+        // A named pipe, a device or a socket would hold the scan in its open for good.
+        if (!isRegularFile (file))
+            continue;
 
         scanReader = openReader (formatManager, file);
         if (scanReader == nullptr || scanReader->sampleRate <= 0.0 || scanReader->lengthInSamples < 0)
@@ -468,9 +479,9 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
 
         const auto markerFile = isUgg ? renamedSibling (file, {{"REC", "PEA"}, {".UGG", ".EGG"}}) : file;
         auto companion = renamedSibling (file, {{"REC", "PEA"}, {".UGG", ".EGG"}, {".WAV", ".EGG"}});
-        if (!companion.existsAsFile())
+        if (!isRegularFile (companion))
             companion = file;
-        if (!markerFile.existsAsFile() || !companion.existsAsFile())
+        if (!isRegularFile (markerFile) || !isRegularFile (companion))
         {
             scanReader.reset();
             continue;
@@ -483,7 +494,7 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
                 entry.uncompressed = ugg->isPcmStream();
 
         const auto granuleFile = renamedSibling (file, {{"REC", "PEA"}, {extension.toRawUTF8(), ".EGG"}});
-        if (granuleFile.existsAsFile())
+        if (isRegularFile (granuleFile))
         {
             velk::EGGEncoderAudioFormat eggFormat;
             std::unique_ptr<juce::AudioFormatReader> egg (eggFormat.createReaderFor (new juce::FileInputStream (granuleFile), true));

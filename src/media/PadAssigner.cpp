@@ -1,5 +1,6 @@
 #include "media/PadAssigner.h"
 
+#include "audio/formats/ProgramAudioFormats.h"
 #include "sync/ThreadChecks.h"
 
 #include <juce_events/juce_events.h>
@@ -70,7 +71,7 @@ std::unique_ptr<juce::AudioFormatReader> openSoundFile (juce::AudioFormatManager
 {
     if (path.isEmpty() || !juce::File::isAbsolutePath (path))
         return nullptr;
-    return std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (juce::File (path)));
+    return openAudioFileReader (formatManager, juce::File (path));
 }
 } // namespace
 

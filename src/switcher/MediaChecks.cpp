@@ -1,8 +1,10 @@
 #include "switcher/MediaChecks.h"
 
+#include "audio/formats/ProgramAudioFormats.h"
 #include "switcher/FFmpegFunctions.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/ZantorFrameRates.h"
+#include "sync/RegularFile.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -176,7 +178,8 @@ std::optional<std::pair<int, int>> readImageHeaderSize (const juce::File& file)
 juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats, FFmpegLibrary& library)
 {
     const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
-    if (path.isEmpty() || !file.existsAsFile())
+    // A named pipe or a device would hold the open (and the page) for good.
+    if (path.isEmpty() || !isRegularFile (file))
         return juce::translate ("File error ") + localNameOf (path);
 
     const auto extension = localExtensionOf (path);
@@ -215,7 +218,7 @@ juce::String validateMediaFile (const juce::String& path, bool& needsConversion,
         return {};
     }
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    const auto reader = openAudioFileReader (formats, file);
     if (reader == nullptr)
         return juce::translate ("Unsupported file extension ") + extension;
     if (reader->lengthInSamples < 0)

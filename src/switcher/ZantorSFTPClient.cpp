@@ -1,6 +1,8 @@
 #include "switcher/ZantorSFTPClient.h"
 
+#include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/WriteBehindFile.h"
@@ -119,7 +121,7 @@ ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
     , clock (c)
     , self (std::make_shared<ZantorSFTPClient*> (this))
 {
-    formatManager.registerFormat (new juce::WavAudioFormat(), true);
+    formatManager.registerFormat (new velk::CheckedWavAudioFormat(), true);
     formatManager.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
     connections.emplace_back (enabled.changed.connect ([this] (bool on)
                                                        { onEnabledChanged (on); }));
@@ -960,7 +962,7 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::convertTask (const Task& task)
     // Read, resampled and written here in blocks: a failed read or write, or a stop,
     // ends the conversion at once and removes the half-written file.
     const juce::File target (task.second);
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (juce::File (task.first)));
+    const auto reader = openAudioFileReader (formatManager, juce::File (task.first));
     if (reader == nullptr || reader->sampleRate <= 0 || reader->numChannels == 0)
         return TryResult::failed;
 

@@ -1,5 +1,7 @@
 #include "sync/BoundedXml.h"
 
+#include "sync/RegularFile.h"
+
 #include <pugixml.hpp>
 
 #include <cstring>
@@ -233,7 +235,7 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, int
 
 std::unique_ptr<juce::XmlElement> parseBoundedXmlFile (const juce::File& file, int maxDepth)
 {
-    if (!file.existsAsFile() || file.getSize() > (juce::int64)maxPeerXmlBytes)
+    if (!isRegularFile (file) || file.getSize() > (juce::int64)maxPeerXmlBytes)
         return nullptr;
     juce::FileInputStream stream (file);
     if (!stream.openedOk())

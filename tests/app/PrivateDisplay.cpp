@@ -1,6 +1,7 @@
 #include "PrivateDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
 
 namespace testing_support
@@ -116,6 +117,29 @@ bool PrivateDisplay::requestClose (const juce::String& windowId) const
     XSync (display, False);
     XCloseDisplay (display);
     return sent;
+}
+
+bool PrivateDisplay::clickAt (const juce::String& windowId, int x, int y) const
+{
+    auto* display = XOpenDisplay (name.toRawUTF8());
+    if (display == nullptr)
+        return false;
+    int ignored = 0;
+    bool clicked = XTestQueryExtension (display, &ignored, &ignored, &ignored, &ignored) != 0;
+    if (clicked)
+    {
+        // The pointer moves there first, as a user's does, so the press lands on that point.
+        XWarpPointer (display, None, (Window)windowId.getHexValue64(), 0, 0, 0, 0, x, y);
+        XSync (display, False);
+        juce::Thread::sleep (50);
+        clicked = XTestFakeButtonEvent (display, 1, True, CurrentTime) != 0;
+        XSync (display, False);
+        juce::Thread::sleep (50);
+        clicked = XTestFakeButtonEvent (display, 1, False, CurrentTime) != 0 && clicked;
+        XSync (display, False);
+    }
+    XCloseDisplay (display);
+    return clicked;
 }
 
 PrivateDisplay::ActivationWatch::ActivationWatch (const PrivateDisplay& display)

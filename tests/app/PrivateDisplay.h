@@ -68,6 +68,10 @@ public:
     /** Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW). */
     bool requestClose (const juce::String& windowId) const;
 
+    /** Clicks the left button at a point of the window (its own coordinates) through the
+        server's test extension, as a user's pointer would; false without the extension. */
+    bool clickAt (const juce::String& windowId, int x, int y) const;
+
     /** Waits until a window with this title, made by the running program, exists. */
     bool waitForWindow (const juce::String& title, const emulators::LocalPeer& app) const
     {

@@ -1,4 +1,6 @@
 #include "ApplicationOnPrivateDisplay.h"
+#include "emulators/audio/HostileWavFiles.h"
+#include "emulators/audio/RecordingFolderBuilder.h"
 
 #include <fstream>
 #include <sstream>
@@ -201,4 +203,68 @@ TEST_F (ApplicationScreen, WithLocalRecordingsTheSidebarShowsTheirTileAndNoOverl
     EXPECT_EQ (brightPixels (screen, {0, 120, 311, 500}), 0) << "one tile only";
 
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
+}
+
+// A folder of local recordings holding files that once hung the program's reader, a named
+// pipe with a recording's name and one good recording: the page lists, the close button
+// ends the program within 5 s and a new start opens its window.
+TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePageNorTheQuit)
+{
+    if (!testing_support::PrivateDisplay::canCapture())
+        GTEST_SKIP() << "needs xwd (x11-apps)";
+    const auto folder = home.dir.getChildFile ("Recordings");
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto& c : emulators::hostile::cases())
+        ASSERT_TRUE (folder.getChildFile (c.name).replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+    ASSERT_TRUE (emulators::hostile::makePipe (folder.getChildFile ("Pipe.wav")));
+    emulators::recordings::sineWav (folder.getChildFile ("Good Take.wav"), 48000.0, 96000, 440.0);
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                 "<PROPERTIES>\n  <VALUE name=\"LocalContentsPath\" val=\"" +
+                                                 folder.getFullPathName() + "\"/>\n</PROPERTIES>\n"));
+
+    emulators::LocalPeer app;
+    ASSERT_TRUE (startApplication (app));
+    ASSERT_TRUE (display->waitForWindow ("Corvane", app)) << app.getOutput();
+    const auto windows = display->findWindows ("Corvane", app.getProcessId());
+    ASSERT_FALSE (windows.isEmpty());
+
+    // The local recordings tile heads the sidebar; once clicked, the page lists its rows: the
+    // names of the first two rows (64 pixels apart, below the list's filters) are text, where
+    // the one line of "Loading Recordings..." could light one band at most.
+    const juce::Rectangle<int> tile{150, 45, 1, 1};
+    const juce::Rectangle<int> firstName{355, 360, 100, 18}, secondName{355, 424, 100, 18};
+    juce::Image screen;
+    bool listed = false;
+    for (int i = 0; i < 60 && !listed; ++i)
+    {
+        screen = display->captureWindow (windows[0]);
+        if (screen.isValid() && i % 8 == 0)
+        {
+            display->clickAt (windows[0], tile.getX() + borderOf (screen), tile.getY() + borderOf (screen) + titleBarHeight);
+        }
+        listed = screen.isValid() && brightPixels (screen, firstName) > 40 && brightPixels (screen, secondName) > 40;
+        juce::Thread::sleep (250);
+    }
+    keepScreenshot (screen, "local-recordings-hostile-files");
+    EXPECT_TRUE (listed) << "the page shows no rows";
+
+    ASSERT_TRUE (display->requestClose (windows[0]));
+    // A close that reaches the window while the program is still starting up is not acted
+    // on: ask again each second until the window goes, then time the way out.
+    for (int i = 0; i < 400 && display->countWindows ("Corvane", app.getProcessId()) > 0 && app.isRunning(); ++i)
+    {
+        juce::Thread::sleep (50);
+        if (i % 20 == 19)
+            display->requestClose (windows[0]);
+    }
+    EXPECT_TRUE (app.waitUntilEnded (5000)) << "the program still runs 5 s after its window closed\n"
+                                            << app.getOutput();
+    EXPECT_EQ (app.interruptAndWait (0), 0) << app.getOutput();
+
+    emulators::LocalPeer next;
+    ASSERT_TRUE (startApplication (next));
+    EXPECT_TRUE (display->waitForWindow ("Corvane", next)) << "a new start opens its window\n"
+                                                           << next.getOutput();
+    EXPECT_EQ (next.interruptAndWait (20000), 0) << next.getOutput();
 }

@@ -5,6 +5,7 @@
 #include "audio/export/ExportPresets.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/Mp3FrameScan.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/RecordingFileMetadata.h"
 #include "audio/streams/CheckedFileOutputStream.h"
 
@@ -12,6 +13,7 @@
 #include "FileSizeLimit.h"
 #include "MessageLoop.h"
 #include "TempDirectory.h"
+#include "emulators/audio/HostileWavFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +205,7 @@ struct ExporterRig
 {
     ExporterRig()
     {
-        formats.registerFormat (new velk::LAMEEncoderAudioFormat(), true);
-        formats.registerBasicFormats();
+        registerProgramAudioFormats (formats);
         formats.registerFormat (new FailingReadFormat(), false);
         formats.registerFormat (new FullDiskFormat(), false);
         formats.registerFormat (trackedTones = new TrackedToneFormat(), false);
@@ -1221,4 +1222,51 @@ TEST (ExportNames, TwoItemsOfOneNameInOneExportGetTwoFiles)
     ASSERT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {one, one}), AudioExporter::Done);
     EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray ({"take.wav", "take2.wav"}));
     EXPECT_EQ (testing_support::soxInfo (dir.getChildFile ("take2.wav")).samples, 48000);
+}
+
+TEST (ExportRefusals, HostileRecordingsAndANamedPipeExportWhatTheyHoldOrFailWithTheirReason)
+{
+    exporter_tests::ExporterRig rig;
+    const auto settings = exporter_tests::wavSettings (48000, 24);
+    struct Source
+    {
+        juce::File file;
+        juce::int64 frames;
+    };
+    std::vector<Source> sources;
+    for (const auto& c : emulators::hostile::cases())
+    {
+        const auto file = rig.file ("in").getChildFile (c.name);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (c.bytes.getData(), c.bytes.getSize());
+        sources.push_back ({file, c.frames});
+    }
+    const auto pipe = rig.file ("in").getChildFile ("Pipe.wav");
+    ASSERT_TRUE (emulators::hostile::makePipe (pipe));
+    sources.push_back ({pipe, -1});
+
+    for (const auto& s : sources)
+    {
+        SCOPED_TRACE (s.file.getFileName());
+        const auto out = rig.file ("out").getChildFile (s.file.getFileNameWithoutExtension());
+        ASSERT_TRUE (rig.file ("out").createDirectory());
+        auto i = exporter_tests::item (s.file, out);
+        i.applyLoudness = false;
+        i.copyMetadata = true;
+        const auto result = rig.run (settings, {i});
+        if (s.frames > 0)
+        {
+            ASSERT_EQ (result, AudioExporter::Done) << rig.exporter->getLastError();
+            const auto written = openAudioFileReader (rig.formats, out.withFileExtension (".wav"));
+            ASSERT_NE (written, nullptr);
+            EXPECT_EQ (written->lengthInSamples, s.frames) << "the samples the recording holds, no more";
+        }
+        else
+        {
+            EXPECT_EQ (result, AudioExporter::Failed);
+            EXPECT_NE (rig.exporter->getLastError(), juce::String());
+            EXPECT_EQ (exporter_tests::filesIn (rig.file ("out")), juce::StringArray()) << "no file without audio";
+        }
+        ASSERT_TRUE (rig.file ("out").deleteRecursively());
+    }
 }

@@ -1,3 +1,4 @@
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/streams/FileInputAudioStream.h"
 
 #include "AudioTestPaths.h"
@@ -32,7 +33,7 @@ struct InputStreamTest : ::testing::Test
 {
     void SetUp() override
     {
-        formats.registerBasicFormats();
+        registerProgramAudioFormats (formats);
         stream = std::make_unique<FileInputAudioStream> (thread, formats, true);
     }
 

@@ -1,4 +1,5 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/streams/FileOutputAudioStream.h"
 
 #include "FileSizeLimit.h"
@@ -21,8 +22,7 @@ struct FileSinkTest : ::testing::Test
     void SetUp() override
     {
         // As the engine registers them: MP3 first, then the framework's own.
-        formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
-        formats.registerBasicFormats();
+        registerProgramAudioFormats (formats);
         thread.startThread();
         sink = std::make_unique<FileOutputAudioStream> (thread, formats);
     }

@@ -1,3 +1,4 @@
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/players/FilePlayer.h"
 
 #include "TempDirectory.h"
@@ -28,7 +29,7 @@ struct FilePlayerTest : ::testing::Test
 {
     void SetUp() override
     {
-        formats.registerBasicFormats();
+        registerProgramAudioFormats (formats);
         thread.startThread();
         player = std::make_unique<FilePlayer> (thread, formats, 1.0f);
     }

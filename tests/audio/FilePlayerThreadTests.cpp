@@ -1,3 +1,4 @@
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
 #include "audio/players/FilePlayer.h"
 
@@ -57,7 +58,7 @@ TEST (FilePlayerThreads, TheMessageThreadDrivesThePlayerWhileTheAudioThreadRende
     const auto b = writeWav (temp.dir.getChildFile ("b.wav"), 48000, 0.25f);
 
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     juce::TimeSliceThread background ("Corvane Background");
     background.startThread();
     {

@@ -1,3 +1,4 @@
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/streams/FileOutputAudioStream.h"
 
 #include "TempDirectory.h"
@@ -55,7 +56,7 @@ TEST (FileSinkThreads, ANewPathWhileTheWriterWritesNeitherBlocksNorLosesAudio)
 {
     testing_support::TempDirectory temp;
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     juce::TimeSliceThread thread ("Corvane Background");
     thread.startThread();
     FileOutputAudioStream sink (thread, formats);
@@ -98,7 +99,7 @@ TEST (FileSinkThreads, AProducerOnTheWritersThreadCanCloseTheFile)
 {
     testing_support::TempDirectory temp;
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     juce::TimeSliceThread thread ("Corvane Background");
     thread.startThread();
     FileOutputAudioStream sink (thread, formats);

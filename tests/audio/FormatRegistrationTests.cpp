@@ -1,5 +1,6 @@
 #include "audio/formats/EGGEncoderAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
 
 #include "TempDirectory.h"
@@ -11,10 +12,7 @@ namespace
 /** The engine's registration: the program's three formats first, then the framework's. */
 void registerLikeTheEngine (juce::AudioFormatManager& manager)
 {
-    manager.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
-    manager.registerFormat (new velk::UGGEncoderAudioFormat(), false);
-    manager.registerFormat (new velk::EGGEncoderAudioFormat(), false);
-    manager.registerBasicFormats();
+    registerProgramAudioFormats (manager);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // The player against an output thread whose block is held inside the stream, as an audio
 // thread that stalls would be: the message thread's calls return at once, and what was
 // asked meanwhile is what the next block plays.
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/players/FilePlayer.h"
 #include "audio/streams/FileInputAudioStream.h"
 
@@ -238,7 +239,7 @@ struct StalledBlock : ::testing::Test
 {
     void SetUp() override
     {
-        formats.registerBasicFormats();
+        registerProgramAudioFormats (formats);
         background.startThread();
         ramp = writeRamp (temp.dir.getChildFile ("ramp.wav"), rampScale);
         player = std::make_unique<FilePlayer> (std::make_unique<GatedFileStream> (background, formats, log), 1.0f);

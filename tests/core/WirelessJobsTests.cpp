@@ -6,6 +6,7 @@
 #include "core/wireless/Pellan2FactoryResetter.h"
 #include "devices/WirelessGainPresets.h"
 #include "devices/wireless/VolumeSerialProvider.h"
+#include "emulators/audio/HostileWavFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,27 @@ TEST_F (BackUpTest, RestartsTheUnitFindsItsDriveAndCopiesTheWholeTree)
     EXPECT_EQ (contents (destination.getChildFile ("REC/2026/TX0002.WAV")), contents (drive.dir.getChildFile ("REC/2026/TX0002.WAV")));
     EXPECT_EQ (destination.getChildFile ("INFO.TXT").getSize(), 10);
     EXPECT_TRUE (drive.dir.getChildFile ("REC/TX0001.WAV").existsAsFile()) << "the drive is left as it was";
+}
+
+TEST_F (BackUpTest, APipeOnTheDriveIsPassedOverAndTheRestIsCopied)
+{
+    writeFile (drive.dir.getChildFile ("REC/TX0001.WAV"), 3000, 'a');
+    ASSERT_TRUE (emulators::hostile::makePipe (drive.dir.getChildFile ("REC/TX0002.WAV")));
+    plugTransmitter();
+    backup.start();
+    backup.useTimeSlice();
+    backup.useTimeSlice();
+    unitBecomesDrive();
+    rig.clock.advanceMs (3000);
+    backup.useTimeSlice();
+    backup.useTimeSlice();
+    ASSERT_EQ (backup.getState(), Pellan2BackUp::copying);
+
+    rig.runUntilEnded (backup, 10);
+    ASSERT_EQ (results, std::vector<Pellan2BackUp::State>{Pellan2BackUp::finishedOk});
+    const auto destination = backup.getDestination();
+    EXPECT_EQ (contents (destination.getChildFile ("REC/TX0001.WAV")), contents (drive.dir.getChildFile ("REC/TX0001.WAV")));
+    EXPECT_FALSE (destination.getChildFile ("REC/TX0002.WAV").exists()) << "a pipe is not copied";
 }
 
 TEST_F (BackUpTest, AnExistingFolderNameGetsTheFirstFreeNumber)

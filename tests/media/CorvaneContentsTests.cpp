@@ -3,6 +3,7 @@
 
 #include "MessageLoop.h"
 #include "TempDirectory.h"
+#include "emulators/audio/HostileWavFiles.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
 
 #include <gtest/gtest.h>
@@ -461,4 +462,40 @@ TEST_F (ContentsTest, EveryScanOfAFolderIsAnnouncedUntilItsResultArrives)
                                                        10000));
     EXPECT_EQ (seen, (std::vector<bool>{true, false}));
     EXPECT_EQ (contents.getEntries().size(), 1u);
+}
+
+TEST_F (ContentsTest, HostileFilesAndANamedPipeEndTheScanWithTheReadableRecordingsListed)
+{
+    const auto dir = temp.dir.getChildFile ("Local");
+    rec::wav (dir.getChildFile ("Good.wav"), 48000.0, 48000, 24, 48000);
+    juce::StringArray expected ("Good");
+    for (const auto& c : emulators::hostile::cases())
+    {
+        rec::put (dir.getChildFile (c.name), c.bytes);
+        if (c.frames >= 0)
+            expected.add (juce::File (c.name).getFileNameWithoutExtension());
+    }
+    ASSERT_TRUE (emulators::hostile::makePipe (dir.getChildFile ("Pipe.wav")));
+    ASSERT_TRUE (emulators::hostile::makePipe (dir.getChildFile ("Pipe.UGG")));
+
+    scan (dir);
+    expected.sort (true);
+    EXPECT_EQ (listedNames(), expected.joinIntoString (",").toStdString());
+    EXPECT_DOUBLE_EQ (entryNamed ("Good").length, 1.0);
+    EXPECT_EQ (entryNamed ("Good").timeReference, 1000);
+    EXPECT_EQ (entryNamed ("Cut short").totalFrames, 100) << "a recording cut short is listed at the length it has";
+    EXPECT_FALSE (contents.scanning.get());
+}
+
+TEST_F (ContentsTest, ShowStorageWithAPipeForAMixOrAMetaFileIsScannedToItsEnd)
+{
+    const auto show = temp.dir.getChildFile ("Tandrel");
+    rec::wav (show.getChildFile ("Take 1").getChildFile ("Stereo Mix.wav"), 48000.0, 4800);
+    ASSERT_TRUE (emulators::hostile::makePipe (show.getChildFile ("Take 1").getChildFile ("Meta.xml")));
+    ASSERT_TRUE (emulators::hostile::makePipe (show.getChildFile ("Take 2").getChildFile ("Stereo Mix.wav")));
+    rec::put (show.getChildFile ("Take 3").getChildFile ("Stereo Mix.wav"), emulators::hostile::instructionInIxmlAndAxml());
+
+    scan (show);
+    EXPECT_EQ (listedNames(), "Stereo Mix,Stereo Mix");
+    EXPECT_FALSE (contents.scanning.get());
 }

@@ -1,8 +1,10 @@
-// A scan pass waits for a file that does not answer (a FIFO named like a recording: its open
-// waits for a writer, as a read on a stalled USB stick does). Choosing another folder
-// meanwhile lists that folder at once; the stalled pass, once its file answers, is dropped;
-// closing the model while a pass waits loses and crashes nothing.
+// A scan pass waits for a file that does not answer (its reader waits in its first read, as a
+// read on a stalled USB stick does). Choosing another folder meanwhile lists that folder at
+// once; the stalled pass, once its file answers, is dropped; closing the model while a pass
+// waits loses and crashes nothing.
 #include "media/CorvaneContents.h"
+
+#include "audio/formats/CheckedWavAudioFormat.h"
 
 #include "MessageLoop.h"
 #include "TempDirectory.h"
@@ -20,18 +22,41 @@ namespace rec = emulators::recordings;
 
 namespace
 {
+/** The program's WAV format, but the stalled recording's reader waits in its first read,
+    as on a stalled stick, until the test answers. */
+struct StallingWavFormat final : velk::CheckedWavAudioFormat
+{
+    explicit StallingWavFormat (juce::File file)
+        : stalled (std::move (file))
+    {
+    }
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
+    {
+        if (const auto* file = dynamic_cast<juce::FileInputStream*> (stream); file != nullptr && file->getFile() == stalled)
+        {
+            entered.signal();
+            answered.wait (60000);
+        }
+        return velk::CheckedWavAudioFormat::createReaderFor (stream, deleteStream);
+    }
+
+    const juce::File stalled;
+    juce::WaitableEvent entered{true}, answered{true};
+};
+
 /** A folder whose first recording does not answer until answer() (its other recording
-    would be listed after it), and another folder that answers, with one recording. The
-    test keeps the stalled file's writing end. */
+    would be listed after it), and another folder that answers, with one recording. */
 struct StalledFolder : ::testing::Test
 {
     StalledFolder()
     {
         slow.createDirectory();
         quick.createDirectory();
+        formats.registerFormat (stalling = new StallingWavFormat (stalled), false);
         rec::registerEngineFormats (formats);
         contents->setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
-        EXPECT_EQ (::mkfifo (stalled.getFullPathName().toRawUTF8(), 0600), 0);
+        EXPECT_TRUE (stalled.replaceWithText ({}));
         rec::wav (slow.getChildFile ("REC0002.WAV"), 48000.0, 4800);
         rec::wav (quick.getChildFile ("Interview.WAV"), 48000.0, 4800);
         contents->listChanged.connect ([this] (int32_t n)
@@ -40,32 +65,15 @@ struct StalledFolder : ::testing::Test
 
     ~StalledFolder() override
     {
-        if (writeEnd >= 0)
-            ::close (writeEnd);
+        answer(); // a pass still waiting goes on, so the model can go
     }
 
-    /** Waits (bounded) until the pass has opened the stalled file, and keeps it waiting
+    /** Waits (bounded) until the pass has reached the stalled file, which keeps it waiting
         there, in its first read, until answer(). */
-    bool waitForThePassAtTheFile()
-    {
-        for (int attempt = 0; attempt < 5000 && writeEnd < 0; ++attempt)
-        {
-            writeEnd = ::open (stalled.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
-            if (writeEnd < 0)
-                ::usleep (1000); // ENXIO: the pass has not opened it yet
-        }
-        return writeEnd >= 0;
-    }
+    bool waitForThePassAtTheFile() { return stalling->entered.wait (5000); }
 
-    /** The stalled file answers with an end of file, and is an empty file from now on. */
-    void answer()
-    {
-        const auto empty = temp.dir.getChildFile ("empty");
-        empty.replaceWithText ({});
-        ::rename (empty.getFullPathName().toRawUTF8(), stalled.getFullPathName().toRawUTF8());
-        ::close (writeEnd);
-        writeEnd = -1;
-    }
+    /** The stalled file answers (with its end: it is an empty file). */
+    void answer() { stalling->answered.signal(); }
 
     juce::String listedNames() const
     {
@@ -81,9 +89,9 @@ struct StalledFolder : ::testing::Test
     const juce::File quick = temp.dir.getChildFile ("quick");
     const juce::File stalled = slow.getChildFile ("REC0001.WAV");
     juce::AudioFormatManager formats;
+    StallingWavFormat* stalling = nullptr; // owned by `formats`
     std::unique_ptr<CorvaneContents> contents = std::make_unique<CorvaneContents> (formats);
     std::vector<int32_t> lists;
-    int writeEnd = -1;
 };
 } // namespace
 

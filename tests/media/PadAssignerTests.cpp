@@ -1,12 +1,14 @@
 #include "media/PadAssigner.h"
 
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 
 #include "MessageLoop.h"
 #include "TempDirectory.h"
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/EmulatedSyncLink.h"
 #include "emulators/PadStorageEmulator.h"
+#include "emulators/audio/HostileWavFiles.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
 
 #include <gtest/gtest.h>
@@ -217,8 +219,7 @@ TEST (PadAssignerSoundFiles, TheConsolePlaysWavAndFullRateMp3AsTheyAre)
 {
     testing_support::TempDirectory temp;
     juce::AudioFormatManager formats;
-    formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
 
     auto write = [&] (const char* name, juce::AudioFormat& format, double rate, int samples)
     {
@@ -351,6 +352,34 @@ TEST_F (PadAssignerTest, AFullVolumeAndAnUnreadableFileAreReportedWithoutTouchin
         EXPECT_EQ (assigner->errorType.get(), c.error) << c.file.getFileName();
         EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
         EXPECT_FALSE (storage.padFolder (0).exists());
+    }
+    EXPECT_EQ (storage.remountRequests, 0);
+}
+
+TEST_F (PadAssignerTest, HostileFilesAndANamedPipeDroppedOnAPadAreRefusedOrReadAndNeverHang)
+{
+    // Those with samples are sounds like any other; the rest, and a pipe, are refused with
+    // the reason the page shows, the pad untouched.
+    std::vector<juce::File> refused;
+    for (const auto& c : emulators::hostile::cases())
+    {
+        const auto file = rec::put (source (c.name), c.bytes);
+        EXPECT_EQ (PadAssigner::isValidAudioFile (formats, file.getFullPathName()), c.frames > 0) << c.name;
+        if (c.frames <= 0)
+            refused.push_back (file);
+    }
+    const auto pipe = source ("Pipe.wav");
+    ASSERT_TRUE (emulators::hostile::makePipe (pipe));
+    refused.push_back (pipe);
+
+    session.freeSpace = juce::int64 (1) << 40;
+    size_t n = 0;
+    for (const auto& file : refused)
+    {
+        assigner->assignSoundFile (1, 0, file.getFullPathName());
+        EXPECT_EQ (waitForResult (++n), PadAssigner::Failed) << file.getFileName();
+        EXPECT_EQ (assigner->errorType.get(), PadAssigner::UnsupportedFile) << file.getFileName();
+        EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
     }
     EXPECT_EQ (storage.remountRequests, 0);
 }

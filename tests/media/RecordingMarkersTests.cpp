@@ -1,3 +1,4 @@
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/RecordingFileMetadata.h"
 
 #include "MediaTestPaths.h"
@@ -211,7 +212,7 @@ TEST (ReadRecordingMarkers, FilesFollowOneAnother)
 {
     testing_support::TempDirectory temp;
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     const auto a = writeCueWav (temp.dir.getChildFile ("A.WAV"), 1000, {100});
     const auto b = writeCueWav (temp.dir.getChildFile ("b.wav"), 2000, {100});
 
@@ -325,7 +326,7 @@ TEST (WriteWavCueMarkers, ThreeMarkersMakeCueAndLabelChunks)
 
     // The framework reads the markers back as cue points.
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     MarkerList back;
     back.sampleRate = 44100.0;
     readRecordingMarkers ({file.getFullPathName()}, back, formats, false);
@@ -495,7 +496,7 @@ TEST (ReadBroadcastWaveMetadata, ValuesOfAFileMadeByFfmpeg)
     }
 
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
     juce::StringPairArray values;
     values.set ("stale", "x");
     const int count = readBroadcastWaveMetadata (file.getFullPathName(), values, formats);

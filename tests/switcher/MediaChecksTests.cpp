@@ -3,6 +3,7 @@
 #include "AudioPeers.h"
 #include "CapturedLogs.h"
 #include "TempDirectory.h"
+#include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -72,7 +73,7 @@ protected:
     {
         if (!made)
             GTEST_SKIP() << "ffmpeg (with libx264, libx265 and libmp3lame) and sox are needed to make the fixtures";
-        formats.registerFormat (new juce::WavAudioFormat(), true);
+        formats.registerFormat (new velk::CheckedWavAudioFormat(), true);
         formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
     }
 

@@ -4,6 +4,8 @@
 #include "MessageLoop.h"
 #include "SftpCycles.h"
 #include "TempDirectory.h"
+#include "audio/formats/ProgramAudioFormats.h"
+#include "emulators/audio/HostileWavFiles.h"
 #include "emulators/switcher/SwitcherFileStore.h"
 
 #include <libssh2.h>
@@ -12,6 +14,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <map>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -635,6 +638,51 @@ TEST_F (ZantorSftp, AFileThatFailsItsCheckQueuesNothing)
     client->uploadMediaFile (flac.getFullPathName());
     EXPECT_EQ (validation, "Unsupported file extension .flac");
     EXPECT_EQ (client->hasPendingTasks(), 0);
+}
+
+TEST_F (ZantorSftp, HostileWavFilesAndANamedPipeAreConvertedOrRefusedAndTheQueueGoesOn)
+{
+    juce::String validation;
+    c.emplace_back (client->validationFailed.connect ([&] (juce::String t)
+                                                      { validation = t; }));
+    const auto pipe = work.dir.getChildFile ("Pipe.wav");
+    ASSERT_TRUE (emulators::hostile::makePipe (pipe));
+    client->uploadMediaFile (pipe.getFullPathName());
+    EXPECT_EQ (validation, "File error Pipe.wav");
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+
+    // Each file converted on its own: those with samples arrive with the frames they hold,
+    // the others (and the pipe) fail, and no conversion holds up the next.
+    std::map<juce::String, juce::int64> expected;
+    for (const auto& c : emulators::hostile::cases())
+    {
+        const auto local = work.dir.getChildFile (c.name);
+        local.replaceWithData (c.bytes.getData(), c.bytes.getSize());
+        const auto target = work.dir.getChildFile (juce::String ("converted ") + c.name);
+        client->addTask ({local.getFullPathName(), target.getFullPathName(), ZantorSFTPClient::convertAudio});
+        expected[target.getFullPathName()] = c.frames;
+    }
+    client->addTask ({pipe.getFullPathName(), work.dir.getChildFile ("converted Pipe.wav").getFullPathName(), ZantorSFTPClient::convertAudio});
+    expected[work.dir.getChildFile ("converted Pipe.wav").getFullPathName()] = -1;
+
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == expected.size(); },
+                             400));
+    juce::AudioFormatManager formats;
+    registerProgramAudioFormats (formats);
+    for (const auto& t : succeeded)
+    {
+        ASSERT_GE (expected[t.second], 0) << t.first;
+        const auto reader = openAudioFileReader (formats, juce::File (t.second));
+        ASSERT_NE (reader, nullptr) << t.second;
+        EXPECT_EQ (reader->lengthInSamples, expected[t.second]) << t.first;
+    }
+    for (const auto& t : failed)
+    {
+        EXPECT_LT (expected[t.second], 0) << t.first;
+        EXPECT_FALSE (juce::File (t.second).exists()) << "no half-converted file: " << t.second;
+    }
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "WaveformFixtures.h"
 
+#include "audio/formats/ProgramAudioFormats.h"
 #include "support/RenderProbe.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ constexpr float thumbTestFifth = 0.3923f;
 class WaveformThumbnailTest : public ::testing::Test
 {
 protected:
-    WaveformThumbnailTest() { formats.registerBasicFormats(); }
+    WaveformThumbnailTest() { registerProgramAudioFormats (formats); }
 
     std::unique_ptr<WaveformThumbnail> makeThumbnail (LevelScale scale = LevelScales::waveform)
     {

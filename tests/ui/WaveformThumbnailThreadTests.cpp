@@ -1,5 +1,6 @@
 #include "WaveformFixtures.h"
 
+#include "audio/formats/ProgramAudioFormats.h"
 #include "support/RenderProbe.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace
 class WaveformThumbnailThreadTest : public ::testing::Test
 {
 protected:
-    WaveformThumbnailThreadTest() { formats.registerBasicFormats(); }
+    WaveformThumbnailThreadTest() { registerProgramAudioFormats (formats); }
 
     juce::AudioFormatManager formats;
     WaveformRecordings recordings;

@@ -1,6 +1,7 @@
 #include "audio/formats/Mp3FrameScan.h"
 
 #include "sync/JsonTextLimits.h"
+#include "sync/RegularFile.h"
 
 #include <cstring>
 
@@ -173,7 +174,8 @@ juce::String getSeekTableFile (const juce::String& mp3Path)
 bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
 {
     table.clear();
-    if (path.isEmpty() || !juce::File::isAbsolutePath (path) || !juce::File (path).existsAsFile())
+    // A named pipe beside the recording would hold the open for good.
+    if (path.isEmpty() || !juce::File::isAbsolutePath (path) || !isRegularFile (juce::File (path)))
         return false;
 
     // Read as bytes: a long recording's side file holds megabytes of digits, and a detour

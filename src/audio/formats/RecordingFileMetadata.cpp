@@ -2,6 +2,7 @@
 
 #include "audio/formats/CWaveFile.h"
 #include "sync/BoundedXml.h"
+#include "sync/RegularFile.h"
 
 #include <algorithm>
 #include <clocale>
@@ -165,7 +166,7 @@ juce::String metadataValueIgnoringCase (const juce::StringPairArray& values, con
 
 bool isPresentRecordingFile (const juce::String& path)
 {
-    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && isRegularFile (juce::File (path));
 }
 } // namespace
 

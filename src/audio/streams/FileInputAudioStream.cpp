@@ -1,6 +1,7 @@
 #include "audio/streams/FileInputAudioStream.h"
 
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "sync/RegularFile.h"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ namespace
 /** True for a non-empty absolute path of an existing file that is not a folder. */
 bool isPresentFile (const juce::String& path)
 {
-    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && isRegularFile (juce::File (path));
 }
 } // namespace
 

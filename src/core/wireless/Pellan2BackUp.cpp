@@ -5,6 +5,7 @@
 #include "devices/wireless/VolumeSerialProvider.h"
 #include "audio/formats/RecordingFileMetadata.h"
 #include "transport/hid/HidDevices.h"
+#include "sync/RegularFile.h"
 #include "transport/hid/SupportedModels.h"
 
 #include <algorithm>
@@ -198,8 +199,9 @@ bool Pellan2BackUp::listDrive()
             if (!target.createDirectory().wasOk())
                 return false;
         }
-        else
+        else if (isRegularFile (file))
         {
+            // A named pipe, a device node or a socket would hold the copy in its open.
             pending.push_back ({file, target});
         }
     }

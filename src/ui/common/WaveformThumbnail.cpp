@@ -1,5 +1,6 @@
 #include "ui/common/WaveformThumbnail.h"
 
+#include "sync/RegularFile.h"
 #include "sync/ThreadChecks.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ bool isUsableRate (double rate) noexcept
 /** Opens the file with the first of the manager's formats that yields a reader. */
 std::unique_ptr<juce::AudioFormatReader> openWaveformReader (juce::AudioFormatManager& manager, const juce::File& file)
 {
+    if (!isRegularFile (file))
+        return nullptr;
     for (int i = 0; i < manager.getNumKnownFormats(); ++i)
     {
         auto* format = manager.getKnownFormat (i);

@@ -2,6 +2,7 @@
 
 #include "audio/export/ExportPresets.h"
 #include "audio/players/FilePlayer.h"
+#include "sync/RegularFile.h"
 #include "sync/ThreadChecks.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
@@ -358,6 +359,8 @@ void ExportPanel::exportTo (const juce::File& chosen)
             tracks.sort();
             for (const auto& file : tracks)
             {
+                if (!isRegularFile (file))
+                    continue; // a pipe or a device is no track
                 AudioExporter::ExportItem item;
                 item.files = {file.getFullPathName()};
                 item.outputPath = folder.getChildFile (file.getFileName()).getFullPathName();

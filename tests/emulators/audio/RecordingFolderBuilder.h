@@ -2,6 +2,7 @@
 
 #include "audio/formats/EGGEncoderAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
 #include "emulators/audio/UggRecordingBuilder.h"
 
@@ -21,10 +22,7 @@ namespace emulators::recordings
 /** Registers the formats as the engine does: the device formats and MP3 first. */
 inline void registerEngineFormats (juce::AudioFormatManager& formats)
 {
-    formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
-    formats.registerFormat (new velk::UGGEncoderAudioFormat(), false);
-    formats.registerFormat (new velk::EGGEncoderAudioFormat(), false);
-    formats.registerBasicFormats();
+    registerProgramAudioFormats (formats);
 }
 
 /** A ".UGG" holding 24-bit PCM whose pages give it `samples` samples at `rate`: a header

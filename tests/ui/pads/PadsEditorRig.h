@@ -7,6 +7,7 @@
 #include "PadsRig.h"
 #include "TempDirectory.h"
 
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/players/FilePlayer.h"
 #include "devices/console/TdSyncMiscSystem.h"
 #include "emulators/PadStorageEmulator.h"
@@ -89,7 +90,7 @@ struct PadsEditorRig : PadsRig
                                     PadsEditorKind kind = PadsEditorKind::halvex)
     {
         startConsoleOf (kind, std::move (full), std::move (bare));
-        formats.registerBasicFormats();
+        registerProgramAudioFormats (formats);
         player = std::make_unique<FilePlayer> (playerThread, formats);
         playerThread.startThread();
         deviceKey.set (consoleKey);

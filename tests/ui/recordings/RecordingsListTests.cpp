@@ -1,6 +1,7 @@
 #include "ui/recordings/RecordingListPanel.h"
 
 #include "RecordingsPageRig.h"
+#include "emulators/audio/HostileWavFiles.h"
 
 using namespace recordings_rig;
 
@@ -313,4 +314,40 @@ TEST_F (ListTest, TheColourPopUpOpensInABoxOverTheButtonAndASwatchClosesIt)
         << "the swatch closes the pop-up";
     EXPECT_EQ (callout.getParentComponent(), nullptr) << "the filter keeps its pop-up for the next opening";
     panel.removeFromDesktop();
+}
+
+TEST_F (ListTest, ARowClickOnAHostileRecordingOrOneThatBecameAPipeLoadsWhatItHolds)
+{
+    const auto dir = temp.dir.getChildFile ("Local");
+    rec::wav (dir.getChildFile ("Good.wav"), 48000.0, 48000);
+    for (const auto& c : emulators::hostile::cases())
+        rec::put (dir.getChildFile (c.name), c.bytes);
+    ASSERT_TRUE (emulators::hostile::makePipe (dir.getChildFile ("Pipe.wav")));
+    show (dir);
+    ASSERT_EQ (indexNamed ("Pipe"), -1) << "a pipe is no recording";
+
+    for (const auto& c : emulators::hostile::cases())
+    {
+        const int i = indexNamed (juce::File (c.name).getFileNameWithoutExtension());
+        if (c.frames < 0)
+        {
+            EXPECT_EQ (i, -1) << c.name;
+            continue;
+        }
+        ASSERT_GE (i, 0) << c.name;
+        pressRow (i);
+        EXPECT_EQ (contents.selectedIndex.get(), i) << c.name;
+        EXPECT_EQ (player->files.get(), contents.getEntry (i).files) << c.name;
+        EXPECT_EQ (contents.selectionEnd.get(), (uint64_t)c.frames) << c.name << ": the whole recording, as long as it is";
+    }
+
+    // A listed recording swapped for a pipe before its click: the click returns, with
+    // nothing to play.
+    const int good = indexNamed ("Good");
+    ASSERT_GE (good, 0);
+    ASSERT_TRUE (dir.getChildFile ("Good.wav").deleteFile());
+    ASSERT_TRUE (emulators::hostile::makePipe (dir.getChildFile ("Good.wav")));
+    pressRow (good);
+    EXPECT_EQ (contents.selectedIndex.get(), good);
+    EXPECT_EQ (player->getLengthInSamples(), 0u);
 }

@@ -1,0 +1,446 @@
+#include "audio/formats/CheckedWavAudioFormat.h"
+
+#include "sync/BoundedXml.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace velk
+{
+namespace
+{
+constexpr uint32_t fourCC (const char (&name)[5]) noexcept
+{
+    return (uint32_t)(uint8_t)name[0] | ((uint32_t)(uint8_t)name[1] << 8) | ((uint32_t)(uint8_t)name[2] << 16) | ((uint32_t)(uint8_t)name[3] << 24);
+}
+
+uint16_t little16 (const uint8_t* p) noexcept
+{
+    return (uint16_t)(p[0] | (p[1] << 8));
+}
+uint32_t little32 (const uint8_t* p) noexcept
+{
+    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+uint64_t little64 (const uint8_t* p) noexcept
+{
+    return (uint64_t)little32 (p) | ((uint64_t)little32 (p + 4) << 32);
+}
+
+/** Rates outside these are not recordings but damage: a reader at 1 Hz would make a
+    converter produce 48000 samples for every one in the file. */
+constexpr uint32_t minWavSampleRate = 1000;
+constexpr uint32_t maxWavSampleRate = 768000;
+
+/** The fixed part of a "bext" chunk, before the coding history. */
+constexpr size_t bextFixedBytes = 602;
+
+/** The two sub-format GUIDs of WAVE_FORMAT_EXTENSIBLE read as PCM and the one read as
+    float, without their common first four bytes' format code. */
+constexpr uint8_t pcmGuid[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+constexpr uint8_t floatGuid[16] = {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+constexpr uint8_t ambisonicPcmGuid[16] = {0x01, 0x00, 0x00, 0x00, 0x21, 0x07, 0xd3, 0x11, 0x86, 0x44, 0xc8, 0xc1, 0xca, 0x00, 0x00, 0x00};
+
+/** Text of a fixed field or a chunk: up to its first zero byte, as UTF-8 when it is valid
+    UTF-8 and byte for byte (Latin-1) otherwise, so no byte sequence reaches a decoder
+    that could read past it. */
+juce::String textOf (const uint8_t* data, size_t size)
+{
+    const auto* end = static_cast<const uint8_t*> (std::memchr (data, 0, size));
+    const auto length = end != nullptr ? (size_t)(end - data) : size;
+    const auto* text = reinterpret_cast<const char*> (data);
+    if (isValidUtf8 (text, length))
+        return juce::String::fromUTF8 (text, (int)length);
+    std::string latin;
+    latin.reserve (length * 2);
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (data[i] < 0x80)
+        {
+            latin += (char)data[i];
+        }
+        else
+        {
+            latin += (char)(0xC0 | (data[i] >> 6));
+            latin += (char)(0x80 | (data[i] & 0x3F));
+        }
+    }
+    return juce::String::fromUTF8 (latin.data(), (int)latin.size());
+}
+
+/** A chunk name of four letters, digits or spaces (a "LIST" "INFO" key); empty otherwise. */
+juce::String infoKeyOf (const uint8_t* p)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!juce::CharacterFunctions::isLetterOrDigit ((char)p[i]) && p[i] != ' ')
+            return {};
+    return juce::String (reinterpret_cast<const char*> (p), 4);
+}
+
+class CheckedWavReader : public juce::AudioFormatReader
+{
+public:
+    explicit CheckedWavReader (juce::InputStream* source)
+        : juce::AudioFormatReader (source, "WAV file")
+    {
+        sampleRate = 0.0;
+        numChannels = 0;
+        bitsPerSample = 0;
+        lengthInSamples = 0;
+        usesFloatingPointData = false;
+        readable = parse();
+        if (readable)
+            metadataValues.addMap (values);
+    }
+
+    bool isReadable() const noexcept { return readable; }
+
+    bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer,
+                      juce::int64 startSampleInFile, int numSamples) override
+    {
+        clearSamplesBeyondAvailableLength (destSamples, numDestChannels, startOffsetInDestBuffer,
+                                           startSampleInFile, numSamples, lengthInSamples);
+        if (numSamples <= 0)
+            return true;
+
+        input->setPosition (dataStart + startSampleInFile * bytesPerFrame);
+        while (numSamples > 0)
+        {
+            constexpr int bufferBytes = 480 * 3 * 4;
+            alignas (8) char buffer[bufferBytes];
+            const auto frames = std::min (bufferBytes / bytesPerFrame, numSamples);
+            const auto wanted = frames * bytesPerFrame;
+            const auto got = std::max (0, input->read (buffer, wanted));
+            if (got < wanted)
+                std::memset (buffer + got, 0, (size_t)(wanted - got));
+            copySamples (destSamples, startOffsetInDestBuffer, numDestChannels, buffer, frames);
+            startOffsetInDestBuffer += frames;
+            numSamples -= frames;
+        }
+        return true;
+    }
+
+private:
+    std::map<juce::String, juce::String> values;
+    juce::int64 dataStart = 0;
+    int bytesPerFrame = 0;
+    bool readable = false;
+    int cueLabels = 0;
+    int cueNotes = 0;
+
+    void copySamples (int* const* dest, int destOffset, int destChannels, const void* source, int frames) const
+    {
+        using namespace juce;
+        const auto channels = (int)numChannels;
+        switch (bitsPerSample)
+        {
+        case 8:
+            ReadHelper<AudioData::Int32, AudioData::UInt8, AudioData::LittleEndian>::read (dest, destOffset, destChannels, source, channels, frames);
+            break;
+        case 16:
+            ReadHelper<AudioData::Int32, AudioData::Int16, AudioData::LittleEndian>::read (dest, destOffset, destChannels, source, channels, frames);
+            break;
+        case 24:
+            ReadHelper<AudioData::Int32, AudioData::Int24, AudioData::LittleEndian>::read (dest, destOffset, destChannels, source, channels, frames);
+            break;
+        default:
+            if (usesFloatingPointData)
+                ReadHelper<AudioData::Float32, AudioData::Float32, AudioData::LittleEndian>::read (dest, destOffset, destChannels, source, channels, frames);
+            else
+                ReadHelper<AudioData::Int32, AudioData::Int32, AudioData::LittleEndian>::read (dest, destOffset, destChannels, source, channels, frames);
+            break;
+        }
+    }
+
+    /** Reads exactly size bytes at the position; false when the file has fewer. */
+    bool readAt (juce::int64 position, void* into, int size)
+    {
+        return input->setPosition (position) && input->read (into, size) == size;
+    }
+
+    bool parse()
+    {
+        const auto start = input->getPosition();
+        const auto fileEnd = input->getTotalLength();
+        if (start < 0 || fileEnd < 0 || fileEnd - start < 12)
+            return false;
+
+        uint8_t header[12];
+        if (!readAt (start, header, 12) || little32 (header + 8) != fourCC ("WAVE"))
+            return false;
+        const auto id = little32 (header);
+        const bool is64 = id == fourCC ("RF64") || id == fourCC ("BW64");
+        if (!is64 && id != fourCC ("RIFF"))
+            return false;
+
+        // Chunks are looked for up to the RIFF size, but never past the file's real end;
+        // the placeholders 0 and 0xFFFFFFFF of an unfinished header mean "to the end".
+        auto end = fileEnd;
+        const auto riffSize = (juce::int64)little32 (header + 4);
+        if (!is64 && riffSize >= 4 && riffSize != 0xFFFFFFFF)
+            end = std::min (end, start + 8 + riffSize);
+
+        uint64_t ds64DataSize = 0;
+        bool haveDs64 = false, haveFormat = false, haveData = false;
+        juce::int64 dataBytes = 0;
+        auto position = start + 12;
+        while (position < end && fileEnd - position >= 8)
+        {
+            uint8_t chunkHeader[8];
+            if (!readAt (position, chunkHeader, 8))
+                break;
+            const auto chunkId = little32 (chunkHeader);
+            uint64_t size = little32 (chunkHeader + 4);
+            const auto body = position + 8;
+            const auto present = (uint64_t)(fileEnd - body);
+
+            if (chunkId == fourCC ("data"))
+            {
+                if (is64 && size == 0xFFFFFFFF)
+                    size = haveDs64 ? ds64DataSize : present;
+                if (!haveData)
+                {
+                    haveData = true;
+                    dataStart = body;
+                    dataBytes = (juce::int64)std::min (size, present);
+                }
+            }
+            else if (size <= present && (juce::int64)size <= maxWavMetadataChunkBytes)
+            {
+                juce::MemoryBlock block ((size_t)size, true);
+                if (size > 0 && !readAt (body, block.getData(), (int)size))
+                    break;
+                const auto* bytes = static_cast<const uint8_t*> (block.getData());
+                if (chunkId == fourCC ("ds64") && is64 && size >= 28 && !haveDs64)
+                {
+                    haveDs64 = true;
+                    const auto riff64 = little64 (bytes);
+                    if (riff64 >= 4 && riff64 < (uint64_t)(fileEnd - start - 8))
+                        end = std::min (end, start + 8 + (juce::int64)riff64);
+                    ds64DataSize = little64 (bytes + 8);
+                }
+                else if (chunkId == fourCC ("fmt ") && !haveFormat)
+                {
+                    haveFormat = true;
+                    if (!readFormat (bytes, (size_t)size))
+                        return false;
+                }
+                else
+                {
+                    readMetadataChunk (chunkId, bytes, (size_t)size);
+                }
+            }
+
+            // A chunk that runs past the file's end is its last one.
+            if (size > present || size + (size & 1) > present)
+                break;
+            position = body + (juce::int64) (size + (size & 1));
+        }
+
+        if (!haveFormat)
+            return false;
+        lengthInSamples = haveData ? dataBytes / bytesPerFrame : 0;
+        if (cueLabels > 0)
+            values["NumCueLabels"] = juce::String (cueLabels);
+        if (cueNotes > 0)
+            values["NumCueNotes"] = juce::String (cueNotes);
+        if (!values.empty())
+            values["MetaDataSource"] = "WAV";
+        return true;
+    }
+
+    /** Takes the "fmt " chunk: false for an encoding, a channel count or a rate this reader
+        does not read. */
+    bool readFormat (const uint8_t* p, size_t size)
+    {
+        if (size < 16)
+            return false;
+        const auto tag = little16 (p);
+        const auto channels = little16 (p + 2);
+        const auto rate = little32 (p + 4);
+        const auto bits = little16 (p + 14);
+        if (channels == 0 || channels > maxWavChannels || rate < minWavSampleRate || rate > maxWavSampleRate)
+            return false;
+
+        bool isFloat = tag == 3;
+        if (tag == 0xFFFE)
+        {
+            if (size < 40)
+                return false;
+            values["ChannelMask"] = juce::String ((int)little32 (p + 20));
+            const auto* guid = p + 24;
+            if (std::memcmp (guid, floatGuid, 16) == 0)
+                isFloat = true;
+            else if (std::memcmp (guid, pcmGuid, 16) != 0 && std::memcmp (guid, ambisonicPcmGuid, 16) != 0)
+                return false;
+        }
+        else if (tag != 1 && tag != 3)
+        {
+            return false;
+        }
+        if (isFloat ? bits != 32 : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
+            return false;
+
+        numChannels = channels;
+        sampleRate = rate;
+        bitsPerSample = bits;
+        usesFloatingPointData = isFloat;
+        bytesPerFrame = (int)channels * bits / 8;
+        return true;
+    }
+
+    void readMetadataChunk (uint32_t id, const uint8_t* p, size_t size)
+    {
+        if (id == fourCC ("bext"))
+            readBext (p, size);
+        else if (id == fourCC ("cue "))
+            readCuePoints (p, size);
+        else if (id == fourCC ("smpl"))
+            readSampler (p, size);
+        else if (id == fourCC ("LIST") && size >= 4)
+            readList (little32 (p), p + 4, size - 4);
+        else if (id == fourCC ("iXML"))
+            readIxml (textOf (p, size), isValidUtf8 (reinterpret_cast<const char*> (p), size));
+        else if (id == fourCC ("axml") && isValidUtf8 (reinterpret_cast<const char*> (p), size))
+            readAxml (textOf (p, size));
+    }
+
+    void readBext (const uint8_t* p, size_t size)
+    {
+        // A short chunk reads as if the rest of its fixed part were zeros.
+        juce::HeapBlock<uint8_t> whole (std::max (size, bextFixedBytes), true);
+        std::memcpy (whole.get(), p, size);
+        const auto* b = whole.get();
+        values[juce::WavAudioFormat::bwavDescription] = textOf (b, 256);
+        values[juce::WavAudioFormat::bwavOriginator] = textOf (b + 256, 32);
+        values[juce::WavAudioFormat::bwavOriginatorRef] = textOf (b + 288, 32);
+        values[juce::WavAudioFormat::bwavOriginationDate] = textOf (b + 320, 10);
+        values[juce::WavAudioFormat::bwavOriginationTime] = textOf (b + 330, 8);
+        values[juce::WavAudioFormat::bwavTimeReference] = juce::String ((juce::int64)little64 (b + 338));
+        values[juce::WavAudioFormat::bwavCodingHistory] = size > bextFixedBytes ? textOf (b + bextFixedBytes, size - bextFixedBytes) : juce::String();
+    }
+
+    void readCuePoints (const uint8_t* p, size_t size)
+    {
+        if (size < 4)
+            return;
+        // Only the cue points the chunk really holds count, whatever its count says.
+        const auto count = (size_t)std::min<uint64_t> ({little32 (p), (size - 4) / 24, (uint64_t)maxWavCuePoints});
+        values["NumCuePoints"] = juce::String ((int)count);
+        static const char* const fields[] = {"Identifier", "Order", "ChunkID", "ChunkStart", "BlockStart", "Offset"};
+        for (size_t i = 0; i < count; ++i)
+        {
+            const auto* cue = p + 4 + i * 24;
+            const auto prefix = "Cue" + juce::String ((int)i);
+            for (int f = 0; f < 6; ++f)
+                values[prefix + fields[f]] = juce::String (little32 (cue + f * 4));
+        }
+    }
+
+    void readSampler (const uint8_t* p, size_t size)
+    {
+        // A short chunk reads as if the rest of its fixed part were zeros; only the loops the
+        // chunk holds count.
+        constexpr size_t fixedBytes = 36;
+        juce::HeapBlock<uint8_t> whole (std::max (size, fixedBytes), true);
+        std::memcpy (whole.get(), p, size);
+        static const char* const fields[] = {"Manufacturer", "Product", "SamplePeriod", "MidiUnityNote", "MidiPitchFraction", "SmpteFormat", "SmpteOffset", "NumSampleLoops", "SamplerData"};
+        for (int f = 0; f < 9; ++f)
+            values[fields[f]] = juce::String (little32 (whole.get() + f * 4));
+        const auto loops = size > fixedBytes ? std::min<uint64_t> ({little32 (p + 28), (size - fixedBytes) / 24, (uint64_t)maxWavCuePoints}) : 0;
+        values["NumSampleLoops"] = juce::String ((int)loops);
+        static const char* const loopFields[] = {"Identifier", "Type", "Start", "End", "Fraction", "PlayCount"};
+        for (size_t i = 0; i < loops; ++i)
+            for (int f = 0; f < 6; ++f)
+                values["Loop" + juce::String ((int)i) + loopFields[f]] = juce::String (little32 (p + fixedBytes + i * 24 + (size_t)f * 4));
+    }
+
+    void readList (uint32_t type, const uint8_t* p, size_t size)
+    {
+        const bool info = type == fourCC ("INFO") || type == fourCC ("info");
+        if (!info && type != fourCC ("adtl"))
+            return;
+        size_t at = 0;
+        while (size - at >= 8)
+        {
+            const auto* sub = p + at;
+            const auto subSize = (size_t)little32 (sub + 4);
+            if (subSize > size - at - 8)
+                break;
+            const auto* body = sub + 8;
+            const auto subId = little32 (sub);
+            if (info)
+            {
+                const auto key = infoKeyOf (sub);
+                if (key.isNotEmpty())
+                    values[key] = textOf (body, subSize);
+            }
+            else if ((subId == fourCC ("labl") || subId == fourCC ("note")) && subSize >= 4)
+            {
+                auto& index = subId == fourCC ("labl") ? cueLabels : cueNotes;
+                if (index < maxWavCuePoints)
+                {
+                    const auto prefix = (subId == fourCC ("labl") ? "CueLabel" : "CueNote") + juce::String (index++);
+                    values[prefix + "Identifier"] = juce::String (little32 (body));
+                    values[prefix + "Text"] = textOf (body + 4, subSize - 4);
+                }
+            }
+            at += 8 + subSize + (subSize & 1);
+            if (at > size)
+                break;
+        }
+    }
+
+    void readIxml (const juce::String& text, bool utf8)
+    {
+        if (!utf8)
+            return;
+        values["IXML"] = text;
+        const auto root = parseBoundedXml (text);
+        if (root == nullptr || !root->hasTagName ("BWFXML"))
+            return;
+        if (const auto* version = root->getChildByName (juce::WavAudioFormat::aswgVersion))
+            values[juce::WavAudioFormat::aswgVersion] = version->getAllSubText();
+        if (const auto* aswg = root->getChildByName ("ASWG"))
+            for (const auto* entry : aswg->getChildIterator())
+                if (!entry->isTextElement())
+                    values[entry->getTagName()] = entry->getAllSubText();
+    }
+
+    void readAxml (const juce::String& text)
+    {
+        const auto root = parseBoundedXml (text);
+        if (root == nullptr || !root->hasTagName ("ebucore:ebuCoreMain"))
+            return;
+        const auto* core = root->getChildByName ("ebucore:coreMetadata");
+        const auto* identifier = core != nullptr ? core->getChildByName ("ebucore:identifier") : nullptr;
+        const auto* dc = identifier != nullptr ? identifier->getChildByName ("dc:identifier") : nullptr;
+        if (dc == nullptr)
+            return;
+        const auto isrc = dc->getAllSubText().fromFirstOccurrenceOf ("ISRC:", false, true);
+        if (isrc.isNotEmpty())
+            values[juce::WavAudioFormat::riffInfoSource] = values[juce::WavAudioFormat::internationalStandardRecordingCode] = isrc;
+    }
+};
+} // namespace
+
+juce::AudioFormatReader* CheckedWavAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+{
+    if (sourceStream == nullptr)
+        return nullptr;
+    auto reader = std::make_unique<CheckedWavReader> (sourceStream);
+    if (reader->isReadable())
+        return reader.release();
+    if (!deleteStreamIfOpeningFails)
+        reader->input = nullptr;
+    return nullptr;
+}
+
+juce::MemoryMappedAudioFormatReader* CheckedWavAudioFormat::createMemoryMappedReader (juce::FileInputStream* stream)
+{
+    delete stream;
+    return nullptr;
+}
+} // namespace velk

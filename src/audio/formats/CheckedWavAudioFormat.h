@@ -1,0 +1,45 @@
+#pragma once
+
+// WAV files come from consoles, transmitters, users' folders and drives: every byte of them
+// is outside input. The framework's WAV reader trusts the chunk sizes it finds (it allocates
+// by them) and hands "iXML" and "axml" chunks to its own XML parser, which never returns on
+// some texts, so the program reads WAV through this reader instead. Writing still goes
+// through the framework's writer, which only ever sees the program's own values.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace velk
+{
+/** The most channels a WAV file may have to be read: as many as the framework's channel
+    types can name, far more than any recorder writes. */
+constexpr unsigned int maxWavChannels = 128;
+
+/** The largest metadata chunk ("bext", "cue ", "smpl", "LIST", "iXML", "axml") that is
+    read; a larger one is passed over. */
+constexpr juce::int64 maxWavMetadataChunkBytes = 4 * 1024 * 1024;
+
+/** The most cue points, labels, notes and sampler loops taken from one file. */
+constexpr int maxWavCuePoints = 65536;
+
+/** The program's WAV format ("WAV file", ".wav" and ".bwf"): reads RIFF, RF64 and BW64
+    files through a reader that checks every chunk against the file's real size, and
+    writes through the framework's writer.
+
+    Its reader reports the length the file really holds (a "data" chunk that claims more
+    than the file has is cut to what is there) and delivers the metadata the framework's
+    reader named the same way: the "bext" values ("bwav description" .. "bwav coding
+    history"), the cue points ("NumCuePoints", "Cue<i>Identifier", "Cue<i>Offset", ...),
+    their labels and notes ("CueLabel<i>Text", ...), the "smpl" values and loops, the
+    "LIST" "INFO" values, the channel mask, the "iXML" document itself under "IXML" with its ASWG values, and the
+    ISRC of an "axml" document; iXML and axml are read through the bounded XML reader. */
+class CheckedWavAudioFormat : public juce::WavAudioFormat
+{
+public:
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails) override;
+
+    /** None: every read goes through the checked reader. */
+    juce::MemoryMappedAudioFormatReader* createMemoryMappedReader (const juce::File&) override { return nullptr; }
+    /** None: every read goes through the checked reader. */
+    juce::MemoryMappedAudioFormatReader* createMemoryMappedReader (juce::FileInputStream* stream) override;
+};
+} // namespace velk

@@ -1,0 +1,156 @@
+#pragma once
+
+// Recording files as a damaged or hostile drive may hold them: each one once made the
+// framework's WAV reader hang, read out of bounds, allocate gigabytes or overflow its stack.
+// Plus a named pipe with a recording's name, whose open never returns.
+
+#include <juce_core/juce_core.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace emulators::hostile
+{
+/** A RIFF chunk: id, little-endian size and body, padded to an even length. */
+inline std::string chunk (const char* id, const std::string& body)
+{
+    std::string out (id, 4);
+    const auto size = (uint32_t)body.size();
+    for (int i = 0; i < 4; ++i)
+        out += (char)(size >> (8 * i));
+    out += body;
+    if (body.size() % 2 != 0)
+        out += '\0';
+    return out;
+}
+
+inline std::string little (uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += (char)(value >> (8 * i));
+    return out;
+}
+
+/** A whole "RIFF" "WAVE" file of the chunks. */
+inline std::string riff (const std::string& chunks)
+{
+    return "RIFF" + little ((uint32_t)chunks.size() + 4, 4) + "WAVE" + chunks;
+}
+
+/** A PCM "fmt " chunk. */
+inline std::string format (int channels = 1, uint32_t rate = 48000, int bits = 16)
+{
+    const auto frame = (uint32_t)(channels * bits / 8);
+    return chunk ("fmt ", little (1, 2) + little ((uint32_t)channels, 2) + little (rate, 4) + little (rate * frame, 4) + little (frame, 2) + little ((uint32_t)bits, 2));
+}
+
+/** A "data" chunk of `frames` 16-bit mono frames counting up. */
+inline std::string samples (int frames)
+{
+    std::string body;
+    for (int i = 0; i < frames; ++i)
+        body += little ((uint32_t)(i * 64), 2);
+    return chunk ("data", body);
+}
+
+inline juce::MemoryBlock bytes (const std::string& s)
+{
+    return juce::MemoryBlock (s.data(), s.size());
+}
+
+/** A readable 16-bit mono file of 64 frames whose "iXML" and "axml" chunks hold a
+    processing instruction followed by text. */
+inline juce::MemoryBlock instructionInIxmlAndAxml()
+{
+    return bytes (riff (format() + chunk ("iXML", "<BWFXML><?x?>b</BWFXML>") + chunk ("axml", "<a><?x?>b</a>") + samples (64)));
+}
+
+/** The 34-byte file: "RIFF", "WAVE" and one such chunk, nothing else. */
+inline juce::MemoryBlock instructionOnly (const char* chunkId = "iXML")
+{
+    return bytes (riff (chunk (chunkId, "<a><?x?>b</a>")));
+}
+
+/** A readable file whose "iXML" is not UTF-8 (a lead byte at its very end). */
+inline juce::MemoryBlock invalidUtf8Ixml()
+{
+    return bytes (riff (format() + samples (64) + chunk ("iXML", "<BWFXML><a>\xc3</a>\xff<b>\xe2\x82</b></BWFXML>\xf0")));
+}
+
+/** The 52-byte file whose "bext" chunk claims 0xFFFFFFF0 bytes. */
+inline juce::MemoryBlock bextClaimingFourGiB()
+{
+    auto body = format() + "bext" + little (0xFFFFFFF0u, 4) + std::string (8, '\0');
+    return bytes ("RIFF" + little ((uint32_t)body.size() + 4, 4) + "WAVE" + body);
+}
+
+/** A readable file whose "iXML" nests `depth` elements. */
+inline juce::MemoryBlock deeplyNestedIxml (int depth = 200000)
+{
+    std::string nested = "<BWFXML>";
+    for (int i = 0; i < depth; ++i)
+        nested += "<a>";
+    return bytes (riff (format() + samples (64) + chunk ("iXML", nested)));
+}
+
+/** A WAVE_FORMAT_EXTENSIBLE file of `channels` 16-bit channels. */
+inline juce::MemoryBlock extensibleChannels (int channels)
+{
+    const auto frame = (uint32_t)channels * 2;
+    const std::string pcmGuid ("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16);
+    const auto fmt = chunk ("fmt ", little (0xFFFE, 2) + little ((uint32_t)channels, 2) + little (48000, 4) + little (48000 * frame, 4) + little (frame, 2) + little (16, 2) + little (22, 2) + little (16, 2) + little (0xFFFFFFFFu, 4) + pcmGuid);
+    return bytes (riff (fmt + chunk ("data", std::string (frame * 4, '\0'))));
+}
+
+/** A 16-bit mono file whose "data" chunk claims `claimedBytes` but holds `frames` frames:
+    a recording cut short. */
+inline juce::MemoryBlock dataClaimingMore (int frames, uint32_t claimedBytes)
+{
+    auto file = riff (format() + samples (frames));
+    const auto at = file.find ("data");
+    file.replace (at + 4, 4, little (claimedBytes, 4));
+    return bytes (file);
+}
+
+/** A readable file whose cue labels are shorter than their identifier and whose note runs
+    far past its list. */
+inline juce::MemoryBlock shortCueLabels()
+{
+    return bytes (riff (format() + samples (64) + chunk ("LIST", "adtl" + std::string ("labl") + little (2, 4) + "ab" + "note" + little (0xFFFFFF00u, 4))));
+}
+
+struct Case
+{
+    const char* name;
+    juce::MemoryBlock bytes;
+    /** The frames a reader reports; -1: no reader opens it. */
+    juce::int64 frames;
+};
+
+/** Every shape above, with a file name of its own (".wav") and what a reader makes of it. */
+inline std::vector<Case> cases()
+{
+    return {
+        {"Instruction.wav", instructionInIxmlAndAxml(), 64},
+        {"Bare iXML.wav", instructionOnly ("iXML"), -1},
+        {"Bare axml.wav", instructionOnly ("axml"), -1},
+        {"Not UTF-8.wav", invalidUtf8Ixml(), 64},
+        {"Huge bext.wav", bextClaimingFourGiB(), 0},
+        {"Deep.wav", deeplyNestedIxml(), 64},
+        {"Many channels.wav", extensibleChannels (200), -1},
+        {"Cut short.wav", dataClaimingMore (100, 10000000), 100},
+        {"Short labels.wav", shortCueLabels(), 64},
+    };
+}
+
+/** Makes a named pipe at the file's path (nothing ever writes to it); false when it fails. */
+inline bool makePipe (const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    return ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0;
+}
+} // namespace emulators::hostile
