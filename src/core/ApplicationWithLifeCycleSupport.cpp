@@ -145,9 +145,11 @@ bool ApplicationWithLifeCycleSupport::bringToFrontForLaterStart()
 juce::String ApplicationWithLifeCycleSupport::runningCopySilentMessage()
 {
     const juce::String name (applicationName);
-    return "Another copy of " + name + " is running but did not come to the front; it may be busy or still closing. "
-           "Wait a few seconds and start " + name + " again. If this message comes back, end the other copy "
-           "in the system monitor and start " + name + " again.";
+    juce::String text;
+    text << "Another copy of " << name << " is running but did not come to the front; it may be busy or still closing. "
+         << "Wait a few seconds and start " << name << " again. "
+         << "If this message comes back, end the other copy in the system monitor and start " << name << " again.";
+    return text;
 }
 
 ApplicationWithLifeCycleSupport::StartLock ApplicationWithLifeCycleSupport::enterSingleInstanceLock()

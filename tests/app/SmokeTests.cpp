@@ -1,8 +1,8 @@
 #include "ApplicationOnPrivateDisplay.h"
 
 #include <fstream>
-#include <sys/stat.h>
 #include <sstream>
+#include <sys/stat.h>
 
 using ApplicationStart = testing_support::ApplicationOnPrivateDisplay;
 
