@@ -347,10 +347,13 @@ TEST_F (ApplicationLifeCycle, TheLocalSocketCarriesAKnockToTheCopyHoldingTheLock
     ASSERT_TRUE (socketFile.exists());
 
     LocalSocketInstanceHandOver laterStart ("Corvane", locks.dir);
-    EXPECT_TRUE (laterStart.knock (2000));
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
-                                                       { return app->calls.size() == 1; },
-                                                       2000));
+    // The answer waits for the running copy's message thread: the knock comes from elsewhere.
+    auto answered = std::async (std::launch::async, [&]
+                                { return laterStart.knock (3000); });
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return answered.wait_for (std::chrono::seconds (0)) == std::future_status::ready; },
+                                                       5000));
+    EXPECT_TRUE (answered.get());
     EXPECT_EQ (app->calls, (std::vector<juce::String>{"another:"}));
 
     app.reset();
