@@ -1,12 +1,29 @@
 #include "core/QuitWatchdog.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <unistd.h>
+
+namespace
+{
+/** Straight to the descriptor: a worker still inside stdio may hold its lock. */
+void tellOnStderr (const char* text)
+{
+    [[maybe_unused]] const auto written = ::write (STDERR_FILENO, text, std::strlen (text));
+}
+} // namespace
+
+void endQuitNow (const char* why)
+{
+    tellOnStderr ("Corvane: ");
+    tellOnStderr (why);
+    tellOnStderr ("\n");
+    ::_exit (0);
+}
 
 void armQuitWatchdog (int boundMs)
 {
@@ -17,10 +34,8 @@ void armQuitWatchdog (int boundMs)
     std::thread ([boundMs]
                  {
                      std::this_thread::sleep_for (std::chrono::milliseconds (boundMs));
-                     // Straight to the descriptor: a worker still inside stdio may hold its lock.
                      char line[128];
-                     const int n = std::snprintf (line, sizeof (line), "Corvane: the quit did not end within %d ms; the process ends now.\n", boundMs);
-                     [[maybe_unused]] const auto written = ::write (STDERR_FILENO, line, (size_t)std::max (0, n));
-                     ::_exit (0); })
+                     std::snprintf (line, sizeof (line), "the quit did not end within %d ms; the process ends now.", boundMs);
+                     endQuitNow (line); })
         .detach();
 }

@@ -10,3 +10,8 @@
     half-way, and files the user keeps are only ever renamed into place whole). Call it once
     the user's settings are saved; a later call does nothing. */
 void armQuitWatchdog (int boundMs);
+
+/** Ends the process at once, as the watch does when its bound has passed: for a quit whose
+    user's work is done (settings written, windows gone) while a worker let go still runs,
+    which the process's last destructors would otherwise run beside. */
+[[noreturn]] void endQuitNow (const char* why);

@@ -175,7 +175,8 @@ TEST (ScanPassHeldForEver, TheModelGoesWithinItsBoundAndLetsThePassGo)
     testing_support::TempDirectory store;
     auto contents = std::make_unique<CorvaneContents> (*formats);
     contents->setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
-    const auto heldBefore = RetiredThreads::shared().heldCount();
+    // Whatever an earlier test let go has ended by now.
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
     contents->location.set (folder.dir.getFullPathName());
     ASSERT_TRUE (format->entered.wait (10000)) << "the pass reached the file";
 
@@ -183,7 +184,7 @@ TEST (ScanPassHeldForEver, TheModelGoesWithinItsBoundAndLetsThePassGo)
     contents.reset();
     const auto took = juce::Time::getMillisecondCounter() - start;
     EXPECT_LT (took, 3000u) << "the owner's destructor waits a bounded time";
-    EXPECT_EQ (RetiredThreads::shared().heldCount(), heldBefore + 1) << "the pass is let go, not freed under its feet";
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the pass is let go, not freed under its feet";
     testing_support::deliverPostedMessages();
     // The path goes; the pass's open of it never returns.
     fifo.deleteFile();

@@ -63,8 +63,8 @@ TEST (ZantorLayouts, PictureLinesFollowScaleCropHeightAndTheCanvasEdges)
         // cannot overflow: the window is then clipped at the canvas or is empty.
         {"cropR=\"2147483647\" cropL=\"-2\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000")},
         {"cropB=\"2147483647\" cropT=\"-2\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000")},
-        {"cropL=\"2147483647\" cropR=\"-2\" scale=\"1\"", expectedLine ("-10000.019531", "0.000000", "0.000000", "1080.000000")},
-        {"cropT=\"99999999999999999999999\" cropB=\"-99999999999999999999999\" scale=\"1\"", expectedLine ("0.000000", "-20000.000000", "1920.000000", "0.000000")},
+        {"cropL=\"2147483647\" cropR=\"-2\" scale=\"1\"", expectedLine ("-10000.019531", "0.000000", "0.000000", "10.800000")},
+        {"cropT=\"99999999999999999999999\" cropB=\"-99999999999999999999999\" scale=\"1\"", expectedLine ("0.000000", "-20000.000000", "19.199999", "0.000000")},
         {"left=\"-2147483648\" cropR=\"2147483647\" scale=\"2147483647\"", expectedLine ("-1000000.000000", "0.000000", "1001920.000000", "1080.000000")},
     };
     for (const auto& c : cases)

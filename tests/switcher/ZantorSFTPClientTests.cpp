@@ -721,6 +721,8 @@ void expectAFirstKeyHeldForTheRun (emulators::SwitcherFileStore& store, const ju
         EXPECT_TRUE (again.connected) << "the held key matches\n"
                                       << again.problem;
     }
+    // The store makes its new key as a file of this process too.
+    ::setrlimit (RLIMIT_FSIZE, &old);
     EXPECT_TRUE (store.changeHostKey());
     {
         Ssh2ScopedConnection changed ("127.0.0.1", key, store.getAccount(), options);
@@ -729,7 +731,6 @@ void expectAFirstKeyHeldForTheRun (emulators::SwitcherFileStore& store, const ju
         EXPECT_TRUE (changed.problem.contains ("host key differs")) << changed.problem;
     }
     libssh2_exit();
-    ::setrlimit (RLIMIT_FSIZE, &old);
     std::signal (SIGXFSZ, oldHandler);
 
     EXPECT_EQ (options.knownHostsFile.loadFileAsString(), before) << "the file is left as it was";

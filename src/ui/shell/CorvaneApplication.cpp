@@ -180,9 +180,17 @@ void CorvaneApplication::shutdown()
     deleteWindowEngineAndLookAndFeel();
     // Streams let go by closed windows end within FFmpeg's next poll; a run that does not is
     // left to the end of the process rather than holding the quit.
-    RetiredThreads::shared().waitUntilEmpty (retiredThreadsExitWaitMs);
+    const bool workersEnded = RetiredThreads::shared().waitUntilEmpty (retiredThreadsExitWaitMs);
     settings.reset();
     outputDeviceWatcher.reset();
+    // What the user sees and keeps is done; a worker still held would only run beside the
+    // process's last destructors.
+    if (!workersEnded && !isRestarting() && environment.quitBoundMs > 0)
+    {
+        appUpdater.reset();
+        firmwareData.reset();
+        endQuitNow ("a worker did not stop in time; the program ends without it.");
+    }
 }
 
 void CorvaneApplication::deleteWindowEngineAndLookAndFeel()
