@@ -64,6 +64,21 @@ struct RecordingAlert final : ErrorAlert
     }
 };
 
+/** Knocks as a later start does, from a thread of its own: the answer waits for the running
+    copy's message thread, which is this one (run meanwhile when `runLoop`). */
+bool knockFromAnotherThread (InstanceHandOver& laterStart, bool runLoop)
+{
+    auto answered = std::async (std::launch::async, [&]
+                                { return laterStart.knock (ApplicationWithLifeCycleSupport::handOverWaitMs); });
+    if (runLoop)
+        testing_support::runMessageLoopUntil ([&]
+                                              { return answered.wait_for (std::chrono::seconds (0)) == std::future_status::ready; },
+                                              10000);
+    // A knock never waits without end, whatever the running copy does.
+    EXPECT_EQ (answered.wait_for (std::chrono::seconds (10)), std::future_status::ready);
+    return answered.get();
+}
+
 class ApplicationLifeCycle : public ::testing::Test
 {
 protected:
@@ -203,25 +218,12 @@ TEST (LocalSocketInstanceHandOver, AKnockIsAnsweredOnlyOnceTheRunningCopyShowsIt
                                  { ++knocks; return hasWindow; }));
     LocalSocketInstanceHandOver laterStart ("Corvane", folder.dir);
 
-    const auto knockWhileTheLoopRuns = [&] (bool loopRuns)
-    {
-        auto answered = std::async (std::launch::async, [&]
-                                    { return laterStart.knock (ApplicationWithLifeCycleSupport::handOverWaitMs); });
-        if (loopRuns)
-            testing_support::runMessageLoopUntil ([&]
-                                                  { return answered.wait_for (std::chrono::seconds (0)) == std::future_status::ready; },
-                                                  10000);
-        // A knock never waits without end, whatever the running copy does.
-        EXPECT_EQ (answered.wait_for (std::chrono::seconds (10)), std::future_status::ready);
-        return answered.get();
-    };
-
-    EXPECT_FALSE (knockWhileTheLoopRuns (true)) << "no window came to the front";
+    EXPECT_FALSE (knockFromAnotherThread (laterStart, true)) << "no window came to the front";
     EXPECT_EQ (knocks, 1);
     hasWindow = true;
-    EXPECT_TRUE (knockWhileTheLoopRuns (true));
+    EXPECT_TRUE (knockFromAnotherThread (laterStart, true));
     EXPECT_EQ (knocks, 2);
-    EXPECT_FALSE (knockWhileTheLoopRuns (false)) << "a message thread that does not come round answers nothing";
+    EXPECT_FALSE (knockFromAnotherThread (laterStart, false)) << "a message thread that does not come round answers nothing";
     testing_support::deliverPostedMessages();
 }
 
@@ -347,13 +349,7 @@ TEST_F (ApplicationLifeCycle, TheLocalSocketCarriesAKnockToTheCopyHoldingTheLock
     ASSERT_TRUE (socketFile.exists());
 
     LocalSocketInstanceHandOver laterStart ("Corvane", locks.dir);
-    // The answer waits for the running copy's message thread: the knock comes from elsewhere.
-    auto answered = std::async (std::launch::async, [&]
-                                { return laterStart.knock (3000); });
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return answered.wait_for (std::chrono::seconds (0)) == std::future_status::ready; },
-                                                       5000));
-    EXPECT_TRUE (answered.get());
+    EXPECT_TRUE (knockFromAnotherThread (laterStart, true));
     EXPECT_EQ (app->calls, (std::vector<juce::String>{"another:"}));
 
     app.reset();
@@ -408,13 +404,7 @@ TEST (LocalSocketInstanceHandOver, AnswersOnlyItsKnockAndReplacesALeftOverSocket
         EXPECT_FALSE (other.knock (200)) << "nobody listens under another name";
     }
     LocalSocketInstanceHandOver laterStart ("Corvane", folder.dir);
-    // The answer waits for the running copy's message thread: the knock comes from elsewhere.
-    auto answered = std::async (std::launch::async, [&]
-                                { return laterStart.knock (3000); });
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return answered.wait_for (std::chrono::seconds (0)) == std::future_status::ready; },
-                                                       5000));
-    EXPECT_TRUE (answered.get());
+    EXPECT_TRUE (knockFromAnotherThread (laterStart, true));
     EXPECT_EQ (knocks, 1);
 
     running.stopListening();
