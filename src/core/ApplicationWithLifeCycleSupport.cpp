@@ -52,7 +52,9 @@ void ApplicationWithLifeCycleSupport::restartApplication()
 
     juce::PopupMenu::dismissAllActiveMenus();
 
+    restarting = true;
     shutdown();
+    restarting = false;
 
     juce::Typeface::clearTypefaceCache();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -134,7 +136,23 @@ void ApplicationWithLifeCycleSupport::stopListeningForLaterStarts()
     listeningHandOver = nullptr;
 }
 
-bool ApplicationWithLifeCycleSupport::enterSingleInstanceLock()
+bool ApplicationWithLifeCycleSupport::bringToFrontForLaterStart()
+{
+    anotherInstanceStarted ({});
+    return true;
+}
+
+juce::String ApplicationWithLifeCycleSupport::runningCopySilentMessage()
+{
+    const juce::String name (applicationName);
+    juce::String text;
+    text << "Another copy of " << name << " is running but did not come to the front; it may be busy or still closing. "
+         << "Wait a few seconds and start " << name << " again. "
+         << "If this message comes back, end the other copy in the system monitor and start " << name << " again.";
+    return text;
+}
+
+ApplicationWithLifeCycleSupport::StartLock ApplicationWithLifeCycleSupport::enterSingleInstanceLock()
 {
     // The old lock goes first: a second lock of the same name would find it held.
     stopListeningForLaterStarts();
@@ -144,16 +162,21 @@ bool ApplicationWithLifeCycleSupport::enterSingleInstanceLock()
     if (singleInstanceLock->enter (0) || !singleInstanceLock->wasHeldElsewhere())
     {
         if (singleInstanceLock->isLocked() && handOver.listen ([this]
-                                                               { anotherInstanceStarted ({}); }))
+                                                               { return bringToFrontForLaterStart(); }))
             listeningHandOver = &handOver;
-        return true;
+        return StartLock::entered;
     }
 
     // One copy runs: this start hands over to it and ends, instead of opening a second window.
     const bool raised = handOver.knock (handOverWaitMs);
     juce::Logger::writeToLog ("Another copy of " + juce::String (applicationName) + " is running; " + (raised ? "it is brought to the front." : "it did not answer."));
     singleInstanceLock.reset();
-    return false;
+    if (raised)
+        return StartLock::runningCopyRaised;
+
+    // Never an end without a window and a word: the user is told what to do.
+    environment.errorAlert->show (juce::String (applicationName) + " is already running", runningCopySilentMessage(), environment.quit);
+    return StartLock::runningCopySilent;
 }
 
 bool ApplicationWithLifeCycleSupport::stopIfSiblingRunning()

@@ -49,6 +49,14 @@ public:
         DesktopOpener* opener = &DesktopOpener::system();
         /** How a later start reaches the running copy; null: a local socket in the lock folder. */
         InstanceHandOver* instanceHandOver = nullptr;
+        /** The longest a quit may take once the user's settings are written; the process
+            then ends whatever still runs (core/QuitWatchdog.h). 0: no bound, for tests that
+            shut the application down inside their own process. */
+        int quitBoundMs = 0;
+        /** Test only: a file a worker of the program's own opens and reads at start and
+            never gets past when it is a FIFO nobody writes to, so that a test can quit a
+            program whose worker is stuck. Empty: no such worker. */
+        juce::File testHeldWorkerFile;
     };
 
     /** The longest a later start waits for the running copy to take its knock. */
@@ -81,6 +89,9 @@ public:
     /** Hides every window, closes pop-up menus, shuts down and initialises again in this process. */
     void restartApplication();
 
+    /** True while restartApplication shuts down and starts again: the process goes on. */
+    bool isRestarting() const noexcept { return restarting; }
+
     /** Returns the name of a sibling application by id (0 is this program); empty for others. */
     static juce::String siblingAppName (int id);
 
@@ -97,13 +108,36 @@ public:
     /** Returns true while this object holds the single-instance lock. */
     bool holdsSingleInstanceLock() const;
 
+    /** What became of a start's try for the single-instance lock. */
+    enum class StartLock
+    {
+        /** This copy holds the lock (or none can be taken at all): start-up goes on. */
+        entered,
+        /** The running copy came to the front: start-up quits at once. */
+        runningCopyRaised,
+        /** The running copy did not come to the front: the message saying what to do is
+            shown, and its closing quits; start-up builds nothing else. */
+        runningCopySilent
+    };
+
+    /** Returns the message shown when the running copy does not come to the front. */
+    static juce::String runningCopySilentMessage();
+
 protected:
     /** Replaces the single-instance lock by a new one and enters it without waiting; the
-        holder then listens for later starts, each of which reaches anotherInstanceStarted.
-        When another copy holds the lock, knocks on it (it comes to the front) and returns
-        false: start-up must then quit. A lock that cannot be taken at all (no usable lock
-        folder) does not stop the start. */
-    bool enterSingleInstanceLock();
+        holder then listens for later starts, each of which reaches bringToFrontForLaterStart.
+        When another copy holds the lock, knocks on it so that it comes to the front; when it
+        does not within the hand-over's wait, tells the user (see StartLock). A lock that
+        cannot be taken at all (no usable lock folder) does not stop the start. */
+    StartLock enterSingleInstanceLock();
+
+    /** Called on the message thread for each later start: calls anotherInstanceStarted and
+        returns whether this copy now shows a window at the front (false: the later start
+        tells the user instead). */
+    virtual bool bringToFrontForLaterStart();
+
+    /** Stops answering later starts: a copy that is quitting shows no window any more. */
+    void stopListeningForLaterStarts();
 
     /** Runs the sibling check; when a sibling runs shows the "Error" message, whose closing
         quits, and returns true: start-up must then build nothing else. */
@@ -113,8 +147,8 @@ private:
     void handleAsyncUpdate() override;
 
     InstanceHandOver& makeHandOver();
-    void stopListeningForLaterStarts();
 
+    bool restarting = false;
     std::unique_ptr<InstanceHandOver> ownHandOver;
     InstanceHandOver* listeningHandOver = nullptr;
     std::unique_ptr<NamedProcessLock> singleInstanceLock;

@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -92,10 +93,10 @@ bool writeAllHandOver (int fd, const char* text)
 class LocalSocketInstanceHandOver::Listener final : private juce::Thread
 {
 public:
-    Listener (int listenFd, std::function<void()> onKnock)
+    Listener (int listenFd, std::function<bool()> onKnock)
         : juce::Thread ("Instance knock")
         , fd (listenFd)
-        , callback (std::make_shared<std::function<void()>> (std::move (onKnock)))
+        , callback (std::make_shared<std::function<bool()>> (std::move (onKnock)))
     {
         if (::pipe2 (wake, O_CLOEXEC) != 0)
             wake[0] = wake[1] = -1;
@@ -136,19 +137,44 @@ private:
             const int client = ::accept4 (fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
                 continue;
-            // Only the one known request is answered; anything else is dropped unread.
-            if (readHandOverLine (client, 16, 1000) == knockText && writeAllHandOver (client, answerText))
-                juce::MessageManager::callAsync ([weak = std::weak_ptr<std::function<void()>> (callback)]
-                                                 {
-                                                     if (auto f = weak.lock(); f != nullptr && *f)
-                                                         (*f)(); });
+            // Only the one known request is answered, and only once the window came to the
+            // front: a copy whose message thread is stuck or that is quitting leaves the later
+            // start unanswered, so that start tells the user instead of ending without a word.
+            if (readHandOverLine (client, 16, 1000) == knockText && raiseOnMessageThread())
+                writeAllHandOver (client, answerText);
             ::close (client);
         }
     }
 
+    /** Posts the knock to the message thread and waits, bounded, for its answer. */
+    bool raiseOnMessageThread()
+    {
+        struct Answer
+        {
+            juce::WaitableEvent done;
+            std::atomic<bool> raised{false};
+        };
+        auto answer = std::make_shared<Answer>();
+        juce::MessageManager::callAsync ([weak = std::weak_ptr<std::function<bool()>> (callback), answer]
+                                         {
+                                             if (auto f = weak.lock(); f != nullptr && *f)
+                                                 answer->raised = (*f)();
+                                             answer->done.signal(); });
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)raiseWaitMs;
+        while (!threadShouldExit())
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            if (now >= end)
+                return false;
+            if (answer->done.wait ((int)std::min<juce::uint32> (end - now, 50)))
+                return answer->raised;
+        }
+        return false;
+    }
+
     const int fd;
     int wake[2] = {-1, -1};
-    std::shared_ptr<std::function<void()>> callback;
+    std::shared_ptr<std::function<bool()>> callback;
 };
 
 //==============================================================================
@@ -162,7 +188,7 @@ LocalSocketInstanceHandOver::~LocalSocketInstanceHandOver()
     stopListening();
 }
 
-bool LocalSocketInstanceHandOver::listen (std::function<void()> onKnock)
+bool LocalSocketInstanceHandOver::listen (std::function<bool()> onKnock)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     stopListening();

@@ -18,14 +18,15 @@ public:
     virtual ~InstanceHandOver() = default;
 
     /** Listens as the running copy: `onKnock` is called on the message thread for each
-        knock, until stopListening or destruction. Returns false when nobody can knock
-        (the program runs on; a later start then only quits). */
-    virtual bool listen (std::function<void()> onKnock) = 0;
+        knock, until stopListening or destruction, and returns whether the copy came to the
+        front. Returns false when nobody can knock (the program runs on; a later start then
+        only tells the user). */
+    virtual bool listen (std::function<bool()> onKnock) = 0;
 
     /** Stops listening; a knock after this is not answered. */
     virtual void stopListening() = 0;
 
-    /** Knocks on the running copy; returns true when it took the knock within `timeoutMs`. */
+    /** Knocks on the running copy; returns true when it came to the front within `timeoutMs`. */
     virtual bool knock (int timeoutMs) = 0;
 };
 
@@ -42,7 +43,11 @@ public:
     LocalSocketInstanceHandOver (const juce::String& name, const juce::File& folder);
     ~LocalSocketInstanceHandOver() override;
 
-    bool listen (std::function<void()> onKnock) override;
+    /** How long the running copy's message thread is given to bring its window to the
+        front before the knock goes unanswered (a copy stuck, or quitting). */
+    static constexpr int raiseWaitMs = 2000;
+
+    bool listen (std::function<bool()> onKnock) override;
     void stopListening() override;
     bool knock (int timeoutMs) override;
 

@@ -7,6 +7,7 @@
 #include "sync/BoundedXml.h"
 #include "sync/FileWriter.h"
 #include "sync/RegularFile.h"
+#include "sync/RetiredThreads.h"
 #include "sync/ThreadChecks.h"
 
 #include <juce_events/juce_events.h>
@@ -136,8 +137,9 @@ Comparator comparatorFor (CorvaneContents::SortType type)
 }
 } // namespace
 
-/** One scan pass on a thread of its own. The owner waits for every pass before it goes, so a
-    pass may use it; what it finds is posted back and dropped if the owner is gone. */
+/** One scan pass on a thread of its own. The owner waits, bounded, for every pass before it
+    goes; a pass held longer (a file whose read never returns) is let go to the process's
+    retired threads. What it finds is posted back and dropped if the owner is gone. */
 class CorvaneContents::ScanPass : public juce::Thread
 {
 public:
@@ -151,7 +153,8 @@ public:
     {
     }
 
-    ~ScanPass() override { waitForThreadToExit (-1); }
+    // Freed only once its run has ended (see letGo), so nothing is waited for here.
+    ~ScanPass() override { jassert (!isThreadRunning()); }
 
     void run() override
     {
@@ -207,11 +210,20 @@ CorvaneContents::CorvaneContents (juce::AudioFormatManager& formats)
                                     { recolourSelection (colour); });
 }
 
+namespace
+{
+/** The longest the owner waits for its scan passes when it goes. */
+constexpr int passStopWaitMs = 1000;
+} // namespace
+
 CorvaneContents::~CorvaneContents()
 {
-    // A pass ends at its next file: each waits for the file it reads.
+    // A pass ends at its next file; one held inside a read is let go, not waited for.
     stop();
     lifeToken.reset();
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)passStopWaitMs;
+    for (auto& pass : passes)
+        stopOrLetGo (pass, (int)(end - std::min (end, juce::Time::getMillisecondCounter())));
     passes.clear();
 }
 
@@ -350,11 +362,14 @@ void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> res
     const bool current = pass == currentPass;
     if (current)
         currentPass = nullptr;
-    // The pass posted this as its last step: its thread is ending.
+    // The pass posted this as its last step: its thread is ending, and is freed once it has.
     const auto found = std::find_if (passes.begin(), passes.end(), [pass] (const auto& p)
                                      { return p.get() == pass; });
     if (found != passes.end())
+    {
+        RetiredThreads::shared().retire (std::move (*found));
         passes.erase (found);
+    }
     if (!current)
         return;
     deliverResults (std::move (results), selectedPath);

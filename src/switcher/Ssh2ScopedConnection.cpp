@@ -3,6 +3,13 @@
 #include <libssh2.h>
 #include <libssh2_sftp.h>
 
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -43,6 +50,55 @@ int knownHostKeyType (int hostKeyType)
 juce::String knownHostName (const juce::String& host, int port)
 {
     return port == 22 ? host : "[" + host + "]:" + juce::String (port);
+}
+
+/** A host key recorded for this run only: its file could not be written. */
+struct HeldHostKey
+{
+    int type = 0;
+    std::string key;
+};
+
+/** The keys held for this run, by known-hosts name; any thread, under the lock. */
+struct HeldHostKeys
+{
+    std::mutex lock;
+    std::map<std::string, HeldHostKey> keys;
+};
+
+HeldHostKeys& heldHostKeys()
+{
+    static HeldHostKeys held;
+    return held;
+}
+
+/** What the known-hosts path is: no file yet, a file, or something that cannot be used as
+    one (a folder in its place, a folder that may not be looked into); `reason` says why. */
+enum class KnownHostsPath
+{
+    missing,
+    file,
+    unusable
+};
+
+KnownHostsPath examineKnownHosts (const juce::File& file, juce::String& reason)
+{
+    struct stat info
+    {
+    };
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        if (errno == ENOENT)
+            return KnownHostsPath::missing;
+        reason = std::strerror (errno);
+        return KnownHostsPath::unusable;
+    }
+    if (!S_ISREG (info.st_mode))
+    {
+        reason = S_ISDIR (info.st_mode) ? "a folder is in its place" : "it is not a plain file";
+        return KnownHostsPath::unusable;
+    }
+    return KnownHostsPath::file;
 }
 
 struct KnownHosts
@@ -218,22 +274,49 @@ bool Ssh2ScopedConnection::checkHostKey (const juce::String& host, const SshConn
                                                 LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW, &found);
     if (check == LIBSSH2_KNOWNHOST_CHECK_MATCH)
         return true;
+    const auto file = options.knownHostsFile.getFullPathName();
     if (check == LIBSSH2_KNOWNHOST_CHECK_NOTFOUND)
     {
-        recordAfterLogin = true; // first use: trusted once the login succeeds
-        return true;
+        // A key held for this run, as its file could not take it, counts as recorded.
+        const auto name = knownHostName (host, options.port).toStdString();
+        auto& held = heldHostKeys();
+        const std::lock_guard<std::mutex> hold (held.lock);
+        const auto h = held.keys.find (name);
+        if (h == held.keys.end())
+        {
+            recordAfterLogin = true; // first use: trusted once the login succeeds
+            return true;
+        }
+        if (h->second.type == type && h->second.key == std::string (key, length))
+        {
+            recordAfterLogin = true; // saved now if the file takes it this time
+            return true;
+        }
+        hostKeyRejected = true;
+        problem = "Switcher " + juce::String (name) + ": its host key differs from the one it showed earlier in this run (which could not be saved to " + file + "); the connection was refused. Another device may be answering at its address; restart the program if the switcher was reset or replaced.";
+        return false;
     }
 
     hostKeyRejected = true;
-    const auto file = options.knownHostsFile.getFullPathName();
     problem = "Switcher " + knownHostName (host, options.port) + ": its host key differs from the recorded one; the connection was refused. If the switcher was reset or replaced, remove its line from " + file + " to trust the new key; otherwise another device may be answering at its address.";
     return false;
 }
 
 bool Ssh2ScopedConnection::readKnownHosts (LIBSSH2_KNOWNHOSTS* hosts, const SshConnectionOptions& options)
 {
-    if (!options.knownHostsFile.existsAsFile())
+    // Only a file that is not there at all is "no key recorded yet": one that cannot be
+    // looked at may hold the key a switcher must match.
+    juce::String reason;
+    switch (examineKnownHosts (options.knownHostsFile, reason))
+    {
+    case KnownHostsPath::missing:
         return true;
+    case KnownHostsPath::unusable:
+        problem = "The known-hosts file " + options.knownHostsFile.getFullPathName() + " cannot be examined (" + reason + "); no switcher is trusted until it can. Put the file back, or give the folder back its permissions.";
+        return false;
+    case KnownHostsPath::file:
+        break;
+    }
     // libssh2 stops at the first line it cannot read: every host after it would count as
     // new, and recording a key would write the file back without them.
     if (libssh2_knownhost_readfile (hosts, options.knownHostsFile.getFullPathName().toRawUTF8(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) >= 0)
@@ -250,31 +333,59 @@ void Ssh2ScopedConnection::recordHostKey (const juce::String& host, const SshCon
     KnownHosts known (session);
     if (key == nullptr || known.hosts == nullptr)
         return;
+    const auto name = knownHostName (host, options.port);
+    const auto file = options.knownHostsFile.getFullPathName();
+
+    // A key that cannot be saved is held for the rest of the run, so a changed one is still
+    // refused, and the user is told.
+    const auto hold = [&] (const juce::String& reason)
+    {
+        {
+            auto& held = heldHostKeys();
+            const std::lock_guard<std::mutex> lock (held.lock);
+            held.keys[name.toStdString()] = {type, std::string (key, length)};
+        }
+        notice = "The host key of switcher " + name + " could not be saved to " + file + " (" + reason + "). It is trusted until the program ends, and a changed key is refused meanwhile; check that the folder exists, may be written and has room.";
+        juce::Logger::writeToLog (notice);
+    };
 
     // Read again, as another connection may have recorded a key meanwhile; a file that cannot
     // be read whole is never written back from what could be read.
     if (!readKnownHosts (known.hosts, options))
+    {
+        hold (problem);
+        problem.clear();
         return;
-    const auto name = knownHostName (host, options.port);
+    }
     if (libssh2_knownhost_addc (known.hosts, name.toRawUTF8(), nullptr, key, length, nullptr, 0,
                                 LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW | knownHostKeyType (type), nullptr) != 0)
-        return;
-
-    options.knownHostsFile.getParentDirectory().createDirectory();
-    // Written to a private temporary file and moved into place, so the file is never
-    // readable by others, not even for a moment.
-    const auto temporary = options.knownHostsFile.getSiblingFile (options.knownHostsFile.getFileName() + ".new");
-    const int fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    ::close (fd);
-    if (libssh2_knownhost_writefile (known.hosts, temporary.getFullPathName().toRawUTF8(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) == 0)
     {
-        ::chmod (temporary.getFullPathName().toRawUTF8(), 0600);
-        temporary.moveFileTo (options.knownHostsFile);
+        hold ("the key could not be added");
+        return;
     }
-    else
-        temporary.deleteFile();
+
+    // The whole file is written anew beside its place and renamed over it once whole, owner
+    // only from its first byte.
+    std::string text;
+    for (libssh2_knownhost* entry = nullptr; libssh2_knownhost_get (known.hosts, &entry, entry) == 0;)
+    {
+        std::vector<char> line (4096);
+        size_t lineLength = 0;
+        if (libssh2_knownhost_writeline (known.hosts, entry, line.data(), line.size(), &lineLength, LIBSSH2_KNOWNHOST_FILE_OPENSSH) != 0)
+        {
+            hold ("a recorded key could not be written out");
+            return;
+        }
+        text.append (line.data(), lineLength);
+    }
+    if (!options.fileWriter->writeAtomically (options.knownHostsFile, text.data(), text.size(), FileAccess::ownerOnly))
+    {
+        hold ("the file could not be written");
+        return;
+    }
+    auto& held = heldHostKeys();
+    const std::lock_guard<std::mutex> lock (held.lock);
+    held.keys.erase (name.toStdString());
 }
 
 void Ssh2ScopedConnection::waitSocket()

@@ -5,6 +5,8 @@
 // down in the destructor. Created, used and destroyed by one thread; only its cancellation
 // comes from another.
 
+#include "sync/FileWriter.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -52,6 +54,8 @@ struct SshConnectionOptions
     std::function<bool()> shouldStop;
     /** When set, another thread can end the connection's waits (the owner is stopping). */
     std::shared_ptr<SshCancellation> cancellation;
+    /** Writes the known-hosts file (whole, through a temporary file and a rename). */
+    FileWriter* fileWriter = &FileWriter::system();
 };
 
 class Ssh2ScopedConnection
@@ -79,6 +83,9 @@ public:
         a known-hosts file that cannot be read whole, a switcher that offers no key login.
         Empty when connected or when the switcher was merely not reached. */
     juce::String problem;
+    /** A warning for the user on a connection that was made: a first host key that could
+        not be saved, trusted for this run only. Empty otherwise. */
+    juce::String notice;
 
 private:
     bool connectSocket (const juce::String& host, const SshConnectionOptions& options);

@@ -5,15 +5,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace
 {
-/** Reads a decimal attribute as atol does; `fallback` when the attribute is missing. */
+/** The largest size or position a layout's number may give: far past any output's pixels,
+    small enough that sums and differences of two never overflow. */
+constexpr long long largestLayoutNumber = 1000000;
+
+/** Reads a decimal attribute as atol does, held within reach of the picture's pixels;
+    `fallback` when the attribute is missing. */
 int readInteger (const juce::XmlElement& e, const char* attribute, int fallback)
 {
     if (!e.hasAttribute (attribute))
         return fallback;
-    return (int)std::atol (e.getStringAttribute (attribute).toRawUTF8());
+    // strtoll, unlike atol, is defined for any text: one past its range gives its limit.
+    const auto value = std::strtoll (e.getStringAttribute (attribute).toRawUTF8(), nullptr, 10);
+    return (int)std::clamp (value, -largestLayoutNumber, largestLayoutNumber);
 }
 
 /** Returns the children with exactly this tag; the framework's own look-up ignores case. */
@@ -100,11 +109,18 @@ void ZantorLayouts::buildLayoutSvg (Layout& layout)
 
 namespace
 {
+/** True when the framework's SVG reader may take the element for a "use": it matches the
+    tag without its namespace exactly in one place and the whole tag ignoring case in another. */
+bool readAsUse (const juce::XmlElement& element)
+{
+    return element.getTagNameWithoutNamespace() == "use" || element.getTagName().equalsIgnoreCase ("use");
+}
+
 void collectSvgUses (const juce::XmlElement& element, juce::StringArray& useIds, juce::StringArray& targets)
 {
     for (auto* child : element.getChildIterator())
     {
-        if (child->getTagNameWithoutNamespace() == "use")
+        if (readAsUse (*child))
         {
             useIds.add (child->getStringAttribute ("id"));
             targets.add (child->getStringAttribute ("xlink:href").fromFirstOccurrenceOf ("#", false, false));
@@ -209,7 +225,39 @@ bool numbersWithinReach (const juce::XmlElement& element, double scale)
 }
 } // namespace
 
+bool isPathDataTheReaderTakes (const juce::String& pathData)
+{
+    // The framework's path reader steps one character on from an "H" or "V" whose number it
+    // cannot read: past the text's end when only spaces and commas follow. Every other
+    // command stops at the end. So each of these letters must be followed by a number's
+    // first character (a space it does not count as one refuses the picture, which is safe).
+    const auto utf8 = pathData.toStdString();
+    for (size_t i = 0; i < utf8.size(); ++i)
+    {
+        if (std::string_view ("HhVv").find (utf8[i]) == std::string_view::npos)
+            continue;
+        const auto next = utf8.find_first_not_of (" \t\r\n\v\f,", i + 1);
+        if (next == std::string::npos || std::string_view ("0123456789+-.").find (utf8[next]) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+bool everyPathTaken (const juce::XmlElement& element)
+{
+    // Every "d" counts, whatever its element's tag: the reader's tag matching is loose.
+    if (element.hasAttribute ("d") && !isPathDataTheReaderTakes (element.getStringAttribute ("d")))
+        return false;
+    for (auto* child : element.getChildIterator())
+        if (!everyPathTaken (*child))
+            return false;
+    return true;
+}
+} // namespace
+
 bool isDrawableLayoutPicture (const juce::XmlElement& svg)
 {
-    return svg.hasTagName ("svg") && !hasChainedSvgUses (svg) && numbersWithinReach (svg, 1.0);
+    return svg.hasTagName ("svg") && !hasChainedSvgUses (svg) && numbersWithinReach (svg, 1.0) && everyPathTaken (svg);
 }

@@ -57,8 +57,12 @@ juce::String layoutIconColour (const juce::String& name);
     overflow the stack), so a picture from the switcher with one is not drawn. */
 bool hasChainedSvgUses (const juce::XmlElement& svg);
 
+/** True when each "H" or "V" command of this "d" text is followed by its number: the
+    framework's path reader reads past the end of a text where one is not. */
+bool isPathDataTheReaderTakes (const juce::String& pathData);
+
 /** True when a picture from the switcher may be handed to the framework's SVG reader: an
     "svg" element without chained "use" links, whose numbers stay within reach of whole
     pixels after every scale its transforms and view box make (a text at y = 1e22 is
-    turned into an int that cannot hold it). */
+    turned into an int that cannot hold it), and whose path data the reader takes. */
 bool isDrawableLayoutPicture (const juce::XmlElement& svg);

@@ -487,7 +487,8 @@ std::unique_ptr<Ssh2ScopedConnection> ZantorSFTPClient::makeConnection()
     if (cancellation->isCancelled())
         return connection;
     // Told once per change, not once per attempt: a refused connection is tried every cycle.
-    const auto problem = connection->connected ? juce::String() : connection->problem;
+    // A connection made with a host key that could not be saved is told as well.
+    const auto problem = connection->connected ? connection->notice : connection->problem;
     if (problem != lastConnectionProblem)
     {
         lastConnectionProblem = problem;

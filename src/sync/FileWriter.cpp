@@ -24,7 +24,9 @@ public:
             return false;
 
         out.flush();
-        return out.getStatus().wasOk();
+        // The stream's status misses a short write of its buffer (a full disk, a file size
+        // limit): only a file of the whole length was written.
+        return out.getStatus().wasOk() && file.getSize() == (juce::int64)numBytes;
     }
 
     bool move (const juce::File& from, const juce::File& to) override

@@ -94,3 +94,17 @@ void RetiredThreads::reap()
         changed.wait_for (hold, reapInterval);
     }
 }
+
+bool stopOrLetGo (std::unique_ptr<juce::Thread>& thread, int timeoutMs)
+{
+    if (thread == nullptr)
+        return true;
+    thread->signalThreadShouldExit();
+    thread->notify();
+    const bool ended = thread->waitForThreadToExit (std::max (0, timeoutMs));
+    if (ended)
+        thread.reset();
+    else
+        RetiredThreads::shared().retire (std::move (thread));
+    return ended;
+}

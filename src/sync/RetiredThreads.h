@@ -53,3 +53,17 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (RetiredThreads)
 };
+
+/** Asks the thread to exit and waits for it up to timeoutMs; one still running then is
+    handed to the process's RetiredThreads and freed once it ends, never killed (a kill
+    aborts the process: the framework's thread entry swallows the unwinding). Leaves
+    `thread` empty; returns true when the run ended in time. */
+bool stopOrLetGo (std::unique_ptr<juce::Thread>& thread, int timeoutMs);
+
+/** The same for a thread of a class of its own. */
+template <typename ThreadType>
+bool stopOrLetGo (std::unique_ptr<ThreadType>& thread, int timeoutMs)
+{
+    std::unique_ptr<juce::Thread> taken (thread.release());
+    return stopOrLetGo (taken, timeoutMs);
+}

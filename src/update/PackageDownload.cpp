@@ -1,5 +1,6 @@
 #include "update/PackageDownload.h"
 
+#include "sync/RetiredThreads.h"
 #include "update/UpdateService.h"
 
 #include <curl/curl.h>
@@ -27,12 +28,8 @@ struct PackageDownload::Transfer final : juce::Thread
     {
     }
 
-    ~Transfer() override
-    {
-        // The progress callback sees the request within a second, also while connecting.
-        signalThreadShouldExit();
-        stopThread (-1);
-    }
+    // Freed only once its run has ended (see ~PackageDownload), so nothing is waited for here.
+    ~Transfer() override { jassert (!isThreadRunning()); }
 
     void run() override
     {
@@ -173,7 +170,18 @@ PackageDownload::PackageDownload (std::unique_ptr<Transfer> t)
 {
 }
 
-PackageDownload::~PackageDownload() = default;
+namespace
+{
+/** How long a deleted download waits for its transfer. The progress callback sees the stop
+    within a second, also while connecting; a transfer held longer (a server that stalls
+    inside a call with no callback) is let go and ends by itself, writing only its own file. */
+constexpr int transferStopWaitMs = 2000;
+} // namespace
+
+PackageDownload::~PackageDownload()
+{
+    stopOrLetGo (transfer, transferStopWaitMs);
+}
 
 bool PackageDownload::isFinished() const
 {

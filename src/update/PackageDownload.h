@@ -5,7 +5,8 @@
 // file receives only the body of a 200 answer.
 //
 // Threads: created, polled and deleted by one owner thread; the transfer runs on the
-// download's own thread. Deleting the download stops the transfer and waits for it.
+// download's own thread. Deleting the download stops the transfer and waits a bounded time
+// for it; one that does not end in time is let go (sync/RetiredThreads.h).
 
 #include <juce_core/juce_core.h>
 

@@ -23,13 +23,16 @@ protected:
 
     /** Starts the executable (the application unless given) with the test's home, lock folder
         and display. */
-    bool startApplication (emulators::LocalPeer& app, const juce::String& executable = CORVANE_APP_PATH)
+    bool startApplication (emulators::LocalPeer& app, const juce::String& executable = CORVANE_APP_PATH,
+                           const juce::StringArray& extraEnvironment = {})
     {
-        return app.start ({"env",
-                           "HOME=" + home.dir.getFullPathName(),
-                           "XDG_RUNTIME_DIR=" + runtime.dir.getFullPathName(),
-                           "DISPLAY=" + display->name,
-                           executable});
+        juce::StringArray argv{"env",
+                               "HOME=" + home.dir.getFullPathName(),
+                               "XDG_RUNTIME_DIR=" + runtime.dir.getFullPathName(),
+                               "DISPLAY=" + display->name};
+        argv.addArray (extraEnvironment);
+        argv.add (executable);
+        return app.start (argv);
     }
 
     juce::File settingsFile() const { return home.dir.getChildFile (".config/Velk/Corvane.settings"); }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 using ApplicationStart = testing_support::ApplicationOnPrivateDisplay;
 
@@ -57,6 +58,40 @@ TEST_F (ApplicationStart, ClosingTheMainWindowQuitsCleanly)
     EXPECT_FALSE (app.isRunning()) << "the application is still running after its window was closed";
     EXPECT_EQ (app.interruptAndWait (0), 0) << app.getOutput();
     EXPECT_TRUE (settingsFile().existsAsFile()) << "the settings are kept on the way out";
+}
+
+// A worker held in a read that never returns (a FIFO nobody writes to) does not hold the
+// quit: the close button ends the program within 5 s, its settings written, and a new start
+// then opens its window.
+TEST_F (ApplicationStart, ClosingTheWindowEndsTheProgramWithinFiveSecondsWhileAWorkerIsStuck)
+{
+    const auto fifo = runtime.dir.getChildFile ("held.fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    emulators::LocalPeer app;
+    ASSERT_TRUE (startApplication (app, CORVANE_APP_PATH, {"CORVANE_TEST_HELD_WORKER_FILE=" + fifo.getFullPathName()}));
+    ASSERT_TRUE (display->waitForWindow ("Corvane", app)) << app.getOutput();
+    const auto windows = display->findWindows ("Corvane", app.getProcessId());
+    ASSERT_FALSE (windows.isEmpty());
+
+    // A close that reaches the window while the program is still starting up is not acted
+    // on: ask again each second until it is taken (the window goes), then time the way out.
+    ASSERT_TRUE (display->requestClose (windows[0]));
+    for (int i = 0; i < 400 && display->countWindows ("Corvane", app.getProcessId()) > 0 && app.isRunning(); ++i)
+    {
+        juce::Thread::sleep (50);
+        if (i % 20 == 19)
+            display->requestClose (windows[0]);
+    }
+    EXPECT_TRUE (app.waitUntilEnded (5000)) << "the program still runs 5 s after its window closed\n"
+                                            << app.getOutput();
+    EXPECT_EQ (app.interruptAndWait (0), 0) << app.getOutput();
+    EXPECT_TRUE (settingsFile().existsAsFile()) << "the settings are kept on the way out";
+
+    emulators::LocalPeer next;
+    ASSERT_TRUE (startApplication (next));
+    EXPECT_TRUE (display->waitForWindow ("Corvane", next)) << "a new start opens its window\n"
+                                                           << next.getOutput();
+    EXPECT_EQ (next.interruptAndWait (20000), 0) << next.getOutput();
 }
 
 namespace

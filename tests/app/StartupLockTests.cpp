@@ -86,15 +86,19 @@ TEST_F (ApplicationStartLocks, ASecondStartEndsAtOnceAndBringsTheRunningCopyToTh
     EXPECT_EQ (first.interruptAndWait (20000), 0) << first.getOutput();
 }
 
-TEST_F (ApplicationStartLocks, AStartBesideAHolderThatDoesNotAnswerEndsAtOnceWithoutAWindow)
+TEST_F (ApplicationStartLocks, AStartBesideAHolderThatDoesNotAnswerTellsTheUserWhatToDo)
 {
+    // The lock is held but nobody answers the knock, as with a copy stuck while quitting.
     emulators::LocalPeer firstCopy;
     ASSERT_TRUE (holdLock (firstCopy, runtime.dir.getChildFile ("Corvane")));
 
     emulators::LocalPeer app;
     ASSERT_TRUE (startApplication (app));
-    EXPECT_TRUE (app.waitUntilEnded (15000)) << app.getOutput();
-    EXPECT_TRUE (app.getOutput().contains ("Another copy of Corvane is running; it did not answer.")) << app.getOutput();
-    EXPECT_EQ (display->countWindows ("Corvane", app.getProcessId()), 0);
+    EXPECT_TRUE (app.waitForOutput ("Another copy of Corvane is running; it did not answer.", 15000)) << app.getOutput();
+    EXPECT_TRUE (app.waitForOutput ("Corvane is already running: Another copy of Corvane is running but did not come to the front", 5000)) << app.getOutput();
+    EXPECT_TRUE (display->waitForWindow ("Corvane is already running", app)) << "the user is told, in a window\n"
+                                                                             << app.getOutput();
+    EXPECT_EQ (display->countWindows ("Corvane", app.getProcessId()), 0) << "nothing else is built";
     EXPECT_FALSE (settingsFile().exists());
+    EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
 }

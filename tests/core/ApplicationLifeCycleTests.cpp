@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <map>
 #include <vector>
 
@@ -29,6 +31,7 @@ public:
     std::vector<juce::String> calls;
     bool stopped = false;
     bool entered = false;
+    StartLock lockResult = StartLock::entered;
 
     const juce::String getApplicationName() override { return "Corvane"; }
     const juce::String getApplicationVersion() override { return "0.0.0"; }
@@ -37,7 +40,8 @@ public:
     void initialise (const juce::String& commandLine) override
     {
         calls.push_back ("initialise:" + commandLine);
-        entered = enterSingleInstanceLock();
+        lockResult = enterSingleInstanceLock();
+        entered = lockResult == StartLock::entered;
         stopped = stopIfSiblingRunning();
     }
 
@@ -59,6 +63,21 @@ struct RecordingAlert final : ErrorAlert
         onClosed = std::move (closed);
     }
 };
+
+/** Knocks as a later start does, from a thread of its own: the answer waits for the running
+    copy's message thread, which is this one (run meanwhile when `runLoop`). */
+bool knockFromAnotherThread (InstanceHandOver& laterStart, bool runLoop)
+{
+    auto answered = std::async (std::launch::async, [&]
+                                { return laterStart.knock (ApplicationWithLifeCycleSupport::handOverWaitMs); });
+    if (runLoop)
+        testing_support::runMessageLoopUntil ([&]
+                                              { return answered.wait_for (std::chrono::seconds (0)) == std::future_status::ready; },
+                                              10000);
+    // A knock never waits without end, whatever the running copy does.
+    EXPECT_EQ (answered.wait_for (std::chrono::seconds (10)), std::future_status::ready);
+    return answered.get();
+}
 
 class ApplicationLifeCycle : public ::testing::Test
 {
@@ -166,6 +185,48 @@ TEST_F (ApplicationLifeCycle, RunningSiblingStopsStartWithTheErrorMessageAndClos
     EXPECT_EQ (quits, 1);
 }
 
+TEST_F (ApplicationLifeCycle, ALaterStartWhoseRunningCopyDoesNotAnswerTellsTheUserAndQuitsOnClosing)
+{
+    // A copy holds the lock but nobody answers a knock: it is stuck, or quitting.
+    NamedProcessLock held ("Corvane", locks.dir);
+    ASSERT_TRUE (held.enter (0));
+    emulators::VirtualInstanceHandOver::Rendezvous rendezvous;
+    emulators::VirtualInstanceHandOver laterStart (rendezvous);
+    app->environment.instanceHandOver = &laterStart;
+    app->initialise ({});
+
+    EXPECT_EQ (app->lockResult, ApplicationWithLifeCycleSupport::StartLock::runningCopySilent);
+    EXPECT_FALSE (app->holdsSingleInstanceLock());
+    EXPECT_EQ (rendezvous.log, (std::vector<juce::String>{"knock unanswered"}));
+    EXPECT_EQ (alert.shown, 1);
+    EXPECT_EQ (alert.title, "Corvane is already running");
+    EXPECT_EQ (alert.message, ApplicationWithLifeCycleSupport::runningCopySilentMessage());
+    EXPECT_TRUE (alert.message.contains ("Wait a few seconds and start Corvane again")) << alert.message;
+    EXPECT_EQ (quits, 0) << "the start ends once the user has read why";
+    ASSERT_TRUE (alert.onClosed != nullptr);
+    alert.onClosed();
+    EXPECT_EQ (quits, 1);
+}
+
+TEST (LocalSocketInstanceHandOver, AKnockIsAnsweredOnlyOnceTheRunningCopyShowsItsWindow)
+{
+    testing_support::TempDirectory folder;
+    LocalSocketInstanceHandOver running ("Corvane", folder.dir);
+    bool hasWindow = false;
+    int knocks = 0;
+    ASSERT_TRUE (running.listen ([&]
+                                 { ++knocks; return hasWindow; }));
+    LocalSocketInstanceHandOver laterStart ("Corvane", folder.dir);
+
+    EXPECT_FALSE (knockFromAnotherThread (laterStart, true)) << "no window came to the front";
+    EXPECT_EQ (knocks, 1);
+    hasWindow = true;
+    EXPECT_TRUE (knockFromAnotherThread (laterStart, true));
+    EXPECT_EQ (knocks, 2);
+    EXPECT_FALSE (knockFromAnotherThread (laterStart, false)) << "a message thread that does not come round answers nothing";
+    testing_support::deliverPostedMessages();
+}
+
 TEST_F (ApplicationLifeCycle, StartWithoutSiblingsHoldsTheSingleInstanceLock)
 {
     app->initialise ({});
@@ -237,7 +298,7 @@ TEST_F (ApplicationLifeCycle, ALaterStartKnocksOnTheRunningCopyAndEndsWithoutWai
     emulators::VirtualInstanceHandOver runningCopy (rendezvous);
     int raised = 0;
     ASSERT_TRUE (runningCopy.listen ([&]
-                                     { ++raised; }));
+                                     { ++raised; return true; }));
     NamedProcessLock held ("Corvane", locks.dir);
     ASSERT_TRUE (held.enter (0));
 
@@ -288,10 +349,7 @@ TEST_F (ApplicationLifeCycle, TheLocalSocketCarriesAKnockToTheCopyHoldingTheLock
     ASSERT_TRUE (socketFile.exists());
 
     LocalSocketInstanceHandOver laterStart ("Corvane", locks.dir);
-    EXPECT_TRUE (laterStart.knock (2000));
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
-                                                       { return app->calls.size() == 1; },
-                                                       2000));
+    EXPECT_TRUE (knockFromAnotherThread (laterStart, true));
     EXPECT_EQ (app->calls, (std::vector<juce::String>{"another:"}));
 
     app.reset();
@@ -306,7 +364,7 @@ TEST_F (ApplicationLifeCycle, ALaterStartReachesTheRunningCopyOverTheLocalSocket
     LocalSocketInstanceHandOver runningCopy ("Corvane", locks.dir);
     int raised = 0;
     ASSERT_TRUE (runningCopy.listen ([&]
-                                     { ++raised; }));
+                                     { ++raised; return true; }));
 
     app->initialise ({});
     EXPECT_FALSE (app->entered);
@@ -324,7 +382,7 @@ TEST (LocalSocketInstanceHandOver, AnswersOnlyItsKnockAndReplacesALeftOverSocket
     LocalSocketInstanceHandOver running ("Corvane", folder.dir);
     int knocks = 0;
     ASSERT_TRUE (running.listen ([&]
-                                 { ++knocks; }));
+                                 { ++knocks; return true; }));
 
     // Anything but the knock is dropped unanswered and raises nothing.
     {
@@ -346,10 +404,8 @@ TEST (LocalSocketInstanceHandOver, AnswersOnlyItsKnockAndReplacesALeftOverSocket
         EXPECT_FALSE (other.knock (200)) << "nobody listens under another name";
     }
     LocalSocketInstanceHandOver laterStart ("Corvane", folder.dir);
-    EXPECT_TRUE (laterStart.knock (2000));
-    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return knocks == 1; },
-                                                       2000));
+    EXPECT_TRUE (knockFromAnotherThread (laterStart, true));
+    EXPECT_EQ (knocks, 1);
 
     running.stopListening();
     EXPECT_FALSE (laterStart.knock (500));

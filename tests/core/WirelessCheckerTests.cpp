@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace wireless_jobs_testing;
 
 struct CheckerTest : ::testing::Test
@@ -151,6 +154,53 @@ TEST_F (CheckerTest, RfidThatStaysInvalidIsAFindingOfARunThatStillEndsWell)
     rig.runUntilEnded (checker, 500);
     EXPECT_EQ (results, std::vector<Pellan2Checker::State>{Pellan2Checker::finishedOk});
     EXPECT_EQ (findings(), (juce::StringArray{"Comms failure.", "Invalid RFID."}));
+}
+
+TEST_F (CheckerTest, AUnitUnpluggedDuringTheRfidReadOrWriteIsOneFindingThatItIsGone)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t storedRfid; ///< an invalid one is written anew
+        int unplugAt;        ///< the step whose exchange the unit leaves
+    };
+    const Case cases[] = {
+        {"read", 0x0BADF00Du, Pellan2Checker::readRfid},
+        {"write", 0xFFFFFFFFu, Pellan2Checker::writeNewRfid},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        results.clear();
+        plug (86);
+        unit->setRfid (c.storedRfid);
+        // Long enough that only the unplug ends the exchange's wait.
+        checker.limits.replyMs = 60000;
+        checker.startTransmitterCheck();
+        for (int i = 0; i < 20 && checker.getState() != c.unplugAt; ++i)
+        {
+            checker.useTimeSlice();
+            rig.deliver();
+        }
+        ASSERT_EQ (checker.getState(), c.unplugAt);
+
+        // The unit takes the request and goes before it answers.
+        unit->setSilent (true);
+        const auto asked = unit->rfidRequests().size();
+        std::thread slice ([this]
+                           { checker.useTimeSlice(); });
+        for (int i = 0; i < 5000 && unit->rfidRequests().size() == asked; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        EXPECT_GT (unit->rfidRequests().size(), asked);
+        unit.reset();
+        slice.join();
+        rig.runUntilEnded (checker, 500);
+
+        EXPECT_EQ (results, std::vector<Pellan2Checker::State>{Pellan2Checker::failed});
+        EXPECT_EQ (findings(), juce::StringArray ("Device not connected."));
+        rig.bench.devices->scan();
+        checker.limits.replyMs = 100;
+    }
 }
 
 TEST_F (CheckerTest, BadBatteryProfileIsAFindingAndTheCheckGoesOn)

@@ -31,10 +31,10 @@ public:
 
     ~VirtualInstanceHandOver() override { stopListening(); }
 
-    bool listen (std::function<void()> onKnock) override
+    bool listen (std::function<bool()> onKnock) override
     {
         stopListening();
-        callback = std::make_shared<std::function<void()>> (std::move (onKnock));
+        callback = std::make_shared<std::function<bool()>> (std::move (onKnock));
         rendezvous.listening = this;
         rendezvous.log.push_back ("listen");
         return true;
@@ -58,7 +58,7 @@ public:
             return false;
         }
         rendezvous.log.push_back ("knock answered");
-        juce::MessageManager::callAsync ([weak = std::weak_ptr<std::function<void()>> (target->callback)]
+        juce::MessageManager::callAsync ([weak = std::weak_ptr<std::function<bool()>> (target->callback)]
                                          {
                                              if (auto f = weak.lock(); f != nullptr && *f)
                                                  (*f)(); });
@@ -67,6 +67,6 @@ public:
 
 private:
     Rendezvous& rendezvous;
-    std::shared_ptr<std::function<void()>> callback;
+    std::shared_ptr<std::function<bool()>> callback;
 };
 } // namespace emulators

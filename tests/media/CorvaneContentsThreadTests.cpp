@@ -9,6 +9,7 @@
 #include "MessageLoop.h"
 #include "TempDirectory.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
+#include "sync/RetiredThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,71 @@ TEST_F (StalledFolder, ClosingTheModelWhileAPassWaitsLosesAndCrashesNothing)
     contents.reset();
     file.join();
     testing_support::deliverPostedMessages(); // the pass's posted result dies with the model
+}
+
+namespace
+{
+/** Reads ".mp3" files as a reader that never returns would: its read waits on a FIFO that no
+    writer ever opens. Made once and never freed, with its manager: a pass held inside it
+    lives to the end of the test program. */
+struct NeverAnsweringFormat final : juce::AudioFormat
+{
+    explicit NeverAnsweringFormat (juce::File fifoFile)
+        : juce::AudioFormat ("Never answering", ".mp3")
+        , fifo (std::move (fifoFile))
+    {
+    }
+
+    juce::Array<int> getPossibleSampleRates() override { return {48000}; }
+    juce::Array<int> getPossibleBitDepths() override { return {16}; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
+    {
+        if (deleteStream)
+            delete stream;
+        entered.signal();
+        [[maybe_unused]] const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+        return nullptr; // never reached: nobody opens the FIFO for writing
+    }
+
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override
+    {
+        return nullptr;
+    }
+
+    const juce::File fifo;
+    juce::WaitableEvent entered;
+};
+} // namespace
+
+TEST (ScanPassHeldForEver, TheModelGoesWithinItsBoundAndLetsThePassGo)
+{
+    // Outside any test folder, and never removed: the held pass keeps waiting on it.
+    const auto fifo = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("corvane-held-scan", ".fifo", false);
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    auto* format = new NeverAnsweringFormat (fifo);
+    auto* formats = new juce::AudioFormatManager();
+    formats->registerFormat (format, false);
+
+    testing_support::TempDirectory folder;
+    ASSERT_TRUE (folder.dir.getChildFile ("REC0001.MP3").replaceWithText ("ID3"));
+    testing_support::TempDirectory store;
+    auto contents = std::make_unique<CorvaneContents> (*formats);
+    contents->setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
+    // Whatever an earlier test let go has ended by now.
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    contents->location.set (folder.dir.getFullPathName());
+    ASSERT_TRUE (format->entered.wait (10000)) << "the pass reached the file";
+
+    const auto start = juce::Time::getMillisecondCounter();
+    contents.reset();
+    const auto took = juce::Time::getMillisecondCounter() - start;
+    EXPECT_LT (took, 3000u) << "the owner's destructor waits a bounded time";
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the pass is let go, not freed under its feet";
+    testing_support::deliverPostedMessages();
+    // The path goes; the pass's open of it never returns.
+    fifo.deleteFile();
 }

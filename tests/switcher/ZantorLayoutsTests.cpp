@@ -59,6 +59,13 @@ TEST (ZantorLayouts, PictureLinesFollowScaleCropHeightAndTheCanvasEdges)
         {"iconColour=\"BLACK\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000")},
         {"iconColour=\"purple\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000")},
         {"iconColour=\"velkGreen\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000", "#1BBD71")},
+        // Numbers past any output's pixels are held within reach, so their differences
+        // cannot overflow: the window is then clipped at the canvas or is empty.
+        {"cropR=\"2147483647\" cropL=\"-2\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000")},
+        {"cropB=\"2147483647\" cropT=\"-2\"", expectedLine ("0.000000", "0.000000", "1920.000000", "1080.000000")},
+        {"cropL=\"2147483647\" cropR=\"-2\" scale=\"1\"", expectedLine ("-10000.019531", "0.000000", "0.000000", "10.800000")},
+        {"cropT=\"99999999999999999999999\" cropB=\"-99999999999999999999999\" scale=\"1\"", expectedLine ("0.000000", "-20000.000000", "19.199999", "0.000000")},
+        {"left=\"-2147483648\" cropR=\"2147483647\" scale=\"2147483647\"", expectedLine ("-1000000.000000", "0.000000", "1001920.000000", "1080.000000")},
     };
     for (const auto& c : cases)
         EXPECT_EQ (rectLine (c.attributes), c.line) << c.attributes;
@@ -143,6 +150,18 @@ TEST (ZantorLayouts, PicturesWithNumbersOutOfReachOfWholePixelsAreNotDrawn)
         {R"svg(<svg width="40" height="24" viewBox="0 0 0.0000001 0.0000001"><rect width="0.00000005" height="0.00000005"/></svg>)svg", false},
         {R"svg(<svg width="40" height="24"><use id="a" xlink:href="#b"/><use id="b" xlink:href="#a"/></svg>)svg", false},
         {R"svg(<g width="40"/>)svg", false},
+        // The reader follows a "use" found by either of its two tag matches.
+        {R"svg(<svg width="40" height="24"><use id="a" xlink:href="#b"/><uSe id="b" xlink:href="#a"/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><use id="a" xlink:href="#b"/><USE id="b" xlink:href="#b"/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><use id="a" xlink:href="#b"/><svg:use id="b" xlink:href="#a"/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><rect id="b" width="6" height="5"/><USE id="a" xlink:href="#b"/></svg>)svg", true},
+        // An "H" or "V" without its number makes the reader read past the text's end.
+        {R"svg(<svg width="40" height="24"><path d="h"/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><path d="M1 1 V , "/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><g><PATH d="M1 1 L3 3 H"/></g></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><path d="M1 1 h x"/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><path d="M1 1 h5 v-3 H.5 V+2 z"/></svg>)svg", true},
+        {R"svg(<svg width="40" height="24"><path d="M1 1 L"/><path d="M1 1 C1 2 3"/><path d="A1"/><path d="z"/></svg>)svg", true},
     };
     for (const auto& c : cases)
     {

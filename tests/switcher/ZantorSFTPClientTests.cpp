@@ -4,6 +4,7 @@
 #include "MessageLoop.h"
 #include "SftpCycles.h"
 #include "TempDirectory.h"
+#include "TestFileWriter.h"
 #include "audio/formats/ProgramAudioFormats.h"
 #include "emulators/audio/HostileWavFiles.h"
 #include "emulators/switcher/SwitcherFileStore.h"
@@ -748,6 +749,114 @@ TEST_F (ZantorSftp, AKnownHostsFileThatCannotBeReadWholeRefusesAndIsLeftAsItWas)
     }
     libssh2_exit();
     EXPECT_EQ (options.knownHostsFile.loadFileAsString(), text);
+}
+
+TEST_F (ZantorSftp, AKnownHostsPathThatCannotBeExaminedRefusesAndIsLeftAsItWas)
+{
+    juce::String error;
+    const auto key = readPrivateKeyFile (store->getPrivateKeyFile(), error);
+    ASSERT_TRUE (error.isEmpty()) << error;
+    const auto plain = work.dir.getChildFile ("plain");
+    ASSERT_TRUE (plain.replaceWithText ("not a folder"));
+    const auto folder = work.dir.getChildFile ("hosts-folder");
+    ASSERT_TRUE (folder.createDirectory());
+    struct Case
+    {
+        juce::File path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {folder, "a folder is in its place"},
+        {plain.getChildFile ("hosts"), "Not a directory"}, // its folder cannot be looked into
+    };
+    libssh2_init (0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path.getFullPathName());
+        SshConnectionOptions options;
+        options.port = store->getPort();
+        options.knownHostsFile = c.path;
+        Ssh2ScopedConnection refused ("127.0.0.1", key, store->getAccount(), options);
+        EXPECT_FALSE (refused.connected);
+        EXPECT_TRUE (refused.problem.contains ("cannot be examined")) << refused.problem;
+        EXPECT_TRUE (refused.problem.contains (c.reason)) << refused.problem;
+        EXPECT_TRUE (refused.problem.contains (c.path.getFullPathName())) << refused.problem;
+    }
+    libssh2_exit();
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (plain.loadFileAsString(), "not a folder");
+}
+
+namespace
+{
+/** Connects three times to the store: with its key, whose file cannot take it (the writer
+    refuses, or the file may not grow: a full disk); with the same key; with a changed one. */
+void expectAFirstKeyHeldForTheRun (emulators::SwitcherFileStore& store, const juce::File& folder, bool fileFull)
+{
+    juce::String error;
+    const auto key = readPrivateKeyFile (store.getPrivateKeyFile(), error);
+    ASSERT_TRUE (error.isEmpty()) << error;
+    // What the file held before: another switcher's key, which must stay as it was.
+    const juce::String before = "[127.0.0.9]:22 ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMqqnkVzrm0SdG6UOoqKLsabgH5C9okWi0dh2l9GKJl\n";
+    ASSERT_TRUE (folder.createDirectory());
+    testing_support::FailingFileWriter refusing;
+    refusing.failWrite = [] (const juce::File&)
+    { return true; };
+    SshConnectionOptions options;
+    options.port = store.getPort();
+    options.knownHostsFile = folder.getChildFile ("hosts");
+    ASSERT_TRUE (options.knownHostsFile.replaceWithText (before, false, false, "\n"));
+    if (!fileFull)
+        options.fileWriter = &refusing;
+
+    rlimit old{};
+    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+    if (fileFull)
+    {
+        // No file of this process may grow past what the old one holds.
+        rlimit full = old;
+        full.rlim_cur = (rlim_t)before.getNumBytesAsUTF8();
+        ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &full), 0);
+    }
+    libssh2_init (0);
+    {
+        Ssh2ScopedConnection first ("127.0.0.1", key, store.getAccount(), options);
+        EXPECT_TRUE (first.connected) << first.problem;
+        EXPECT_TRUE (first.notice.contains ("could not be saved to " + options.knownHostsFile.getFullPathName())) << first.notice;
+        EXPECT_TRUE (first.notice.contains ("trusted until the program ends")) << first.notice;
+    }
+    {
+        Ssh2ScopedConnection again ("127.0.0.1", key, store.getAccount(), options);
+        EXPECT_TRUE (again.connected) << "the held key matches\n"
+                                      << again.problem;
+    }
+    // The store makes its new key as a file of this process too.
+    ::setrlimit (RLIMIT_FSIZE, &old);
+    EXPECT_TRUE (store.changeHostKey());
+    {
+        Ssh2ScopedConnection changed ("127.0.0.1", key, store.getAccount(), options);
+        EXPECT_FALSE (changed.connected);
+        EXPECT_TRUE (changed.hostKeyRejected);
+        EXPECT_TRUE (changed.problem.contains ("host key differs")) << changed.problem;
+    }
+    libssh2_exit();
+    std::signal (SIGXFSZ, oldHandler);
+
+    EXPECT_EQ (options.knownHostsFile.loadFileAsString(), before) << "the file is left as it was";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file is left";
+}
+} // namespace
+
+TEST_F (ZantorSftp, AFirstHostKeyTheWriterRefusesIsHeldForTheRunAndAChangedOneIsStillRefused)
+{
+    expectAFirstKeyHeldForTheRun (*store, work.dir.getChildFile ("unwritable"), false);
+}
+
+TEST_F (ZantorSftp, AFirstHostKeyOnAFullDiskIsHeldForTheRunAndAChangedOneIsStillRefused)
+{
+    expectAFirstKeyHeldForTheRun (*store, work.dir.getChildFile ("full"), true);
 }
 
 TEST_F (ZantorSftp, AServerThatOffersNoKeyLoginIsNotRecordedAsTrusted)

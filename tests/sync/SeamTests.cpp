@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -51,6 +54,29 @@ TEST (FileWriterAtomic, AFailedWriteOrRenameKeepsThePreviousFile)
     EXPECT_FALSE (failMove.writeTextAtomically (target, "replacement text"));
     EXPECT_EQ (target.loadFileAsString(), "previous");
     EXPECT_EQ (tmp.dir.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST (FileWriterAtomic, AWriteCutShortByAFullDiskFailsAndKeepsThePreviousFile)
+{
+    TempDir tmp;
+    const auto target = tmp.dir.getChildFile ("a.settings");
+    ASSERT_TRUE (FileWriter::system().writeTextAtomically (target, "previous"));
+
+    // No file of this process may grow past 8 bytes, as on a disk that is full: the write
+    // is cut short without an error of its own.
+    rlimit old{};
+    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = 8;
+    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &full), 0);
+    const bool written = FileWriter::system().writeTextAtomically (target, "a longer replacement text");
+    ::setrlimit (RLIMIT_FSIZE, &old);
+    std::signal (SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE (written) << "a short write is a failure";
+    EXPECT_EQ (target.loadFileAsString(), "previous");
+    EXPECT_EQ (tmp.dir.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left behind";
 }
 
 TEST (FileWriterAtomic, AFileHoldingASecretIsTheUsersAloneFromItsFirstByte)

@@ -280,7 +280,7 @@ void Pellan2Checker::stepIntegrity (int s)
         bool flag = false;
         if (!queryFirmwareUpdateFlag (id, flag, hidDevices, limits.replyMs))
         {
-            addError (commsFailure);
+            addExchangeFailure();
             state = failed;
             return;
         }
@@ -297,7 +297,7 @@ void Pellan2Checker::stepIntegrity (int s)
         bool running = false;
         if (!queryOtaRunning (id, running, hidDevices, limits.replyMs))
         {
-            addError (commsFailure);
+            addExchangeFailure();
             state = failed;
             return;
         }
@@ -315,6 +315,12 @@ void Pellan2Checker::stepIntegrity (int s)
         state = failed;
         break;
     }
+}
+
+void Pellan2Checker::addExchangeFailure()
+{
+    // A unit unplugged in the middle of an exchange is one finding, that it is gone.
+    addError (unitConnected() ? commsFailure : notConnected);
 }
 
 uint32_t Pellan2Checker::drawValidRfid()
@@ -359,7 +365,7 @@ void Pellan2Checker::stepTransmitter (int s)
         uint32_t value = 0;
         if (!queryRfid (id, hidDevices, value, limits.replyMs))
         {
-            addError (commsFailure);
+            addExchangeFailure();
             state = failed;
             return;
         }
@@ -376,7 +382,15 @@ void Pellan2Checker::stepTransmitter (int s)
     }
     case writeNewRfid:
         if (!writeRfid (id, hidDevices, drawValidRfid(), limits.replyMs))
-            addError (commsFailure);
+        {
+            addExchangeFailure();
+            // A unit that is gone has nothing more to read back.
+            if (!unitConnected())
+            {
+                state = failed;
+                return;
+            }
+        }
         state = readRfidAgain;
         break;
     case restartAsDrive:

@@ -160,6 +160,8 @@ private:
     int stepButton (int s);
     void endJob();
     uint32_t drawValidRfid();
+    /** Adds the finding for a failed exchange: the unit is gone, or the exchange failed. */
+    void addExchangeFailure();
 
     HidDevices& hidDevices;
     std::atomic<int> state{idle};

@@ -2,6 +2,7 @@
 
 #include "core/ApplicationFolders.h"
 #include "core/CorvaneSession.h"
+#include "core/QuitWatchdog.h"
 #include "devices/KnownFirmware.h"
 #include "sync/RetiredThreads.h"
 #include "ui/common/AppFonts.h"
@@ -16,6 +17,34 @@ namespace
 {
 /** The longest a quit waits for the streams that closed windows let go. */
 constexpr int retiredThreadsExitWaitMs = 1000;
+/** The longest a quit waits for the test's held worker before letting it go. */
+constexpr int heldWorkerStopWaitMs = 500;
+
+/** Test only: opens and reads a file to its end, looking at its exit request between reads;
+    held for ever in the open or a read of a FIFO nobody writes to. */
+class HeldReadWorker final : public juce::Thread
+{
+public:
+    explicit HeldReadWorker (juce::File f)
+        : juce::Thread ("Held worker")
+        , file (std::move (f))
+    {
+    }
+
+    ~HeldReadWorker() override { jassert (!isThreadRunning()); }
+
+private:
+    void run() override
+    {
+        juce::FileInputStream in (file);
+        char buffer[256];
+        while (!threadShouldExit() && in.openedOk() && !in.isExhausted())
+            if (in.read (buffer, (int)sizeof (buffer)) <= 0)
+                break;
+    }
+
+    const juce::File file;
+};
 } // namespace
 
 CorvaneApplication::~CorvaneApplication()
@@ -45,10 +74,16 @@ bool CorvaneApplication::moreThanOneInstanceAllowed()
 
 void CorvaneApplication::initialise (const juce::String&)
 {
-    // A second copy brings the running one to the front and quits at once, without a window.
-    if (!enterSingleInstanceLock())
+    // A second copy brings the running one to the front and quits at once, without a window;
+    // when that copy does not come to the front, the message that says so quits on closing.
+    switch (enterSingleInstanceLock())
     {
+    case StartLock::entered:
+        break;
+    case StartLock::runningCopyRaised:
         quit();
+        return;
+    case StartLock::runningCopySilent:
         return;
     }
 
@@ -102,6 +137,12 @@ void CorvaneApplication::initialise (const juce::String&)
     // The window keeps the size that fits its content.
     mainWindow->setResizable (false, false);
 
+    if (environment.testHeldWorkerFile != juce::File())
+    {
+        heldWorker = std::make_unique<HeldReadWorker> (environment.testHeldWorkerFile);
+        heldWorker->startThread();
+    }
+
     if (serviceSet)
         manifestFetch = std::make_unique<StartupManifestFetch> (updateService, environment.manifestFetcher, [this, updateService] (StartupManifests texts)
                                                                 { takeManifests (std::move (texts), updateService); });
@@ -126,18 +167,37 @@ void CorvaneApplication::takeManifests (StartupManifests texts, const UpdateServ
 
 void CorvaneApplication::shutdown()
 {
+    // A later start while this copy quits is told so, rather than waiting on a window that goes.
+    stopListeningForLaterStarts();
+    if (!isRestarting() && environment.quitBoundMs > 0)
+    {
+        // What the user set is on disk before anything can hold the way out; from here the
+        // quit has its bound, whatever a worker does.
+        if (settings != nullptr)
+            settings->getSettingsFile().saveIfNeeded();
+        armQuitWatchdog (environment.quitBoundMs);
+    }
     deleteWindowEngineAndLookAndFeel();
     // Streams let go by closed windows end within FFmpeg's next poll; a run that does not is
     // left to the end of the process rather than holding the quit.
-    RetiredThreads::shared().waitUntilEmpty (retiredThreadsExitWaitMs);
+    const bool workersEnded = RetiredThreads::shared().waitUntilEmpty (retiredThreadsExitWaitMs);
     settings.reset();
     outputDeviceWatcher.reset();
+    // What the user sees and keeps is done; a worker still held would only run beside the
+    // process's last destructors.
+    if (!workersEnded && !isRestarting() && environment.quitBoundMs > 0)
+    {
+        appUpdater.reset();
+        firmwareData.reset();
+        endQuitNow ("a worker did not stop in time; the program ends without it.");
+    }
 }
 
 void CorvaneApplication::deleteWindowEngineAndLookAndFeel()
 {
     // Manifests still on their way are for this start only.
     manifestFetch.reset();
+    stopOrLetGo (heldWorker, heldWorkerStopWaitMs);
     mainWindow.reset();
     deviceAccessAlert.reset();
     engine.reset();
@@ -165,4 +225,10 @@ void CorvaneApplication::anotherInstanceStarted (const juce::String&)
         mainWindow->setMinimised (false);
     mainWindow->setVisible (true);
     mainWindow->toFront (true);
+}
+
+bool CorvaneApplication::bringToFrontForLaterStart()
+{
+    anotherInstanceStarted ({});
+    return mainWindow != nullptr && mainWindow->isOnDesktop() && mainWindow->isVisible();
 }

@@ -31,6 +31,8 @@ public:
     void shutdown() override;
     void systemRequestedQuit() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
+    /** Raises the main window; false while there is none (starting or quitting). */
+    bool bringToFrontForLaterStart() override;
 
     /** Returns the settings while the application runs (null before start and after a
         stopped start). */
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<DeviceAccessAlert> deviceAccessAlert;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<StartupManifestFetch> manifestFetch;
+    /** Test only (Environment::testHeldWorkerFile). */
+    std::unique_ptr<juce::Thread> heldWorker;
 };
 
 // The window comes with the application: its users reach it through getMainWindow.

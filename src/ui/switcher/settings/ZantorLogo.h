@@ -21,7 +21,7 @@
 
 class Session;
 
-class ZantorLogo : public juce::Component
+class ZantorLogo : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     using UID = BaseSessionInfo::UID;
@@ -46,13 +46,19 @@ public:
     /** The local copy of the shown name; none while the name is empty or not plain. */
     const juce::File& getLocalCopy() const noexcept { return shared != nullptr ? shared->getLocalCopy() : noFile; }
     juce::ImageComponent& getImageComponent() noexcept { return imageComponent; }
+    /** Why the switcher's files cannot be reached (a refused host key), shown in place of the
+        logo; empty while they can. */
+    const juce::String& getProblemText() const noexcept { return problem; }
 
     static bool isPlainLogoName (const juce::String& name) { return ZantorSharedLogo::isPlainLogoName (name); }
     static juce::File copiesFolder() { return ZantorSharedLogo::copiesFolder(); }
 
 private:
+    void showProblem (const juce::String& text);
+
     Session& session;
     Property_Base<UID>& deviceUID;
+    juce::String problem;
     juce::ImageComponent imageComponent;
     std::unique_ptr<juce::Drawable> placeholder;
     std::shared_ptr<ZantorSharedLogo> shared;

@@ -209,8 +209,14 @@ void ZantorShowComponent::deviceChanged (UID key)
                            { if (task.owner == this) logoTaskFinished (false); });
     deviceBinding.connect (client.taskFailed, [this] (Task task)
                            { if (task.owner == this) logoTaskFinished (true); });
+    // Import, export and the logo need the switcher's files: a refused connection (a changed
+    // host key) is told when it arises and each time the page is opened while it holds.
+    deviceBinding.connect (client.connectionProblem.changed, [this] (const juce::String& text)
+                           { if (text.isNotEmpty()) showMessage (text); });
     logoEnableChanged (device.logoEnable.get());
     logoPositionChanged ((int)device.logoPosition.get());
+    if (const auto problem = client.connectionProblem.get(); problem.isNotEmpty())
+        showMessage (problem);
 }
 
 void ZantorShowComponent::setActive (bool isActive)

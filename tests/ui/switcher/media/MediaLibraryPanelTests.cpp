@@ -302,6 +302,25 @@ TEST_F (MediaLibraryPanelTest, ARefusedConnectionIsToldWithWhatToDo)
     EXPECT_FALSE (dialogues->isVisible());
 }
 
+TEST_F (MediaLibraryPanelTest, ALibraryOpenedAfterARefusalShowsItEachTime)
+{
+    // Refused before the library was opened: told once it is.
+    const juce::String problem ("Switcher [127.0.0.1]:22: its host key differs from the recorded one; the connection was refused.");
+    client().connectionProblem.set (problem);
+    EXPECT_EQ (dialogueText(), "");
+    follow();
+    EXPECT_EQ (dialogueText(), problem);
+    dialogues->getSecondaryButton().triggerClick();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !dialogues->isVisible(); },
+                                                       2000));
+
+    // Closed and opened again while it holds: told again.
+    panel->active.set (false);
+    panel->active.set (true);
+    EXPECT_EQ (dialogueText(), problem);
+}
+
 TEST_F (MediaLibraryPanelTest, DeleteAsksAndActsOnlyOnTheSwitcherAskedAbout)
 {
     follow();

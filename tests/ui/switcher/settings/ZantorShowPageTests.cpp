@@ -328,6 +328,25 @@ TEST_F (ZantorShowPageTest, ExportFolderNamesStayInsideTheChosenFolder)
 //==============================================================================
 // The logo
 
+TEST_F (ZantorShowPageTest, APageAndALogoOpenedAfterARefusalShowTheReason)
+{
+    const juce::String problem ("Switcher [127.0.0.1]:22: its host key differs from the recorded one; the connection was refused.");
+    page.reset();
+    client->connectionProblem.set (problem);
+
+    page = std::make_unique<ZantorShowComponent> (*session, deviceKey, active, chooser, clock);
+    deviceKey.set (emptySessionKey);
+    deviceKey.set (rig->key);
+    EXPECT_TRUE (overlay().active.get());
+    EXPECT_EQ (overlay().title.get(), problem);
+    EXPECT_EQ (page->getLogo().getProblemText(), problem) << "the logo view says why it has no logo";
+    EXPECT_EQ (page->getLogo().getTooltip(), problem);
+
+    // Mended: the reason goes from the logo view.
+    client->connectionProblem.set ({});
+    EXPECT_TRUE (page->getLogo().getProblemText().isEmpty());
+}
+
 TEST_F (ZantorShowPageTest, AListedLogoShowsInBothThumbnailsAndAMissingOneIsReportedOnce)
 {
     ASSERT_TRUE (inShowFolder ("logos").createDirectory());

@@ -144,11 +144,12 @@ void MediaLibraryPanel::deviceChanged (UID key)
     deviceBinding.connect (client.validationFailed, [this] (const juce::String& text)
                            { showError (text); });
     // A refused connection (a changed host key, a damaged known-hosts file) is told when it
-    // arises, with what to do; the list stays empty until it is mended.
+    // arises, with what to do, and again each time the library is opened while it holds:
+    // the list stays empty until it is mended.
     deviceBinding.connect (client.connectionProblem.changed, [this] (const juce::String& text)
                            {
-                                                                              if (text.isNotEmpty())
-                                                                                  showError (text); });
+                               if (text.isNotEmpty())
+                                   showError (text); });
     // Only this panel's own transfers show here: a logo fetch or an import is another's.
     deviceBinding.connect (client.taskStarted, [this] (const ZantorSFTPClient::Task& task)
                            { if (task.owner == this) transferStarted (task); });
@@ -167,6 +168,8 @@ void MediaLibraryPanel::deviceChanged (UID key)
     setMediaEditable (info.mediaPathValid.get());
     refreshListing();
     setSpinnerActive (client.loading.get());
+    if (const auto problem = client.connectionProblem.get(); problem.isNotEmpty())
+        showError (problem);
 }
 
 void MediaLibraryPanel::refreshListing()

@@ -70,11 +70,8 @@ RTSPStreamingThread::RTSPStreamingThread (PreviewStreamSettings s, Clock& c, FFm
 RTSPStreamingThread::~RTSPStreamingThread()
 {
     // The owner frees the stream only once its run has ended (a run still held goes to the
-    // retired threads instead), so this returns at once; it only makes sure nothing below
-    // is still in use.
+    // retired threads instead), so nothing is waited for here.
     jassert (!isThreadRunning());
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
 
     connected = false;
     // Anything allocated was allocated through the loaded libraries: a stream that never
