@@ -413,9 +413,10 @@ void SettingsPage::resized()
     }
 
     const int W = juce::jmax (w, 0);
-    // The line on firmware that cannot be had here takes two lines of its font (and its
-    // border), and the band grows by what they take beyond the status line's 19.
-    const int noticeHeight = (int)std::ceil (unsuppliedFirmwareLabel.getFont().getHeight() * 2.0f) + 2;
+    // The line on firmware that cannot be had here takes two lines of its font (with room
+    // for the second line's descenders and the border), and the band grows by what they take
+    // beyond the status line's 19.
+    const int noticeHeight = (int)std::ceil (unsuppliedFirmwareLabel.getFont().getHeight() * 2.5f) + 2;
     const int noticeExtra = unsuppliedFirmwareLabel.isVisible() ? juce::jmax (0, noticeHeight - 19) : 0;
     firmwareBand->setBounds (0, y + 7, w, 64 + noticeExtra);
     const int a = juce::jmin (W, 192);

@@ -48,6 +48,21 @@ void setIfDifferent (Property_Base<T>& p, const T& value)
         p.set (value);
 }
 
+/** Returns the version a row shows on offer: the catalogue's, else the known-firmware
+    list's; with neither, the installed version (nothing on offer, never an offer of 0.0.0). */
+FirmwareVersion offeredVersion (FirmwareDataOTA& catalogue, uint16_t productId, FirmwareVersion current)
+{
+    auto available = catalogue.getAvailableVersion (productId);
+    if (available.key() == 0)
+    {
+        HidDeviceInfo model;
+        model.productId = productId; // the look-up reads the product id only
+        if (const auto known = findKnownFirmware (model))
+            available = known->latestVersion;
+    }
+    return available.key() != 0 ? available : current;
+}
+
 /** Returns what a device's row says of firmware no image of which can be had here: that
     the update the unit needs cannot be done, or that newer firmware than what it runs and
     than what is offered exists; empty when neither holds. */
@@ -354,14 +369,8 @@ void FirmwareUpdateComponent::refreshItems()
             continue;
         const auto productId = info->productId;
 
-        auto available = firmwareData.getAvailableVersion (productId);
-        if (available.key() == 0)
-            if (auto known = findKnownFirmware (*info))
-                available = known->latestVersion;
         const auto current = firmwareVersionOf (*info);
-        // Nothing on offer is shown as the installed version, not as an offer of 0.0.0.
-        if (available.key() == 0)
-            available = current;
+        const auto available = offeredVersion (firmwareData, productId, current);
 
         // Found by id: a device that came back under another product id keeps its row.
         const auto key = makeDeviceKey (productId, id);
@@ -459,9 +468,7 @@ void FirmwareUpdateComponent::refreshTransmitterItems()
                 continue;
             const auto type = transmitter->transmitterType.get();
             const auto version = transmitter->firmwareVersion.get();
-            auto available = firmwareData.getAvailableVersion (type);
-            if (available.key() == 0)
-                available = version; // nothing on offer
+            const auto available = offeredVersion (firmwareData, type, version);
 
             auto existing = std::find_if (relayed.begin(), relayed.end(), [&] (const std::unique_ptr<Item>& r)
                                           { return r != nullptr && r->deviceKey == key; });
