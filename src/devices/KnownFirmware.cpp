@@ -202,7 +202,7 @@ std::vector<KnownFirmware> defaultKnownFirmwareList (const KnownFirmwareSources&
         case LatestFrom::catalogue:
             return sources.catalogueVersion != nullptr ? sources.catalogueVersion (productId) : none;
         case LatestFrom::fixed:
-            return row.fixedLatest;
+            return sources.imageObtainable == nullptr || sources.imageObtainable (productId) ? row.fixedLatest : none;
         case LatestFrom::fourChannelConsole:
             return sources.fourChannelConsole;
         case LatestFrom::twoChannelConsole:

@@ -70,6 +70,9 @@ struct KnownFirmwareSources
 {
     /** The catalogue's newest version for a product id. */
     std::function<FirmwareVersion (uint16_t productId)> catalogueVersion;
+    /** Whether an image for a product id can be had; the fixed versions count only where
+        it can (a unit is never held for an update that cannot be done). Unset: always. */
+    std::function<bool (uint16_t productId)> imageObtainable;
     /** The operating-system versions of the console manifests. */
     FirmwareVersion fourChannelConsole; ///< product 48's manifest
     FirmwareVersion streamingConsole;   ///< product 56's manifest

@@ -214,15 +214,18 @@ bool CorvaneAppUpdater::launchInstaller()
     if (installer.isEmpty() || !juce::File (installer).existsAsFile())
         return false;
     // The installer is for Windows: the user is shown where it is, and nothing is run.
-    if (!opener.openFolder (unpackFolder))
-        return false;
+    const bool shown = opener.openFolder (unpackFolder);
 
+    // The package and its folder stay whether or not the file manager came up, so the user
+    // is told where they are in either case.
     juce::String report;
     report << "The Windows package of Corvane " << formatVersion (manifestVersion) << " was stored as \""
-           << getPackagePath() << "\" and unpacked into \"" << unpackFolder.getFullPathName() << "\". "
-           << "This Linux build has no installer of its own: install the package on Windows.";
+           << getPackagePath() << "\" and unpacked into \"" << unpackFolder.getFullPathName() << "\". ";
+    if (!shown)
+        report << "The folder could not be opened: open it in your file manager. ";
+    report << "This Linux build has no installer of its own: install the package on Windows.";
     setStoredPackageReport (report);
-    return true;
+    return shown;
 }
 
 void CorvaneAppUpdater::setStoredPackageReport (const juce::String& text)

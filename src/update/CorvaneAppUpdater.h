@@ -61,8 +61,9 @@ public:
         unpack, and when the package has no entries or cannot be read. */
     juce::String getInstallerPath() const override;
     /** Returns what the last finished update left for the user: where the Windows package
-        was stored and unpacked, and that this build has no installer of its own; empty
-        while running, after a cancel or a failure. Any thread. */
+        was stored and unpacked (and, when the folder could not be shown, that it could
+        not), and that this build has no installer of its own; empty while running, after a
+        cancel or a failure that left nothing. Any thread. */
     juce::String getStoredPackageReport() const;
 
 private:
@@ -70,7 +71,8 @@ private:
     void decideOffer();
     /** `Unpack`: checks every entry, then extracts them all into a new folder. */
     bool unpackPackage();
-    /** `LaunchInstaller`: shows the unpack folder when the installer is in it. */
+    /** `LaunchInstaller`: shows the unpack folder when the installer is in it; false when
+        the folder could not be shown (the report still says where everything is). */
     bool launchInstaller();
     /** Removes what this run wrote: the package and the unpack folder. Returns true when
         nothing of it is left. */

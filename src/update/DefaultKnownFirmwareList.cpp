@@ -10,5 +10,7 @@ std::vector<KnownFirmware> makeDefaultKnownFirmwareList (FirmwareDataOTA& catalo
     sources.twoChannelConsole = parseConsoleOsManifest (false, 79, catalogue.miniConsoleManifest);
     sources.catalogueVersion = [&catalogue] (uint16_t productId)
     { return catalogue.getAvailableVersion (productId); };
+    sources.imageObtainable = [&catalogue] (uint16_t productId)
+    { return catalogue.canSupplyImage (productId); };
     return defaultKnownFirmwareList (sources);
 }

@@ -156,6 +156,11 @@ std::unique_ptr<juce::MemoryInputStream> getEmbeddedFirmwareImage (uint16_t devi
     return image.has_value() ? openStoredFirmwareBytes (*image) : nullptr;
 }
 
+bool hasEmbeddedFirmwareImage (uint16_t deviceType)
+{
+    return getEmbeddedFirmwareImage (deviceType, false) != nullptr;
+}
+
 std::unique_ptr<juce::MemoryInputStream> openStoredWirelessPackage (uint16_t deviceType)
 {
     if (!hasStoredWirelessImage (deviceType))

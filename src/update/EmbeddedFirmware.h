@@ -58,6 +58,10 @@ std::optional<StoredFirmwareImage> storedFirmwareImageFor (uint16_t deviceType, 
     opener answers, and an alternate request gives nothing. */
 std::unique_ptr<juce::MemoryInputStream> getEmbeddedFirmwareImage (uint16_t deviceType, bool alternate);
 
+/** Returns true when the normal stored image of a device type is here (the provider has
+    it, whole): an update of that type can be written without the update service. */
+bool hasEmbeddedFirmwareImage (uint16_t deviceType);
+
 /** Returns the stored package of a wireless family or charging case (the openers behind
     getEmbeddedFirmwareImage), nothing for any other type. */
 std::unique_ptr<juce::MemoryInputStream> openStoredWirelessPackage (uint16_t deviceType);

@@ -151,7 +151,7 @@ void FirmwareDataOTA::requestDownload (std::optional<HidDeviceInfo> device, bool
     if (!device.has_value())
         return;
     const auto id = device->productId;
-    const bool accepted = (onlineAllowed || usesOsImage (id)) && hasOnlineFirmware (id) && !storedOnly && !usesStoredImage (id);
+    const bool accepted = usesOnlineCatalogue (id) && !storedOnly && !usesStoredImage (id);
     useStoredImage.addIfAbsent (id);
     if (!accepted)
     {
@@ -346,7 +346,7 @@ std::unique_ptr<juce::InputStream> FirmwareDataOTA::takeImageStream (std::option
         return nullptr;
     const auto id = device->productId;
     useStoredImage.addIfAbsent (id);
-    if (!((onlineAllowed || usesOsImage (id)) && hasOnlineFirmware (id) && !usesStoredImage (id)))
+    if (!usesOnlineCatalogue (id) || usesStoredImage (id))
         return getEmbeddedFirmwareImage (id, false);
 
     DownloadedImage taken;
@@ -381,36 +381,61 @@ bool archiveMatchesChecksum (const juce::File& checksumFile, const juce::File& a
     return md5HexOf (archive) == checksumFile.loadFileAsString().trim().toLowerCase();
 }
 
-FirmwareVersion FirmwareDataOTA::getAvailableVersion (uint16_t deviceType)
+bool FirmwareDataOTA::usesOnlineCatalogue (uint16_t deviceType) const
 {
-    if (!((onlineAllowed || usesOsImage (deviceType)) && hasOnlineFirmware (deviceType)))
-        return getEmbeddedFirmwareVersion (deviceType);
+    return (onlineAllowed || usesOsImage (deviceType)) && hasOnlineFirmware (deviceType);
+}
 
+std::optional<FirmwareVersion> FirmwareDataOTA::getOnlineVersion (uint16_t deviceType) const
+{
     const auto channel = getReleaseChannelKey (deviceType, testingChannel, betaChannel);
     const auto key = getVersionKey (deviceType);
 
     // The four- and two-channel consoles are described by manifests of their own (the
     // ones their downloads and start-up read); every other model by its devices-manifest entry.
-    juce::String versionText;
     if (isFourChannelConsole (deviceType) || isTwoChannelConsole (deviceType))
     {
         const auto& json = isFourChannelConsole (deviceType) ? consoleManifestJson : miniConsoleManifestJson;
         if (json.isVoid())
-            return {};
-        versionText = memberText (json, {channel, key});
+            return std::nullopt;
+        return FirmwareVersion::fromString (memberText (json, {channel, key}));
     }
-    else
-    {
-        if (devicesManifestJson.isVoid())
-            return {};
-        versionText = memberText (devicesManifestJson, {getManifestName (deviceType), channel, key});
-    }
+    if (devicesManifestJson.isVoid())
+        return std::nullopt;
+    return FirmwareVersion::fromString (memberText (devicesManifestJson, {getManifestName (deviceType), channel, key}));
+}
 
-    const auto online = FirmwareVersion::fromString (versionText);
-    const auto stored = getEmbeddedFirmwareVersion (deviceType);
-    const bool storedIsNewer = online < stored;
+FirmwareVersion FirmwareDataOTA::getAvailableVersion (uint16_t deviceType)
+{
+    // Only what an update could write is offered: the stored image counts only when it is
+    // here, since its version alone would hold a unit for an update that cannot be done.
+    const auto stored = hasEmbeddedFirmwareImage (deviceType) ? getEmbeddedFirmwareVersion (deviceType) : FirmwareVersion{};
+    if (!usesOnlineCatalogue (deviceType))
+        return stored;
+
+    const auto online = getOnlineVersion (deviceType);
+    if (!online.has_value())
+        return {};
+    const bool storedIsNewer = *online < stored;
     useStoredImage.set (deviceType, storedIsNewer);
-    return storedIsNewer ? stored : online;
+    return storedIsNewer ? stored : *online;
+}
+
+FirmwareVersion FirmwareDataOTA::getNewestKnownVersion (uint16_t deviceType) const
+{
+    const auto stored = getEmbeddedFirmwareVersion (deviceType);
+    if (!usesOnlineCatalogue (deviceType))
+        return stored;
+    const auto online = getOnlineVersion (deviceType).value_or (FirmwareVersion{});
+    return online < stored ? stored : online;
+}
+
+bool FirmwareDataOTA::canSupplyImage (uint16_t deviceType) const
+{
+    if (hasEmbeddedFirmwareImage (deviceType))
+        return true;
+    // The service's image: it answered, and its manifest names a version for the model.
+    return usesOnlineCatalogue (deviceType) && getOnlineVersion (deviceType).value_or (FirmwareVersion{}) != FirmwareVersion{};
 }
 
 bool FirmwareDataOTA::usesStoredImage (uint16_t deviceType) const

@@ -152,9 +152,20 @@ public:
 
     /** Returns the version an update of this model would install (the online version when
         online use applies and it is not older than the stored image, else the stored
-        image's) and records in useStoredImage which image that is. 0.0.0 when online use
-        applies but the manifest is missing or unreadable. */
+        image's) and records in useStoredImage which image that is. The stored image counts
+        only when it is here (hasEmbeddedFirmwareImage): 0.0.0 when no image can be had,
+        and when online use applies but the manifest is missing or unreadable. */
     FirmwareVersion getAvailableVersion (uint16_t deviceType);
+
+    /** Returns the newest firmware known for the model, whether or not an image of it can
+        be had here: the stored table's version or the online one, whichever is newer.
+        Above getAvailableVersion, newer firmware exists that this installation cannot
+        supply. */
+    FirmwareVersion getNewestKnownVersion (uint16_t deviceType) const;
+
+    /** Returns true when an update of the model can get an image: the stored one is here,
+        or online use applies and the service's manifest names a version for it. */
+    bool canSupplyImage (uint16_t deviceType) const;
 
     /** Returns true when useStoredImage holds true for the type. */
     bool usesStoredImage (uint16_t deviceType) const;
@@ -188,6 +199,10 @@ public:
 
 private:
     int useTimeSlice() override;
+    /** Online firmware may be offered for the model (online use allowed, or a console). */
+    bool usesOnlineCatalogue (uint16_t deviceType) const;
+    /** The manifest's version for the model; nothing when its manifest is missing or unreadable. */
+    std::optional<FirmwareVersion> getOnlineVersion (uint16_t deviceType) const;
     void finishDownload (bool ready);
     void touchDownload();
 

@@ -221,3 +221,8 @@ void GenericFirmwareUpdater::onPausedChanged (bool isPaused)
     if (concreteUpdater != nullptr && concreteUpdater->paused.get() != isPaused)
         concreteUpdater->paused.set (isPaused);
 }
+
+bool GenericFirmwareUpdater::canSupplyImageFor (uint16_t deviceType)
+{
+    return getFirmwareData().canSupplyImage (deviceType);
+}

@@ -39,6 +39,10 @@ public:
     /** Returns the thread the concrete updaters do their device work on. */
     juce::TimeSliceThread& getThread() { return *thread; }
 
+    /** Returns true when an update of a device of this type could get the image it writes
+        (the catalogue's answer); an update that could not is not offered. Message thread. */
+    virtual bool canSupplyImageFor (uint16_t deviceType);
+
 protected:
     /** Builds the updater that suits a device of the maker's vendor id, by its device-type
         id (its USB product id); nullptr for a type that takes no firmware from here. */

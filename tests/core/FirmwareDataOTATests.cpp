@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 namespace
 {
 std::string show (FirmwareVersion v)
@@ -28,6 +31,27 @@ const char* devicesManifest = R"({
 
 const char* consoleManifest = R"({ "master-version": { "os-version": "2.4.1" }, "beta-version": { "os-version": "2.5.0" } })";
 const char* miniConsoleManifest = R"({ "master-version": { "os-version": "1.7.3" } })";
+
+/** While it lives, the program carries every stored image (zero bytes of each one's
+    length), as a build made with the devices' firmware does. */
+struct CarriedImages final : FirmwareImageProvider
+{
+    CarriedImages()
+    {
+        for (int type = 0; type < 130; ++type)
+            if (const auto image = storedFirmwareImageFor ((uint16_t)type, false); image.has_value() && image->size != 0)
+                blocks[image->name].setSize (image->size, true);
+        setFirmwareImageProvider (this);
+    }
+    ~CarriedImages() override { setFirmwareImageProvider (nullptr); }
+
+    const juce::MemoryBlock* findImage (const juce::String& name) const override
+    {
+        const auto it = blocks.find (name);
+        return it != blocks.end() ? &it->second : nullptr;
+    }
+    std::map<juce::String, juce::MemoryBlock> blocks;
+};
 } // namespace
 
 TEST (FirmwareCatalogueTables, ManifestNamesChannelsAndKeys)
@@ -90,6 +114,21 @@ TEST (FirmwareCatalogueTables, StoredImageVersions)
 
 TEST (FirmwareCatalogue, AnswersWithoutManifests)
 {
+    {
+        // The default install: no service and no stored image. Nothing is offered, and the
+        // stored table's versions are still known to exist.
+        auto offline = catalogue (false);
+        for (uint16_t id : {46, 8, 84, 53})
+        {
+            EXPECT_EQ (show (offline.getAvailableVersion (id)), "0.0.0") << id;
+            EXPECT_FALSE (offline.canSupplyImage (id)) << id;
+            EXPECT_EQ (offline.getNewestKnownVersion (id), getEmbeddedFirmwareVersion (id)) << id;
+        }
+        EXPECT_EQ (show (offline.getNewestKnownVersion (53)), "1.0.9");
+        EXPECT_TRUE (offline.useStoredImage.empty());
+    }
+
+    const CarriedImages images;
     auto online = catalogue (true);
     EXPECT_EQ (show (online.getAvailableVersion (46)), "0.0.0"); // online model, nothing to read
     EXPECT_EQ (show (online.getAvailableVersion (48)), "0.0.0"); // console
@@ -108,6 +147,7 @@ TEST (FirmwareCatalogue, AnswersWithoutManifests)
 
 TEST (FirmwareCatalogue, ComparesTheOnlineVersionWithTheStoredOne)
 {
+    const CarriedImages images;
     auto c = catalogue (true, devicesManifest, consoleManifest, miniConsoleManifest);
 
     EXPECT_EQ (show (c.getAvailableVersion (46)), "2.6.1"); // newer online
@@ -136,6 +176,7 @@ TEST (FirmwareCatalogue, ComparesTheOnlineVersionWithTheStoredOne)
 
 TEST (FirmwareCatalogue, UnreadableManifestsBehaveAsEmpty)
 {
+    const CarriedImages images;
     for (const char* text : {"not json", "[1, 2", "{\"pellan2-manifest\": "})
     {
         auto c = catalogue (true, text, text, text);
@@ -192,22 +233,48 @@ TEST (FirmwareCatalogue, ReadsTheConsoleOperatingSystemVersions)
 
 TEST (FirmwareCatalogue, DefaultKnownFirmwareListTakesItsVersionsFromTheCatalogue)
 {
-    auto c = catalogue (true, devicesManifest, consoleManifest, miniConsoleManifest);
-    const auto list = makeDefaultKnownFirmwareList (c);
-    ASSERT_EQ (list.size(), 41u);
-
-    const auto latest = [&] (uint16_t id)
+    struct Case
     {
-        for (const auto& e : list)
-            if (e.productId == id)
-                return show (e.latestVersion);
-        return std::string ("missing");
+        bool carried;
+        const char *rimbel, *ebrel, *talvoPro, *marvenPlus;
     };
-    EXPECT_EQ (latest (46), "2.6.1");  // catalogue
-    EXPECT_EQ (latest (35), "1.2.1");  // catalogue, stored image newer
-    EXPECT_EQ (latest (8), "1.1.0");   // fixed
-    EXPECT_EQ (latest (114), "2.4.1"); // four-channel console manifest
-    EXPECT_EQ (latest (115), "1.7.3"); // two-channel console manifest
-    EXPECT_EQ (latest (85), "3.1.0");  // streaming console, from the devices manifest
-    EXPECT_TRUE (c.usesStoredImage (35));
+    // Without its image a stored version is nothing to hold a unit for: the fixed versions
+    // count only where an image can be had (the service's manifest names none of these).
+    const Case cases[] = {
+        {true, "1.2.1", "1.1.0", "2.1.2", "1.0.9"},
+        {false, "1.0.0", "0.0.0", "0.0.0", "0.0.0"},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.carried ? "images carried" : "no images");
+        std::optional<CarriedImages> images;
+        if (k.carried)
+            images.emplace();
+        auto c = catalogue (true, devicesManifest, consoleManifest, miniConsoleManifest);
+        const auto list = makeDefaultKnownFirmwareList (c);
+        ASSERT_EQ (list.size(), 41u);
+
+        const auto latest = [&] (uint16_t id)
+        {
+            for (const auto& e : list)
+                if (e.productId == id)
+                    return show (e.latestVersion);
+            return std::string ("missing");
+        };
+        EXPECT_EQ (latest (46), "2.6.1");   // catalogue
+        EXPECT_EQ (latest (35), k.rimbel);  // catalogue: the stored image, newer, when carried
+        EXPECT_EQ (latest (8), k.ebrel);    // fixed, with the stored image
+        EXPECT_EQ (latest (26), k.talvoPro); // fixed, with the stored image
+        EXPECT_EQ (latest (53), k.marvenPlus); // catalogue: not in the manifest, the stored image
+        EXPECT_EQ (latest (114), "2.4.1");  // four-channel console manifest
+        EXPECT_EQ (latest (115), "1.7.3");  // two-channel console manifest
+        EXPECT_EQ (latest (85), "3.1.0");   // streaming console, from the devices manifest
+        EXPECT_EQ (c.usesStoredImage (35), k.carried);
+    }
+
+    // No service at all (the default install): nothing is held for a version whose image
+    // this installation does not have.
+    auto offline = catalogue (false);
+    for (const auto& e : makeDefaultKnownFirmwareList (offline))
+        EXPECT_EQ (e.latestVersion, FirmwareVersion()) << e.productId;
 }

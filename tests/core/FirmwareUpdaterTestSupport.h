@@ -7,6 +7,7 @@
 #include "transport/hid/HidDeviceInfo.h"
 #include "update/GenericFirmwareUpdater.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,12 @@ struct TestGenericUpdater : GenericFirmwareUpdater
                 return u;
             }
         return nullptr;
+    }
+
+    /** The types it serves have their images; the others ask the catalogue. */
+    bool canSupplyImageFor (uint16_t deviceType) override
+    {
+        return std::find (servedTypes.begin(), servedTypes.end(), deviceType) != servedTypes.end() || GenericFirmwareUpdater::canSupplyImageFor (deviceType);
     }
 
     /** Returns the current concrete updater as a RecordingUpdater, nullptr when none. */

@@ -11,8 +11,10 @@
 #include "devices/Pellan2Rx.h"
 #include "devices/WirelessTxThruDevice.h"
 #include "switcher/ZantorDevices.h"
+#include "update/DefaultKnownFirmwareList.h"
 #include "update/ZantorFirmwareUpdater.h"
 
+#include "support/CaptionChecks.h"
 #include "support/RenderProbe.h"
 
 using testing_support::argbText;
@@ -296,6 +298,73 @@ TEST_F (FirmwareWindowRig, WithoutAnAnswerFromAnUpdateServiceNoRowShowsUpToDateA
     EXPECT_EQ (c.subtitle.getText(), "Please do not unplug any of your devices");
     c.onBusyChanged (false);
     EXPECT_EQ (c.subtitle.getText(), "No update service is set, so newer firmware cannot be found.");
+}
+
+TEST_F (FirmwareWindowRig, WithNoServiceAndNoStoredImageNothingIsOfferedAndRowsAndTheWindowSayWhy)
+{
+    // The default install: the known-firmware list made from a catalogue with no service,
+    // and of the stored images only the Rimbel's.
+    onlineCatalogue = std::make_unique<FirmwareDataOTA> (false, juce::String(), juce::String(), juce::String(), false, false);
+    setKnownFirmwareList (makeDefaultKnownFirmwareList (*onlineCatalogue));
+    useTestUpdater ({35});
+    const auto mic = plugMic (53, "MVP-1", 0x0100); // 1.0.0, below the stored table's 1.0.9
+    const int loaderId = plugBare (54, "MVP-BL");   // a Marven+ in its boot loader
+    const auto rimbel = plugRimbel();               // 1.0.5; its image 1.2.1 is carried
+    auto& c = build();
+    openWindow();
+    ASSERT_EQ (c.getRows().size(), 3u);
+
+    // Not held: the microphone has its slot and page.
+    EXPECT_GE (session->findSlotIndex (mic), 0);
+    auto& m = row (mic);
+    EXPECT_FALSE (m.updateAvailable.get());
+    EXPECT_EQ (m.getSecondLineText(), "1.0.0 1.0.9 exists, not available here");
+    for (auto* b : {&m.updateButton, &m.retryButton, &m.requiredUpdateButton, &m.backupAndUpdateButton})
+        EXPECT_FALSE (b->isVisible());
+    EXPECT_FALSE (m.tick.isVisible()) << "not up to date either";
+
+    // Held for another reason: it stays held, and its row offers no update that would fail.
+    const auto loader = makeDeviceKey (54, loaderId);
+    EXPECT_LT (session->findSlotIndex (loader), 0);
+    auto& l = row (loader);
+    EXPECT_TRUE (l.updateAvailable.get());
+    EXPECT_TRUE (l.getSecondLineText().endsWith ("update needed, not available here")) << l.getSecondLineText();
+    for (auto* b : {&l.updateButton, &l.retryButton, &l.requiredUpdateButton, &l.backupAndUpdateButton})
+        EXPECT_FALSE (b->isVisible());
+
+    // What can be had is offered as before.
+    EXPECT_TRUE (visibleAndEnabled (row (rimbel).updateButton));
+    EXPECT_TRUE (row (rimbel).unsuppliedNote.get().isEmpty());
+    EXPECT_TRUE (c.updateAllButton.isEnabled());
+
+    // The window says plainly what the user can do, on two whole lines above the rows.
+    const auto subtitle = c.subtitle.getText();
+    EXPECT_TRUE (subtitle.startsWith ("A device needs firmware this installation cannot supply before it can be used.")) << subtitle;
+    EXPECT_TRUE (subtitle.contains ("\"UpdateServiceUrl\"")) << subtitle;
+    EXPECT_TRUE (testing_support::captionShortfall (c.subtitle).isEmpty()) << testing_support::captionShortfall (c.subtitle);
+    EXPECT_LE (c.subtitle.getBottom(), c.viewport.getY());
+
+    // Update All takes only what can be had.
+    c.updateAll();
+    EXPECT_TRUE (c.getQueue().empty());
+    EXPECT_EQ (c.getCurrentDeviceId(), rimbel.id);
+
+}
+
+TEST_F (FirmwareWindowRig, AServiceThatAnsweredWithTheImageHoldsAndOffersAsBefore)
+{
+    useOnlineCatalogue ("http://127.0.0.1:9", R"({ "marvenplus-manifest": { "main-version": { "update-version": "1.1.0" } } })");
+    setKnownFirmwareList (makeDefaultKnownFirmwareList (*onlineCatalogue));
+    useRealUpdater();
+    const auto mic = plugMic (53, "MVP-1", 0x0100);
+    auto& c = build();
+    openWindow();
+    EXPECT_LT (session->findSlotIndex (mic), 0) << "held for its update";
+    auto& m = row (mic);
+    EXPECT_TRUE (m.unsuppliedNote.get().isEmpty());
+    EXPECT_EQ (m.getSecondLineText(), juce::String::fromUTF8 ("1.0.0 \xe2\x86\x92 1.1.0"));
+    EXPECT_TRUE (visibleAndEnabled (m.updateButton));
+    EXPECT_EQ (c.subtitle.getText(), "You may connect additional devices to check for updates.");
 }
 
 TEST_F (FirmwareWindowRig, AnAnsweringServiceShowsAnUpToDateRowWithItsTick)

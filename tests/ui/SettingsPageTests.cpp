@@ -20,6 +20,8 @@
 #include "ui/wireless/WirelessTxPairing.h"
 #include "update/EmbeddedFirmware.h"
 
+#include "support/CaptionChecks.h"
+
 using testing_support::pumpMessages;
 
 namespace
@@ -296,6 +298,31 @@ TEST_F (SettingsPageFirmware, AStoredVersionIsOfferedOnlyWhenThisBuildCarriesIts
     EXPECT_FALSE (p.updateAvailableLabel.isVisible());
     EXPECT_FALSE (p.updateNowButton.isVisible());
 
+    // Not shown as up to date either: the page says what exists, that it cannot be had here
+    // and how to get it, whole, inside the firmware band.
+    EXPECT_TRUE (p.isNewerFirmwareUnsupplied());
+    EXPECT_FALSE (p.upToDateLabel.isVisible());
+    ASSERT_TRUE (p.unsuppliedFirmwareLabel.isVisible());
+    const auto notice = p.unsuppliedFirmwareLabel.getText();
+    EXPECT_TRUE (notice.contains ("(Version 2.5.0)")) << notice;
+    EXPECT_TRUE (notice.contains ("cannot supply")) << notice;
+    EXPECT_TRUE (notice.contains ("\"UpdateServiceUrl\"")) << notice;
+    EXPECT_TRUE (p.firmwareLabel.getDescription().endsWith (notice)) << p.firmwareLabel.getDescription();
+    p.setSize (1000, 700);
+    const auto noticeBounds = p.unsuppliedFirmwareLabel.getBounds();
+    EXPECT_TRUE (p.firmwareBand->getBounds().contains (noticeBounds)) << noticeBounds.toString();
+    EXPECT_TRUE (p.getContent().getLocalBounds().contains (noticeBounds));
+    EXPECT_EQ (testing_support::captionShortfall (p.unsuppliedFirmwareLabel), "") << "the whole text fits its label";
+
+    // At the stored version there is nothing newer: up to date.
+    slotOf (tx).firmwareVersion = {2, 5, 0};
+    p.deviceKey.set (emptySessionKey);
+    p.deviceKey.set (tx);
+    EXPECT_FALSE (p.isNewerFirmwareUnsupplied());
+    EXPECT_FALSE (p.unsuppliedFirmwareLabel.isVisible());
+    EXPECT_TRUE (p.upToDateLabel.isVisible());
+    slotOf (tx).firmwareVersion = {2, 0, 0};
+
     // A build that carries the image offers it.
     firmware_test::SyntheticFirmwareImages images;
     images.add ({"Pellan2_2.50_ee7582e.zip", 1509483}, {});
@@ -305,6 +332,7 @@ TEST_F (SettingsPageFirmware, AStoredVersionIsOfferedOnlyWhenThisBuildCarriesIts
     EXPECT_TRUE (p.isUpdateAvailable());
     EXPECT_TRUE (p.updateNowButton.isVisible());
     EXPECT_TRUE (p.updateAvailableLabel.getText().contains ("(Version 2.5.0)")) << p.updateAvailableLabel.getText();
+    EXPECT_FALSE (p.unsuppliedFirmwareLabel.isVisible());
     setFirmwareImageProvider (nullptr);
 }
 

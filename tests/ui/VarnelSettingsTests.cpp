@@ -9,6 +9,8 @@
 #include "devices/Dolvar.h"
 #include "devices/VarnelTx.h"
 
+#include "support/CaptionChecks.h"
+
 using namespace wireless_page_testing;
 using namespace ostrel_page_testing;
 using namespace varnel_page_testing;
@@ -138,6 +140,37 @@ TEST_F (VarnelPageRig, HeightsAndRowsOfEachClass)
     EXPECT_EQ (page.getRoleBadge(), "");
     clickButton (page.getRowButton (Row::recRow));
     EXPECT_TRUE (unitOf (tx).parameterWrites().empty());
+}
+
+TEST_F (VarnelPageRig, EveryCaptionShowsWholeOnEachClassAndInTheChargingCase)
+{
+    startEngine();
+    const struct
+    {
+        uint16_t product;
+        const char* serial;
+        bool docked;
+    } cases[] = {
+        {varnelReceiverProduct, "VRX-1", false},
+        {pellan3ReceiverProduct, "P3RX-1", false},
+        {varnelTransmitterProduct, "VTX-1", false},
+        {varnelTransmitterProduct, "VTX-2", true}, // as the tour shows it, in its charging case
+        {pellan3TransmitterProduct, "P3TX-1", false},
+        {dolvarProduct, "DOL-1", false},
+    };
+    auto& page = makeVarnelPage();
+    page.setVisible (true);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.serial);
+        const auto key = plugQuiet (c.product, c.serial);
+        showVarnel (key);
+        slotOf (key).wireless.nestraPresent.set (c.docked);
+        // The settings container gives the page its width and keeps the height it asks for.
+        page.setSize (1050, page.getHeight());
+        EXPECT_TRUE (page.getRowCaption (Row::gainwiseRow).isVisible() || page.getRowCaption (Row::routingRow).isVisible());
+        EXPECT_EQ (testing_support::cutOffCaptions (page).joinIntoString ("\n"), "");
+    }
 }
 
 TEST_F (VarnelPageRig, WhileTheStorageRowCalculatesNoRowCanBeClicked)

@@ -109,11 +109,19 @@ TEST (FirmwareCatalogueGenerated, EveryDeviceTypeAgainstTheTables)
             EXPECT_EQ (getReleaseChannelKey (type, flags & 1, flags & 2), expectedChannel (id, flags & 1, flags & 2));
 
         // Online, every model with online firmware is offered the manifest's newer version;
-        // offline only the consoles still look online. The rest answer with the stored version.
+        // offline only the consoles still look online. The rest would get the stored image,
+        // which this build does not carry: nothing is offered, though the stored table's
+        // version is still known to exist.
         const auto stored = getEmbeddedFirmwareVersion (type);
         const bool looksOnline = onlineIds.count (id) != 0;
-        EXPECT_EQ (online.getAvailableVersion (type), looksOnline ? (FirmwareVersion{9, 8, 7}) : stored);
-        EXPECT_EQ (offline.getAvailableVersion (type), looksOnline && os ? (streaming.count (id) ? (FirmwareVersion{9, 8, 7}) : FirmwareVersion()) : stored);
+        const auto offlineOnline = looksOnline && os && streaming.count (id) ? (FirmwareVersion{9, 8, 7}) : FirmwareVersion();
+        EXPECT_EQ (online.getAvailableVersion (type), looksOnline ? (FirmwareVersion{9, 8, 7}) : FirmwareVersion());
+        EXPECT_EQ (offline.getAvailableVersion (type), offlineOnline);
+        EXPECT_EQ (online.canSupplyImage (type), looksOnline);
+        EXPECT_EQ (offline.canSupplyImage (type), offlineOnline != FirmwareVersion());
+        const FirmwareVersion onlineVersion{9, 8, 7};
+        EXPECT_EQ (online.getNewestKnownVersion (type), looksOnline && stored < onlineVersion ? onlineVersion : stored);
+        EXPECT_EQ (offline.getNewestKnownVersion (type), stored < offlineOnline ? offlineOnline : stored);
     }
 }
 
@@ -130,16 +138,24 @@ TEST (FirmwareCatalogueGenerated, UnusableManifestsGiveNoOnlineVersion)
         catalogue.selectDownload (35);
         EXPECT_TRUE (catalogue.archiveLocation.isEmpty());
     }
-    // Readable without the entry: the stored image wins.
-    for (const auto& text : {juce::String ("[]"), juce::String ("{\"rimbel-manifest\": 12}")})
-    {
-        SCOPED_TRACE (text);
-        FirmwareDataOTA catalogue (true, text, {}, {}, false, false);
-        EXPECT_EQ (catalogue.getAvailableVersion (35), (FirmwareVersion{1, 2, 1}));
-        EXPECT_TRUE (catalogue.usesStoredImage (35));
-        catalogue.selectDownload (35);
-        EXPECT_TRUE (catalogue.archiveLocation.isEmpty());
-    }
+    // Readable without the entry: the stored image wins where it is carried, and where it
+    // is not nothing is offered (an update could write nothing).
+    firmware_test::SyntheticFirmwareImages images;
+    images.add ({"Rimbel_v1.2.1.bin", 106496}, {1, 2, 1});
+    for (const bool carried : {true, false})
+        for (const auto& text : {juce::String ("[]"), juce::String ("{\"rimbel-manifest\": 12}")})
+        {
+            SCOPED_TRACE (text + (carried ? " carried" : " not carried"));
+            setFirmwareImageProvider (carried ? &images : nullptr);
+            FirmwareDataOTA catalogue (true, text, {}, {}, false, false);
+            EXPECT_EQ (catalogue.getAvailableVersion (35), carried ? (FirmwareVersion{1, 2, 1}) : FirmwareVersion());
+            EXPECT_EQ (catalogue.usesStoredImage (35), carried);
+            EXPECT_EQ (catalogue.canSupplyImage (35), carried);
+            EXPECT_EQ (catalogue.getNewestKnownVersion (35), (FirmwareVersion{1, 2, 1}));
+            catalogue.selectDownload (35);
+            EXPECT_TRUE (catalogue.archiveLocation.isEmpty());
+        }
+    setFirmwareImageProvider (nullptr);
 }
 
 //==============================================================================

@@ -37,6 +37,30 @@ struct AppRunRecordingOpener final : DesktopOpener
     std::vector<juce::File> folders;
 };
 
+/** A desktop whose xdg-open ends with its "action failed" status (4), as it does where no
+    file manager is set up; the program's own opener runs it. Records what it was given. */
+struct FailingXdgRunner final : ProcessRunner
+{
+    Result run (const juce::StringArray& argv, int) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        calls.add (argv.joinIntoString (" "));
+        Result r;
+        r.started = true;
+        r.exitCode = 4;
+        return r;
+    }
+
+    juce::StringArray given() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return calls;
+    }
+
+    mutable std::mutex mutex;
+    juce::StringArray calls;
+};
+
 /** Everything the window sees of a run, and whether each arrived on the message thread. */
 struct AppRunEvents
 {
@@ -114,7 +138,8 @@ std::string appRunPaths (const std::vector<juce::File>& folders)
     server, the recording opener and a clock that moves only when told. */
 struct AppRun
 {
-    AppRun (const juce::File& parent, const juce::String& name, const emulators::LocalPeer& server, const juce::String& packageAddress)
+    AppRun (const juce::File& parent, const juce::String& name, const emulators::LocalPeer& server, const juce::String& packageAddress,
+            DesktopOpener* desktopOpener = nullptr)
         : root (parent.getChildFile (name))
         , desktop (root.getChildFile ("Desktop"))
     {
@@ -125,7 +150,7 @@ struct AppRun
         AppUpdaterEnvironment environment;
         environment.service.address = server.getHttpUrl();
         environment.desktopFolder = desktop;
-        environment.opener = &opener;
+        environment.opener = desktopOpener != nullptr ? desktopOpener : &opener;
         environment.clock = &clock;
         const auto manifest = R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": "2.1.0", "download-URL": ")" + packageAddress + R"(" } } } })";
         updater = std::make_unique<CorvaneAppUpdater> (manifest, "", "2.0.56", environment);
@@ -160,9 +185,9 @@ protected:
         return "127.0.0.1:" + juce::String (server.getPort()) + "/" + name;
     }
 
-    std::unique_ptr<AppRun> makeRun (const juce::String& name, const juce::String& packageAddress)
+    std::unique_ptr<AppRun> makeRun (const juce::String& name, const juce::String& packageAddress, DesktopOpener* opener = nullptr)
     {
-        return std::make_unique<AppRun> (temp.dir, name, server, packageAddress);
+        return std::make_unique<AppRun> (temp.dir, name, server, packageAddress, opener);
     }
 
     /** Runs the message loop until every run has reported `finished`. */
@@ -260,6 +285,38 @@ TEST_F (AppUpdaterRunTest, ADownloadWithOrWithoutLengthIsUnpackedIntoAFolderOfIt
                                               "Desktop/Corvane Windows v2.1.0/docs, Desktop/Corvane Windows v2.1.0/docs/readme.txt, Desktop/Setup.exe");
     }
     EXPECT_TRUE (runs[0]->events->sawProgress (0.375)) << "the announced length shows the download's end";
+}
+
+TEST_F (AppUpdaterRunTest, AFolderTheDesktopCannotOpenIsStillNamedWithThePackageAndKept)
+{
+    startServer (emulators::LocalPeer::HttpMode::serveFiles);
+    const auto package = appRunPackage();
+    serve ("Corvane.zip", package);
+    FailingXdgRunner runner;
+    XdgDesktopOpener xdg (runner);
+    std::vector<std::unique_ptr<AppRun>> runs;
+    runs.push_back (makeRun ("no-file-manager", addressOf ("Corvane.zip"), &xdg));
+    auto& run = *runs.front();
+
+    run.updater->startUpdate();
+    ASSERT_TRUE (runUntilFinished (runs));
+    testing_support::pumpMessages (600);
+
+    const auto folder = run.desktop.getChildFile (appRunFolderName);
+    EXPECT_EQ (runner.given().joinIntoString ("|"), "xdg-open " + folder.getFullPathName()) << "the desktop was asked once, for the folder";
+    EXPECT_EQ (run.events->finished, 1);
+    EXPECT_EQ (run.events->lastProgress(), 1.4) << "the run ends Failed: the folder was not shown";
+    const auto report = run.updater->getStoredPackageReport();
+    EXPECT_TRUE (report.contains ("\"" + run.package().getFullPathName() + "\"")) << report;
+    EXPECT_TRUE (report.contains ("\"" + folder.getFullPathName() + "\"")) << report;
+    EXPECT_TRUE (report.contains ("could not be opened")) << report;
+    EXPECT_TRUE (report.contains ("Windows package")) << report;
+    // What the report names is there, whole.
+    juce::MemoryBlock stored;
+    EXPECT_TRUE (run.package().loadFileAsData (stored));
+    EXPECT_EQ (stored, package);
+    EXPECT_EQ (folder.getChildFile ("Setup.exe").loadFileAsString(), appRunInstallerBytes);
+    EXPECT_TRUE (run.userFileKept());
 }
 
 TEST_F (AppUpdaterRunTest, AnotherRunUnpacksIntoANewFolderBesideTheFirst)

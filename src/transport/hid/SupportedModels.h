@@ -173,6 +173,9 @@ struct SupportedModel
     uint64_t features = 0;
     /** Fixed high-pass corners when hosted on a console: 0 none, 1 (60 Hz) or 2 (75/150 Hz). */
     uint8_t hostedHighPassCorners = 0;
+    /** The same corners on the switcher's source page, which offers them to fewer models
+        than the consoles do: 0 none, 1 (60 Hz) or 2 (75/150 Hz). */
+    uint8_t switcherHighPassCorners = 0;
     /** The form of the hosted processing page's advanced controls, named by the model that
         first had it (21, 51 or 26); 0 for the console's own eight. */
     uint8_t hostedControlsForm = 0;
@@ -355,6 +358,10 @@ bool isTransmitterProductId (uint16_t productId);
     the console's own filter: 1 (a single 60 Hz corner), 2 (75 Hz and 150 Hz) or 0 (none:
     the console's filter applies). */
 int hostedHighPassCorners (uint16_t productId) noexcept;
+
+/** How many fixed high-pass corners the switcher's source page offers for a USB microphone
+    on its USB input: 1 (60 Hz), 2 (75 Hz and 150 Hz) or 0 (no filter row). */
+int switcherHighPassCorners (uint16_t productId) noexcept;
 
 /** The console family of a product id, valued as the session's device class of it. */
 enum class ConsoleFamily : int

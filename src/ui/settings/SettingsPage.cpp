@@ -7,6 +7,7 @@
 #include "ui/common/AppColours.h"
 #include "ui/common/AppFonts.h"
 #include "ui/common/FillComponent.h"
+#include "ui/common/FirmwareNotices.h"
 #include "ui/common/SettingsGlyphs.h"
 #include "ui/common/WirelessNames.h"
 #include "ui/console/home/HalvexSettings.h"
@@ -16,7 +17,6 @@
 #include "ui/wireless/Pellan2Settings.h"
 #include "ui/wireless/VarnelSettings.h"
 #include "ui/wireless/WirelessTxPairing.h"
-#include "update/EmbeddedFirmware.h"
 #include "update/FirmwareDataOTA.h"
 
 #include <cmath>
@@ -33,17 +33,6 @@ juce::String settingsPageVersionText (const FirmwareVersion& v)
 int settingsPageVersionNumber (const FirmwareVersion& v)
 {
     return (int)v.major * 65536 + (int)v.minor * 256 + (int)v.patch;
-}
-
-/** Returns true when the image of the version the catalogue last offered for a device type
-    can be had: the online one (the catalogue reads the manifest and does not fall back to
-    the stored image), or a stored image this build carries. */
-bool settingsPageImageCanBeHad (const FirmwareDataOTA& catalogue, uint16_t productId)
-{
-    const bool online = (catalogue.onlineAllowed || usesOsImage (productId)) && hasOnlineFirmware (productId);
-    if (online && !catalogue.usesStoredImage (productId))
-        return true;
-    return getEmbeddedFirmwareImage (productId, false) != nullptr;
 }
 
 /** Sets a key on a page's key property: `key` while shown, the no-device key while hidden. */
@@ -131,6 +120,7 @@ SettingsPage::SettingsPage (Session& s, HidDevices& hid, FirmwareDataOTA& firmwa
     content.addAndMakeVisible (firmwareLabel);
     content.addAndMakeVisible (versionLabel);
     content.addChildComponent (upToDateLabel);
+    content.addChildComponent (unsuppliedFirmwareLabel);
     content.addAndMakeVisible (updateAvailableLabel);
     content.addAndMakeVisible (updateNowButton);
     for (juce::Component* child : std::initializer_list<juce::Component*>{&saveToMicrophoneButton, txPairingRows[0].get(), txPairingRows[1].get()})
@@ -253,20 +243,26 @@ void SettingsPage::showDevice (UID key)
     updateHeaderIcon();
     auto& slot = session.getDeviceState (key);
     const auto version = slot.firmwareVersion;
-    FirmwareVersion available{0, 0, 0};
+    FirmwareVersion available{0, 0, 0}, newest{0, 0, 0};
     bool imageCanBeHad = false;
     if (const auto info = hidDevices.getDeviceInfo (key.id))
     {
         available = firmwareData.getAvailableVersion (info->productId);
-        imageCanBeHad = settingsPageImageCanBeHad (firmwareData, info->productId);
+        newest = firmwareData.getNewestKnownVersion (info->productId);
+        imageCanBeHad = firmwareData.canSupplyImage (info->productId);
     }
     // An offer the update could not keep ("no firmware image is available") is no offer.
     updateAvailable = imageCanBeHad && settingsPageVersionNumber (version) < settingsPageVersionNumber (available);
+    // Newer firmware that cannot be had here is said, with the way to get it, rather than
+    // shown as up to date or offered.
+    newerFirmwareUnsupplied = !updateAvailable && settingsPageVersionNumber (version) < settingsPageVersionNumber (newest);
 
     versionLabel.setText (juce::translate ("Version") + " " + settingsPageVersionText (version), juce::dontSendNotification);
     updateAvailableLabel.setText (juce::translate ("Update available") + " (Version " + settingsPageVersionText (available) + ")",
                                   juce::dontSendNotification);
-    upToDateLabel.setVisible (!updateAvailable);
+    unsuppliedFirmwareLabel.setText (unsuppliedFirmwareText (newest), juce::dontSendNotification);
+    upToDateLabel.setVisible (!updateAvailable && !newerFirmwareUnsupplied);
+    unsuppliedFirmwareLabel.setVisible (newerFirmwareUnsupplied);
     updateAvailableLabel.setVisible (updateAvailable);
     updateNowButton.setVisible (updateAvailable);
 
@@ -276,7 +272,9 @@ void SettingsPage::showDevice (UID key)
                                                     { updateHeader (name); });
         updateHeader (slot.name.get());
     }
-    firmwareLabel.setDescription (firmwareLabel.getText() + " " + versionLabel.getText() + " " + (updateAvailable ? updateAvailableLabel.getText() : upToDateLabel.getText()));
+    const auto& statusLine = updateAvailable ? updateAvailableLabel : newerFirmwareUnsupplied ? unsuppliedFirmwareLabel
+                                                                                             : upToDateLabel;
+    firmwareLabel.setDescription (firmwareLabel.getText() + " " + versionLabel.getText() + " " + statusLine.getText());
 
     using namespace DeviceClass;
     const auto c = key.deviceClass;
@@ -415,7 +413,12 @@ void SettingsPage::resized()
     }
 
     const int W = juce::jmax (w, 0);
-    firmwareBand->setBounds (0, y + 7, w, 64);
+    // The line on firmware that cannot be had here takes two lines of its font (with room
+    // for the second line's descenders and the border), and the band grows by what they take
+    // beyond the status line's 19.
+    const int noticeHeight = (int)std::ceil (unsuppliedFirmwareLabel.getFont().getHeight() * 2.5f) + 2;
+    const int noticeExtra = unsuppliedFirmwareLabel.isVisible() ? juce::jmax (0, noticeHeight - 19) : 0;
+    firmwareBand->setBounds (0, y + 7, w, 64 + noticeExtra);
     const int a = juce::jmin (W, 192);
     firmwareLabel.setBounds (0, y + 20, a, 19);
     const int x2 = a + juce::jmin (W - a, 13);
@@ -423,6 +426,7 @@ void SettingsPage::resized()
     versionLabel.setBounds (x2, y + 20, v, 19);
     upToDateLabel.setBounds (x2, y + 39, v, 19);
     updateAvailableLabel.setBounds (x2, y + 39, v, 19);
+    unsuppliedFirmwareLabel.setBounds (x2, y + 39, juce::jmax (0, W - x2 - 13), noticeHeight);
     updateNowButton.setBounds (x2 + v + (juce::jmin (W - x2 - v, 123) - 123) / 2, y + 25, 123, 28);
 
     const int H = juce::jmin (h, headerHeight);
@@ -432,7 +436,7 @@ void SettingsPage::resized()
     txPairingRows[1]->setBounds (x1 + w1, 0, juce::jmin (w - x1 - w1, 208), H);
 
     viewport.setBounds (0, H, juce::jmax (0, w + viewport.getScrollBarThickness()), h - H);
-    content.setBounds (0, 0, w, juce::jmax (h - H, y + 78));
+    content.setBounds (0, 0, w, juce::jmax (h - H, y + 78 + noticeExtra));
     contentBackground->setBounds (content.getLocalBounds());
 
     const int b = getLookAndFeel().getTextButtonWidthToFitText (saveToMicrophoneButton, 27);
@@ -460,6 +464,10 @@ void SettingsPage::applyLookAndFeel()
     upToDateLabel.setColour (juce::Label::textColourId, AppColours::get (64));
     updateAvailableLabel.setFont (regular);
     updateAvailableLabel.setColour (juce::Label::textColourId, AppColours::get (25));
+    unsuppliedFirmwareLabel.setFont (regular);
+    unsuppliedFirmwareLabel.setJustificationType (juce::Justification::topLeft);
+    unsuppliedFirmwareLabel.setMinimumHorizontalScale (1.0f);
+    unsuppliedFirmwareLabel.setColour (juce::Label::textColourId, AppColours::get (100));
     firmwareBand->colour.set (AppColours::get (14));
     contentBackground->colour.set (AppColours::get (32));
 }

@@ -87,6 +87,9 @@ public:
     bool hasHeaderIcon() const noexcept { return headerIcon != nullptr; }
     /** Returns true when the last shown device has a newer firmware available. */
     bool isUpdateAvailable() const noexcept { return updateAvailable; }
+    /** Returns true when newer firmware than the last shown device's exists but no image of
+        it can be had here, so that the page says so in place of the up-to-date line. */
+    bool isNewerFirmwareUnsupplied() const noexcept { return newerFirmwareUnsupplied; }
 
     // Each device page is built when first shown or first asked for here.
     Pellan2Settings& getPellan2Page();
@@ -110,6 +113,8 @@ public:
     juce::Component& getContent() noexcept { return content; }
 
     juce::Label firmwareLabel, versionLabel, upToDateLabel, updateAvailableLabel;
+    /** Newer firmware exists that this installation cannot supply, and how to get it. */
+    juce::Label unsuppliedFirmwareLabel;
     juce::TextButton updateNowButton, saveToMicrophoneButton;
     std::unique_ptr<FillComponent> firmwareBand, contentBackground;
 
@@ -125,6 +130,7 @@ private:
     juce::String modelName;
     std::unique_ptr<juce::Drawable> headerIcon;
     bool updateAvailable = false;
+    bool newerFirmwareUnsupplied = false;
 
     /** Adds a page that covers the whole area, hidden, at full size, under the other children. */
     void addFullPage (juce::Component& page);

@@ -104,6 +104,7 @@ Item::Item (UID key, juce::String serial, std::unique_ptr<juce::Drawable> image,
         onChange (*p, controls);
     for (auto* p : {&updateFailed, &backupFailed, &connected, &updatesThroughHost, &offersKnown, &askingUnit})
         onChange (*p, controlsAndRepaint);
+    onChange (unsuppliedNote, controlsAndRepaint);
     connections.emplace_back (updateProgress.changed.connect ([this] (float v)
                                                               { progressValue = (v < 0.0f || v > 1.0f) ? -1.0 : (double)v; }));
     connections.emplace_back (statusText.changed.connect ([this] (const juce::String& t)
@@ -155,9 +156,10 @@ void Item::updateControls()
     }
 
     const bool low = batteryLow.get(), failed = updateFailed.get(), required = updateRequired.get(), available = updateAvailable.get(),
-               busyNow = updating.get(), backup = needsBackup.get();
-    tick.setVisible (offersKnown.get() && !(low || failed || required || available || busyNow));
-    if (!canUpdateHere)
+               busyNow = updating.get(), backup = needsBackup.get(), unsupplied = unsuppliedNote.get().isNotEmpty();
+    tick.setVisible (offersKnown.get() && !(low || failed || required || available || busyNow || unsupplied));
+    // An update whose image cannot be had would only fail: it is not offered.
+    if (!canUpdateHere || (unsupplied && !busyNow))
     {
         for (juce::Component* c : {(juce::Component*)&updateButton, (juce::Component*)&retryButton, (juce::Component*)&requiredUpdateButton,
                                    (juce::Component*)&backupAndUpdateButton, (juce::Component*)&progressBar})
@@ -197,6 +199,8 @@ juce::String Item::getSecondLineText() const
             return juce::translate ("Not connected");
         return juce::translate (backupFailed.get() ? "Backup error" : "Could Not Update");
     }
+    if (unsuppliedNote.get().isNotEmpty())
+        return currentVersionText + " " + unsuppliedNote.get();
     if (availableVersionText.isEmpty())
         return currentVersionText;
     return currentVersionText + " " + juce::String::fromUTF8 ("\xe2\x86\x92") + " " + availableVersionText;
@@ -208,7 +212,7 @@ juce::Colour Item::getVersionColour() const
         return juce::Colour (Palette::orange);
     if (availableVersionText.isNotEmpty())
         return juce::Colour (Palette::darkRed);
-    if (updateAvailable.get())
+    if (updateAvailable.get() || unsuppliedNote.get().isNotEmpty())
         return juce::Colour (Palette::orange);
     return offersKnown.get() ? juce::Colour (Palette::green) : juce::Colours::black;
 }
@@ -258,7 +262,14 @@ void Item::paint (juce::Graphics& g)
     const int currentWidth = boxWidth (currentVersionText);
     g.drawText (currentVersionText, x, secondY, currentWidth, lineHeight, juce::Justification::centredLeft, true);
     x += currentWidth;
-    if (availableVersionText.isNotEmpty())
+    if (unsuppliedNote.get().isNotEmpty())
+    {
+        // The buttons' column is free: the note may run to the row's end.
+        g.setColour (juce::Colour (Palette::orange));
+        g.setFont (AppFonts::getFontWithPointHeight (12.0f, 0));
+        g.drawText (unsuppliedNote.get(), x + 4, secondY, juce::jmax (0, getWidth() - 10 - x - 4), lineHeight, juce::Justification::centredLeft, true);
+    }
+    else if (availableVersionText.isNotEmpty())
     {
         g.setColour (juce::Colours::black);
         g.drawText (juce::String::fromUTF8 ("\xe2\x86\x92"), x, secondY, 20, lineHeight, juce::Justification::centredLeft, true);

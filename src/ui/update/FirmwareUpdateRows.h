@@ -65,6 +65,10 @@ public:
     /** The unit is still being asked whether it waits for an update: nothing is offered
         and the row is not shown up to date until it has answered. */
     Property_Base<bool> askingUnit{false};
+    /** What the row says of firmware that cannot be had here (an update the unit needs, or
+        newer firmware that exists), after the installed version; empty for none. While set
+        nothing is offered and the row is not shown up to date. */
+    Property_Base<juce::String> unsuppliedNote;
 
     /** The blue "Update", and "Retry" when no required update. */
     sigslot::signal<UID> updateRequested;

@@ -15,6 +15,7 @@
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 #include "ui/common/AppFonts.h"
+#include "ui/common/FirmwareNotices.h"
 #include "ui/update/FirmwareUpdateArt.h"
 #include "ui/update/FirmwareUpdateLookAndFeel.h"
 #include "ui/update/FirmwareUpdateRows.h"
@@ -45,6 +46,35 @@ void setIfDifferent (Property_Base<T>& p, const T& value)
 {
     if (!(p.get() == value))
         p.set (value);
+}
+
+/** Returns the version a row shows on offer: the catalogue's, else the known-firmware
+    list's; with neither, the installed version (nothing on offer, never an offer of 0.0.0). */
+FirmwareVersion offeredVersion (FirmwareDataOTA& catalogue, uint16_t productId, FirmwareVersion current)
+{
+    auto available = catalogue.getAvailableVersion (productId);
+    if (available.key() == 0)
+    {
+        HidDeviceInfo model;
+        model.productId = productId; // the look-up reads the product id only
+        if (const auto known = findKnownFirmware (model))
+            available = known->latestVersion;
+    }
+    return available.key() != 0 ? available : current;
+}
+
+/** Returns what a device's row says of firmware no image of which can be had here: that
+    the update the unit needs cannot be done, or that newer firmware than what it runs and
+    than what is offered exists; empty when neither holds. */
+juce::String unsuppliedNoteFor (GenericFirmwareUpdater& updater, uint16_t productId, FirmwareVersion current, bool updateNeeded,
+                                FirmwareVersion offered)
+{
+    if (updateNeeded)
+        return updater.canSupplyImageFor (productId) ? juce::String() : juce::translate ("update needed, not available here");
+    const auto newest = updater.getFirmwareData().getNewestKnownVersion (productId);
+    if (current < newest && !(current < offered))
+        return formatVersion (newest) + " " + juce::translate ("exists, not available here");
+    return {};
 }
 
 /** Shows on a switcher's row what an update in its update mode would install. */
@@ -266,6 +296,17 @@ bool FirmwareUpdateComponent::offersAreKnown() const
 
 juce::String FirmwareUpdateComponent::getIdleSubtitle() const
 {
+    // A row marked "not here" is explained first, with what the user can do about it.
+    bool anyUnsupplied = false, aUnitWaits = false;
+    for (const auto& row : rows)
+        if (row->unsuppliedNote.get().isNotEmpty())
+        {
+            anyUnsupplied = true;
+            aUnitWaits = aUnitWaits || row->updateAvailable.get() || row->updateRequired.get();
+        }
+    if (anyUnsupplied)
+        return unsuppliedFirmwareHint (aUnitWaits);
+
     // Without a service's answer the window cannot tell a device that is up to date.
     if (!offersAreKnown())
         return updateService.get().trim().isEmpty() ? juce::translate ("No update service is set, so newer firmware cannot be found.")
@@ -303,6 +344,8 @@ void FirmwareUpdateComponent::refresh()
     refreshTransmitterItems();
     refreshSwitcherItems();
     updateButtons();
+    if (!busy.get())
+        subtitle.setText (getIdleSubtitle(), juce::dontSendNotification);
     resized();
 }
 
@@ -326,10 +369,8 @@ void FirmwareUpdateComponent::refreshItems()
             continue;
         const auto productId = info->productId;
 
-        auto available = firmwareData.getAvailableVersion (productId);
-        if (available.key() == 0)
-            if (auto known = findKnownFirmware (*info))
-                available = known->latestVersion;
+        const auto current = firmwareVersionOf (*info);
+        const auto available = offeredVersion (firmwareData, productId, current);
 
         // Found by id: a device that came back under another product id keeps its row.
         const auto key = makeDeviceKey (productId, id);
@@ -337,7 +378,6 @@ void FirmwareUpdateComponent::refreshItems()
         for (auto& r : rows)
             if (r->deviceKey.id == id && !DeviceClass::isRelayedTransmitter (r->deviceKey.deviceClass) && r->deviceKey.deviceClass != DeviceClass::zantor)
                 row = r.get();
-        const auto current = firmwareVersionOf (*info);
         const bool isNew = row == nullptr;
         if (isNew)
         {
@@ -379,6 +419,7 @@ void FirmwareUpdateComponent::refreshItems()
         setIfDifferent (row->updateAvailable, required || needs);
         setIfDifferent (row->currentVersion, current);
         setIfDifferent (row->availableVersion, available);
+        setIfDifferent (row->unsuppliedNote, unsuppliedNoteFor (firmwareUpdater, productId, current, required || needs, available));
         setIfDifferent (row->pageBusy, busy.get());
         if (isReceiverProductId (productId))
             setIfDifferent (row->statusText, juce::String());
@@ -427,14 +468,16 @@ void FirmwareUpdateComponent::refreshTransmitterItems()
                 continue;
             const auto type = transmitter->transmitterType.get();
             const auto version = transmitter->firmwareVersion.get();
-            const auto available = firmwareData.getAvailableVersion (type);
+            const auto available = offeredVersion (firmwareData, type, version);
 
             auto existing = std::find_if (relayed.begin(), relayed.end(), [&] (const std::unique_ptr<Item>& r)
                                           { return r != nullptr && r->deviceKey == key; });
+            const auto note = unsuppliedNoteFor (firmwareUpdater, type, version, session.isTransmitterUpdateAvailable (key), available);
             if (existing != relayed.end())
             {
                 setIfDifferent ((*existing)->currentVersion, version);
                 setIfDifferent ((*existing)->availableVersion, available);
+                setIfDifferent ((*existing)->unsuppliedNote, note);
                 rows.push_back (std::move (*existing));
                 continue;
             }
@@ -444,6 +487,7 @@ void FirmwareUpdateComponent::refreshTransmitterItems()
             made->currentVersion.set (version);
             made->availableVersion.set (available);
             made->updateAvailable.set (session.isTransmitterUpdateAvailable (key));
+            made->unsuppliedNote.set (note);
             made->pageBusy.set (busy.get());
             made->connected.set (true);
             if (modelHas (type, ModelFeature::updatesThroughReceiver))
@@ -488,10 +532,11 @@ void FirmwareUpdateComponent::refreshSwitcherItems()
 namespace
 {
 /** The rows Update All takes, and the test of its enabling: an update offered that erases
-    nothing, a device at hand, no battery check running and no low battery. */
+    nothing and whose image can be had, a device at hand, no battery check running and no
+    low battery. */
 bool isEligibleForUpdateAll (const FirmwareUpdateComponent::Item& row)
 {
-    return row.updateAvailable.get() && !row.updateRequired.get() && !row.needsBackup.get() && !row.batteryLow.get() && row.canUpdate() && (row.connected.get() || row.updatesThroughHost.get()) && row.getBatteryCheckState() != 1 && !row.updating.get();
+    return row.updateAvailable.get() && !row.updateRequired.get() && !row.needsBackup.get() && !row.batteryLow.get() && row.canUpdate() && (row.connected.get() || row.updatesThroughHost.get()) && row.getBatteryCheckState() != 1 && !row.updating.get() && row.unsuppliedNote.get().isEmpty();
 }
 } // namespace
 
@@ -892,8 +937,9 @@ void FirmwareUpdateComponent::resized()
 {
     const int w = getWidth();
     warning->setBounds (getLocalBounds());
-    title.setBounds (0, 10, w, 20);
-    subtitle.setBounds (0, 30, w, 20);
+    title.setBounds (0, 6, w, 20);
+    // Two lines: what a row marked "not here" means takes both.
+    subtitle.setBounds (10, 22, juce::jmax (0, w - 20), 40);
 
     layoutRows();
     const auto list = firmwareListArea (getLocalBounds());

@@ -154,6 +154,10 @@ VarnelSettings::VarnelSettings (Session& s, sigslot::signal<>& diagnostics, Prop
     storage = std::make_unique<WirelessStorage> (s, diskFormatter);
     storage->showRecordingFormat.set (false);
     addChildComponent (*storage);
+    // A transmitter's captions hang into the storage row's empty top band: they lie in front
+    // of it, or the row's fill hides all but their first pixels.
+    for (auto* caption : rowCaptions)
+        caption->toFront (false);
     deviceKey.linkTo (storage->deviceKey);
 
     lifetime.connect (storage->isCalculating.changed, [this] (bool b)

@@ -108,7 +108,8 @@ void WirelessVolumeButton::paint (juce::Graphics& g)
 void WirelessVolumeButton::resized()
 {
     const int w = getWidth();
-    valueLabel.setBounds (0, 12, w, 18);
+    // 20 px high, down to the caption: at 18 the digits' feet were cut off.
+    valueLabel.setBounds (0, 12, w, 20);
     captionLabel.setBounds (0, 32, w, 12);
     auto inner = getLocalBounds().reduced (3);
     auto strip = inner.removeFromBottom (10);

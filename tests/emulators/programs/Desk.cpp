@@ -26,7 +26,9 @@ void Desk::plug (size_t index)
 {
     if (index < slots.size() && slots[index].plugged == nullptr)
     {
+        computer.microphoneRelease = slots[index].microphoneRelease;
         slots[index].plugged = slots[index].device->plug (computer);
+        computer.microphoneRelease = 0;
         std::cout << "plugged " << slots[index].device->name << std::endl;
     }
 }

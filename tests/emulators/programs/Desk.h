@@ -23,6 +23,8 @@ public:
     {
         const DeskDevice* device = nullptr;
         std::unique_ptr<PluggedDevice> plugged;
+        /** The firmware it reports when plugged (DeskComputer::microphoneRelease). */
+        uint16_t microphoneRelease = 0;
     };
 
     /** Takes the devices to offer (none plugged yet). With `giveDrives` false the

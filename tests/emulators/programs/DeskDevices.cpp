@@ -107,10 +107,9 @@ private:
 class PluggedMicrophone final : public PluggedDevice
 {
 public:
-    PluggedMicrophone (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial)
-        // Newer than any firmware the program knows, so the microphone is never held back as
-        // outdated and its page opens.
-        : mic (backend, productId, 0x0999, serial)
+    PluggedMicrophone (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial, uint16_t release)
+        // Unless chosen, newer than any firmware the program knows.
+        : mic (backend, productId, release != 0 ? release : 0x0999, serial)
     {
     }
 
@@ -281,7 +280,7 @@ Plug console (uint16_t productId, const char* serial)
 Plug microphone (uint16_t productId, const char* serial)
 {
     return [=] (DeskComputer& c)
-    { return std::make_unique<PluggedMicrophone> (c.hid, productId, serial); };
+    { return std::make_unique<PluggedMicrophone> (c.hid, productId, serial, c.microphoneRelease); };
 }
 
 /** A receiver reaching two transmitters of `txType`. */
@@ -332,6 +331,24 @@ Plug chargingCase (uint16_t caseId, uint16_t transmitterId, const char* transmit
 }
 } // namespace
 
+std::optional<uint16_t> microphoneReleaseOf (const juce::String& version)
+{
+    const auto parts = juce::StringArray::fromTokens (version, ".", "");
+    if (parts.size() != 3)
+        return std::nullopt;
+    int numbers[3]{};
+    const int limits[3] = {255, 15, 15};
+    for (int i = 0; i < 3; ++i)
+    {
+        if (parts[i].isEmpty() || parts[i].length() > 3 || !parts[i].containsOnly ("0123456789"))
+            return std::nullopt;
+        numbers[i] = parts[i].getIntValue();
+        if (numbers[i] > limits[i])
+            return std::nullopt;
+    }
+    return (uint16_t)((numbers[0] << 8) | (numbers[1] << 4) | numbers[2]);
+}
+
 const std::vector<DeskDevice>& deskDevices()
 {
     static const std::vector<DeskDevice> devices{
@@ -340,8 +357,8 @@ const std::vector<DeskDevice>& deskDevices()
         {"quelby", "Quelby, the streaming console", true, console (56, "QLB-DESK-1"), true},
         {"varnel", "Varnel receiver with its two transmitters", true, receiver (88, 86, "VRX-DESK-1")},
         {"varnel-case", "Nestra charging case with a Varnel transmitter in it", true, chargingCase (90, 86, "VTX-DESK-1")},
-        {"marven", "Marven+, a USB microphone with processing", true, microphone (53, "MVN-DESK-1")},
-        {"arvola", "Arvola 5th Gen, an interface", true, microphone (76, "ARV-DESK-1")},
+        {"marven", "Marven+, a USB microphone with processing", true, microphone (53, "MVN-DESK-1"), false, true},
+        {"arvola", "Arvola 5th Gen, an interface", true, microphone (76, "ARV-DESK-1"), false, true},
         {"pellan2", "Pellan2 receiver", false, receiver (46, 45, "P2RX-DESK-1")},
         {"pellan2-tx", "Pellan2 transmitter", false, transmitter (45, "P2TX-DESK-1")},
         {"pellan3", "Pellan3 receiver", false, receiver (97, 95, "P3RX-DESK-1")},
@@ -350,12 +367,12 @@ const std::vector<DeskDevice>& deskDevices()
         {"lumeo", "Lumeo receiver", false, receiver (106, 105, "LRX-DESK-1")},
         {"galvo", "Galvo receiver", false, receiver (112, 110, "GRX-DESK-1")},
         {"dolvar", "Dolvar", false, transmitter (99, "DLV-DESK-1")},
-        {"belvix", "Belvix USB", false, microphone (74, "BLV-DESK-1")},
-        {"wendro3", "Wendro 3", false, microphone (51, "WD3-DESK-1")},
-        {"wendro2", "Wendro 2", false, microphone (58, "WD2-DESK-1")},
-        {"wendro1", "Wendro 1", false, microphone (62, "WD1-DESK-1")},
-        {"rimbel", "Rimbel", false, microphone (35, "RMB-DESK-1")},
-        {"talvogo2", "TalvoGo2", false, microphone (28, "TG2-DESK-1")},
+        {"belvix", "Belvix USB", false, microphone (74, "BLV-DESK-1"), false, true},
+        {"wendro3", "Wendro 3", false, microphone (51, "WD3-DESK-1"), false, true},
+        {"wendro2", "Wendro 2", false, microphone (58, "WD2-DESK-1"), false, true},
+        {"wendro1", "Wendro 1", false, microphone (62, "WD1-DESK-1"), false, true},
+        {"rimbel", "Rimbel", false, microphone (35, "RMB-DESK-1"), false, true},
+        {"talvogo2", "TalvoGo2", false, microphone (28, "TG2-DESK-1"), false, true},
     };
     return devices;
 }

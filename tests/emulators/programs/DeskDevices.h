@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace desk
@@ -29,6 +30,10 @@ struct DeskComputer
     juce::File driveFolder;
     /** Where a console mounts its pad storage; null when the desk gives no drives. */
     emulators::VirtualUsbBackend* usb = nullptr;
+    /** The firmware a USB microphone being plugged reports, as its USB release number
+        (major in the high byte, then minor and patch a nibble each); 0 gives 9.9.9, newer
+        than any the program knows, so that its page opens. */
+    uint16_t microphoneRelease = 0;
 };
 
 /** One plugged-in device: its emulators, and what the application wrote to it. */
@@ -74,7 +79,13 @@ struct DeskDevice
     /** The application takes one console at a time: a second waits, unlisted, until the
         first leaves. */
     bool console = false;
+    /** Its firmware version can be chosen (`--firmware NAME=X.Y.Z`). */
+    bool firmwareChosen = false;
 };
+
+/** Reads "X.Y.Z" (X 0 to 255, Y and Z 0 to 15) as a microphone's USB release number;
+    nothing for any other text. */
+std::optional<uint16_t> microphoneReleaseOf (const juce::String& version);
 
 /** Every device the desk offers, in the order it plugs them. */
 const std::vector<DeskDevice>& deskDevices();

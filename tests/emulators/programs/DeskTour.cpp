@@ -56,12 +56,14 @@
 #include "ui/switcher/settings/ZantorDeviceConfig.h"
 #include "ui/switcher/settings/ZantorStreamProfiles.h"
 #include "ui/update/FirmwareUpdateWindow.h"
+#include "ui/wireless/Pellan2SettingsBase.h"
 #include "ui/wireless/VarnelRoutingPopup.h"
 #include "ui/wireless/VarnelSettings.h"
 #include "ui/wireless/WirelessDiagnosticsWindow.h"
 #include "ui/wireless/WirelessStorage.h"
 
 #include "emulators/audio/RecordingFolderBuilder.h"
+#include "support/CaptionChecks.h"
 #include "support/ComponentClicks.h"
 #include "support/MessageLoop.h"
 
@@ -623,6 +625,13 @@ private:
         }
         knownStall = {};
         row (name, "yes" + (note.isEmpty() ? juce::String() : " (" + note + ")") + gapText, painted ? "yes" : "NOTHING", receivedText (true, asked));
+        // Every caption of a wireless page shows whole.
+        for (auto* page : showingOf<Pellan2SettingsBase> (c))
+            for (const auto& cut : testing_support::cutOffCaptions (*page))
+            {
+                ++faults;
+                row (name + " caption", "CUT OFF " + cut, "-", "-");
+            }
     }
 
     /** Presses `button` as a user does and shows what it opens as page `name`, once `opened`

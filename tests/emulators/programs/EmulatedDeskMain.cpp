@@ -3,6 +3,7 @@
 //
 //   corvane_emulated_desk [--device NAME]... [--devices all|consoles|others] [--none] [--switcher]
 //       [--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR]
+//       [--firmware NAME=X.Y.Z]...
 //
 // With no device named it plugs one of each family (the consoles, a wireless receiver with
 // its transmitters and a charging case, a microphone with processing, an interface); `--list`
@@ -15,7 +16,9 @@
 // as the transmitter's drive while the transmitter is in mass-storage mode; `--no-drive`
 // gives none, so the switch ends in the mounting error. `--switcher` starts the emulated
 // switcher on a loopback address. `--tour DIR` visits every page, saves a picture of each
-// in DIR, and ends with the number of faults found as its exit code.
+// in DIR, and ends with the number of faults found as its exit code. `--firmware
+// marven=1.0.0` makes that USB microphone report firmware 1.0.0 instead of 9.9.9 (newer than
+// any the program knows), to see how the program treats a unit below its newest firmware.
 
 #include "Desk.h"
 #include "DeskTour.h"
@@ -381,6 +384,42 @@ std::vector<const desk::DeskDevice*> chooseDevices (const juce::StringArray& arg
             chosen.push_back (&d);
     return chosen;
 }
+/** Applies every `--firmware NAME=X.Y.Z` to its device's slot; false (with a word on
+    stderr) for a device not plugged here, one whose firmware cannot be chosen, or a version
+    that is not X.Y.Z with X up to 255 and Y, Z up to 15. */
+bool chooseFirmware (const juce::StringArray& args, std::vector<desk::Desk::Slot>& slots)
+{
+    for (int i = 0; i + 1 < args.size(); ++i)
+    {
+        if (args[i] != "--firmware")
+            continue;
+        const auto name = args[i + 1].upToFirstOccurrenceOf ("=", false, false);
+        const auto release = desk::microphoneReleaseOf (args[i + 1].fromFirstOccurrenceOf ("=", false, false));
+        if (!release.has_value())
+        {
+            std::cerr << "--firmware takes NAME=X.Y.Z (X up to 255, Y and Z up to 15)\n";
+            return false;
+        }
+        bool applied = false;
+        for (auto& slot : slots)
+            if (name == slot.device->name)
+            {
+                if (!slot.device->firmwareChosen)
+                {
+                    std::cerr << "The firmware of \"" << name << "\" cannot be chosen (USB microphones only)\n";
+                    return false;
+                }
+                slot.microphoneRelease = *release;
+                applied = true;
+            }
+        if (!applied)
+        {
+            std::cerr << "--firmware names \"" << name << "\", which is not plugged here\n";
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -392,7 +431,7 @@ int main (int argc, char** argv)
     if (args.contains ("--list") || args.contains ("--help"))
     {
         std::cout << "corvane_emulated_desk [--device NAME]... [--devices all|consoles|others] [--none] [--switcher] "
-                     "[--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR]\n";
+                     "[--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR] [--firmware NAME=X.Y.Z]...\n";
         for (const auto& d : desk::deskDevices())
             std::cout << "  " << d.name << (d.byDefault ? " (default)" : "") << ": " << d.description << "\n";
         return 0;
@@ -429,6 +468,8 @@ int main (int argc, char** argv)
 
     DeskRun run;
     run.desk = std::make_unique<desk::Desk> (std::move (chosen), !args.contains ("--no-drive"));
+    if (!chooseFirmware (args, run.desk->getSlots()))
+        return 2;
     if (const auto tour = option (args, "--tour"); tour.isNotEmpty())
     {
         run.tourFolder = juce::File::getCurrentWorkingDirectory().getChildFile (tour);

@@ -55,3 +55,57 @@ TEST_F (MainComponentRig, TheLocalRecordingsTileOpensTheRecordingsPage)
     EXPECT_TRUE (page.getWaveformPanel().isVisible());
     EXPECT_FALSE (page.getMessageLabel().isVisible());
 }
+
+TEST_F (MainComponentRig, TheRecordingsPageLeavesTheAccessibilityTreeWhileTheMainWindowIsCovered)
+{
+    const auto local = folder.dir.getChildFile ("My Recordings");
+    emulators::recordings::wav (local.getChildFile ("interview.wav"), 48000.0, 48000);
+    settings->LocalContentsPath.set (local.getFullPathName());
+    auto& main = makeComponent();
+    main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+    testing_support::deliverPostedMessages();
+    ASSERT_TRUE (clickSidebarTile (main, MainComponent::localRecordingsKey));
+    auto& page = main.getRightPanel().getRecordingsPanel();
+    ASSERT_TRUE (page.isVisible());
+
+    // What a screen reader reaches of the page: its list, waveform and export panel.
+    const auto reachable = [&page]
+    {
+        return page.getListPanel().isAccessible() && page.getWaveformPanel().isAccessible() && page.getExportPanel().isAccessible();
+    };
+    const auto noneReachable = [&page]
+    {
+        return !page.getListPanel().isAccessible() && !page.getWaveformPanel().isAccessible() && !page.getExportPanel().isAccessible();
+    };
+    ASSERT_TRUE (reachable());
+
+    // The main window's own covers, each through the window's one switch.
+    const struct
+    {
+        const char* name;
+        std::function<void (bool)> show;
+    } covers[] = {
+        {"presentation help", [&main] (bool shown)
+         { main.showPresentInfo (shown); }},
+        {"new version dialog", [&main] (bool shown)
+         { main.getNewVersionDialog().visibility (shown); }},
+    };
+    for (const auto& cover : covers)
+    {
+        SCOPED_TRACE (cover.name);
+        cover.show (true);
+        EXPECT_FALSE (engine->interfaceEnabled.get());
+        EXPECT_TRUE (noneReachable());
+        cover.show (false);
+        EXPECT_TRUE (engine->interfaceEnabled.get());
+        EXPECT_TRUE (reachable());
+    }
+
+    // Two at once: the page comes back only when the last one goes.
+    main.showPresentInfo (true);
+    main.getNewVersionDialog().visibility (true);
+    main.showPresentInfo (false);
+    EXPECT_TRUE (noneReachable());
+    main.getNewVersionDialog().visibility (false);
+    EXPECT_TRUE (reachable());
+}

@@ -469,7 +469,7 @@ void SourcePanel::usbHostedDeviceChanged (uint16_t pid)
     usbTypePanel.setVisible (pid != 0);
 
     // The hosted microphone's own fixed corners: 75 Hz and 150 Hz, or a single 60 Hz.
-    const int corners = hostedHighPassCorners (pid);
+    const int corners = switcherHighPassCorners (pid);
     usbHpfPanel.setVisible (corners > 0);
     usbHpfPanel.has150Hz.set (corners == 2);
     usbHpfPanel.sixtyHz.set (corners == 1);

@@ -1,6 +1,7 @@
 #include "ui/switcher/audio/ZantorSourcePanel.h"
 
 #include "switcher/ZantorMetersClient.h"
+#include "transport/hid/SupportedModels.h"
 #include "ui/switcher/ZantorDialogues.h"
 
 #include "SwitcherAudioSessionRig.h"
@@ -248,15 +249,21 @@ TEST_F (SourcePageFixture, HostedUsbDevicesByPid)
         uint16_t pid;
         std::pair<int, int> range;
         int offset;
-        bool typeShown, hpf, hfBoost, pad;
+        bool typeShown, hpf, has150Hz, sixtyHz, hfBoost, pad;
     };
     const std::vector<Case> cases{
-        {0, {-24, 0}, 0, false, false, false, false},
-        {26, {0, 41}, 0, true, true, true, true},
-        {28, {0, 41}, 0, true, true, false, true},
-        {21, {0, 41}, 0, true, true, false, false}, // the Marven Mini's own corners, as on the consoles
-        {74, {0, 41}, 22, true, true, false, false},
-        {0xFFFF, {0, 41}, 0, false, false, false, false},
+        {0, {-24, 0}, 0, false, false, false, false, false, false},
+        {26, {0, 41}, 0, true, true, true, false, true, true},
+        {28, {0, 41}, 0, true, true, true, false, false, true},
+        {51, {0, 41}, 0, true, true, true, false, false, false},
+        {53, {0, 41}, 0, true, true, true, false, false, false},
+        {62, {0, 41}, 0, true, true, true, false, false, false},
+        {74, {0, 41}, 22, true, true, false, true, false, false},
+        // The Marven Mini has corners of its own on the consoles, but the switcher's row
+        // is not offered for it.
+        {21, {0, 41}, 0, true, false, false, false, false, false},
+        {10, {0, 41}, 0, true, false, false, false, false, false},
+        {0xFFFF, {0, 41}, 0, false, false, false, false, false, false},
     };
     select (23);
     for (const auto& c : cases)
@@ -268,10 +275,35 @@ TEST_F (SourcePageFixture, HostedUsbDevicesByPid)
         EXPECT_EQ (page->usbTypePanel.isVisible(), c.pid != 0);
         EXPECT_EQ (page->usbTypePanel.getModelName().isNotEmpty(), c.typeShown);
         EXPECT_EQ (page->usbHpfPanel.isVisible(), c.hpf);
+        EXPECT_EQ (page->usbHpfPanel.has150Hz.get(), c.has150Hz);
+        EXPECT_EQ (page->usbHpfPanel.sixtyHz.get(), c.sixtyHz);
         EXPECT_EQ (page->hfBoostToggle->isVisible(), c.hfBoost);
         EXPECT_EQ (page->padToggle->isVisible(), c.pad);
         EXPECT_EQ (page->meter.stereo.get(), c.pid == 0);
     }
+}
+
+TEST_F (SourcePageFixture, AMarvenMiniOnTheUsbInputGetsNoFilterRowWhileTheConsolesKeepItsCorners)
+{
+    // Plugged in where a TalvoPro sat: the row the TalvoPro had goes with it.
+    record (24).usbHosting.pid.set (26);
+    select (24);
+    ASSERT_TRUE (page->usbHpfPanel.isVisible());
+    record (24).usbHosting.pid.set (21);
+    EXPECT_FALSE (page->usbHpfPanel.isVisible());
+    EXPECT_FALSE (page->usbHpfPanel.has150Hz.get());
+    EXPECT_FALSE (page->usbHpfPanel.sixtyHz.get());
+    EXPECT_TRUE (page->usbTypePanel.isVisible()) << "the model is still named";
+    EXPECT_EQ (page->usbTypePanel.pid.get(), 21);
+
+    // Shown freshly for the Marven Mini too.
+    select (20);
+    select (24);
+    EXPECT_FALSE (page->usbHpfPanel.isVisible());
+
+    // The consoles' own processing still offers the Marven Mini its two corners.
+    EXPECT_EQ (hostedHighPassCorners (21), 2);
+    EXPECT_EQ (switcherHighPassCorners (21), 0);
 }
 
 TEST_F (SourcePageFixture, HostedUsbFilterPadAndUpdateOverlay)
