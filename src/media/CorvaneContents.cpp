@@ -1,5 +1,6 @@
 #include "media/CorvaneContents.h"
 
+#include "audio/formats/CWaveFile.h"
 #include "audio/formats/EGGEncoderAudioFormat.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
 #include "media/RecordingNamesStore.h"
@@ -51,7 +52,11 @@ juce::File renamedSibling (const juce::File& file, std::initializer_list<std::pa
 
 std::unique_ptr<juce::AudioFormatReader> openReader (juce::AudioFormatManager& formats, const juce::File& file)
 {
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    // Listed at the length the file holds, not the one its header claims.
+    if (reader != nullptr && !limitToHeldLength (*reader, file))
+        reader.reset();
+    return reader;
 }
 
 juce::String keyTimes (int64_t created, double length)

@@ -1,5 +1,7 @@
 #include "audio/formats/CWaveFile.h"
 
+#include <limits>
+
 namespace
 {
 uint64_t readWaveLE (const uint8_t* p, int bytes) noexcept
@@ -91,4 +93,33 @@ CWaveFile::CWaveFile (const juce::String& path)
 uint32_t CWaveFile::getSampleRate() const noexcept
 {
     return formatChunk.size() >= 8 ? (uint32_t)readWaveLE (formatChunk.data() + 4, 4) : 0;
+}
+
+std::optional<juce::int64> wavFramesHeld (const juce::String& path)
+{
+    CWaveFile wave (path);
+    if (wave.getOpenResult() != riffResult::ok)
+        return wave.getOpenResult() == riffResult::readFailed ? std::optional<juce::int64> (-1) : std::nullopt;
+    if (wave.formatChunk.size() < 14)
+        return -1;
+    const auto blockAlign = (juce::int64)readWaveLE (wave.formatChunk.data() + 12, 2);
+    wave.clearChunkStack();
+    if (blockAlign <= 0 || wave.setPosition (12) != riffResult::ok || !wave.findChunk (fourCC ("data")))
+        return -1;
+    const auto* data = wave.currentChunk();
+    const auto held = juce::jmax<juce::int64> (0, juce::File (path).getSize() - (data->start + 8));
+    return juce::jmin<juce::int64> (held, (juce::int64)juce::jmin<uint64_t> (data->size, (uint64_t)std::numeric_limits<juce::int64>::max())) / blockAlign;
+}
+
+bool limitToHeldLength (juce::AudioFormatReader& reader, const juce::File& file)
+{
+    if (!file.hasFileExtension (".wav"))
+        return true;
+    const auto held = wavFramesHeld (file.getFullPathName());
+    if (!held.has_value())
+        return true;
+    if (*held < 0)
+        return false;
+    reader.lengthInSamples = juce::jmin (reader.lengthInSamples, *held);
+    return true;
 }

@@ -2,6 +2,9 @@
 
 #include "audio/formats/CRiffFile.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <optional>
 #include <vector>
 
 /** A WAVE file opened for reading, with what its header says: the RIFF and data sizes
@@ -30,3 +33,13 @@ public:
 private:
     int openResult = riffResult::noStream;
 };
+
+/** Returns the whole frames of audio a WAVE file (RIFF, RF64 or BW64) holds: what its
+    "data" chunk claims, but no more than lies in the file; -1 when the file has no format
+    or no "data" chunk (a header cut short); nothing when it is no WAVE file. */
+std::optional<juce::int64> wavFramesHeld (const juce::String& path);
+
+/** For a WAVE file, shortens the reader's length to the frames the file holds (the
+    framework's WAV reader believes the header and reads on as silence); returns false when
+    the file holds no audio at all, so that no reader should be made. Other files pass. */
+bool limitToHeldLength (juce::AudioFormatReader& reader, const juce::File& file);
