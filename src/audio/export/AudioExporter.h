@@ -34,7 +34,8 @@ class TruePeakLimiter;
     before the exporter joins its thread and destroyed there after the step machine is back
     at Idle; in between only the thread touches them. `step` and `cancelRequested` are the
     only state both threads change. Nothing is allocated per slice: the working buffers are
-    sized in startExport for the job with the most channels.
+    sized in startExport for the job with the most channels (a job that needs the limiter
+    makes its loudness meters at the start of each further measuring pass).
 */
 class AudioExporter : public juce::TimeSliceClient,
                       private juce::AsyncUpdater
