@@ -750,7 +750,7 @@ TEST (ExportRateConversion, TenMinutesKeepTheirTimeAtTheExactRatio)
         ASSERT_TRUE (outDir.createDirectory());
         ASSERT_EQ (rig.run (exporter_tests::wavSettings (c.to, 24), {exporter_tests::item (source, outDir.getChildFile ("take"))}, 300000), AudioExporter::Done);
         const auto written = outDir.getChildFile ("take.wav");
-        EXPECT_EQ (testing_support::soxInfo (written).samples, (juce::int64)(seconds * c.to));
+        EXPECT_EQ (testing_support::soxInfo (written).samples, (juce::int64) (seconds * c.to));
 
         // How late the export runs behind the recording, near its start and near its end.
         const auto lagAt = [&] (double start)

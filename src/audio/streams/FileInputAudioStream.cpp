@@ -231,7 +231,7 @@ void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
         // Counted from the two rates, so that the phase between the files' samples is kept.
         const double fileRate = sourceRate.load(), outputRate = targetRate.load();
         const double exact = fileRate > 0.0 && outputRate > 0.0 ? (double)sampleAtOutputRate * fileRate / outputRate
-                                                                 : (double)sampleAtOutputRate * ratio.load();
+                                                                : (double)sampleAtOutputRate * ratio.load();
         position = (uint64_t)exact;
         if (flush)
         {
