@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -612,6 +613,158 @@ TEST (ExportWriting, FixedGainAndFourChannelsComeOutAsAsked)
 }
 
 //==============================================================================
+namespace exporter_tests
+{
+/** Runs sox with the arguments, without dither and with repeatable noise; true when it
+    ended well. */
+bool sox (const juce::StringArray& args)
+{
+    juce::StringArray all{"sox", "-D", "-R"}; // no dither; the same noise every run
+    all.addArray (args);
+    return testing_support::runPeer (all, 300000).ok();
+}
+
+/** sox's reading of a file (or several, one after the other) as raw 32-bit integers,
+    with its further effects (a trim); empty when sox fails. */
+juce::MemoryBlock soxRaw32 (const juce::StringArray& files, const juce::File& scratch, const juce::StringArray& effects = {})
+{
+    juce::StringArray args (files);
+    args.addArray ({"-t", "s32", scratch.getFullPathName()});
+    args.addArray (effects);
+    juce::MemoryBlock data;
+    if (sox (args))
+        scratch.loadFileAsData (data);
+    scratch.deleteFile();
+    return data;
+}
+
+/** The phase (radians) of a tone of `frequency` in the seconds [start, start + length) of
+    a mono file, as sox reads it; the window holds whole cycles. */
+double tonePhase (const juce::File& file, double rate, double frequency, double start, double length, const juce::File& scratch)
+{
+    juce::MemoryBlock data;
+    if (!sox ({file.getFullPathName(), "-t", "f32", scratch.getFullPathName(), "trim", juce::String ((juce::int64)std::llround (start * rate)) + "s",
+               juce::String ((juce::int64)std::llround (length * rate)) + "s"}) ||
+        !scratch.loadFileAsData (data))
+        return 0.0;
+    scratch.deleteFile();
+    const auto* samples = static_cast<const float*> (data.getData());
+    const auto count = data.getSize() / sizeof (float);
+    double inPhase = 0.0, quadrature = 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double t = start + (double)i / rate;
+        inPhase += samples[i] * std::sin (2.0 * juce::MathConstants<double>::pi * frequency * t);
+        quadrature += samples[i] * std::cos (2.0 * juce::MathConstants<double>::pi * frequency * t);
+    }
+    return std::atan2 (quadrature, inPhase);
+}
+} // namespace exporter_tests
+
+TEST (ExportCopies, APlainExportWritesTheRecordingsOwnSamples)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    // Loud noise: about half of the samples lie at or above half of full scale, where the
+    // framework's float conversions lose a step.
+    const auto loud24 = rig.file ("loud24.wav");
+    const auto mono16 = rig.file ("mono16.wav");
+    const auto partA = rig.file ("partA.wav");
+    const auto partB = rig.file ("partB.wav");
+    ASSERT_TRUE (exporter_tests::sox ({"-n", "-r", "48000", "-c", "2", "-b", "24", loud24.getFullPathName(), "synth", "3", "whitenoise", "vol", "0.99"}));
+    ASSERT_TRUE (exporter_tests::sox ({"-n", "-r", "44100", "-c", "1", "-b", "16", mono16.getFullPathName(), "synth", "3", "whitenoise", "vol", "0.99"}));
+    ASSERT_TRUE (exporter_tests::sox ({"-n", "-r", "48000", "-c", "2", "-b", "24", partA.getFullPathName(), "synth", "3", "whitenoise", "vol", "0.99"}));
+    ASSERT_TRUE (exporter_tests::sox ({"-n", "-r", "48000", "-c", "2", "-b", "24", partB.getFullPathName(), "synth", "3", "pinknoise", "vol", "0.99"}));
+
+    const auto raw = rig.file ("scratch.raw");
+    const struct
+    {
+        const char* name;
+        juce::StringArray files;
+        double rate;
+        std::optional<uint64_t> startMs, endMs;
+        juce::StringArray expectedTrim; ///< sox's trim of the files for the same samples
+    } cases[] = {
+        {"24-bit stereo, whole", {loud24.getFullPathName()}, 48000, {}, {}, {}},
+        {"16-bit mono, whole", {mono16.getFullPathName()}, 44100, {}, {}, {}},
+        // From 1.5 s into the first file to 1.5 s into the second.
+        {"a selection across two files", {partA.getFullPathName(), partB.getFullPathName()}, 48000, 1500, 4500, {"trim", "72000s", "144000s"}},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto outDir = rig.file ("copy" + juce::String (++n));
+        ASSERT_TRUE (outDir.createDirectory());
+        AudioExporter::ExportItem i;
+        i.files = c.files;
+        i.outputPath = outDir.getChildFile ("take").getFullPathName();
+        i.startMs = c.startMs;
+        i.endMs = c.endMs;
+        ASSERT_EQ (rig.run (exporter_tests::wavSettings (c.rate, 24), {i}), AudioExporter::Done);
+        const auto written = outDir.getChildFile ("take.wav");
+        EXPECT_EQ (testing_support::probeAudioStream (written)["codec_name"], "pcm_s24le");
+
+        const auto expected = exporter_tests::soxRaw32 (c.files, raw, c.expectedTrim);
+        const auto got = exporter_tests::soxRaw32 ({written.getFullPathName()}, raw);
+        ASSERT_GT (expected.getSize(), 0u);
+        ASSERT_EQ (got.getSize(), expected.getSize());
+        const auto* e = static_cast<const int32_t*> (expected.getData());
+        const auto* g = static_cast<const int32_t*> (got.getData());
+        size_t differing = 0, highHalf = 0;
+        for (size_t k = 0; k < expected.getSize() / 4; ++k)
+        {
+            differing += e[k] != g[k] ? 1u : 0u;
+            highHalf += e[k] >= (1 << 30) ? 1u : 0u;
+        }
+        EXPECT_EQ (differing, 0u) << "samples that differ from the recording's";
+        EXPECT_GT (highHalf, expected.getSize() / 4 / 10) << "the fixture reaches the upper half of the scale";
+    }
+}
+
+TEST (ExportRateConversion, TenMinutesKeepTheirTimeAtTheExactRatio)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    // A 20 Hz tone: whole cycles at every rate here, and a period (50 ms) far longer than
+    // any drift there could be, so its phase says how late the content is.
+    constexpr double tone = 20.0, seconds = 600.0;
+    const auto raw = rig.file ("window.raw");
+    const struct
+    {
+        double from, to;
+    } cases[] = {{48000, 44100}, {44100, 48000}, {96000, 44100}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.from) + " to " + juce::String (c.to));
+        const auto source = rig.file ("tone.wav");
+        ASSERT_TRUE (exporter_tests::sox ({"-n", "-r", juce::String ((int)c.from), "-c", "1", "-b", "16", source.getFullPathName(), "synth", juce::String (seconds), "sine",
+                                           juce::String (tone), "vol", "0.5"}));
+        const auto outDir = rig.file ("converted");
+        ASSERT_TRUE (outDir.createDirectory());
+        ASSERT_EQ (rig.run (exporter_tests::wavSettings (c.to, 24), {exporter_tests::item (source, outDir.getChildFile ("take"))}, 300000), AudioExporter::Done);
+        const auto written = outDir.getChildFile ("take.wav");
+        EXPECT_EQ (testing_support::soxInfo (written).samples, (juce::int64) (seconds * c.to));
+
+        // How late the export runs behind the recording, near its start and near its end.
+        const auto lagAt = [&] (double start)
+        {
+            double difference = exporter_tests::tonePhase (source, c.from, tone, start, 1.0, raw) - exporter_tests::tonePhase (written, c.to, tone, start, 1.0, raw);
+            difference = std::remainder (difference, 2.0 * juce::MathConstants<double>::pi);
+            return difference / (2.0 * juce::MathConstants<double>::pi * tone);
+        };
+        const double early = 1.0, late = seconds - 2.0;
+        const double lagEarly = lagAt (early), lagLate = lagAt (late);
+        EXPECT_LT (std::abs (lagEarly), 0.25 / c.to) << "the export starts in time with the recording (s)";
+        EXPECT_LT (std::abs (lagLate - lagEarly) / (late - early), 0.1e-6) << "drift; lags " << lagEarly << " s and " << lagLate << " s";
+        source.deleteFile();
+        outDir.deleteRecursively();
+    }
+}
+
+//==============================================================================
 TEST (ExportLoudness, NormalisesToTheTargetWithTheLimiterOnlyWhenNeeded)
 {
     if (!exporter_tests::soxAvailable())
@@ -651,9 +804,11 @@ TEST (ExportLoudness, NormalisesToTheTargetWithTheLimiterOnlyWhenNeeded)
             worst = std::max (worst, std::abs (plainOut.getSample (c, i) - ratio * in.getSample (c, i)));
     EXPECT_LT (worst, 1.0e-4f);
 
-    // The limited file: sample peaks near -1 dBFS, same length, and aligned sample for
-    // sample with the unlimited gain wherever the limiter rests (before and after the burst).
-    EXPECT_NEAR (exporter_tests::soxPeakDb (limited), -1.0, 0.3);
+    // The limited file: its true peak under -1 dBTP with its sample peaks not far below,
+    // the same length, and aligned sample for sample with the unlimited gain wherever the
+    // limiter rests (before and after the burst).
+    EXPECT_LE (exporter_tests::measureWithFfmpeg (limited).truePeak, -1.0);
+    EXPECT_GT (exporter_tests::soxPeakDb (limited), -2.0);
     const auto loudIn = exporter_tests::readAll (rig.formats, loudPeaks);
     const auto limitedOut = exporter_tests::readAll (rig.formats, limited);
     ASSERT_EQ (limitedOut.getNumSamples(), loudIn.getNumSamples());
@@ -661,6 +816,64 @@ TEST (ExportLoudness, NormalisesToTheTargetWithTheLimiterOnlyWhenNeeded)
     EXPECT_NEAR (20.0 * std::log10 (limitedRatio), 7.0, 0.1);
     for (const int i : {100, 1000, 200000, loudIn.getNumSamples() - 100, loudIn.getNumSamples() - 1})
         EXPECT_NEAR (limitedOut.getSample (1, i), limitedRatio * loudIn.getSample (1, i), 1.0e-4f) << i;
+}
+
+TEST (ExportLoudness, EveryKindOfMaterialMeetsItsTargetUnderTheTruePeakCeiling)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto dense = rig.file ("dense.wav");
+    const auto sparse = rig.file ("sparse.wav");
+    const auto percussive = rig.file ("percussive.wav");
+    const auto bed = rig.file ("bed.wav");
+    const auto hits = rig.file ("hits.wav");
+    const juce::StringArray stereo48k{"-r", "48000", "-c", "2", "-b", "24"};
+    const auto make = [&] (const juce::File& out, const juce::StringArray& effects)
+    {
+        juce::StringArray args{"-n"};
+        args.addArray (stereo48k);
+        args.add (out.getFullPathName());
+        args.addArray (effects);
+        return exporter_tests::sox (args);
+    };
+    // Dense: loud pink noise, its peaks over full scale. Sparse-peaked: a quiet bed with
+    // ten short square-wave hits. Percussive: bursts of noise that die away, with silence
+    // between them; the bursts carry the loudness, and the limiter has to take from them.
+    ASSERT_TRUE (make (dense, {"synth", "20", "pinknoise", "vol", "0.9"}));
+    ASSERT_TRUE (make (bed, {"synth", "20", "pinknoise", "vol", "0.05"}));
+    ASSERT_TRUE (make (hits, {"synth", "0.004", "square", "1000", "vol", "0.9", "pad", "1", "0.996", "repeat", "9"}));
+    ASSERT_TRUE (exporter_tests::sox ({"-m", bed.getFullPathName(), hits.getFullPathName(), "-b", "24", sparse.getFullPathName()}));
+    ASSERT_TRUE (make (percussive, {"synth", "0.12", "pinknoise", "fade", "q", "0", "0.12", "0.11", "vol", "0.6", "pad", "0", "0.13", "repeat", "79"}));
+
+    AudioExporter::ExportSettings mp3;
+    mp3.extension = ".mp3";
+    mp3.sampleRate = 44100;
+    mp3.bitRate = 192;
+    mp3.bitDepth = 0;
+    for (const int target : {-14, -23})
+    {
+        auto wav = exporter_tests::wavSettings (48000, 24, target);
+        mp3.loudnessTarget = target;
+        const auto outDir = rig.file ("out" + juce::String (-target));
+        ASSERT_TRUE (outDir.createDirectory());
+        const std::vector<AudioExporter::ExportItem> items{exporter_tests::item (dense, outDir.getChildFile ("dense")), exporter_tests::item (sparse, outDir.getChildFile ("sparse")),
+                                                           exporter_tests::item (percussive, outDir.getChildFile ("percussive"))};
+        ASSERT_EQ (rig.run (wav, items), AudioExporter::Done);
+        ASSERT_EQ (rig.run (mp3, items), AudioExporter::Done);
+        for (const char* name : {"dense", "sparse", "percussive"})
+        {
+            SCOPED_TRACE (juce::String (name) + " at " + juce::String (target) + " LUFS");
+            const auto asWav = exporter_tests::measureWithFfmpeg (outDir.getChildFile (juce::String (name) + ".wav"));
+            const auto asMp3 = exporter_tests::measureWithFfmpeg (outDir.getChildFile (juce::String (name) + ".mp3"));
+            ASSERT_TRUE (asWav.ok && asMp3.ok);
+            EXPECT_NEAR (asWav.integrated, target, 0.5) << "WAV";
+            EXPECT_LE (asWav.truePeak, -1.0) << "WAV";
+            EXPECT_NEAR (asMp3.integrated, target, 0.5) << "MP3";
+            EXPECT_NEAR (asMp3.integrated, asWav.integrated, 0.5) << "MP3 against WAV";
+            EXPECT_LE (asMp3.truePeak, -1.0) << "MP3";
+        }
+    }
 }
 
 TEST (ExportLoudness, FloatSourceOverFullScaleComesDownForTwentyFourBits)
@@ -954,6 +1167,112 @@ TEST (ExportRefusals, AZeroLengthJobFailsWithItsReasonAndLeavesNoFile)
     EXPECT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {rangeAt (tone, "f", {}, {})}), AudioExporter::Done);
     EXPECT_EQ (rig.exporter->getLastError(), juce::String());
     EXPECT_EQ (exporter_tests::filesIn (rig.file ("out")), juce::StringArray{"f.wav"});
+}
+
+TEST (ExportRefusals, AnUnreadableRecordingFailsWithItsOwnReason)
+{
+    exporter_tests::ExporterRig rig;
+    const auto whole = rig.file ("whole.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (whole, 1.0, 0.5f, {}, 24));
+    juce::MemoryBlock wholeBytes;
+    ASSERT_TRUE (whole.loadFileAsData (wholeBytes));
+    const auto cutAt = [&] (const char* name, size_t bytes)
+    {
+        const auto file = rig.file (name);
+        file.replaceWithData (wholeBytes.getData(), juce::jmin (bytes, wholeBytes.getSize()));
+        return file;
+    };
+    const auto text = rig.file ("notes.wav");
+    ASSERT_TRUE (text.replaceWithText ("Interview with the mayor, second take.\n"));
+    const auto empty = rig.file ("empty.wav");
+    ASSERT_TRUE (empty.create());
+
+    const struct
+    {
+        const char* name;
+        juce::File source;
+    } cases[] = {
+        {"a text file named .wav", text},
+        {"an empty file", empty},
+        {"cut inside its format chunk", cutAt ("cut30.wav", 30)},
+        {"cut before its data chunk", cutAt ("cut36.wav", 36)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto outDir = rig.file ("out");
+        ASSERT_TRUE (outDir.createDirectory());
+        for (const bool withRange : {false, true})
+        {
+            auto i = exporter_tests::item (c.source, outDir.getChildFile ("take"));
+            if (withRange)
+            {
+                i.startMs = 100;
+                i.endMs = 500;
+            }
+            EXPECT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {i}), AudioExporter::Failed);
+            EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::unreadableSourceError);
+            EXPECT_EQ (exporter_tests::filesIn (outDir), juce::StringArray()) << "no file";
+        }
+        ASSERT_TRUE (outDir.deleteRecursively());
+    }
+}
+
+TEST (ExportLengths, ARecordingThatHoldsLessThanItsHeaderSaysIsExportedAtWhatItHolds)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    // A 10 s recording cut off after 6 s (its header still says 10 s), and a 5 s one whose
+    // data chunk claims about two gigabytes.
+    const auto truncated = rig.file ("truncated.wav");
+    ASSERT_TRUE (exporter_tests::sox ({"-n", "-r", "48000", "-c", "2", "-b", "24", truncated.getFullPathName(), "synth", "10", "sine", "440", "vol", "0.5"}));
+    const auto header = truncated.getSize() - 10 * 48000 * 6;
+    ASSERT_GT (header, 0);
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (truncated.loadFileAsData (bytes));
+        ASSERT_TRUE (truncated.replaceWithData (bytes.getData(), (size_t)(header + 6 * 48000 * 6)));
+    }
+    const auto overclaiming = rig.file ("overclaiming.wav");
+    ASSERT_TRUE (exporter_tests::sox ({"-n", "-r", "48000", "-c", "2", "-b", "24", overclaiming.getFullPathName(), "synth", "5", "sine", "440", "vol", "0.5"}));
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (overclaiming.loadFileAsData (bytes));
+        const auto* data = static_cast<const char*> (bytes.getData());
+        juce::int64 sizeAt = 0;
+        for (size_t i = 12; i + 8 <= bytes.getSize() && sizeAt == 0; ++i)
+            if (std::memcmp (data + i, "data", 4) == 0)
+                sizeAt = (juce::int64)i + 4;
+        ASSERT_GT (sizeAt, 0);
+        juce::FileOutputStream out (overclaiming);
+        ASSERT_TRUE (out.openedOk());
+        out.setPosition (4);
+        out.writeInt (0x7ffffff0);
+        out.setPosition (sizeAt);
+        out.writeInt (0x7fffffc0);
+    }
+
+    const struct
+    {
+        const char* name;
+        juce::File source;
+        double rate;
+        juce::int64 samples;
+    } cases[] = {
+        {"cut off after 6 s", truncated, 48000, 6 * 48000},
+        {"cut off after 6 s, converted", truncated, 44100, 6 * 44100},
+        {"a data size past the file's end", overclaiming, 48000, 5 * 48000},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto outDir = rig.file ("out" + juce::String (++n));
+        ASSERT_TRUE (outDir.createDirectory());
+        ASSERT_EQ (rig.run (exporter_tests::wavSettings (c.rate, 24), {exporter_tests::item (c.source, outDir.getChildFile ("take"))}), AudioExporter::Done);
+        EXPECT_EQ (testing_support::soxInfo (outDir.getChildFile ("take.wav")).samples, c.samples);
+    }
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "audio/effects/FxBase.h"
 #include "audio/effects/FxParameters.h"
 #include "audio/effects/Limiter.h"
+#include "audio/effects/TruePeakLimiter.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,92 @@ TEST (Limiter, LongOvershootHoldsTheGainAtTheAverageBetweenPeaks)
         lowestMargin = std::min (lowestMargin, limiter.getEnvelopeDb() - limiter.getAverageDb());
     }
     EXPECT_GT (lowestMargin, -0.01f);
+}
+
+//==============================================================================
+TEST (TruePeakLimiter, QuietSignalPassesBitForBitAfterItsLatency)
+{
+    TruePeakLimiter limiter;
+    limiter.prepare (2, 48000.0, -1.0);
+    juce::AudioBuffer<float> buffer (2, 9600);
+    effects_tests::fillSine (buffer, effects_tests::dbToGain (-1.5f), 997.0, 48000.0, 0);
+    const juce::AudioBuffer<float> input (buffer);
+    limiter.process (buffer, 1.0f);
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int i = 0; i < TruePeakLimiter::latency; ++i)
+            EXPECT_EQ (buffer.getSample (c, i), 0.0f);
+        for (int i = TruePeakLimiter::latency; i < buffer.getNumSamples(); ++i)
+            ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i - TruePeakLimiter::latency)) << i;
+    }
+}
+
+TEST (TruePeakLimiter, PeaksBetweenSamplesAreHeldUnderTheCeiling)
+{
+    // A tone at a quarter of the rate, its samples 45 degrees off its crests: every sample
+    // sits at 0.707 of the tone's peak, so a limiter that looks at samples sees 3 dB less
+    // than there is.
+    const struct
+    {
+        const char* name;
+        double hz, phase;
+        float peak;
+    } cases[] = {
+        {"quarter rate, between the samples", 12000.0, juce::MathConstants<double>::pi / 4.0, 1.2f},
+        {"a 5 kHz tone over full scale", 5000.0, 0.3, 1.6f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TruePeakLimiter limiter;
+        const double ceilingDb = -1.0;
+        limiter.prepare (1, 48000.0, ceilingDb);
+        juce::AudioBuffer<float> buffer (1, 48000);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (0, i, c.peak * (float)std::sin (2.0 * juce::MathConstants<double>::pi * c.hz * i / 48000.0 + c.phase));
+        limiter.process (buffer, 1.0f);
+
+        // The tone's own peak after the limiter, from its in-phase and quadrature parts over
+        // the settled second half (whole cycles): its true peak, between samples or not (the
+        // look-ahead spans several cycles, so the gain holds still). Four points between
+        // samples find a crest to within a few hundredths of a dB.
+        double inPhase = 0.0, quadrature = 0.0;
+        const int from = 24000, count = 24000;
+        for (int i = from; i < from + count; ++i)
+        {
+            const double w = 2.0 * juce::MathConstants<double>::pi * c.hz * (i - TruePeakLimiter::latency) / 48000.0 + c.phase;
+            inPhase += buffer.getSample (0, i) * std::sin (w);
+            quadrature += buffer.getSample (0, i) * std::cos (w);
+        }
+        const double amplitude = 2.0 * std::hypot (inPhase, quadrature) / count;
+        EXPECT_LE (20.0 * std::log10 (amplitude), ceilingDb + 0.05);
+        EXPECT_GT (20.0 * std::log10 (amplitude), ceilingDb - 0.5) << "held at the ceiling, not far below";
+    }
+}
+
+TEST (TruePeakLimiter, TheGainIsDownBeforeABurstArrivesAndTheGainArgumentScales)
+{
+    TruePeakLimiter limiter;
+    limiter.prepare (2, 44100.0, -1.0);
+    const float ceiling = effects_tests::dbToGain (-1.0f);
+    juce::AudioBuffer<float> buffer (2, 44100);
+    buffer.clear();
+    // Quiet noise, then a burst 20 dB over the ceiling once the gain of 4 is applied.
+    juce::Random random (11);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (c, i, (random.nextFloat() - 0.5f) * (i >= 2000 && i < 2400 ? 2.0f : 0.02f));
+    const juce::AudioBuffer<float> input (buffer);
+    limiter.process (buffer, 4.0f);
+
+    float highest = 0.0f;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            highest = std::max (highest, std::abs (buffer.getSample (c, i)));
+    EXPECT_LE (highest, ceiling * 1.0001f) << "no sample over the ceiling, the burst's first included";
+    // Before the burst and once the gain is home again, the gain of 4 alone.
+    for (const int i : {1000, 1900, 40000, 44099})
+        EXPECT_FLOAT_EQ (buffer.getSample (1, i), 4.0f * input.getSample (1, i - TruePeakLimiter::latency)) << i;
 }
 
 //==============================================================================

@@ -211,13 +211,16 @@ TEST_F (InputStreamTest, ConvertedBlocksJoinIntoTheFrameworksLagrangeConversionO
     }
     ASSERT_EQ (done, expectedLength);
 
-    // The framework's interpolator over the whole file in one call, at the stream's speed
-    // (its read block over its output block: 9600 / 8820, exactly 48000 / 44100).
+    // The framework's interpolator over the whole file in one call, at the exact ratio of
+    // the rates, set two samples ahead first (one output at speed 2, dropped) so that its
+    // output keeps the input's time as the stream's does.
     for (int c = 0; c < 2; ++c)
     {
         juce::LagrangeInterpolator whole;
         std::vector<float> expected ((size_t)expectedLength);
-        whole.process (9600.0 / 8820.0, noise.getReadPointer (c), expected.data(), expectedLength, length, 0);
+        float dropped = 0.0f;
+        const int primed = whole.process (2.0, noise.getReadPointer (c), &dropped, 1, length, 0);
+        whole.process (48000.0 / 44100.0, noise.getReadPointer (c) + primed, expected.data(), expectedLength, length - primed, 0);
         int firstDifference = -1;
         for (int i = 0; i < expectedLength && firstDifference < 0; ++i)
             if (std::memcmp (&expected[(size_t)i], output.getReadPointer (c) + i, sizeof (float)) != 0)

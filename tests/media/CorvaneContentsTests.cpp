@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace rec = emulators::recordings;
 
 namespace
@@ -137,6 +139,49 @@ TEST_F (ContentsTest, AFlatFolderListsRecordingsWithTheirTwinsAndLeavesTheRestOu
     EXPECT_FALSE (entryNamed ("song").uncompressed);
     EXPECT_GT (wav.created, 0);
     EXPECT_EQ (contents.newCount.get(), 4);
+}
+
+TEST_F (ContentsTest, AWavIsListedAtTheLengthItHoldsNotTheOneItsHeaderClaims)
+{
+    const auto dir = temp.dir.getChildFile ("Local");
+    // Ten seconds by its header, cut off after six.
+    const auto cut = rec::wav (dir.getChildFile ("cut.wav"), 48000.0, 10 * 48000, 16);
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (cut.loadFileAsData (bytes));
+        ASSERT_TRUE (cut.replaceWithData (bytes.getData(), bytes.getSize() - 4 * 48000 * 2));
+    }
+    // Five seconds whose "data" chunk claims some two gigabytes (two hours at this rate).
+    const auto claiming = rec::wav (dir.getChildFile ("claiming.wav"), 48000.0, 5 * 48000, 16);
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (claiming.loadFileAsData (bytes));
+        const auto* data = static_cast<const char*> (bytes.getData());
+        size_t sizeAt = 0;
+        for (size_t i = 12; i + 8 <= bytes.getSize() && sizeAt == 0; ++i)
+            if (std::memcmp (data + i, "data", 4) == 0)
+                sizeAt = i + 4;
+        ASSERT_GT (sizeAt, 0u);
+        juce::FileOutputStream out (claiming);
+        ASSERT_TRUE (out.openedOk());
+        out.setPosition ((juce::int64)sizeAt);
+        out.writeInt (0x7ffffff0);
+    }
+    // Cut before its audio begins: no recording at all.
+    const auto headerOnly = rec::wav (dir.getChildFile ("header.wav"), 48000.0, 48000, 16);
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (headerOnly.loadFileAsData (bytes));
+        ASSERT_TRUE (headerOnly.replaceWithData (bytes.getData(), 30));
+    }
+
+    scan (dir);
+    EXPECT_EQ (listedNames(), "claiming,cut");
+    EXPECT_EQ (entryNamed ("cut").totalFrames, 6 * 48000);
+    EXPECT_DOUBLE_EQ (entryNamed ("cut").length, 6.0);
+    EXPECT_EQ (entryNamed ("claiming").totalFrames, 5 * 48000);
+    EXPECT_DOUBLE_EQ (entryNamed ("claiming").length, 5.0);
+    EXPECT_TRUE (entryNamed ("claiming").chapters.empty()) << "five seconds have no chapters";
 }
 
 TEST_F (ContentsTest, TheDeviceTagEndsEveryFlatFolderKey)

@@ -1,7 +1,8 @@
 #include "audio/export/AudioExporter.h"
 
 #include "audio/effects/AutoGainControl.h"
-#include "audio/effects/Limiter.h"
+#include "audio/effects/TruePeakLimiter.h"
+#include "audio/export/LoudnessCalibration.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/formats/RecordingFileMetadata.h"
@@ -79,9 +80,16 @@ int exportQualityIndex (const AudioExporter::ExportSettings& s)
         return 0;
     }
 }
+
+/** The limiter holds peaks this far under the ceiling: its interpolation of the peaks and
+    the gain's own movement may give a little more than it saw. */
+constexpr double limiterMarginDb = 0.3;
+/** A measured true peak this close under the ceiling takes the limiter too: meters that
+    interpolate differently differ by about a tenth of a dB. */
+constexpr double decisionMarginDb = 0.2;
 } // namespace
 
-ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integratedLoudness, double truePeak)
+ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integratedLoudness, double truePeak, double ceilingDb)
 {
     ExportGain result;
     if (!normalise)
@@ -92,9 +100,27 @@ ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integra
     else if (loudnessTarget < 0 && !std::isinf (integratedLoudness))
     {
         result.gainDb = loudnessTarget - integratedLoudness;
-        result.limiter = result.gainDb + truePeak > -1.0;
+        result.limiter = result.gainDb + truePeak > ceilingDb;
     }
     return result;
+}
+
+double exportTruePeakCeiling (const juce::String& extension)
+{
+    return extension == ".mp3" ? -2.5 : -1.0;
+}
+
+void placeOnIntegerSteps (float* samples, int numSamples, int bits) noexcept
+{
+    const float steps = (float)(1 << (bits - 1));
+    const float lowest = -steps, highest = steps - 1.0f, size = 1.0f / steps;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // NaN goes to the lowest step rather than into an undefined conversion.
+        const float v = std::min (highest, std::max (lowest, samples[i] * steps));
+        const int step = (int)(v + (v >= 0.0f ? 0.5f : -0.5f));
+        samples[i] = ((float)step + 0.5f) * size;
+    }
 }
 
 juce::File uniqueExportFile (const juce::String& outputPath, const juce::String& extension, const juce::StringArray& reserved)
@@ -262,20 +288,12 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
     {
         job->loudness = std::make_unique<LoudnessInfo>();
         job->loudness->normalise = normalise;
-        job->loudness->meter = ebur128_init ((unsigned int)job->numChannels, (unsigned long)juce::jmax<juce::int64> (1, exportRate),
-                                             EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
-        if (job->loudness->meter != nullptr)
-        {
-            ebur128_set_channel (job->loudness->meter, 0, EBUR128_LEFT);
-            if (job->numChannels == 2)
-                ebur128_set_channel (job->loudness->meter, 1, EBUR128_RIGHT);
-        }
+        job->loudness->meter = makeLoudnessMeter (job->numChannels, (double)juce::jmax<juce::int64> (1, exportRate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
         if (normalise)
         {
-            // Made ready here so that the measuring slice that decides on it allocates nothing.
-            spareLimiters.push_back (std::make_unique<Limiter>());
-            spareLimiters.back()->sampleRate.set (s.sampleRate);
-            spareLimiters.back()->numChannels.set ((uint64_t)job->numChannels);
+            // Made ready here so that the slice that decides on it allocates nothing.
+            spareLimiters.push_back (std::make_unique<TruePeakLimiter>());
+            spareLimiters.back()->prepare (job->numChannels, s.sampleRate, exportTruePeakCeiling (s.extension) - limiterMarginDb);
         }
     }
 
@@ -326,11 +344,11 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
     }
     if (workBuffer.getNumChannels() < widest)
     {
-        workBuffer.setSize (widest, blockSamples + Limiter::lookAhead);
+        workBuffer.setSize (widest, blockSamples + TruePeakLimiter::latency);
         interleaved.assign ((size_t)widest * blockSamples, 0.0f);
     }
-    else if (workBuffer.getNumSamples() < blockSamples + Limiter::lookAhead)
-        workBuffer.setSize (workBuffer.getNumChannels(), blockSamples + Limiter::lookAhead);
+    else if (workBuffer.getNumSamples() < blockSamples + TruePeakLimiter::latency)
+        workBuffer.setSize (workBuffer.getNumChannels(), blockSamples + TruePeakLimiter::latency);
 
     pendingProgress = 0;
     progress.set (0.0);
@@ -419,12 +437,13 @@ void AudioExporter::prepareStep()
 
     for (const auto& job : jobs)
     {
-        // A target that did not open, or a source that opened nothing for a selection,
-        // cannot give a file: better a failed export than one that never ends.
+        // A source that opened nothing (no file, or none a format reads) or a target that
+        // did not open cannot give a file: better a failed export than one that never ends.
+        // The source first: without its channels the target is not even tried.
+        if (job->numChannels == 0)
+            return fail (unreadableSourceError);
         if (!job->target->hasWriter())
             return fail (unwritableTargetError);
-        if (job->numChannels == 0 && job->hasRange)
-            return fail (unreadableSourceError);
         // An empty selection (or an empty recording) would give a file without audio and
         // a success that is none.
         if (job->length() == 0)
@@ -449,7 +468,8 @@ void AudioExporter::measureStep()
     uint64_t measured = 0;
     for (const auto& job : jobs)
     {
-        if (job->loudness == nullptr)
+        auto* info = job->loudness.get();
+        if (info == nullptr || info->measured)
             continue;
         if (job->source->hasError())
             return fail (unreadableSourceError);
@@ -459,84 +479,116 @@ void AudioExporter::measureStep()
 
         juce::AudioBuffer<float> view (workBuffer.getArrayOfWritePointers(), job->numChannels, (int)n);
         job->source->read (view);
-        const int channels = job->numChannels;
-        for (int c = 0; c < channels; ++c)
+        if (info->calibration != nullptr)
+            info->calibration->addBlock (view);
+        else
         {
-            const float* in = view.getReadPointer (c);
-            float* out = interleaved.data() + c;
-            for (uint64_t i = 0; i < n; ++i)
+            const int channels = job->numChannels;
+            for (int c = 0; c < channels; ++c)
             {
-                const float x = in[i];
-                out[i * (uint64_t)channels] = std::abs (x) > 10.0f ? 0.0f : x;
+                const float* in = view.getReadPointer (c);
+                float* out = interleaved.data() + c;
+                for (uint64_t i = 0; i < n; ++i)
+                {
+                    const float x = in[i];
+                    out[i * (uint64_t)channels] = std::abs (x) > 10.0f ? 0.0f : x;
+                }
             }
+            if (info->meter != nullptr)
+                ebur128_add_frames_float (info->meter, interleaved.data(), (size_t)n);
+            measured += n;
         }
-        if (job->loudness->meter != nullptr)
-            ebur128_add_frames_float (job->loudness->meter, interleaved.data(), (size_t)n);
         job->processed += n;
-        measured += n;
+        if (job->processed == job->length())
+            finishMeasurement (*job);
     }
     postProgress (measured, totalSamples);
 
     for (const auto& job : jobs)
-        if (job->loudness != nullptr && job->processed != job->length())
+        if (job->loudness != nullptr && !job->loudness->measured)
             return;
-
-    for (const auto& job : jobs)
-        if (job->loudness != nullptr)
-            finishMeasurement (*job);
     step = Processing;
+}
+
+void AudioExporter::restartSource (Job& job)
+{
+    job.processed = 0;
+    job.source->reset();
+    job.source->setPosition (job.start, true);
 }
 
 void AudioExporter::finishMeasurement (Job& job)
 {
     auto& info = *job.loudness;
-    if (info.meter != nullptr)
+    const double ceiling = exportTruePeakCeiling (running.extension);
+    if (info.calibration != nullptr)
     {
-        if (info.normalise)
+        // A pass at several limited gains: on to the next one, or the gain is found.
+        if (!info.calibration->finishPass())
         {
-            double global = 0.0;
-            info.integratedLoudness = ebur128_loudness_global (info.meter, &global) == EBUR128_SUCCESS ? global : -HUGE_VAL;
+            info.calibration->startPass();
+            return restartSource (job);
         }
-        double highest = 0.0;
-        for (int c = 0; c < job.numChannels; ++c)
-        {
-            double peak = 0.0;
-            if (ebur128_true_peak (info.meter, (unsigned int)c, &peak) == EBUR128_SUCCESS)
-                highest = juce::jmax (highest, peak);
-        }
-        info.truePeak = 20.0 * std::log10 (highest);
+        info.gainDb = info.calibration->getGainDb();
+        info.calibration.reset();
     }
     else
-        info.truePeak = -HUGE_VAL;
+    {
+        if (info.meter != nullptr)
+        {
+            if (info.normalise)
+            {
+                double global = 0.0;
+                info.integratedLoudness = ebur128_loudness_global (info.meter, &global) == EBUR128_SUCCESS ? global : -HUGE_VAL;
+            }
+            double highest = 0.0;
+            for (int c = 0; c < job.numChannels; ++c)
+            {
+                double peak = 0.0;
+                if (ebur128_true_peak (info.meter, (unsigned int)c, &peak) == EBUR128_SUCCESS)
+                    highest = juce::jmax (highest, peak);
+            }
+            info.truePeak = 20.0 * std::log10 (highest);
+        }
+        else
+            info.truePeak = -HUGE_VAL;
 
-    const auto decided = exportGainFor (info.normalise, running.loudnessTarget, info.integratedLoudness, info.truePeak);
-    info.gainDb = decided.gainDb;
-    if (decided.limiter)
+        const auto decided = exportGainFor (info.normalise, running.loudnessTarget, info.integratedLoudness, info.truePeak, ceiling - decisionMarginDb);
+        info.gainDb = decided.gainDb;
+        if (decided.limiter)
+        {
+            // The limiter takes level off the peaks that carry part of the loudness: the
+            // gain that meets the target after it is found by further passes.
+            info.calibration = std::make_unique<LoudnessCalibration> (job.numChannels, running.sampleRate, ceiling - limiterMarginDb,
+                                                                      (double)running.loudnessTarget, info.gainDb, blockSamples);
+            info.calibration->startPass();
+            return restartSource (job);
+        }
+    }
+
+    if (info.normalise && info.limiter == nullptr && info.gainDb + info.truePeak > ceiling - decisionMarginDb)
     {
         for (auto& spare : spareLimiters)
-            if (spare != nullptr && (int)spare->numChannels.get() == job.numChannels)
+            if (spare != nullptr && spare->getNumChannels() == job.numChannels)
             {
                 info.limiter = std::move (spare);
                 break;
             }
         if (info.limiter == nullptr)
         {
-            info.limiter = std::make_unique<Limiter>();
-            info.limiter->sampleRate.set (running.sampleRate);
-            info.limiter->numChannels.set ((uint64_t)job.numChannels);
+            info.limiter = std::make_unique<TruePeakLimiter>();
+            info.limiter->prepare (job.numChannels, running.sampleRate, ceiling - limiterMarginDb);
         }
         if (info.gainDb != 0.0)
         {
             // The limiter's output runs late by its look-ahead: drop that much at the start
             // and flush it at the end, so the file keeps its length and its markers.
-            job.latencyToSkip = Limiter::lookAhead;
-            job.tailToFlush = Limiter::lookAhead;
+            job.latencyToSkip = TruePeakLimiter::latency;
+            job.tailToFlush = TruePeakLimiter::latency;
         }
     }
-
-    job.processed = 0;
-    job.source->reset();
-    job.source->setPosition (job.start, true);
+    info.measured = true;
+    restartSource (job);
 }
 
 bool AudioExporter::writeLimiterTail (Job& job)
@@ -545,12 +597,13 @@ bool AudioExporter::writeLimiterTail (Job& job)
         return false;
     juce::AudioBuffer<float> view (workBuffer.getArrayOfWritePointers(), job.numChannels, job.tailToFlush);
     view.clear();
-    job.loudness->limiter->process (view);
+    job.loudness->limiter->process (view, (float)std::pow (10.0, job.loudness->gainDb / 20.0));
     const int skip = juce::jmin (job.latencyToSkip, job.tailToFlush);
     job.latencyToSkip -= skip;
     juce::AudioBuffer<float> out (workBuffer.getArrayOfWritePointers(), job.numChannels, skip, job.tailToFlush - skip);
     if (job.gainControl != nullptr && out.getNumSamples() > 0)
         job.gainControl->processBlock (out, emptyMidi);
+    placeOnOutputSteps (out);
     if (out.getNumSamples() > 0)
         job.target->write (out);
     job.tailToFlush = 0;
@@ -577,18 +630,21 @@ bool AudioExporter::writeJobBlock (Job& job, bool withProcessing, uint64_t& samp
     {
         if (job.loudness != nullptr && job.loudness->gainDb != 0.0)
         {
-            view.applyGain ((float)std::pow (10.0, job.loudness->gainDb / 20.0));
+            const auto gain = (float)std::pow (10.0, job.loudness->gainDb / 20.0);
             if (job.loudness->limiter != nullptr)
             {
-                job.loudness->limiter->process (view);
+                job.loudness->limiter->process (view, gain);
                 skip = juce::jmin (job.latencyToSkip, (int)n);
                 job.latencyToSkip -= skip;
             }
+            else
+                view.applyGain (gain);
         }
     }
     juce::AudioBuffer<float> out (workBuffer.getArrayOfWritePointers(), job.numChannels, skip, (int)n - skip);
     if (withProcessing && job.gainControl != nullptr && out.getNumSamples() > 0)
         job.gainControl->processBlock (out, emptyMidi);
+    placeOnOutputSteps (out);
     if (out.getNumSamples() > 0)
         job.target->write (out);
     job.processed += n;
@@ -596,6 +652,14 @@ bool AudioExporter::writeJobBlock (Job& job, bool withProcessing, uint64_t& samp
     if (job.processed == job.length() && (!withProcessing || job.tailToFlush == 0))
         job.written = true;
     return true;
+}
+
+void AudioExporter::placeOnOutputSteps (juce::AudioBuffer<float>& block) const
+{
+    if (running.extension != ".wav" || (running.bitDepth != 16 && running.bitDepth != 24))
+        return;
+    for (int c = 0; c < block.getNumChannels(); ++c)
+        placeOnIntegerSteps (block.getWritePointer (c), block.getNumSamples(), running.bitDepth);
 }
 
 void AudioExporter::writeStep (bool withProcessing)

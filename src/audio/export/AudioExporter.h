@@ -17,13 +17,15 @@
 class AutoGainControl;
 class FileInputAudioStream;
 class FileOutputAudioStream;
-class Limiter;
+class LoudnessCalibration;
+class TruePeakLimiter;
 
 /** Turns recordings into WAV or MP3 files on a background time-slice thread, one bounded
     block per job per slice, and reports progress and its result on the message thread.
 
     On the way it can measure the loudness of each selection (libebur128) and normalise it,
-    add the look-ahead limiter when the gain would lift the true peak above -1 dBTP, run the
+    add the true-peak limiter when the gain would lift the true peak above its ceiling (and
+    then find the gain that meets the target after it), run the
     gain stage, carry the recording's broadcast-wave and iXML time stamps over to the start
     of the selection, and copy the markers into the new file.
 
@@ -32,7 +34,8 @@ class Limiter;
     before the exporter joins its thread and destroyed there after the step machine is back
     at Idle; in between only the thread touches them. `step` and `cancelRequested` are the
     only state both threads change. Nothing is allocated per slice: the working buffers are
-    sized in startExport for the job with the most channels.
+    sized in startExport for the job with the most channels (a job that needs the limiter
+    makes its loudness meters at the start of each further measuring pass).
 */
 class AudioExporter : public juce::TimeSliceClient,
                       private juce::AsyncUpdater
@@ -86,7 +89,10 @@ public:
         ~LoudnessInfo();
 
         ebur128_state* meter = nullptr;
-        std::unique_ptr<Limiter> limiter;
+        std::unique_ptr<TruePeakLimiter> limiter;
+        /** While the limited loudness is being brought to the target (passes after the first). */
+        std::unique_ptr<LoudnessCalibration> calibration;
+        bool measured = false;           ///< every measuring pass is done
         double integratedLoudness = 0.0; ///< LUFS, minus infinity for silence
         double truePeak = 0.0;           ///< highest true peak of all channels, dBTP
         double gainDb = 0.0;             ///< gain of the writing pass
@@ -187,6 +193,10 @@ private:
     bool writeJobBlock (Job& job, bool withProcessing, uint64_t& samplesDone);
     bool writeLimiterTail (Job& job);
     void finishMeasurement (Job& job);
+    /** Reads the job's selection again from its start. */
+    void restartSource (Job& job);
+    /** Puts a block on the output's sample steps when the output is integer PCM. */
+    void placeOnOutputSteps (juce::AudioBuffer<float>& block) const;
     void handleAsyncUpdate() override;
     void postProgress (uint64_t samples, uint64_t total);
     void postFinished (State result, bool cancelWasRequested, const juce::String& error);
@@ -206,7 +216,7 @@ private:
     std::atomic<uint64_t> pendingProgress{0};
     std::atomic<uint64_t> progressTotal{0};
     std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
-    std::vector<std::unique_ptr<Limiter>> spareLimiters; // made ready by startExport
+    std::vector<std::unique_ptr<TruePeakLimiter>> spareLimiters; // made ready by startExport
     juce::MidiBuffer emptyMidi;
     bool finishPending = false;          // message thread: a result is on its way
     const char* failureReason = nullptr; // the thread's, while the jobs are in flight
@@ -223,9 +233,20 @@ struct ExportGain
 };
 
 /** Returns the writing gain from a measurement: with normalise, the step to a (negative)
-    loudness target, with the limiter when the true peak would rise above -1 dBTP; without,
-    just enough reduction to bring a true peak above 0 dBTP down to 0. */
-ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integratedLoudness, double truePeak);
+    loudness target, with the limiter when the true peak would rise above the ceiling
+    (dBTP); without, just enough reduction to bring a true peak above 0 dBTP down to 0. */
+ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integratedLoudness, double truePeak, double ceilingDb = -1.0);
+
+/** Returns the highest true peak (dBTP) a normalised export of the format may have: -1, and
+    for MP3 1.5 dB lower, which the encoder's own overshoot on transients takes up again. */
+double exportTruePeakCeiling (const juce::String& extension);
+
+/** Puts each sample at the middle of its step at an integer bit depth (16 or 24), clipped
+    to the steps there are. The framework's writer scales a float by 2^31 - 1 and drops
+    the bits below the depth, which takes a sample of exactly a step's value one step down
+    at and above half scale; from the middle it lands on the step the sample rounds to, so
+    a recording's own samples come out as they were. */
+void placeOnIntegerSteps (float* samples, int numSamples, int bits) noexcept;
 
 /** Returns the file an export writes for an output path: its folder and base name with the
     extension, numbered on when that exists or is among `reserved` (take2, take1_2,

@@ -12,6 +12,9 @@ bool isPresentFile (const juce::String& path)
 {
     return path.isNotEmpty() && juce::File::isAbsolutePath (path) && isRegularFile (juce::File (path));
 }
+
+/** Samples past its phase that the interpolator's window reads: its five points. */
+constexpr int windowReach = 5;
 } // namespace
 
 FileInputAudioStream::FileInputAudioStream (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats, bool fill)
@@ -190,7 +193,9 @@ void FileInputAudioStream::prepare()
             interpolator.prepare (channels);
             outputBlock.setSize (channels, half);
             outputPointers.assign ((size_t)channels, nullptr);
-            readLength = (int)std::lround ((double)half * ratio.load());
+            // The interpolator runs at the exact ratio and takes what its phase needs, a
+            // sample more or less from block to block; the block holds that and its window.
+            readLength = (int)std::ceil ((double)half * ratio.load()) + windowReach;
         }
         readBlock.setSize (channels, juce::jmax (1, readLength));
         channelPointers.assign ((size_t)channels, nullptr);
@@ -210,7 +215,7 @@ void FileInputAudioStream::reset()
         endReached = false;
         readBlock.clear();
         changeRing (nullptr);
-        interpolator.reset();
+        interpolator.resetInStep (0.0);
     }
 
     if (error)
@@ -221,7 +226,11 @@ void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
 {
     {
         std::lock_guard<std::mutex> readerGuard (readerLock);
-        position = (uint64_t)((double)sampleAtOutputRate * ratio.load());
+        // Counted from the two rates, so that the phase between the files' samples is kept.
+        const double fileRate = sourceRate.load(), outputRate = targetRate.load();
+        const double exact = fileRate > 0.0 && outputRate > 0.0 ? (double)sampleAtOutputRate * fileRate / outputRate
+                                                                : (double)sampleAtOutputRate * ratio.load();
+        position = (uint64_t)exact;
         if (flush)
         {
             std::lock_guard<std::mutex> ringGuard (ringLock);
@@ -229,7 +238,7 @@ void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
             changeRing (nullptr);
         }
         endReached = false;
-        interpolator.reset();
+        interpolator.resetInStep (exact - std::floor (exact));
     }
     // A stream that had read to the end pauses 100 ms between slices: the consumer that
     // moves it back (the exporter between its two passes) should not wait that out.
@@ -309,11 +318,11 @@ int FileInputAudioStream::useTimeSlice()
         position += (uint64_t)n;
         if (interpolator.getNumChannels() > 0)
         {
-            // The interpolator takes what its phase needs, which is not always the whole
-            // block (after a reset it takes one sample less). Samples it left are read again
-            // with the next block, so the audio runs on without a skipped sample, and it
-            // never reads past the block.
-            const double speed = (double)blockLength / (double)outputBlock.getNumSamples();
+            // The interpolator steps at the exact ratio of the rates and carries its phase
+            // from block to block, so no drift builds up over a long recording. It takes
+            // what its phase needs, never the whole block: the samples it left are read
+            // again with the next block, so the audio runs on without a skipped sample.
+            const double speed = ratio.load();
             for (int c = 0; c < outputBlock.getNumChannels(); ++c)
                 outputPointers[(size_t)c] = outputBlock.getWritePointer (c);
             const int used = interpolator.process (speed, readBlock.getArrayOfReadPointers(), outputPointers.data(), outputBlock.getNumSamples(), blockLength);

@@ -71,6 +71,14 @@ void LagrangeBlockInterpolator::reset() noexcept
     subSamplePos = 1.0;
 }
 
+void LagrangeBlockInterpolator::resetInStep (double fraction) noexcept
+{
+    reset();
+    // The window's middle point is the value at offset 0: taking `latency` more samples
+    // before the first output puts the first input sample there.
+    subSamplePos = 1.0 + latency + std::clamp (fraction, 0.0, 1.0);
+}
+
 int LagrangeBlockInterpolator::process (double speed, const float* const* input, float* const* output, int numOutput, int numInputAvailable) noexcept
 {
     // The stream the framework's interpolator walks along is the five samples it holds,

@@ -20,8 +20,15 @@ public:
     void prepare (int numChannels);
     /** Returns the channel count given to prepare; 0 before. */
     int getNumChannels() const noexcept { return (int)history.size(); }
-    /** Starts again from silence, as a new framework interpolator does. */
+    /** Starts again from silence, as a new framework interpolator does: its output runs
+        `latency` input samples behind its input. */
     void reset() noexcept;
+    /** Starts again from silence with the first output sample taken `fraction` (0 to 1) of
+        a sample after the first input sample, so that the output keeps the input's time. */
+    void resetInStep (double fraction) noexcept;
+
+    /** The input samples the output of a plain reset runs behind. */
+    static constexpr int latency = 2;
 
     /** Writes numOutput samples into each output channel from the input channels at the
         speed (input samples per output sample); past numInputAvailable samples it reads
