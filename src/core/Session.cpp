@@ -1043,7 +1043,7 @@ void Session::onZantorAdded (uint32_t discoveryKey)
     // A switcher that discovery lost while its link was up goes once the link is down too;
     // the flag changes inside the device object's own report, so the slot is left after it.
     slotBindings[(size_t)index].emplace_back (slot.zantor->connected.changed.connect ([this, discoveryKey] (bool on)
-                                                                                     {
+                                                                                      {
         if (on)
         {
             endSwitcherHold ({(int32_t)discoveryKey, DeviceClass::zantor}); // it is there: nothing to hold
