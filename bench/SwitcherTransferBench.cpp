@@ -1,7 +1,11 @@
-// Switcher file transfer and discovery. A 256 MiB file goes up and comes back through the
-// SFTP client against the emulated switcher's sshd on loopback; OpenSSH's own sftp moves
-// the same file in the same run, for comparison. One discovery cycle is timed against an
-// emulated switcher, with the worker's CPU time beside the wall time.
+// Switcher file transfer and discovery. A 64 MiB and a 256 MiB file go up and come back
+// through the SFTP client against the emulated switcher's sshd on loopback; OpenSSH's own
+// sftp moves the same files in the same run, for comparison. Both sides are timed on the
+// same work, the transfer alone: our client is connected and logged in before it is timed,
+// and OpenSSH's process start, connect and login are measured by a connect-only session run
+// beside each transfer and taken off (its whole time and the connect are given as well).
+// One discovery cycle is timed against an emulated switcher, with the worker's CPU time
+// beside the wall time.
 #if CORVANE_BENCH_HAS_EMULATORS
 
 #include "BenchTeardown.h"
@@ -24,17 +28,25 @@
 
 namespace
 {
-constexpr int64_t transferSize = 256ll << 20;
-
-juce::File makeBigFile (const juce::File& folder)
+/** The size of the benchmark's file in bytes: its argument is in MiB. */
+int64_t transferSize (const benchmark::State& state)
 {
-    auto file = folder.getChildFile ("big.mp4");
+    return (int64_t)state.range (0) << 20;
+}
+
+juce::File makeBigFile (const juce::File& folder, int64_t size)
+{
+    auto file = folder.getChildFile ("big-" + juce::String (size >> 20) + ".mp4");
+    if (file.getSize() == size)
+        return file;
     juce::FileOutputStream out (file);
+    out.setPosition (0);
+    out.truncate();
     juce::HeapBlock<char> block (1 << 20);
     juce::Random random (7);
     for (int i = 0; i < (1 << 20); ++i)
         block[i] = (char)random.nextInt (256);
-    for (int64_t done = 0; done < transferSize; done += 1 << 20)
+    for (int64_t done = 0; done < size; done += 1 << 20)
         out.write (block, 1 << 20);
     return file;
 }
@@ -42,7 +54,7 @@ juce::File makeBigFile (const juce::File& folder)
 void reportRate (benchmark::State& state, double seconds)
 {
     state.SetIterationTime (seconds);
-    state.counters["MB/s"] = benchmark::Counter ((double)transferSize / 1.0e6 / seconds);
+    state.counters["MB/s"] = benchmark::Counter ((double)transferSize (state) / 1.0e6 / seconds);
 }
 
 /** Runs one task through the client and returns its wall time in seconds (0 on failure). */
@@ -70,7 +82,6 @@ struct TransferRig
     {
         if (!store.isRunning())
             return;
-        big = makeBigFile (work.dir);
         SftpClientSettings settings;
         settings.port = store.getPort();
         settings.privateKeyFile = store.getPrivateKeyFile();
@@ -103,11 +114,30 @@ struct TransferRig
         return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     }
 
+    /** OpenSSH's transfer with its process start, connect and login taken off: a
+        connect-only session run just before it stands for those. Returns 0 on failure. */
+    double openSshTransfer (benchmark::State& state, const juce::String& command)
+    {
+        const auto connect = openSsh ("pwd");
+        const auto whole = openSsh (command);
+        if (connect <= 0 || whole <= 0)
+            return 0.0;
+        connectSeconds += connect;
+        wholeSeconds += whole;
+        ++openSshRuns;
+        state.counters["connect_ms"] = benchmark::Counter (1000.0 * connectSeconds / openSshRuns);
+        state.counters["whole_ms"] = benchmark::Counter (1000.0 * wholeSeconds / openSshRuns);
+        return juce::jmax (1.0e-3, whole - connect);
+    }
+
+    /** The file of the benchmark's size, made once. */
+    juce::File big (const benchmark::State& state) { return makeBigFile (work.dir, transferSize (state)); }
+
     testing_support::TempDirectory work{"corvane-bench-sftp"};
     emulators::SwitcherFileStore store;
     ManualClock clock{10000};
-    juce::File big;
     std::unique_ptr<ZantorSFTPClient> client;
+    double connectSeconds = 0.0, wholeSeconds = 0.0, openSshRuns = 0.0;
 };
 
 TransferRig* rig()
@@ -131,7 +161,7 @@ void BM_SwitcherUpload (benchmark::State& state)
         return state.SkipWithError ("no local sshd");
     for (auto _ : state)
     {
-        const auto seconds = timeTask (*r->client, r->clock, {r->big.getFullPathName(), r->client->getCurrentShowFolder() + "up.bin", 3});
+        const auto seconds = timeTask (*r->client, r->clock, {r->big (state).getFullPathName(), r->client->getCurrentShowFolder() + "up.bin", 3});
         if (seconds <= 0)
             return state.SkipWithError ("upload failed");
         reportRate (state, seconds);
@@ -143,7 +173,7 @@ void BM_SwitcherDownload (benchmark::State& state)
     auto* r = rig();
     if (r->client == nullptr)
         return state.SkipWithError ("no local sshd");
-    r->big.copyFileTo (r->store.local (r->store.defaultShowFolder() + "/down.bin"));
+    r->big (state).copyFileTo (r->store.local (r->store.defaultShowFolder() + "/down.bin"));
     for (auto _ : state)
     {
         const auto local = r->work.dir.getChildFile ("down.bin");
@@ -160,9 +190,10 @@ void BM_OpenSshSftpUpload (benchmark::State& state)
     auto* r = rig();
     if (r->client == nullptr)
         return state.SkipWithError ("no local sshd");
+    r->connectSeconds = r->wholeSeconds = r->openSshRuns = 0.0;
     for (auto _ : state)
     {
-        const auto seconds = r->openSsh ("put " + r->big.getFullPathName() + " " + r->store.defaultShowFolder() + "/openssh-up.bin");
+        const auto seconds = r->openSshTransfer (state, "put " + r->big (state).getFullPathName() + " " + r->store.defaultShowFolder() + "/openssh-up.bin");
         if (seconds <= 0)
             return state.SkipWithError ("sftp failed");
         reportRate (state, seconds);
@@ -174,10 +205,11 @@ void BM_OpenSshSftpDownload (benchmark::State& state)
     auto* r = rig();
     if (r->client == nullptr)
         return state.SkipWithError ("no local sshd");
-    r->big.copyFileTo (r->store.local (r->store.defaultShowFolder() + "/down.bin"));
+    r->big (state).copyFileTo (r->store.local (r->store.defaultShowFolder() + "/down.bin"));
+    r->connectSeconds = r->wholeSeconds = r->openSshRuns = 0.0;
     for (auto _ : state)
     {
-        const auto seconds = r->openSsh ("get " + r->store.defaultShowFolder() + "/down.bin " + r->work.dir.getChildFile ("openssh-down.bin").getFullPathName());
+        const auto seconds = r->openSshTransfer (state, "get " + r->store.defaultShowFolder() + "/down.bin " + r->work.dir.getChildFile ("openssh-down.bin").getFullPathName());
         if (seconds <= 0)
             return state.SkipWithError ("sftp failed");
         reportRate (state, seconds);
@@ -272,10 +304,10 @@ void BM_SwitcherDiscoveryAtRest (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_SwitcherUpload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_SwitcherDownload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_OpenSshSftpUpload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_OpenSshSftpDownload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SwitcherUpload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond)->Arg (64)->Arg (256);
+BENCHMARK (BM_SwitcherDownload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond)->Arg (64)->Arg (256);
+BENCHMARK (BM_OpenSshSftpUpload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond)->Arg (64)->Arg (256);
+BENCHMARK (BM_OpenSshSftpDownload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond)->Arg (64)->Arg (256);
 BENCHMARK (BM_SwitcherDiscoveryCycle)->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SwitcherDiscoveryAtRest)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 

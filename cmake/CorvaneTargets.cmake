@@ -33,13 +33,16 @@ function(corvane_link_thread_checks target checks)
     endif()
 endfunction()
 
-# corvane_add_tests(<name> [DEPS <targets>...] [LABELS <labels>...] [OWN_DISPLAY <suites>...])
+# corvane_add_tests(<name> [DEPS <targets>...] [LABELS <labels>...] [OWN_DISPLAY <suites>...]
+#                   [FIXED_PORT <suites>...])
 # One GoogleTest executable per test folder. Files named *ThreadTests.cpp go into a second
 # executable labelled "threads", which the ThreadSanitizer run picks up. The suites named in
 # OWN_DISPLAY each run on a display of their own: one that moves the display's pointer, or one
-# whose window must keep the keyboard focus while other tests' windows come and go.
+# whose window must keep the keyboard focus while other tests' windows come and go. The suites
+# named in FIXED_PORT use a device's own port number (the switchers' discovery port): each is
+# one test holding the resource lock "fixed-device-ports", so no two of them run at once.
 function(corvane_add_tests name)
-    cmake_parse_arguments(ARG "" "" "DEPS;LABELS;OWN_DISPLAY" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;LABELS;OWN_DISPLAY;FIXED_PORT" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     set(thread_sources ${all_sources})
     list(FILTER thread_sources INCLUDE REGEX "ThreadTests\\.cpp$")
@@ -53,14 +56,14 @@ function(corvane_add_tests name)
     endif()
 
     if(sources)
-        _corvane_test_executable(${name}_tests "${sources}" "${ARG_DEPS}" "${ARG_LABELS}" "${ARG_OWN_DISPLAY}")
+        _corvane_test_executable(${name}_tests "${sources}" "${ARG_DEPS}" "${ARG_LABELS}" "${ARG_OWN_DISPLAY}" "${ARG_FIXED_PORT}")
     endif()
     if(thread_sources)
-        _corvane_test_executable(${name}_thread_tests "${thread_sources}" "${ARG_DEPS}" "${ARG_LABELS};threads" "")
+        _corvane_test_executable(${name}_thread_tests "${thread_sources}" "${ARG_DEPS}" "${ARG_LABELS};threads" "" "")
     endif()
 endfunction()
 
-function(_corvane_test_executable target sources deps labels own_display)
+function(_corvane_test_executable target sources deps labels own_display fixed_port)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE corvane_test_main corvane_test_support ${deps} GTest::gtest GTest::gmock)
     corvane_link_thread_checks(${target} ${CORVANE_ASSERT_THREADS})
@@ -72,14 +75,19 @@ function(_corvane_test_executable target sources deps labels own_display)
         set(props LABELS threads)
     endif()
     set(filter "")
-    if(own_display)
-        list(TRANSFORM own_display APPEND ".*" OUTPUT_VARIABLE patterns)
+    set(own_suites ${own_display} ${fixed_port})
+    if(own_suites)
+        list(TRANSFORM own_suites APPEND ".*" OUTPUT_VARIABLE patterns)
         list(JOIN patterns ":" patterns)
         set(filter TEST_FILTER "-${patterns}")
         foreach(suite IN LISTS own_display)
             add_test(NAME ${suite}
                 COMMAND xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" $<TARGET_FILE:${target}> --gtest_filter=${suite}.*)
             set_tests_properties(${suite} PROPERTIES TIMEOUT 300)
+        endforeach()
+        foreach(suite IN LISTS fixed_port)
+            add_test(NAME ${suite} COMMAND $<TARGET_FILE:${target}> --gtest_filter=${suite}.*)
+            set_tests_properties(${suite} PROPERTIES TIMEOUT 300 RESOURCE_LOCK fixed-device-ports)
         endforeach()
     endif()
     gtest_discover_tests(${target}

@@ -1002,9 +1002,12 @@ void Session::onZantorAdded (uint32_t discoveryKey)
         known->zantor->transport.set ((ZantorTransportType)record->connectionKind);
         known->zantor->softwareVersion.set (record->softwareVersion);
         known->serialNumber = record->serialNumber;
-        // The list never lost it; the selected switcher is asked to connect again (the
-        // windows that follow it hear of the connection through its flag).
-        if (key == switcherHeldOnLoss && !known->zantor->connected.get())
+        // Seen again: a lost link that is being opened again is tried at once; the selected
+        // switcher that has no link is asked to connect again (the windows that follow it
+        // hear of the connection through its flag).
+        if (auto* switcher = dynamic_cast<Zantor*> (known->device.get()); switcher != nullptr && switcher->isRelinking())
+            switcher->relinkNow();
+        else if (key == switcherHeldOnLoss && !known->zantor->connected.get())
             known->zantor->connectRequested();
         return;
     }
@@ -1037,6 +1040,21 @@ void Session::onZantorAdded (uint32_t discoveryKey)
 
     slot.device = std::move (zantor);
     bindDeviceToSlot (slot, slotBindings[(size_t)index]);
+    // A switcher that discovery lost while its link was up goes once the link is down too;
+    // the flag changes inside the device object's own report, so the slot is left after it.
+    slotBindings[(size_t)index].emplace_back (slot.zantor->connected.changed.connect ([this, discoveryKey] (bool on)
+                                                                                      {
+        if (on)
+        {
+            endSwitcherHold ({(int32_t)discoveryKey, DeviceClass::zantor}); // it is there: nothing to hold
+            return;
+        }
+        if (zantorDevices->getDevice (discoveryKey).has_value())
+            return;
+        juce::MessageManager::callAsync ([weak = juce::WeakReference<Session> (this), discoveryKey]
+                                         {
+            if (auto* session = weak.get(); session != nullptr && !session->zantorDevices->getDevice (discoveryKey).has_value())
+                session->onZantorRemoved (discoveryKey); }); }));
     deviceListChanged (key);
 }
 
@@ -1048,16 +1066,19 @@ void Session::onZantorRemoved (uint32_t discoveryKey)
     if (slot == nullptr || isSwitcherHeld (key))
         return;
 
+    // The link's state is the link's: a lost broadcast or presence answer alone never ends
+    // a working remote control. Should the link go down too, the switcher goes then.
+    if (slot->zantor->connected.get())
+        return;
+
     // The selected switcher's link may be gone for moments only (a restart, a cable): its
-    // slot, model and page stay a while. Its device object reports the loss, so the page and
-    // the windows veil themselves and nothing changed meanwhile passes for sent.
+    // slot, model and page stay a while, veiled by its device object's report of the loss,
+    // while the device object opens the link again.
     if (key == switcherHeldOnLoss)
     {
         switcherHolds.push_back ({key, clock->monotonicMs() + switcherLinkHoldMs});
         if (!isTimerRunning (switcherHoldTimerId))
             startTimer (switcherHoldTimerId, 100);
-        if (auto* switcher = dynamic_cast<Zantor*> (slot->device.get()))
-            switcher->dropLostLink();
         return;
     }
     removeSwitcherSlot (*slot);

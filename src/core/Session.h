@@ -95,9 +95,10 @@ public:
     static constexpr int driveWatchTimerId = 33;
     /** Timer of the check of the switchers held over a lost link. */
     static constexpr int switcherHoldTimerId = 34;
-    /** How long the slot of a switcher that discovery lost is kept for its return, when it
-        is the switcher named by holdSwitcherOnLinkLoss. */
-    static constexpr double switcherLinkHoldMs = 5000.0;
+    /** How long the slot of a switcher that discovery lost, with its link down, is kept for
+        its return, when it is the switcher named by holdSwitcherOnLinkLoss: long enough for
+        a switcher that restarts. */
+    static constexpr double switcherLinkHoldMs = 15000.0;
 
     /** Builds the 32 slots, follows the HID layer and switcher discovery and adds the HID
         devices already present. `suspended` is the application's flag; `availableFirmware`
@@ -175,13 +176,14 @@ public:
     /** Returns the switchers' connection settings last set, or the defaults. */
     const ZantorConnectionSettings& getZantorSettings() const;
     /** Names the switcher whose slot outlives a short loss of its link (the selected one;
-        the empty key: none). When discovery loses it, its slot, model and page stay for
-        switcherLinkHoldMs and its device object reports the lost link; back within that
-        time, it takes its slot up again and is asked to connect. A hold already running
-        goes on under another name. */
+        the empty key: none). A switcher leaves only when discovery has lost it and its link
+        is down (in either order); this one then stays for switcherLinkHoldMs, its slot,
+        model and page veiled by its device object's report while that opens the link again.
+        Answering over its link, or seen again by discovery, it takes its slot up again. A
+        hold already running goes on under another name. */
     void holdSwitcherOnLinkLoss (BaseSessionInfo::UID key);
     /** Ends the holds whose time is up: a switcher connected again meanwhile (a retry) is
-        held on, the others leave as discovery said. Timer 34 calls it; tests that step the
+        kept, the others leave as discovery said. Timer 34 calls it; tests that step the
         session's clock call it themselves. */
     void checkSwitcherHolds();
     /** Returns true while the key's slot is held over a lost link. */

@@ -135,9 +135,19 @@ void Zantor::onCommsTargetChanged (int target)
 void Zantor::connectOsc()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    linkWanted = true;
+    relinkDueMs = -1.0;
+    openLink();
+}
+
+void Zantor::openLink()
+{
     const auto address = ZantorOscRemoteControl::host;
     if (address.isEmpty() || address == "0.0.0.0")
+    {
+        updateTimer();
         return;
+    }
 
     // The connect may wait for its whole time-out: it runs on the connection's own thread,
     // and onOpened or onOpenFailed goes on from here.
@@ -146,9 +156,9 @@ void Zantor::connectOsc()
         ZantorOscRemoteControl::connectInBackground();
     }
     awaitingAnswer = false;
-    stopTimer();
     openingAddress = address;
     opening = true;
+    updateTimer();
 }
 
 void Zantor::onOpened()
@@ -162,7 +172,7 @@ void Zantor::onOpened()
     requestShow();
     requestPipLayouts();
     answerDeadlineMs = clock.monotonicMs() + settings.answerTimeoutMs;
-    startTimer (settings.answerCheckIntervalMs);
+    updateTimer();
 }
 
 void Zantor::onOpenFailed()
@@ -170,7 +180,10 @@ void Zantor::onOpenFailed()
     if (!opening)
         return;
     opening = false;
-    reportFailure ("Could not connect to the switcher at " + openingAddress);
+    if (relinking)
+        scheduleRelink();
+    else
+        reportFailure ("Could not connect to the switcher at " + openingAddress);
 }
 
 void Zantor::disconnectOsc()
@@ -180,41 +193,84 @@ void Zantor::disconnectOsc()
         const juce::ScopedValueSetter<bool> own (changingConnection, true);
         ZantorOscRemoteControl::disconnect();
     }
+    linkWanted = false;
+    relinking = false;
+    relinkAttempts = 0;
+    relinkDueMs = -1.0;
     opening = false;
     awaitingAnswer = false;
-    stopTimer();
+    updateTimer();
     connected.set (false);
 }
 
-void Zantor::dropLostLink()
+void Zantor::relinkNow()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    if (!relinking || opening || awaitingAnswer || relinkDueMs < 0.0)
+        return;
+    relinkDueMs = -1.0;
+    openLink();
+}
+
+void Zantor::scheduleRelink()
+{
+    relinking = true;
+    awaitingAnswer = false;
+    const auto& delays = settings.relinkDelaysMs;
+    const int delay = delays.empty() ? 1000 : delays[(size_t)juce::jmin (relinkAttempts, (int)delays.size() - 1)];
+    ++relinkAttempts;
+    relinkDueMs = clock.monotonicMs() + delay;
+    // Said again at each failed attempt: a retry in between showed the overlay synchronising.
+    connectionFailed (relinkingText());
+    updateTimer();
+}
+
+void Zantor::updateTimer()
+{
+    if (awaitingAnswer || relinkDueMs >= 0.0)
     {
-        const juce::ScopedValueSetter<bool> own (changingConnection, true);
-        ZantorOscRemoteControl::disconnect();
+        if (!isTimerRunning())
+            startTimer (settings.answerCheckIntervalMs);
     }
-    opening = false;
-    reportFailure (lostLinkText());
+    else
+    {
+        stopTimer();
+    }
 }
 
 void Zantor::timerCallback()
 {
-    if (!awaitingAnswer || timeoutReported)
+    const auto now = clock.monotonicMs();
+    if (relinkDueMs >= 0.0 && now >= relinkDueMs)
     {
-        stopTimer();
+        relinkDueMs = -1.0;
+        openLink();
         return;
     }
-    if (clock.monotonicMs() < answerDeadlineMs)
+    if (awaitingAnswer && !timeoutReported && now >= answerDeadlineMs)
+    {
+        timeoutReported = true;
+        if (relinking)
+        {
+            // The switcher took the connection but does not answer yet (still starting):
+            // a fresh connection is tried after the next wait.
+            {
+                const juce::ScopedValueSetter<bool> own (changingConnection, true);
+                ZantorOscRemoteControl::disconnect();
+            }
+            scheduleRelink();
+            return;
+        }
+        reportFailure (timedOutText());
         return;
-
-    timeoutReported = true;
-    reportFailure (timedOutText());
+    }
+    updateTimer();
 }
 
 void Zantor::reportFailure (const juce::String& text)
 {
     awaitingAnswer = false;
-    stopTimer();
+    updateTimer();
     connectionFailed (text);
 }
 
@@ -229,7 +285,13 @@ void Zantor::onConnectionStatus (Osc::Connection::Status status)
     }
     if (status != Osc::Connection::disconnected || changingConnection)
         return;
-    if (awaitingAnswer || connected.get())
+    if (!awaitingAnswer && !connected.get())
+        return;
+    // A link that had been answered heals by itself while it is wanted; a first connect
+    // lost before its answer is reported, as a failed connect is.
+    if (linkWanted && (connected.get() || relinking))
+        scheduleRelink();
+    else
         reportFailure ("The connection to the switcher was lost");
 }
 
@@ -247,6 +309,9 @@ void Zantor::applyPipLayouts (const juce::String& text)
             pipInset = {rectangles[1].scale, rectangles[1].left, rectangles[1].top};
     }
     awaitingAnswer = false;
-    stopTimer();
+    relinking = false;
+    relinkAttempts = 0;
+    relinkDueMs = -1.0;
+    updateTimer();
     connectionReady();
 }

@@ -5,9 +5,10 @@
 // meters client and the OSC remote control (which is the switcher's state model), and it
 // glues them to the session: it hands the discovered address to the three clients, opens
 // the OSC connection on request (off the message thread, the result posted back) and waits
-// a bounded time for the switcher's answer, keeps the connected flag that switches the SFTP
-// client on and off, turns button presses into messages, names unnamed audio sources and
-// keeps pgmScene in step.
+// a bounded time for the switcher's answer, opens it again by itself after an answered link
+// was lost (a restart, a cable) for as long as it is wanted, keeps the connected flag that
+// switches the SFTP client on and off, turns button presses into messages, names unnamed
+// audio sources and keeps pgmScene in step.
 //
 // Threads: message thread only (the session's signals, the answer timer, the replies and
 // the connect's result the connection posts). The connect itself runs on the connection's
@@ -44,6 +45,9 @@ struct ZantorConnectionSettings
     int answerTimeoutMs = 5000;
     /** How often the wait for the answer looks at the clock. */
     int answerCheckIntervalMs = 100;
+    /** The waits before each new attempt after an answered link was lost; the last one
+        repeats until the switcher answers again. */
+    std::vector<int> relinkDelaysMs{500, 1000, 2000};
     /** The account the SFTP client logs in with; its home holds the show folders. */
     juce::String loginAccount{"zantor"};
     /** The account and port of the live preview stream. */
@@ -79,10 +83,13 @@ public:
     /** Points the SFTP client at the show folder, or at the default one for an empty path. */
     void setShowFolder (juce::String path);
 
-    /** Discovery lost the switcher: closes the connection and reports the loss as a
-        failure (lostLinkText), so that everything following the connected flag veils
-        itself until a new connection is answered. */
-    void dropLostLink();
+    /** Returns true from the loss of an answered link until the switcher answers again
+        or the link is no longer wanted: the object is opening it again by itself. */
+    bool isRelinking() const { return relinking; }
+
+    /** While relinking and waiting for the next attempt, makes that attempt now (the
+        switcher was seen again); does nothing otherwise. */
+    void relinkNow();
 
     /** Sends "/device/button" with the 0-based index and 1 or 0. */
     void sendButton (int index, bool pressed);
@@ -96,8 +103,8 @@ public:
 
     /** Returns the text reported when the switcher does not answer in time. */
     static juce::String timedOutText() { return "Operation timed out"; }
-    /** Returns the text reported when discovery lost the switcher. */
-    static juce::String lostLinkText() { return "The switcher is not found on the network"; }
+    /** Returns the text reported while a lost link is being opened again. */
+    static juce::String relinkingText() { return "The connection to the switcher was lost: reconnecting"; }
 
 private:
     void onCommsTargetChanged (int target);
@@ -110,6 +117,10 @@ private:
     void onOpened();
     void onOpenFailed();
     void reportFailure (const juce::String& text);
+    void openLink();
+    /** The link was lost or an attempt failed while relinking: the next attempt is timed. */
+    void scheduleRelink();
+    void updateTimer();
 
     HidDevices& hidDevices;
     ZantorDevices* devices;
@@ -124,6 +135,12 @@ private:
     bool opening = false;
     juce::String openingAddress;
     double answerDeadlineMs = 0.0;
+    /** True from a connect request until a disconnect request. */
+    bool linkWanted = false;
+    bool relinking = false;
+    int relinkAttempts = 0;
+    /** When the next attempt of a relink is due; negative while none is. */
+    double relinkDueMs = -1.0;
     juce::String defaultShowFolder;
     std::vector<sigslot::scoped_connection> connections;
 

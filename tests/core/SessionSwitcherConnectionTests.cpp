@@ -127,9 +127,13 @@ TEST_F (SessionFixture, ASwitcherFoundByDiscoveryConnectsThroughItsSlotAndListsI
                                                            15000));
     }
 
-    // Gone from the network: unlinked before the object goes; the slot keeps its values.
+    // Gone from the network, its link too: unlinked before the object goes; the slot keeps
+    // its values.
     session->getZantorDevices().applyLiveAddresses ({});
-    EXPECT_EQ (slot.device, nullptr);
+    EXPECT_NE (slot.device, nullptr) << "its link still works";
+    server.dropClients();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return slot.device == nullptr; }));
     auto& pages = slot.zantor->info;
     pages.frameRate.set (50);
     pages.loadShow ("Morning");

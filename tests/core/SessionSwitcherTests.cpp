@@ -55,9 +55,14 @@ TEST_F (SessionFixture, DiscoveredSwitcherGetsASlotWithItsObjectLinkedToTheSlotM
     EXPECT_EQ (ready, 1);
     EXPECT_TRUE (slot.zantor->connected.get());
 
-    // Gone from the network: the slot is freed and the object deleted.
+    // Gone from the network while connected: it stays until its link is down too, then the
+    // slot is freed and the object deleted.
     listChanges.clear();
     session->getZantorDevices().applyLiveAddresses ({});
+    EXPECT_NE (slot.device, nullptr);
+    EXPECT_TRUE (listChanges.empty());
+    zantor->connectionFailed ("The connection to the switcher was lost");
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (listChanges, (std::vector<UID>{key}));
     EXPECT_EQ (slot.device, nullptr);
     EXPECT_EQ (slot.uid, emptySessionKey);

@@ -565,7 +565,9 @@ TEST_F (ShowTransfer, AnImportWhoseSwitcherLeavesEndsAndQueuesNothingMore)
                                                        { return importer->getStep() == 2 && client->hasPendingTasks() > 0; }));
 
     session->getZantorDevices().applyLiveAddresses ({});
-    ASSERT_LT (slotIndexOf (key), 0);
+    server.dropClients(); // its link goes with it
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return slotIndexOf (key) < 0; }));
     EXPECT_EQ (results, (std::vector<juce::String>{ZantorShowImporter::switcherGoneText()}));
     EXPECT_EQ (importer->getStep(), 0);
     clock.advanceMs (5000);

@@ -227,11 +227,13 @@ public:
         return lines;
     }
 
-    /** The switcher leaves the session (discovery no longer sees it); the slot goes.
-        `stillPresent` are the key addresses of the switchers that stay. */
+    /** The switcher leaves the session: discovery no longer sees it and its link drops
+        (a switcher whose link still works stays); the slot goes. `stillPresent` are the
+        key addresses of the switchers that stay. */
     bool leave (const juce::StringArray& stillPresent = {})
     {
         session.getZantorDevices().applyLiveAddresses (stillPresent);
+        server.dropClients();
         return waitFor ([this]
                         { return session.findSlotIndex (key) < 0; });
     }

@@ -31,10 +31,11 @@ NetworkAdapter loopbackAdapter()
 /** Discovery stepped by hand on a manual clock against emulated switchers. */
 struct DiscoveryRig
 {
-    explicit DiscoveryRig (std::vector<NetworkAdapter> adapters = {loopbackAdapter()}, AdapterScope scope = AdapterScope::loopbackOnly)
+    /** A discovery port of 0 takes a free one. */
+    explicit DiscoveryRig (std::vector<NetworkAdapter> adapters = {loopbackAdapter()}, AdapterScope scope = AdapterScope::loopbackOnly, int discoveryPort = 0)
         : devices (clock, std::make_unique<FixedAdapters> (std::move (adapters)))
     {
-        settings.discoveryPort = emulators::findFreeLoopbackUdpPort();
+        settings.discoveryPort = discoveryPort != 0 ? discoveryPort : emulators::findFreeLoopbackUdpPort();
         settings.presencePort = emulators::findFreeLoopbackPort();
         settings.adapters = scope;
         devices.configure (settings);
@@ -188,24 +189,33 @@ TEST (ZantorDiscovery, TwoSwitchersAreAddedThenFollowedInNameAndUpdateMode)
     EXPECT_EQ (rig.count ('r', keyA) + rig.count ('r', keyB), 0);
 }
 
-TEST (ZantorDiscovery, AKnownSwitchersNewFirmwareVersionIsTakenFromTheNextReply)
+TEST (ZantorDiscoveryOnItsPort, AKnownSwitchersNewFirmwareVersionIsTakenFromTheNextReply)
 {
-    DiscoveryRig rig;
-    auto a = rig.switcher ("127.0.0.1", "Desk", "ZT-A");
-    ASSERT_TRUE (rig.stepUntil ('a', keyA));
-    EXPECT_EQ (rig.devices.getDevice (keyA)->softwareVersion, "1.2.03.400");
+    // Over the switchers' own discovery port: the broadcast goes to it and only replies from
+    // it count. Other switchers on this machine may answer on it too (another run's
+    // emulators, the emulated switcher program): this one has an address and a serial
+    // number of its own, and only its key is looked at.
+    DiscoveryRig rig ({loopbackAdapter()}, AdapterScope::loopbackOnly, ZantorDevices::Settings{}.discoveryPort);
+    ASSERT_EQ (rig.settings.discoveryPort, 9999);
+    juce::Random random;
+    const auto address = "127.99." + juce::String (1 + random.nextInt (254)) + "." + juce::String (1 + random.nextInt (254));
+    const auto serial = "ZT-PORT-" + juce::String::toHexString (random.nextInt64());
+    const auto key = ZantorDevices::parseIpv4Address (address);
+    auto a = rig.switcher (address.toRawUTF8(), "Desk", serial.toRawUTF8());
+    ASSERT_TRUE (rig.stepUntil ('a', key));
+    EXPECT_EQ (rig.devices.getDevice (key)->softwareVersion, "1.2.03.400");
 
     a->setSoftwareVersion ("1.3.00.100");
-    ASSERT_TRUE (rig.stepUntil ('d', keyA));
-    EXPECT_EQ (rig.devices.getDevice (keyA)->softwareVersion, "1.3.00.100");
-    EXPECT_EQ (rig.devices.getDevice (keyA)->name, "Desk");
+    ASSERT_TRUE (rig.stepUntil ('d', key));
+    EXPECT_EQ (rig.devices.getDevice (key)->softwareVersion, "1.3.00.100");
+    EXPECT_EQ (rig.devices.getDevice (key)->name, "Desk");
 
     // Told once; the switcher stays known under its key, neither lost nor found again.
     rig.stepFor (3000);
-    EXPECT_EQ (rig.count ('d', keyA), 1);
-    EXPECT_EQ (rig.count ('n', keyA), 0);
-    EXPECT_EQ (rig.count ('a', keyA), 1);
-    EXPECT_EQ (rig.count ('r', keyA), 0);
+    EXPECT_EQ (rig.count ('d', key), 1);
+    EXPECT_EQ (rig.count ('n', key), 0);
+    EXPECT_EQ (rig.count ('a', key), 1);
+    EXPECT_EQ (rig.count ('r', key), 0);
 }
 
 TEST (ZantorDiscovery, ASwitcherThatStopsAnsweringPingsLeavesAfterSixMisses)

@@ -199,6 +199,86 @@ TEST (ZantorConnection, AReconnectWhileConnectedWaitsForItsOwnAnswer)
     EXPECT_TRUE (rig.zantor->connected.get());
 }
 
+TEST (ZantorConnection, ALostAnsweredLinkIsOpenedAgainWithAGrowingWaitUntilTheSwitcherAnswers)
+{
+    ZantorRig rig;
+    ASSERT_TRUE (rig.connectAndAnswer());
+    const auto attempts = [&]
+    { return rig.server.getAcceptedCount(); };
+    // Each attempt is taken and closed at its first message, as a switcher still starting.
+    rig.server.setFault (SwitcherOscServer::Fault::closeOnMessage);
+    rig.server.dropClients();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !rig.failures.empty(); }));
+    EXPECT_EQ (rig.failures, (std::vector<juce::String>{Zantor::relinkingText()}));
+    EXPECT_FALSE (rig.zantor->connected.get());
+    EXPECT_TRUE (rig.zantor->isRelinking());
+
+    // The waits before each attempt: 0.5 s, 1 s, then 2 s on end.
+    for (const double wait : {500.0, 1000.0, 2000.0, 2000.0})
+    {
+        SCOPED_TRACE (wait);
+        const int before = attempts();
+        const auto failures = rig.failures.size();
+        rig.passMs (wait - 100.0);
+        EXPECT_EQ (attempts(), before) << "not yet";
+        rig.clock.advanceMs (100.0);
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return attempts() == before + 1 && rig.failures.size() > failures; }));
+        EXPECT_EQ (rig.failures.back(), Zantor::relinkingText());
+    }
+
+    // The switcher answers again: the next attempt makes it ready, and nothing more is tried.
+    rig.server.setFault (SwitcherOscServer::Fault::none);
+    rig.clock.advanceMs (2000.0);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rig.zantor->connected.get(); }));
+    EXPECT_FALSE (rig.zantor->isRelinking());
+    const int settled = attempts();
+    rig.passMs (10000.0);
+    EXPECT_EQ (attempts(), settled);
+
+    // Lost again, the waits start over; a disconnect request ends the attempts.
+    rig.server.dropClients();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rig.zantor->isRelinking(); }));
+    rig.clock.advanceMs (500.0);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rig.zantor->connected.get(); }));
+    rig.server.dropClients();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rig.zantor->isRelinking(); }));
+    rig.zantor->disconnectRequested();
+    EXPECT_FALSE (rig.zantor->isRelinking());
+    const int stopped = attempts();
+    rig.passMs (10000.0);
+    EXPECT_EQ (attempts(), stopped);
+}
+
+TEST (ZantorConnection, ARetryDuringARelinkTriesAtOnceAndALinkNeverAnsweredIsNotRetried)
+{
+    ZantorRig rig;
+    ASSERT_TRUE (rig.connectAndAnswer());
+    rig.server.dropClients();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rig.zantor->isRelinking(); }));
+    // The clock stands: only the request itself can connect.
+    ASSERT_TRUE (rig.connectAndAnswer());
+    EXPECT_FALSE (rig.zantor->isRelinking());
+
+    // A first connect that is lost before its answer is reported and left to the user.
+    ZantorRig fresh;
+    fresh.server.setFault (SwitcherOscServer::Fault::closeOnMessage);
+    fresh.requestConnect();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !fresh.failures.empty(); }));
+    EXPECT_EQ (fresh.failures, (std::vector<juce::String>{"The connection to the switcher was lost"}));
+    EXPECT_FALSE (fresh.zantor->isRelinking());
+    const int accepted = fresh.server.getAcceptedCount();
+    fresh.passMs (10000.0);
+    EXPECT_EQ (fresh.server.getAcceptedCount(), accepted);
+}
+
 TEST (ZantorConnection, ADisconnectBeforeTheAnswerReportsNothingLater)
 {
     ZantorRig rig;

@@ -3,6 +3,7 @@
 // it keeps honest, the device list it offers the sidebar, back navigation and the space bar.
 
 #include "MainComponentRig.h"
+#include "SwitcherFromSidebar.h"
 
 #include "audio/players/FilePlayer.h"
 #include "devices/VarnelRx.h"
@@ -511,8 +512,7 @@ TEST_F (MainComponentRig, ASwitcherBackFromALostLinkIsSelectedAgainUnlessTheUser
         ASSERT_GE (session().findSlotIndex (stage), 0);
         EXPECT_EQ (engine->selectedDevice.get(), stage);
         EXPECT_EQ (engine->pageDevice.get(), stage);
-        EXPECT_TRUE (overlay.isVisible());
-        EXPECT_EQ (overlay.statusText.get(), Zantor::lostLinkText());
+        EXPECT_TRUE (overlay.isVisible()) << "still waiting for its answer";
         EXPECT_FALSE (session().getDeviceState (stage).zantor->connected.get());
 
         if (c.pastTheHold)
@@ -603,31 +603,31 @@ protected:
         if (!switcher->isReady())
             return false;
 
-        auto& main = makeComponent();
-        main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
-        if (!runMessageLoopUntil ([&]
-                                  { return session().findSlotIndex (key) >= 0; },
-                                  15000))
-            return false;
-        testing_support::deliverPostedMessages();
-        if (!clickSidebarTile (main, key))
-            return false;
-        slot = &session().getDeviceState (key);
-        return runMessageLoopUntil ([&]
-                                    { return slot->zantor->connected.get(); },
-                                    10000);
+        slot = openSwitcherFromSidebar (makeComponent(), session(), key);
+        return slot != nullptr;
     }
 
-    /** The switcher stops answering anything, as a stopped process or a pulled cable does;
-        true once discovery has lost it. */
-    bool silenceUntilDiscoveryLosesIt()
+    /** Discovery's broadcast and presence answers stop; the remote control goes on. True
+        once discovery has lost the switcher. */
+    bool silenceDiscovery()
     {
         switcher->setDiscoveryFault (emulators::SwitcherEmulator::DiscoveryFault::silent);
         switcher->setPresenceFault (emulators::SwitcherEmulator::PresenceFault::silent);
-        osc.setFault (emulators::SwitcherOscServer::Fault::silent);
         return runMessageLoopUntil ([&]
                                     { return !session().getZantorDevices().getDevice ((uint32_t)key.id).has_value(); },
                                     15000);
+    }
+
+    /** The remote control's link drops and every new one is closed at its first message
+        (the clock stands, so the device object's own attempts wait); true once the loss
+        shows on the overlay. */
+    bool dropLink()
+    {
+        osc.setFault (emulators::SwitcherOscServer::Fault::closeOnMessage);
+        osc.dropClients();
+        return runMessageLoopUntil ([&]
+                                    { return !slot->zantor->connected.get() && component->getSyncingOverlay().statusText.get() == Zantor::relinkingText(); },
+                                    5000);
     }
 
     /** Discovery and presence answer again. */
@@ -637,13 +637,26 @@ protected:
         switcher->setPresenceFault (emulators::SwitcherEmulator::PresenceFault::none);
     }
 
+    /** A page sets the display's brightness; true once the switcher has received it. */
+    bool commandArrives (int value)
+    {
+        session().getZantorInfo (key).device.brightness.set ((float)value);
+        const auto expected = "/device/brightness/display i:" + juce::String (value);
+        return runMessageLoopUntil ([&]
+                                    {
+            for (const auto& m : osc.getReceived())
+                if (m.getAddressPattern().toString() == "/device/brightness/display" && m.size() == 1 && m[0].isInt32() && m[0].getInt32() == value)
+                    return true;
+            return false; });
+    }
+
     const UID key{(int32_t)ZantorDevices::parseIpv4Address ("127.0.0.41"), DeviceClass::zantor};
     emulators::SwitcherOscServer osc{"127.0.0.41"};
     std::unique_ptr<emulators::SwitcherEmulator> switcher;
     Session::DeviceSlot* slot = nullptr;
 };
 
-TEST_F (LiveSwitcherTest, ALinkThatDropsForMomentsLeavesTheSwitcherSelectedOnItsPageUnderTheOverlay)
+TEST_F (LiveSwitcherTest, ALinkAndDiscoveryLostForMomentsLeaveTheSwitcherSelectedOnItsPageUnderTheOverlay)
 {
     ASSERT_TRUE (openFromSidebar());
     auto& overlay = component->getSyncingOverlay();
@@ -652,17 +665,21 @@ TEST_F (LiveSwitcherTest, ALinkThatDropsForMomentsLeavesTheSwitcherSelectedOnIts
     EXPECT_EQ (engine->pageDevice.get(), key);
     EXPECT_FALSE (overlay.isVisible());
 
-    ASSERT_TRUE (silenceUntilDiscoveryLosesIt());
+    ASSERT_TRUE (dropLink());
+    ASSERT_TRUE (silenceDiscovery());
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return session().isSwitcherHeld (key); }));
     // Lost: the same slot stays listed, selected, on its page, the loss shown over it.
     EXPECT_EQ (session().findSlotIndex (key), index);
     EXPECT_EQ (engine->selectedDevice.get(), key);
     EXPECT_EQ (engine->pageDevice.get(), key);
     EXPECT_TRUE (overlay.isVisible());
-    EXPECT_EQ (overlay.statusText.get(), Zantor::lostLinkText());
+    EXPECT_EQ (overlay.statusText.get(), Zantor::relinkingText());
     EXPECT_FALSE (component->getNoDevicesOverlay().isVisible());
     EXPECT_FALSE (slot->zantor->connected.get());
 
-    // Back within moments: the same device object connects again, once, on the same page.
+    // Back within moments: seen by discovery, the same device object connects at once, once,
+    // on the same page.
     const auto mark = osc.getReceived().size();
     osc.setFault (emulators::SwitcherOscServer::Fault::none);
     answerDiscovery();
@@ -678,43 +695,104 @@ TEST_F (LiveSwitcherTest, ALinkThatDropsForMomentsLeavesTheSwitcherSelectedOnIts
     EXPECT_EQ (layoutRequestsSince (mark), 1) << "one new connection";
 }
 
-TEST_F (LiveSwitcherTest, ARetryThatReachesTheSwitcherDuringALostLinkHolds)
+TEST_F (LiveSwitcherTest, DiscoveryLostWhileTheLinkWorksKeepsTheLinkAndTheSwitcherGoesOnlyAfterItsHoldOnceTheLinkIsDownToo)
 {
     ASSERT_TRUE (openFromSidebar());
     auto& overlay = component->getSyncingOverlay();
     const int index = session().findSlotIndex (key);
+    const auto accepted = osc.getAcceptedCount();
 
-    ASSERT_TRUE (silenceUntilDiscoveryLosesIt());
-    ASSERT_EQ (overlay.statusText.get(), Zantor::lostLinkText());
-
-    // Its remote control answers again before discovery sees it: RETRY connects.
-    osc.setFault (emulators::SwitcherOscServer::Fault::none);
-    overlay.retryButton.triggerClick();
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return slot->zantor->connected.get(); },
-                                      15000));
+    // Discovery's answers stop for longer than its presence limit: the remote control works on.
+    ASSERT_TRUE (silenceDiscovery());
+    EXPECT_EQ (session().findSlotIndex (key), index);
+    EXPECT_TRUE (slot->zantor->connected.get());
+    EXPECT_FALSE (session().isSwitcherHeld (key));
     EXPECT_FALSE (overlay.isVisible());
+    EXPECT_TRUE (commandArrives (33));
+    EXPECT_EQ (osc.getAcceptedCount(), accepted) << "the link was never closed";
 
-    // The hold's time passes: a switcher that answers is not removed.
-    clock.advanceMs (Session::switcherLinkHoldMs + 1000.0);
+    // The link goes down too: the selected switcher is held for its return, then leaves.
+    ASSERT_TRUE (dropLink());
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return session().isSwitcherHeld (key); }));
+    EXPECT_EQ (session().findSlotIndex (key), index);
+    EXPECT_TRUE (overlay.isVisible());
+    clock.advanceMs (Session::switcherLinkHoldMs - 1000.0);
     session().checkSwitcherHolds();
-    EXPECT_EQ (session().findSlotIndex (key), index);
-    EXPECT_EQ (engine->selectedDevice.get(), key);
-    EXPECT_EQ (engine->pageDevice.get(), key);
-    EXPECT_TRUE (slot->zantor->connected.get());
-    EXPECT_FALSE (overlay.isVisible());
+    EXPECT_EQ (session().findSlotIndex (key), index) << "still within its hold";
+    clock.advanceMs (1000.0);
+    session().checkSwitcherHolds();
+    EXPECT_LT (session().findSlotIndex (key), 0);
+    EXPECT_EQ (engine->selectedDevice.get(), mainTestNone);
+}
 
-    // Discovery finds it again: the hold ends on the link that is up, no new one is opened.
-    const auto mark = osc.getReceived().size();
-    answerDiscovery();
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return !session().isSwitcherHeld (key); },
-                                      15000));
-    EXPECT_EQ (session().findSlotIndex (key), index);
-    EXPECT_TRUE (slot->zantor->connected.get());
-    EXPECT_EQ (layoutRequestsSince (mark), 0);
-    const auto list = listed();
-    EXPECT_EQ (std::count (list.begin(), list.end(), key), 1) << "listed once";
+TEST_F (LiveSwitcherTest, ARetryThatReachesTheSwitcherDuringALostLinkHoldsWhicheverOrderDiscoveryLosesItIn)
+{
+    struct Case
+    {
+        const char* what;
+        bool discoveryLostBeforeTheRetry;
+    };
+    for (const auto& c : {Case{"discovery loses it, then RETRY", true}, Case{"RETRY succeeds, then discovery misses", false}})
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (openFromSidebar());
+        auto& overlay = component->getSyncingOverlay();
+        const int index = session().findSlotIndex (key);
+
+        ASSERT_TRUE (dropLink());
+        if (c.discoveryLostBeforeTheRetry)
+        {
+            ASSERT_TRUE (silenceDiscovery());
+            ASSERT_TRUE (runMessageLoopUntil ([&]
+                                              { return session().isSwitcherHeld (key); }));
+        }
+        ASSERT_EQ (overlay.statusText.get(), Zantor::relinkingText());
+
+        // Its remote control answers again: RETRY connects at once (the clock stands, so the
+        // device object's own next attempt is not due).
+        osc.setFault (emulators::SwitcherOscServer::Fault::none);
+        overlay.retryButton.triggerClick();
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          { return slot->zantor->connected.get(); },
+                                          15000));
+        EXPECT_FALSE (overlay.isVisible());
+        EXPECT_FALSE (session().isSwitcherHeld (key)) << "connected: nothing to hold";
+
+        const auto mark = osc.getReceived().size();
+        const auto accepted = osc.getAcceptedCount();
+        if (!c.discoveryLostBeforeTheRetry)
+            ASSERT_TRUE (silenceDiscovery());
+
+        // A hold's time passes: a switcher that answers stays, on its link, on its page.
+        clock.advanceMs (Session::switcherLinkHoldMs + 1000.0);
+        session().checkSwitcherHolds();
+        testing_support::deliverPostedMessages();
+        EXPECT_EQ (session().findSlotIndex (key), index);
+        EXPECT_EQ (engine->selectedDevice.get(), key);
+        EXPECT_EQ (engine->pageDevice.get(), key);
+        EXPECT_TRUE (slot->zantor->connected.get());
+        EXPECT_FALSE (overlay.isVisible());
+        EXPECT_TRUE (commandArrives (c.discoveryLostBeforeTheRetry ? 44 : 55));
+
+        // Discovery finds it again: the link that is up stays, no new one is opened.
+        answerDiscovery();
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          { return session().getZantorDevices().getDevice ((uint32_t)key.id).has_value(); },
+                                          15000));
+        testing_support::deliverPostedMessages();
+        EXPECT_EQ (session().findSlotIndex (key), index);
+        EXPECT_TRUE (slot->zantor->connected.get());
+        EXPECT_EQ (layoutRequestsSince (mark), 0);
+        EXPECT_EQ (osc.getAcceptedCount(), accepted);
+        const auto list = listed();
+        EXPECT_EQ (std::count (list.begin(), list.end(), key), 1) << "listed once";
+
+        component.reset();
+        engine.reset();
+        switcher.reset();
+        osc.dropClients();
+    }
 }
 
 // ---- the device list ----------------------------------------------------------------------

@@ -51,7 +51,7 @@ constexpr int connectSliceMs = 10;
 
 // Opens a TCP socket to the host within timeoutMs (real time), asking giveUp between short
 // waits; returns the blocking descriptor, or -1.
-int openSocket (const juce::String& host, int port, int timeoutMs, const std::function<bool()>& giveUp)
+int openSocket (const juce::String& host, int port, int timeoutMs, int unacknowledgedLimitMs, const std::function<bool()>& giveUp)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -100,6 +100,11 @@ int openSocket (const juce::String& host, int port, int timeoutMs, const std::fu
     ::setsockopt (opened, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof (bufferSize));
     ::setsockopt (opened, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof (bufferSize));
     ::setsockopt (opened, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
+    if (unacknowledgedLimitMs > 0)
+    {
+        const unsigned int limit = (unsigned int)unacknowledgedLimitMs;
+        ::setsockopt (opened, IPPROTO_TCP, TCP_USER_TIMEOUT, &limit, sizeof (limit));
+    }
     ::fcntl (opened, F_SETFL, ::fcntl (opened, F_GETFL) & ~O_NONBLOCK);
     return opened;
 }
@@ -155,7 +160,7 @@ bool TcpConnection::connect (const juce::String& host, bool noKeepAlive, const s
     if (host.trim().isEmpty() || host == "0.0.0.0")
         return false;
 
-    const int fd = openSocket (host, settings.port, settings.connectTimeoutMs, giveUp);
+    const int fd = openSocket (host, settings.port, settings.connectTimeoutMs, settings.unacknowledgedLimitMs, giveUp);
     if (fd < 0)
         return false;
 
@@ -192,7 +197,7 @@ void TcpConnection::connectInBackground (const juce::String& host, bool noKeepAl
     connector = std::thread ([this, host, report]
                              {
                                  juce::Thread::setCurrentThreadName ("OSC TCP Open");
-                                 const int fd = openSocket (host, settings.port, settings.connectTimeoutMs, [this]
+                                 const int fd = openSocket (host, settings.port, settings.connectTimeoutMs, settings.unacknowledgedLimitMs, [this]
                                                             { return connectorShouldStop.load(); });
                                  if (fd >= 0)
                                      report (openedEvent, std::make_shared<Link> (fd));

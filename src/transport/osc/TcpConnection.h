@@ -43,6 +43,11 @@ public:
         int sendTimeoutMs = 2000;
         /** Largest frame accepted from the peer; a larger one ends the connection. */
         int maxFrameSize = 16 * 1024 * 1024;
+        /** Longest time what was sent (a keep-alive at the latest) may stay unacknowledged
+            by the peer's host before the connection counts as lost: a pulled cable or a
+            switcher that lost power ends its link, while a busy switcher, whose host still
+            takes the bytes, keeps it. 0: the system's limit (many minutes). */
+        int unacknowledgedLimitMs = 6000;
     };
 
     /** An open socket, shared by the reader, the senders and disconnect. */

@@ -5,12 +5,16 @@
 //
 //   corvane_switcher_emulator [--address 127.0.0.x] [--name NAME] [--serial SERIAL]
 //       [--version X.Y.ZZ.BBB] [--discovery-port 9999] [--presence-port 9998]
-//       [--osc-port 10024] [--simulator] [--no-files] [--no-preview]
+//       [--osc-port 10024] [--simulator] [--no-files] [--no-preview] [--log FILE]
 //
 // It answers like a switcher: a show the application accepts (the fixture "show.xml"), a
 // stream profile add, an audio source enable and a Wi-Fi scan. The file store's port,
 // account and key file and the preview's port and login are printed at start: give them
 // to the application's switcher connection settings. Ctrl-C (or SIGTERM) stops it all.
+// With --log, the file gets "ready" once the ports are open, then a line for every OSC
+// message received ("/address i:1 f:0.5 s:text"; a test's delivery marker as its address
+// alone, after everything received before it), appended, so that a test that restarts the
+// program reads one log across the runs.
 
 #include "emulators/preview/PreviewStreamServer.h"
 #include "emulators/switcher/SwitcherEmulator.h"
@@ -36,6 +40,62 @@ juce::String option (const juce::StringArray& args, const char* name, const juce
     const auto at = args.indexOf (name);
     return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
 }
+
+juce::String describe (const juce::OSCMessage& m)
+{
+    juce::String line = m.getAddressPattern().toString();
+    for (const auto& a : m)
+    {
+        if (a.isInt32())
+            line << " i:" << a.getInt32();
+        else if (a.isFloat32())
+            line << " f:" << a.getFloat32();
+        else if (a.isString())
+            line << " s:" << a.getString().replace ("\n", " ");
+        else
+            line << " ?";
+    }
+    return line;
+}
+
+/** Appends the log's new lines: every message received since the last call, then a line
+    per delivery marker counted before the messages were read. */
+class ReceivedLog
+{
+public:
+    explicit ReceivedLog (const juce::String& path)
+        : file (path.isNotEmpty() ? juce::File (path) : juce::File())
+    {
+    }
+
+    bool isOn() const { return file != juce::File(); }
+
+    void append (const juce::String& line) const
+    {
+        if (isOn())
+            file.appendText (line + "\n", false, false, "\n");
+    }
+
+    void appendNew (const emulators::SwitcherOscServer& osc)
+    {
+        if (!isOn())
+            return;
+        const int markers = osc.getDeliveryMarkers(); // first: what came before them is in the list
+        const auto received = osc.getReceived();
+        juce::String lines;
+        for (; written < received.size(); ++written)
+            lines << describe (received[written]) << "\n";
+        for (; markersWritten < markers; ++markersWritten)
+            lines << emulators::SwitcherOscServer::deliveryMarkerAddress << "\n";
+        if (lines.isNotEmpty())
+            file.appendText (lines, false, false, "\n");
+    }
+
+private:
+    juce::File file;
+    size_t written = 0;
+    int markersWritten = 0;
+};
 } // namespace
 
 int main (int argc, char** argv)
@@ -94,10 +154,16 @@ int main (int argc, char** argv)
             std::cout << "Preview: could not start" << std::endl;
     }
 
+    ReceivedLog log (option (args, "--log", {}));
+    log.append ("ready");
+
     std::signal (SIGINT, onSignal);
     std::signal (SIGTERM, onSignal);
     while (stopRequested == 0)
-        juce::Thread::sleep (100);
+    {
+        juce::Thread::sleep (log.isOn() ? 20 : 100);
+        log.appendNew (osc);
+    }
     preview.stop();
     return 0;
 }

@@ -116,8 +116,9 @@ TEST_F (CompositionInSceneBuilderTest, LosingTheSwitcherWithAMenuOpenClosesItAnd
     sigslot::scoped_connection watch = window->activeDeviceUID.changed.connect ([&] (BaseSessionInfo::UID k)
                                                                                 { lost = lost || k == emptySessionKey; });
     const auto mark = rig->mark();
-    // The switcher leaves the network: discovery no longer lists it.
+    // The switcher leaves the network: discovery no longer lists it and its link drops.
     session->getZantorDevices().applyLiveAddresses ({});
+    rig->server.dropClients();
     ASSERT_TRUE (ZantorSessionRig::waitFor ([&]
                                             { return lost; },
                                             5000));

@@ -110,9 +110,7 @@ TEST_F (ConfirmationGuardFixture, AChangeBeforeTheAnswerMeansTheAnswerDoesNothin
 TEST_F (ConfirmationGuardFixture, ASwitcherThatLeftGetsNothingEvenUnderTheSameKey)
 {
     auto answer = guard->guard (record());
-    session->getZantorDevices().applyLiveAddresses ({});
-    ASSERT_TRUE (switcher_testing::ZantorSessionRig::waitFor ([&]
-                                                              { return session->findSlotIndex (rig->key) < 0; }));
+    ASSERT_TRUE (rig->leave());
     answer();
     EXPECT_EQ (runs, 0);
 }

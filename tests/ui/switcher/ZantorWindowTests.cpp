@@ -81,7 +81,7 @@ TEST_F (ZantorWindowTest, ARemovedSwitcherBringsTheVeilAndItsReturnIsFollowed)
 
     rig->model().showName.set ("Morning");
     mixer().getDialogues().showDialogue ("PROMPT", "OK", {}, {}, {}, juce::Colours::green, juce::Colours::red);
-    session->getZantorDevices().applyLiveAddresses ({});
+    ASSERT_TRUE (rig->leave());
     EXPECT_EQ (window->activeDeviceUID.get(), emptySessionKey);
     auto& overlay = mixer().getDisconnectedOverlay();
     EXPECT_TRUE (overlay.isVisible());

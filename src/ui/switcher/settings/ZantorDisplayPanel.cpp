@@ -69,6 +69,16 @@ ZantorDisplayPanel::ZantorDisplayPanel (Session* s, Property_Base<UID>* selected
     // notification, and one outside the slider's range is shown clamped, never sent back.
     slider.onValueChange = [this]
     { movedByUser = true; };
+    slider.onDragStart = [this]
+    { dragging = true; };
+    slider.onDragEnd = [this]
+    {
+        dragging = false;
+        // A report that came during the drag may hold another value: the user's stands.
+        const auto uid = selectedDevice.get();
+        if (uid != emptySessionKey && (float)slider.getValue() != session.getZantorInfo (uid).device.brightness.get())
+            movedByUser = true;
+    };
 
     deviceBinding.followKeyChanges (selectedDevice, [this] (UID uid)
                                     { deviceChanged (uid); });
@@ -97,7 +107,8 @@ void ZantorDisplayPanel::deviceChanged (UID uid)
 
 void ZantorDisplayPanel::brightnessChanged (float v)
 {
-    movedByUser = false;
+    if (movedByUser || dragging)
+        return; // the user's value goes out at the next tick, or when the drag ends
     slider.setValue ((double)v, juce::dontSendNotification);
 }
 

@@ -5,6 +5,8 @@
 
 #include "ZantorSettingsPageRig.h"
 
+#include "HeadlessWindow.h"
+
 #include "switcher/ZantorInfo.h"
 #include "ui/switcher/settings/ZantorDeviceConfig.h"
 #include "ui/switcher/settings/ZantorDisplayPanel.h"
@@ -101,6 +103,60 @@ TEST_F (DisplayPageTest, AReportOutsideTheRangeIsShownClampedAndNeverWrittenBack
     panel->timerCallback();
     rig->receivedSince (mark, 2);
     EXPECT_EQ (rig->quietSince (mark), (juce::StringArray{"/device/brightness/display i:100", "/device/brightness/buttons i:100"}));
+}
+
+TEST_F (DisplayPageTest, ReportsDuringADragLeaveTheUsersLastValueSentAndShown)
+{
+    testing_support::HeadlessWindow window;
+    window.setBounds (0, 0, 751, 611);
+    window.addAndMakeVisible (*panel);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto& slider = panel->getSlider();
+    const auto at = [&] (double value)
+    { return window.getLocalPoint (&slider, juce::Point<int> ((int)slider.getPositionOfValue (value), slider.getHeight() / 2)); };
+    const auto displaySent = [&] (size_t mark)
+    {
+        juce::StringArray values;
+        for (const auto& line : rig->quietSince (mark))
+            if (line.startsWith ("/device/brightness/display"))
+                values.add (line.fromFirstOccurrenceOf ("i:", false, false));
+        return values;
+    };
+
+    const auto mark = settledMark (*rig);
+    window.sendMouse (at (20.0), true);
+    window.sendMouse (at (40.0), true);
+    const auto first = (int)slider.getValue();
+    panel->timerCallback();
+    // The switcher reports between a move and the tick, and after the tick while the thumb is held.
+    ASSERT_TRUE (report (*rig, juce::OSCMessage ("/device/brightness/buttons", 5), [&]
+                         { return model().device.brightness.get() == 5.0f; }));
+    EXPECT_EQ ((int)slider.getValue(), first) << "the held thumb does not jump";
+    window.sendMouse (at (65.0), true);
+    const auto last = (int)slider.getValue();
+    ASSERT_NE (last, first);
+    ASSERT_TRUE (report (*rig, juce::OSCMessage ("/device/brightness/buttons", 10), [&]
+                         { return model().device.brightness.get() == 10.0f; }));
+    panel->timerCallback();
+    ASSERT_TRUE (report (*rig, juce::OSCMessage ("/device/brightness/buttons", 15), [&]
+                         { return model().device.brightness.get() == 15.0f; }));
+    window.sendMouse (at (65.0), false);
+    panel->timerCallback();
+
+    const auto sent = displaySent (mark);
+    ASSERT_FALSE (sent.isEmpty());
+    EXPECT_EQ (sent[0], juce::String (first));
+    EXPECT_EQ (sent[sent.size() - 1], juce::String (last)) << sent.joinIntoString (", ");
+    EXPECT_EQ ((int)slider.getValue(), last);
+    EXPECT_EQ (model().device.brightness.get(), (float)last);
+
+    // Let go, the switcher's word shows again.
+    ASSERT_TRUE (report (*rig, juce::OSCMessage ("/device/brightness/buttons", 30), [&]
+                         { return model().device.brightness.get() == 30.0f; }));
+    EXPECT_EQ (slider.getValue(), 30.0);
+    window.removeFromDesktop();
+    window.removeChildComponent (panel.get());
 }
 
 TEST_F (DisplayPageTest, NoSwitcherStopsTheTicksAndKeepsTheSlider)
