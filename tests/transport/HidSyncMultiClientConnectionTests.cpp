@@ -178,12 +178,13 @@ TEST (HidSyncConnection, AMessageCompletedWhileNotActiveIsJoinedAndDropped)
 
     const juce::MemoryBlock bigChange (600, true);
     console->send (bigChange.getData(), bigChange.getSize()); // three reports
-    // Sent means the reader has queued every report and waits for the next one; the
-    // queue then empties on the message thread only once each report is joined (a message
-    // joined and dropped leaves no other trace to wait for).
-    ASSERT_TRUE (hidConsole.waitUntilSent (10000));
+    // Waited for as dropped, not for an empty queue: the queue is also empty while the
+    // port's reader still holds the last report, and a callable installed then would hear
+    // the message.
     ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return connection.receivedReports.size() == 0; }));
+                                      { return connection.getUnheardMessageCount() == 1; },
+                                      10000));
+    EXPECT_EQ (connection.receivedReports.size(), 0u);
 
     // The dropped message was joined whole, so the next one starts on its own header.
     std::vector<juce::MemoryBlock> delivered;

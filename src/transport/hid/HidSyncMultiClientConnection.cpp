@@ -155,6 +155,8 @@ void HidSyncMultiClientConnection::onMessageAssembled (juce::MemoryBlock message
 
     if (auto callback = messageReceived)
         callback (message);
+    else
+        ++unheardMessages;
 }
 
 void HidSyncMultiClientConnection::onOversizedMessage (uint32_t announcedLength)

@@ -93,6 +93,9 @@ public:
     /** Returns the number of incoming messages dropped for being over the length limit. */
     int getOversizedMessageCount() const noexcept { return oversizedMessages; }
 
+    /** Returns the number of whole incoming messages dropped because no client listened. */
+    int getUnheardMessageCount() const noexcept { return unheardMessages; }
+
     /** Reports read by the receive thread, waiting to be joined. */
     SyncReportQueue receivedReports;
 
@@ -134,6 +137,7 @@ private:
     bool started = false;
     bool fullStateAskedAgain = false;
     int oversizedMessages = 0;
+    int unheardMessages = 0;
 
     JUCE_DECLARE_NON_COPYABLE (HidSyncMultiClientConnection)
 };
