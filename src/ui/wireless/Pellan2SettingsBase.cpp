@@ -349,6 +349,9 @@ void Pellan2SettingsBase::styleRowCaption (juce::TextEditor& caption, const juce
     caption.setColour (juce::CaretComponent::caretColourId, juce::Colours::transparentBlack);
     caption.setAccessible (false);
     caption.setText (text, false);
+    // setText keeps a text equal to the one there, and with it that text's font (the LEDs
+    // caption comes with the base's own "LEDS", translated alike).
+    caption.applyFontToAllText (caption.getFont());
 }
 
 void Pellan2SettingsBase::resized()
