@@ -73,25 +73,9 @@ TEST_F (ApplicationStart, ClosingTheWindowEndsTheProgramWithinFiveSecondsWhileAW
     const auto windows = display->findWindows ("Corvane", app.getProcessId());
     ASSERT_FALSE (windows.isEmpty());
 
-    // A close that reaches the window while the program is still starting up is not acted
-    // on: ask again each second until it is taken (the window goes), then time the way out.
-    ASSERT_TRUE (display->requestClose (windows[0]));
-    for (int i = 0; i < 400 && display->countWindows ("Corvane", app.getProcessId()) > 0 && app.isRunning(); ++i)
-    {
-        juce::Thread::sleep (50);
-        if (i % 20 == 19)
-            display->requestClose (windows[0]);
-    }
-    EXPECT_TRUE (app.waitUntilEnded (5000)) << "the program still runs 5 s after its window closed\n"
-                                            << app.getOutput();
-    EXPECT_EQ (app.interruptAndWait (0), 0) << app.getOutput();
+    expectClosingEndsIt (app, windows[0]);
     EXPECT_TRUE (settingsFile().existsAsFile()) << "the settings are kept on the way out";
-
-    emulators::LocalPeer next;
-    ASSERT_TRUE (startApplication (next));
-    EXPECT_TRUE (display->waitForWindow ("Corvane", next)) << "a new start opens its window\n"
-                                                           << next.getOutput();
-    EXPECT_EQ (next.interruptAndWait (20000), 0) << next.getOutput();
+    expectANewStartOpens();
 }
 
 namespace
@@ -284,22 +268,6 @@ TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePag
     keepScreenshot (screen, "local-recordings-hostile-files");
     EXPECT_TRUE (listed) << "the page shows no rows";
 
-    ASSERT_TRUE (display->requestClose (windows[0]));
-    // A close that reaches the window while the program is still starting up is not acted
-    // on: ask again each second until the window goes, then time the way out.
-    for (int i = 0; i < 400 && display->countWindows ("Corvane", app.getProcessId()) > 0 && app.isRunning(); ++i)
-    {
-        juce::Thread::sleep (50);
-        if (i % 20 == 19)
-            display->requestClose (windows[0]);
-    }
-    EXPECT_TRUE (app.waitUntilEnded (5000)) << "the program still runs 5 s after its window closed\n"
-                                            << app.getOutput();
-    EXPECT_EQ (app.interruptAndWait (0), 0) << app.getOutput();
-
-    emulators::LocalPeer next;
-    ASSERT_TRUE (startApplication (next));
-    EXPECT_TRUE (display->waitForWindow ("Corvane", next)) << "a new start opens its window\n"
-                                                           << next.getOutput();
-    EXPECT_EQ (next.interruptAndWait (20000), 0) << next.getOutput();
+    expectClosingEndsIt (app, windows[0]);
+    expectANewStartOpens();
 }
