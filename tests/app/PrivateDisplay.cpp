@@ -131,10 +131,8 @@ bool PrivateDisplay::clickAt (const juce::String& windowId, int x, int y) const
         // The pointer moves there first, as a user's does, so the press lands on that point.
         XWarpPointer (display, None, (Window)windowId.getHexValue64(), 0, 0, 0, 0, x, y);
         XSync (display, False);
-        juce::Thread::sleep (50);
         clicked = XTestFakeButtonEvent (display, 1, True, CurrentTime) != 0;
         XSync (display, False);
-        juce::Thread::sleep (50);
         clicked = XTestFakeButtonEvent (display, 1, False, CurrentTime) != 0 && clicked;
         XSync (display, False);
     }

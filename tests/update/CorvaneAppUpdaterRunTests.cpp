@@ -300,7 +300,7 @@ TEST_F (AppUpdaterRunTest, AFolderTheDesktopCannotOpenIsStillNamedWithThePackage
 
     run.updater->startUpdate();
     ASSERT_TRUE (runUntilFinished (runs));
-    testing_support::pumpMessages (600);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()) << "what the run posted before its end has arrived";
 
     const auto folder = run.desktop.getChildFile (appRunFolderName);
     EXPECT_EQ (runner.given().joinIntoString ("|"), "xdg-open " + folder.getFullPathName()) << "the desktop was asked once, for the folder";
