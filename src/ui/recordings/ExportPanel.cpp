@@ -164,8 +164,6 @@ ExportPanel::ExportPanel (AudioExporter& audioExporter, FilePlayer& filePlayer, 
 
 ExportPanel::~ExportPanel()
 {
-    // A delete the user confirmed is finished, not cut short.
-    deletions.removeAllJobs (false, -1);
     connections.clear();
     colourSlider.setLookAndFeel (nullptr);
     colourLookAndFeel.reset();
@@ -427,7 +425,7 @@ void ExportPanel::deleteSelected()
     }
     // A recording's folder on a USB stick may take seconds to go: the deletes run on the
     // panel's own thread, one request after the other, and the list is read again after.
-    deletions.addJob ([folders, safe = juce::Component::SafePointer<ExportPanel> (this)]
+    deletions.add ([folders, safe = juce::Component::SafePointer<ExportPanel> (this)]
                       {
                           for (const auto& folder : folders)
                           {

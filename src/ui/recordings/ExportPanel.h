@@ -10,6 +10,7 @@
 
 #include "audio/export/AudioExporter.h"
 #include "media/CorvaneContents.h"
+#include "sync/JobThread.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/FaderLookAndFeels.h"
@@ -75,6 +76,8 @@ public:
     const juce::File& getExportDirectory() const noexcept { return exportDirectory; }
 
 private:
+    /** How long a closing panel waits for the deletes it was asked for. */
+    static constexpr int deletionsStopWaitMs = 1000;
     void onLocationChanged (const juce::String& path);
     void onSelectedIndexChanged (int32_t index);
     void onColourChanged (int32_t colour);
@@ -110,5 +113,7 @@ private:
     juce::File exportDirectory;
     std::vector<std::string> exportingKeys; // the recording of each item of the running export
     std::vector<sigslot::scoped_connection> connections;
-    juce::ThreadPool deletions{1};
+    /** Deletes the user confirmed: they may take seconds on a USB stick, and a closed panel
+        lets them finish by themselves. */
+    JobThread deletions{"Export deletes", deletionsStopWaitMs};
 };

@@ -59,7 +59,6 @@ ZantorSharedLogo::~ZantorSharedLogo()
 {
     *self = nullptr;
     connections.clear();
-    decoder.removeAllJobs (true, -1);
 }
 
 bool ZantorSharedLogo::isPlainLogoName (const juce::String& name)
@@ -134,7 +133,7 @@ void ZantorSharedLogo::onFetchEnded (const Task& task, bool ok)
 
 void ZantorSharedLogo::decode()
 {
-    decoder.addJob ([weak = std::weak_ptr<ZantorSharedLogo*> (self), file = localCopy, asked = generation]
+    decoder.add ([weak = std::weak_ptr<ZantorSharedLogo*> (self), file = localCopy, asked = generation]
                     {
                         // Read from the file every time: the same name may hold a new picture now.
                         auto picture = juce::ImageFileFormat::loadFrom (file);

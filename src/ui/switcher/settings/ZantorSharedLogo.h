@@ -17,6 +17,7 @@
 
 #include "core/BaseSessionInfo.h"
 #include "switcher/ZantorSFTPClient.h"
+#include "sync/JobThread.h"
 #include "sync/Signals.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -60,6 +61,8 @@ public:
     static juce::File copiesFolder();
 
 private:
+    /** A picture is decoded in milliseconds; one read from a stalled drive is let go. */
+    static constexpr int decoderStopWaitMs = 500;
     void bind();
     void logoFileChanged (const juce::String& name);
     bool isOwnFetch (const Task& task) const;
@@ -79,7 +82,7 @@ private:
     std::shared_ptr<ZantorSharedLogo*> self;
     std::vector<sigslot::scoped_connection> connections;
     sigslot::scoped_connection listConnection;
-    juce::ThreadPool decoder{1};
+    JobThread decoder{"Logo decode", decoderStopWaitMs};
 
     JUCE_DECLARE_NON_COPYABLE (ZantorSharedLogo)
 };
