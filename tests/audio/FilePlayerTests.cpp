@@ -1,5 +1,6 @@
 #include "audio/formats/ProgramAudioFormats.h"
 #include "audio/players/FilePlayer.h"
+#include "audio/streams/FileInputAudioStream.h"
 
 #include "TempDirectory.h"
 
@@ -78,8 +79,14 @@ struct FilePlayerTest : ::testing::Test
 
 TEST_F (FilePlayerTest, AStoppedPlayerLeavesTheBufferSilent)
 {
+    // Its stream in sight: audio is ready to be rendered, and still nothing is.
+    auto owned = std::make_unique<FileInputAudioStream> (thread, formats, false);
+    auto& stream = *owned;
+    player = std::make_unique<FilePlayer> (std::move (owned), 1.0f);
     player->files.set (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
-    juce::Thread::sleep (50);
+    for (int i = 0; i < 1000 && stream.getNumReady() < 440; ++i)
+        juce::Thread::sleep (5);
+    ASSERT_GE (stream.getNumReady(), 440) << "the background thread has filled the ring";
     const auto block = render();
     EXPECT_EQ (block.getMagnitude (0, block.getNumSamples()), 0.0f);
     EXPECT_EQ (player->getPosition(), 0u);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -33,6 +34,7 @@ struct AudioThread
                           player.renderAudio (buffer);
                           if (buffer.getMagnitude (0, 440) > 0.0f)
                               audibleBlocks.fetch_add (1);
+                          renderedBlocks.fetch_add (1);
                           std::this_thread::sleep_for (std::chrono::microseconds (200));
                       } })
     {
@@ -44,9 +46,18 @@ struct AudioThread
         thread.join();
     }
 
+    /** Waits (bounded) until this many more blocks have been rendered from now. */
+    bool waitForBlocks (int count) const
+    {
+        const int from = renderedBlocks.load();
+        for (int i = 0; i < 5000 && renderedBlocks.load() < from + count; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        return renderedBlocks.load() >= from + count;
+    }
+
     FilePlayer& player;
     std::atomic<bool> quit{false};
-    std::atomic<int> audibleBlocks{0};
+    std::atomic<int> audibleBlocks{0}, renderedBlocks{0};
     std::thread thread;
 };
 } // namespace
@@ -69,20 +80,23 @@ TEST (FilePlayerThreads, TheMessageThreadDrivesThePlayerWhileTheAudioThreadRende
         {
             player.files.set (juce::StringArray (round % 2 == 0 ? a : b));
             player.play();
-            juce::Thread::sleep (5);
+            EXPECT_TRUE (audio.waitForBlocks (2)) << "blocks are rendered while it plays";
             player.setPosition (1000 + (uint64_t)round * 100);
             player.timerCallback();
             if (round % 5 == 0)
                 player.sampleRate.set (round % 10 == 0 ? 44100.0 : 48000.0);
             player.pause();
             player.play();
-            juce::Thread::sleep (2);
+            EXPECT_TRUE (audio.waitForBlocks (1));
         }
+        // Still playing: once the background thread has filled the ring, blocks are heard.
+        for (int i = 0; i < 5000 && audio.audibleBlocks.load() == 0; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         EXPECT_GT (audio.audibleBlocks.load(), 0);
 
         player.stop();
         const int afterStop = audio.audibleBlocks.load();
-        juce::Thread::sleep (20);
+        EXPECT_TRUE (audio.waitForBlocks (10)) << "blocks go on being rendered after the stop";
         // A stopped player renders nothing: the stop does not wait for the block in
         // progress, which may still end audibly, but none starts after it.
         EXPECT_LE (audio.audibleBlocks.load(), afterStop + 1);

@@ -329,7 +329,9 @@ TEST_F (EngineTest, ReopeningKeepsThePlayersFilesLoadedWithoutStartingPlayback)
     EXPECT_EQ (e.getSavedPlayerFiles(), files);
     ASSERT_EQ (runAttempts(), 1);
     EXPECT_EQ (player.files.get(), files);
-    testing_support::pumpMessages (100);
+    // What the reopening posted has run; the player's tick then shows whether it plays.
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
+    player.timerCallback();
     EXPECT_FALSE (player.isPlaying.get()) << "loaded again, not restarted";
 }
 

@@ -129,7 +129,8 @@ TEST_F (CorvaneSessionTest, TheDelayedStepDoesNothingOnceTheSessionIsGone)
     plug (41, "EARLY");
     makeSession (1);
     session.reset();
-    testing_support::pumpMessages (50);
+    // Any timer due by now has been called: a step left behind would have run into the gone session.
+    EXPECT_TRUE (testing_support::runTimersDueWithin (50));
 }
 
 TEST_F (CorvaneSessionTest, AVarnelTransmitterSwitchesOnlyWhenDocked)

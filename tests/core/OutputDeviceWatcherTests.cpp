@@ -161,7 +161,8 @@ TEST_F (OutputDeviceWatcherTest, WithNoticesItLooksOnlyWhenTold)
     EXPECT_TRUE (watcher.followsNotices());
 
     const int scansBefore = system->scans;
-    testing_support::pumpMessages (shortPeriodMs * 10);
+    // A polling timer of that period would have run by now.
+    ASSERT_TRUE (testing_support::runTimersDueWithin (shortPeriodMs * 10));
     EXPECT_EQ (system->scans, scansBefore) << "nothing is scanned while nothing is announced";
 
     system->outputs.push_back ({"USB Interface"});

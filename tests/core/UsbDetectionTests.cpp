@@ -90,7 +90,8 @@ TEST (UsbDetector, WithThePlatformsNoticesItLooksOnlyWhenTold)
     EXPECT_TRUE (detector.followsNotices());
     EXPECT_FALSE (detector.isTimerRunning());
 
-    testing_support::pumpMessages (shortPeriodMs * 10);
+    // A polling timer of that period would have run by now.
+    ASSERT_TRUE (testing_support::runTimersDueWithin (shortPeriodMs * 10));
     EXPECT_EQ (backend.enumerations, 1) << "nothing is listed while nothing is announced";
 
     backend.plug (device ("Console", "C1"));

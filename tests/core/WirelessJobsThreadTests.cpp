@@ -92,7 +92,9 @@ TEST_F (RunningJobs, AJobDeletedWhileRunningLeavesTheThreadAndDropsItsEnd)
                                    { ended = true; });
         resetter.deviceId = unit->deviceId();
         resetter.start();
-        testing_support::pumpMessages (30);
+        // Running: its first command has reached the unit (the next waits for a later slice).
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !unit->commands().empty(); }));
     }
     EXPECT_EQ (thread.getNumClients(), 0);
     testing_support::deliverPostedMessages();

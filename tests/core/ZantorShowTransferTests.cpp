@@ -156,6 +156,24 @@ protected:
                                               2000);
     }
 
+    /** Lets posted calls run, then sends a marker over the remote control's connection and
+        waits (bounded) until the emulator counted it: the connection keeps order, so all
+        that was sent to the switcher before it has arrived. */
+    bool waitUntilDelivered()
+    {
+        if (!testing_support::deliverPostedMessages())
+            return false;
+        auto* zantor = dynamic_cast<Zantor*> (session->getDeviceState (key).device.get());
+        const auto before = server.getDeliveryMarkers();
+        if (zantor == nullptr)
+            return false;
+        ZantorOscRemoteControl& remote = *zantor;
+        if (!remote.sendAddress (SwitcherOscServer::deliveryMarkerAddress))
+            return false;
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return server.getDeliveryMarkers() > before; });
+    }
+
     /** The show names of the "/show/load" messages the emulator received, in order. */
     juce::StringArray showLoads() const
     {
@@ -462,7 +480,7 @@ TEST_F (ShowTransfer, AFolderWithoutExactlyOneShowFileIsRefusedAndTheSwitcherKee
         EXPECT_EQ (results, (std::vector<juce::String>{"Invalid show folder"}));
         EXPECT_EQ (importer->getStep(), 0);
     }
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (waitUntilDelivered());
     EXPECT_TRUE (showLoads().isEmpty());
     EXPECT_EQ (client->hasPendingTasks(), 0);
     EXPECT_TRUE (inShowFolder ("old.mp4").exists());
@@ -571,7 +589,9 @@ TEST_F (ShowTransfer, AnImportWhoseSwitcherLeavesEndsAndQueuesNothingMore)
     EXPECT_EQ (results, (std::vector<juce::String>{ZantorShowImporter::switcherGoneText()}));
     EXPECT_EQ (importer->getStep(), 0);
     clock.advanceMs (5000);
-    testing_support::pumpMessages (300);
+    // Past the cleanup's wait on the clock, the import's ticks, were it still running, have come.
+    ASSERT_TRUE (testing_support::runTimersDueWithin (300));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (results.size(), 1u);
     EXPECT_EQ (session->findZantorSFTPClient (key).hasPendingTasks(), 0);
 

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <mutex>
 
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
 namespace
@@ -289,7 +288,12 @@ TEST_F (ConsoleDevice, OnlyTheConsoleWhoseConnectionIsActiveIsSynced)
     EXPECT_EQ (halvex->channels[0].tone.depth.get(), 10) << "its records keep its own console's values";
 
     halvex->channels[0].tone.depth = 20;
-    pumpMessages (50);
+    // An edit of the synced console's own goes the same way after it: once it has arrived,
+    // an earlier one would have arrived too.
+    testing_support::deliverPostedMessages();
+    other->outputMultiMode = OutputMultiModeType (2);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return (int)second.node ({"OUTPUT"}).getProperty ("outputMultiMode") == 2; }));
     EXPECT_EQ ((double)second.node ({"CHANNEL"}, 0).getProperty ("channelDepth"), 0.905) << "nothing reaches the other console";
 
     // Switching the second console off fails over to the first, which asks for its state again.
@@ -309,8 +313,9 @@ TEST_F (ConsoleDevice, BadInputFromTheConsoleLeavesTreeAndRecordsIntact)
     // An absurd announced length, then a short message that is not a valid change.
     first.hid->sendRawReport ({0xf0, 0xff, 0xff, 0x7f, 0x01, 0x02});
     first.hid->sendRawReport ({0x06, 0x00, 0x00, 0x00, 0x01, 0x7f, 0x7f, 0x7f, 0x7f, 0x7f});
+    // Taken by the host's reader: what it made of them is posted, and delivered here.
     ASSERT_TRUE (first.hid->waitUntilSent (2000));
-    pumpMessages (100);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
 
     EXPECT_TRUE (client.getRoot().isEquivalentTo (before));
     EXPECT_TRUE (halvex->synced.get());

@@ -66,7 +66,7 @@ TEST_F (HidRequests, ResultCodesFollowTheUnitsBehaviour)
         }
 
         // Late replies of this case must not leak into the next one.
-        std::this_thread::sleep_for (std::chrono::milliseconds (160));
+        ASSERT_TRUE (unit->waitUntilAnswered (5000));
         std::vector<uint8_t> drain (64);
         while (bench.devices->read (id, drain.data(), 64, 2))
         {

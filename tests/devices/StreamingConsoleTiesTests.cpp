@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 using testing_support::deliverPostedMessages;
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 using PresenterSoftware = TdSyncTypes::MiscSystem::PresenterSoftwareType;
 using Gainwise = WirelessDevice::GainwiseMode;
@@ -46,9 +45,14 @@ struct StreamingConsoleTies : ::testing::Test
                                           { return device.synced.get(); }));
     }
 
-    /** Runs the loop a while with nothing awaited, so that a write that should not happen
-        would have gone out: the check that nothing passes. */
-    void flush() { pumpMessages (60); }
+    /** Lets everything in flight land, so that a write that should not happen would have
+        gone out: the check that nothing passes. What the console sent has reached the
+        model, and what that posted in turn has run too. */
+    void flush()
+    {
+        EXPECT_TRUE (settle());
+        EXPECT_TRUE (deliverPostedMessages());
+    }
 
     /** Waits until the deferred tree writes have left for the console, the console has
         taken every message, and what it sent back has reached the model. */

@@ -34,4 +34,23 @@ bool deliverPostedMessages (int timeoutMs)
                                 { return *delivered; },
                                 timeoutMs);
 }
+
+bool runTimersDueWithin (int intervalMs, int timeoutMs)
+{
+    struct Marker final : juce::Timer
+    {
+        bool fired = false;
+        void timerCallback() override
+        {
+            fired = true;
+            stopTimer();
+        }
+    };
+
+    Marker marker;
+    marker.startTimer (intervalMs);
+    return runMessageLoopUntil ([&marker]
+                                { return marker.fired; },
+                                intervalMs + timeoutMs);
+}
 } // namespace testing_support

@@ -17,4 +17,10 @@ void pumpMessages (int forMs = 10);
     (the queue keeps order, so a message posted last marks the point); returns false when
     that took longer than the time-out. */
 bool deliverPostedMessages (int timeoutMs = 5000);
+
+/** Runs the message loop until a timer started now with this interval has fired. The
+    framework calls timers in the order they fall due, so by then every timer that was due
+    within that interval has been called at least once: the point a test of "no tick did
+    anything" waits for. Returns false when it took longer than the time-out. */
+bool runTimersDueWithin (int intervalMs, int timeoutMs = 5000);
 } // namespace testing_support

@@ -9,7 +9,6 @@
 
 using hid_sync_testing::ConsoleOverHid;
 using hid_sync_testing::quickTiming;
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
 namespace
@@ -79,9 +78,13 @@ TEST (HidSyncConnection, StopReportsDownOnceAndDeliversNothingMore)
     EXPECT_FALSE (link.client->isSynced());
     EXPECT_FALSE (link.client->getActiveIndex().has_value());
 
-    // The console keeps talking; nothing of it reaches the mirror.
+    // The console keeps talking; nothing of it reaches the mirror. Once the console has
+    // sent it and any reader still open has taken it, all the reader posted is delivered.
+    const auto sentBefore = link.hidConsole->reportsSent();
     link.console->getRoot().getChild (4).setProperty ("channelName", "After stop", nullptr);
-    pumpMessages (100);
+    ASSERT_TRUE (link.hidConsole->waitUntilSent (5000));
+    EXPECT_GT (link.hidConsole->reportsSent(), sentBefore) << "the console did send its change";
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_NE (link.client->getRoot().getChild (4)["channelName"].toString(), "After stop");
 }
 

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <fstream>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace descriptors = emulators::descriptors;
@@ -18,6 +22,31 @@ using emulators::HidrawSysfsFixture;
 
 namespace
 {
+/** Waits (bounded) until the thread of this id sits in poll, as a blocked read does. */
+bool waitUntilBlockedInPoll (const std::atomic<pid_t>& thread)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (const auto id = thread.load(); id != 0)
+        {
+            std::ifstream syscall ("/proc/self/task/" + std::to_string (id) + "/syscall");
+            long number = -1;
+            if (syscall >> number)
+            {
+#ifdef SYS_poll
+                if (number == SYS_poll)
+                    return true;
+#endif
+                if (number == SYS_ppoll)
+                    return true;
+            }
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return false;
+}
+
 /** The two ends of a SOCK_SEQPACKET pair: one report per read, as hidraw gives. */
 struct ReportPipe
 {
@@ -207,12 +236,14 @@ TEST (LinuxHidrawConnection, CancelWakesABlockedReadAndTheDevicesDepartureFailsI
         ReportPipe pipe;
         LinuxHidrawConnection connection (pipe.ours, true, 65, 65);
         HidIoResult result = HidIoResult::ok;
+        std::atomic<pid_t> readerId{0};
         std::thread reader ([&]
                             {
+            readerId = ::gettid();
             uint8_t buffer[65];
             size_t received = 0;
             result = connection.readReport (buffer, sizeof (buffer), received, -1); });
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        EXPECT_TRUE (waitUntilBlockedInPoll (readerId)) << "the read is blocked before the cancel";
         connection.cancel();
         reader.join();
         EXPECT_EQ (result, HidIoResult::cancelled);

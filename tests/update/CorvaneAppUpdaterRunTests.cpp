@@ -256,7 +256,8 @@ TEST_F (AppUpdaterRunTest, ADownloadWithOrWithoutLengthIsUnpackedIntoAFolderOfIt
     for (auto& run : runs)
         run->updater->startUpdate();
     ASSERT_TRUE (runUntilFinished (runs));
-    testing_support::pumpMessages (600); // a second `finished` would arrive by now
+    // A run leaves its thread before it posts `finished`: all it posted has arrived now.
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
 
     for (const auto& run : runs)
     {
@@ -353,7 +354,7 @@ TEST_F (AppUpdaterRunTest, CancelDuringATrickledDownloadRemovesOnlyWhatTheRunWro
     EXPECT_EQ (run.updater->getStep(), VelkAppUpdater::Step::Downloading);
     run.updater->cancelRequested();
     ASSERT_TRUE (runUntilFinished (runs));
-    testing_support::pumpMessages (600);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()) << "what the run posted before its end has arrived";
 
     EXPECT_EQ (run.events->finished, 1);
     EXPECT_EQ (run.events->offMessageThread, 0);
@@ -383,7 +384,7 @@ TEST_F (AppUpdaterRunTest, StartingAgainDuringADownloadStartsItOverAndEndsOnce)
 
     run.updater->cancelRequested();
     ASSERT_TRUE (runUntilFinished (runs));
-    testing_support::pumpMessages (600);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()) << "what the run posted before its end has arrived";
     EXPECT_EQ (run.events->started, 2);
     EXPECT_EQ (run.events->finished, 1);
     EXPECT_EQ (appRunListing (run.root), "Desktop, Desktop/Setup.exe");
@@ -426,7 +427,7 @@ TEST_F (AppUpdaterRunTest, BadAnswersAndBadPackagesFailWithNothingWrittenOutside
     for (auto& run : runs)
         run->updater->startUpdate();
     ASSERT_TRUE (runUntilFinished (runs));
-    testing_support::pumpMessages (600);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()) << "what the run posted before its end has arrived";
 
     for (size_t i = 0; i < runs.size(); ++i)
     {
@@ -455,7 +456,13 @@ TEST_F (AppUpdaterRunTest, ADownloadStillRunningAfter360SecondsFails)
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&run]
                                                        { return run.events->lastProgress() > 0.25; }));
     run.clock.advanceMs (359999.0);
-    testing_support::pumpMessages (1200); // two steps
+    // Two more steps: the second began after the first had posted, so after the clock moved.
+    // Each step posts the download's share, which grows as the trickle goes on.
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
+    const auto shares = run.events->progress.size();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&run, shares]
+                                                       { return run.events->progress.size() >= shares + 2; },
+                                                       10000));
     EXPECT_EQ (run.updater->getStep(), VelkAppUpdater::Step::Downloading);
 
     run.clock.advanceMs (1.0);
@@ -487,10 +494,12 @@ TEST_F (AppUpdaterRunTest, AStartWithoutAnOfferFailsAndPostedCallsOutliveNoUpdat
         auto connection = run->updater->started.connect ([&]
                                                          { ++startedAfterDeletion; });
         run->updater->startUpdate();
-        juce::Thread::sleep (1200); // the download has begun
-        ASSERT_EQ (run->updater->getStep(), VelkAppUpdater::Step::Downloading);
+        // Without running the message loop, so that `started` stays posted.
+        for (int i = 0; i < 2000 && run->updater->getStep() != VelkAppUpdater::Step::Downloading; ++i)
+            juce::Thread::sleep (5);
+        ASSERT_EQ (run->updater->getStep(), VelkAppUpdater::Step::Downloading) << "the download has begun";
     }
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (startedAfterDeletion, 0);
     EXPECT_EQ (appRunListing (root), "Desktop, Desktop/Setup.exe") << "no partial package stays";
 }

@@ -171,9 +171,10 @@ TEST_F (FirmwareRig, PausingPastTheLimitIsHarmless)
 
     updater->paused.set (true);
     updater->deviceId.set (unit.applicationId());
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (waitUntilTheUpdateIsOnItsThread());
+    ASSERT_TRUE (waitForAStepOfTheUpdate());
     clock.advanceMs (60000);
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (waitForAStepOfTheUpdate());
     EXPECT_TRUE (finals.empty());
     EXPECT_TRUE (unit.commands().empty()) << "nothing is done while paused";
 
@@ -247,11 +248,11 @@ TEST_F (FirmwareRig, ADeviceThatNeverComesBackFailsAfterTwentySecondsOfTheClock)
     updater->deviceId.set (unit.applicationId());
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { const auto l = unit.commandLetters(); return l.size() > 2 && l.back() == 'R'; }));
-    testing_support::pumpMessages (200);
+    ASSERT_TRUE (waitForAStepOfTheUpdate());
     EXPECT_TRUE (finals.empty());
 
     clock.advanceMs (19000);
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (waitForAStepOfTheUpdate());
     EXPECT_TRUE (finals.empty()) << "the limit runs from the last accepted command";
     clock.advanceMs (1001);
     ASSERT_TRUE (waitForFinal());

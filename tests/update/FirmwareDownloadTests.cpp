@@ -19,13 +19,42 @@ juce::String md5Of (const juce::MemoryBlock& block)
     return juce::MD5 (block).toHexString();
 }
 
+/** A clock that moves only when told and counts how often it is read. The fetch worker
+    reads it for its time limit at every step, so a read counted after the clock moved is
+    a check made with the new time. */
+class ReadCountingClock final : public Clock
+{
+public:
+    double monotonicMs() const override
+    {
+        reads.fetch_add (1);
+        return nowMs.load();
+    }
+    juce::Time wallTime() const override { return juce::Time (2026, 0, 1, 12, 0) + juce::RelativeTime::milliseconds ((juce::int64)nowMs.load()); }
+
+    void advanceMs (double ms) { nowMs = nowMs.load() + ms; }
+
+    /** Runs the message loop until the clock has been read `count` more times (bounded). */
+    bool waitForReads (int count, int timeoutMs = 5000) const
+    {
+        const int from = reads.load();
+        return testing_support::runMessageLoopUntil ([this, from, count]
+                                                     { return reads.load() >= from + count; },
+                                                     timeoutMs);
+    }
+
+private:
+    std::atomic<double> nowMs{0.0};
+    mutable std::atomic<int> reads{0};
+};
+
 /** A local update service with a devices manifest and the catalogue that reads it. */
 struct DownloadRig : ::testing::Test
 {
     testing_support::TempDirectory served{"corvane-firmware-served"};
     testing_support::TempDirectory cache{"corvane-firmware-cache"};
     emulators::LocalPeer server;
-    ManualClock clock;
+    ReadCountingClock clock;
     std::unique_ptr<FirmwareDataOTA> catalogue;
     std::vector<juce::String> signals;
     std::vector<sigslot::scoped_connection> connections;
@@ -244,9 +273,11 @@ TEST_F (DownloadRig, AStalledServerFailsAfter180SecondsOfTheClock)
     signals.clear();
     catalogue->requestDownload (deviceOfType (35), false);
     ASSERT_TRUE (server.waitForOutput ("GET /rimbel.md5"));
-    testing_support::pumpMessages (100);
     clock.advanceMs (179000);
-    testing_support::pumpMessages (100);
+    // Two more reads by the worker: the first checked its limit on the moved clock, the
+    // second came a step later, after the first had posted what it found.
+    ASSERT_TRUE (clock.waitForReads (2));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (signals, std::vector<juce::String>{"started"});
     clock.advanceMs (1000);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([this]
@@ -279,8 +310,9 @@ TEST_F (DownloadRig, DeclinedRequestsSayNoDownloadAtOnce)
     EXPECT_EQ (signals, std::vector<juce::String>{"none"}) << "stored only";
     catalogue->requestDownload (deviceOfType (76), false);
     EXPECT_EQ (signals, (std::vector<juce::String>{"none", "none"})) << "no online firmware for it";
-    testing_support::pumpMessages (50);
-    EXPECT_TRUE (server.getRequestedPaths().isEmpty());
+    // A download asked for afterwards is all the service hears of.
+    ASSERT_TRUE (download());
+    EXPECT_EQ (server.getRequestedPaths(), (juce::StringArray{"/rimbel.md5", "/rimbel.bin"}));
 }
 
 //==============================================================================

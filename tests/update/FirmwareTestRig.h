@@ -249,6 +249,55 @@ struct FirmwareRig : ::testing::Test
                                                      timeoutMs);
     }
 
+    /** Lets what the update posted arrive: a report of the concrete updater takes two
+        posts, its worker's and then the generic updater's. */
+    static bool deliverTheUpdatersPosts()
+    {
+        return testing_support::deliverPostedMessages() && testing_support::deliverPostedMessages();
+    }
+
+    /** Waits (bounded) until the update is off the updater's thread, so nothing more can
+        come from it, and what it posted has arrived. */
+    bool waitUntilTheUpdateIsOffItsThread()
+    {
+        return testing_support::runMessageLoopUntil ([this]
+                                                     { return updater->getThread().getNumClients() == 0; }) &&
+               deliverTheUpdatersPosts();
+    }
+
+    /** Waits (bounded) until the update has begun: its client is on the updater's thread. */
+    bool waitUntilTheUpdateIsOnItsThread()
+    {
+        return testing_support::runMessageLoopUntil ([this]
+                                                     { return updater->getThread().getNumClients() > 0; });
+    }
+
+    /** Waits (bounded) until the update has taken a step since now, then lets what it
+        posted arrive. The thread serves the client due soonest first, so a marker due
+        later than any pause between two steps (2000 ms at most, scaled by the rig's 0.02)
+        runs after the update's next step. False when the thread is held up longer. */
+    bool waitForAStepOfTheUpdate (int timeoutMs = 5000)
+    {
+        struct Marker final : juce::TimeSliceClient
+        {
+            std::atomic<bool> called{false};
+            int useTimeSlice() override
+            {
+                called = true;
+                return -1;
+            }
+        };
+
+        Marker marker;
+        auto& thread = updater->getThread();
+        thread.addTimeSliceClient (&marker, 200);
+        const bool stepped = testing_support::runMessageLoopUntil ([&marker]
+                                                                   { return marker.called.load(); },
+                                                                   timeoutMs);
+        thread.removeTimeSliceClient (&marker);
+        return stepped && deliverTheUpdatersPosts();
+    }
+
     /** Returns the image padded with 0xFF to whole pages. */
     static std::vector<uint8_t> padded (const juce::MemoryBlock& image, size_t pageSize)
     {
@@ -260,7 +309,7 @@ struct FirmwareRig : ::testing::Test
     /** Expects one final report with this state, progress 1 and the selection cleared. */
     void expectEndedOnce (State expected)
     {
-        testing_support::pumpMessages (60);
+        EXPECT_TRUE (waitUntilTheUpdateIsOffItsThread());
         EXPECT_EQ (finals, std::vector<State>{expected}) << updater->statusText.get();
         EXPECT_EQ (updater->progress.get(), 1.0);
         EXPECT_EQ (updater->deviceId.get(), -1);

@@ -130,7 +130,8 @@ TEST_F (FirmwareRig, DroppingARunningUpdateEndsItFailedAndLeavesNothingBehind)
     EXPECT_EQ (finals, std::vector<State>{State::Failed});
     EXPECT_TRUE (updater->statusText.get().contains ("another device was selected"));
     EXPECT_TRUE (updater->statusText.get().contains ("may be left in its bootloader")) << "pages were written";
-    testing_support::pumpMessages (300);
+    // The dropped updater is off the thread; what it had posted arrives now, or never.
+    ASSERT_TRUE (deliverTheUpdatersPosts());
     EXPECT_EQ (finals.size(), 1u) << "the dropped updater's own report never arrives";
 }
 

@@ -444,9 +444,10 @@ TEST_F (WirelessRig, APausedUpdateWaitsAMinuteAndThenContinues)
 
     updater->paused.set (true);
     updater->deviceId.set (unit.deviceId());
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (waitUntilTheUpdateIsOnItsThread());
+    ASSERT_TRUE (waitForAStepOfTheUpdate());
     clock.advanceMs (60000);
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (waitForAStepOfTheUpdate());
     EXPECT_TRUE (finals.empty());
     EXPECT_TRUE (unit.updateCommands().empty()) << "nothing is sent while paused";
 

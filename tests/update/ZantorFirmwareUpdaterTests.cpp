@@ -298,7 +298,8 @@ struct SwitcherUpdateRig : SwitcherManifestRig
     }
 
     /** Runs the loop a while with nothing awaited, letting the worker take a few more
-        steps: the check that nothing more happens (no second end, no end before its time). */
+        steps: the check that nothing more happens (no second end, no end before its time).
+        A fixed wait still: the worker is the updater's own and shows no step from outside. */
     void settle() { testing_support::pumpMessages (400); }
 
     void pushProgress (int percent, const juce::String& status)

@@ -89,6 +89,17 @@ std::vector<ScriptedHidDevice::Request> ScriptedHidDevice::requests() const
     return received;
 }
 
+bool ScriptedHidDevice::waitUntilAnswered (int timeoutMs)
+{
+    {
+        std::unique_lock<std::mutex> l (lock);
+        if (!wake.wait_for (l, std::chrono::milliseconds (timeoutMs), [this]
+                            { return (pending.empty() && !performing) || stopping; }))
+            return false;
+    }
+    return virtualDevice->waitUntilDrained (timeoutMs);
+}
+
 int ScriptedHidDevice::overlaps() const
 {
     const std::lock_guard<std::mutex> l (lock);
@@ -189,10 +200,13 @@ void ScriptedHidDevice::runTimer()
 
         // No longer outstanding once it is on its way: the host may ask again at once.
         --outstanding;
+        performing = true;
 
         l.unlock();
         perform (reply);
         l.lock();
+        performing = false;
+        wake.notify_all();
     }
 }
 } // namespace emulators

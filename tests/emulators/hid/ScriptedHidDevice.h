@@ -86,6 +86,10 @@ public:
     /** Returns every request received so far, oldest first. */
     std::vector<Request> requests() const;
 
+    /** Waits until every late answer due so far has been sent and the host's readers have
+        taken it; false after timeoutMs. */
+    bool waitUntilAnswered (int timeoutMs);
+
     /** Returns the number of requests that arrived while an earlier answer was outstanding. */
     int overlaps() const;
 
@@ -127,6 +131,7 @@ private:
     std::vector<Request> received;
     std::vector<Pending> pending;
     int outstanding = 0;
+    bool performing = false; // a late answer is being sent
     int overlapCount = 0;
     bool stopping = false;
     std::thread timer;
