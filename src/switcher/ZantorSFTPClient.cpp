@@ -240,9 +240,9 @@ ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
 {
     connections.emplace_back (enabled.changed.connect ([this] (bool on)
                                                        { onEnabledChanged (on); }));
-    for (auto [own, copy] : {std::pair (&host, &worker->host), std::pair (&user, &worker->user), std::pair (&showFolder, &worker->showFolder)})
-        connections.emplace_back (own->changed.connect ([copy] (const juce::String& text)
-                                                        { copy->set (text); }));
+    for (auto texts : {std::pair (&host, &worker->host), std::pair (&user, &worker->user), std::pair (&showFolder, &worker->showFolder)})
+        connections.emplace_back (texts.first->changed.connect ([copy = texts.second] (const juce::String& text)
+                                                                { copy->set (text); }));
 }
 
 ZantorSFTPClient::~ZantorSFTPClient()
