@@ -3,15 +3,19 @@
 #include "MessageLoop.h"
 #include "SftpCycles.h"
 #include "TempDirectory.h"
+#include "ZantorRemoteControlRig.h"
+#include "emulators/hid/VirtualHidBackend.h"
 #include "emulators/switcher/QuietTcpPeer.h"
 #include "emulators/switcher/SwitcherFileStore.h"
+#include "emulators/switcher/SwitcherOscServer.h"
+#include "switcher/Zantor.h"
 #include "sync/RetiredThreads.h"
+#include "transport/hid/HidDevices.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 // A switcher lost mid-conversation leaves the SFTP thread inside a blocking libssh2 call.
@@ -141,72 +145,128 @@ TEST (ZantorSftpStop, DestroyedWhileAStartWaitsForTheLastThreadsEnd)
 
 // A worker held in a local read that never returns (here the upload source is a named
 // pipe nobody writes to; a stalled drive does the same) cannot be cut short like a network
-// wait. Destroying the client must not wait for it: the worker is let go, reaches nothing
-// of the client, ends once the read returns and is freed then.
+// wait. Destroying its owner must not wait for it: the worker is let go, reaches nothing
+// of the owner, ends once the read returns and is freed then.
 namespace
 {
-/** Returns true while a thread of this process with the name waits in the system call. */
-bool threadWaitsIn (const juce::String& threadName, long call)
+/** Returns true while a thread of this process with the name waits in the kernel where an
+    open of a named pipe waits for its other end. */
+bool threadWaitsForAPipesOtherEnd (const juce::String& threadName)
 {
     for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == threadName && task.getChildFile ("syscall").loadFileAsString().upToFirstOccurrenceOf (" ", false, false).getLargeIntValue() == call)
+        if (task.getChildFile ("comm").loadFileAsString().trim() == threadName && task.getChildFile ("wchan").loadFileAsString().trim() == "wait_for_partner")
             return true;
     return false;
 }
 
-struct StoreClient
+SftpClientSettings settingsFor (const emulators::SwitcherFileStore& store, const juce::File& folder)
 {
-    StoreClient()
+    SftpClientSettings settings;
+    settings.port = store.getPort();
+    settings.privateKeyFile = store.getPrivateKeyFile();
+    settings.knownHostsFile = folder.getChildFile ("ZantorKnownHosts");
+    return settings;
+}
+
+/** A switcher's file store, a folder of the computer's and a named pipe in it. */
+struct HeldUpload
+{
+    /** Queues the pipe's upload on the running client and waits (bounded) until its
+        worker waits opening the pipe (an open for reading waits for a writer). */
+    bool holdWorker (ZantorSFTPClient& client, ManualClock& clock)
     {
-        if (!store.isRunning())
-            return;
-        SftpClientSettings settings;
-        settings.port = store.getPort();
-        settings.privateKeyFile = store.getPrivateKeyFile();
-        settings.knownHostsFile = work.dir.getChildFile ("ZantorKnownHosts");
-        client = std::make_unique<ZantorSFTPClient> (settings, clock);
-        client->host.set ("127.0.0.1");
-        client->user.set (store.getAccount());
-        client->showFolder.set (store.defaultShowFolder());
+        if (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600) != 0)
+            return false;
+        remoteName = client.getCurrentShowFolder() + "clip.mp4";
+        client.addTask ({pipe.getFullPathName(), client.getCurrentShowFolder() + "clip.tmp", ZantorSFTPClient::upload});
+        return testing_support::cycleUntil (
+            client, clock, [&]
+            { return threadWaitsForAPipesOtherEnd ("ZantorSFTP"); },
+            40);
+    }
+
+    /** Destroys the owner; returns how long that took, in milliseconds. */
+    template <typename Owner>
+    static double destroy (std::unique_ptr<Owner>& owner)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        owner.reset();
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    /** A writer comes and goes: the held open returns and the read finds the end. */
+    bool release() const
+    {
+        const int writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0)
+            return false;
+        ::close (writer);
+        return true;
     }
 
     emulators::SwitcherFileStore store;
     testing_support::TempDirectory work{"corvane-sftp-held"};
-    ManualClock clock{5000};
-    std::unique_ptr<ZantorSFTPClient> client;
+    const juce::File pipe = work.dir.getChildFile ("clip.mp4");
+    juce::String remoteName;
 };
 } // namespace
 
-TEST (ZantorSftpLetGo, AWorkerHeldOpeningAnUploadSourceIsLetGoAndFreedOnceItReturns)
+TEST (ZantorSftpLetGo, AClientWhoseWorkerIsHeldGoesWithinItsBoundAndTheWorkerIsFreedOnceItReturns)
 {
-    StoreClient rig;
-    if (!rig.store.isRunning())
-        GTEST_SKIP() << "no local sshd: " << rig.store.getProblem();
-    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
-    const auto pipe = rig.work.dir.getChildFile ("clip.mp4");
-    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
-    const auto folder = rig.client->getCurrentShowFolder();
-    rig.client->addTask ({pipe.getFullPathName(), folder + "clip.tmp", ZantorSFTPClient::upload});
-    rig.client->enabled.set (true);
-    // Opening a pipe for reading waits for a writer.
-    ASSERT_TRUE (testing_support::cycleUntil (
-        *rig.client, rig.clock, [&]
-        { return threadWaitsIn ("ZantorSFTP", SYS_openat); },
-        40))
-        << "the worker reached the pipe";
+    HeldUpload held;
+    if (!held.store.isRunning())
+        GTEST_SKIP() << "no local sshd: " << held.store.getProblem();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "whatever an earlier test let go has ended";
+    ManualClock clock{5000};
+    auto client = std::make_unique<ZantorSFTPClient> (settingsFor (held.store, held.work.dir), clock);
+    client->host.set ("127.0.0.1");
+    client->user.set (held.store.getAccount());
+    client->showFolder.set (held.store.defaultShowFolder());
+    client->enabled.set (true);
+    ASSERT_TRUE (held.holdWorker (*client, clock)) << "the worker reached the pipe";
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    rig.client.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 3000.0) << "the client goes within its bound";
+    EXPECT_LT (HeldUpload::destroy (client), 3000.0) << "the client goes within its bound";
     EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the held worker is let go, not freed under its feet";
-    testing_support::deliverPostedMessages(); // what it posted finds nobody
+    testing_support::deliverPostedMessages(); // what it posts finds nobody
 
-    // A writer comes and goes: the open returns, the read finds the end, and the worker,
-    // told to stop, ends on its own.
-    const int writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE (writer, 0);
-    ::close (writer);
+    // Told to stop, the worker ends on its own once its open returns.
+    ASSERT_TRUE (held.release());
     EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "once it has ended it is freed";
     testing_support::deliverPostedMessages();
-    EXPECT_FALSE (rig.store.local (folder + "clip.mp4").exists()) << "nothing arrived under the file's name";
+    EXPECT_FALSE (held.store.local (held.remoteName).exists()) << "nothing arrived under the file's name";
+}
+
+TEST (ZantorSftpLetGo, ASwitcherObjectWhoseFileWorkerIsHeldGoesWithinTheBound)
+{
+    HeldUpload held;
+    if (!held.store.isRunning())
+        GTEST_SKIP() << "no local sshd: " << held.store.getProblem();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "whatever an earlier test let go has ended";
+    emulators::SwitcherOscServer server;
+    emulators::VirtualHidBackend backend;
+    HidDevices hid{backend};
+    hid.stopTimer();
+    ManualClock clock{5000};
+    ZantorConnectionSettings settings;
+    settings.remoteControl = switcher_testing::emulatorSettings (server.getPort());
+    settings.meters = settings.remoteControl;
+    settings.sftp = settingsFor (held.store, held.work.dir);
+    settings.loginAccount = held.store.getAccount();
+    auto zantor = std::make_unique<Zantor> (hid, nullptr, settings, clock);
+    zantor->ZantorOscRemoteControl::host = "127.0.0.1";
+    zantor->ZantorSFTPClient::host.set ("127.0.0.1");
+    zantor->connectRequested();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return zantor->enabled.get(); }))
+        << "the switcher answered, so its files are opened";
+    ASSERT_TRUE (held.holdWorker (*zantor, clock)) << "the worker reached the pipe";
+
+    EXPECT_LT (HeldUpload::destroy (zantor), 3000.0) << "the switcher object goes within the bound";
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u);
+    testing_support::deliverPostedMessages();
+
+    ASSERT_TRUE (held.release());
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    testing_support::deliverPostedMessages();
+    EXPECT_FALSE (held.store.local (held.remoteName).exists());
 }
