@@ -8,6 +8,7 @@
 #include "switcher/WriteBehindFile.h"
 #include "switcher/ZantorShow.h"
 #include "sync/BoundedXml.h"
+#include "sync/RetiredThreads.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -103,7 +104,9 @@ struct NonBlocking
 };
 } // namespace
 
-struct ZantorSFTPClient::ThumbnailJob
+namespace
+{
+struct ThumbnailJob
 {
     juce::String name;
     juce::String extension;
@@ -115,28 +118,157 @@ struct ZantorSFTPClient::ThumbnailJob
     bool missing = false;
 };
 
-ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
-    : juce::Thread ("ZantorSFTP")
-    , settings (std::move (s))
-    , clock (c)
-    , self (std::make_shared<ZantorSFTPClient*> (this))
+juce::String applicationFolderOf (const juce::String& user)
 {
-    formatManager.registerFormat (new velk::CheckedWavAudioFormat(), true);
-    formatManager.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
+    return "/home/" + user + "/Documents/Velk/ZANTOR/";
+}
+
+juce::String showsFolderOf (const juce::String& user)
+{
+    return applicationFolderOf (user) + "ZantorShows" + "/";
+}
+
+// What the client's destructor waits for its worker. The stop cuts every network wait and
+// every other step checks for it between blocks, so a worker normally ends within
+// milliseconds; one held in a local read that does not return is let go after this.
+constexpr int letGoAfterMs = 1500;
+} // namespace
+
+/** The thread and everything its run touches. Its owner reaches it only while it lives;
+    what the run tells the owner is posted through `self`, which the owner clears before
+    it lets the worker go. */
+class ZantorSFTPClient::Worker : public juce::Thread
+{
+public:
+    enum class TryResult
+    {
+        failed,
+        succeeded,
+        interrupted
+    };
+
+    Worker (SftpClientSettings s, Clock& c, std::shared_ptr<ZantorSFTPClient*> owner)
+        : juce::Thread ("ZantorSFTP")
+        , settings (std::move (s))
+        , clock (c)
+        , self (std::move (owner))
+    {
+        formatManager.registerFormat (new velk::CheckedWavAudioFormat(), true);
+        formatManager.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
+    }
+
+    ~Worker() override
+    {
+        privateKey = {};
+        formatManager.clearFormats();
+    }
+
+    void run() override;
+
+    juce::String getCurrentShowFolder() const { return showFolder.get() + "/"; }
+    juce::String getApplicationFolder() const { return applicationFolderOf (user.get()); }
+    juce::String getShowsFolder() const { return showsFolderOf (user.get()); }
+
+    std::unique_ptr<Ssh2ScopedConnection> makeConnection();
+    bool listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed);
+    void processNextTask (const std::vector<Item>& listed);
+    TryResult runTask (Task& task, const std::vector<Item>& listed);
+    TryResult downloadTask (const Task& task);
+    TryResult replaceTask (const Task& task);
+    /** Ends a replace cut short: the old file back under its name when the name is empty,
+        else the old file's copy removed. */
+    void restoreSetAside (Ssh2ScopedConnection& c, const juce::String& path);
+    /** Removes a remote folder and the files directly in it. */
+    void removeRemoteFolder (Ssh2ScopedConnection& c, const juce::String& path);
+    /** Writes the file under a name free in the listing; the task's destination becomes
+        the path written, so that its signals name the file on the switcher. */
+    TryResult uploadTask (Task& task, const std::vector<Item>& listed);
+    TryResult convertTask (const Task& task);
+    void queueThumbnails (std::vector<Item>& listed);
+    int fetchThumbnails();
+    void loadThumbnail (ThumbnailJob& job);
+    void post (std::function<void (ZantorSFTPClient&)> call);
+    void postProgress (float value);
+
+    const SftpClientSettings settings;
+    Clock& clock;
+    /** The owner while it lives; null once it has gone (set and read on the message thread). */
+    const std::shared_ptr<ZantorSFTPClient*> self;
+    /** Copies of the owner's texts, kept by the owner's own properties. */
+    Property_Base<std::recursive_mutex, juce::String> host;
+    Property_Base<std::recursive_mutex, juce::String> user;
+    Property_Base<std::recursive_mutex, juce::String> showFolder;
+    /** The owner's test hook, copied before each start. */
+    std::function<void (const Task&)> afterSetAside;
+
+    std::vector<Task> tasks;
+    mutable std::mutex tasksLock;
+    // The open QueuedBy scope (guarded by tasksLock): its thread, owner and group.
+    std::thread::id scopeThread;
+    const void* scopeOwner = nullptr;
+    uint32_t scopeGroup = 0;
+    int scopeDepth = 0;
+    uint32_t lastGroup = 0;
+
+    juce::AudioFormatManager formatManager;
+    std::unique_ptr<Ssh2ScopedConnection> taskConnection;
+    std::unique_ptr<Ssh2ScopedConnection> thumbnailConnection;
+    std::vector<std::unique_ptr<ThumbnailJob>> thumbnailJobs;
+    /** The worker's buffers, sized at their first transfer. */
+    std::vector<char> transferBuffer;
+    std::vector<char> thumbnailBuffer;
+    double lastCycleMs = 0;
+    /** True when the next pass lists at once (the first cycle, or a changed folder). */
+    std::atomic<bool> firstCycle{true};
+    /** Temporary WAVs made by conversions, deleted once their upload has ended. */
+    juce::StringArray convertedFiles;
+    juce::File thumbnailFolder;
+    juce::String privateKey;
+    juce::String lastConnectionProblem;
+    bool reconnectTasks = false;
+    /** Names whose old file a replace set aside and did not finish with: a connection lost
+        in between is mended on the next one. */
+    juce::StringArray setAsideNames;
+    // Cuts the running thread's connections when it is told to stop; a fresh one for each
+    // start (message thread; the thread reads it only while it runs).
+    std::shared_ptr<SshCancellation> cancellation = std::make_shared<SshCancellation>();
+};
+
+ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
+    : worker (std::make_unique<Worker> (std::move (s), c, std::make_shared<ZantorSFTPClient*> (this)))
+    , self (worker->self)
+{
     connections.emplace_back (enabled.changed.connect ([this] (bool on)
                                                        { onEnabledChanged (on); }));
+    for (auto texts : {std::pair (&host, &worker->host), std::pair (&user, &worker->user), std::pair (&showFolder, &worker->showFolder)})
+        connections.emplace_back (texts.first->changed.connect ([copy = texts.second] (const juce::String& text)
+                                                                { copy->set (text); }));
 }
 
 ZantorSFTPClient::~ZantorSFTPClient()
 {
+    // Nothing the worker posts reaches this object from now on, and nothing of this object
+    // reaches the worker.
     *self = nullptr;
     restartTimer.stopTimer();
+    connections.clear();
     stopThreadSoon();
-    // Short: the stop cuts every network wait, and every other step (a transfer buffer, a
-    // conversion block, an MP3's frame scan) checks for it.
-    waitForThreadToExit (-1);
-    privateKey = {};
-    formatManager.clearFormats();
+    stopOrLetGo (worker, letGoAfterMs);
+}
+
+const juce::AudioFormatManager& ZantorSFTPClient::getAudioFormats() const
+{
+    return worker->formatManager;
+}
+
+void ZantorSFTPClient::wake()
+{
+    worker->notify();
+}
+
+bool ZantorSFTPClient::isThreadRunning() const
+{
+    return worker->isThreadRunning();
 }
 
 namespace
@@ -158,7 +290,7 @@ void ZantorSFTPClient::onEnabledChanged (bool on)
     restartTimer.stopTimer();
     loading.set (false);
     stopThreadSoon();
-    waitForThreadToExit (stopWaitMs);
+    worker->waitForThreadToExit (stopWaitMs);
 }
 
 void ZantorSFTPClient::startWhenEnded()
@@ -167,15 +299,16 @@ void ZantorSFTPClient::startWhenEnded()
     if (!enabled.get() || *self == nullptr)
         return;
     // A thread asked to stop may still be ending its step: a new one starts once it has.
-    if (!waitForThreadToExit (stopWaitMs))
+    if (!worker->waitForThreadToExit (stopWaitMs))
     {
         restartTimer.onTick = [this]
         { startWhenEnded(); };
         restartTimer.startTimer (restartPollMs);
         return;
     }
-    cancellation = std::make_shared<SshCancellation>();
-    startThread();
+    worker->cancellation = std::make_shared<SshCancellation>();
+    worker->afterSetAside = afterSetAside;
+    worker->startThread();
 }
 
 void ZantorSFTPClient::stopThreadSoon()
@@ -184,64 +317,65 @@ void ZantorSFTPClient::stopThreadSoon()
     // the connections ends a call that waits on a switcher gone quiet (libssh2 would wait out
     // its 10 s time-out), so the thread ends by itself at once. A task cut off this way runs
     // again after the next start.
-    signalThreadShouldExit();
-    cancellation->cancel();
-    notify();
+    worker->signalThreadShouldExit();
+    worker->cancellation->cancel();
+    worker->notify();
 }
 
 //==============================================================================
 ZantorSFTPClient::QueuedBy::QueuedBy (ZantorSFTPClient& c, const void* owner)
     : client (c)
 {
-    std::lock_guard<std::mutex> guard (client.tasksLock);
+    std::lock_guard<std::mutex> guard (client.worker->tasksLock);
     const auto self = std::this_thread::get_id();
-    if (client.scopeDepth > 0 && client.scopeThread != self)
+    if (client.worker->scopeDepth > 0 && client.worker->scopeThread != self)
         return; // another thread's operation is open: this one queues on its own
-    outermost = client.scopeDepth == 0;
+    outermost = client.worker->scopeDepth == 0;
     if (outermost)
     {
-        client.scopeThread = self;
-        client.scopeOwner = owner;
-        client.scopeGroup = ++client.lastGroup == 0 ? ++client.lastGroup : client.lastGroup;
+        client.worker->scopeThread = self;
+        client.worker->scopeOwner = owner;
+        client.worker->scopeGroup = ++client.worker->lastGroup == 0 ? ++client.worker->lastGroup : client.worker->lastGroup;
     }
-    ++client.scopeDepth;
+    ++client.worker->scopeDepth;
 }
 
 ZantorSFTPClient::QueuedBy::~QueuedBy()
 {
-    std::lock_guard<std::mutex> guard (client.tasksLock);
-    if (client.scopeDepth == 0 || client.scopeThread != std::this_thread::get_id())
+    std::lock_guard<std::mutex> guard (client.worker->tasksLock);
+    if (client.worker->scopeDepth == 0 || client.worker->scopeThread != std::this_thread::get_id())
         return;
-    if (--client.scopeDepth == 0)
+    if (--client.worker->scopeDepth == 0)
     {
-        client.scopeOwner = nullptr;
-        client.scopeGroup = 0;
-        client.scopeThread = {};
+        client.worker->scopeOwner = nullptr;
+        client.worker->scopeGroup = 0;
+        client.worker->scopeThread = {};
     }
 }
 
 void ZantorSFTPClient::addTask (const Task& task)
 {
-    std::lock_guard<std::mutex> guard (tasksLock);
-    tasks.push_back (task);
-    if (scopeDepth > 0 && scopeThread == std::this_thread::get_id())
+    auto& w = *worker;
+    std::lock_guard<std::mutex> guard (w.tasksLock);
+    w.tasks.push_back (task);
+    if (w.scopeDepth > 0 && w.scopeThread == std::this_thread::get_id())
     {
-        tasks.back().owner = scopeOwner;
-        tasks.back().group = scopeGroup;
+        w.tasks.back().owner = w.scopeOwner;
+        w.tasks.back().group = w.scopeGroup;
     }
-    notify();
+    w.notify();
 }
 
 int ZantorSFTPClient::hasPendingTasks() const
 {
-    std::lock_guard<std::mutex> guard (tasksLock);
-    return (int)tasks.size();
+    std::lock_guard<std::mutex> guard (worker->tasksLock);
+    return (int)worker->tasks.size();
 }
 
 int ZantorSFTPClient::pendingTasksOf (const void* owner) const
 {
-    std::lock_guard<std::mutex> guard (tasksLock);
-    return (int)std::count_if (tasks.begin(), tasks.end(), [owner] (const Task& t)
+    std::lock_guard<std::mutex> guard (worker->tasksLock);
+    return (int)std::count_if (worker->tasks.begin(), worker->tasks.end(), [owner] (const Task& t)
                                { return t.owner == owner; });
 }
 
@@ -252,12 +386,12 @@ juce::String ZantorSFTPClient::getCurrentShowFolder() const
 
 juce::String ZantorSFTPClient::getApplicationFolder() const
 {
-    return "/home/" + user.get() + "/Documents/Velk/ZANTOR/";
+    return applicationFolderOf (user.get());
 }
 
 juce::String ZantorSFTPClient::getShowsFolder() const
 {
-    return getApplicationFolder() + "ZantorShows" + "/";
+    return showsFolderOf (user.get());
 }
 
 juce::String ZantorSFTPClient::getDefaultShowFolder() const
@@ -403,12 +537,12 @@ void ZantorSFTPClient::deleteLogosFolder()
 
 juce::String ZantorSFTPClient::validateMediaFile (const juce::String& path, bool& needsConversion)
 {
-    return ::validateMediaFile (path, needsConversion, formatManager);
+    return ::validateMediaFile (path, needsConversion, worker->formatManager);
 }
 
 juce::String ZantorSFTPClient::validateLogoFile (const juce::String& path)
 {
-    return ::validateLogoFile (path, formatManager);
+    return ::validateLogoFile (path, worker->formatManager);
 }
 
 juce::String ZantorSFTPClient::describeTaskError (const Task& task, const juce::String& showFolderValue)
@@ -437,7 +571,7 @@ juce::String ZantorSFTPClient::describeTaskError (const Task& task, const juce::
 }
 
 //==============================================================================
-void ZantorSFTPClient::post (std::function<void (ZantorSFTPClient&)> call)
+void ZantorSFTPClient::Worker::post (std::function<void (ZantorSFTPClient&)> call)
 {
     juce::MessageManager::callAsync ([weak = self, call = std::move (call)]
                                      {
@@ -445,7 +579,7 @@ void ZantorSFTPClient::post (std::function<void (ZantorSFTPClient&)> call)
                                              call (*client); });
 }
 
-void ZantorSFTPClient::postProgress (float value)
+void ZantorSFTPClient::Worker::postProgress (float value)
 {
     post ([value] (ZantorSFTPClient& c)
           {
@@ -458,8 +592,8 @@ void ZantorSFTPClient::applyListing (std::vector<Item> listed, const juce::Strin
     if (listedFolder != getCurrentShowFolder())
     {
         // The show folder changed while the list was made: list the new one at once.
-        firstCycle = true;
-        notify();
+        worker->firstCycle = true;
+        worker->notify();
         return;
     }
     const bool changed = listed != items;
@@ -474,7 +608,7 @@ void ZantorSFTPClient::applyListing (std::vector<Item> listed, const juce::Strin
         loading.set (false);
 }
 
-std::unique_ptr<Ssh2ScopedConnection> ZantorSFTPClient::makeConnection()
+std::unique_ptr<Ssh2ScopedConnection> ZantorSFTPClient::Worker::makeConnection()
 {
     SshConnectionOptions options;
     options.port = settings.port;
@@ -500,7 +634,7 @@ std::unique_ptr<Ssh2ScopedConnection> ZantorSFTPClient::makeConnection()
     return connection;
 }
 
-void ZantorSFTPClient::run()
+void ZantorSFTPClient::Worker::run()
 {
     libssh2_init (0);
     juce::String keyError;
@@ -518,6 +652,8 @@ void ZantorSFTPClient::run()
     while (!threadShouldExit())
     {
         const int pending = fetchThumbnails();
+        if (threadShouldExit())
+            break; // a worker let go reads nothing of its owner's any more, its clock neither
         const auto now = clock.monotonicMs();
         if (firstCycle || now - lastCycleMs >= 1000.0)
         {
@@ -555,7 +691,7 @@ void ZantorSFTPClient::run()
     libssh2_exit();
 }
 
-bool ZantorSFTPClient::listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed)
+bool ZantorSFTPClient::Worker::listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed)
 {
     listed.clear();
     if (!connection.connected)
@@ -586,7 +722,7 @@ bool ZantorSFTPClient::listRemoteFolder (Ssh2ScopedConnection& connection, const
     return true;
 }
 
-void ZantorSFTPClient::processNextTask (const std::vector<Item>& listed)
+void ZantorSFTPClient::Worker::processNextTask (const std::vector<Item>& listed)
 {
     Task task;
     {
@@ -662,7 +798,7 @@ void ZantorSFTPClient::processNextTask (const std::vector<Item>& listed)
           { ok ? c.taskSucceeded (task) : c.taskFailed (task); });
 }
 
-ZantorSFTPClient::TryResult ZantorSFTPClient::runTask (Task& task, const std::vector<Item>& listed)
+ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::runTask (Task& task, const std::vector<Item>& listed)
 {
     auto& c = *taskConnection;
     auto outcome = [] (bool ok)
@@ -724,7 +860,7 @@ juce::String ZantorSFTPClient::setAsidePath (const juce::String& path)
     return path.substring (0, slash + 1) + "." + path.substring (slash + 1) + ".replaced";
 }
 
-void ZantorSFTPClient::restoreSetAside (Ssh2ScopedConnection& c, const juce::String& path)
+void ZantorSFTPClient::Worker::restoreSetAside (Ssh2ScopedConnection& c, const juce::String& path)
 {
     const auto aside = setAsidePath (path);
     LIBSSH2_SFTP_ATTRIBUTES attributes{};
@@ -752,7 +888,7 @@ void ZantorSFTPClient::restoreSetAside (Ssh2ScopedConnection& c, const juce::Str
     setAsideNames.removeString (path);
 }
 
-ZantorSFTPClient::TryResult ZantorSFTPClient::replaceTask (const Task& task)
+ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::replaceTask (const Task& task)
 {
     // SFTP's rename will not overwrite (OpenSSH refuses an existing target), so the name
     // is empty for a moment: the old file waits beside it, under a name of its own, until
@@ -793,7 +929,7 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::replaceTask (const Task& task)
     return TryResult::succeeded;
 }
 
-void ZantorSFTPClient::removeRemoteFolder (Ssh2ScopedConnection& c, const juce::String& path)
+void ZantorSFTPClient::Worker::removeRemoteFolder (Ssh2ScopedConnection& c, const juce::String& path)
 {
     std::vector<Item> inside;
     listRemoteFolder (c, path + "/", inside);
@@ -803,7 +939,7 @@ void ZantorSFTPClient::removeRemoteFolder (Ssh2ScopedConnection& c, const juce::
     sftpRmdir (c, path);
 }
 
-ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
+ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::downloadTask (const Task& task)
 {
     auto& c = *taskConnection;
     postProgress (-1.0f);
@@ -817,11 +953,15 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
     juce::File local (task.first);
     if (local.exists())
         local = local.getNonexistentSibling (true);
+    // Written under a hidden name beside it and renamed once whole: a download cut off (a
+    // stop, a lost link, a quit while the drive stalls) leaves nothing under a name the
+    // user would take for the file.
+    juce::TemporaryFile partial (local, juce::TemporaryFile::useHiddenFile);
     // A show file holds stream keys: its local copy is readable by its owner only.
-    if (local.hasFileExtension (".zantorx") && !createOwnerOnlyFile (local))
+    if (local.hasFileExtension (".zantorx") && !createOwnerOnlyFile (partial.getFile()))
         return TryResult::failed;
     // Unbuffered, so that each block goes straight to the file and a failed write is seen.
-    auto file = std::make_unique<juce::FileOutputStream> (local, 0);
+    auto file = std::make_unique<juce::FileOutputStream> (partial.getFile(), 0);
     if (!file->openedOk())
         return TryResult::failed;
     // The file is written on a thread of its own while this one decrypts the next block.
@@ -875,13 +1015,15 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::downloadTask (const Task& task)
         result = TryResult::failed;
 
     sink.reset();
-    // Nothing half-written stays behind under a name the user would take for the file.
-    if (result != TryResult::succeeded)
-        local.deleteFile();
-    return result;
+    // The name chosen may have been taken meanwhile: another free one is taken then.
+    if (result == TryResult::succeeded && local.exists())
+        local = local.getNonexistentSibling (true);
+    if (result == TryResult::succeeded && !partial.getFile().moveFileTo (local))
+        result = TryResult::failed;
+    return result; // a partial file left is removed with `partial`
 }
 
-ZantorSFTPClient::TryResult ZantorSFTPClient::uploadTask (Task& task, const std::vector<Item>& listed)
+ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::uploadTask (Task& task, const std::vector<Item>& listed)
 {
     auto& c = *taskConnection;
     const auto localExtension = localExtensionOf (task.first);
@@ -958,7 +1100,7 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::uploadTask (Task& task, const std:
     return TryResult::succeeded;
 }
 
-ZantorSFTPClient::TryResult ZantorSFTPClient::convertTask (const Task& task)
+ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::convertTask (const Task& task)
 {
     // Read, resampled and written here in blocks: a failed read or write, or a stop,
     // ends the conversion at once and removes the half-written file.
@@ -1028,7 +1170,7 @@ ZantorSFTPClient::TryResult ZantorSFTPClient::convertTask (const Task& task)
 }
 
 //==============================================================================
-void ZantorSFTPClient::queueThumbnails (std::vector<Item>& listed)
+void ZantorSFTPClient::Worker::queueThumbnails (std::vector<Item>& listed)
 {
     for (auto& item : listed)
     {
@@ -1049,7 +1191,7 @@ void ZantorSFTPClient::queueThumbnails (std::vector<Item>& listed)
     }
 }
 
-int ZantorSFTPClient::fetchThumbnails()
+int ZantorSFTPClient::Worker::fetchThumbnails()
 {
     auto stillMissing = [this]
     {
@@ -1128,7 +1270,7 @@ int ZantorSFTPClient::fetchThumbnails()
     return stillMissing();
 }
 
-void ZantorSFTPClient::loadThumbnail (ThumbnailJob& job)
+void ZantorSFTPClient::Worker::loadThumbnail (ThumbnailJob& job)
 {
     if (job.sink != nullptr)
     {

@@ -4,13 +4,17 @@
 // current show folder about once a second and fetches the previews of its media.
 //
 // Threads: the "ZantorSFTP" thread runs the cycle (listing, at most one task,
-// previews) and owns the connections, the transfer buffers and the preview jobs; a
-// download's file is written by an "sftp write" thread of its own meanwhile. The
-// message thread calls the queue operations, sets enabled/host/user/showFolder and runs
-// the posted calls, which alone write items, loading and progress and emit the signals.
-// `tasks` is guarded by tasksLock; the text properties lock themselves; the items
-// snapshot for callers on other threads is guarded by itemsLock. The cycle's pace comes
-// from the given Clock; wake() ends a wait early.
+// previews); it is an object of its own (the worker), which owns the connections, the
+// transfer buffers, the preview jobs and the task queue, so that a run held in a read
+// that does not return (a named pipe, a stalled drive) can be let go when the client is
+// destroyed and freed once it ends. A download's file is written by an "sftp write"
+// thread of its own meanwhile. The message thread calls the queue operations, sets
+// enabled/host/user/showFolder (the worker reads copies of the texts) and runs the posted
+// calls, which alone write items, loading and progress and emit the signals. The queue is
+// guarded by its lock; the text properties lock themselves; the items snapshot for callers
+// on other threads is guarded by itemsLock. The cycle's pace comes from the given Clock,
+// which must outlive the client (a worker let go no longer reads it); wake() ends a wait
+// early.
 
 #include "switcher/Ssh2ScopedConnection.h"
 #include "switcher/ZantorSftpItem.h"
@@ -37,7 +41,7 @@ struct SftpClientSettings
     juce::File knownHostsFile;
 };
 
-class ZantorSFTPClient : public juce::Thread
+class ZantorSFTPClient
 {
 public:
     using Item = ZantorSftpItem;
@@ -102,7 +106,9 @@ public:
     };
 
     explicit ZantorSFTPClient (SftpClientSettings settings = {}, Clock& clock = Clock::system());
-    ~ZantorSFTPClient() override;
+    /** Stops the worker and waits for it a bounded time; one still held then is let go,
+        cut off from this object, and freed once its run ends. */
+    ~ZantorSFTPClient();
 
     Property_Base<bool> enabled{false};
     Property_Base<std::recursive_mutex, juce::String> host;
@@ -161,7 +167,7 @@ public:
     void deleteLogosFolder();
 
     /** The audio formats the media checks open files with, in the order they are tried. */
-    const juce::AudioFormatManager& getAudioFormats() const { return formatManager; }
+    const juce::AudioFormatManager& getAudioFormats() const;
 
     /** Returns the empty text when the file may be uploaded, else the reason. */
     juce::String validateMediaFile (const juce::String& path, bool& needsConversion);
@@ -170,7 +176,9 @@ public:
     juce::String validateLogoFile (const juce::String& path);
 
     /** Ends the thread's current wait, so a test that stepped the clock sees a cycle. */
-    void wake() { notify(); }
+    void wake();
+    /** Returns true while the worker's thread runs. */
+    bool isThreadRunning() const;
 
     /** Returns where a replace keeps the old file or folder at `path` while the new one
         takes its name: hidden, beside it. */
@@ -185,16 +193,8 @@ public:
     /** Replaces the items with a listing made of the folder (message thread). */
     void applyListing (std::vector<Item> listed, const juce::String& listedFolder);
 
-    void run() override;
-
 private:
-    struct ThumbnailJob;
-    enum class TryResult
-    {
-        failed,
-        succeeded,
-        interrupted
-    };
+    class Worker;
 
     void onEnabledChanged (bool on);
     /** Asks the thread to stop and cuts its connections' waits; returns at once. */
@@ -202,58 +202,11 @@ private:
     /** Starts the thread while enabled; a thread still ending is waited for a few
         milliseconds at most, then again from a timer, never with the window held. */
     void startWhenEnded();
-    std::unique_ptr<Ssh2ScopedConnection> makeConnection();
-    bool listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed);
-    void processNextTask (const std::vector<Item>& listed);
-    TryResult runTask (Task& task, const std::vector<Item>& listed);
-    TryResult downloadTask (const Task& task);
-    TryResult replaceTask (const Task& task);
-    /** Ends a replace cut short: the old file back under its name when the name is empty,
-        else the old file's copy removed. */
-    void restoreSetAside (Ssh2ScopedConnection& c, const juce::String& path);
-    /** Removes a remote folder and the files directly in it. */
-    void removeRemoteFolder (Ssh2ScopedConnection& c, const juce::String& path);
-    /** Writes the file under a name free in the listing; the task's destination becomes
-        the path written, so that its signals name the file on the switcher. */
-    TryResult uploadTask (Task& task, const std::vector<Item>& listed);
-    TryResult convertTask (const Task& task);
-    void queueThumbnails (std::vector<Item>& listed);
-    int fetchThumbnails();
-    void loadThumbnail (ThumbnailJob& job);
-    void post (std::function<void (ZantorSFTPClient&)> call);
-    void postProgress (float value);
 
-    SftpClientSettings settings;
-    Clock& clock;
-    std::vector<Task> tasks;
-    mutable std::mutex tasksLock;
-    // The open QueuedBy scope (guarded by tasksLock): its thread, owner and group.
-    std::thread::id scopeThread;
-    const void* scopeOwner = nullptr;
-    uint32_t scopeGroup = 0;
-    int scopeDepth = 0;
-    uint32_t lastGroup = 0;
+    /** Owns what the thread's run touches; let go whole by the destructor when it is held. */
+    std::unique_ptr<Worker> worker;
     std::vector<Item> itemsSnapshot;
     mutable std::mutex itemsLock;
-    juce::AudioFormatManager formatManager;
-    std::unique_ptr<Ssh2ScopedConnection> taskConnection;
-    std::unique_ptr<Ssh2ScopedConnection> thumbnailConnection;
-    std::vector<std::unique_ptr<ThumbnailJob>> thumbnailJobs;
-    /** The worker's buffers, sized at their first transfer. */
-    std::vector<char> transferBuffer;
-    std::vector<char> thumbnailBuffer;
-    double lastCycleMs = 0;
-    /** True when the next pass lists at once (the first cycle, or a changed folder). */
-    std::atomic<bool> firstCycle{true};
-    /** Temporary WAVs made by conversions, deleted once their upload has ended. */
-    juce::StringArray convertedFiles;
-    juce::File thumbnailFolder;
-    juce::String privateKey;
-    juce::String lastConnectionProblem; // worker only
-    bool reconnectTasks = false;        // worker only
-    /** Names whose old file a replace set aside and did not finish with (worker only): a
-        connection lost in between is mended on the next one. */
-    juce::StringArray setAsideNames;
     std::shared_ptr<ZantorSFTPClient*> self;
     /** Calls startWhenEnded while a start waits for the previous thread's end. */
     struct RestartTimer : juce::Timer
@@ -261,9 +214,6 @@ private:
         std::function<void()> onTick;
         void timerCallback() override { onTick(); }
     } restartTimer;
-    // Cuts the running thread's connections when it is told to stop; a fresh one for each
-    // start (message thread; the thread reads it only while it runs).
-    std::shared_ptr<SshCancellation> cancellation = std::make_shared<SshCancellation>();
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE (ZantorSFTPClient)

@@ -42,6 +42,21 @@ void writeZeros (const juce::File& file, int mebibytes)
         out.write (block, 1 << 20);
 }
 
+/** Returns the files in the folder, hidden ones too. */
+juce::Array<juce::File> filesIn (const juce::File& folder, const juce::String& pattern = "*")
+{
+    return folder.findChildFiles (juce::File::findFiles, false, pattern);
+}
+
+/** Returns the bytes of the files in the folder that match, hidden ones too. */
+juce::int64 bytesArrivedIn (const juce::File& folder, const juce::String& pattern)
+{
+    juce::int64 bytes = 0;
+    for (const auto& file : filesIn (folder, pattern))
+        bytes += file.getSize();
+    return bytes;
+}
+
 /** One store and one client for a test; the client's cycle is stepped on a manual clock. */
 class ZantorSftp : public ::testing::Test
 {
@@ -88,6 +103,18 @@ protected:
         client->enabled.set (true);
         EXPECT_TRUE (cycleUntil ([&]
                                  { return client->progress.get() > 0.0f || outcomes() > 0; }));
+        return local;
+    }
+
+    /** Queues the download of a 256 MiB file and runs the client until its first bytes arrived. */
+    juce::File startBigDownload()
+    {
+        writeZeros (show ("big.mp4"), 256);
+        const auto local = work.dir.getChildFile ("big.mp4");
+        client->downloadMediaFile (local.getFullPathName(), {"big", ".mp4", nullptr});
+        client->enabled.set (true);
+        EXPECT_TRUE (cycleUntil ([&]
+                                 { return bytesArrivedIn (work.dir, "*big*") > 0 || outcomes() > 0; }));
         return local;
     }
 
@@ -488,6 +515,7 @@ TEST_F (ZantorSftp, ALocalWriteThatFailsFailsTheDownloadAndLeavesNoFile)
     ASSERT_TRUE (ended);
     EXPECT_EQ (failed.size(), 1u);
     EXPECT_FALSE (local.exists());
+    EXPECT_TRUE (filesIn (work.dir, "*big*").isEmpty()) << "nor is a part of it left";
 }
 
 TEST_F (ZantorSftp, AMissingLogoFailsAloneAndTheQueueGoesOn)
@@ -591,17 +619,28 @@ TEST_F (ZantorSftp, AKillMidUploadLeavesNoFileUnderTheFinalName)
 
 TEST_F (ZantorSftp, AKillMidDownloadLeavesNoLocalFile)
 {
-    writeZeros (show ("big.mp4"), 256);
-    const auto local = work.dir.getChildFile ("big.mp4");
-    client->downloadMediaFile (local.getFullPathName(), {"big", ".mp4", nullptr});
-    client->enabled.set (true);
-    ASSERT_TRUE (cycleUntil ([&]
-                             { return local.getSize() > 0 || outcomes() > 0; }));
+    const auto local = startBigDownload();
+    EXPECT_FALSE (local.exists()) << "a file arriving has no name the user would take for it";
     store->kill();
     ASSERT_TRUE (cycleUntil ([&]
                              { return outcomes() == 1; }));
     EXPECT_EQ (failed.size(), 1u);
     EXPECT_FALSE (local.exists());
+    EXPECT_TRUE (filesIn (work.dir, "*big*").isEmpty()) << "nor is a part of it left";
+}
+
+TEST_F (ZantorSftp, DestroyingTheClientMidDownloadLeavesNoLocalFile)
+{
+    const auto local = startBigDownload();
+    if (outcomes() > 0)
+        GTEST_SKIP() << "the download ended before it could be cut off";
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    client.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 3000.0);
+    EXPECT_FALSE (local.exists());
+    EXPECT_TRUE (filesIn (work.dir, "*big*").isEmpty()) << "nor is a part of it left";
+    testing_support::deliverPostedMessages(); // what the ended thread posted finds nobody
 }
 
 TEST_F (ZantorSftp, DisablingMidUploadEndsPromptlyAndKeepsTheTask)

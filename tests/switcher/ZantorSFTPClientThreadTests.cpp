@@ -1,10 +1,22 @@
 #include "switcher/ZantorSFTPClient.h"
 
 #include "MessageLoop.h"
+#include "SftpCycles.h"
 #include "TempDirectory.h"
+#include "ZantorRemoteControlRig.h"
+#include "emulators/hid/VirtualHidBackend.h"
 #include "emulators/switcher/QuietTcpPeer.h"
+#include "emulators/switcher/SwitcherFileStore.h"
+#include "emulators/switcher/SwitcherOscServer.h"
+#include "switcher/Zantor.h"
+#include "sync/RetiredThreads.h"
+#include "transport/hid/HidDevices.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A switcher lost mid-conversation leaves the SFTP thread inside a blocking libssh2 call.
 // Switching the client off, or destroying it, cuts that call short: the thread has ended
@@ -129,4 +141,132 @@ TEST (ZantorSftpStop, DestroyedWhileAStartWaitsForTheLastThreadsEnd)
     rig.client.reset();
     EXPECT_TRUE (rig.allConnectionsClosed());
     testing_support::deliverPostedMessages(); // a pending restart and posted results find nobody
+}
+
+// A worker held in a local read that never returns (here the upload source is a named
+// pipe nobody writes to; a stalled drive does the same) cannot be cut short like a network
+// wait. Destroying its owner must not wait for it: the worker is let go, reaches nothing
+// of the owner, ends once the read returns and is freed then.
+namespace
+{
+/** Returns true while a thread of this process with the name waits in the kernel where an
+    open of a named pipe waits for its other end. */
+bool threadWaitsForAPipesOtherEnd (const juce::String& threadName)
+{
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == threadName && task.getChildFile ("wchan").loadFileAsString().trim() == "wait_for_partner")
+            return true;
+    return false;
+}
+
+SftpClientSettings settingsFor (const emulators::SwitcherFileStore& store, const juce::File& folder)
+{
+    SftpClientSettings settings;
+    settings.port = store.getPort();
+    settings.privateKeyFile = store.getPrivateKeyFile();
+    settings.knownHostsFile = folder.getChildFile ("ZantorKnownHosts");
+    return settings;
+}
+
+/** A switcher's file store, a folder of the computer's and a named pipe in it. */
+struct HeldUpload
+{
+    /** Queues the pipe's upload on the running client and waits (bounded) until its
+        worker waits opening the pipe (an open for reading waits for a writer). */
+    bool holdWorker (ZantorSFTPClient& client, ManualClock& clock)
+    {
+        if (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600) != 0)
+            return false;
+        remoteName = client.getCurrentShowFolder() + "clip.mp4";
+        client.addTask ({pipe.getFullPathName(), client.getCurrentShowFolder() + "clip.tmp", ZantorSFTPClient::upload});
+        return testing_support::cycleUntil (
+            client, clock, [&]
+            { return threadWaitsForAPipesOtherEnd ("ZantorSFTP"); },
+            40);
+    }
+
+    /** Destroys the owner; returns how long that took, in milliseconds. */
+    template <typename Owner>
+    static double destroy (std::unique_ptr<Owner>& owner)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        owner.reset();
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    /** A writer comes and goes: the held open returns and the read finds the end. */
+    bool release() const
+    {
+        const int writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0)
+            return false;
+        ::close (writer);
+        return true;
+    }
+
+    emulators::SwitcherFileStore store;
+    testing_support::TempDirectory work{"corvane-sftp-held"};
+    const juce::File pipe = work.dir.getChildFile ("clip.mp4");
+    juce::String remoteName;
+};
+} // namespace
+
+TEST (ZantorSftpLetGo, AClientWhoseWorkerIsHeldGoesWithinItsBoundAndTheWorkerIsFreedOnceItReturns)
+{
+    HeldUpload held;
+    if (!held.store.isRunning())
+        GTEST_SKIP() << "no local sshd: " << held.store.getProblem();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "whatever an earlier test let go has ended";
+    ManualClock clock{5000};
+    auto client = std::make_unique<ZantorSFTPClient> (settingsFor (held.store, held.work.dir), clock);
+    client->host.set ("127.0.0.1");
+    client->user.set (held.store.getAccount());
+    client->showFolder.set (held.store.defaultShowFolder());
+    client->enabled.set (true);
+    ASSERT_TRUE (held.holdWorker (*client, clock)) << "the worker reached the pipe";
+
+    EXPECT_LT (HeldUpload::destroy (client), 3000.0) << "the client goes within its bound";
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the held worker is let go, not freed under its feet";
+    testing_support::deliverPostedMessages(); // what it posts finds nobody
+
+    // Told to stop, the worker ends on its own once its open returns.
+    ASSERT_TRUE (held.release());
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "once it has ended it is freed";
+    testing_support::deliverPostedMessages();
+    EXPECT_FALSE (held.store.local (held.remoteName).exists()) << "nothing arrived under the file's name";
+}
+
+TEST (ZantorSftpLetGo, ASwitcherObjectWhoseFileWorkerIsHeldGoesWithinTheBound)
+{
+    HeldUpload held;
+    if (!held.store.isRunning())
+        GTEST_SKIP() << "no local sshd: " << held.store.getProblem();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "whatever an earlier test let go has ended";
+    emulators::SwitcherOscServer server;
+    emulators::VirtualHidBackend backend;
+    HidDevices hid{backend};
+    hid.stopTimer();
+    ManualClock clock{5000};
+    ZantorConnectionSettings settings;
+    settings.remoteControl = switcher_testing::emulatorSettings (server.getPort());
+    settings.meters = settings.remoteControl;
+    settings.sftp = settingsFor (held.store, held.work.dir);
+    settings.loginAccount = held.store.getAccount();
+    auto zantor = std::make_unique<Zantor> (hid, nullptr, settings, clock);
+    zantor->ZantorOscRemoteControl::host = "127.0.0.1";
+    zantor->ZantorSFTPClient::host.set ("127.0.0.1");
+    zantor->connectRequested();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return zantor->enabled.get(); }))
+        << "the switcher answered, so its files are opened";
+    ASSERT_TRUE (held.holdWorker (*zantor, clock)) << "the worker reached the pipe";
+
+    EXPECT_LT (HeldUpload::destroy (zantor), 3000.0) << "the switcher object goes within the bound";
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u);
+    testing_support::deliverPostedMessages();
+
+    ASSERT_TRUE (held.release());
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    testing_support::deliverPostedMessages();
+    EXPECT_FALSE (held.store.local (held.remoteName).exists());
 }
