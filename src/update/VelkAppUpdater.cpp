@@ -32,7 +32,7 @@ void VelkAppUpdater::stopWorker()
 {
     if (thread == nullptr)
         return;
-    stopIdleWorker (*thread);
+    stopIdleWorker (thread);
 }
 
 void VelkAppUpdater::onCancelRequested()
