@@ -109,7 +109,9 @@ ZantorFirmwareUpdater::~ZantorFirmwareUpdater()
     CORVANE_ASSERT_MESSAGE_THREAD();
     *self = nullptr;
     stopping = true;
-    stopIdleWorker (worker);
+    // Waits for a running slice; the idle thread itself is stopped last, as what still
+    // reports (the connection, the transfers) may reach it until then.
+    worker->removeAllClients();
     download.reset();
     selectionLink.disconnect();
     clientLinks.clear();
@@ -117,6 +119,7 @@ ZantorFirmwareUpdater::~ZantorFirmwareUpdater()
     connection->disconnect (-1, false);
     connection.reset();
     sftp.reset();
+    stopIdleWorker (worker);
 }
 
 void ZantorFirmwareUpdater::makeClients()
