@@ -14,6 +14,7 @@
 #include "media/CorvaneContents.h"
 #include "media/PadAssigner.h"
 #include "switcher/ZantorDevices.h"
+#include "sync/RetiredThreads.h"
 #include "sync/SyncMultiClient.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
@@ -25,6 +26,8 @@ namespace
 {
 /** The maker's other USB device that the sidebar offers. */
 constexpr uint16_t watchedUsbProductId = 109;
+/** How long the engine's end waits for its background thread once its clients have gone. */
+constexpr int backgroundThreadStopWaitMs = 1000;
 } // namespace
 
 template <typename From, typename To>
@@ -157,7 +160,8 @@ CorvaneEngine::~CorvaneEngine()
     step ("~hidDevices");
     exporter.reset();
     step ("~exporter");
-    backgroundThread.reset();
+    // Every client has gone: the idle thread is let go, never killed, if it does not end.
+    stopSliceThread (backgroundThread, backgroundThreadStopWaitMs);
     step ("~backgroundThread");
     formatManager.reset();
     step ("~formatManager");

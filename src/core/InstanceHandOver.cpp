@@ -1,5 +1,6 @@
 #include "core/InstanceHandOver.h"
 
+#include "sync/RetiredThreads.h"
 #include "sync/ThreadChecks.h"
 
 #include <juce_events/juce_events.h>
@@ -16,6 +17,10 @@
 
 namespace
 {
+/** How long stopping waits for the listener: a knock that sends nothing holds it for a
+    second (its read's limit), which a quit does not wait out. */
+constexpr int listenerStopWaitMs = 500;
+
 /** Fills a socket address for the file; false when the path does not fit. */
 bool makeHandOverAddress (const juce::File& file, sockaddr_un& address)
 {
@@ -89,8 +94,9 @@ bool writeAllHandOver (int fd, const char* text)
 } // namespace
 
 //==============================================================================
-/** Accepts knocks on its own thread and answers each; the callback runs on the message thread. */
-class LocalSocketInstanceHandOver::Listener final : private juce::Thread
+/** Accepts knocks on its own thread and answers each; the callback runs on the message thread.
+    Freed once its run has ended: a run still reading a knock when listening stops is let go. */
+class LocalSocketInstanceHandOver::Listener final : public juce::Thread
 {
 public:
     Listener (int listenFd, std::function<bool()> onKnock)
@@ -105,6 +111,15 @@ public:
 
     ~Listener() override
     {
+        for (int w : wake)
+            if (w >= 0)
+                ::close (w);
+        ::close (fd);
+    }
+
+    /** Asks the run to end and cuts the callback, so a knock already posted finds none. */
+    void requestStop()
+    {
         CORVANE_ASSERT_MESSAGE_THREAD();
         signalThreadShouldExit();
         if (wake[1] >= 0)
@@ -112,13 +127,8 @@ public:
             const char c = 0;
             [[maybe_unused]] const auto n = ::write (wake[1], &c, 1);
         }
-        stopThread (4000);
-        for (int w : wake)
-            if (w >= 0)
-                ::close (w);
-        ::close (fd);
-        // A knock already posted finds no callback.
-        callback.reset();
+        // The run only ever copies the pointer; the function is used on this thread.
+        *callback = nullptr;
     }
 
 private:
@@ -218,7 +228,8 @@ void LocalSocketInstanceHandOver::stopListening()
 {
     if (listener == nullptr)
         return;
-    listener.reset();
+    listener->requestStop();
+    stopOrLetGo (listener, listenerStopWaitMs);
     // Not File::deleteFile: the framework takes a socket for a folder (S_IFSOCK holds the
     // S_IFDIR bit) and tries rmdir.
     ::unlink (socketFile.getFullPathName().toRawUTF8());

@@ -1,9 +1,16 @@
 #include "media/PadAssigner.h"
 
 #include "audio/formats/ProgramAudioFormats.h"
+#include "sync/RetiredThreads.h"
 #include "sync/ThreadChecks.h"
 
 #include <juce_events/juce_events.h>
+
+namespace
+{
+/** How long the assigner's end waits for its idle thread: nothing is left for it to run. */
+constexpr int threadStopWaitMs = 1000;
+} // namespace
 
 PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& formats)
     : session (s)
@@ -11,7 +18,7 @@ PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& forma
     , pads (s.getSyncClient())
     , remountPadStorage (s.getSyncClient(), {"SYSTEM"}, "remountPadStorage", false)
 {
-    exporter = std::make_unique<AudioExporter> (thread, formatManager);
+    exporter = std::make_unique<AudioExporter> (*thread, formatManager);
     AudioExporter::ExportSettings settings;
     settings.extension = ".wav";
     settings.sampleRate = 48000.0;
@@ -26,7 +33,7 @@ PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& forma
 
     remountPadStorage.addListener (this);
     session.getSyncClient().addListener (this);
-    thread.startThread();
+    thread->startThread();
 }
 
 PadAssigner::~PadAssigner()
@@ -36,10 +43,10 @@ PadAssigner::~PadAssigner()
         juce::Thread::sleep (5);
     session.getSyncClient().removeListener (this);
     remountPadStorage.removeListener (this);
-    thread.removeTimeSliceClient (this);
-    thread.stopThread (100);
+    thread->removeTimeSliceClient (this);
     exporterConnection.disconnect();
-    exporter.reset();
+    exporter.reset(); // leaves the thread itself
+    stopSliceThread (thread, threadStopWaitMs);
     output.reset();
     input.reset();
     // Quitting during an assignment leaves the pad as it was.
@@ -239,7 +246,7 @@ void PadAssigner::startWork (State first)
     copyProgress = std::make_shared<LatestValuePost<double>>();
     conversionProgress = std::make_shared<LatestValuePost<bool>>();
     state = first;
-    thread.addTimeSliceClient (this);
+    thread->addTimeSliceClient (this);
     stateChanged (first);
 }
 
@@ -500,7 +507,7 @@ void PadAssigner::complete()
     completionPosted = true;
     post ([this, result, cancelled]
           {
-              thread.removeTimeSliceClient (this);
+              thread->removeTimeSliceClient (this);
               progress.set (1.0);
               destinationPath = {};
               sourcePath = {};

@@ -118,7 +118,7 @@ public:
     /** Returns the assigner's exporter. */
     AudioExporter& getExporter() noexcept { return *exporter; }
     /** Returns the assigner's thread. */
-    juce::TimeSliceThread& getThread() noexcept { return thread; }
+    juce::TimeSliceThread& getThread() noexcept { return *thread; }
 
     /** Returns the console's own path of a pad file: "/Application/emmc-data/pads/" + (pad index + 1) + "/" + name. */
     static juce::String getDevicePadFilePath (int padIndex, const juce::String& fileName);
@@ -156,7 +156,7 @@ private:
     juce::AudioFormatManager& formatManager;
     TdSyncTypes::SoundPads pads;
     SyncProperty<bool> remountPadStorage;
-    juce::TimeSliceThread thread{"PadAssigner"};
+    std::unique_ptr<juce::TimeSliceThread> thread = std::make_unique<juce::TimeSliceThread> ("PadAssigner");
     std::atomic<State> state{Idle};
     std::atomic<bool> cancelRequested{false};
     int padIndex = 0;

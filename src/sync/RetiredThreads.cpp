@@ -108,3 +108,11 @@ bool stopOrLetGo (std::unique_ptr<juce::Thread>& thread, int timeoutMs)
         RetiredThreads::shared().retire (std::move (thread));
     return ended;
 }
+
+bool stopSliceThread (std::unique_ptr<juce::TimeSliceThread>& thread, int timeoutMs)
+{
+    if (thread == nullptr)
+        return true;
+    thread->removeAllClients();
+    return stopOrLetGo (thread, timeoutMs);
+}

@@ -67,3 +67,10 @@ bool stopOrLetGo (std::unique_ptr<ThreadType>& thread, int timeoutMs)
     std::unique_ptr<juce::Thread> taken (thread.release());
     return stopOrLetGo (taken, timeoutMs);
 }
+
+/** Removes every client of a time-slice thread (which waits for a slice that runs to return)
+    and then stops it as stopOrLetGo does: once idle it calls nobody, so a thread that a
+    starved machine keeps from ending is let go instead of killed (the framework's own
+    destructor kills after two seconds). Leaves `thread` empty; returns true when it ended
+    in time. */
+bool stopSliceThread (std::unique_ptr<juce::TimeSliceThread>& thread, int timeoutMs);

@@ -1,5 +1,7 @@
 #include "transport/ChangeWatch.h"
 
+#include "sync/RetiredThreads.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -45,40 +47,85 @@ void closeIfOpen (int& fd)
         ::close (fd);
     fd = -1;
 }
+
+/** How long the watch's end waits for its thread: the poll wakes at once on the stop event,
+    so only a notice that runs on is waited for, and not for long. */
+constexpr int watcherStopWaitMs = 1000;
 } // namespace
+
+/** The watching thread and everything its run uses: kept apart from the watch, so that a
+    run still in a notice when the watch goes can be let go. */
+class SystemChangeWatch::Watcher final : public juce::Thread
+{
+public:
+    Watcher (const juce::String& threadName, Notice n)
+        : juce::Thread (threadName)
+        , notice (std::move (n))
+    {
+    }
+
+    // Freed once its run has ended.
+    ~Watcher() override
+    {
+        closeIfOpen (deviceFd);
+        closeIfOpen (inotifyFd);
+        closeIfOpen (mountFd);
+        closeIfOpen (stopFd);
+    }
+
+    bool open (Sources sources);
+
+    /** Asks the run to end: it calls no notice from now on. */
+    void requestStop()
+    {
+        signalThreadShouldExit();
+        if (stopFd >= 0)
+        {
+            const uint64_t one = 1;
+            [[maybe_unused]] const auto written = ::write (stopFd, &one, sizeof (one));
+        }
+    }
+
+private:
+    void run() override;
+    bool readDeviceEvents();
+    bool readFolderEvents();
+
+    Notice notice;
+    juce::StringArray subsystems;
+    int stopFd = -1;
+    int deviceFd = -1;
+    int inotifyFd = -1;
+    int mountFd = -1;
+    struct WatchedFolder
+    {
+        int descriptor;
+        juce::StringArray names;
+    };
+    std::vector<WatchedFolder> watchedFolders;
+};
 
 std::unique_ptr<ChangeWatch> SystemChangeWatch::create (const juce::String& threadName, Sources sources, Notice notice)
 {
-    std::unique_ptr<SystemChangeWatch> watch (new SystemChangeWatch (threadName, std::move (notice)));
-    if (!watch->open (std::move (sources)))
+    auto watcher = std::make_unique<Watcher> (threadName, std::move (notice));
+    if (!watcher->open (std::move (sources)))
         return nullptr;
-    watch->startThread (juce::Thread::Priority::low);
-    return watch;
+    watcher->startThread (juce::Thread::Priority::low);
+    return std::unique_ptr<ChangeWatch> (new SystemChangeWatch (std::move (watcher)));
 }
 
-SystemChangeWatch::SystemChangeWatch (const juce::String& threadName, Notice n)
-    : juce::Thread (threadName)
-    , notice (std::move (n))
+SystemChangeWatch::SystemChangeWatch (std::unique_ptr<Watcher> w)
+    : watcher (std::move (w))
 {
 }
 
 SystemChangeWatch::~SystemChangeWatch()
 {
-    if (stopFd >= 0)
-    {
-        const uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write (stopFd, &one, sizeof (one));
-    }
-    signalThreadShouldExit();
-    stopThread (5000);
-
-    closeIfOpen (deviceFd);
-    closeIfOpen (inotifyFd);
-    closeIfOpen (mountFd);
-    closeIfOpen (stopFd);
+    watcher->requestStop();
+    stopOrLetGo (watcher, watcherStopWaitMs);
 }
 
-bool SystemChangeWatch::open (Sources sources)
+bool SystemChangeWatch::Watcher::open (Sources sources)
 {
     const bool wantsDevices = !sources.deviceSubsystems.isEmpty() || sources.deviceEventSocket >= 0;
     if (!wantsDevices && sources.folders.empty() && sources.mountTable == juce::File())
@@ -124,7 +171,7 @@ bool SystemChangeWatch::open (Sources sources)
     return true;
 }
 
-void SystemChangeWatch::run()
+void SystemChangeWatch::Watcher::run()
 {
     // A negative descriptor is skipped by poll().
     std::array<pollfd, 4> fds{{{stopFd, POLLIN, 0}, {deviceFd, POLLIN, 0}, {inotifyFd, POLLIN, 0}, {mountFd, POLLPRI, 0}}};
@@ -168,7 +215,7 @@ void SystemChangeWatch::run()
     }
 }
 
-bool SystemChangeWatch::readDeviceEvents()
+bool SystemChangeWatch::Watcher::readDeviceEvents()
 {
     bool changed = false;
     std::array<char, 8192> buffer{};
@@ -198,7 +245,7 @@ bool SystemChangeWatch::readDeviceEvents()
     }
 }
 
-bool SystemChangeWatch::readFolderEvents()
+bool SystemChangeWatch::Watcher::readFolderEvents()
 {
     bool changed = false;
     alignas (inotify_event) std::array<char, 4096> buffer{};

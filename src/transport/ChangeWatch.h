@@ -24,8 +24,9 @@ public:
     by entry name) and on the mount table (whose poll priority flag rises on every mount
     and unmount), and calls the notice function for each event that passes. Nothing runs
     while nothing happens. Made only when every source asked for could be watched: a watcher
-    that gets none keeps polling. */
-class SystemChangeWatch final : public ChangeWatch, private juce::Thread
+    that gets none keeps polling. Its end waits a bounded time for a notice that runs; a
+    thread still in one then is let go (and never calls it again). */
+class SystemChangeWatch final : public ChangeWatch
 {
 public:
     /** Entries of one folder: created, deleted, moved or changed in their attributes. */
@@ -61,22 +62,8 @@ public:
     static bool matchesName (const juce::String& name, const juce::StringArray& names);
 
 private:
-    SystemChangeWatch (const juce::String& threadName, Notice notice);
-    bool open (Sources sources);
-    void run() override;
-    bool readDeviceEvents();
-    bool readFolderEvents();
+    class Watcher;
+    explicit SystemChangeWatch (std::unique_ptr<Watcher> watcher);
 
-    Notice notice;
-    juce::StringArray subsystems;
-    int stopFd = -1;
-    int deviceFd = -1;
-    int inotifyFd = -1;
-    int mountFd = -1;
-    struct WatchedFolder
-    {
-        int descriptor;
-        juce::StringArray names;
-    };
-    std::vector<WatchedFolder> watchedFolders;
+    std::unique_ptr<Watcher> watcher;
 };

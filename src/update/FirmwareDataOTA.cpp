@@ -88,7 +88,7 @@ FirmwareDataOTA::~FirmwareDataOTA()
 {
     if (worker != nullptr)
     {
-        stopIdleWorker (*worker);
+        stopIdleWorker (worker);
     }
     const std::lock_guard<std::mutex> guard (downloadLock);
     task.reset();

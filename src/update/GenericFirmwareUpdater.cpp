@@ -34,7 +34,7 @@ GenericFirmwareUpdater::~GenericFirmwareUpdater()
     dropConcreteUpdater();
     deviceSelection.disconnect();
     pausedConnection.disconnect();
-    stopIdleWorker (*thread);
+    stopIdleWorker (thread);
     thread.reset();
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "sync/RetiredThreads.h"
+
 #include <juce_events/juce_events.h>
 
-/** Stops a time-slice thread whose clients have all been removed (so it is idle) by
-    asking it to end and waiting for it. It is never killed: a kill on a starved machine
-    (the framework's stopThread does that after its time-out) tears the thread down in the
-    middle of whatever it was doing. */
-inline void stopIdleWorker (juce::TimeSliceThread& worker)
+#include <memory>
+
+/** How long an updater's end waits for its idle thread: it has nothing left to run. */
+constexpr int idleWorkerStopWaitMs = 1000;
+
+/** Stops a time-slice thread of an updater: removes its clients (waiting for a slice that
+    runs), then asks it to end and waits a bounded time. It is never killed: a kill (the
+    framework's stopThread does that after its time-out) tears the thread down in the middle
+    of whatever it was doing, and aborts the process; one that has not ended is let go. */
+inline void stopIdleWorker (std::unique_ptr<juce::TimeSliceThread>& worker)
 {
-    worker.removeAllClients();
-    worker.signalThreadShouldExit();
-    worker.notify();
-    worker.waitForThreadToExit (-1);
+    stopSliceThread (worker, idleWorkerStopWaitMs);
 }

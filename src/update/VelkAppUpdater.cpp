@@ -25,14 +25,15 @@ VelkAppUpdater::~VelkAppUpdater()
     stopWorker();
     lifetime.reset();
     download.reset();
-    thread.reset();
+    stopIdleWorker (thread);
 }
 
 void VelkAppUpdater::stopWorker()
 {
-    if (thread == nullptr)
-        return;
-    stopIdleWorker (*thread);
+    // Waits for a running slice; the idle thread itself is stopped last, as what still
+    // reports (a download ending) may reach it until then.
+    if (thread != nullptr)
+        thread->removeAllClients();
 }
 
 void VelkAppUpdater::onCancelRequested()

@@ -100,8 +100,8 @@ ZantorFirmwareUpdater::ZantorFirmwareUpdater (ZantorDevices& d, ZantorUpdaterOpt
     if (options.service.address.trim().isNotEmpty())
         pendingManifest = std::make_unique<UpdateService> (options.service);
     touch();
-    worker.startThread();
-    worker.addTimeSliceClient (this);
+    worker->startThread();
+    worker->addTimeSliceClient (this);
 }
 
 ZantorFirmwareUpdater::~ZantorFirmwareUpdater()
@@ -109,7 +109,9 @@ ZantorFirmwareUpdater::~ZantorFirmwareUpdater()
     CORVANE_ASSERT_MESSAGE_THREAD();
     *self = nullptr;
     stopping = true;
-    stopIdleWorker (worker);
+    // Waits for a running slice; the idle thread itself is stopped last, as what still
+    // reports (the connection, the transfers) may reach it until then.
+    worker->removeAllClients();
     download.reset();
     selectionLink.disconnect();
     clientLinks.clear();
@@ -117,6 +119,7 @@ ZantorFirmwareUpdater::~ZantorFirmwareUpdater()
     connection->disconnect (-1, false);
     connection.reset();
     sftp.reset();
+    stopIdleWorker (worker);
 }
 
 void ZantorFirmwareUpdater::makeClients()
@@ -155,7 +158,7 @@ void ZantorFirmwareUpdater::setUpdateService (const UpdateService& service, Mani
         pendingManifest = std::make_unique<UpdateService> (service);
         manifestFetcher = std::move (fetcher);
     }
-    worker.moveToFrontOfQueue (this);
+    worker->moveToFrontOfQueue (this);
 }
 
 bool ZantorFirmwareUpdater::setConnectionSettings (const ZantorConnectionSettings& settings)
@@ -166,11 +169,11 @@ bool ZantorFirmwareUpdater::setConnectionSettings (const ZantorConnectionSetting
     // Off the worker while the clients it uses are replaced (waits for a running slice; a
     // connect that waits for a switcher gives up at once).
     leaveConnect = true;
-    worker.removeTimeSliceClient (this);
+    worker->removeTimeSliceClient (this);
     leaveConnect = false;
     options.connection = settings;
     makeClients();
-    worker.addTimeSliceClient (this);
+    worker->addTimeSliceClient (this);
     return true;
 }
 
@@ -240,7 +243,7 @@ void ZantorFirmwareUpdater::onDeviceSelected (int64_t key)
         connectPending = true;
     }
     // The connect waits for the switcher: the worker makes it.
-    worker.moveToFrontOfQueue (this);
+    worker->moveToFrontOfQueue (this);
 
     sftp->host.set (record->address);
     sftp->user.set (options.connection.loginAccount);
@@ -281,7 +284,7 @@ void ZantorFirmwareUpdater::startUpdate (const juce::String& updateModeName)
         }
         step = Failed;
         stateChanged (State::Failed);
-        worker.moveToFrontOfQueue (this);
+        worker->moveToFrontOfQueue (this);
         return;
     }
 
@@ -290,7 +293,7 @@ void ZantorFirmwareUpdater::startUpdate (const juce::String& updateModeName)
     sftp->enabled.set (true);
     step = CheckCache;
     stateChanged (State::Downloading);
-    worker.moveToFrontOfQueue (this);
+    worker->moveToFrontOfQueue (this);
 }
 
 void ZantorFirmwareUpdater::onUploadEnded (const ZantorSFTPClient::Task& task, bool succeeded)

@@ -156,7 +156,7 @@ private:
 
     ZantorDevices& devices;
     ZantorUpdaterOptions options;
-    juce::TimeSliceThread worker{"ZantorUpdater"};
+    std::unique_ptr<juce::TimeSliceThread> worker = std::make_unique<juce::TimeSliceThread> ("ZantorUpdater");
     std::unique_ptr<Osc::TcpConnection> connection;
     std::unique_ptr<ZantorSFTPClient> sftp;
     std::vector<sigslot::scoped_connection> clientLinks;

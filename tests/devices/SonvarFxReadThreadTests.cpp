@@ -2,9 +2,11 @@
 #include "devices/usbmic/SonvarFx.h"
 #include "emulators/usbmic/UsbMicEmulator.h"
 #include "support/MessageLoop.h"
+#include "sync/RetiredThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -119,6 +121,23 @@ TEST (SonvarFxRead, ASilentMicrophoneHoldsUpNothingAndItsUnplugEndsTheRead)
         ASSERT_TRUE (b.settled());
         EXPECT_EQ (b.fx->compressor.get().kind, 0) << "nothing was read";
     }
+}
+
+// The block goes while a microphone that never answers holds its read: it goes within the
+// queue's bound, the read gives up and its thread is freed.
+TEST (SonvarFxRead, ABlockGoesWithinItsBoundWhileTheMicrophoneNeverAnswers)
+{
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000));
+    Block b;
+    b.fx->transactionTimeoutMs = 600000; // no time-out of the exchange runs out here
+    b.mic->setSilent (true);
+    b.attach();
+    ASSERT_TRUE (b.mic->waitForRequest ("fx-r0.0", 5000));
+    const auto start = std::chrono::steady_clock::now();
+    b.fx.reset();
+    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (3));
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000));
+    EXPECT_EQ (b.mic->describedRequests(), (Words{"fx-r0.0"})) << "nothing more was asked of the microphone";
 }
 
 // The block goes, or is switched off, while the answer is on its way: nothing is taken

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -127,4 +128,63 @@ TEST (RetiredThreads, ARunThatStaysHeldDoesNotHoldUpTheFreeingOfOthers)
     firstHeld->letEnd();
     EXPECT_TRUE (holder.waitUntilEmpty (5000));
     EXPECT_TRUE (firstFate->freed);
+}
+
+namespace
+{
+/** A time-slice thread whose run, once asked to end, is held a while more (a starved
+    machine); it counts the slices its client gets. */
+class SlowToEndSliceThread final : public juce::TimeSliceThread
+{
+public:
+    explicit SlowToEndSliceThread (std::shared_ptr<juce::WaitableEvent> r)
+        : juce::TimeSliceThread ("Slow slice thread")
+        , release (std::move (r))
+    {
+    }
+
+private:
+    void run() override
+    {
+        juce::TimeSliceThread::run();
+        release->wait (-1);
+    }
+
+    std::shared_ptr<juce::WaitableEvent> release;
+};
+
+struct CountingClient final : juce::TimeSliceClient
+{
+    int useTimeSlice() override
+    {
+        ++slices;
+        return 1;
+    }
+    std::atomic<int> slices{0};
+};
+} // namespace
+
+// A time-slice thread that does not end in time is let go, not killed (a kill aborts the
+// process): its client is off it before the stop returns, and it is freed once its run ends.
+TEST (RetiredThreads, ASliceThreadSlowToEndIsLetGoWithItsClientsRemoved)
+{
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000));
+    auto release = std::make_shared<juce::WaitableEvent>();
+    CountingClient client;
+    std::unique_ptr<juce::TimeSliceThread> thread = std::make_unique<SlowToEndSliceThread> (release);
+    thread->addTimeSliceClient (&client);
+    thread->startThread();
+    for (int i = 0; i < 500 && client.slices.load() == 0; ++i)
+        juce::Thread::sleep (10);
+    ASSERT_GT (client.slices.load(), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE (stopSliceThread (thread, 200)) << "the run had not ended";
+    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (2));
+    EXPECT_EQ (thread, nullptr);
+    const int slicesAtStop = client.slices.load();
+
+    release->signal();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000)) << "freed once its run ended";
+    EXPECT_EQ (client.slices.load(), slicesAtStop) << "no slice after the stop";
 }

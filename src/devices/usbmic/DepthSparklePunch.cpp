@@ -5,26 +5,78 @@
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 
+#include "sync/RetiredThreads.h"
+
+#include <juce_events/juce_events.h>
+
+namespace
+{
+/** How long the object's end waits for its worker, which never blocks: only a starved
+    machine makes it wait at all. */
+constexpr int workerStopWaitMs = 500;
+} // namespace
+
+/** Takes the newest amounts and has the message thread apply them; holds only what it shares
+    with its object, so it can be let go. */
+class DepthSparklePunch::Worker final : public juce::Thread
+{
+public:
+    explicit Worker (std::shared_ptr<Amounts> a)
+        : juce::Thread ("DepthSparkle")
+        , amounts (std::move (a))
+    {
+    }
+
+private:
+    void run() override
+    {
+        while (!threadShouldExit())
+        {
+            // Take the newest amounts; a burst of changes is converted once. The conversion
+            // itself runs on the message thread, in the order depth, sparkle, punch.
+            bool any = false;
+            auto& a = *amounts;
+            for (auto [pending, taken] : {std::pair{&a.pendingDepth, &a.takenDepth}, std::pair{&a.pendingSparkle, &a.takenSparkle}, std::pair{&a.pendingPunch, &a.takenPunch}})
+            {
+                const auto v = pending->exchange (noPendingAmount);
+                if (v != noPendingAmount)
+                {
+                    taken->store (v);
+                    any = true;
+                }
+            }
+            if (any)
+                juce::MessageManager::callAsync ([shared = amounts]
+                                                 {
+                                                     if (auto* owner = shared->owner.load())
+                                                         owner->applyPending(); });
+
+            wait (-1);
+        }
+    }
+
+    const std::shared_ptr<Amounts> amounts;
+};
+
 DepthSparklePunch::DepthSparklePunch (HidDevices& d, Property_Base<int>& target, MicProcessingParams& p, int gateOff)
-    : juce::Thread ("DepthSparkle")
-    , devices (d)
+    : devices (d)
     , commsTarget (target)
     , processing (p)
     , keepGateOff (gateOff)
 {
+    amounts->owner = this;
     connectedWatch = connected.changed.connect ([this] (bool v)
                                                 { onConnectedChanged (v); });
-    startThread();
+    worker = std::make_unique<Worker> (amounts);
+    worker->startThread();
 }
 
 DepthSparklePunch::~DepthSparklePunch()
 {
-    signalThreadShouldExit();
-    notify();
-    stopThread (500);
-    guard.invalidate();
+    amounts->owner = nullptr;
     disconnectHandlers();
     connectedWatch.disconnect();
+    stopOrLetGo (worker, workerStopWaitMs);
 }
 
 void DepthSparklePunch::onConnectedChanged (bool isConnected)
@@ -41,11 +93,11 @@ void DepthSparklePunch::onConnectedChanged (bool isConnected)
 void DepthSparklePunch::connectHandlers()
 {
     depthWatch = depth.changed.connect ([this] (uint8_t v)
-                                        { onAmountChanged (depthSlot, v, pendingDepth); });
+                                        { onAmountChanged (depthSlot, v, amounts->pendingDepth); });
     sparkleWatch = sparkle.changed.connect ([this] (uint8_t v)
-                                            { onAmountChanged (sparkleSlot, v, pendingSparkle); });
+                                            { onAmountChanged (sparkleSlot, v, amounts->pendingSparkle); });
     punchWatch = punch.changed.connect ([this] (uint8_t v)
-                                        { onAmountChanged (punchSlot, v, pendingPunch); });
+                                        { onAmountChanged (punchSlot, v, amounts->pendingPunch); });
     enabledWatch = enabled.changed.connect ([this] (bool v)
                                             { writeUsbParameter (devices, commsTarget.get(), enabledParameter, v ? 1 : 0, reply, exchangeTimeoutMs); });
     advancedWatch = advanced.changed.connect ([this] (bool v)
@@ -107,7 +159,7 @@ void DepthSparklePunch::onAmountChanged (Slot slot, uint8_t value, std::atomic<u
     if (!advanced.get())
     {
         pending.exchange (value);
-        notify();
+        worker->notify();
     }
 }
 
@@ -138,44 +190,20 @@ void DepthSparklePunch::onAdvancedChanged (bool isAdvanced)
     }
     else
     {
-        pendingDepth.exchange (depth.get());
-        pendingSparkle.exchange (sparkle.get());
-        pendingPunch.exchange (punch.get());
+        amounts->pendingDepth.exchange (depth.get());
+        amounts->pendingSparkle.exchange (sparkle.get());
+        amounts->pendingPunch.exchange (punch.get());
     }
-    notify();
-}
-
-void DepthSparklePunch::run()
-{
-    while (!threadShouldExit())
-    {
-        // Take the newest amounts; a burst of changes is converted once. The conversion
-        // itself runs on the message thread, in the order depth, sparkle, punch.
-        bool any = false;
-        for (auto [pending, taken] : {std::pair{&pendingDepth, &takenDepth}, std::pair{&pendingSparkle, &takenSparkle}, std::pair{&pendingPunch, &takenPunch}})
-        {
-            const auto v = pending->exchange (noPendingAmount);
-            if (v != noPendingAmount)
-            {
-                taken->store (v);
-                any = true;
-            }
-        }
-        if (any)
-            guard.post ([this]
-                        { applyPending(); });
-
-        wait (-1);
-    }
+    worker->notify();
 }
 
 void DepthSparklePunch::applyPending()
 {
-    if (const auto v = takenDepth.exchange (noPendingAmount); v != noPendingAmount)
+    if (const auto v = amounts->takenDepth.exchange (noPendingAmount); v != noPendingAmount)
         processing.bassEnhancer.set (depthToBassEnhancer (processing.bassEnhancer.get(), v));
-    if (const auto v = takenSparkle.exchange (noPendingAmount); v != noPendingAmount)
+    if (const auto v = amounts->takenSparkle.exchange (noPendingAmount); v != noPendingAmount)
         processing.exciter.set (sparkleToExciter (processing.exciter.get(), v));
-    if (const auto v = takenPunch.exchange (noPendingAmount); v != noPendingAmount)
+    if (const auto v = amounts->takenPunch.exchange (noPendingAmount); v != noPendingAmount)
     {
         processing.compressor.set (punchToCompressor (processing.compressor.get(), v));
         processing.noiseGate.set (punchToNoiseGate (processing.noiseGate.get(), v, keepGateOff != 0));

@@ -16,11 +16,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class HidDevices;
 
-class DepthSparklePunch : public DepthSparklePunchInfo,
-                          public juce::Thread
+class DepthSparklePunch : public DepthSparklePunchInfo
 {
 public:
     /** "None" in a pending amount. */
@@ -40,17 +40,15 @@ public:
 
     /** Starts the worker; keepGateOff not 0 leaves the noise gate off when punch is applied. */
     DepthSparklePunch (HidDevices& devices, Property_Base<int>& commsTarget, MicProcessingParams& processing, int keepGateOff);
-    /** Asks the worker to exit, waits up to 500 ms, then drops the handlers. */
-    ~DepthSparklePunch() override;
+    /** Asks the worker to exit and drops the handlers; a worker that does not end within a
+        bounded wait is let go (it only takes amounts and posts). */
+    ~DepthSparklePunch();
 
     /** Set by the owner: true while a matching device is attached. */
     Property_Base<bool> connected;
 
     /** Reply wait of each exchange; tests shorten it. */
     uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
-
-    /** The worker loop. */
-    void run() override;
 
     /** Returns the records the amounts give (pure, for tests and benchmarks). */
     static GrundelParams depthToBassEnhancer (GrundelParams current, uint8_t amount);
@@ -78,15 +76,27 @@ private:
     Property_Base<int>& commsTarget;
     MicProcessingParams& processing;
     std::array<uint8_t, usbParameterMessageLength> reply{};
-    std::atomic<uint8_t> pendingDepth{noPendingAmount};
-    std::atomic<uint8_t> pendingSparkle{noPendingAmount};
-    std::atomic<uint8_t> pendingPunch{noPendingAmount};
-    // Taken by the worker, applied by the posted call.
-    std::atomic<uint8_t> takenDepth{noPendingAmount};
-    std::atomic<uint8_t> takenSparkle{noPendingAmount};
-    std::atomic<uint8_t> takenPunch{noPendingAmount};
+    /** The amounts handed between the handlers, the worker and the posted call: shared with
+        the worker, which may outlive this object. */
+    struct Amounts
+    {
+        std::atomic<uint8_t> pendingDepth{noPendingAmount};
+        std::atomic<uint8_t> pendingSparkle{noPendingAmount};
+        std::atomic<uint8_t> pendingPunch{noPendingAmount};
+        // Taken by the worker, applied by the posted call.
+        std::atomic<uint8_t> takenDepth{noPendingAmount};
+        std::atomic<uint8_t> takenSparkle{noPendingAmount};
+        std::atomic<uint8_t> takenPunch{noPendingAmount};
+        /** Cleared (on the message thread) when the object goes: a posted call finds nobody. */
+        std::atomic<DepthSparklePunch*> owner{nullptr};
+    };
+    class Worker;
+
+    const std::shared_ptr<Amounts> amounts = std::make_shared<Amounts>();
+    std::unique_ptr<Worker> worker;
     const int keepGateOff;
-    PostedCallGuard guard;
     sigslot::scoped_connection connectedWatch;
     sigslot::scoped_connection depthWatch, sparkleWatch, punchWatch, advancedWatch, enabledWatch;
+
+    JUCE_DECLARE_NON_COPYABLE (DepthSparklePunch)
 };

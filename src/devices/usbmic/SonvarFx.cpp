@@ -425,7 +425,8 @@ SonvarFx::SonvarFx (HidDevices& d, uint8_t ch)
 
 SonvarFx::~SonvarFx()
 {
-    // A read still running is bounded by its time-outs; what it posts finds the block gone.
+    // The read uses this block: a microphone that stays quiet past the finish's wait has it
+    // give up. What it posts finds the block gone.
     reads.finish();
     alive.reset();
     activeWatch.disconnect();
@@ -936,7 +937,7 @@ void SonvarFx::readAllFromDevice()
     BlocksRead asked;
     asked.attach = attachCount;
     asked.userChangesBefore = userChanges;
-    reads.add ([this, asked]
+    reads.addForOwner ([this, asked]
                {
                    auto found = asked;
                    CompressorParams c;

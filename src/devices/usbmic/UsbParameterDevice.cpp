@@ -15,7 +15,8 @@ UsbParameterDevice::UsbParameterDevice (HidDevices& d, int heartbeat)
 void UsbParameterDevice::shutDown()
 {
     stopPolling();
-    // The reads still queued are bounded by their time-outs; what they post is dropped.
+    // The reads use this object: one that a quiet microphone holds past the finish's wait
+    // gives up, the rest are dropped. What they post is dropped.
     reads.finish();
     guard.invalidate();
     connections.clear();
@@ -43,7 +44,7 @@ void UsbParameterDevice::readOffMessageThread (std::vector<uint8_t> ids, ReadRes
     for (auto id : ids)
         writesBefore.push_back (userWriteCounts[id]);
 
-    reads.add ([this, target = exchangeTarget.load(), attach = attachCount, timeoutMs = exchangeTimeoutMs,
+    reads.addForOwner ([this, target = exchangeTarget.load(), attach = attachCount, timeoutMs = exchangeTimeoutMs,
                 ids = std::move (ids), writesBefore = std::move (writesBefore), apply = std::move (apply)]
                {
                    std::vector<uint8_t> values;

@@ -11,6 +11,13 @@
 #include <iterator>
 #include <mutex>
 
+namespace
+{
+/** How long finishing waits for the queued exchanges before their thread is let go: each
+    is bounded by its own time-outs, but a unit that never answers holds a queue of them. */
+constexpr int finishWaitMs = 1000;
+} // namespace
+
 /** The queue's thread and everything it runs on: kept apart from the queue, so that a
     retired queue's writes can still run after their owner (and the queue) have gone. */
 class UnitExchangeQueue::Worker : public juce::Thread
@@ -27,7 +34,8 @@ public:
     {
     }
 
-    ~Worker() override { end(); }
+    // Freed once its run has ended (finish or retire saw to that).
+    ~Worker() override { requestEnd(); }
 
     void add (Job job)
     {
@@ -40,17 +48,26 @@ public:
         wake.notify_one();
     }
 
-    /** Runs what is queued, then ends the thread and waits for it. */
-    void end()
+    /** Later jobs are dropped; the thread ends once it has run what is queued. */
+    void requestEnd()
     {
-        {
-            const std::lock_guard<std::mutex> hold (lock);
-            finishing = true;
-            wake.notify_one();
-        }
-        // The jobs are bounded by the exchanges' own time-outs: never cut one off.
-        if (isThreadRunning() && juce::Thread::getCurrentThread() != this)
-            stopThread (-1);
+        const std::lock_guard<std::mutex> hold (lock);
+        finishing = true;
+        wake.notify_one();
+    }
+
+    /** Drops the owner's jobs still queued and waits until one that runs has given up: an
+        exchange looks at the flag at each poll for the reply and at the transaction lock,
+        so that is a few milliseconds. The other jobs still run. */
+    void dropOwnersJobs (std::unique_lock<std::mutex>& hold, std::deque<Job>& dropped)
+    {
+        ownerGone = true;
+        const auto owners = std::stable_partition (jobs.begin(), jobs.end(), [] (const Job& j)
+                                                   { return !j.forOwner; });
+        std::move (owners, jobs.end(), std::back_inserter (dropped));
+        jobs.erase (owners, jobs.end());
+        settled.wait (hold, [this]
+                      { return !runningForOwner; });
     }
 
     mutable std::mutex lock;
@@ -166,8 +183,21 @@ bool UnitExchangeQueue::isIdle() const
 
 void UnitExchangeQueue::finish()
 {
-    if (worker != nullptr)
-        worker->end();
+    if (worker == nullptr)
+        return;
+    worker->requestEnd();
+    if (isQueueThread())
+        return;
+    // The jobs are never cut off: what a unit that stays quiet still holds after the wait
+    // runs on without the owner, which may go.
+    if (worker->waitForThreadToExit (finishWaitMs))
+        return;
+    std::deque<Worker::Job> dropped; // freed once the lock is let go
+    {
+        std::unique_lock<std::mutex> hold (worker->lock);
+        worker->dropOwnersJobs (hold, dropped);
+    }
+    RetiredThreads::shared().retire (std::move (worker));
 }
 
 void UnitExchangeQueue::retire (std::function<void()> last)
@@ -184,20 +214,12 @@ void UnitExchangeQueue::retire (std::function<void()> last)
     std::deque<Worker::Job> dropped; // freed once the lock is let go
     {
         std::unique_lock<std::mutex> hold (worker->lock);
-        worker->ownerGone = true;
-        auto& jobs = worker->jobs;
-        const auto owners = std::stable_partition (jobs.begin(), jobs.end(), [] (const Worker::Job& j)
-                                                   { return !j.forOwner; });
-        std::move (owners, jobs.end(), std::back_inserter (dropped));
-        jobs.erase (owners, jobs.end());
-        // An owner's job that runs gives up at its next wait for the unit.
-        worker->settled.wait (hold, [this]
-                              { return !worker->runningForOwner; });
+        worker->dropOwnersJobs (hold, dropped);
         left = !worker->finishing && (!worker->jobs.empty() || worker->running);
         if (left)
         {
             if (last)
-                jobs.push_back ({std::move (last), false});
+                worker->jobs.push_back ({std::move (last), false});
             worker->finishing = true;
             worker->wake.notify_one();
         }
@@ -205,8 +227,8 @@ void UnitExchangeQueue::retire (std::function<void()> last)
 
     if (!left)
     {
-        worker->end(); // idle: the thread, if any, ends at once
-        worker.reset();
+        worker->requestEnd(); // idle: the thread, if any, ends at once
+        stopOrLetGo (worker, finishWaitMs);
         if (last)
             last();
         return;

@@ -21,7 +21,7 @@ class UnitExchangeQueue
 {
 public:
     UnitExchangeQueue();
-    /** Runs what is still queued, then ends the thread (unless retired: then nothing). */
+    /** As finish (unless retired: then nothing). */
     ~UnitExchangeQueue();
 
     /** Queues job after those queued before it; dropped once finish or retire has begun.
@@ -38,7 +38,9 @@ public:
     bool isQueueThread() const;
     /** Whether no job is queued or running (always true once retired). */
     bool isIdle() const;
-    /** Runs what is queued, then ends the thread and waits for it. Later jobs are dropped. */
+    /** Runs what is queued, then ends the thread and waits for it, a bounded time: a thread
+        still running then (a unit that stays quiet) is let go like a retired one, its owner's
+        jobs dropped or given up, the others still run. Later jobs are dropped. */
     void finish();
     /** Lets the queue go with its owner, without waiting for the unit: the owner's jobs
         still queued are dropped and one that runs gives up (this waits for it to return),
