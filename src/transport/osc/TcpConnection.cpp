@@ -235,11 +235,17 @@ TcpConnection::TcpConnection (Settings s, Clock& c)
 
 TcpConnection::~TcpConnection()
 {
+    stopDelivering();
+    disconnect (-1, false);
+}
+
+void TcpConnection::stopDelivering()
+{
     {
         const std::lock_guard<std::mutex> hold (inbox->lock);
         inbox->owner = nullptr;
     }
-    disconnect (-1, false);
+    cancelPendingUpdate();
 }
 
 bool TcpConnection::connect (const juce::String& host, bool noKeepAlive, const std::function<bool()>& giveUp)
@@ -528,9 +534,12 @@ void TcpConnection::Reader::post (int kind, decltype (Event::payload) payload)
 
 void TcpConnection::postEvent (int kind)
 {
-    const std::lock_guard<std::mutex> hold (inbox->lock);
-    inbox->events.push_back (Event{kind, juce::MemoryBlock(), inbox->generation});
-    triggerAsyncUpdate();
+    juce::uint64 generation = 0;
+    {
+        const std::lock_guard<std::mutex> hold (inbox->lock);
+        generation = inbox->generation;
+    }
+    inbox->post (Event{kind, juce::MemoryBlock(), generation});
 }
 
 //==============================================================================

@@ -119,6 +119,11 @@ public:
         connection is then closed, as the stream would be broken). */
     int sendRaw (const void* data, int count);
 
+    /** Message thread: from now on nothing the connection's threads learn reaches the
+        message thread. Once nothing else uses it, the connection may then be destroyed on
+        another thread (an owner's worker let go with it). */
+    void stopDelivering();
+
     /** Returns true while a socket is installed and open. */
     bool isConnected() const;
 
