@@ -1,4 +1,5 @@
 #include "switcher/ZantorShow.h"
+
 #include "support/TempDirectory.h"
 #include "support/TestFileWriter.h"
 #include "sync/RetiredThreads.h"

@@ -224,4 +224,27 @@ TEST_F (OscTcpConnectionHeldReader, WhatALetGoReaderHandsOverLaterNeverReachesTh
     EXPECT_EQ (messagesReceived, 1) << "only the new link's message arrives";
     EXPECT_EQ (statuses, (std::vector<int>{0, 0, 1}));
 }
+TEST_F (OscTcpConnectionHeldReader, AConnectorHeldInItsHandOverIsLetGoAndTheSocketItOpenedIsClosed)
+{
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "what an earlier test let go has ended";
+    auto settings = fastSettings (peer.getPort());
+    settings.beforeHandOver = [g = gate]
+    {
+        g->entered.signal();
+        g->released.wait (30000);
+    };
+    connection = std::make_unique<Osc::TcpConnection> (settings);
+    connection->connectInBackground ("127.0.0.1", true);
+    ASSERT_TRUE (peer.accept()) << "the connector opened the socket";
+    ASSERT_TRUE (gate->entered.wait (5000)) << "the connector is in its hand-over";
+
+    const auto start = juce::Time::getMillisecondCounter();
+    connection.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u);
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the connector is let go, not freed under its feet";
+
+    gate->released.signal();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000));
+    EXPECT_TRUE (peer.waitForClose()) << "the socket no one took is closed";
+}
 } // namespace

@@ -1,7 +1,7 @@
 #include "transport/osc/TcpConnection.h"
 
-#include "transport/osc/PacketCodec.h"
 #include "sync/RetiredThreads.h"
+#include "transport/osc/PacketCodec.h"
 
 #include <cerrno>
 #include <cmath>
@@ -199,6 +199,8 @@ public:
     {
         const int fd = openSocket (host, settings.port, settings.connectTimeoutMs, settings.unacknowledgedLimitMs, [this]
                                    { return threadShouldExit(); });
+        if (settings.beforeHandOver)
+            settings.beforeHandOver();
         if (fd >= 0)
             inbox->post (Event{openedEvent, juce::MemoryBlock(), attempt, std::make_shared<Link> (fd)});
         else if (!threadShouldExit())

@@ -55,7 +55,8 @@ public:
         /** Longest wait of a disconnect for the reader to end: a shut-down socket ends its
             wait at once, so a reader still running after this is stuck and is let go. */
         int readerStopWaitMs = 2000;
-        /** Tests: called on the reader before it hands each event over (may block). */
+        /** Tests: called on the reader and the connector before each event they hand over
+            (may block). */
         std::function<void()> beforeHandOver;
     };
 
