@@ -262,6 +262,7 @@ bool TcpConnection::connect (const juce::String& host, bool noKeepAlive, const s
     if (fd < 0)
         return false;
 
+    const std::lock_guard<std::mutex> hold (threadsLock);
     install (std::make_shared<Link> (fd));
     postEvent (connectedEvent);
     startReader();
@@ -284,6 +285,7 @@ void TcpConnection::connectInBackground (const juce::String& host, bool noKeepAl
         const std::lock_guard<std::mutex> hold (inbox->lock);
         attempt = inbox->generation;
     }
+    const std::lock_guard<std::mutex> hold (threadsLock);
     connector = std::make_unique<Connector> (inbox, host, settings, attempt);
     connector->startThread();
 }
@@ -312,6 +314,31 @@ void TcpConnection::startReader()
 
 void TcpConnection::disconnect (int timeoutMs, bool notifyStatus)
 {
+    {
+        const std::lock_guard<std::mutex> hold (threadsLock);
+        close (timeoutMs);
+    }
+    if (notifyStatus)
+        statusChanged (disconnected);
+}
+
+void TcpConnection::disconnectIfCurrent (juce::uint64 eventGeneration)
+{
+    {
+        const std::lock_guard<std::mutex> hold (threadsLock);
+        {
+            // A worker's connect may have replaced the link since the event was posted.
+            const std::lock_guard<std::mutex> events (inbox->lock);
+            if (inbox->generation != eventGeneration)
+                return;
+        }
+        close (-1);
+    }
+    statusChanged (disconnected);
+}
+
+void TcpConnection::close (int timeoutMs)
+{
     stopConnector();
     if (reader != nullptr)
         reader->signalThreadShouldExit();
@@ -330,9 +357,6 @@ void TcpConnection::disconnect (int timeoutMs, bool notifyStatus)
         inbox->events.clear();
         ++inbox->generation;
     }
-
-    if (notifyStatus)
-        statusChanged (disconnected);
     keepAliveOff = false;
 }
 
@@ -582,24 +606,35 @@ void TcpConnection::handleAsyncUpdate()
         case keepAliveEvent:
         {
             auto link = currentLink();
+            bool reading = false;
+            {
+                const std::lock_guard<std::mutex> hold (threadsLock);
+                reading = reader != nullptr && reader->isThreadRunning();
+            }
             static const char keepAlive[4] = {0, 0, 0, 0};
-            if (link != nullptr && link->open && reader != nullptr && reader->isThreadRunning() && sendAll (keepAlive, sizeof (keepAlive)))
+            if (link != nullptr && link->open && reading && sendAll (keepAlive, sizeof (keepAlive)))
                 break;
-            disconnect (-1, true);
+            disconnectIfCurrent (event.generation);
             return;
         }
         case readerEndedEvent:
-            disconnect (-1, true);
+            disconnectIfCurrent (event.generation);
             return;
         case openedEvent:
+        {
             // The connector posted this as its last step.
+            const std::lock_guard<std::mutex> hold (threadsLock);
             stopConnector();
             install (std::move (event.link));
             startReader();
+        }
             statusChanged (connected);
             break;
         case openFailedEvent:
+        {
+            const std::lock_guard<std::mutex> hold (threadsLock);
             stopConnector();
+        }
             openFailed();
             break;
         default:

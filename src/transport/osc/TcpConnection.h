@@ -137,9 +137,15 @@ private:
     class Reader;
     class Connector;
 
+    // Under threadsLock:
+    void close (int timeoutMs);
     void stopConnector();
     void install (std::shared_ptr<Link> link);
     void startReader();
+
+    /** Disconnects, reporting status 0, unless a connect replaced the link of that
+        generation meanwhile. */
+    void disconnectIfCurrent (juce::uint64 eventGeneration);
 
     bool sendFramed (juce::MemoryOutputStream& frame);
     bool sendAll (const void* data, size_t size);
@@ -156,8 +162,11 @@ private:
     mutable std::mutex socketLock; // over the socket pointer only; never held while waiting
     std::mutex writeLock;          // one frame at a time on the stream
     std::atomic<bool> keepAliveOff{false};
-    std::unique_ptr<Reader> reader;       // started and stopped on the message thread
-    std::unique_ptr<Connector> connector; // started and stopped on the message thread
+    // A worker's connect and the message thread's handling of a lost link may meet: the
+    // threads are started and stopped under threadsLock (its waits are bounded).
+    std::mutex threadsLock;
+    std::unique_ptr<Reader> reader;       // under threadsLock
+    std::unique_ptr<Connector> connector; // under threadsLock
 
     JUCE_DECLARE_NON_COPYABLE (TcpConnection)
 };
