@@ -1,6 +1,7 @@
 #include "switcher/ZantorDevices.h"
 
 #include "sync/BoundedXml.h"
+#include "sync/RetiredThreads.h"
 
 #include <algorithm>
 
@@ -66,8 +67,8 @@ constexpr int maxRepliesPerWait = 64;
 constexpr int adapterScanIntervalMs = 3000;
 constexpr int presenceCheckIntervalMs = 500;
 // Every wait of a step also waits on the stop event, so the thread ends as soon as it is
-// told; quitting never waits longer than this for a step that does not.
-constexpr int stopLimitMs = 4000;
+// told; one that does not (a call that hangs) is let go after this.
+constexpr int stopLimitMs = 2000;
 } // namespace
 
 struct ZantorDevices::BroadcastSocket
@@ -87,56 +88,130 @@ struct ZantorDevices::PresenceConnection
     int missCount = 0;
 };
 
+// The worker: everything a step touches is its own (sockets, the cycle's replies, its
+// times), so one that does not end when told can be let go while its owner goes.
+class ZantorDevices::Worker : public juce::Thread
+{
+public:
+    Worker (Clock& c, std::unique_ptr<NetworkAdapterProvider> provider, std::shared_ptr<ZantorDevices*> owner)
+        : juce::Thread ("ZantorDevices")
+        , clock (c)
+        , adapterProvider (std::move (provider))
+        , self (std::move (owner))
+        , stopEvent (::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC))
+    {
+    }
+
+    ~Worker() override
+    {
+        adapters.clear();
+        presenceConnections.clear();
+        replies.clear();
+        broadcastSockets.clear();
+        if (stopEvent >= 0)
+            ::close (stopEvent);
+    }
+
+    /** Asks the thread to exit and ends its socket waits at once (any thread). */
+    void requestStop()
+    {
+        signalThreadShouldExit();
+        if (stopEvent >= 0)
+        {
+            const uint64_t one = 1;
+            [[maybe_unused]] const auto written = ::write (stopEvent, &one, sizeof (one));
+        }
+        notify();
+    }
+
+    void run() override
+    {
+        while (!threadShouldExit())
+            if (const int waitMs = step(); waitMs > 0)
+                wait (waitMs);
+    }
+
+    int step();
+
+    Settings settings;
+
+private:
+    void rebuildSockets();
+    void sendBroadcast();
+    /** Waits up to the time for datagrams on every broadcast socket and reads all that
+        came in; true when any was read. */
+    bool receiveReplies (int timeoutMs);
+    /** Reads one datagram of the socket, kept in the cycle's replies when it is a reply;
+        false when none was waiting. */
+    bool readReply (const BroadcastSocket& socket);
+    void connectNewResponders();
+    /** (Re)opens a presence connection to its address. */
+    void openPresence (PresenceConnection& presence);
+    void checkConnections (int64_t now);
+    /** Waits until the descriptor is ready for the events or the time passes, in short
+        slices that end early when the worker is asked to stop; true when ready. */
+    bool waitReady (int fd, short events, int timeoutMs);
+    void post (std::function<void (ZantorDevices&)> call);
+
+    Clock& clock;
+    const std::unique_ptr<NetworkAdapterProvider> adapterProvider;
+    /** The owner while it lives; read on the message thread only. */
+    const std::shared_ptr<ZantorDevices*> self;
+
+    std::vector<std::unique_ptr<BroadcastSocket>> broadcastSockets;
+    std::vector<DiscoveryReply> replies;
+    std::vector<std::unique_ptr<PresenceConnection>> presenceConnections;
+    int pollCounter = -1;
+    std::vector<BroadcastInterface> adapters;
+    int64_t lastAdapterScanMs = 0;
+    int64_t lastBroadcastMs = 0;
+    int64_t lastPresenceCheckMs = 0;
+    /** When the open cycle's reply window ends in real time (socket waits are real time). */
+    int64_t cycleEndRealMs = 0;
+    /** What the worker last handed over, so that an unchanged result is not posted again. */
+    bool lastPostedRepliesEmpty = false;
+    bool repliesPostedSinceLiveList = false;
+    bool liveListPosted = false;
+    juce::StringArray lastPostedLive;
+    /** Signalled by requestStop: ends the socket waits early. */
+    const int stopEvent;
+};
+
 ZantorDevices::ZantorDevices (Clock& c, std::unique_ptr<NetworkAdapterProvider> provider)
-    : juce::TimeSliceThread ("ZantorDevices")
-    , clock (c)
-    , adapterProvider (provider != nullptr ? std::move (provider) : std::make_unique<LinuxNetworkAdapters>())
-    , self (std::make_shared<ZantorDevices*> (this))
-    , stopEvent (::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC))
+    : self (std::make_shared<ZantorDevices*> (this))
+    , worker (std::make_unique<Worker> (c, provider != nullptr ? std::move (provider) : std::make_unique<LinuxNetworkAdapters>(), self))
 {
 }
 
 ZantorDevices::~ZantorDevices()
 {
     *self = nullptr;
-    signalThreadShouldExit();
-    if (stopEvent >= 0)
-    {
-        const uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write (stopEvent, &one, sizeof (one));
-    }
-    notify();
-    if (waitForThreadToExit (stopLimitMs))
-        removeTimeSliceClient (this);
-    else
-    {
-        juce::Logger::writeToLog ("Switcher discovery did not stop within " + juce::String (stopLimitMs) + " ms and was stopped by force");
-        stopThread (0);
-    }
-    adapters.clear();
+    if (worker != nullptr)
+        worker->requestStop();
+    if (!stopOrLetGo (worker, stopLimitMs))
+        juce::Logger::writeToLog ("Switcher discovery did not stop within " + juce::String (stopLimitMs) + " ms and was let go");
     deviceMap.clear();
-    presenceConnections.clear();
-    replies.clear();
-    broadcastSockets.clear();
-    if (stopEvent >= 0)
-        ::close (stopEvent);
 }
 
 void ZantorDevices::configure (const Settings& s)
 {
-    settings = s;
+    worker->settings = s;
 }
 
 void ZantorDevices::start (const Settings& s)
 {
     configure (s);
-    if (isThreadRunning())
+    if (worker->isThreadRunning())
         return;
-    startThread();
-    addTimeSliceClient (this);
+    worker->startThread();
 }
 
-void ZantorDevices::post (std::function<void (ZantorDevices&)> call)
+int ZantorDevices::useTimeSlice()
+{
+    return worker->step();
+}
+
+void ZantorDevices::Worker::post (std::function<void (ZantorDevices&)> call)
 {
     juce::MessageManager::callAsync ([weak = self, call = std::move (call)]
                                      {
@@ -144,7 +219,7 @@ void ZantorDevices::post (std::function<void (ZantorDevices&)> call)
                                              call (*devices); });
 }
 
-bool ZantorDevices::waitReady (int fd, short events, int timeoutMs)
+bool ZantorDevices::Worker::waitReady (int fd, short events, int timeoutMs)
 {
     const auto end = realNowMs() + timeoutMs;
     for (;;)
@@ -164,7 +239,7 @@ bool ZantorDevices::waitReady (int fd, short events, int timeoutMs)
     }
 }
 
-int ZantorDevices::useTimeSlice()
+int ZantorDevices::Worker::step()
 {
     const auto now = (int64_t)clock.monotonicMs();
 
@@ -231,7 +306,7 @@ int ZantorDevices::useTimeSlice()
     return (int)std::clamp<int64_t> (due - now, 1, presenceCheckIntervalMs);
 }
 
-void ZantorDevices::rebuildSockets()
+void ZantorDevices::Worker::rebuildSockets()
 {
     broadcastSockets.clear();
     for (const auto& adapter : adapters)
@@ -254,7 +329,7 @@ void ZantorDevices::rebuildSockets()
     }
 }
 
-void ZantorDevices::sendBroadcast()
+void ZantorDevices::Worker::sendBroadcast()
 {
     for (const auto& s : broadcastSockets)
     {
@@ -264,7 +339,7 @@ void ZantorDevices::sendBroadcast()
     }
 }
 
-bool ZantorDevices::receiveReplies (int timeoutMs)
+bool ZantorDevices::Worker::receiveReplies (int timeoutMs)
 {
     std::vector<pollfd> waits;
     for (const auto& s : broadcastSockets)
@@ -302,7 +377,7 @@ bool ZantorDevices::receiveReplies (int timeoutMs)
     return read;
 }
 
-bool ZantorDevices::readReply (const BroadcastSocket& s)
+bool ZantorDevices::Worker::readReply (const BroadcastSocket& s)
 {
     char buffer[maxReplySize + 1];
     sockaddr_in sender{};
@@ -329,7 +404,7 @@ bool ZantorDevices::readReply (const BroadcastSocket& s)
     return true;
 }
 
-void ZantorDevices::connectNewResponders()
+void ZantorDevices::Worker::connectNewResponders()
 {
     for (const auto& reply : replies)
     {
@@ -357,7 +432,7 @@ void ZantorDevices::connectNewResponders()
     lastPostedRepliesEmpty = replies.empty();
 }
 
-void ZantorDevices::openPresence (PresenceConnection& p)
+void ZantorDevices::Worker::openPresence (PresenceConnection& p)
 {
     closeSocket (p.fd);
     p.connected = false;
@@ -377,7 +452,7 @@ void ZantorDevices::openPresence (PresenceConnection& p)
     }
 }
 
-void ZantorDevices::checkConnections (int64_t now)
+void ZantorDevices::Worker::checkConnections (int64_t now)
 {
     if (now - lastPresenceCheckMs < presenceCheckIntervalMs)
         return;

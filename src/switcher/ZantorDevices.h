@@ -7,6 +7,8 @@
 // presence servers; it touches only the sockets, the cycle's replies and its times. The
 // map and the signals belong to the message thread, which receives each cycle's replies
 // and the live presence addresses as posted copies (applyReplies, applyLiveAddresses).
+// The worker is a thread object of its own: one that does not stop in time is let go to
+// the process's RetiredThreads, cut off from the map, and freed once it ends.
 // The worker reads time from the given Clock, so tests can step it with a ManualClock.
 
 #include "switcher/NetworkAdapters.h"
@@ -22,8 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-class ZantorDevices : private juce::TimeSliceThread,
-                      private juce::TimeSliceClient
+class ZantorDevices
 {
 public:
     /** Where and how discovery looks for switchers. */
@@ -69,8 +70,9 @@ public:
     /** Builds the service; nothing is sent until start. A null provider means the
         system's adapters. */
     explicit ZantorDevices (Clock& clock = Clock::system(), std::unique_ptr<NetworkAdapterProvider> provider = nullptr);
-    /** Stops the worker (a wait in progress ends at once) and closes every socket. */
-    ~ZantorDevices() override;
+    /** Stops the worker (a wait in progress ends at once) and closes every socket; a
+        worker held in a call that does not return is let go and closes them itself. */
+    ~ZantorDevices();
 
     /** Sets the ports and adapters for the following steps; call before start, or
         between steps when stepping by hand. */
@@ -85,7 +87,7 @@ public:
         cycle's reply window is due (at most 500). Within the window a step waits for
         replies itself, until the next of those is due. Tests call it themselves instead of
         starting the thread. */
-    int useTimeSlice() override;
+    int useTimeSlice();
 
     /** A switcher entered the list (message thread, after the list changed). */
     sigslot::signal<uint32_t> deviceAdded;
@@ -131,46 +133,10 @@ private:
     void addDevice (const DiscoveryReply& reply);
     void removeDevice (uint32_t key);
 
-    void rebuildSockets();
-    void sendBroadcast();
-    /** Waits up to the time for datagrams on every broadcast socket and reads all that
-        came in; true when any was read (worker thread). */
-    bool receiveReplies (int timeoutMs);
-    /** Reads one datagram of the socket, kept in the cycle's replies when it is a reply;
-        false when none was waiting. */
-    bool readReply (const BroadcastSocket& socket);
-    void connectNewResponders();
-    /** (Re)opens a presence connection to its address (worker thread). */
-    void openPresence (PresenceConnection& presence);
-    void checkConnections (int64_t now);
-    /** Waits until the descriptor is ready for the events or the time passes, in short
-        slices that end early when the worker is asked to stop; true when ready. */
-    bool waitReady (int fd, short events, int timeoutMs);
-    void post (std::function<void (ZantorDevices&)> call);
-
-    Clock& clock;
-    std::unique_ptr<NetworkAdapterProvider> adapterProvider;
-    Settings settings;
-
-    std::vector<std::unique_ptr<BroadcastSocket>> broadcastSockets;
-    std::vector<DiscoveryReply> replies;
-    std::vector<std::unique_ptr<PresenceConnection>> presenceConnections;
     std::unordered_map<uint32_t, Device> deviceMap;
-    int pollCounter = -1;
-    std::vector<BroadcastInterface> adapters;
-    int64_t lastAdapterScanMs = 0;
-    int64_t lastBroadcastMs = 0;
-    int64_t lastPresenceCheckMs = 0;
-    /** When the open cycle's reply window ends in real time (socket waits are real time). */
-    int64_t cycleEndRealMs = 0;
-    /** What the worker last handed over, so that an unchanged result is not posted again. */
-    bool lastPostedRepliesEmpty = false;
-    bool repliesPostedSinceLiveList = false;
-    bool liveListPosted = false;
-    juce::StringArray lastPostedLive;
 
     /** Cleared on destruction (message thread), so calls posted afterwards do nothing. */
     std::shared_ptr<ZantorDevices*> self;
-    /** Signalled by the destructor: ends the worker's socket waits early. */
-    int stopEvent = -1;
+    class Worker;
+    std::unique_ptr<Worker> worker;
 };

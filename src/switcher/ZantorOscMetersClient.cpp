@@ -1,5 +1,6 @@
 #include "switcher/ZantorOscMetersClient.h"
 
+#include "sync/RetiredThreads.h"
 #include "sync/ThreadChecks.h"
 
 namespace
@@ -19,11 +20,63 @@ bool readEntry (juce::InputStream& input, ZantorMeters::Entry& entry)
 }
 } // namespace
 
+struct ZantorOscMetersClient::Poll : juce::TimeSliceClient
+{
+    Poll (Osc::TcpConnection::Settings settings, Clock& c, ZantorMetersReconnectSettings r, const ZantorOscMetersClient& o)
+        : connection (settings, c)
+        , clock (c)
+        , reconnect (r)
+        , owner (&o)
+    {
+    }
+
+    /** Connects when the connection is closed and the back-off has passed, then sends one
+        request; returns the milliseconds to the next call. */
+    int useTimeSlice() override;
+    bool connectIfDue();
+
+    Osc::TcpConnection connection;
+    Clock& clock;
+    const ZantorMetersReconnectSettings reconnect;
+    // Set by setConnected while no slice runs, then used by the time-slice thread alone.
+    juce::String target;
+    double nextAttemptMs = 0.0;
+    int retryDelayMs = 0;
+    /** Set by the message thread while it takes the poll off the thread: a connect in
+        progress gives up. */
+    std::atomic<bool> leaveConnect{false};
+    /** Set on the message thread by each whole reply. */
+    std::atomic<bool> answeredSinceConnect{false};
+    /** The client whose masks a request carries; cleared (under ownerLock) when it goes. */
+    std::mutex ownerLock;
+    const ZantorOscMetersClient* owner;
+};
+
+// The time-slice thread, owning its share of the poll so that it can be let go.
+class ZantorOscMetersClient::PollThread : public juce::TimeSliceThread
+{
+public:
+    explicit PollThread (std::shared_ptr<Poll> p)
+        : juce::TimeSliceThread ("ZantorMeters")
+        , poll (std::move (p))
+    {
+    }
+
+    const std::shared_ptr<Poll> poll;
+};
+
+namespace
+{
+/** How long the client going waits for its thread. A poll ends within the connection's own
+    limits (a connect gives up at once, a send has its time-out); one held longer is let go
+    with the connection it uses. */
+constexpr int pollStopWaitMs = 1000;
+} // namespace
+
 ZantorOscMetersClient::ZantorOscMetersClient (Osc::TcpConnection::Settings settings, Clock& c, ZantorMetersReconnectSettings r)
-    : juce::TimeSliceThread ("ZantorMeters")
-    , connection (settings, c)
-    , clock (c)
-    , reconnect (r)
+    : poll (std::make_shared<Poll> (settings, c, r, *this))
+    , connection (poll->connection)
+    , thread (std::make_unique<PollThread> (poll))
 {
     connections.emplace_back (connection.messageReceived.connect ([this] (const juce::OSCMessage& m)
                                                                   { handleReply (m); }));
@@ -36,9 +89,14 @@ ZantorOscMetersClient::ZantorOscMetersClient (Osc::TcpConnection::Settings setti
 ZantorOscMetersClient::~ZantorOscMetersClient()
 {
     connections.clear();
-    leaveConnect = true;
-    removeTimeSliceClient (this);
-    stopThread (500);
+    poll->leaveConnect = true;
+    {
+        const std::lock_guard<std::mutex> hold (poll->ownerLock);
+        poll->owner = nullptr;
+    }
+    // A thread let go may still use the connection, which then goes with it, off this thread.
+    connection.stopDelivering();
+    stopOrLetGo (thread, pollStopWaitMs);
 }
 
 void ZantorOscMetersClient::setConnected (bool on)
@@ -46,23 +104,23 @@ void ZantorOscMetersClient::setConnected (bool on)
     CORVANE_ASSERT_MESSAGE_THREAD();
     // Returns only once a running slice (a poll or a connect) has ended: a connect that
     // waits for the switcher gives up within one short wait.
-    leaveConnect = true;
-    removeTimeSliceClient (this);
-    leaveConnect = false;
+    poll->leaveConnect = true;
+    thread->removeTimeSliceClient (poll.get());
+    poll->leaveConnect = false;
     connection.disconnect();
     const auto address = host.get();
     if (on && address.isNotEmpty() && address != "0.0.0.0")
     {
-        target = address;
-        nextAttemptMs = clock.monotonicMs();
-        retryDelayMs = juce::jmax (1, reconnect.firstDelayMs);
-        if (!isThreadRunning())
-            startThread();
-        addTimeSliceClient (this, 0);
+        poll->target = address;
+        poll->nextAttemptMs = poll->clock.monotonicMs();
+        poll->retryDelayMs = juce::jmax (1, poll->reconnect.firstDelayMs);
+        if (!thread->isThreadRunning())
+            thread->startThread();
+        thread->addTimeSliceClient (poll.get(), 0);
     }
 }
 
-bool ZantorOscMetersClient::connectIfDue()
+bool ZantorOscMetersClient::Poll::connectIfDue()
 {
     const auto now = clock.monotonicMs();
     if (now < nextAttemptMs)
@@ -86,13 +144,18 @@ juce::MemoryBlock ZantorOscMetersClient::requestBlob() const
     return out.getMemoryBlock();
 }
 
-int ZantorOscMetersClient::useTimeSlice()
+int ZantorOscMetersClient::Poll::useTimeSlice()
 {
     if (!connection.isConnected() && !connectIfDue())
         return 1000 / requestRate;
 
     juce::OSCMessage request ("/meters/request");
-    request.addBlob (requestBlob());
+    {
+        const std::lock_guard<std::mutex> hold (ownerLock);
+        if (owner == nullptr)
+            return 1000 / requestRate;
+        request.addBlob (owner->requestBlob());
+    }
     connection.send (request);
     return 1000 / requestRate;
 }
@@ -119,6 +182,6 @@ bool ZantorOscMetersClient::handleReply (juce::OSCMessage message)
                 if (!readEntry (input, entries[(size_t)(1 + group * numSources + i)]))
                     return false;
     }
-    answeredSinceConnect = true;
+    poll->answeredSinceConnect = true;
     return true;
 }

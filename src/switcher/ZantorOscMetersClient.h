@@ -11,7 +11,8 @@
 // thread, a connect may take its whole time-out) and sends the requests (it reads the masks
 // whole and sends through the connection, which locks its own socket). The message thread
 // sets host and meteringEnabled and runs handleReply; it touches the connection only while
-// the time-slice thread is kept off it.
+// the time-slice thread is kept off it. The thread and the connection share a state of
+// their own, so a thread still in a poll when the client goes is let go with them.
 
 #include "switcher/ZantorMetersClient.h"
 #include "sync/Property.h"
@@ -31,10 +32,12 @@ struct ZantorMetersReconnectSettings
     int longestDelayMs = 16000;
 };
 
-class ZantorOscMetersClient : public ZantorMetersClient,
-                              public juce::TimeSliceThread,
-                              public juce::TimeSliceClient
+class ZantorOscMetersClient : public ZantorMetersClient
 {
+    /** What the time-slice thread uses: the connection and the retry times. */
+    struct Poll;
+    std::shared_ptr<Poll> poll;
+
 public:
     /** Connects its slots; the thread starts with the first poll, once metering is on. */
     explicit ZantorOscMetersClient (Osc::TcpConnection::Settings settings = {}, Clock& clock = Clock::system(), ZantorMetersReconnectSettings reconnect = {});
@@ -42,17 +45,13 @@ public:
 
     /** The switcher's IPv4 address text; takes effect at the next enabling. */
     Property_Base<juce::String> host;
-    Osc::TcpConnection connection;
-    const int requestRate = 30;
+    Osc::TcpConnection& connection;
+    static constexpr int requestRate = 30;
 
     /** Stops polling (waiting for a poll in progress; a connect gives up at once) and
         disconnects; with on and a usable host starts polling again, the connect being the
         time-slice thread's first step. */
     void setConnected (bool on);
-
-    /** Connects when the connection is closed and the back-off has passed, then sends one
-        request; returns the milliseconds to the next call. */
-    int useTimeSlice() override;
 
     /** Decodes a "/meters/reply" into the table; false for anything else or a short reply. */
     bool handleReply (juce::OSCMessage message);
@@ -61,19 +60,8 @@ public:
     juce::MemoryBlock requestBlob() const;
 
 private:
-    bool connectIfDue();
-
-    Clock& clock;
-    const ZantorMetersReconnectSettings reconnect;
-    // Set by setConnected while no slice runs, then used by the time-slice thread alone.
-    juce::String target;
-    double nextAttemptMs = 0.0;
-    int retryDelayMs = 0;
-    /** Set by the message thread while it takes the client off the thread: a connect in
-        progress gives up. */
-    std::atomic<bool> leaveConnect{false};
-    /** Set on the message thread by each whole reply. */
-    std::atomic<bool> answeredSinceConnect{false};
+    class PollThread;
+    std::unique_ptr<PollThread> thread;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE (ZantorOscMetersClient)

@@ -1,6 +1,7 @@
 #include "switcher/ZantorShow.h"
 
 #include "sync/BoundedXml.h"
+#include "sync/RetiredThreads.h"
 
 #include <algorithm>
 #include <cstring>
@@ -166,16 +167,6 @@ ZantorShow::AsyncFileSaver::AsyncFileSaver (FileWriter& w)
 {
 }
 
-ZantorShow::AsyncFileSaver::~AsyncFileSaver()
-{
-    signalThreadShouldExit();
-    notify();
-    // A write in progress is short (one show file); give it time to end whole.
-    stopThread (10000);
-    std::lock_guard<std::mutex> guard (queueLock);
-    queue.clear();
-}
-
 void ZantorShow::AsyncFileSaver::save (const juce::String& path, const juce::String& text)
 {
     {
@@ -213,9 +204,18 @@ ZantorShow::ZantorShow (FileWriter& writer)
     saver->startThread (juce::Thread::Priority::low);
 }
 
+namespace
+{
+/** How long a show going waits for its saver. A show file is written in well under this;
+    one held longer (a drive that stalls) is let go: it writes through a temporary file and
+    a rename, so the file under its own name stays whole. */
+constexpr int saverStopWaitMs = 2000;
+} // namespace
+
 ZantorShow::~ZantorShow()
 {
-    saver.reset();
+    // What is still queued is dropped: the saver writes nothing more once told to stop.
+    stopOrLetGo (saver, saverStopWaitMs);
 }
 
 bool ZantorShow::takeModified()

@@ -158,13 +158,12 @@ public:
         std::vector<ZantorFile> files;
     };
 
-    /** Writes show texts to files through a backup and a temporary file. */
+    /** Writes show texts to files through a backup and a temporary file. Told to stop, it
+        ends after the write in progress and drops what is queued. */
     class AsyncFileSaver : public juce::Thread
     {
     public:
         explicit AsyncFileSaver (FileWriter& writer);
-        /** Stops the thread, waiting for a write in progress, and drops what is queued. */
-        ~AsyncFileSaver() override;
 
         /** Queues the text for the file and wakes the thread. */
         void save (const juce::String& path, const juce::String& text);
@@ -187,7 +186,8 @@ public:
     ZantorMidiPorts midiPorts;
     bool modified = false;
 
-    /** An empty show; its saver thread starts at once and writes through `writer`. */
+    /** An empty show; its saver thread starts at once and writes through `writer`, which
+        must outlive a saver that is let go while it writes (the system's writer does). */
     explicit ZantorShow (FileWriter& writer = FileWriter::system());
     ~ZantorShow() override;
 

@@ -1,5 +1,6 @@
 #include "OscTcpTestSupport.h"
 #include "support/MessageLoop.h"
+#include "sync/RetiredThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -155,5 +156,95 @@ TEST_F (OscTcpConnectionThreads, SendTimeOutClosesTheConnection)
                                       { return !statuses.empty(); }));
     EXPECT_EQ (statuses, std::vector<int>{0});
     EXPECT_FALSE (connection->isConnected());
+}
+// ---------------------------------------------------------------------------------------
+// A reader that does not end when its socket is shut down (held in its hand-over to the
+// message thread) is let go: its owner does not wait for it, and it is freed once it ends.
+struct HandOverGate
+{
+    juce::WaitableEvent entered{true}, released{true};
+};
+
+struct OscTcpConnectionHeldReader : OscTcpConnectionThreads
+{
+    void openWithHeldReader()
+    {
+        ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "what an earlier test let go has ended";
+        auto settings = fastSettings (peer.getPort());
+        settings.readerStopWaitMs = 1000;
+        settings.beforeHandOver = [g = gate]
+        {
+            g->entered.signal();
+            g->released.wait (30000);
+        };
+        open (settings);
+        ASSERT_TRUE (peer.sendBytes (emulators::lengthPrefixedFrame (packetOf (messageWith ("/held")))));
+        ASSERT_TRUE (gate->entered.wait (5000)) << "the reader is in its hand-over";
+    }
+
+    void TearDown() override { gate->released.signal(); }
+
+    std::shared_ptr<HandOverGate> gate = std::make_shared<HandOverGate>();
+};
+
+TEST_F (OscTcpConnectionHeldReader, DestructorReturnsWithinTheBoundAndTheReaderIsFreedOnceReleased)
+{
+    openWithHeldReader();
+
+    const auto start = juce::Time::getMillisecondCounter();
+    connection.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u);
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the reader is let go, not freed under its feet";
+    EXPECT_TRUE (peer.waitForClose()) << "the socket is shut down at once";
+
+    gate->released.signal();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000));
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (messagesReceived, 0);
+}
+
+TEST_F (OscTcpConnectionHeldReader, WhatALetGoReaderHandsOverLaterNeverReachesTheNextConnection)
+{
+    openWithHeldReader();
+
+    const auto start = juce::Time::getMillisecondCounter();
+    connection->disconnect();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u);
+    EXPECT_EQ (statuses, std::vector<int>{0});
+    EXPECT_TRUE (peer.waitForClose());
+
+    ASSERT_TRUE (connection->connect ("127.0.0.1", true));
+    ASSERT_TRUE (peer.accept());
+    gate->released.signal();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000));
+    ASSERT_TRUE (peer.sendBytes (emulators::lengthPrefixedFrame (packetOf (messageWith ("/fresh")))));
+    ASSERT_TRUE (runMessageLoopUntil ([this]
+                                      { return messagesReceived == 1; }));
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (messagesReceived, 1) << "only the new link's message arrives";
+    EXPECT_EQ (statuses, (std::vector<int>{0, 0, 1}));
+}
+TEST_F (OscTcpConnectionHeldReader, AConnectorHeldInItsHandOverIsLetGoAndTheSocketItOpenedIsClosed)
+{
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "what an earlier test let go has ended";
+    auto settings = fastSettings (peer.getPort());
+    settings.beforeHandOver = [g = gate]
+    {
+        g->entered.signal();
+        g->released.wait (30000);
+    };
+    connection = std::make_unique<Osc::TcpConnection> (settings);
+    connection->connectInBackground ("127.0.0.1", true);
+    ASSERT_TRUE (peer.accept()) << "the connector opened the socket";
+    ASSERT_TRUE (gate->entered.wait (5000)) << "the connector is in its hand-over";
+
+    const auto start = juce::Time::getMillisecondCounter();
+    connection.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u);
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the connector is let go, not freed under its feet";
+
+    gate->released.signal();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (5000));
+    EXPECT_TRUE (peer.waitForClose()) << "the socket no one took is closed";
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "transport/osc/TcpConnection.h"
 
+#include "sync/RetiredThreads.h"
 #include "transport/osc/PacketCodec.h"
 
 #include <cerrno>
@@ -131,6 +132,95 @@ struct TcpConnection::Link
     std::atomic<bool> open{true};
 };
 
+// What the reader and the connector hand to the message thread. It outlives the connection
+// while one of them still runs; the connection cuts itself off in its destructor, after
+// which what they post is only dropped with the queue.
+struct TcpConnection::Inbox
+{
+    void post (Event event)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        events.push_back (std::move (event));
+        if (owner != nullptr)
+            owner->triggerAsyncUpdate();
+    }
+
+    std::mutex lock;
+    std::vector<Event> events;   // under lock
+    juce::uint64 generation = 0; // under lock; events of older generations are stale
+    TcpConnection* owner = nullptr;
+};
+
+// Cuts the incoming stream of one socket into frames and packets. It touches only its own
+// copies, the socket and the inbox, so it can be let go while it runs.
+class TcpConnection::Reader : public juce::Thread
+{
+public:
+    Reader (std::shared_ptr<Inbox> i, std::shared_ptr<Link> l, const Settings& s, bool noKeepAlive, juce::uint64 g)
+        : juce::Thread ("OSC TCP Conn")
+        , inbox (std::move (i))
+        , link (std::move (l))
+        , settings (s)
+        , keepAliveOff (noKeepAlive)
+        , generation (g)
+    {
+    }
+
+    void run() override;
+
+private:
+    bool readFrame();
+    bool readExactly (void* dest, size_t size);
+    void readPacket (juce::MemoryBlock body);
+    void post (int kind, decltype (Event::payload) payload = juce::MemoryBlock());
+
+    const std::shared_ptr<Inbox> inbox;
+    const std::shared_ptr<Link> link;
+    const Settings settings;
+    const bool keepAliveOff;
+    const juce::uint64 generation;
+};
+
+// Opens a socket in the background and posts it; asked to stop, it gives up within one
+// short wait (a name lookup that hangs is let go).
+class TcpConnection::Connector : public juce::Thread
+{
+public:
+    Connector (std::shared_ptr<Inbox> i, const juce::String& h, const Settings& s, juce::uint64 g)
+        : juce::Thread ("OSC TCP Open")
+        , inbox (std::move (i))
+        , host (h)
+        , settings (s)
+        , attempt (g)
+    {
+    }
+
+    void run() override
+    {
+        const int fd = openSocket (host, settings.port, settings.connectTimeoutMs, settings.unacknowledgedLimitMs, [this]
+                                   { return threadShouldExit(); });
+        if (settings.beforeHandOver)
+            settings.beforeHandOver();
+        if (fd >= 0)
+            inbox->post (Event{openedEvent, juce::MemoryBlock(), attempt, std::make_shared<Link> (fd)});
+        else if (!threadShouldExit())
+            inbox->post (Event{openFailedEvent, juce::MemoryBlock(), attempt, nullptr});
+    }
+
+private:
+    const std::shared_ptr<Inbox> inbox;
+    const juce::String host;
+    const Settings settings;
+    const juce::uint64 attempt;
+};
+
+namespace
+{
+/** How long a connect in the background may take to notice it should stop: it looks every
+    few milliseconds, so only a name lookup that hangs takes longer, and is let go. */
+constexpr int connectorStopWaitMs = 500;
+} // namespace
+
 TcpConnection::TcpConnection()
     : TcpConnection (Settings{})
 {
@@ -138,18 +228,26 @@ TcpConnection::TcpConnection()
 
 TcpConnection::TcpConnection (Settings s, Clock& c)
     : Connection (c)
-    , juce::Thread ("OSC TCP Conn")
     , settings (s)
     , clock (c)
+    , inbox (std::make_shared<Inbox>())
 {
+    inbox->owner = this;
 }
 
 TcpConnection::~TcpConnection()
 {
-    disconnect (2000, false);
-    stopConnector();
-    // The reader holds no lock and its wait ended with the socket shut down: this is short.
-    waitForThreadToExit (-1);
+    stopDelivering();
+    disconnect (-1, false);
+}
+
+void TcpConnection::stopDelivering()
+{
+    {
+        const std::lock_guard<std::mutex> hold (inbox->lock);
+        inbox->owner = nullptr;
+    }
+    cancelPendingUpdate();
 }
 
 bool TcpConnection::connect (const juce::String& host, bool noKeepAlive, const std::function<bool()>& giveUp)
@@ -164,9 +262,10 @@ bool TcpConnection::connect (const juce::String& host, bool noKeepAlive, const s
     if (fd < 0)
         return false;
 
+    const std::lock_guard<std::mutex> hold (threadsLock);
     install (std::make_shared<Link> (fd));
     postEvent (connectedEvent);
-    startThread();
+    startReader();
     return true;
 }
 
@@ -175,65 +274,77 @@ void TcpConnection::connectInBackground (const juce::String& host, bool noKeepAl
     disconnect (-1, true);
     keepAliveOff = noKeepAlive;
 
-    juce::uint64 attempt = 0;
-    {
-        std::lock_guard<std::mutex> lock (eventLock);
-        attempt = generation;
-    }
-    const auto report = [this, attempt] (int kind, std::shared_ptr<Link> link)
-    {
-        {
-            std::lock_guard<std::mutex> lock (eventLock);
-            events.push_back (Event{kind, juce::MemoryBlock(), attempt, std::move (link)});
-        }
-        triggerAsyncUpdate();
-    };
     if (host.trim().isEmpty() || host == "0.0.0.0")
     {
-        report (openFailedEvent, nullptr);
+        postEvent (openFailedEvent);
         return;
     }
 
-    connector = std::thread ([this, host, report]
-                             {
-                                 juce::Thread::setCurrentThreadName ("OSC TCP Open");
-                                 const int fd = openSocket (host, settings.port, settings.connectTimeoutMs, settings.unacknowledgedLimitMs, [this]
-                                                            { return connectorShouldStop.load(); });
-                                 if (fd >= 0)
-                                     report (openedEvent, std::make_shared<Link> (fd));
-                                 else if (!connectorShouldStop)
-                                     report (openFailedEvent, nullptr); });
+    juce::uint64 attempt = 0;
+    {
+        const std::lock_guard<std::mutex> hold (inbox->lock);
+        attempt = inbox->generation;
+    }
+    const std::lock_guard<std::mutex> hold (threadsLock);
+    connector = std::make_unique<Connector> (inbox, host, settings, attempt);
+    connector->startThread();
 }
 
 void TcpConnection::stopConnector()
 {
-    if (!connector.joinable())
-        return;
-    connectorShouldStop = true;
-    connector.join();
-    connectorShouldStop = false;
+    stopOrLetGo (connector, connectorStopWaitMs);
 }
 
 void TcpConnection::install (std::shared_ptr<Link> link)
 {
+    const std::lock_guard<std::mutex> lock (socketLock);
+    socket = std::move (link);
+}
+
+void TcpConnection::startReader()
+{
+    juce::uint64 generation = 0;
     {
-        std::lock_guard<std::mutex> lock (socketLock);
-        socket = std::move (link);
+        const std::lock_guard<std::mutex> hold (inbox->lock);
+        generation = inbox->generation;
     }
-    {
-        std::lock_guard<std::mutex> lock (eventLock);
-        readerGeneration = generation;
-    }
+    reader = std::make_unique<Reader> (inbox, currentLink(), settings, keepAliveOff, generation);
+    reader->startThread();
 }
 
 void TcpConnection::disconnect (int timeoutMs, bool notifyStatus)
 {
+    {
+        const std::lock_guard<std::mutex> hold (threadsLock);
+        close (timeoutMs);
+    }
+    if (notifyStatus)
+        statusChanged (disconnected);
+}
+
+void TcpConnection::disconnectIfCurrent (juce::uint64 eventGeneration)
+{
+    {
+        const std::lock_guard<std::mutex> hold (threadsLock);
+        {
+            // A worker's connect may have replaced the link since the event was posted.
+            const std::lock_guard<std::mutex> events (inbox->lock);
+            if (inbox->generation != eventGeneration)
+                return;
+        }
+        close (-1);
+    }
+    statusChanged (disconnected);
+}
+
+void TcpConnection::close (int timeoutMs)
+{
     stopConnector();
-    signalThreadShouldExit();
+    if (reader != nullptr)
+        reader->signalThreadShouldExit();
     if (auto link = currentLink())
         link->shutDown();
-    notify();
-    waitForThreadToExit (timeoutMs);
+    stopOrLetGo (reader, timeoutMs < 0 ? settings.readerStopWaitMs : timeoutMs);
 
     {
         std::lock_guard<std::mutex> lock (socketLock);
@@ -242,13 +353,10 @@ void TcpConnection::disconnect (int timeoutMs, bool notifyStatus)
 
     cancelPendingUpdate();
     {
-        std::lock_guard<std::mutex> lock (eventLock);
-        events.clear();
-        ++generation;
+        const std::lock_guard<std::mutex> hold (inbox->lock);
+        inbox->events.clear();
+        ++inbox->generation;
     }
-
-    if (notifyStatus)
-        statusChanged (disconnected);
     keepAliveOff = false;
 }
 
@@ -333,7 +441,7 @@ bool TcpConnection::sendAll (const void* data, size_t size)
 }
 
 //==============================================================================
-void TcpConnection::run()
+void TcpConnection::Reader::run()
 {
     // Silence for the length of the idle waits sends a keep-alive. The reader waits for it
     // in one wait, not in slices: a disconnect shuts the socket down, which ends the wait.
@@ -342,8 +450,7 @@ void TcpConnection::run()
 
     while (!threadShouldExit())
     {
-        auto link = currentLink();
-        if (link == nullptr || !link->open)
+        if (!link->open)
             break;
 
         const auto left = keepAliveDue - juce::Time::getMillisecondCounterHiRes();
@@ -355,7 +462,7 @@ void TcpConnection::run()
         }
         if (readiness == Readiness::ready)
         {
-            if (!readFrame (*link))
+            if (!readFrame())
             {
                 link->shutDown();
                 break;
@@ -367,15 +474,15 @@ void TcpConnection::run()
             continue; // woken early
         keepAliveDue = juce::Time::getMillisecondCounterHiRes() + quietMs;
         if (!keepAliveOff)
-            postEvent (keepAliveEvent);
+            post (keepAliveEvent);
     }
-    postEvent (readerEndedEvent);
+    post (readerEndedEvent);
 }
 
-bool TcpConnection::readFrame (Link& link)
+bool TcpConnection::Reader::readFrame()
 {
     juce::uint8 header[4];
-    if (!readExactly (link, header, sizeof (header)))
+    if (!readExactly (header, sizeof (header)))
         return false;
 
     const auto n = (juce::int32)juce::ByteOrder::littleEndianInt (header);
@@ -386,14 +493,14 @@ bool TcpConnection::readFrame (Link& link)
 
     juce::MemoryBlock body ((size_t)n, true);
     // A frame cut short leaves the stream without a frame boundary, so the connection ends.
-    if (!readExactly (link, body.getData(), body.getSize()))
+    if (!readExactly (body.getData(), body.getSize()))
         return false;
 
     readPacket (std::move (body));
     return true;
 }
 
-bool TcpConnection::readExactly (Link& link, void* dest, size_t size)
+bool TcpConnection::Reader::readExactly (void* dest, size_t size)
 {
     auto* bytes = static_cast<char*> (dest);
     const int attemptsReset = std::max (0, settings.stalledWaitsBeforeGivingUp - 1);
@@ -405,7 +512,7 @@ bool TcpConnection::readExactly (Link& link, void* dest, size_t size)
         if (threadShouldExit())
             return false;
 
-        const auto n = ::recv (link.fd, bytes + got, std::min (size - got, maxReadChunk), MSG_DONTWAIT);
+        const auto n = ::recv (link->fd, bytes + got, std::min (size - got, maxReadChunk), MSG_DONTWAIT);
         if (n > 0)
         {
             got += (size_t)n;
@@ -419,7 +526,7 @@ bool TcpConnection::readExactly (Link& link, void* dest, size_t size)
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return false;
 
-        const auto readiness = waitFor (link.fd, POLLIN, settings.socketWaitMs);
+        const auto readiness = waitFor (link->fd, POLLIN, settings.socketWaitMs);
         if (readiness == Readiness::error)
             return false;
         if (readiness == Readiness::timeout && --attemptsLeft < 0)
@@ -428,31 +535,37 @@ bool TcpConnection::readExactly (Link& link, void* dest, size_t size)
     return true;
 }
 
-void TcpConnection::readPacket (juce::MemoryBlock body)
+void TcpConnection::Reader::readPacket (juce::MemoryBlock body)
 {
     try
     {
         auto element = Osc::readPacket (body.getData(), body.getSize());
         if (element.isMessage())
-            postEvent (messageEvent, element.getMessage());
+            post (messageEvent, element.getMessage());
         else
-            postEvent (bundleEvent, element.getBundle());
+            post (bundleEvent, element.getBundle());
     }
     catch (const juce::OSCException&)
     {
-        postEvent (rawPacketEvent, std::move (body));
+        post (rawPacketEvent, std::move (body));
     }
 }
 
-void TcpConnection::postEvent (int kind, decltype (Event::payload) payload)
+void TcpConnection::Reader::post (int kind, decltype (Event::payload) payload)
 {
+    if (settings.beforeHandOver)
+        settings.beforeHandOver();
+    inbox->post (Event{kind, std::move (payload), generation});
+}
+
+void TcpConnection::postEvent (int kind)
+{
+    juce::uint64 generation = 0;
     {
-        std::lock_guard<std::mutex> lock (eventLock);
-        // Events of the connect itself carry the new generation; the reader's carry its own.
-        const auto eventGeneration = kind == connectedEvent ? generation : readerGeneration;
-        events.push_back (Event{kind, std::move (payload), eventGeneration});
+        const std::lock_guard<std::mutex> hold (inbox->lock);
+        generation = inbox->generation;
     }
-    triggerAsyncUpdate();
+    inbox->post (Event{kind, juce::MemoryBlock(), generation});
 }
 
 //==============================================================================
@@ -460,16 +573,16 @@ void TcpConnection::handleAsyncUpdate()
 {
     std::vector<Event> taken;
     {
-        std::lock_guard<std::mutex> lock (eventLock);
-        taken.swap (events);
+        const std::lock_guard<std::mutex> hold (inbox->lock);
+        taken.swap (inbox->events);
     }
 
     for (auto& event : taken)
     {
         {
             // A slot may have disconnected or reconnected: what follows is stale.
-            std::lock_guard<std::mutex> lock (eventLock);
-            if (event.generation != generation)
+            const std::lock_guard<std::mutex> hold (inbox->lock);
+            if (event.generation != inbox->generation)
                 continue;
         }
 
@@ -493,26 +606,35 @@ void TcpConnection::handleAsyncUpdate()
         case keepAliveEvent:
         {
             auto link = currentLink();
+            bool reading = false;
+            {
+                const std::lock_guard<std::mutex> hold (threadsLock);
+                reading = reader != nullptr && reader->isThreadRunning();
+            }
             static const char keepAlive[4] = {0, 0, 0, 0};
-            if (link != nullptr && link->open && isThreadRunning() && sendAll (keepAlive, sizeof (keepAlive)))
+            if (link != nullptr && link->open && reading && sendAll (keepAlive, sizeof (keepAlive)))
                 break;
-            disconnect (-1, true);
+            disconnectIfCurrent (event.generation);
             return;
         }
         case readerEndedEvent:
-            disconnect (-1, true);
+            disconnectIfCurrent (event.generation);
             return;
         case openedEvent:
+        {
             // The connector posted this as its last step.
-            if (connector.joinable())
-                connector.join();
+            const std::lock_guard<std::mutex> hold (threadsLock);
+            stopConnector();
             install (std::move (event.link));
-            startThread();
+            startReader();
+        }
             statusChanged (connected);
             break;
         case openFailedEvent:
-            if (connector.joinable())
-                connector.join();
+        {
+            const std::lock_guard<std::mutex> hold (threadsLock);
+            stopConnector();
+        }
             openFailed();
             break;
         default:

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -23,8 +22,13 @@ namespace Osc
     Call connect, connectInBackground and disconnect on the message thread (a worker that
     owns the object may call connect, giving it a way to be told to give up); send from any
     thread. A connect in the background runs on a connector thread of its own, which a
-    disconnect stops within one short wait. */
-class TcpConnection : public Connection, private juce::AsyncUpdater, private juce::Thread
+    disconnect stops within one short wait.
+
+    The reader and the connector are threads of their own that share with the connection
+    only the socket and the queue of what they hand over: one that does not end within its
+    wait (a hand-over held up) is let go to the process's RetiredThreads and freed once it
+    has ended, so a disconnect or the destructor never waits for it without a limit. */
+class TcpConnection : public Connection, private juce::AsyncUpdater
 {
 public:
     /** Times and limits; the defaults are the switcher's. Tests shorten the waits. */
@@ -48,6 +52,12 @@ public:
             switcher that lost power ends its link, while a busy switcher, whose host still
             takes the bytes, keeps it. 0: the system's limit (many minutes). */
         int unacknowledgedLimitMs = 6000;
+        /** Longest wait of a disconnect for the reader to end: a shut-down socket ends its
+            wait at once, so a reader still running after this is stuck and is let go. */
+        int readerStopWaitMs = 2000;
+        /** Tests: called on the reader and the connector before each event they hand over
+            (may block). */
+        std::function<void()> beforeHandOver;
     };
 
     /** An open socket, shared by the reader, the senders and disconnect. */
@@ -94,8 +104,9 @@ public:
     /** A connect made in the background could not reach the host. Message thread. */
     sigslot::signal_mt<> openFailed;
 
-    /** Ends the connection: wakes the reader, waits for it at most timeoutMs (-1: no limit)
-        and, with notify, emits status 0 on the calling thread. */
+    /** Ends the connection: wakes the reader, waits for it at most timeoutMs (negative:
+        Settings::readerStopWaitMs), letting go of one still running then, and, with notify,
+        emits status 0 on the calling thread. */
     void disconnect (int timeoutMs = -1, bool notify = true);
 
     /** Logs and sends a bundle as one frame; true when the whole frame went out. */
@@ -109,6 +120,11 @@ public:
         connection is then closed, as the stream would be broken). */
     int sendRaw (const void* data, int count);
 
+    /** Message thread: from now on nothing the connection's threads learn reaches the
+        message thread. Once nothing else uses it, the connection may then be destroyed on
+        another thread (an owner's worker let go with it). */
+    void stopDelivering();
+
     /** Returns true while a socket is installed and open. */
     bool isConnected() const;
 
@@ -116,33 +132,41 @@ public:
     const Settings& getSettings() const { return settings; }
 
 private:
+    /** The queue of events, shared with the reader and the connector. */
+    struct Inbox;
+    class Reader;
+    class Connector;
+
+    // Under threadsLock:
+    void close (int timeoutMs);
     void stopConnector();
     void install (std::shared_ptr<Link> link);
+    void startReader();
+
+    /** Disconnects, reporting status 0, unless a connect replaced the link of that
+        generation meanwhile. */
+    void disconnectIfCurrent (juce::uint64 eventGeneration);
 
     bool sendFramed (juce::MemoryOutputStream& frame);
     bool sendAll (const void* data, size_t size);
     std::shared_ptr<Link> currentLink() const;
 
-    void run() override;
-    bool readFrame (Link& link);
-    bool readExactly (Link& link, void* dest, size_t size);
-    void readPacket (juce::MemoryBlock body);
-    void postEvent (int kind, decltype (Event::payload) payload = juce::MemoryBlock());
+    void postEvent (int kind);
     void handleAsyncUpdate() override;
 
     const Settings settings;
     Clock& clock;
 
+    std::shared_ptr<Inbox> inbox;
     std::shared_ptr<Link> socket;
     mutable std::mutex socketLock; // over the socket pointer only; never held while waiting
     std::mutex writeLock;          // one frame at a time on the stream
-    std::vector<Event> events;
-    std::mutex eventLock;
     std::atomic<bool> keepAliveOff{false};
-    juce::uint64 generation = 0;       // under eventLock; events of older generations are stale
-    juce::uint64 readerGeneration = 0; // under eventLock; the generation of the running reader
-    std::thread connector;             // started and joined on the message thread
-    std::atomic<bool> connectorShouldStop{false};
+    // A worker's connect and the message thread's handling of a lost link may meet: the
+    // threads are started and stopped under threadsLock (its waits are bounded).
+    std::mutex threadsLock;
+    std::unique_ptr<Reader> reader;       // under threadsLock
+    std::unique_ptr<Connector> connector; // under threadsLock
 
     JUCE_DECLARE_NON_COPYABLE (TcpConnection)
 };
