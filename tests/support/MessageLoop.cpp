@@ -34,4 +34,21 @@ bool deliverPostedMessages (int timeoutMs)
                                 { return *delivered; },
                                 timeoutMs);
 }
+
+bool letTimersTick (int periodMs, int timeoutMs)
+{
+    struct Probe final : juce::Timer
+    {
+        void timerCallback() override
+        {
+            ticked = true;
+            stopTimer();
+        }
+        bool ticked = false;
+    } probe;
+    probe.startTimer (periodMs);
+    return runMessageLoopUntil ([&probe]
+                                { return probe.ticked; },
+                                timeoutMs);
+}
 } // namespace testing_support
