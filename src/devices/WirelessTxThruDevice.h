@@ -119,6 +119,8 @@ public:
     /** The status poll through the receiver; false for a failed read, a status inside the
         hold-off after a failure, or an empty slot (whose clear is then sent once). */
     bool refreshFromDevice (bool synchronous) override;
+    /** True while a status read now would fall in the hold-off after a failed one. */
+    bool isStatusHeldOff() const { return inHoldOff (clock.monotonicMs()); }
     /** Does nothing: the status poll replaces it. */
     void readAll() override {}
     /** Writes the name to receiver parameter 15 + index. */

@@ -15,7 +15,6 @@
 #include <string>
 
 using testing_support::deliverPostedMessages;
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
 namespace audio_setup_tests
@@ -697,14 +696,13 @@ TEST_F (AudioSetupNoEcho, EveryPageOnEachMicrophoneWithTheTimerRunningWritesNoth
         for (auto page : {PanelID::Main, PanelID::Compressor, PanelID::NoiseGate, PanelID::HighPass, PanelID::Exciter})
         {
             showPage (page);
-            const double start = juce::Time::getMillisecondCounterHiRes();
-            runMessageLoopUntil ([start]
-                                 { return juce::Time::getMillisecondCounterHiRes() - start >= 1000.0; },
-                                 3000);
+            // The shown page's commits, a few rounds of them.
+            for (int tick = 0; tick < 3; ++tick)
+                ASSERT_TRUE (testing_support::runTimersDueWithin (AudioSetupComponent::commitTimerMs));
         }
         overlay->open.set (false);
     }
-    pumpMessages (200);
+    settleDeviceRequests(); // what any commit wrote reached the microphones
     for (auto& mic : mics)
         EXPECT_TRUE (writesOf (*mic).empty()) << ::testing::PrintToString (writesOf (*mic));
 }

@@ -11,7 +11,6 @@
 #include "ui/console/channel/ChannelEditorsHost.h"
 
 using testing_support::deliverPostedMessages;
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
 TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromAChannel)
@@ -33,7 +32,6 @@ TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromACh
     EXPECT_EQ (editors.getHalvexPageDots().getParentComponent(), &page.pageDotsSlot);
     EXPECT_TRUE (isShownWithin (c, editors.getHalvexPageDots()));
 
-    auto& console = *consoles.back();
     waitUntilTheConsoleIsQuiet();
 
     // Effects tab, then the echo button: the effects panel shows the channel's echo.
@@ -47,15 +45,14 @@ TEST_F (MainComponentRig, TheSourceProcessingPageAndTheChannelEffectsOpenFromACh
     auto& effects = editors.getEffects (page);
     EXPECT_EQ (effects.getParentComponent(), &page.getEffectsSlot());
     EXPECT_TRUE (isShownWithin (c, effects.getEcho()));
-    EXPECT_TRUE (console.receivedChanges.empty()) << "opening an editor writes nothing";
+    EXPECT_TRUE (takeConsoleChanges().empty()) << "opening an editor writes nothing";
 
     // Done closes the panel; nothing was written by opening or closing it.
     effects.getDoneButton().triggerClick();
     deliverPostedMessages();
     EXPECT_EQ (page.effectType.get(), noEffect);
     EXPECT_FALSE (isShownWithin (c, effects.getEcho()));
-    pumpMessages (200);
-    EXPECT_TRUE (console.receivedChanges.empty());
+    EXPECT_TRUE (takeConsoleChanges().empty());
 }
 
 TEST_F (MainComponentRig, EditorsBuiltAtTheFirstOpeningShowTheChannelTheConsoleHadChosen)

@@ -370,7 +370,10 @@ TEST (ColouredDrawableButtonRepeat, HeldButtonRepeatsLateThenFaster)
     // Released: the ordinary click of the release, then nothing more.
     rig.release();
     EXPECT_EQ (rig.clickTimes.size(), repeats.size() + 1);
-    testing_support::pumpMessages (300);
+    // A repeat left running would tick within its delay and its slow interval and post a click.
+    ASSERT_TRUE (testing_support::runTimersDueWithin (ColouredDrawableButton::repeatDelayMs));
+    ASSERT_TRUE (testing_support::runTimersDueWithin (ColouredDrawableButton::repeatSlowMs));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (rig.clickTimes.size(), repeats.size() + 1);
 }
 
@@ -382,7 +385,7 @@ TEST (ColouredDrawableButtonRepeat, WithoutAutoRepeatAHeldButtonClicksOnceOnRele
     EXPECT_TRUE (rig.clickTimes.empty());
 
     rig.release();
-    testing_support::pumpMessages (200);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     ASSERT_EQ (rig.clickTimes.size(), 1u);
     EXPECT_GE (rig.clickTimes.front(), 1500.0);
 }

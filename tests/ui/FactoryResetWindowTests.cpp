@@ -460,7 +460,7 @@ TEST_F (FactoryResetRig, ImSureWithNoDeviceDoesNothing)
     component->showFactoryReset();
     content().state.set (FactoryResetComponent::confirming);
     content().imSureButton.triggerClick();
-    testing_support::pumpMessages (50);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // the click
     EXPECT_EQ (step(), FactoryResetComponent::confirming);
     EXPECT_EQ (updater->deviceId.get(), -1);
     EXPECT_TRUE (updater->askedFor.empty());
@@ -479,7 +479,7 @@ TEST_F (FactoryResetRig, MicrophoneNotBackWithinFifteenSecondsFails)
     EXPECT_TRUE (window().busy.get());
 
     clock.advanceMs (14900.0);
-    testing_support::pumpMessages (250);
+    ASSERT_TRUE (testing_support::runTimersDueWithin (FactoryResetComponent::microphoneWaitPeriodMs)); // the wait has looked
     EXPECT_EQ (step(), FactoryResetComponent::updaterResetting);
 
     clock.advanceMs (100.0);

@@ -874,7 +874,7 @@ TEST_F (MainComponentRig, SecondConsoleBringsTheMultipleDevicesAlert)
                 return alert;
         return nullptr;
     };
-    testing_support::pumpMessages (50);
+    settleDeviceRequests(); // the console's arrival and what it posted
     ASSERT_EQ (findAlert(), nullptr);
 
     plugConsole (79, "CON-B");
@@ -1056,8 +1056,10 @@ TEST_F (MainComponentRig, BuildingTheComponentWritesNothingToAnyDevice)
     const int consoleBefore = consoleHids[0]->messagesFromHost();
 
     makeComponent();
-    // A while for any write the component would start: none may come.
-    testing_support::pumpMessages (1000);
+    // Any write the component would start, from its posted calls or from a tick of any of
+    // its timers up to a second, has reached the devices now: none may come.
+    ASSERT_TRUE (testing_support::runTimersDueWithin (1000));
+    settleDeviceRequests();
 
     EXPECT_EQ (micWrites(), micBefore);
     EXPECT_EQ (units[0]->parameterWrites().size(), unitWritesBefore);
@@ -1102,7 +1104,7 @@ TEST_F (MainComponentRig, MainWindowHoldsTheComponentUnderItsOwnTitleBarAndQuits
     EXPECT_EQ (quits, 1);
     window->userTriedToCloseWindow(); // the system's close request
     EXPECT_EQ (quits, 2);
-    testing_support::pumpMessages (50);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // an alert that asked would be open now
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore) << "nothing asks before quitting";
 
     window.reset();

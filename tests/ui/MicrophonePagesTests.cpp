@@ -15,7 +15,6 @@
 
 #include <functional>
 
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
 namespace
@@ -165,7 +164,8 @@ TEST_F (MarvenPlusPage, BindingWritesNothingAndTheLevelReachesTheInput)
     auto& unit = micOf (mic);
     auto& container = makePage();
     container.deviceKey.set (mic);
-    pumpMessages (200);
+    ASSERT_TRUE (testing_support::runTimersDueWithin (MicrophoneRowPage::timerMs)); // the page's tick
+    settleDeviceRequests();                                                    // and what it wrote arrived
     EXPECT_TRUE (writesOf (unit).empty()) << writesOf (unit).size();
 
     auto& p = container.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus);
@@ -219,7 +219,8 @@ TEST_F (TalvoGo2Page, ABoostSetOnTheUnitShowsAndIsNotWrittenBack)
     EXPECT_TRUE (p.boostButton.getToggleState());
     EXPECT_EQ (p.boostButton.getButtonText(), "On");
     EXPECT_EQ (p.boostButton.getDescription(), p.boostCaption.getText() + " On");
-    pumpMessages (100);
+    ASSERT_TRUE (testing_support::runTimersDueWithin (MicrophoneRowPage::timerMs)); // the page's tick
+    settleDeviceRequests();                                                    // and what it wrote arrived
     EXPECT_TRUE (writesOf (unit).empty()) << writesOf (unit).front();
 
     // A change of the slot's switch (as the device object posts it) shows at once.
@@ -373,7 +374,7 @@ TEST_F (RimbelPage, ShowingTheSlotWritesNothingBack)
     slot.audioInput.volume.set (1.0f);
     slot.directMonitor.set (true);
     slot.directMonitor2.set (false);
-    pumpMessages (100);
+    settleDeviceRequests(); // these writes reach the unit before its log is cleared
     auto& unit = micOf (rimbel);
     unit.clearRequests();
 
@@ -382,7 +383,8 @@ TEST_F (RimbelPage, ShowingTheSlotWritesNothingBack)
     auto& p = container.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel);
     EXPECT_EQ (p.inputLevel1.level.get(), 50);
     EXPECT_TRUE (p.directMonitor.enabled.get());
-    pumpMessages (100);
+    ASSERT_TRUE (testing_support::runTimersDueWithin (MicrophoneRowPage::timerMs)); // the page's tick
+    settleDeviceRequests();                                                    // and what it wrote arrived
     EXPECT_FLOAT_EQ (slot.audioInput.volume.get(), 1.0f);
     EXPECT_FALSE (slot.directMonitor2.get()) << "showing channel 1 does not switch channel 2";
     EXPECT_TRUE (writesOf (unit).empty()) << writesOf (unit).front();
@@ -441,9 +443,15 @@ TEST_F (RimbelPage, AnOpenCallOutClosesWhenAnotherDeviceIsSelected)
     p.directMonitor.triggerClick();
     EXPECT_TRUE (runMessageLoopUntil ([]
                                       { return countCallOuts() == 2; }));
+    juce::Component::SafePointer<juce::CallOutBox> firstBox = p.directMonitor.getCallout().findParentComponentOfClass<juce::CallOutBox>();
+    ASSERT_NE (firstBox, nullptr);
     p.directMonitor.triggerClick();
-    pumpMessages (50);
+    ASSERT_TRUE (runMessageLoopUntil ([&firstBox]
+                                      { return firstBox == nullptr; }))
+        << "the control's first box goes";
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (countCallOuts(), 2) << "a second click replaces the control's own box";
+    EXPECT_NE (p.directMonitor.getCallout().findParentComponentOfClass<juce::CallOutBox>(), nullptr);
 
     container.deviceKey.set ({4024, 24});
     ASSERT_TRUE (runMessageLoopUntil ([]

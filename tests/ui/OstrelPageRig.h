@@ -83,10 +83,12 @@ protected:
         status[27] = gainwiseLevel;
         unitOf (rx).setParameter ((uint8_t)(WirelessTxThruDevice::statusParameterBase + index), status);
         // A status read soon after a failed one (the plug-in poll found none) is held off
-        // for 750 ms of the object's clock: wait it out once.
+        // for a while of the object's clock (the system's here): wait until it is over, once.
         if (!relayedOf (rx, index).refreshFromDevice (true))
         {
-            juce::Thread::sleep ((int)WirelessTxThruDevice::statusHoldOffMs + 50);
+            EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                               { return !relayedOf (rx, index).isStatusHeldOff(); },
+                                                               (int)WirelessTxThruDevice::statusHoldOffMs + 2000));
             EXPECT_TRUE (relayedOf (rx, index).refreshFromDevice (true)) << "the receiver answered the status poll";
         }
         testing_support::deliverPostedMessages();

@@ -125,10 +125,10 @@ TEST_F (QuelbyAudioPage, BuildingShowingAndAFullStateWriteNothing)
                             {
                 buildPage();
                 page->pageShown.set (true);
-                testing_support::pumpMessages (60); });
-            // A second full state while shown: still nothing.
+                EXPECT_TRUE (testing_support::runTimersDueWithin (QuelbyChanStrip::linkTickMs)); });
+            // The strips tick again after the full state, and a second full state: still nothing.
             expectNoWrites ([&]
-                            { testing_support::pumpMessages (30); });
+                            { EXPECT_TRUE (testing_support::runTimersDueWithin (QuelbyChanStrip::linkTickMs)); });
             page.reset();
             TearDown();
             SetUp();
@@ -227,7 +227,7 @@ TEST_F (QuelbyAudioPage, ADragMakesTheCustomMixActiveUnderTheNameCustom)
                                                        {
         (void)receivedChanges();
         return consolePreset() == -1; }));
-    testing_support::pumpMessages (50);
+    ASSERT_TRUE (testing_support::runTimersDueWithin (QuelbyChanStrip::linkTickMs)); // the strip wrote the fader's last place
     (void)receivedChanges();
     const float dragged = (float)strip.getStreamFader().getSlider().getValue();
     EXPECT_GT (dragged, 0.71f);
@@ -240,7 +240,7 @@ TEST_F (QuelbyAudioPage, ADragMakesTheCustomMixActiveUnderTheNameCustom)
 
     // With the custom mix active a drag only updates the custom profile.
     drag (page->getStrip (0).getHeadphoneFader(), 60);
-    testing_support::pumpMessages (50);
+    ASSERT_TRUE (testing_support::runTimersDueWithin (QuelbyChanStrip::linkTickMs));
     (void)receivedChanges();
     EXPECT_LT (page->getCurrentCustomProfile().levels[7], 0.71f);
     EXPECT_FLOAT_EQ (consoleHeadphone (0), page->getCurrentCustomProfile().levels[7]);

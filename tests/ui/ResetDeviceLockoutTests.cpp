@@ -187,7 +187,7 @@ TEST_F (ResetLockoutRig, ANewRequestAfterDoneStartsAgainWithTheThenSelectedDevic
     // already answered, not a new one.
     ASSERT_TRUE (switchOn (consoleKey));
     ASSERT_TRUE (system->updateResetDeviceRequested.get());
-    testing_support::pumpMessages (50);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // what the full state queued
     EXPECT_FALSE (lockout->isVisible());
 
     ASSERT_TRUE (consoleRequestsReset (false));
@@ -232,7 +232,7 @@ TEST_F (ResetLockoutRig, AfterTheTimeOutTheCardOffersDoneAndALateReturnStillConf
     unplugConsole();
 
     clock.advanceMs (ResetDeviceComp::confirmationTimeoutMs - 1000.0);
-    testing_support::pumpMessages (3 * ResetDeviceComp::timeoutCheckIntervalMs);
+    ASSERT_TRUE (testing_support::runTimersDueWithin (ResetDeviceComp::timeoutCheckIntervalMs)); // the card looked at the clock
     expectResetting();
 
     clock.advanceMs (1000.0);

@@ -22,8 +22,6 @@
 
 #include "support/CaptionChecks.h"
 
-using testing_support::pumpMessages;
-
 namespace
 {
 /** The pages of the container with their key property (null for the pages without one). */
@@ -400,7 +398,7 @@ TEST_F (SettingsPageSave, TheSaveButtonFollowsThePageAndSendsOneSaveRequest)
     EXPECT_FALSE (p.saveToMicrophoneButton.isEnabled());
     auto& unit = micOf (mic);
     ASSERT_TRUE (receives (unit, "w10=0"));
-    pumpMessages (300);
+    settleDeviceRequests(); // a second save would have reached the unit now
     EXPECT_EQ (countOf (unit, "w10=0"), 1);
 
     // Reselecting the device disables the button again.

@@ -662,7 +662,8 @@ TEST_F (SidebarRig, TypingSurvivesARebuildCausedByAnotherArrival)
     auto* editor = fresh.getNameLabel().getCurrentTextEditor();
     ASSERT_NE (editor, nullptr) << "the editor is open again on the new tile";
     EXPECT_EQ (editor->getText(), "Booth");
-    testing_support::pumpMessages (50); // the old tile goes
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // the old tile goes
+    settleDeviceRequests();                                 // and anything it wrote reached the unit
     EXPECT_TRUE (units[0]->parameterWrites().empty()) << "half a name is never stored by a rebuild";
     fresh.getNameLabel().hideEditor (true);
     main.removeFromDesktop();

@@ -10,7 +10,6 @@
 #include "ui/console/channel/ChanConfigPopup.h"
 #include "ui/console/source/SourceSetupHost.h"
 
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 
 TEST_F (MainComponentRig, OpeningAChannelShowsItsSourceSetupAndAToggleReachesTheConsoleOnce)
@@ -30,13 +29,9 @@ TEST_F (MainComponentRig, OpeningAChannelShowsItsSourceSetupAndAToggleReachesThe
     ASSERT_TRUE (page->phantomToggle->isVisible());
     EXPECT_FALSE (page->phantomToggle->state.get());
 
-    auto& console = *consoles.back();
     waitUntilTheConsoleIsQuiet();
     page->phantomToggle->toggleSwitch.triggerClick();
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return !console.receivedChanges.empty(); }));
-    pumpMessages (200);
-    EXPECT_EQ (console.receivedChanges, std::vector<juce::String> ({"INPUTSOURCE[2].inputPower=1"}));
+    EXPECT_EQ (takeConsoleChanges(), std::vector<juce::String> ({"INPUTSOURCE[2].inputPower=1"}));
     EXPECT_TRUE (c.getPropertyEngine().sourcePower.get());
 
     // Another kind of device selected: no page shows.

@@ -16,8 +16,6 @@ const char* const setupMinusSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" 
 const char* const setupPlusSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 19 19"><path d="M8 0 H11 V8 H19 V11 H11 V19 H8 V11 H0 V8 H8 Z" fill="#000000"/></svg>)svg";
 const char* const setupChevronSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 42 73"><path d="M36 4 L6 36.5 L36 69" fill="none" stroke="#000000" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/></svg>)svg";
 
-constexpr int setupTimerMs = 50;
-
 std::unique_ptr<juce::Drawable> setupDrawable (const char* svg)
 {
     return juce::Drawable::createFromImageData (svg, std::strlen (svg));
@@ -285,7 +283,7 @@ void AudioSetupComponent::showDevice (BaseSessionInfo::UID key)
         }
         else
             floatModePanel.setVisible (false);
-        startTimer (setupTimerMs);
+        startTimer (commitTimerMs);
     }
     else
     {

@@ -30,6 +30,8 @@ class AudioSetupComponent : public juce::Component,
 public:
     /** The panel's accent colour (its own, not a palette colour). */
     static constexpr juce::uint32 accent = 0xffad00ff;
+    /** The period at which an open set-up commits what its shown page holds. */
+    static constexpr int commitTimerMs = 50;
 
     /** The gain stepper of the microphone's input. */
     class InputGainPanel : public juce::Component,

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -162,6 +163,16 @@ SilentListener::SilentListener()
     socklen_t length = sizeof (addr);
     if (fd >= 0 && ::bind (fd, (sockaddr*)&addr, sizeof (addr)) == 0 && ::listen (fd, 8) == 0 && ::getsockname (fd, (sockaddr*)&addr, &length) == 0)
         port = ntohs (addr.sin_port);
+}
+
+int SilentListener::queuedConnections() const
+{
+    // For a listening socket Linux reports the length of its accept queue as the unacked count.
+    tcp_info info{};
+    socklen_t length = sizeof (info);
+    if (fd < 0 || ::getsockopt (fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+        return -1;
+    return (int)info.tcpi_unacked;
 }
 
 SilentListener::~SilentListener()

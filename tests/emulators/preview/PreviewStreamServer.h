@@ -79,6 +79,9 @@ public:
     SilentListener();
     ~SilentListener();
     int getPort() const { return port; }
+    /** The connections the kernel completed and holds for the listener (none is ever
+        accepted, so a client that gave up still counts); -1 when it cannot tell. */
+    int queuedConnections() const;
 
 private:
     int fd = -1;

@@ -223,7 +223,7 @@ TEST (ParameterRotaryValueFlow, AnOutsideSetMovesKnobAndTextAndEmitsOnlyItsOwnCh
     EXPECT_EQ (emissions.count, 2);
     EXPECT_EQ (attack.getDescription(), "A 1.23ms");
 
-    testing_support::pumpMessages (30); // a late slider notification would show here
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // a late slider notification would show here
     EXPECT_EQ (emissions.count, 2);
     EXPECT_FLOAT_EQ (attack.value.get(), 1.234f);
 }

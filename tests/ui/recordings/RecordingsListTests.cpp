@@ -259,8 +259,9 @@ TEST_F (ListTest, AnEmptyFolderGivesAnEmptyListAsTallAsThePanel)
 {
     const auto dir = temp.dir.getChildFile ("Empty");
     dir.createDirectory();
+    const int before = listed;
     panel.location.set (dir.getFullPathName());
-    testing_support::pumpMessages (200);
+    ASSERT_TRUE (waitForList (before));
     EXPECT_EQ (list().getNumRows(), 0);
     EXPECT_EQ (list().tickedCount.get(), 0);
     EXPECT_EQ (list().getContent().getHeight(), list().getHeight());

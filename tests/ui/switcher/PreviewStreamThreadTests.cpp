@@ -386,7 +386,11 @@ TEST_F (PreviewStreamLoopback, StopRequestDuringAStalledOpenEndsTheRun)
 {
     emulators::SilentListener listener;
     startRun (listener.getPort());
-    juce::Thread::sleep (200);
+    ASSERT_TRUE (waitForOpen());
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return listener.queuedConnections() >= 1; },
+                                      2000))
+        << "the open connected and waits for an answer";
     ASSERT_TRUE (stream->isThreadRunning());
 
     stream->signalThreadShouldExit();
@@ -401,13 +405,19 @@ TEST_F (PreviewStreamLoopback, FrozenServerEndsTheRunByTheThreeSecondRule)
     ASSERT_NE (waitForPicture(), nullptr);
 
     server.freeze (true);
-    // Packets already on their way are read first; then nothing more comes.
-    juce::Thread::sleep (300);
-    clock.advanceMs (3000);
-    EXPECT_FALSE (runMessageLoopUntil ([&]
-                                       { return stream->runsEnded > 0; },
-                                       400))
-        << "3000 ms without a packet still goes on";
+    // Packets already on their way are still read, each at the clock's time, and the limit
+    // counts from the last of them: while one came after the move, move again from it.
+    for (int moves = 0; moves < 20; ++moves)
+    {
+        const auto movedTo = (int64_t)clock.monotonicMs() + 3000;
+        clock.advanceMs (3000);
+        EXPECT_FALSE (runMessageLoopUntil ([&]
+                                           { return stream->runsEnded > 0; },
+                                           400))
+            << "3000 ms without a packet still goes on";
+        if (stream->lastPacketMs.load() < movedTo)
+            break;
+    }
 
     clock.advanceMs (1);
     EXPECT_TRUE (waitForRunEnd (3000));

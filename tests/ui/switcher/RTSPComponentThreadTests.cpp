@@ -23,7 +23,6 @@ extern "C"
 #include <mutex>
 
 using emulators::PreviewStreamServer;
-using testing_support::pumpMessages;
 using testing_support::runMessageLoopUntil;
 using UID = BaseSessionInfo::UID;
 
@@ -192,7 +191,7 @@ TEST_F (PreviewLifecycle, ActiveWithoutASwitcherStartsNothingUntilAKnownKeyArriv
     const auto key = discover ("127.0.0.1");
 
     preview->active = true;
-    pumpMessages (100);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_TRUE (preview->isVisible());
     EXPECT_FALSE (stream().isThreadRunning());
     EXPECT_EQ (stream().runsEnded, 0);
@@ -242,7 +241,9 @@ TEST_F (PreviewLifecycle, KeyChangeRestartsAndUnknownOrSimulatorKeysStop)
         const int before = stream().runsEnded;
         deviceKey = c.key;
         ASSERT_TRUE (waitForRunsEnded (before + 1));
-        pumpMessages (100);
+        // A restart would come from the component's timer, whichever period it ran at.
+        ASSERT_TRUE (testing_support::runTimersDueWithin (RTSPComponent::viewportRefreshMs));
+        ASSERT_TRUE (testing_support::deliverPostedMessages());
         EXPECT_EQ (stream().runsEnded, before + 1) << "stopped, not restarted";
         EXPECT_FALSE (stream().isThreadRunning());
         EXPECT_EQ (stream().takeLatestFrame(), nullptr);
@@ -266,7 +267,10 @@ TEST_F (PreviewLifecycle, StalledStreamEndsByTheThreeSecondRuleAndWaitsForTheNex
     EXPECT_FALSE (stream().connected);
 
     server.freeze (false);
-    pumpMessages (1200); // more than two rounds of the component's timer
+    // Two rounds of the component's timer, which runs while the stream is wanted.
+    for (int round = 0; round < 2; ++round)
+        ASSERT_TRUE (testing_support::runTimersDueWithin (RTSPComponent::viewportRefreshMs));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (stream().runsEnded, 1);
     EXPECT_FALSE (stream().isThreadRunning()) << "an ended run is not repeated by itself";
 
@@ -293,7 +297,10 @@ TEST_F (PreviewLifecycle, StoppingOrSwitchingDuringAStalledOpenDoesNotWaitForThe
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return stream().isThreadRunning(); },
                                       2000));
-    pumpMessages (200);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return listener.queuedConnections() >= 1; },
+                                      2000))
+        << "the run connected and waits for an answer";
     ASSERT_TRUE (stream().isThreadRunning()) << "held in the open by the silent listener";
 
     // Deactivation only asks: the run is still inside FFmpeg when the set returns.
@@ -301,13 +308,17 @@ TEST_F (PreviewLifecycle, StoppingOrSwitchingDuringAStalledOpenDoesNotWaitForThe
     EXPECT_TRUE (stream().threadShouldExit());
     EXPECT_TRUE (stream().isThreadRunning()) << "the message thread did not wait for the run";
     EXPECT_TRUE (waitForRunsEnded (1, 2000));
+    const int queued = listener.queuedConnections();
 
     // A restart while the previous run is held: the new run waits for it, off the message thread.
     preview->active = true;
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return stream().isThreadRunning(); },
                                       2000));
-    pumpMessages (200);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return listener.queuedConnections() > queued; },
+                                      2000))
+        << "the new run is held in its open too";
     deviceKey = emptySessionKey;
     deviceKey = local;
     EXPECT_TRUE (preview->isStartPending() || stream().runsEnded == 2);

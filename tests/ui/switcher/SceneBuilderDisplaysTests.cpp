@@ -376,8 +376,8 @@ TEST_F (SceneBuilderDisplays, ACustomLayerDragIsHeldFramedAndSentOnceOnRelease)
     EXPECT_EQ (outlines()[1], juce::Rectangle<int> (0, 0, 1056, 594));
 
     // The switcher's own report meanwhile does not move the held layer.
-    rig->push (juce::OSCMessage ("/show/scene/2/layer/2/transform", juce::String ("0 0 1920 1080 | 0 0 1920 1080 | 5 5 100 100")));
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (rig->pushAndWaitHandled (juce::OSCMessage ("/show/scene/2/layer/2/transform", juce::String ("0 0 1920 1080 | 0 0 1920 1080 | 5 5 100 100"))));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (layer.transform.get().outputRect, juce::Rectangle<int> (0, 0, 1056, 594));
     EXPECT_EQ (transformsIn (rig->receivedSince (mark, 0)).size(), 0);
 

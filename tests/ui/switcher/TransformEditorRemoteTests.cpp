@@ -79,7 +79,7 @@ TEST_F (SessionFixture, AMovedLayerIsSentOnceOnReleaseAndAnUnaskedOddTransformIs
 
     const auto quiet = rig.mark();
     BoundEditor bound (layer.transform, layer.transformDragging);
-    testing_support::pumpMessages (100); // the positioner's late layout pass
+    ASSERT_TRUE (testing_support::runTimersDueWithin (TransformPositioner::lateLayoutMs)); // the positioner's late layout pass
     EXPECT_EQ (transformsIn (rig.receivedSince (quiet, 0)).size(), 0) << "binding and showing write nothing back";
     EXPECT_EQ (layer.transform.get().outputRect, juce::Rectangle<int> (-50000, 70000, -20, 99999));
 
@@ -92,8 +92,8 @@ TEST_F (SessionFixture, AMovedLayerIsSentOnceOnReleaseAndAnUnaskedOddTransformIs
     // The switcher reports its old place meanwhile: the held picture stays.
     juce::OSCMessage report ("/show/scene/1/layer/1/transform");
     report.addString ("0 0 1920 1080 | 0 0 1920 1080 | 100 100 640 360");
-    rig.push (report);
-    testing_support::pumpMessages (150);
+    ASSERT_TRUE (rig.pushAndWaitHandled (report));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (layer.transform.get().outputRect, juce::Rectangle<int> (140, 120, 640, 360));
     EXPECT_EQ (bound.editor.getPositioner().getBounds(), juce::Rectangle<int> (140, 120, 640, 360));
     EXPECT_EQ (transformsIn (rig.receivedSince (mark, 0)).size(), 0) << "nothing is sent while the picture is held";

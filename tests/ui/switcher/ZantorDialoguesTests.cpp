@@ -128,7 +128,7 @@ TEST_F (ZantorDialoguesTest, TheVeilTakesClicksAndIgnoresThem)
     show (true, false);
     window.sendMouse ({50, 30}, true);
     window.sendMouse ({50, 30}, false);
-    testing_support::pumpMessages (50);
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
 
     EXPECT_EQ (underneathClicks, 0) << "the veil blocks what lies under it";
     EXPECT_TRUE (dialogues.isVisible()) << "a click outside the panel does not dismiss";

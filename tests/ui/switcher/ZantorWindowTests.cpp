@@ -257,7 +257,10 @@ TEST_F (ZantorWindowTest, AnUnansweredSwitcherLeavesTheContentUnboundAfterOneReq
     window->selectedDeviceUID.set (rig->key);
     EXPECT_EQ (connectRequests, 1);
     const auto start = juce::Time::getMillisecondCounter();
-    testing_support::pumpMessages (300);
+    // The link is up and its first request reached the switcher, which never answers.
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return rig->server.getReceivedAddresses().contains ("/device/refresh"); }));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u) << "the message thread stays free";
     EXPECT_EQ (window->activeDeviceUID.get(), emptySessionKey);
     EXPECT_EQ (connectRequests, 1);

@@ -20,8 +20,6 @@ const std::array<QuelbyStripInfo, quelbyStripCount> stripTable{{
     {"USB 2", 9, 21, 28, false},
 }};
 
-constexpr int tickMs = 10;
-
 /** The level a fader can show: the console's value brought into 0 to 1. */
 double faderLevelOf (double level)
 {
@@ -152,7 +150,7 @@ QuelbyChanStrip::QuelbyChanStrip (SyncTree& tree, int stripIndex, sigslot::signa
     connections.emplace_back (linkTimerRunning.changed.connect ([this] (bool running)
                                                                 {
                                                                     if (running)
-                                                                        startTimer (tickMs);
+                                                                        startTimer (linkTickMs);
                                                                     else
                                                                         stopTimer(); }));
 }
@@ -187,7 +185,7 @@ void QuelbyChanStrip::restartLinkTimer()
     lastStreamValue = -1.0;
     lastHeadphoneValue = -1.0;
     timerCallback();
-    startTimer (tickMs);
+    startTimer (linkTickMs);
 }
 
 void QuelbyChanStrip::timerCallback()

@@ -95,8 +95,9 @@ public:
 
     /** The strip's copy of the console's link state. */
     Property_Base<bool> linked{false};
-    /** Runs the 10 ms tick while true (the page sets it while it is shown). */
+    /** Runs the tick while true (the page sets it while it is shown). */
     Property_Base<bool> linkTimerRunning{false};
+    static constexpr int linkTickMs = 10;
 
     /** Greys the strip and disables its controls, or the reverse. */
     void setStripEnabled (bool enabled);

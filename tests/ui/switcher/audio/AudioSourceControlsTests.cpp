@@ -2,6 +2,7 @@
 #include "ui/switcher/audio/InputLevelPanel.h"
 #include "ui/switcher/audio/ZantorLinkButtons.h"
 
+#include "MessageLoop.h"
 #include "RenderProbe.h"
 #include "SwitcherAudioWidgetsRig.h"
 
@@ -68,7 +69,7 @@ TEST_F (LevelPanelFixture, ClicksStepByOneAndClampIntoTheRange)
     panel.value.set (59);
     values.clear();
     panel.getPlusButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // the posted click
     EXPECT_EQ (values, std::vector<int>{60});
 
     // A range that no longer holds the value leaves it; the next click clamps into it.

@@ -120,7 +120,7 @@ TEST_F (OverlayFixture, ClosesOnAClickOutsideTheCloseButtonAndFocusLeaving)
 
     openSource (1);
     panel().getCloseButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // the posted click
     EXPECT_FALSE (overlay().isVisible());
 
     // Focus inside (the delay editor) keeps it open; focus on the mixer closes it, except

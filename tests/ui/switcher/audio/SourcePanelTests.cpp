@@ -121,7 +121,7 @@ TEST_F (SourcePageFixture, PhantomPowerOnlyForMicrophoneTypes)
 
     mark = this->mark();
     page->phantomToggle->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // the posted click
     EXPECT_FALSE (record (1).p48.get());
     EXPECT_EQ (sent (mark, 1, "/audioSource"), lines ({"/audioSource/2/p48 i:0"}));
 

@@ -161,7 +161,7 @@ TEST (ControlPanelMessages, SavedAndDeletedShowForOneAndAHalfSecondsOnceForRepea
         // Later news shows it again; its own timer hides it once the time is up.
         message->showBriefly();
         EXPECT_EQ (counter.shown, 2);
-        testing_support::pumpMessages (120);
+        ASSERT_TRUE (testing_support::runTimersDueWithin (ControlPanelRingMessage::hideCheckMs));
         EXPECT_TRUE (message->isVisible()) << "the clock has not moved";
         clock.advanceMs (1500.0);
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([message]

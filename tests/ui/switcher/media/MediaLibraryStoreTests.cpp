@@ -51,6 +51,24 @@ struct MediaLibraryStoreTest : MediaLibraryStoreFixture
                              timeoutMs);
     }
 
+    /** Waits (bounded) until the client has gone through a whole cycle that began after the
+        call: a file put on the server now is listed at the start of a cycle, and a second one,
+        put there once the first shows, at the start of a later one. A cycle runs the newest
+        queued task after its listing, so a task queued before the call has run by then and
+        what it posted has been delivered. */
+    bool waitForAWholeCycle()
+    {
+        for (int step = 0; step < 2; ++step)
+        {
+            const auto name = "cycle mark " + juce::String (++cycleMarks) + ".png";
+            if (!writePng (show (name), 8, 8) || !waitForItem (name))
+                return false;
+        }
+        return testing_support::deliverPostedMessages();
+    }
+
+    int cycleMarks = 0;
+
     static bool makeVideo (const juce::File& file)
     {
         return testing_support::runPeer ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=1920x1080:rate=25:duration=0.2", "-c:v",
@@ -143,7 +161,8 @@ TEST_F (MediaLibraryStoreTest, ConfirmedDeleteRemovesTheFileAndCancelKeepsIt)
     testing_support::deliverPostedMessages();
     EXPECT_EQ (dialogueText(), "ARE YOU SURE YOU WANT TO DELETE old.png?");
     dialogues->getSecondaryButton().triggerClick();
-    testing_support::pumpMessages (1500);
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // the click
+    ASSERT_TRUE (waitForAWholeCycle());                     // and a delete it queued would have run
     EXPECT_TRUE (show ("old.png").existsAsFile());
     EXPECT_NE (panel->findItem ("old.png"), nullptr);
 
@@ -183,7 +202,11 @@ TEST_F (MediaLibraryStoreTest, SshdStoppedMidUploadShowsTheFailureAndNothingDone
     EXPECT_TRUE (dialogueText().contains ("FAILED.")) << dialogueText();
     EXPECT_FALSE (dialogueText().contains ("CANCELLED")) << dialogueText();
     EXPECT_FALSE (panel->getTransferOverlay().active.get());
-    testing_support::pumpMessages (1500);
+    // The picture's transfer, queued behind, is tried in a later cycle and ends too.
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return failed.size() + succeeded.size() >= 2; },
+                               30000));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_TRUE (succeeded.empty()) << "nothing may be reported done";
     EXPECT_FALSE (show ("small.png").exists());
     EXPECT_FALSE (show ("long take.wav").exists());

@@ -196,7 +196,7 @@ TEST_F (MixerFixture, StripsAreLaidOutByPositionAndNineHideTheAddButton)
         ASSERT_TRUE (rig->waitFor ([&]
                                    { return source (0).position.get() == p; }));
         EXPECT_FALSE (strip (0).isVisible()) << p;
-        testing_support::pumpMessages (100);
+        ASSERT_TRUE (rig->waitUntilDelivered()); // whatever the report made the panel send
         EXPECT_EQ (sentExceptMeters (before).size(), 0) << p;
     }
     source (20).enabled.set (false);
@@ -380,7 +380,7 @@ TEST_F (MixerFixture, DraggingReordersAtOnceAndSendsPositionsOnRelease)
     ASSERT_TRUE (rig->waitFor ([&]
                                { return !source (2).enabled.get(); }));
     EXPECT_TRUE (strip (2).isVisible());
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (rig->waitUntilDelivered());
     EXPECT_FALSE (sentExceptMeters (mark).joinIntoString (" ").contains ("/position"));
 
     dragged.mouseUp (event (dragged.dragHandle, handle.translated (130.0f, 0.0f), handle));
@@ -504,8 +504,8 @@ TEST_F (MixerFixture, ShortMeterRepliesAndADroppedConnectionKeepTheLastValues)
     // A reply too short for its masks is dropped whole; the meter keeps what it showed.
     juce::OSCMessage shortReply ("/meters/reply");
     shortReply.addBlob (juce::MemoryBlock (6, true));
-    rig->push (shortReply);
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (rig->pushAndWaitHandled (shortReply));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (meters().stripMeter (3).value (0), 0.5f);
     panel->refreshMeters();
     EXPECT_EQ (strip (3).meter.getLevelPositions(), shown);
@@ -513,7 +513,9 @@ TEST_F (MixerFixture, ShortMeterRepliesAndADroppedConnectionKeepTheLastValues)
     // The switcher goes away: the strip keeps its last level and name.
     const auto label = strip (3).levelLabel.getText();
     rig->server.dropClients();
-    testing_support::pumpMessages (200);
+    ASSERT_TRUE (rig->waitFor ([&]
+                               { return !rig->slot().zantor->connected.get(); }));
+    ASSERT_TRUE (testing_support::deliverPostedMessages()); // what the drop made the panel do
     EXPECT_EQ (strip (3).levelLabel.getText(), label);
     EXPECT_TRUE (strip (3).isVisible());
 }

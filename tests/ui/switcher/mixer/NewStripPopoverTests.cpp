@@ -134,7 +134,7 @@ TEST_F (PopoverFixture, ChoosingASourceEnablesItAndClosesTheBox)
     EXPECT_FALSE (popover().getItem (3).isEnabled());
     const auto before = this->mark();
     popover().getItem (3).triggerClick();
-    testing_support::pumpMessages (50);
+    ASSERT_TRUE (rig->waitUntilDelivered()); // the click, and whatever it sent
     // (Whether the box is still open is the framework's: it closes a call-out of a process
     // that is not in the foreground.)
     EXPECT_TRUE (model().audioSources[3].enabled.get());

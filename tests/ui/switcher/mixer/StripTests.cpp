@@ -115,7 +115,7 @@ TEST_F (StripFixture, BadLevelsFromTheSwitcherAreShownClampedAndNeverEchoed)
         EXPECT_EQ (strip.levelLabel.getText(), c.text);
         EXPECT_EQ (strip.levelSlider.getValue(), c.slider);
         EXPECT_EQ (strip.liveLevelMarker.getY(), juce::roundToInt (356.0f - 175.0f * (float)c.slider));
-        testing_support::pumpMessages (100);
+        ASSERT_TRUE (rig->waitUntilDelivered()); // whatever the report made the strip send
         EXPECT_EQ (rig->addressesSince (mark).joinIntoString (" ").toStdString(), "");
     }
 }
@@ -319,7 +319,7 @@ TEST_F (StripFixture, RebindingTwiceLeavesOneConnectionPerValue)
     const auto after = this->mark();
     strip.buttonClicked (&strip.muteButton);
     strip.levelSlider.setValue (0.9, juce::sendNotificationSync);
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (rig->waitUntilDelivered());
     EXPECT_EQ (rig->addressesSince (after).size(), 0);
     EXPECT_TRUE (source (0).mixes[0].mute.get());
 }

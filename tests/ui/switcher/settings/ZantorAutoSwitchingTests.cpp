@@ -253,7 +253,7 @@ TEST_F (ZantorAutoSwitchingTest, AMenuChoiceSendsTheMaskAsTwoWordsAndKeepsTheHig
     popups->answerWith = 0;
     mark = rig->mark();
     click (page->getAddLinkButton());
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (rig->waitUntilDelivered()); // the menu's answer, and whatever it sent
     EXPECT_EQ (item (4).linksMask.get(), (1ull << 40) | (1ull << 5));
     EXPECT_TRUE (rig->receivedSince (mark, 0, "/auto_switching/").isEmpty());
 }

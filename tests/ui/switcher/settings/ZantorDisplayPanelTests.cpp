@@ -69,8 +69,8 @@ TEST_F (DisplayPageTest, TheButtonsReportMovesTheSliderWithoutEchoTheDisplayRepo
                          { return model().device.brightness.get() == 70.0f; }));
     EXPECT_EQ (panel->getSlider().getValue(), 70.0);
     panel->timerCallback();
-    rig->push (juce::OSCMessage ("/device/brightness/display", 20));
-    testing_support::pumpMessages (150);
+    ASSERT_TRUE (rig->pushAndWaitHandled (juce::OSCMessage ("/device/brightness/display", 20)));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (panel->getSlider().getValue(), 70.0);
     panel->timerCallback();
     EXPECT_EQ (rig->quietSince (mark), juce::StringArray());

@@ -215,7 +215,7 @@ TEST_F (OutputsPageTest, LeavingHighSensitivityIsConfirmedAndEveryOtherChangeIsN
         }
         else
         {
-            testing_support::pumpMessages (30);
+            ASSERT_TRUE (testing_support::deliverPostedMessages()); // the click: an alert would be open now
             EXPECT_EQ (frontAlert(), nullptr) << c.d.name;
         }
         EXPECT_EQ (sentSince (*rig, mark, c.d.sent.size()), c.d.sent) << c.d.name;
@@ -307,7 +307,7 @@ TEST_F (OutputsPageTest, UsbChangesBetweenOffAndOnAreConfirmedRecordingChangesNe
         }
         else
         {
-            testing_support::pumpMessages (30);
+            ASSERT_TRUE (testing_support::deliverPostedMessages()); // the click: an alert would be open now
             EXPECT_EQ (frontAlert(), nullptr) << c.d.name;
         }
         EXPECT_EQ (sentSince (*rig, mark, c.d.sent.size()), c.d.sent) << c.d.name;

@@ -79,6 +79,21 @@ protected:
         return following ? &window : nullptr;
     }
 
+    /** Lets posted calls run, then sends a marker over the switcher's remote control
+        connection and waits (bounded) until `server` counted it: the connection keeps
+        order, so all that was sent before it has arrived. */
+    bool waitUntilDelivered (emulators::SwitcherOscServer& server)
+    {
+        testing_support::deliverPostedMessages();
+        auto* zantor = dynamic_cast<Zantor*> (session().getDeviceState (key).device.get());
+        const auto before = server.getDeliveryMarkers();
+        if (zantor == nullptr || !zantor->sendAddress (emulators::SwitcherOscServer::deliveryMarkerAddress))
+            return false;
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return server.getDeliveryMarkers() > before; },
+                                                     3000);
+    }
+
     UID key;
     MainComponent* main = nullptr;
 };

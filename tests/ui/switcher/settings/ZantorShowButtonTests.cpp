@@ -135,7 +135,7 @@ TEST_F (ZantorShowButtonTest, RecordingMidEditEndsTheEditAndDisablesTheButton)
     EXPECT_FALSE (button->isEnabled());
     EXPECT_FALSE (button->active.get());
     EXPECT_NEAR (button->getNameEditor().getAlpha(), 0.5f, 0.01f);
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (rig->waitUntilDelivered()); // whatever ending the edit sent
     EXPECT_EQ (rig->model().showName.get(), "Morning") << "the typed name is dropped, not sent";
     EXPECT_FALSE (rig->addressesSince (mark).contains ("/show/name"));
     EXPECT_FALSE (button->getWindow().getPage().getImportButton().isEnabled()) << "the page follows";

@@ -259,7 +259,7 @@ TEST_F (ZantorShowPageTest, TheDefaultShowLoadsAfterContinueAndNeverWhileStreami
     ASSERT_TRUE (rig->waitFor ([&]
                                { return model().live.get(); }));
     ASSERT_TRUE (answer (juce::translate ("Continue")));
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (rig->waitUntilDelivered()); // whatever the answer sent
     EXPECT_EQ (showLoads().size(), 1);
 }
 
@@ -413,7 +413,7 @@ TEST_F (ZantorShowPageTest, ATooWidePictureIsRefusedBeforeTheLogoIsTouched)
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return overlay().finished.get(); }));
     EXPECT_EQ (overlay().title.get(), "Width bigger than 1920 pixels");
-    testing_support::pumpMessages (700);
+    ASSERT_TRUE (rig->waitUntilDelivered());
     EXPECT_EQ (model().logoFile.get(), "brand.png");
     EXPECT_FALSE (rig->addressesSince (mark).contains ("/show/logoFile"));
     EXPECT_EQ (client->hasPendingTasks(), 0);

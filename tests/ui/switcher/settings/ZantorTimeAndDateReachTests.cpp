@@ -37,9 +37,12 @@ TEST_F (ZantorSettingsReachRig, TheSystemModesDateAndTimeButtonReachesTheDateAnd
     EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return !receivedSince().isEmpty(); },
                                                        3000));
-    testing_support::pumpMessages (100);
+    ASSERT_TRUE (waitUntilDelivered (switcher));
     EXPECT_EQ (receivedSince(), juce::StringArray{"/device/timeGet"});
     EXPECT_TRUE (isShownWithin (*main, dateAndTime));
     // The emulator answers with its clock: 19 December 2026, 12:00.
-    EXPECT_EQ (dateAndTime.getTimeText(), "19 Dec 2026\n12:00 PM");
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return dateAndTime.getTimeText() == "19 Dec 2026\n12:00 PM"; },
+                                                       3000))
+        << dateAndTime.getTimeText();
 }

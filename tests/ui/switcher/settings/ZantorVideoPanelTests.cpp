@@ -195,7 +195,7 @@ TEST_F (VideoPageTest, ARateIsSetOnlyAfterItsConfirmationAndNeverAgainstIsoRecor
         rates().findRateButton (c.clicked)->triggerClick();
         if (c.dialog.isEmpty())
         {
-            testing_support::pumpMessages (50);
+            ASSERT_TRUE (testing_support::deliverPostedMessages()); // the click: an alert would be open now
             EXPECT_EQ (frontAlert(), nullptr) << c.name;
         }
         else
@@ -457,8 +457,8 @@ TEST_F (VideoPageTest, DestroyingThePageWithAnAlertOpenClosesIt)
         ASSERT_NE (waitForAlert(), nullptr);
         window.removeAllChildren();
         panel.reset();
-        testing_support::pumpMessages (50);
-        EXPECT_EQ (frontAlert(), nullptr);
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([]
+                                                           { return frontAlert() == nullptr; }));
         EXPECT_EQ (rig->quietSince (mark), juce::StringArray());
         panel = std::make_unique<ZantorVideoPanel> (session.get(), &selected);
         panel->setBounds (window.getLocalBounds());

@@ -44,7 +44,7 @@ void ControlPanelRingMessage::showBriefly()
         return;
     hideAtMs = clock.monotonicMs() + shownForMs;
     setVisible (true);
-    startTimer (50);
+    startTimer (hideCheckMs);
 }
 
 void ControlPanelRingMessage::hideIfDue()

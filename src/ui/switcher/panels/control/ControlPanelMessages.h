@@ -28,6 +28,8 @@ class ControlPanelRingMessage : public juce::Component, private juce::Timer
 public:
     /** How long `showBriefly` shows the message. */
     static constexpr double shownForMs = 1500.0;
+    /** How often the message's own timer asks whether its time is up. */
+    static constexpr int hideCheckMs = 50;
 
     ControlPanelRingMessage (juce::Colour ringColour, const juce::String& word, Clock& clock);
     ~ControlPanelRingMessage() override;
@@ -35,7 +37,7 @@ public:
     /** Shows the message and hides it again `shownForMs` later; while it is shown this
         changes nothing, so repeated news within that time shows it once. */
     void showBriefly();
-    /** Hides the message once its time is up (the message's own timer asks every 50 ms). */
+    /** Hides the message once its time is up (the message's own timer asks every `hideCheckMs`). */
     void hideIfDue();
 
     const juce::String& getWord() const { return word; }

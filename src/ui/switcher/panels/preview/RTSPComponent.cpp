@@ -19,11 +19,6 @@ using namespace juce::gl;
 
 namespace
 {
-/** How often a start that waits for the previous run to end looks again. */
-constexpr int pendingStartCheckMs = 20;
-/** How often the viewport is recomputed while a stream is wanted. */
-constexpr int viewportRefreshMs = 500;
-
 constexpr const char* vertexShaderSource = R"(#version 150 core
 const vec2 verts[4] = vec2[4] (vec2 (-1.0, -1.0), vec2 (-1.0, 1.0), vec2 (1.0, -1.0), vec2 (1.0, 1.0));
 const vec2 texcoords[4] = vec2[4] (vec2 (0.0, 1.0), vec2 (0.0, 0.0), vec2 (1.0, 1.0), vec2 (1.0, 0.0));

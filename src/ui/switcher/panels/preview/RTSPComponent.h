@@ -39,6 +39,9 @@ public:
 
     /** The GL name that stands for no object. */
     static constexpr uint32_t noObject = 1281;
+    /** How often a start that waits for the previous run to end looks again, and how
+        often the viewport is recomputed while a stream is wanted. */
+    static constexpr int pendingStartCheckMs = 20, viewportRefreshMs = 500;
 
     /** The GL viewport of the picture, in physical pixels with the origin bottom left. */
     struct Viewport

@@ -126,7 +126,7 @@ TransformPositioner::TransformPositioner (Property_Base<Transform>& t, Property_
     modeConnection = editMode.changed.connect ([this] (TransformEditModeType)
                                                { repaint(); });
     // An editor built before its owner's first layout takes its rectangle once more.
-    startTimer (50);
+    startTimer (lateLayoutMs);
 }
 
 TransformPositioner::~TransformPositioner()

@@ -59,6 +59,9 @@ public:
     /** Ignores the rest of the current press's drag. */
     void setIgnoreDrag() { ignoreDrag = true; }
 
+    /** How long after its making the positioner takes its rectangle once more. */
+    static constexpr int lateLayoutMs = 50;
+
     void resized() override;
     void moved() override;
     void parentSizeChanged() override;

@@ -14,7 +14,6 @@ using testing_support::argbText;
 using testing_support::coloursClose;
 using testing_support::deliverPostedMessages;
 using testing_support::pixelAt;
-using testing_support::pumpMessages;
 using testing_support::renderComponent;
 using testing_support::runMessageLoopUntil;
 
@@ -168,7 +167,8 @@ TEST_F (MixerMixSelectorTest, TheSelectorGoneBeforeTheAnswerIsLeftAlone)
         shortLived.setSize (253, 35);
         shortLived.mouseDown (pressAt (shortLived));
     }
-    pumpMessages (50); // the answer arrives after the selector died: no crash, nothing set
+    // The answer arrives after the selector died: no crash, nothing set.
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_TRUE (mixChanges.empty());
 }
 
