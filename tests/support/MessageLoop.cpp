@@ -53,4 +53,17 @@ bool runTimersDueWithin (int intervalMs, int timeoutMs)
                                 { return marker.fired; },
                                 intervalMs + timeoutMs);
 }
+
+bool runMessageLoopUntilQuiet (const std::function<int()>& count, int quietMs, int timeoutMs)
+{
+    int last = count();
+    auto changedAt = juce::Time::getMillisecondCounterHiRes();
+    return runMessageLoopUntil ([&]
+                                {
+        const int now = count();
+        if (now != last)
+            last = now, changedAt = juce::Time::getMillisecondCounterHiRes();
+        return juce::Time::getMillisecondCounterHiRes() - changedAt >= quietMs; },
+                                timeoutMs);
+}
 } // namespace testing_support

@@ -23,4 +23,10 @@ bool deliverPostedMessages (int timeoutMs = 5000);
     within that interval has been called at least once: the point a test of "no tick did
     anything" waits for. Returns false when it took longer than the time-out. */
 bool runTimersDueWithin (int intervalMs, int timeoutMs = 5000);
+
+/** Runs the message loop until `count` (what has arrived so far, e.g. the writes a device
+    received) has stayed the same for `quietMs`: the end of a burst that comes in pieces
+    over a link, which no fixed pause outlasts on a loaded machine. Returns false when the
+    count still changed at the time-out. */
+bool runMessageLoopUntilQuiet (const std::function<int()>& count, int quietMs, int timeoutMs = 10000);
 } // namespace testing_support

@@ -469,18 +469,14 @@ private:
     void settleWrites()
     {
         settle();
-        int count = -1;
-        auto changedAt = juce::Time::getMillisecondCounter();
-        testing_support::runMessageLoopUntil ([&]
-                                              {
+        testing_support::runMessageLoopUntilQuiet ([&]
+                                                   {
             int now = 0;
             for (auto& s : desk.getSlots())
                 if (s.plugged != nullptr)
                     now += s.plugged->writes().size();
-            if (now != count)
-                count = now, changedAt = juce::Time::getMillisecondCounter();
-            return juce::Time::getMillisecondCounter() - changedAt >= 800; },
-                                              10000);
+            return now; },
+                                                   800, 10000);
     }
 
     /** Unplugs any other console and plugs this one: the application lists one at a time. */
@@ -1494,7 +1490,9 @@ private:
         const auto gap = gaps.takeLongestGap();
         const bool pageAgain = !newKeys.empty() && clickTile (newKeys.front()) && waitForPage (newKeys.front());
         const auto name = juce::String (slot.device->name) + "-replugged";
-        settle();
+        // The page connects the device again, and its defaults come over the link for a
+        // while: all of them belong to this row, none to the next page's.
+        settleWrites();
         const bool painted = picture (main, name, pageArea());
         juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (cleared ? "deselected" : "STILL SELECTED") + ", " + (back ? "tile back" : "NO TILE") + ", " + (stayedInList ? "list shown" : "SELECTED BY ITSELF") + ", " + (pageAgain ? "page on a click" : "PAGE NOT REACHED");
         if (!gone || !cleared || !back || !stayedInList || !pageAgain)
