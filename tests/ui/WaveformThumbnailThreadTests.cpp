@@ -2,10 +2,13 @@
 
 #include "audio/formats/ProgramAudioFormats.h"
 #include "support/RenderProbe.h"
+#include "sync/RetiredThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 // The thumbnail's worker writes columns while the message thread paints, scrolls, relayouts
 // and reloads; run under ThreadSanitizer these catch any unguarded exchange between them.
@@ -76,4 +79,157 @@ TEST_F (WaveformThumbnailThreadTest, DestroyedWhileTheWorkerComputes)
         // Repaints the worker posted before it stopped arrive after the component is gone.
         deliverPostedMessages();
     }
+}
+
+//==============================================================================
+// A read that never returns (a stalled drive): the worker is let go, never killed.
+
+namespace
+{
+/** Holds every read until the test releases it. */
+struct ReadGate
+{
+    juce::WaitableEvent entered;
+    juce::WaitableEvent released{true};
+};
+
+/** One second of silence at 48 kHz whose reads wait at the gate. */
+struct HeldReader final : juce::AudioFormatReader
+{
+    HeldReader (juce::InputStream* stream, std::shared_ptr<ReadGate> readGate)
+        : juce::AudioFormatReader (stream, "Held")
+        , gate (std::move (readGate))
+    {
+        sampleRate = 48000.0;
+        bitsPerSample = 32;
+        lengthInSamples = 48000;
+        numChannels = 1;
+        usesFloatingPointData = true;
+    }
+
+    bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer, juce::int64, int numSamples) override
+    {
+        gate->entered.signal();
+        gate->released.wait (-1);
+        for (int c = 0; c < numDestChannels; ++c)
+            if (destChannels[c] != nullptr)
+                std::memset (destChannels[c] + startOffsetInDestBuffer, 0, static_cast<size_t> (numSamples) * sizeof (int));
+        return true;
+    }
+
+    const std::shared_ptr<ReadGate> gate;
+};
+
+struct HeldFormat final : juce::AudioFormat
+{
+    explicit HeldFormat (std::shared_ptr<ReadGate> readGate)
+        : juce::AudioFormat ("Held", ".held")
+        , gate (std::move (readGate))
+    {
+    }
+
+    juce::Array<int> getPossibleSampleRates() override { return {48000}; }
+    juce::Array<int> getPossibleBitDepths() override { return {32}; }
+    bool canDoStereo() override { return false; }
+    bool canDoMono() override { return true; }
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
+    {
+        if (!deleteStream)
+            return nullptr;
+        return new HeldReader (stream, gate);
+    }
+
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override
+    {
+        return nullptr;
+    }
+
+    const std::shared_ptr<ReadGate> gate;
+};
+
+class WaveformThumbnailHeldReadTest : public WaveformThumbnailThreadTest
+{
+protected:
+    WaveformThumbnailHeldReadTest()
+    {
+        formats.registerFormat (new HeldFormat (gate), false);
+        heldFile.replaceWithText ("held");
+    }
+
+    ~WaveformThumbnailHeldReadTest() override
+    {
+        gate->released.signal();
+        EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "the let-go worker ended and was freed";
+        testing_support::deliverPostedMessages();
+    }
+
+    /** A thumbnail whose worker is inside a read of the held file. */
+    std::unique_ptr<WaveformThumbnail> heldThumbnail()
+    {
+        auto thumbnail = std::make_unique<WaveformThumbnail> (formats);
+        setUpWaveformThumbnail (*thumbnail);
+        thumbnail->file = heldFile.getFullPathName();
+        if (!gate->entered.wait (10000))
+            return nullptr;
+        return thumbnail;
+    }
+
+    void SetUp() override
+    {
+        // Whatever an earlier test let go has ended by now.
+        ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    }
+
+    std::shared_ptr<ReadGate> gate = std::make_shared<ReadGate>();
+    const juce::File heldFile = recordings.temp.dir.getChildFile ("stalled.held");
+};
+} // namespace
+
+TEST_F (WaveformThumbnailHeldReadTest, DestroyedWithinItsBoundAndTheWorkerFreedOnceReleased)
+{
+    auto thumbnail = heldThumbnail();
+    ASSERT_NE (thumbnail, nullptr) << "the worker reached the read";
+
+    const auto start = juce::Time::getMillisecondCounter();
+    thumbnail.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the destructor waits a bounded time";
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the worker is let go, not freed under its feet";
+
+    gate->released.signal();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    // What the let-go worker posted finds no component.
+    deliverPostedMessages();
+}
+
+TEST_F (WaveformThumbnailHeldReadTest, OtherFilesLoadWithinTheBoundAndShowTheirWaveform)
+{
+    const auto tone = recordings.tone();
+    auto thumbnail = heldThumbnail();
+    ASSERT_NE (thumbnail, nullptr) << "the worker reached the read";
+
+    const auto start = juce::Time::getMillisecondCounter();
+    thumbnail->files = juce::StringArray{tone};
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the load waits a bounded time";
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u);
+
+    const auto expectTone = [&thumbnail]
+    {
+        for (int p = 0; p < 3; ++p)
+            for (const auto& column : thumbnail->getPage (p).columns)
+            {
+                ASSERT_TRUE (column.isComputed());
+                EXPECT_NEAR (column.maximum, 0.5012f, 0.002f);
+                EXPECT_NEAR (column.minimum, -0.5012f, 0.002f);
+            }
+    };
+    ASSERT_TRUE (waitForWaveformPages (*thumbnail));
+    expectTone();
+
+    // Released, the old worker ends on its own recording: the new pages stay the tone's.
+    gate->released.signal();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    deliverPostedMessages();
+    EXPECT_TRUE (thumbnail->isComplete());
+    expectTone();
 }

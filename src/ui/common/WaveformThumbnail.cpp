@@ -1,6 +1,7 @@
 #include "ui/common/WaveformThumbnail.h"
 
 #include "sync/RegularFile.h"
+#include "sync/RetiredThreads.h"
 #include "sync/ThreadChecks.h"
 
 #include <algorithm>
@@ -10,7 +11,8 @@
 
 namespace
 {
-constexpr int workerStopTimeoutMs = 5000;
+// A column's read ends well within this; a worker held longer (a stalled drive) is let go.
+constexpr int workerStopTimeoutMs = 1000;
 constexpr int retryIntervalMs = 20;
 // One column reads at most this many samples per channel at once, through one reused buffer.
 constexpr int maxSamplesPerRead = 65536;
@@ -90,14 +92,40 @@ void WaveformThumbnail::Page::setColumn (int index, WaveformColumn value) noexce
 }
 
 //==============================================================================
-WaveformThumbnail::WaveformThumbnail (juce::AudioFormatManager& manager, LevelScale levelScale)
-    : juce::Thread ("Waveform Thumb")
-    , formatManager (manager)
-    , scale (levelScale.begin(), levelScale.end())
+WaveformThumbnail::State::State (std::vector<ScalePoint> levelScale, juce::Component::SafePointer<WaveformThumbnail> owner)
+    : scale (std::move (levelScale))
+    , safeThis (std::move (owner))
 {
-    setOpaque (false);
     for (auto& page : pages)
         page = std::make_unique<Page>();
+}
+
+/** Computes the pages' columns from the readers; touches nothing but its state. */
+class WaveformThumbnail::Worker final : public juce::Thread
+{
+public:
+    explicit Worker (std::shared_ptr<State> workerState)
+        : juce::Thread ("Waveform Thumb")
+        , state (std::move (workerState))
+    {
+    }
+
+private:
+    void run() override;
+    bool computeNextColumn (Page& page);
+    float scaled (float value) const noexcept;
+    void postRepaint();
+
+    const std::shared_ptr<State> state;
+};
+
+//==============================================================================
+WaveformThumbnail::WaveformThumbnail (juce::AudioFormatManager& manager, LevelScale levelScale)
+    : formatManager (manager)
+    , scale (levelScale.begin(), levelScale.end())
+    , state (std::make_shared<State> (scale, this))
+{
+    setOpaque (false);
 
     connections.emplace_back (file.changed.connect ([this] (const juce::String& f)
                                                     { files.forceSet (juce::StringArray (f)); }));
@@ -114,30 +142,43 @@ WaveformThumbnail::WaveformThumbnail (juce::AudioFormatManager& manager, LevelSc
     connections.emplace_back (backgroundColour.changed.connect ([this] (juce::Colour c)
                                                                 { setOpaque (c.getAlpha() != 0); }));
     connections.emplace_back (symmetric.changed.connect ([this] (bool s)
-                                                         { symmetricForWorker = s; }));
+                                                         { state->symmetricForWorker = s; }));
 }
 
 WaveformThumbnail::~WaveformThumbnail()
 {
     stopTimer (layoutTimer);
     stopTimer (scrollTimer);
-    stopThread (workerStopTimeoutMs);
+    stopWorker();
+}
+
+void WaveformThumbnail::stopWorker()
+{
+    stopOrLetGo (worker, workerStopTimeoutMs);
+}
+
+void WaveformThumbnail::notifyWorker()
+{
+    if (worker != nullptr)
+        worker->notify();
+}
+
+bool WaveformThumbnail::isWorkerRunning() const
+{
+    return worker != nullptr && worker->isThreadRunning();
 }
 
 //==============================================================================
 void WaveformThumbnail::loadFiles()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    // Readers are never replaced under a running worker.
-    stopThread (workerStopTimeoutMs);
-    computing = false;
-    readers.clear();
+    // A worker let go keeps the old state: the new readers and pages are never its.
+    stopWorker();
+    state = std::make_shared<State> (scale, this);
+    state->symmetricForWorker = symmetric.get();
     totalSamples = 0;
-    samplesPerUnit = 1.0;
-    totalLength = 0;
     // The previous recording's columns must not stay on screen under the new one.
     resetPages();
-    unitsPerColumn = 0.0;
     repaint();
 
     const auto list = files.get();
@@ -153,35 +194,36 @@ void WaveformThumbnail::loadFiles()
         auto reader = openWaveformReader (formatManager, juce::File (path));
         if (reader == nullptr)
         {
-            readers.clear();
+            state->readers.clear();
             return;
         }
         sum += std::max<juce::int64> (0, reader->lengthInSamples);
-        readers.push_back (std::move (reader));
+        state->readers.push_back (std::move (reader));
     }
     totalSamples = sum;
 
     runLayoutOrRetry();
-    startThread();
+    worker = std::make_unique<Worker> (state);
+    worker->startThread();
 }
 
 WaveformThumbnail::StepResult WaveformThumbnail::runLayout()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    busy = true;
+    state->busy = true;
     auto result = StepResult::workerBusy;
-    if (!computing)
+    if (!state->computing)
     {
-        abort = false;
+        state->abort = false;
         resetPages();
 
         // Worked out at every layout, not only at loading: the rate may come after the files.
         const auto rate = sampleRate.get();
-        const auto readerRate = readers.empty() ? 0.0 : readers.front()->sampleRate;
+        const auto readerRate = state->readers.empty() ? 0.0 : state->readers.front()->sampleRate;
         const bool ratesKnown = isUsableRate (rate) && isUsableRate (readerRate);
-        samplesPerUnit = ratesKnown ? readerRate / rate : 1.0;
+        state->samplesPerUnit = ratesKnown ? readerRate / rate : 1.0;
         // floor (sum / samples per unit), multiplied out so that whole lengths stay whole.
-        totalLength = ratesKnown ? static_cast<std::uint64_t> (std::floor (static_cast<double> (totalSamples) * rate / readerRate)) : 0;
+        state->totalLength = ratesKnown ? static_cast<std::uint64_t> (std::floor (static_cast<double> (totalSamples) * rate / readerRate)) : 0;
 
         if (ratesKnown && canBuildPages())
         {
@@ -191,12 +233,12 @@ WaveformThumbnail::StepResult WaveformThumbnail::runLayout()
         else
         {
             // Nothing drawn and no worker pass until the missing rate, zoom, width or reader arrives.
-            unitsPerColumn = 0.0;
+            state->unitsPerColumn = 0.0;
             result = StepResult::notReady;
         }
     }
-    busy = false;
-    notify();
+    state->busy = false;
+    notifyWorker();
     return result;
 }
 
@@ -212,13 +254,13 @@ void WaveformThumbnail::runLayoutOrRetry()
 void WaveformThumbnail::zoomChanged()
 {
     // The pass under way computes columns of the old zoom: drop it.
-    abort = true;
+    state->abort = true;
     resized();
 }
 
 void WaveformThumbnail::resetPages()
 {
-    for (auto& page : pages)
+    for (auto& page : state->pages)
     {
         page->start = 0.0;
         page->computedUpTo = 0.0;
@@ -231,13 +273,13 @@ void WaveformThumbnail::resetPages()
 
 double WaveformThumbnail::pageSpan() const noexcept
 {
-    return layoutColumns * unitsPerColumn.load();
+    return layoutColumns * state->unitsPerColumn.load();
 }
 
 bool WaveformThumbnail::canBuildPages() const
 {
     const auto zoom = pixelsPerMillisecond.get();
-    return !readers.empty() && isUsableRate (sampleRate.get()) && std::isfinite (zoom) && zoom > 0.0 && columnWidth.get() > 0 && getWidth() / columnWidth.get() > 0;
+    return !state->readers.empty() && isUsableRate (sampleRate.get()) && std::isfinite (zoom) && zoom > 0.0 && columnWidth.get() > 0 && getWidth() / columnWidth.get() > 0;
 }
 
 void WaveformThumbnail::buildPages()
@@ -246,18 +288,18 @@ void WaveformThumbnail::buildPages()
     const double span = getWidth() / pixelsPerMillisecond.get() * sampleRate.get() / 1000.0;
     const double perColumn = span / columns;
 
-    const auto wanted = std::clamp (perColumn * samplesPerUnit.load(), 1.0, static_cast<double> (maxSamplesPerRead));
+    const auto wanted = std::clamp (perColumn * state->samplesPerUnit.load(), 1.0, static_cast<double> (maxSamplesPerRead));
     const int samplesPerColumn = static_cast<int> (wanted);
-    const int channels = std::max (1, static_cast<int> (readers.front()->numChannels));
-    if (sampleBuffer.getNumChannels() != channels || sampleBuffer.getNumSamples() != samplesPerColumn)
-        sampleBuffer.setSize (channels, samplesPerColumn);
+    const int channels = std::max (1, static_cast<int> (state->readers.front()->numChannels));
+    if (state->sampleBuffer.getNumChannels() != channels || state->sampleBuffer.getNumSamples() != samplesPerColumn)
+        state->sampleBuffer.setSize (channels, samplesPerColumn);
 
     const double pos = static_cast<double> (position.get());
     const double firstStart = pos > span ? std::floor ((pos - span) / span) * span : 0.0;
 
-    for (size_t i = 0; i < pages.size(); ++i)
+    for (size_t i = 0; i < state->pages.size(); ++i)
     {
-        auto& page = *pages[i];
+        auto& page = *state->pages[i];
         page.start = firstStart + static_cast<double> (i) * span;
         page.computedUpTo = page.start;
         page.resize (columns);
@@ -265,14 +307,14 @@ void WaveformThumbnail::buildPages()
         page.done = false;
     }
     layoutColumns = columns;
-    unitsPerColumn = perColumn;
+    state->unitsPerColumn = perColumn;
     updateCoveredRange();
 }
 
 void WaveformThumbnail::updateCoveredRange()
 {
-    coveredStart = std::max (0.0, pages.front()->start);
-    coveredEnd = std::min (static_cast<double> (totalLength.load()), pages.back()->start + pageSpan());
+    coveredStart = std::max (0.0, state->pages.front()->start);
+    coveredEnd = std::min (static_cast<double> (state->totalLength.load()), state->pages.back()->start + pageSpan());
 }
 
 void WaveformThumbnail::recycle (Page& page, double newStart)
@@ -286,39 +328,39 @@ void WaveformThumbnail::recycle (Page& page, double newStart)
 WaveformThumbnail::StepResult WaveformThumbnail::scroll()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    busy = true;
+    state->busy = true;
     auto result = StepResult::done;
-    if (computing)
+    if (state->computing)
         result = StepResult::workerBusy;
-    else if (readers.empty() || unitsPerColumn.load() <= 0.0 || !canBuildPages())
+    else if (state->readers.empty() || state->unitsPerColumn.load() <= 0.0 || !canBuildPages())
         result = StepResult::notReady;
     else
     {
         const double pos = static_cast<double> (position.get());
         const double span = pageSpan();
-        const auto found = std::find_if (pages.begin(), pages.end(), [pos, span] (const auto& p)
+        const auto found = std::find_if (state->pages.begin(), state->pages.end(), [pos, span] (const auto& p)
                                          { return p->start <= pos && pos <= p->start + span; });
-        if (found == pages.end())
+        if (found == state->pages.end())
             buildPages();
-        else if (found == pages.end() - 1 && static_cast<double> (totalLength.load()) > (*found)->start + span)
+        else if (found == state->pages.end() - 1 && static_cast<double> (state->totalLength.load()) > (*found)->start + span)
         {
-            recycle (*pages.front(), (*found)->start + span);
-            std::rotate (pages.begin(), pages.begin() + 1, pages.end());
+            recycle (*state->pages.front(), (*found)->start + span);
+            std::rotate (state->pages.begin(), state->pages.begin() + 1, state->pages.end());
         }
-        else if (found == pages.begin() && (*found)->start != 0.0)
+        else if (found == state->pages.begin() && (*found)->start != 0.0)
         {
             if (span > (*found)->start)
                 buildPages();
             else
             {
-                recycle (*pages.back(), (*found)->start - span);
-                std::rotate (pages.begin(), pages.end() - 1, pages.end());
+                recycle (*state->pages.back(), (*found)->start - span);
+                std::rotate (state->pages.begin(), state->pages.end() - 1, state->pages.end());
             }
         }
         updateCoveredRange();
     }
-    busy = false;
-    notify();
+    state->busy = false;
+    notifyWorker();
     return result;
 }
 
@@ -330,7 +372,7 @@ void WaveformThumbnail::positionChanged()
     const double pos = static_cast<double> (position.get());
     // A far jump makes the worker drop its pass, so the rebuild is not kept waiting.
     if (pos < coveredStart || pos > coveredEnd)
-        abort = true;
+        state->abort = true;
     startTimer (scrollTimer, retryIntervalMs);
 }
 
@@ -341,7 +383,7 @@ void WaveformThumbnail::timerCallback (int timerID)
         return;
     stopTimer (timerID);
     repaint();
-    abort = false;
+    state->abort = false;
 }
 
 void WaveformThumbnail::resized()
@@ -353,30 +395,30 @@ void WaveformThumbnail::resized()
 }
 
 //==============================================================================
-void WaveformThumbnail::run()
+void WaveformThumbnail::Worker::run()
 {
     while (!threadShouldExit())
     {
-        if (unitsPerColumn.load() <= 0.0)
+        if (state->unitsPerColumn.load() <= 0.0)
         {
             wait (-1);
             continue;
         }
 
         bool idle = true;
-        if (totalLength.load() != 0)
+        if (state->totalLength.load() != 0)
         {
-            computing = true;
+            state->computing = true;
             bool interrupted = false;
             bool allDone = true;
-            for (size_t i = 0; i < pages.size(); ++i)
+            for (size_t i = 0; i < state->pages.size(); ++i)
             {
-                if (threadShouldExit() || abort || busy)
+                if (threadShouldExit() || state->abort || state->busy)
                 {
                     interrupted = true;
                     break;
                 }
-                auto& page = *pages[i];
+                auto& page = *state->pages[i];
                 if (page.done)
                     continue;
                 if (computeNextColumn (page))
@@ -385,17 +427,17 @@ void WaveformThumbnail::run()
             }
             // Decided inside the pass: once computing is clear the pages may change.
             idle = !interrupted && allDone;
-            computing = false;
+            state->computing = false;
         }
-        wait (idle || busy ? -1 : 1);
+        wait (idle || state->busy ? -1 : 1);
     }
 }
 
-bool WaveformThumbnail::computeNextColumn (Page& page)
+bool WaveformThumbnail::Worker::computeNextColumn (Page& page)
 {
-    const double perColumn = unitsPerColumn.load();
-    const double perUnit = samplesPerUnit.load();
-    const double total = static_cast<double> (totalLength.load());
+    const double perColumn = state->unitsPerColumn.load();
+    const double perUnit = state->samplesPerUnit.load();
+    const double total = static_cast<double> (state->totalLength.load());
     const double pageEnd = std::min (total, page.start + page.numColumns * perColumn);
 
     if (page.computedUpTo >= pageEnd - 1.0)
@@ -414,10 +456,10 @@ bool WaveformThumbnail::computeNextColumn (Page& page)
     float lowest = std::numeric_limits<float>::infinity();
     bool reached = false;
 
-    const int bufferChannels = sampleBuffer.getNumChannels();
-    const int bufferSamples = sampleBuffer.getNumSamples();
+    const int bufferChannels = state->sampleBuffer.getNumChannels();
+    const int bufferSamples = state->sampleBuffer.getNumSamples();
     juce::int64 offset = 0;
-    for (const auto& reader : readers)
+    for (const auto& reader : state->readers)
     {
         const auto length = std::max<juce::int64> (0, reader->lengthInSamples);
         auto from = std::max (firstSample, offset);
@@ -425,14 +467,14 @@ bool WaveformThumbnail::computeNextColumn (Page& page)
         const int channels = std::min (bufferChannels, static_cast<int> (reader->numChannels));
         while (from < to && channels > 0)
         {
-            if (threadShouldExit() || abort)
+            if (threadShouldExit() || state->abort)
                 return false;
             const int count = static_cast<int> (std::min<juce::int64> (to - from, bufferSamples));
-            if (reader->read (sampleBuffer.getArrayOfWritePointers(), channels, from - offset, count))
+            if (reader->read (state->sampleBuffer.getArrayOfWritePointers(), channels, from - offset, count))
             {
                 for (int c = 0; c < channels; ++c)
                 {
-                    const auto range = juce::FloatVectorOperations::findMinAndMax (sampleBuffer.getReadPointer (c), count);
+                    const auto range = juce::FloatVectorOperations::findMinAndMax (state->sampleBuffer.getReadPointer (c), count);
                     highest = std::max (highest, range.getEnd());
                     lowest = std::min (lowest, range.getStart());
                 }
@@ -449,36 +491,33 @@ bool WaveformThumbnail::computeNextColumn (Page& page)
     if (written)
     {
         const float top = scaled (highest);
-        const float bottom = symmetricForWorker ? scaled (-highest) : scaled (lowest);
+        const float bottom = state->symmetricForWorker ? scaled (-highest) : scaled (lowest);
         page.setColumn (index, {bottom, std::max (top, bottom)});
     }
     page.computedUpTo += step;
     return written;
 }
 
-float WaveformThumbnail::scaled (float value) const noexcept
+float WaveformThumbnail::Worker::scaled (float value) const noexcept
 {
-    if (scale.empty())
+    if (state->scale.empty())
         return value;
-    const float position01 = interpolateScale (scale, levelToDecibels (std::abs (value)));
+    const float position01 = interpolateScale (state->scale, levelToDecibels (std::abs (value)));
     return value < 0.0f ? -position01 : position01;
 }
 
-void WaveformThumbnail::postRepaint()
+void WaveformThumbnail::Worker::postRepaint()
 {
     // One repaint waiting at a time is enough; the message thread paints all new columns.
-    if (repaintPending.exchange (true))
+    if (state->repaintPending.exchange (true))
         return;
-    auto target = safeThis;
-    const bool posted = juce::MessageManager::callAsync ([target]
+    const bool posted = juce::MessageManager::callAsync ([target = state->safeThis, pending = state]
                                                          {
+                                                             pending->repaintPending = false;
                                                              if (auto* thumbnail = target.getComponent())
-                                                             {
-                                                                 thumbnail->repaintPending = false;
-                                                                 thumbnail->repaint();
-                                                             } });
+                                                                 thumbnail->repaint(); });
     if (!posted)
-        repaintPending = false;
+        state->repaintPending = false;
 }
 
 //==============================================================================
@@ -488,14 +527,14 @@ void WaveformThumbnail::paint (juce::Graphics& g)
     if (background.getAlpha() != 0)
         g.fillAll (background);
 
-    const double perColumn = unitsPerColumn.load();
+    const double perColumn = state->unitsPerColumn.load();
     const int width = columnWidth.get();
     if (perColumn <= 0.0 || width <= 0)
         return;
 
     const double pos = static_cast<double> (position.get());
     const double playhead = playheadX.get();
-    const double total = static_cast<double> (totalLength.load());
+    const double total = static_cast<double> (state->totalLength.load());
     const auto h = static_cast<float> (getHeight());
     const float centre = h / 2.0f;
     const auto right = static_cast<double> (getWidth());
@@ -521,7 +560,7 @@ void WaveformThumbnail::paint (juce::Graphics& g)
     }
 
     g.setColour (colour);
-    for (const auto& pagePtr : pages)
+    for (const auto& pagePtr : state->pages)
     {
         const auto& page = *pagePtr;
         if (page.numColumns == 0)
@@ -556,9 +595,9 @@ WaveformPageView WaveformThumbnail::getPage (int index) const
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     WaveformPageView view;
-    if (index < 0 || index >= static_cast<int> (pages.size()))
+    if (index < 0 || index >= static_cast<int> (state->pages.size()))
         return view;
-    const auto& page = *pages[static_cast<size_t> (index)];
+    const auto& page = *state->pages[static_cast<size_t> (index)];
     view.start = page.start;
     view.done = page.done;
     view.columns.reserve (static_cast<size_t> (page.numColumns));
@@ -569,16 +608,16 @@ WaveformPageView WaveformThumbnail::getPage (int index) const
 
 bool WaveformThumbnail::isComplete() const noexcept
 {
-    if (unitsPerColumn.load() <= 0.0)
+    if (state->unitsPerColumn.load() <= 0.0)
         return false;
-    return std::all_of (pages.begin(), pages.end(), [] (const auto& p)
+    return std::all_of (state->pages.begin(), state->pages.end(), [] (const auto& p)
                         { return p->numColumns > 0 && p->done.load(); });
 }
 
 std::size_t WaveformThumbnail::getColumnBytes() const noexcept
 {
     std::size_t bytes = 0;
-    for (const auto& page : pages)
+    for (const auto& page : state->pages)
         bytes += static_cast<size_t> (page->capacity) * sizeof (std::atomic<std::uint64_t>);
     return bytes;
 }

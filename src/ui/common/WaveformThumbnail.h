@@ -8,7 +8,9 @@
 //
 // Threads: the properties, the layout, the scrolling and painting belong to the message
 // thread. The worker thread "Waveform Thumb" reads the readers and the pages and writes
-// page columns, computed-up-to and done. The two never work on the pages' layout at once:
+// page columns, computed-up-to and done. The worker shares with the component only a
+// `State` it co-owns, made afresh at every load: a worker held in a read of a stalled drive
+// is let go, and keeps its old state alive while the component goes on with a new one. The two never work on the pages' layout at once:
 // the message thread sets `busy` and changes pages only while `computing` is clear, the
 // worker sets `computing` and leaves its pass as soon as it sees `busy` (both sequentially
 // consistent). A layout or scroll that finds the worker in a pass fails and is retried by a
@@ -49,7 +51,6 @@ struct WaveformPageView
 };
 
 class WaveformThumbnail : public juce::Component,
-                          private juce::Thread,
                           private juce::MultiTimer
 {
 public:
@@ -57,7 +58,7 @@ public:
         with a copy of `scale`; an empty scale leaves them linear. */
     explicit WaveformThumbnail (juce::AudioFormatManager& formatManager, LevelScale scale = {});
 
-    /** Stops the worker (5000 ms time-out). */
+    /** Stops the worker, letting one held in a read go after a short wait. */
     ~WaveformThumbnail() override;
 
     /** Replaces `files` with a list of this one file, always reloading. */
@@ -89,13 +90,13 @@ public:
     /** Returns true when all three pages are built and the worker has finished them. */
     bool isComplete() const noexcept;
     /** Returns the position units one column covers; 0 while nothing can be drawn. */
-    double getUnitsPerColumn() const noexcept { return unitsPerColumn.load(); }
+    double getUnitsPerColumn() const noexcept { return state->unitsPerColumn.load(); }
     /** Returns the recording's length in position units (0 until known). */
-    std::uint64_t getTotalLength() const noexcept { return totalLength.load(); }
+    std::uint64_t getTotalLength() const noexcept { return state->totalLength.load(); }
     /** Returns the bytes held by the three pages' columns. */
     std::size_t getColumnBytes() const noexcept;
     /** Returns true while the worker thread runs. */
-    bool isWorkerRunning() const { return isThreadRunning(); }
+    bool isWorkerRunning() const;
 
 private:
     /** One page of the timeline. Start, the column count and the column storage change on
@@ -128,9 +129,35 @@ private:
         scrollTimer = 1,
     };
 
-    void run() override;
+    /** What the worker touches; the worker co-owns it, so it outlives the component. */
+    struct State
+    {
+        State (std::vector<ScalePoint> levelScale, juce::Component::SafePointer<WaveformThumbnail> owner);
+
+        const std::vector<ScalePoint> scale;
+        // Made on the message thread: the worker only copies it.
+        const juce::Component::SafePointer<WaveformThumbnail> safeThis;
+
+        std::array<std::unique_ptr<Page>, 3> pages;
+        std::vector<std::unique_ptr<juce::AudioFormatReader>> readers;
+        juce::AudioBuffer<float> sampleBuffer; // worker, or the message thread under the handshake
+
+        std::atomic<bool> abort{false};
+        std::atomic<bool> busy{false};
+        std::atomic<bool> computing{false};
+        std::atomic<bool> symmetricForWorker{false};
+        std::atomic<bool> repaintPending{false};
+        std::atomic<double> unitsPerColumn{0.0};
+        std::atomic<double> samplesPerUnit{1.0};
+        std::atomic<std::uint64_t> totalLength{0};
+    };
+
+    class Worker;
+
     void timerCallback (int timerID) override;
 
+    void stopWorker();
+    void notifyWorker();
     void loadFiles();
     StepResult runLayout();
     void runLayoutOrRetry();
@@ -144,32 +171,16 @@ private:
     void resetPages();
     double pageSpan() const noexcept;
 
-    bool computeNextColumn (Page& page);
-    float scaled (float value) const noexcept;
-    void postRepaint();
-
     juce::AudioFormatManager& formatManager;
     const std::vector<ScalePoint> scale;
 
-    std::array<std::unique_ptr<Page>, 3> pages;
-    std::vector<std::unique_ptr<juce::AudioFormatReader>> readers;
-    juce::AudioBuffer<float> sampleBuffer; // worker, or the message thread under the handshake
-    std::int64_t totalSamples = 0;         // the readers' lengths summed, set while the worker is stopped
+    std::shared_ptr<State> state;
+    std::unique_ptr<Worker> worker;
+    std::int64_t totalSamples = 0; // the readers' lengths summed, set while the worker is stopped
 
-    std::atomic<bool> abort{false};
-    std::atomic<bool> busy{false};
-    std::atomic<bool> computing{false};
-    std::atomic<bool> symmetricForWorker{false};
-    std::atomic<bool> repaintPending{false};
-    std::atomic<double> unitsPerColumn{0.0};
-    std::atomic<double> samplesPerUnit{1.0};
-    std::atomic<std::uint64_t> totalLength{0};
     double coveredStart = 0.0;
     double coveredEnd = 0.0;
     int layoutColumns = 0;
-
-    // Made on the message thread: the worker only copies it.
-    juce::Component::SafePointer<WaveformThumbnail> safeThis{this};
 
     std::vector<sigslot::scoped_connection> connections;
 
