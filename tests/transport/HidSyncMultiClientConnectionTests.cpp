@@ -88,6 +88,26 @@ TEST (HidSyncConnection, StopReportsDownOnceAndDeliversNothingMore)
     EXPECT_NE (link.client->getRoot().getChild (4)["channelName"].toString(), "After stop");
 }
 
+// A page left right after the user's change stops the link: what was queued still goes.
+TEST (HidSyncConnection, ChangesQueuedBeforeAStopStillReachTheConsole)
+{
+    ConsoleOverHid link;
+    ASSERT_TRUE (link.startAndSync());
+
+    ASSERT_GT (link.client->getRoot().getNumChildren(), 8);
+    for (int i = 0; i < 8; ++i)
+        link.client->getRoot().getChild (i).setProperty ("channelName", "Edited " + juce::String (i), nullptr);
+    link.connection->stop();
+
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      {
+                                          for (int i = 0; i < 8; ++i)
+                                              if (link.console->getRoot().getChild (i)["channelName"].toString() != "Edited " + juce::String (i))
+                                                  return false;
+                                          return true; }))
+        << "every change made before the stop reached the console";
+}
+
 TEST (HidSyncConnection, QuickStopThenStartLeavesWorkingThreads)
 {
     ConsoleOverHid link;

@@ -36,6 +36,7 @@ HidSyncMultiClientConnection::HidSyncMultiClientConnection (HidDevices& devices,
 HidSyncMultiClientConnection::~HidSyncMultiClientConnection()
 {
     // Never killed: a thread may hold a port's lock inside a write (at most 2000 ms).
+    dropQueued = true;
     endThreads (-1);
     cancelPendingUpdate();
 }
@@ -87,6 +88,8 @@ bool HidSyncMultiClientConnection::start()
     // write; the framework would not start them again, leaving a link without threads.
     if (areThreadsRunning())
     {
+        // What the earlier run still had to write belongs to a link that is gone.
+        dropQueued = true;
         endThreads (timing.previousRunEndWaitMs);
 
         if (areThreadsRunning())
@@ -100,6 +103,7 @@ bool HidSyncMultiClientConnection::start()
     fullStateAskedAgain = false;
     receivedReports.clear();
     reportsToSend.clear();
+    dropQueued = false;
 
     transmitThread.startThread (juce::Thread::Priority::high);
     receiveThread.startThread (juce::Thread::Priority::high);
@@ -186,17 +190,28 @@ void HidSyncMultiClientConnection::TransmitThread::run()
         // Raised before the queue is looked at, so a waiter never sees an empty queue while
         // a report taken from it is still being written.
         connection.transmitting = true;
-        if (auto report = connection.reportsToSend.pop())
-        {
-            // A report that cannot be written is lost; the rest of its message still goes.
-            connection.hidDevices.write (connection.deviceId, SyncReportFormat::outputReportId,
-                                         static_cast<const uint8_t*> (report->getData()), (uint16_t)report->getSize());
-        }
+        writeNextReport();
         connection.transmitting = false;
 
         wait (connection.timing.transmitWaitMs);
     }
+    // Stopped: what was queued before still reaches the console, one report after the other.
+    connection.transmitting = true;
+    while (!connection.dropQueued && writeNextReport())
+    {
+    }
     connection.transmitting = false;
+}
+
+bool HidSyncMultiClientConnection::TransmitThread::writeNextReport()
+{
+    auto report = connection.reportsToSend.pop();
+    if (!report)
+        return false;
+    // A report that cannot be written is lost; the rest of its message still goes.
+    connection.hidDevices.write (connection.deviceId, SyncReportFormat::outputReportId,
+                                 static_cast<const uint8_t*> (report->getData()), (uint16_t)report->getSize());
+    return true;
 }
 
 HidSyncMultiClientConnection::ReceiveThread::ReceiveThread (HidSyncMultiClientConnection& owner)

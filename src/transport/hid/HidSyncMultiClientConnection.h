@@ -66,7 +66,9 @@ public:
     bool start();
 
     /** Tells both threads to exit (without waiting), cancels a pending join and, when the
-        link was started, reports it down through the disconnected callable. */
+        link was started, reports it down through the disconnected callable. The reports
+        already queued still go out (a change the user made just before the page went is
+        not lost), unless the link is started again or destroyed first. */
     void stop();
 
     /** Waits up to timeoutMs until the transmit thread has written every queued report;
@@ -110,6 +112,9 @@ private:
         void run() override;
 
     private:
+        /** Writes the next queued report; false when none was queued. */
+        bool writeNextReport();
+
         HidSyncMultiClientConnection& connection;
     };
 
@@ -134,6 +139,9 @@ private:
 
     /** Set by the transmit thread from taking a report until its write has returned. */
     std::atomic<bool> transmitting{false};
+    /** Raised by a new start and by destruction: a stopped transmit thread leaves the rest
+        of its queue unwritten. */
+    std::atomic<bool> dropQueued{false};
     bool started = false;
     bool fullStateAskedAgain = false;
     int oversizedMessages = 0;
