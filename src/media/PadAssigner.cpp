@@ -38,9 +38,6 @@ PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& forma
 
 PadAssigner::~PadAssigner()
 {
-    // A clear the user asked for is finished, not cut short; the deletes use this object.
-    while (folderDeletes.getNumJobs() > 0)
-        juce::Thread::sleep (5);
     session.getSyncClient().removeListener (this);
     remountPadStorage.removeListener (this);
     thread->removeTimeSliceClient (this);
@@ -212,7 +209,7 @@ void PadAssigner::removePadFolder (const juce::File& volume, const juce::String&
     if (!juce::File::isAbsolutePath (path) || volume == juce::File())
         return;
     const juce::File file (path);
-    if (file.isDirectory() || formatManager.findFormatForFileExtension (file.getFileExtension()) == nullptr)
+    if (file.isDirectory())
         return;
     // Only a pad's own folder directly inside the volume goes, and a link only as a link.
     const auto folder = file.getParentDirectory();
@@ -360,14 +357,20 @@ void PadAssigner::clearPadSound (uint64_t deviceKey, int index)
         return;
     if (auto pad = pads.get (index))
         pad->padFilePath.setNow ({});
-    if (padHasSoundFile (index))
+    // Only a sound's folder goes; a path that names no sound file is left alone.
+    if (padHasSoundFile (index) && formatManager.findFormatForFileExtension (juce::File (path).getFileExtension()) != nullptr)
     {
-        ++pendingFolderDeletes;
-        folderDeletes.addJob ([this, volume = getDrive (deviceKey), path]
-                              {
-                                  removePadFolder (volume, path);
-                                  remountPadStorage.setAsync (true);
-                                  --pendingFolderDeletes; });
+        ++*pendingFolderDeletes;
+        // A clear the user asked for is finished, not cut short: the delete uses nothing of
+        // this object, so it may end after it on a slow drive.
+        folderDeletes.add ([this, alive = std::weak_ptr<int> (lifeToken), pending = pendingFolderDeletes, volume = getDrive (deviceKey), path]
+                           {
+                               removePadFolder (volume, path);
+                               juce::MessageManager::callAsync ([this, alive]
+                                                                {
+                                                                    if (alive.lock() != nullptr)
+                                                                        remountPadStorage.setAsync (true); });
+                               --*pending; });
     }
 }
 
@@ -533,7 +536,7 @@ int PadAssigner::useTimeSlice()
     case AssignRequested:
     {
         // A pad cleared before this sound was asked for loses its old folder first.
-        if (pendingFolderDeletes.load() > 0)
+        if (pendingFolderDeletes->load() > 0)
             return 5;
         removeLeftovers();
         if (incoming.createDirectory().failed())

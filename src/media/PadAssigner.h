@@ -2,6 +2,7 @@
 
 #include "audio/export/AudioExporter.h"
 #include "media/PadAssignerSession.h"
+#include "sync/JobThread.h"
 #include "sync/LatestValuePost.h"
 #include "sync/SyncMultiClient.h"
 #include "sync/SyncProperty.h"
@@ -85,7 +86,7 @@ public:
         delete thread, after which the console is asked to remount. */
     void clearPadSound (uint64_t deviceKey, int padIndex);
     /** Returns true while a cleared pad's folder is still being deleted. */
-    bool isClearingPadSounds() const noexcept { return pendingFolderDeletes.load() > 0; }
+    bool isClearingPadSounds() const noexcept { return pendingFolderDeletes->load() > 0; }
 
     /** Returns true when the pad exists and takes a sound: a sound pad, or a censor mixer pad
         with its own sound. */
@@ -139,7 +140,9 @@ private:
     void onExporterFinished (AudioExporter::State result);
     /** Deletes the pad folder holding `path` (an audio file's path) when it is a numbered
         folder directly inside the volume; links are removed, never followed. */
-    void removePadFolder (const juce::File& volume, const juce::String& path);
+    /** Deletes the pad's folder holding the sound at `path` (a sound file directly in a pad's
+        numbered folder inside the volume), nothing else. Any thread. */
+    static void removePadFolder (const juce::File& volume, const juce::String& path);
     juce::File getDrive (uint64_t deviceKey);
     void startWork (State first);
     void setError (ErrorType error);
@@ -194,8 +197,11 @@ private:
     std::atomic<juce::uint32> remountStarted{0};
     std::atomic<int> remountTimeoutMs{30000};
     std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
-    std::atomic<int> pendingFolderDeletes{0};
-    juce::ThreadPool folderDeletes{1};
+    /** Shared with the deletes, which may outlive this object on a stalled drive. */
+    std::shared_ptr<std::atomic<int>> pendingFolderDeletes = std::make_shared<std::atomic<int>> (0);
+    /** How long this object's end waits for the pad clears the user asked for. */
+    static constexpr int folderDeletesStopWaitMs = 1000;
+    JobThread folderDeletes{"Pad deletes", folderDeletesStopWaitMs};
 
     JUCE_DECLARE_NON_COPYABLE (PadAssigner)
 };
