@@ -859,8 +859,10 @@ TEST (ExportLoudness, EveryKindOfMaterialMeetsItsTargetUnderTheTruePeakCeiling)
         ASSERT_TRUE (outDir.createDirectory());
         const std::vector<AudioExporter::ExportItem> items{exporter_tests::item (dense, outDir.getChildFile ("dense")), exporter_tests::item (sparse, outDir.getChildFile ("sparse")),
                                                            exporter_tests::item (percussive, outDir.getChildFile ("percussive"))};
-        ASSERT_EQ (rig.run (wav, items), AudioExporter::Done);
-        ASSERT_EQ (rig.run (mp3, items), AudioExporter::Done);
+        // A minute of material, measured and limited twice: under the sanitizers on a loaded
+        // machine that takes more than the rig's usual minute.
+        ASSERT_EQ (rig.run (wav, items, 300000), AudioExporter::Done);
+        ASSERT_EQ (rig.run (mp3, items, 300000), AudioExporter::Done);
         for (const char* name : {"dense", "sparse", "percussive"})
         {
             SCOPED_TRACE (juce::String (name) + " at " + juce::String (target) + " LUFS");
