@@ -33,7 +33,8 @@ bool appEntryStaysInsideUnpackFolder (const juce::ZipFile::ZipEntry& entry)
         if ((unsigned char)name[i] < 0x20)
             return false;
     const auto path = appPackageEntryPath (entry);
-    if (path.startsWithChar ('/'))
+    // The framework takes a name that starts with "~" for a home folder, not a relative path.
+    if (path.startsWithChar ('/') || path.startsWithChar ('~'))
         return false;
     for (const auto& part : juce::StringArray::fromTokens (path, "/", ""))
         if (part == "..")

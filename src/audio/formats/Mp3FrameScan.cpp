@@ -4,6 +4,7 @@
 #include "sync/RegularFile.h"
 
 #include <cstring>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -61,30 +62,37 @@ bool parseMp3FrameHeader (const uint8_t* b, Mp3FrameHeader& h)
 
 bool findFirstMp3Frame (juce::InputStream& stream)
 {
+    // Read in blocks: a byte at a time, a file that holds no frame took a system call per
+    // byte to be turned down.
+    constexpr int blockSize = 64 * 1024;
     const auto total = stream.getTotalLength();
-    uint8_t window[4] = {};
-    auto start = stream.getPosition();
-    if (stream.read (window, 4) < 4)
-        return false;
-
+    auto blockStart = stream.getPosition();
+    std::vector<uint8_t> block ((size_t)blockSize);
     for (;;)
     {
-        Mp3FrameHeader header;
-        if (parseMp3FrameHeader (window, header) && header.frameLength() > 0)
+        if (!stream.setPosition (blockStart))
+            return false;
+        const int got = stream.read (block.data(), blockSize);
+        if (got < 4)
+            return false;
+        for (int i = 0; i + 4 <= got; ++i)
         {
+            Mp3FrameHeader header;
+            if (!parseMp3FrameHeader (block.data() + i, header) || header.frameLength() <= 0)
+                continue;
+            // A header counts only when another one follows the frame it announces.
+            const auto start = blockStart + i;
             const auto next = juce::jmin<juce::int64> (start + header.frameLength(), total);
             uint8_t following[4] = {};
             Mp3FrameHeader second;
             if (stream.setPosition (next) && stream.read (following, 4) == 4 && parseMp3FrameHeader (following, second))
                 return stream.setPosition (start);
-            stream.setPosition (start + 4);
         }
-
-        // Slide the window by one byte.
-        std::memmove (window, window + 1, 3);
-        if (stream.read (window + 3, 1) < 1)
+        if (got < blockSize)
             return false;
-        ++start;
+        // The next block starts at the first offset not looked at: a header across the seam
+        // is seen whole.
+        blockStart += got - 3;
     }
 }
 
