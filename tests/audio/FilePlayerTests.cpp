@@ -2,6 +2,7 @@
 #include "audio/players/FilePlayer.h"
 #include "audio/streams/FileInputAudioStream.h"
 
+#include "MessageLoop.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +85,9 @@ TEST_F (FilePlayerTest, AStoppedPlayerLeavesTheBufferSilent)
     auto& stream = *owned;
     player = std::make_unique<FilePlayer> (std::move (owned), 1.0f);
     player->files.set (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
-    for (int i = 0; i < 1000 && stream.getNumReady() < 440; ++i)
-        juce::Thread::sleep (5);
-    ASSERT_GE (stream.getNumReady(), 440) << "the background thread has filled the ring";
+    ASSERT_TRUE (testing_support::waitUntil ([&stream]
+                                             { return stream.getNumReady() >= 440; }))
+        << "the background thread has filled the ring";
     const auto block = render();
     EXPECT_EQ (block.getMagnitude (0, block.getNumSamples()), 0.0f);
     EXPECT_EQ (player->getPosition(), 0u);

@@ -2,6 +2,7 @@
 #include "audio/formats/UGGEncoderAudioFormat.h"
 #include "audio/players/FilePlayer.h"
 
+#include "MessageLoop.h"
 #include "TempDirectory.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
 
@@ -50,9 +51,8 @@ struct AudioThread
     bool waitForBlocks (int count) const
     {
         const int from = renderedBlocks.load();
-        for (int i = 0; i < 5000 && renderedBlocks.load() < from + count; ++i)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        return renderedBlocks.load() >= from + count;
+        return testing_support::waitUntil ([this, from, count]
+                                           { return renderedBlocks.load() >= from + count; });
     }
 
     FilePlayer& player;
@@ -90,9 +90,8 @@ TEST (FilePlayerThreads, TheMessageThreadDrivesThePlayerWhileTheAudioThreadRende
             EXPECT_TRUE (audio.waitForBlocks (1));
         }
         // Still playing: once the background thread has filled the ring, blocks are heard.
-        for (int i = 0; i < 5000 && audio.audibleBlocks.load() == 0; ++i)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        EXPECT_GT (audio.audibleBlocks.load(), 0);
+        EXPECT_TRUE (testing_support::waitUntil ([&audio]
+                                                 { return audio.audibleBlocks.load() > 0; }));
 
         player.stop();
         const int afterStop = audio.audibleBlocks.load();

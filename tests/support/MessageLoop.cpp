@@ -4,6 +4,18 @@
 
 namespace testing_support
 {
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= deadline)
+            return condition();
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
 bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     auto* mm = juce::MessageManager::getInstance();

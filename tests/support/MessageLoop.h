@@ -10,6 +10,11 @@ namespace testing_support
     whether the condition held. Call on the message thread (the test's main thread). */
 bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
 
+/** Waits up to timeoutMs, without running the message loop, until the condition (set by
+    another thread) holds; returns whether it held. For a test that must leave what is
+    posted undelivered, or that runs off the message thread. */
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+
 /** Runs the message loop for a short while so posted calls get delivered. */
 void pumpMessages (int forMs = 10);
 

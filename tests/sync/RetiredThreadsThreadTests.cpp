@@ -1,6 +1,7 @@
 // Threads let go before their run has ended: the one who lets go never waits, and each is
 // freed once its own run has ended, on the holder's thread.
 
+#include "MessageLoop.h"
 #include "sync/RetiredThreads.h"
 
 #include <gtest/gtest.h>
@@ -174,9 +175,8 @@ TEST (RetiredThreads, ASliceThreadSlowToEndIsLetGoWithItsClientsRemoved)
     std::unique_ptr<juce::TimeSliceThread> thread = std::make_unique<SlowToEndSliceThread> (release);
     thread->addTimeSliceClient (&client);
     thread->startThread();
-    for (int i = 0; i < 500 && client.slices.load() == 0; ++i)
-        juce::Thread::sleep (10);
-    ASSERT_GT (client.slices.load(), 0);
+    ASSERT_TRUE (testing_support::waitUntil ([&client]
+                                             { return client.slices.load() > 0; }));
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE (stopSliceThread (thread, 200)) << "the run had not ended";

@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "emulators/hid/HidrawSysfsFixture.h"
 #include "transport/hid/HidDeviceLease.h"
 #include "transport/hid/HidDevices.h"
@@ -25,26 +26,20 @@ namespace
 /** Waits (bounded) until the thread of this id sits in poll, as a blocked read does. */
 bool waitUntilBlockedInPoll (const std::atomic<pid_t>& thread)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        if (const auto id = thread.load(); id != 0)
-        {
-            std::ifstream syscall ("/proc/self/task/" + std::to_string (id) + "/syscall");
-            long number = -1;
-            if (syscall >> number)
-            {
+    return testing_support::waitUntil ([&thread]
+                                       {
+                                           const auto id = thread.load();
+                                           if (id == 0)
+                                               return false;
+                                           std::ifstream syscall ("/proc/self/task/" + std::to_string (id) + "/syscall");
+                                           long number = -1;
+                                           if (!(syscall >> number))
+                                               return false;
 #ifdef SYS_poll
-                if (number == SYS_poll)
-                    return true;
+                                           if (number == SYS_poll)
+                                               return true;
 #endif
-                if (number == SYS_ppoll)
-                    return true;
-            }
-        }
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return false;
+                                           return number == SYS_ppoll; });
 }
 
 /** The two ends of a SOCK_SEQPACKET pair: one report per read, as hidraw gives. */

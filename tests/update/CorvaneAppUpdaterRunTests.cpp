@@ -495,9 +495,10 @@ TEST_F (AppUpdaterRunTest, AStartWithoutAnOfferFailsAndPostedCallsOutliveNoUpdat
                                                          { ++startedAfterDeletion; });
         run->updater->startUpdate();
         // Without running the message loop, so that `started` stays posted.
-        for (int i = 0; i < 2000 && run->updater->getStep() != VelkAppUpdater::Step::Downloading; ++i)
-            juce::Thread::sleep (5);
-        ASSERT_EQ (run->updater->getStep(), VelkAppUpdater::Step::Downloading) << "the download has begun";
+        ASSERT_TRUE (testing_support::waitUntil ([&run]
+                                                 { return run->updater->getStep() == VelkAppUpdater::Step::Downloading; },
+                                                 10000))
+            << "the download has begun";
     }
     ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (startedAfterDeletion, 0);
