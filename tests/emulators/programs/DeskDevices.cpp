@@ -19,13 +19,16 @@ namespace
 {
 /** A console, with its pad storage: a folder under the desk's HOME that the computer mounts
     as a USB volume under the console's serial number while the console is in Transfer Mode
-    for its pads (SYSTEM/transferModeType 2), and whose remount requests it answers. */
+    for its pads (SYSTEM/transferModeType 2), and whose remount requests it answers. Like a
+    real console it keeps its pad storage and its pad records while it is unplugged. */
 class PluggedConsole final : public PluggedDevice,
                              private juce::ValueTree::Listener
 {
 public:
     PluggedConsole (DeskComputer& c, uint16_t productId, const juce::String& serial)
-        : console (emulators::consoleShapedState())
+        : computer (c)
+        , serialNumber (serial)
+        , console (withKeptPads (emulators::consoleShapedState(), c, serial))
         , hid (c.hid, console, emulators::HidConsoleEmulator::Options{"desk-" + serial, productId, serial, 0x0210, 125, 32})
         , usb (c.usb)
         , identity (emulators::VirtualUsbBackend::examinedUsb (serial, makerUsbVendorId, productId))
@@ -33,7 +36,7 @@ public:
         if (usb == nullptr)
             return;
         volume = c.driveFolder.getChildFile (serial);
-        volume.deleteRecursively();
+        c.consoleVolumes.addIfNotAlreadyThere (volume);
         if (const auto made = volume.getChildFile ("pads").createDirectory(); made.failed())
             std::cerr << "desk: no pad storage for " << serial << " in " << volume.getFullPathName() << " (" << made.getErrorMessage() << ")" << std::endl;
         storage = std::make_unique<emulators::PadStorageEmulator> (console, volume.getChildFile ("pads"));
@@ -50,7 +53,9 @@ public:
         if (mounted)
             usb->unmount (volume.getFullPathName());
         storage.reset();
-        volume.deleteRecursively();
+        // The storage stays as it is, whatever was being written to it.
+        if (const auto pads = console.getRoot().getChildWithName ("SOUNDPADS"); pads.isValid())
+            computer.keptPadRecords[serialNumber] = pads.createCopy();
     }
 
     std::vector<int> deviceIds() const override { return {hid.deviceId()}; }
@@ -78,6 +83,19 @@ public:
     void clearWrites() override { console.receivedChanges.clear(); }
 
 private:
+    /** The console's state with the pad records it had when it was last unplugged. */
+    static juce::ValueTree withKeptPads (juce::ValueTree state, const DeskComputer& c, const juce::String& serial)
+    {
+        const auto kept = c.keptPadRecords.find (serial);
+        if (kept == c.keptPadRecords.end())
+            return state;
+        const auto old = state.getChildWithName ("SOUNDPADS");
+        const int at = state.indexOf (old);
+        state.removeChild (old, nullptr);
+        state.addChild (kept->second.createCopy(), at, nullptr);
+        return state;
+    }
+
     void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override
     {
         if (node == system && property == juce::Identifier ("transferModeType"))
@@ -94,6 +112,8 @@ private:
         mounted = padsMode;
     }
 
+    DeskComputer& computer;
+    const juce::String serialNumber;
     emulators::ConsoleEmulator console;
     emulators::HidConsoleEmulator hid;
     emulators::VirtualUsbBackend* usb;

@@ -10,7 +10,8 @@
 // names them all. `--devices consoles` plugs the consoles of that set, `--devices others` the
 // rest of it. While it runs, a number and Enter in its terminal unplugs or plugs that
 // device, "u" / "p" unplug or plug them all, as SIGUSR1 / SIGUSR2 do (but during a tour,
-// whose steps do the plugging). Settings and stores go
+// whose steps do the plugging); when its input is no terminal the keys are off and it says
+// so. A console keeps its pad storage and records while unplugged. Settings and stores go
 // to a HOME of its own, removed at exit, unless `--home` names one. Each transmitter's
 // storage, with a few short recordings, is a folder under HOME that the application finds
 // as the transmitter's drive while the transmitter is in mass-storage mode; `--no-drive`
@@ -233,9 +234,12 @@ struct DeskRun final : private juce::Timer
                 tourEnded = true; });
             return;
         }
+        // Keys are read only from a terminal (input from a pipe or a file would be taken for
+        // them): without one they are off, and the list says so.
+        desk->keysWork = ::isatty (STDIN_FILENO) != 0;
         desk->plugAll();
         desk->printSlots();
-        if (::isatty (STDIN_FILENO))
+        if (desk->keysWork)
             keys = std::make_unique<TerminalKeys> ([this] (juce::String line)
                                                    { onKey (line); });
     }
