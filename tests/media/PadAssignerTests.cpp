@@ -977,3 +977,28 @@ TEST_P (PadLeftoversTest, TheNextStartsFirstTransferFindsThePadsSoundWhereItsRec
 INSTANTIATE_TEST_SUITE_P (CutShort, PadLeftoversTest, ::testing::ValuesIn (leftoverCases),
                           [] (const ::testing::TestParamInfo<LeftoverCase>& info)
                           { return std::string (info.param.name); });
+
+TEST_F (PadAssignerTest, AfterAKillWhileTheConsoleRemountedTheNextSoundForThatPadKeepsTheOldOneUntilItIsCommitted)
+{
+    // As a kill during Remounting leaves it: the never-committed sound in the pad's folder,
+    // the pad's own beside it, the record naming the old one.
+    rec::wav (storage.padFolder (0).getSiblingFile (".1.previous").getChildFile ("sound.wav"), 48000.0, 480);
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 44100.0, 441);
+    const auto oldSound = filesUnder (volume.dir).at (".1.previous/sound.wav");
+    started.disconnect();
+    ended.disconnect();
+    assigner = std::make_unique<PadAssigner> (session, formats);
+    ended = assigner->finished.connect ([this] (PadAssigner::State s)
+                                        { results.push_back (s); });
+
+    storage.answerRemounts = false;
+    assigner->assignSoundFile (1, 0, rec::wav (source ("next.wav"), 44100.0, 4410).getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending() && assigner->getState() == PadAssigner::Remounting; }));
+    assigner->cancel();
+    EXPECT_EQ (waitForResult(), PadAssigner::Cancelling);
+    const std::map<juce::String, juce::String> onVolume{{"1", "<folder>"}, {"1/sound.wav", oldSound}};
+    EXPECT_EQ (filesUnder (volume.dir), onVolume) << "the sound the record names is the pad's, through both ends";
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0");
+}
