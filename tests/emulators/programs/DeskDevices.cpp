@@ -9,6 +9,7 @@
 #include "emulators/ConsoleShapedState.h"
 #include "emulators/PadStorageEmulator.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
+#include "emulators/firmware/BootloaderEmulator.h"
 
 #include <iostream>
 #include <iterator>
@@ -149,6 +150,40 @@ public:
 
 private:
     emulators::UsbMicEmulator mic;
+};
+
+/** A Rimbel that takes a firmware image streamed to it and restarts with it: the unit
+    `--update-service` offers newer firmware for. */
+class PluggedRimbelOta final : public PluggedDevice
+{
+public:
+    PluggedRimbelOta (emulators::VirtualHidBackend& backend, const juce::String& serial)
+        : unit (backend, serial)
+    {
+    }
+
+    std::vector<int> deviceIds() const override { return {unit.deviceId()}; }
+
+    juce::StringArray writes() const override
+    {
+        juce::StringArray words;
+        if (const auto chunks = unit.chunkSizes().size(); chunks > seenChunks)
+            words.add ("image-chunks=" + juce::String ((int)(chunks - seenChunks)));
+        if (const auto restarts = unit.restarts(); restarts > seenRestarts)
+            words.add ("restarts=" + juce::String (restarts - seenRestarts));
+        return words;
+    }
+
+    void clearWrites() override
+    {
+        seenChunks = unit.chunkSizes().size();
+        seenRestarts = unit.restarts();
+    }
+
+private:
+    emulators::RimbelOtaEmulator unit;
+    size_t seenChunks = 0;
+    int seenRestarts = 0;
 };
 
 /** Wireless units as they answer once plugged: a full battery, a running clock and no
@@ -297,6 +332,12 @@ Plug console (uint16_t productId, const char* serial)
     { return std::make_unique<PluggedConsole> (c, productId, serial); };
 }
 
+Plug rimbelTakingUpdates (const char* serial)
+{
+    return [=] (DeskComputer& c)
+    { return std::make_unique<PluggedRimbelOta> (c.hid, serial); };
+}
+
 Plug microphone (uint16_t productId, const char* serial)
 {
     return [=] (DeskComputer& c)
@@ -393,6 +434,7 @@ const std::vector<DeskDevice>& deskDevices()
         {"wendro1", "Wendro 1", false, microphone (62, "WD1-DESK-1"), false, true},
         {"rimbel", "Rimbel", false, microphone (35, "RMB-DESK-1"), false, true},
         {"talvogo2", "TalvoGo2", false, microphone (28, "TG2-DESK-1"), false, true},
+        {"rimbel-update", "Rimbel at firmware 1.0.5 that takes an update (--update-service offers 1.3.0)", false, rimbelTakingUpdates ("RMB-UPD-1")},
     };
     return devices;
 }
