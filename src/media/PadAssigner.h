@@ -22,7 +22,10 @@
     local folder and clears a pad's sound. File work runs on the assigner's own time-slice
     thread "PadAssigner"; conversions go through its own exporter on that thread. A pad keeps
     its old sound (its folder and the record's file path) until the new one is whole on the
-    volume and the console has remounted; a cancel or a failure at any step leaves it as it was.
+    volume, the console has remounted and the record names the new file; a cancel, a failure
+    or an unplug at any step leaves it as it was, and says so when it cannot. What an
+    operation cut short left on the volume (the program killed, a volume away) is settled by
+    the pads' records when the next operation starts.
 
     Threads: the operations, the exporter's result and the console's callbacks run on the
     message thread; the file steps (useTimeSlice) run on "PadAssigner", and a cleared pad's
@@ -206,9 +209,10 @@ private:
     std::array<char, 81920> copyBuffer{};
     sigslot::scoped_connection exporterConnection;
     juce::File drive;                          // the volume of the running operation
-    // A new sound is written into a folder of its own beside the pad's (`incoming`), and
-    // only once it is whole there does the pad's folder move aside (`previous`) for it. The
-    // old one goes when the console has taken the new sound; any other end puts it back.
+    // A new sound is written into a folder of its own beside the pad's (`incoming`). Once it
+    // is whole it goes beside the file the record names, or, when that file has its name, the
+    // pad's folder moves aside (`previous`) for it. The old one goes once the record names the
+    // new sound; any other end puts it back.
     // Worker's from the operation's start to its posted completion.
     juce::File padFolder, incoming, previous;
     juce::File placedFile;                 // the new sound in the pad's folder
