@@ -1002,3 +1002,17 @@ TEST_F (PadAssignerTest, AfterAKillWhileTheConsoleRemountedTheNextSoundForThatPa
     EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
     EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0");
 }
+
+TEST_F (PadAssignerTest, AnExportWhoseConsoleIsUnpluggedSaysSoAndLeavesNothing)
+{
+    testing_support::TempDirectory out;
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 48000 * 60, 24); // many slices
+    storage.answerRemounts = false; // a copy done before the unplug waits for the console
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::CopyingFromDevice || assigner->getState() == PadAssigner::Remounting; }));
+    session.drive.set ({});
+    EXPECT_EQ (waitForResult(), PadAssigner::Failed);
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::ConsoleUnplugged);
+    EXPECT_TRUE (filesUnder (out.dir).empty()) << "no part of the sound, under any name";
+}
