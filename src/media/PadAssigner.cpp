@@ -1,15 +1,36 @@
 #include "media/PadAssigner.h"
 
+#include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
+#include "sync/RegularFile.h"
 #include "sync/RetiredThreads.h"
 #include "sync/ThreadChecks.h"
 
 #include <juce_events/juce_events.h>
 
+#include <cmath>
+
 namespace
 {
 /** How long the assigner's end waits for its idle thread: nothing is left for it to run. */
 constexpr int threadStopWaitMs = 1000;
+
+/** The bytes a converted sound's WAV takes beside its samples (header and chunks). */
+constexpr juce::int64 convertedHeaderBytes = 4096;
+
+/** The hidden folders an assignment keeps beside a pad's numbered folder on the volume. */
+juce::File incomingFolder (const juce::File& volume, int padNumber)
+{
+    return volume.getChildFile ("." + juce::String (padNumber) + ".incoming");
+}
+juce::File previousFolder (const juce::File& volume, int padNumber)
+{
+    return volume.getChildFile ("." + juce::String (padNumber) + ".previous");
+}
+juce::File replacedFolder (const juce::File& volume, int padNumber)
+{
+    return volume.getChildFile ("." + juce::String (padNumber) + ".replaced");
+}
 } // namespace
 
 PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& formats)
@@ -38,6 +59,7 @@ PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& forma
 
 PadAssigner::~PadAssigner()
 {
+    driveWatch.disconnect();
     session.getSyncClient().removeListener (this);
     remountPadStorage.removeListener (this);
     thread->removeTimeSliceClient (this);
@@ -46,9 +68,25 @@ PadAssigner::~PadAssigner()
     stopSliceThread (thread, threadStopWaitMs);
     output.reset();
     input.reset();
-    // Quitting during an assignment leaves the pad as it was.
-    if (!completionPosted.load() && !isExport && incoming != juce::File())
-        tidyUp (committed);
+    if (completionPosted.load())
+        return;
+    if (isExport)
+    {
+        // Quitting during an export leaves no part of a file in the folder.
+        if (!exportNamed && copyTarget != juce::File())
+            copyTarget.deleteFile();
+    }
+    else if (incoming != juce::File())
+    {
+        // Quitting during an assignment leaves the pad as its record names it: the record's
+        // change, made on this thread, is the only commit.
+        if (commitVerdict.load() == recordChanged)
+            tidyAfterCommit();
+        else
+            rollBack();
+        if (clearHandOver.load() == clearAsked)
+            removePadFolder (drive, clearPath);
+    }
 }
 
 void PadAssigner::cancel()
@@ -79,12 +117,28 @@ std::unique_ptr<juce::AudioFormatReader> openSoundFile (juce::AudioFormatManager
 }
 } // namespace
 
+namespace
+{
+/** A WAV whose header tells its real length, or an MP3 of at least 44.1 kHz. */
+bool playsAsItIs (const juce::AudioFormatReader& reader)
+{
+    if (reader.getFormatName() == "WAV file")
+        return !velk::claimsMoreThanItHolds (reader);
+    return reader.getFormatName() == "MP3 file" && reader.sampleRate >= 44100.0;
+}
+
+/** Returns the bytes of the 48 kHz 24-bit WAV the exporter makes of what the reader holds. */
+juce::int64 convertedBytes (const juce::AudioFormatReader& reader)
+{
+    const auto frames = (juce::int64)std::ceil ((double)reader.lengthInSamples * 48000.0 / reader.sampleRate);
+    return frames * (juce::int64)reader.numChannels * 3 + convertedHeaderBytes;
+}
+} // namespace
+
 bool PadAssigner::canReadSoundFile (juce::AudioFormatManager& formats, const juce::String& path)
 {
     const auto reader = openSoundFile (formats, path);
-    if (reader == nullptr)
-        return false;
-    return reader->getFormatName() == "WAV file" || (reader->getFormatName() == "MP3 file" && reader->sampleRate >= 44100.0);
+    return reader != nullptr && playsAsItIs (*reader);
 }
 
 bool PadAssigner::isValidAudioFile (juce::AudioFormatManager& formats, const juce::String& path)
@@ -98,7 +152,13 @@ void PadAssigner::onExporterFinished (AudioExporter::State result)
     // Only the conversion this assigner started is its to end.
     if (state.load() != Converting)
         return;
-    if (result == AudioExporter::Cancelled)
+    if (consoleGone.load() && result != AudioExporter::Done)
+    {
+        // Stopped because its volume went.
+        setError (ConsoleUnplugged);
+        state = Failed;
+    }
+    else if (result == AudioExporter::Cancelled)
     {
         cancelRequested = true;
     }
@@ -126,7 +186,7 @@ void PadAssigner::connectionClosed()
     // The console that was to remount is gone: the operation cannot end well.
     auto expected = Remounting;
     if (!remountAnswered.load() && state.compare_exchange_strong (expected, Failed))
-        setError (TransferFailed);
+        setError (consoleGone.load() ? ConsoleUnplugged : TransferFailed);
 
     auto parent = pads.getParent();
     if (parent.isValid())
@@ -213,9 +273,78 @@ void PadAssigner::removePadFolder (const juce::File& volume, const juce::String&
         return;
     // Only a pad's own folder directly inside the volume goes, and a link only as a link.
     const auto folder = file.getParentDirectory();
-    if (folder.getParentDirectory() != volume || !folder.getFileName().containsOnly ("0123456789"))
+    const auto name = folder.getFileName();
+    if (folder.getParentDirectory() != volume || name.isEmpty() || !name.containsOnly ("0123456789"))
         return;
     folder.deleteRecursively (false);
+    // The pad has no sound now: nothing an assignment left of it may come back.
+    const auto number = name.getIntValue();
+    if (juce::String (number) == name)
+        for (const auto& leftover : {incomingFolder (volume, number), previousFolder (volume, number), replacedFolder (volume, number)})
+            leftover.deleteRecursively (false);
+}
+
+void PadAssigner::settleLeftovers (const juce::File& volume, int padNumber, const juce::String& recordFileName)
+{
+    const auto folder = volume.getChildFile (juce::String (padNumber));
+    const auto previous = previousFolder (volume, padNumber);
+    const bool named = recordFileName.isNotEmpty() && recordFileName != "." && recordFileName != "..";
+    const auto holdsRecordFile = [&] (const juce::File& f)
+    { return named && f.getChildFile (recordFileName).existsAsFile(); };
+
+    // A sound never placed, and an old folder whose delete was cut short after its commit.
+    incomingFolder (volume, padNumber).deleteRecursively (false);
+    replacedFolder (volume, padNumber).deleteRecursively (false);
+
+    if (previous.isDirectory())
+    {
+        if (!named)
+        {
+            previous.deleteRecursively (false); // the pad was cleared
+        }
+        else if (holdsRecordFile (previous) || !folder.exists())
+        {
+            // The record never came to name the new sound (both may hold a file of that name:
+            // the old one is the record's until its folder is renamed away after the commit).
+            if (folder.deleteRecursively (false))
+                renameWithoutReplacing (previous, folder);
+            return;
+        }
+        else if (holdsRecordFile (folder))
+        {
+            previous.deleteRecursively (false);
+        }
+    }
+
+    // A sound placed beside the record's and never named by it, or the one it replaced.
+    if (holdsRecordFile (folder) && !folder.isSymbolicLink())
+        for (const auto* other : {"sound.wav", "sound.mp3"})
+            if (recordFileName != other)
+                folder.getChildFile (other).deleteFile();
+}
+
+std::vector<std::pair<int, juce::String>> PadAssigner::recordFileNames() const
+{
+    std::vector<std::pair<int, juce::String>> names;
+    for (const auto& element : pads.getElements())
+        if (element.second != nullptr)
+            names.emplace_back (element.first, fileNamePart (element.second->padFilePath.get()));
+    return names;
+}
+
+void PadAssigner::watchDrive (uint64_t deviceKey)
+{
+    auto& path = session.getConsoleDrivePath (deviceKey);
+    drivePathAtStart = path.get();
+    consoleGone = false;
+    driveWatch = path.changed.connect ([this] (const juce::String& now)
+                                       {
+                                           if (now == drivePathAtStart || consoleGone.load())
+                                               return;
+                                           consoleGone = true;
+                                           // A conversion writes onto the volume too: it stops now.
+                                           if (needsConversion && state.load() == Converting && !conversionDone.load())
+                                               exporter->cancel(); });
 }
 
 void PadAssigner::setError (ErrorType error)
@@ -238,8 +367,13 @@ void PadAssigner::startWork (State first)
     completionPosted = false;
     conversionDone = false;
     remountAnswered = false;
+    commitVerdict = noVerdict;
+    commitPosted = false;
     committed = false;
-    swapped = false;
+    placement = Placement::none;
+    rollbackFailed = false;
+    exportNamed = false;
+    clearHandOver = clearOpen;
     copyProgress = std::make_shared<LatestValuePost<double>>();
     conversionProgress = std::make_shared<LatestValuePost<bool>>();
     state = first;
@@ -255,7 +389,8 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
     isExport = false;
     conversionCancelled = false;
 
-    const auto plain = canReadSoundFile (formatManager, source);
+    const auto reader = openSoundFile (formatManager, source);
+    const bool plain = reader != nullptr && playsAsItIs (*reader);
     const auto dot = source.lastIndexOfChar ('.');
     const bool mp3Extension = dot > juce::jmax (source.lastIndexOfChar ('/'), source.lastIndexOfChar ('\\')) && source.substring (dot).toLowerCase() == ".mp3";
     const bool keepAsMp3 = plain && mp3Extension;
@@ -284,8 +419,10 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
 
     const juce::File sourceFile (juce::File::isAbsolutePath (source) ? source : juce::String());
     const auto free = session.getFreeSpace (drive);
-    const auto size = sourceFile.existsAsFile() ? sourceFile.getSize() : 0;
-    const bool readable = isValidAudioFile (formatManager, source);
+    const bool readable = reader != nullptr && reader->sampleRate > 0.0 && reader->lengthInSamples > 0;
+    // A converted sound takes what its real length comes to at 48 kHz 24-bit, whatever the
+    // source's own size.
+    const auto size = readable && !plain ? convertedBytes (*reader) : (sourceFile.existsAsFile() ? sourceFile.getSize() : 0);
     const bool fits = size < free;
     needsConversion = fits && readable && !plain;
 
@@ -294,6 +431,11 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
         sourcePath = source;
     destinationPath = destination;
 
+    if (fits && readable)
+    {
+        recordNames = recordFileNames();
+        watchDrive (deviceKey);
+    }
     progress.set (0.0);
     cancelRequested = false;
     setError (!fits ? NotEnoughSpace : (!readable ? UnsupportedFile : None));
@@ -323,25 +465,30 @@ void PadAssigner::exportPadSound (uint64_t deviceKey, int index, const juce::Str
         }
         return;
     }
+    // The worker opens it, once the pad's leftovers are settled and it is known to be a
+    // regular file.
     sourcePath = source;
-    input = std::make_unique<juce::FileInputStream> (juce::File (source));
 
     const auto pad = pads.get (index);
     auto name = legalPadName (pad != nullptr ? pad->padName.get() : juce::String(), index);
     const auto sourceName = fileNamePart (source);
-    const auto extension = sourceName.containsChar ('.') ? sourceName.fromLastOccurrenceOf (".", true, false) : juce::String();
-
-    totalBytes = input->getTotalLength();
+    exportExtension = sourceName.containsChar ('.') ? sourceName.fromLastOccurrenceOf (".", true, false) : juce::String();
+    totalBytes = 0;
     bytesCopied = 0;
 
     const juce::File folder (destinationFolder);
-    auto target = folder.getChildFile (name + extension);
+    auto target = folder.getChildFile (name + exportExtension);
     while (target.existsAsFile())
     {
         name = nextName (name);
-        target = folder.getChildFile (name + extension);
+        target = folder.getChildFile (name + exportExtension);
     }
+    padName = name;
+    exportTarget = target;
+    copyTarget = juce::File();
     destinationPath = target.getFullPathName();
+    recordNames = recordFileNames();
+    watchDrive (deviceKey);
 
     progress.set (0.0);
     cancelRequested = false;
@@ -358,7 +505,36 @@ void PadAssigner::clearPadSound (uint64_t deviceKey, int index)
     if (auto pad = pads.get (index))
         pad->padFilePath.setNow ({});
     // Only a sound's folder goes; a path that names no sound file is left alone.
-    if (padHasSoundFile (index) && formatManager.findFormatForFileExtension (juce::File (path).getFileExtension()) != nullptr)
+    const bool removesFolder = padHasSoundFile (index) && formatManager.findFormatForFileExtension (juce::File (path).getFileExtension()) != nullptr;
+
+    // A sound being put on this very pad stops first (its record is not changed now), and
+    // the folder goes once the assignment has put the pad's folder back: a delete meanwhile
+    // would take the new sound, which the commit would then name.
+    if (!isExport && state.load() != Idle && index == padIndex && getDrive (deviceKey) == drive)
+    {
+        if (!removesFolder)
+        {
+            cancel();
+            return;
+        }
+        if (clearHandOver.load() == clearOpen)
+        {
+            clearPath = path;
+            auto expected = (int)clearOpen;
+            if (clearHandOver.compare_exchange_strong (expected, clearAsked) || expected == clearAsked)
+            {
+                cancel();
+                return;
+            }
+        }
+        else if (clearHandOver.load() == clearAsked)
+        {
+            cancel();
+            return;
+        }
+        // The assignment has ended on its thread: its folders are settled, the clear runs as any.
+    }
+    if (removesFolder)
     {
         ++*pendingFolderDeletes;
         // A clear the user asked for is finished, not cut short: the delete uses nothing of
@@ -391,52 +567,108 @@ void PadAssigner::enterRemounting()
     remountPadStorage.setAsync (true);
 }
 
-void PadAssigner::removeLeftovers()
+void PadAssigner::failUnplugged()
 {
-    // What an assignment cut short (the program killed) may have left: a half-written new
-    // sound goes; a pad folder moved aside comes back unless the pad has a folder again.
-    incoming.deleteRecursively (false);
-    if (previous.isDirectory())
-    {
-        if (!padFolder.exists())
-            previous.moveFileTo (padFolder);
-        else
-            previous.deleteRecursively (false);
-    }
+    state = Failed;
+    post ([this]
+          { setError (ConsoleUnplugged); });
 }
 
 void PadAssigner::placeOnPad()
 {
-    // The new sound is whole in its own folder: the pad's folder moves aside for it, so
-    // that a failure from here on can still put the old one back.
-    if (padFolder.exists() && !padFolder.moveFileTo (previous))
+    // The new sound is whole in its own folder. The file the pad's record names stays
+    // where it names it until the record names the new one.
+    const auto fileName = juce::File (destinationPath).getFileName();
+    placedFile = padFolder.getChildFile (fileName);
+    if (!padFolder.exists() && !padFolder.isSymbolicLink())
     {
-        failOnWorker();
-        return;
+        if (!renameWithoutReplacing (incoming, padFolder))
+        {
+            failOnWorker();
+            return;
+        }
+        placement = Placement::newFolder;
     }
-    swapped = true;
-    if (!incoming.moveFileTo (padFolder))
+    else if (padFolder.isDirectory() && !padFolder.isSymbolicLink() && !placedFile.exists() && !placedFile.isSymbolicLink())
     {
-        failOnWorker();
-        return;
+        // The record names another file (or none here): the new one goes beside it.
+        if (!renameWithoutReplacing (incoming.getChildFile (fileName), placedFile))
+        {
+            failOnWorker();
+            return;
+        }
+        placement = Placement::besideOld;
+        incoming.deleteRecursively (false);
+    }
+    else
+    {
+        // The old sound has the new one's name: the pad's folder moves aside, so that a
+        // failure from here on can still put it back.
+        if (previous.exists() || !renameWithoutReplacing (padFolder, previous))
+        {
+            failOnWorker();
+            return;
+        }
+        placement = Placement::swapped;
+        if (!renameWithoutReplacing (incoming, padFolder))
+        {
+            failOnWorker();
+            return;
+        }
     }
     enterRemounting();
 }
 
-void PadAssigner::tidyUp (bool keepNewSound)
+bool PadAssigner::rollBack()
 {
-    if (keepNewSound)
+    bool ok = true;
+    switch (placement)
     {
-        previous.deleteRecursively (false);
+    case Placement::none:
+        break;
+    case Placement::newFolder:
+        ok = padFolder.deleteRecursively (false);
+        break;
+    case Placement::besideOld:
+        ok = placedFile.deleteFile();
+        break;
+    case Placement::swapped:
+        ok = padFolder.deleteRecursively (false) && renameWithoutReplacing (previous, padFolder);
+        break;
     }
-    else if (swapped)
-    {
-        padFolder.deleteRecursively (false);
-        if (previous.isDirectory())
-            previous.moveFileTo (padFolder);
-    }
+    if (ok)
+        placement = Placement::none;
+    // A sound never placed: it loses nothing when its delete fails.
     incoming.deleteRecursively (false);
-    swapped = false;
+    return ok;
+}
+
+void PadAssigner::tidyAfterCommit()
+{
+    if (placement == Placement::swapped)
+    {
+        // Renamed first: a folder under this name is never taken for the pad's sound, even
+        // when its delete is cut short.
+        const auto replaced = drive.getChildFile ("." + padFolder.getFileName() + ".replaced");
+        replaced.deleteRecursively (false);
+        if (renameWithoutReplacing (previous, replaced))
+            replaced.deleteRecursively (false);
+    }
+    else if (placement == Placement::besideOld)
+    {
+        // The folder then holds only the new sound.
+        for (const auto& entry : padFolder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            if (entry != placedFile)
+                entry.deleteRecursively (false);
+    }
+    placement = Placement::none;
+    incoming.deleteRecursively (false);
+}
+
+void PadAssigner::clearAfterAssignment()
+{
+    removePadFolder (drive, clearPath);
+    remountPadStorage.setAsync (true);
 }
 
 void PadAssigner::copyStep (bool toDevice)
@@ -474,9 +706,26 @@ void PadAssigner::copyStep (bool toDevice)
             return;
         }
         if (toDevice)
+        {
             placeOnPad();
-        else
-            enterRemounting();
+            return;
+        }
+        // The copy is whole under its hidden name: it takes a free name, never another file's.
+        auto target = exportTarget;
+        auto name = padName;
+        for (int tries = 0; !renameWithoutReplacing (copyTarget, target); ++tries)
+        {
+            if (!target.exists() || tries >= 100)
+            {
+                failOnWorker();
+                return;
+            }
+            name = nextName (name);
+            target = target.getSiblingFile (name + exportExtension);
+        }
+        exportNamed = true;
+        destinationPath = target.getFullPathName();
+        enterRemounting();
         return;
     }
     const double value = total > 0 ? (double)(toDevice ? total - input->getNumBytesRemaining() : bytesCopied) / (double)total : 1.0;
@@ -491,25 +740,52 @@ void PadAssigner::complete()
         return;
     output.reset();
     input.reset();
-    const auto result = state.load();
-    const bool cancelled = cancelRequested.load() && !committed;
+    auto result = state.load();
+    committed = commitVerdict.load() == recordChanged;
+    bool cancelled = cancelRequested.load() && !committed;
     if (isExport)
     {
-        // A copy that did not end well leaves no part of a file under the pad's name.
-        if ((result != Finished || cancelled) && juce::File::isAbsolutePath (destinationPath))
+        // A copy that did not end well leaves no part of a file, under a hidden name or the
+        // pad's.
+        if (!exportNamed && copyTarget != juce::File())
+            copyTarget.deleteFile();
+        if ((result != Finished || cancelled) && exportNamed && juce::File::isAbsolutePath (destinationPath))
             juce::File (destinationPath).deleteFile();
     }
     else if (incoming != juce::File())
     {
-        const bool putBack = swapped && !committed;
-        tidyUp (committed);
-        // The console may have seen the new sound: it looks at the old one again.
-        if (putBack)
-            remountPadStorage.setAsync (true);
+        if (committed)
+        {
+            tidyAfterCommit();
+        }
+        else
+        {
+            const bool putBack = placement != Placement::none;
+            if (!rollBack())
+            {
+                // The old sound stays aside (its volume is away): the record still names it,
+                // and the next operation on the volume puts it back.
+                rollbackFailed = true;
+                result = Failed;
+                cancelled = false;
+                post ([this]
+                      { setError (RollbackFailed); });
+            }
+            else if (putBack)
+            {
+                // The console may have seen the new sound: it looks at the old one again.
+                remountPadStorage.setAsync (true);
+            }
+        }
+        // A clear of this pad asked for meanwhile, now that its folder is settled.
+        if (clearHandOver.exchange (clearClosed) == clearAsked)
+            clearAfterAssignment();
     }
+    clearHandOver = clearClosed;
     completionPosted = true;
     post ([this, result, cancelled]
           {
+              driveWatch.disconnect();
               thread->removeTimeSliceClient (this);
               progress.set (1.0);
               destinationPath = {};
@@ -522,10 +798,20 @@ void PadAssigner::complete()
 int PadAssigner::useTimeSlice()
 {
     auto current = state.load();
-    if (cancelRequested.load() && current != Idle && current != Failed && current != Finished && current != Cancelling)
+    // Once the record's change is on its way, its answer decides (it is refused when a
+    // cancel came first).
+    const bool awaitingVerdict = current == Remounting && commitPosted;
+    if (cancelRequested.load() && !awaitingVerdict && current != Idle && current != Failed && current != Finished && current != Cancelling)
     {
         state = Cancelling;
         current = Cancelling;
+    }
+    // The console's storage went: nothing more is written to it or read from it. A
+    // conversion is stopped through its exporter.
+    if (consoleGone.load() && !awaitingVerdict && (current == AssignRequested || current == ExportRequested || current == CopyingToDevice || current == CopyingFromDevice || current == Remounting || (current == Converting && conversionDone.load())))
+    {
+        failUnplugged();
+        current = Failed;
     }
 
     switch (current)
@@ -538,7 +824,8 @@ int PadAssigner::useTimeSlice()
         // A pad cleared before this sound was asked for loses its old folder first.
         if (pendingFolderDeletes->load() > 0)
             return 5;
-        removeLeftovers();
+        for (const auto& [index, name] : recordNames)
+            settleLeftovers (drive, index + 1, name);
         if (incoming.createDirectory().failed())
         {
             failOnWorker();
@@ -557,6 +844,12 @@ int PadAssigner::useTimeSlice()
                       // A cancel that reached the assigner's own flag first has ended it.
                       if (state.load() != Converting)
                           return;
+                      if (consoleGone.load())
+                      {
+                          setError (ConsoleUnplugged);
+                          state = Failed;
+                          return;
+                      }
                       exporter->startExport ({item});
                       if (conversionCancelled)
                           exporter->cancel(); });
@@ -579,17 +872,36 @@ int PadAssigner::useTimeSlice()
 
     case ExportRequested:
     {
-        const juce::File destination (destinationPath);
-        destination.create();
-        auto out = std::make_unique<juce::FileOutputStream> (destination, 16384);
-        auto* in = dynamic_cast<juce::FileInputStream*> (input.get());
-        if (in == nullptr || in->failedToOpen() || out->failedToOpen())
+        if (pendingFolderDeletes->load() > 0)
+            return 5;
+        // The pad's sound is the one its record names, wherever a cut-short assignment left it.
+        for (const auto& [index, name] : recordNames)
+            settleLeftovers (drive, index + 1, name);
+        // A pipe or a device under the sound's name would hold the open for good.
+        const juce::File source (sourcePath);
+        if (!isRegularFile (source))
         {
             failOnWorker();
             break;
         }
+        auto in = std::make_unique<juce::FileInputStream> (source);
+        if (in->failedToOpen())
+        {
+            failOnWorker();
+            break;
+        }
+        totalBytes = in->getTotalLength();
+        bytesCopied = 0;
+        // Written under the exporter's hidden name, renamed once whole.
+        copyTarget = partialExportFile (exportTarget);
+        auto out = std::make_unique<juce::FileOutputStream> (copyTarget, 16384);
+        if (out->failedToOpen())
+        {
+            failOnWorker();
+            break;
+        }
+        input = std::move (in);
         output = std::move (out);
-        copyTarget = destination;
         state = CopyingFromDevice;
         break;
     }
@@ -625,23 +937,47 @@ int PadAssigner::useTimeSlice()
         break;
 
     case Remounting:
-        if (remountAnswered.load())
+        if (commitPosted)
         {
-            if (!isExport)
+            const auto verdict = commitVerdict.load();
+            if (verdict == recordChanged)
             {
-                // The console has the new sound: the record names it, then the old folder goes.
                 committed = true;
-                const auto fileName = juce::File (destinationPath).getFileName();
-                post ([this, index = padIndex, fileName, name = padName]
-                      {
-                          if (auto pad = pads.get (index))
-                          {
-                              pad->padFilePath.setNow (getDevicePadFilePath (index, fileName));
-                              pad->padName.setNow (name);
-                              pad->padIsInternal.setNow (false);
-                          } });
+                state = Finished;
             }
-            state = Finished;
+            else if (verdict == recordKept)
+            {
+                if (consoleGone.load())
+                    failUnplugged();
+                else if (cancelRequested.load())
+                    state = Cancelling;
+                else
+                    failOnWorker();
+            }
+        }
+        else if (remountAnswered.load())
+        {
+            if (isExport)
+            {
+                state = Finished;
+                break;
+            }
+            // The console has the new sound: the record names it (unless the operation was
+            // cancelled, its pad cleared or its console gone meanwhile), then the old goes.
+            commitPosted = true;
+            const auto fileName = juce::File (destinationPath).getFileName();
+            post ([this, index = padIndex, fileName, name = padName]
+                  {
+                      auto pad = pads.get (index);
+                      if (pad == nullptr || cancelRequested.load() || clearHandOver.load() == clearAsked || consoleGone.load())
+                      {
+                          commitVerdict = recordKept;
+                          return;
+                      }
+                      pad->padFilePath.setNow (getDevicePadFilePath (index, fileName));
+                      pad->padName.setNow (name);
+                      pad->padIsInternal.setNow (false);
+                      commitVerdict = recordChanged; });
         }
         else if (juce::Time::getMillisecondCounter() - remountStarted.load() > (juce::uint32)remountTimeoutMs.load())
             failOnWorker();

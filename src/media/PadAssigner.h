@@ -14,13 +14,18 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 /** Puts a user's sound file on a console pad through the console's pad storage (a USB
     mass-storage volume while the console is in Transfer Mode), exports a pad's sound to a
     local folder and clears a pad's sound. File work runs on the assigner's own time-slice
     thread "PadAssigner"; conversions go through its own exporter on that thread. A pad keeps
     its old sound (its folder and the record's file path) until the new one is whole on the
-    volume and the console has remounted; a cancel or a failure at any step leaves it as it was.
+    volume, the console has remounted and the record names the new file; a cancel, a failure
+    or an unplug at any step leaves it as it was, and says so when it cannot. What an
+    operation cut short left on the volume (the program killed, a volume away) is settled by
+    the pads' records when the next operation starts.
 
     Threads: the operations, the exporter's result and the console's callbacks run on the
     message thread; the file steps (useTimeSlice) run on "PadAssigner", and a cleared pad's
@@ -57,7 +62,12 @@ public:
         NotEnoughSpace = 2,
         UnsupportedFile = 3,
         /** The console's pad storage is not mounted: nothing to write to or read from. */
-        NoPadStorage = 4
+        NoPadStorage = 4,
+        /** The console's pad storage went (the console was unplugged) during the operation. */
+        ConsoleUnplugged = 5,
+        /** The pad's old sound could not be put back (its volume was away): the next
+            operation on that volume puts it back, as the pad's record still names it. */
+        RollbackFailed = 6
     };
 
     /** Builds the pad records and the remount property on the session's console tree,
@@ -82,8 +92,9 @@ public:
     /** Starts copying a pad's sound into a local folder, named after the pad; ignored while
         an operation runs. */
     void exportPadSound (uint64_t deviceKey, int padIndex, const juce::String& destinationFolder);
-    /** Removes a pad's sound (whatever runs): the pad's file path at once, its folder on the
-        delete thread, after which the console is asked to remount. */
+    /** Removes a pad's sound: the pad's file path at once, its folder on the delete thread,
+        after which the console is asked to remount. A sound being put on the same pad is
+        cancelled first, and its folder goes once the pad has its old one back. */
     void clearPadSound (uint64_t deviceKey, int padIndex);
     /** Returns true while a cleared pad's folder is still being deleted. */
     bool isClearingPadSounds() const noexcept { return pendingFolderDeletes->load() > 0; }
@@ -137,12 +148,32 @@ public:
     void connectionClosed() override;
 
 private:
+    /** How a new sound was put into the pad's folder, which says how it is undone. */
+    enum class Placement
+    {
+        none,      // nothing of the pad's folder changed
+        newFolder, // the pad had no folder: the new sound's folder became it
+        besideOld, // the new file went beside the record's file (another name)
+        swapped    // the pad's folder went aside (`previous`), the new one took its name
+    };
+
     void onExporterFinished (AudioExporter::State result);
-    /** Deletes the pad folder holding `path` (an audio file's path) when it is a numbered
-        folder directly inside the volume; links are removed, never followed. */
     /** Deletes the pad's folder holding the sound at `path` (a sound file directly in a pad's
-        numbered folder inside the volume), nothing else. Any thread. */
+        numbered folder inside the volume) and what an assignment left beside it, nothing
+        else; links are removed, never followed. Any thread. */
     static void removePadFolder (const juce::File& volume, const juce::String& path);
+    /** Settles what an assignment cut short left of a pad (its number counted from 1) by the
+        file the pad's record names: the folder holding that file is the pad's sound, the
+        other goes. Any thread. */
+    static void settleLeftovers (const juce::File& volume, int padNumber, const juce::String& recordFileName);
+    /** Returns the file name each pad's record names, by pad index. */
+    std::vector<std::pair<int, juce::String>> recordFileNames() const;
+    /** Follows the drive path of the operation's console: a change means it went. */
+    void watchDrive (uint64_t deviceKey);
+    void failUnplugged();
+    bool rollBack();
+    void tidyAfterCommit();
+    void clearAfterAssignment();
     juce::File getDrive (uint64_t deviceKey);
     void startWork (State first);
     void setError (ErrorType error);
@@ -152,7 +183,6 @@ private:
     void enterRemounting();
     void placeOnPad();
     void tidyUp (bool keepNewSound);
-    void removeLeftovers();
     void complete();
 
     PadAssignerSession& session;
@@ -179,17 +209,49 @@ private:
     std::array<char, 81920> copyBuffer{};
     sigslot::scoped_connection exporterConnection;
     juce::File drive;                          // the volume of the running operation
-    // A new sound is written into a folder of its own beside the pad's (`incoming`), and
-    // only once it is whole there does the pad's folder move aside (`previous`) for it. The
-    // old one goes when the console has taken the new sound; any other end puts it back.
+    // A new sound is written into a folder of its own beside the pad's (`incoming`). Once it
+    // is whole it goes beside the file the record names, or, when that file has its name, the
+    // pad's folder moves aside (`previous`) for it. The old one goes once the record names the
+    // new sound; any other end puts it back.
     // Worker's from the operation's start to its posted completion.
     juce::File padFolder, incoming, previous;
-    juce::File copyTarget; // the file a copy writes
-    bool swapped = false;                      // the pad's folder holds the new sound, `previous` the old
+    juce::File placedFile;                 // the new sound in the pad's folder
+    juce::File copyTarget;                 // the file a copy writes
+    juce::File exportTarget;               // an export's finished name (the copy writes a hidden one)
+    bool exportNamed = false;              // worker: the exported copy has its finished name
+    Placement placement = Placement::none; // worker: what of the pad's folder changed
+    bool rollbackFailed = false;           // worker: the old sound could not be put back
+    // The record names each pad's file when the operation starts: leftovers of cut-short
+    // assignments are settled by it. Worker's from the start to the posted completion.
+    std::vector<std::pair<int, juce::String>> recordNames;
     std::atomic<bool> conversionDone{false};   // the exporter's file is whole: the worker places it
     std::atomic<bool> remountAnswered{false};  // the console remounted after the new sound was placed
+    // The pad's record is changed on the message thread only, and only while the operation
+    // is neither cancelled nor its pad cleared; the worker waits for the answer.
+    enum CommitVerdict : int
+    {
+        noVerdict = 0,
+        recordChanged = 1,
+        recordKept = 2
+    };
+    std::atomic<int> commitVerdict{noVerdict};
+    bool commitPosted = false;                 // worker: the record's change is on its way
     bool committed = false;                    // worker: the pad's record now names the new sound
     std::atomic<bool> completionPosted{false}; // the worker has handed the end to the message thread
+    std::atomic<bool> consoleGone{false};      // the operation's console storage went meanwhile
+    juce::String drivePathAtStart;             // message thread
+    sigslot::scoped_connection driveWatch;     // message thread
+    // A clear of the pad being assigned, carried out once the assignment has ended: asked
+    // on the message thread while the hand-over is open, closed by the worker at its end.
+    enum ClearHandOver : int
+    {
+        clearOpen = 0,
+        clearAsked = 1,
+        clearClosed = 2
+    };
+    std::atomic<int> clearHandOver{clearClosed};
+    juce::String clearPath;       // written before the hand-over is asked, read after it is closed
+    juce::String exportExtension; // an export's: the pad's file's extension
     // The worker reports progress each slice (a millisecond): each operation gets its own
     // coalescing post, so at most one progress call of it waits on the message thread.
     std::shared_ptr<LatestValuePost<double>> copyProgress;

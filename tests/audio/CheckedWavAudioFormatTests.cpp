@@ -102,6 +102,8 @@ TEST_F (CheckedWavTest, HostileFilesOpenAtOnceWithTheFramesTheyHoldOrNotAtAll)
         ASSERT_NE (reader, nullptr) << c.name;
         EXPECT_EQ (reader->lengthInSamples, c.frames) << c.name;
         EXPECT_EQ (reader->numChannels, 1u) << c.name;
+        // Only the recording cut short has a "data" chunk that claims more than is there.
+        EXPECT_EQ (velk::claimsMoreThanItHolds (*reader), juce::String (c.name) == "Cut short.wav") << c.name;
         // Every sample the file holds reads back (frame i holds i * 64).
         const auto read = allSamples (*reader);
         for (size_t i = 0; i < read.size(); ++i)
@@ -229,18 +231,20 @@ TEST_F (CheckedWavTest, SixtyFourBitFilesTakeTheirSizesFromDs64AndStopAtTheFiles
         uint64_t dataSize;
         int framesInFile;
         juce::int64 expected;
+        bool claimsMore;
     };
     const Case cases[] = {
-        {"RF64", 200, 100, 100},
-        {"BW64", 120, 100, 60},
-        {"RF64", 1ULL << 40, 100, 100}, // a terabyte claimed, 200 bytes there
-        {"BW64", ~0ULL, 10, 10},
+        {"RF64", 200, 100, 100, false},
+        {"BW64", 120, 100, 60, false},
+        {"RF64", 1ULL << 40, 100, 100, true}, // a terabyte claimed, 200 bytes there
+        {"BW64", ~0ULL, 10, 10, true},
     };
     for (const auto& c : cases)
     {
         const auto reader = openAudioFileReader (formats, put ("big.wav", rf64 (c.id, c.dataSize, c.framesInFile)));
         ASSERT_NE (reader, nullptr) << c.id << " " << c.dataSize;
         EXPECT_EQ (reader->lengthInSamples, c.expected) << c.id << " " << c.dataSize;
+        EXPECT_EQ (velk::claimsMoreThanItHolds (*reader), c.claimsMore) << c.id << " " << c.dataSize;
         const auto read = allSamples (*reader);
         for (size_t i = 0; i < read.size(); ++i)
             ASSERT_EQ (read[i], (int)(i * 64) << 16);

@@ -1,5 +1,6 @@
 #include "media/PadAssigner.h"
 
+#include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
 
@@ -249,6 +250,8 @@ TEST (PadAssignerSoundFiles, TheConsolePlaysWavAndFullRateMp3AsTheyAre)
         {write ("low.mp3", mp3, 32000.0, 32000), false, true}, // lower MP3 rates are converted
         {write ("other.aiff", aiff, 48000.0, 4800), false, true},
         {write ("empty.wav", wav, 48000.0, 0), true, false}, // no samples: unsupported
+        // A header that claims ten seconds over 0.1 s held would be handed on as it lies.
+        {rec::put (temp.dir.getChildFile ("cut.wav"), emulators::hostile::dataClaimingMore (4800, 48000 * 2 * 10)).getFullPathName(), false, true},
         {temp.dir.getChildFile ("missing.wav").getFullPathName(), false, false},
         {"", false, false},
     };
@@ -273,7 +276,7 @@ TEST_F (PadAssignerTest, AWavIsCopiedByteForByteAndThePadChangesOnlyAfterTheRemo
 
     const auto copy = volume.dir.getChildFile ("1/sound.wav");
     EXPECT_EQ (bytesOf (copy), bytesOf (wav));
-    EXPECT_FALSE (storage.padFolder (0).getChildFile ("sound.mp3").exists()) << "the pad's folder holds only the new sound";
+    EXPECT_EQ (bytesOf (storage.padFolder (0).getChildFile ("sound.mp3")), juce::MemoryBlock ("old", 3)) << "the file the record names stays until it names the new one";
     EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav") << "the old sound's until the console has the new one";
     EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0") << "not yet: the console has not remounted";
     EXPECT_EQ (assigner->getState(), PadAssigner::Remounting);
@@ -337,8 +340,13 @@ TEST_F (PadAssignerTest, AFullVolumeAndAnUnreadableFileAreReportedWithoutTouchin
         juce::int64 freeSpace;
         PadAssigner::ErrorType error;
     };
+    // Two minutes of 32 kHz MP3: a small file, over 17 MB as the 48 kHz 24-bit WAV it becomes.
+    const auto low = rec::mp3 (source ("low.mp3"), 32000.0, 32000 * 120);
+    const auto converted = (juce::int64)48000 * 120 * 3;
+    ASSERT_LT (low.getSize() * 4, converted);
     const Case cases[] = {
         {wav, wav.getSize(), PadAssigner::NotEnoughSpace}, // equal to the free space is too big
+        {low, converted - 1, PadAssigner::NotEnoughSpace},
         {text, juce::int64 (1) << 40, PadAssigner::UnsupportedFile},
         {source ("missing.wav"), juce::int64 (1) << 40, PadAssigner::UnsupportedFile},
     };
@@ -699,6 +707,37 @@ const KeepCase keepCases[] = {
          t.waitFor (PadAssigner::Remounting);
          t.link->disconnect(); },
      PadAssigner::Failed, PadAssigner::TransferFailed},
+    {"CancelWhileTheConsoleRemountsAnMp3", [] (PadKeepsItsSoundTest& t)
+     {
+         // The new sound goes beside the record's sound.wav, which must come through whole.
+         t.storage.answerRemounts = false;
+         t.assign (rec::mp3 (t.source ("full.mp3"), 44100.0, 44100));
+         t.waitFor (PadAssigner::Remounting);
+         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                            { return t.storage.remountPending(); }));
+         t.assigner->cancel(); },
+     PadAssigner::Cancelling, PadAssigner::None},
+    {"TheConsoleIsUnpluggedWhileCopying", [] (PadKeepsItsSoundTest& t)
+     {
+         t.storage.answerRemounts = false;
+         t.assign (t.longWav());
+         t.waitFor (PadAssigner::CopyingToDevice);
+         t.session.drive.set ({}); },
+     PadAssigner::Failed, PadAssigner::ConsoleUnplugged},
+    {"TheConsoleIsUnpluggedWhileConverting", [] (PadKeepsItsSoundTest& t)
+     {
+         t.storage.answerRemounts = false;
+         t.assign (rec::mp3 (t.source ("low.mp3"), 32000.0, 32000 * 120));
+         t.waitFor (PadAssigner::Converting);
+         t.session.drive.set ({}); },
+     PadAssigner::Failed, PadAssigner::ConsoleUnplugged},
+    {"TheConsoleIsUnpluggedWhileItRemounts", [] (PadKeepsItsSoundTest& t)
+     {
+         t.storage.answerRemounts = false;
+         t.assign (rec::wav (t.source ("short.wav"), 44100.0, 4410));
+         t.waitFor (PadAssigner::Remounting);
+         t.session.drive.set ({}); },
+     PadAssigner::Failed, PadAssigner::ConsoleUnplugged},
     {"TheFileIsNoSound", [] (PadKeepsItsSoundTest& t)
      {
          const auto text = t.source ("notes.wav");
@@ -735,4 +774,245 @@ TEST_F (PadAssignerTest, AnExportThatFailsLeavesNoPartOfAFile)
     }
     EXPECT_EQ (assigner->errorType.get(), PadAssigner::TransferFailed);
     EXPECT_TRUE (filesUnder (out.dir).empty());
+}
+
+TEST_F (PadAssignerTest, AnExportCutShortByAQuitLeavesNoFileUnderThePadsName)
+{
+    testing_support::TempDirectory out;
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 48000 * 60, 24); // many slices
+    storage.answerRemounts = false;
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::CopyingFromDevice || assigner->getState() == PadAssigner::Remounting; }));
+    assigner.reset();
+    const auto left = filesUnder (out.dir);
+    EXPECT_TRUE (left.empty() || left == (std::map<juce::String, juce::String>{{"Old0.wav", filesUnder (volume.dir)["1/sound.wav"]}}))
+        << "nothing, or the whole sound: never a part of it, under any name";
+    EXPECT_FALSE (out.dir.getChildFile (".Old0.partial.wav").exists());
+}
+
+TEST_F (PadAssignerTest, AnExportOfAPadWhoseSoundIsAPipeFailsInsteadOfWaiting)
+{
+    testing_support::TempDirectory out;
+    ASSERT_TRUE (emulators::hostile::makePipe (storage.padFolder (0).getChildFile ("sound.wav")));
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    EXPECT_EQ (waitForResult(), PadAssigner::Failed);
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::TransferFailed);
+    EXPECT_TRUE (filesUnder (out.dir).empty());
+}
+
+TEST_F (PadAssignerTest, AWavWhoseHeaderClaimsMoreIsConvertedToTheLengthItHolds)
+{
+    // 1.56 s held, 10 s claimed.
+    const auto cut = rec::put (source ("Cut.wav"), emulators::hostile::dataClaimingMore (74880, 48000 * 2 * 10));
+    assigner->assignSoundFile (1, 0, cut.getFullPathName());
+    ASSERT_EQ (waitForResult(), PadAssigner::Finished);
+    const auto onPad = storage.padFolder (0).getChildFile ("sound.wav");
+    EXPECT_EQ (probe (onPad), "pcm_s24le,48000");
+    const auto reader = openAudioFileReader (formats, onPad);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 74880);
+    EXPECT_FALSE (velk::claimsMoreThanItHolds (*reader)) << "the console is handed a header that tells the truth";
+}
+
+TEST_F (PadAssignerTest, AClearWhileThePadsNewSoundAwaitsTheRemountLeavesThePadEmpty)
+{
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 480);
+    rec::put (storage.padFolder (1).getChildFile ("sound.mp3"), juce::MemoryBlock ("two", 3));
+    const auto otherPad = filesUnder (volume.dir)["2/sound.mp3"];
+    storage.answerRemounts = false;
+    assigner->assignSoundFile (1, 0, rec::wav (source ("new.wav"), 44100.0, 4410).getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending() && assigner->getState() == PadAssigner::Remounting; }));
+
+    assigner->clearPadSound (1, 0);
+    storage.finishRemount(); // the console answers the assignment's remount after the clear
+    EXPECT_EQ (waitForResult(), PadAssigner::Cancelling);
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "") << "the clear holds: the commit never names the new sound";
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0");
+    const std::map<juce::String, juce::String> onVolume{{"2", "<folder>"}, {"2/sound.mp3", otherPad}};
+    EXPECT_EQ (filesUnder (volume.dir), onVolume) << "neither sound of the cleared pad, nor anything of the assignment, stays";
+}
+
+TEST_F (PadAssignerTest, ARollbackOnAVolumeThatIsAwaySaysSoAndTheNextTransferPutsTheOldSoundBack)
+{
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 480);
+    storage.padFolder (0).getChildFile ("notes.txt").replaceWithText ("kept");
+    const auto before = filesUnder (volume.dir);
+    const auto newSound = rec::wav (source ("new.wav"), 44100.0, 4410);
+    storage.answerRemounts = false;
+    assigner->assignSoundFile (1, 0, newSound.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending() && assigner->getState() == PadAssigner::Remounting; }));
+
+    // The volume is away (unmounted, the path still set) when the cancel comes.
+    const auto away = volume.dir.getSiblingFile (volume.dir.getFileName() + "-away");
+    ASSERT_TRUE (volume.dir.moveFileTo (away));
+    assigner->cancel();
+    const auto result = waitForResult();
+    const auto asLeft = filesUnder (away);
+    ASSERT_TRUE (away.moveFileTo (volume.dir));
+    EXPECT_EQ (result, PadAssigner::Failed);
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::RollbackFailed);
+    const std::map<juce::String, juce::String> leftAside{
+        {"1", "<folder>"},
+        {"1/sound.wav", filesUnder (sources.dir)["new.wav"]},
+        {".1.previous", "<folder>"},
+        {".1.previous/sound.wav", before.at ("1/sound.wav")},
+        {".1.previous/notes.txt", before.at ("1/notes.txt")}};
+    EXPECT_EQ (asLeft, leftAside);
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0") << "the record still names the old sound";
+
+    // Back: the next transfer (an export here) finds the pad's sound where its record says.
+    storage.answerRemounts = true;
+    storage.finishRemount(); // the request the assignment made, answered late
+    testing_support::TempDirectory out;
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    EXPECT_EQ (waitForResult (2), PadAssigner::Finished);
+    EXPECT_EQ (filesUnder (volume.dir), before);
+    EXPECT_EQ (filesUnder (out.dir)["Old0.wav"], before.at ("1/sound.wav"));
+}
+
+// ---- what a cut-short assignment leaves is settled by the pad's record --------------------
+
+namespace
+{
+using Tree = std::map<juce::String, juce::String>;
+
+struct LeftoverCase
+{
+    const char* name;
+    Tree left;              // the volume as the program's end left it: path -> content ("" a folder)
+    const char* recordFile; // the file name the pad's record names ("" none)
+    Tree settled;           // the volume once the next start's first transfer has settled it
+};
+
+/** Pad 1's folder and its hidden neighbours; "old"/"new" stand for the two sounds. */
+const LeftoverCase leftoverCases[] = {
+    {"KilledWhileTheConsoleRemountsTheSameName",
+     {{"1/sound.wav", "new"}, {".1.previous/sound.wav", "old"}, {".1.previous/notes.txt", "kept"}},
+     "sound.wav",
+     {{"1/sound.wav", "old"}, {"1/notes.txt", "kept"}}},
+    {"KilledWhileTheConsoleRemountsAnotherExtension",
+     {{"1/sound.mp3", "old"}, {"1/sound.wav", "new"}, {"1/notes.txt", "kept"}},
+     "sound.mp3",
+     {{"1/sound.mp3", "old"}, {"1/notes.txt", "kept"}}},
+    {"KilledBetweenTheFolderSwaps",
+     {{".1.previous/sound.wav", "old"}, {".1.incoming/sound.wav", "new"}},
+     "sound.wav",
+     {{"1/sound.wav", "old"}}},
+    {"KilledWhileCopying",
+     {{"1/sound.wav", "old"}, {".1.incoming/sound.wav", "ne"}},
+     "sound.wav",
+     {{"1/sound.wav", "old"}}},
+    {"KilledAfterTheRecordNamedAnotherExtension",
+     {{"1/sound.mp3", "old"}, {"1/sound.wav", "new"}},
+     "sound.wav",
+     {{"1/sound.wav", "new"}}},
+    {"KilledWhileTheReplacedFolderWasDeleted",
+     {{"1/sound.wav", "new"}, {".1.replaced/sound.wav", "old"}},
+     "sound.wav",
+     {{"1/sound.wav", "new"}}},
+    {"KilledAfterTheRecordNamedTheNewSound",
+     {{"1/sound.wav", "new"}, {".1.previous/sound.mp3", "old"}},
+     "sound.wav",
+     {{"1/sound.wav", "new"}}},
+};
+
+struct PadLeftoversTest : PadAssignerTest, ::testing::WithParamInterface<LeftoverCase>
+{
+    void put (const Tree& tree)
+    {
+        for (const auto& [path, content] : tree)
+            rec::put (volume.dir.getChildFile (path), juce::MemoryBlock (content.toRawUTF8(), content.getNumBytesAsUTF8()));
+    }
+
+    /** The volume's files by path with their text (folders left out: they follow the files). */
+    Tree files() const
+    {
+        Tree found;
+        for (const auto& entry : juce::RangedDirectoryIterator (volume.dir, true, "*", juce::File::findFiles))
+            found[entry.getFile().getRelativePathFrom (volume.dir)] = entry.getFile().loadFileAsString();
+        return found;
+    }
+};
+} // namespace
+
+TEST_P (PadLeftoversTest, TheNextStartsFirstTransferFindsThePadsSoundWhereItsRecordSays)
+{
+    const auto& c = GetParam();
+    put (c.left);
+    // Another pad, killed while its console remounted too: every pad the records know is settled.
+    put ({{"2/sound.mp3", "two new"}, {".2.previous/sound.mp3", "two"}});
+    const auto record = juce::String ("/Application/emmc-data/pads/1/") + c.recordFile;
+    consolePad (0).setProperty ("padFilePath", juce::String (c.recordFile).isEmpty() ? juce::String() : record, nullptr);
+    consolePad (1).setProperty ("padFilePath", "/Application/emmc-data/pads/2/sound.mp3", nullptr);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getPads().get (0)->padFilePath.get() == consolePad (0).getProperty ("padFilePath").toString() && assigner->getPads().get (1)->padFilePath.get().endsWith ("mp3"); }));
+
+    // A new start: a new assigner, knowing nothing of the last one's work.
+    started.disconnect();
+    ended.disconnect();
+    assigner = std::make_unique<PadAssigner> (session, formats);
+    ended = assigner->finished.connect ([this] (PadAssigner::State s)
+                                        { results.push_back (s); });
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getPads().contains (1); }));
+
+    // Its first transfer is an export of the pad: it gets the sound the record names.
+    testing_support::TempDirectory out;
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    ASSERT_EQ (waitForResult(), PadAssigner::Finished);
+    auto expected = c.settled;
+    expected["2/sound.mp3"] = "two";
+    EXPECT_EQ (files(), expected);
+    const auto exported = out.dir.findChildFiles (juce::File::findFiles, false);
+    ASSERT_EQ (exported.size(), 1);
+    EXPECT_EQ (exported[0].loadFileAsString(), c.settled.at (juce::String ("1/") + c.recordFile));
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), record) << "an export leaves the record as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P (CutShort, PadLeftoversTest, ::testing::ValuesIn (leftoverCases),
+                          [] (const ::testing::TestParamInfo<LeftoverCase>& info)
+                          { return std::string (info.param.name); });
+
+TEST_F (PadAssignerTest, AfterAKillWhileTheConsoleRemountedTheNextSoundForThatPadKeepsTheOldOneUntilItIsCommitted)
+{
+    // As a kill during Remounting leaves it: the never-committed sound in the pad's folder,
+    // the pad's own beside it, the record naming the old one.
+    rec::wav (storage.padFolder (0).getSiblingFile (".1.previous").getChildFile ("sound.wav"), 48000.0, 480);
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 44100.0, 441);
+    const auto oldSound = filesUnder (volume.dir).at (".1.previous/sound.wav");
+    started.disconnect();
+    ended.disconnect();
+    assigner = std::make_unique<PadAssigner> (session, formats);
+    ended = assigner->finished.connect ([this] (PadAssigner::State s)
+                                        { results.push_back (s); });
+
+    storage.answerRemounts = false;
+    assigner->assignSoundFile (1, 0, rec::wav (source ("next.wav"), 44100.0, 4410).getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending() && assigner->getState() == PadAssigner::Remounting; }));
+    assigner->cancel();
+    EXPECT_EQ (waitForResult(), PadAssigner::Cancelling);
+    const std::map<juce::String, juce::String> onVolume{{"1", "<folder>"}, {"1/sound.wav", oldSound}};
+    EXPECT_EQ (filesUnder (volume.dir), onVolume) << "the sound the record names is the pad's, through both ends";
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0");
+}
+
+TEST_F (PadAssignerTest, AnExportWhoseConsoleIsUnpluggedSaysSoAndLeavesNothing)
+{
+    testing_support::TempDirectory out;
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 48000 * 60, 24); // many slices
+    storage.answerRemounts = false; // a copy done before the unplug waits for the console
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::CopyingFromDevice || assigner->getState() == PadAssigner::Remounting; }));
+    session.drive.set ({});
+    EXPECT_EQ (waitForResult(), PadAssigner::Failed);
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::ConsoleUnplugged);
+    EXPECT_TRUE (filesUnder (out.dir).empty()) << "no part of the sound, under any name";
 }

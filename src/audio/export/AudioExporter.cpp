@@ -40,18 +40,6 @@ bool isNoRoomError (int error)
     return error == ENOSPC || error == EFBIG || error == EDQUOT;
 }
 
-/** Gives a whole file its name; never replaces a file that took the name meanwhile. */
-bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
-{
-    if (::renameat2 (AT_FDCWD, from.getFullPathName().toRawUTF8(), AT_FDCWD, to.getFullPathName().toRawUTF8(), RENAME_NOREPLACE) == 0)
-        return true;
-    // Drives whose file system cannot refuse a replacing rename (some network and FAT
-    // drivers): look first.
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-    return !to.exists() && std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
-}
-
 void removeWithSideFile (const juce::String& path)
 {
     if (path.isEmpty())
@@ -171,6 +159,17 @@ juce::File uniqueExportFile (const juce::String& outputPath, const juce::String&
         candidate = folder.getChildFile (name + extension);
     } while (taken (candidate));
     return candidate;
+}
+
+bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
+{
+    if (::renameat2 (AT_FDCWD, from.getFullPathName().toRawUTF8(), AT_FDCWD, to.getFullPathName().toRawUTF8(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Drives whose file system cannot refuse a replacing rename (some network and FAT
+    // drivers): look first.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    return !to.exists() && std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
 }
 
 juce::File partialExportFile (const juce::File& finished)

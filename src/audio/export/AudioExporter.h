@@ -256,3 +256,7 @@ juce::File uniqueExportFile (const juce::String& outputPath, const juce::String&
 /** Returns the name an export writes under until its file is whole: hidden, beside the
     finished file, with the same extension. */
 juce::File partialExportFile (const juce::File& finished);
+
+/** Gives a whole file (or folder) its name; never replaces one that took the name meanwhile.
+    Returns false when the name is taken or the rename fails. */
+bool renameWithoutReplacing (const juce::File& from, const juce::File& to);

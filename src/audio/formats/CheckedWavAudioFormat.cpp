@@ -96,6 +96,8 @@ public:
     }
 
     bool isReadable() const noexcept { return readable; }
+    /** True when the "data" chunk claims more bytes than the file holds after it. */
+    bool claimsMoreThanItHolds() const noexcept { return dataCut; }
 
     bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer,
                       juce::int64 startSampleInFile, int numSamples) override
@@ -127,6 +129,7 @@ private:
     juce::int64 dataStart = 0;
     int bytesPerFrame = 0;
     bool readable = false;
+    bool dataCut = false;
     int cueLabels = 0;
     int cueNotes = 0;
 
@@ -205,6 +208,7 @@ private:
                     haveData = true;
                     dataStart = body;
                     dataBytes = (juce::int64)std::min (size, present);
+                    dataCut = size > present;
                 }
             }
             else if (size <= present && (juce::int64)size <= maxWavMetadataChunkBytes)
@@ -436,6 +440,12 @@ juce::AudioFormatReader* CheckedWavAudioFormat::createReaderFor (juce::InputStre
     if (!deleteStreamIfOpeningFails)
         reader->input = nullptr;
     return nullptr;
+}
+
+bool claimsMoreThanItHolds (const juce::AudioFormatReader& reader)
+{
+    const auto* wav = dynamic_cast<const CheckedWavReader*> (&reader);
+    return wav != nullptr && wav->claimsMoreThanItHolds();
 }
 
 juce::MemoryMappedAudioFormatReader* CheckedWavAudioFormat::createMemoryMappedReader (juce::FileInputStream* stream)

@@ -32,6 +32,11 @@ constexpr int maxWavCuePoints = 65536;
     their labels and notes ("CueLabel<i>Text", ...), the "smpl" values and loops, the
     "LIST" "INFO" values, the channel mask, the "iXML" document itself under "IXML" with its ASWG values, and the
     ISRC of an "axml" document; iXML and axml are read through the bounded XML reader. */
+/** Returns true when the reader is this format's and its file's "data" chunk claims more
+    than the file holds (the reader itself reads only what is there). A copy of such a file
+    hands on a header that lies about its length. */
+bool claimsMoreThanItHolds (const juce::AudioFormatReader& reader);
+
 class CheckedWavAudioFormat : public juce::WavAudioFormat
 {
 public:

@@ -775,6 +775,13 @@ void MainComponent::onPadJobFinished (int state)
         // The console's storage is not mounted on the computer (any more).
         card.message = juce::translate ("MOUNTING_MASS_STORAGE_ERROR");
         break;
+    case PadAssigner::ConsoleUnplugged:
+        card.message = juce::translate (engine.getPadAssigner().isExportOperation() ? "The console was unplugged: the pad's sound was not exported"
+                                                                                    : "The console was unplugged: the pad keeps its sound");
+        break;
+    case PadAssigner::RollbackFailed:
+        card.message = juce::translate ("The pad's previous sound could not be put back yet. It is put back at the next pad transfer with the console's storage mounted.");
+        break;
     default:
         // The card still carries the job's title ("Assigning Pad", "Exporting Pad").
         card.message = "There was an error " + card.title.toLowerCase();

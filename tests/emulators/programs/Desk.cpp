@@ -18,6 +18,9 @@ Desk::~Desk()
     // The emulators unplug themselves from the backend, which they must not outlive, and
     // take their storage folders with them.
     slots.clear();
+    // The consoles kept their pad storage while unplugged; it goes with the desk.
+    for (const auto& volume : computer.consoleVolumes)
+        volume.deleteRecursively();
     if (computer.driveFolder.isDirectory() && computer.driveFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
         computer.driveFolder.deleteFile();
 }
@@ -67,8 +70,12 @@ void Desk::toggle (size_t index)
 
 void Desk::printSlots() const
 {
-    std::cout << "Devices (type a number and Enter to unplug or plug one; u: unplug all, p: plug all, "
-                 "l: this list, q: quit; SIGUSR1 unplugs all, SIGUSR2 plugs all):\n";
+    if (keysWork)
+        std::cout << "Devices (type a number and Enter to unplug or plug one; u: unplug all, p: plug all, "
+                     "l: this list, q: quit; SIGUSR1 unplugs all, SIGUSR2 plugs all):\n";
+    else
+        std::cout << "Devices (the keys are off: the desk's input is not a terminal; SIGUSR1 unplugs all, "
+                     "SIGUSR2 plugs all, SIGTERM quits):\n";
     for (size_t i = 0; i < slots.size(); ++i)
         std::cout << "  " << (i + 1) << "  " << (slots[i].plugged != nullptr ? "in " : "out") << "  " << slots[i].device->name
                   << ": " << slots[i].device->description << "\n";

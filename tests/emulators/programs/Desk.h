@@ -30,7 +30,8 @@ public:
     /** Takes the devices to offer (none plugged yet). With `giveDrives` false the
         transmitters get no storage the computer can mount, so their switch to mass storage
         ends in the mounting error, and the consoles no pad storage. Each transmitter's storage is a folder under the desk's
-        HOME, made when it is plugged and removed when it is unplugged. */
+        HOME, made when it is plugged and removed when it is unplugged; a console's pad
+        storage and pad records stay while it is unplugged and go when the desk ends. */
     explicit Desk (std::vector<const DeskDevice*> chosen, bool giveDrives = true);
     ~Desk();
 
@@ -55,8 +56,11 @@ public:
     /** Plugs slot `index` in when it is out, else unplugs it. */
     void toggle (size_t index);
 
-    /** Prints the slots and the keys that work them. */
+    /** Prints the slots and the keys that work them (or that they are off). */
     void printSlots() const;
+
+    /** Whether the terminal's keys work the slots (the desk's input is a terminal). */
+    bool keysWork = true;
 
     /** The emulated switcher's traffic while `--switcher` runs it (set by the program; not
         owned), else null. The switcher is found on the network, not plugged. */

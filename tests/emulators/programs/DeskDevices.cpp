@@ -9,6 +9,7 @@
 #include "emulators/ConsoleShapedState.h"
 #include "emulators/PadStorageEmulator.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
+#include "emulators/firmware/BootloaderEmulator.h"
 
 #include <iostream>
 #include <iterator>
@@ -19,13 +20,16 @@ namespace
 {
 /** A console, with its pad storage: a folder under the desk's HOME that the computer mounts
     as a USB volume under the console's serial number while the console is in Transfer Mode
-    for its pads (SYSTEM/transferModeType 2), and whose remount requests it answers. */
+    for its pads (SYSTEM/transferModeType 2), and whose remount requests it answers. Like a
+    real console it keeps its pad storage and its pad records while it is unplugged. */
 class PluggedConsole final : public PluggedDevice,
                              private juce::ValueTree::Listener
 {
 public:
     PluggedConsole (DeskComputer& c, uint16_t productId, const juce::String& serial)
-        : console (emulators::consoleShapedState())
+        : computer (c)
+        , serialNumber (serial)
+        , console (withKeptPads (emulators::consoleShapedState(), c, serial))
         , hid (c.hid, console, emulators::HidConsoleEmulator::Options{"desk-" + serial, productId, serial, 0x0210, 125, 32})
         , usb (c.usb)
         , identity (emulators::VirtualUsbBackend::examinedUsb (serial, makerUsbVendorId, productId))
@@ -33,7 +37,7 @@ public:
         if (usb == nullptr)
             return;
         volume = c.driveFolder.getChildFile (serial);
-        volume.deleteRecursively();
+        c.consoleVolumes.addIfNotAlreadyThere (volume);
         if (const auto made = volume.getChildFile ("pads").createDirectory(); made.failed())
             std::cerr << "desk: no pad storage for " << serial << " in " << volume.getFullPathName() << " (" << made.getErrorMessage() << ")" << std::endl;
         storage = std::make_unique<emulators::PadStorageEmulator> (console, volume.getChildFile ("pads"));
@@ -50,7 +54,9 @@ public:
         if (mounted)
             usb->unmount (volume.getFullPathName());
         storage.reset();
-        volume.deleteRecursively();
+        // The storage stays as it is, whatever was being written to it.
+        if (const auto pads = console.getRoot().getChildWithName ("SOUNDPADS"); pads.isValid())
+            computer.keptPadRecords[serialNumber] = pads.createCopy();
     }
 
     std::vector<int> deviceIds() const override { return {hid.deviceId()}; }
@@ -78,6 +84,19 @@ public:
     void clearWrites() override { console.receivedChanges.clear(); }
 
 private:
+    /** The console's state with the pad records it had when it was last unplugged. */
+    static juce::ValueTree withKeptPads (juce::ValueTree state, const DeskComputer& c, const juce::String& serial)
+    {
+        const auto kept = c.keptPadRecords.find (serial);
+        if (kept == c.keptPadRecords.end())
+            return state;
+        const auto old = state.getChildWithName ("SOUNDPADS");
+        const int at = state.indexOf (old);
+        state.removeChild (old, nullptr);
+        state.addChild (kept->second.createCopy(), at, nullptr);
+        return state;
+    }
+
     void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override
     {
         if (node == system && property == juce::Identifier ("transferModeType"))
@@ -94,6 +113,8 @@ private:
         mounted = padsMode;
     }
 
+    DeskComputer& computer;
+    const juce::String serialNumber;
     emulators::ConsoleEmulator console;
     emulators::HidConsoleEmulator hid;
     emulators::VirtualUsbBackend* usb;
@@ -129,6 +150,40 @@ public:
 
 private:
     emulators::UsbMicEmulator mic;
+};
+
+/** A Rimbel that takes a firmware image streamed to it and restarts with it: the unit
+    `--update-service` offers newer firmware for. */
+class PluggedRimbelOta final : public PluggedDevice
+{
+public:
+    PluggedRimbelOta (emulators::VirtualHidBackend& backend, const juce::String& serial)
+        : unit (backend, serial)
+    {
+    }
+
+    std::vector<int> deviceIds() const override { return {unit.deviceId()}; }
+
+    juce::StringArray writes() const override
+    {
+        juce::StringArray words;
+        if (const auto chunks = unit.chunkSizes().size(); chunks > seenChunks)
+            words.add ("image-chunks=" + juce::String ((int)(chunks - seenChunks)));
+        if (const auto restarts = unit.restarts(); restarts > seenRestarts)
+            words.add ("restarts=" + juce::String (restarts - seenRestarts));
+        return words;
+    }
+
+    void clearWrites() override
+    {
+        seenChunks = unit.chunkSizes().size();
+        seenRestarts = unit.restarts();
+    }
+
+private:
+    emulators::RimbelOtaEmulator unit;
+    size_t seenChunks = 0;
+    int seenRestarts = 0;
 };
 
 /** Wireless units as they answer once plugged: a full battery, a running clock and no
@@ -277,6 +332,12 @@ Plug console (uint16_t productId, const char* serial)
     { return std::make_unique<PluggedConsole> (c, productId, serial); };
 }
 
+Plug rimbelTakingUpdates (const char* serial)
+{
+    return [=] (DeskComputer& c)
+    { return std::make_unique<PluggedRimbelOta> (c.hid, serial); };
+}
+
 Plug microphone (uint16_t productId, const char* serial)
 {
     return [=] (DeskComputer& c)
@@ -373,6 +434,7 @@ const std::vector<DeskDevice>& deskDevices()
         {"wendro1", "Wendro 1", false, microphone (62, "WD1-DESK-1"), false, true},
         {"rimbel", "Rimbel", false, microphone (35, "RMB-DESK-1"), false, true},
         {"talvogo2", "TalvoGo2", false, microphone (28, "TG2-DESK-1"), false, true},
+        {"rimbel-update", "Rimbel at firmware 1.0.5 that takes an update (--update-service offers 1.3.0)", false, rimbelTakingUpdates ("RMB-UPD-1")},
     };
     return devices;
 }

@@ -13,6 +13,7 @@
 #include "emulators/wireless/WirelessUnitEmulator.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +35,10 @@ struct DeskComputer
         (major in the high byte, then minor and patch a nibble each); 0 gives 9.9.9, newer
         than any the program knows, so that its page opens. */
     uint16_t microphoneRelease = 0;
+    /** What a console keeps while it is unplugged, by serial number: its pad records (the
+        storage folder stays too). The desk removes the folders when it ends. */
+    std::map<juce::String, juce::ValueTree> keptPadRecords;
+    juce::Array<juce::File> consoleVolumes;
 };
 
 /** One plugged-in device: its emulators, and what the application wrote to it. */

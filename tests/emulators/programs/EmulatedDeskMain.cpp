@@ -3,14 +3,15 @@
 //
 //   corvane_emulated_desk [--device NAME]... [--devices all|consoles|others] [--none] [--switcher]
 //       [--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR]
-//       [--firmware NAME=X.Y.Z]...
+//       [--firmware NAME=X.Y.Z]... [--update-service]
 //
 // With no device named it plugs one of each family (the consoles, a wireless receiver with
 // its transmitters and a charging case, a microphone with processing, an interface); `--list`
 // names them all. `--devices consoles` plugs the consoles of that set, `--devices others` the
 // rest of it. While it runs, a number and Enter in its terminal unplugs or plugs that
 // device, "u" / "p" unplug or plug them all, as SIGUSR1 / SIGUSR2 do (but during a tour,
-// whose steps do the plugging). Settings and stores go
+// whose steps do the plugging); when its input is no terminal the keys are off and it says
+// so. A console keeps its pad storage and records while unplugged. Settings and stores go
 // to a HOME of its own, removed at exit, unless `--home` names one. Each transmitter's
 // storage, with a few short recordings, is a folder under HOME that the application finds
 // as the transmitter's drive while the transmitter is in mass-storage mode; `--no-drive`
@@ -19,6 +20,11 @@
 // in DIR, and ends with the number of faults found as its exit code. `--firmware
 // marven=1.0.0` makes that USB microphone report firmware 1.0.0 instead of 9.9.9 (newer than
 // any the program knows), to see how the program treats a unit below its newest firmware.
+// `--update-service` serves an update service on 127.0.0.1 (a small HTTP server under HOME)
+// whose devices manifest offers firmware 1.3.0, a 4 MiB image, for the Rimbel the desk
+// plugs as "rimbel-update" (at 1.0.5; plugged too when no device is named), and points the
+// program's "UpdateServiceUrl" at it: the update runs from the firmware window, and a quit in
+// the middle of it can be tried.
 
 #include "Desk.h"
 #include "DeskTour.h"
@@ -33,6 +39,7 @@
 #include "emulators/switcher/SwitcherFileStore.h"
 #include "emulators/switcher/SwitcherOscServer.h"
 #include "ui/shell/CorvaneApplication.h"
+#include "update/UpdateService.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -197,6 +204,7 @@ struct DeskRun final : private juce::Timer
     std::unique_ptr<SwitcherTraffic> switcherTraffic;
     std::unique_ptr<TerminalKeys> keys;
     juce::File tourFolder;
+    bool updateServiceRuns = false;
     bool tourEnded = false;
     int wakePipe[2] = {-1, -1};
     std::thread watchdog;
@@ -233,9 +241,12 @@ struct DeskRun final : private juce::Timer
                 tourEnded = true; });
             return;
         }
+        // Keys are read only from a terminal (input from a pipe or a file would be taken for
+        // them): without one they are off, and the list says so.
+        desk->keysWork = ::isatty (STDIN_FILENO) != 0;
         desk->plugAll();
         desk->printSlots();
-        if (::isatty (STDIN_FILENO))
+        if (desk->keysWork)
             keys = std::make_unique<TerminalKeys> ([this] (juce::String line)
                                                    { onKey (line); });
     }
@@ -324,15 +335,68 @@ struct DeskRun final : private juce::Timer
 
 DeskRun* deskRun = nullptr;
 
+/** The desk's own update service: a loopback HTTP server over a folder holding the devices
+    manifest and a newer firmware image (and its checksum) for the desk's updatable Rimbel. */
+struct DeskUpdateService
+{
+    /** The version offered and its image's size: long enough that a quit mid-update can be
+        tried. */
+    static constexpr const char* offeredVersion = "1.3.0";
+    static constexpr size_t imageBytes = 4 * 1024 * 1024;
+
+    explicit DeskUpdateService (const juce::File& served)
+        : folder (served)
+    {
+        folder.createDirectory();
+        // The unit shows the release its image carries (byte 33 major, byte 32 minor and
+        // patch) once it restarts with it.
+        juce::MemoryBlock image (imageBytes, true);
+        auto* bytes = static_cast<uint8_t*> (image.getData());
+        juce::Random random (135);
+        for (size_t i = 0; i < imageBytes; ++i)
+            bytes[i] = (uint8_t)random.nextInt (256);
+        bytes[32] = 0x30;
+        bytes[33] = 0x01;
+        const auto imageFile = folder.getChildFile ("rimbel-1.3.0.bin");
+        ready = imageFile.replaceWithData (image.getData(), image.getSize())
+                && folder.getChildFile ("rimbel-1.3.0.md5").replaceWithText (juce::MD5 (image).toHexString() + "\n");
+        ready = ready && server.startHttpServer (folder, emulators::LocalPeer::HttpMode::serveFiles);
+        if (!ready)
+            return;
+        const auto host = "127.0.0.1:" + juce::String (server.getPort());
+        // The program's own entry names a version below any program's: the firmware offer is
+        // taken from the service (it is not by a program older than its entry), and no
+        // program update is offered.
+        const auto manifest = juce::String ("{\"corvane-manifest\": {\"windows\": {\"main-version\": {\"update-version\": \"1.0.0\"}}}, ")
+                              + "\"rimbel-manifest\": {\"main-version\": {\"update-version\": \"" + offeredVersion
+                              + "\", \"firmware-URL\": \"" + host + "/rimbel-1.3.0.bin\", \"firmware-md5\": \"" + host + "/rimbel-1.3.0.md5\"}}}";
+        ready = folder.getChildFile (devicesManifestFileName).replaceWithText (manifest);
+    }
+
+    ~DeskUpdateService()
+    {
+        server.stop();
+        folder.deleteRecursively();
+    }
+
+    juce::String getUrl() const { return server.getHttpUrl(); }
+
+    const juce::File folder;
+    emulators::LocalPeer server;
+    bool ready = false;
+};
+
 juce::JUCEApplicationBase* createDeskApplication()
 {
     auto* app = new CorvaneApplication();
     auto& env = app->environment;
     env.engine.hidBackend = &deskRun->desk->hid;
     env.engine.usbBackend = &deskRun->desk->usb;
-    // Nothing leaves the machine: no manifest is fetched, so no update is offered.
-    env.manifestFetcher = [] (const juce::String&, const UpdateService&)
-    { return juce::String(); };
+    // Nothing leaves the machine: without the desk's own update service no manifest is
+    // fetched, so no update is offered; with it, only its loopback address is asked.
+    if (!deskRun->updateServiceRuns)
+        env.manifestFetcher = [] (const juce::String&, const UpdateService&)
+        { return juce::String(); };
     env.lockFolder = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("desk-locks");
     env.lockFolder.createDirectory();
     // The devices go in once the window stands, as they would be plugged into a running program.
@@ -431,7 +495,7 @@ int main (int argc, char** argv)
     if (args.contains ("--list") || args.contains ("--help"))
     {
         std::cout << "corvane_emulated_desk [--device NAME]... [--devices all|consoles|others] [--none] [--switcher] "
-                     "[--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR] [--firmware NAME=X.Y.Z]...\n";
+                     "[--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR] [--firmware NAME=X.Y.Z]... [--update-service]\n";
         for (const auto& d : desk::deskDevices())
             std::cout << "  " << d.name << (d.byDefault ? " (default)" : "") << ": " << d.description << "\n";
         return 0;
@@ -444,6 +508,11 @@ int main (int argc, char** argv)
     auto chosen = chooseDevices (args, ok);
     if (!ok)
         return 2;
+    const bool updateService = args.contains ("--update-service");
+    if (updateService && !args.contains ("--none") && !args.contains ("--device") && option (args, "--devices").isEmpty())
+        for (const auto& d : desk::deskDevices())
+            if (juce::String (d.name) == "rimbel-update")
+                chosen.push_back (&d);
 
     const auto switcherAddress = option (args, "--switcher-address", "127.0.0.85");
     if (!switcherAddress.startsWith ("127.") || switcherAddress.removeCharacters ("0123456789.").isNotEmpty())
@@ -467,6 +536,7 @@ int main (int argc, char** argv)
     std::cout << "HOME " << home.getFullPathName() << std::endl;
 
     DeskRun run;
+    std::unique_ptr<DeskUpdateService> updates;
     run.desk = std::make_unique<desk::Desk> (std::move (chosen), !args.contains ("--no-drive"));
     if (!chooseFirmware (args, run.desk->getSlots()))
         return 2;
@@ -514,6 +584,19 @@ int main (int argc, char** argv)
                 settings.setValue ("ZantorPreviewPassword", "preview");
             }
         }
+        if (updateService)
+        {
+            updates = std::make_unique<DeskUpdateService> (home.getChildFile ("desk-update-service"));
+            if (!updates->ready)
+            {
+                std::cerr << "Could not start the desk's update service: " << updates->server.getOutput() << "\n";
+                return 1;
+            }
+            settings.setValue ("UpdateServiceUrl", updates->getUrl());
+            run.updateServiceRuns = true;
+            std::cout << "Update service on " << updates->getUrl() << ": Rimbel firmware " << DeskUpdateService::offeredVersion
+                      << " for \"rimbel-update\"" << std::endl;
+        }
         settings.save();
     }
 
@@ -533,6 +616,7 @@ int main (int argc, char** argv)
     run.switcherTraffic.reset();
     run.switcher.reset();
     run.desk.reset();
+    updates.reset();
     deskRun = nullptr;
     if (ownHome)
         home.deleteRecursively();
