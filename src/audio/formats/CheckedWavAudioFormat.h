@@ -21,6 +21,10 @@ constexpr juce::int64 maxWavMetadataChunkBytes = 4 * 1024 * 1024;
 /** The most cue points, labels, notes and sampler loops taken from one file. */
 constexpr int maxWavCuePoints = 65536;
 
+/** The most "LIST" "INFO" values taken from one file (a recorder writes a dozen); the rest
+    are passed over. */
+constexpr int maxWavInfoValues = 4096;
+
 /** The program's WAV format ("WAV file", ".wav" and ".bwf"): reads RIFF, RF64 and BW64
     files through a reader that checks every chunk against the file's real size, and
     writes through the framework's writer.
