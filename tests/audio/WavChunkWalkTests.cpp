@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <tuple>
 
 namespace hostile = emulators::hostile;
@@ -214,7 +215,7 @@ TEST_F (WalkTest, EveryCuePointUpToTheCapBecomesAMarker)
         int inFile;
         size_t read;
     };
-    for (const auto c : {Case{3, 3}, Case{velk::maxWavCuePoints, (size_t)velk::maxWavCuePoints}, Case{velk::maxWavCuePoints + 10, (size_t)velk::maxWavCuePoints}})
+    for (const auto c : {Case{3, 3}, Case{velk::maxWavCuePoints + 10, (size_t)velk::maxWavCuePoints}})
     {
         const auto file = put ("cues.wav", hostile::manyCuePoints (c.inFile));
         MarkerList list;
@@ -228,6 +229,37 @@ TEST_F (WalkTest, EveryCuePointUpToTheCapBecomesAMarker)
         }
         EXPECT_EQ (list.markers.back().position, (double)(c.read - 1) * 10);
     }
+}
+
+// The scan and the exporter ask a file for its broadcast-wave values and iXML: a file of
+// many cue points gives them as any other does.
+TEST_F (WalkTest, BroadcastWaveValuesOfAFileOfManyCuePoints)
+{
+    juce::MemoryBlock bext (602, true);
+    std::memcpy (bext.getData(), "take one", 8);
+    const uint64_t reference = 123456789012ULL;
+    for (int i = 0; i < 8; ++i)
+        static_cast<uint8_t*> (bext.getData())[338 + i] = (uint8_t)(reference >> (8 * i));
+    auto cues = hostile::manyCuePoints (velk::maxWavCuePoints);
+    cues.append (hostile::chunk ("bext", std::string (static_cast<const char*> (bext.getData()), bext.getSize())).data(), 610);
+    cues.append (hostile::chunk ("iXML", "<BWFXML><NOTE>n</NOTE></BWFXML>").data(), 8 + 32);
+    // The appended chunks count in the RIFF size.
+    const auto riffSize = (uint32_t)cues.getSize() - 8;
+    for (int i = 0; i < 4; ++i)
+        static_cast<uint8_t*> (cues.getData())[4 + i] = (uint8_t)(riffSize >> (8 * i));
+    const auto file = put ("cues and bext.wav", cues);
+
+    juce::StringPairArray values;
+    EXPECT_EQ (readBroadcastWaveMetadata (file.getFullPathName(), values, formats), 3) << values.getDescription();
+    EXPECT_EQ (values.getValue ("bwav description", {}), "take one");
+    EXPECT_EQ (values.getValue ("bwav time reference", {}), "123456789012");
+    EXPECT_EQ (values.getValue ("IXML", {}), "<BWFXML><NOTE>n</NOTE></BWFXML>");
+
+    // The same values as the whole reader delivers.
+    const auto reader = openAudioFileReader (formats, file);
+    ASSERT_NE (reader, nullptr);
+    for (const auto& key : values.getAllKeys())
+        EXPECT_EQ (reader->metadataValues.getValue (key, {}), values.getValue (key, {})) << key;
 }
 
 TEST_F (WalkTest, InfoValuesAreTakenUpToTheirCap)

@@ -81,8 +81,9 @@ juce::String infoKeyOf (const uint8_t* p)
 class CheckedWavReader : public juce::AudioFormatReader
 {
 public:
-    explicit CheckedWavReader (juce::InputStream* source)
+    CheckedWavReader (juce::InputStream* source, CheckedWavAudioFormat::Metadata metadataWanted)
         : juce::AudioFormatReader (source, "WAV file")
+        , wanted (metadataWanted)
     {
         sampleRate = 0.0;
         numChannels = 0;
@@ -130,6 +131,14 @@ private:
     int cueLabels = 0;
     int cueNotes = 0;
     int infoValues = 0;
+    const CheckedWavAudioFormat::Metadata wanted;
+
+    /** Returns true for the chunks whose values are asked for ("fmt " always). */
+    bool isWanted (uint32_t id) const noexcept
+    {
+        using Metadata = CheckedWavAudioFormat::Metadata;
+        return id == fourCC ("fmt ") || wanted == Metadata::all || (wanted == Metadata::broadcastWave && (id == fourCC ("bext") || id == fourCC ("iXML"))) || (wanted == Metadata::cuePoints && id == fourCC ("cue "));
+    }
 
     void copySamples (int* const* dest, int destOffset, int destChannels, const void* source, int frames) const
     {
@@ -179,7 +188,11 @@ private:
             }
             // "ds64" is the walk's own; a chunk the file does not hold whole, or a larger one
             // than metadata ever is, is passed over.
-            if (chunk.id == fourCC ("ds64") || !walk.readBody (chunk, block, maxWavMetadataChunkBytes))
+            if (chunk.id == fourCC ("ds64"))
+                continue;
+            if (!isWanted (chunk.id))
+                continue;
+            if (!walk.readBody (chunk, block, maxWavMetadataChunkBytes))
                 continue;
             const auto* bytes = static_cast<const uint8_t*> (block.getData());
             const auto size = block.getSize();
@@ -290,12 +303,14 @@ private:
         values["NumCuePoints"] = juce::String ((int)count);
         values.reserve (values.size() + count * 6);
         static const char* const fields[] = {"Identifier", "Order", "ChunkID", "ChunkStart", "BlockStart", "Offset"};
+        const bool onlyMarkers = wanted == CheckedWavAudioFormat::Metadata::cuePoints;
         for (size_t i = 0; i < count; ++i)
         {
             const auto* cue = p + 4 + i * 24;
             const auto prefix = "Cue" + juce::String ((int)i);
             for (int f = 0; f < 6; ++f)
-                values[prefix + fields[f]] = juce::String (little32 (cue + f * 4));
+                if (!onlyMarkers || f == 0 || f == 5)
+                    values[prefix + fields[f]] = juce::String (little32 (cue + f * 4));
         }
     }
 
@@ -381,16 +396,29 @@ private:
 };
 } // namespace
 
-juce::AudioFormatReader* CheckedWavAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+namespace
+{
+juce::AudioFormatReader* openCheckedReader (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails, CheckedWavAudioFormat::Metadata wanted)
 {
     if (sourceStream == nullptr)
         return nullptr;
-    auto reader = std::make_unique<CheckedWavReader> (sourceStream);
+    auto reader = std::make_unique<CheckedWavReader> (sourceStream, wanted);
     if (reader->isReadable())
         return reader.release();
     if (!deleteStreamIfOpeningFails)
         reader->input = nullptr;
     return nullptr;
+}
+} // namespace
+
+juce::AudioFormatReader* CheckedWavAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+{
+    return openCheckedReader (sourceStream, deleteStreamIfOpeningFails, Metadata::all);
+}
+
+std::unique_ptr<juce::AudioFormatReader> CheckedWavAudioFormat::createReaderWithMetadata (juce::InputStream* sourceStream, Metadata wanted)
+{
+    return std::unique_ptr<juce::AudioFormatReader> (openCheckedReader (sourceStream, true, wanted));
 }
 
 juce::MemoryMappedAudioFormatReader* CheckedWavAudioFormat::createMemoryMappedReader (juce::FileInputStream* stream)

@@ -1,5 +1,6 @@
 #include "audio/formats/RecordingFileMetadata.h"
 
+#include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/WavChunkWalk.h"
 #include "sync/BoundedXml.h"
 #include "sync/RegularFile.h"
@@ -178,6 +179,15 @@ bool isPresentRecordingFile (const juce::String& path)
 {
     return path.isNotEmpty() && juce::File::isAbsolutePath (path) && isRegularFile (juce::File (path));
 }
+
+/** A reader of the file from the manager; when the program's WAV format takes the file's
+    extension, one whose metadata holds only what is wanted. */
+std::unique_ptr<juce::AudioFormatReader> openReaderWithMetadata (juce::AudioFormatManager& formatManager, const juce::File& file, velk::CheckedWavAudioFormat::Metadata wanted)
+{
+    if (auto* wav = dynamic_cast<velk::CheckedWavAudioFormat*> (formatManager.findFormatForFileExtension (file.getFileExtension())))
+        return wav->createReaderWithMetadata (file.createInputStream().release(), wanted);
+    return std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (file));
+}
 } // namespace
 
 void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::int64& base, bool readLabels, bool addStartMarker)
@@ -281,7 +291,9 @@ void readRecordingMarkers (const juce::StringArray& files, MarkerList& list, juc
         if (!deviceFormat && !extension.equalsIgnoreCase (".WAV"))
             return;
 
-        std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+        // A WAV's labels are not read (readCueMarkers takes its dropouts from identifiers).
+        const auto reader = deviceFormat ? std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (file))
+                                         : openReaderWithMetadata (formatManager, file, velk::CheckedWavAudioFormat::Metadata::cuePoints);
         if (reader == nullptr)
             return;
         readCueMarkers (*reader, list, base, deviceFormat, addStartMarker);
@@ -589,7 +601,7 @@ int readBroadcastWaveMetadata (const juce::String& path, juce::StringPairArray& 
     if (!file.getFileExtension().equalsIgnoreCase (".WAV"))
         return 0;
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    const auto reader = openReaderWithMetadata (formatManager, file, velk::CheckedWavAudioFormat::Metadata::broadcastWave);
     if (reader == nullptr)
         return 0;
     if (!(reader->sampleRate > 0.0))
