@@ -479,36 +479,24 @@ bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
     constexpr uint32_t formatFloat = 3, formatExtensible = 0xfffe;
     const juce::File file (path);
     juce::FileInputStream in (file);
-    if (path.isEmpty() || in.failedToOpen() || in.getTotalLength() < 12)
+    if (path.isEmpty() || in.failedToOpen())
         return false;
-    if ((uint32_t)in.readInt() != fourCC ("RIFF"))
+    velk::WavChunkWalk walk (in);
+    if (walk.getForm() != fourCC ("RIFF"))
         return false; // RF64 keeps its own layout
-    in.readInt();
-    if ((uint32_t)in.readInt() != fourCC ("WAVE"))
-        return false;
 
-    struct Chunk
+    // The chunks up to "data": the writer's "JUNK", "fmt " and any others before it.
+    std::vector<velk::WavChunk> chunks;
+    for (velk::WavChunk chunk; walk.next (chunk);)
     {
-        uint32_t id = 0, size = 0;
-        juce::int64 at = -1; ///< offset of the chunk's header
-    };
-    std::vector<Chunk> chunks;
-    const auto total = in.getTotalLength();
-    for (juce::int64 at = 12; at + 8 <= total;)
-    {
-        in.setPosition (at);
-        Chunk c;
-        c.id = (uint32_t)in.readInt();
-        c.size = (uint32_t)in.readInt();
-        c.at = at;
-        chunks.push_back (c);
-        if (c.id == fourCC ("data"))
+        chunks.push_back (chunk);
+        if (chunk.id == fourCC ("data"))
             break;
-        at += 8 + (juce::int64)c.size + (c.size & 1);
     }
+    const auto total = walk.getFileLength();
     const auto find = [&chunks] (uint32_t id)
     {
-        return std::find_if (chunks.begin(), chunks.end(), [id] (const Chunk& c)
+        return std::find_if (chunks.begin(), chunks.end(), [id] (const velk::WavChunk& c)
                              { return c.id == id; });
     };
     const auto fmt = find (fourCC ("fmt "));
@@ -519,10 +507,8 @@ bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
     if (junk->id != fourCC ("JUNK") || fmt->size < 16 || (fmt->size & 1) != 0)
         return false;
 
-    in.setPosition (fmt->at + 8);
     juce::MemoryBlock format;
-    in.readIntoMemoryBlock (format, fmt->size);
-    if (format.getSize() != fmt->size)
+    if (!walk.readBody (*fmt, format, largestFormatChunk))
         return false;
     const auto* bytes = static_cast<const uint8_t*> (format.getData());
     const auto word = [bytes] (int i)
@@ -544,7 +530,7 @@ bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
     header.writeInt ((int)fourCC ("fact"));
     header.writeInt (4);
     header.writeInt ((int)(data->size / blockAlign));
-    const auto room = (juce::int64) (fmt->at + 8 + fmt->size - junk->at);
+    const auto room = fmt->bodyOffset + (juce::int64)fmt->size - junk->headerOffset;
     const auto rest = room - (juce::int64)header.getDataSize();
     if (rest != 0 && rest < 8)
         return false;
@@ -556,7 +542,7 @@ bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
     }
 
     juce::FileOutputStream out (file);
-    bool written = !out.failedToOpen() && out.setPosition (junk->at) && out.write (header.getData(), header.getDataSize());
+    bool written = !out.failedToOpen() && out.setPosition (junk->headerOffset) && out.write (header.getData(), header.getDataSize());
     out.flush();
     written = written && out.getStatus().wasOk() && file.getSize() == total;
     if (!written && writeFailed != nullptr)
