@@ -186,13 +186,9 @@ private:
                 }
                 continue;
             }
-            // "ds64" is the walk's own; a chunk the file does not hold whole, or a larger one
-            // than metadata ever is, is passed over.
-            if (chunk.id == fourCC ("ds64"))
-                continue;
-            if (!isWanted (chunk.id))
-                continue;
-            if (!walk.readBody (chunk, block, maxWavMetadataChunkBytes))
+            // "ds64" is the walk's own. A chunk not asked for, one the file does not hold
+            // whole, or one larger than metadata ever is, is passed over unread.
+            if (chunk.id == fourCC ("ds64") || !isWanted (chunk.id) || !walk.readBody (chunk, block, maxWavMetadataChunkBytes))
                 continue;
             const auto* bytes = static_cast<const uint8_t*> (block.getData());
             const auto size = block.getSize();
