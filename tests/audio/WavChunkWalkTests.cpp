@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <tuple>
+#include <unistd.h>
 
 namespace hostile = emulators::hostile;
 
@@ -351,6 +355,29 @@ TEST_F (WalkTest, AWriterLeavesAFileWithoutDs64OrFormatAsItWas)
         ASSERT_TRUE (file.loadFileAsData (after));
         EXPECT_EQ (std::string (static_cast<const char*> (after.getData()), after.getSize()), c.bytes) << c.what;
     }
+}
+
+// A named pipe with a recording's name is never opened by the writers (an open of it would
+// wait for good for a writer at its other end).
+TEST_F (WalkTest, TheWritersNeverOpenANamedPipe)
+{
+    const auto pipe = temp.dir.getChildFile ("pipe.wav");
+    ASSERT_TRUE (hostile::makePipe (pipe));
+    MarkerList list;
+    list.sampleRate = 48000.0;
+    list.markers = {{0, false, 10}};
+    auto done = std::async (std::launch::async, [&]
+                            { return writeWavIxmlChunk (pipe.getFullPathName(), "<BWFXML/>") && writeWavCueMarkers (pipe.getFullPathName(), list); });
+    const bool ended = done.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+    if (!ended)
+    {
+        // Lets a writer held in its open go, so that the test ends.
+        const int writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close (writer);
+    }
+    ASSERT_TRUE (ended) << "a writer opened the pipe";
+    EXPECT_TRUE (done.get()) << "nothing to write to: given up, not failed";
 }
 
 // Files of other writers: ffmpeg writes 32-bit float in the extensible form, sox 24-bit.
