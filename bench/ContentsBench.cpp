@@ -1,10 +1,12 @@
 // The recordings library: one scan pass of a flat folder of 1000 ".UGG" recordings with
 // their ".EGG" companions, one of a show storage of 300 recording folders (with shows and
-// Meta.xml), and one save of the names store holding 10,000 names.
+// Meta.xml), scan passes of a folder holding one WAV heavy with metadata (cue points, "INFO"
+// values), and one save of the names store holding 10,000 names.
 
 #if CORVANE_BENCH_HAS_EMULATORS
 #include "MessageLoop.h"
 #include "TempDirectory.h"
+#include "emulators/audio/HostileWavFiles.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
 #include "media/CorvaneContents.h"
 #include "media/RecordingNamesStore.h"
@@ -83,6 +85,33 @@ static void BM_ScanThreeHundredShowFolders (benchmark::State& state)
     scanRepeatedly (state, storage, store);
 }
 BENCHMARK (BM_ScanThreeHundredShowFolders)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
+
+/** A folder of one WAV of 64 frames with `range(0)` cue points (24 bytes each; 65536 make
+    1.6 MB), scanned as the page scans it: its reader, its broadcast-wave values, its markers. */
+static void BM_ScanWavWithManyCuePoints (benchmark::State& state)
+{
+    testing_support::TempDirectory folder ("corvane-bench-cues");
+    testing_support::TempDirectory store ("corvane-bench-store");
+    const auto file = folder.dir.getChildFile ("Cues.wav");
+    rec::put (file, emulators::hostile::manyCuePoints ((int)state.range (0)));
+    state.counters["MB"] = (double)file.getSize() / 1.0e6;
+    scanRepeatedly (state, folder.dir, store);
+}
+BENCHMARK (BM_ScanWavWithManyCuePoints)->Arg (2000)->Arg (4000)->Arg (65536)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
+
+/** A folder of one WAV of 64 frames with `range(0)` MB of "LIST" "INFO" values (16 bytes
+    each, every key its own), scanned as the page scans it. */
+static void BM_ScanWavWithManyInfoValues (benchmark::State& state)
+{
+    testing_support::TempDirectory folder ("corvane-bench-info");
+    testing_support::TempDirectory store ("corvane-bench-store");
+    const auto file = folder.dir.getChildFile ("Info.wav");
+    rec::put (file, emulators::hostile::manyInfoValues ((size_t)state.range (0) * 1000 * 1000 / 10));
+    state.counters["MB"] = (double)file.getSize() / 1.0e6;
+    scanRepeatedly (state, folder.dir, store);
+}
+// Its argument is tenths of a MB: 2 (0.2 MB), 10 (1 MB) and 200 (20 MB).
+BENCHMARK (BM_ScanWavWithManyInfoValues)->Arg (2)->Arg (10)->Arg (200)->Unit (benchmark::kMillisecond)->Iterations (1)->UseRealTime();
 
 /** One save of a names store with 10,000 names, colours and exported keys (atomic write). */
 static void BM_SaveNamesStoreTenThousandKeys (benchmark::State& state)

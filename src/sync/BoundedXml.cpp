@@ -5,8 +5,10 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace
 {
@@ -150,34 +152,53 @@ public:
         }
 
         // Children are prepended from the last, as appending walks the whole list each time.
-        // Text split only by a dropped comment is joined again, as the framework reads it.
-        juce::XmlElement* frontText = nullptr;
+        // Text split only by a dropped comment or instruction is joined again, as the
+        // framework reads it: the pieces of a run are gathered and joined once, so a text of
+        // many pieces costs its length, not its length times the pieces.
+        std::vector<std::string_view> run; // from the last piece to the first
+        const auto endRun = [&run, &element]
+        {
+            if (run.empty())
+                return;
+            std::string joined;
+            size_t length = 0;
+            for (const auto piece : run)
+                length += piece.size();
+            joined.reserve (length);
+            for (auto piece = run.rbegin(); piece != run.rend(); ++piece)
+                joined.append (*piece);
+            run.clear();
+            element->prependChildElement (juce::XmlElement::createTextElement (juce::String::fromUTF8 (joined.data(), (int)joined.size())));
+        };
         for (auto child = node.last_child(); child; child = child.previous_sibling())
         {
             const auto type = child.type();
             if (type == pugi::node_element)
             {
+                endRun();
                 auto copied = copy (child, depth + 1);
                 if (copied == nullptr)
                     return nullptr;
                 element->prependChildElement (copied.release());
-                frontText = nullptr;
             }
-            else if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            else if (type == pugi::node_pcdata)
             {
+                const auto* bytes = child.value();
+                const auto size = std::strlen (bytes);
+                if (!isValidUtf8 (bytes, size))
+                    return nullptr;
+                run.emplace_back (bytes, size);
+            }
+            else if (type == pugi::node_cdata)
+            {
+                endRun();
                 juce::String text;
                 if (!plainText (child.value(), text))
                     return nullptr;
-                if (type == pugi::node_pcdata && frontText != nullptr)
-                {
-                    frontText->setText (text + frontText->getText());
-                    continue;
-                }
-                auto* textElement = juce::XmlElement::createTextElement (text);
-                element->prependChildElement (textElement);
-                frontText = type == pugi::node_pcdata ? textElement : nullptr;
+                element->prependChildElement (juce::XmlElement::createTextElement (text));
             }
         }
+        endRun();
         return element;
     }
 
@@ -244,7 +265,8 @@ std::unique_ptr<juce::XmlElement> parseBoundedXmlFile (const juce::File& file, i
     juce::MemoryBlock bytes;
     stream.readIntoMemoryBlock (bytes, (ssize_t)maxPeerXmlBytes + 1);
     const auto* data = static_cast<const char*> (bytes.getData());
-    if (bytes.getSize() > maxPeerXmlBytes || std::memchr (data, 0, bytes.getSize()) != nullptr || !isValidUtf8 (data, bytes.getSize()))
+    // An empty file's block has no bytes at all to look at.
+    if (bytes.getSize() == 0 || bytes.getSize() > maxPeerXmlBytes || std::memchr (data, 0, bytes.getSize()) != nullptr || !isValidUtf8 (data, bytes.getSize()))
         return nullptr;
     return parseBoundedXml (juce::String::fromUTF8 (data, (int)bytes.getSize()), maxDepth);
 }

@@ -3,8 +3,10 @@
 #include "emulators/audio/RecordingFolderBuilder.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using ApplicationStart = testing_support::ApplicationOnPrivateDisplay;
 
@@ -161,6 +163,32 @@ void keepScreenshot (const juce::Image& image, const juce::String& name)
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
+
+/** The processor time (user and system, in clock ticks) each thread of the process has used
+    so far, by thread id. */
+std::map<int, long long> threadTicks (int pid)
+{
+    std::map<int, long long> ticks;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/" + juce::String (pid) + "/task"), false, "*", juce::File::findDirectories))
+    {
+        std::ifstream statFile (entry.getFile().getChildFile ("stat").getFullPathName().toStdString());
+        std::string line;
+        std::getline (statFile, line);
+        // The fields after the name (which may hold spaces) in its parentheses: utime and
+        // stime are the 14th and 15th of the line.
+        const auto close = line.rfind (')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields (line.substr (close + 1));
+        std::string field;
+        long long used = 0;
+        for (int f = 3; f <= 15 && fields >> field; ++f)
+            if (f >= 14)
+                used += std::atoll (field.c_str());
+        ticks[entry.getFile().getFileName().getIntValue()] = used;
+    }
+    return ticks;
+}
 } // namespace
 
 using ApplicationScreen = testing_support::ApplicationOnPrivateDisplay;
@@ -224,9 +252,11 @@ TEST_F (ApplicationScreen, WithLocalRecordingsTheSidebarShowsTheirTileAndNoOverl
     EXPECT_EQ (app.interruptAndWait (20000), 0) << app.getOutput();
 }
 
-// A folder of local recordings holding files that once hung the program's reader, a named
-// pipe with a recording's name and one good recording: the page lists, the close button
-// ends the program within 5 s and a new start opens its window.
+// A folder of local recordings holding files that once hung the program's reader (among
+// them an 84-byte RF64 whose ds64 claims 2^64 - 8 bytes, 65536 cue points, 4 MB of "INFO"
+// values, empty metadata chunks), a named pipe with a recording's name and one good
+// recording: the page lists, no thread is left spinning, the close button ends the program
+// within 5 s and a new start opens its window.
 TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePageNorTheQuit)
 {
     if (!testing_support::PrivateDisplay::canCapture())
@@ -235,7 +265,21 @@ TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePag
     ASSERT_TRUE (folder.createDirectory());
     for (const auto& c : emulators::hostile::cases())
         ASSERT_TRUE (folder.getChildFile (c.name).replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+    namespace hostile = emulators::hostile;
+    const std::pair<const char*, juce::MemoryBlock> walkFiles[] = {
+        {"RF64 claiming 2^64.wav", hostile::rf64ClaimingTwoToTheSixtyFour()},
+        {"Wraps back.wav", hostile::rf64DataSizeWrappingBack()},
+        {"Cue heavy.wav", hostile::manyCuePoints (65536)},
+        {"Big INFO.wav", hostile::manyInfoValues (4 * 1000 * 1000)},
+        {"Empty bext.wav", hostile::emptyChunk ("bext")},
+        {"Empty smpl.wav", hostile::emptyChunk ("smpl")},
+        {"Empty iXML.wav", hostile::emptyChunk ("iXML")},
+        {"Empty axml.wav", hostile::emptyChunk ("axml")},
+    };
+    for (const auto& [name, bytes] : walkFiles)
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()));
     ASSERT_TRUE (emulators::hostile::makePipe (folder.getChildFile ("Pipe.wav")));
+    // Written last, the good take is the newest: the first row in the list's default order.
     emulators::recordings::sineWav (folder.getChildFile ("Good Take.wav"), 48000.0, 96000, 440.0);
     ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
     ASSERT_TRUE (settingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -255,7 +299,7 @@ TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePag
     const juce::Rectangle<int> firstName{355, 360, 100, 18}, secondName{355, 424, 100, 18};
     juce::Image screen;
     bool listed = false;
-    for (int i = 0; i < 60 && !listed; ++i)
+    for (int i = 0; i < 120 && !listed; ++i)
     {
         screen = display->captureWindow (windows[0]);
         if (screen.isValid() && i % 8 == 0)
@@ -266,7 +310,24 @@ TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePag
         juce::Thread::sleep (250);
     }
     keepScreenshot (screen, "local-recordings-hostile-files");
+    // The list comes only from a scan that read every file: rows mean the good take is there.
     EXPECT_TRUE (listed) << "the page shows no rows";
+
+    // Once the rows are there, no thread of the program keeps a core busy (a walk over a
+    // file's chunks that never ends did): over two seconds, none takes half a core.
+    const auto before = threadTicks (app.getProcessId());
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    juce::Thread::sleep (2000); // the time is what is measured
+    const auto after = threadTicks (app.getProcessId());
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    const auto ticksPerSecond = (double)::sysconf (_SC_CLK_TCK);
+    ASSERT_FALSE (after.empty()) << "the program's threads were not read";
+    for (const auto& [thread, ticks] : after)
+    {
+        const auto earlier = before.find (thread);
+        const auto used = (double)(ticks - (earlier != before.end() ? earlier->second : 0)) / ticksPerSecond;
+        EXPECT_LT (used / seconds, 0.5) << "thread " << thread << " is busy after the list was shown";
+    }
 
     expectClosingEndsIt (app, windows[0]);
     expectANewStartOpens();

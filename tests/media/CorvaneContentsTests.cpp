@@ -532,6 +532,34 @@ TEST_F (ContentsTest, HostileFilesAndANamedPipeEndTheScanWithTheReadableRecordin
     EXPECT_FALSE (contents.scanning.get());
 }
 
+// Chunk layouts that once held the scan for good (a ds64 size of 2^64 - 8, a data size that
+// wraps round to the file's start) or for minutes (tens of thousands of cue points, megabytes
+// of "INFO" values), and empty metadata chunks: the scan ends with each listed at what it holds.
+TEST_F (ContentsTest, HostileChunkLayoutsEndTheScanWithWhatTheFilesHold)
+{
+    namespace hostile = emulators::hostile;
+    const auto dir = temp.dir.getChildFile ("Local");
+    rec::wav (dir.getChildFile ("Good.wav"), 48000.0, 48000, 24, 48000);
+    rec::put (dir.getChildFile ("RF64 claiming 2^64.wav"), hostile::rf64ClaimingTwoToTheSixtyFour());
+    rec::put (dir.getChildFile ("Wraps back.wav"), hostile::rf64DataSizeWrappingBack());
+    rec::put (dir.getChildFile ("Cue heavy.wav"), hostile::manyCuePoints (20000));
+    rec::put (dir.getChildFile ("Big INFO.wav"), hostile::manyInfoValues (1000 * 1000));
+    for (const char* id : {"bext", "smpl", "iXML", "axml"})
+        rec::put (dir.getChildFile ("Empty " + juce::String (id) + ".wav"), hostile::emptyChunk (id));
+
+    scan (dir);
+    EXPECT_EQ (listedNames(), "Big INFO,Cue heavy,Empty axml,Empty bext,Empty iXML,Empty smpl,Good,RF64 claiming 2^64,Wraps back");
+    EXPECT_EQ (entryNamed ("Good").totalFrames, 48000);
+    EXPECT_EQ (entryNamed ("Good").timeReference, 1000);
+    EXPECT_EQ (entryNamed ("RF64 claiming 2^64").totalFrames, 1) << "the one frame the file holds";
+    EXPECT_EQ (entryNamed ("Wraps back").totalFrames, 73) << "the data takes the rest of the file";
+    const auto& cues = entryNamed ("Cue heavy");
+    ASSERT_EQ (cues.markers.markers.size(), 20001u) << "every cue point and the start marker";
+    EXPECT_EQ (cues.markers.markers.back().position, 199990.0);
+    EXPECT_EQ (entryNamed ("Empty bext").timeReference, 0);
+    EXPECT_FALSE (contents.scanning.get());
+}
+
 TEST_F (ContentsTest, ShowStorageWithAPipeForAMixOrAMetaFileIsScannedToItsEnd)
 {
     const auto show = temp.dir.getChildFile ("Tandrel");

@@ -95,6 +95,24 @@ TEST (BoundedXml, InstructionsBeforeTextInsideAnElementAreReadAndEnd)
     }
 }
 
+// A recording's iXML of many instructions each before a piece of text: the pieces of each
+// run become one text, in order, as the framework reads them.
+TEST (BoundedXml, ManyPiecesOfTextSplitByInstructionsBecomeOneText)
+{
+    juce::String pieces, expected;
+    for (int i = 0; i < 20000; ++i)
+    {
+        pieces << "<?x?>" << i << ",";
+        expected << i << ",";
+    }
+    const auto element = parseBoundedXml ("<r>t1<?x?>t2<b/>" + pieces + "<!-- c -->end<![CDATA[c]]>z</r>");
+    ASSERT_NE (element, nullptr);
+    juce::StringArray children;
+    for (auto* child : element->getChildIterator())
+        children.add (child->isTextElement() ? "text:" + child->getText() : child->getTagName());
+    EXPECT_EQ (children.joinIntoString ("|"), "text:t1t2|b|text:" + expected + "end|text:c|text:z");
+}
+
 TEST (BoundedXml, TheTreeIsTheOneTheFrameworkWouldRead)
 {
     const auto element = parseBoundedXml ("<?xml version=\"1.0\"?>\n<!-- c --><r k=\"v&amp;w\" k=\"second\" t=\"a\nb\">"
@@ -166,6 +184,8 @@ TEST (BoundedXml, FilesAreReadAsTextFromAPeer)
     { return write (t, std::strlen (t)); };
 
     EXPECT_EQ (parseBoundedXmlFile (file), nullptr); // missing
+    ASSERT_TRUE (file.create());
+    EXPECT_EQ (parseBoundedXmlFile (file), nullptr); // empty
 
     ASSERT_TRUE (text ("\xEF\xBB\xBF<cereal><value0><name>Take \xC3\xA9</name></value0></cereal>"));
     const auto read = parseBoundedXmlFile (file);

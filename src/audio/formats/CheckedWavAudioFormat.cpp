@@ -1,5 +1,6 @@
 #include "audio/formats/CheckedWavAudioFormat.h"
 
+#include "audio/formats/WavChunkWalk.h"
 #include "sync/BoundedXml.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ namespace velk
 {
 namespace
 {
-constexpr uint32_t fourCC (const char (&name)[5]) noexcept
-{
-    return (uint32_t)(uint8_t)name[0] | ((uint32_t)(uint8_t)name[1] << 8) | ((uint32_t)(uint8_t)name[2] << 16) | ((uint32_t)(uint8_t)name[3] << 24);
-}
-
 uint16_t little16 (const uint8_t* p) noexcept
 {
     return (uint16_t)(p[0] | (p[1] << 8));
@@ -48,6 +44,9 @@ constexpr uint8_t ambisonicPcmGuid[16] = {0x01, 0x00, 0x00, 0x00, 0x21, 0x07, 0x
     that could read past it. */
 juce::String textOf (const uint8_t* data, size_t size)
 {
+    // An empty chunk's block has no bytes at all to look at.
+    if (size == 0)
+        return {};
     const auto* end = static_cast<const uint8_t*> (std::memchr (data, 0, size));
     const auto length = end != nullptr ? (size_t)(end - data) : size;
     const auto* text = reinterpret_cast<const char*> (data);
@@ -82,8 +81,9 @@ juce::String infoKeyOf (const uint8_t* p)
 class CheckedWavReader : public juce::AudioFormatReader
 {
 public:
-    explicit CheckedWavReader (juce::InputStream* source)
+    CheckedWavReader (juce::InputStream* source, CheckedWavAudioFormat::Metadata metadataWanted)
         : juce::AudioFormatReader (source, "WAV file")
+        , wanted (metadataWanted)
     {
         sampleRate = 0.0;
         numChannels = 0;
@@ -125,6 +125,8 @@ public:
     }
 
 private:
+    // Sorted: handed on in key order, the framework's copy of them builds its own index
+    // along one edge of its tree, twice as fast as in any other order.
     std::map<juce::String, juce::String> values;
     juce::int64 dataStart = 0;
     int bytesPerFrame = 0;
@@ -132,6 +134,15 @@ private:
     bool dataCut = false;
     int cueLabels = 0;
     int cueNotes = 0;
+    int infoValues = 0;
+    const CheckedWavAudioFormat::Metadata wanted;
+
+    /** Returns true for the chunks whose values are asked for ("fmt " always). */
+    bool isWanted (uint32_t id) const noexcept
+    {
+        using Metadata = CheckedWavAudioFormat::Metadata;
+        return id == fourCC ("fmt ") || wanted == Metadata::all || (wanted == Metadata::broadcastWave && (id == fourCC ("bext") || id == fourCC ("iXML"))) || (wanted == Metadata::cuePoints && id == fourCC ("cue "));
+    }
 
     void copySamples (int* const* dest, int destOffset, int destChannels, const void* source, int frames) const
     {
@@ -157,90 +168,47 @@ private:
         }
     }
 
-    /** Reads exactly size bytes at the position; false when the file has fewer. */
-    bool readAt (juce::int64 position, void* into, int size)
-    {
-        return input->setPosition (position) && input->read (into, size) == size;
-    }
-
     bool parse()
     {
-        const auto start = input->getPosition();
-        const auto fileEnd = input->getTotalLength();
-        if (start < 0 || fileEnd < 0 || fileEnd - start < 12)
+        WavChunkWalk walk (*input);
+        if (!walk.isWave())
             return false;
 
-        uint8_t header[12];
-        if (!readAt (start, header, 12) || little32 (header + 8) != fourCC ("WAVE"))
-            return false;
-        const auto id = little32 (header);
-        const bool is64 = id == fourCC ("RF64") || id == fourCC ("BW64");
-        if (!is64 && id != fourCC ("RIFF"))
-            return false;
-
-        // Chunks are looked for up to the RIFF size, but never past the file's real end;
-        // the placeholders 0 and 0xFFFFFFFF of an unfinished header mean "to the end".
-        auto end = fileEnd;
-        const auto riffSize = (juce::int64)little32 (header + 4);
-        if (!is64 && riffSize >= 4 && riffSize != 0xFFFFFFFF)
-            end = std::min (end, start + 8 + riffSize);
-
-        uint64_t ds64DataSize = 0;
-        bool haveDs64 = false, haveFormat = false, haveData = false;
+        bool haveFormat = false, haveData = false;
         juce::int64 dataBytes = 0;
-        auto position = start + 12;
-        while (position < end && fileEnd - position >= 8)
+        WavChunk chunk;
+        juce::MemoryBlock block;
+        while (walk.next (chunk))
         {
-            uint8_t chunkHeader[8];
-            if (!readAt (position, chunkHeader, 8))
-                break;
-            const auto chunkId = little32 (chunkHeader);
-            uint64_t size = little32 (chunkHeader + 4);
-            const auto body = position + 8;
-            const auto present = (uint64_t)(fileEnd - body);
-
-            if (chunkId == fourCC ("data"))
+            if (chunk.id == fourCC ("data"))
             {
-                if (is64 && size == 0xFFFFFFFF)
-                    size = haveDs64 ? ds64DataSize : present;
                 if (!haveData)
                 {
                     haveData = true;
-                    dataStart = body;
-                    dataBytes = (juce::int64)std::min (size, present);
-                    dataCut = size > present;
+                    dataStart = chunk.bodyOffset;
+                    dataBytes = chunk.bytesInFile;
+                    dataCut = !chunk.isWhole();
                 }
+                continue;
             }
-            else if (size <= present && (juce::int64)size <= maxWavMetadataChunkBytes)
+            // "ds64" is the walk's own. A chunk not asked for, one the file does not hold
+            // whole, or one larger than metadata ever is, is passed over unread.
+            if (chunk.id == fourCC ("ds64") || !isWanted (chunk.id) || !walk.readBody (chunk, block, maxWavMetadataChunkBytes))
+                continue;
+            const auto* bytes = static_cast<const uint8_t*> (block.getData());
+            const auto size = block.getSize();
+            if (chunk.id == fourCC ("fmt "))
             {
-                juce::MemoryBlock block ((size_t)size, true);
-                if (size > 0 && !readAt (body, block.getData(), (int)size))
-                    break;
-                const auto* bytes = static_cast<const uint8_t*> (block.getData());
-                if (chunkId == fourCC ("ds64") && is64 && size >= 28 && !haveDs64)
-                {
-                    haveDs64 = true;
-                    const auto riff64 = little64 (bytes);
-                    if (riff64 >= 4 && riff64 < (uint64_t)(fileEnd - start - 8))
-                        end = std::min (end, start + 8 + (juce::int64)riff64);
-                    ds64DataSize = little64 (bytes + 8);
-                }
-                else if (chunkId == fourCC ("fmt ") && !haveFormat)
-                {
-                    haveFormat = true;
-                    if (!readFormat (bytes, (size_t)size))
-                        return false;
-                }
-                else
-                {
-                    readMetadataChunk (chunkId, bytes, (size_t)size);
-                }
+                if (haveFormat)
+                    continue;
+                haveFormat = true;
+                if (!readFormat (bytes, size))
+                    return false;
             }
-
-            // A chunk that runs past the file's end is its last one.
-            if (size > present || size + (size & 1) > present)
-                break;
-            position = body + (juce::int64) (size + (size & 1));
+            else
+            {
+                readMetadataChunk (chunk.id, bytes, size);
+            }
         }
 
         if (!haveFormat)
@@ -315,7 +283,8 @@ private:
     {
         // A short chunk reads as if the rest of its fixed part were zeros.
         juce::HeapBlock<uint8_t> whole (std::max (size, bextFixedBytes), true);
-        std::memcpy (whole.get(), p, size);
+        if (size > 0)
+            std::memcpy (whole.get(), p, size);
         const auto* b = whole.get();
         values[juce::WavAudioFormat::bwavDescription] = textOf (b, 256);
         values[juce::WavAudioFormat::bwavOriginator] = textOf (b + 256, 32);
@@ -334,12 +303,14 @@ private:
         const auto count = (size_t)std::min<uint64_t> ({little32 (p), (size - 4) / 24, (uint64_t)maxWavCuePoints});
         values["NumCuePoints"] = juce::String ((int)count);
         static const char* const fields[] = {"Identifier", "Order", "ChunkID", "ChunkStart", "BlockStart", "Offset"};
+        const bool onlyMarkers = wanted == CheckedWavAudioFormat::Metadata::cuePoints;
         for (size_t i = 0; i < count; ++i)
         {
             const auto* cue = p + 4 + i * 24;
             const auto prefix = "Cue" + juce::String ((int)i);
             for (int f = 0; f < 6; ++f)
-                values[prefix + fields[f]] = juce::String (little32 (cue + f * 4));
+                if (!onlyMarkers || f == 0 || f == 5)
+                    values[prefix + fields[f]] = juce::String (little32 (cue + f * 4));
         }
     }
 
@@ -349,7 +320,8 @@ private:
         // chunk holds count.
         constexpr size_t fixedBytes = 36;
         juce::HeapBlock<uint8_t> whole (std::max (size, fixedBytes), true);
-        std::memcpy (whole.get(), p, size);
+        if (size > 0)
+            std::memcpy (whole.get(), p, size);
         static const char* const fields[] = {"Manufacturer", "Product", "SamplePeriod", "MidiUnityNote", "MidiPitchFraction", "SmpteFormat", "SmpteOffset", "NumSampleLoops", "SamplerData"};
         for (int f = 0; f < 9; ++f)
             values[fields[f]] = juce::String (little32 (whole.get() + f * 4));
@@ -366,35 +338,29 @@ private:
         const bool info = type == fourCC ("INFO") || type == fourCC ("info");
         if (!info && type != fourCC ("adtl"))
             return;
-        size_t at = 0;
-        while (size - at >= 8)
-        {
-            const auto* sub = p + at;
-            const auto subSize = (size_t)little32 (sub + 4);
-            if (subSize > size - at - 8)
-                break;
-            const auto* body = sub + 8;
-            const auto subId = little32 (sub);
-            if (info)
-            {
-                const auto key = infoKeyOf (sub);
-                if (key.isNotEmpty())
-                    values[key] = textOf (body, subSize);
-            }
-            else if ((subId == fourCC ("labl") || subId == fourCC ("note")) && subSize >= 4)
-            {
-                auto& index = subId == fourCC ("labl") ? cueLabels : cueNotes;
-                if (index < maxWavCuePoints)
-                {
-                    const auto prefix = (subId == fourCC ("labl") ? "CueLabel" : "CueNote") + juce::String (index++);
-                    values[prefix + "Identifier"] = juce::String (little32 (body));
-                    values[prefix + "Text"] = textOf (body + 4, subSize - 4);
-                }
-            }
-            at += 8 + subSize + (subSize & 1);
-            if (at > size)
-                break;
-        }
+        walkSubChunks (p, size, [this, info] (uint32_t subId, const uint8_t* body, size_t subSize)
+                       {
+                           if (info)
+                           {
+                               if (infoValues >= maxWavInfoValues)
+                                   return;
+                               const auto key = infoKeyOf (body - 8);
+                               if (key.isNotEmpty())
+                               {
+                                   ++infoValues;
+                                   values[key] = textOf (body, subSize);
+                               }
+                           }
+                           else if ((subId == fourCC ("labl") || subId == fourCC ("note")) && subSize >= 4)
+                           {
+                               auto& index = subId == fourCC ("labl") ? cueLabels : cueNotes;
+                               if (index < maxWavCuePoints)
+                               {
+                                   const auto prefix = (subId == fourCC ("labl") ? "CueLabel" : "CueNote") + juce::String (index++);
+                                   values[prefix + "Identifier"] = juce::String (little32 (body));
+                                   values[prefix + "Text"] = textOf (body + 4, subSize - 4);
+                               }
+                           } });
     }
 
     void readIxml (const juce::String& text, bool utf8)
@@ -430,16 +396,29 @@ private:
 };
 } // namespace
 
-juce::AudioFormatReader* CheckedWavAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+namespace
+{
+juce::AudioFormatReader* openCheckedReader (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails, CheckedWavAudioFormat::Metadata wanted)
 {
     if (sourceStream == nullptr)
         return nullptr;
-    auto reader = std::make_unique<CheckedWavReader> (sourceStream);
+    auto reader = std::make_unique<CheckedWavReader> (sourceStream, wanted);
     if (reader->isReadable())
         return reader.release();
     if (!deleteStreamIfOpeningFails)
         reader->input = nullptr;
     return nullptr;
+}
+} // namespace
+
+juce::AudioFormatReader* CheckedWavAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+{
+    return openCheckedReader (sourceStream, deleteStreamIfOpeningFails, Metadata::all);
+}
+
+std::unique_ptr<juce::AudioFormatReader> CheckedWavAudioFormat::createReaderWithMetadata (juce::InputStream* sourceStream, Metadata wanted)
+{
+    return std::unique_ptr<juce::AudioFormatReader> (openCheckedReader (sourceStream, true, wanted));
 }
 
 bool claimsMoreThanItHolds (const juce::AudioFormatReader& reader)

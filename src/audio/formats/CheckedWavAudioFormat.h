@@ -8,6 +8,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <memory>
+
 namespace velk
 {
 /** The most channels a WAV file may have to be read: as many as the framework's channel
@@ -20,6 +22,10 @@ constexpr juce::int64 maxWavMetadataChunkBytes = 4 * 1024 * 1024;
 
 /** The most cue points, labels, notes and sampler loops taken from one file. */
 constexpr int maxWavCuePoints = 65536;
+
+/** The most "LIST" "INFO" values taken from one file (a recorder writes a dozen); the rest
+    are passed over. */
+constexpr int maxWavInfoValues = 4096;
 
 /** The program's WAV format ("WAV file", ".wav" and ".bwf"): reads RIFF, RF64 and BW64
     files through a reader that checks every chunk against the file's real size, and
@@ -41,6 +47,20 @@ class CheckedWavAudioFormat : public juce::WavAudioFormat
 {
 public:
     juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails) override;
+
+    /** Which metadata a reader of createReaderWithMetadata delivers. */
+    enum class Metadata
+    {
+        all,           ///< as createReaderFor
+        broadcastWave, ///< the "bext" values and the "iXML" document (with its ASWG values)
+        cuePoints      ///< "NumCuePoints" and each cue point's "Identifier" and "Offset"
+    };
+
+    /** Returns a reader like createReaderFor's (owning the stream; nullptr, the stream
+        deleted, when it does not open) whose metadata holds only what is asked for: a file
+        of 65536 cue points brings 400,000 values, which a caller of a few of them need not
+        pay for. */
+    std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* sourceStream, Metadata wanted);
 
     /** None: every read goes through the checked reader. */
     juce::MemoryMappedAudioFormatReader* createMemoryMappedReader (const juce::File&) override { return nullptr; }

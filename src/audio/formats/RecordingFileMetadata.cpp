@@ -1,6 +1,7 @@
 #include "audio/formats/RecordingFileMetadata.h"
 
-#include "audio/formats/CWaveFile.h"
+#include "audio/formats/CheckedWavAudioFormat.h"
+#include "audio/formats/WavChunkWalk.h"
 #include "sync/BoundedXml.h"
 #include "sync/RegularFile.h"
 
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <iterator>
 #include <langinfo.h>
 #include <locale.h>
-#include <map>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -144,15 +147,23 @@ juce::String asciiOnly (const juce::String& text, const juce::String& replacemen
 
 namespace
 {
-/** The reader's metadata with exact keys, for the indexed cue keys. */
-std::map<juce::String, juce::String> exactMetadataKeys (const juce::StringPairArray& values)
+/** The index i of a key written as prefix + i + suffix, i in decimal without a leading zero
+    (as "Cue" + juce::String (i) + "Offset" writes it); -1 for any other key. */
+juce::int64 indexInKey (std::string_view key, std::string_view prefix, std::string_view suffix)
 {
-    std::map<juce::String, juce::String> map;
-    const auto& keys = values.getAllKeys();
-    const auto& texts = values.getAllValues();
-    for (int i = 0; i < keys.size(); ++i)
-        map.emplace (keys[i], texts[i]);
-    return map;
+    if (key.size() <= prefix.size() + suffix.size() || key.substr (0, prefix.size()) != prefix || key.substr (key.size() - suffix.size()) != suffix)
+        return -1;
+    const auto digits = key.substr (prefix.size(), key.size() - prefix.size() - suffix.size());
+    if (digits.size() > 18 || (digits.size() > 1 && digits[0] == '0'))
+        return -1;
+    juce::int64 index = 0;
+    for (const char c : digits)
+    {
+        if (c < '0' || c > '9')
+            return -1;
+        index = index * 10 + (c - '0');
+    }
+    return index;
 }
 
 juce::String metadataValueIgnoringCase (const juce::StringPairArray& values, const juce::String& key)
@@ -168,6 +179,15 @@ bool isPresentRecordingFile (const juce::String& path)
 {
     return path.isNotEmpty() && juce::File::isAbsolutePath (path) && isRegularFile (juce::File (path));
 }
+
+/** A reader of the file from the manager; when the program's WAV format takes the file's
+    extension, one whose metadata holds only what is wanted. */
+std::unique_ptr<juce::AudioFormatReader> openReaderWithMetadata (juce::AudioFormatManager& formatManager, const juce::File& file, velk::CheckedWavAudioFormat::Metadata wanted)
+{
+    if (auto* wav = dynamic_cast<velk::CheckedWavAudioFormat*> (formatManager.findFormatForFileExtension (file.getFileExtension())))
+        return wav->createReaderWithMetadata (file.createInputStream().release(), wanted);
+    return std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (file));
+}
 } // namespace
 
 void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::int64& base, bool readLabels, bool addStartMarker)
@@ -180,12 +200,6 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
     const double ratio = list.sampleRate / rate;
 
     const auto& metadata = reader.metadataValues;
-    const auto exact = exactMetadataKeys (metadata);
-    const auto lookUp = [&exact] (const juce::String& key, const juce::String& missing) -> juce::String
-    {
-        const auto found = exact.find (key);
-        return found != exact.end() ? found->second : missing;
-    };
 
     // The count comes from the file: a cue needs keys of its own, so a count beyond the
     // metadata's size is a damaged or hostile file, not a reason to make millions of markers.
@@ -194,12 +208,30 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
     const bool constant = metadataValueIgnoringCase (metadata, "ConstantDropCues").getLargeIntValue() != 0;
     list.constantDrops = constant;
 
+    // The indexed keys (exact) are taken in one pass over the values, not looked up one by
+    // one: a file's cue points bring hundreds of thousands of values. A missing value reads
+    // as an empty one: an offset and an identifier of 0, a label that is not "Dropout".
+    std::vector<juce::String> offsets ((size_t)count), identifiers, labels;
+    (readLabels ? labels : identifiers).resize ((size_t)count);
+    const auto& keys = metadata.getAllKeys();
+    const auto& texts = metadata.getAllValues();
+    for (int k = 0; k < keys.size(); ++k)
+    {
+        const std::string_view key (keys[k].toRawUTF8(), keys[k].getNumBytesAsUTF8());
+        if (key.substr (0, 3) != "Cue")
+            continue;
+        if (const auto i = indexInKey (key, "Cue", "Offset"); i >= 0 && i < count)
+            offsets[(size_t)i] = texts[k];
+        else if (const auto j = indexInKey (key, readLabels ? "CueLabel" : "Cue", readLabels ? "Text" : "Identifier"); j >= 0 && j < count)
+            (readLabels ? labels : identifiers)[(size_t)j] = texts[k];
+    }
+
     const auto first = list.markers.size();
     list.markers.resize (first + (size_t)count);
 
     const auto offsetOf = [&] (juce::int64 i)
     {
-        const auto value = lookUp ("Cue" + juce::String (i) + "Offset", "0").getLargeIntValue();
+        const auto value = offsets[(size_t)i].getLargeIntValue();
         return (double)(value < 0 ? (value & 0xFFFFFFFF) : value);
     };
 
@@ -220,11 +252,11 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
             auto& marker = list.markers[first + (size_t)i];
             if (readLabels)
             {
-                marker.dropout = lookUp ("CueLabel" + juce::String (i) + "Text", "User").equalsIgnoreCase ("Dropout");
+                marker.dropout = labels[(size_t)i].equalsIgnoreCase ("Dropout");
             }
             else
             {
-                const auto id = lookUp ("Cue" + juce::String (i) + "Identifier", "0").getLargeIntValue();
+                const auto id = identifiers[(size_t)i].getLargeIntValue();
                 marker.dropout = id < 0 || (id >= 0x80000000LL && id <= 0xFFFFFFFFLL);
             }
             marker.position = ratio * ((double)base + offsetOf (i));
@@ -259,7 +291,9 @@ void readRecordingMarkers (const juce::StringArray& files, MarkerList& list, juc
         if (!deviceFormat && !extension.equalsIgnoreCase (".WAV"))
             return;
 
-        std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+        // A WAV's labels are not read (readCueMarkers takes its dropouts from identifiers).
+        const auto reader = deviceFormat ? std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (file))
+                                         : openReaderWithMetadata (formatManager, file, velk::CheckedWavAudioFormat::Metadata::cuePoints);
         if (reader == nullptr)
             return;
         readCueMarkers (*reader, list, base, deviceFormat, addStartMarker);
@@ -325,13 +359,75 @@ void cueLabelText (size_t number, char (&text)[8])
     std::memcpy (text, printed, juce::jmin<size_t> (7, std::strlen (printed)));
 }
 
-/** Closes a wave file that chunks were added to; true when every byte went to the file.
-    The file stream drops a short write in its last flush without a word: the length the
-    file must have tells. */
-bool finishedAtLength (CWaveFile& wave, const juce::String& path, uint64_t expectedLength)
+using velk::fourCC;
+
+// A format chunk is 16 to 40 bytes; anything far larger is not one to load.
+constexpr juce::int64 largestFormatChunk = 65536;
+
+/** What adding chunks to a finished WAVE file needs to know of it. */
+struct WavAppendTarget
 {
-    const bool closed = wave.close() == riffResult::ok;
-    return closed && (uint64_t)juce::File (path).getSize() == expectedLength;
+    uint32_t form = 0;         ///< "RIFF", "RF64" or "BW64"
+    juce::int64 length = 0;    ///< the file's length before the chunks
+    juce::int64 ds64Body = -1; ///< where the 64-bit forms keep their RIFF size
+    uint32_t sampleRate = 0;   ///< of the first "fmt " chunk; 0 when it has none
+};
+
+/** Reads what the writers need through the one chunk walk; false unless the file is a WAVE
+    file with a sample rate, and in the 64-bit forms a "ds64" to keep its sizes in. */
+bool readAppendTarget (const juce::File& file, WavAppendTarget& target)
+{
+    juce::FileInputStream in (file);
+    if (!in.openedOk())
+        return false;
+    velk::WavChunkWalk walk (in);
+    velk::WavChunk chunk;
+    juce::MemoryBlock body;
+    bool seenFormat = false;
+    while (walk.next (chunk))
+    {
+        if (chunk.id != fourCC ("fmt ") || seenFormat)
+            continue;
+        seenFormat = true;
+        if (walk.readBody (chunk, body, largestFormatChunk) && body.getSize() >= 8)
+        {
+            const auto* p = static_cast<const uint8_t*> (body.getData()) + 4;
+            target.sampleRate = (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+        }
+    }
+    target.form = walk.getForm();
+    target.length = walk.getFileLength();
+    target.ds64Body = walk.getDs64().bodyOffset;
+    return walk.isWave() && target.sampleRate != 0 && (!walk.is64Bit() || target.ds64Body >= 0);
+}
+
+/** Adds `addedBytes` of whole, padded chunks (written by `write`) after the file's last
+    byte, behind a pad byte when its length is odd, then brings the RIFF size, or in the
+    64-bit forms the "ds64" one, up to date; the rest of "ds64" stays as it was. True when
+    every byte reached the file: the file stream drops a short write in its last flush
+    without a word, so the length the file must have tells. */
+bool appendWavChunks (const juce::File& file, const WavAppendTarget& target, uint64_t addedBytes, const std::function<bool (juce::OutputStream&)>& write)
+{
+    juce::FileOutputStream out (file); // keeps the content and stands at its end
+    if (out.failedToOpen() || out.getPosition() != target.length)
+        return false;
+    // The file must still be the one that was walked.
+    {
+        juce::FileInputStream in (file);
+        uint8_t head[4] = {};
+        if (!in.openedOk() || in.read (head, 4) != 4 || ((uint32_t)head[0] | ((uint32_t)head[1] << 8) | ((uint32_t)head[2] << 16) | ((uint32_t)head[3] << 24)) != target.form)
+            return false;
+    }
+
+    const auto finalLength = (uint64_t)target.length + (uint64_t)(target.length & 1) + addedBytes;
+    bool written = (target.length & 1) == 0 || out.writeByte (0);
+    written = written && write (out) && (uint64_t)out.getPosition() == finalLength;
+    if (target.form == fourCC ("RIFF"))
+        written = written && out.setPosition (4) && out.writeInt ((int)(uint32_t)(finalLength - 8));
+    else
+        written = written && out.setPosition (target.ds64Body) && out.writeInt64 ((juce::int64) (finalLength - 8));
+    out.flush();
+    return written && out.getStatus().wasOk() && (uint64_t)file.getSize() == finalLength;
 }
 } // namespace
 
@@ -342,73 +438,38 @@ bool writeWavCueMarkers (const juce::String& path, const MarkerList& list)
     if (!isPresentRecordingFile (path) || juce::File (path).getFileExtension() != ".wav")
         return true;
 
-    // The markers go in through the object that read the header: in the 64-bit forms only
-    // it knows the data size and the sample count that "ds64" must keep.
-    CWaveFile wave (path);
-    const auto fileRate = wave.getSampleRate();
-    if (wave.getOpenResult() != riffResult::ok || fileRate == 0)
-        return true;
-    if (wave.is64Bit() && !wave.hasDs64())
+    const juce::File file (path);
+    WavAppendTarget target;
+    if (!readAppendTarget (file, target))
         return true;
 
     const auto n = list.markers.size();
     if (n > 0xFFFFFFFFu / 24)
         return true;
-    const auto length = (uint64_t)wave.getFileLength();
-    const uint64_t added = (length & 1) + (8 + 4 + 24 * (uint64_t)n) + (8 + 4 + 20 * (uint64_t)n);
-    if (wave.riffId == fourCC ("RIFF") && length + added - 8 > 0xFFFFFFFFu)
+    const auto length = (uint64_t)target.length;
+    const uint64_t cueBytes = 4 + 24 * (uint64_t)n, listBytes = 4 + 20 * (uint64_t)n;
+    const uint64_t added = 8 + cueBytes + 8 + listBytes;
+    if (target.form == fourCC ("RIFF") && length + (length & 1) + added - 8 > 0xFFFFFFFFu)
         return true;
 
-    if (wave.open (path, "wb") != riffResult::ok)
-        return false;
-    uint8_t header[8];
-    if (wave.reopenAndReadHeader (header) != riffResult::ok || ((uint32_t)header[0] | ((uint32_t)header[1] << 8) | ((uint32_t)header[2] << 16) | ((uint32_t)header[3] << 24)) != wave.riffId)
-    {
-        wave.CFile::close();
-        return false;
-    }
-
-    // A writer that left the last chunk without its pad byte would put ours at an odd offset.
-    if ((length & 1) != 0)
-    {
-        const uint8_t pad = 0;
-        wave.write (&pad, 1);
-    }
-
-    const double ratio = (double)fileRate / list.sampleRate;
-    if (wave.createChunk (fourCC ("cue ")) != riffResult::ok)
-    {
-        wave.close();
-        return false;
-    }
-    wave.writeUInt32 ((uint32_t)n);
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto position = cuePosition (ratio * list.markers[i].position);
-        wave.writeUInt32 ((uint32_t)i);
-        wave.writeUInt32 (position);
-        wave.writeUInt32 (fourCC ("data"));
-        wave.writeUInt32 (0);
-        wave.writeUInt32 (0);
-        wave.writeUInt32 (position);
-    }
-    wave.ascend();
-
-    if (wave.createListChunk (fourCC ("adtl")) == riffResult::ok)
-    {
-        for (size_t i = 0; i < n; ++i)
-        {
-            if (wave.createChunk (fourCC ("labl")) != riffResult::ok)
-                continue;
-            char text[8];
-            cueLabelText (i + 1, text);
-            wave.writeUInt32 ((uint32_t)i);
-            wave.write (text, sizeof (text));
-            wave.ascend();
-        }
-        wave.ascend();
-    }
-    return finishedAtLength (wave, path, length + added);
+    const double ratio = (double)target.sampleRate / list.sampleRate;
+    return appendWavChunks (file, target, added, [&] (juce::OutputStream& out)
+                            {
+                                bool ok = out.writeInt ((int)fourCC ("cue ")) && out.writeInt ((int)(uint32_t)cueBytes) && out.writeInt ((int)(uint32_t)n);
+                                for (size_t i = 0; ok && i < n; ++i)
+                                {
+                                    const auto position = cuePosition (ratio * list.markers[i].position);
+                                    for (const uint32_t word : {(uint32_t)i, position, fourCC ("data"), 0u, 0u, position})
+                                        ok = ok && out.writeInt ((int)word);
+                                }
+                                ok = ok && out.writeInt ((int)fourCC ("LIST")) && out.writeInt ((int)(uint32_t)listBytes) && out.writeInt ((int)fourCC ("adtl"));
+                                for (size_t i = 0; ok && i < n; ++i)
+                                {
+                                    char text[8];
+                                    cueLabelText (i + 1, text);
+                                    ok = out.writeInt ((int)fourCC ("labl")) && out.writeInt (12) && out.writeInt ((int)(uint32_t)i) && out.write (text, sizeof (text));
+                                }
+                                return ok; });
 }
 
 bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
@@ -418,36 +479,24 @@ bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
     constexpr uint32_t formatFloat = 3, formatExtensible = 0xfffe;
     const juce::File file (path);
     juce::FileInputStream in (file);
-    if (path.isEmpty() || in.failedToOpen() || in.getTotalLength() < 12)
+    if (path.isEmpty() || in.failedToOpen())
         return false;
-    if ((uint32_t)in.readInt() != fourCC ("RIFF"))
+    velk::WavChunkWalk walk (in);
+    if (walk.getForm() != fourCC ("RIFF"))
         return false; // RF64 keeps its own layout
-    in.readInt();
-    if ((uint32_t)in.readInt() != fourCC ("WAVE"))
-        return false;
 
-    struct Chunk
+    // The chunks up to "data": the writer's "JUNK", "fmt " and any others before it.
+    std::vector<velk::WavChunk> chunks;
+    for (velk::WavChunk chunk; walk.next (chunk);)
     {
-        uint32_t id = 0, size = 0;
-        juce::int64 at = -1; ///< offset of the chunk's header
-    };
-    std::vector<Chunk> chunks;
-    const auto total = in.getTotalLength();
-    for (juce::int64 at = 12; at + 8 <= total;)
-    {
-        in.setPosition (at);
-        Chunk c;
-        c.id = (uint32_t)in.readInt();
-        c.size = (uint32_t)in.readInt();
-        c.at = at;
-        chunks.push_back (c);
-        if (c.id == fourCC ("data"))
+        chunks.push_back (chunk);
+        if (chunk.id == fourCC ("data"))
             break;
-        at += 8 + (juce::int64)c.size + (c.size & 1);
     }
+    const auto total = walk.getFileLength();
     const auto find = [&chunks] (uint32_t id)
     {
-        return std::find_if (chunks.begin(), chunks.end(), [id] (const Chunk& c)
+        return std::find_if (chunks.begin(), chunks.end(), [id] (const velk::WavChunk& c)
                              { return c.id == id; });
     };
     const auto fmt = find (fourCC ("fmt "));
@@ -458,10 +507,8 @@ bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
     if (junk->id != fourCC ("JUNK") || fmt->size < 16 || (fmt->size & 1) != 0)
         return false;
 
-    in.setPosition (fmt->at + 8);
     juce::MemoryBlock format;
-    in.readIntoMemoryBlock (format, fmt->size);
-    if (format.getSize() != fmt->size)
+    if (!walk.readBody (*fmt, format, largestFormatChunk))
         return false;
     const auto* bytes = static_cast<const uint8_t*> (format.getData());
     const auto word = [bytes] (int i)
@@ -483,7 +530,7 @@ bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
     header.writeInt ((int)fourCC ("fact"));
     header.writeInt (4);
     header.writeInt ((int)(data->size / blockAlign));
-    const auto room = (juce::int64) (fmt->at + 8 + fmt->size - junk->at);
+    const auto room = fmt->bodyOffset + (juce::int64)fmt->size - junk->headerOffset;
     const auto rest = room - (juce::int64)header.getDataSize();
     if (rest != 0 && rest < 8)
         return false;
@@ -495,7 +542,7 @@ bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
     }
 
     juce::FileOutputStream out (file);
-    bool written = !out.failedToOpen() && out.setPosition (junk->at) && out.write (header.getData(), header.getDataSize());
+    bool written = !out.failedToOpen() && out.setPosition (junk->headerOffset) && out.write (header.getData(), header.getDataSize());
     out.flush();
     written = written && out.getStatus().wasOk() && file.getSize() == total;
     if (!written && writeFailed != nullptr)
@@ -505,68 +552,30 @@ bool writeStandardFloatWavHeader (const juce::String& path, bool* writeFailed)
 
 bool writeWavIxmlChunk (const juce::String& path, const juce::String& ixml)
 {
-    if (path.isEmpty() || ixml.isEmpty() || !juce::File (path).existsAsFile() || !path.endsWith (".wav"))
+    if (path.isEmpty() || ixml.isEmpty() || !isPresentRecordingFile (path) || !path.endsWith (".wav"))
         return true;
 
-    CWaveFile wave (path);
-    if (wave.getOpenResult() != riffResult::ok || wave.getSampleRate() == 0)
-        return true;
-    if (wave.is64Bit() && !wave.hasDs64())
-        return true;
-
-    const auto text = ixml.toStdString();
-    const auto length = (uint64_t)wave.getFileLength();
-    const uint64_t added = (length & 1) + 8 + text.size() + 1 + 1;
-    if (wave.riffId == fourCC ("RIFF") && length + added - 8 > 0xFFFFFFFFu)
+    const juce::File file (path);
+    WavAppendTarget target;
+    if (!readAppendTarget (file, target))
         return true;
 
-    if (wave.open (path, "wb") != riffResult::ok)
-        return false;
-    uint8_t header[8];
-    if (wave.reopenAndReadHeader (header) != riffResult::ok || ((uint32_t)header[0] | ((uint32_t)header[1] << 8) | ((uint32_t)header[2] << 16) | ((uint32_t)header[3] << 24)) != wave.riffId)
-    {
-        wave.CFile::close();
-        return false;
-    }
-    if ((length & 1) != 0)
-    {
-        const uint8_t pad = 0;
-        wave.write (&pad, 1);
-    }
-    if (wave.createChunk (fourCC ("iXML")) != riffResult::ok)
-    {
-        wave.close();
-        return false;
-    }
     // Written with its terminating zero, as the reader of the chunk expects text.
-    wave.write (text.c_str(), text.size() + 1);
-    wave.ascend();
+    const auto text = ixml.toStdString();
     const uint64_t body = text.size() + 1;
-    return finishedAtLength (wave, path, length + (length & 1) + 8 + body + (body & 1));
+    const auto length = (uint64_t)target.length;
+    const uint64_t added = 8 + body + (body & 1);
+    if (target.form == fourCC ("RIFF") && length + (length & 1) + added - 8 > 0xFFFFFFFFu)
+        return true;
+
+    return appendWavChunks (file, target, added, [&] (juce::OutputStream& out)
+                            { return out.writeInt ((int)fourCC ("iXML")) && out.writeInt ((int)(uint32_t)body) && out.write (text.c_str(), body) && ((body & 1) == 0 || out.writeByte (0)); });
 }
 
 namespace
 {
 const char* const broadcastWaveKeys[] = {"IXML", "bwav description", "bwav originator", "bwav originator ref",
                                          "bwav origination date", "bwav origination time", "bwav time reference", "bwav coding history"};
-
-// iXML documents are a few kilobytes; a chunk far larger is not one to load.
-constexpr uint64_t largestIxmlChunk = 4 * 1024 * 1024;
-
-/** The text of a WAVE file's "iXML" chunk; empty when it has none. */
-juce::String readIxmlChunk (const juce::String& path)
-{
-    CWaveFile wave (path);
-    if (wave.getOpenResult() != riffResult::ok || !wave.findChunk (fourCC ("iXML")))
-        return {};
-    const auto size = wave.currentChunk()->size;
-    if (size == 0 || size > largestIxmlChunk)
-        return {};
-    juce::HeapBlock<char> text ((size_t)size + 1, true);
-    if (wave.read (text.get(), (size_t)size) != riffResult::ok)
-        return {};
-    return juce::String::fromUTF8 (text.get(), (int)std::strlen (text.get()));
-}
 } // namespace
 
 int readBroadcastWaveMetadata (const juce::String& path, juce::StringPairArray& values, juce::AudioFormatManager& formatManager)
@@ -578,25 +587,30 @@ int readBroadcastWaveMetadata (const juce::String& path, juce::StringPairArray& 
     if (!file.getFileExtension().equalsIgnoreCase (".WAV"))
         return 0;
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    const auto reader = openReaderWithMetadata (formatManager, file, velk::CheckedWavAudioFormat::Metadata::broadcastWave);
     if (reader == nullptr)
         return 0;
-    juce::StringPairArray metadata (true);
-    metadata.addArray (reader->metadataValues);
     if (!(reader->sampleRate > 0.0))
         return 0;
 
-    // The framework's WAV reader takes only some values out of "iXML": the document
-    // itself is read from its chunk.
-    if (metadata.getValue ("IXML", {}).isEmpty())
-        metadata.set ("IXML", readIxmlChunk (path));
-
-    for (const auto* key : broadcastWaveKeys)
+    // Only these few keys are looked for (ignoring case, as the reader keeps them), in one
+    // pass over the reader's values: a copy of them all would cost a search per value.
+    constexpr size_t keyCount = std::size (broadcastWaveKeys);
+    juce::String found[keyCount];
+    const auto& keys = reader->metadataValues.getAllKeys();
+    const auto& texts = reader->metadataValues.getAllValues();
+    for (int k = 0; k < keys.size(); ++k)
     {
-        const auto value = metadata.getValue (key, {});
-        if (value.isNotEmpty())
-            values.set (key, value);
+        const auto initial = juce::CharacterFunctions::toLowerCase (keys[k][0]);
+        if (initial != 'i' && initial != 'b')
+            continue;
+        for (size_t j = 0; j < keyCount; ++j)
+            if (keys[k].equalsIgnoreCase (broadcastWaveKeys[j]))
+                found[j] = texts[k];
     }
+    for (size_t j = 0; j < keyCount; ++j)
+        if (found[j].isNotEmpty())
+            values.set (broadcastWaveKeys[j], found[j]);
     return values.size();
 }
 

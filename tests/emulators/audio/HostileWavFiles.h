@@ -123,6 +123,82 @@ inline juce::MemoryBlock shortCueLabels()
     return bytes (riff (format() + samples (64) + chunk ("LIST", "adtl" + std::string ("labl") + little (2, 4) + "ab" + "note" + little (0xFFFFFF00u, 4))));
 }
 
+/** The bytes of a text of hex digits, two a byte. */
+inline juce::MemoryBlock fromHex (const char* hex)
+{
+    juce::MemoryBlock block;
+    block.loadFromHexString (hex);
+    return block;
+}
+
+/** The 84-byte RF64 file whose "ds64" claims a data size of 2^64 - 8 and a RIFF size of 0:
+    48 kHz stereo 16-bit with one frame there. An older second walk over the chunks took the
+    data size unchecked, landed on the chunk's own header and looped for good. */
+inline juce::MemoryBlock rf64ClaimingTwoToTheSixtyFour()
+{
+    return fromHex ("52463634ffffffff57415645647336341c0000000000000000000000f8ffffffffffffff000000000000000000000000"
+                    "666d7420100000000100020080bb000000ee02000400100064617461ffffffff00000000");
+}
+
+/** An RF64 file of `frames` 16-bit mono frames followed by an "iXML" chunk, whose "ds64"
+    data size, added to the data chunk's offset, wraps round to the file's first chunk. */
+inline juce::MemoryBlock rf64DataSizeWrappingBack (int frames = 64)
+{
+    std::string data;
+    for (int i = 0; i < frames; ++i)
+        data += little ((uint32_t)(i * 64), 2);
+    const uint64_t ds64Chunk = 8 + 28;
+    const uint64_t dataHeaderAt = 12 + ds64Chunk + format().size();
+    // body + size == 12 (mod 2^64): the walk would be sent back to the "ds64" chunk.
+    const uint64_t wrapping = 12 - (dataHeaderAt + 8);
+    const auto ds64 = chunk ("ds64", little (0, 4) + little (0, 4) + little ((uint32_t)wrapping, 4) + little ((uint32_t)(wrapping >> 32), 4) + std::string (12, '\0'));
+    return bytes ("RF64" + little (0xFFFFFFFFu, 4) + "WAVE" + ds64 + format() + "data" + little (0xFFFFFFFFu, 4) + data + chunk ("iXML", "<BWFXML/>"));
+}
+
+/** A readable file of 64 frames with an empty chunk of the id after its data. */
+inline juce::MemoryBlock emptyChunk (const char* id)
+{
+    return bytes (riff (format() + samples (64) + chunk (id, {})));
+}
+
+/** A readable file of 64 frames with `count` cue points (24 bytes each) in its "cue " chunk,
+    the odd ones dropouts (identifier's top bit set), one every 10 frames. */
+inline juce::MemoryBlock manyCuePoints (int count)
+{
+    std::string cues = little ((uint32_t)count, 4);
+    cues.reserve (4 + (size_t)count * 24);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto id = (uint32_t)i | (i % 2 != 0 ? 0x80000000u : 0u);
+        cues += little (id, 4) + little ((uint32_t)(i * 10), 4) + "data" + little (0, 4) + little (0, 4) + little ((uint32_t)(i * 10), 4);
+    }
+    return bytes (riff (format() + samples (64) + chunk ("cue ", cues)));
+}
+
+/** A readable file of 64 frames whose "LIST" "INFO" chunks (1 MiB each) hold about `total`
+    bytes of values, 16 bytes each (an 8-byte text), every one under a key of its own. */
+inline juce::MemoryBlock manyInfoValues (size_t total)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string chunks;
+    chunks.reserve (total + total / 65536 + 1024);
+    size_t key = 0;
+    while (chunks.size() < total)
+    {
+        std::string list = "INFO";
+        while (list.size() < 1024 * 1024 && chunks.size() + list.size() < total)
+        {
+            auto k = key++;
+            char id[5] = {};
+            for (int c = 3; c >= 0; --c, k /= 36)
+                id[c] = letters[k % 36];
+            list += std::string (id, 4) + little (8, 4) + "value " + std::string (1, letters[key % 36]) + '\0';
+        }
+        chunks += chunk ("LIST", list);
+    }
+    return bytes (riff (format() + samples (64) + chunks));
+}
+
 struct Case
 {
     const char* name;
