@@ -1,9 +1,12 @@
 #include "core/ZantorShowImporter.h"
 
+#include "sync/RegularFile.h"
+
 #include "core/Session.h"
 #include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/ZantorInfo.h"
+#include "sync/RegularFile.h"
 #include "sync/ThreadChecks.h"
 
 namespace
@@ -155,9 +158,11 @@ void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
         else if (isMediaExtension (extension))
             media.add (file);
     }
-    if (showFile == juce::File())
+    // A named pipe or a device of that name would hold the upload in its open or give an
+    // empty show: only a regular file is a show file.
+    if (showFile == juce::File() || !isRegularFile (showFile))
     {
-        // The show file went after the folder was checked: nothing is uploaded.
+        // The show file went after the folder was checked, or is none: nothing is uploaded.
         message = invalidFolderText();
         step = 6;
         return;
@@ -237,11 +242,13 @@ void ZantorShowImporter::queueReplacement (ZantorSFTPClient& client)
         if (const auto target = childPath (showFolder, name); target.isNotEmpty())
             runOrder.push_back ({stagingFolder + name, target, ZantorSFTPClient::replaceFile});
 
-    // The show holds one logo: the old one goes, the staged one (if any) takes its place.
-    if (stagedLogo.isNotEmpty() || hadLogo)
-        runOrder.push_back ({{}, showFolder + "logos", ZantorSFTPClient::removeFolder});
+    // The show holds one logo. A staged one takes the old one's place as the media do: the
+    // old folder waits aside until the new one is in, so a cut in between leaves one of the
+    // two. Without a staged logo the old one simply goes.
     if (stagedLogo.isNotEmpty())
         runOrder.push_back ({stagingFolder + "logos", showFolder + "logos", ZantorSFTPClient::replaceFile});
+    else if (hadLogo)
+        runOrder.push_back ({{}, showFolder + "logos", ZantorSFTPClient::removeFolder});
 
     runOrder.push_back ({stagingFolder + showFileName, showsFolder + showFileName, ZantorSFTPClient::replaceFile});
 

@@ -1,5 +1,6 @@
 #include "media/CorvaneContents.h"
 
+#include "audio/export/PartialExportFiles.h"
 #include "audio/formats/EGGEncoderAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
@@ -477,6 +478,9 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
     {
         if (exitAsked())
             break;
+        // An export's file before it is whole is no recording, nor one a crash left behind.
+        if (isPartialExportName (file.getFileName()))
+            continue;
         const auto extension = file.getFileExtension();
         const bool isUgg = extension.equalsIgnoreCase (".UGG");
         if (!isUgg && !extension.equalsIgnoreCase (".WAV") && !extension.equalsIgnoreCase (".MP3"))

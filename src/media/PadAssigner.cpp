@@ -1,5 +1,6 @@
 #include "media/PadAssigner.h"
 
+#include "audio/export/PartialExportFiles.h"
 #include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
 #include "sync/RegularFile.h"
@@ -74,7 +75,10 @@ PadAssigner::~PadAssigner()
     {
         // Quitting during an export leaves no part of a file in the folder.
         if (!exportNamed && copyTarget != juce::File())
+        {
             copyTarget.deleteFile();
+            forgetOpenPartialExport (copyTarget.getFullPathName());
+        }
     }
     else if (incoming != juce::File())
     {
@@ -724,6 +728,7 @@ void PadAssigner::copyStep (bool toDevice)
             target = target.getSiblingFile (name + exportExtension);
         }
         exportNamed = true;
+        forgetOpenPartialExport (copyTarget.getFullPathName());
         destinationPath = target.getFullPathName();
         enterRemounting();
         return;
@@ -748,7 +753,10 @@ void PadAssigner::complete()
         // A copy that did not end well leaves no part of a file, under a hidden name or the
         // pad's.
         if (!exportNamed && copyTarget != juce::File())
+        {
             copyTarget.deleteFile();
+            forgetOpenPartialExport (copyTarget.getFullPathName());
+        }
         if ((result != Finished || cancelled) && exportNamed && juce::File::isAbsolutePath (destinationPath))
             juce::File (destinationPath).deleteFile();
     }
@@ -894,6 +902,8 @@ int PadAssigner::useTimeSlice()
         bytesCopied = 0;
         // Written under the exporter's hidden name, renamed once whole.
         copyTarget = partialExportFile (exportTarget);
+        // An export into the same folder meanwhile must not take it for a crash's leftover.
+        noteOpenPartialExport (copyTarget.getFullPathName());
         auto out = std::make_unique<juce::FileOutputStream> (copyTarget, 16384);
         if (out->failedToOpen())
         {

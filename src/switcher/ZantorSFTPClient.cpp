@@ -8,6 +8,7 @@
 #include "switcher/WriteBehindFile.h"
 #include "switcher/ZantorShow.h"
 #include "sync/BoundedXml.h"
+#include "sync/RegularFile.h"
 #include "sync/RetiredThreads.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -180,6 +181,13 @@ public:
     void restoreSetAside (Ssh2ScopedConnection& c, const juce::String& path);
     /** Removes a remote folder and the files directly in it. */
     void removeRemoteFolder (Ssh2ScopedConnection& c, const juce::String& path);
+    /** Mends every name a replace cut off between its two renames left empty (a lost
+        connection, a quit, a crash): on a new connection the names are found from the old
+        files waiting under their hidden names in the shows folder and each show's folder,
+        so that none is lost with the program's memory. */
+    void mendCutReplaces (Ssh2ScopedConnection& c);
+    /** Returns the names (full paths) whose old file waits aside in the folder. */
+    juce::StringArray setAsideNamesIn (Ssh2ScopedConnection& c, const juce::String& folder, juce::StringArray* subfolders);
     /** Writes the file under a name free in the listing; the task's destination becomes
         the path written, so that its signals name the file on the switcher. */
     TryResult uploadTask (Task& task, const std::vector<Item>& listed);
@@ -229,6 +237,8 @@ public:
     /** Names whose old file a replace set aside and did not finish with: a connection lost
         in between is mended on the next one. */
     juce::StringArray setAsideNames;
+    /** The connection whose folders were searched for what an earlier run set aside. */
+    const Ssh2ScopedConnection* searchedConnection = nullptr;
     // Cuts the running thread's connections when it is told to stop; a fresh one for each
     // start (message thread; the thread reads it only while it runs).
     std::shared_ptr<SshCancellation> cancellation = std::make_shared<SshCancellation>();
@@ -643,6 +653,7 @@ void ZantorSFTPClient::Worker::run()
         juce::Logger::writeToLog (keyError);
 
     lastConnectionProblem = {};
+    searchedConnection = nullptr; // a new run searches again, whatever address its connection has
     taskConnection = makeConnection();
     thumbnailConnection = makeConnection();
     if (thumbnailConnection->session != nullptr)
@@ -665,10 +676,8 @@ void ZantorSFTPClient::Worker::run()
                 reconnectTasks = false;
                 taskConnection = makeConnection();
             }
-            // A replace that lost its connection between its two renames left a name empty.
-            for (const auto& name : juce::StringArray (setAsideNames))
-                if (taskConnection->connected)
-                    restoreSetAside (*taskConnection, name);
+            // A replace cut off between its two renames left a name empty.
+            mendCutReplaces (*taskConnection);
             const auto folder = getCurrentShowFolder();
             std::vector<Item> listed;
             listRemoteFolder (*taskConnection, folder, listed);
@@ -888,6 +897,71 @@ void ZantorSFTPClient::Worker::restoreSetAside (Ssh2ScopedConnection& c, const j
     setAsideNames.removeString (path);
 }
 
+juce::StringArray ZantorSFTPClient::Worker::setAsideNamesIn (Ssh2ScopedConnection& c, const juce::String& folder, juce::StringArray* subfolders)
+{
+    juce::StringArray names;
+    ScopedSftpHandle handle (c, folder, 0, 0, LIBSSH2_SFTP_OPENDIR);
+    if (!handle.isOpen())
+        return names;
+    static const juce::String ending (".replaced");
+    char name[512], longEntry[512];
+    LIBSSH2_SFTP_ATTRIBUTES attributes;
+    for (;;)
+    {
+        const int n = libssh2_sftp_readdir_ex (handle.get(), name, sizeof (name), longEntry, sizeof (longEntry), &attributes);
+        if (n == LIBSSH2_ERROR_EAGAIN && !c.stalled)
+        {
+            c.waitSocket();
+            continue;
+        }
+        if (n <= 0 || threadShouldExit())
+            break;
+        // Names come from the switcher: text that is not UTF-8 names nothing of ours.
+        if (!isValidUtf8 (name, (size_t)n))
+            continue;
+        const auto text = juce::String::fromUTF8 (name, n);
+        if (text.startsWithChar ('.'))
+        {
+            // ".<name>.replaced" holds the old file of <name>: see setAsidePath.
+            const auto original = text.substring (1, text.length() - ending.length());
+            if (text.endsWith (ending) && original.isNotEmpty())
+                if (const auto path = childPath (folder, original); path.isNotEmpty())
+                    names.add (path);
+        }
+        else if (subfolders != nullptr && (attributes.flags & LIBSSH2_SFTP_ATTR_PERMISSIONS) != 0 && LIBSSH2_SFTP_S_ISDIR (attributes.permissions))
+        {
+            if (const auto path = childPath (folder, text); path.isNotEmpty())
+                subfolders->add (path + "/");
+        }
+    }
+    return names;
+}
+
+void ZantorSFTPClient::Worker::mendCutReplaces (Ssh2ScopedConnection& c)
+{
+    if (!c.connected)
+        return;
+    if (searchedConnection != &c)
+    {
+        // Replaces run in the shows folder (show files) and in a show's folder (media and
+        // its "logos" folder); the show running now may be another one by now.
+        searchedConnection = &c;
+        juce::StringArray folders;
+        setAsideNames.addArray (setAsideNamesIn (c, getShowsFolder(), &folders));
+        folders.addIfNotAlreadyThere (getCurrentShowFolder());
+        for (const auto& folder : folders)
+        {
+            if (threadShouldExit())
+                return;
+            setAsideNames.addArray (setAsideNamesIn (c, folder, nullptr));
+        }
+        setAsideNames.removeDuplicates (false);
+    }
+    for (const auto& name : juce::StringArray (setAsideNames))
+        if (c.connected)
+            restoreSetAside (c, name);
+}
+
 ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::replaceTask (const Task& task)
 {
     // SFTP's rename will not overwrite (OpenSSH refuses an existing target), so the name
@@ -1045,6 +1119,10 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::uploadTask (Task& 
     }
 
     const juce::File localFile (task.first);
+    // A named pipe or a device would hold the worker in its open or its reads for good, or
+    // send nothing and count as done: only a regular file is sent, and only whole.
+    if (!isRegularFile (localFile))
+        return TryResult::failed;
     auto source = std::make_unique<juce::FileInputStream> (localFile);
     if (!source->openedOk())
         return TryResult::failed;

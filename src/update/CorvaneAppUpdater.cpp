@@ -165,7 +165,8 @@ int CorvaneAppUpdater::useTimeSlice()
         checkPackage();
         break;
     case Step::Unpack:
-        advanceStep (Step::Unpack, unpackPackage() ? Step::LaunchInstaller : Step::Failed);
+        if (unpackPackage())
+            advanceStep (Step::Unpack, Step::LaunchInstaller);
         break;
     case Step::LaunchInstaller:
         advanceStep (Step::LaunchInstaller, launchInstaller() ? Step::Done : Step::Failed);
@@ -173,12 +174,21 @@ int CorvaneAppUpdater::useTimeSlice()
     case Step::Cancel:
         postProgress (-1.0);
         setStoredPackageReport ({});
-        advanceStep (Step::Cancel, removeThisRunsFiles() ? Step::Done : Step::Failed);
+        if (removeThisRunsFiles())
+            advanceStep (Step::Cancel, Step::Done);
+        else
+            failStep (Step::Cancel, "The update was cancelled, but what it stored on the Desktop could not all be removed.");
         break;
     case Step::Failed:
         // A complete unpack stays for the user to install by hand; anything less is removed.
         if (!unpacked)
             removeThisRunsFiles();
+        // The window shows the report: a failure that left nothing says what failed.
+        if (getStoredPackageReport().isEmpty())
+        {
+            const auto why = getFailureReason();
+            setStoredPackageReport (why.isNotEmpty() ? why : juce::String ("The update could not be completed."));
+        }
         finish (Step::Failed);
         break;
     case Step::Done:
@@ -197,15 +207,28 @@ bool CorvaneAppUpdater::unpackPackage()
     juce::ZipFile zip (package);
     // Every entry is checked before anything is written, so a bad one leaves nothing behind.
     if (!isSafeAppPackage (zip))
+    {
+        failStep (Step::Unpack, "The downloaded package is damaged or not one of this program's: it was not unpacked.");
         return false;
+    }
 
     // A folder of its own, never the Desktop itself: nothing of the user's is overwritten.
     unpackFolder = newAppUnpackFolder (desktopFolder, package.getFileNameWithoutExtension());
-    if (unpackFolder == juce::File() || !extractAppPackage (zip, unpackFolder))
+    if (unpackFolder == juce::File())
+    {
+        failStep (Step::Unpack, "The package could not be unpacked: no folder could be made for it on the Desktop.");
         return false;
+    }
+    if (!extractAppPackage (zip, unpackFolder))
+    {
+        failStep (Step::Unpack, "The package could not be unpacked on the Desktop: one of its files could not be written.");
+        return false;
+    }
 
     const auto installer = getInstallerPath();
     unpacked = installer.isNotEmpty() && juce::File (installer).existsAsFile();
+    if (!unpacked)
+        failStep (Step::Unpack, "The package holds no installer.");
     return unpacked;
 }
 

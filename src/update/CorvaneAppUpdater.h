@@ -62,14 +62,16 @@ public:
     juce::String getInstallerPath() const override;
     /** Returns what the last finished update left for the user: where the Windows package
         was stored and unpacked (and, when the folder could not be shown, that it could
-        not), and that this build has no installer of its own; empty while running, after a
-        cancel or a failure that left nothing. Any thread. */
+        not), and that this build has no installer of its own; for a failure that left
+        nothing, what failed (the download, the package check, the unpack); empty while
+        running and after a cancel. Any thread. */
     juce::String getStoredPackageReport() const;
 
 private:
     /** Decides from the manifest whether an update is offered. */
     void decideOffer();
-    /** `Unpack`: checks every entry, then extracts them all into a new folder. */
+    /** `Unpack`: checks every entry, then extracts them all into a new folder; on a failure
+        moves to `Failed` with its reason and returns false. */
     bool unpackPackage();
     /** `LaunchInstaller`: shows the unpack folder when the installer is in it; false when
         the folder could not be shown (the report still says where everything is). */

@@ -67,11 +67,34 @@ void VelkAppUpdater::failIfTimeLimitReached()
     while (current != Step::Idle && current != Step::Failed && current != Step::Done && !step.compare_exchange_weak (current, Step::Failed))
     {
     }
+    if (current != Step::Idle && current != Step::Failed && current != Step::Done)
+        noteFailureReason ("The update took longer than " + juce::String (timeLimitMs / 60000) + " minutes and was stopped.");
 }
 
 bool VelkAppUpdater::advanceStep (Step from, Step to)
 {
     return step.compare_exchange_strong (from, to);
+}
+
+bool VelkAppUpdater::failStep (Step from, const juce::String& reason)
+{
+    if (!advanceStep (from, Step::Failed))
+        return false;
+    noteFailureReason (reason);
+    return true;
+}
+
+void VelkAppUpdater::noteFailureReason (const juce::String& reason)
+{
+    const std::lock_guard<std::mutex> guard (failureLock);
+    if (failureReason.isEmpty())
+        failureReason = reason;
+}
+
+juce::String VelkAppUpdater::getFailureReason() const
+{
+    const std::lock_guard<std::mutex> guard (failureLock);
+    return failureReason;
 }
 
 void VelkAppUpdater::postToMessageThread (std::function<void()> action)
@@ -108,10 +131,14 @@ void VelkAppUpdater::startDownload()
     download.reset();
     packageWritten = false;
     stampActivity();
+    {
+        const std::lock_guard<std::mutex> guard (failureLock);
+        failureReason.clear();
+    }
 
     if (appDownloadUrl.isEmpty())
     {
-        advanceStep (Step::StartDownload, Step::Failed);
+        failStep (Step::StartDownload, "The update could not be downloaded: no download address is published for it.");
         return;
     }
 
@@ -128,14 +155,17 @@ void VelkAppUpdater::startDownload()
     package.getParentDirectory().createDirectory();
     download = PackageDownload::start (appDownloadUrl, package);
     packageWritten = package.existsAsFile();
-    advanceStep (Step::StartDownload, download != nullptr ? Step::Downloading : Step::Failed);
+    if (download == nullptr)
+        failStep (Step::StartDownload, "The update could not be downloaded: the download could not be started.");
+    else
+        advanceStep (Step::StartDownload, Step::Downloading);
 }
 
 void VelkAppUpdater::pollDownload()
 {
     if (download == nullptr)
     {
-        advanceStep (Step::Downloading, Step::Failed);
+        failStep (Step::Downloading, "The update could not be downloaded: the download could not be started.");
         return;
     }
 
@@ -146,8 +176,14 @@ void VelkAppUpdater::pollDownload()
 
     if (!download->isFinished())
         return;
-    const bool complete = !download->hadError() && download->statusCode() == 200;
-    advanceStep (Step::Downloading, complete ? Step::CheckPackage : Step::Failed);
+    if (const int status = download->statusCode(); status >= 300 && status < 400)
+        failStep (Step::Downloading, "The update could not be downloaded: the update service sent it to an address that may not be used.");
+    else if (status != 200 && status > 0)
+        failStep (Step::Downloading, "The update could not be downloaded: the update service answered " + juce::String (status) + ".");
+    else if (download->hadError() || status != 200)
+        failStep (Step::Downloading, "The update could not be downloaded: the download broke off or the package could not be stored.");
+    else
+        advanceStep (Step::Downloading, Step::CheckPackage);
 }
 
 void VelkAppUpdater::checkPackage()
@@ -155,7 +191,10 @@ void VelkAppUpdater::checkPackage()
     stampActivity();
     download.reset();
     const auto path = getPackagePath();
-    advanceStep (Step::CheckPackage, path.isNotEmpty() && juce::File (path).existsAsFile() ? Step::Unpack : Step::Failed);
+    if (path.isNotEmpty() && juce::File (path).existsAsFile())
+        advanceStep (Step::CheckPackage, Step::Unpack);
+    else
+        failStep (Step::CheckPackage, "The downloaded package is missing: it was not stored where it should be.");
 }
 
 bool VelkAppUpdater::removeDownloadedPackage()

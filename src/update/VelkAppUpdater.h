@@ -94,6 +94,9 @@ public:
     const juce::String& getDownloadUrl() const { return appDownloadUrl; }
     /** Returns the step of the running update. */
     Step getStep() const { return step.load(); }
+    /** Returns what made the last update fail, as a sentence for the user; empty while one
+        runs and after one that did not fail. Any thread. */
+    juce::String getFailureReason() const;
 
     /** Starts an update, or starts the running one over: registers with the worker thread,
         sets `progress` to 0, posts `started` and begins with the download. Message thread. */
@@ -125,6 +128,11 @@ protected:
     /** Moves the step on from `from`; false when another thread changed it meanwhile (a
         cancel or a restart), which then wins. */
     bool advanceStep (Step from, Step to);
+    /** Moves the step on from `from` to `Failed` for the reason given (see getFailureReason),
+        unless another thread changed it meanwhile. */
+    bool failStep (Step from, const juce::String& reason);
+    /** Keeps the reason of a failure that is under way (the first one counts). */
+    void noteFailureReason (const juce::String& reason);
     /** Notes activity now: the time limit counts from the latest stamp. */
     void stampActivity();
     /** Sets `Failed` when the time limit has passed since the latest stamp. */
@@ -176,6 +184,8 @@ private:
     // Held while registering with the thread and while a finishing run unregisters, so a
     // restart between the two is not lost.
     std::mutex registrationLock;
+    mutable std::mutex failureLock;
+    juce::String failureReason; // guarded by failureLock
     // Posted calls hold it weakly: gone with the updater, they do nothing.
     std::shared_ptr<int> lifetime = std::make_shared<int> (0);
 

@@ -13,6 +13,7 @@
 #include "FileSizeLimit.h"
 #include "MessageLoop.h"
 #include "TempDirectory.h"
+#include "TestFileWriter.h"
 #include "emulators/audio/HostileWavFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -201,16 +203,20 @@ struct StepRecordingExporter : AudioExporter
     std::vector<State> steps;
 };
 
-/** An exporter on its own thread with the application's formats, collecting results. */
+/** An exporter on its own thread with the application's formats, collecting results; its
+    side files go through a writer that a test can make fail. A format given first takes
+    its extension from the application's. */
 struct ExporterRig
 {
-    ExporterRig()
+    explicit ExporterRig (juce::AudioFormat* first = nullptr)
     {
+        if (first != nullptr)
+            formats.registerFormat (first, false);
         registerProgramAudioFormats (formats);
         formats.registerFormat (new FailingReadFormat(), false);
         formats.registerFormat (new FullDiskFormat(), false);
         formats.registerFormat (trackedTones = new TrackedToneFormat(), false);
-        exporter = std::make_unique<StepRecordingExporter> (thread, formats);
+        exporter = std::make_unique<StepRecordingExporter> (thread, formats, writer);
         connection = exporter->finished.connect ([this] (AudioExporter::State s)
                                                  { results.push_back (s); });
         thread.startThread();
@@ -242,6 +248,7 @@ struct ExporterRig
     juce::File file (const juce::String& name) const { return temp.dir.getChildFile (name); }
 
     testing_support::TempDirectory temp{"corvane-export"};
+    testing_support::FailingFileWriter writer;
     juce::TimeSliceThread thread{"Corvane Background"};
     juce::AudioFormatManager formats;
     TrackedToneFormat* trackedTones = nullptr; // owned by `formats`
@@ -1449,7 +1456,8 @@ TEST (ExportFailures, ADriveThatFillsAnywhereEndsFailedWithNoFileLeft)
         ASSERT_TRUE (done.existsAsFile());
         EXPECT_EQ (completed, std::vector<size_t>{0});
 
-        // Where the drive fills, as the file size at which writes stop.
+        // Where the drive fills, as the file size at which writes stop; 0: in the side file
+        // alone, which is written after the MP3 and is far smaller than it.
         std::vector<std::pair<const char*, juce::int64>> limits;
         if (settings.extension == ".wav")
         {
@@ -1463,7 +1471,7 @@ TEST (ExportFailures, ADriveThatFillsAnywhereEndsFailedWithNoFileLeft)
                       {"in the marker chunks", ends["iXML"] + 10}};
         }
         else
-            limits = {{"in the last blocks", done.getSize() - 30000}, {"in the tag written on closing", done.getSize() - 64}};
+            limits = {{"in the last blocks", done.getSize() - 30000}, {"in the tag written on closing", done.getSize() - 64}, {"in the side file", 0}};
 
         for (const auto& [where, limit] : limits)
         {
@@ -1475,9 +1483,17 @@ TEST (ExportFailures, ADriveThatFillsAnywhereEndsFailedWithNoFileLeft)
             completed = {999};
             AudioExporter::State result = AudioExporter::Idle;
             {
-                testing_support::FileSizeLimit full ((rlim_t)limit);
-                ASSERT_TRUE (full.isSet());
+                std::optional<testing_support::FileSizeLimit> full;
+                if (limit > 0)
+                {
+                    full.emplace ((rlim_t)limit);
+                    ASSERT_TRUE (full->isSet());
+                }
+                else
+                    rig.writer.failWrite = [] (const juce::File& f)
+                    { return f.getFileName().contains (".rsk"); };
                 result = rig.run (settings, {cut});
+                rig.writer.failWrite = nullptr;
             }
             EXPECT_EQ (result, AudioExporter::Failed);
             // A short write says nothing of why: the drive's reason where the system gave it.
@@ -1590,4 +1606,199 @@ TEST (ExportRefusals, HostileRecordingsAndANamedPipeExportWhatTheyHoldOrFailWith
         }
         ASSERT_TRUE (rig.file ("out").deleteRecursively());
     }
+}
+
+//==============================================================================
+namespace exporter_tests
+{
+/** ".mp3" through LAME, whose encoder fails on its `failAt`th chunk as LAME does when it
+    runs out of memory or its state breaks (a negative count). */
+class FailingEncoderFormat : public velk::LAMEEncoderAudioFormat
+{
+public:
+    struct Writer : velk::LAMEEncoderAudioFormat::Writer
+    {
+        using velk::LAMEEncoderAudioFormat::Writer::Writer;
+
+        int encodeChunk (const short* l, const short* r, int n, unsigned char* out, int outSize) override
+        {
+            if (++chunks >= failAt)
+                return -2;
+            return velk::LAMEEncoderAudioFormat::Writer::encodeChunk (l, r, n, out, outSize);
+        }
+
+        int chunks = 0;
+        int failAt = 200;
+    };
+
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream* stream, double rate, unsigned int channels, int bits,
+                                              const juce::StringPairArray& metadata, int quality) override
+    {
+        if (stream == nullptr)
+            return nullptr;
+        return new Writer (stream, rate, channels, bits, metadata, quality, true);
+    }
+    using juce::AudioFormat::createWriterFor;
+};
+} // namespace exporter_tests
+
+// An encoder that fails part-way writes nothing more: the file would be short of the audio
+// while every byte given to the drive went. The export fails with that reason, no item is
+// complete and nothing stays, under any name.
+TEST (ExportFailures, AnMp3EncoderErrorFailsTheExportAndLeavesNoFile)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig (new exporter_tests::FailingEncoderFormat());
+    std::vector<size_t> completed{999};
+    sigslot::scoped_connection completions = rig.exporter->itemsCompleted.connect ([&completed] (const std::vector<size_t>& items)
+                                                                                   { completed = items; });
+    const auto source = rig.file ("tone.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (source, 20.0, 0.25));
+    const auto dir = rig.file ("out");
+    ASSERT_TRUE (dir.createDirectory());
+
+    AudioExporter::ExportSettings mp3;
+    mp3.extension = ".mp3";
+    mp3.sampleRate = 48000;
+    mp3.bitRate = 128;
+    EXPECT_EQ (rig.run (mp3, {exporter_tests::item (source, dir.getChildFile ("take"))}), AudioExporter::Failed);
+    EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::encoderFailedError);
+    EXPECT_TRUE (completed.empty());
+    EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray());
+}
+
+// A target that cannot be made says why, as a full drive does: the user can mend a folder
+// that is gone or a name that is no folder only when told which it is.
+TEST (ExportFailures, ATargetThatCannotBeMadeFailsWithTheSystemsReason)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto source = rig.file ("tone.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (source, 1.0, 0.25));
+    ASSERT_TRUE (rig.file ("a file").replaceWithText ("not a folder"));
+    const struct
+    {
+        const char* label;
+        juce::File output;
+        const char* reason;
+    } cases[] = {
+        {"a folder that is gone", rig.file ("gone").getChildFile ("take"), ": the folder does not exist"},
+        {"a file where the folder should be", rig.file ("a file").getChildFile ("take"), ": the folder does not exist"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        EXPECT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {exporter_tests::item (source, c.output)}), AudioExporter::Failed);
+        EXPECT_EQ (rig.exporter->getLastError(), juce::String (AudioExporter::unwritableTargetError) + c.reason);
+    }
+    EXPECT_EQ (exporter_tests::allFilesIn (rig.temp.dir), juce::StringArray ({"a file", "tone.wav"}));
+}
+
+// Partial files a crash left go with the next export into their folder, whatever their
+// number or kind; the user's own files (hidden ones and look-alikes too) stay, and so does
+// the partial file of an export that is still running.
+TEST (ExportNames, TheNextExportRemovesStalePartialFilesButNoneStillBeingWritten)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto source = rig.file ("tone.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (source, 1.0, 0.25));
+    const auto dir = rig.file ("out");
+    ASSERT_TRUE (dir.createDirectory());
+    const juce::StringArray stale{".take.partial.wav", ".take.partial2.wav", ".take.partial.mp3", ".take.partial.rsk", ".old take.partial12.mp3",
+                                  ".take.partial.rsk.tmp-1a2b3c"};
+    const juce::StringArray usersOwn{".take.wav", "take.partial.wav", ".take.partial.txt", ".partial.wav", ".take.partialx.wav", "notes.txt"};
+    for (const auto& name : stale)
+        ASSERT_TRUE (dir.getChildFile (name).replaceWithText ("left by a crash"));
+    for (const auto& name : usersOwn)
+        ASSERT_TRUE (dir.getChildFile (name).replaceWithText ("mine"));
+
+    ASSERT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {exporter_tests::item (source, dir.getChildFile ("take"))}), AudioExporter::Done);
+    auto expected = usersOwn;
+    expected.add ("take.wav");
+    expected.sort (false);
+    EXPECT_EQ (exporter_tests::allFilesIn (dir), expected);
+    for (const auto& name : usersOwn)
+        EXPECT_EQ (dir.getChildFile (name).loadFileAsString(), "mine") << name;
+    EXPECT_FALSE (isPartialExportName ("take.wav"));
+
+    // A long export still writing when a second exporter (a pad's, say) starts in the same
+    // folder: its partial file stays, and it ends complete.
+    const auto longTone = rig.file ("long.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (longTone, 120.0, 0.25));
+    rig.exporter->settings.set (exporter_tests::wavSettings (44100, 24));
+    rig.results.clear();
+    rig.exporter->startExport ({exporter_tests::item (longTone, dir.getChildFile ("long"))});
+    const auto partial = dir.getChildFile (".long.partial.wav");
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return partial.getSize() > 0; }));
+    {
+        exporter_tests::ExporterRig second;
+        ASSERT_EQ (second.run (exporter_tests::wavSettings (48000, 24), {exporter_tests::item (source, dir.getChildFile ("short"))}), AudioExporter::Done);
+    }
+    EXPECT_TRUE (partial.existsAsFile()) << "still being written";
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !rig.results.empty(); },
+                                                       120000));
+    EXPECT_EQ (rig.results.front(), AudioExporter::Done);
+    EXPECT_TRUE (dir.getChildFile ("long.wav").existsAsFile());
+    EXPECT_TRUE (dir.getChildFile ("short.wav").existsAsFile());
+    EXPECT_FALSE (partial.exists());
+}
+
+// Very sparse percussion (80 ms kicks every half second) cannot reach -14 LUFS under the
+// true-peak ceiling: the limiter takes the kicks down and the silence between them stays.
+// The export still completes at the loudness it can give, and says so: the loudness the
+// file reached (as an outside meter reads it) and that the ceiling held it there. Material
+// that reaches its target says nothing more than that it is complete.
+TEST (ExportLoudness, ATargetTheCeilingKeepsOutOfReachIsToldWithTheLoudnessReached)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    const auto kicks = rig.file ("kicks.wav");
+    const auto tone = rig.file ("tone.wav");
+    ASSERT_TRUE (exporter_tests::sox ({"-n", "-r", "48000", "-c", "2", "-b", "24", kicks.getFullPathName(), "synth", "0.08", "whitenoise", "fade", "l", "0", "0.08",
+                                       "0.079", "vol", "0.95", "pad", "0", "0.42", "repeat", "39"}));
+    ASSERT_TRUE (exporter_tests::soxTone (tone, 10.0, 0.25));
+
+    AudioExporter::ExportSettings mp3;
+    mp3.extension = ".mp3";
+    mp3.sampleRate = 48000;
+    mp3.bitRate = 192;
+    mp3.loudnessTarget = -14;
+    const std::pair<const char*, AudioExporter::ExportSettings> formats[] = {{"WAV", exporter_tests::wavSettings (48000, 24, -14)}, {"MP3", mp3}};
+    for (const auto& [label, settings] : formats)
+    {
+        SCOPED_TRACE (label);
+        const auto dir = rig.file (label);
+        ASSERT_TRUE (dir.createDirectory());
+        ASSERT_EQ (rig.run (settings, {exporter_tests::item (kicks, dir.getChildFile ("kicks")), exporter_tests::item (tone, dir.getChildFile ("tone"))}, 300000),
+                   AudioExporter::Done);
+        const auto kicksOut = dir.getChildFile ("kicks" + settings.extension);
+        const auto measured = exporter_tests::measureWithFfmpeg (kicksOut);
+        ASSERT_TRUE (measured.ok);
+        ASSERT_LT (measured.integrated, -15.0) << "the fixture must be out of reach";
+        EXPECT_LE (measured.truePeak, -1.0);
+        EXPECT_NEAR (exporter_tests::measureWithFfmpeg (dir.getChildFile ("tone" + settings.extension)).integrated, -14.0, 0.5);
+
+        // One line, for the file that fell short; its figure is the file's own.
+        const auto& notices = rig.exporter->getLastNotices();
+        ASSERT_EQ (notices.size(), 1) << notices.joinIntoString ("\n");
+        const auto& line = notices[0];
+        EXPECT_TRUE (line.startsWith (kicksOut.getFileName() + " reached ")) << line;
+        const auto reached = line.fromFirstOccurrenceOf (" reached ", false, false).upToFirstOccurrenceOf (" LUFS", false, false).getDoubleValue();
+        EXPECT_NEAR (reached, measured.integrated, 0.3) << line;
+        EXPECT_EQ (line, AudioExporter::loudnessShortfallText (kicksOut.getFileName(), reached, -14, exportTruePeakCeiling (settings.extension)));
+        EXPECT_TRUE (line.contains ("not the -14 LUFS asked") && line.contains ("true-peak ceiling")) << line;
+    }
+
+    // A target the material reaches: complete, with nothing to tell.
+    const auto dir = rig.file ("reachable");
+    ASSERT_TRUE (dir.createDirectory());
+    ASSERT_EQ (rig.run (exporter_tests::wavSettings (48000, 24, -23), {exporter_tests::item (tone, dir.getChildFile ("tone"))}), AudioExporter::Done);
+    EXPECT_TRUE (rig.exporter->getLastNotices().isEmpty()) << rig.exporter->getLastNotices().joinIntoString ("\n");
 }

@@ -7,6 +7,7 @@
 #include "core/DeviceClasses.h"
 #include "core/ZantorShowExporter.h"
 #include "core/ZantorShowImporter.h"
+#include "emulators/audio/HostileWavFiles.h"
 #include "emulators/switcher/SwitcherFileStore.h"
 #include "emulators/switcher/SwitcherOscServer.h"
 #include "switcher/Zantor.h"
@@ -453,6 +454,77 @@ TEST_F (ShowTransfer, AnImportWhoseSecondUploadFailsLeavesTheSwitchersShowsAndMe
     EXPECT_EQ (inShowFolder ("logos/oldlogo.png").loadFileAsString(), "logo");
 }
 
+// The import cut off (sshd gone) after each one of the steps that put the staged files in
+// place of the old ones: the show is never left without a logo. The old logo folder waits
+// aside until the new one is in, and once the switcher is back its next connection leaves
+// one whole logo folder under the name, the old one or the new one.
+TEST_F (ShowTransfer, AnImportCutBetweenItsReplacingStepsNeverLeavesTheShowWithoutALogo)
+{
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.getChildFile ("logos").createDirectory());
+    ASSERT_TRUE (writePicture (folder.getChildFile ("a.png")));
+    ASSERT_TRUE (writePicture (folder.getChildFile ("logos/brand.png")));
+    ASSERT_TRUE (folder.getChildFile ("Evening.zantorx").replaceWithText ("<ZantorShow name=\"Evening\"/>"));
+    juce::MemoryBlock newLogo;
+    ASSERT_TRUE (folder.getChildFile ("logos/brand.png").loadFileAsData (newLogo));
+
+    for (int cutAfter = 1;; ++cutAfter)
+    {
+        SCOPED_TRACE ("cut after replacing step " + juce::String (cutAfter));
+        ASSERT_LT (cutAfter, 20) << "the import never ran to its end";
+        ASSERT_TRUE (inShowFolder ("logos").deleteRecursively());
+        fillSwitcher();
+        int replacingSteps = 0;
+        bool cut = false;
+        sigslot::scoped_connection cutter = client->taskSucceeded.connect ([&] (Task)
+                                                                           {
+            if (importer->getStep() == 4 && ++replacingSteps == cutAfter)
+            {
+                store->kill();
+                cut = true;
+            } });
+        results.clear();
+        importer->start (folder.getFullPathName());
+        ASSERT_TRUE (cycleUntil ([&]
+                                 { return !results.empty(); },
+                                 120));
+        cutter.disconnect();
+        if (!cut)
+        {
+            EXPECT_EQ (results[0], juce::String());
+            EXPECT_EQ (filesBelow (inShowFolder ("logos")), "brand.png");
+            break;
+        }
+
+        // Under its name, or waiting aside under its hidden one until the switcher is back.
+        EXPECT_TRUE (inShowFolder ("logos").getNumberOfChildFiles (juce::File::findFiles) == 1 || inShowFolder (".logos.replaced/oldlogo.png").existsAsFile())
+            << filesBelow (inShowFolder ({}));
+        // Back, and the client's task connection working again before the next round.
+        ASSERT_TRUE (store->restart());
+        // (A task that finds the old connection dead fails and makes the next cycle connect
+        // anew: the marker is asked for again until it arrives.)
+        const auto marker = "after cut " + juce::String (cutAfter);
+        for (int attempt = 0; attempt < 5 && !inShowFolder (marker).isDirectory(); ++attempt)
+        {
+            const auto failures = failed.size();
+            client->addTask ({{}, client->getCurrentShowFolder() + marker, ZantorSFTPClient::createFolder});
+            cycleUntil ([&]
+                        { return inShowFolder (marker).isDirectory() || failed.size() > failures; });
+        }
+        ASSERT_TRUE (cycleUntil ([&]
+                                 { return inShowFolder (marker).isDirectory() && !inShowFolder (".logos.replaced").exists() && inShowFolder ("logos").isDirectory(); }))
+            << filesBelow (inShowFolder ({}));
+        const auto logos = filesBelow (inShowFolder ("logos"));
+        juce::MemoryBlock held;
+        if (logos == "oldlogo.png")
+            EXPECT_EQ (inShowFolder ("logos/oldlogo.png").loadFileAsString(), "logo");
+        else if (logos == "brand.png")
+            EXPECT_TRUE (inShowFolder ("logos/brand.png").loadFileAsData (held) && held == newLogo);
+        else
+            ADD_FAILURE() << "the show's logo folder holds: " << logos;
+    }
+}
+
 TEST_F (ShowTransfer, AFolderWithoutExactlyOneShowFileIsRefusedAndTheSwitcherKeepsItsShow)
 {
     fillSwitcher();
@@ -485,6 +557,27 @@ TEST_F (ShowTransfer, AFolderWithoutExactlyOneShowFileIsRefusedAndTheSwitcherKee
     EXPECT_EQ (client->hasPendingTasks(), 0);
     EXPECT_TRUE (inShowFolder ("old.mp4").exists());
     EXPECT_TRUE (inShowsFolder ("old.zantorx").exists());
+}
+
+// A named pipe by the show file's name would hold the switcher's file worker in its open for
+// good, or be sent as an empty show and reported done: it is refused as no show file, and
+// the switcher keeps its show.
+TEST_F (ShowTransfer, AShowFileThatIsANamedPipeIsRefusedAndTheSwitcherKeepsItsShow)
+{
+    fillSwitcher();
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (writePicture (folder.getChildFile ("a.png")));
+    ASSERT_TRUE (emulators::hostile::makePipe (folder.getChildFile ("Evening.zantorx")));
+
+    importer->start (folder.getFullPathName());
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return !results.empty(); }));
+    EXPECT_EQ (results, (std::vector<juce::String>{ZantorShowImporter::invalidFolderText()}));
+    ASSERT_TRUE (waitUntilDelivered());
+    EXPECT_TRUE (showLoads().isEmpty());
+    EXPECT_FALSE (inShowsFolder ("Evening.zantorx").exists());
+    EXPECT_EQ (inShowFolder ("old.mp4").loadFileAsString(), "old.mp4");
 }
 
 TEST_F (ShowTransfer, AKillMidUploadReportsTheFailedTaskAndLoadsNoShow)

@@ -113,6 +113,9 @@ TEST_F (ContentsTest, AFlatFolderListsRecordingsWithTheirTwinsAndLeavesTheRestOu
     dir.getChildFile ("notes.txt").replaceWithText ("not audio");
     rec::put (dir.getChildFile ("broken.wav"), juce::MemoryBlock ("RIFF????", 8)); // no reader: left out
     dir.getChildFile ("sub.WAV").createDirectory();                                // a folder is no recording
+    // An export's hidden files before they are whole (or those a crash left): no recordings.
+    rec::wav (dir.getChildFile (".Interview.partial.wav"), 44100.0, 44100, 16);
+    rec::mp3 (dir.getChildFile (".song.partial2.mp3"), 44100.0, 44100);
 
     scan (dir);
     EXPECT_EQ (listedNames(), "float,Interview,REC00001,song");

@@ -66,6 +66,14 @@ protected:
         store = std::make_unique<SwitcherFileStore>();
         if (!store->isRunning())
             GTEST_SKIP() << "no local sshd: " << store->getProblem();
+        makeClient();
+    }
+
+    /** Makes the client (a new one, as the next start of the program does) and follows it. */
+    void makeClient()
+    {
+        c.clear();
+        client.reset();
         SftpClientSettings settings;
         settings.port = store->getPort();
         settings.privateKeyFile = store->getPrivateKeyFile();
@@ -423,6 +431,79 @@ TEST_F (ZantorSftp, AReplaceCutOffBetweenItsRenamesLeavesOneWholeFileUnderTheNam
     EXPECT_EQ (succeeded.size(), 2u);
     EXPECT_EQ (show ("clip.mp4").loadFileAsString(), "third");
     EXPECT_FALSE (show (".clip.mp4.replaced").exists());
+}
+
+// A quit between a replace's two renames takes the client's memory of what it set aside
+// along. The next program's first connection finds each old file under its hidden name, in
+// the shows folder and in any show's folder: where the name is empty the old file goes back,
+// where the new file took the name the old copy goes. The user's own files stay untouched.
+TEST_F (ZantorSftp, AReplaceCutOffByAQuitIsMendedAtTheNextProgramsFirstConnection)
+{
+    const auto shows = client->getShowsFolder();
+    const auto inShows = [&] (const juce::String& name)
+    { return store->local (shows + name); };
+
+    // Cut for real: the program quits the moment the old clip is set aside.
+    show ("staged").createDirectory();
+    ASSERT_TRUE (show ("staged/clip.mp4").replaceWithText ("new clip"));
+    ASSERT_TRUE (show ("clip.mp4").replaceWithText ("old clip"));
+    std::atomic<bool> setAside{false};
+    client->afterSetAside = [&] (const Task&)
+    {
+        store->kill();
+        setAside = true;
+    };
+    client->addTask ({remote ("staged/clip.mp4"), remote ("clip.mp4"), ZantorSFTPClient::replaceFile});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return setAside.load(); }));
+    client.reset();
+    ASSERT_FALSE (show ("clip.mp4").exists());
+    ASSERT_EQ (show (".clip.mp4.replaced").loadFileAsString(), "old clip");
+
+    // What other cuts left, in the state a crash leaves them: a show file whose new copy
+    // arrived, the logo folder of another show with its name empty, and a user's files.
+    ASSERT_TRUE (inShows ("Evening.zantorx").replaceWithText ("new evening"));
+    ASSERT_TRUE (inShows (".Evening.zantorx.replaced").replaceWithText ("old evening"));
+    ASSERT_TRUE (inShows ("Other/.logos.replaced").createDirectory());
+    ASSERT_TRUE (inShows ("Other/.logos.replaced/brand.png").replaceWithText ("other logo"));
+    ASSERT_TRUE (show (".notes.txt").replaceWithText ("mine"));
+    ASSERT_TRUE (show ("song.replaced").replaceWithText ("mine too"));
+
+    ASSERT_TRUE (store->restart());
+    makeClient();
+    failed.clear();
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return show ("clip.mp4").existsAsFile() && inShows ("Other/logos").isDirectory() && !inShows (".Evening.zantorx.replaced").exists(); }));
+    EXPECT_EQ (show ("clip.mp4").loadFileAsString(), "old clip");
+    EXPECT_FALSE (show (".clip.mp4.replaced").exists());
+    EXPECT_EQ (show ("staged/clip.mp4").loadFileAsString(), "new clip") << "the new file waits where it was";
+    EXPECT_EQ (inShows ("Evening.zantorx").loadFileAsString(), "new evening");
+    EXPECT_EQ (inShows ("Other/logos/brand.png").loadFileAsString(), "other logo");
+    EXPECT_FALSE (inShows ("Other/.logos.replaced").exists());
+    EXPECT_EQ (show (".notes.txt").loadFileAsString(), "mine");
+    EXPECT_EQ (show ("song.replaced").loadFileAsString(), "mine too");
+    EXPECT_TRUE (failed.empty());
+}
+
+// An upload whose source is no regular file (a named pipe nobody writes to) fails at once
+// instead of holding the worker in its open for good, and the worker goes on with the next.
+TEST_F (ZantorSftp, AnUploadFromANamedPipeFailsAndTheWorkerGoesOn)
+{
+    const auto pipe = work.dir.getChildFile ("Show.zantorx");
+    ASSERT_TRUE (emulators::hostile::makePipe (pipe));
+    const auto local = work.dir.getChildFile ("Real.zantorx");
+    ASSERT_TRUE (local.replaceWithText ("<ZantorShow/>"));
+    client->addTask ({local.getFullPathName(), remote ("Real.zantorx"), ZantorSFTPClient::upload});
+    client->addTask ({pipe.getFullPathName(), remote ("Show.zantorx"), ZantorSFTPClient::upload});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 2; }));
+    ASSERT_EQ (failed.size(), 1u);
+    EXPECT_EQ (failed[0].first, pipe.getFullPathName());
+    EXPECT_FALSE (show ("Show.zantorx").exists()) << "no empty show";
+    EXPECT_EQ (show ("Real.zantorx").loadFileAsString(), "<ZantorShow/>");
 }
 
 TEST_F (ZantorSftp, AMediaUploadIntoAnotherFolderKeepsItsNameAndSaysWhereItLands)

@@ -375,6 +375,23 @@ TEST (UpdateWindowCancel, AStoredPackageIsReportedUntilTheUserClosesIt)
     ASSERT_TRUE (rig.finish()) << "an update that stored nothing hides the window at its end";
 }
 
+// An update that fails says what failed, with a Close button, instead of closing without a
+// word: here the updater's own run, which has no address to download from.
+TEST (UpdateWindowCancel, AFailedUpdateSaysWhatFailedUntilTheUserClosesIt)
+{
+    UpdateWindowRig rig;
+    rig.updater.startUpdate();
+    ASSERT_TRUE (runMessageLoopUntil ([&rig]
+                                      { return rig.card().isShowingOutcome(); }));
+    EXPECT_TRUE (rig.window.isVisible());
+    EXPECT_EQ (rig.card().getLabel().getText(), "The update could not be downloaded: no download address is published for it.");
+    EXPECT_FALSE (rig.card().getProgressBar().isVisible());
+    EXPECT_EQ (rig.cancel().getLabel().getText(), "Close");
+    rig.cancel().triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&rig]
+                                      { return !rig.window.isVisible(); }));
+}
+
 TEST (UpdateWindowCancel, EscapeAndTheCloseButtonLeaveTheWindowUp)
 {
     UpdateWindowRig rig;

@@ -17,6 +17,7 @@
 #include "ui/shell/MainComponentOverlays.h"
 #include "ui/shell/TranslationTable.h"
 
+#include "TempDirectory.h"
 #include "support/RenderProbe.h"
 
 #include <string>
@@ -131,12 +132,13 @@ TEST_F (JobDialogsRig, ExportCoversTheWindowAndEndsHiddenOrWithItsResult)
     {
         AudioExporter::State end;
         bool hidden;
+        const char* title;
         const char* message;
     } cases[] = {
-        {AudioExporter::Cancelled, true, ""},
-        {AudioExporter::Failed, false, "There was an error during exporting"},
-        {AudioExporter::Done, false, "Export complete"},
-        {AudioExporter::Finalising, false, "Export complete"}, // any other end is a success
+        {AudioExporter::Cancelled, true, "", ""},
+        {AudioExporter::Failed, false, "Export failed", "There was an error during exporting"},
+        {AudioExporter::Done, false, "Export finished", "Export complete"},
+        {AudioExporter::Finalising, false, "Export finished", "Export complete"}, // any other end is a success
     };
     for (const auto& test : cases)
     {
@@ -160,7 +162,7 @@ TEST_F (JobDialogsRig, ExportCoversTheWindowAndEndsHiddenOrWithItsResult)
         // The result stays, with the modal flag, until the user closes it.
         const auto result = card();
         EXPECT_TRUE (overlayCovers());
-        EXPECT_EQ (result.title, "Export in progress");
+        EXPECT_EQ (result.title, test.title) << "the running title goes with the run";
         EXPECT_EQ (result.titleColour, AppColours::get (41));
         EXPECT_EQ (result.message, test.message);
         EXPECT_EQ (result.messageColour, AppColours::get (41));
@@ -176,6 +178,74 @@ TEST_F (JobDialogsRig, ExportCoversTheWindowAndEndsHiddenOrWithItsResult)
         EXPECT_FALSE (c.getDimmer().isVisible());
     }
     EXPECT_FALSE (exporter.isCancelRequested()) << "closing a result cancels nothing";
+}
+
+// Through the engine's own exporter: a failed export's card gives the drive's reason under
+// its title, and a finished one tells of a file the true-peak ceiling kept short of its
+// loudness target, with the loudness it reached.
+TEST_F (JobDialogsRig, AnExportsResultCardSaysWhyItFailedAndWhatAFileFellShortOf)
+{
+    makeComponent();
+    auto& exporter = engine->getExporter();
+    const testing_support::TempDirectory temp{"corvane-export-card"};
+
+    // Clicks of white noise dying away within a few milliseconds, every half second: loud
+    // peaks and little else, which no gain under the true-peak ceiling brings to -14 LUFS.
+    const auto kicks = temp.dir.getChildFile ("kicks.wav");
+    {
+        juce::AudioBuffer<float> buffer (2, 48000 * 10);
+        buffer.clear();
+        juce::Random random (7);
+        for (int start = 0; start < buffer.getNumSamples(); start += 24000)
+            for (int i = 0; i < 960; ++i)
+            {
+                const float v = 0.95f * std::exp (-(float)i / 150.0f) * (random.nextFloat() * 2.0f - 1.0f);
+                buffer.setSample (0, start + i, v);
+                buffer.setSample (1, start + i, v);
+            }
+        auto stream = std::make_unique<juce::FileOutputStream> (kicks);
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, 2, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()));
+    }
+
+    const auto exportTo = [&] (const juce::File& output)
+    {
+        AudioExporter::ExportSettings wav;
+        wav.extension = ".wav";
+        wav.sampleRate = 48000;
+        wav.bitDepth = 24;
+        wav.loudnessTarget = -14;
+        exporter.settings.set (wav);
+        AudioExporter::ExportItem item;
+        item.files = {kicks.getFullPathName()};
+        item.outputPath = output.getFullPathName();
+        item.applyLoudness = true;
+        exporter.startExport ({item});
+        return runMessageLoopUntil ([&]
+                                    { return !overlay().barVisible.get() && card().buttonText == "Close"; },
+                                    120000);
+    };
+
+    ASSERT_TRUE (exportTo (temp.dir.getChildFile ("gone").getChildFile ("kicks out")));
+    EXPECT_EQ (card().title, "Export failed");
+    EXPECT_EQ (card().message, "There was an error during exporting\nThe export file could not be written: the folder does not exist");
+    ASSERT_TRUE (clickCardButton ([&]
+                                  { return overlayGone(); }));
+
+    ASSERT_TRUE (exportTo (temp.dir.getChildFile ("kicks out")));
+    EXPECT_EQ (card().title, "Export finished");
+    const auto lines = juce::StringArray::fromLines (card().message);
+    ASSERT_EQ (lines.size(), 2) << card().message;
+    EXPECT_EQ (lines[0], "Export complete");
+    EXPECT_TRUE (lines[1].startsWith ("kicks out.wav reached -")) << lines[1];
+    EXPECT_TRUE (lines[1].endsWith (" LUFS, not the -14 LUFS asked: the true-peak ceiling of -1.0 dBTP held it there.")) << lines[1];
+    const auto reached = lines[1].fromFirstOccurrenceOf (" reached ", false, false).getDoubleValue();
+    EXPECT_LT (reached, -14.5);
+    EXPECT_GT (reached, -40.0);
+    ASSERT_TRUE (clickCardButton ([&]
+                                  { return overlayGone(); }));
 }
 
 TEST_F (JobDialogsRig, CancellingAnExportRaisesOnlyItsFlagAndTheEndClosesTheOverlay)

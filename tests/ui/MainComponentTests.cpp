@@ -4,6 +4,7 @@
 
 #include "MainComponentRig.h"
 #include "SwitcherFromSidebar.h"
+#include "knobs/DisplayPointer.h"
 
 #include "audio/players/FilePlayer.h"
 #include "devices/VarnelRx.h"
@@ -886,6 +887,60 @@ TEST_F (MainComponentRig, SecondConsoleBringsTheMultipleDevicesAlert)
     alert->exitModalState (0);
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return findAlert() == nullptr; }));
+}
+
+// Three consoles: the two that wait give one alert, not one each. The main window is on the
+// display with the display's own pointer resting on it as the alert opens; the pointer then
+// clicks OK, as a user's hand would, and the alert goes (two alerts exactly on top of each
+// other took the click on the one that was not the modal one, where it did nothing).
+TEST_F (MainComponentRig, ThreeConsolesBringOneAlertThatAClickOnOkDismisses)
+{
+    testing_support::DisplayPointer pointer;
+    ASSERT_TRUE (pointer.isAvailable()) << "the test display offers no pointer test extension (XTest)";
+    startEngine();
+    plugConsole (48, "CON-A");
+    auto& main = makeComponent();
+    main.setSize (MainComponent::standardWidth, MainComponent::standardHeight);
+    main.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    main.setVisible (true);
+    main.centreWithSize (main.getWidth(), main.getHeight());
+    ASSERT_NE (main.getPeer(), nullptr);
+    pointer.moveTo (main.getScreenBounds().getCentre());
+    settleDeviceRequests();
+
+    const auto alerts = []
+    {
+        std::vector<juce::AlertWindow*> found;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                found.push_back (alert);
+        return found;
+    };
+    ASSERT_TRUE (alerts().empty());
+    plugConsole (79, "CON-B");
+    plugConsole (48, "CON-C");
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !alerts().empty(); }));
+    // Whatever else the two arrivals posted has been handled by now.
+    settleDeviceRequests();
+    ASSERT_TRUE (testing_support::runTimersDueWithin (100));
+    ASSERT_EQ (alerts().size(), 1u);
+
+    auto* alert = alerts().front();
+    juce::Button* ok = nullptr;
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            ok = button; // its only button
+    ASSERT_NE (ok, nullptr);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return alert->isShowing() && alert->getPeer() != nullptr; }));
+    pointer.moveTo (ok->getScreenBounds().getCentre());
+    pointer.press (true);
+    pointer.press (false);
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return alerts().empty(); }))
+        << "the click on OK closed nothing";
+    main.removeFromDesktop();
 }
 
 // ---- back navigation ----------------------------------------------------------------------

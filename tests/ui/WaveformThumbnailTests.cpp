@@ -288,7 +288,10 @@ TEST_F (WaveformThumbnailTest, PagesAreLaidOutAroundThePosition)
     }
 }
 
-TEST_F (WaveformThumbnailTest, FilesSetBeforeTheRateAreDrawnOnceTheRateArrives)
+// Without a rate (no sound device open, so the player has none) the file is drawn in its
+// own samples at its own rate (the tone's is 48 kHz); once a rate arrives it is laid out
+// again in that rate's units.
+TEST_F (WaveformThumbnailTest, FilesSetBeforeTheRateAreDrawnAtTheirOwnRateAndAgainOnceTheRateArrives)
 {
     const auto tone = recordings.tone();
     const struct
@@ -308,13 +311,10 @@ TEST_F (WaveformThumbnailTest, FilesSetBeforeTheRateAreDrawnOnceTheRateArrives)
         setUpWaveformThumbnail (*thumbnail);
         thumbnail->sampleRate = 0.0;
         thumbnail->file = tone;
-        pumpMessages (30);
-
-        // Not ready: no length, no columns and nothing but the background.
-        EXPECT_EQ (thumbnail->getTotalLength(), 0u);
-        EXPECT_EQ (thumbnail->getUnitsPerColumn(), 0.0);
-        EXPECT_TRUE (thumbnail->getPage (0).columns.empty());
-        EXPECT_EQ (thumbTestInkedPixels (renderComponent (*thumbnail)), 0);
+        ASSERT_TRUE (waitForWaveformPages (*thumbnail));
+        EXPECT_EQ (thumbnail->getTotalLength(), 96000u);
+        EXPECT_NEAR (thumbnail->getUnitsPerColumn(), 48.0, 1.0e-9);
+        EXPECT_GT (thumbTestInkedPixels (renderComponent (*thumbnail)), 0);
 
         thumbnail->sampleRate = c.rate;
         ASSERT_TRUE (waitForWaveformPages (*thumbnail));

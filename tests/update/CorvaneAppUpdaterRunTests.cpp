@@ -405,21 +405,25 @@ TEST_F (AppUpdaterRunTest, BadAnswersAndBadPackagesFailWithNothingWrittenOutside
     // http to a host other than 127.0.0.1 is refused before any request (localhost: still loopback).
     served.getChildFile ("elsewhere.zip.redirect").replaceWithText ("http://localhost:" + juce::String (server.getPort()) + "/target.zip");
 
+    // Each failure is told, for the window to show, by the step that failed.
+    const char* const badAnswer = "The update could not be downloaded: ";
+    const char* const badPackage = "The downloaded package is damaged or not one of this program's: it was not unpacked.";
     const struct
     {
         const char* name;
         const char* file;
+        juce::String report; // what the run leaves to be told; a text ending in ": " is its start
     } cases[] = {
-        {"404", "missing.zip"},
-        {"truncated body", "truncated.zip"},
-        {"not a ZIP", "not-a-zip.zip"},
-        {"empty ZIP", "empty.zip"},
-        {"entry ../x", "escaping.zip"},
-        {"entry ..\\..\\y", "backslash.zip"},
+        {"404", "missing.zip", juce::String (badAnswer) + "the update service answered 404."},
+        {"truncated body", "truncated.zip", juce::String (badAnswer) + "the download broke off or the package could not be stored."},
+        {"not a ZIP", "not-a-zip.zip", badPackage},
+        {"empty ZIP", "empty.zip", badPackage},
+        {"entry ../x", "escaping.zip", badPackage},
+        {"entry ..\\..\\y", "backslash.zip", badPackage},
         // Unpacked, its file could not be listed again: the framework overran its buffer
         // removing it.
-        {"entry named in bytes that are not UTF-8", "raw-name.zip"},
-        {"redirect to plain http elsewhere", "elsewhere.zip"},
+        {"entry named in bytes that are not UTF-8", "raw-name.zip", badPackage},
+        {"redirect to plain http elsewhere", "elsewhere.zip", badAnswer},
     };
     std::vector<std::unique_ptr<AppRun>> runs;
     for (const auto& c : cases)
@@ -436,6 +440,11 @@ TEST_F (AppUpdaterRunTest, BadAnswersAndBadPackagesFailWithNothingWrittenOutside
         EXPECT_EQ (run.events->finished, 1);
         EXPECT_EQ (run.events->offMessageThread, 0);
         EXPECT_EQ (run.events->lastProgress(), 1.4) << "Failed";
+        const auto report = run.updater->getStoredPackageReport();
+        if (cases[i].report.endsWith (": "))
+            EXPECT_TRUE (report.startsWith (cases[i].report) && report.length() > cases[i].report.length()) << report;
+        else
+            EXPECT_EQ (report, cases[i].report);
         EXPECT_TRUE (run.opener.opened().empty());
         EXPECT_TRUE (run.userFileKept());
         EXPECT_EQ (appRunListing (run.root), "Desktop, Desktop/Setup.exe");
@@ -468,6 +477,7 @@ TEST_F (AppUpdaterRunTest, ADownloadStillRunningAfter360SecondsFails)
     run.clock.advanceMs (1.0);
     ASSERT_TRUE (runUntilFinished (runs, 5000));
     EXPECT_EQ (run.events->lastProgress(), 1.4);
+    EXPECT_EQ (run.updater->getStoredPackageReport(), "The update took longer than 6 minutes and was stopped.");
     EXPECT_EQ (run.events->finished, 1);
     EXPECT_EQ (appRunListing (run.root), "Desktop, Desktop/Setup.exe");
 }
@@ -484,6 +494,7 @@ TEST_F (AppUpdaterRunTest, AStartWithoutAnOfferFailsAndPostedCallsOutliveNoUpdat
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&idleEvents]
                                                        { return idleEvents.finished == 1; }));
     EXPECT_EQ (idleEvents.lastProgress(), 1.4);
+    EXPECT_EQ (idle.getStoredPackageReport(), "The update could not be downloaded: no download address is published for it.");
 
     // Deleted with its `started` posted and its download running: the calls find nothing.
     int startedAfterDeletion = 0;

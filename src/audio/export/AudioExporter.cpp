@@ -5,14 +5,17 @@
 #include "audio/export/LoudnessCalibration.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/Mp3FrameScan.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/RecordingFileMetadata.h"
 #include "audio/streams/FileInputAudioStream.h"
 #include "audio/streams/FileOutputAudioStream.h"
+#include "sync/FileWriter.h"
 #include "sync/ThreadChecks.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 
 namespace
@@ -38,6 +41,36 @@ juce::int64 wrapToDay (juce::int64 value, juce::int64 offset, juce::int64 rate)
 bool isNoRoomError (int error)
 {
     return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+/** Returns why a target could not be written, from the system's error (0: none known) and
+    whether the format's encoder failed; the user is told what to mend where it is known. */
+juce::String targetFailure (int error, bool encoderFailed)
+{
+    if (encoderFailed)
+        return AudioExporter::encoderFailedError;
+    if (isNoRoomError (error))
+        return AudioExporter::fullTargetError;
+    const juce::String base (AudioExporter::unwritableTargetError);
+    switch (error)
+    {
+    case 0:
+        return base;
+    case EACCES:
+    case EPERM:
+        return base + ": the folder may not be written to (permission denied)";
+    case EROFS:
+        return base + ": the drive is read-only";
+    case ENOENT:
+    case ENOTDIR:
+        return base + ": the folder does not exist";
+    case ENAMETOOLONG:
+        return base + ": the name is too long";
+    case EIO:
+        return base + ": the drive reported an error";
+    default:
+        return base + ": " + juce::String (std::strerror (error)).toLowerCase();
+    }
 }
 
 void removeWithSideFile (const juce::String& path)
@@ -91,6 +124,11 @@ ExportGain exportGainFor (bool normalise, int32_t loudnessTarget, double integra
         result.limiter = result.gainDb + truePeak > ceilingDb;
     }
     return result;
+}
+
+juce::String AudioExporter::loudnessShortfallText (const juce::String& fileName, double reachedLufs, int targetLufs, double ceilingDb)
+{
+    return fileName + " reached " + juce::String (reachedLufs, 1) + " LUFS, not the " + juce::String (targetLufs) + " LUFS asked: the true-peak ceiling of " + juce::String (ceilingDb, 1) + " dBTP held it there.";
 }
 
 double exportTruePeakCeiling (const juce::String& extension)
@@ -172,15 +210,6 @@ bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
     return !to.exists() && std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
 }
 
-juce::File partialExportFile (const juce::File& finished)
-{
-    if (finished == juce::File())
-        return {};
-    const auto part = finished.getSiblingFile ("." + finished.getFileNameWithoutExtension() + ".partial" + finished.getFileExtension());
-    // One left by a run that ended without cleaning up is not ours to write into.
-    return part.exists() ? part.getNonexistentSibling (false) : part;
-}
-
 //==============================================================================
 AudioExporter::LoudnessInfo::~LoudnessInfo()
 {
@@ -189,11 +218,21 @@ AudioExporter::LoudnessInfo::~LoudnessInfo()
 }
 
 AudioExporter::Job::Job() = default;
-AudioExporter::Job::~Job() = default;
+AudioExporter::Job::~Job()
+{
+    // Renamed or removed by now: a later export's clean-up may take what is left.
+    forgetOpenPartialExport (partPath);
+}
 
 AudioExporter::AudioExporter (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats)
+    : AudioExporter (timeSliceThread, formats, FileWriter::system())
+{
+}
+
+AudioExporter::AudioExporter (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats, FileWriter& writer)
     : thread (timeSliceThread)
     , formatManager (formats)
+    , fileWriter (writer)
 {
     // The working buffers (a megabyte) are sized by the first export, not here: most runs
     // never export.
@@ -277,6 +316,7 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
     {
         job->targetPath = file.getFullPathName();
         job->partPath = partialExportFile (file).getFullPathName();
+        noteOpenPartialExport (job->partPath);
         job->target->path.set (job->partPath);
         job->opened = job->target->hasWriter();
     }
@@ -335,6 +375,17 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
     if (running.extension == ".mp3")
         baseMetadata.set (velk::ignoreSeekTableKey, "1");
 
+    // What a run that ended without cleaning up (a crash, a power loss) left in the folders
+    // this export writes to goes first: it would stay for good and push the names on.
+    juce::StringArray swept;
+    for (const auto& item : items)
+        if (juce::File::isAbsolutePath (item.outputPath))
+            if (const auto folder = juce::File (item.outputPath).getParentDirectory(); !swept.contains (folder.getFullPathName()))
+            {
+                swept.add (folder.getFullPathName());
+                removeStalePartialExports (folder);
+            }
+
     int widest = 2;
     for (const auto& item : items)
     {
@@ -351,8 +402,9 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
 
     pendingProgress = 0;
     progress.set (0.0);
-    failureReason = nullptr;
+    failureReason.clear();
     lastError.clear();
+    lastNotices.clear();
     step = Preparing;
     cancelRequested = false;
     // Told before the thread takes the job, so that a cancel given on hearing of the start
@@ -404,14 +456,28 @@ int AudioExporter::useTimeSlice()
                     finishJob (*job);
         }
         const bool wasCancelled = cancelRequested.exchange (false);
-        const juce::String error (result == Failed && failureReason != nullptr ? failureReason : "");
+        const juce::String error (result == Failed ? failureReason : juce::String());
+        juce::StringArray notices;
+        if (result == Done && !wasCancelled)
+            for (const auto& job : jobs)
+                if (job->finished && job->loudnessReached.has_value() && *job->loudnessReached <= (double)running.loudnessTarget - shortfallToTell)
+                {
+                    // The encoder moves a file's loudness after the figure was taken (by
+                    // more than a dB for noisy percussion): the user is told what the file holds.
+                    auto reached = *job->loudnessReached;
+                    if (running.extension == ".mp3")
+                        if (const auto measured = measureFileLoudness (job->targetPath); measured.has_value())
+                            reached = *measured;
+                    notices.add (loudnessShortfallText (juce::File (job->targetPath).getFileName(), reached, running.loudnessTarget,
+                                                        exportTruePeakCeiling (running.extension)));
+                }
         finishPending = true;
         step = Idle;
         std::weak_ptr<int> alive = lifeToken;
-        juce::MessageManager::callAsync ([this, alive, result, wasCancelled, error]
+        juce::MessageManager::callAsync ([this, alive, result, wasCancelled, error, notices]
                                          {
                                                  if (alive.lock() != nullptr)
-                                                     postFinished (result, wasCancelled, error); });
+                                                     postFinished (result, wasCancelled, error, notices); });
         break;
     }
     }
@@ -442,7 +508,7 @@ void AudioExporter::prepareStep()
         if (job->numChannels == 0)
             return fail (unreadableSourceError);
         if (!job->target->hasWriter())
-            return fail (unwritableTargetError);
+            return fail (targetFailure (job->target->getLastError(), false));
         // An empty selection (or an empty recording) would give a file without audio and
         // a success that is none.
         if (job->length() == 0)
@@ -509,6 +575,34 @@ void AudioExporter::measureStep()
     step = Processing;
 }
 
+std::optional<double> AudioExporter::measureFileLoudness (const juce::String& path)
+{
+    const auto reader = openAudioFileReader (formatManager, juce::File (path));
+    if (reader == nullptr || reader->numChannels == 0 || reader->sampleRate <= 0.0)
+        return std::nullopt;
+    const int channels = (int)reader->numChannels;
+    auto* meter = makeLoudnessMeter (channels, reader->sampleRate, EBUR128_MODE_I);
+    if (meter == nullptr)
+        return std::nullopt;
+    juce::AudioBuffer<float> block (channels, blockSamples);
+    std::vector<float> frames ((size_t)channels * blockSamples);
+    bool whole = true;
+    for (juce::int64 at = 0; at < reader->lengthInSamples && whole && !cancelRequested.load();)
+    {
+        const int n = (int)juce::jmin<juce::int64> (blockSamples, reader->lengthInSamples - at);
+        whole = reader->read (&block, 0, n, at, true, true);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < n; ++i)
+                frames[(size_t)i * (size_t)channels + (size_t)c] = block.getSample (c, i);
+        ebur128_add_frames_float (meter, frames.data(), (size_t)n);
+        at += n;
+    }
+    double loudness = 0.0;
+    const bool measured = whole && ebur128_loudness_global (meter, &loudness) == EBUR128_SUCCESS && std::isfinite (loudness);
+    ebur128_destroy (&meter);
+    return measured ? std::optional<double> (loudness) : std::nullopt;
+}
+
 void AudioExporter::restartSource (Job& job)
 {
     job.processed = 0;
@@ -529,6 +623,7 @@ void AudioExporter::finishMeasurement (Job& job)
             return restartSource (job);
         }
         info.gainDb = info.calibration->getGainDb();
+        job.loudnessReached = info.calibration->getLoudnessReached();
         info.calibration.reset();
     }
     else
@@ -671,7 +766,7 @@ void AudioExporter::writeStep (bool withProcessing)
         if (job->source->hasError())
             return fail (unreadableSourceError);
         if (!job->target->hasWriter())
-            return fail (isNoRoomError (job->target->getLastError()) ? fullTargetError : unwritableTargetError);
+            return fail (targetFailure (job->target->getLastError(), job->target->encoderFailed()));
         writeJobBlock (*job, withProcessing, written);
     }
     postProgress (written, totalSamples);
@@ -697,19 +792,21 @@ void AudioExporter::discardJob (Job& job)
     }
 }
 
-const char* AudioExporter::finishJob (Job& job)
+juce::String AudioExporter::finishJob (Job& job)
 {
     if (job.target == nullptr)
-        return job.finished ? nullptr : unwritableTargetError;
+        return job.finished ? juce::String() : juce::String (unwritableTargetError);
 
-    const auto drop = [this, &job] (int error)
+    bool encoderFailed = false;
+    const auto drop = [this, &job, &encoderFailed] (int error)
     {
         discardJob (job);
-        return isNoRoomError (error) ? fullTargetError : unwritableTargetError;
+        return targetFailure (error, encoderFailed);
     };
 
     const bool whole = job.target->close();
     const int closeError = job.target->getLastError();
+    encoderFailed = job.target->encoderFailed();
     const auto samples = job.target->getSamplesWritten();
     job.target.reset();
     if (!whole)
@@ -750,7 +847,7 @@ const char* AudioExporter::finishJob (Job& job)
     {
         // Written under the temporary name first: a side file that is there is whole.
         sideFile = velk::getSeekTableFile (job.partPath);
-        if (sideFile.isNotEmpty() && !velk::writeSeekTable (velk::buildFrameIndex (job.partPath), sideFile))
+        if (sideFile.isNotEmpty() && !velk::writeSeekTable (velk::buildFrameIndex (job.partPath), sideFile, fileWriter))
             return drop (errno);
     }
 
@@ -777,14 +874,14 @@ const char* AudioExporter::finishJob (Job& job)
         if (finishedSide.isEmpty() || std::rename (side.getFullPathName().toRawUTF8(), finishedSide.toRawUTF8()) != 0)
             side.deleteFile();
     }
-    return nullptr;
+    return {};
 }
 
 void AudioExporter::finaliseStep()
 {
     for (const auto& job : jobs)
         if (!job->finished)
-            if (const auto* reason = finishJob (*job))
+            if (const auto reason = finishJob (*job); reason.isNotEmpty())
                 return fail (reason);
     step = Done;
 }
@@ -822,16 +919,17 @@ void AudioExporter::handleAsyncUpdate()
     postProgress (pendingProgress.exchange (0), progressTotal.load());
 }
 
-void AudioExporter::fail (const char* reason)
+void AudioExporter::fail (const juce::String& reason)
 {
     failureReason = reason;
     step = Failed;
 }
 
-void AudioExporter::postFinished (State result, bool cancelWasRequested, const juce::String& error)
+void AudioExporter::postFinished (State result, bool cancelWasRequested, const juce::String& error, const juce::StringArray& notices)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     lastError = cancelWasRequested ? juce::String() : error;
+    lastNotices = cancelWasRequested ? juce::StringArray() : notices;
     cancelPendingUpdate();
     pendingProgress = 0;
     std::vector<size_t> completed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/export/PartialExportFiles.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 
@@ -16,6 +17,7 @@
 
 class AutoGainControl;
 class FileInputAudioStream;
+class FileWriter;
 class FileOutputAudioStream;
 class LoudnessCalibration;
 class TruePeakLimiter;
@@ -127,6 +129,9 @@ public:
         bool removed = false;    ///< the file was taken away again (cancel, failure)
         bool finished = false;   ///< the file is whole under its finished name
         bool opened = false;     ///< the target made its temporary file
+        /** The loudness the writing pass gives (LUFS) when the limiter's gain was found by
+            measuring: short of the target when the true-peak ceiling kept it from it. */
+        std::optional<double> loudnessReached;
 
         /** Returns the length of the selection. */
         uint64_t length() const noexcept { return end - start; }
@@ -134,8 +139,11 @@ public:
         JUCE_DECLARE_NON_COPYABLE (Job)
     };
 
-    /** Refers to the thread and format manager (owns neither); does not join the thread. */
+    /** Refers to the thread, format manager and writer (owns none); does not join the thread.
+        The writer writes the files made beside the audio (an MP3's side file). */
     AudioExporter (juce::TimeSliceThread& thread, juce::AudioFormatManager& formatManager);
+    /** As above, with the writer of the side files given. */
+    AudioExporter (juce::TimeSliceThread& thread, juce::AudioFormatManager& formatManager, FileWriter& fileWriter);
     /** Leaves the thread, then frees the buffers and the jobs. */
     ~AudioExporter() override;
 
@@ -164,12 +172,22 @@ public:
     State getStep() const noexcept { return step.load(); }
     /** Returns why the last export failed (empty unless it ended with Failed); message thread. */
     const juce::String& getLastError() const noexcept { return lastError; }
+    /** Returns what the last export that ended Done gave other than it was asked, one line
+        per file (a loudness target the true-peak ceiling kept out of reach); message thread. */
+    const juce::StringArray& getLastNotices() const noexcept { return lastNotices; }
+
+    /** Returns the line that tells of a file short of its loudness target: the loudness it
+        reached and that the true-peak ceiling (dBTP) held it there. */
+    static juce::String loudnessShortfallText (const juce::String& fileName, double reachedLufs, int targetLufs, double ceilingDb);
+    /** A file this far (LU) or more under its target is told of. */
+    static constexpr double shortfallToTell = 0.5;
 
     /** The reasons a failed export gives. */
     static constexpr const char* emptySelectionError = "Nothing to export: the selection is empty";
     static constexpr const char* unreadableSourceError = "The recording could not be read";
     static constexpr const char* unwritableTargetError = "The export file could not be written";
     static constexpr const char* fullTargetError = "The export file could not be written: the drive is full";
+    static constexpr const char* encoderFailedError = "The MP3 encoder failed: the export file would be incomplete";
 
     /** One step of the machine on the exporter's thread. */
     int useTimeSlice() override;
@@ -185,27 +203,31 @@ private:
     void removeTargets (bool onlyUnwritten);
     /** Closes a job's file on the exporter's thread, completes it (a float WAV's standard
         header, the iXML and the markers, an MP3's side file), checks every write and gives
-        it its finished name; returns the reason it failed, or nullptr. A failed job's
+        it its finished name; returns the reason it failed, or nothing. A failed job's
         file is removed. */
-    const char* finishJob (Job& job);
+    juce::String finishJob (Job& job);
     /** Closes a job's target (if open) and removes what it wrote. */
     void discardJob (Job& job);
     bool writeJobBlock (Job& job, bool withProcessing, uint64_t& samplesDone);
     bool writeLimiterTail (Job& job);
     void finishMeasurement (Job& job);
+    /** Returns the integrated loudness of a finished file, read back; none when it cannot
+        be read whole. The exporter's thread. */
+    std::optional<double> measureFileLoudness (const juce::String& path);
     /** Reads the job's selection again from its start. */
     void restartSource (Job& job);
     /** Puts a block on the output's sample steps when the output is integer PCM. */
     void placeOnOutputSteps (juce::AudioBuffer<float>& block) const;
     void handleAsyncUpdate() override;
     void postProgress (uint64_t samples, uint64_t total);
-    void postFinished (State result, bool cancelWasRequested, const juce::String& error);
+    void postFinished (State result, bool cancelWasRequested, const juce::String& error, const juce::StringArray& notices);
     /** Ends the export with Failed for the given reason; the exporter's thread. */
-    void fail (const char* reason);
+    void fail (const juce::String& reason);
     std::unique_ptr<Job> makeJob (const ExportItem& item, const juce::StringPairArray& baseMetadata);
 
     juce::TimeSliceThread& thread;
     juce::AudioFormatManager& formatManager;
+    FileWriter& fileWriter;
     std::atomic<bool> cancelRequested{false};
     std::atomic<State> step{Idle};
     uint64_t totalSamples = 0;
@@ -219,8 +241,9 @@ private:
     std::vector<std::unique_ptr<TruePeakLimiter>> spareLimiters; // made ready by startExport
     juce::MidiBuffer emptyMidi;
     bool finishPending = false;          // message thread: a result is on its way
-    const char* failureReason = nullptr; // the thread's, while the jobs are in flight
+    juce::String failureReason;          // the thread's, while the jobs are in flight
     juce::String lastError;              // message thread
+    juce::StringArray lastNotices;       // message thread
 
     JUCE_DECLARE_NON_COPYABLE (AudioExporter)
 };
@@ -252,10 +275,6 @@ void placeOnIntegerSteps (float* samples, int numSamples, int bits) noexcept;
     extension, numbered on when that exists or is among `reserved` (take2, take1_2,
     "take (3)"). */
 juce::File uniqueExportFile (const juce::String& outputPath, const juce::String& extension, const juce::StringArray& reserved = {});
-
-/** Returns the name an export writes under until its file is whole: hidden, beside the
-    finished file, with the same extension. */
-juce::File partialExportFile (const juce::File& finished);
 
 /** Gives a whole file (or folder) its name; never replaces one that took the name meanwhile.
     Returns false when the name is taken or the rename fails. */

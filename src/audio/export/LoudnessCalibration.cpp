@@ -33,6 +33,7 @@ LoudnessCalibration::LoudnessCalibration (int channels, double rate, double ceil
     scratch.setSize (numChannels, std::max (1, maxBlock));
     interleaved.assign ((size_t)(numChannels * std::max (1, maxBlock)), 0.0f);
     settledGainDb = firstGain;
+    reachedLufs = targetLufs;
 }
 
 LoudnessCalibration::~LoudnessCalibration()
@@ -182,4 +183,33 @@ void LoudnessCalibration::settle (double gainDb)
 {
     settled = true;
     settledGainDb = gainDb;
+    reachedLufs = measured.empty() ? target : loudnessAt (gainDb);
+}
+
+double LoudnessCalibration::loudnessAt (double gainDb) const
+{
+    for (const auto& m : measured)
+        if (m.gainDb == gainDb)
+            return m.loudness;
+    if (measured.size() == 1)
+        return std::min (target, measured.front().loudness + (gainDb - measured.front().gainDb));
+    for (size_t k = 0; k + 1 < measured.size(); ++k)
+    {
+        const auto& a = measured[k];
+        const auto& b = measured[k + 1];
+        if (a.gainDb <= gainDb && gainDb <= b.gainDb)
+        {
+            const double span = b.gainDb - a.gainDb;
+            const double t = span > 1.0e-9 ? (gainDb - a.gainDb) / span : 0.5;
+            return a.loudness + t * (b.loudness - a.loudness);
+        }
+    }
+    // Past the gains measured: the limiter gives at most a dB per dB, and less the harder
+    // it works, so the estimate is taken no further than the target it aimed at.
+    const bool above = gainDb > measured.back().gainDb;
+    const auto& a = above ? measured[measured.size() - 2] : measured[0];
+    const auto& b = above ? measured.back() : measured[1];
+    const double slope = std::clamp ((b.loudness - a.loudness) / std::max (1.0e-9, b.gainDb - a.gainDb), 0.0, 1.0);
+    const auto& from = above ? b : a;
+    return std::min (target, from.loudness + slope * (gainDb - from.gainDb));
 }

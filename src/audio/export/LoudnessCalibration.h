@@ -40,6 +40,9 @@ public:
 
     /** Returns the gain settled on, in dB. */
     double getGainDb() const noexcept { return settledGainDb; }
+    /** Returns the loudness (LUFS) the settled gain gives after the limiter: as measured
+        when it was one of the gains measured, else read off the measurements around it. */
+    double getLoudnessReached() const noexcept { return reachedLufs; }
     /** Returns the passes run so far. */
     int getPasses() const noexcept { return passes; }
 
@@ -58,6 +61,9 @@ private:
         double gainDb, loudness;
     };
     void settle (double gainDb);
+    /** Returns the loudness the measurements give for a gain (straight between the nearest
+        two, on along the last slope past them, never above the loudest measured past it). */
+    double loudnessAt (double gainDb) const;
     /** Returns the gain where the measurements cross the target, and the gap (dB) of the
         pair it lies between (infinite when it lies outside them all). */
     std::pair<double, double> estimate() const;
@@ -69,6 +75,7 @@ private:
     int passes = 0;
     bool settled = false;
     double settledGainDb = 0.0;
+    double reachedLufs = 0.0;
     std::vector<double> candidates;
     std::vector<Measured> measured; // sorted by gain
     std::vector<std::unique_ptr<TruePeakLimiter>> limiters;

@@ -2,6 +2,7 @@
 
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/formats/Mp3SeekTables.h"
+#include "audio/streams/CheckedFileOutputStream.h"
 
 #include <lame/lame.h>
 
@@ -198,6 +199,11 @@ LAMEEncoderAudioFormat::Writer::~Writer()
     }
 }
 
+int LAMEEncoderAudioFormat::Writer::encodeChunk (const short* l, const short* r, int numSamples, unsigned char* out, int outSize)
+{
+    return lame_encode_buffer (encoderOf (encoder), l, r, numSamples, out, outSize);
+}
+
 bool LAMEEncoderAudioFormat::Writer::write (const int** samples, int numSamples)
 {
     auto* gf = encoderOf (encoder);
@@ -214,10 +220,14 @@ bool LAMEEncoderAudioFormat::Writer::write (const int** samples, int numSamples)
             left[(size_t)i] = (short)(l[done + i] >> 16);
             right[(size_t)i] = (short)(r[done + i] >> 16);
         }
-        const int bytes = lame_encode_buffer (gf, left.data(), right.data(), n, outputBuffer.data(), (int)outputBuffer.size());
+        const int bytes = encodeChunk (left.data(), right.data(), n, outputBuffer.data(), (int)outputBuffer.size());
         if (bytes < 0)
         {
+            // The threaded writer that calls this drops the result: the stream carries the
+            // failure to whoever owns the file, so a short MP3 never reads as done.
             failed = true;
+            if (auto* checked = dynamic_cast<CheckedFileOutputStream*> (output))
+                checked->markEncoderFailed();
             return false;
         }
         if (bytes > 0 && !output->write (outputBuffer.data(), (size_t)bytes))

@@ -31,6 +31,11 @@ public:
         /** Returns whether the side file is written when the writer closes. */
         bool writesSeekTableOnClose() const noexcept { return writeSeekTableOnClose; }
 
+    protected:
+        /** Encodes one chunk of 16-bit samples into `out`; returns the bytes made, or a
+            negative number (the encoder's error) when it failed. */
+        virtual int encodeChunk (const short* left, const short* right, int numSamples, unsigned char* out, int outSize);
+
     private:
         void* encoder = nullptr;
         std::vector<unsigned char> outputBuffer;

@@ -221,7 +221,7 @@ bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
     return true;
 }
 
-bool writeSeekTable (const std::vector<uint32_t>& table, const juce::String& path)
+bool writeSeekTable (const std::vector<uint32_t>& table, const juce::String& path, FileWriter& fileWriter)
 {
     if (path.isEmpty() || !juce::File::isAbsolutePath (path))
         return false;
@@ -238,7 +238,9 @@ bool writeSeekTable (const std::vector<uint32_t>& table, const juce::String& pat
         writer.Uint (offset);
     writer.EndArray();
     writer.EndObject();
-    return juce::File (path).replaceWithText (juce::String::fromUTF8 (buffer.GetString(), (int)buffer.GetSize()));
+    // Checked and renamed whole: a drive that fills mid-write must not leave a short table
+    // under the name, which a reader would take for the file's frames.
+    return fileWriter.writeAtomically (juce::File (path), buffer.GetString(), buffer.GetSize());
 }
 
 std::vector<uint32_t> buildFrameIndex (const juce::String& mp3Path)

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "sync/FileWriter.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -57,8 +59,10 @@ bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint3
 juce::String getSeekTableFile (const juce::String& mp3Path);
 /** Reads a side file; false (and an empty table) when it is missing or malformed. */
 bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path);
-/** Writes a side file {"version": 0, "table": [...]} with 4-space indentation. */
-bool writeSeekTable (const std::vector<uint32_t>& table, const juce::String& path);
+/** Writes a side file {"version": 0, "table": [...]} with 4-space indentation through the
+    writer, under a temporary name renamed once whole; false when any of it failed (nothing
+    is then left under the path). */
+bool writeSeekTable (const std::vector<uint32_t>& table, const juce::String& path, FileWriter& writer = FileWriter::system());
 /** Scans an MP3 file's frames, leaving out an information frame at the start. */
 std::vector<uint32_t> buildFrameIndex (const juce::String& mp3Path);
 } // namespace velk

@@ -35,6 +35,12 @@ CheckedFileOutputStream::~CheckedFileOutputStream()
     outcome->closed = true;
 }
 
+void CheckedFileOutputStream::markEncoderFailed()
+{
+    outcome->encoderFailed = true;
+    noteFailure (EIO);
+}
+
 void CheckedFileOutputStream::noteFailure (int error)
 {
     if (!outcome->failed.exchange (true))

@@ -26,6 +26,7 @@ public:
         std::atomic<bool> failed{false};
         std::atomic<int> error{0}; ///< errno of the first failure (0: none known)
         std::atomic<bool> closed{false};
+        std::atomic<bool> encoderFailed{false}; ///< the failure was the format's, not the file's
     };
 
     /** Creates the file, which must not exist yet; nullptr (and errno) when it cannot. */
@@ -39,6 +40,10 @@ public:
     juce::int64 getPosition() override { return filePosition + (juce::int64)used; }
     bool setPosition (juce::int64 newPosition) override;
     bool write (const void* data, size_t numBytes) override;
+
+    /** Marks the stream failed because the format writing into it could not encode its
+        samples: the file is short of them, though every byte given was written. */
+    void markEncoderFailed();
 
     /** The file written. */
     const juce::File& getFile() const noexcept { return file; }

@@ -31,7 +31,10 @@ bool FileOutputAudioStream::dropWriterLocked()
     }
     const bool whole = wasOpen && outcome != nullptr && outcome->closed && !outcome->failed && !writeFailed;
     if (wasOpen)
+    {
         lastError = whole ? 0 : (outcome != nullptr && outcome->error != 0 ? outcome->error.load() : EIO);
+        lastEncoderFailed = !whole && outcome != nullptr && outcome->encoderFailed;
+    }
     outcome = nullptr;
     writeFailed = false;
     bufferSize = 0;
@@ -47,6 +50,7 @@ void FileOutputAudioStream::openWriter (const juce::String& newPath)
     std::lock_guard<std::recursive_mutex> guard (writerLock);
     dropWriterLocked();
     lastError = 0;
+    lastEncoderFailed = false;
 
     // A file without a rate or channels would be written with nothing anyone can play.
     if (newPath.isEmpty() || !juce::File::isAbsolutePath (newPath) || sampleRate.get() < 1.0 || numChannels.get() == 0)

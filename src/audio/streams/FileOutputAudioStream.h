@@ -69,6 +69,10 @@ public:
         known); the producer's thread. */
     int getLastError() const noexcept { return lastError; }
 
+    /** Returns true when the last file failed because its format could not encode the
+        samples (not because of the drive); the producer's thread. */
+    bool encoderFailed() const noexcept { return lastEncoderFailed; }
+
     /** Returns the samples handed to the writer for the open (or last) file. */
     uint64_t getSamplesWritten() const noexcept { return samplesWritten; }
 
@@ -101,6 +105,7 @@ private:
     std::shared_ptr<CheckedFileOutputStream::Outcome> outcome;
     std::atomic<bool> writeFailed{false};
     int lastError = 0;
+    bool lastEncoderFailed = false;
     uint64_t samplesWritten = 0;
     sigslot::scoped_connection pathConnection;
 

@@ -218,7 +218,7 @@ WaveformThumbnail::StepResult WaveformThumbnail::runLayout()
         resetPages();
 
         // Worked out at every layout, not only at loading: the rate may come after the files.
-        const auto rate = sampleRate.get();
+        const auto rate = unitsPerSecond();
         const auto readerRate = state->readers.empty() ? 0.0 : state->readers.front()->sampleRate;
         const bool ratesKnown = isUsableRate (rate) && isUsableRate (readerRate);
         state->samplesPerUnit = ratesKnown ? readerRate / rate : 1.0;
@@ -276,16 +276,24 @@ double WaveformThumbnail::pageSpan() const noexcept
     return layoutColumns * state->unitsPerColumn.load();
 }
 
+double WaveformThumbnail::unitsPerSecond() const
+{
+    // With no sound device open the player has no rate: the file is drawn at its own.
+    if (const auto rate = sampleRate.get(); isUsableRate (rate))
+        return rate;
+    return state->readers.empty() ? 0.0 : state->readers.front()->sampleRate;
+}
+
 bool WaveformThumbnail::canBuildPages() const
 {
     const auto zoom = pixelsPerMillisecond.get();
-    return !state->readers.empty() && isUsableRate (sampleRate.get()) && std::isfinite (zoom) && zoom > 0.0 && columnWidth.get() > 0 && getWidth() / columnWidth.get() > 0;
+    return !state->readers.empty() && isUsableRate (unitsPerSecond()) && std::isfinite (zoom) && zoom > 0.0 && columnWidth.get() > 0 && getWidth() / columnWidth.get() > 0;
 }
 
 void WaveformThumbnail::buildPages()
 {
     const int columns = getWidth() / columnWidth.get();
-    const double span = getWidth() / pixelsPerMillisecond.get() * sampleRate.get() / 1000.0;
+    const double span = getWidth() / pixelsPerMillisecond.get() * unitsPerSecond() / 1000.0;
     const double perColumn = span / columns;
 
     const auto wanted = std::clamp (perColumn * state->samplesPerUnit.load(), 1.0, static_cast<double> (maxSamplesPerRead));

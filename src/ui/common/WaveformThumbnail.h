@@ -65,7 +65,8 @@ public:
     Property_Base<juce::String> file;
     /** The recording's files in order; every change reloads. */
     Property_Base<juce::StringArray> files;
-    /** Position units per second (the player's sample rate); 0 means not known yet. */
+    /** Position units per second (the player's sample rate); 0 (no device open, so the
+        player has none) draws in the samples of the first file, at its own rate. */
     Property_Base<double> sampleRate;
     /** The x in pixels at which `position` is drawn. */
     Property_Base<int> playheadX;
@@ -165,6 +166,8 @@ private:
     StepResult scroll();
     void positionChanged();
     bool canBuildPages() const;
+    /** Returns the position units per second the columns are laid out in. */
+    double unitsPerSecond() const;
     void buildPages();
     void recycle (Page& page, double newStart);
     void updateCoveredRange();

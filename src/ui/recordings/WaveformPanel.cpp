@@ -13,6 +13,19 @@
 
 namespace
 {
+/** Returns the recording's length in milliseconds: the player's, or with no sound device
+    open (the player has no rate then) the length the recordings list read for those files. */
+double recordingLengthMs (const FilePlayer& player, const CorvaneContents& contents)
+{
+    if (const double ms = (double)player.getLengthInSeconds() * 1000.0; ms > 0.0)
+        return ms;
+    const auto files = player.files.get();
+    for (const auto& entry : contents.getEntries())
+        if (entry.files == files)
+            return entry.length * 1000.0;
+    return 0.0;
+}
+
 bool holdsFiles (const juce::StringArray& files)
 {
     return !files.isEmpty() && files[0].isNotEmpty();
@@ -297,7 +310,7 @@ WaveformPanel::Overview::~Overview()
 void WaveformPanel::Overview::onFilesChanged (const juce::StringArray& files)
 {
     thumbnail.files.set ({});
-    const double lenMs = (double)player.getLengthInSeconds() * 1000.0;
+    const double lenMs = recordingLengthMs (player, contents);
     // An empty recording has no scale: draw nothing rather than at an infinite one.
     thumbnail.pixelsPerMillisecond.set (lenMs > 0.0 ? thumbnail.getWidth() / lenMs : 0.0);
     markers.pixelsPerMs.set (lenMs > 0.0 ? markers.getWidth() / lenMs : 0.0);
@@ -316,7 +329,7 @@ void WaveformPanel::Overview::resized()
     const juce::Rectangle<int> area (2, m, std::max (getWidth() - 4, 0), std::max (getHeight() - m, 0));
     thumbnail.setBounds (area);
     markers.setBounds (area);
-    const double lenMs = (double)player.getLengthInSeconds() * 1000.0;
+    const double lenMs = recordingLengthMs (player, contents);
     thumbnail.pixelsPerMillisecond.set (lenMs > 0.0 ? area.getWidth() / lenMs : 0.0);
     markers.pixelsPerMs.set (lenMs > 0.0 ? area.getWidth() / lenMs : 0.0);
 }

@@ -386,6 +386,12 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                          { refreshDeviceList(); }));
     connections.emplace_back (session.multipleConsolesDetected.connect ([this]
                                                                         {
+        // One situation, one alert: each further console that waits (a third one plugged,
+        // a rescan) adds none while it is up. Two alerts exactly on top of each other take
+        // the clicks on the one that is not the modal one, where they do nothing.
+        if (multipleDevicesAlertOpen)
+            return;
+        multipleDevicesAlertOpen = true;
         // Shown once the session's handling of the arrival is over.
         juce::Timer::callAfterDelay (10, [safeThis = juce::Component::SafePointer<MainComponent> (this)]
                                      {
@@ -397,7 +403,11 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                               .withMessage (juce::translate ("Only one Tandrel or Quelby device can be configured at a time."))
                                               .withButton (juce::translate ("OK"))
                                               .withAssociatedComponent (safeThis.getComponent()),
-                                          nullptr); }); }));
+                                          [safeThis] (int)
+                                          {
+                                              if (safeThis != nullptr)
+                                                  safeThis->multipleDevicesAlertOpen = false;
+                                          }); }); }));
     for (auto* signal : {&session.deviceListChanged, &session.updateRequired, &session.transmitterAdded})
         connections.emplace_back (signal->connect ([this] (UID)
                                                    { refreshIfIdle(); }));
@@ -708,15 +718,19 @@ void MainComponent::onExportFinished (int state)
         return;
     }
 
-    // The result stays until the user closes it.
+    // The result stays until the user closes it, titled with how the export ended.
+    const bool failed = state == AudioExporter::Failed;
     ProgressLookAndFeel card;
-    card.title = juce::translate ("EXPORT_IN_PROGRESS");
+    card.title = juce::translate (failed ? exportFailedTitle : exportFinishedTitle);
     card.titleFont = AppFonts::getFont (16.0f, 1);
     card.titleColour = AppColours::get (41);
-    card.message = juce::translate (state == AudioExporter::Failed ? "EXPORT_ERROR" : "EXPORT_COMPLETE");
-    // The exporter says why when it knows.
-    if (const auto& why = engine.getExporter().getLastError(); state == AudioExporter::Failed && why.isNotEmpty())
+    card.message = juce::translate (failed ? "EXPORT_ERROR" : "EXPORT_COMPLETE");
+    // The exporter says why when it knows, and what a finished file gave other than asked.
+    if (const auto& why = engine.getExporter().getLastError(); failed && why.isNotEmpty())
         card.message += "\n" + juce::translate (why);
+    if (!failed)
+        for (const auto& notice : engine.getExporter().getLastNotices())
+            card.message += "\n" + notice;
     card.messageFont = AppFonts::getFont (13.0f, 0);
     card.messageColour = AppColours::get (41);
     card.backgroundColour = AppColours::get (46);

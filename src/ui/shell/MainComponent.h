@@ -193,6 +193,11 @@ public:
     /** Sets the job overlay's progress: 0 to 1, or negative for the busy animation. */
     void setJobProgress (double value);
 
+    /** The export card's title once the export has ended (the running one is
+        "EXPORT_IN_PROGRESS"). */
+    static constexpr const char* exportFinishedTitle = "Export finished";
+    static constexpr const char* exportFailedTitle = "Export failed";
+
     /** The job card's size. */
     static constexpr int jobCardWidth = 400;
     static constexpr int jobCardHeight = 126;
@@ -302,6 +307,8 @@ private:
     std::vector<sigslot::scoped_connection> selectionConnections;
     sigslot::scoped_connection hidRemovalConnection;
     std::vector<sigslot::scoped_connection> connections;
+    /** The "Multiple Devices Detected" alert is up or on its way (until it is answered). */
+    bool multipleDevicesAlertOpen = false;
     /** When the watchdog started waiting, in the clock's monotonic milliseconds. */
     double selectionStartTime = 0.0;
 

@@ -173,6 +173,41 @@ TEST_F (WaveformTest, WithoutARateOrAFileNothingMovesAndNothingIsDrawn)
     EXPECT_EQ (contents.selectionEnd.get(), 0u) << "no step without a rate";
 }
 
+// On a machine with no sound device open the player has no rate: both thumbnails draw the
+// recording at its own rate, over its whole length, instead of nothing.
+TEST_F (WaveformTest, WithNoDeviceOpenBothThumbnailsDrawTheRecordingAtItsOwnRate)
+{
+    const auto dir = temp.dir.getChildFile ("Local");
+    ASSERT_TRUE (dir.createDirectory());
+    const auto file = dir.getChildFile ("tone.wav");
+    {
+        juce::AudioBuffer<float> tone (1, 44100 * 5);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, 0.5f * (float)std::sin (0.05 * i));
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples()));
+    }
+    player->sampleRate.set (0.0);
+    select (dir, "tone");
+
+    for (auto* thumbnail : {&panel.getThumbnail(), &panel.getOverview().getThumbnail()})
+    {
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([thumbnail]
+                                                           { return thumbnail->isComplete(); },
+                                                           10000));
+        EXPECT_EQ (thumbnail->getTotalLength(), 44100u * 5u) << "in the file's own samples";
+        EXPECT_GT (thumbnail->getUnitsPerColumn(), 0.0);
+        float highest = 0.0f;
+        for (int page = 0; page < 3; ++page)
+            for (const auto& column : thumbnail->getPage (page).columns)
+                highest = std::max (highest, column.maximum);
+        EXPECT_GT (highest, 0.3f) << "the tone's peaks are drawn";
+    }
+}
+
 TEST_F (WaveformTest, MarkerTargetsFollowThePositionInBothSearchModes)
 {
     const auto dir = temp.dir.getChildFile ("Tx");
