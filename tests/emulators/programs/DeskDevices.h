@@ -6,6 +6,7 @@
 
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/HidConsoleEmulator.h"
+#include "emulators/audio/VirtualCaptureBackend.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "emulators/usb/VirtualUsbBackend.h"
 #include "emulators/usbmic/UsbMicEmulator.h"
@@ -34,6 +35,9 @@ struct DeskComputer
         (major in the high byte, then minor and patch a nibble each); 0 gives 9.9.9, newer
         than any the program knows, so that its page opens. */
     uint16_t microphoneRelease = 0;
+    /** Where a microphone plugs the capture endpoint of its USB audio, as a real one brings
+        its sound card: the tile waits for that input before it can be used. */
+    emulators::VirtualCaptureBackend* capture = nullptr;
 };
 
 /** One plugged-in device: its emulators, and what the application wrote to it. */
