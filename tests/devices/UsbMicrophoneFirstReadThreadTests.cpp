@@ -1,4 +1,5 @@
 #include "HidUnitTestSupport.h"
+#include "devices/Rimbel.h"
 #include "devices/usbmic/ArvolaFifthGen.h"
 #include "devices/usbmic/BelvixUsb.h"
 #include "devices/usbmic/MarvenPlus.h"
@@ -302,5 +303,52 @@ TEST (UsbMicrophoneFirstRead, TheArvolasReadOfAnEarlierAttachOrOfAFailedExchange
         EXPECT_EQ (a.device->tone.depth.get(), 0) << "all five or none";
         EXPECT_FALSE (a.device->tone.advanced.get());
         EXPECT_EQ (a.device->highPassFilter.get(), (HighPassFiltrable)2) << "the filter is read on its own";
+    }
+}
+
+// The Rimbel keeps its own request thread for its first read.
+TEST (UsbMicrophoneFirstRead, TheRimbelAttachesToASilentUnitAtOnceAndKeepsWhatTheUserSetMeanwhile)
+{
+    constexpr uint16_t rimbelProduct = 35;
+    {
+        hid_unit_testing::Bench bench;
+        auto mic = std::make_unique<emulators::UsbMicEmulator> (bench.backend, rimbelProduct);
+        bench.devices->scan();
+        mic->setParameter (0, Rimbel::channelsSplit);
+        mic->setSilent (true);
+        Rimbel rimbel (*bench.devices, false, -1);
+        rimbel.setSteppedByHand (true);
+        ASSERT_EQ (rimbel.readTimeoutMs, usbParameterTimeoutMs);
+
+        const auto before = juce::Time::getMillisecondCounterHiRes();
+        rimbel.commsTarget.set (mic->deviceId());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, usbParameterTimeoutMs / 4.0) << "attaching returned at once";
+        EXPECT_TRUE (rimbel.hasQueuedReads());
+
+        mic.reset();
+        bench.devices->scan();
+        ASSERT_TRUE (runMessageLoopUntil ([&rimbel]
+                                          { return !rimbel.hasQueuedReads(); },
+                                          20000));
+        EXPECT_TRUE (deliverPostedMessages());
+        EXPECT_EQ (rimbel.channelMode.get(), Rimbel::channelsMerged) << "a read that failed changes nothing";
+    }
+    {
+        hid_unit_testing::Bench bench;
+        emulators::UsbMicEmulator mic (bench.backend, rimbelProduct);
+        bench.devices->scan();
+        mic.setParameter (0, Rimbel::channelsSplit);
+        mic.setParameter (3, 2); // the first input's filter
+        Rimbel rimbel (*bench.devices, false, -1);
+        rimbel.setSteppedByHand (true);
+        rimbel.commsTarget.set (mic.deviceId());
+        ASSERT_TRUE (mic.waitForRequest ("r4", 5000)); // the last read: its answer not applied yet
+        rimbel.channelMode.set (Rimbel::stereoInput1);
+        ASSERT_TRUE (runMessageLoopUntil ([&rimbel]
+                                          { return !rimbel.hasQueuedReads(); }));
+        EXPECT_TRUE (deliverPostedMessages());
+        EXPECT_EQ (rimbel.channelMode.get(), Rimbel::stereoInput1) << "the user's mode stands";
+        EXPECT_EQ (mic.parameter (0), Rimbel::stereoInput1) << "and reached the unit";
+        EXPECT_EQ (rimbel.highPassFilter1.get(), (HighPassFiltrable)2) << "the rest is the unit's";
     }
 }
