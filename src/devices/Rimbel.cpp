@@ -1,6 +1,7 @@
 #include "devices/Rimbel.h"
 
 #include "devices/ProcessingModelDefaults.h"
+#include "sync/ThreadChecks.h"
 #include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
@@ -8,6 +9,17 @@
 namespace
 {
 constexpr uint8_t rimbelReportId = 10;
+
+bool readRimbelParameter (HidDevices& devices, int target, uint8_t id, uint8_t& value, uint32_t timeoutMs)
+{
+    std::array<uint8_t, usbParameterMessageLength> request{}, reply{};
+    request[0] = id;
+    request[1] = 1;
+    if (!usbParameterTransact (devices, target, request, reply, timeoutMs, rimbelReportId))
+        return false;
+    value = reply[2];
+    return true;
+}
 } // namespace
 
 Rimbel::Rimbel (HidDevices& d, bool processingActive, int heartbeat, Clock& c)
@@ -47,12 +59,16 @@ Rimbel::Rimbel (HidDevices& d, bool processingActive, int heartbeat, Clock& c)
                                                            writeParameter (5, v ? 1 : 0); }));
     connections.push_back (directMonitorLevel.changed.connect ([this] (uint8_t v)
                                                                {
-                                                                   if (!refreshing)
-                                                                       pendingDirectMonitorLevel = v; }));
+                                                                   if (refreshing)
+                                                                       return;
+                                                                   ++userChanges[2];
+                                                                   pendingDirectMonitorLevel = v; }));
     connections.push_back (parameter6.changed.connect ([this] (uint8_t v)
                                                        {
-                                                           if (!refreshing)
-                                                               pendingParameter6 = v; }));
+                                                           if (refreshing)
+                                                               return;
+                                                           ++userChanges[6];
+                                                           pendingParameter6 = v; }));
 
     for (auto [processing, fx] : {std::pair{&processing1, &fx1}, std::pair{&processing2, &fx2}})
     {
@@ -67,12 +83,18 @@ Rimbel::Rimbel (HidDevices& d, bool processingActive, int heartbeat, Clock& c)
 Rimbel::~Rimbel()
 {
     stopPolling();
+    // A read that a quiet unit holds past the finish's wait gives up; what it posts is dropped.
+    reads.finish();
+    guard.invalidate();
     connections.clear();
     lease.reset();
 }
 
 bool Rimbel::writeParameter (uint8_t id, uint8_t value)
 {
+    // The timer thread sends the levels the handlers counted; the message thread's writes are the user's.
+    if (juce::MessageManager::existsAndIsCurrentThread() && id < userChanges.size())
+        ++userChanges[id];
     std::array<uint8_t, usbParameterMessageLength> request{}, reply{};
     request[0] = id;
     request[2] = value;
@@ -81,17 +103,12 @@ bool Rimbel::writeParameter (uint8_t id, uint8_t value)
 
 bool Rimbel::readParameter (uint8_t id, uint8_t& value)
 {
-    std::array<uint8_t, usbParameterMessageLength> request{}, reply{};
-    request[0] = id;
-    request[1] = 1;
-    if (!usbParameterTransact (devices, exchangeTarget.load(), request, reply, readTimeoutMs, rimbelReportId))
-        return false;
-    value = reply[2];
-    return true;
+    return readRimbelParameter (devices, exchangeTarget.load(), id, value, readTimeoutMs);
 }
 
 void Rimbel::attach (int id)
 {
+    ++attachCount;
     exchangeTarget = id;
     fx1.deviceId.forceSet (id);
     fx2.deviceId.forceSet (id);
@@ -114,20 +131,36 @@ void Rimbel::attach (int id)
 
 void Rimbel::refreshFromDevice()
 {
-    const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
-    const uint8_t order[] = {0, 1, 2, 5, 6, 3, 4};
-    uint8_t v[7] = {};
-    for (auto id : order)
-        if (!readParameter (id, v[id]))
-            return;
-
-    channelMode.set ((ChannelModeType)v[0]);
-    highPassFilter1.set ((HighPassFiltrable)v[3]);
-    highPassFilter2.set ((HighPassFiltrable)v[4]);
-    directMonitor.set (v[1] == 1);
-    directMonitorLevel.set (v[2]);
-    parameter5.set (v[5] == 1);
-    parameter6.set (v[6]);
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    reads.addForOwner ([this, target = exchangeTarget.load(), attach = attachCount, timeoutMs = readTimeoutMs, changesBefore = userChanges]
+                       {
+                           std::array<uint8_t, 7> v{};
+                           for (const uint8_t id : {0, 1, 2, 5, 6, 3, 4})
+                               if (!readRimbelParameter (devices, target, id, v[id], timeoutMs))
+                                   return;
+                           guard.post ([this, attach, changesBefore, v]
+                                       {
+                                           // A read of an earlier attach is not this unit's state.
+                                           if (attach != attachCount)
+                                               return;
+                                           const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
+                                           const auto untouched = [&] (uint8_t id)
+                                           { return userChanges[id] == changesBefore[id]; };
+                                           if (untouched (0))
+                                               channelMode.set ((ChannelModeType)v[0]);
+                                           if (untouched (3))
+                                               highPassFilter1.set ((HighPassFiltrable)v[3]);
+                                           if (untouched (4))
+                                               highPassFilter2.set ((HighPassFiltrable)v[4]);
+                                           if (untouched (1))
+                                               directMonitor.set (v[1] == 1);
+                                           if (untouched (2))
+                                               directMonitorLevel.set (v[2]);
+                                           if (untouched (5))
+                                               parameter5.set (v[5] == 1);
+                                           if (untouched (6))
+                                               parameter6.set (v[6]);
+                                       }); });
 }
 
 void Rimbel::hiResTimerCallback()

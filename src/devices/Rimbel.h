@@ -5,10 +5,12 @@
 #include "devices/MicProcessingParams.h"
 #include "devices/usbmic/SonvarFx.h"
 #include "devices/usbmic/UsbParameterExchange.h"
+#include "devices/wireless/UnitExchangeQueue.h"
 #include "sync/Clock.h"
 #include "transport/hid/DeviceClassIds.h"
 #include "transport/hid/HidDeviceLease.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -19,7 +21,9 @@ class HidDevices;
 /** Program-side object of the two-channel Rimbel interface (product 35). The two level
     parameters are never sent from the message thread: their handlers leave the newest
     value for the 50 ms timer, which also sends the heartbeat (parameter 7) once a second.
-    Nothing is polled. */
+    Nothing is polled. The first read when it attaches runs on its own request thread, so a
+    unit that does not answer never holds up the window; its values are applied on the
+    message thread, but for those the user changed meanwhile. */
 class Rimbel : public CommsTargeteable,
                public SteppablePollTimer
 {
@@ -63,8 +67,11 @@ public:
     bool writeParameter (uint8_t id, uint8_t value);
     /** Reads a parameter (report 10, 2000 ms wait); true when answered. */
     bool readParameter (uint8_t id, uint8_t& value);
-    /** Reads the seven settings; sets them only when every read succeeded. */
+    /** Reads the seven settings on the request thread; sets them, on the message thread,
+        only when every read succeeded. Message thread. */
     void refreshFromDevice();
+    /** Whether the first read is still queued or running. */
+    bool hasQueuedReads() const { return !reads.isIdle(); }
 
     /** Sends the pending levels and the heartbeat. */
     void hiResTimerCallback() override;
@@ -83,6 +90,12 @@ private:
     std::atomic<int64_t> lastHeartbeatMs{0};
     const int heartbeatValue;
     std::vector<sigslot::scoped_connection> connections;
+    /** Counted on the message thread: each attach, and the user's changes per parameter. */
+    uint32_t attachCount = 0;
+    std::array<uint32_t, 8> userChanges{};
+    PostedCallGuard guard;
+    /** The first reads, in order; finished before the members they use go. */
+    UnitExchangeQueue reads;
 };
 
 /** The session slot's mirror of a Rimbel's channel mode. */

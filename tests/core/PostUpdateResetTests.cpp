@@ -41,14 +41,17 @@ struct ToneAfterUpdate
     uint8_t depth, sparkle, punch;
     bool enabled;
     float inputLevelDb;
+    /** Once the tone's amounts are converted: the Belvix keeps its gate off, the Arvola's
+        punch turns it on. */
+    bool gateOn;
 };
 } // namespace
 
 TEST_F (PostUpdateFixture, MicrophonesWithToneGetTheirDefaultsOnceWhenTheyComeBack)
 {
     const ToneAfterUpdate cases[] = {
-        {74, 0x0117, DeviceClass::belvixUsb, 75, 80, 70, true, 0.0f},
-        {76, 0x0113, DeviceClass::arvolaFifthGen, 70, 74, 70, false, 24.0f},
+        {74, 0x0117, DeviceClass::belvixUsb, 75, 80, 70, true, 0.0f, false},
+        {76, 0x0113, DeviceClass::arvolaFifthGen, 70, 74, 70, false, 24.0f, true},
     };
 
     for (const auto& c : cases)
@@ -66,7 +69,7 @@ TEST_F (PostUpdateFixture, MicrophonesWithToneGetTheirDefaultsOnceWhenTheyComeBa
         EXPECT_EQ (slot.depthSparklePunch.enabled.get(), c.enabled);
         EXPECT_FALSE (slot.depthSparklePunch.advanced.get());
         EXPECT_EQ (slot.highPass.get(), highPassOff);
-        EXPECT_FALSE (slot.processing.noiseGate.get().enabled);
+        EXPECT_EQ (slot.processing.noiseGate.get().enabled, c.gateOn);
         EXPECT_FLOAT_EQ (session->getDeviceState ({id, c.deviceClass}).audioInputs[0]->levelDb.get(), c.inputLevelDb);
 
         // Plugged again, it is not reset a second time.

@@ -30,7 +30,8 @@ struct UsbBindingFixture : SessionFixture
         auto mic = std::make_unique<UsbMicEmulator> (backend, productId, 0x0100, serial);
         if (preset)
             preset (*mic);
-        hid->scan();
+        // Its object reads it on its own request thread: the slot is in step once that is done.
+        scanAndSettle();
         return mic;
     }
 

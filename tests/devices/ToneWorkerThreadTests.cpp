@@ -20,9 +20,11 @@ TEST (ToneWorkerThreads, ABurstOfPunchChangesIsConvertedAtMostTwice)
     c.kind = 2;
     belvix.processing.compressor.set (c);
 
-    // Attaching reads the unit's amounts before their handlers are connected, so the worker
-    // has nothing of its own to convert; deliver what the attach posted before counting the
+    // Attaching reads the unit's amounts, on the microphone's request thread, and applies
+    // them without handing them to the worker; let that read settle before counting the
     // burst's conversions.
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !belvix.hasQueuedReads(); }));
     ASSERT_TRUE (testing_support::deliverPostedMessages());
 
     // The record is linked to the processing block, so every stored value is announced

@@ -53,6 +53,31 @@ void prepare (Device& d)
     d.exchangeTimeoutMs = shortWaitMs;
 }
 
+/** Waits, bounded, until the object's reads off the message thread (the first read when it
+    attaches) are done and their values applied. */
+void settle (const UsbParameterDevice& device)
+{
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !device.hasQueuedReads(); }));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
+}
+
+/** Attaches the object to the unit and lets its first read settle. */
+void attachAndSettle (UsbParameterDevice& device, const UsbMicEmulator& mic)
+{
+    device.commsTarget.set (mic.deviceId());
+    settle (device);
+}
+
+/** The same for the Rimbel, whose first read runs on its own request thread too. */
+void attachAndSettle (Rimbel& rimbel, const UsbMicEmulator& mic)
+{
+    rimbel.commsTarget.set (mic.deviceId());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !rimbel.hasQueuedReads(); }));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
+}
+
 const Words toneRefresh{"tone-r0", "tone-r1", "tone-r2", "r11", "r13"};
 
 Words concat (Words a, const Words& b)
@@ -192,6 +217,11 @@ TEST (UsbMicrophones, AttachAndPollSequencesPerClass)
             ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                                { return !reader->hasQueuedReads(); }));
         }
+        if (auto* rimbel = dynamic_cast<Rimbel*> (device.get()))
+        {
+            ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                               { return !rimbel->hasQueuedReads(); }));
+        }
 
         EXPECT_EQ (parameterWords (b.mic), c.attach);
         EXPECT_EQ (b.mic.blockRequests(), c.blockReadsAtAttach);
@@ -219,7 +249,7 @@ TEST (UsbMicrophones, OtherProductsLeaveTheObjectDetached)
     MicBench b (75);
     BelvixUsb belvix (*b.bench.devices, true, 0);
     prepare (belvix);
-    belvix.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (belvix, b.mic);
     EXPECT_FALSE (belvix.isPolling());
     EXPECT_FALSE (belvix.tone.connected.get());
     EXPECT_TRUE (b.mic.requests().empty());
@@ -227,7 +257,7 @@ TEST (UsbMicrophones, OtherProductsLeaveTheObjectDetached)
     MicBench w (52);
     Wendro3 wendro (*w.bench.devices, false, 0);
     prepare (wendro);
-    wendro.commsTarget.set (w.mic.deviceId());
+    attachAndSettle (wendro, w.mic);
     EXPECT_TRUE (w.mic.requests().empty());
 }
 
@@ -236,7 +266,7 @@ TEST (UsbMicrophones, BelvixDropsThePollThatMayPredateALocalMuteChange)
     MicBench b (74);
     BelvixUsb belvix (*b.bench.devices, false, -1);
     prepare (belvix);
-    belvix.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (belvix, b.mic);
 
     expectFirstPollAfterALocalMuteDropped (belvix, b.mic);
 }
@@ -247,7 +277,7 @@ TEST (UsbMicrophones, WendroDropsThePollOrRefreshThatMayPredateALocalMuteChange)
     ManualClock clock;
     Wendro1 wendro (*b.bench.devices, false, 0, clock);
     prepare (wendro);
-    wendro.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (wendro, b.mic);
 
     expectFirstPollAfterALocalMuteDropped (wendro, b.mic);
 
@@ -255,8 +285,10 @@ TEST (UsbMicrophones, WendroDropsThePollOrRefreshThatMayPredateALocalMuteChange)
     wendro.inputMute.set (true);
     b.mic.setParameter (8, 0);
     wendro.deviceCommandRequested();
+    settle (wendro);
     EXPECT_TRUE (wendro.inputMute.get()) << "first refresh after the local change is dropped";
     wendro.deviceCommandRequested();
+    settle (wendro);
     EXPECT_FALSE (wendro.inputMute.get());
 }
 
@@ -265,7 +297,7 @@ TEST (UsbMicrophones, TalvoGo2SwitchesTurnedOnTheMicrophoneArriveWithThePollAndA
     MicBench b (28);
     TalvoGo2 talvo (*b.bench.devices, false, -1);
     prepare (talvo);
-    talvo.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (talvo, b.mic);
     ASSERT_FALSE (talvo.pad.get());
     ASSERT_FALSE (talvo.hfBoost.get());
 
@@ -290,7 +322,7 @@ TEST (UsbMicrophones, TalvoGo2KeepsASwitchChangedHereOverAPollReadBeforeItAndTak
     MicBench b (28);
     TalvoGo2 talvo (*b.bench.devices, false, -1);
     prepare (talvo);
-    talvo.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (talvo, b.mic);
 
     // A poll reads the pad off and the boost turned on at the microphone; before its values
     // arrive, the user turns the pad on.
@@ -328,7 +360,7 @@ TEST (UsbMicrophones, BelvixRefreshStopsAtTheFirstFailedRead)
     prepare (belvix);
     belvix.parameter5.set (true);
     b.mic.clearRequests();
-    belvix.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (belvix, b.mic);
     EXPECT_FALSE (belvix.directMonitor.get());
     EXPECT_EQ (belvix.highPassFilter.get(), highPassOff);
     EXPECT_TRUE (belvix.parameter5.get());
@@ -339,7 +371,7 @@ TEST (UsbMicrophones, HandlersWriteTheirParameters)
     MicBench b (74);
     BelvixUsb belvix (*b.bench.devices, false, -1);
     prepare (belvix);
-    belvix.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (belvix, b.mic);
     b.mic.clearRequests();
 
     belvix.highPassFilter.set (highPass2);
@@ -354,7 +386,7 @@ TEST (UsbMicrophones, RimbelLevelsCoalesceOnTheTimer)
     ManualClock clock;
     Rimbel rimbel (*b.bench.devices, false, -1, clock);
     rimbel.setSteppedByHand (true);
-    rimbel.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (rimbel, b.mic);
     b.mic.clearRequests();
 
     rimbel.directMonitorLevel.set (10);
@@ -385,7 +417,7 @@ TEST (UsbMicrophones, RimbelRefreshSetsNothingWhenTheLastReadFails)
     Rimbel rimbel (*b.bench.devices, false, -1);
     rimbel.setSteppedByHand (true);
     rimbel.readTimeoutMs = shortWaitMs;
-    rimbel.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (rimbel, b.mic);
     EXPECT_EQ (rimbel.channelMode.get(), Rimbel::channelsMerged);
 }
 
@@ -395,19 +427,20 @@ TEST (UsbMicrophones, WendroCommandOnAttachIsSentOnceWithoutItsOwnRefresh)
     Wendro2 wendro (*b.bench.devices, false, -1);
     prepare (wendro);
     wendro.commandOnAttach.set (true);
-    wendro.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (wendro, b.mic);
     EXPECT_EQ (parameterWords (b.mic), (Words{"w9=0", "r1", "r3", "r4", "r2"}));
     EXPECT_FALSE (wendro.commandOnAttach.get());
 
     b.mic.clearRequests();
     wendro.deviceCommandRequested();
+    settle (wendro);
     EXPECT_EQ (parameterWords (b.mic), (Words{"w9=0", "r1", "r3", "r4", "r2"}));
 
     MicBench other (59);
     Wendro2 detached (*other.bench.devices, false, -1);
     prepare (detached);
     detached.commandOnAttach.set (true);
-    detached.commsTarget.set (other.mic.deviceId());
+    attachAndSettle (detached, other.mic);
     EXPECT_FALSE (detached.commandOnAttach.get());
     EXPECT_TRUE (other.mic.requests().empty());
 }
@@ -418,7 +451,7 @@ TEST (UsbMicrophones, ProcessingRecordsReachTheDeviceThroughTheBlock)
     BelvixUsb belvix (*b.bench.devices, true, -1);
     prepare (belvix);
     belvix.fx.transactionTimeoutMs = shortWaitMs;
-    belvix.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (belvix, b.mic);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return !belvix.hasQueuedReads(); }));
     EXPECT_EQ (b.mic.blockRequests(), 20);
@@ -437,7 +470,7 @@ TEST (ToneWorker, PunchConvertsToCompressorAndGateOnTheMessageThread)
     BelvixUsb belvix (*b.bench.devices, false, -1);
     prepare (belvix);
     belvix.tone.exchangeTimeoutMs = shortWaitMs;
-    belvix.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (belvix, b.mic);
     auto c = belvix.processing.compressor.get();
     c.kind = 2;
     belvix.processing.compressor.set (c);
@@ -457,7 +490,7 @@ TEST (ToneWorker, PunchConvertsToCompressorAndGateOnTheMessageThread)
     ArvolaFifthGen arvola (*a.bench.devices, false);
     prepare (arvola);
     arvola.tone.exchangeTimeoutMs = shortWaitMs;
-    arvola.commsTarget.set (a.mic.deviceId());
+    attachAndSettle (arvola, a.mic);
     arvola.tone.punch.set (100);
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return arvola.processing.noiseGate.get().enabled; },
@@ -469,7 +502,7 @@ TEST (ToneWorker, AdvancedModeOnlyStoresTheAmount)
     MicBench b (74);
     BelvixUsb belvix (*b.bench.devices, false, -1);
     prepare (belvix);
-    belvix.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (belvix, b.mic);
     belvix.tone.advanced.set (true);
     b.mic.clearRequests();
     belvix.tone.depth.set (50);
@@ -487,7 +520,7 @@ TEST (ToneWorker, LeavingAdvancedOnBelvixResetsAndConvertsTheModelAmounts)
     b.mic.setParameter (11, 1);
     BelvixUsb belvix (*b.bench.devices, false, -1);
     prepare (belvix);
-    belvix.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (belvix, b.mic);
     ASSERT_TRUE (belvix.tone.advanced.get());
 
     b.mic.clearRequests();
@@ -511,7 +544,7 @@ TEST (ToneWorker, RefreshWithAFailedReadSetsNothing)
     BelvixUsb belvix (*b.bench.devices, false, -1);
     prepare (belvix);
     belvix.tone.exchangeTimeoutMs = shortWaitMs;
-    belvix.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (belvix, b.mic);
     EXPECT_EQ (belvix.tone.depth.get(), 0);
 }
 
@@ -532,7 +565,7 @@ TEST (UsbMicrophones, ArvolaFloatModeArrivesThroughThePostedCall)
     MicBench b (84);
     ArvolaFifthGen arvola (*b.bench.devices, false);
     prepare (arvola);
-    arvola.commsTarget.set (b.mic.deviceId());
+    attachAndSettle (arvola, b.mic);
     b.mic.setFloatMode (true);
     arvola.hiResTimerCallback();
     EXPECT_FALSE (arvola.floatMode.get()) << "set on the message thread, not in the callback";
@@ -555,7 +588,7 @@ TEST (UsbMicrophones, APostedValueAfterTheObjectIsGoneIsIgnored)
     {
         BelvixUsb belvix (*b.bench.devices, false, -1);
         prepare (belvix);
-        belvix.commsTarget.set (b.mic.deviceId());
+        attachAndSettle (belvix, b.mic);
         belvix.hiResTimerCallback(); // posts the polled value
     }
     testing_support::deliverPostedMessages(); // the posted call finds its object gone

@@ -6,6 +6,7 @@
 // has just met is settled only once they are done and their results are delivered.
 
 #include "core/Session.h"
+#include "devices/Rimbel.h"
 #include "devices/WirelessDevice.h"
 #include "devices/WirelessRxDevice.h"
 #include "devices/WirelessTxDevice.h"
@@ -32,6 +33,8 @@ inline bool deviceRequestsLeft (Session& session)
         if (auto* w = dynamic_cast<WirelessDevice*> (device); w != nullptr && busy (*w))
             return true;
         if (auto* mic = dynamic_cast<UsbParameterDevice*> (device); mic != nullptr && mic->hasQueuedReads())
+            return true;
+        if (auto* rimbel = dynamic_cast<Rimbel*> (device); rimbel != nullptr && rimbel->hasQueuedReads())
             return true;
     }
     return false;

@@ -5,7 +5,9 @@
 // on their own request threads: the rigs wait for those answers.
 
 #include "core/Session.h"
+#include "devices/Rimbel.h"
 #include "devices/WirelessDevice.h"
+#include "devices/usbmic/UsbParameterDevice.h"
 
 #include "MessageLoop.h"
 
@@ -14,13 +16,18 @@
 namespace testing_support
 {
 /** Whether a wireless unit's object of a connected slot still has requests queued or
-    running, or its full read's result not applied yet. */
+    running, or its full read's result not applied yet, or a microphone's object its first
+    read. */
 inline bool anySessionDeviceBusy (Session& session)
 {
     for (const auto& key : session.getConnectedDeviceKeys())
     {
         auto* device = session.getDeviceState (key).device.get();
         if (auto* w = dynamic_cast<WirelessDevice*> (device); w != nullptr && w->hasQueuedRequests())
+            return true;
+        if (auto* mic = dynamic_cast<UsbParameterDevice*> (device); mic != nullptr && mic->hasQueuedReads())
+            return true;
+        if (auto* rimbel = dynamic_cast<Rimbel*> (device); rimbel != nullptr && rimbel->hasQueuedReads())
             return true;
     }
     return false;
@@ -37,5 +44,6 @@ inline void settleSessionArrivals (Session* session)
                                       { return !session->isAskingArrivedUnits() && !anySessionDeviceBusy (*session); },
                                       10000))
         << "the arrivals settle";
+    EXPECT_TRUE (deliverPostedMessages()) << "and what their reads handed over is applied";
 }
 } // namespace testing_support

@@ -12,6 +12,7 @@
 #include "support/RenderProbe.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 using testing_support::deliverPostedMessages;
@@ -112,9 +113,10 @@ struct AudioSetupRig : MainComponentRig
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 
-    /** Plugs a microphone whose input ranges over `range` and stands at 7 dB; waits until its
-        device object has read the unit, and returns its key. */
-    UID plug (uint16_t productId, const juce::String& serial, CaptureVolume::Range range = {-12.0f, 36.0f, 1.0f})
+    /** Plugs a microphone whose input ranges over `range` and stands at 7 dB, holding what
+        `prepare` sets; waits until its device object has read the unit, and returns its key. */
+    UID plug (uint16_t productId, const juce::String& serial, CaptureVolume::Range range = {-12.0f, 36.0f, 1.0f},
+              const std::function<void (emulators::UsbMicEmulator&)>& prepare = {})
     {
         const auto sibling = "usb-" + serial + ":1.1";
         auto endpoint = captureBackend.plug (sibling);
@@ -122,6 +124,8 @@ struct AudioSetupRig : MainComponentRig
         endpoint->levels.fill (7.0f);
         endpoints.push_back (endpoint);
         mics.push_back (std::make_unique<emulators::UsbMicEmulator> (hidBackend, productId, 0x0100, serial, sibling));
+        if (prepare)
+            prepare (*mics.back());
         hid().scan();
         const auto key = makeDeviceKey (productId, mics.back()->deviceId());
         EXPECT_TRUE (runMessageLoopUntil ([this, key]
@@ -582,6 +586,25 @@ TEST_F (AudioSetupFollowing, ArvolaFloatModeCoversTheProcessingAndTheBelvixIgnor
     key.set (belvix);
     slot (belvix).familyRecords.get<ArvolaFifthGenSlotRecord>().floatMode.set (true);
     EXPECT_FALSE (c.getFloatModePanel().isVisible());
+}
+
+TEST_F (AudioSetupFollowing, TheToneTheArvolaHoldsShowsOnThePageOnceRead)
+{
+    // Read on the microphone's own request thread when it arrives, applied on this one.
+    const auto arvola = plug (76, "ARV-1", {-12.0f, 36.0f, 1.0f}, [] (emulators::UsbMicEmulator& m)
+                              {
+                                  m.setToneAmount (DepthSparklePunch::depthSlot, 35);
+                                  m.setToneAmount (DepthSparklePunch::sparkleSlot, 65);
+                                  m.setToneAmount (DepthSparklePunch::punchSlot, 85);
+                                  m.setParameter (DepthSparklePunch::enabledParameter, 1); });
+    openOn (arvola);
+    EXPECT_EQ (mainPage().getDepthRotary().getValue(), 35.0);
+    EXPECT_EQ (mainPage().getSparkleRotary().getValue(), 65.0);
+    EXPECT_EQ (mainPage().getPunchRotary().getValue(), 85.0);
+    EXPECT_TRUE (slot (arvola).depthSparklePunch.enabled.get());
+    EXPECT_FALSE (mainPage().isAdvancedShown());
+    for (const auto& w : writesOf (*mics[0]))
+        EXPECT_EQ (w.rfind ("tone-", 0), std::string::npos) << "the unit's amounts are not written back: " << w;
 }
 
 TEST_F (AudioSetupFollowing, TheMicrophoneLeftBehindReachesThePageNoMore)

@@ -5,7 +5,7 @@
 
 ArvolaFifthGen::ArvolaFifthGen (HidDevices& d, bool processingActive)
     : UsbParameterDevice (d, -1)
-    , tone (d, commsTarget, processing, 0)
+    , tone (d, commsTarget, processing, 0, requestQueue(), guard)
     , fx (d, 0)
 {
     connections.push_back (commsTarget.changed.connect ([this] (int id)
@@ -42,10 +42,11 @@ void ArvolaFifthGen::attach (int id)
     tone.connected.set (true);
     startPolling (pollPeriodMs);
 
-    const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
-    uint8_t filter = 0;
-    if (readParameter (1, filter))
-        highPassFilter.set ((HighPassFiltrable)filter);
+    readOffMessageThread ({1}, [this] (const std::vector<uint8_t>& values, const std::vector<bool>& userWrote)
+                          {
+                              const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
+                              if (!userWrote[0])
+                                  highPassFilter.set ((HighPassFiltrable)values[0]); });
 }
 
 void ArvolaFifthGen::hiResTimerCallback()

@@ -10,7 +10,8 @@
 class HidDevices;
 
 /** The Arvola 5th Gen microphone (products 76 and 84): high-pass filter, the 32-bit float
-    mode queried every 100 ms, its processing block and tone worker. */
+    mode queried every 100 ms, its processing block and tone worker. Its first read (the
+    tone's, then the filter) runs on its own request thread. */
 class ArvolaFifthGen : public UsbParameterDevice
 {
 public:

@@ -7,7 +7,7 @@
 
 BelvixUsb::BelvixUsb (HidDevices& d, bool processingActive, int heartbeat)
     : UsbParameterDevice (d, heartbeat)
-    , tone (d, commsTarget, processing, 1)
+    , tone (d, commsTarget, processing, 1, requestQueue(), guard)
     , fx (d, 0)
 {
     connectHandlers();
@@ -48,31 +48,33 @@ void BelvixUsb::attach (int id)
 
     tone.connected.set (true);
     startPolling (pollPeriodMs);
-    writeHeartbeat();
+    queueHeartbeat();
 
     refresh();
 }
 
 void BelvixUsb::refresh()
 {
-    const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
-
-    uint8_t mute = 0;
-    if (!readParameter (8, mute))
-        return;
-    applyPolledInputMute (mute);
-
-    uint8_t monitor = 0, level = 0;
-    if (!readParameter (3, monitor) || !readParameter (4, level))
-        return;
-    directMonitor.set (monitor == 1);
-    directMonitorLevel.set (level);
-
-    uint8_t filter = 0;
-    if (!readParameter (1, filter))
-        return;
-    highPassFilter.set ((HighPassFiltrable)std::min<int> (filter, 1));
-    parameter5.set (false);
+    // Each group is applied once read: the mute, the monitoring, then the filter; the reads
+    // stop at the first that fails.
+    readOffMessageThread (
+        {8, 3, 4, 1}, [this] (const std::vector<uint8_t>& values, const std::vector<bool>& userWrote)
+        {
+            const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
+            if (!userWrote[0])
+                applyPolledInputMute (values[0]);
+            if (values.size() < 3)
+                return;
+            if (!userWrote[1])
+                directMonitor.set (values[1] == 1);
+            if (!userWrote[2])
+                directMonitorLevel.set (values[2]);
+            if (values.size() < 4)
+                return;
+            if (!userWrote[3])
+                highPassFilter.set ((HighPassFiltrable)std::min<int> (values[3], 1));
+            parameter5.set (false); },
+        OnFailedRead::handOverThoseRead);
 }
 
 void BelvixUsb::applyPolledInputMute (uint8_t value)

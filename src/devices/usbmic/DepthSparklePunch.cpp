@@ -14,6 +14,21 @@ namespace
 /** How long the object's end waits for its worker, which never blocks: only a starved
     machine makes it wait at all. */
 constexpr int workerStopWaitMs = 500;
+
+/** Reads one tone amount slot with a buffer of the caller's (the first read runs off the
+    message thread, beside the handlers' writes). */
+bool readToneAmountOf (HidDevices& devices, int target, uint8_t slot, uint8_t& amount, std::array<uint8_t, usbParameterMessageLength>& reply,
+                       uint32_t timeoutMs)
+{
+    std::array<uint8_t, usbParameterMessageLength> request{};
+    request[0] = DepthSparklePunch::toneAmountKey;
+    request[1] = 1;
+    request[2] = slot;
+    if (!usbParameterTransact (devices, target, request, reply, timeoutMs))
+        return false;
+    amount = reply[3];
+    return true;
+}
 } // namespace
 
 /** Takes the newest amounts and has the message thread apply them; holds only what it shares
@@ -58,10 +73,13 @@ private:
     const std::shared_ptr<Amounts> amounts;
 };
 
-DepthSparklePunch::DepthSparklePunch (HidDevices& d, Property_Base<int>& target, MicProcessingParams& p, int gateOff)
+DepthSparklePunch::DepthSparklePunch (HidDevices& d, Property_Base<int>& target, MicProcessingParams& p, int gateOff, UnitExchangeQueue& q,
+                                      const PostedCallGuard& g)
     : devices (d)
     , commsTarget (target)
     , processing (p)
+    , requests (q)
+    , posts (g)
     , keepGateOff (gateOff)
 {
     amounts->owner = this;
@@ -92,16 +110,25 @@ void DepthSparklePunch::onConnectedChanged (bool isConnected)
 
 void DepthSparklePunch::connectHandlers()
 {
+    // The first read's values are the device's own: neither written back nor converted.
     depthWatch = depth.changed.connect ([this] (uint8_t v)
-                                        { onAmountChanged (depthSlot, v, amounts->pendingDepth); });
+                                        { if (!applyingRead) onAmountChanged (depthSlot, v, amounts->pendingDepth); });
     sparkleWatch = sparkle.changed.connect ([this] (uint8_t v)
-                                            { onAmountChanged (sparkleSlot, v, amounts->pendingSparkle); });
+                                            { if (!applyingRead) onAmountChanged (sparkleSlot, v, amounts->pendingSparkle); });
     punchWatch = punch.changed.connect ([this] (uint8_t v)
-                                        { onAmountChanged (punchSlot, v, amounts->pendingPunch); });
+                                        { if (!applyingRead) onAmountChanged (punchSlot, v, amounts->pendingPunch); });
     enabledWatch = enabled.changed.connect ([this] (bool v)
-                                            { writeUsbParameter (devices, commsTarget.get(), enabledParameter, v ? 1 : 0, reply, exchangeTimeoutMs); });
+                                            {
+                                                if (applyingRead)
+                                                    return;
+                                                ++userChanges[4];
+                                                writeUsbParameter (devices, commsTarget.get(), enabledParameter, v ? 1 : 0, reply, exchangeTimeoutMs); });
     advancedWatch = advanced.changed.connect ([this] (bool v)
-                                              { onAdvancedChanged (v); });
+                                              {
+                                                  if (applyingRead)
+                                                      return;
+                                                  ++userChanges[3];
+                                                  onAdvancedChanged (v); });
 }
 
 void DepthSparklePunch::disconnectHandlers()
@@ -123,38 +150,48 @@ bool DepthSparklePunch::writeToneAmount (uint8_t slot, uint8_t amount)
     return usbParameterTransact (devices, commsTarget.get(), request, reply, exchangeTimeoutMs);
 }
 
-bool DepthSparklePunch::readToneAmount (uint8_t slot, uint8_t& amount)
-{
-    std::array<uint8_t, usbParameterMessageLength> request{};
-    request[0] = toneAmountKey;
-    request[1] = 1;
-    request[2] = slot;
-    if (!usbParameterTransact (devices, commsTarget.get(), request, reply, exchangeTimeoutMs))
-        return false;
-    amount = reply[3];
-    return true;
-}
-
 void DepthSparklePunch::refresh()
 {
-    const int id = commsTarget.get();
-    uint8_t amounts[3] = {};
-    uint8_t adv = 0, en = 0;
-    for (uint8_t slot = 0; slot < 3; ++slot)
-        if (!readToneAmount (slot, amounts[slot]))
-            return;
-    if (!readUsbParameter (devices, id, advancedParameter, adv, reply, exchangeTimeoutMs) || !readUsbParameter (devices, id, enabledParameter, en, reply, exchangeTimeoutMs))
-        return;
+    const auto connection = ++connectionCount;
+    requests.addForOwner ([this, target = commsTarget.get(), timeoutMs = exchangeTimeoutMs, connection, changesBefore = userChanges]
+                          {
+                              // All five or nothing: a read that fails leaves what the page shows.
+                              ReadValues values{};
+                              std::array<uint8_t, usbParameterMessageLength> buffer{};
+                              for (uint8_t slot = 0; slot < 3; ++slot)
+                                  if (!readToneAmountOf (devices, target, slot, values[slot], buffer, timeoutMs))
+                                      return;
+                              if (!readUsbParameter (devices, target, advancedParameter, values[3], buffer, timeoutMs)
+                                  || !readUsbParameter (devices, target, enabledParameter, values[4], buffer, timeoutMs))
+                                  return;
+                              posts.post ([this, connection, changesBefore, values]
+                                          { applyRead (connection, changesBefore, values); }); });
+}
 
-    depth.set (amounts[0]);
-    sparkle.set (amounts[1]);
-    punch.set (amounts[2]);
-    advanced.set (adv == 1);
-    enabled.set (en == 1);
+void DepthSparklePunch::applyRead (uint32_t connection, const UserChanges& changesBefore, const ReadValues& values)
+{
+    // A read of an earlier connection is not this device's state any more.
+    if (connection != connectionCount || !connected.get())
+        return;
+    const juce::ScopedValueSetter<bool> applying (applyingRead, true);
+    // What the user changed while the read was out stands, and has reached the device.
+    const auto untouched = [&] (size_t i)
+    { return userChanges[i] == changesBefore[i]; };
+    if (untouched (depthSlot))
+        depth.set (values[depthSlot]);
+    if (untouched (sparkleSlot))
+        sparkle.set (values[sparkleSlot]);
+    if (untouched (punchSlot))
+        punch.set (values[punchSlot]);
+    if (untouched (3))
+        advanced.set (values[3] == 1);
+    if (untouched (4))
+        enabled.set (values[4] == 1);
 }
 
 void DepthSparklePunch::onAmountChanged (Slot slot, uint8_t value, std::atomic<uint8_t>& pending)
 {
+    ++userChanges[slot];
     writeToneAmount (slot, value);
     if (!advanced.get())
     {

@@ -5,11 +5,14 @@
 // processing records (depth the bass enhancer, sparkle the exciter, punch the compressor
 // and the noise gate). Property handlers only record the newest amount and wake the
 // worker; the records themselves are always set on the message thread, because they take
-// no lock and their links and observers expect that thread.
+// no lock and their links and observers expect that thread. The first read when the device
+// is connected runs on the owner's request thread, so a device that does not answer never
+// holds up the window; its values are applied on the message thread.
 
 #include "devices/DepthSparklePunchInfo.h"
 #include "devices/MicProcessingParams.h"
 #include "devices/usbmic/UsbParameterExchange.h"
+#include "devices/wireless/UnitExchangeQueue.h"
 
 #include <juce_core/juce_core.h>
 
@@ -38,8 +41,11 @@ public:
     /** Key of the tone-amount exchange. */
     static constexpr uint8_t toneAmountKey = 0x0C;
 
-    /** Starts the worker; keepGateOff not 0 leaves the noise gate off when punch is applied. */
-    DepthSparklePunch (HidDevices& devices, Property_Base<int>& commsTarget, MicProcessingParams& processing, int keepGateOff);
+    /** Starts the worker; keepGateOff not 0 leaves the noise gate off when punch is applied.
+        The first reads run on `requests`, the owner's request thread, and come back through
+        `posts`; the owner ends both before this object goes. */
+    DepthSparklePunch (HidDevices& devices, Property_Base<int>& commsTarget, MicProcessingParams& processing, int keepGateOff,
+                       UnitExchangeQueue& requests, const PostedCallGuard& posts);
     /** Asks the worker to exit and drops the handlers; a worker that does not end within a
         bounded wait is let go (it only takes amounts and posts). */
     ~DepthSparklePunch();
@@ -63,19 +69,31 @@ public:
     void applyPending();
 
 private:
+    /** The values of the first read: the three amounts, then the two switches. */
+    using ReadValues = std::array<uint8_t, 5>;
+    /** The user's changes of those five, counted on the message thread. */
+    using UserChanges = std::array<uint32_t, 5>;
+
     void onConnectedChanged (bool isConnected);
     void refresh();
+    void applyRead (uint32_t connection, const UserChanges& changesBefore, const ReadValues& values);
     void connectHandlers();
     void disconnectHandlers();
     void onAmountChanged (Slot slot, uint8_t value, std::atomic<uint8_t>& pending);
     void onAdvancedChanged (bool advanced);
     bool writeToneAmount (uint8_t slot, uint8_t amount);
-    bool readToneAmount (uint8_t slot, uint8_t& amount);
 
     HidDevices& devices;
     Property_Base<int>& commsTarget;
     MicProcessingParams& processing;
+    UnitExchangeQueue& requests;
+    const PostedCallGuard& posts;
+    /** The message thread's exchanges (the handlers' writes); the first read has its own. */
     std::array<uint8_t, usbParameterMessageLength> reply{};
+    /** Message thread: each connection, the user's changes, and whether a read is applied. */
+    uint32_t connectionCount = 0;
+    UserChanges userChanges{};
+    bool applyingRead = false;
     /** The amounts handed between the handlers, the worker and the posted call: shared with
         the worker, which may outlive this object. */
     struct Amounts

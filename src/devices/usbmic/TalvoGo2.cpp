@@ -54,23 +54,26 @@ void TalvoGo2::attach (int id)
     }
 
     startPolling (pollPeriodMs);
-    writeHeartbeat();
+    queueHeartbeat();
     refresh();
 }
 
 void TalvoGo2::refresh()
 {
-    const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
-    uint8_t v[5] = {};
-    for (uint8_t id = 0; id < 5; ++id)
-        if (!readParameter (id, v[id]))
-            return;
-    pad.set (v[padParameter] == 1);
-    highPassFilter.set ((HighPassFiltrable)v[1]);
-    hfBoost.set (v[boostParameter] == 1);
-    directMonitor.set (v[3] == 1);
-    directMonitorLevel.set (v[4]);
-    parameter5.set (false);
+    readOffMessageThread ({0, 1, 2, 3, 4}, [this] (const std::vector<uint8_t>& v, const std::vector<bool>& userWrote)
+                          {
+                              const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
+                              if (!userWrote[padParameter])
+                                  pad.set (v[padParameter] == 1);
+                              if (!userWrote[1])
+                                  highPassFilter.set ((HighPassFiltrable)v[1]);
+                              if (!userWrote[boostParameter])
+                                  hfBoost.set (v[boostParameter] == 1);
+                              if (!userWrote[3])
+                                  directMonitor.set (v[3] == 1);
+                              if (!userWrote[4])
+                                  directMonitorLevel.set (v[4]);
+                              parameter5.set (false); });
 }
 
 void TalvoGo2::applyPolledSwitches (uint8_t padValue, uint32_t padChangesSeen, uint8_t boostValue, uint32_t boostChangesSeen)

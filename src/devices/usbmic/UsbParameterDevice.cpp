@@ -1,6 +1,7 @@
 #include "devices/usbmic/UsbParameterDevice.h"
 
 #include "devices/ProcessingModelDefaults.h"
+#include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 
@@ -38,14 +39,15 @@ bool UsbParameterDevice::readParameter (uint8_t id, uint8_t& value)
     return readUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
 }
 
-void UsbParameterDevice::readOffMessageThread (std::vector<uint8_t> ids, ReadResult apply)
+void UsbParameterDevice::readOffMessageThread (std::vector<uint8_t> ids, ReadResult apply, OnFailedRead onFailure)
 {
+    CORVANE_ASSERT_MESSAGE_THREAD();
     std::vector<uint32_t> writesBefore;
     for (auto id : ids)
         writesBefore.push_back (userWriteCounts[id]);
 
     reads.addForOwner ([this, target = exchangeTarget.load(), attach = attachCount, timeoutMs = exchangeTimeoutMs,
-                ids = std::move (ids), writesBefore = std::move (writesBefore), apply = std::move (apply)]
+                ids = std::move (ids), writesBefore = std::move (writesBefore), apply = std::move (apply), onFailure]
                {
                    std::vector<uint8_t> values;
                    std::array<uint8_t, usbParameterMessageLength> buffer{};
@@ -53,18 +55,32 @@ void UsbParameterDevice::readOffMessageThread (std::vector<uint8_t> ids, ReadRes
                    {
                        uint8_t value = 0;
                        if (!readUsbParameter (devices, target, id, value, buffer, timeoutMs))
-                           return;
+                           break;
                        values.push_back (value);
                    }
+                   if (values.size() < ids.size() && (onFailure == OnFailedRead::handOverNothing || values.empty()))
+                       return;
                    guard.post ([this, attach, ids, writesBefore, values, apply]
                                {
                                    if (attach != attachCount)
                                        return;
                                    std::vector<bool> userWrote;
-                                   for (size_t i = 0; i < ids.size(); ++i)
+                                   for (size_t i = 0; i < values.size(); ++i)
                                        userWrote.push_back (userWriteCounts[ids[i]] != writesBefore[i]);
                                    apply (values, userWrote);
                                }); });
+}
+
+void UsbParameterDevice::queueHeartbeat()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (!hasHeartbeat())
+        return;
+    reads.addForOwner ([this, target = exchangeTarget.load(), value = (uint8_t)heartbeatValue, timeoutMs = exchangeTimeoutMs]
+                       {
+                           // One the unit missed is sent again by the poll timer, like every heartbeat.
+                           std::array<uint8_t, usbParameterMessageLength> buffer{};
+                           writeUsbParameter (devices, target, 6, value, buffer, timeoutMs); });
 }
 
 bool UsbParameterDevice::attachTo (int id, SonvarFx& fx, std::initializer_list<uint32_t> deviceClasses)
@@ -94,7 +110,7 @@ bool UsbParameterDevice::attachWithHeartbeat (int id, SonvarFx& fx, std::initial
     if (hasHeartbeat())
     {
         startPolling (periodMs);
-        writeHeartbeat();
+        queueHeartbeat();
     }
     return true;
 }

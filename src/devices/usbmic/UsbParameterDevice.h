@@ -50,7 +50,7 @@ protected:
     bool attachTo (int id, SonvarFx& fx, std::initializer_list<uint32_t> deviceClasses);
 
     /** attachTo for models whose timer only sends the heartbeat: on a match, starts the
-        timer with the period and sends the heartbeat when one was given; otherwise stops
+        timer with the period and queues the heartbeat when one was given; otherwise stops
         the timer. True on a match. */
     bool attachWithHeartbeat (int id, SonvarFx& fx, std::initializer_list<uint32_t> deviceClasses, int periodMs);
 
@@ -63,11 +63,24 @@ protected:
         for each whether the user wrote that parameter after the read was asked for (the
         user's value then stands). */
     using ReadResult = std::function<void (const std::vector<uint8_t>& values, const std::vector<bool>& userWrote)>;
+    /** What a read off the message thread hands over when one of its reads fails. */
+    enum class OnFailedRead
+    {
+        handOverNothing,  ///< all the values or none
+        handOverThoseRead ///< the values read before the failed one (fewer than asked), if any
+    };
     /** Reads the parameters in order on the device's own request thread, so that a device
         that does not answer never holds up the window, and hands the values to apply on
-        the message thread. Nothing is handed over when a read fails, when the object was
-        attached elsewhere meanwhile, or when it is gone. Message thread only. */
-    void readOffMessageThread (std::vector<uint8_t> ids, ReadResult apply);
+        the message thread. The reads stop at the first that fails, which hands over what
+        `onFailure` says. Nothing is handed over when the object was attached elsewhere
+        meanwhile, or when it is gone. Message thread only. */
+    void readOffMessageThread (std::vector<uint8_t> ids, ReadResult apply, OnFailedRead onFailure = OnFailedRead::handOverNothing);
+    /** Sends the heartbeat, when one was given, on the device's own request thread after
+        the reads asked before it. Message thread only. */
+    void queueHeartbeat();
+    /** The device's own request thread, for the exchanges of its parts (the tone control's
+        first read); its jobs end before the object's members go. */
+    UnitExchangeQueue& requestQueue() noexcept { return reads; }
 
     /** Connects a bool property that is written to a parameter (not while refreshing). */
     void sendOnChange (Property_Base<bool>& property, uint8_t id);

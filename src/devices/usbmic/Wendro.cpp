@@ -38,13 +38,15 @@ void Wendro::attach (int id)
 {
     if (attachTo (id, fx, {DeviceClass::wendro3, DeviceClass::wendro2, DeviceClass::wendro1}))
     {
+        // Everything the attach sends waits on the device's own request thread, in order.
         if (hasHeartbeat())
         {
             startPolling (pollPeriodMs);
-            sendHeartbeat();
+            lastHeartbeatMs = wallMs (clock);
+            queueHeartbeat();
         }
         if (commandOnAttach.get())
-            sendDeviceCommand (false);
+            queueDeviceCommand();
         refreshFromDevice();
     }
     else if (hasHeartbeat())
@@ -55,22 +57,27 @@ void Wendro::attach (int id)
 
 void Wendro::refreshFromDevice()
 {
-    const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
     fx.readAllFromDevice();
-    refreshInputMute (true);
-
-    uint8_t filter = 0, monitor = 0, level = 0;
-    if (!readParameter (1, filter) || !readParameter (3, monitor) || !readParameter (4, level))
-        return;
-    highPassFilter.set ((HighPassFiltrable)filter);
-    directMonitor.set (monitor == 1);
-    directMonitorLevel.set (level);
-    parameter5.set (false);
+    readInputMuteOffMessageThread();
+    readOffMessageThread ({1, 3, 4}, [this] (const std::vector<uint8_t>& values, const std::vector<bool>& userWrote)
+                          {
+                              const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
+                              if (!userWrote[0])
+                                  highPassFilter.set ((HighPassFiltrable)values[0]);
+                              if (!userWrote[1])
+                                  directMonitor.set (values[1] == 1);
+                              if (!userWrote[2])
+                                  directMonitorLevel.set (values[2]);
+                              parameter5.set (false); });
 }
 
 bool Wendro::refreshInputMute (bool)
 {
     return true;
+}
+
+void Wendro::readInputMuteOffMessageThread()
+{
 }
 
 void Wendro::sendDeviceCommand (bool refreshAfter)
@@ -81,6 +88,18 @@ void Wendro::sendDeviceCommand (bool refreshAfter)
     request[0] = deviceCommandKey;
     if (usbParameterTransact (devices, exchangeTarget.load(), request, buffer, exchangeTimeoutMs) && refreshAfter)
         refreshFromDevice();
+}
+
+void Wendro::queueDeviceCommand()
+{
+    if (!devices.getDeviceInfo (exchangeTarget.load()).has_value())
+        return;
+    requestQueue().addForOwner ([this, target = exchangeTarget.load(), timeoutMs = exchangeTimeoutMs]
+                                {
+                                    // As on a user's request, a command the device refused changes nothing here.
+                                    std::array<uint8_t, usbParameterMessageLength> request{}, buffer{};
+                                    request[0] = deviceCommandKey;
+                                    usbParameterTransact (devices, target, request, buffer, timeoutMs); });
 }
 
 void Wendro::sendHeartbeat()
@@ -115,6 +134,14 @@ WendroWithInputMute::~WendroWithInputMute()
 {
     stopPolling(); // before inputMute goes: a running poll may still post for it
     guard.invalidate();
+}
+
+void WendroWithInputMute::readInputMuteOffMessageThread()
+{
+    readOffMessageThread ({8}, [this] (const std::vector<uint8_t>& values, const std::vector<bool>& userWrote)
+                          {
+                              if (!userWrote[0])
+                                  applyPolledInputMute (values[0]); });
 }
 
 bool WendroWithInputMute::refreshInputMute (bool applyNow)
@@ -152,8 +179,9 @@ Wendro2::~Wendro2()
 void Wendro2::refreshFromDevice()
 {
     Wendro::refreshFromDevice();
-    const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
-    uint8_t value = 0;
-    if (readParameter (2, value))
-        parameter2.set (value == 1);
+    readOffMessageThread ({2}, [this] (const std::vector<uint8_t>& values, const std::vector<bool>& userWrote)
+                          {
+                              const juce::ScopedValueSetter<bool> guardRefresh (refreshing, true);
+                              if (!userWrote[0])
+                                  parameter2.set (values[0] == 1); });
 }

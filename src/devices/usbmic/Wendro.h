@@ -41,10 +41,11 @@ public:
     Property_Base<bool> commandOnAttach;
     SonvarFx fx;
 
-    /** Reads the device's settings into the properties. */
+    /** Reads the device's settings on its own request thread and applies them on the
+        message thread once read (a value the user set meanwhile stands). Message thread. */
     virtual void refreshFromDevice();
-    /** Reads input mute (models that have it); applies it now or posts it. Returns false
-        when the read failed. */
+    /** Reads input mute (models that have it) on the calling thread; applies it now or
+        posts it. Returns false when the read failed. */
     virtual bool refreshInputMute (bool applyNow);
 
     /** Sends the device command; refreshes after it when asked and accepted. */
@@ -56,12 +57,17 @@ public:
     void hiResTimerCallback() override;
 
 protected:
+    /** Reads input mute (models that have it) as part of refreshFromDevice. */
+    virtual void readInputMuteOffMessageThread();
+
     Clock& clock;
     bool applyingPolled = false;
     std::atomic<bool> pendingLocalChange{false};
 
 private:
     void attach (int id);
+    /** Sends the device command on the device's own request thread (the attach's). */
+    void queueDeviceCommand();
 
     std::atomic<int64_t> lastHeartbeatMs{0};
 };
@@ -76,6 +82,9 @@ public:
     Property_Base<bool> inputMute;
 
     bool refreshInputMute (bool applyNow) override;
+
+protected:
+    void readInputMuteOffMessageThread() override;
 
 private:
     void applyPolledInputMute (uint8_t value);

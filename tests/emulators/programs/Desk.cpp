@@ -9,6 +9,7 @@ Desk::Desk (std::vector<const DeskDevice*> chosen, bool giveDrives)
                juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("desk-drives"),
                giveDrives ? &usb : nullptr}
 {
+    computer.capture = &capture;
     for (const auto* d : chosen)
         slots.push_back ({d, nullptr});
 }

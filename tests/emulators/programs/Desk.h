@@ -1,7 +1,7 @@
 #pragma once
 
-// The emulated desk's computer: the virtual HID and USB backends the application is given,
-// the drives it mounts of the transmitters' storage, and the devices plugged into them.
+// The emulated desk's computer: the virtual HID, USB and capture backends the application is
+// given, the drives it mounts of the transmitters' storage, and the devices plugged into them.
 // Message thread only, but for the backends and the drives, which the engine's threads use
 // as they would the computer's.
 
@@ -41,6 +41,9 @@ public:
     UsbDriveMatcher consoleDrives{usb};
     /** The volumes the application's storage look-up lists (the program installs it). */
     emulators::EmulatedDrives drives;
+    /** The capture endpoints of the microphones' USB audio (the program gives it the session
+        before anything is plugged). */
+    emulators::VirtualCaptureBackend capture;
 
     std::vector<Slot>& getSlots() noexcept { return slots; }
 

@@ -5,6 +5,7 @@
 #include "devices/WirelessTxThruDevice.h"
 #include "devices/wireless/WirelessGainMode.h"
 #include "devices/wireless/WirelessNestra.h"
+#include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 #include "emulators/ConsoleShapedState.h"
 #include "emulators/PadStorageEmulator.h"
@@ -125,12 +126,41 @@ private:
     bool mounted = false;
 };
 
+/** The capture endpoint of a microphone's USB audio, plugged while it lives. */
+class PluggedCaptureEndpoint
+{
+public:
+    PluggedCaptureEndpoint (emulators::VirtualCaptureBackend* b, juce::String sibling)
+        : backend (b)
+        , siblingInterface (std::move (sibling))
+    {
+        if (backend != nullptr)
+            backend->plug (siblingInterface);
+    }
+
+    ~PluggedCaptureEndpoint()
+    {
+        if (backend != nullptr)
+            backend->unplug (siblingInterface);
+    }
+
+    const juce::String& sibling() const noexcept { return siblingInterface; }
+
+private:
+    emulators::VirtualCaptureBackend* backend;
+    const juce::String siblingInterface;
+
+    JUCE_DECLARE_NON_COPYABLE (PluggedCaptureEndpoint)
+};
+
 class PluggedMicrophone final : public PluggedDevice
 {
 public:
-    PluggedMicrophone (emulators::VirtualHidBackend& backend, uint16_t productId, const juce::String& serial, uint16_t release)
+    PluggedMicrophone (DeskComputer& c, uint16_t productId, const juce::String& serial, uint16_t release)
+        // Its sound card is there by the time the registry finds the unit, as with a real one.
+        : capture (c.capture, "usb-" + serial + ":1." + juce::String (HidDevices::siblingInterfaceNumberForProduct (productId)))
         // Unless chosen, newer than any firmware the program knows.
-        : mic (backend, productId, release != 0 ? release : 0x0999, serial)
+        , mic (c.hid, productId, release != 0 ? release : 0x0999, serial, capture.sibling())
     {
     }
 
@@ -149,6 +179,8 @@ public:
     void clearWrites() override { mic.clearRequests(); }
 
 private:
+    // Declared first: the unit leaves before its sound card.
+    PluggedCaptureEndpoint capture;
     emulators::UsbMicEmulator mic;
 };
 
@@ -341,7 +373,7 @@ Plug rimbelTakingUpdates (const char* serial)
 Plug microphone (uint16_t productId, const char* serial)
 {
     return [=] (DeskComputer& c)
-    { return std::make_unique<PluggedMicrophone> (c.hid, productId, serial, c.microphoneRelease); };
+    { return std::make_unique<PluggedMicrophone> (c, productId, serial, c.microphoneRelease); };
 }
 
 /** A receiver reaching two transmitters of `txType`. */

@@ -6,6 +6,7 @@
 
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/HidConsoleEmulator.h"
+#include "emulators/audio/VirtualCaptureBackend.h"
 #include "emulators/hid/VirtualHidBackend.h"
 #include "emulators/usb/VirtualUsbBackend.h"
 #include "emulators/usbmic/UsbMicEmulator.h"
@@ -39,6 +40,9 @@ struct DeskComputer
         storage folder stays too). The desk removes the folders when it ends. */
     std::map<juce::String, juce::ValueTree> keptPadRecords;
     juce::Array<juce::File> consoleVolumes;
+    /** Where a microphone plugs the capture endpoint of its USB audio, as a real one brings
+        its sound card: the tile waits for that input before it can be used. */
+    emulators::VirtualCaptureBackend* capture = nullptr;
 };
 
 /** One plugged-in device: its emulators, and what the application wrote to it. */

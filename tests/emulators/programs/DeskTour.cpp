@@ -83,6 +83,10 @@ namespace
 {
 using UID = BaseSessionInfo::UID;
 
+/** How long a plugged unit's tile may stay disabled before a user can click it: the busy bar
+    of a device whose sound card is found at once. */
+constexpr int tileUsableWithinMs = 1000;
+
 /** Measures the longest pause of the message loop: a timer that should come every 10 ms. The
     tour's own picture taking is left out. While the loop is stopped, a thread of its own looks
     at the message thread every 20 ms through /proc: running, waiting (and in which kernel
@@ -431,19 +435,33 @@ private:
                     return tile;
             return nullptr;
         };
-        // A USB device's tile waits, disabled under its busy bar, for its audio input (at
-        // most 15 s): a user clicks it once it is enabled.
+        // A USB device's tile waits, disabled under its busy bar, for its audio input, which
+        // the desk plugs with the unit: a user clicks it once it is enabled.
         testing_support::runMessageLoopUntil ([&]
                                               {
             auto* tile = findTile();
             return tile == nullptr || tile->isEnabled(); },
-                                              20000);
-        if (auto* tile = findTile())
+                                              tileUsableWithinMs);
+        if (auto* tile = findTile(); tile != nullptr && tile->isEnabled())
         {
             testing_support::pressAndRelease (*tile);
             return true;
         }
         return false;
+    }
+
+    /** Waits, at most as long as a user would for a plugged unit, until every tile of the
+        device can be clicked; false when one stays disabled. */
+    bool tilesUsable (const PluggedDevice& device)
+    {
+        return testing_support::runMessageLoopUntil ([&]
+                                                     {
+            const auto keys = tilesOf (device);
+            for (auto* t : main.getSidebar().getDeviceList().getTiles())
+                if (std::find (keys.begin(), keys.end(), t->key) != keys.end() && !t->isEnabled())
+                    return false;
+            return !keys.empty(); },
+                                                     tileUsableWithinMs);
     }
 
     /** Waits for the page of `key` to be shown and the syncing overlay to be gone. */
@@ -1484,6 +1502,9 @@ private:
         const bool back = testing_support::runMessageLoopUntil ([&]
                                                                 { return tilesSettled (*desk.getSlots()[index].plugged); },
                                                                 20000);
+        // Its tiles can be clicked as soon as they are back: a microphone's sound card came
+        // with it.
+        const bool usable = back && tilesUsable (*desk.getSlots()[index].plugged);
         const auto newKeys = tilesOf (*desk.getSlots()[index].plugged);
         settle();
         const bool stayedInList = engine.selectedDevice.get() == MainComponent::noDeviceKey;
@@ -1494,8 +1515,8 @@ private:
         // while: all of them belong to this row, none to the next page's.
         settleWrites();
         const bool painted = picture (main, name, pageArea());
-        juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (cleared ? "deselected" : "STILL SELECTED") + ", " + (back ? "tile back" : "NO TILE") + ", " + (stayedInList ? "list shown" : "SELECTED BY ITSELF") + ", " + (pageAgain ? "page on a click" : "PAGE NOT REACHED");
-        if (!gone || !cleared || !back || !stayedInList || !pageAgain)
+        juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (cleared ? "deselected" : "STILL SELECTED") + ", " + (back ? "tile back" : "NO TILE") + ", " + (usable ? "usable at once" : "TILE DISABLED") + ", " + (stayedInList ? "list shown" : "SELECTED BY ITSELF") + ", " + (pageAgain ? "page on a click" : "PAGE NOT REACHED");
+        if (!gone || !cleared || !back || !usable || !stayedInList || !pageAgain)
             ++faults;
         if (gap > 100.0)
         {

@@ -216,9 +216,13 @@ struct DeskRun final : private juce::Timer
     {
         if (app.getMainWindow() == nullptr)
             return;
-        // The consoles' drives are the desk's volumes, not the machine's.
+        // The consoles' drives are the desk's volumes, not the machine's; the microphones'
+        // sound cards are the desk's, set before the first is plugged.
         if (auto* engine = app.getEngine())
+        {
             engine->getSession().setStoragePlatform (&desk->usb, &desk->consoleDrives);
+            engine->getSession().setCaptureVolumePlatform (&desk->capture);
+        }
         startTimer (50);
         if (tourFolder != juce::File())
         {
