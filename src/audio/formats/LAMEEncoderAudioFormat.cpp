@@ -2,6 +2,7 @@
 
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/formats/Mp3SeekTables.h"
+#include "sync/RegularFile.h"
 
 #include <lame/lame.h>
 
@@ -278,8 +279,7 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
     seekTable = std::make_shared<const std::vector<uint32_t>>();
     if (useSeekTable)
     {
-        if (auto* file = dynamic_cast<juce::FileInputStream*> (input))
-            sourceFile = file->getFile();
+        sourceFile = fileOfStream (input);
         seekTablePending = true;
 
         if (lengthInSamples == 0)

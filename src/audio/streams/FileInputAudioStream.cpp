@@ -1,6 +1,7 @@
 #include "audio/streams/FileInputAudioStream.h"
 
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "sync/RegularFile.h"
 
 #include <cmath>
@@ -129,18 +130,7 @@ void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
                 return;
             }
 
-            std::unique_ptr<juce::AudioFormatReader> reader;
-            const juce::File file (path);
-            for (int i = 0; i < formatManager.getNumKnownFormats() && reader == nullptr; ++i)
-            {
-                auto* format = formatManager.getKnownFormat (i);
-                if (!format->canHandleFile (file))
-                    continue;
-                auto stream = std::make_unique<juce::FileInputStream> (file);
-                if (stream->failedToOpen())
-                    continue;
-                reader.reset (format->createReaderFor (stream.release(), true));
-            }
+            auto reader = openAudioFileReader (formatManager, juce::File (path));
             if (reader == nullptr)
             {
                 readers.clear();
@@ -260,7 +250,7 @@ bool FileInputAudioStream::readFromReaders (uint64_t start, int numSamples)
                 channelPointers[c] = readBlock.getWritePointer ((int)c, done);
             if (!reader->read (channelPointers.data(), (int)channelPointers.size(), (juce::int64) (wanted - readerStart), count))
                 return false;
-            if (auto* fileStream = dynamic_cast<juce::FileInputStream*> (reader->input); fileStream != nullptr && fileStream->getStatus().failed())
+            if (fileStreamFailed (reader->input))
                 return false;
             done += count;
         }
