@@ -127,6 +127,12 @@ public:
         bool removed = false;    ///< the file was taken away again (cancel, failure)
         bool finished = false;   ///< the file is whole under its finished name
         bool opened = false;     ///< the target made its temporary file
+        // What the exporter's thread reads and opens before the first pass (the file's
+        // own metadata is read there, never on the message thread).
+        juce::StringPairArray metadata{true}; ///< the target's metadata, before the copied values
+        juce::String metadataSource;          ///< the file whose values are copied; empty: none
+        juce::int64 metadataOffset = 0;       ///< the selection's start at the export rate
+        juce::int64 exportRate = 0;           ///< the export's sample rate
 
         /** Returns the length of the selection. */
         uint64_t length() const noexcept { return end - start; }
@@ -179,6 +185,8 @@ public:
 
 private:
     void prepareStep();
+    /** Reads the metadata the job copies and opens its target; the exporter's thread. */
+    void openTarget (Job& job);
     void measureStep();
     void writeStep (bool withProcessing);
     void finaliseStep();
