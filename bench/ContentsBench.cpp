@@ -21,9 +21,10 @@ namespace rec = emulators::recordings;
 /** Runs scan passes of a folder in a fresh model; reports the entries listed. */
 void scanRepeatedly (benchmark::State& state, const juce::File& folder, testing_support::TempDirectory& store)
 {
-    juce::AudioFormatManager formats;
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
     rec::registerEngineFormats (formats);
-    CorvaneContents contents (formats);
+    CorvaneContents contents (sharedFormats);
     contents.setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
     int lists = 0;
     int32_t listed = 0;

@@ -77,7 +77,8 @@ struct Engine
     }
     ~Engine() { thread.stopThread (10000); }
 
-    juce::AudioFormatManager formats;
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
     juce::TimeSliceThread thread{"Corvane Background"};
 };
 
@@ -323,13 +324,14 @@ static void BM_LoopGapRecordingsFolderChangeDuringSlowScan (benchmark::State& st
         state.SkipWithError ("no FIFO");
         return;
     }
-    juce::AudioFormatManager formats;
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
     registerProgramAudioFormats (formats);
 
     double gap = 0;
     for (auto _ : state)
     {
-        CorvaneContents contents (formats);
+        CorvaneContents contents (sharedFormats);
         contents.location.set (slow.dir.getFullPathName());
         // The scan is at the file by now (or, answering, done).
         testing_support::runMessageLoopUntil ([]
@@ -380,7 +382,7 @@ static void BM_LoopGapDeleteRecordingFolder (benchmark::State& state)
         recording.getChildFile ("part" + juce::String (i)).replaceWithText ("x");
 
     Engine engine;
-    CorvaneContents contents (engine.formats);
+    CorvaneContents contents (engine.sharedFormats);
     contents.setRecordingNamesFile (temp.dir.getChildFile ("names.settings"));
     FilePlayer player (engine.thread, engine.formats);
     AudioExporter exporter (engine.thread, engine.formats);

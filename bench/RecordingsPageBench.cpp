@@ -44,8 +44,9 @@ struct ListedFolder
     }
 
     testing_support::TempDirectory store{"corvane-bench-store"};
-    juce::AudioFormatManager formats;
-    CorvaneContents contents{formats};
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
+    CorvaneContents contents{sharedFormats};
     juce::TimeSliceThread thread{"Corvane Background"};
     std::unique_ptr<FilePlayer> player = std::make_unique<FilePlayer> (thread, formats);
     bool ok = false;

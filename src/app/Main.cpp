@@ -4,8 +4,8 @@
 
 namespace
 {
-/** The window's close button ends the program within 5 s: the quit has this long once the
-    settings are written (start of shutdown), the rest is the message loop's last turn. */
+/** The window's close button ends the program within 5 s: the quit has this long from the
+    click on (the settings save included); past it the process ends with a failure status. */
 constexpr int quitBoundMs = 4000;
 } // namespace
 

@@ -49,8 +49,8 @@ public:
         DesktopOpener* opener = &DesktopOpener::system();
         /** How a later start reaches the running copy; null: a local socket in the lock folder. */
         InstanceHandOver* instanceHandOver = nullptr;
-        /** The longest a quit may take once the user's settings are written; the process
-            then ends whatever still runs (core/QuitWatchdog.h). 0: no bound, for tests that
+        /** The longest a quit may take from the user's quit on; the process then ends with
+            a failure status whatever still runs (core/QuitWatchdog.h). 0: no bound, for tests that
             shut the application down inside their own process. */
         int quitBoundMs = 0;
         /** Test only: a file a worker of the program's own opens and reads at start and

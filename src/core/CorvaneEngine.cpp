@@ -53,7 +53,7 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
     step ("deviceInfo");
     deviceManager.emplace();
     step ("deviceManager");
-    formatManager = std::make_unique<juce::AudioFormatManager>();
+    formatManager = std::make_shared<juce::AudioFormatManager>();
     step ("formatManager");
     backgroundThread = std::make_unique<juce::TimeSliceThread> ("Corvane Worker");
     step ("backgroundThread");
@@ -76,7 +76,7 @@ CorvaneEngine::CorvaneEngine (ApplicationSettings& applicationSettings, CorvaneA
     step ("session");
     filePlayer = std::make_unique<FilePlayer> (*backgroundThread, *formatManager, initialPlayerGain);
     step ("filePlayer");
-    contents = std::make_unique<CorvaneContents> (*formatManager);
+    contents = std::make_unique<CorvaneContents> (formatManager);
     step ("contents");
     padAssigner = std::make_unique<PadAssigner> (*session, *formatManager);
     step ("padAssigner");

@@ -163,7 +163,7 @@ private:
 
     std::unique_ptr<OutputDeviceInfo> deviceInfo;
     std::optional<juce::AudioDeviceManager> deviceManager;
-    std::unique_ptr<juce::AudioFormatManager> formatManager;
+    std::shared_ptr<juce::AudioFormatManager> formatManager; // shared with the scan passes, which may outlive the engine
     std::unique_ptr<juce::TimeSliceThread> backgroundThread;
     std::unique_ptr<AudioExporter> exporter;
     std::unique_ptr<HidDevices> hidDevices;

@@ -17,12 +17,12 @@ void tellOnStderr (const char* text)
 }
 } // namespace
 
-void endQuitNow (const char* why)
+void endQuitNow (const char* why, int status)
 {
     tellOnStderr ("Corvane: ");
     tellOnStderr (why);
     tellOnStderr ("\n");
-    ::_exit (0);
+    ::_exit (status);
 }
 
 void armQuitWatchdog (int boundMs)
@@ -36,6 +36,6 @@ void armQuitWatchdog (int boundMs)
                      std::this_thread::sleep_for (std::chrono::milliseconds (boundMs));
                      char line[128];
                      std::snprintf (line, sizeof (line), "the quit did not end within %d ms; the process ends now.", boundMs);
-                     endQuitNow (line); })
+                     endQuitNow (line, quitCutShortStatus); })
         .detach();
 }

@@ -552,19 +552,30 @@ bool WirelessDevice::readParameter (uint8_t id, uint8_t* output, uint8_t count, 
         fullRead->keysSinceLastValue.push_back (exchangeKey (id, subIndex));
     }
 
-    std::array<uint8_t, maxReportLength> reply{};
-    auto result = HidTransactionResult::writeFailed;
-    auto exchange = [&]
+    // The exchange owns what it uses: a caller on the message thread stops waiting for it
+    // after one read's time, and it may still run after the caller (and this object) went.
+    struct Exchanged
     {
-        result = hidTransact (parameterReportId, id, request.data(), length, reply.data(), length,
-                              unitId(), hidDevices, true, timeouts.readMs);
+        std::array<uint8_t, maxReportLength> reply{};
+        int result = HidTransactionResult::writeFailed;
     };
-    // A read on the message thread goes after the writes queued before it.
+    auto exchanged = std::make_shared<Exchanged>();
+    auto exchange = [exchanged, request = std::move (request), length, id, devices = &hidDevices, target = unitId(), waitMs = timeouts.readMs]
+    {
+        exchanged->result = hidTransact (parameterReportId, id, request.data(), length, exchanged->reply.data(), length,
+                                         target, *devices, true, waitMs);
+    };
+    // A read on the message thread goes after the writes queued before it, but the window
+    // does not wait behind them longer than one read may take: after that it is a failed read.
     if (queuesExchanges())
-        exchanges.runAndWait (exchange);
+    {
+        if (!exchanges.runAndWait (std::move (exchange), (int)timeouts.readMs))
+            return false;
+    }
     else
         exchange();
-    if (result != HidTransactionResult::success || reply[1] != accepted)
+    const auto& reply = exchanged->reply;
+    if (exchanged->result != HidTransactionResult::success || reply[1] != accepted)
         return false;
 
     std::copy_n (reply.begin() + 2, std::min<size_t> (count, length - 2u), output);

@@ -19,6 +19,9 @@
 namespace
 {
 const juce::String showStorageName{"Tandrel"};
+/** Parts of a recording's key. */
+constexpr const char* framesLabel = "TotalFrames: ";
+constexpr const char* separator = " : ";
 
 /** Returns the files or folders directly inside a folder, sorted by name. */
 juce::Array<juce::File> sortedChildren (std::unique_ptr<juce::RangedDirectoryIterator>& iterator, const juce::File& folder, int what,
@@ -42,11 +45,11 @@ juce::Array<juce::File> sortedChildren (std::unique_ptr<juce::RangedDirectoryIte
     files are one short line, and a huge one is not read whole). */
 juce::String firstLine (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
+    const auto in = openRegularFile (file);
+    if (in == nullptr)
         return {};
     juce::MemoryBlock head;
-    in.readIntoMemoryBlock (head, 4096);
+    in->readIntoMemoryBlock (head, 4096);
     return head.toString().upToFirstOccurrenceOf ("\n", false, false).trimCharactersAtEnd ("\r");
 }
 
@@ -140,16 +143,20 @@ Comparator comparatorFor (CorvaneContents::SortType type)
 
 /** One scan pass on a thread of its own. The owner waits, bounded, for every pass before it
     goes; a pass held longer (a file whose read never returns) is let go to the process's
-    retired threads. What it finds is posted back and dropped if the owner is gone. */
+    retired threads. It therefore owns all it touches (the formats are shared, the rest is
+    its own copy); what it finds is posted back and dropped if the owner is gone. */
 class CorvaneContents::ScanPass : public juce::Thread
 {
 public:
-    ScanPass (CorvaneContents& o, juce::File f, juce::String t, bool storage)
+    /** Made on the message thread, which takes the selection the result reselects. */
+    ScanPass (CorvaneContents& o, juce::File f, juce::String t, bool storage, juce::String selected)
         : juce::Thread ("CorvaneContents")
-        , owner (o)
+        , owner (&o)
+        , formats (o.formatManager)
         , folder (std::move (f))
         , tag (std::move (t))
         , showStorage (storage)
+        , selectedPath (std::move (selected))
         , alive (o.lifeToken)
     {
     }
@@ -159,34 +166,28 @@ public:
 
     void run() override
     {
-        juce::String selectedPath;
-        {
-            std::lock_guard<std::mutex> guard (owner.entriesMutex);
-            const auto index = owner.scanSelection.load();
-            if (index >= 0 && index < (int)owner.entries.size())
-                selectedPath = owner.entries[(size_t)index].files[0];
-        }
-
         const auto exitAsked = [this]
         { return threadShouldExit(); };
-        auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? owner.scanShowStorage (folder, exitAsked)
-                                                                                  : owner.scanFolder (folder, tag, exitAsked));
-        juce::MessageManager::callAsync ([o = &owner, pass = this, alive = alive, results, selectedPath]
+        auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? scanShowStorage (*formats, folder, exitAsked)
+                                                                                  : scanFolder (*formats, folder, tag, exitAsked));
+        juce::MessageManager::callAsync ([o = owner, pass = this, alive = alive, results, selected = selectedPath]
                                          {
                                              if (alive.lock() != nullptr)
-                                                 o->passEnded (pass, std::move (*results), selectedPath); });
+                                                 o->passEnded (pass, std::move (*results), selected); });
     }
 
 private:
-    CorvaneContents& owner;
+    CorvaneContents* const owner; // used only on the message thread, once `alive` says it is there
+    const std::shared_ptr<juce::AudioFormatManager> formats;
     const juce::File folder;
     const juce::String tag;
     const bool showStorage;
+    const juce::String selectedPath;
     const std::weak_ptr<int> alive; // taken on the message thread, where the owner resets it
 };
 
-CorvaneContents::CorvaneContents (juce::AudioFormatManager& formats)
-    : formatManager (formats)
+CorvaneContents::CorvaneContents (std::shared_ptr<juce::AudioFormatManager> formats)
+    : formatManager (std::move (formats))
     , namesFile (::getRecordingNamesFile())
     , fileWriter (&FileWriter::system())
 {
@@ -341,7 +342,14 @@ void CorvaneContents::rescan()
         rescanAfterPass = true;
         return;
     }
-    passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load()));
+    juce::String selectedPath;
+    {
+        std::lock_guard<std::mutex> guard (entriesMutex);
+        const auto index = scanSelection.load();
+        if (index >= 0 && index < (int)entries.size())
+            selectedPath = entries[(size_t)index].files[0];
+    }
+    passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load(), selectedPath));
     currentPass = passes.back().get();
     currentPass->startThread();
 }
@@ -390,7 +398,8 @@ void CorvaneContents::clear()
     listChanged (-1);
 }
 
-std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& folder, const std::function<bool()>& exitAsked)
+std::vector<RecordingEntry> CorvaneContents::scanShowStorage (juce::AudioFormatManager& formats, const juce::File& folder,
+                                                              const std::function<bool()>& exitAsked)
 {
     std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
     std::vector<RecordingEntry> results;
@@ -420,7 +429,7 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
             continue;
 
         RecordingEntry entry;
-        if (auto reader = openReader (formatManager, mix))
+        if (auto reader = openReader (formats, mix))
         {
             entry.sampleRate = reader->sampleRate;
             if (reader->sampleRate > 0.0 && reader->lengthInSamples > 0)
@@ -433,7 +442,7 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
         entry.uncompressed = mix.getFileExtension() == ".wav";
         entry.showRecording = true;
         entry.markers.sampleRate = entry.sampleRate;
-        readRecordingMarkers (entry.files, entry.markers, formatManager, true);
+        readRecordingMarkers (entry.files, entry.markers, formats, true);
 
         const auto metaFile = recording.getChildFile ("Meta.xml");
         if (metaFile.existsAsFile())
@@ -466,7 +475,8 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (const juce::File& 
     return results;
 }
 
-std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folder, const juce::String& tag, const std::function<bool()>& exitAsked)
+std::vector<RecordingEntry> CorvaneContents::scanFolder (juce::AudioFormatManager& formats, const juce::File& folder, const juce::String& tag,
+                                                         const std::function<bool()>& exitAsked)
 {
     std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
     std::unique_ptr<juce::AudioFormatReader> scanReader;
@@ -489,7 +499,7 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
         if (!isRegularFile (file))
             continue;
 
-        scanReader = openReader (formatManager, file);
+        scanReader = openReader (formats, file);
         if (scanReader == nullptr || scanReader->sampleRate <= 0.0 || scanReader->lengthInSamples < 0)
         {
             scanReader.reset();
@@ -516,7 +526,8 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
         if (isRegularFile (granuleFile))
         {
             velk::EGGEncoderAudioFormat eggFormat;
-            std::unique_ptr<juce::AudioFormatReader> egg (eggFormat.createReaderFor (new juce::FileInputStream (granuleFile), true));
+            auto granules = openRegularFile (granuleFile);
+            std::unique_ptr<juce::AudioFormatReader> egg (granules != nullptr ? eggFormat.createReaderFor (granules.release(), true) : nullptr);
             if (const auto* reader = dynamic_cast<velk::EGGEncoderAudioFormat::Reader*> (egg.get()))
             {
                 entry.firstGranule = reader->getFirstGranule();
@@ -534,7 +545,7 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
         scanReader.reset();
 
         juce::StringPairArray broadcastWave;
-        if (readBroadcastWaveMetadata (file.getFullPathName(), broadcastWave, formatManager) > 0)
+        if (readBroadcastWaveMetadata (file.getFullPathName(), broadcastWave, formats) > 0)
         {
             const auto reference = leadingDecimalNumber (broadcastWave.getValue ("bwav time reference", "0"));
             entry.timeReference = reference * 1000 / (int64_t)entry.sampleRate;
@@ -542,7 +553,7 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
 
         entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.uncompressed ? "Uncompressed" : "Compressed") + separator + framesLabel + juce::String ((juce::uint64)entry.totalFrames) + tag)
                         .toStdString();
-        entry.markers = readEntryMarkers (markerFile, companion, entry.sampleRate, formatManager);
+        entry.markers = readEntryMarkers (markerFile, companion, entry.sampleRate, formats);
         results.push_back (std::move (entry));
     }
 

@@ -42,8 +42,9 @@ public:
         Shortest = 3
     };
 
-    /** Refers to the engine's format manager (not owned); the thread is not started. */
-    explicit CorvaneContents (juce::AudioFormatManager& formatManager);
+    /** Shares the engine's formats with every scan pass, which keeps them while it runs (a pass
+        let go outlives this model); the thread is not started. */
+    explicit CorvaneContents (std::shared_ptr<juce::AudioFormatManager> formats);
     /** Asks every running pass to end and waits for them. */
     ~CorvaneContents();
 
@@ -117,8 +118,11 @@ public:
 private:
     class ScanPass;
 
-    std::vector<RecordingEntry> scanShowStorage (const juce::File& folder, const std::function<bool()>& exitAsked);
-    std::vector<RecordingEntry> scanFolder (const juce::File& folder, const juce::String& tag, const std::function<bool()>& exitAsked);
+    // A pass runs these and may outlive the model: they touch nothing of it.
+    static std::vector<RecordingEntry> scanShowStorage (juce::AudioFormatManager& formats, const juce::File& folder,
+                                                        const std::function<bool()>& exitAsked);
+    static std::vector<RecordingEntry> scanFolder (juce::AudioFormatManager& formats, const juce::File& folder, const juce::String& tag,
+                                                   const std::function<bool()>& exitAsked);
     void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath);
     void locationChanged();
     void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath);
@@ -129,15 +133,13 @@ private:
     void applyColour (int index, int32_t colour);
     bool writeMetaXml (const juce::String& firstFile, const juce::String& child, const juce::String& text);
 
-    juce::AudioFormatManager& formatManager;
+    const std::shared_ptr<juce::AudioFormatManager> formatManager;
     std::vector<RecordingEntry> entries;
     mutable std::mutex entriesMutex;
     std::map<std::string, std::string> names;
     std::map<std::string, int32_t> colours;
     std::atomic<bool> showStorage{false};
     std::atomic<int32_t> scanSelection{-1};
-    const juce::String framesLabel{"TotalFrames: "};
-    const juce::String separator{" : "};
 
     /** The passes not yet ended, the current one last; message thread. */
     std::vector<std::unique_ptr<ScanPass>> passes;

@@ -2,6 +2,7 @@
 
 #include "audio/formats/ProgramAudioFormats.h"
 #include "switcher/FFmpegFunctions.h"
+#include "switcher/PictureDecoding.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/ZantorFrameRates.h"
 #include "sync/RegularFile.h"
@@ -83,6 +84,33 @@ std::optional<std::pair<int, int>> readJpegSize (juce::InputStream& in)
     }
     return std::nullopt;
 }
+
+enum class PictureKind
+{
+    png,
+    jpeg
+};
+
+struct PictureHeader
+{
+    PictureKind kind;
+    std::pair<int, int> size;
+};
+
+/** The kind and size of a PNG or JPEG picture from its header; empty for anything else. */
+std::optional<PictureHeader> readPictureHeader (juce::InputStream& in)
+{
+    if (auto png = readPngSize (in))
+        return PictureHeader{PictureKind::png, *png};
+    if (!in.setPosition (0))
+        return std::nullopt;
+    if (auto jpeg = readJpegSize (in))
+        return PictureHeader{PictureKind::jpeg, *jpeg};
+    return std::nullopt;
+}
+
+/** The largest picture the switcher shows: its frame. */
+constexpr int maxPictureWidth = 1920, maxPictureHeight = 1080;
 } // namespace
 
 bool isVideoExtension (const juce::String& extension)
@@ -166,13 +194,37 @@ void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary&
 
 std::optional<std::pair<int, int>> readImageHeaderSize (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
+    const auto in = openRegularFile (file);
+    if (in == nullptr)
         return std::nullopt;
-    if (auto png = readPngSize (in))
-        return png;
-    in.setPosition (0);
-    return readJpegSize (in);
+    if (const auto header = readPictureHeader (*in))
+        return header->size;
+    return std::nullopt;
+}
+
+CheckedPicture loadCheckedPicture (const juce::File& file)
+{
+    // One open: the bytes decoded are the bytes whose header was checked.
+    const auto in = openRegularFile (file);
+    if (in == nullptr)
+        return {{}, juce::translate ("File error ") + localNameOf (file.getFullPathName())};
+    const auto header = readPictureHeader (*in);
+    if (!header.has_value())
+        return {{}, juce::translate ("Invalid image")};
+    if (header->size.first > maxPictureWidth)
+        return {{}, juce::translate ("Width bigger than 1920 pixels")};
+    if (header->size.second > maxPictureHeight)
+        return {{}, juce::translate ("Height bigger than 1080 pixels")};
+    juce::MemoryBlock bytes;
+    if (!in->setPosition (0) || in->readIntoMemoryBlock (bytes) <= 0 || in->getStatus().failed())
+        return {{}, juce::translate ("Invalid image")};
+    // The decoder of the kind the header names (never the first one that claims the bytes),
+    // held to the same frame in case the header the decoder reads differs.
+    auto image = header->kind == PictureKind::png ? decodePngPicture (bytes.getData(), bytes.getSize(), maxPictureWidth, maxPictureHeight)
+                                                  : decodeJpegPicture (bytes.getData(), bytes.getSize(), maxPictureWidth, maxPictureHeight);
+    if (!image.isValid())
+        return {{}, juce::translate ("Invalid image")};
+    return {image, {}};
 }
 
 juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats, FFmpegLibrary& library)
@@ -204,18 +256,7 @@ juce::String validateMediaFile (const juce::String& path, bool& needsConversion,
 
     if (isImageExtension (extension))
     {
-        // The header decides the size before anything is decoded, so a huge picture from
-        // outside never reaches the decoder.
-        const auto size = readImageHeaderSize (file);
-        if (!size.has_value())
-            return juce::translate ("Invalid image");
-        if (size->first > 1920)
-            return juce::translate ("Width bigger than 1920 pixels");
-        if (size->second > 1080)
-            return juce::translate ("Height bigger than 1080 pixels");
-        if (!juce::ImageFileFormat::loadFrom (file).isValid())
-            return juce::translate ("Invalid image");
-        return {};
+        return loadCheckedPicture (file).problem;
     }
 
     const auto reader = openAudioFileReader (formats, file);

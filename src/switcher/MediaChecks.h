@@ -8,6 +8,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <map>
 #include <optional>
@@ -56,6 +57,22 @@ void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary&
 /** Returns a picture's width and height from its PNG or JPEG header, without decoding it;
     empty when the header is not one of these or is damaged. */
 std::optional<std::pair<int, int>> readImageHeaderSize (const juce::File& file);
+
+/** A picture from outside (a file to upload, the switcher's logo or a thumbnail it sent)
+    once checked: decoded, or the reason it was not. */
+struct CheckedPicture
+{
+    /** The decoded picture; invalid when it was refused. */
+    juce::Image image;
+    /** Why it was refused ("Invalid image", "Width bigger than 1920 pixels", ...); empty
+        when it was decoded. */
+    juce::String problem;
+};
+
+/** Decodes a picture from outside, every one through the same checks: a regular file whose
+    PNG or JPEG header shows a picture no larger than 1920x1080 (so a huge or damaged one
+    never reaches a decoder), decoded by the decoder of the kind its header names. */
+CheckedPicture loadCheckedPicture (const juce::File& file);
 
 /** Returns the empty text when the file may go to the switcher, else the reason to show.
     For audio that passes, `needsConversion` says whether it must become a 48 kHz WAV

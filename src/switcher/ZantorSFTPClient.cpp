@@ -1358,15 +1358,9 @@ void ZantorSFTPClient::Worker::loadThumbnail (ThumbnailJob& job)
     }
     if (isVideoExtension (job.extension) || isImageExtension (job.extension))
     {
-        // Decoded only once its header shows a picture no larger than the switcher's frame.
-        const juce::File file (job.localPath);
-        const auto size = readImageHeaderSize (file);
-        if (size.has_value() && size->first <= 1920 && size->second <= 1080)
-        {
-            auto image = juce::ImageFileFormat::loadFrom (file);
-            if (image.isValid())
-                job.image = std::make_shared<juce::Image> (image);
-        }
+        // The switcher's bytes pass the checks a local upload passes before any decoder.
+        if (auto checked = loadCheckedPicture (juce::File (job.localPath)); checked.image.isValid())
+            job.image = std::make_shared<juce::Image> (checked.image);
     }
     post ([] (ZantorSFTPClient& c)
           { c.itemsChanged(); });

@@ -256,14 +256,14 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, int
 
 std::unique_ptr<juce::XmlElement> parseBoundedXmlFile (const juce::File& file, int maxDepth)
 {
-    if (!isRegularFile (file) || file.getSize() > (juce::int64)maxPeerXmlBytes)
-        return nullptr;
-    juce::FileInputStream stream (file);
-    if (!stream.openedOk())
+    const auto stream = openRegularFile (file);
+    if (stream == nullptr || stream->getTotalLength() > (juce::int64)maxPeerXmlBytes)
         return nullptr;
     // Read no more than the cap, in case the file grew since its size was asked.
     juce::MemoryBlock bytes;
-    stream.readIntoMemoryBlock (bytes, (ssize_t)maxPeerXmlBytes + 1);
+    stream->readIntoMemoryBlock (bytes, (ssize_t)maxPeerXmlBytes + 1);
+    if (stream->getStatus().failed())
+        return nullptr;
     const auto* data = static_cast<const char*> (bytes.getData());
     // An empty file's block has no bytes at all to look at.
     if (bytes.getSize() == 0 || bytes.getSize() > maxPeerXmlBytes || std::memchr (data, 0, bytes.getSize()) != nullptr || !isValidUtf8 (data, bytes.getSize()))

@@ -1,6 +1,12 @@
 #include "sync/RegularFile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool isRegularFile (const juce::File& file)
 {
@@ -9,4 +15,98 @@ bool isRegularFile (const juce::File& file)
         return false;
     struct stat info = {};
     return ::stat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
+RegularFileInputStream::RegularFileInputStream (juce::File path, int descriptor)
+    : file (std::move (path))
+    , fd (descriptor)
+{
+}
+
+RegularFileInputStream::~RegularFileInputStream()
+{
+    // Read only: a failed close loses nothing.
+    ::close (fd);
+}
+
+juce::int64 RegularFileInputStream::getTotalLength()
+{
+    struct stat info = {};
+    return ::fstat (fd, &info) == 0 ? (juce::int64)info.st_size : -1;
+}
+
+int RegularFileInputStream::read (void* destBuffer, int maxBytesToRead)
+{
+    if (maxBytesToRead <= 0 || destBuffer == nullptr)
+        return 0;
+    for (;;)
+    {
+        const auto got = ::read (fd, destBuffer, (size_t)maxBytesToRead);
+        if (got >= 0)
+        {
+            position += got;
+            return (int)got;
+        }
+        if (errno == EINTR)
+            continue;
+        status = juce::Result::fail (std::strerror (errno));
+        return 0;
+    }
+}
+
+bool RegularFileInputStream::isExhausted()
+{
+    return position >= getTotalLength();
+}
+
+bool RegularFileInputStream::setPosition (juce::int64 newPosition)
+{
+    if (newPosition < 0)
+        return false;
+    if (newPosition == position)
+        return true;
+    if (::lseek (fd, (off_t)newPosition, SEEK_SET) != (off_t)newPosition)
+    {
+        status = juce::Result::fail (std::strerror (errno));
+        return false;
+    }
+    position = newPosition;
+    return true;
+}
+
+std::unique_ptr<RegularFileInputStream> openRegularFile (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (path.isEmpty())
+        return nullptr;
+    // O_NONBLOCK: the open of a pipe with no writer (or of a device) returns at once. It
+    // changes nothing for a regular file's reads.
+    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info = {};
+    if (::fstat (fd, &info) != 0 || !S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        return nullptr;
+    }
+    return std::unique_ptr<RegularFileInputStream> (new RegularFileInputStream (file, fd));
+}
+
+juce::File fileOfStream (const juce::InputStream* stream)
+{
+    if (const auto* checked = dynamic_cast<const RegularFileInputStream*> (stream))
+        return checked->getFile();
+    if (const auto* file = dynamic_cast<const juce::FileInputStream*> (stream))
+        return file->getFile();
+    return {};
+}
+
+bool fileStreamFailed (const juce::InputStream* stream)
+{
+    if (const auto* checked = dynamic_cast<const RegularFileInputStream*> (stream))
+        return checked->getStatus().failed();
+    if (const auto* file = dynamic_cast<const juce::FileInputStream*> (stream))
+        return file->getStatus().failed();
+    return false;
 }

@@ -8,6 +8,7 @@
 #include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/RecordingFileMetadata.h"
 #include "audio/streams/CheckedFileOutputStream.h"
+#include "sync/RegularFile.h"
 
 #include "AudioPeers.h"
 #include "FileSizeLimit.h"
@@ -160,15 +161,15 @@ public:
     bool canDoMono() override { return true; }
     juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStreamIfOpeningFails) override
     {
-        auto* file = dynamic_cast<juce::FileInputStream*> (in);
-        const auto length = file != nullptr && file->getFile().hasFileExtension (".trk") ? in->readEntireStreamAsString().getLargeIntValue() : 0;
+        const auto file = fileOfStream (in);
+        const auto length = file.hasFileExtension (".trk") ? in->readEntireStreamAsString().getLargeIntValue() : 0;
         if (length <= 0)
         {
             if (deleteStreamIfOpeningFails)
                 delete in;
             return nullptr;
         }
-        return new Reader (in, progress, file->getFile().getFileName(), length);
+        return new Reader (in, progress, file.getFileName(), length);
     }
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
     using juce::AudioFormat::createWriterFor;

@@ -115,6 +115,47 @@ TEST (WirelessRequestQueue, AQuietUnitHoldsUpOnlyItsOwnRequestsUntilItIsUnplugge
     testing_support::deliverPostedMessages();
 }
 
+// A read the message thread makes itself goes after the writes queued before it, but the
+// window waits behind a quiet unit's queue no longer than one read may take: the read fails
+// then, as a read from a silent unit always did, and the window answers again.
+TEST (WirelessRequestQueue, AReadBehindAQuietUnitsWritesFailsAfterOneReadsTimeNotAfterTheWrites)
+{
+    WirelessBench bench;
+    auto quiet = bench.plug (88, 0x0300, "WL-Q");
+    quiet->setParameter (WirelessDevice::batteryParameter, {80});
+    auto quietDevice = std::make_unique<WirelessDevice> (*bench.devices);
+    quietDevice->timeouts.writeMs = 4000; // each queued write waits this long for its reply
+    quietDevice->timeouts.readMs = 200;
+    quietDevice->commsTarget = quiet->deviceId();
+    quiet->setSilent (true);
+    quiet->clearLog();
+
+    quietDevice->deviceName = "Q1";
+    quietDevice->deviceName = "Q2";
+    quietDevice->deviceName = "Q3";
+    ASSERT_TRUE (testing_support::waitUntil ([&]
+                                             { return !quiet->parameterWrites().empty(); }))
+        << "the first write waits for its reply";
+
+    uint8_t battery = 0;
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_FALSE (quietDevice->readParameter (WirelessDevice::batteryParameter, &battery, 1));
+    const auto took = juce::Time::getMillisecondCounter() - start;
+    // Behind the writes it would take their 12 s; its own bound is 0.2 s.
+    EXPECT_LT (took, 3000u) << "the read waited behind the quiet unit's writes";
+
+    // The unit answers again: once the writes are through, a read gets its value.
+    quiet->setSilent (false);
+    quietDevice->timeouts.readMs = 20000;
+    EXPECT_TRUE (quietDevice->readParameter (WirelessDevice::batteryParameter, &battery, 1));
+    EXPECT_EQ (battery, 80);
+
+    quiet.reset();
+    bench.devices->scan();
+    quietDevice.reset();
+    testing_support::deliverPostedMessages();
+}
+
 // A name too long to send is never written; the page shows the unit's own name again once it
 // has been read, unless the user has typed another name by then.
 TEST (WirelessRequestQueue, ATooLongNameShowsTheUnitsNameAgainUnlessAnotherWasTyped)

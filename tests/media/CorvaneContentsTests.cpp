@@ -71,8 +71,9 @@ struct ContentsTest : ::testing::Test
 
     testing_support::TempDirectory temp;
     testing_support::TempDirectory store;
-    juce::AudioFormatManager formats;
-    CorvaneContents contents{formats};
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
+    CorvaneContents contents{sharedFormats};
     int lists = 0;
 };
 } // namespace

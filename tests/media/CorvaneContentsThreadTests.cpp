@@ -5,6 +5,7 @@
 #include "media/CorvaneContents.h"
 
 #include "audio/formats/CheckedWavAudioFormat.h"
+#include "sync/RegularFile.h"
 
 #include "MessageLoop.h"
 #include "TempDirectory.h"
@@ -13,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,7 +39,7 @@ struct StallingWavFormat final : velk::CheckedWavAudioFormat
 
     juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
     {
-        if (const auto* file = dynamic_cast<juce::FileInputStream*> (stream); file != nullptr && file->getFile() == stalled)
+        if (fileOfStream (stream) == stalled)
         {
             entered.signal();
             answered.wait (60000);
@@ -89,9 +94,10 @@ struct StalledFolder : ::testing::Test
     const juce::File slow = temp.dir.getChildFile ("slow");
     const juce::File quick = temp.dir.getChildFile ("quick");
     const juce::File stalled = slow.getChildFile ("REC0001.WAV");
-    juce::AudioFormatManager formats;
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
     StallingWavFormat* stalling = nullptr; // owned by `formats`
-    std::unique_ptr<CorvaneContents> contents = std::make_unique<CorvaneContents> (formats);
+    std::unique_ptr<CorvaneContents> contents = std::make_unique<CorvaneContents> (sharedFormats);
     std::vector<int32_t> lists;
 };
 } // namespace
@@ -134,8 +140,8 @@ TEST_F (StalledFolder, ClosingTheModelWhileAPassWaitsLosesAndCrashesNothing)
 namespace
 {
 /** Reads ".mp3" files as a reader that never returns would: its read waits on a FIFO that no
-    writer ever opens. Made once and never freed, with its manager: a pass held inside it
-    lives to the end of the test program. */
+    writer ever opens. A pass held inside it keeps it, with its manager, to the end of the
+    test program. */
 struct NeverAnsweringFormat final : juce::AudioFormat
 {
     explicit NeverAnsweringFormat (juce::File fifoFile)
@@ -175,13 +181,14 @@ TEST (ScanPassHeldForEver, TheModelGoesWithinItsBoundAndLetsThePassGo)
                           .getNonexistentChildFile ("corvane-held-scan", ".fifo", false);
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     auto* format = new NeverAnsweringFormat (fifo);
-    auto* formats = new juce::AudioFormatManager();
+    auto formats = std::make_shared<juce::AudioFormatManager>();
     formats->registerFormat (format, false);
 
     testing_support::TempDirectory folder;
     ASSERT_TRUE (folder.dir.getChildFile ("REC0001.MP3").replaceWithText ("ID3"));
     testing_support::TempDirectory store;
-    auto contents = std::make_unique<CorvaneContents> (*formats);
+    auto contents = std::make_unique<CorvaneContents> (formats);
+    formats.reset(); // the held pass keeps it
     contents->setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
     // Whatever an earlier test let go has ended by now.
     ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
@@ -196,4 +203,109 @@ TEST (ScanPassHeldForEver, TheModelGoesWithinItsBoundAndLetsThePassGo)
     testing_support::deliverPostedMessages();
     // The path goes; the pass's open of it never returns.
     fifo.deleteFile();
+}
+
+namespace
+{
+/** What happened to the formats of the let-go pass, in order: "read <name>" per reader the
+    pass asked for, "freed" when the format went. Kept outside the format, which goes. */
+struct FormatLog
+{
+    std::mutex lock;
+    std::vector<std::string> events;
+
+    void add (std::string event)
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        events.push_back (std::move (event));
+    }
+
+    std::vector<std::string> get()
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        return events;
+    }
+};
+
+/** The program's WAV format, whose first reader of the held file waits until a writer opens
+    the FIFO (a read on a stick that stalls, then answers); it logs every reader it makes and
+    its own end. */
+struct HeldOnceWavFormat final : velk::CheckedWavAudioFormat
+{
+    HeldOnceWavFormat (juce::File heldFile, juce::File fifoFile, FormatLog& eventLog)
+        : held (std::move (heldFile))
+        , fifo (std::move (fifoFile))
+        , log (eventLog)
+    {
+    }
+
+    ~HeldOnceWavFormat() override { log.add ("freed"); }
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
+    {
+        const auto file = fileOfStream (stream);
+        const auto name = file != juce::File() ? file.getFileName() : juce::String ("?");
+        if (file == held && !heldOnce.exchange (true))
+        {
+            entered.signal();
+            const int fd = ::open (fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                ::close (fd);
+        }
+        log.add ("read " + name.toStdString());
+        return velk::CheckedWavAudioFormat::createReaderFor (stream, deleteStream);
+    }
+
+    const juce::File held, fifo;
+    FormatLog& log;
+    std::atomic<bool> heldOnce{false};
+    juce::WaitableEvent entered;
+};
+} // namespace
+
+TEST (ScanPassLetGo, KeepsTheFormatsItReadsWithUntilItEndsAndThenFreesThem)
+{
+    testing_support::TempDirectory fifoFolder;
+    const auto fifo = fifoFolder.dir.getChildFile ("held.fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    testing_support::TempDirectory folder;
+    const auto held = folder.dir.getChildFile ("REC0001.WAV");
+    rec::wav (held, 48000.0, 4800);
+
+    FormatLog log;
+    auto formats = std::make_shared<juce::AudioFormatManager>();
+    auto* format = new HeldOnceWavFormat (held, fifo, log);
+    formats->registerFormat (format, true);
+    const std::weak_ptr<juce::AudioFormatManager> watched = formats;
+
+    testing_support::TempDirectory store;
+    auto contents = std::make_unique<CorvaneContents> (formats);
+    formats.reset(); // as the engine drops its formats after the model
+    contents->setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
+    // A pass another test holds for ever stays held; those that end have ended by now.
+    RetiredThreads::shared().waitUntilEmpty (2000);
+    const auto heldBefore = RetiredThreads::shared().heldCount();
+    contents->location.set (folder.dir.getFullPathName());
+    ASSERT_TRUE (format->entered.wait (10000)) << "the pass reached the file";
+
+    contents.reset();
+    ASSERT_EQ (RetiredThreads::shared().heldCount(), heldBefore + 1) << "the pass was let go inside the file";
+    EXPECT_FALSE (watched.expired()) << "the formats stay while the let-go pass may use them";
+
+    // The file answers: the pass goes on with that file (its metadata and markers go through
+    // the same formats) and ends.
+    int writer = -1;
+    ASSERT_TRUE (testing_support::waitUntil ([&]
+                                             { return (writer = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; },
+                                             10000));
+    ::close (writer);
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilAtMost (heldBefore, 10000));
+    testing_support::deliverPostedMessages(); // its posted result finds no model
+
+    EXPECT_TRUE (watched.expired()) << "the pass freed its formats when it ended";
+    const auto events = log.get();
+    ASSERT_GE (events.size(), 3u);
+    EXPECT_EQ (events.front(), "read REC0001.WAV");
+    EXPECT_EQ (events.back(), "freed") << "nothing read through a freed format";
+    EXPECT_GE (std::count (events.begin(), events.end(), "read REC0001.WAV"), 2) << "the pass went on reading after its owner went";
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 /** Runs a fixture-making program; false when it is missing, fails or takes too long. */
@@ -160,6 +162,91 @@ TEST_F (MediaChecks, PicturesAreBoundedByTheirHeaderBeforeDecoding)
     EXPECT_EQ (readImageHeaderSize (folder->dir.getChildFile ("wide.png")), std::make_pair (2000, 500));
     EXPECT_EQ (readImageHeaderSize (folder->dir.getChildFile ("full.jpg")), std::make_pair (1920, 1080));
     EXPECT_FALSE (readImageHeaderSize (folder->dir.getChildFile ("fake.png")).has_value());
+}
+
+// Pictures from outside (a file to upload, the switcher's logo or thumbnails) all pass the
+// same checks before a decoder sees them: a PNG or JPEG header within the switcher's frame,
+// decoded by that kind's decoder, and the decoded picture checked.
+TEST_F (MediaChecks, EveryPictureFromOutsideIsDecodedOnlyPastTheHeaderChecks)
+{
+    const auto dir = folder->dir;
+    // A picture the framework would decode, but not of a kind the switcher takes: a 1x1 GIF.
+    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0, '!', 0xf9, 4, 1, 0, 0, 0, 0,
+                           ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    ASSERT_TRUE (dir.getChildFile ("gif.png").replaceWithData (gif, sizeof (gif)));
+    ASSERT_TRUE (juce::ImageFileFormat::loadFrom (dir.getChildFile ("gif.png")).isValid()) << "the framework decodes it";
+    // A header that passes with a body cut short.
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (dir.getChildFile ("small.png").loadFileAsData (whole));
+    ASSERT_TRUE (dir.getChildFile ("cut.png").replaceWithData (whole.getData(), 40));
+    // A JPEG header that passes, then the end: the library's fatal error must stop the decode.
+    const uint8_t headerOnly[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 8, 0x00, 0x10, 0x00, 0x10, 1, 1, 0x11, 0, 0xFF, 0xD9};
+    ASSERT_TRUE (dir.getChildFile ("header-only.jpg").replaceWithData (headerOnly, sizeof (headerOnly)));
+    const auto pipe = dir.getChildFile ("pipe.png");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    struct Case
+    {
+        const char* name;
+        const char* problem;
+        int width;
+    };
+    const Case cases[] = {
+        {"small.png", "", 800},
+        {"full.jpg", "", 1920},
+        {"wide.png", "Width bigger than 1920 pixels", 0},
+        {"tall.jpeg", "Height bigger than 1080 pixels", 0},
+        {"gif.png", "Invalid image", 0},
+        {"fake.png", "Invalid image", 0},
+        {"cut.png", "Invalid image", 0},
+        {"header-only.jpg", "Invalid image", 0},
+        {"pipe.png", "File error pipe.png", 0},
+    };
+    for (const auto& c : cases)
+    {
+        const auto picture = loadCheckedPicture (dir.getChildFile (c.name));
+        EXPECT_EQ (picture.problem, c.problem) << c.name;
+        EXPECT_EQ (picture.image.isValid() ? picture.image.getWidth() : 0, c.width) << c.name;
+        EXPECT_EQ (check (c.name), c.problem) << c.name << ": an upload is judged alike";
+    }
+    ASSERT_TRUE (pipe.deleteFile());
+}
+
+TEST_F (MediaChecks, ACheckedPictureKeepsItsColours)
+{
+    const auto dir = folder->dir;
+    juce::Image drawn (juce::Image::ARGB, 4, 2, true);
+    drawn.setPixelAt (0, 0, juce::Colour (0xffff0000));
+    drawn.setPixelAt (1, 0, juce::Colour (0x8000ff00)); // half transparent
+    drawn.setPixelAt (3, 1, juce::Colour (0xff0000ff));
+    {
+        juce::FileOutputStream out (dir.getChildFile ("colours.png"));
+        ASSERT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (drawn, out));
+    }
+    const auto png = loadCheckedPicture (dir.getChildFile ("colours.png"));
+    ASSERT_TRUE (png.image.isValid()) << png.problem;
+    EXPECT_EQ (png.image.getWidth(), 4);
+    EXPECT_EQ (png.image.getHeight(), 2);
+    EXPECT_EQ (png.image.getPixelAt (0, 0).getARGB(), 0xffff0000u);
+    EXPECT_EQ (png.image.getPixelAt (1, 0).getAlpha(), 0x80);
+    EXPECT_NEAR (png.image.getPixelAt (1, 0).getGreen(), 0xff, 6) << "kept through the premultiplied store";
+    EXPECT_EQ (png.image.getPixelAt (3, 1).getARGB(), 0xff0000ffu);
+    EXPECT_EQ (png.image.getPixelAt (2, 1).getAlpha(), 0) << "a clear pixel stays clear";
+
+    juce::Image flat (juce::Image::RGB, 16, 16, true);
+    flat.clear (flat.getBounds(), juce::Colour (0xff20c040));
+    {
+        juce::FileOutputStream out (dir.getChildFile ("flat.jpg"));
+        juce::JPEGImageFormat jpeg;
+        jpeg.setQuality (1.0f);
+        ASSERT_TRUE (out.openedOk() && jpeg.writeImageToStream (flat, out));
+    }
+    const auto jpg = loadCheckedPicture (dir.getChildFile ("flat.jpg"));
+    ASSERT_TRUE (jpg.image.isValid()) << jpg.problem;
+    const auto c = jpg.image.getPixelAt (8, 8);
+    EXPECT_NEAR (c.getRed(), 0x20, 6);
+    EXPECT_NEAR (c.getGreen(), 0xc0, 6);
+    EXPECT_NEAR (c.getBlue(), 0x40, 6);
 }
 
 TEST_F (MediaChecks, AudioPassesAndSaysWhetherItMustBeConverted)

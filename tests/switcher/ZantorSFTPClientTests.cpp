@@ -665,6 +665,42 @@ TEST_F (ZantorSftp, PreviewsAreAttachedToTheirItems)
                              { return thumbnailOf ("later") != nullptr; }));
 }
 
+// The switcher's previews pass the checks of a local upload before any decoder: one of
+// another kind (a GIF the framework would decode) or past the switcher's frame is not shown.
+TEST_F (ZantorSftp, APreviewWithABadHeaderIsNotDecoded)
+{
+    show ("thumbnail").createDirectory();
+    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0, '!', 0xf9, 4, 1, 0, 0, 0, 0,
+                           ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    auto writePng = [&] (const char* name, int w, int h)
+    {
+        juce::Image image (juce::Image::RGB, w, h, true);
+        juce::FileOutputStream out (show (juce::String ("thumbnail/") + name));
+        return juce::PNGImageFormat().writeImageToStream (image, out);
+    };
+    for (const char* name : {"a-gif", "b-huge", "c-good"})
+        show (juce::String (name) + ".mp4").replaceWithText ("x");
+    ASSERT_TRUE (show ("thumbnail/a-gif.mp4_small.png").replaceWithData (gif, sizeof (gif)));
+    ASSERT_TRUE (writePng ("b-huge.mp4_small.png", 4000, 8));
+    ASSERT_TRUE (writePng ("c-good.mp4_small.png", 160, 90));
+
+    auto thumbnailOf = [&] (const char* name)
+    {
+        for (const auto& item : client->items)
+            if (item.name == name)
+                return item.thumbnail;
+        return std::shared_ptr<juce::Image>();
+    };
+    client->enabled.set (true);
+    // The three are small enough to arrive in the same pass: the good one's arrival marks
+    // the point where all three were judged.
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return thumbnailOf ("c-good") != nullptr; }));
+    EXPECT_EQ (thumbnailOf ("c-good")->getWidth(), 160);
+    EXPECT_EQ (thumbnailOf ("a-gif"), nullptr);
+    EXPECT_EQ (thumbnailOf ("b-huge"), nullptr);
+}
+
 TEST_F (ZantorSftp, AMissingPreviewWaitsForTheNextListingOnTheSameConnection)
 {
     show ("clip.mp4").replaceWithText ("x");

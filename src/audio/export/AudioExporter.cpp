@@ -271,54 +271,26 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
     const auto file = uniqueExportFile (item.outputPath, s.extension, reserved);
     job->target = std::make_unique<FileOutputAudioStream> (thread, formatManager);
 
-    juce::StringPairArray metadata (baseMetadata);
+    job->metadata = baseMetadata;
+    job->exportRate = exportRate;
     if (item.copyMetadata && !item.files.isEmpty())
     {
-        juce::int64 offset = 0;
+        job->metadataSource = item.files[0];
         if (item.startMs.has_value() && *item.startMs != 0 && !(item.endMs.has_value() && *item.endMs == *item.startMs))
-            offset = (juce::int64) ((double)*item.startMs / 1000.0 * (double)exportRate);
-
-        // The recording's stamps count at its own rate; the export counts at its rate.
-        const double fileRate = job->source->getFileSampleRate();
-        const bool rescale = fileRate > 0.0 && fileRate != (double)exportRate;
-
-        juce::StringPairArray read (true);
-        if (readBroadcastWaveMetadata (item.files[0], read, formatManager) > 0)
-        {
-            auto reference = read.getValue ("bwav time reference", "0").getLargeIntValue();
-            if (rescale)
-                reference = rescaleSampleCount (reference, fileRate, (double)exportRate);
-            if (offset > 0 || rescale)
-                reference = wrapToDay (reference, offset, exportRate);
-            read.set ("bwav time reference", juce::String (reference));
-            metadata.addArray (read);
-        }
-
-        auto ixml = metadata.getValue ("IXML", {});
-        juce::int64 timestamp = 0, timeReference = 0;
-        if (ixml.isNotEmpty() && (offset > 0 || rescale) && readIxmlSampleCounts (ixml, timestamp, timeReference))
-        {
-            timestamp = wrapToDay (rescaleSampleCount (timestamp, fileRate, (double)exportRate), offset, exportRate);
-            timeReference = wrapToDay (rescaleSampleCount (timeReference, fileRate, (double)exportRate), offset, exportRate);
-            writeIxmlSampleCounts (ixml, timestamp, timeReference);
-            metadata.set ("IXML", ixml);
-        }
-        job->ixml = metadata.getValue ("IXML", {});
+            job->metadataOffset = (juce::int64) ((double)*item.startMs / 1000.0 * (double)exportRate);
     }
 
-    job->target->metadata.set (metadata);
     job->target->bitDepth.set (s.bitDepth);
     job->target->quality.set (exportQualityIndex (s));
     job->target->numChannels.set ((uint64_t)juce::jmax (0, job->numChannels));
     job->target->blockSize.set ((uint64_t)blockSamples);
     job->target->sampleRate.set ((double)exportRate);
+    // The target opens on the exporter's thread, once its metadata is read (openTarget).
     if (file != juce::File())
     {
         job->targetPath = file.getFullPathName();
         job->partPath = partialExportFile (file).getFullPathName();
         noteOpenPartialExport (job->partPath);
-        job->target->path.set (job->partPath);
-        job->opened = job->target->hasWriter();
     }
 
     const bool normalise = s.loudnessTarget != 0 && item.applyLoudness;
@@ -489,8 +461,58 @@ int AudioExporter::useTimeSlice()
     return 0;
 }
 
+void AudioExporter::openTarget (Job& job)
+{
+    auto metadata = job.metadata;
+    if (job.metadataSource.isNotEmpty())
+    {
+        const auto exportRate = job.exportRate;
+        const auto offset = job.metadataOffset;
+        // The recording's stamps count at its own rate; the export counts at its rate.
+        const double fileRate = job.source->getFileSampleRate();
+        const bool rescale = fileRate > 0.0 && fileRate != (double)exportRate;
+
+        juce::StringPairArray read (true);
+        if (readBroadcastWaveMetadata (job.metadataSource, read, formatManager) > 0)
+        {
+            auto reference = read.getValue ("bwav time reference", "0").getLargeIntValue();
+            if (rescale)
+                reference = rescaleSampleCount (reference, fileRate, (double)exportRate);
+            if (offset > 0 || rescale)
+                reference = wrapToDay (reference, offset, exportRate);
+            read.set ("bwav time reference", juce::String (reference));
+            metadata.addArray (read);
+        }
+
+        auto ixml = metadata.getValue ("IXML", {});
+        juce::int64 timestamp = 0, timeReference = 0;
+        if (ixml.isNotEmpty() && (offset > 0 || rescale) && readIxmlSampleCounts (ixml, timestamp, timeReference))
+        {
+            timestamp = wrapToDay (rescaleSampleCount (timestamp, fileRate, (double)exportRate), offset, exportRate);
+            timeReference = wrapToDay (rescaleSampleCount (timeReference, fileRate, (double)exportRate), offset, exportRate);
+            writeIxmlSampleCounts (ixml, timestamp, timeReference);
+            metadata.set ("IXML", ixml);
+        }
+        job.ixml = metadata.getValue ("IXML", {});
+    }
+
+    job.target->metadata.set (metadata);
+    if (job.partPath.isNotEmpty())
+    {
+        job.target->path.set (job.partPath);
+        job.opened = job.target->hasWriter();
+    }
+}
+
 void AudioExporter::prepareStep()
 {
+    for (const auto& job : jobs)
+    {
+        if (cancelRequested.load())
+            return; // the next slice takes the cancel
+        openTarget (*job);
+    }
+
     bool anyLoudness = false;
     for (const auto& job : jobs)
         anyLoudness = anyLoudness || job->loudness != nullptr;

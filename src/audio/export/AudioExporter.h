@@ -132,6 +132,12 @@ public:
         /** The loudness the writing pass gives (LUFS) when the limiter's gain was found by
             measuring: short of the target when the true-peak ceiling kept it from it. */
         std::optional<double> loudnessReached;
+        // What the exporter's thread reads and opens before the first pass (the file's
+        // own metadata is read there, never on the message thread).
+        juce::StringPairArray metadata{true}; ///< the target's metadata, before the copied values
+        juce::String metadataSource;          ///< the file whose values are copied; empty: none
+        juce::int64 metadataOffset = 0;       ///< the selection's start at the export rate
+        juce::int64 exportRate = 0;           ///< the export's sample rate
 
         /** Returns the length of the selection. */
         uint64_t length() const noexcept { return end - start; }
@@ -197,6 +203,8 @@ public:
 
 private:
     void prepareStep();
+    /** Reads the metadata the job copies and opens its target; the exporter's thread. */
+    void openTarget (Job& job);
     void measureStep();
     void writeStep (bool withProcessing);
     void finaliseStep();

@@ -1,6 +1,7 @@
 #include "audio/formats/EGGEncoderAudioFormat.h"
 
 #include "audio/formats/OggPage.h"
+#include "sync/RegularFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -35,11 +36,11 @@ EGGEncoderAudioFormat::Reader::Reader (juce::InputStream* source)
     usesFloatingPointData = false;
     lengthInSamples = 0;
 
-    if (auto* file = dynamic_cast<juce::FileInputStream*> (input))
-        readEnvelopeAndMarkers (*file);
+    if (fileOfStream (input) != juce::File())
+        readEnvelopeAndMarkers (*input);
 }
 
-void EGGEncoderAudioFormat::Reader::readEnvelopeAndMarkers (juce::FileInputStream& file)
+void EGGEncoderAudioFormat::Reader::readEnvelopeAndMarkers (juce::InputStream& file)
 {
     const juce::int64 fileLength = file.getTotalLength();
     if (fileLength <= 0)

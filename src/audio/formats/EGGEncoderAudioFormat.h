@@ -37,7 +37,7 @@ public:
             double time;
         };
 
-        void readEnvelopeAndMarkers (juce::FileInputStream& file);
+        void readEnvelopeAndMarkers (juce::InputStream& file);
         void readMarkers (const std::vector<Marker>& markers);
 
         std::vector<uint8_t> envelope;

@@ -3,6 +3,7 @@
 #include "audio/formats/Mp3FrameScan.h"
 #include "audio/formats/Mp3SeekTables.h"
 #include "audio/streams/CheckedFileOutputStream.h"
+#include "sync/RegularFile.h"
 
 #include <lame/lame.h>
 
@@ -288,8 +289,7 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
     seekTable = std::make_shared<const std::vector<uint32_t>>();
     if (useSeekTable)
     {
-        if (auto* file = dynamic_cast<juce::FileInputStream*> (input))
-            sourceFile = file->getFile();
+        sourceFile = fileOfStream (input);
         seekTablePending = true;
 
         if (lengthInSamples == 0)

@@ -183,7 +183,10 @@ bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
 {
     table.clear();
     // A named pipe beside the recording would hold the open for good.
-    if (path.isEmpty() || !juce::File::isAbsolutePath (path) || !isRegularFile (juce::File (path)))
+    if (path.isEmpty() || !juce::File::isAbsolutePath (path))
+        return false;
+    const auto stream = openRegularFile (juce::File (path));
+    if (stream == nullptr)
         return false;
 
     // Read as bytes: a long recording's side file holds megabytes of digits, and a detour
@@ -191,7 +194,8 @@ bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
     std::string text;
     {
         juce::MemoryBlock bytes;
-        if (!juce::File (path).loadFileAsData (bytes))
+        stream->readIntoMemoryBlock (bytes);
+        if (stream->getStatus().failed())
             return false;
         text.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
     }
@@ -248,9 +252,8 @@ std::vector<uint32_t> buildFrameIndex (const juce::String& mp3Path)
     std::vector<uint32_t> table;
     if (!juce::File::isAbsolutePath (mp3Path))
         return table;
-    juce::FileInputStream stream{juce::File (mp3Path)};
-    if (stream.openedOk())
-        scanMp3Frames (stream, true, table);
+    if (const auto stream = openRegularFile (juce::File (mp3Path)))
+        scanMp3Frames (*stream, true, table);
     return table;
 }
 } // namespace velk

@@ -23,7 +23,19 @@ void registerProgramAudioFormats (juce::AudioFormatManager& formats)
 
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file)
 {
-    if (!isRegularFile (file))
-        return nullptr;
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+    // As the framework's createReaderFor (file), but each try reads through a stream whose
+    // descriptor was checked: a pipe swapped in after a listing never holds the open.
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+    {
+        auto* format = formats.getKnownFormat (i);
+        if (format == nullptr || !format->canHandleFile (file))
+            continue;
+        auto stream = openRegularFile (file);
+        if (stream == nullptr)
+            return nullptr;
+        // The format takes the stream, and deletes it when it cannot read it.
+        if (auto* reader = format->createReaderFor (stream.release(), true))
+            return std::unique_ptr<juce::AudioFormatReader> (reader);
+    }
+    return nullptr;
 }

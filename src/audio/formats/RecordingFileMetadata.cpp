@@ -1,6 +1,7 @@
 #include "audio/formats/RecordingFileMetadata.h"
 
 #include "audio/formats/CheckedWavAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/WavChunkWalk.h"
 #include "sync/BoundedXml.h"
 #include "sync/RegularFile.h"
@@ -185,8 +186,12 @@ bool isPresentRecordingFile (const juce::String& path)
 std::unique_ptr<juce::AudioFormatReader> openReaderWithMetadata (juce::AudioFormatManager& formatManager, const juce::File& file, velk::CheckedWavAudioFormat::Metadata wanted)
 {
     if (auto* wav = dynamic_cast<velk::CheckedWavAudioFormat*> (formatManager.findFormatForFileExtension (file.getFileExtension())))
-        return wav->createReaderWithMetadata (file.createInputStream().release(), wanted);
-    return std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (file));
+    {
+        // Read through the descriptor whose type was checked, as every other open is.
+        auto stream = openRegularFile (file);
+        return stream != nullptr ? wav->createReaderWithMetadata (stream.release(), wanted) : nullptr;
+    }
+    return openAudioFileReader (formatManager, file);
 }
 } // namespace
 
@@ -292,7 +297,7 @@ void readRecordingMarkers (const juce::StringArray& files, MarkerList& list, juc
             return;
 
         // A WAV's labels are not read (readCueMarkers takes its dropouts from identifiers).
-        const auto reader = deviceFormat ? std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (file))
+        const auto reader = deviceFormat ? openAudioFileReader (formatManager, file)
                                          : openReaderWithMetadata (formatManager, file, velk::CheckedWavAudioFormat::Metadata::cuePoints);
         if (reader == nullptr)
             return;

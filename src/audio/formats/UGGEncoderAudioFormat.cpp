@@ -3,6 +3,7 @@
 #include "audio/formats/OggPage.h"
 #include "audio/formats/RecordingCodec.h"
 #include "audio/formats/SheersndCodec.h"
+#include "sync/RegularFile.h"
 
 #include <array>
 #include <cstring>
@@ -42,8 +43,7 @@ const std::array<uint32_t, 256>& crcTable()
 
 bool streamFailed (juce::InputStream& stream)
 {
-    auto* file = dynamic_cast<juce::FileInputStream*> (&stream);
-    return file != nullptr && file->getStatus().failed();
+    return fileStreamFailed (&stream);
 }
 } // namespace
 
@@ -78,7 +78,7 @@ UGGEncoderAudioFormat::Reader::Reader (juce::InputStream* source)
     bitsPerSample = 0;
     usesFloatingPointData = false;
 
-    if (dynamic_cast<juce::FileInputStream*> (input) == nullptr)
+    if (fileOfStream (input) == juce::File())
         return;
 
     PageHeader page;

@@ -1,6 +1,7 @@
 #include "audio/streams/FileInputAudioStream.h"
 
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "sync/RegularFile.h"
 
 #include <cmath>
@@ -111,6 +112,7 @@ void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
     bool allPresent = !newFiles.isEmpty();
     {
         std::lock_guard<std::mutex> guard (readerLock);
+        ++generation;
         error = false;
 
         for (const auto& path : newFiles)
@@ -129,18 +131,7 @@ void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
                 return;
             }
 
-            std::unique_ptr<juce::AudioFormatReader> reader;
-            const juce::File file (path);
-            for (int i = 0; i < formatManager.getNumKnownFormats() && reader == nullptr; ++i)
-            {
-                auto* format = formatManager.getKnownFormat (i);
-                if (!format->canHandleFile (file))
-                    continue;
-                auto stream = std::make_unique<juce::FileInputStream> (file);
-                if (stream->failedToOpen())
-                    continue;
-                reader.reset (format->createReaderFor (stream.release(), true));
-            }
+            auto reader = openAudioFileReader (formatManager, juce::File (path));
             if (reader == nullptr)
             {
                 readers.clear();
@@ -168,6 +159,7 @@ void FileInputAudioStream::prepare()
 {
     {
         std::lock_guard<std::mutex> readerGuard (readerLock);
+        ++generation;
         const double rate = sampleRate.get();
         const uint64_t block = blockSize.get();
         if (readers.empty() || block == 0 || rate <= 0.0 || readers.front()->numChannels == 0)
@@ -198,7 +190,6 @@ void FileInputAudioStream::prepare()
             readLength = (int)std::ceil ((double)half * ratio.load()) + windowReach;
         }
         readBlock.setSize (channels, juce::jmax (1, readLength));
-        channelPointers.assign ((size_t)channels, nullptr);
     }
 
     thread.moveToFrontOfQueue (this);
@@ -210,6 +201,7 @@ void FileInputAudioStream::reset()
     {
         std::lock_guard<std::mutex> readerGuard (readerLock);
         std::lock_guard<std::mutex> ringGuard (ringLock);
+        ++generation;
         position = 0;
         blockHandedOver = true;
         endReached = false;
@@ -226,6 +218,7 @@ void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
 {
     {
         std::lock_guard<std::mutex> readerGuard (readerLock);
+        ++generation;
         // Counted from the two rates, so that the phase between the files' samples is kept.
         const double fileRate = sourceRate.load(), outputRate = targetRate.load();
         const double exact = fileRate > 0.0 && outputRate > 0.0 ? (double)sampleAtOutputRate * fileRate / outputRate
@@ -245,22 +238,24 @@ void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
     thread.moveToFrontOfQueue (this);
 }
 
-bool FileInputAudioStream::readFromReaders (uint64_t start, int numSamples)
+bool FileInputAudioStream::readFromReaders (const std::vector<std::shared_ptr<juce::AudioFormatReader>>& list, juce::AudioBuffer<float>& block,
+                                            std::vector<float*>& pointers, uint64_t start, int numSamples)
 {
+    pointers.resize ((size_t)block.getNumChannels());
     uint64_t readerStart = 0;
     int done = 0;
-    for (auto& reader : readers)
+    for (const auto& reader : list)
     {
         const auto length = (uint64_t)juce::jmax<juce::int64> (0, reader->lengthInSamples);
         const uint64_t wanted = start + (uint64_t)done;
         if (done < numSamples && wanted < readerStart + length)
         {
             const int count = (int)juce::jmin<uint64_t> ((uint64_t)(numSamples - done), readerStart + length - wanted);
-            for (size_t c = 0; c < channelPointers.size(); ++c)
-                channelPointers[c] = readBlock.getWritePointer ((int)c, done);
-            if (!reader->read (channelPointers.data(), (int)channelPointers.size(), (juce::int64) (wanted - readerStart), count))
+            for (size_t c = 0; c < pointers.size(); ++c)
+                pointers[c] = block.getWritePointer ((int)c, done);
+            if (!reader->read (pointers.data(), (int)pointers.size(), (juce::int64) (wanted - readerStart), count))
                 return false;
-            if (auto* fileStream = dynamic_cast<juce::FileInputStream*> (reader->input); fileStream != nullptr && fileStream->getStatus().failed())
+            if (fileStreamFailed (reader->input))
                 return false;
             done += count;
         }
@@ -290,7 +285,7 @@ void FileInputAudioStream::prepareReaders()
 int FileInputAudioStream::useTimeSlice()
 {
     prepareReaders();
-    std::lock_guard<std::mutex> readerGuard (readerLock);
+    std::unique_lock<std::mutex> readerGuard (readerLock);
     {
         // Every change of the ring is asked for under readerLock, so none comes during
         // the rest of this slice; the block is kept until the ring can take it.
@@ -308,13 +303,26 @@ int FileInputAudioStream::useTimeSlice()
     {
         const int blockLength = readBlock.getNumSamples();
         const int n = (int)juce::jmin<uint64_t> (total - position, (uint64_t)blockLength);
+        // The read itself goes without the lock; what the message thread changes meanwhile
+        // (other files, sizes, a seek) makes the block stale, and it is read again.
+        const auto asked = generation;
+        const auto start = position;
+        sliceReaders = readers;
+        sliceBlock.setSize (readBlock.getNumChannels(), blockLength, false, false, true);
+        readerGuard.unlock();
         if (n < blockLength)
-            readBlock.clear();
-        if (!readFromReaders (position, n))
+            sliceBlock.clear();
+        const bool readOk = readFromReaders (sliceReaders, sliceBlock, slicePointers, start, n);
+        sliceReaders.clear(); // a reader the list dropped meanwhile is freed here, on this thread
+        readerGuard.lock();
+        if (generation != asked)
+            return 0;
+        if (!readOk)
         {
             error = true;
             return -1;
         }
+        std::swap (readBlock, sliceBlock);
         position += (uint64_t)n;
         if (interpolator.getNumChannels() > 0)
         {

@@ -77,7 +77,9 @@ public:
 private:
     void openFiles (const juce::StringArray& newFiles);
     void prepare();
-    bool readFromReaders (uint64_t start, int numSamples);
+    /** Reads from the readers, one after another, into the block; false on a failed read. */
+    static bool readFromReaders (const std::vector<std::shared_ptr<juce::AudioFormatReader>>& list, juce::AudioBuffer<float>& block,
+                                 std::vector<float*>& pointers, uint64_t start, int numSamples);
     /** Makes readers opened since the last slice ready to read, outside readerLock. */
     void prepareReaders();
     /** Asks for the ring to be replaced (by a new one) or emptied (null); ringLock held. */
@@ -118,8 +120,15 @@ private:
     std::atomic<bool> consumerInside{false};
     std::atomic<bool> ringChangeWaiting{false};
     juce::AudioBuffer<float> readBlock;
-    std::vector<float*> channelPointers;
     mutable std::mutex readerLock;
+    /** Counts the message thread's changes of the readers, the sizes and the position
+        (readerLock): a block read outside the lock is kept only if none came meanwhile. */
+    uint64_t generation = 0;
+    // The slice's own: the files are read into these outside readerLock, so that a slow
+    // read (a stalled drive) never holds the message thread's calls.
+    std::vector<std::shared_ptr<juce::AudioFormatReader>> sliceReaders;
+    juce::AudioBuffer<float> sliceBlock;
+    std::vector<float*> slicePointers;
     std::atomic<uint64_t> totalLength{0};
     uint64_t position = 0;
     bool blockHandedOver = true;

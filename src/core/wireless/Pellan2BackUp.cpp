@@ -241,7 +241,7 @@ void Pellan2BackUp::stepCopy()
                 state = failed;
                 return;
             }
-            currentInput = file.source.createInputStream();
+            currentInput = openRegularFile (file.source); // listed as one; still one when opened
             if (outputOpener)
                 currentOutput = outputOpener (file.target);
             else

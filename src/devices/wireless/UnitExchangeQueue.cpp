@@ -7,7 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <future>
+#include <chrono>
 #include <iterator>
 #include <mutex>
 
@@ -138,34 +138,60 @@ void UnitExchangeQueue::addForOwner (std::function<void()> job)
         worker->add ({std::move (job), true});
 }
 
-void UnitExchangeQueue::runAndWait (const std::function<void()>& job)
+namespace
+{
+/** A job that its caller waits for, a bounded time: a job whose caller has given up before it
+    began is skipped. */
+struct WaitedJob
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool begun = false, ended = false, abandoned = false;
+};
+} // namespace
+
+bool UnitExchangeQueue::runAndWait (std::function<void()> job, int timeoutMs)
 {
     if (worker == nullptr || isQueueThread())
     {
         job();
-        return;
+        return true;
     }
-    std::promise<void> ran;
-    auto done = ran.get_future();
+    auto waited = std::make_shared<WaitedJob>();
     {
         const std::lock_guard<std::mutex> hold (worker->lock);
         if (worker->finishing)
         {
             job();
-            return;
+            return true;
         }
-        // The caller waits for it: it may use the owner, which cannot go meanwhile.
-        worker->jobs.push_back ({[&job, &ran]
+        worker->jobs.push_back ({[waited, job = std::move (job)]
                                  {
+                                     {
+                                         const std::lock_guard<std::mutex> guard (waited->lock);
+                                         if (waited->abandoned)
+                                             return;
+                                         waited->begun = true;
+                                     }
                                      job();
-                                     ran.set_value();
+                                     {
+                                         const std::lock_guard<std::mutex> guard (waited->lock);
+                                         waited->ended = true;
+                                     }
+                                     waited->changed.notify_all();
                                  },
                                  false});
         if (!worker->isThreadRunning())
             worker->startThread();
         worker->wake.notify_one();
     }
-    done.wait();
+    std::unique_lock<std::mutex> guard (waited->lock);
+    if (waited->changed.wait_for (guard, std::chrono::milliseconds (std::max (0, timeoutMs)), [&]
+                                  { return waited->ended; }))
+        return true;
+    // Behind exchanges with a unit that has gone quiet: the caller goes on without it.
+    waited->abandoned = true;
+    return false;
 }
 
 bool UnitExchangeQueue::isQueueThread() const

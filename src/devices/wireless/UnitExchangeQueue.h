@@ -31,9 +31,12 @@ public:
         and run while exchanges that wait for the unit give up once retire has begun
         (AbandonableExchanges). */
     void addForOwner (std::function<void()> job);
-    /** Runs job after those queued before it and returns when it has run (at once when
-        called from a job, or after finish or retire). */
-    void runAndWait (const std::function<void()>& job);
+    /** Runs job after those queued before it and waits for it at most timeoutMs; returns
+        whether it ran to its end in that time (it runs here, at once, when called from a
+        job or after finish or retire). One not yet begun when the time is up is dropped;
+        one that has begun runs on: the job must own all it uses, since the caller may have
+        gone by then. */
+    bool runAndWait (std::function<void()> job, int timeoutMs);
     /** Whether the calling thread is the queue's. */
     bool isQueueThread() const;
     /** Whether no job is queued or running (always true once retired). */

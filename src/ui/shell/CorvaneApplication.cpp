@@ -171,11 +171,11 @@ void CorvaneApplication::shutdown()
     stopListeningForLaterStarts();
     if (!isRestarting() && environment.quitBoundMs > 0)
     {
-        // What the user set is on disk before anything can hold the way out; from here the
-        // quit has its bound, whatever a worker does.
+        // The bound first: the save itself can wait on a stalled drive (its write ends in an
+        // fsync), and a quit cut short there keeps the last settings whole.
+        armQuitWatchdog (environment.quitBoundMs);
         if (settings != nullptr)
             settings->getSettingsFile().saveIfNeeded();
-        armQuitWatchdog (environment.quitBoundMs);
     }
     deleteWindowEngineAndLookAndFeel();
     // Streams let go by closed windows end within FFmpeg's next poll; a run that does not is
@@ -213,6 +213,10 @@ void CorvaneApplication::deleteWindowEngineAndLookAndFeel()
 
 void CorvaneApplication::systemRequestedQuit()
 {
+    // The bound starts with the user's quit: whatever is queued before the loop ends (a long
+    // list rebuild, a read) counts against it, not only the shutdown.
+    if (!isRestarting() && environment.quitBoundMs > 0)
+        armQuitWatchdog (environment.quitBoundMs);
     quit();
 }
 

@@ -4,6 +4,7 @@
 
 #include "FileSizeLimit.h"
 #include "RecordingsPageRig.h"
+#include "sync/RegularFile.h"
 
 using namespace recordings_rig;
 
@@ -46,7 +47,7 @@ struct ExportTest : RecordingsRig
         the folder (nullptr when it does not); stopped as it goes. */
     std::unique_ptr<CorvaneContents, void (*) (CorvaneContents*)> restart (const juce::File& dir)
     {
-        std::unique_ptr<CorvaneContents, void (*) (CorvaneContents*)> restarted (new CorvaneContents (formats), [] (CorvaneContents* c)
+        std::unique_ptr<CorvaneContents, void (*) (CorvaneContents*)> restarted (new CorvaneContents (sharedFormats), [] (CorvaneContents* c)
                                                                                  {
                                                                                      c->stop();
                                                                                      delete c; });
@@ -280,8 +281,7 @@ struct HeldRead final : juce::AudioFormat
     bool canDoMono() override { return false; }
     juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStream) override
     {
-        const auto* file = dynamic_cast<juce::FileInputStream*> (in);
-        const bool hold = armed.load() && file != nullptr && file->getFile().getFullPathName().contains (name);
+        const bool hold = armed.load() && fileOfStream (in).getFullPathName().contains (name);
         if (deleteStream)
             delete in;
         if (hold)

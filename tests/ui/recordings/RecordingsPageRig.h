@@ -141,8 +141,9 @@ struct RecordingsParts
 
     testing_support::TempDirectory temp;
     testing_support::TempDirectory store;
-    juce::AudioFormatManager formats;
-    CorvaneContents contents{formats};
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
+    CorvaneContents contents{sharedFormats};
     juce::TimeSliceThread thread{"Corvane Background"};
     std::unique_ptr<FilePlayer> player = std::make_unique<FilePlayer> (thread, formats);
     std::unique_ptr<AudioExporter> exporter = std::make_unique<AudioExporter> (thread, formats);

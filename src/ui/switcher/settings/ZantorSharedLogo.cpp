@@ -1,6 +1,7 @@
 #include "ui/switcher/settings/ZantorSharedLogo.h"
 
 #include "core/Session.h"
+#include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/ZantorInfo.h"
 #include "sync/ThreadChecks.h"
@@ -136,7 +137,8 @@ void ZantorSharedLogo::decode()
     decoder.add ([weak = std::weak_ptr<ZantorSharedLogo*> (self), file = localCopy, asked = generation]
                     {
                         // Read from the file every time: the same name may hold a new picture now.
-                        auto picture = juce::ImageFileFormat::loadFrom (file);
+                        // It comes from the switcher: the checks of a local upload come first.
+                        auto picture = loadCheckedPicture (file).image;
                         juce::MessageManager::callAsync ([weak, picture, asked]
                                                          {
                                                              const auto handle = weak.lock();

@@ -383,6 +383,34 @@ TEST_F (ZantorShowPageTest, AListedLogoShowsInBothThumbnailsAndAMissingOneIsRepo
     EXPECT_EQ (missing, 1);
 }
 
+// The logo comes from the switcher: it passes the checks a local upload passes before a
+// decoder sees it (a GIF the framework would decode, or one past the switcher's frame, shows
+// nothing), and a good one after it shows.
+TEST_F (ZantorShowPageTest, ALogoWhoseHeaderIsNoPictureTheSwitcherTakesShowsNothing)
+{
+    ASSERT_TRUE (inShowFolder ("logos").createDirectory());
+    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0, '!', 0xf9, 4, 1, 0, 0, 0, 0,
+                           ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    ASSERT_TRUE (inShowFolder ("logos/gif.png").replaceWithData (gif, sizeof (gif)));
+    ASSERT_TRUE (writePicture (inShowFolder ("logos/huge.png"), 4000, 8, juce::Colours::red));
+    ASSERT_TRUE (writePicture (inShowFolder ("logos/good.png"), 30, 20, juce::Colours::green));
+
+    for (const char* name : {"gif.png", "huge.png"})
+    {
+        model().logoFile.set (name);
+        ASSERT_TRUE (page->getLogo().isDownloadPending()) << name;
+        ASSERT_TRUE (cycleUntil ([&]
+                                 { return !page->getLogo().isDownloadPending(); }))
+            << name << ": fetched and judged";
+        EXPECT_TRUE (page->getLogo().getLocalCopy().existsAsFile()) << name << ": the copy arrived";
+        EXPECT_FALSE (page->getLogo().getImageComponent().isVisible()) << name;
+    }
+    model().logoFile.set ("good.png");
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return page->getLogo().getImageComponent().isVisible(); }));
+    EXPECT_EQ (page->getLogo().getImageComponent().getImage().getWidth(), 30);
+}
+
 TEST_F (ZantorShowPageTest, ALogoNameThatIsNoPlainFileNameTouchesNothing)
 {
     const auto outside = work.dir.getChildFile ("outside.png");
