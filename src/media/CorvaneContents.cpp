@@ -511,8 +511,7 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
         const auto granuleFile = renamedSibling (file, {{"REC", "PEA"}, {extension.toRawUTF8(), ".EGG"}});
         if (isRegularFile (granuleFile))
         {
-            velk::EGGEncoderAudioFormat eggFormat;
-            std::unique_ptr<juce::AudioFormatReader> egg (eggFormat.createReaderFor (new juce::FileInputStream (granuleFile), true));
+            const auto egg = openAudioFileReader (formatManager, granuleFile);
             if (const auto* reader = dynamic_cast<velk::EGGEncoderAudioFormat::Reader*> (egg.get()))
             {
                 entry.firstGranule = reader->getFirstGranule();
@@ -533,7 +532,7 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (const juce::File& folde
         if (readBroadcastWaveMetadata (file.getFullPathName(), broadcastWave, formatManager) > 0)
         {
             const auto reference = leadingDecimalNumber (broadcastWave.getValue ("bwav time reference", "0"));
-            entry.timeReference = reference * 1000 / (int64_t)entry.sampleRate;
+            entry.timeReference = samplesToMilliseconds (reference, (int64_t)entry.sampleRate);
         }
 
         entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.uncompressed ? "Uncompressed" : "Compressed") + separator + framesLabel + juce::String ((juce::uint64)entry.totalFrames) + tag)

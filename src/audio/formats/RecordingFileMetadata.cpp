@@ -1,6 +1,7 @@
 #include "audio/formats/RecordingFileMetadata.h"
 
 #include "audio/formats/CWaveFile.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "sync/BoundedXml.h"
 #include "sync/RegularFile.h"
 
@@ -259,7 +260,7 @@ void readRecordingMarkers (const juce::StringArray& files, MarkerList& list, juc
         if (!deviceFormat && !extension.equalsIgnoreCase (".WAV"))
             return;
 
-        std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+        const auto reader = openAudioFileReader (formatManager, file);
         if (reader == nullptr)
             return;
         readCueMarkers (*reader, list, base, deviceFormat, addStartMarker);
@@ -578,7 +579,7 @@ int readBroadcastWaveMetadata (const juce::String& path, juce::StringPairArray& 
     if (!file.getFileExtension().equalsIgnoreCase (".WAV"))
         return 0;
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    const auto reader = openAudioFileReader (formatManager, file);
     if (reader == nullptr)
         return 0;
     juce::StringPairArray metadata (true);

@@ -1,6 +1,7 @@
 #include "audio/streams/FileInputAudioStream.h"
 
 #include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "sync/RegularFile.h"
 
 #include <cmath>
@@ -15,6 +16,11 @@ bool isPresentFile (const juce::String& path)
 
 /** Samples past its phase that the interpolator's window reads: its five points. */
 constexpr int windowReach = 5;
+
+/** The most file samples a block reads per channel when the rates differ, beyond the
+    consumer's own block: a file of a far higher rate than the output's gets shorter output
+    blocks instead of a read block that grows with the ratio. */
+constexpr int maxRateConversionRead = 1 << 18;
 } // namespace
 
 FileInputAudioStream::FileInputAudioStream (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats, bool fill)
@@ -129,18 +135,7 @@ void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
                 return;
             }
 
-            std::unique_ptr<juce::AudioFormatReader> reader;
-            const juce::File file (path);
-            for (int i = 0; i < formatManager.getNumKnownFormats() && reader == nullptr; ++i)
-            {
-                auto* format = formatManager.getKnownFormat (i);
-                if (!format->canHandleFile (file))
-                    continue;
-                auto stream = std::make_unique<juce::FileInputStream> (file);
-                if (stream->failedToOpen())
-                    continue;
-                reader.reset (format->createReaderFor (stream.release(), true));
-            }
+            auto reader = openAudioFileReader (formatManager, juce::File (path));
             if (reader == nullptr)
             {
                 readers.clear();
@@ -190,12 +185,16 @@ void FileInputAudioStream::prepare()
         int readLength = half;
         if (ratio.load() != 1.0)
         {
-            interpolator.prepare (channels);
-            outputBlock.setSize (channels, half);
-            outputPointers.assign ((size_t)channels, nullptr);
             // The interpolator runs at the exact ratio and takes what its phase needs, a
             // sample more or less from block to block; the block holds that and its window.
-            readLength = (int)std::ceil ((double)half * ratio.load()) + windowReach;
+            // Its size is the consumer's block or a fixed bound, whichever is larger, never
+            // the ratio's multiple of it.
+            const int readLimit = juce::jmax (half, maxRateConversionRead);
+            const int outputLength = (int)juce::jlimit (1.0, (double)half, std::floor ((double)(readLimit - windowReach - 1) / ratio.load()));
+            interpolator.prepare (channels);
+            outputBlock.setSize (channels, outputLength);
+            outputPointers.assign ((size_t)channels, nullptr);
+            readLength = (int)juce::jmin ((double)readLimit, std::ceil ((double)outputLength * ratio.load()) + windowReach);
         }
         readBlock.setSize (channels, juce::jmax (1, readLength));
         channelPointers.assign ((size_t)channels, nullptr);

@@ -1,6 +1,6 @@
 #include "ui/common/WaveformThumbnail.h"
 
-#include "sync/RegularFile.h"
+#include "audio/formats/ProgramAudioFormats.h"
 #include "sync/RetiredThreads.h"
 #include "sync/ThreadChecks.h"
 
@@ -42,24 +42,10 @@ bool isUsableRate (double rate) noexcept
     return std::isfinite (rate) && rate > 0.0;
 }
 
-/** Opens the file with the first of the manager's formats that yields a reader. */
+/** Opens the file through the program's one opener, which checks what it claims. */
 std::unique_ptr<juce::AudioFormatReader> openWaveformReader (juce::AudioFormatManager& manager, const juce::File& file)
 {
-    if (!isRegularFile (file))
-        return nullptr;
-    for (int i = 0; i < manager.getNumKnownFormats(); ++i)
-    {
-        auto* format = manager.getKnownFormat (i);
-        if (format == nullptr || !format->canHandleFile (file))
-            continue;
-        auto stream = file.createInputStream();
-        if (stream == nullptr)
-            continue;
-        // The format takes the stream, and deletes it when it cannot read it.
-        if (auto* reader = format->createReaderFor (stream.release(), true))
-            return std::unique_ptr<juce::AudioFormatReader> (reader);
-    }
-    return nullptr;
+    return openAudioFileReader (manager, file);
 }
 } // namespace
 
