@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -343,6 +344,88 @@ TEST (ReaderClaims, AFlacLengthIsWhatItsFramesHold)
     juce::AudioBuffer<float> tail (1, 256);
     ASSERT_TRUE (opened.reader->read (&tail, 0, 256, opened.reader->lengthInSamples - 256, true, false));
     EXPECT_GT (tail.getMagnitude (0, 0, 256), 0.1f) << "the last samples counted are the tone, not silence";
+}
+
+namespace reader_claims
+{
+/** Sets every Ogg page's checksum again after a patch. */
+void fixOggChecksums (Bytes& b)
+{
+    for (size_t i = 0; i + 27 <= b.size() && std::memcmp (&b[i], "OggS", 4) == 0;)
+    {
+        const size_t segments = b[i + 26];
+        size_t size = 27 + segments;
+        for (size_t k = 0; k < segments && i + 27 + k < b.size(); ++k)
+            size += b[i + 27 + k];
+        if (i + size > b.size())
+            break;
+        std::memset (&b[i + 22], 0, 4);
+        const auto crc = velk::oggPageChecksum (&b[i], size);
+        for (int k = 0; k < 4; ++k)
+            b[i + 22 + (size_t)k] = (uint8_t)(crc >> (8 * k));
+        i += size;
+    }
+}
+
+/** Returns the offset of the last page's capture pattern. */
+size_t lastOggPage (const Bytes& b)
+{
+    size_t last = 0;
+    for (size_t i = 0; i + 4 <= b.size(); ++i)
+        if (std::memcmp (&b[i], "OggS", 4) == 0)
+            last = i;
+    return last;
+}
+} // namespace reader_claims
+
+TEST (ReaderClaims, AbsurdOggVorbisHeadersAreRefused)
+{
+    using namespace reader_claims;
+    if (!testing_support::peerInstalled ("sox"))
+        GTEST_SKIP() << "sox missing";
+    ClaimFiles files;
+    const auto made = files.temp.dir.getChildFile ("tone.ogg");
+    ASSERT_TRUE (testing_support::runPeer ({"sox", "-n", "-r", "48000", "-c", "2", made.getFullPathName(), "synth", "0.5", "sine", "440", "gain", "-3"}).ok());
+    const auto good = files.bytesOf (made);
+    const auto ident = std::search (good.begin(), good.end(), std::begin ("\x01vorbis"), std::end ("\x01vorbis") - 1) - good.begin();
+    ASSERT_LT ((size_t)ident, good.size());
+
+    const auto withRate = [&] (uint32_t rate)
+    {
+        auto b = good;
+        for (int i = 0; i < 4; ++i)
+            b[(size_t)ident + 12 + (size_t)i] = (uint8_t)(rate >> (8 * i));
+        fixOggChecksums (b);
+        return b;
+    };
+    const auto withLastGranule = [&] (uint64_t granule)
+    {
+        auto b = good;
+        const auto at = lastOggPage (b);
+        for (int i = 0; i < 8; ++i)
+            b[at + 6 + (size_t)i] = (uint8_t)(granule >> (8 * i));
+        fixOggChecksums (b);
+        return b;
+    };
+    expectCases ({
+        {"ogg-good", ".ogg", [&]
+         { return good; },
+         nullptr, 24000},
+        {"ogg-rate-1e9", ".ogg", [&]
+         { return withRate (1000000000u); },
+         "sample rate", 0},
+        {"ogg-rate-2-31", ".ogg", [&]
+         { return withRate (2147483647u); },
+         "sample rate", 0},
+    });
+
+    // A last page's granule far past the pages: refused, or the length is what the pages
+    // decode to (half a second, the last packet's block untrimmed).
+    const auto claims = openChecked (files, files.write ("claims.ogg", withLastGranule (uint64_t{1} << 31)));
+    if (claims.reader == nullptr)
+        EXPECT_TRUE (claims.reason.containsIgnoreCase ("claims more")) << claims.reason;
+    else
+        EXPECT_LE (claims.reader->lengthInSamples, 24000 + 4096) << "the pages hold half a second";
 }
 
 namespace reader_claims

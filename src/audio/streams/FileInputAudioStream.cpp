@@ -20,7 +20,7 @@ constexpr int windowReach = 5;
 /** The most file samples a block reads per channel when the rates differ, beyond the
     consumer's own block: a file of a far higher rate than the output's gets shorter output
     blocks instead of a read block that grows with the ratio. */
-constexpr int maxRateConversionRead = 1 << 18;
+constexpr int maxRateConversionRead = 1 << 14;
 } // namespace
 
 FileInputAudioStream::FileInputAudioStream (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats, bool fill)
