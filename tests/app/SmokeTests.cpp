@@ -235,6 +235,13 @@ TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePag
     ASSERT_TRUE (folder.createDirectory());
     for (const auto& c : emulators::hostile::cases())
         ASSERT_TRUE (folder.getChildFile (c.name).replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+    // Device recordings claiming absurd rates and lengths, with their peak files.
+    for (const auto& c : emulators::hostile::deviceCases())
+    {
+        ASSERT_TRUE (folder.getChildFile (c.name).replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        const auto peaks = emulators::recordings::egg (0, 0);
+        ASSERT_TRUE (folder.getChildFile (juce::String (c.name).replace ("REC", "PEA").replace (".UGG", ".EGG")).replaceWithData (peaks.getData(), peaks.getSize()));
+    }
     ASSERT_TRUE (emulators::hostile::makePipe (folder.getChildFile ("Pipe.wav")));
     emulators::recordings::sineWav (folder.getChildFile ("Good Take.wav"), 48000.0, 96000, 440.0);
     ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
