@@ -21,6 +21,10 @@ constexpr int windowReach = 5;
     consumer's own block: a file of a far higher rate than the output's gets shorter output
     blocks instead of a read block that grows with the ratio. */
 constexpr int maxRateConversionRead = 1 << 14;
+
+/** The most samples of all channels together that one block converts: a file of many
+    channels gets shorter output blocks, so that no slice takes long. */
+constexpr int maxConvertedPerBlock = 1 << 16;
 } // namespace
 
 FileInputAudioStream::FileInputAudioStream (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats, bool fill)
@@ -190,7 +194,9 @@ void FileInputAudioStream::prepare()
             // Its size is the consumer's block or a fixed bound, whichever is larger, never
             // the ratio's multiple of it.
             const int readLimit = juce::jmax (half, maxRateConversionRead);
-            const int outputLength = (int)juce::jlimit (1.0, (double)half, std::floor ((double)(readLimit - windowReach - 1) / ratio.load()));
+            const double fitsTheRead = std::floor ((double)(readLimit - windowReach - 1) / ratio.load());
+            const double fitsTheSlice = (double)juce::jmax (1, maxConvertedPerBlock / channels);
+            const int outputLength = (int)juce::jlimit (1.0, (double)half, juce::jmin (fitsTheRead, fitsTheSlice));
             interpolator.prepare (channels);
             outputBlock.setSize (channels, outputLength);
             outputPointers.assign ((size_t)channels, nullptr);
