@@ -1,40 +1,125 @@
-// Recordings and sounds come from consoles, transmitters, users' folders and drives. Opening
-// them the way the program does (the formats it registers, each handed the file) and reading
-// their samples, cue markers and broadcast-wave values must neither crash, hang, read out of
-// bounds nor allocate by an unchecked size, whatever the bytes.
+// Recordings and sounds come from consoles, transmitters, users' folders and drives. Each
+// input is handed to the program as a file of every extension it reads (WAV, AIFF, FLAC,
+// Ogg, MP3 and the devices' UGG and EGG), and goes the way the program takes it: opened
+// through the one registration and its checks, its cue markers, its broadcast-wave values,
+// the scan's arithmetic on them, then a file stream prepared at 48 kHz with the player's and
+// the exporter's block sizes reading a few blocks. None of it may crash, hang, read out of
+// bounds, overflow, or allocate by an unchecked size, whatever the bytes.
+#include "audio/export/AudioExporter.h"
 #include "audio/formats/CheckedWavAudioFormat.h"
+#include "audio/formats/EGGEncoderAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/RecordingFileMetadata.h"
+#include "audio/formats/UGGEncoderAudioFormat.h"
+#include "audio/streams/FileInputAudioStream.h"
+#include "media/RecordingEntry.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <cstring>
+#include <limits>
+#include <string>
 
 namespace
 {
-// The scratch file's path as plain bytes, for its removal when the run ends (the
-// framework's own statics may be gone by then).
-char scratchPath[1024] = {};
+const char* const scratchPrefix = "corvane-fuzz-recording-";
+const char* const extensions[] = {".wav", ".aiff", ".flac", ".ogg", ".mp3", ".UGG", ".EGG"};
 
-void removeScratchFile()
+/** The folder scratch files go in: $TMPDIR (the fuzz runner gives each run its own), else /tmp. */
+std::string temporaryFolder()
 {
-    std::remove (scratchPath);
+    const char* folder = std::getenv ("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
 }
 
-/** A file of this process that holds the current input (the device formats read files only);
-    named ".wav" so that the path-based readers take it too. Removed when the run ends. */
-juce::File scratchFile()
+/** Removes the folder and the files in it. */
+void removeFolder (const std::string& path)
 {
-    static const juce::File file = []
+    if (DIR* dir = ::opendir (path.c_str()))
     {
-        const auto made = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("corvane-fuzz-recording-" + juce::String ((int)::getpid()) + ".wav");
-        made.getFullPathName().copyToUTF8 (scratchPath, sizeof (scratchPath));
-        std::atexit (removeScratchFile);
-        return made;
-    }();
-    return file;
+        while (const auto* entry = ::readdir (dir))
+            if (std::strcmp (entry->d_name, ".") != 0 && std::strcmp (entry->d_name, "..") != 0)
+                ::unlink ((path + "/" + entry->d_name).c_str());
+        ::closedir (dir);
+    }
+    ::rmdir (path.c_str());
 }
+
+/** Removes what earlier processes of this target left when they ended by a crash or a
+    time-out (neither runs exit handlers): folders and files named for a process that is gone. */
+void removeScratchOfEndedProcesses()
+{
+    const auto folder = temporaryFolder();
+    DIR* dir = ::opendir (folder.c_str());
+    if (dir == nullptr)
+        return;
+    const auto prefixLength = std::strlen (scratchPrefix);
+    while (const auto* entry = ::readdir (dir))
+    {
+        if (std::strncmp (entry->d_name, scratchPrefix, prefixLength) != 0)
+            continue;
+        const long pid = std::strtol (entry->d_name + prefixLength, nullptr, 10);
+        if (pid <= 0 || pid == (long)::getpid() || ::kill ((pid_t)pid, 0) == 0 || errno != ESRCH)
+            continue; // this process, or one still running
+        const auto path = folder + "/" + entry->d_name;
+        struct stat info = {};
+        if (::lstat (path.c_str(), &info) == 0 && S_ISDIR (info.st_mode))
+            removeFolder (path);
+        else
+            ::unlink (path.c_str());
+    }
+    ::closedir (dir);
+}
+
+/** This process's scratch folder: the input under one name, linked under each extension
+    while an input runs, so that it is written once. Nothing of it outlives the input. */
+struct Scratch
+{
+    Scratch()
+        : folder (temporaryFolder() + "/" + scratchPrefix + std::to_string ((long)::getpid()))
+    {
+    }
+
+    /** Writes the input and links it under every extension; false when that fails. */
+    bool hold (const uint8_t* data, size_t size)
+    {
+        if (::mkdir (folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        const auto input = folder + "/input";
+        const int fd = ::open (input.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return false;
+        size_t written = 0;
+        while (written < size)
+        {
+            const auto n = ::write (fd, data + written, size - written);
+            if (n <= 0)
+                break;
+            written += (size_t)n;
+        }
+        ::close (fd);
+        if (written != size)
+            return false;
+        for (const auto* extension : extensions)
+            if (::link (input.c_str(), pathFor (extension).c_str()) != 0 && errno != EEXIST)
+                return false;
+        return true;
+    }
+
+    /** Removes the folder and its files. */
+    void release() { removeFolder (folder); }
+
+    std::string pathFor (const char* extension) const { return folder + "/input" + extension; }
+
+    std::string folder;
+};
 
 juce::AudioFormatManager& programFormats()
 {
@@ -45,9 +130,10 @@ juce::AudioFormatManager& programFormats()
     return formats;
 }
 
+/** Random access as the waveform and a seek do. */
 void readAround (juce::AudioFormatReader& reader, juce::int64 hint)
 {
-    if (reader.lengthInSamples <= 0 || reader.numChannels == 0 || reader.numChannels > velk::maxWavChannels)
+    if (reader.lengthInSamples <= 0)
         return;
     juce::AudioBuffer<float> block ((int)reader.numChannels, 300);
     const auto length = reader.lengthInSamples;
@@ -55,47 +141,108 @@ void readAround (juce::AudioFormatReader& reader, juce::int64 hint)
         reader.read (&block, 0, 300, start, true, true);
 }
 
-void readMarkers (juce::AudioFormatReader& reader, bool labels)
+/** The scan's arithmetic on what the file says: its length in seconds, its time reference in
+    milliseconds, its chapters. */
+void scanArithmetic (const juce::AudioFormatReader& reader, const juce::StringPairArray& broadcastWave, const MarkerList& markers)
 {
-    MarkerList markers;
-    markers.sampleRate = 48000.0;
-    juce::int64 base = 0;
-    readCueMarkers (reader, markers, base, labels, true);
-    buildDropoutRanges (markers);
+    RecordingEntry entry;
+    entry.totalFrames = reader.lengthInSamples;
+    entry.sampleRate = reader.sampleRate;
+    entry.length = (double)entry.totalFrames / entry.sampleRate;
+    const auto reference = leadingDecimalNumber (broadcastWave.getValue ("bwav time reference", "0"));
+    entry.timeReference = samplesToMilliseconds (reference, (int64_t)entry.sampleRate);
+    entry.markers = markers;
+    (void)buildChapters (entry, (uint64_t)entry.totalFrames);
+}
+
+/** A file stream as the player (an audio device's block) or the exporter uses it, at 48 kHz:
+    a few slices read through its ring, then (as a seek does) from the middle. Each slice of
+    a wide file at a far higher rate converts thousands of frames of every channel: slow
+    under the sanitizers, so a few. */
+void streamBlocks (juce::AudioFormatManager& formats, const juce::String& path, uint64_t block, int slices, bool seek)
+{
+    juce::TimeSliceThread thread ("not started");
+    FileInputAudioStream stream (thread, formats, true);
+    stream.sampleRate.set (48000.0);
+    stream.blockSize.set (block);
+    stream.files.set ({path});
+    const int channels = stream.getNumChannels();
+    if (channels <= 0)
+        return;
+    juce::AudioBuffer<float> out (channels, (int)block);
+    for (int i = 0; i < slices && !stream.isEndReached() && !stream.hasError(); ++i)
+    {
+        stream.useTimeSlice();
+        if (stream.getNumReady() >= (int64_t)block)
+            stream.read (out);
+    }
+    if (seek)
+    {
+        stream.setPosition (stream.getLengthInOutputSamples() / 2, true);
+        stream.useTimeSlice();
+    }
+}
+
+int64_t plusOne (int64_t value)
+{
+    return value < std::numeric_limits<int64_t>::max() ? value + 1 : value;
 }
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    removeScratchOfEndedProcesses();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto file = scratchFile();
-    file.replaceWithData (data, size);
-    const juce::int64 hint = size > 0 ? data[0] * 977 : 0;
-
-    auto& formats = programFormats();
-    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+    static Scratch scratch;
+    if (!scratch.hold (data, size))
     {
-        // As the format manager does: a file that does not open (an empty input leaves none)
-        // is handed to no format.
-        auto stream = std::make_unique<juce::FileInputStream> (file);
-        if (stream->failedToOpen())
-            break;
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.getKnownFormat (i)->createReaderFor (stream.release(), true));
-        if (reader != nullptr)
+        scratch.release();
+        return 0;
+    }
+    const juce::int64 hint = size > 0 ? data[0] * 977 : 0;
+    auto& formats = programFormats();
+
+    for (const auto* extension : extensions)
+    {
+        const juce::String path (scratch.pathFor (extension));
+        const juce::File file (path);
+        juce::String whyRefused;
+        const auto reader = openAudioFileReader (formats, file, &whyRefused);
+        if (reader == nullptr)
+            continue;
+        readAround (*reader, hint);
+        if (const auto* ugg = dynamic_cast<const velk::UGGEncoderAudioFormat::Reader*> (reader.get()))
+            (void)ugg->isPcmStream();
+        if (const auto* egg = dynamic_cast<const velk::EGGEncoderAudioFormat::Reader*> (reader.get()))
+            (void)egg->getFirstGranule();
+
+        MarkerList markers;
+        markers.sampleRate = reader->sampleRate;
+        readRecordingMarkers ({path}, markers, formats, true);
+
+        // The exporter's and the scan's path: the broadcast-wave values and the sample
+        // counts of its iXML.
+        juce::StringPairArray broadcastWave;
+        if (readBroadcastWaveMetadata (path, broadcastWave, formats) > 0)
         {
-            readAround (*reader, hint);
-            readMarkers (*reader, i % 2 == 0);
+            juce::int64 timestamp = 0, reference = 0;
+            auto ixml = broadcastWave.getValue ("IXML", {});
+            if (readIxmlSampleCounts (ixml, timestamp, reference))
+                writeIxmlSampleCounts (ixml, plusOne (timestamp), plusOne (reference));
+        }
+        scanArithmetic (*reader, broadcastWave, markers);
+
+        // The player and the exporter take recordings and sounds, never the peak files.
+        if (std::strcmp (extension, ".EGG") != 0)
+        {
+            streamBlocks (formats, path, 512, 1, true);
+            streamBlocks (formats, path, (uint64_t)AudioExporter::blockSamples, 1, false);
         }
     }
-
-    // The exporter's and the scan's path: the file by its name, its broadcast-wave values
-    // and the sample counts of its iXML.
-    juce::StringPairArray values;
-    if (readBroadcastWaveMetadata (file.getFullPathName(), values, formats) > 0)
-    {
-        juce::int64 timestamp = 0, reference = 0;
-        auto ixml = values.getValue ("IXML", {});
-        if (readIxmlSampleCounts (ixml, timestamp, reference))
-            writeIxmlSampleCounts (ixml, timestamp + 1, reference + 1);
-    }
+    scratch.release();
     return 0;
 }

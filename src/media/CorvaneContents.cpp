@@ -525,9 +525,7 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (juce::AudioFormatManage
         const auto granuleFile = renamedSibling (file, {{"REC", "PEA"}, {extension.toRawUTF8(), ".EGG"}});
         if (isRegularFile (granuleFile))
         {
-            velk::EGGEncoderAudioFormat eggFormat;
-            auto granules = openRegularFile (granuleFile);
-            std::unique_ptr<juce::AudioFormatReader> egg (granules != nullptr ? eggFormat.createReaderFor (granules.release(), true) : nullptr);
+            const auto egg = openAudioFileReader (formats, granuleFile);
             if (const auto* reader = dynamic_cast<velk::EGGEncoderAudioFormat::Reader*> (egg.get()))
             {
                 entry.firstGranule = reader->getFirstGranule();
@@ -548,7 +546,7 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (juce::AudioFormatManage
         if (readBroadcastWaveMetadata (file.getFullPathName(), broadcastWave, formats) > 0)
         {
             const auto reference = leadingDecimalNumber (broadcastWave.getValue ("bwav time reference", "0"));
-            entry.timeReference = reference * 1000 / (int64_t)entry.sampleRate;
+            entry.timeReference = samplesToMilliseconds (reference, (int64_t)entry.sampleRate);
         }
 
         entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.uncompressed ? "Uncompressed" : "Compressed") + separator + framesLabel + juce::String ((juce::uint64)entry.totalFrames) + tag)

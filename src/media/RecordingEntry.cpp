@@ -4,13 +4,35 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <limits>
 
 int64_t leadingDecimalNumber (const juce::String& text)
 {
+    // The digits come from files (a show's icon, a colour, a time reference): they saturate.
+    constexpr auto largest = std::numeric_limits<int64_t>::max();
     int64_t n = 0;
     for (auto p = text.getCharPointer(); p.isDigit(); ++p)
-        n = n * 10 + (int64_t)(*p - '0');
+    {
+        const auto digit = (int64_t)(*p - '0');
+        if (n > (largest - digit) / 10)
+            return largest;
+        n = n * 10 + digit;
+    }
     return n;
+}
+
+int64_t samplesToMilliseconds (int64_t samples, int64_t rate)
+{
+    if (rate < 1)
+        return 0;
+    constexpr auto largest = std::numeric_limits<int64_t>::max();
+    // Whole seconds and the rest apart, so that no product leaves 64 bits on the way.
+    const auto seconds = samples / rate;
+    const auto rest = samples % rate;
+    if (seconds > largest / 1000 || seconds < -(largest / 1000))
+        return seconds > 0 ? largest : -largest;
+    const auto restMs = rate <= largest / 1000 ? rest * 1000 / rate : (int64_t)((double)rest * 1000.0 / (double)rate);
+    return seconds * 1000 + restMs;
 }
 
 namespace

@@ -59,8 +59,13 @@ std::vector<ChapterRange> buildChapters (const RecordingEntry& entry, uint64_t t
     granules chain, in the order given. */
 std::vector<RecordingEntry> mergeSplitRecordings (std::vector<RecordingEntry> entries);
 
-/** Returns the decimal number at the start of the text (0 when there is none). */
+/** Returns the decimal number at the start of the text (0 when there is none); a number
+    beyond the 64-bit range gives the largest 64-bit value. */
 int64_t leadingDecimalNumber (const juce::String& text);
+
+/** Returns a sample count at a rate in milliseconds, rounded down; the largest 64-bit value
+    for a count whose milliseconds do not fit, 0 for a rate under 1 Hz. */
+int64_t samplesToMilliseconds (int64_t samples, int64_t rate);
 
 /** Returns the creation time of a file in ms since 1970: its birth time where the file
     system records one, else its modification time; 0 when neither can be read. */

@@ -129,6 +129,54 @@ juce::String showsFolderOf (const juce::String& user)
     return applicationFolderOf (user) + "ZantorShows" + "/";
 }
 
+/** A reader as the resampler's source that notes where the reader ran dry: a file's
+    claimed length is its word, and a conversion ends where the real samples end. */
+class DryCheckedReaderSource : public juce::PositionableAudioSource
+{
+public:
+    explicit DryCheckedReaderSource (juce::AudioFormatReader& r)
+        : reader (r)
+    {
+    }
+
+    void prepareToPlay (int, double) override {}
+    void releaseResources() override {}
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+    {
+        if (dryAt < 0 && !reader.read (info.buffer, info.startSample, info.numSamples, position, true, true))
+        {
+            // Read again in small pieces: those that come whole are real samples.
+            constexpr int piece = 1024;
+            juce::int64 at = position;
+            for (int done = 0; done < info.numSamples && dryAt < 0; done += piece)
+            {
+                const int n = juce::jmin (piece, info.numSamples - done);
+                if (!reader.read (info.buffer, info.startSample + done, n, at, true, true))
+                {
+                    info.buffer->clear (info.startSample + done, info.numSamples - done);
+                    dryAt = at;
+                }
+                at += n;
+            }
+        }
+        else if (dryAt >= 0)
+            info.clearActiveBufferRegion();
+        position += info.numSamples;
+    }
+    void setNextReadPosition (juce::int64 newPosition) override { position = newPosition; }
+    juce::int64 getNextReadPosition() const override { return position; }
+    juce::int64 getTotalLength() const override { return reader.lengthInSamples; }
+    bool isLooping() const override { return false; }
+
+    /** Returns the first sample the reader could not deliver, -1 while it delivered all. */
+    juce::int64 getDryPosition() const noexcept { return dryAt; }
+
+private:
+    juce::AudioFormatReader& reader;
+    juce::int64 position = 0;
+    juce::int64 dryAt = -1;
+};
+
 // What the client's destructor waits for its worker. The stop cuts every network wait and
 // every other step checks for it between blocks, so a worker normally ends within
 // milliseconds; one held in a local read that does not return is let go after this.
@@ -1190,7 +1238,7 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::convertTask (const
     target.deleteFile();
     const auto channels = (int)reader->numChannels;
     const double ratio = reader->sampleRate / conversionRate;
-    const auto total = (juce::int64) ((double)reader->lengthInSamples / ratio);
+    auto total = (juce::int64) ((double)reader->lengthInSamples / ratio);
 
     std::unique_ptr<juce::AudioFormatWriter> writer;
     {
@@ -1208,7 +1256,7 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::convertTask (const
         return TryResult::failed;
     }
 
-    juce::AudioFormatReaderSource source (reader.get(), false);
+    DryCheckedReaderSource source (*reader);
     juce::ResamplingAudioSource resampler (&source, false, channels);
     resampler.setResamplingRatio (ratio);
     resampler.prepareToPlay (conversionBlock, conversionRate);
@@ -1223,16 +1271,22 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::convertTask (const
             result = TryResult::interrupted;
             break;
         }
-        const auto chunk = (int)std::min<juce::int64> (conversionBlock, total - done);
+        auto chunk = (int)std::min<juce::int64> (conversionBlock, total - done);
         juce::AudioSourceChannelInfo info (&buffer, 0, chunk);
         resampler.getNextAudioBlock (info);
-        if (!writer->writeFromAudioSampleBuffer (buffer, 0, chunk))
+        if (const auto dry = source.getDryPosition(); dry >= 0)
+        {
+            // The file held fewer samples than it claimed: what it holds is converted.
+            total = juce::jlimit (done, total, (juce::int64)std::ceil ((double)dry / ratio));
+            chunk = (int)(total - done);
+        }
+        if (chunk > 0 && !writer->writeFromAudioSampleBuffer (buffer, 0, chunk))
         {
             result = TryResult::failed;
             break;
         }
         done += chunk;
-        postProgress ((float)((double)done / (double)total));
+        postProgress (total > 0 ? (float)((double)done / (double)total) : 1.0f);
     }
     resampler.releaseResources();
     const bool flushed = writer->flush();

@@ -278,6 +278,13 @@ TEST_F (ApplicationScreen, HostileFilesAndAPipeInTheLocalFolderNeitherHoldThePag
     };
     for (const auto& [name, bytes] : walkFiles)
         ASSERT_TRUE (folder.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()));
+    // Device recordings claiming absurd rates and lengths, with their peak files.
+    for (const auto& c : emulators::hostile::deviceCases())
+    {
+        ASSERT_TRUE (folder.getChildFile (c.name).replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        const auto peaks = emulators::recordings::egg (0, 0);
+        ASSERT_TRUE (folder.getChildFile (juce::String (c.name).replace ("REC", "PEA").replace (".UGG", ".EGG")).replaceWithData (peaks.getData(), peaks.getSize()));
+    }
     ASSERT_TRUE (emulators::hostile::makePipe (folder.getChildFile ("Pipe.wav")));
     // Written last, the good take is the newest: the first row in the list's default order.
     emulators::recordings::sineWav (folder.getChildFile ("Good Take.wav"), 48000.0, 96000, 440.0);

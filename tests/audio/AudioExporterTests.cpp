@@ -1013,6 +1013,28 @@ TEST (ExportMetadata, TimeReferenceAndIxmlMoveToTheSelectionAndWrapAtMidnight)
     }
 }
 
+TEST (ExportMetadata, ATimeReferenceAtThe64BitLimitWrapsIntoTheDay)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    exporter_tests::ExporterRig rig;
+    juce::StringPairArray meta;
+    meta.set ("bwav time reference", juce::String (std::numeric_limits<juce::int64>::max()));
+    const auto source = rig.file ("far.wav");
+    ASSERT_TRUE (exporter_tests::writeFloatTone (source, 3.0, 0.25f, meta, 24));
+
+    auto selection = exporter_tests::item (source, rig.file ("far-out"));
+    selection.startMs = 2000;
+    selection.copyMetadata = true;
+    ASSERT_EQ (rig.run (exporter_tests::wavSettings (48000.0, 24), {selection}), AudioExporter::Done);
+
+    // (2^63 - 1) mod one day at 48 kHz, plus the 2 s the selection starts at.
+    const auto probe = testing_support::runPeer ({"ffprobe", "-v", "error", "-show_entries", "format_tags=time_reference", "-of", "default=nw=1",
+                                                  rig.file ("far-out.wav").getFullPathName()});
+    ASSERT_TRUE (probe.ok());
+    EXPECT_TRUE (probe.output.contains ("time_reference=4086871807")) << probe.output;
+}
+
 //==============================================================================
 namespace exporter_tests
 {

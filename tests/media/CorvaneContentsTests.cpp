@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace rec = emulators::recordings;
 
@@ -524,6 +525,12 @@ TEST_F (ContentsTest, HostileFilesAndANamedPipeEndTheScanWithTheReadableRecordin
         if (c.frames >= 0)
             expected.add (juce::File (c.name).getFileNameWithoutExtension());
     }
+    // With their twins, so that only their readers keep them off the list.
+    for (const auto& c : emulators::hostile::deviceCases())
+    {
+        rec::put (dir.getChildFile (c.name), c.bytes);
+        rec::put (dir.getChildFile (juce::String (c.name).replace ("REC", "PEA").replace (".UGG", ".EGG")), rec::egg (0, 0));
+    }
     ASSERT_TRUE (emulators::hostile::makePipe (dir.getChildFile ("Pipe.wav")));
     ASSERT_TRUE (emulators::hostile::makePipe (dir.getChildFile ("Pipe.UGG")));
 
@@ -532,6 +539,7 @@ TEST_F (ContentsTest, HostileFilesAndANamedPipeEndTheScanWithTheReadableRecordin
     EXPECT_EQ (listedNames(), expected.joinIntoString (",").toStdString());
     EXPECT_DOUBLE_EQ (entryNamed ("Good").length, 1.0);
     EXPECT_EQ (entryNamed ("Good").timeReference, 1000);
+    EXPECT_EQ (entryNamed ("Far reference").timeReference, 192153584101141162) << "(2^63 - 1) samples at 48 kHz, in ms";
     EXPECT_EQ (entryNamed ("Cut short").totalFrames, 100) << "a recording cut short is listed at the length it has";
     EXPECT_FALSE (contents.scanning.get());
 }
@@ -575,4 +583,37 @@ TEST_F (ContentsTest, ShowStorageWithAPipeForAMixOrAMetaFileIsScannedToItsEnd)
     scan (show);
     EXPECT_EQ (listedNames(), "Stereo Mix,Stereo Mix");
     EXPECT_FALSE (contents.scanning.get());
+}
+
+TEST (RecordingNumbers, NumbersFromFilesSaturateInsteadOfOverflowing)
+{
+    constexpr auto largest = std::numeric_limits<int64_t>::max();
+    const struct
+    {
+        const char* text;
+        int64_t number;
+    } numbers[] = {
+        {"", 0},
+        {"42 red", 42},
+        {"00017", 17},
+        {"9223372036854775807", largest},
+        {"9223372036854775808", largest},
+        {"99999999999999999999", largest}, // 20 digits in a show's icon file
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ (leadingDecimalNumber (c.text), c.number) << c.text;
+
+    const struct
+    {
+        int64_t samples, rate, milliseconds;
+    } times[] = {
+        {48000, 48000, 1000},
+        {441000, 44100, 10000},
+        {47999, 48000, 999},
+        {largest, 48000, 192153584101141162},
+        {largest, 1, largest}, // its milliseconds do not fit
+        {5, 0, 0},
+    };
+    for (const auto& c : times)
+        EXPECT_EQ (samplesToMilliseconds (c.samples, c.rate), c.milliseconds) << c.samples << " at " << c.rate;
 }

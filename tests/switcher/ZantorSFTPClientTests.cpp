@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <map>
 
 #include <sys/resource.h>
@@ -295,6 +296,43 @@ TEST_F (ZantorSftp, AnMp3ArrivesAsA48kHz24BitWav)
     EXPECT_EQ (probe.trim(), "pcm_s24le,48000,24");
     // The temporary WAV goes once it is on the switcher.
     EXPECT_FALSE (juce::File (succeeded[0].second).exists());
+}
+
+TEST_F (ZantorSftp, AnMp3ClaimingTwiceItsFramesConvertsTheSamplesItHolds)
+{
+    const auto mp3 = work.dir.getChildFile ("claims.mp3");
+    if (!runTool ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=48000", "-c:a",
+                   "libmp3lame", mp3.getFullPathName()}))
+        GTEST_SKIP() << "ffmpeg with libmp3lame is needed";
+    // The information frame's count doubled: 2 s claimed, within what the bytes could hold.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (mp3.loadFileAsData (bytes));
+    auto* b = static_cast<uint8_t*> (bytes.getData());
+    size_t at = 0;
+    for (size_t i = 0; i + 12 < bytes.getSize() && i < 4096 && at == 0; ++i)
+        if ((std::memcmp (b + i, "Info", 4) == 0 || std::memcmp (b + i, "Xing", 4) == 0) && (b[i + 7] & 1) != 0)
+            at = i + 8;
+    ASSERT_GT (at, 0u) << "the encoder writes an information frame";
+    const auto frames = ((uint32_t)b[at] << 24) | ((uint32_t)b[at + 1] << 16) | ((uint32_t)b[at + 2] << 8) | b[at + 3];
+    const auto claimed = frames * 2;
+    for (int k = 0; k < 4; ++k)
+        b[at + (size_t)k] = (uint8_t)(claimed >> (24 - 8 * k));
+    ASSERT_TRUE (mp3.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    const auto target = work.dir.getChildFile ("claims.wav");
+    client->addTask ({mp3.getFullPathName(), target.getFullPathName(), ZantorSFTPClient::convertAudio});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    ASSERT_EQ (succeeded.size(), 1u);
+
+    // The second claimed is not in the file: the conversion ends where its frames do.
+    juce::AudioFormatManager formats;
+    registerProgramAudioFormats (formats);
+    const auto reader = openAudioFileReader (formats, target);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_GT (reader->lengthInSamples, 46000);
+    EXPECT_LT (reader->lengthInSamples, 48000 + 3 * 1152);
 }
 
 TEST_F (ZantorSftp, ALogoUploadReplacesTheShowsLogo)

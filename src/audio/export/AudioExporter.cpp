@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 
 namespace
 {
@@ -25,17 +26,36 @@ juce::int64 rescaleSampleCount (juce::int64 value, double fromRate, double toRat
 {
     if (fromRate <= 0.0 || toRate <= 0.0 || fromRate == toRate)
         return value;
-    return (juce::int64)std::llround ((double)value * toRate / fromRate);
+    // A count from a file may be near the 64-bit limit: the rescaled one saturates there.
+    const double scaled = std::round ((double)value * toRate / fromRate);
+    constexpr double limit = 9.2e18;
+    if (!(scaled < limit))
+        return std::numeric_limits<juce::int64>::max();
+    if (!(scaled > -limit))
+        return std::numeric_limits<juce::int64>::min();
+    return (juce::int64)scaled;
 }
 
-/** Returns (value + offset) within one day at the rate. */
+/** Returns (value + offset) within one day at the rate; the sum saturates without one. */
 juce::int64 wrapToDay (juce::int64 value, juce::int64 offset, juce::int64 rate)
 {
-    const juce::int64 day = rate * 86400;
+    // The value comes from the file (a time reference up to 2^63 - 1): each term is brought
+    // into the day before they are added, so no sum or product leaves 64 bits.
+    constexpr auto largest = std::numeric_limits<juce::int64>::max();
+    const juce::int64 day = rate > 0 && rate <= largest / 86400 ? rate * 86400 : 0;
     if (day <= 0)
-        return value + offset;
-    const juce::int64 wrapped = (value + offset) % day;
-    return wrapped < 0 ? wrapped + day : wrapped;
+    {
+        juce::int64 sum = 0;
+        if (__builtin_add_overflow (value, offset, &sum))
+            return offset > 0 ? largest : std::numeric_limits<juce::int64>::min();
+        return sum;
+    }
+    const auto inDay = [day] (juce::int64 v)
+    {
+        const auto r = v % day;
+        return r < 0 ? r + day : r;
+    };
+    return inDay (inDay (value) + inDay (offset));
 }
 
 bool isNoRoomError (int error)

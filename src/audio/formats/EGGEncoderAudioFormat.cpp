@@ -13,6 +13,26 @@ namespace
 {
 constexpr double envelopeRate = 15.625;
 using ogg::pageHeaderSize;
+
+/** Leaves the stream at the next capture pattern from `from` on, searched a block at a time
+    (not a page header read at every byte); false when none is left. */
+bool skipToNextCapturePattern (juce::InputStream& in, juce::int64 from)
+{
+    constexpr int blockBytes = 4096;
+    uint8_t block[blockBytes + 3];
+    for (auto position = from;;)
+    {
+        if (!in.setPosition (position))
+            return false;
+        const int got = in.read (block, (int)sizeof (block));
+        if (got < 4)
+            return false;
+        for (int i = 0; i + 4 <= got; ++i)
+            if (std::memcmp (block + i, "OggS", 4) == 0)
+                return in.setPosition (position + i);
+        position += got - 3;
+    }
+}
 } // namespace
 
 EGGEncoderAudioFormat::EGGEncoderAudioFormat()
@@ -60,7 +80,8 @@ void EGGEncoderAudioFormat::Reader::readEnvelopeAndMarkers (juce::InputStream& f
         const uint64_t granule = juce::ByteOrder::littleEndianInt64 (header + 6);
         if (std::memcmp (header, "OggS", 4) != 0 || granule == ~uint64_t{0})
         {
-            in.setPosition (pageStart + 1);
+            if (!skipToNextCapturePattern (in, pageStart + 1))
+                break;
             continue;
         }
 

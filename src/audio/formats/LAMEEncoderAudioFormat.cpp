@@ -7,6 +7,7 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -56,6 +57,14 @@ bool isMp3OutputRate (int rate)
         if (r == rate)
             return true;
     return false;
+}
+
+/** Returns the bytes of the shortest frame a stream of this header's version and rate can
+    have: one at the lowest bit rate (32 kbit/s for MPEG-1, 8 otherwise), at least 1. */
+juce::int64 smallestFrameLength (const Mp3FrameHeader& header)
+{
+    const auto rate = juce::jmax (1, header.sampleRate());
+    return juce::jmax<juce::int64> (1, header.isMpeg1() ? 144 * 32000 / rate : 72 * 8000 / rate);
 }
 
 /** Skips a leading ID3v2 tag and the four-byte signature 41 69 44 01 with its length. */
@@ -281,7 +290,10 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
         if (info.header_parsed == 0 || info.samplerate <= 0)
             return;
         numChannels = (unsigned int)juce::jmax (1, info.stereo);
-        if (info.nsamp > 0)
+        // The information frame's count is the encoder's word: one beyond the frames the
+        // bytes can hold (each at least a frame of the lowest bit rate) is not taken.
+        const auto framesHeld = (input->getTotalLength() - firstFrame) / smallestFrameLength (header) + 1;
+        if (info.nsamp > 0 && (juce::int64)info.nsamp <= framesHeld * samplesPerFrame)
             lengthInSamples = (juce::int64)info.nsamp;
         sampleRate = info.samplerate;
     }
@@ -289,6 +301,7 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
     seekTable = std::make_shared<const std::vector<uint32_t>>();
     if (useSeekTable)
     {
+        framesBoundReads = true;
         sourceFile = fileOfStream (input);
         seekTablePending = true;
 
@@ -418,6 +431,24 @@ bool LAMEEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int 
         return false;
     ensureSeekTable();
 
+    // The frames found are the samples there are: a read past them delivers what is
+    // there, silence after it, and says that it fell short.
+    bool pastTheFrames = false;
+    if (framesBoundReads && !seekTablePending)
+    {
+        const auto held = (juce::int64)seekTable->size() * samplesPerFrame;
+        const auto end = startSampleInFile + numSamples;
+        if (end > held)
+        {
+            const auto cut = (int)juce::jmin<juce::int64> (numSamples, end - juce::jmax (held, startSampleInFile));
+            for (int c = 0; c < numDestChannels; ++c)
+                if (destChannels[c] != nullptr)
+                    std::fill_n (destChannels[c] + startOffsetInDestBuffer + (numSamples - cut), cut, 0);
+            numSamples -= cut;
+            pastTheFrames = true;
+        }
+    }
+
     // Chunks of half a ring, so that a chunk always fits in what the rings hold.
     const int chunkLimit = ringSize / 2;
     while (numSamples > 0)
@@ -452,6 +483,6 @@ bool LAMEEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int 
         startOffsetInDestBuffer += n;
         numSamples -= n;
     }
-    return true;
+    return !pastTheFrames;
 }
 } // namespace velk

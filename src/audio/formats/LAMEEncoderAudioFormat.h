@@ -74,6 +74,8 @@ public:
         /** The file whose scan is shared; none for other streams. */
         juce::File sourceFile;
         bool seekTablePending = false;
+        /** True when reads end with the frames of the seek table (it is made). */
+        bool framesBoundReads = false;
         juce::int64 nextExpectedSample = -1;
         juce::int64 decodedStart = 0, decodedEnd = 0;
         int ringOffset = 0, ringWrite = 0;

@@ -1,6 +1,7 @@
 #include "audio/formats/ProgramAudioFormats.h"
 
 #include "audio/formats/CheckedAiffAudioFormat.h"
+#include "audio/formats/CheckedFlacAudioFormat.h"
 #include "audio/formats/CheckedOggVorbisAudioFormat.h"
 #include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/EGGEncoderAudioFormat.h"
@@ -8,34 +9,107 @@
 #include "audio/formats/UGGEncoderAudioFormat.h"
 #include "sync/RegularFile.h"
 
+#include <cmath>
+
+namespace
+{
+/** What a format's reader may claim. The frames per byte are the most a byte of the format
+    can carry: the length a file claims beyond its size times that is not in the file. */
+struct ReaderBounds
+{
+    const char* formatName;
+    double minRate, maxRate;
+    unsigned int maxChannels;
+    unsigned int minBits, maxBits;
+    double maxFramesPerByte;
+};
+
+// An 8-bit mono WAV or AIFF frame takes a byte; a FLAC frame of 65535 samples takes at
+// least 8 bytes; a Vorbis packet of 4096 samples at least a byte; an MP3 frame of 1152
+// samples at least 24; a UGG page header without a body (27 bytes) stands for at most
+// 65536 samples of silence; the peak file holds a byte per value. The devices' formats
+// carry no bit depth of their own.
+constexpr ReaderBounds readerBounds[] = {
+    {"WAV file", minReadableSampleRate, maxReadableSampleRate, velk::maxWavChannels, 8, 32, 1.0},
+    {"AIFF file", minReadableSampleRate, maxReadableSampleRate, velk::maxWavChannels, 8, 32, 1.0},
+    {"FLAC file", minReadableSampleRate, maxReadableSampleRate, 8, 4, 32, 65535.0 / 8.0},
+    {"Ogg-Vorbis file", minReadableSampleRate, maxReadableSampleRate, velk::maxWavChannels, 16, 16, 4096.0},
+    {"MP3 file", 8000.0, 48000.0, 2, 16, 16, 1152.0 / 24.0},
+    {"UGG file", minReadableSampleRate, maxReadableSampleRate, velk::maxWavChannels, 0, 0, 65536.0 / 27.0},
+    {"EGG file", 15.625, 15.625, 1, 0, 0, 1.0},
+};
+
+/** For a format not in the table (none the program registers): the rate and channel bounds,
+    any bit depth up to 64, no length bound. */
+constexpr ReaderBounds otherFormatBounds{"", minReadableSampleRate, maxReadableSampleRate, velk::maxWavChannels, 0, 64, 0.0};
+
+const ReaderBounds& boundsOf (const juce::String& formatName)
+{
+    for (const auto& bounds : readerBounds)
+        if (formatName == bounds.formatName)
+            return bounds;
+    return otherFormatBounds;
+}
+} // namespace
+
 void registerProgramAudioFormats (juce::AudioFormatManager& formats)
 {
     // The program's own formats first; WAV after them is the default. In place of the
-    // framework's basic formats, whose WAV, AIFF and Ogg readers trust the files.
+    // framework's basic formats, whose WAV, AIFF, FLAC and Ogg readers trust the files.
     formats.registerFormat (new velk::LAMEEncoderAudioFormat(), false);
     formats.registerFormat (new velk::UGGEncoderAudioFormat(), false);
     formats.registerFormat (new velk::EGGEncoderAudioFormat(), false);
     formats.registerFormat (new velk::CheckedWavAudioFormat(), true);
     formats.registerFormat (new velk::CheckedAiffAudioFormat(), false);
-    formats.registerFormat (new juce::FlacAudioFormat(), false);
+    formats.registerFormat (new velk::CheckedFlacAudioFormat(), false);
     formats.registerFormat (new velk::CheckedOggVorbisAudioFormat(), false);
 }
 
-std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file)
+juce::String checkReaderClaims (const juce::AudioFormatReader& reader, juce::int64 fileBytes)
 {
+    const auto& bounds = boundsOf (reader.getFormatName());
+    const double rate = reader.sampleRate;
+    if (!std::isfinite (rate) || rate < bounds.minRate || rate > bounds.maxRate)
+        return "Unsupported sample rate " + juce::String (rate, 0) + " Hz";
+    if (reader.numChannels == 0 || reader.numChannels > bounds.maxChannels)
+        return "Unsupported channel count " + juce::String (reader.numChannels);
+    if (reader.bitsPerSample < bounds.minBits || reader.bitsPerSample > bounds.maxBits)
+        return "Unsupported bit depth " + juce::String (reader.bitsPerSample);
+    if (reader.lengthInSamples < 0)
+        return "Invalid length";
+    if (bounds.maxFramesPerByte > 0.0 && (double)reader.lengthInSamples > (double)juce::jmax<juce::int64> (0, fileBytes) * bounds.maxFramesPerByte)
+        return "The file claims more audio than it holds";
+    return {};
+}
+
+std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file, juce::String* whyRefused)
+{
+    const auto refuse = [whyRefused] (const juce::String& reason)
+    {
+        if (whyRefused != nullptr)
+            *whyRefused = reason;
+        return nullptr;
+    };
     // As the framework's createReaderFor (file), but each try reads through a stream whose
     // descriptor was checked: a pipe swapped in after a listing never holds the open.
-    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    for (int i = 0; i < formats.getNumKnownFormats() && reader == nullptr; ++i)
     {
         auto* format = formats.getKnownFormat (i);
         if (format == nullptr || !format->canHandleFile (file))
             continue;
         auto stream = openRegularFile (file);
         if (stream == nullptr)
-            return nullptr;
+            return refuse ("Not a regular file");
         // The format takes the stream, and deletes it when it cannot read it.
-        if (auto* reader = format->createReaderFor (stream.release(), true))
-            return std::unique_ptr<juce::AudioFormatReader> (reader);
+        reader.reset (format->createReaderFor (stream.release(), true));
     }
-    return nullptr;
+    if (reader == nullptr)
+        return refuse ("Unsupported audio file");
+    const auto fileBytes = reader->input != nullptr ? reader->input->getTotalLength() : 0;
+    if (const auto reason = checkReaderClaims (*reader, fileBytes); reason.isNotEmpty())
+        return refuse (reason);
+    if (whyRefused != nullptr)
+        whyRefused->clear();
+    return reader;
 }

@@ -189,7 +189,13 @@ std::unique_ptr<juce::AudioFormatReader> openReaderWithMetadata (juce::AudioForm
     {
         // Read through the descriptor whose type was checked, as every other open is.
         auto stream = openRegularFile (file);
-        return stream != nullptr ? wav->createReaderWithMetadata (stream.release(), wanted) : nullptr;
+        if (stream == nullptr)
+            return nullptr;
+        auto reader = wav->createReaderWithMetadata (stream.release(), wanted);
+        // The same bounds as every other open (openAudioFileReader).
+        if (reader == nullptr || checkReaderClaims (*reader, reader->input != nullptr ? reader->input->getTotalLength() : 0).isNotEmpty())
+            return nullptr;
+        return reader;
     }
     return openAudioFileReader (formatManager, file);
 }

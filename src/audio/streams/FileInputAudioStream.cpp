@@ -16,6 +16,15 @@ bool isPresentFile (const juce::String& path)
 
 /** Samples past its phase that the interpolator's window reads: its five points. */
 constexpr int windowReach = 5;
+
+/** The most file samples a block reads per channel when the rates differ, beyond the
+    consumer's own block: a file of a far higher rate than the output's gets shorter output
+    blocks instead of a read block that grows with the ratio. */
+constexpr int maxRateConversionRead = 1 << 14;
+
+/** The most samples of all channels together that one block converts: a file of many
+    channels gets shorter output blocks, so that no slice takes long. */
+constexpr int maxConvertedPerBlock = 1 << 16;
 } // namespace
 
 FileInputAudioStream::FileInputAudioStream (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats, bool fill)
@@ -182,12 +191,18 @@ void FileInputAudioStream::prepare()
         int readLength = half;
         if (ratio.load() != 1.0)
         {
-            interpolator.prepare (channels);
-            outputBlock.setSize (channels, half);
-            outputPointers.assign ((size_t)channels, nullptr);
             // The interpolator runs at the exact ratio and takes what its phase needs, a
             // sample more or less from block to block; the block holds that and its window.
-            readLength = (int)std::ceil ((double)half * ratio.load()) + windowReach;
+            // Its size is the consumer's block or a fixed bound, whichever is larger, never
+            // the ratio's multiple of it.
+            const int readLimit = juce::jmax (half, maxRateConversionRead);
+            const double fitsTheRead = std::floor ((double)(readLimit - windowReach - 1) / ratio.load());
+            const double fitsTheSlice = (double)juce::jmax (1, maxConvertedPerBlock / channels);
+            const int outputLength = (int)juce::jlimit (1.0, (double)half, juce::jmin (fitsTheRead, fitsTheSlice));
+            interpolator.prepare (channels);
+            outputBlock.setSize (channels, outputLength);
+            outputPointers.assign ((size_t)channels, nullptr);
+            readLength = (int)juce::jmin ((double)readLimit, std::ceil ((double)outputLength * ratio.load()) + windowReach);
         }
         readBlock.setSize (channels, juce::jmax (1, readLength));
     }

@@ -42,7 +42,7 @@ bool isUsableRate (double rate) noexcept
     return std::isfinite (rate) && rate > 0.0;
 }
 
-/** Opens the file with the first of the manager's formats that yields a reader. */
+/** Opens the file through the program's one opener, which checks what it claims. */
 std::unique_ptr<juce::AudioFormatReader> openWaveformReader (juce::AudioFormatManager& manager, const juce::File& file)
 {
     return openAudioFileReader (manager, file);

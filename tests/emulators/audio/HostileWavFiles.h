@@ -2,13 +2,17 @@
 
 // Recording files as a damaged or hostile drive may hold them: each one once made the
 // framework's WAV reader hang, read out of bounds, allocate gigabytes or overflow its stack.
-// Plus a named pipe with a recording's name, whose open never returns.
+// Plus a named pipe with a recording's name, whose open never returns, and device recordings
+// whose headers claim rates, channels and lengths no recording has.
+
+#include "emulators/audio/UggRecordingBuilder.h"
 
 #include <juce_core/juce_core.h>
 
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -199,6 +203,14 @@ inline juce::MemoryBlock manyInfoValues (size_t total)
     return bytes (riff (format() + samples (64) + chunks));
 }
 
+/** A readable 16-bit mono file of 64 frames whose "bext" time reference is 2^63 - 1. */
+inline juce::MemoryBlock farTimeReference()
+{
+    std::string bext (602, '\0');
+    bext.replace (338, 8, little (0xFFFFFFFFu, 4) + little (0x7FFFFFFFu, 4));
+    return bytes (riff (format() + chunk ("bext", bext) + samples (64)));
+}
+
 struct Case
 {
     const char* name;
@@ -220,6 +232,34 @@ inline std::vector<Case> cases()
         {"Many channels.wav", extensibleChannels (200), -1},
         {"Cut short.wav", dataClaimingMore (100, 10000000), 100},
         {"Short labels.wav", shortCueLabels(), 64},
+        {"Far reference.wav", farTimeReference(), 64},
+    };
+}
+
+/** A device PCM recording (".UGG") of a header page claiming `rate` and `channels`, one
+    data page of 1360 samples and a closing page whose granule is `lastGranule`. */
+inline juce::MemoryBlock deviceRecording (uint32_t rate, uint8_t channels, uint64_t lastGranule)
+{
+    std::vector<uint8_t> header (28, 0);
+    std::memcpy (header.data(), "PCM     ", 8);
+    for (int i = 0; i < 4; ++i)
+        header[(size_t)(16 + i)] = (uint8_t)(rate >> (8 * i));
+    header[20] = 1; // granules count samples
+    header[21] = channels;
+    juce::MemoryOutputStream out;
+    out << ugg::page (0x02, 0, 0, {header});
+    out << ugg::page (0x00, 1360, 1, {std::vector<uint8_t> (4080, 0)});
+    out << ugg::page (0x04, lastGranule, 2, {std::vector<uint8_t> (3, 0)});
+    return out.getMemoryBlock();
+}
+
+/** Device recordings whose header claims what no recording has: a rate of 2^31 - 1 Hz
+    with 255 channels, or 2^59 samples in a few kB. No reader opens them. */
+inline std::vector<Case> deviceCases()
+{
+    return {
+        {"REC00091.UGG", deviceRecording (2147483647u, 255, 2720), -1},
+        {"REC00092.UGG", deviceRecording (48000, 1, (uint64_t{1} << 59) + 1), -1},
     };
 }
 

@@ -16,7 +16,8 @@
 // Writes the folders the recordings page lists, as the devices leave them: ".UGG" PCM
 // recordings with their ".EGG" companions, WAV files with a broadcast-wave chunk, MP3
 // files, and a console's show storage ("Tandrel") with recordings, "Meta.xml" and shows.
-// Lengths come from page granules and headers, so a long recording costs a few bytes.
+// A ".UGG"'s length comes from its page granules: its pages carry no samples, so a long
+// recording costs 28 bytes a page of up to 60000 samples of silence.
 namespace emulators::recordings
 {
 /** Registers the formats as the engine does: the device formats and MP3 first. */
@@ -26,7 +27,10 @@ inline void registerEngineFormats (juce::AudioFormatManager& formats)
 }
 
 /** A ".UGG" holding 24-bit PCM whose pages give it `samples` samples at `rate`: a header
-    page, one page of three samples and a closing page (granules as the reader counts them) at the end of the stream. */
+    page, a page without a body every 60000 samples (silence, as the reader delivers a page
+    too short to hold its samples) and a closing page of one sample at the end of the
+    stream. Every sample it claims can be read, as the reader steps at most 65536 samples a
+    page. */
 inline juce::MemoryBlock pcmUgg (int64_t samples, uint32_t rate = 48000)
 {
     std::vector<uint8_t> header (28, 0);
@@ -37,8 +41,12 @@ inline juce::MemoryBlock pcmUgg (int64_t samples, uint32_t rate = 48000)
     header[21] = 1; // mono
     juce::MemoryOutputStream out;
     out << ugg::page (0x02, 0, 0, {header});
-    out << ugg::page (0x00, 0, 1, {std::vector<uint8_t> (9, 0)});
-    out << ugg::page (0x04, (uint64_t)samples + 1, 2, {std::vector<uint8_t> (3, 0)});
+    // A page without a full body starts a full page's samples (1360) before its granule.
+    constexpr int64_t step = 60000;
+    uint32_t sequence = 1;
+    for (int64_t granule = 0; granule - 1360 < samples; granule += step)
+        out << ugg::page (0x00, (uint64_t)granule, sequence++, {std::vector<uint8_t>()});
+    out << ugg::page (0x04, (uint64_t)samples + 1, sequence, {std::vector<uint8_t> (3, 0)});
     return out.getMemoryBlock();
 }
 

@@ -1,0 +1,540 @@
+// What a file claims about itself (its rate, channels, bit depth and length) is checked
+// where the program opens it: a claim out of bounds is refused with a reason, a length is
+// what the bytes hold, and a reader that runs dry says so.
+#include "audio/formats/LAMEEncoderAudioFormat.h"
+#include "audio/formats/ProgramAudioFormats.h"
+#include "audio/formats/UGGEncoderAudioFormat.h"
+#include "audio/streams/FileInputAudioStream.h"
+
+#include "AudioPeers.h"
+#include "Mp3SineFiles.h"
+#include "TempDirectory.h"
+#include "emulators/audio/UggRecordingBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace reader_claims
+{
+using Bytes = std::vector<uint8_t>;
+
+void put16be (Bytes& b, uint32_t v)
+{
+    b.push_back ((uint8_t)(v >> 8));
+    b.push_back ((uint8_t)v);
+}
+void put32be (Bytes& b, uint32_t v)
+{
+    put16be (b, v >> 16);
+    put16be (b, v & 0xffff);
+}
+void put16le (Bytes& b, uint32_t v)
+{
+    b.push_back ((uint8_t)v);
+    b.push_back ((uint8_t)(v >> 8));
+}
+void put32le (Bytes& b, uint32_t v)
+{
+    put16le (b, v & 0xffff);
+    put16le (b, v >> 16);
+}
+void putTag (Bytes& b, const char* tag)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back ((uint8_t)tag[i]);
+}
+
+/** An AIFF of 16-bit frames: `claimedFrames` in COMM, `heldFrames` in SSND. */
+Bytes aiffFile (double rate, uint16_t channels, uint32_t claimedFrames, uint32_t heldFrames, uint16_t bits = 16)
+{
+    Bytes comm;
+    put16be (comm, channels);
+    put32be (comm, claimedFrames);
+    put16be (comm, bits);
+    // The rate as an 80-bit extended number.
+    uint16_t exponent = 0;
+    uint64_t mantissa = 0;
+    if (rate >= 1.0)
+    {
+        int e = 0;
+        const double m = std::frexp (rate, &e); // rate = m * 2^e, 0.5 <= m < 1
+        exponent = (uint16_t)(16383 + e - 1);
+        mantissa = (uint64_t)std::ldexp (m, 64);
+    }
+    put16be (comm, exponent);
+    put32be (comm, (uint32_t)(mantissa >> 32));
+    put32be (comm, (uint32_t)mantissa);
+
+    Bytes ssnd;
+    put32be (ssnd, 0);
+    put32be (ssnd, 0);
+    ssnd.resize (ssnd.size() + (size_t)heldFrames * juce::jmax<uint16_t> (channels, 1) * (bits / 8), 0x11);
+
+    Bytes body;
+    putTag (body, "AIFF");
+    putTag (body, "COMM");
+    put32be (body, (uint32_t)comm.size());
+    body.insert (body.end(), comm.begin(), comm.end());
+    putTag (body, "SSND");
+    put32be (body, (uint32_t)ssnd.size());
+    body.insert (body.end(), ssnd.begin(), ssnd.end());
+    if (body.size() % 2 != 0)
+        body.push_back (0);
+
+    Bytes file;
+    putTag (file, "FORM");
+    put32be (file, (uint32_t)body.size());
+    file.insert (file.end(), body.begin(), body.end());
+    return file;
+}
+
+/** A 16-bit PCM WAV holding `heldFrames`, its "data" chunk claiming `claimedBytes`. */
+Bytes wavFile (uint32_t rate, uint16_t channels, uint32_t heldFrames, uint32_t claimedBytes)
+{
+    const uint32_t blockAlign = (uint32_t)juce::jmax<uint16_t> (channels, 1) * 2;
+    Bytes file;
+    putTag (file, "RIFF");
+    put32le (file, 36 + heldFrames * blockAlign);
+    putTag (file, "WAVE");
+    putTag (file, "fmt ");
+    put32le (file, 16);
+    put16le (file, 1);
+    put16le (file, channels);
+    put32le (file, rate);
+    put32le (file, rate * blockAlign);
+    put16le (file, blockAlign);
+    put16le (file, 16);
+    putTag (file, "data");
+    put32le (file, claimedBytes);
+    file.resize (file.size() + (size_t)heldFrames * blockAlign, 0x22);
+    return file;
+}
+
+constexpr int samplesPerPage = 1360; // a full PCM page of the devices: 4080 bytes
+
+/** A device PCM recording: a header page, `pages` full data pages, and a last page whose
+    granule is `lastGranule` (0: the one that follows the pages). */
+Bytes uggPcm (uint32_t rate, uint8_t channels, int pages, uint64_t lastGranule = 0)
+{
+    Bytes header (28, 0);
+    std::memcpy (header.data(), "PCM     ", 8);
+    for (int i = 0; i < 4; ++i)
+        header[(size_t)(16 + i)] = (uint8_t)(rate >> (8 * i));
+    header[20] = 1; // granules count samples
+    header[21] = channels;
+
+    juce::MemoryOutputStream out;
+    out << emulators::ugg::page (0x02, 0, 0, {header});
+    for (int p = 1; p <= pages; ++p)
+    {
+        const bool last = p == pages;
+        const uint64_t granule = last && lastGranule != 0 ? lastGranule : (uint64_t)p * samplesPerPage;
+        out << emulators::ugg::page (last ? 0x04 : 0x00, granule, (uint32_t)p, {Bytes ((size_t)samplesPerPage * 3, 0x10)});
+    }
+    const auto* data = static_cast<const uint8_t*> (out.getData());
+    return Bytes (data, data + out.getDataSize());
+}
+
+struct ClaimFiles
+{
+    juce::File write (const juce::String& name, const Bytes& bytes)
+    {
+        const auto file = temp.dir.getChildFile (name);
+        file.replaceWithData (bytes.data(), bytes.size());
+        return file;
+    }
+
+    Bytes bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        const auto* data = static_cast<const uint8_t*> (block.getData());
+        return Bytes (data, data + block.getSize());
+    }
+
+    testing_support::TempDirectory temp;
+    juce::AudioFormatManager formats;
+    ClaimFiles() { registerProgramAudioFormats (formats); }
+};
+
+/** What opening a file through the program's opener gave. */
+struct Opened
+{
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::String reason;
+};
+
+Opened openChecked (ClaimFiles& files, const juce::File& file)
+{
+    Opened result;
+    result.reader = openAudioFileReader (files.formats, file, &result.reason);
+    return result;
+}
+
+/** A header case: refused when `refusedFor` is set (its reason contains that text), else
+    opened with `length` samples. */
+struct HeaderCase
+{
+    const char* name;
+    const char* extension;
+    std::function<Bytes()> bytes;
+    const char* refusedFor;
+    juce::int64 length;
+};
+
+void expectCases (const std::vector<HeaderCase>& cases)
+{
+    ClaimFiles files;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto opened = openChecked (files, files.write (juce::String (c.name) + c.extension, c.bytes()));
+        if (c.refusedFor != nullptr)
+        {
+            EXPECT_EQ (opened.reader, nullptr);
+            EXPECT_TRUE (opened.reason.containsIgnoreCase (c.refusedFor)) << opened.reason;
+        }
+        else
+        {
+            ASSERT_NE (opened.reader, nullptr) << opened.reason;
+            EXPECT_EQ (opened.reader->lengthInSamples, c.length);
+        }
+    }
+}
+} // namespace reader_claims
+
+TEST (ReaderClaims, AbsurdAiffHeadersAreRefusedOrCutToTheBytes)
+{
+    using namespace reader_claims;
+    expectCases ({
+        {"aiff-good", ".aiff", []
+         { return aiffFile (48000, 1, 100, 100); },
+         nullptr, 100},
+        {"aiff-rate-0", ".aiff", []
+         { return aiffFile (0, 1, 100, 100); },
+         "", 0},
+        {"aiff-rate-1e9", ".aiff", []
+         { return aiffFile (1.0e9, 1, 100, 100); },
+         "sample rate", 0},
+        {"aiff-rate-2-31", ".aiff", []
+         { return aiffFile (2147483647.0, 1, 100, 100); },
+         "", 0},
+        {"aiff-rate-4e6", ".aiff", []
+         { return aiffFile (4.0e6, 2, 100, 100); },
+         "sample rate", 0},
+        {"aiff-channels-0", ".aiff", []
+         { return aiffFile (48000, 0, 100, 100); },
+         "", 0},
+        {"aiff-channels-255", ".aiff", []
+         { return aiffFile (48000, 255, 10, 10); },
+         "", 0},
+        {"aiff-bits-12", ".aiff", []
+         { return aiffFile (48000, 1, 100, 100, 12); },
+         "", 0},
+        {"aiff-claims-past-the-bytes", ".aiff", []
+         { return aiffFile (48000, 1, 0x7fffffff, 10); },
+         nullptr, 10},
+    });
+}
+
+TEST (ReaderClaims, AbsurdWavHeadersAreRefusedOrCutToTheBytes)
+{
+    using namespace reader_claims;
+    expectCases ({
+        {"wav-good", ".wav", []
+         { return wavFile (48000, 2, 50, 200); },
+         nullptr, 50},
+        {"wav-rate-0", ".wav", []
+         { return wavFile (0, 1, 50, 100); },
+         "", 0},
+        {"wav-rate-1e9", ".wav", []
+         { return wavFile (1000000000, 1, 50, 100); },
+         "", 0},
+        {"wav-channels-0", ".wav", []
+         { return wavFile (48000, 0, 50, 100); },
+         "", 0},
+        {"wav-channels-255", ".wav", []
+         { return wavFile (48000, 255, 2, 1020); },
+         "", 0},
+        {"wav-claims-past-the-bytes", ".wav", []
+         { return wavFile (48000, 1, 50, 0xfffffff0u); },
+         nullptr, 50},
+    });
+}
+
+TEST (ReaderClaims, AbsurdDeviceRecordingHeadersAreRefused)
+{
+    using namespace reader_claims;
+    expectCases ({
+        {"ugg-good", ".UGG", []
+         { return uggPcm (48000, 1, 4); },
+         nullptr, 3 * samplesPerPage},
+        {"ugg-rate-0", ".UGG", []
+         { return uggPcm (0, 1, 4); },
+         "sample rate", 0},
+        {"ugg-rate-1e9", ".UGG", []
+         { return uggPcm (1000000000u, 1, 4); },
+         "sample rate", 0},
+        {"ugg-rate-2-31", ".UGG", []
+         { return uggPcm (2147483647u, 255, 4); },
+         "sample rate", 0},
+        {"ugg-channels-255", ".UGG", []
+         { return uggPcm (48000, 255, 4); },
+         "channel count", 0},
+        // Its last page claims 2^59 samples: far past what a few pages can hold.
+        {"ugg-claims-past-the-bytes", ".UGG", []
+         { return uggPcm (48000, 1, 4, uint64_t{1} << 59); },
+         "claims more", 0},
+    });
+}
+
+TEST (ReaderClaims, AFlacLengthIsWhatItsFramesHold)
+{
+    using namespace reader_claims;
+    if (!testing_support::peerInstalled ("sox"))
+        GTEST_SKIP() << "sox missing";
+    ClaimFiles files;
+    const auto made = files.temp.dir.getChildFile ("tone.flac");
+    ASSERT_TRUE (testing_support::runPeer ({"sox", "-n", "-r", "48000", "-c", "1", "-b", "16", made.getFullPathName(), "synth", "1", "sine", "440"}).ok());
+    const auto good = files.bytesOf (made);
+    ASSERT_GT (good.size(), 42u);
+    ASSERT_EQ (std::memcmp (good.data(), "fLaC", 4), 0);
+
+    // STREAMINFO's rate (20 bits), channels, bits and sample count (36 bits) from byte 18.
+    const auto withInfo = [&] (uint64_t rate, uint64_t total)
+    {
+        auto b = good;
+        uint64_t packed = 0;
+        for (int i = 0; i < 8; ++i)
+            packed = (packed << 8) | b[(size_t)(18 + i)];
+        packed = (packed & ~(((uint64_t{1} << 20) - 1) << 44)) | (rate << 44);
+        packed = (packed & ~((uint64_t{1} << 36) - 1)) | total;
+        for (int i = 7; i >= 0; --i, packed >>= 8)
+            b[(size_t)(18 + i)] = (uint8_t)packed;
+        return b;
+    };
+    expectCases ({
+        {"flac-good", ".flac", [&]
+         { return good; },
+         nullptr, 48000},
+        // 24.9 hours claimed: 2^32 + 1000 samples, which the framework cut to 32 bits.
+        {"flac-claims-past-the-frames", ".flac", [&]
+         { return withInfo (48000, (uint64_t{1} << 32) + 1000); },
+         nullptr, 48000},
+        {"flac-claims-2-36", ".flac", [&]
+         { return withInfo (48000, (uint64_t{1} << 36) - 1); },
+         nullptr, 48000},
+        {"flac-rate-1048575", ".flac", [&]
+         { return withInfo ((1u << 20) - 1, 48000); },
+         "sample rate", 0},
+    });
+
+    // Cut short: the length is what the frames left decode to, and the reads hold it.
+    const auto cut = files.write ("cut.flac", Bytes (good.begin(), good.begin() + (long)good.size() / 2));
+    const auto opened = openChecked (files, cut);
+    ASSERT_NE (opened.reader, nullptr) << opened.reason;
+    EXPECT_GT (opened.reader->lengthInSamples, 0);
+    EXPECT_LT (opened.reader->lengthInSamples, 48000);
+    juce::AudioBuffer<float> tail (1, 256);
+    ASSERT_TRUE (opened.reader->read (&tail, 0, 256, opened.reader->lengthInSamples - 256, true, false));
+    EXPECT_GT (tail.getMagnitude (0, 0, 256), 0.1f) << "the last samples counted are the tone, not silence";
+}
+
+namespace reader_claims
+{
+/** Sets every Ogg page's checksum again after a patch. */
+void fixOggChecksums (Bytes& b)
+{
+    for (size_t i = 0; i + 27 <= b.size() && std::memcmp (&b[i], "OggS", 4) == 0;)
+    {
+        const size_t segments = b[i + 26];
+        size_t size = 27 + segments;
+        for (size_t k = 0; k < segments && i + 27 + k < b.size(); ++k)
+            size += b[i + 27 + k];
+        if (i + size > b.size())
+            break;
+        std::memset (&b[i + 22], 0, 4);
+        const auto crc = velk::oggPageChecksum (&b[i], size);
+        for (int k = 0; k < 4; ++k)
+            b[i + 22 + (size_t)k] = (uint8_t)(crc >> (8 * k));
+        i += size;
+    }
+}
+
+/** Returns the offset of the last page's capture pattern. */
+size_t lastOggPage (const Bytes& b)
+{
+    size_t last = 0;
+    for (size_t i = 0; i + 4 <= b.size(); ++i)
+        if (std::memcmp (&b[i], "OggS", 4) == 0)
+            last = i;
+    return last;
+}
+} // namespace reader_claims
+
+TEST (ReaderClaims, AbsurdOggVorbisHeadersAreRefused)
+{
+    using namespace reader_claims;
+    if (!testing_support::peerInstalled ("sox"))
+        GTEST_SKIP() << "sox missing";
+    ClaimFiles files;
+    const auto made = files.temp.dir.getChildFile ("tone.ogg");
+    ASSERT_TRUE (testing_support::runPeer ({"sox", "-n", "-r", "48000", "-c", "2", made.getFullPathName(), "synth", "0.5", "sine", "440", "gain", "-3"}).ok());
+    const auto good = files.bytesOf (made);
+    const auto ident = std::search (good.begin(), good.end(), std::begin ("\x01vorbis"), std::end ("\x01vorbis") - 1) - good.begin();
+    ASSERT_LT ((size_t)ident, good.size());
+
+    const auto withRate = [&] (uint32_t rate)
+    {
+        auto b = good;
+        for (int i = 0; i < 4; ++i)
+            b[(size_t)ident + 12 + (size_t)i] = (uint8_t)(rate >> (8 * i));
+        fixOggChecksums (b);
+        return b;
+    };
+    const auto withLastGranule = [&] (uint64_t granule)
+    {
+        auto b = good;
+        const auto at = lastOggPage (b);
+        for (int i = 0; i < 8; ++i)
+            b[at + 6 + (size_t)i] = (uint8_t)(granule >> (8 * i));
+        fixOggChecksums (b);
+        return b;
+    };
+    expectCases ({
+        {"ogg-good", ".ogg", [&]
+         { return good; },
+         nullptr, 24000},
+        {"ogg-rate-1e9", ".ogg", [&]
+         { return withRate (1000000000u); },
+         "sample rate", 0},
+        {"ogg-rate-2-31", ".ogg", [&]
+         { return withRate (2147483647u); },
+         "sample rate", 0},
+    });
+
+    // A last page's granule far past the pages: refused, or the length is what the pages
+    // decode to (half a second, the last packet's block untrimmed).
+    const auto claims = openChecked (files, files.write ("claims.ogg", withLastGranule (uint64_t{1} << 31)));
+    if (claims.reader == nullptr)
+        EXPECT_TRUE (claims.reason.containsIgnoreCase ("claims more")) << claims.reason;
+    else
+        EXPECT_LE (claims.reader->lengthInSamples, 24000 + 4096) << "the pages hold half a second";
+}
+
+namespace reader_claims
+{
+/** Returns the offset of the frame count in the MP3's information frame, 0 without one. */
+size_t infoFrameCountOffset (const Bytes& b)
+{
+    for (size_t i = 0; i + 12 < b.size() && i < 4096; ++i)
+        if ((std::memcmp (&b[i], "Info", 4) == 0 || std::memcmp (&b[i], "Xing", 4) == 0) && (b[i + 7] & 1) != 0)
+            return i + 8;
+    return 0;
+}
+} // namespace reader_claims
+
+TEST (ReaderClaims, AnMp3InformationFrameCountBeyondTheBytesIsNotTaken)
+{
+    using namespace reader_claims;
+    ClaimFiles files;
+    const auto made = files.temp.dir.getChildFile ("sine.mp3");
+    ASSERT_TRUE (testing_support::writeMp3SineWithoutSideFile (made, 1.0, 0.5f));
+    auto bytes = files.bytesOf (made);
+    const auto at = infoFrameCountOffset (bytes);
+    ASSERT_GT (at, 0u) << "the encoder writes an information frame";
+
+    // The honest count: every sample it counts is read back, and reading on past the frames
+    // says that it fell short.
+    {
+        const auto opened = openChecked (files, made);
+        ASSERT_NE (opened.reader, nullptr) << opened.reason;
+        const auto length = opened.reader->lengthInSamples;
+        EXPECT_GE (length, 48000);
+        EXPECT_LT (length, 48000 + 3 * 1152);
+        juce::AudioBuffer<float> block (2, 1000);
+        EXPECT_TRUE (opened.reader->read (&block, 0, 1000, length - 1000, true, true));
+        EXPECT_FALSE (opened.reader->read (&block, 0, 1000, length + 5 * 1152, true, true));
+    }
+
+    // 6.7 hours claimed in about 16 kB.
+    bytes[at] = 0x00;
+    bytes[at + 1] = 0x10;
+    bytes[at + 2] = 0x00;
+    bytes[at + 3] = 0x00;
+    const auto patched = files.write ("claims.mp3", bytes);
+    const auto opened = openChecked (files, patched);
+    ASSERT_NE (opened.reader, nullptr) << opened.reason;
+    const auto holdable = (juce::int64)bytes.size() / 24 * 1152;
+    EXPECT_LT (opened.reader->lengthInSamples, holdable);
+    EXPECT_LT (opened.reader->lengthInSamples, 60 * 48000);
+
+    // Reading at the claimed end falls short and says so.
+    juce::AudioBuffer<float> block (2, 1152);
+    EXPECT_FALSE (opened.reader->read (&block, 0, 1152, 3 * 48000, true, true));
+}
+
+TEST (ReaderClaims, ADeviceRecordingCutShortEndsAtItsLastWholePageAndSaysSoPastIt)
+{
+    using namespace reader_claims;
+    ClaimFiles files;
+    // Six pages written, the file cut in the middle of the fourth data page.
+    auto bytes = uggPcm (48000, 1, 6);
+    const auto pageBytes = bytes.size() / 7; // about: the header page is smaller
+    bytes.resize (bytes.size() - (size_t)(2.5 * (double)pageBytes));
+    const auto opened = openChecked (files, files.write ("REC0001.UGG", bytes));
+    ASSERT_NE (opened.reader, nullptr) << opened.reason;
+    const auto length = opened.reader->lengthInSamples;
+    EXPECT_GT (length, 0);
+    EXPECT_LT (length, 5 * samplesPerPage);
+    std::vector<int> samples (1000);
+    int* channels[] = {samples.data()};
+    EXPECT_TRUE (opened.reader->read (channels, 1, length - 1000, 1000, false));
+    EXPECT_FALSE (opened.reader->read (channels, 1, length + 2 * samplesPerPage, 1000, false)) << "no page holds these samples";
+}
+
+TEST (ReaderClaims, AStreamOfAFarHigherRateReadsInBoundedBlocks)
+{
+    using namespace reader_claims;
+    ClaimFiles files;
+    // 8 channels at 768 kHz, a constant level, played at 8 kHz with the exporter's block:
+    // the rate ratio (96) no longer multiplies the read block.
+    constexpr int channels = 8, frames = 38400;
+    const auto source = files.temp.dir.getChildFile ("fast.wav");
+    {
+        juce::WavAudioFormat wavFormat;
+        auto out = std::make_unique<juce::FileOutputStream> (source);
+        std::unique_ptr<juce::AudioFormatWriter> writer (wavFormat.createWriterFor (out.get(), 768000.0, channels, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        out.release();
+        juce::AudioBuffer<float> level (channels, frames);
+        for (int c = 0; c < channels; ++c)
+            juce::FloatVectorOperations::fill (level.getWritePointer (c), 0.25f, frames);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (level, 0, frames));
+    }
+
+    juce::TimeSliceThread thread{"not started"};
+    const auto before = mallinfo2();
+    FileInputAudioStream stream (thread, files.formats, true);
+    stream.sampleRate.set (8000.0);
+    stream.blockSize.set (32768);
+    stream.files.set ({source.getFullPathName()});
+    const auto after = mallinfo2();
+    const auto grown = (double)(after.uordblks + after.hblkhd) - (double)(before.uordblks + before.hblkhd);
+    EXPECT_LT (grown, 64.0 * 1024 * 1024) << "a read block sized by the ratio takes about 200 MB";
+
+    ASSERT_EQ (stream.getLengthInOutputSamples(), 400u);
+    juce::AudioBuffer<float> out (channels, 400);
+    for (int slice = 0; slice < 10 && stream.getNumReady() < 400; ++slice)
+        stream.useTimeSlice();
+    ASSERT_GE (stream.getNumReady(), 400);
+    stream.read (out);
+    for (int c = 0; c < channels; ++c)
+        EXPECT_NEAR (out.getSample (c, 200), 0.25f, 0.01f) << "channel " << c;
+}
