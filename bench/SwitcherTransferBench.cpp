@@ -1,6 +1,8 @@
 // Switcher file transfer and discovery. A 64 MiB and a 256 MiB file go up and come back
 // through the SFTP client against the emulated switcher's sshd on loopback; OpenSSH's own
-// sftp moves the same files in the same run, for comparison. Both sides are timed on the
+// sftp moves the same files in the same run, for comparison. A show import of many small
+// files (each uploaded into a staging folder, then renamed into place, as the importer
+// does) is timed beside OpenSSH's sftp doing the same steps in one batch. Both sides are timed on the
 // same work, the transfer alone: our client is connected and logged in before it is timed,
 // and OpenSSH's process start, connect and login are measured by a connect-only session run
 // beside each transfer and taken off (its whole time and the connect are given as well).
@@ -57,23 +59,34 @@ void reportRate (benchmark::State& state, double seconds)
     state.counters["MB/s"] = benchmark::Counter ((double)transferSize (state) / 1.0e6 / seconds);
 }
 
-/** Runs one task through the client and returns its wall time in seconds (0 on failure). */
-double timeTask (ZantorSFTPClient& client, ManualClock& clock, const ZantorSFTPClient::Task& task)
+/** Queues the tasks as one operation (the last runs first, as the client takes them) and
+    returns the wall time until all ended in seconds (0 when one failed). The client runs on
+    the system's clock: a task starts when it is queued. */
+double timeTasks (ZantorSFTPClient& client, const std::vector<ZantorSFTPClient::Task>& tasks)
 {
-    int outcomes = 0;
-    bool ok = false;
+    size_t outcomes = 0;
+    bool ok = true;
     sigslot::scoped_connection a = client.taskSucceeded.connect ([&] (ZantorSFTPClient::Task)
-                                                                 { ++outcomes, ok = true; });
+                                                                 { ++outcomes; });
     sigslot::scoped_connection b = client.taskFailed.connect ([&] (ZantorSFTPClient::Task)
-                                                              { ++outcomes; });
-    clock.advanceMs (1000);
+                                                              { ++outcomes, ok = false; });
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    client.addTask (task);
+    {
+        const ZantorSFTPClient::QueuedBy operation (client, &client);
+        for (const auto& task : tasks)
+            client.addTask (task);
+    }
     testing_support::runMessageLoopUntil ([&]
-                                          { return outcomes > 0; },
-                                          120000);
+                                          { return outcomes >= tasks.size() || !ok; },
+                                          300000);
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
-    return ok ? seconds : 0.0;
+    return ok && outcomes == tasks.size() ? seconds : 0.0;
+}
+
+/** Runs one task through the client and returns its wall time in seconds (0 on failure). */
+double timeTask (ZantorSFTPClient& client, const ZantorSFTPClient::Task& task)
+{
+    return timeTasks (client, {task});
 }
 
 struct TransferRig
@@ -86,7 +99,7 @@ struct TransferRig
         settings.port = store.getPort();
         settings.privateKeyFile = store.getPrivateKeyFile();
         settings.knownHostsFile = work.dir.getChildFile ("hosts");
-        client = std::make_unique<ZantorSFTPClient> (settings, clock);
+        client = std::make_unique<ZantorSFTPClient> (settings, Clock::system());
         client->host.set ("127.0.0.1");
         client->user.set (store.getAccount());
         client->showFolder.set (store.defaultShowFolder());
@@ -135,7 +148,6 @@ struct TransferRig
 
     testing_support::TempDirectory work{"corvane-bench-sftp"};
     emulators::SwitcherFileStore store;
-    ManualClock clock{10000};
     std::unique_ptr<ZantorSFTPClient> client;
     double connectSeconds = 0.0, wholeSeconds = 0.0, openSshRuns = 0.0;
 };
@@ -161,7 +173,7 @@ void BM_SwitcherUpload (benchmark::State& state)
         return state.SkipWithError ("no local sshd");
     for (auto _ : state)
     {
-        const auto seconds = timeTask (*r->client, r->clock, {r->big (state).getFullPathName(), r->client->getCurrentShowFolder() + "up.bin", 3});
+        const auto seconds = timeTask (*r->client, {r->big (state).getFullPathName(), r->client->getCurrentShowFolder() + "up.bin", 3});
         if (seconds <= 0)
             return state.SkipWithError ("upload failed");
         reportRate (state, seconds);
@@ -178,7 +190,7 @@ void BM_SwitcherDownload (benchmark::State& state)
     {
         const auto local = r->work.dir.getChildFile ("down.bin");
         local.deleteFile();
-        const auto seconds = timeTask (*r->client, r->clock, {local.getFullPathName(), r->client->getCurrentShowFolder() + "down.bin", 2});
+        const auto seconds = timeTask (*r->client, {local.getFullPathName(), r->client->getCurrentShowFolder() + "down.bin", 2});
         if (seconds <= 0)
             return state.SkipWithError ("download failed");
         reportRate (state, seconds);
@@ -213,6 +225,80 @@ void BM_OpenSshSftpDownload (benchmark::State& state)
         if (seconds <= 0)
             return state.SkipWithError ("sftp failed");
         reportRate (state, seconds);
+    }
+}
+
+/** The small files of the show import benchmark, made once: `count` files of `kib` KiB. */
+juce::Array<juce::File> makeSmallFiles (const juce::File& folder, int count, int kib)
+{
+    juce::Array<juce::File> files;
+    const auto inside = folder.getChildFile ("small-" + juce::String (count) + "x" + juce::String (kib));
+    inside.createDirectory();
+    juce::Random random (3);
+    juce::HeapBlock<char> block ((size_t)kib << 10);
+    for (int i = 0; i < count; ++i)
+    {
+        auto file = inside.getChildFile ("clip" + juce::String (i) + ".mp4");
+        if (file.getSize() != (int64_t)kib << 10)
+        {
+            for (int b = 0; b < kib << 10; ++b)
+                block[b] = (char)random.nextInt (256);
+            file.replaceWithData (block, (size_t)kib << 10);
+        }
+        files.add (file);
+    }
+    return files;
+}
+
+void BM_SwitcherShowImportSmallFiles (benchmark::State& state)
+{
+    auto* r = rig();
+    if (r->client == nullptr)
+        return state.SkipWithError ("no local sshd");
+    const auto files = makeSmallFiles (r->work.dir, (int)state.range (0), (int)state.range (1));
+    const auto show = r->client->getCurrentShowFolder();
+    int run = 0;
+    for (auto _ : state)
+    {
+        // The importer's steps for the files: a staging folder, each file up into it, then
+        // each renamed into the show folder (queued last first).
+        const auto staging = show + "import" + juce::String (run++);
+        std::vector<ZantorSFTPClient::Task> tasks;
+        for (const auto& file : files)
+            tasks.push_back ({staging + "/" + file.getFileName(), show + juce::String (run) + file.getFileName(), ZantorSFTPClient::renameFile});
+        for (const auto& file : files)
+            tasks.push_back ({file.getFullPathName(), staging + "/" + file.getFileName(), ZantorSFTPClient::upload});
+        tasks.push_back ({{}, staging, ZantorSFTPClient::createFolder});
+        const auto seconds = timeTasks (*r->client, tasks);
+        if (seconds <= 0)
+            return state.SkipWithError ("import failed");
+        state.SetIterationTime (seconds);
+        state.counters["ms/file"] = benchmark::Counter (1000.0 * seconds / (double)files.size());
+    }
+}
+
+void BM_OpenSshSftpShowImportSmallFiles (benchmark::State& state)
+{
+    auto* r = rig();
+    if (r->client == nullptr)
+        return state.SkipWithError ("no local sshd");
+    const auto files = makeSmallFiles (r->work.dir, (int)state.range (0), (int)state.range (1));
+    const auto show = r->store.defaultShowFolder() + "/";
+    r->connectSeconds = r->wholeSeconds = r->openSshRuns = 0.0;
+    int run = 0;
+    for (auto _ : state)
+    {
+        const auto staging = show + "openssh-import" + juce::String (run++);
+        juce::StringArray batch{"mkdir " + staging};
+        for (const auto& file : files)
+            batch.add ("put " + file.getFullPathName() + " " + staging + "/" + file.getFileName());
+        for (const auto& file : files)
+            batch.add ("rename " + staging + "/" + file.getFileName() + " " + show + "openssh" + juce::String (run) + file.getFileName());
+        const auto seconds = r->openSshTransfer (state, batch.joinIntoString ("\n"));
+        if (seconds <= 0)
+            return state.SkipWithError ("sftp failed");
+        state.SetIterationTime (seconds);
+        state.counters["ms/file"] = benchmark::Counter (1000.0 * seconds / (double)files.size());
     }
 }
 
@@ -308,6 +394,8 @@ BENCHMARK (BM_SwitcherUpload)->UseManualTime()->Iterations (3)->Unit (benchmark:
 BENCHMARK (BM_SwitcherDownload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond)->Arg (64)->Arg (256);
 BENCHMARK (BM_OpenSshSftpUpload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond)->Arg (64)->Arg (256);
 BENCHMARK (BM_OpenSshSftpDownload)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond)->Arg (64)->Arg (256);
+BENCHMARK (BM_SwitcherShowImportSmallFiles)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond)->Args ({40, 64});
+BENCHMARK (BM_OpenSshSftpShowImportSmallFiles)->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond)->Args ({40, 64});
 BENCHMARK (BM_SwitcherDiscoveryCycle)->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SwitcherDiscoveryAtRest)->UseManualTime()->Iterations (1)->Unit (benchmark::kMillisecond);
 

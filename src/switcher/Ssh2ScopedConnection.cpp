@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -13,8 +14,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,6 +102,24 @@ KnownHostsPath examineKnownHosts (const juce::File& file, juce::String& reason)
     return KnownHostsPath::file;
 }
 
+/** Puts the given methods of one kind first and every other method the library has after
+    them, in the library's own order: a server that takes none of the first still agrees on
+    one of the library's. */
+void preferMethods (LIBSSH2_SESSION* session, int kind, std::initializer_list<const char*> first)
+{
+    juce::StringArray names;
+    for (const auto* name : first)
+        names.add (name);
+    const char** supported = nullptr;
+    const int count = libssh2_session_supported_algs (session, kind, &supported);
+    for (int i = 0; i < count; ++i)
+        names.addIfNotAlreadyThere (supported[i]);
+    if (supported != nullptr)
+        libssh2_free (session, (void*)supported);
+    if (count > 0)
+        libssh2_session_method_pref (session, kind, names.joinIntoString (",").toRawUTF8());
+}
+
 struct KnownHosts
 {
     explicit KnownHosts (LIBSSH2_SESSION* session)
@@ -115,6 +134,36 @@ struct KnownHosts
     LIBSSH2_KNOWNHOSTS* hosts;
 };
 } // namespace
+
+/** The session's socket calls, which note when a byte last came or went: a link is judged
+    by its silence, not by one wait. */
+struct SocketActivity
+{
+    static LIBSSH2_RECV_FUNC (receive)
+    {
+        const auto n = ::recv (socket, buffer, length, flags);
+        if (n < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK ? -EAGAIN : -errno;
+        if (n > 0)
+            noteByte (abstract);
+        return n;
+    }
+
+    static LIBSSH2_SEND_FUNC (send)
+    {
+        const auto n = ::send (socket, buffer, length, flags);
+        if (n < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK ? -EAGAIN : -errno;
+        if (n > 0)
+            noteByte (abstract);
+        return n;
+    }
+
+    static void noteByte (void** abstract)
+    {
+        static_cast<Ssh2ScopedConnection*> (*abstract)->lastByteMs = juce::Time::getMillisecondCounterHiRes();
+    }
+};
 
 void SshCancellation::cancel()
 {
@@ -146,17 +195,26 @@ void SshCancellation::remove (int socket)
 
 Ssh2ScopedConnection::Ssh2ScopedConnection (const juce::String& host, const juce::String& privateKey, const juce::String& user,
                                             const SshConnectionOptions& options)
-    : cancellation (options.cancellation)
+    : deadLinkMs (options.deadLinkMs)
+    , cancellation (options.cancellation)
 {
-    session = libssh2_session_init_ex (nullptr, nullptr, nullptr, nullptr);
+    session = libssh2_session_init_ex (nullptr, nullptr, nullptr, this);
     if (session == nullptr)
         return;
-    libssh2_session_set_timeout (session, 10000);
+    // A blocking call gives up only once the link has been silent as long as a dead one.
+    libssh2_session_set_timeout (session, deadLinkMs);
+    libssh2_session_callback_set (session, LIBSSH2_CALLBACK_RECV, (void*)&SocketActivity::receive);
+    libssh2_session_callback_set (session, LIBSSH2_CALLBACK_SEND, (void*)&SocketActivity::send);
+    preferFastMethods();
 
     if (!connectSocket (host, options))
         return;
-    if (libssh2_session_handshake (session, socket) != 0)
+    lastByteMs = juce::Time::getMillisecondCounterHiRes();
+    if (const auto shaken = libssh2_session_handshake (session, socket); shaken != 0)
+    {
+        stalled = shaken == LIBSSH2_ERROR_TIMEOUT;
         return;
+    }
 
     bool recordAfterLogin = false;
     if (!checkHostKey (host, options, recordAfterLogin))
@@ -249,6 +307,11 @@ bool Ssh2ScopedConnection::connectSocket (const juce::String& host, const SshCon
         }
     }
     ::fcntl (socket, F_SETFL, flags);
+    // Requests go out at once, not held back until the last one was acknowledged: a
+    // download keeps many small read requests in flight.
+    const int on = 1;
+    if (ok)
+        ::setsockopt (socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof (on));
     return ok && !(cancellation != nullptr && cancellation->isCancelled());
 }
 
@@ -392,17 +455,67 @@ void Ssh2ScopedConnection::waitSocket()
 {
     if (stalled || socket < 0)
         return;
-    const int directions = libssh2_session_block_directions (session);
-    fd_set readSet, writeSet;
-    FD_ZERO (&readSet);
-    FD_ZERO (&writeSet);
-    if ((directions & LIBSSH2_SESSION_BLOCK_INBOUND) != 0)
-        FD_SET (socket, &readSet);
-    if ((directions & LIBSSH2_SESSION_BLOCK_OUTBOUND) != 0)
-        FD_SET (socket, &writeSet);
-    timeval timeout{0, 500000};
-    if (::select (socket + 1, &readSet, &writeSet, nullptr, &timeout) == 0)
+    // Judged as a keep-alive judges a link: by how long nothing came or went, never by one
+    // wait, so a switcher that pauses (writing its flash, a busy network) is waited for.
+    const auto silentMs = juce::Time::getMillisecondCounterHiRes() - lastByteMs;
+    if (silentMs >= deadLinkMs)
+    {
         stalled = true;
+        return;
+    }
+    const int directions = libssh2_session_block_directions (session);
+    short events = 0;
+    if ((directions & LIBSSH2_SESSION_BLOCK_INBOUND) != 0)
+        events |= POLLIN;
+    if ((directions & LIBSSH2_SESSION_BLOCK_OUTBOUND) != 0)
+        events |= POLLOUT;
+    pollfd p{socket, events, 0};
+    ::poll (&p, 1, (int)juce::jlimit (1.0, 500.0, deadLinkMs - silentMs));
+}
+
+bool Ssh2ScopedConnection::isBroken()
+{
+    const int error = session != nullptr ? libssh2_session_last_errno (session) : 0;
+    // A blocking call that ran out waited the dead-link time for an answer.
+    if (error == LIBSSH2_ERROR_TIMEOUT)
+        stalled = true;
+    if (!connected || stalled)
+        return true;
+    // Only a failure of the link ends a session; the switcher's refusals and errors of our
+    // own (a name too long for the buffer) leave it usable.
+    switch (error)
+    {
+    case LIBSSH2_ERROR_SOCKET_NONE:
+    case LIBSSH2_ERROR_BANNER_RECV:
+    case LIBSSH2_ERROR_BANNER_SEND:
+    case LIBSSH2_ERROR_INVALID_MAC:
+    case LIBSSH2_ERROR_KEX_FAILURE:
+    case LIBSSH2_ERROR_SOCKET_SEND:
+    case LIBSSH2_ERROR_DECRYPT:
+    case LIBSSH2_ERROR_SOCKET_DISCONNECT:
+    case LIBSSH2_ERROR_PROTO:
+    case LIBSSH2_ERROR_CHANNEL_FAILURE:
+    case LIBSSH2_ERROR_CHANNEL_CLOSED:
+    case LIBSSH2_ERROR_CHANNEL_EOF_SENT:
+    case LIBSSH2_ERROR_SOCKET_TIMEOUT:
+    case LIBSSH2_ERROR_SOCKET_RECV:
+    case LIBSSH2_ERROR_ENCRYPT:
+    case LIBSSH2_ERROR_BAD_SOCKET:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Ssh2ScopedConnection::preferFastMethods()
+{
+    // Measured against OpenSSH 9.2's sshd, the ciphers and MACs both sides have: these
+    // move files fastest. The library's other methods follow, for a switcher that has none
+    // of them.
+    for (const auto kind : {LIBSSH2_METHOD_CRYPT_CS, LIBSSH2_METHOD_CRYPT_SC})
+        preferMethods (session, kind, {"aes128-ctr"});
+    for (const auto kind : {LIBSSH2_METHOD_MAC_CS, LIBSSH2_METHOD_MAC_SC})
+        preferMethods (session, kind, {"hmac-sha2-256"});
 }
 
 ScopedSftpHandle::ScopedSftpHandle (Ssh2ScopedConnection& c, const juce::String& path, unsigned long flags, long mode, int type)
@@ -424,8 +537,15 @@ ScopedSftpHandle::~ScopedSftpHandle()
 {
     if (handle == nullptr)
         return;
+    // On a link gone silent the close is sent, not waited for (a blocking session would
+    // wait out the dead-link time once more); the session's end takes the handle.
+    const bool blocking = libssh2_session_get_blocking (connection.session) != 0;
+    if (connection.stalled && blocking)
+        libssh2_session_set_blocking (connection.session, 0);
     while (libssh2_sftp_close_handle (handle) == LIBSSH2_ERROR_EAGAIN && !connection.stalled)
         connection.waitSocket();
+    if (connection.stalled && blocking)
+        libssh2_session_set_blocking (connection.session, 1);
 }
 
 juce::String readPrivateKeyFile (const juce::File& file, juce::String& error)

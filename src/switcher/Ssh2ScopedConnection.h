@@ -50,6 +50,10 @@ struct SshConnectionOptions
     juce::File knownHostsFile;
     /** The TCP connect gives up after this long. */
     int connectTimeoutMs = 3000;
+    /** A link on which no byte came or went for this long, while an answer is awaited, is
+        taken for dead: a shorter pause (a busy network, a switcher writing its flash) only
+        delays the call. */
+    int deadLinkMs = 15000;
     /** Asked while connecting; true ends the connect early (the owner is stopping). */
     std::function<bool()> shouldStop;
     /** When set, another thread can end the connection's waits (the owner is stopping). */
@@ -67,16 +71,23 @@ public:
     virtual ~Ssh2ScopedConnection();
 
     /** Waits up to 500 ms until the socket is ready in the directions the session waits
-        for; a wait that runs out marks the connection stalled, and later waits return at once. */
+        for; once no byte has come or gone for the dead-link time it marks the connection
+        stalled, and later waits return at once. */
     void waitSocket();
+    /** Returns true when the session cannot be used any more: it never connected, its link
+        went silent for the dead-link time, or its last call failed on the link itself
+        rather than on an answer of the switcher's. */
+    bool isBroken();
 
     _LIBSSH2_SESSION* session = nullptr;
     int socket = -1;
     _LIBSSH2_SFTP* sftp = nullptr;
     /** True only when every step of the constructor succeeded. */
     bool connected = false;
-    /** Set when a socket wait ran out; never cleared. */
+    /** Set when the link was silent for the dead-link time; never cleared. */
     bool stalled = false;
+    /** How long a silent link is waited for (the options' dead-link time). */
+    const int deadLinkMs;
     /** True when the server's host key differed from the recorded one. */
     bool hostKeyRejected = false;
     /** Why the connection was refused, said for the user with what to do: a changed host key,
@@ -89,12 +100,16 @@ public:
 
 private:
     bool connectSocket (const juce::String& host, const SshConnectionOptions& options);
+    void preferFastMethods();
     bool checkHostKey (const juce::String& host, const SshConnectionOptions& options, bool& recordAfterLogin);
     void recordHostKey (const juce::String& host, const SshConnectionOptions& options);
     bool readKnownHosts (_LIBSSH2_KNOWNHOSTS* hosts, const SshConnectionOptions& options);
 
     std::shared_ptr<SshCancellation> cancellation;
+    /** When a byte last came or went on the socket (the millisecond counter). */
+    double lastByteMs = 0.0;
 
+    friend struct SocketActivity;
     JUCE_DECLARE_NON_COPYABLE (Ssh2ScopedConnection)
 };
 

@@ -25,6 +25,7 @@ Zantor::Zantor (HidDevices& hid, ZantorDevices* d, ZantorConnectionSettings s, C
     , devices (d)
     , settings (std::move (s))
     , clock (c)
+    , relinkBackOff (settings.relinkDelaysMs)
 {
     juce::ignoreUnused (hidDevices);
 
@@ -195,7 +196,7 @@ void Zantor::disconnectOsc()
     }
     linkWanted = false;
     relinking = false;
-    relinkAttempts = 0;
+    relinkBackOff.reset();
     relinkDueMs = -1.0;
     opening = false;
     awaitingAnswer = false;
@@ -216,10 +217,7 @@ void Zantor::scheduleRelink()
 {
     relinking = true;
     awaitingAnswer = false;
-    const auto& delays = settings.relinkDelaysMs;
-    const int delay = delays.empty() ? 1000 : delays[(size_t)juce::jmin (relinkAttempts, (int)delays.size() - 1)];
-    ++relinkAttempts;
-    relinkDueMs = clock.monotonicMs() + delay;
+    relinkDueMs = clock.monotonicMs() + relinkBackOff.nextDelayMs();
     // Said again at each failed attempt: a retry in between showed the overlay synchronising.
     connectionFailed (relinkingText());
     updateTimer();
@@ -310,7 +308,7 @@ void Zantor::applyPipLayouts (const juce::String& text)
     }
     awaitingAnswer = false;
     relinking = false;
-    relinkAttempts = 0;
+    relinkBackOff.reset();
     relinkDueMs = -1.0;
     updateTimer();
     connectionReady();

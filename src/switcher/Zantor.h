@@ -15,6 +15,7 @@
 // connector thread; the SFTP and meters clients run their own threads (see their headers).
 
 #include "devices/CommsTargeteable.h"
+#include "switcher/RelinkBackOff.h"
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorLayouts.h"
 #include "switcher/ZantorOscMetersClient.h"
@@ -47,7 +48,7 @@ struct ZantorConnectionSettings
     int answerCheckIntervalMs = 100;
     /** The waits before each new attempt after an answered link was lost; the last one
         repeats until the switcher answers again. */
-    std::vector<int> relinkDelaysMs{500, 1000, 2000};
+    std::vector<int> relinkDelaysMs = defaultRelinkDelaysMs();
     /** The account the SFTP client logs in with; its home holds the show folders. */
     juce::String loginAccount{"zantor"};
     /** The account and port of the live preview stream. */
@@ -138,7 +139,7 @@ private:
     /** True from a connect request until a disconnect request. */
     bool linkWanted = false;
     bool relinking = false;
-    int relinkAttempts = 0;
+    RelinkBackOff relinkBackOff;
     /** When the next attempt of a relink is due; negative while none is. */
     double relinkDueMs = -1.0;
     juce::String defaultShowFolder;

@@ -219,8 +219,20 @@ public:
     juce::String getShowsFolder() const { return showsFolderOf (user.get()); }
 
     std::unique_ptr<Ssh2ScopedConnection> makeConnection();
+    /** Replaces the connection with a fresh one when an attempt is due (at once when
+        `now`); a failed attempt puts the next one off by the back-off. Returns true when
+        it made an attempt. */
+    bool reconnect (std::unique_ptr<Ssh2ScopedConnection>& connection, bool now);
+    /** Returns true while the task connection is to be made again. */
+    bool taskLinkDown() { return reconnectTasks || taskConnection->isBroken(); }
+    /** Lists the current show folder on the task connection, posts the listing and keeps it
+        for the tasks. */
+    void listShowFolder();
+    /** Returns how long the thread may wait before the next listing or connection attempt. */
+    int msUntilDue();
     bool listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed);
-    void processNextTask (const std::vector<Item>& listed);
+    /** Runs the next queued task; returns false when there is none to run. */
+    bool processNextTask();
     TryResult runTask (Task& task, const std::vector<Item>& listed);
     TryResult downloadTask (const Task& task);
     TryResult replaceTask (const Task& task);
@@ -256,8 +268,13 @@ public:
     Property_Base<std::recursive_mutex, juce::String> showFolder;
     /** The owner's test hook, copied before each start. */
     std::function<void (const Task&)> afterSetAside;
+    std::function<void (const Task&)> afterTask;
 
     std::vector<Task> tasks;
+    /** The owners of the tasks taken whose outcome has not reached the message thread yet
+        (guarded by tasksLock): they still count as pending, as the next task starts before
+        the last one's outcome is seen. */
+    std::vector<const void*> unreported;
     mutable std::mutex tasksLock;
     // The open QueuedBy scope (guarded by tasksLock): its thread, owner and group.
     std::thread::id scopeThread;
@@ -274,6 +291,13 @@ public:
     std::vector<char> transferBuffer;
     std::vector<char> thumbnailBuffer;
     double lastCycleMs = 0;
+    /** The latest listing of the current show folder, and whether a task ran since it. */
+    std::vector<Item> listing;
+    bool listingStale = false;
+    /** Puts off the attempts to reach a switcher whose files could not be reached. */
+    RelinkBackOff connectBackOff;
+    /** When the next attempt may be made (the clock's time); 0 while one may be made now. */
+    double nextConnectMs = 0.0;
     /** True when the next pass lists at once (the first cycle, or a changed folder). */
     std::atomic<bool> firstCycle{true};
     /** Temporary WAVs made by conversions, deleted once their upload has ended. */
@@ -366,6 +390,7 @@ void ZantorSFTPClient::startWhenEnded()
     }
     worker->cancellation = std::make_shared<SshCancellation>();
     worker->afterSetAside = afterSetAside;
+    worker->afterTask = afterTask;
     worker->startThread();
 }
 
@@ -408,6 +433,7 @@ ZantorSFTPClient::QueuedBy::~QueuedBy()
         client.worker->scopeOwner = nullptr;
         client.worker->scopeGroup = 0;
         client.worker->scopeThread = {};
+        client.worker->notify(); // its steps may start now
     }
 }
 
@@ -427,14 +453,15 @@ void ZantorSFTPClient::addTask (const Task& task)
 int ZantorSFTPClient::hasPendingTasks() const
 {
     std::lock_guard<std::mutex> guard (worker->tasksLock);
-    return (int)worker->tasks.size();
+    return (int)(worker->tasks.size() + worker->unreported.size());
 }
 
 int ZantorSFTPClient::pendingTasksOf (const void* owner) const
 {
     std::lock_guard<std::mutex> guard (worker->tasksLock);
     return (int)std::count_if (worker->tasks.begin(), worker->tasks.end(), [owner] (const Task& t)
-                               { return t.owner == owner; });
+                               { return t.owner == owner; }) +
+           (int)std::count (worker->unreported.begin(), worker->unreported.end(), owner);
 }
 
 juce::String ZantorSFTPClient::getCurrentShowFolder() const
@@ -607,25 +634,39 @@ juce::String ZantorSFTPClient::describeTaskError (const Task& task, const juce::
 {
     auto strip = [&] (const juce::String& path)
     { return showFolderValue.isEmpty() ? path : path.replace (showFolderValue, ""); };
-    juce::String text ("Error ");
-    switch (task.type)
+    const auto said = [&]
     {
-    case download:
-        return text + " downloading media:\n " + strip (task.second);
-    case upload:
-        return text + " uploading media:\n " + task.first;
-    case deleteFile:
-        return text + " deleting media:\n " + strip (task.first);
-    case renameFile:
-    case replaceFile:
-        return text + " renaming media:\n " + strip (task.second);
-    case createFolder:
-        return text + " creating remote folder:\n " + strip (task.second);
-    case removeFolder:
-        return text + " removing remote folder:\n " + strip (task.second);
-    default:
-        return text;
-    }
+        juce::String text ("Error ");
+        switch (task.type)
+        {
+        case download:
+            return text + " downloading media:\n " + strip (task.second);
+        case upload:
+            return text + " uploading media:\n " + task.first;
+        case deleteFile:
+            return text + " deleting media:\n " + strip (task.first);
+        case renameFile:
+        case replaceFile:
+            return text + " renaming media:\n " + strip (task.second);
+        case createFolder:
+            return text + " creating remote folder:\n " + strip (task.second);
+        case removeFolder:
+            return text + " removing remote folder:\n " + strip (task.second);
+        default:
+            return text;
+        }
+    }();
+    return task.reason.isEmpty() ? said : said + "\n" + task.reason;
+}
+
+juce::String ZantorSFTPClient::silentLinkText (int deadLinkMs)
+{
+    return "The switcher's files gave no answer for " + juce::String (juce::roundToInt (deadLinkMs / 1000.0)) + " s and the link was closed. Check the network and try again.";
+}
+
+juce::String ZantorSFTPClient::unreachableText()
+{
+    return "The switcher's files could not be reached. Check that the switcher is on the network and try again.";
 }
 
 //==============================================================================
@@ -635,6 +676,14 @@ void ZantorSFTPClient::Worker::post (std::function<void (ZantorSFTPClient&)> cal
                                      {
                                          if (auto* client = *weak)
                                              call (*client); });
+}
+
+void ZantorSFTPClient::taskReported (const void* owner)
+{
+    std::lock_guard<std::mutex> guard (worker->tasksLock);
+    const auto at = std::find (worker->unreported.begin(), worker->unreported.end(), owner);
+    if (at != worker->unreported.end())
+        worker->unreported.erase (at);
 }
 
 void ZantorSFTPClient::Worker::postProgress (float value)
@@ -671,6 +720,7 @@ std::unique_ptr<Ssh2ScopedConnection> ZantorSFTPClient::Worker::makeConnection()
     SshConnectionOptions options;
     options.port = settings.port;
     options.knownHostsFile = settings.knownHostsFile;
+    options.deadLinkMs = settings.deadLinkMs;
     options.shouldStop = [this]
     { return threadShouldExit(); };
     options.cancellation = cancellation;
@@ -701,11 +751,11 @@ void ZantorSFTPClient::Worker::run()
         juce::Logger::writeToLog (keyError);
 
     lastConnectionProblem = {};
-    searchedConnection = nullptr; // a new run searches again, whatever address its connection has
-    taskConnection = makeConnection();
-    thumbnailConnection = makeConnection();
-    if (thumbnailConnection->session != nullptr)
-        libssh2_session_set_blocking (thumbnailConnection->session, 0);
+    connectBackOff = RelinkBackOff (settings.reconnectDelaysMs);
+    nextConnectMs = 0.0;
+    reconnect (taskConnection, true);
+    // The previews' connection waits for the back-off like any other attempt.
+    reconnect (thumbnailConnection, false);
     firstCycle = true;
 
     while (!threadShouldExit())
@@ -714,28 +764,26 @@ void ZantorSFTPClient::Worker::run()
         if (threadShouldExit())
             break; // a worker let go reads nothing of its owner's any more, its clock neither
         const auto now = clock.monotonicMs();
-        if (firstCycle || now - lastCycleMs >= 1000.0)
+        bool listNow = firstCycle || now - lastCycleMs >= 1000.0;
+        // A refused host key, a switcher whose SSH was not up yet, a link that went silent:
+        // connect again when the back-off allows, and list at once once connected.
+        if (taskLinkDown() && !threadShouldExit() && reconnect (taskConnection, false))
+        {
+            reconnectTasks = false;
+            listNow = listNow || taskConnection->connected;
+        }
+        if (listNow)
         {
             firstCycle = false;
-            // A refused host key or a switcher whose SSH was not up yet: connect again, so
-            // the list and the tasks work as soon as the switcher can be reached.
-            if ((!taskConnection->connected || reconnectTasks) && !threadShouldExit())
-            {
-                reconnectTasks = false;
-                taskConnection = makeConnection();
-            }
             // A replace cut off between its two renames left a name empty.
             mendCutReplaces (*taskConnection);
-            const auto folder = getCurrentShowFolder();
-            std::vector<Item> listed;
-            listRemoteFolder (*taskConnection, folder, listed);
-            queueThumbnails (listed);
-            post ([listed, folder] (ZantorSFTPClient& c)
-                  { c.applyListing (listed, folder); });
-            processNextTask (listed);
+            listShowFolder();
             lastCycleMs = now;
         }
-        wait (pending != 0 ? 1 : 1000);
+        // Queued tasks run one after another at once: only the listing keeps its pace.
+        if (processNextTask())
+            continue;
+        wait (pending != 0 ? 1 : msUntilDue());
     }
 
     thumbnailJobs.clear();
@@ -748,10 +796,55 @@ void ZantorSFTPClient::Worker::run()
     libssh2_exit();
 }
 
+bool ZantorSFTPClient::Worker::reconnect (std::unique_ptr<Ssh2ScopedConnection>& connection, bool now)
+{
+    if (!now && clock.monotonicMs() < nextConnectMs)
+        return false;
+    // A connection gone silent is closed before the next one is opened.
+    connection.reset();
+    // The new connection may take the old one's address: it is searched for cut replaces anew.
+    if (&connection == &taskConnection)
+        searchedConnection = nullptr;
+    connection = makeConnection();
+    if (connection->connected)
+    {
+        connectBackOff.reset();
+        nextConnectMs = 0.0;
+    }
+    else if (!cancellation->isCancelled())
+    {
+        nextConnectMs = clock.monotonicMs() + connectBackOff.nextDelayMs();
+    }
+    if (&connection == &thumbnailConnection && connection->session != nullptr)
+        libssh2_session_set_blocking (connection->session, 0);
+    return true;
+}
+
+void ZantorSFTPClient::Worker::listShowFolder()
+{
+    const auto folder = getCurrentShowFolder();
+    std::vector<Item> listed;
+    listRemoteFolder (*taskConnection, folder, listed);
+    queueThumbnails (listed);
+    listing = listed;
+    listingStale = false;
+    post ([listed = std::move (listed), folder] (ZantorSFTPClient& c)
+          { c.applyListing (listed, folder); });
+}
+
+int ZantorSFTPClient::Worker::msUntilDue()
+{
+    auto due = lastCycleMs + 1000.0;
+    if (taskLinkDown())
+        due = std::min (due, nextConnectMs);
+    return (int)juce::jlimit (1.0, 1000.0, due - clock.monotonicMs());
+}
+
 bool ZantorSFTPClient::Worker::listRemoteFolder (Ssh2ScopedConnection& connection, const juce::String& path, std::vector<Item>& listed)
 {
     listed.clear();
-    if (!connection.connected)
+    // A link that went silent is not asked again: each call would wait it out once more.
+    if (connection.isBroken())
         return true;
     ScopedSftpHandle folder (connection, path, 0, 0, LIBSSH2_SFTP_OPENDIR);
     if (!folder.isOpen())
@@ -779,7 +872,7 @@ bool ZantorSFTPClient::Worker::listRemoteFolder (Ssh2ScopedConnection& connectio
     return true;
 }
 
-void ZantorSFTPClient::Worker::processNextTask (const std::vector<Item>& listed)
+bool ZantorSFTPClient::Worker::processNextTask()
 {
     Task task;
     {
@@ -789,28 +882,61 @@ void ZantorSFTPClient::Worker::processNextTask (const std::vector<Item>& listed)
         auto next = std::find_if (tasks.rbegin(), tasks.rend(), [this] (const Task& t)
                                   { return scopeDepth == 0 || t.group != scopeGroup; });
         if (next == tasks.rend())
-            return;
+            return false;
         task = *next;
         tasks.erase (std::next (next).base());
+        unreported.push_back (task.owner);
     }
     post ([task] (ZantorSFTPClient& c)
           { c.taskStarted (task); });
 
     auto result = TryResult::failed;
-    if (taskConnection != nullptr && taskConnection->connected)
+    bool silent = false;
+    for (int tryCount = 0; tryCount <= 2; ++tryCount)
     {
-        for (int tryCount = 0; tryCount <= 2; ++tryCount)
+        if (threadShouldExit())
         {
-            if (threadShouldExit())
+            result = TryResult::interrupted;
+            break;
+        }
+        // A try never runs on a link that is gone: it gets a fresh connection, whatever the
+        // back-off says, as the user asked for this task.
+        if (taskConnection->isBroken())
+        {
+            silent = silent || taskConnection->stalled;
+            reconnect (taskConnection, true);
+            silent = silent || taskConnection->stalled;
+        }
+        if (taskConnection->connected)
+        {
+            // Uploads take free names from the listing: one made before another task ran
+            // may lack that task's file. Only the names are needed (the previews and the
+            // pages go by the periodic listing).
+            if (task.type == upload && listingStale)
             {
-                result = TryResult::interrupted;
-                break;
+                listRemoteFolder (*taskConnection, getCurrentShowFolder(), listing);
+                listingStale = false;
             }
-            result = runTask (task, listed);
+            result = runTask (task, listing);
             if (result != TryResult::failed)
                 break;
-            wait (100);
         }
+        wait (100);
+    }
+    listingStale = true;
+    // A try cut by a stop (its connection shut down) is no failure of the task's.
+    if (result == TryResult::failed && threadShouldExit())
+        result = TryResult::interrupted;
+    if (result == TryResult::failed)
+    {
+        if (taskConnection->isBroken() && taskConnection->stalled)
+            silent = true;
+        if (silent)
+            task.reason = silentLinkText (settings.deadLinkMs);
+        else if (!taskConnection->connected)
+            task.reason = lastConnectionProblem.isNotEmpty() ? lastConnectionProblem : unreachableText();
+        if (task.reason.isNotEmpty())
+            juce::Logger::writeToLog (task.reason);
     }
 
     if (result == TryResult::interrupted)
@@ -818,7 +944,8 @@ void ZantorSFTPClient::Worker::processNextTask (const std::vector<Item>& listed)
         // Cut off by a stop: it runs again after the next start.
         std::lock_guard<std::mutex> guard (tasksLock);
         tasks.push_back (task);
-        return;
+        unreported.erase (std::find (unreported.begin(), unreported.end(), task.owner));
+        return true;
     }
 
     if (task.type == upload && task.first.startsWith (juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()) && localNameOf (task.first).endsWithIgnoreCase (".wav") && convertedFiles.contains (task.first))
@@ -829,9 +956,9 @@ void ZantorSFTPClient::Worker::processNextTask (const std::vector<Item>& listed)
 
     if (result != TryResult::succeeded)
     {
-        // The session may be gone with the failure (the switcher restarted): the next cycle
-        // connects afresh and so learns of a changed host key.
-        reconnectTasks = true;
+        // The session may be gone with the failure (the switcher restarted): the next
+        // attempt connects afresh and so learns of a changed host key.
+        reconnectTasks = taskConnection->isBroken();
     }
 
     if (result != TryResult::succeeded && task.group != 0)
@@ -851,8 +978,15 @@ void ZantorSFTPClient::Worker::processNextTask (const std::vector<Item>& listed)
                      tasks.end());
     }
 
+    if (afterTask)
+        afterTask (task);
+    // The outcome is no longer pending once it is told: a slot that asks sees the tasks
+    // after it only.
     post ([task, ok = result == TryResult::succeeded] (ZantorSFTPClient& c)
-          { ok ? c.taskSucceeded (task) : c.taskFailed (task); });
+          {
+              c.taskReported (task.owner);
+              ok ? c.taskSucceeded (task) : c.taskFailed (task); });
+    return true;
 }
 
 ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::runTask (Task& task, const std::vector<Item>& listed)
@@ -1330,8 +1464,12 @@ int ZantorSFTPClient::Worker::fetchThumbnails()
         return (int)std::count_if (thumbnailJobs.begin(), thumbnailJobs.end(), [] (const auto& job)
                                    { return job->localPath.isEmpty() && !job->missing; });
     };
-    if (thumbnailConnection == nullptr || thumbnailJobs.empty())
+    if (thumbnailJobs.empty())
         return stillMissing();
+    if (thumbnailConnection == nullptr && !threadShouldExit())
+        reconnect (thumbnailConnection, false);
+    if (thumbnailConnection == nullptr)
+        return 0; // an attempt waits for the back-off, not 1 ms
 
     if (thumbnailFolder == juce::File())
     {
@@ -1372,13 +1510,8 @@ int ZantorSFTPClient::Worker::fetchThumbnails()
         const bool anyOpen = std::any_of (thumbnailJobs.begin(), thumbnailJobs.end(), [] (const auto& job)
                                           { return job->handle != nullptr; });
         if (!anyOpen && !threadShouldExit())
-        {
-            thumbnailConnection.reset();
-            thumbnailConnection = makeConnection();
-            if (thumbnailConnection->session != nullptr)
-                libssh2_session_set_blocking (thumbnailConnection->session, 0);
-        }
-        return 0; // the reconnect waits for the next cycle's pace, not 1 ms
+            Worker::reconnect (thumbnailConnection, false);
+        return 0; // a failed reconnect waits for the back-off, not 1 ms
     }
 
     for (auto& job : thumbnailJobs)
@@ -1390,7 +1523,15 @@ int ZantorSFTPClient::Worker::fetchThumbnails()
         while (n == LIBSSH2_ERROR_EAGAIN)
         {
             if (thumbnailConnection->stalled)
+            {
+                // The link went silent: every preview under way starts over on a fresh one.
+                for (auto& under : thumbnailJobs)
+                {
+                    under->handle.reset();
+                    under->sink.reset();
+                }
                 return 0;
+            }
             thumbnailConnection->waitSocket();
             n = libssh2_sftp_read (job->handle->get(), buffer.data(), buffer.size());
         }

@@ -3,8 +3,8 @@
 // Moves files between the computer and one switcher over SFTP, lists the switcher's
 // current show folder about once a second and fetches the previews of its media.
 //
-// Threads: the "ZantorSFTP" thread runs the cycle (listing, at most one task,
-// previews); it is an object of its own (the worker), which owns the connections, the
+// Threads: the "ZantorSFTP" thread lists about once a second, runs the queued tasks back
+// to back and fetches the previews; it is an object of its own (the worker), which owns the connections, the
 // transfer buffers, the preview jobs and the task queue, so that a run held in a read
 // that does not return (a named pipe, a stalled drive) can be let go when the client is
 // destroyed and freed once it ends. A download's file is written by an "sftp write"
@@ -12,10 +12,11 @@
 // enabled/host/user/showFolder (the worker reads copies of the texts) and runs the posted
 // calls, which alone write items, loading and progress and emit the signals. The queue is
 // guarded by its lock; the text properties lock themselves; the items snapshot for callers
-// on other threads is guarded by itemsLock. The cycle's pace comes from the given Clock,
-// which must outlive the client (a worker let go no longer reads it); wake() ends a wait
-// early.
+// on other threads is guarded by itemsLock. The listing's pace and the waits between
+// connection attempts come from the given Clock, which must outlive the client (a worker
+// let go no longer reads it); wake() ends a wait early.
 
+#include "switcher/RelinkBackOff.h"
 #include "switcher/Ssh2ScopedConnection.h"
 #include "switcher/ZantorSftpItem.h"
 #include "sync/Clock.h"
@@ -39,6 +40,12 @@ struct SftpClientSettings
     juce::File privateKeyFile;
     /** The owner-only file of recorded host keys. */
     juce::File knownHostsFile;
+    /** A link on which nothing came or went for this long is taken for dead: the running
+        try fails and the next one opens a fresh connection. */
+    int deadLinkMs = 15000;
+    /** The waits before each new attempt to reach a switcher whose files could not be
+        reached; the last one repeats (the remote-control link's own by default). */
+    std::vector<int> reconnectDelaysMs = defaultRelinkDelaysMs();
 };
 
 class ZantorSFTPClient
@@ -58,6 +65,9 @@ public:
         /** The operation it belongs to: a failure ends the failed task and the other queued
             tasks of its operation, never another one. 0: an operation of its own. */
         uint32_t group = 0;
+        /** Why a failed task failed, for the user, when the link to the switcher's files
+            was at fault (it went silent, it could not be made); empty otherwise. */
+        juce::String reason;
 
         bool operator== (const Task& o) const { return first == o.first && second == o.second && type == o.type; }
     };
@@ -131,9 +141,10 @@ public:
     //==============================================================================
     /** Appends a task and wakes the thread. */
     void addTask (const Task& task);
-    /** Returns the number of queued tasks (a running one no longer counts). */
+    /** Returns the number of tasks queued, or taken and not yet reported: inside the slot
+        of a task's outcome, that task no longer counts. */
     int hasPendingTasks() const;
-    /** Returns the number of queued tasks that `owner` queued. */
+    /** Returns the number of those tasks that `owner` queued. */
     int pendingTasksOf (const void* owner) const;
     /** Returns showFolder + "/". */
     juce::String getCurrentShowFolder() const;
@@ -175,7 +186,8 @@ public:
         reason (uploadLogo's own check, for a page that checks before it changes anything). */
     juce::String validateLogoFile (const juce::String& path);
 
-    /** Ends the thread's current wait, so a test that stepped the clock sees a cycle. */
+    /** Ends the thread's current wait, so a test that stepped the clock sees the listing or
+        connection attempt that became due. */
     void wake();
     /** Returns true while the worker's thread runs. */
     bool isThreadRunning() const;
@@ -183,11 +195,22 @@ public:
     /** Returns where a replace keeps the old file or folder at `path` while the new one
         takes its name: hidden, beside it. */
     static juce::String setAsidePath (const juce::String& path);
+    /** Returns the reason of a task that failed as the switcher's files did not answer
+        for the dead-link time. */
+    static juce::String silentLinkText (int deadLinkMs);
+    /** Returns the reason of a task that failed as the switcher's files could not be reached. */
+    static juce::String unreachableText();
+
     /** For tests: called on the worker thread by a replace between moving the old file
         aside and renaming the new one in. Set it before the thread starts. */
     std::function<void (const Task&)> afterSetAside;
+    /** For tests: called on the worker thread once a task's outcome is decided, before it
+        is told and before the next task starts (tasks run back to back). Set it before
+        the thread starts. */
+    std::function<void (const Task&)> afterTask;
 
-    /** Returns the text the show importer reports for a failed task. */
+    /** Returns the text the show importer reports for a failed task, its reason on a line
+        of its own when it has one. */
     static juce::String describeTaskError (const Task& task, const juce::String& showFolderValue);
 
     /** Replaces the items with a listing made of the folder (message thread). */
@@ -197,6 +220,8 @@ private:
     class Worker;
 
     void onEnabledChanged (bool on);
+    /** Counts a taken task of the owner's as reported (message thread). */
+    void taskReported (const void* owner);
     /** Asks the thread to stop and cuts its connections' waits; returns at once. */
     void stopThreadSoon();
     /** Starts the thread while enabled; a thread still ending is waited for a few

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 
 using UID = BaseSessionInfo::UID;
@@ -136,6 +137,8 @@ protected:
         importer.reset();
         exporter.reset();
         SessionFixture::TearDown();
+        if (store != nullptr)
+            store->thaw();
         store.reset();
     }
 
@@ -427,12 +430,23 @@ TEST_F (ShowTransfer, AnImportWhoseSecondUploadFailsLeavesTheSwitchersShowsAndMe
     ASSERT_TRUE (writePicture (folder.getChildFile ("b.png")));
     ASSERT_TRUE (folder.getChildFile ("Evening.zantorx").replaceWithText ("<ZantorShow name=\"Evening\"/>"));
 
-    // sshd stops the moment the first upload has arrived.
+    // sshd stops the moment the first upload has arrived, before the next task starts (the
+    // client's hook runs on its thread, which starts again to take it).
+    std::atomic<int> arrived{0};
+    client->afterTask = [&] (const Task& t)
+    {
+        if (t.type == ZantorSFTPClient::upload && ++arrived == 1)
+            store->kill();
+    };
+    client->enabled.set (false);
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return client->isThreadRunning() && !client->loading.get(); }));
     int uploads = 0;
-    sigslot::scoped_connection stopAfterFirst = client->taskSucceeded.connect ([&] (Task t)
-                                                                               {
-        if (t.type == ZantorSFTPClient::upload && ++uploads == 1)
-            store->kill(); });
+    sigslot::scoped_connection countUploads = client->taskSucceeded.connect ([&] (Task t)
+                                                                             {
+        if (t.type == ZantorSFTPClient::upload)
+            ++uploads; });
 
     importer->start (folder.getFullPathName());
     ASSERT_TRUE (cycleUntil ([&]
@@ -595,7 +609,10 @@ TEST_F (ShowTransfer, AKillMidUploadReportsTheFailedTaskAndLoadsNoShow)
     store->kill();
     ASSERT_TRUE (cycleUntil ([&]
                              { return !results.empty(); }));
-    EXPECT_EQ (results, (std::vector<juce::String>{ZantorSFTPClient::describeTaskError ({showFile.getFullPathName(), {}, ZantorSFTPClient::upload}, {}) + "\n" + ZantorShowImporter::keptAsItWasText()}));
+    // The killed sshd leaves nobody to reconnect to: the task says so.
+    Task expected{showFile.getFullPathName(), {}, ZantorSFTPClient::upload};
+    expected.reason = ZantorSFTPClient::unreachableText();
+    EXPECT_EQ (results, (std::vector<juce::String>{ZantorSFTPClient::describeTaskError (expected, {}) + "\n" + ZantorShowImporter::keptAsItWasText()}));
     EXPECT_TRUE (results[0].startsWith ("Error  uploading media:\n " + showFile.getFullPathName()));
     EXPECT_EQ (importer->getStep(), 0);
     testing_support::deliverPostedMessages();
@@ -671,6 +688,9 @@ TEST_F (ShowTransfer, AnImportWhoseSwitcherLeavesEndsAndQueuesNothingMore)
     const auto folder = work.dir.getChildFile ("import");
     ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE (folder.getChildFile ("Next.zantorx").replaceWithText ("<ZantorShow/>"));
+    // The switcher's file server holds still, so the upload is under way when it leaves
+    // (tasks start at once and would be done before).
+    store->freeze (false);
     importer->start (folder.getFullPathName());
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return importer->getStep() == 2 && client->hasPendingTasks() > 0; }));
@@ -693,6 +713,7 @@ TEST_F (ShowTransfer, AnImportWhoseSwitcherLeavesEndsAndQueuesNothingMore)
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return results.size() == 2; }));
     EXPECT_EQ (results, (std::vector<juce::String>{ZantorShowImporter::switcherGoneText(), ZantorShowImporter::noSwitcherText()}));
+    store->thaw();
 }
 
 //==============================================================================

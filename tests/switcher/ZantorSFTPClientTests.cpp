@@ -17,9 +17,17 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using emulators::SwitcherFileStore;
 using Task = ZantorSFTPClient::Task;
@@ -41,6 +49,21 @@ void writeZeros (const juce::File& file, int mebibytes)
     juce::HeapBlock<char> block (1 << 20, true);
     for (int i = 0; i < mebibytes; ++i)
         out.write (block, 1 << 20);
+}
+
+/** Writes a file of the size, in MiB, whose every block differs from the others, so that a
+    block lost, doubled or out of place shows in a comparison. */
+void writePattern (const juce::File& file, int mebibytes)
+{
+    juce::FileOutputStream out (file);
+    std::vector<uint32_t> block ((1 << 20) / sizeof (uint32_t));
+    uint32_t x = 12345;
+    for (int i = 0; i < mebibytes; ++i)
+    {
+        for (auto& word : block)
+            word = x = x * 1664525u + 1013904223u;
+        out.write (block.data(), 1 << 20);
+    }
 }
 
 /** Returns the files in the folder, hidden ones too. */
@@ -70,8 +93,9 @@ protected:
         makeClient();
     }
 
-    /** Makes the client (a new one, as the next start of the program does) and follows it. */
-    void makeClient()
+    /** Makes the client anew (as the next start of the program does) with the store's
+        settings, changed as asked, and follows it. */
+    void makeClient (const std::function<void (SftpClientSettings&)>& change = {})
     {
         c.clear();
         client.reset();
@@ -79,6 +103,8 @@ protected:
         settings.port = store->getPort();
         settings.privateKeyFile = store->getPrivateKeyFile();
         settings.knownHostsFile = work.dir.getChildFile ("ZantorKnownHosts");
+        if (change)
+            change (settings);
         client = std::make_unique<ZantorSFTPClient> (settings, clock);
         client->host.set ("127.0.0.1");
         client->user.set (store->getAccount());
@@ -95,7 +121,23 @@ protected:
     {
         c.clear();
         client.reset();
+        if (store != nullptr)
+            store->thaw();
         store.reset();
+    }
+
+    /** Stops the store's sshd sessions for the time, then lets them go on. */
+    void pauseStore (int ms)
+    {
+        store->freeze (false);
+        juce::Thread::sleep (ms); // the pause is what is tested
+        store->thaw();
+    }
+
+    /** Runs the message loop until the condition holds, a bounded time. */
+    static bool settles (const std::function<bool()>& condition, int timeoutMs = 30000)
+    {
+        return testing_support::runMessageLoopUntil (condition, timeoutMs);
     }
 
     bool cycleUntil (const std::function<bool()>& condition, int cycles = 40)
@@ -1163,10 +1205,11 @@ TEST_F (ZantorSftp, ExportingAShowCopiesItsMediaLogoAndShowFileSideBySide)
     const auto out = work.dir.getChildFile ("export");
     ASSERT_TRUE (out.createDirectory());
     EXPECT_TRUE (client->downloadShow (out.getFullPathName(), "morning.zantorx", "Morning", "logo.png"));
-    EXPECT_EQ (client->hasPendingTasks(), 5);
+    // The tasks start as soon as they are queued: what they did is counted once all ended.
     ASSERT_TRUE (cycleUntil ([&]
-                             { return outcomes() == 5; }));
+                             { return outcomes() == 5 && client->hasPendingTasks() == 0; }));
     EXPECT_TRUE (failed.empty());
+    EXPECT_EQ (succeeded.size(), 5u);
 
     juce::StringArray names;
     for (const auto& file : out.findChildFiles (juce::File::findFiles, true))
@@ -1209,4 +1252,281 @@ TEST_F (ZantorSftp, AnExportKeepsNamesFromTheSwitcherInTheirFolders)
         EXPECT_EQ (idle.hasPendingTasks(), k.tasks) << k.showFile << " " << k.showName << " " << k.logo;
     }
     EXPECT_FALSE (work.dir.getChildFile ("outside.zantorx").exists());
+}
+
+//==============================================================================
+// The link rides through a pause of the switcher's file server; only a silence as long as
+// the dead-link time ends a try, and the next try (or task) has a fresh connection.
+
+TEST_F (ZantorSftp, ADownloadRidesThroughPausesOfTheFileServerOnItsOwnConnection)
+{
+    writePattern (show ("big.bin"), 256);
+    const auto local = work.dir.getChildFile ("big.bin");
+    client->addTask ({local.getFullPathName(), remote ("big.bin"), ZantorSFTPClient::download});
+    client->enabled.set (true);
+    juce::Array<int> sessions;
+    for (const int pauseMs : {1000, 5000})
+    {
+        const auto before = bytesArrivedIn (work.dir, "*big*");
+        ASSERT_TRUE (settles ([&]
+                              { return bytesArrivedIn (work.dir, "*big*") > before || outcomes() > 0; }));
+        ASSERT_EQ (outcomes(), 0u) << "the download ended before the pause of " << pauseMs << " ms";
+        sessions = store->getSessionProcesses();
+        pauseStore (pauseMs);
+    }
+    ASSERT_TRUE (settles ([&]
+                          { return outcomes() == 1; }));
+    ASSERT_EQ (succeeded.size(), 1u);
+    EXPECT_TRUE (local.hasIdenticalContentTo (show ("big.bin")));
+    EXPECT_EQ (store->getSessionProcesses(), sessions) << "a pause is waited out on the same connection";
+}
+
+TEST_F (ZantorSftp, AShowImportRidesThroughPausesOfTheFileServer)
+{
+    // A show import's steps as one operation: the files go up into a staging folder, then
+    // take their names in the show folder.
+    const auto staging = remote (".show-import");
+    juce::Array<juce::File> parts;
+    for (int i = 0; i < 4; ++i)
+    {
+        parts.add (work.dir.getChildFile ("part" + juce::String (i) + ".mp4"));
+        writePattern (parts.getLast(), 64);
+    }
+    client->enabled.set (true);
+    ASSERT_TRUE (settles ([&]
+                          { return !client->loading.get(); }));
+    {
+        const ZantorSFTPClient::QueuedBy importing (*client, this);
+        for (const auto& part : parts) // last in, first out: the renames run last
+            client->addTask ({staging + "/" + part.getFileName(), remote (part.getFileName()), ZantorSFTPClient::replaceFile});
+        for (const auto& part : parts)
+            client->addTask ({part.getFullPathName(), staging + "/" + part.getFileName(), ZantorSFTPClient::upload});
+        client->addTask ({{}, staging, ZantorSFTPClient::createFolder});
+    }
+    const auto stagedBytes = [&]
+    { return bytesArrivedIn (show (".show-import"), "*"); };
+    for (const int pauseMs : {1000, 5000})
+    {
+        const auto before = stagedBytes();
+        ASSERT_TRUE (settles ([&]
+                              { return stagedBytes() > before || !failed.empty(); }));
+        ASSERT_LT (stagedBytes(), 256 << 20) << "the uploads ended before the pause of " << pauseMs << " ms";
+        pauseStore (pauseMs);
+    }
+    ASSERT_TRUE (settles ([&]
+                          { return outcomes() == 9; }));
+    EXPECT_TRUE (failed.empty()) << ZantorSFTPClient::describeTaskError (failed.at (0), store->defaultShowFolder());
+    for (const auto& part : parts)
+        EXPECT_TRUE (part.hasIdenticalContentTo (show (part.getFileName()))) << part.getFileName();
+}
+
+TEST_F (ZantorSftp, ASilenceOfTheDeadLinkTimeEndsTheTryAndTheRetryHasAFreshConnection)
+{
+    makeClient ([] (SftpClientSettings& s)
+                { s.deadLinkMs = 1000; });
+    writePattern (show ("big.bin"), 256);
+    const auto local = work.dir.getChildFile ("big.bin");
+    client->addTask ({local.getFullPathName(), remote ("big.bin"), ZantorSFTPClient::download});
+    client->enabled.set (true);
+    ASSERT_TRUE (settles ([&]
+                          { return bytesArrivedIn (work.dir, "*big*") > 0 || outcomes() > 0; }));
+    ASSERT_EQ (outcomes(), 0u) << "the download ended before the switcher went quiet";
+
+    // The session stays silent for good; the server still takes new connections.
+    store->freeze (false);
+    ASSERT_TRUE (settles ([&]
+                          { return outcomes() == 1; }));
+    ASSERT_EQ (succeeded.size(), 1u);
+    EXPECT_TRUE (local.hasIdenticalContentTo (show ("big.bin")));
+}
+
+TEST_F (ZantorSftp, ASwitcherSilentLongerThanTheDeadLinkTimeFailsTheTaskWithItsReasonAndTheNextConnectsAfresh)
+{
+    makeClient ([] (SftpClientSettings& s)
+                { s.deadLinkMs = 1000; });
+    writePattern (show ("big.bin"), 256);
+    const auto local = work.dir.getChildFile ("big.bin");
+    client->addTask ({local.getFullPathName(), remote ("big.bin"), ZantorSFTPClient::download});
+    client->enabled.set (true);
+    ASSERT_TRUE (settles ([&]
+                          { return bytesArrivedIn (work.dir, "*big*") > 0 || outcomes() > 0; }));
+    ASSERT_EQ (outcomes(), 0u) << "the download ended before the switcher went quiet";
+
+    // The whole server is stopped: the sessions are silent and new ones are never answered.
+    const auto sessions = store->getSessionProcesses();
+    store->freeze (true);
+    ASSERT_TRUE (settles ([&]
+                          { return outcomes() == 1; }));
+    store->thaw();
+    ASSERT_EQ (failed.size(), 1u);
+    EXPECT_EQ (failed[0].reason, ZantorSFTPClient::silentLinkText (1000));
+    EXPECT_TRUE (ZantorSFTPClient::describeTaskError (failed[0], store->defaultShowFolder()).endsWith ("/big.bin\n" + ZantorSFTPClient::silentLinkText (1000)));
+    EXPECT_FALSE (local.exists());
+    EXPECT_TRUE (filesIn (work.dir, "*big*").isEmpty()) << "nor is a part of it left";
+
+    client->addTask ({{}, remote ("After"), ZantorSFTPClient::createFolder});
+    ASSERT_TRUE (settles ([&]
+                          { return succeeded.size() == 1; }));
+    EXPECT_TRUE (show ("After").isDirectory());
+    // The silent session was closed, and another serves the client in its place.
+    EXPECT_TRUE (settles ([&]
+                          {
+                              const auto now = store->getSessionProcesses();
+                              return now.size() == sessions.size() && now != sessions; }));
+}
+
+//==============================================================================
+// Queued tasks run one after another at once; only the listing keeps its one-second pace
+// (the fixture's clock is never stepped here).
+
+TEST_F (ZantorSftp, QueuedTasksRunBackToBackWithoutWaitingForTheListing)
+{
+    client->enabled.set (true);
+    ASSERT_TRUE (settles ([&]
+                          { return !client->loading.get(); }));
+    {
+        const ZantorSFTPClient::QueuedBy steps (*client, this);
+        for (int i = 0; i < 6; ++i)
+            client->addTask ({{}, remote ("step" + juce::String (i)), ZantorSFTPClient::createFolder});
+    }
+    ASSERT_TRUE (settles ([&]
+                          { return outcomes() == 6; }));
+    EXPECT_TRUE (failed.empty());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE (show ("step" + juce::String (i)).isDirectory()) << i;
+}
+
+TEST_F (ZantorSftp, ATaskCountsAsPendingUntilItsOutcomeIsTold)
+{
+    // Callers run their next step once nothing is pending: with the next task already
+    // running when an outcome is told, it must still count.
+    client->enabled.set (true);
+    ASSERT_TRUE (settles ([&]
+                          { return !client->loading.get(); }));
+    std::vector<int> pendingSeen;
+    c.emplace_back (client->taskSucceeded.connect ([&] (Task)
+                                                   { pendingSeen.push_back (client->pendingTasksOf (this)); }));
+    {
+        const ZantorSFTPClient::QueuedBy steps (*client, this);
+        for (int i = 0; i < 4; ++i)
+            client->addTask ({{}, remote ("pending" + juce::String (i)), ZantorSFTPClient::createFolder});
+    }
+    ASSERT_TRUE (settles ([&]
+                          { return outcomes() == 4; }));
+    EXPECT_EQ (pendingSeen, (std::vector<int>{3, 2, 1, 0}));
+    EXPECT_EQ (client->hasPendingTasks(), 0);
+}
+
+TEST_F (ZantorSftp, UploadsBackToBackStillTakeNamesTheOnesBeforeThemLeftFree)
+{
+    const auto local = work.dir.getChildFile ("clip.mp4");
+    local.replaceWithText ("clip");
+    client->enabled.set (true);
+    ASSERT_TRUE (settles ([&]
+                          { return !client->loading.get(); }));
+    for (int i = 0; i < 3; ++i)
+        client->uploadFileUnique (local.getFullPathName());
+    ASSERT_TRUE (settles ([&]
+                          { return outcomes() == 3; }));
+    EXPECT_TRUE (failed.empty());
+    for (const auto* name : {"clip.mp4", "clip (1).mp4", "clip (2).mp4"})
+        EXPECT_EQ (show (name).loadFileAsString(), "clip") << name;
+}
+
+//==============================================================================
+// With the switcher's file store down, the client asks again as the remote-control link
+// does: a few times at first, then at a slow pace, never in bursts.
+
+namespace
+{
+/** A file store that is down: its port takes each connection and closes it at once. Notes
+    when each came. Any thread. */
+class ClosingTcpPeer
+{
+public:
+    ClosingTcpPeer()
+    {
+        listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t size = sizeof (address);
+        if (listener < 0 || ::bind (listener, (sockaddr*)&address, sizeof (address)) != 0 || ::listen (listener, 16) != 0 || ::getsockname (listener, (sockaddr*)&address, &size) != 0)
+            return;
+        boundPort = ntohs (address.sin_port);
+        worker = std::thread ([this]
+                              {
+                                  while (!stopping)
+                                  {
+                                      pollfd p{listener, POLLIN, 0};
+                                      if (::poll (&p, 1, 20) <= 0)
+                                          continue;
+                                      const int fd = ::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC);
+                                      if (fd < 0)
+                                          continue;
+                                      {
+                                          const std::lock_guard<std::mutex> guard (lock);
+                                          times.push_back (juce::Time::getMillisecondCounterHiRes());
+                                      }
+                                      ::close (fd);
+                                  } });
+    }
+
+    ~ClosingTcpPeer()
+    {
+        stopping = true;
+        if (worker.joinable())
+            worker.join();
+        if (listener >= 0)
+            ::close (listener);
+    }
+
+    int port() const { return boundPort; }
+    /** When each connection came (the millisecond counter). */
+    std::vector<double> arrivals() const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return times;
+    }
+
+private:
+    int listener = -1;
+    int boundPort = 0;
+    std::atomic<bool> stopping{false};
+    mutable std::mutex lock;
+    std::vector<double> times;
+    std::thread worker;
+};
+} // namespace
+
+TEST (ZantorSftpBackOff, AStoreThatIsDownIsAskedAgainAsTheRemoteControlLinkDoes)
+{
+    ClosingTcpPeer down;
+    ASSERT_NE (down.port(), 0);
+    testing_support::TempDirectory work{"corvane-sftp-down"};
+    SftpClientSettings settings;
+    settings.port = down.port();
+    settings.privateKeyFile = work.dir.getChildFile ("no-key");
+    settings.knownHostsFile = work.dir.getChildFile ("ZantorKnownHosts");
+    ZantorSFTPClient client (settings, Clock::system());
+    client.host.set ("127.0.0.1");
+    client.user.set ("show");
+    client.showFolder.set ("/home/show/Documents/Velk/ZANTOR/ZantorShows/Default");
+    client.enabled.set (true);
+
+    // The time is what is tested: attempts are due after 0.5 s, 1 s, then every 2 s.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return juce::Time::getMillisecondCounterHiRes() - start >= 6000.0; },
+                                                       7000));
+    const auto arrivals = down.arrivals();
+    client.enabled.set (false);
+
+    const auto delays = defaultRelinkDelaysMs();
+    ASSERT_GE (arrivals.size(), 3u) << "the client gave up asking";
+    for (size_t i = 1; i < arrivals.size(); ++i)
+        EXPECT_GE (arrivals[i] - arrivals[i - 1], delays[std::min (i - 1, delays.size() - 1)] - 2.0) << "attempt " << i << " came in a burst";
+    // At 0, 0.5, 1.5, 3.5 and 5.5 s: five in six seconds, and one every 2 s from then on
+    // (31 in a minute), where a connection a second made 60 or more.
+    EXPECT_LE (arrivals.size(), 5u);
 }

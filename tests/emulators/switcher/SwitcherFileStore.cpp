@@ -181,12 +181,32 @@ bool SwitcherFileStore::restart()
     return setPublicKeyLogin (publicKey);
 }
 
+void SwitcherFileStore::freeze (bool listenerToo)
+{
+    frozen = getSessionProcesses();
+    if (listenerToo && peer.getProcessId() > 0)
+        frozen.add (peer.getProcessId());
+    for (auto pid : frozen)
+        ::kill (pid, SIGSTOP);
+}
+
+void SwitcherFileStore::thaw()
+{
+    for (auto pid : frozen)
+        ::kill (pid, SIGCONT);
+    frozen.clear();
+}
+
 void SwitcherFileStore::kill()
 {
+    thaw(); // a stopped sshd would take the stop's SIGTERM only once continued
+    // The listener goes first: a client whose session was killed cannot reconnect in between.
     const auto pid = peer.getProcessId();
+    const auto sessions = pid > 0 ? descendantsOf (pid) : juce::Array<int>();
     if (pid > 0)
-        for (auto child : descendantsOf (pid))
-            ::kill (child, SIGKILL);
+        ::kill (pid, SIGKILL);
+    for (auto child : sessions)
+        ::kill (child, SIGKILL);
     peer.stop();
 }
 } // namespace emulators

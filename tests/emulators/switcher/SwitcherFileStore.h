@@ -42,6 +42,11 @@ public:
     bool setPublicKeyLogin (bool allowed);
     /** Returns the ids of the processes sshd runs for its sessions now, in order. */
     juce::Array<int> getSessionProcesses() const;
+    /** Stops sshd's session processes (SIGSTOP), its listener too when `listenerToo`: the
+        connections stay open and silent, new ones wait unanswered. */
+    void freeze (bool listenerToo);
+    /** Lets every process that freeze stopped go on (SIGCONT). */
+    void thaw();
     /** Kills sshd and every session process it started, at once. */
     void kill();
     /** Starts sshd again on the same port with the same keys (after kill). */
@@ -58,5 +63,6 @@ private:
     bool publicKey = true;
     juce::String problem;
     LocalPeer peer;
+    juce::Array<int> frozen;
 };
 } // namespace emulators

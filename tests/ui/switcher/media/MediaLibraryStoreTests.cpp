@@ -201,12 +201,12 @@ TEST_F (MediaLibraryStoreTest, SshdStoppedMidUploadShowsTheFailureAndNothingDone
     // by it (with sshd gone it cannot succeed either).
     EXPECT_TRUE (dialogueText().contains ("FAILED.")) << dialogueText();
     EXPECT_FALSE (dialogueText().contains ("CANCELLED")) << dialogueText();
-    EXPECT_FALSE (panel->getTransferOverlay().active.get());
-    // The picture's transfer, queued behind, is tried in a later cycle and ends too.
+    // The picture's transfer, queued behind, starts next and ends too; then nothing runs.
     ASSERT_TRUE (rig->waitFor ([&]
                                { return failed.size() + succeeded.size() >= 2; },
                                30000));
     ASSERT_TRUE (testing_support::deliverPostedMessages());
+    EXPECT_FALSE (panel->getTransferOverlay().active.get());
     EXPECT_TRUE (succeeded.empty()) << "nothing may be reported done";
     EXPECT_FALSE (show ("small.png").exists());
     EXPECT_FALSE (show ("long take.wav").exists());

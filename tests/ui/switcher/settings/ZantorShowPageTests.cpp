@@ -278,13 +278,20 @@ TEST_F (ZantorShowPageTest, TwoExportsInOneSecondMakeTwoFoldersEachWithOneShowFi
     ASSERT_TRUE (out.createDirectory());
     chooser.answer = out;
 
+    // The titles the overlay shows as it comes up: an export's downloads start at once and
+    // may be done within the same turn of the message loop.
+    juce::StringArray shown;
+    sigslot::scoped_connection watchOverlay = overlay().active.changed.connect ([&] (bool active)
+                                                                                {
+        if (active)
+            shown.add (overlay().title.get()); });
     for (int i = 0; i < 2; ++i)
     {
         clock.setWallTime (juce::Time (2026, 4, 3, 10, 20, 30)); // both in one second
         click (page->getExportButton());
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return overlay().active.get(); }));
-        EXPECT_EQ (overlay().title.get(), "Exporting Morning");
+                                                           { return shown.size() > i; }));
+        EXPECT_EQ (shown[i], "Exporting Morning");
         ASSERT_TRUE (cycleUntil ([&]
                                  { return !overlay().active.get() || overlay().finished.get(); }));
         EXPECT_FALSE (overlay().finished.get()) << overlay().title.get();
@@ -468,11 +475,17 @@ TEST_F (ZantorShowPageTest, AGoodPictureUploadsAndTheSameNameWithANewImageShowsT
         ASSERT_TRUE (writePicture (picture, width, 20, upload.colour));
         chooser.fileAnswer = picture;
         const auto mark = rig->mark();
+        // What the page shows while its upload runs, seen as the upload starts (it starts
+        // at once and may end within the same turn of the message loop).
+        juce::StringArray whileUploading;
+        sigslot::scoped_connection watchStart = client->taskStarted.connect ([&] (ZantorSFTPClient::Task t)
+                                                                             {
+            if (t.type == ZantorSFTPClient::upload)
+                whileUploading.add (page->getPendingLogo() + "|" + overlay().title.get()); });
         click (page->getChangeButton());
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return page->getPendingLogo().isNotEmpty(); }));
-        EXPECT_EQ (page->getPendingLogo(), "brand.png");
-        EXPECT_EQ (overlay().title.get(), "Uploading brand.png");
+                                                           { return !whileUploading.isEmpty(); }));
+        EXPECT_EQ (whileUploading[0], "brand.png|Uploading brand.png");
         ASSERT_TRUE (cycleUntil ([&]
                                  { return model().logoFile.get() == "brand.png" && !overlay().active.get(); }));
         EXPECT_TRUE (inShowFolder ("logos/brand.png").existsAsFile());
