@@ -65,7 +65,9 @@ juce::File renamedSibling (const juce::File& file, std::initializer_list<std::pa
 
 std::unique_ptr<juce::AudioFormatReader> openReader (juce::AudioFormatManager& formats, const juce::File& file)
 {
-    return openAudioFileReader (formats, file);
+    // The scan takes a WAV's format and length here; its markers and broadcast-wave values
+    // are read on their own, each with only the values it needs.
+    return openAudioFileReader (formats, file, velk::CheckedWavAudioFormat::Metadata::none);
 }
 
 juce::String keyTimes (int64_t created, double length)

@@ -53,7 +53,8 @@ public:
     {
         all,           ///< as createReaderFor
         broadcastWave, ///< the "bext" values and the "iXML" document (with its ASWG values)
-        cuePoints      ///< "NumCuePoints" and each cue point's "Identifier" and "Offset"
+        cuePoints,     ///< "NumCuePoints" and each cue point's "Identifier" and "Offset"
+        none           ///< no values: the format and the length only
     };
 
     /** Returns a reader like createReaderFor's (owning the stream; nullptr, the stream

@@ -113,3 +113,19 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
         whyRefused->clear();
     return reader;
 }
+
+std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file,
+                                                              velk::CheckedWavAudioFormat::Metadata wavMetadata)
+{
+    auto* wav = dynamic_cast<velk::CheckedWavAudioFormat*> (formats.findFormatForFileExtension (file.getFileExtension()));
+    if (wav == nullptr)
+        return openAudioFileReader (formats, file);
+    // Read through the descriptor whose type was checked, under the same bounds.
+    auto stream = openRegularFile (file);
+    if (stream == nullptr)
+        return nullptr;
+    auto reader = wav->createReaderWithMetadata (stream.release(), wavMetadata);
+    if (reader == nullptr || checkReaderClaims (*reader, reader->input != nullptr ? reader->input->getTotalLength() : 0).isNotEmpty())
+        return nullptr;
+    return reader;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/formats/CheckedWavAudioFormat.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
@@ -28,3 +30,9 @@ juce::String checkReaderClaims (const juce::AudioFormatReader& reader, juce::int
     `whyRefused`, when given, says why. Every place that reads a file's audio opens it here. */
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file,
                                                               juce::String* whyRefused = nullptr);
+
+/** As openAudioFileReader, but a WAV's reader holds only the metadata asked for (a file of
+    65536 cue points brings 400,000 values that a caller of a few need not pay for); other
+    formats open as there. */
+std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file,
+                                                              velk::CheckedWavAudioFormat::Metadata wavMetadata);

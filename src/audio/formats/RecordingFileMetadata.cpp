@@ -181,24 +181,6 @@ bool isPresentRecordingFile (const juce::String& path)
     return path.isNotEmpty() && juce::File::isAbsolutePath (path) && isRegularFile (juce::File (path));
 }
 
-/** A reader of the file from the manager; when the program's WAV format takes the file's
-    extension, one whose metadata holds only what is wanted. */
-std::unique_ptr<juce::AudioFormatReader> openReaderWithMetadata (juce::AudioFormatManager& formatManager, const juce::File& file, velk::CheckedWavAudioFormat::Metadata wanted)
-{
-    if (auto* wav = dynamic_cast<velk::CheckedWavAudioFormat*> (formatManager.findFormatForFileExtension (file.getFileExtension())))
-    {
-        // Read through the descriptor whose type was checked, as every other open is.
-        auto stream = openRegularFile (file);
-        if (stream == nullptr)
-            return nullptr;
-        auto reader = wav->createReaderWithMetadata (stream.release(), wanted);
-        // The same bounds as every other open (openAudioFileReader).
-        if (reader == nullptr || checkReaderClaims (*reader, reader->input != nullptr ? reader->input->getTotalLength() : 0).isNotEmpty())
-            return nullptr;
-        return reader;
-    }
-    return openAudioFileReader (formatManager, file);
-}
 } // namespace
 
 void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::int64& base, bool readLabels, bool addStartMarker)
@@ -304,7 +286,7 @@ void readRecordingMarkers (const juce::StringArray& files, MarkerList& list, juc
 
         // A WAV's labels are not read (readCueMarkers takes its dropouts from identifiers).
         const auto reader = deviceFormat ? openAudioFileReader (formatManager, file)
-                                         : openReaderWithMetadata (formatManager, file, velk::CheckedWavAudioFormat::Metadata::cuePoints);
+                                         : openAudioFileReader (formatManager, file, velk::CheckedWavAudioFormat::Metadata::cuePoints);
         if (reader == nullptr)
             return;
         readCueMarkers (*reader, list, base, deviceFormat, addStartMarker);
@@ -598,7 +580,7 @@ int readBroadcastWaveMetadata (const juce::String& path, juce::StringPairArray& 
     if (!file.getFileExtension().equalsIgnoreCase (".WAV"))
         return 0;
 
-    const auto reader = openReaderWithMetadata (formatManager, file, velk::CheckedWavAudioFormat::Metadata::broadcastWave);
+    const auto reader = openAudioFileReader (formatManager, file, velk::CheckedWavAudioFormat::Metadata::broadcastWave);
     if (reader == nullptr)
         return 0;
     if (!(reader->sampleRate > 0.0))
