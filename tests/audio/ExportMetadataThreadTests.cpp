@@ -28,13 +28,24 @@ struct SecondOpenHeldWav final : velk::CheckedWavAudioFormat
 
     juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
     {
+        holdTheSecondOpen (stream);
+        return velk::CheckedWavAudioFormat::createReaderFor (stream, deleteStream);
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* stream, Metadata wanted) override
+    {
+        holdTheSecondOpen (stream);
+        return velk::CheckedWavAudioFormat::createReaderWithMetadata (stream, wanted);
+    }
+
+    void holdTheSecondOpen (const juce::InputStream* stream)
+    {
         if (fileOfStream (stream) == held && ++opens == 2)
         {
             onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
             entered.signal();
             released.wait (20000); // the test lets it go; never for good
         }
-        return velk::CheckedWavAudioFormat::createReaderFor (stream, deleteStream);
     }
 
     const juce::File held;

@@ -39,12 +39,23 @@ struct StallingWavFormat final : velk::CheckedWavAudioFormat
 
     juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
     {
+        stallAtTheFile (stream);
+        return velk::CheckedWavAudioFormat::createReaderFor (stream, deleteStream);
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* stream, Metadata wanted) override
+    {
+        stallAtTheFile (stream);
+        return velk::CheckedWavAudioFormat::createReaderWithMetadata (stream, wanted);
+    }
+
+    void stallAtTheFile (const juce::InputStream* stream)
+    {
         if (fileOfStream (stream) == stalled)
         {
             entered.signal();
             answered.wait (60000);
         }
-        return velk::CheckedWavAudioFormat::createReaderFor (stream, deleteStream);
     }
 
     const juce::File stalled;
@@ -243,6 +254,18 @@ struct HeldOnceWavFormat final : velk::CheckedWavAudioFormat
 
     juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
     {
+        holdOnceAndLog (stream);
+        return velk::CheckedWavAudioFormat::createReaderFor (stream, deleteStream);
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* stream, Metadata wanted) override
+    {
+        holdOnceAndLog (stream);
+        return velk::CheckedWavAudioFormat::createReaderWithMetadata (stream, wanted);
+    }
+
+    void holdOnceAndLog (const juce::InputStream* stream)
+    {
         const auto file = fileOfStream (stream);
         const auto name = file != juce::File() ? file.getFileName() : juce::String ("?");
         if (file == held && !heldOnce.exchange (true))
@@ -253,7 +276,6 @@ struct HeldOnceWavFormat final : velk::CheckedWavAudioFormat
                 ::close (fd);
         }
         log.add ("read " + name.toStdString());
-        return velk::CheckedWavAudioFormat::createReaderFor (stream, deleteStream);
     }
 
     const juce::File held, fifo;

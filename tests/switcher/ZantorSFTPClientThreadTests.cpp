@@ -171,11 +171,27 @@ SftpClientSettings settingsFor (const emulators::SwitcherFileStore& store, const
 /** A switcher's file store, a folder of the computer's and a named pipe in it. */
 struct HeldUpload
 {
-    /** Queues the pipe's upload on the running client and waits (bounded) until its
-        worker waits opening the pipe (an open for reading waits for a writer). */
+    /** The client's hook after a task, which holds its worker once in an open of the pipe for
+        reading (such an open waits for a writer, as a read on a stalled drive waits). The
+        upload from the pipe fails at once (it is no regular file); the hook then holds. Set
+        before the worker starts; what it needs is its own, as the worker may outlive all. */
+    std::function<void (const ZantorSFTPClient::Task&)> holdOnceAfterATask() const
+    {
+        return [path = pipe.getFullPathName().toStdString(), once = std::make_shared<std::atomic<bool>> (false)] (const ZantorSFTPClient::Task&)
+        {
+            if (once->exchange (true))
+                return;
+            const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                ::close (fd);
+        };
+    }
+
+    /** Queues the pipe's upload on the running client (whose hook is holdOnceAfterATask) and
+        waits (bounded) until its worker waits opening the pipe. */
     bool holdWorker (ZantorSFTPClient& client, ManualClock& clock)
     {
-        if (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600) != 0)
+        if (!pipe.exists() && ::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600) != 0)
             return false;
         remoteName = client.getCurrentShowFolder() + "clip.mp4";
         client.addTask ({pipe.getFullPathName(), client.getCurrentShowFolder() + "clip.tmp", ZantorSFTPClient::upload});
@@ -219,6 +235,7 @@ TEST (ZantorSftpLetGo, AClientWhoseWorkerIsHeldGoesWithinItsBoundAndTheWorkerIsF
     ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "whatever an earlier test let go has ended";
     ManualClock clock{5000};
     auto client = std::make_unique<ZantorSFTPClient> (settingsFor (held.store, held.work.dir), clock);
+    client->afterTask = held.holdOnceAfterATask();
     client->host.set ("127.0.0.1");
     client->user.set (held.store.getAccount());
     client->showFolder.set (held.store.defaultShowFolder());
@@ -253,6 +270,7 @@ TEST (ZantorSftpLetGo, ASwitcherObjectWhoseFileWorkerIsHeldGoesWithinTheBound)
     settings.sftp = settingsFor (held.store, held.work.dir);
     settings.loginAccount = held.store.getAccount();
     auto zantor = std::make_unique<Zantor> (hid, nullptr, settings, clock);
+    zantor->ZantorSFTPClient::afterTask = held.holdOnceAfterATask();
     zantor->ZantorOscRemoteControl::host = "127.0.0.1";
     zantor->ZantorSFTPClient::host.set ("127.0.0.1");
     zantor->connectRequested();

@@ -61,7 +61,7 @@ public:
         deleted, when it does not open) whose metadata holds only what is asked for: a file
         of 65536 cue points brings 400,000 values, which a caller of a few of them need not
         pay for. */
-    std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* sourceStream, Metadata wanted);
+    virtual std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* sourceStream, Metadata wanted);
 
     /** None: every read goes through the checked reader. */
     juce::MemoryMappedAudioFormatReader* createMemoryMappedReader (const juce::File&) override { return nullptr; }

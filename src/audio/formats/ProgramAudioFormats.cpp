@@ -125,7 +125,10 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
     if (stream == nullptr)
         return nullptr;
     auto reader = wav->createReaderWithMetadata (stream.release(), wavMetadata);
-    if (reader == nullptr || checkReaderClaims (*reader, reader->input != nullptr ? reader->input->getTotalLength() : 0).isNotEmpty())
+    // A file the WAV reader does not take is offered to the other formats, as there.
+    if (reader == nullptr)
+        return openAudioFileReader (formats, file);
+    if (checkReaderClaims (*reader, reader->input != nullptr ? reader->input->getTotalLength() : 0).isNotEmpty())
         return nullptr;
     return reader;
 }

@@ -405,8 +405,12 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                               .withAssociatedComponent (safeThis.getComponent()),
                                           [safeThis] (int)
                                           {
-                                              if (safeThis != nullptr)
-                                                  safeThis->multipleDevicesAlertOpen = false;
+                                              if (safeThis == nullptr)
+                                                  return;
+                                              safeThis->multipleDevicesAlertOpen = false;
+                                              // Without a window manager nothing redraws what the
+                                              // alert covered: the window kept showing it.
+                                              safeThis->getTopLevelComponent()->repaint();
                                           }); }); }));
     for (auto* signal : {&session.deviceListChanged, &session.updateRequired, &session.transmitterAdded})
         connections.emplace_back (signal->connect ([this] (UID)

@@ -183,12 +183,14 @@ TEST_F (MediaLibraryStoreTest, SshdStoppedMidUploadShowsTheFailureAndNothingDone
     const auto big = work.dir.getChildFile ("long take.wav");
     ASSERT_TRUE (writePng (small, 16, 16));
     ASSERT_TRUE (writeWav (big, 900)); // about 260 MB: still running when sshd goes
-    // The most recently queued task runs first: the big one, with the picture behind it.
-    panel->filesDropped ({small.getFullPathName(), big.getFullPathName()}, 0, 0);
+    // The big one runs; the picture is dropped while it does, so it waits behind it.
+    panel->filesDropped ({big.getFullPathName()}, 0, 0);
     ASSERT_TRUE (rig->waitFor ([&]
                                { return panel->getTransferOverlay().active.get() && client().progress.get() > 0.0f; },
                                20000));
     EXPECT_EQ (panel->getTransferOverlay().title.get(), "Uploading long take.wav");
+    store->freeze (false); // nothing more arrives while the picture is queued
+    panel->filesDropped ({small.getFullPathName()}, 0, 0);
     store->kill();
 
     ASSERT_TRUE (rig->waitFor ([&]
