@@ -93,7 +93,7 @@ TEST_F (CheckedWavTest, HostileFilesOpenAtOnceWithTheFramesTheyHoldOrNotAtAll)
     for (const auto& c : hostile::cases())
     {
         const auto file = put (c.name, c.bytes);
-        const auto reader = openAudioFileReader (formats, file);
+        const auto reader = openAudioFileReader (formats, file, velk::CheckedWavAudioFormat::Metadata::all);
         if (c.frames < 0)
         {
             EXPECT_EQ (reader, nullptr) << c.name;
@@ -120,17 +120,17 @@ TEST_F (CheckedWavTest, HostileFilesOpenAtOnceWithTheFramesTheyHoldOrNotAtAll)
 
 TEST_F (CheckedWavTest, TheIxmlDocumentIsDeliveredAsItIsAndOnlyWhenItIsText)
 {
-    const auto instruction = openAudioFileReader (formats, put ("a.wav", hostile::instructionInIxmlAndAxml()));
+    const auto instruction = openAudioFileReader (formats, put ("a.wav", hostile::instructionInIxmlAndAxml()), velk::CheckedWavAudioFormat::Metadata::all);
     ASSERT_NE (instruction, nullptr);
     EXPECT_EQ (instruction->metadataValues.getValue ("IXML", {}), "<BWFXML><?x?>b</BWFXML>");
 
-    const auto notText = openAudioFileReader (formats, put ("b.wav", hostile::invalidUtf8Ixml()));
+    const auto notText = openAudioFileReader (formats, put ("b.wav", hostile::invalidUtf8Ixml()), velk::CheckedWavAudioFormat::Metadata::all);
     ASSERT_NE (notText, nullptr);
     EXPECT_FALSE (notText->metadataValues.containsKey ("IXML"));
 
     // ASWG values come out of a well-formed document, as the framework's reader gave them.
     const auto aswg = hostile::riff (hostile::format() + hostile::samples (4) + hostile::chunk ("iXML", "<BWFXML><IXML_VERSION>3.01</IXML_VERSION><ASWG><project>Tour</project></ASWG></BWFXML>"));
-    const auto withAswg = openAudioFileReader (formats, put ("c.wav", hostile::bytes (aswg)));
+    const auto withAswg = openAudioFileReader (formats, put ("c.wav", hostile::bytes (aswg)), velk::CheckedWavAudioFormat::Metadata::all);
     ASSERT_NE (withAswg, nullptr);
     EXPECT_EQ (withAswg->metadataValues.getValue ("project", {}), "Tour");
     EXPECT_EQ (withAswg->metadataValues.getValue ("IXML_VERSION", {}), "3.01");
@@ -162,7 +162,7 @@ TEST_F (CheckedWavTest, ReadsWhatTheFrameworksReaderReadsFromTheProgramsOwnFiles
         const auto name = juce::String (c.channels) + "x" + juce::String (c.bits) + ".wav";
         const auto file = written (name, framework, c.channels, c.bits, metadata, 1000);
         std::unique_ptr<juce::AudioFormatReader> theirs (framework.createReaderFor (new juce::FileInputStream (file), true));
-        const auto ours = openAudioFileReader (formats, file);
+        const auto ours = openAudioFileReader (formats, file, velk::CheckedWavAudioFormat::Metadata::all);
         ASSERT_NE (theirs, nullptr) << name;
         ASSERT_NE (ours, nullptr) << name;
         EXPECT_EQ (ours->getFormatName(), "WAV file");
@@ -187,7 +187,7 @@ TEST_F (CheckedWavTest, FloatAndExtensibleFilesReadLikeTheFrameworksReaderReadsT
     {
         const auto pcm = written ("pcm" + juce::String (channels) + ".wav", framework, channels, 24, none, 500);
         std::unique_ptr<juce::AudioFormatReader> theirs (framework.createReaderFor (new juce::FileInputStream (pcm), true));
-        const auto ours = openAudioFileReader (formats, pcm);
+        const auto ours = openAudioFileReader (formats, pcm, velk::CheckedWavAudioFormat::Metadata::all);
         ASSERT_NE (ours, nullptr);
         EXPECT_EQ (metadataOf (*ours), metadataOf (*theirs));
         EXPECT_TRUE (allSamples (*ours) == allSamples (*theirs));
@@ -205,7 +205,7 @@ TEST_F (CheckedWavTest, FloatAndExtensibleFilesReadLikeTheFrameworksReaderReadsT
     const auto rate = hostile::little (48000, 4);
     const auto fmt = hostile::chunk ("fmt ", hostile::little (3, 2) + hostile::little (1, 2) + rate + hostile::little (48000 * 4, 4) + hostile::little (4, 2) + hostile::little (32, 2));
     const auto file = put ("float.wav", hostile::bytes (hostile::riff (fmt + hostile::chunk ("data", body))));
-    const auto ours = openAudioFileReader (formats, file);
+    const auto ours = openAudioFileReader (formats, file, velk::CheckedWavAudioFormat::Metadata::all);
     ASSERT_NE (ours, nullptr);
     EXPECT_TRUE (ours->usesFloatingPointData);
     juce::AudioBuffer<float> read (1, 16);
@@ -241,7 +241,7 @@ TEST_F (CheckedWavTest, SixtyFourBitFilesTakeTheirSizesFromDs64AndStopAtTheFiles
     };
     for (const auto& c : cases)
     {
-        const auto reader = openAudioFileReader (formats, put ("big.wav", rf64 (c.id, c.dataSize, c.framesInFile)));
+        const auto reader = openAudioFileReader (formats, put ("big.wav", rf64 (c.id, c.dataSize, c.framesInFile)), velk::CheckedWavAudioFormat::Metadata::all);
         ASSERT_NE (reader, nullptr) << c.id << " " << c.dataSize;
         EXPECT_EQ (reader->lengthInSamples, c.expected) << c.id << " " << c.dataSize;
         EXPECT_EQ (velk::claimsMoreThanItHolds (*reader), c.claimsMore) << c.id << " " << c.dataSize;
@@ -257,7 +257,7 @@ TEST_F (CheckedWavTest, AiffFilesAreReadOnlyWhenTheirChunksFitTheFile)
     juce::StringPairArray none;
     const auto good = written ("good.aiff", framework, 2, 16, none, 300);
     std::unique_ptr<juce::AudioFormatReader> theirs (framework.createReaderFor (new juce::FileInputStream (good), true));
-    const auto ours = openAudioFileReader (formats, good);
+    const auto ours = openAudioFileReader (formats, good, velk::CheckedWavAudioFormat::Metadata::all);
     ASSERT_NE (ours, nullptr);
     EXPECT_EQ (ours->lengthInSamples, 300);
     EXPECT_TRUE (allSamples (*ours) == allSamples (*theirs));
@@ -266,7 +266,7 @@ TEST_F (CheckedWavTest, AiffFilesAreReadOnlyWhenTheirChunksFitTheFile)
     juce::MemoryBlock bytes;
     good.loadFileAsData (bytes);
     const auto cut = put ("cut.aiff", juce::MemoryBlock (bytes.getData(), bytes.getSize() - 400));
-    const auto shortReader = openAudioFileReader (formats, cut);
+    const auto shortReader = openAudioFileReader (formats, cut, velk::CheckedWavAudioFormat::Metadata::all);
     ASSERT_NE (shortReader, nullptr);
     EXPECT_EQ (shortReader->lengthInSamples, 200);
 

@@ -73,6 +73,12 @@ struct HeldWavFormat final : velk::CheckedWavAudioFormat
         return inner != nullptr ? new HeldReader (std::move (inner), gate) : nullptr;
     }
 
+    std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* stream, Metadata wanted) override
+    {
+        auto inner = velk::CheckedWavAudioFormat::createReaderWithMetadata (stream, wanted);
+        return inner != nullptr ? std::make_unique<HeldReader> (std::move (inner), gate) : nullptr;
+    }
+
     std::shared_ptr<ReadGate> gate;
 };
 } // namespace

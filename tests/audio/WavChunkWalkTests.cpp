@@ -191,7 +191,7 @@ TEST_F (WalkTest, TheReaderTakesItsFramesAndValuesFromTheWalk)
     for (const auto& c : cases)
     {
         const auto file = put ("case.wav", c.bytes);
-        const auto reader = openAudioFileReader (formats, file);
+        const auto reader = openAudioFileReader (formats, file, velk::CheckedWavAudioFormat::Metadata::all);
         ASSERT_NE (reader, nullptr) << c.what;
         EXPECT_EQ (reader->lengthInSamples, c.frames) << c.what;
         EXPECT_EQ (reader->numChannels, c.channels) << c.what;
@@ -260,7 +260,7 @@ TEST_F (WalkTest, BroadcastWaveValuesOfAFileOfManyCuePoints)
     EXPECT_EQ (values.getValue ("IXML", {}), "<BWFXML><NOTE>n</NOTE></BWFXML>");
 
     // The same values as the whole reader delivers.
-    const auto reader = openAudioFileReader (formats, file);
+    const auto reader = openAudioFileReader (formats, file, velk::CheckedWavAudioFormat::Metadata::all);
     ASSERT_NE (reader, nullptr);
     for (const auto& key : values.getAllKeys())
         EXPECT_EQ (reader->metadataValues.getValue (key, {}), values.getValue (key, {})) << key;
@@ -278,7 +278,7 @@ TEST_F (WalkTest, InfoValuesAreTakenUpToTheirCap)
     };
     // 16 bytes a value: more than twice the cap.
     const auto file = put ("info.wav", hostile::manyInfoValues ((size_t)velk::maxWavInfoValues * 16 * 2 + 1000));
-    const auto reader = openAudioFileReader (formats, file);
+    const auto reader = openAudioFileReader (formats, file, velk::CheckedWavAudioFormat::Metadata::all);
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 64);
     EXPECT_EQ (reader->metadataValues.getValue (keyOf (0), {}), "value B");

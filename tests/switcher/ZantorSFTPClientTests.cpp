@@ -8,6 +8,7 @@
 #include "audio/formats/ProgramAudioFormats.h"
 #include "emulators/audio/HostileWavFiles.h"
 #include "emulators/switcher/SwitcherFileStore.h"
+#include "sync/RetiredThreads.h"
 
 #include <libssh2.h>
 
@@ -120,9 +121,12 @@ protected:
     void TearDown() override
     {
         c.clear();
-        client.reset();
+        // A store left frozen would hold the client's worker in its goodbye: it is let go,
+        // and the process could end before it does.
         if (store != nullptr)
             store->thaw();
+        client.reset();
+        EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "a worker let go has ended";
         store.reset();
     }
 

@@ -411,7 +411,12 @@ TEST_F (FirmwareWindowRig, TheRimbelIsUpdatedWhileTheWindowIsBusyAndThenShowsIts
                                       { return !progress.empty() && progress.back() > 0.0f; },
                                       10000));
     ASSERT_TRUE (window->busy.get());
-    plugMic (74, "LATE");
+    // Plugged and scanned, not settled: settling would wait for its first read, and the
+    // update may end meanwhile on a slow machine.
+    mics.push_back (std::make_unique<emulators::UsbMicEmulator> (backend, 74, 0x0100, "LATE"));
+    hid->scan();
+    testing_support::deliverPostedMessages();
+    ASSERT_TRUE (window->busy.get()) << "the update still runs";
     EXPECT_EQ (content().getRows().size(), 1u);
 
     ASSERT_TRUE (runMessageLoopUntil ([&]

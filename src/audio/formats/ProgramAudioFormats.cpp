@@ -101,8 +101,12 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
         auto stream = openRegularFile (file);
         if (stream == nullptr)
             return refuse ("Not a regular file");
-        // The format takes the stream, and deletes it when it cannot read it.
-        reader.reset (format->createReaderFor (stream.release(), true));
+        // The format takes the stream, and deletes it when it cannot read it. A WAV's values
+        // (400,000 for 65536 cue points) are left unread: who reads them asks for its own.
+        if (auto* wav = dynamic_cast<velk::CheckedWavAudioFormat*> (format))
+            reader = wav->createReaderWithMetadata (stream.release(), velk::CheckedWavAudioFormat::Metadata::none);
+        else
+            reader.reset (format->createReaderFor (stream.release(), true));
     }
     if (reader == nullptr)
         return refuse ("Unsupported audio file");

@@ -27,7 +27,8 @@ juce::String checkReaderClaims (const juce::AudioFormatReader& reader, juce::int
 /** Opens a reader of the file through the formats (the one its extension names), and
     checks its claims: nullptr when the path is not a regular file (a named pipe or a device
     would block the open), no format reads it, or the claims are out of bounds; then
-    `whyRefused`, when given, says why. Every place that reads a file's audio opens it here. */
+    `whyRefused`, when given, says why. Every place that reads a file's audio opens it here.
+    A WAV's reader holds no metadata values (the overload below asks for them). */
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file,
                                                               juce::String* whyRefused = nullptr);
 
