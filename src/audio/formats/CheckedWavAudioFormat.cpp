@@ -98,6 +98,8 @@ public:
     bool isReadable() const noexcept { return readable; }
     /** True when the "data" chunk claims more bytes than the file holds after it. */
     bool claimsMoreThanItHolds() const noexcept { return dataCut; }
+    /** The cue points, when only they were asked for; nullptr otherwise. */
+    const std::vector<WavCuePoint>* cuePointList() const noexcept { return wanted == CheckedWavAudioFormat::Metadata::cuePoints ? &cuePoints : nullptr; }
 
     bool readSamples (int* const* destSamples, int numDestChannels, int startOffsetInDestBuffer,
                       juce::int64 startSampleInFile, int numSamples) override
@@ -132,6 +134,7 @@ private:
     int bytesPerFrame = 0;
     bool readable = false;
     bool dataCut = false;
+    std::vector<WavCuePoint> cuePoints;
     int cueLabels = 0;
     int cueNotes = 0;
     int infoValues = 0;
@@ -304,13 +307,21 @@ private:
         values["NumCuePoints"] = juce::String ((int)count);
         static const char* const fields[] = {"Identifier", "Order", "ChunkID", "ChunkStart", "BlockStart", "Offset"};
         const bool onlyMarkers = wanted == CheckedWavAudioFormat::Metadata::cuePoints;
+        if (onlyMarkers)
+        {
+            // The markers' reader takes them as numbers: no text value per cue point.
+            cuePoints.clear();
+            cuePoints.reserve (count);
+            for (size_t i = 0; i < count; ++i)
+                cuePoints.push_back ({little32 (p + 4 + i * 24), little32 (p + 4 + i * 24 + 20)});
+            return;
+        }
         for (size_t i = 0; i < count; ++i)
         {
             const auto* cue = p + 4 + i * 24;
             const auto prefix = "Cue" + juce::String ((int)i);
             for (int f = 0; f < 6; ++f)
-                if (!onlyMarkers || f == 0 || f == 5)
-                    values[prefix + fields[f]] = juce::String (little32 (cue + f * 4));
+                values[prefix + fields[f]] = juce::String (little32 (cue + f * 4));
         }
     }
 
@@ -419,6 +430,12 @@ juce::AudioFormatReader* CheckedWavAudioFormat::createReaderFor (juce::InputStre
 std::unique_ptr<juce::AudioFormatReader> CheckedWavAudioFormat::createReaderWithMetadata (juce::InputStream* sourceStream, Metadata wanted)
 {
     return std::unique_ptr<juce::AudioFormatReader> (openCheckedReader (sourceStream, true, wanted));
+}
+
+const std::vector<WavCuePoint>* cuePointsOf (const juce::AudioFormatReader& reader)
+{
+    const auto* wav = dynamic_cast<const CheckedWavReader*> (&reader);
+    return wav != nullptr ? wav->cuePointList() : nullptr;
 }
 
 bool claimsMoreThanItHolds (const juce::AudioFormatReader& reader)

@@ -8,6 +8,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <vector>
+
 #include <memory>
 
 namespace velk
@@ -42,6 +44,18 @@ constexpr int maxWavInfoValues = 4096;
     than the file holds (the reader itself reads only what is there). A copy of such a file
     hands on a header that lies about its length. */
 bool claimsMoreThanItHolds (const juce::AudioFormatReader& reader);
+
+/** A cue point of a WAV: its identifier and its offset in frames. */
+struct WavCuePoint
+{
+    uint32_t identifier = 0;
+    uint32_t offset = 0;
+};
+
+/** Returns the cue points of a reader of createReaderWithMetadata with Metadata::cuePoints,
+    read straight from the chunk (tens of thousands cost no text values); nullptr for any
+    other reader. */
+const std::vector<WavCuePoint>* cuePointsOf (const juce::AudioFormatReader& reader);
 
 class CheckedWavAudioFormat : public juce::WavAudioFormat
 {

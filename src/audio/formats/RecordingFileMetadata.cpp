@@ -193,11 +193,12 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
     const double ratio = list.sampleRate / rate;
 
     const auto& metadata = reader.metadataValues;
+    const auto* cuePoints = readLabels ? nullptr : velk::cuePointsOf (reader);
 
     // The count comes from the file: a cue needs keys of its own, so a count beyond the
     // metadata's size is a damaged or hostile file, not a reason to make millions of markers.
     auto count = metadataValueIgnoringCase (metadata, "NumCuePoints").getLargeIntValue();
-    count = juce::jlimit<juce::int64> (0, (juce::int64)metadata.size(), count);
+    count = cuePoints != nullptr ? (juce::int64)cuePoints->size() : juce::jlimit<juce::int64> (0, (juce::int64)metadata.size(), count);
     const bool constant = metadataValueIgnoringCase (metadata, "ConstantDropCues").getLargeIntValue() != 0;
     list.constantDrops = constant;
 
@@ -208,7 +209,7 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
     (readLabels ? labels : identifiers).resize ((size_t)count);
     const auto& keys = metadata.getAllKeys();
     const auto& texts = metadata.getAllValues();
-    for (int k = 0; k < keys.size(); ++k)
+    for (int k = 0; cuePoints == nullptr && k < keys.size(); ++k)
     {
         const std::string_view key (keys[k].toRawUTF8(), keys[k].getNumBytesAsUTF8());
         if (key.substr (0, 3) != "Cue")
@@ -224,6 +225,8 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
 
     const auto offsetOf = [&] (juce::int64 i)
     {
+        if (cuePoints != nullptr)
+            return (double)(*cuePoints)[(size_t)i].offset;
         const auto value = offsets[(size_t)i].getLargeIntValue();
         return (double)(value < 0 ? (value & 0xFFFFFFFF) : value);
     };
@@ -249,7 +252,7 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
             }
             else
             {
-                const auto id = identifiers[(size_t)i].getLargeIntValue();
+                const auto id = cuePoints != nullptr ? (juce::int64)(*cuePoints)[(size_t)i].identifier : identifiers[(size_t)i].getLargeIntValue();
                 marker.dropout = id < 0 || (id >= 0x80000000LL && id <= 0xFFFFFFFFLL);
             }
             marker.position = ratio * ((double)base + offsetOf (i));
