@@ -893,7 +893,12 @@ TEST_F (MainComponentRig, SecondConsoleBringsTheMultipleDevicesAlert)
 // display with the display's own pointer resting on it as the alert opens; the pointer then
 // clicks OK, as a user's hand would, and the alert goes (two alerts exactly on top of each
 // other took the click on the one that was not the modal one, where it did nothing).
-TEST_F (MainComponentRig, ThreeConsolesBringOneAlertThatAClickOnOkDismisses)
+// It moves the display's own pointer: a suite of its own, on a display of its own.
+struct MainComponentPointerRig : MainComponentRig
+{
+};
+
+TEST_F (MainComponentPointerRig, ThreeConsolesBringOneAlertThatAClickOnOkDismisses)
 {
     testing_support::DisplayPointer pointer;
     ASSERT_TRUE (pointer.isAvailable()) << "the test display offers no pointer test extension (XTest)";
