@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 /** One Ogg page (checksum left 0: the reader does not check it). */
@@ -114,13 +116,12 @@ TEST (EggReader, StatusWordsGiveDropoutAndUserMarkersOnePerSecond)
         const char* offset;
     };
     const Expected expected[] = {{"Dropout", "31"}, {"User", "47"}, {"Dropout", "78"}, {"User", "78"}};
+    const auto& markers = reader->getMarkers();
+    ASSERT_EQ (markers.size(), 4u);
     for (int i = 0; i < 4; ++i)
     {
-        const auto n = juce::String (i);
-        EXPECT_EQ (m["CueLabel" + n + "Text"], expected[i].text) << i;
-        EXPECT_EQ (m["Cue" + n + "Offset"], expected[i].offset) << i;
-        EXPECT_EQ (m["Cue" + n + "Order"], expected[i].offset) << i;
-        EXPECT_EQ (m["Cue" + n + "Identifier"], n) << i;
+        EXPECT_EQ (markers[(size_t)i].isDropout ? "Dropout" : "User", juce::String (expected[i].text)) << i;
+        EXPECT_EQ (juce::String ((juce::int64)std::llround (markers[(size_t)i].time)), expected[i].offset) << i;
     }
 }
 

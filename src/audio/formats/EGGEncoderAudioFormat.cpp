@@ -153,23 +153,12 @@ void EGGEncoderAudioFormat::Reader::readEnvelopeAndMarkers (juce::InputStream& f
 
 void EGGEncoderAudioFormat::Reader::readMarkers (const std::vector<Marker>& markers)
 {
-    // Gathered in a map first: setting thousands of keys one by one searches the whole
-    // list each time.
-    std::map<juce::String, juce::String> keys;
+    // Kept as they are, not as text values: a file can bring hundreds of thousands, and a
+    // value each costs far more than the file's bytes justify.
+    markerList = markers;
     const auto count = juce::String ((int)markers.size());
-    keys["NumCuePoints"] = count;
-    keys["NumCueLabels"] = count;
-    for (size_t i = 0; i < markers.size(); ++i)
-    {
-        const auto index = juce::String ((int)i);
-        const auto rounded = juce::String ((juce::int64)std::llround (markers[i].time));
-        keys["Cue" + index + "Identifier"] = index;
-        keys["Cue" + index + "Order"] = rounded;
-        keys["Cue" + index + "Offset"] = rounded;
-        keys["CueLabel" + index + "Identifier"] = index;
-        keys["CueLabel" + index + "Text"] = markers[i].isDropout ? "Dropout" : "User";
-    }
-    metadataValues.addMap (keys);
+    metadataValues.set ("NumCuePoints", count);
+    metadataValues.set ("NumCueLabels", count);
 }
 
 bool EGGEncoderAudioFormat::Reader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,

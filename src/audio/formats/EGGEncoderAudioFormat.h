@@ -10,7 +10,7 @@ namespace velk
 /** The read-only format of the consoles' ".EGG" companions: Ogg pages carrying a level
     envelope (serial 0, one byte per 64 ms) and one-second status records (serial 1) from
     which the "User" and "Dropout" markers come. The reader presents the envelope as mono
-    audio at 15.625 Hz and the markers as WAV cue metadata. */
+    audio at 15.625 Hz and the markers through getMarkers (their counts as WAV cue metadata). */
 class EGGEncoderAudioFormat : public juce::AudioFormat
 {
 public:
@@ -30,16 +30,22 @@ public:
         /** Returns the granule position of the page flagged last (0 when none). */
         int64_t getLastGranule() const noexcept { return lastGranule; }
 
-    private:
+        /** A "User" or "Dropout" marker and its time in samples of the recording. */
         struct Marker
         {
             bool isDropout;
             double time;
         };
 
+        /** Returns the markers in the file's order. The metadata holds only their counts
+            ("NumCuePoints", "NumCueLabels"): a file can bring hundreds of thousands. */
+        const std::vector<Marker>& getMarkers() const noexcept { return markerList; }
+
+    private:
         void readEnvelopeAndMarkers (juce::InputStream& file);
         void readMarkers (const std::vector<Marker>& markers);
 
+        std::vector<Marker> markerList;
         std::vector<uint8_t> envelope;
         std::vector<uint8_t> recordBuffer;
         int64_t firstGranule = 0;

@@ -1,6 +1,7 @@
 #include "audio/formats/RecordingFileMetadata.h"
 
 #include "audio/formats/CheckedWavAudioFormat.h"
+#include "audio/formats/EGGEncoderAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/WavChunkWalk.h"
 #include "sync/BoundedXml.h"
@@ -194,11 +195,18 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
 
     const auto& metadata = reader.metadataValues;
     const auto* cuePoints = readLabels ? nullptr : velk::cuePointsOf (reader);
+    const auto* peaks = readLabels ? dynamic_cast<const velk::EGGEncoderAudioFormat::Reader*> (&reader) : nullptr;
+    const auto* deviceMarkers = peaks != nullptr ? &peaks->getMarkers() : nullptr;
 
     // The count comes from the file: a cue needs keys of its own, so a count beyond the
     // metadata's size is a damaged or hostile file, not a reason to make millions of markers.
     auto count = metadataValueIgnoringCase (metadata, "NumCuePoints").getLargeIntValue();
-    count = cuePoints != nullptr ? (juce::int64)cuePoints->size() : juce::jlimit<juce::int64> (0, (juce::int64)metadata.size(), count);
+    if (cuePoints != nullptr)
+        count = (juce::int64)cuePoints->size();
+    else if (deviceMarkers != nullptr)
+        count = (juce::int64)deviceMarkers->size();
+    else
+        count = juce::jlimit<juce::int64> (0, (juce::int64)metadata.size(), count);
     const bool constant = metadataValueIgnoringCase (metadata, "ConstantDropCues").getLargeIntValue() != 0;
     list.constantDrops = constant;
 
@@ -209,7 +217,7 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
     (readLabels ? labels : identifiers).resize ((size_t)count);
     const auto& keys = metadata.getAllKeys();
     const auto& texts = metadata.getAllValues();
-    for (int k = 0; cuePoints == nullptr && k < keys.size(); ++k)
+    for (int k = 0; cuePoints == nullptr && deviceMarkers == nullptr && k < keys.size(); ++k)
     {
         const std::string_view key (keys[k].toRawUTF8(), keys[k].getNumBytesAsUTF8());
         if (key.substr (0, 3) != "Cue")
@@ -227,7 +235,7 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
     {
         if (cuePoints != nullptr)
             return (double)(*cuePoints)[(size_t)i].offset;
-        const auto value = offsets[(size_t)i].getLargeIntValue();
+        const auto value = deviceMarkers != nullptr ? (juce::int64)std::llround ((*deviceMarkers)[(size_t)i].time) : offsets[(size_t)i].getLargeIntValue();
         return (double)(value < 0 ? (value & 0xFFFFFFFF) : value);
     };
 
@@ -248,7 +256,7 @@ void readCueMarkers (juce::AudioFormatReader& reader, MarkerList& list, juce::in
             auto& marker = list.markers[first + (size_t)i];
             if (readLabels)
             {
-                marker.dropout = labels[(size_t)i].equalsIgnoreCase ("Dropout");
+                marker.dropout = deviceMarkers != nullptr ? (*deviceMarkers)[(size_t)i].isDropout : labels[(size_t)i].equalsIgnoreCase ("Dropout");
             }
             else
             {
