@@ -244,6 +244,11 @@ Ssh2ScopedConnection::Ssh2ScopedConnection (const juce::String& host, const juce
 
 Ssh2ScopedConnection::~Ssh2ScopedConnection()
 {
+    // A link judged dead gets no goodbye: with its socket cut, every call below fails at once
+    // and frees what it holds (one that timed out instead left the session and its sftp
+    // state unfreed).
+    if (stalled && socket >= 0)
+        ::shutdown (socket, SHUT_RDWR);
     if (session != nullptr)
     {
         libssh2_session_set_blocking (session, 1);

@@ -406,18 +406,17 @@ TEST_F (FirmwareWindowRig, TheRimbelIsUpdatedWhileTheWindowIsBusyAndThenShowsIts
     EXPECT_TRUE (r.updating.get());
     EXPECT_TRUE (session->devicesPaused.get());
 
-    // A device plugged meanwhile changes no row until the end.
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return !progress.empty() && progress.back() > 0.0f; },
-                                      10000));
-    ASSERT_TRUE (window->busy.get());
-    // Plugged and scanned, not settled: settling would wait for its first read, and the
-    // update may end meanwhile on a slow machine.
+    // A device plugged meanwhile changes no row until the end. Plugged as the update
+    // begins, and scanned, not settled: settling would wait for its first read, and the
+    // transfer may end meanwhile on a slow machine.
     mics.push_back (std::make_unique<emulators::UsbMicEmulator> (backend, 74, 0x0100, "LATE"));
     hid->scan();
     testing_support::deliverPostedMessages();
     ASSERT_TRUE (window->busy.get()) << "the update still runs";
     EXPECT_EQ (content().getRows().size(), 1u);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !progress.empty() && progress.back() > 0.0f; },
+                                      10000));
 
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return !window->busy.get(); },
