@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -31,7 +33,8 @@ public:
         // Beside the user's caches rather than in /tmp: sshd refuses a login whose files lie
         // below a folder that others may write to, and the switcher's file store lives here.
         ::mkdir (userCache.c_str(), 0755);
-        std::string pattern = userCache + "/corvane-test-home-XXXXXX";
+        removeHomesOfEndedProcesses (userCache);
+        std::string pattern = userCache + "/" + prefix + std::to_string (::getpid()) + "-XXXXXX";
         if (::mkdtemp (pattern.data()) == nullptr)
             return;
         folder = pattern;
@@ -54,6 +57,23 @@ public:
     }
 
 private:
+    static constexpr const char* prefix = "corvane-test-home-";
+
+    /** A test process killed from outside (a time-out) cannot remove its HOME: the next one
+        removes the HOMEs whose process has ended. */
+    static void removeHomesOfEndedProcesses (const std::string& userCache)
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File (userCache), false, juce::String (prefix) + "*",
+                                                                juce::File::findDirectories))
+        {
+            const auto pid = entry.getFile().getFileName().fromFirstOccurrenceOf (prefix, false, false).upToFirstOccurrenceOf ("-", false, false);
+            if (pid.isEmpty() || !pid.containsOnly ("0123456789"))
+                continue;
+            if (::kill (static_cast<pid_t> (pid.getLargeIntValue()), 0) != 0 && errno == ESRCH)
+                entry.getFile().deleteRecursively();
+        }
+    }
+
     static void keep (const char* name, const std::string& value)
     {
         if (std::getenv (name) == nullptr)
