@@ -152,8 +152,11 @@ void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary&
         return;
     }
 
+    // FFmpeg opens by name: it is given the name of the descriptor whose type was checked, so
+    // a path swapped for a pipe after the check cannot hold its open.
+    const auto checked = juce::File::isAbsolutePath (path) ? openRegularFile (juce::File (path)) : nullptr;
     AVFormatContext* context = nullptr;
-    if (ff->avformat_open_input (&context, path.toRawUTF8(), nullptr, nullptr) < 0 || context == nullptr)
+    if (checked == nullptr || ff->avformat_open_input (&context, checked->getDescriptorPath().toRawUTF8(), nullptr, nullptr) < 0 || context == nullptr)
     {
         probe.error = juce::translate ("Unsupported video format");
         return;

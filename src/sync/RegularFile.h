@@ -21,6 +21,9 @@ public:
 
     /** Returns the path it was opened by. */
     const juce::File& getFile() const noexcept { return file; }
+    /** Returns a name that opens this very file while the stream is open (its descriptor's
+        name), for a library that opens files only by name. */
+    juce::String getDescriptorPath() const { return "/proc/self/fd/" + juce::String (fd); }
     /** Returns the result of the last read or seek: failed after an I/O error. */
     const juce::Result& getStatus() const noexcept { return status; }
 

@@ -269,6 +269,23 @@ TEST_F (MediaChecks, MissingFilesAndFoldersAreFileErrors)
     EXPECT_EQ (validateMediaFile ({}, conversion, formats), "File error ");
 }
 
+TEST_F (MediaChecks, TheVideoProbeReadsTheFileItCheckedAndNeverOpensAPipe)
+{
+    VideoProbe probe;
+    probeVideoFile (folder->dir.getChildFile ("h264-1080-2997.mp4").getFullPathName(), probe);
+    EXPECT_EQ (probe.error, "");
+    EXPECT_EQ (probe.width, 1920);
+    EXPECT_EQ (probe.height, 1080);
+
+    // Named like a video but a pipe with no writer: an open by name would wait for one.
+    testing_support::TempDirectory dir ("corvane-media-pipe");
+    const auto pipe = dir.dir.getChildFile ("clip.mp4");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    VideoProbe piped;
+    probeVideoFile (pipe.getFullPathName(), piped);
+    EXPECT_EQ (piped.error, "Unsupported video format");
+}
+
 TEST (MediaFamilies, ExtensionsIgnoringCase)
 {
     EXPECT_TRUE (isVideoExtension (".MP4"));
