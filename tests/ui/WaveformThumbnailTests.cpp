@@ -34,10 +34,11 @@ protected:
 
     std::unique_ptr<WaveformThumbnail> makeThumbnail (LevelScale scale = LevelScales::waveform)
     {
-        return std::make_unique<WaveformThumbnail> (formats, scale);
+        return std::make_unique<WaveformThumbnail> (sharedFormats, scale);
     }
 
-    juce::AudioFormatManager formats;
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
     WaveformRecordings recordings;
 };
 

@@ -27,7 +27,8 @@ class WaveformThumbnailThreadTest : public ::testing::Test
 protected:
     WaveformThumbnailThreadTest() { registerProgramAudioFormats (formats); }
 
-    juce::AudioFormatManager formats;
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
     WaveformRecordings recordings;
 };
 } // namespace
@@ -36,7 +37,7 @@ TEST_F (WaveformThumbnailThreadTest, PaintsWhileTheWorkerComputesAndTheFilesChan
 {
     const juce::StringArray tone{recordings.tone()};
     const auto split = recordings.splitTone (48024);
-    WaveformThumbnail thumbnail (formats, LevelScales::waveform);
+    WaveformThumbnail thumbnail (sharedFormats, LevelScales::waveform);
     setUpWaveformThumbnail (thumbnail, 800, 60, 1, 1.0); // 800 columns a page: the worker stays busy
     thumbnail.files = tone;
 
@@ -71,7 +72,7 @@ TEST_F (WaveformThumbnailThreadTest, DestroyedWhileTheWorkerComputes)
     const auto tone = recordings.tone();
     for (int round = 0; round < 5; ++round)
     {
-        auto thumbnail = std::make_unique<WaveformThumbnail> (formats, LevelScales::waveform);
+        auto thumbnail = std::make_unique<WaveformThumbnail> (sharedFormats, LevelScales::waveform);
         setUpWaveformThumbnail (*thumbnail, 800, 60, 1, 1.0);
         thumbnail->file = tone;
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
@@ -168,7 +169,7 @@ protected:
     /** A thumbnail whose worker is inside a read of the held file. */
     std::unique_ptr<WaveformThumbnail> heldThumbnail()
     {
-        auto thumbnail = std::make_unique<WaveformThumbnail> (formats);
+        auto thumbnail = std::make_unique<WaveformThumbnail> (sharedFormats);
         setUpWaveformThumbnail (*thumbnail);
         thumbnail->file = heldFile.getFullPathName();
         // The pages the worker reads are laid out once its opened file's message arrives.
@@ -334,7 +335,7 @@ TEST_F (WaveformThumbnailHeldOpenTest, TheMessageLoopRunsWhileTheOpenIsHeldAndTh
         SCOPED_TRACE (round);
         gate->released.reset();
         gate->entered.reset();
-        WaveformThumbnail thumbnail (formats, LevelScales::waveform);
+        WaveformThumbnail thumbnail (sharedFormats, LevelScales::waveform);
         setUpWaveformThumbnail (thumbnail);
 
         juce::uint32 took = 0;
@@ -366,7 +367,7 @@ TEST_F (WaveformThumbnailHeldOpenTest, TheMessageLoopRunsWhileTheOpenIsHeldAndTh
 
 TEST_F (WaveformThumbnailHeldOpenTest, ALoadGivenWhileAnOpenIsHeldWinsOverItsLateResult)
 {
-    WaveformThumbnail thumbnail (formats, LevelScales::waveform);
+    WaveformThumbnail thumbnail (sharedFormats, LevelScales::waveform);
     setUpWaveformThumbnail (thumbnail);
     juce::uint32 took = 0;
     ASSERT_TRUE (setHeld (thumbnail, heldTone(), took)) << "the worker reached the open";
@@ -403,7 +404,7 @@ TEST_F (WaveformThumbnailHeldOpenTest, ALoadGivenWhileAnOpenIsHeldWinsOverItsLat
 
 TEST_F (WaveformThumbnailHeldOpenTest, DestroyedWhileAnOpenIsHeldWithinItsBound)
 {
-    auto thumbnail = std::make_unique<WaveformThumbnail> (formats, LevelScales::waveform);
+    auto thumbnail = std::make_unique<WaveformThumbnail> (sharedFormats, LevelScales::waveform);
     setUpWaveformThumbnail (*thumbnail);
     juce::uint32 took = 0;
     ASSERT_TRUE (setHeld (*thumbnail, heldTone(), took)) << "the worker reached the open";
@@ -413,8 +414,14 @@ TEST_F (WaveformThumbnailHeldOpenTest, DestroyedWhileAnOpenIsHeldWithinItsBound)
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the destructor waits a bounded time";
     EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the worker is let go, not freed under its feet";
 
+    // The formats' owner goes too, as the engine does at quit: the held open still needs them.
+    const std::weak_ptr<juce::AudioFormatManager> watched = sharedFormats;
+    sharedFormats.reset();
+    EXPECT_FALSE (watched.expired()) << "the let-go worker co-owns the formats it opens through";
+
     gate->released.signal();
     EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    EXPECT_TRUE (watched.expired()) << "and lets them go once it has ended";
     // What the let-go worker might post finds no component.
     deliverPostedMessages();
 }

@@ -87,14 +87,14 @@ WaveformThumbnail::State::State (std::vector<ScalePoint> levelScale, juce::Compo
 }
 
 /** Opens the files' readers, then computes the pages' columns from them; touches nothing
-    but its state and the formats it opens through. */
+    but its state and the formats it opens through, both of which it co-owns. */
 class WaveformThumbnail::Worker final : public juce::Thread
 {
 public:
-    Worker (std::shared_ptr<State> workerState, juce::AudioFormatManager& formats, juce::StringArray paths)
+    Worker (std::shared_ptr<State> workerState, std::shared_ptr<juce::AudioFormatManager> formats, juce::StringArray paths)
         : juce::Thread ("Waveform Thumb")
         , state (std::move (workerState))
-        , formatManager (formats)
+        , formatManager (std::move (formats))
         , files (std::move (paths))
     {
     }
@@ -108,13 +108,13 @@ private:
     void postRepaint();
 
     const std::shared_ptr<State> state;
-    juce::AudioFormatManager& formatManager;
+    const std::shared_ptr<juce::AudioFormatManager> formatManager;
     const juce::StringArray files;
 };
 
 //==============================================================================
-WaveformThumbnail::WaveformThumbnail (juce::AudioFormatManager& manager, LevelScale levelScale)
-    : formatManager (manager)
+WaveformThumbnail::WaveformThumbnail (std::shared_ptr<juce::AudioFormatManager> manager, LevelScale levelScale)
+    : formatManager (std::move (manager))
     , scale (levelScale.begin(), levelScale.end())
     , state (std::make_shared<State> (scale, this))
 {
@@ -440,7 +440,7 @@ bool WaveformThumbnail::Worker::openReaders()
     for (const auto& path : files)
     {
         // The opener refuses what is missing or not a regular file (a pipe would hold it).
-        auto reader = threadShouldExit() ? nullptr : openWaveformReader (formatManager, juce::File (path));
+        auto reader = threadShouldExit() ? nullptr : openWaveformReader (*formatManager, juce::File (path));
         if (reader == nullptr)
         {
             state->readers.clear();

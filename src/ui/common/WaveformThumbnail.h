@@ -59,9 +59,10 @@ class WaveformThumbnail : public juce::Component,
                           private juce::MultiTimer
 {
 public:
-    /** Reads through `formatManager` (not owned, must outlive this) and scales the peaks
-        with a copy of `scale`; an empty scale leaves them linear. */
-    explicit WaveformThumbnail (juce::AudioFormatManager& formatManager, LevelScale scale = {});
+    /** Reads through `formatManager`, which its workers co-own (one let go in a stalled open
+        still opens through it), and scales the peaks with a copy of `scale`; an empty scale
+        leaves them linear. */
+    explicit WaveformThumbnail (std::shared_ptr<juce::AudioFormatManager> formatManager, LevelScale scale = {});
 
     /** Stops the worker, letting one held in a read go after a short wait. */
     ~WaveformThumbnail() override;
@@ -183,7 +184,7 @@ private:
     void resetPages();
     double pageSpan() const noexcept;
 
-    juce::AudioFormatManager& formatManager;
+    const std::shared_ptr<juce::AudioFormatManager> formatManager;
     const std::vector<ScalePoint> scale;
 
     std::shared_ptr<State> state;

@@ -58,7 +58,7 @@ public:
                 Property_Base<HalvexUIMode>& uiMode, ApplicationSettings& settings, Property_Base<UID>& pendingDevice,
                 HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
                 Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
-                FilePlayer& player, CorvaneContents& contents, juce::AudioFormatManager& formatManager, AudioExporter& exporter,
+                FilePlayer& player, CorvaneContents& contents, std::shared_ptr<juce::AudioFormatManager> formatManager, AudioExporter& exporter,
                 DirectoryChooser& chooser, Property_Base<ZantorUIMode>& zantorUIMode, Property_Base<bool>& interfaceEnabled);
     ~RightPanel() override;
 
