@@ -108,6 +108,8 @@ public:
     juce::AudioDeviceManager& getDeviceManager() noexcept { return *deviceManager; }
     /** Returns the format manager shared by the exporter, the player, the scanner and the pad assigner. */
     juce::AudioFormatManager& getFormatManager() noexcept { return *formatManager; }
+    /** Returns the format manager co-owned, for workers that may be let go and outlive the engine. */
+    std::shared_ptr<juce::AudioFormatManager> getSharedFormatManager() const noexcept { return formatManager; }
     /** Returns the "Corvane Worker" thread. */
     juce::TimeSliceThread& getBackgroundThread() noexcept { return *backgroundThread; }
     /** Returns the exporter. */
@@ -163,7 +165,7 @@ private:
 
     std::unique_ptr<OutputDeviceInfo> deviceInfo;
     std::optional<juce::AudioDeviceManager> deviceManager;
-    std::shared_ptr<juce::AudioFormatManager> formatManager; // shared with the scan passes, which may outlive the engine
+    std::shared_ptr<juce::AudioFormatManager> formatManager; // shared with the scan passes and the waveform thumbnails' workers, which may outlive the engine
     std::unique_ptr<juce::TimeSliceThread> backgroundThread;
     std::unique_ptr<AudioExporter> exporter;
     std::unique_ptr<HidDevices> hidDevices;

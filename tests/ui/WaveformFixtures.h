@@ -86,6 +86,14 @@ inline void setUpWaveformThumbnail (WaveformThumbnail& thumbnail, int width = 40
     thumbnail.pixelsPerMillisecond = pixelsPerMillisecond;
 }
 
+/** Returns true when column `index` of page `page` is laid out (the files are open and the
+    pages built) and the worker has computed it. */
+inline bool isColumnComputed (const WaveformThumbnail& thumbnail, int page, size_t index)
+{
+    const auto view = thumbnail.getPage (page);
+    return index < view.columns.size() && view.columns[index].isComputed();
+}
+
 /** Runs the message loop until the worker has finished all three pages. */
 inline bool waitForWaveformPages (const WaveformThumbnail& thumbnail, int timeoutMs = 10000)
 {

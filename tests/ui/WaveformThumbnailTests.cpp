@@ -12,7 +12,6 @@ using testing_support::coloursClose;
 using testing_support::deliverPostedMessages;
 using testing_support::KeepRenderOnFailure;
 using testing_support::pixelAt;
-using testing_support::pumpMessages;
 using testing_support::renderComponent;
 using waveform_fixtures::setUpWaveformThumbnail;
 using waveform_fixtures::waitForWaveformPages;
@@ -35,10 +34,11 @@ protected:
 
     std::unique_ptr<WaveformThumbnail> makeThumbnail (LevelScale scale = LevelScales::waveform)
     {
-        return std::make_unique<WaveformThumbnail> (formats, scale);
+        return std::make_unique<WaveformThumbnail> (sharedFormats, scale);
     }
 
-    juce::AudioFormatManager formats;
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
     WaveformRecordings recordings;
 };
 
@@ -202,35 +202,48 @@ TEST_F (WaveformThumbnailTest, WhatCannotBeReadDrawsOnlyTheBackground)
     ASSERT_TRUE (notAudio.replaceWithText ("this is not a recording"));
     const auto missing = recordings.temp.dir.getChildFile ("missing.wav").getFullPathName();
 
+    // Settled: a list that does not open ends the worker; one that opens has its length.
+    const auto notOpened = [] (const WaveformThumbnail& t)
+    { return !t.isWorkerRunning(); };
+    const auto opened = [] (const WaveformThumbnail& t)
+    { return t.getTotalLength() == 96000u; };
     const struct
     {
         const char* name;
         std::function<void (WaveformThumbnail&)> apply;
+        std::function<bool (const WaveformThumbnail&)> settled;
     } cases[] = {
         {"a missing second file", [&] (WaveformThumbnail& t)
-         { t.files = juce::StringArray{tone, missing}; }},
+         { t.files = juce::StringArray{tone, missing}; },
+         notOpened},
         {"an unreadable format", [&] (WaveformThumbnail& t)
-         { t.file = notAudio.getFullPathName(); }},
+         { t.file = notAudio.getFullPathName(); },
+         notOpened},
         {"a folder", [&] (WaveformThumbnail& t)
-         { t.file = recordings.temp.dir.getFullPathName(); }},
+         { t.file = recordings.temp.dir.getFullPathName(); },
+         notOpened},
         {"a relative path", [&] (WaveformThumbnail& t)
-         { t.file = "tone.wav"; }},
+         { t.file = "tone.wav"; },
+         notOpened},
         {"zoom 0", [&] (WaveformThumbnail& t)
          {
              t.pixelsPerMillisecond = 0.0;
              t.file = tone;
-         }},
+         },
+         opened},
         {"column width 0", [&] (WaveformThumbnail& t)
          {
              t.columnWidth = 0;
              t.file = tone;
-         }},
+         },
+         opened},
         {"a missing file after a good one", [&] (WaveformThumbnail& t)
          {
              t.file = tone;
              ASSERT_TRUE (waitForWaveformPages (t));
              t.file = missing;
-         }},
+         },
+         notOpened},
     };
     for (const auto& c : cases)
     {
@@ -238,7 +251,9 @@ TEST_F (WaveformThumbnailTest, WhatCannotBeReadDrawsOnlyTheBackground)
         auto thumbnail = makeThumbnail();
         setUpWaveformThumbnail (*thumbnail);
         c.apply (*thumbnail);
-        pumpMessages (50);
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return c.settled (*thumbnail); }));
+        deliverPostedMessages();
 
         EXPECT_EQ (thumbnail->getUnitsPerColumn(), 0.0);
         const auto image = renderComponent (*thumbnail);
@@ -275,6 +290,9 @@ TEST_F (WaveformThumbnailTest, PagesAreLaidOutAroundThePosition)
         setUpWaveformThumbnail (*thumbnail, c.width, 100, c.columnWidth, c.zoom);
         thumbnail->position = c.position;
         thumbnail->file = tone;
+        // The pages are laid out once the worker has opened the file.
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return thumbnail->getUnitsPerColumn() > 0.0; }));
 
         EXPECT_NEAR (thumbnail->getUnitsPerColumn(), c.unitsPerColumn, 1.0e-3);
         const double span = c.unitsPerColumn * static_cast<double> (c.columns);
@@ -381,7 +399,7 @@ TEST_F (WaveformThumbnailTest, AJumpOutsideTheCoveredRangeRebuildsThePages)
     setUpWaveformThumbnail (*thumbnail, 1000, 100, 1, 1.0); // 48 units a column, 1000 columns a page
     thumbnail->files = toneThenSilence;
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return thumbnail->getPage (0).columns[3].isComputed(); }));
+                                                       { return waveform_fixtures::isColumnComputed (*thumbnail, 0, 3); }));
 
     // Jump while the worker is still busy with the first pages.
     thumbnail->position = 150000u;
@@ -413,12 +431,13 @@ TEST_F (WaveformThumbnailTest, ANewFileListStopsTheWorkerAndReloads)
     setUpWaveformThumbnail (*thumbnail, 1000, 100, 1, 1.0);
     thumbnail->file = tone;
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return thumbnail->getPage (0).columns[3].isComputed(); }));
+                                                       { return waveform_fixtures::isColumnComputed (*thumbnail, 0, 3); }));
     ASSERT_FALSE (thumbnail->isComplete());
 
     thumbnail->files = juce::StringArray{silence};
-    // Not yet computed or already silent, but never the tone's any more.
-    EXPECT_LT (thumbnail->getPage (0).columns[3].maximum, 0.1f);
+    // Not yet laid out, computed or already silent, but never the tone's any more.
+    for (const auto& column : thumbnail->getPage (0).columns)
+        EXPECT_LT (column.maximum, 0.1f);
     ASSERT_TRUE (waitForWaveformPages (*thumbnail));
     EXPECT_TRUE (thumbnail->isWorkerRunning());
     forEachRecordedColumn (*thumbnail, [] (int p, int i, WaveformColumn column)

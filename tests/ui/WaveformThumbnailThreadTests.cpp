@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -26,7 +27,8 @@ class WaveformThumbnailThreadTest : public ::testing::Test
 protected:
     WaveformThumbnailThreadTest() { registerProgramAudioFormats (formats); }
 
-    juce::AudioFormatManager formats;
+    std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
+    juce::AudioFormatManager& formats = *sharedFormats;
     WaveformRecordings recordings;
 };
 } // namespace
@@ -35,7 +37,7 @@ TEST_F (WaveformThumbnailThreadTest, PaintsWhileTheWorkerComputesAndTheFilesChan
 {
     const juce::StringArray tone{recordings.tone()};
     const auto split = recordings.splitTone (48024);
-    WaveformThumbnail thumbnail (formats, LevelScales::waveform);
+    WaveformThumbnail thumbnail (sharedFormats, LevelScales::waveform);
     setUpWaveformThumbnail (thumbnail, 800, 60, 1, 1.0); // 800 columns a page: the worker stays busy
     thumbnail.files = tone;
 
@@ -70,11 +72,11 @@ TEST_F (WaveformThumbnailThreadTest, DestroyedWhileTheWorkerComputes)
     const auto tone = recordings.tone();
     for (int round = 0; round < 5; ++round)
     {
-        auto thumbnail = std::make_unique<WaveformThumbnail> (formats, LevelScales::waveform);
+        auto thumbnail = std::make_unique<WaveformThumbnail> (sharedFormats, LevelScales::waveform);
         setUpWaveformThumbnail (*thumbnail, 800, 60, 1, 1.0);
         thumbnail->file = tone;
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return thumbnail->getPage (0).columns[round].isComputed(); }));
+                                                           { return waveform_fixtures::isColumnComputed (*thumbnail, 0, static_cast<size_t> (round)); }));
         thumbnail.reset();
         // Repaints the worker posted before it stopped arrive after the component is gone.
         deliverPostedMessages();
@@ -167,10 +169,13 @@ protected:
     /** A thumbnail whose worker is inside a read of the held file. */
     std::unique_ptr<WaveformThumbnail> heldThumbnail()
     {
-        auto thumbnail = std::make_unique<WaveformThumbnail> (formats);
+        auto thumbnail = std::make_unique<WaveformThumbnail> (sharedFormats);
         setUpWaveformThumbnail (*thumbnail);
         thumbnail->file = heldFile.getFullPathName();
-        if (!gate->entered.wait (10000))
+        // The pages the worker reads are laid out once its opened file's message arrives.
+        if (!testing_support::runMessageLoopUntil ([this]
+                                                   { return gate->entered.wait (0); },
+                                                   10000))
             return nullptr;
         return thumbnail;
     }
@@ -232,4 +237,191 @@ TEST_F (WaveformThumbnailHeldReadTest, OtherFilesLoadWithinTheBoundAndShowTheirW
     deliverPostedMessages();
     EXPECT_TRUE (thumbnail->isComplete());
     expectTone();
+}
+
+//==============================================================================
+// An open that does not return (a header read on a stalled drive or network folder): the
+// message thread never waits for it.
+
+namespace
+{
+/** Holds every open until the test releases it, then reads the file as the program reads a
+    WAV. The hold is bounded, so an open made on the message thread fails the test rather
+    than hanging it. */
+struct OpenGate
+{
+    juce::WaitableEvent entered;
+    juce::WaitableEvent released{true};
+    std::atomic<bool> onMessageThread{false};
+};
+
+struct HeldOpenFormat final : juce::AudioFormat
+{
+    explicit HeldOpenFormat (std::shared_ptr<OpenGate> openGate)
+        : juce::AudioFormat ("Held open", ".heldopen")
+        , gate (std::move (openGate))
+    {
+    }
+
+    juce::Array<int> getPossibleSampleRates() override { return {48000}; }
+    juce::Array<int> getPossibleBitDepths() override { return {16}; }
+    bool canDoStereo() override { return false; }
+    bool canDoMono() override { return true; }
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            gate->onMessageThread = true;
+        gate->entered.signal();
+        gate->released.wait (20000);
+        return velk::CheckedWavAudioFormat().createReaderFor (stream, deleteStream);
+    }
+
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override
+    {
+        return nullptr;
+    }
+
+    const std::shared_ptr<OpenGate> gate;
+};
+
+class WaveformThumbnailHeldOpenTest : public WaveformThumbnailThreadTest
+{
+protected:
+    WaveformThumbnailHeldOpenTest()
+    {
+        formats.registerFormat (new HeldOpenFormat (gate), false);
+    }
+
+    ~WaveformThumbnailHeldOpenTest() override
+    {
+        gate->released.signal();
+        EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "the let-go worker ended and was freed";
+        deliverPostedMessages();
+        EXPECT_FALSE (gate->onMessageThread.load()) << "no open ran on the message thread";
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    }
+
+    /** The tone under a name only the held format opens. */
+    juce::String heldTone()
+    {
+        const auto copy = recordings.temp.dir.getChildFile ("tone.heldopen");
+        if (!juce::File (recordings.tone()).copyFileTo (copy))
+            ADD_FAILURE() << "the tone was not copied";
+        return copy.getFullPathName();
+    }
+
+    /** Sets the file and returns how long that took; false when the worker never reached the open. */
+    bool setHeld (WaveformThumbnail& thumbnail, const juce::String& path, juce::uint32& tookMs)
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        thumbnail.file = path;
+        tookMs = juce::Time::getMillisecondCounter() - start;
+        return gate->entered.wait (10000);
+    }
+
+    std::shared_ptr<OpenGate> gate = std::make_shared<OpenGate>();
+};
+} // namespace
+
+TEST_F (WaveformThumbnailHeldOpenTest, TheMessageLoopRunsWhileTheOpenIsHeldAndThePagesFollowOnceItReturns)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        gate->released.reset();
+        gate->entered.reset();
+        WaveformThumbnail thumbnail (sharedFormats, LevelScales::waveform);
+        setUpWaveformThumbnail (thumbnail);
+
+        juce::uint32 took = 0;
+        ASSERT_TRUE (setHeld (thumbnail, heldTone(), took)) << "the worker reached the open";
+        EXPECT_LT (took, 1000u) << "setting the file does not wait for the open";
+
+        // Held: the loop delivers what is posted, and nothing is drawn yet.
+        std::atomic<bool> arrived{false};
+        juce::MessageManager::callAsync ([&arrived]
+                                         { arrived = true; });
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&arrived]
+                                                           { return arrived.load(); }));
+        EXPECT_EQ (thumbnail.getUnitsPerColumn(), 0.0);
+        EXPECT_EQ (thumbnail.getTotalLength(), 0u);
+        EXPECT_FALSE (thumbnail.isComplete());
+        ASSERT_TRUE (renderComponent (thumbnail).isValid());
+
+        gate->released.signal();
+        ASSERT_TRUE (waitForWaveformPages (thumbnail));
+        EXPECT_EQ (thumbnail.getTotalLength(), 96000u);
+        for (int p = 0; p < 3; ++p)
+            for (const auto& column : thumbnail.getPage (p).columns)
+            {
+                ASSERT_TRUE (column.isComputed());
+                EXPECT_NEAR (column.maximum, 0.616f, 0.002f) << "the tone's peak on the waveform scale";
+            }
+    }
+}
+
+TEST_F (WaveformThumbnailHeldOpenTest, ALoadGivenWhileAnOpenIsHeldWinsOverItsLateResult)
+{
+    WaveformThumbnail thumbnail (sharedFormats, LevelScales::waveform);
+    setUpWaveformThumbnail (thumbnail);
+    juce::uint32 took = 0;
+    ASSERT_TRUE (setHeld (thumbnail, heldTone(), took)) << "the worker reached the open";
+
+    // One second of silence: its length and its columns tell it from the held tone.
+    const auto silence = recordings.sox ("short-silence.wav", {}, {"trim", "0", "1"}, true);
+    const auto start = juce::Time::getMillisecondCounter();
+    thumbnail.files = juce::StringArray{silence};
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the held worker is let go within its bound";
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u);
+
+    const auto expectSilence = [&thumbnail]
+    {
+        EXPECT_EQ (thumbnail.getTotalLength(), 48000u);
+        for (int p = 0; p < 3; ++p)
+            for (const auto& column : thumbnail.getPage (p).columns)
+            {
+                if (column.isComputed())
+                {
+                    EXPECT_EQ (column.maximum, 0.0f) << "page " << p;
+                }
+            }
+    };
+    ASSERT_TRUE (waitForWaveformPages (thumbnail));
+    expectSilence();
+
+    // The held open returns with the tone's readers: they never reach the component.
+    gate->released.signal();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    deliverPostedMessages();
+    EXPECT_TRUE (thumbnail.isComplete());
+    expectSilence();
+}
+
+TEST_F (WaveformThumbnailHeldOpenTest, DestroyedWhileAnOpenIsHeldWithinItsBound)
+{
+    auto thumbnail = std::make_unique<WaveformThumbnail> (sharedFormats, LevelScales::waveform);
+    setUpWaveformThumbnail (*thumbnail);
+    juce::uint32 took = 0;
+    ASSERT_TRUE (setHeld (*thumbnail, heldTone(), took)) << "the worker reached the open";
+
+    const auto start = juce::Time::getMillisecondCounter();
+    thumbnail.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the destructor waits a bounded time";
+    EXPECT_EQ (RetiredThreads::shared().heldCount(), 1u) << "the worker is let go, not freed under its feet";
+
+    // The formats' owner goes too, as the engine does at quit: the held open still needs them.
+    const std::weak_ptr<juce::AudioFormatManager> watched = sharedFormats;
+    sharedFormats.reset();
+    EXPECT_FALSE (watched.expired()) << "the let-go worker co-owns the formats it opens through";
+
+    gate->released.signal();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    EXPECT_TRUE (watched.expired()) << "and lets them go once it has ended";
+    // What the let-go worker might post finds no component.
+    deliverPostedMessages();
 }

@@ -86,28 +86,35 @@ WaveformThumbnail::State::State (std::vector<ScalePoint> levelScale, juce::Compo
         page = std::make_unique<Page>();
 }
 
-/** Computes the pages' columns from the readers; touches nothing but its state. */
+/** Opens the files' readers, then computes the pages' columns from them; touches nothing
+    but its state and the formats it opens through, both of which it co-owns. */
 class WaveformThumbnail::Worker final : public juce::Thread
 {
 public:
-    explicit Worker (std::shared_ptr<State> workerState)
+    Worker (std::shared_ptr<State> workerState, std::shared_ptr<juce::AudioFormatManager> formats, juce::StringArray paths)
         : juce::Thread ("Waveform Thumb")
         , state (std::move (workerState))
+        , formatManager (std::move (formats))
+        , files (std::move (paths))
     {
     }
 
 private:
     void run() override;
+    bool openReaders();
+    void postOpened (std::int64_t samples);
     bool computeNextColumn (Page& page);
     float scaled (float value) const noexcept;
     void postRepaint();
 
     const std::shared_ptr<State> state;
+    const std::shared_ptr<juce::AudioFormatManager> formatManager;
+    const juce::StringArray files;
 };
 
 //==============================================================================
-WaveformThumbnail::WaveformThumbnail (juce::AudioFormatManager& manager, LevelScale levelScale)
-    : formatManager (manager)
+WaveformThumbnail::WaveformThumbnail (std::shared_ptr<juce::AudioFormatManager> manager, LevelScale levelScale)
+    : formatManager (std::move (manager))
     , scale (levelScale.begin(), levelScale.end())
     , state (std::make_shared<State> (scale, this))
 {
@@ -170,27 +177,23 @@ void WaveformThumbnail::loadFiles()
     const auto list = files.get();
     if (list.isEmpty())
         return;
+    // Only the text is looked at here: what touches the drive is the worker's.
     for (const auto& path : list)
-        if (!juce::File::isAbsolutePath (path) || !juce::File (path).existsAsFile())
+        if (!juce::File::isAbsolutePath (path))
             return;
 
-    std::int64_t sum = 0;
-    for (const auto& path : list)
-    {
-        auto reader = openWaveformReader (formatManager, juce::File (path));
-        if (reader == nullptr)
-        {
-            state->readers.clear();
-            return;
-        }
-        sum += std::max<juce::int64> (0, reader->lengthInSamples);
-        state->readers.push_back (std::move (reader));
-    }
-    totalSamples = sum;
-
-    runLayoutOrRetry();
-    worker = std::make_unique<Worker> (state);
+    worker = std::make_unique<Worker> (state, formatManager, list);
     worker->startThread();
+}
+
+void WaveformThumbnail::readersOpened (const State& opened, std::int64_t samples)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // The readers of a list since replaced are not this one's.
+    if (&opened != state.get() || !readersOpen())
+        return;
+    totalSamples = samples;
+    runLayoutOrRetry();
 }
 
 WaveformThumbnail::StepResult WaveformThumbnail::runLayout()
@@ -205,7 +208,7 @@ WaveformThumbnail::StepResult WaveformThumbnail::runLayout()
 
         // Worked out at every layout, not only at loading: the rate may come after the files.
         const auto rate = unitsPerSecond();
-        const auto readerRate = state->readers.empty() ? 0.0 : state->readers.front()->sampleRate;
+        const auto readerRate = readersOpen() ? state->readers.front()->sampleRate : 0.0;
         const bool ratesKnown = isUsableRate (rate) && isUsableRate (readerRate);
         state->samplesPerUnit = ratesKnown ? readerRate / rate : 1.0;
         // floor (sum / samples per unit), multiplied out so that whole lengths stay whole.
@@ -267,13 +270,13 @@ double WaveformThumbnail::unitsPerSecond() const
     // With no sound device open the player has no rate: the file is drawn at its own.
     if (const auto rate = sampleRate.get(); isUsableRate (rate))
         return rate;
-    return state->readers.empty() ? 0.0 : state->readers.front()->sampleRate;
+    return readersOpen() ? state->readers.front()->sampleRate : 0.0;
 }
 
 bool WaveformThumbnail::canBuildPages() const
 {
     const auto zoom = pixelsPerMillisecond.get();
-    return !state->readers.empty() && isUsableRate (unitsPerSecond()) && std::isfinite (zoom) && zoom > 0.0 && columnWidth.get() > 0 && getWidth() / columnWidth.get() > 0;
+    return readersOpen() && isUsableRate (unitsPerSecond()) && std::isfinite (zoom) && zoom > 0.0 && columnWidth.get() > 0 && getWidth() / columnWidth.get() > 0;
 }
 
 void WaveformThumbnail::buildPages()
@@ -326,7 +329,7 @@ WaveformThumbnail::StepResult WaveformThumbnail::scroll()
     auto result = StepResult::done;
     if (state->computing)
         result = StepResult::workerBusy;
-    else if (state->readers.empty() || state->unitsPerColumn.load() <= 0.0 || !canBuildPages())
+    else if (!readersOpen() || state->unitsPerColumn.load() <= 0.0 || !canBuildPages())
         result = StepResult::notReady;
     else
     {
@@ -391,6 +394,10 @@ void WaveformThumbnail::resized()
 //==============================================================================
 void WaveformThumbnail::Worker::run()
 {
+    // A list that does not open draws nothing: the worker has no more to do.
+    if (!openReaders())
+        return;
+
     while (!threadShouldExit())
     {
         if (state->unitsPerColumn.load() <= 0.0)
@@ -425,6 +432,41 @@ void WaveformThumbnail::Worker::run()
         }
         wait (idle || state->busy ? -1 : 1);
     }
+}
+
+bool WaveformThumbnail::Worker::openReaders()
+{
+    std::int64_t sum = 0;
+    for (const auto& path : files)
+    {
+        // The opener refuses what is missing or not a regular file (a pipe would hold it).
+        auto reader = threadShouldExit() ? nullptr : openWaveformReader (*formatManager, juce::File (path));
+        if (reader == nullptr)
+        {
+            state->readers.clear();
+            return false;
+        }
+        // Each length is bounded by its file's size, so the sum cannot overflow.
+        sum += std::max<juce::int64> (0, reader->lengthInSamples);
+        state->readers.push_back (std::move (reader));
+    }
+    if (threadShouldExit())
+    {
+        state->readers.clear();
+        return false;
+    }
+    state->opened = true;
+    postOpened (sum);
+    return true;
+}
+
+void WaveformThumbnail::Worker::postOpened (std::int64_t samples)
+{
+    // The message holds the state, so a state replaced meanwhile is still there to compare.
+    juce::MessageManager::callAsync ([target = state->safeThis, opened = state, samples]
+                                     {
+                                         if (auto* thumbnail = target.getComponent())
+                                             thumbnail->readersOpened (*opened, samples); });
 }
 
 bool WaveformThumbnail::Worker::computeNextColumn (Page& page)

@@ -7,10 +7,15 @@
 // screens' worth of columns is ever held.
 //
 // Threads: the properties, the layout, the scrolling and painting belong to the message
-// thread. The worker thread "Waveform Thumb" reads the readers and the pages and writes
-// page columns, computed-up-to and done. The worker shares with the component only a
-// `State` it co-owns, made afresh at every load: a worker held in a read of a stalled drive
-// is let go, and keeps its old state alive while the component goes on with a new one. The two never work on the pages' layout at once:
+// thread. The worker thread "Waveform Thumb" opens the files' readers (a header read can
+// stall on a drive or a network folder, so it never happens on the message thread), then
+// reads the readers and the pages and writes page columns, computed-up-to and done. The
+// worker shares with the component only a `State` it co-owns, made afresh at every load: a
+// worker held in an open or a read of a stalled drive is let go, and keeps its old state
+// alive while the component goes on with a new one. The message thread touches the state's
+// readers only once the worker has set `opened` (sequentially consistent) after putting them
+// in place; the worker then posts their summed length, and the component lays out its pages
+// if the state is still its own. The two never work on the pages' layout at once:
 // the message thread sets `busy` and changes pages only while `computing` is clear, the
 // worker sets `computing` and leaves its pass as soon as it sees `busy` (both sequentially
 // consistent). A layout or scroll that finds the worker in a pass fails and is retried by a
@@ -54,9 +59,10 @@ class WaveformThumbnail : public juce::Component,
                           private juce::MultiTimer
 {
 public:
-    /** Reads through `formatManager` (not owned, must outlive this) and scales the peaks
-        with a copy of `scale`; an empty scale leaves them linear. */
-    explicit WaveformThumbnail (juce::AudioFormatManager& formatManager, LevelScale scale = {});
+    /** Reads through `formatManager`, which its workers co-own (one let go in a stalled open
+        still opens through it), and scales the peaks with a copy of `scale`; an empty scale
+        leaves them linear. */
+    explicit WaveformThumbnail (std::shared_ptr<juce::AudioFormatManager> formatManager, LevelScale scale = {});
 
     /** Stops the worker, letting one held in a read go after a short wait. */
     ~WaveformThumbnail() override;
@@ -140,9 +146,11 @@ private:
         const juce::Component::SafePointer<WaveformThumbnail> safeThis;
 
         std::array<std::unique_ptr<Page>, 3> pages;
+        // Filled by the worker; the message thread reads them only once `opened` is set.
         std::vector<std::unique_ptr<juce::AudioFormatReader>> readers;
         juce::AudioBuffer<float> sampleBuffer; // worker, or the message thread under the handshake
 
+        std::atomic<bool> opened{false};
         std::atomic<bool> abort{false};
         std::atomic<bool> busy{false};
         std::atomic<bool> computing{false};
@@ -160,6 +168,8 @@ private:
     void stopWorker();
     void notifyWorker();
     void loadFiles();
+    void readersOpened (const State& opened, std::int64_t samples);
+    bool readersOpen() const noexcept { return state->opened.load(); }
     StepResult runLayout();
     void runLayoutOrRetry();
     void zoomChanged();
@@ -174,12 +184,12 @@ private:
     void resetPages();
     double pageSpan() const noexcept;
 
-    juce::AudioFormatManager& formatManager;
+    const std::shared_ptr<juce::AudioFormatManager> formatManager;
     const std::vector<ScalePoint> scale;
 
     std::shared_ptr<State> state;
     std::unique_ptr<Worker> worker;
-    std::int64_t totalSamples = 0; // the readers' lengths summed, set while the worker is stopped
+    std::int64_t totalSamples = 0; // the readers' lengths summed, as the worker posted them
 
     double coveredStart = 0.0;
     double coveredEnd = 0.0;

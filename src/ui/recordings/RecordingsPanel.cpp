@@ -104,7 +104,7 @@ void RecordingsPanel::TransferModeOverlay::resized()
 // ---------------------------------------------------------------------------------------
 
 RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID>& key, HidDevices& hidDevices, FilePlayer& player,
-                                  juce::AudioFormatManager& formatManager, AudioExporter& exporter, Property_Base<uint64_t>& nextTarget,
+                                  std::shared_ptr<juce::AudioFormatManager> formatManager, AudioExporter& exporter, Property_Base<uint64_t>& nextTarget,
                                   Property_Base<uint64_t>& previousTarget, Property_Base<MarkerSearch>& markerSearch, CorvaneContents& model,
                                   sigslot::signal<>& clearSelection, ApplicationSettings& applicationSettings, DirectoryChooser& chooser,
                                   Property_Base<bool>& interfaceEnabled)
@@ -121,7 +121,7 @@ RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID
     messageLabel.setJustificationType (juce::Justification::centred);
     messageLabel.setInterceptsMouseClicks (false, false);
 
-    waveformPanel = std::make_unique<WaveformPanel> (player, formatManager, deviceKey, nextTarget, previousTarget, markerSearch, contents);
+    waveformPanel = std::make_unique<WaveformPanel> (player, std::move (formatManager), deviceKey, nextTarget, previousTarget, markerSearch, contents);
     listPanel = std::make_unique<RecordingListPanel> (contents, player, clearSelection, deviceKey);
     exportPanel = std::make_unique<ExportPanel> (exporter, player, contents, deleteRequested, deleteConfirmed, chooser);
     transferOverlay = std::make_unique<TransferModeOverlay> (session, deviceKey, hidDevices, transferPromptShown);

@@ -72,7 +72,7 @@ public:
         main window's accessibility switch: false while a covering window shows, which
         hides the page from screen readers; the delete dialog holds it false too. */
     RecordingsPanel (Session& session, Property_Base<BaseSessionInfo::UID>& deviceKey, HidDevices& hidDevices, FilePlayer& player,
-                     juce::AudioFormatManager& formatManager, AudioExporter& exporter, Property_Base<uint64_t>& nextTarget,
+                     std::shared_ptr<juce::AudioFormatManager> formatManager, AudioExporter& exporter, Property_Base<uint64_t>& nextTarget,
                      Property_Base<uint64_t>& previousTarget, Property_Base<MarkerSearch>& markerSearch, CorvaneContents& contents,
                      sigslot::signal<>& clearSelection, ApplicationSettings& settings, DirectoryChooser& chooser,
                      Property_Base<bool>& interfaceEnabled);

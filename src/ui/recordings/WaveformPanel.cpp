@@ -271,14 +271,14 @@ void WaveformPanel::Markers::paint (juce::Graphics& g)
 
 // ---------------------------------------------------------------------------------------
 
-WaveformPanel::Overview::Overview (FilePlayer& filePlayer, CorvaneContents& model, juce::AudioFormatManager& formatManager,
+WaveformPanel::Overview::Overview (FilePlayer& filePlayer, CorvaneContents& model, std::shared_ptr<juce::AudioFormatManager> formatManager,
                                    Property_Base<uint64_t>& next, Property_Base<uint64_t>& previous, Property_Base<MarkerSearch>& search,
                                    Property_Base<uint64_t>& start, Property_Base<uint64_t>& end)
     : player (filePlayer)
     , contents (model)
     , selectionStart (start)
     , selectionEnd (end)
-    , thumbnail (formatManager, LevelScale (LevelScales::waveform))
+    , thumbnail (std::move (formatManager), LevelScale (LevelScales::waveform))
     , markers (filePlayer, model, next, previous, search, 1)
 {
     thumbnail.columnWidth.set (6);
@@ -610,7 +610,7 @@ void WaveformPanel::Selection::mouseUp (const juce::MouseEvent&)
 
 // ---------------------------------------------------------------------------------------
 
-WaveformPanel::WaveformPanel (FilePlayer& filePlayer, juce::AudioFormatManager& formatManager, Property_Base<BaseSessionInfo::UID>& deviceKey,
+WaveformPanel::WaveformPanel (FilePlayer& filePlayer, std::shared_ptr<juce::AudioFormatManager> formatManager, Property_Base<BaseSessionInfo::UID>& deviceKey,
                               Property_Base<uint64_t>& nextTarget, Property_Base<uint64_t>& previousTarget,
                               Property_Base<MarkerSearch>& markerSearch, CorvaneContents& model)
     : player (filePlayer)

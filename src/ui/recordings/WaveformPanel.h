@@ -115,7 +115,7 @@ public:
     class Overview final : public juce::Component
     {
     public:
-        Overview (FilePlayer& player, CorvaneContents& contents, juce::AudioFormatManager& formatManager, Property_Base<uint64_t>& nextTarget,
+        Overview (FilePlayer& player, CorvaneContents& contents, std::shared_ptr<juce::AudioFormatManager> formatManager, Property_Base<uint64_t>& nextTarget,
                   Property_Base<uint64_t>& previousTarget, Property_Base<MarkerSearch>& markerSearch,
                   Property_Base<uint64_t>& selectionStart, Property_Base<uint64_t>& selectionEnd);
         ~Overview() override;
@@ -196,7 +196,7 @@ public:
         std::vector<sigslot::scoped_connection> connections;
     };
 
-    WaveformPanel (FilePlayer& player, juce::AudioFormatManager& formatManager, Property_Base<BaseSessionInfo::UID>& deviceKey,
+    WaveformPanel (FilePlayer& player, std::shared_ptr<juce::AudioFormatManager> formatManager, Property_Base<BaseSessionInfo::UID>& deviceKey,
                    Property_Base<uint64_t>& nextTarget, Property_Base<uint64_t>& previousTarget, Property_Base<MarkerSearch>& markerSearch,
                    CorvaneContents& contents);
     ~WaveformPanel() override;

@@ -286,7 +286,7 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
     rightPanel = std::make_unique<RightPanel> (session, engine.pageDevice, recordingsDevice, engine.halvexUIMode, settings,
                                                pendingDevice, engine.getHidDevices(), engine.getFirmwareData(), showFirmwareUpdate,
                                                audioSetupOverlay->open, showWirelessDiagnostics, engine.getPellan2DiskFormatter(),
-                                               engine.getFilePlayer(), engine.getContents(), engine.getFormatManager(),
+                                               engine.getFilePlayer(), engine.getContents(), engine.getSharedFormatManager(),
                                                engine.getExporter(), *directoryChooser, zantorUIMode, engine.interfaceEnabled);
     auto& consolePage = rightPanel->getSettingsPage().getConsolePage();
     consolePage.connectPads ({engine.getPadAssigner(), engine.getFormatManager(), selectedEffect, effectIndex, showPresentInfo,

@@ -15,7 +15,7 @@ RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<
                         Property_Base<HalvexUIMode>& mode, ApplicationSettings& applicationSettings, Property_Base<UID>& pending,
                         HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
                         Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
-                        FilePlayer& player, CorvaneContents& model, juce::AudioFormatManager& formatManager, AudioExporter& exporter,
+                        FilePlayer& player, CorvaneContents& model, std::shared_ptr<juce::AudioFormatManager> formatManager, AudioExporter& exporter,
                         DirectoryChooser& chooser, Property_Base<ZantorUIMode>& zantorUIMode, Property_Base<bool>& interfaceEnabled)
     : session (s)
     , selectedKey (selected)
@@ -33,7 +33,7 @@ RightPanel::RightPanel (Session& s, Property_Base<UID>& selected, Property_Base<
     settingsPage = std::make_unique<SettingsPage> (session, hidDevices, firmwareData, openFirmwareWindow, audioSetupOpen,
                                                    startDiagnostics, diskFormatter, zantorUIMode, settings);
     settingsPage->setInformationSite (settings.InformationSiteUrl, DesktopOpener::system());
-    recordingsPanel = std::make_unique<RecordingsPanel> (session, recordingsKey, hidDevices, player, formatManager, exporter, nextTarget,
+    recordingsPanel = std::make_unique<RecordingsPanel> (session, recordingsKey, hidDevices, player, std::move (formatManager), exporter, nextTarget,
                                                          previousTarget, markerSearch, contents, clearRecordingsSelection, settings, chooser,
                                                          interfaceEnabled);
     // The settings container goes last: while it shows it lies over the recordings page.

@@ -43,9 +43,10 @@ public:
     static constexpr UID noSelectionKey{-1, 0};
     static constexpr UID localFolderKey = RecordingsPanel::localFolderKey;
 
-    /** None of the arguments is owned; all must outlive the panel. `selectedKey` is the
-        sidebar's selection, `recordingsKey` the key the recordings page follows, and
-        `pendingDevice` the main component's request for another device. The settings
+    /** None of the arguments is owned but `formatManager`, which the waveform's workers
+        co-own; the others must outlive the panel. `selectedKey` is the sidebar's selection,
+        `recordingsKey` the key the recordings page follows, and `pendingDevice` the main
+        component's request for another device. The settings
         container reads the HID descriptions and the firmware catalogue, asks for the
         firmware update window through `openFirmwareWindow`, opens the audio set-up overlay
         through `audioSetupOpen`, asks for the diagnostics window through `startDiagnostics`
@@ -58,7 +59,7 @@ public:
                 Property_Base<HalvexUIMode>& uiMode, ApplicationSettings& settings, Property_Base<UID>& pendingDevice,
                 HidDevices& hidDevices, FirmwareDataOTA& firmwareData, sigslot::signal<>& openFirmwareWindow,
                 Property_Base<bool>& audioSetupOpen, sigslot::signal<>& startDiagnostics, Pellan2DiskFormatter& diskFormatter,
-                FilePlayer& player, CorvaneContents& contents, juce::AudioFormatManager& formatManager, AudioExporter& exporter,
+                FilePlayer& player, CorvaneContents& contents, std::shared_ptr<juce::AudioFormatManager> formatManager, AudioExporter& exporter,
                 DirectoryChooser& chooser, Property_Base<ZantorUIMode>& zantorUIMode, Property_Base<bool>& interfaceEnabled);
     ~RightPanel() override;
 

@@ -105,7 +105,7 @@ struct OutputRateTest : RecordingsRig
     Property_Base<int32_t> filter{-1};
     sigslot::signal<> expandAll;
     Recordings list{contents, *player, filter, expandAll};
-    WaveformPanel waveform{*player, formats, deviceKey, nextTarget, previousTarget, markerSearch, contents};
+    WaveformPanel waveform{*player, sharedFormats, deviceKey, nextTarget, previousTarget, markerSearch, contents};
     sigslot::signal<> deleteRequest, deleteConfirmed;
     ExportPanel exportPanel{*exporter, *player, contents, deleteRequest, deleteConfirmed, chooser};
     std::vector<AudioExporter::State> results;

@@ -34,7 +34,7 @@ struct PageTest : SessionFixture,
                                                                                            {}},
                                                          0);
         settings = std::make_unique<ApplicationSettings> (*watcher, settingsFolder.dir);
-        page = std::make_unique<RecordingsPanel> (*session, deviceKey, *hid, *player, formats, *exporter, nextTarget, previousTarget,
+        page = std::make_unique<RecordingsPanel> (*session, deviceKey, *hid, *player, sharedFormats, *exporter, nextTarget, previousTarget,
                                                   markerSearch, contents, clearSelection, *settings, chooser, interfaceEnabled);
         page->setSize (1000, 700);
     }

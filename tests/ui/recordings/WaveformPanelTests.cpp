@@ -42,7 +42,7 @@ struct WaveformTest : RecordingsRig
     Property_Base<uint64_t> nextTarget{noMarkerTarget};
     Property_Base<uint64_t> previousTarget{noMarkerTarget};
     Property_Base<MarkerSearch> markerSearch{searchMarkers};
-    WaveformPanel panel{*player, formats, deviceKey, nextTarget, previousTarget, markerSearch, contents};
+    WaveformPanel panel{*player, sharedFormats, deviceKey, nextTarget, previousTarget, markerSearch, contents};
 };
 } // namespace
 
