@@ -78,7 +78,7 @@ BENCHMARK (BM_RecordingsListRebuild1000)->Unit (benchmark::kMillisecond);
 
 /** A scan result arriving in a list that shows it: {takes, markers per take}. 3000 short
     takes, or 30 takes of 3000 markers each (as many chapters), rebuilt and laid out at the
-    page's size. */
+    page's size, with the messages the rebuild posts. */
 static void BM_RecordingsListRebuild (benchmark::State& state)
 {
     const auto takes = (int)state.range (0), markers = (int)state.range (1);
@@ -101,8 +101,14 @@ static void BM_RecordingsListRebuild (benchmark::State& state)
     sigslot::signal<> expandAll;
     Recordings list (listed.contents, *listed.player, filter, expandAll);
     list.setSize (450, 557);
+    // The messages a rebuild posts are delivered inside the timing: the window waits for
+    // them as much as for the rebuild itself.
+    testing_support::deliverPostedMessages();
     for (auto _ : state)
+    {
         list.rebuild();
+        testing_support::deliverPostedMessages();
+    }
     state.counters["rows"] = list.getNumRows();
     state.counters["chapters"] = list.getNumRows() > 0 ? list.getRow (0).getChapterCount() : 0;
 }
@@ -148,8 +154,10 @@ static void BM_RecordingsPlainRowsAnchor (benchmark::State& state)
             y += 64;
         }
         content.setBounds (0, 0, 436, y);
+        testing_support::deliverPostedMessages();
     }
     content.removeAllChildren();
+    testing_support::deliverPostedMessages();
     state.counters["rows"] = (double)rows.size();
 }
 BENCHMARK (BM_RecordingsPlainRowsAnchor)->Arg (3000)->Arg (30)->Unit (benchmark::kMillisecond);

@@ -80,14 +80,13 @@ Recordings::Chapter::Chapter (const ChapterRange& chapterRange, Property_Base<bo
     , player (filePlayer)
     , files (rowFiles)
     , icon (chapterRange.kind == 0 ? RecordingsArtwork::chapterIcon() : RecordingsArtwork::chapterFlag())
+    , nameLabel ({}, text)
+    , timeLabel ({}, formatDuration (sampleRate > 0.0 ? (float)((double)chapterRange.start / sampleRate) : 0.0f, false, false))
     , regularFont (AppFonts::getFont (14.0f, 0))
     , boldFont (AppFonts::getFont (14.0f, 1))
 {
-    nameLabel.setText (text, juce::dontSendNotification);
     nameLabel.setJustificationType (juce::Justification::centredLeft);
     nameLabel.setColour (juce::Label::outlineColourId, AppColours::get (2));
-    const auto seconds = sampleRate > 0.0 ? (float)((double)range.start / sampleRate) : 0.0f;
-    timeLabel.setText (formatDuration (seconds, false, false), juce::dontSendNotification);
     timeLabel.setJustificationType (juce::Justification::centredRight);
     for (auto* label : {&nameLabel, &timeLabel})
     {
@@ -175,13 +174,18 @@ Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntr
     , player (filePlayer)
     , chapters (entry.chapters)
     , recordingRate (entry.sampleRate)
+    // Texts given at construction: a text set later posts a message per label, thousands
+    // of them for a list rebuilt from a scan.
+    , nameLabel ({}, entry.name)
+    , kindLabel ({}, kindText (entry))
+    , dateLabel ({}, dateText (entry.created))
+    , durationLabel ({}, formatDuration ((float)entry.length, false, false))
     , key (entry.key)
     , files (entry.files)
     , showName (entry.showName)
     , colour (model.getColour (entry))
     , notShowRecording (!entry.showRecording)
 {
-    nameLabel.setText (entry.name, juce::dontSendNotification);
     nameLabel.setFont (AppFonts::getFont (14.0f, 1));
     nameLabel.setJustificationType (juce::Justification::centredLeft);
     nameLabel.setMinimumHorizontalScale (1.0f);
@@ -189,13 +193,10 @@ Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntr
 
     kindLabel.setFont (AppFonts::getFont (12.0f, 0));
     kindLabel.setJustificationType (juce::Justification::centredRight);
-    kindLabel.setText (kindText (entry), juce::dontSendNotification);
 
-    dateLabel.setText (dateText (entry.created), juce::dontSendNotification);
     dateLabel.setFont (AppFonts::getFont (14.0f, 0));
     dateLabel.setJustificationType (juce::Justification::centredLeft);
 
-    durationLabel.setText (formatDuration ((float)entry.length, false, false), juce::dontSendNotification);
     durationLabel.setFont (AppFonts::getFont (14.0f, 0));
     durationLabel.setJustificationType (juce::Justification::centredRight);
 
