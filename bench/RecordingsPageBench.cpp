@@ -1,5 +1,6 @@
 // The recordings page: one rebuild of the list with 1000 entries (every row and header
-// deleted and made again), and one paint of the waveform panel with a ten-minute
+// deleted and made again); rebuilds of 3000 short takes and of 30 takes of 3000 chapters
+// each, beside the anchor of as many plain rows; and one paint of the waveform panel with a ten-minute
 // recording, its markers and a trim range.
 
 #if CORVANE_BENCH_HAS_EMULATORS
@@ -74,6 +75,92 @@ static void BM_RecordingsListRebuild1000 (benchmark::State& state)
     state.counters["rows"] = list.getNumRows();
 }
 BENCHMARK (BM_RecordingsListRebuild1000)->Unit (benchmark::kMillisecond);
+
+/** A scan result arriving in a list that shows it: {takes, markers per take}. 3000 short
+    takes, or 30 takes of 3000 markers each (as many chapters), rebuilt and laid out at the
+    page's size, with the messages the rebuild posts. */
+static void BM_RecordingsListRebuild (benchmark::State& state)
+{
+    const auto takes = (int)state.range (0), markers = (int)state.range (1);
+    testing_support::TempDirectory folder ("corvane-bench-rows");
+    for (int i = 0; i < takes; ++i)
+    {
+        const auto file = folder.dir.getChildFile ("take" + juce::String (i) + ".wav");
+        if (markers > 0)
+            rec::markedWav (file, 8000.0, markers * 80, markers);
+        else
+            rec::wav (file, 48000.0, 480);
+    }
+    ListedFolder listed (folder.dir);
+    if (!listed.ok || listed.contents.getEntries().size() != (size_t)takes)
+    {
+        state.SkipWithError ("the folder was not listed");
+        return;
+    }
+    Property_Base<int32_t> filter{-1};
+    sigslot::signal<> expandAll;
+    Recordings list (listed.contents, *listed.player, filter, expandAll);
+    list.setSize (450, 557);
+    // The messages a rebuild posts are delivered inside the timing: the window waits for
+    // them as much as for the rebuild itself.
+    testing_support::deliverPostedMessages();
+    for (auto _ : state)
+    {
+        list.rebuild();
+        testing_support::deliverPostedMessages();
+    }
+    state.counters["rows"] = list.getNumRows();
+    state.counters["chapters"] = list.getNumRows() > 0 ? list.getRow (0).getChapterCount() : 0;
+}
+BENCHMARK (BM_RecordingsListRebuild)->Args ({3000, 0})->Args ({30, 3000})->Unit (benchmark::kMillisecond);
+
+/** The anchor beside it: as many plain rows (a component holding four labels with their
+    texts) made, added to one content component and laid out, the floor of any list that
+    makes a component per row. */
+static void BM_RecordingsPlainRowsAnchor (benchmark::State& state)
+{
+    struct PlainRow final : juce::Component
+    {
+        PlainRow()
+        {
+            for (auto* label : {&name, &date, &kind, &length})
+            {
+                label->setText ("take", juce::dontSendNotification);
+                addAndMakeVisible (*label);
+            }
+        }
+        void resized() override
+        {
+            name.setBounds (44, 12, 256, 18);
+            date.setBounds (44, 36, 160, 18);
+            kind.setBounds (240, 12, 200, 14);
+            length.setBounds (240, 36, 200, 14);
+        }
+        juce::Label name, date, kind, length;
+    };
+    const auto takes = (int)state.range (0);
+    juce::Component content;
+    std::vector<std::unique_ptr<PlainRow>> rows;
+    for (auto _ : state)
+    {
+        content.removeAllChildren();
+        rows.clear();
+        int y = 0;
+        for (int i = 0; i < takes; ++i)
+        {
+            rows.push_back (std::make_unique<PlainRow>());
+            content.addAndMakeVisible (*rows.back());
+            rows.back()->setBounds (0, y, 436, 64);
+            y += 64;
+        }
+        content.setBounds (0, 0, 436, y);
+        testing_support::deliverPostedMessages();
+    }
+    content.removeAllChildren();
+    testing_support::deliverPostedMessages();
+    state.counters["rows"] = (double)rows.size();
+}
+BENCHMARK (BM_RecordingsPlainRowsAnchor)->Arg (3000)->Arg (30)->Unit (benchmark::kMillisecond);
 
 /** One paint of the waveform panel: a ten-minute recording with markers and a trim range. */
 static void BM_WaveformPanelPaint (benchmark::State& state)

@@ -10,6 +10,7 @@
 #include "ui/recordings/ColourFilter.h"
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -79,14 +80,13 @@ Recordings::Chapter::Chapter (const ChapterRange& chapterRange, Property_Base<bo
     , player (filePlayer)
     , files (rowFiles)
     , icon (chapterRange.kind == 0 ? RecordingsArtwork::chapterIcon() : RecordingsArtwork::chapterFlag())
+    , nameLabel ({}, text)
+    , timeLabel ({}, formatDuration (sampleRate > 0.0 ? (float)((double)chapterRange.start / sampleRate) : 0.0f, false, false))
     , regularFont (AppFonts::getFont (14.0f, 0))
     , boldFont (AppFonts::getFont (14.0f, 1))
 {
-    nameLabel.setText (text, juce::dontSendNotification);
     nameLabel.setJustificationType (juce::Justification::centredLeft);
     nameLabel.setColour (juce::Label::outlineColourId, AppColours::get (2));
-    const auto seconds = sampleRate > 0.0 ? (float)((double)range.start / sampleRate) : 0.0f;
-    timeLabel.setText (formatDuration (seconds, false, false), juce::dontSendNotification);
     timeLabel.setJustificationType (juce::Justification::centredRight);
     for (auto* label : {&nameLabel, &timeLabel})
     {
@@ -173,13 +173,19 @@ Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntr
     , contents (model)
     , player (filePlayer)
     , chapters (entry.chapters)
+    , recordingRate (entry.sampleRate)
+    // Texts given at construction: a text set later posts a message per label, thousands
+    // of them for a list rebuilt from a scan.
+    , nameLabel ({}, entry.name)
+    , kindLabel ({}, kindText (entry))
+    , dateLabel ({}, dateText (entry.created))
+    , durationLabel ({}, formatDuration ((float)entry.length, false, false))
     , key (entry.key)
     , files (entry.files)
     , showName (entry.showName)
     , colour (model.getColour (entry))
     , notShowRecording (!entry.showRecording)
 {
-    nameLabel.setText (entry.name, juce::dontSendNotification);
     nameLabel.setFont (AppFonts::getFont (14.0f, 1));
     nameLabel.setJustificationType (juce::Justification::centredLeft);
     nameLabel.setMinimumHorizontalScale (1.0f);
@@ -187,13 +193,10 @@ Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntr
 
     kindLabel.setFont (AppFonts::getFont (12.0f, 0));
     kindLabel.setJustificationType (juce::Justification::centredRight);
-    kindLabel.setText (kindText (entry), juce::dontSendNotification);
 
-    dateLabel.setText (dateText (entry.created), juce::dontSendNotification);
     dateLabel.setFont (AppFonts::getFont (14.0f, 0));
     dateLabel.setJustificationType (juce::Justification::centredLeft);
 
-    durationLabel.setText (formatDuration ((float)entry.length, false, false), juce::dontSendNotification);
     durationLabel.setFont (AppFonts::getFont (14.0f, 0));
     durationLabel.setJustificationType (juce::Justification::centredRight);
 
@@ -214,24 +217,6 @@ Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntr
     addChildComponent (expandButton);
     expandButton.setVisible (!chapters.empty());
 
-    int block = 1, marker = 1;
-    for (const auto& range : chapters)
-    {
-        juce::String text;
-        if (range.kind == 0)
-            text = "Chapter " + juce::String (block++);
-        else if (range.kind == 2)
-        {
-            text = "Start";
-            ++block;
-        }
-        else
-            text = "Marker " + juce::String (marker++);
-        chapterLines.push_back (std::make_unique<Chapter> (range, current, contents.selectionStart, contents.selectionEnd, player,
-                                                           entry.sampleRate, text, files));
-        addAndMakeVisible (*chapterLines.back());
-    }
-
     if (entry.timeReference != -1)
     {
         badge = RecordingsArtwork::stopwatch();
@@ -248,9 +233,6 @@ Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntr
     tickedConnection = list.tickedCount.changed.connect ([this] (int32_t count)
                                                          { tickedCountChanged (count); });
     tickedCountChanged (list.tickedCount.get());
-    // A new row starts closed at its full height: a close animation now would leave it at
-    // height 0 until the first tick, where no click finds it.
-    setArrowImages (expandButton, false, true);
     setWantsKeyboardFocus (true);
     updateDescription();
 }
@@ -260,6 +242,39 @@ Recordings::RecordingItem::~RecordingItem()
     stopTimer();
     connections.clear();
     tickedConnection.disconnect();
+}
+
+void Recordings::RecordingItem::makeChapterLines()
+{
+    // A list rebuilt from a scan makes every row, most of them never opened: a take with
+    // thousands of markers would make thousands of lines for nothing.
+    if (chapterLines.size() == chapters.size())
+        return;
+    chapterLines.reserve (chapters.size());
+    int block = 1, marker = 1;
+    for (const auto& range : chapters)
+    {
+        juce::String text;
+        if (range.kind == 0)
+            text = "Chapter " + juce::String (block++);
+        else if (range.kind == 2)
+        {
+            text = "Start";
+            ++block;
+        }
+        else
+            text = "Marker " + juce::String (marker++);
+        chapterLines.push_back (std::make_unique<Chapter> (range, current, contents.selectionStart, contents.selectionEnd, player,
+                                                           recordingRate, text, files));
+        addAndMakeVisible (*chapterLines.back());
+    }
+    resized();
+}
+
+Recordings::Chapter& Recordings::RecordingItem::getChapter (int index)
+{
+    makeChapterLines();
+    return *chapterLines[(size_t)index];
 }
 
 int Recordings::RecordingItem::getTargetHeight() const noexcept
@@ -290,8 +305,10 @@ void Recordings::RecordingItem::selectedChanged (bool value)
     list.tickedRowsChanged();
 }
 
-void Recordings::RecordingItem::expandedChanged (bool)
+void Recordings::RecordingItem::expandedChanged (bool open)
 {
+    if (open)
+        makeChapterLines();
     setArrowImages (expandButton, expanded.get(), true);
     lastStep = juce::Time::currentTimeMillis();
     startTimer (33);
@@ -329,7 +346,9 @@ void Recordings::RecordingItem::lookAndFeelChanged()
         label->setColour (juce::Label::textColourId, AppColours::get (41));
     tickBox.setColour (juce::ToggleButton::tickColourId, AppColours::get (0));
     tickBox.setColour (juce::ToggleButton::tickDisabledColourId, AppColours::get (1));
-    setArrowImages (expandButton, expanded.get(), true);
+    // Only a row with chapters shows its arrow.
+    if (!chapters.empty())
+        setArrowImages (expandButton, expanded.get(), true);
 }
 
 void Recordings::RecordingItem::paint (juce::Graphics& g)
@@ -488,21 +507,36 @@ void Recordings::lookAndFeelChanged()
 
 void Recordings::selectAll()
 {
-    for (auto& row : rows)
-        row->selected.set (true);
+    tickRows ([] (const RecordingItem&)
+              { return true; });
 }
 
 void Recordings::deselectAll()
 {
-    for (auto& row : rows)
-        row->selected.set (false);
+    tickRows (nullptr);
 }
 
 void Recordings::selectNewRecordings()
 {
-    for (auto& row : rows)
-        if (!contents.isExported (row->getKey()))
-            row->selected.set (true);
+    tickRows ([this] (const RecordingItem& row)
+              { return !contents.isExported (row.getKey()); });
+}
+
+void Recordings::tickRows (const std::function<bool (const RecordingItem&)>& tick)
+{
+    // One count at the end: a recount per row would tell every row of every step.
+    bool changed = false;
+    {
+        const juce::ScopedValueSetter<bool> bulk (tickingRows, true);
+        for (auto& row : rows)
+            if (const bool ticked = tick != nullptr; (tick == nullptr || tick (*row)) && row->selected.get() != ticked)
+            {
+                row->selected.set (ticked);
+                changed = true;
+            }
+    }
+    if (changed)
+        tickedRowsChanged();
 }
 
 void Recordings::clearRows()
@@ -518,14 +552,16 @@ void Recordings::rebuild()
     const auto wasRebuilding = std::exchange (rebuilding, true);
     const auto viewPosition = viewport.getViewPosition();
 
-    std::vector<std::pair<juce::String, bool>> shows;
+    std::map<juce::String, bool> shows;
     for (auto& header : showItems)
-        shows.emplace_back (header->getShowName(), header->expanded.get());
+        shows.emplace (header->getShowName(), header->expanded.get());
 
     deleteRows();
     tickedCount.set (0);
 
-    const auto entries = contents.getEntries(); // a copy: rows must not see a later hand-over
+    // Rows copy what they keep; the list is handed over on this thread only, never during
+    // the loop, so it is read in place (a copy of thousands of entries is not free).
+    const auto& entries = contents.getEntries();
     const auto selected = contents.selectedIndex.get();
     juce::String previousShow;
     rows.reserve (entries.size());
@@ -549,10 +585,9 @@ void Recordings::rebuild()
         rows.push_back (std::move (row));
     }
 
-    for (const auto& [showName, open] : shows)
-        for (auto& header : showItems)
-            if (header->getShowName() == showName)
-                header->expanded.set (open);
+    for (auto& header : showItems)
+        if (const auto show = shows.find (header->getShowName()); show != shows.end())
+            header->expanded.set (show->second);
 
     viewport.setViewPosition (viewPosition);
     applyFilters();
@@ -564,15 +599,14 @@ void Recordings::rebuild()
 void Recordings::applyFilters()
 {
     const auto filter = colourFilter.get();
+    std::map<juce::String, bool> showOpen;
+    for (auto& header : showItems)
+        showOpen.emplace (header->getShowName(), header->expanded.get());
     for (auto& row : rows)
     {
         bool visible = filter == -1 || filter == row->getColour();
-        for (auto& header : showItems)
-            if (header->getShowName() == row->getShowName())
-            {
-                visible = visible && header->expanded.get();
-                break;
-            }
+        if (const auto show = showOpen.find (row->getShowName()); show != showOpen.end())
+            visible = visible && show->second;
         row->setVisible (visible);
     }
     const auto index = contents.selectedIndex.get();
@@ -594,6 +628,8 @@ void Recordings::expandAllShows()
 
 void Recordings::tickedRowsChanged()
 {
+    if (tickingRows)
+        return;
     contents.tickedIndices.clear();
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i]->selected.get())
@@ -609,6 +645,9 @@ void Recordings::tickedRowsChanged()
 
 void Recordings::resized()
 {
+    // Each row placed here tells componentMovedOrResized, which must not lay the list out
+    // again from inside: that nests one layout per row.
+    const juce::ScopedValueSetter<bool> placing (layingOut, true);
     const int w = getWidth() - viewport.getScrollBarThickness();
     int y = 0;
     juce::String previousShow;
@@ -640,7 +679,7 @@ void Recordings::resized()
 
 void Recordings::componentMovedOrResized (juce::Component&, bool, bool wasResized)
 {
-    if (wasResized && !rebuilding)
+    if (wasResized && !rebuilding && !layingOut)
         resized();
 }
 

@@ -14,6 +14,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -112,7 +113,8 @@ public:
         juce::Label& getDurationLabel() noexcept { return durationLabel; }
         juce::ToggleButton& getTickBox() noexcept { return tickBox; }
         juce::DrawableButton& getExpandButton() noexcept { return expandButton; }
-        Chapter& getChapter (int index) { return *chapterLines[(size_t)index]; }
+        /** Returns a chapter line; the lines are made when the row first opens, or here. */
+        Chapter& getChapter (int index);
         bool hasBadge() const noexcept { return badge != nullptr; }
 
         /** Runs one animation step (the timer's). */
@@ -124,11 +126,14 @@ public:
         void expandedChanged (bool value);
         void tickedCountChanged (int count);
         void updateDescription();
+        /** Makes the chapter lines, once. */
+        void makeChapterLines();
 
         Recordings& list;
         CorvaneContents& contents;
         FilePlayer& player;
         std::vector<ChapterRange> chapters;
+        double recordingRate = 0.0;
         juce::Label nameLabel, kindLabel, dateLabel, durationLabel;
         juce::ToggleButton tickBox;
         juce::DrawableButton expandButton{{}, juce::DrawableButton::ImageFitted};
@@ -211,6 +216,8 @@ public:
 
 private:
     void deleteRows();
+    /** Ticks the rows `tick` picks (every row unticked for none), then counts once. */
+    void tickRows (const std::function<bool (const RecordingItem&)>& tick);
     void selectedIndexChanged (int32_t index);
     void applyColour (int32_t colour);
     void renameSelected (const juce::String& text);
@@ -224,6 +231,8 @@ private:
     juce::Viewport viewport;
     juce::Component content;
     bool rebuilding = false;
+    bool tickingRows = false; // inside tickRows(): the count waits for its end
+    bool layingOut = false;   // inside resized(): the rows it places do not ask for another
     std::vector<sigslot::scoped_connection> connections;
     std::vector<sigslot::scoped_connection> showConnections;
 

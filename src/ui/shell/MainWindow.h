@@ -7,6 +7,7 @@
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/shell/CorvaneApplication.h"
+#include "ui/shell/x11/QueuedInputWatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,6 +62,9 @@ private:
     std::unique_ptr<CorvaneLookAndFeelWithTitlebar> titleBarLookAndFeel;
     MainComponent* mainComponent = nullptr; ///< owned by the window as its content
     sigslot::scoped_connection frameColourConnection;
+    // A click given while the message thread was held (a long list rebuild, a stalled read)
+    // reaches the window, its close button first of all.
+    QueuedInputWatch queuedInput;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

@@ -129,6 +129,47 @@ inline juce::File wav (const juce::File& file, double rate, int samples, int bit
     return file;
 }
 
+/** A mono 16-bit WAV of `samples` samples of silence at `rate` with `markers` cue points
+    (plain markers, none a dropout) spread evenly over it, the first at sample 0: a take
+    with as many chapters. Written byte by byte: the framework's writer takes time that
+    grows with the square of the cue count. */
+inline juce::File markedWav (const juce::File& file, double rate, int samples, int markers)
+{
+    juce::MemoryOutputStream cues, body;
+    cues.writeInt (markers);
+    for (int i = 0; i < markers; ++i)
+    {
+        const auto at = (int)((juce::int64)samples * i / juce::jmax (1, markers));
+        cues.writeInt (i + 1);
+        cues.writeInt (at);
+        cues.write ("data", 4);
+        cues.writeInt (0);
+        cues.writeInt (0);
+        cues.writeInt (at);
+    }
+    const auto r = (int)rate;
+    body.write ("WAVE", 4);
+    body.write ("fmt ", 4);
+    body.writeInt (16);
+    body.writeShort (1);
+    body.writeShort (1);
+    body.writeInt (r);
+    body.writeInt (r * 2);
+    body.writeShort (2);
+    body.writeShort (16);
+    body.write ("cue ", 4);
+    body.writeInt ((int)cues.getDataSize());
+    body << cues.getMemoryBlock();
+    body.write ("data", 4);
+    body.writeInt (samples * 2);
+    body.writeRepeatedByte (0, (size_t)samples * 2);
+    juce::MemoryOutputStream whole;
+    whole.write ("RIFF", 4);
+    whole.writeInt ((int)body.getDataSize());
+    whole << body.getMemoryBlock();
+    return put (file, whole.getMemoryBlock());
+}
+
 /** A mono WAV of a sine at `frequency` Hz and half scale, with a broadcast-wave chunk whose
     time reference is `timeReference` samples: a recording with a waveform to draw. */
 inline juce::File sineWav (const juce::File& file, double rate, int samples, double frequency, int bits = 24, juce::int64 timeReference = 0)

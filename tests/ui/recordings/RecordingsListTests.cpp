@@ -352,3 +352,69 @@ TEST_F (ListTest, ARowClickOnAHostileRecordingOrOneThatBecameAPipeLoadsWhatItHol
     EXPECT_EQ (contents.selectedIndex.get(), good);
     EXPECT_EQ (player->getLengthInSamples(), 0u);
 }
+
+// A scan result of thousands of takes, one of them with 3000 markers: the list shows one row
+// per take, in the model's order (newest first, a tie by name from the end), each named, laid
+// out one under the other; the marked take's chapter lines appear when it opens.
+TEST_F (ListTest, AScanOfThousandsOfTakesListsEveryRowInOrderAndAMarkedTakeOpensToItsChapters)
+{
+    constexpr int takes = 2000, markers = 3000;
+    const auto dir = temp.dir.getChildFile ("Many");
+    juce::StringArray written;
+    for (int i = 0; i < takes; ++i)
+    {
+        const auto name = "take" + juce::String (i).paddedLeft ('0', 4);
+        rec::wav (dir.getChildFile (name + ".wav"), 48000.0, 480);
+        written.add (name);
+    }
+    rec::markedWav (dir.getChildFile ("marked.wav"), 8000.0, markers * 80, markers);
+    written.add ("marked");
+
+    const int before = listed;
+    panel.location.set (dir.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return listed > before; },
+                                                       120000));
+    testing_support::deliverPostedMessages();
+
+    ASSERT_EQ (list().getNumRows(), takes + 1);
+    juce::StringArray shown;
+    for (int i = 0; i < list().getNumRows(); ++i)
+    {
+        auto& row = list().getRow (i);
+        const auto& entry = contents.getEntry (i);
+        ASSERT_EQ (row.getNameLabel().getText(), entry.name) << i;
+        ASSERT_EQ (row.getBounds(), juce::Rectangle<int> (0, 64 * i, row.getWidth(), 64)) << i << ": one under the other";
+        ASSERT_TRUE (row.isVisible()) << i;
+        if (i > 0)
+        {
+            const auto& previous = contents.getEntry (i - 1);
+            ASSERT_TRUE (previous.created > entry.created || (previous.created == entry.created && previous.name.compare (entry.name) > 0))
+                << i << ": " << previous.name << " before " << entry.name;
+        }
+        shown.add (row.getNameLabel().getText());
+    }
+    shown.sort (false);
+    written.sort (false);
+    EXPECT_EQ (shown, written) << "every take once";
+    EXPECT_EQ (list().getContent().getHeight(), 64 * (takes + 1));
+
+    const int marked = indexNamed ("marked");
+    ASSERT_GE (marked, 0);
+    auto& row = list().getRow (marked);
+    ASSERT_EQ (row.getChapterCount(), markers);
+    EXPECT_TRUE (row.getExpandButton().isVisible());
+    row.getExpandButton().triggerClick();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return row.expanded.get() && !row.isAnimating(); },
+                                                       10000));
+    EXPECT_EQ (row.getHeight(), 79 + 30 * markers);
+    EXPECT_EQ (list().getRow (marked + 1).getY(), row.getBottom()) << "the rows below move down";
+    for (int i : {0, 1, markers - 1})
+    {
+        auto& line = row.getChapter (i);
+        EXPECT_EQ (line.getNameLabel().getText(), i == 0 ? juce::String ("Start") : "Marker " + juce::String (i)) << i << ": the first cue, at 0, starts the take";
+        EXPECT_EQ (line.getY(), 64 + 30 * i) << i;
+        EXPECT_TRUE (line.isVisible()) << i;
+    }
+}
