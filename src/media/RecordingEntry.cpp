@@ -37,22 +37,28 @@ int64_t samplesToMilliseconds (int64_t samples, int64_t rate)
 
 namespace
 {
-/** Returns the first cue marker (no dropout) whose position lies in (after, end), or in
-    [after, end) when `inclusive`; -1 when there is none. */
-int64_t findMarker (const MarkerList& list, double factor, uint64_t after, uint64_t end, bool inclusive, uint8_t& kind)
+/** A cue marker's place at the entry's rate, and its kind. */
+struct Cue
 {
+    uint64_t position;
+    uint8_t kind;
+};
+
+/** The cue markers (no dropouts) in the order of their places; of markers at one place the
+    first listed. Sorted once, so that chapters cost no more than the markers' sort. */
+std::vector<Cue> cuesInOrder (const MarkerList& list, double factor)
+{
+    std::vector<Cue> cues;
+    cues.reserve (list.markers.size());
     for (const auto& m : list.markers)
-    {
-        if (m.dropout)
-            continue;
-        const auto p = (uint64_t)(m.position * factor);
-        if ((inclusive ? p >= after : p > after) && p < end)
-        {
-            kind = m.kind;
-            return (int64_t)p;
-        }
-    }
-    return -1;
+        if (!m.dropout)
+            cues.push_back ({(uint64_t)(m.position * factor), m.kind});
+    std::stable_sort (cues.begin(), cues.end(), [] (const Cue& a, const Cue& b)
+                      { return a.position < b.position; });
+    cues.erase (std::unique (cues.begin(), cues.end(), [] (const Cue& a, const Cue& b)
+                             { return a.position == b.position; }),
+                cues.end());
+    return cues;
 }
 } // namespace
 
@@ -71,16 +77,17 @@ std::vector<ChapterRange> buildChapters (const RecordingEntry& entry, uint64_t t
         blocks.push_back ({0, start, std::min (start + step, total)});
 
     const double factor = entry.markers.sampleRate > 0.0 ? entry.sampleRate / entry.markers.sampleRate : 1.0;
+    const auto cues = cuesInOrder (entry.markers, factor);
     for (auto block : blocks)
     {
         const auto end = block.end;
         std::vector<ChapterRange> markerChapters;
-        uint8_t kind = 0;
-        for (auto p = findMarker (entry.markers, factor, block.start, end, true, kind); p >= 0;
-             p = findMarker (entry.markers, factor, (uint64_t)p, end, false, kind))
+        auto cue = std::lower_bound (cues.begin(), cues.end(), block.start, [] (const Cue& c, uint64_t start)
+                                     { return c.position < start; });
+        for (; cue != cues.end() && cue->position < end; ++cue)
         {
-            (markerChapters.empty() ? block.end : markerChapters.back().end) = (uint64_t)p;
-            markerChapters.push_back ({kind == 1 ? 2 : 1, (uint64_t)p, end});
+            (markerChapters.empty() ? block.end : markerChapters.back().end) = cue->position;
+            markerChapters.push_back ({cue->kind == 1 ? 2 : 1, cue->position, end});
         }
         if (blocks.size() >= 2)
             chapters.push_back (block);
