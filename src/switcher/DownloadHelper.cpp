@@ -95,6 +95,10 @@ void DownloadHelper::run()
     {
         Ssh2ScopedConnection connection (job.host, job.privateKey, job.user, job.options);
         job.privateKey = {};
+        // The first connection fetches alone then; a refusal of this one (a host key other
+        // than the one the first was shown) is still worth knowing of.
+        if (connection.problem.isNotEmpty())
+            juce::Logger::writeToLog (connection.problem);
         if (connection.connected && !threadShouldExit())
         {
             ScopedSftpHandle remote (connection, job.remotePath, LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENFILE);
@@ -110,7 +114,8 @@ void DownloadHelper::run()
                 libssh2_session_set_blocking (connection.session, 0);
                 fetchRanges (connection, remote.get(), sink, *job.ranges, fetcher, false, job.readSize, [this]
                              { return threadShouldExit(); });
-                // Its rest goes to the first connection at once; what it brought is written first.
+                // Its rest is handed to the first connection at once, before what it brought
+                // is written out.
                 job.ranges->stopped (fetcher);
                 job.ranges->written (fetcher, sink.finish());
                 libssh2_session_set_blocking (connection.session, 1);
