@@ -37,7 +37,7 @@ set(CORVANE_BATCH_CUTS
     "src/devices/console: S"
     "src/devices/usbmic: SonvarR"
     "src/devices/wireless: WirelessN"
-    "src/switcher: S ZantorA ZantorN ZantorOscSh"
+    "src/switcher: M S ZantorA ZantorN ZantorOscSh"
     "src/sync: J SyncM T"
     "src/transport/hid: L"
     "src/ui/common: Co D Int O R ShowS V"

@@ -141,6 +141,14 @@ struct SocketActivity
 {
     static LIBSSH2_RECV_FUNC (receive)
     {
+        // While the session is set up, each answer is acknowledged at once: sshd holds a
+        // small reply back until its last one is acknowledged (Nagle), and a delayed
+        // acknowledgement cost the SFTP start 40 ms.
+        if (static_cast<Ssh2ScopedConnection*> (*abstract)->settingUp)
+        {
+            const int on = 1;
+            ::setsockopt (socket, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof (on));
+        }
         const auto n = ::recv (socket, buffer, length, flags);
         if (n < 0)
             return errno == EAGAIN || errno == EWOULDBLOCK ? -EAGAIN : -errno;
@@ -198,6 +206,8 @@ Ssh2ScopedConnection::Ssh2ScopedConnection (const juce::String& host, const juce
     : deadLinkMs (options.deadLinkMs)
     , cancellation (options.cancellation)
 {
+    const juce::ScopeGuard setUp{[this]
+                                 { settingUp = false; }};
     session = libssh2_session_init_ex (nullptr, nullptr, nullptr, this);
     if (session == nullptr)
         return;

@@ -108,6 +108,8 @@ private:
     std::shared_ptr<SshCancellation> cancellation;
     /** When a byte last came or went on the socket (the millisecond counter). */
     double lastByteMs = 0.0;
+    /** True while the constructor sets the session up. */
+    bool settingUp = true;
 
     friend struct SocketActivity;
     JUCE_DECLARE_NON_COPYABLE (Ssh2ScopedConnection)

@@ -5,6 +5,7 @@
 WriteBehindFile::WriteBehindFile (std::unique_ptr<juce::OutputStream> s, size_t size, int count)
     : stream (std::move (s))
     , blockSize (size)
+    , position (stream->getPosition())
 {
     for (int i = 0; i < count; ++i)
     {
@@ -45,6 +46,7 @@ char* WriteBehindFile::space (size_t minimum, size_t& room)
         current = free.front();
         free.pop_front();
         current->used = 0;
+        current->offset = position;
     }
     room = blockSize - current->used;
     return static_cast<char*> (current->data.getData()) + current->used;
@@ -54,8 +56,20 @@ void WriteBehindFile::commit (size_t bytes)
 {
     jassert (current != nullptr && current->used + bytes <= blockSize);
     current->used += bytes;
+    position += (juce::int64)bytes;
     if (current->used == blockSize)
         queueCurrent();
+}
+
+void WriteBehindFile::seek (juce::int64 newPosition)
+{
+    if (newPosition == position)
+        return;
+    if (current != nullptr && current->used > 0)
+        queueCurrent();
+    else if (current != nullptr)
+        current->offset = newPosition;
+    position = newPosition;
 }
 
 bool WriteBehindFile::failed() const
@@ -105,7 +119,7 @@ void WriteBehindFile::run()
             queued.pop_front();
             drop = dropping || writeFailed;
         }
-        const bool ok = drop || stream->write (block->data.getData(), block->used);
+        const bool ok = drop || ((block->offset == stream->getPosition() || stream->setPosition (block->offset)) && stream->write (block->data.getData(), block->used));
         {
             std::lock_guard<std::mutex> l (lock);
             if (!ok)

@@ -33,6 +33,9 @@ public:
     char* space (size_t minimum, size_t& room);
     /** Counts `bytes` written into the room space() gave. */
     void commit (size_t bytes);
+    /** Makes the next committed bytes go to the stream at `position` (those before it keep
+        theirs), so one file can be filled in ranges. */
+    void seek (juce::int64 position);
     /** Returns true once a write has failed (later blocks are dropped). */
     bool failed() const;
     /** Queues the last block, waits until every block is written and closes the stream;
@@ -44,6 +47,8 @@ private:
     {
         juce::MemoryBlock data;
         size_t used = 0;
+        /** Where in the stream the block's first byte goes. */
+        juce::int64 offset = 0;
     };
 
     void queueCurrent();
@@ -53,6 +58,8 @@ private:
     const size_t blockSize;
     std::vector<std::unique_ptr<Block>> blocks;
     Block* current = nullptr;
+    /** Where the next committed byte goes (producer only). */
+    juce::int64 position = 0;
 
     mutable std::mutex lock;
     std::condition_variable changed;

@@ -3,6 +3,7 @@
 #include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
+#include "switcher/DownloadHelper.h"
 #include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/WriteBehindFile.h"
@@ -22,6 +23,18 @@ namespace
 // with a small buffer the client waits out a round trip per buffer instead of streaming.
 constexpr int transferBufferSize = 1 << 20;
 constexpr int thumbnailBufferSize = 102400;
+// A download this large is shared with a second connection: below it, that connection's
+// set-up would cost about what it saves.
+constexpr uint64_t parallelDownloadMinimum = 16 << 20;
+// A fetcher's rest is shared only when each half holds this much, which keeps the requests
+// the other has in flight inside its own half.
+constexpr uint64_t splitMinimum = 1 << 20;
+// A second connection that brought nothing for this long has its rest taken over.
+constexpr double takeOverAfterMs = 500.0;
+// How long a second connection whose part is done is given for its goodbye before it is cut,
+// and how long one told to stop is waited for before it is let go.
+constexpr int helperGoodbyeMs = 200;
+constexpr int helperStopMs = 1000;
 constexpr int conversionBlock = 32768;
 constexpr double conversionRate = 48000.0;
 constexpr unsigned long renameFlags = LIBSSH2_SFTP_RENAME_OVERWRITE | LIBSSH2_SFTP_RENAME_ATOMIC | LIBSSH2_SFTP_RENAME_NATIVE;
@@ -235,6 +248,10 @@ public:
     bool processNextTask();
     TryResult runTask (Task& task, const std::vector<Item>& listed);
     TryResult downloadTask (const Task& task);
+    /** Starts a second connection fetching part of the download of `size` bytes into the
+        temporary file; null when the file is too small for that to pay. */
+    std::unique_ptr<DownloadHelper> startDownloadHelper (const Task& task, uint64_t size, const juce::File& partialFile,
+                                                         std::shared_ptr<DownloadRanges> ranges);
     TryResult replaceTask (const Task& task);
     /** Ends a replace cut short: the old file back under its name when the name is empty,
         else the old file's copy removed. */
@@ -1195,6 +1212,33 @@ void ZantorSFTPClient::Worker::removeRemoteFolder (Ssh2ScopedConnection& c, cons
     sftpRmdir (c, path);
 }
 
+std::unique_ptr<DownloadHelper> ZantorSFTPClient::Worker::startDownloadHelper (const Task& task, uint64_t size, const juce::File& partialFile,
+                                                                               std::shared_ptr<DownloadRanges> ranges)
+{
+    if (size == DownloadRanges::toEnd || size < parallelDownloadMinimum)
+        return nullptr;
+    // Opened here, on the file made for this try: the helper never names it, so one let go
+    // cannot make it again once this try has removed it.
+    auto stream = std::make_unique<juce::FileOutputStream> (partialFile, 0);
+    if (!stream->openedOk())
+        return nullptr;
+    DownloadHelper::Job job;
+    job.host = host.get();
+    job.user = user.get();
+    job.privateKey = privateKey;
+    job.options.port = settings.port;
+    job.options.knownHostsFile = settings.knownHostsFile;
+    job.options.deadLinkMs = settings.deadLinkMs;
+    job.remotePath = task.second;
+    job.file = std::move (stream);
+    job.ranges = std::move (ranges);
+    job.readSize = (size_t)transferBufferSize / 4;
+    job.writeBlockSize = (size_t)transferBufferSize;
+    auto helper = std::make_unique<DownloadHelper> (std::move (job));
+    helper->startThread();
+    return helper;
+}
+
 ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::downloadTask (const Task& task)
 {
     auto& c = *taskConnection;
@@ -1223,51 +1267,41 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::downloadTask (cons
     // The file is written on a thread of its own while this one decrypts the next block.
     auto sink = std::make_unique<WriteBehindFile> (std::move (file), (size_t)transferBufferSize);
 
+    const auto size = sizeKnown ? (uint64_t)attributes.filesize : DownloadRanges::toEnd;
+    const auto ranges = std::make_shared<DownloadRanges> (size, splitMinimum, takeOverAfterMs);
+    const int fetcher = ranges->addFirst (juce::Time::getMillisecondCounterHiRes());
+    auto helper = startDownloadHelper (task, size, partial.getFile(), ranges);
+
     auto result = TryResult::succeeded;
-    uint64_t received = 0;
     {
         NonBlocking nonBlocking (c);
-        for (;;)
+        switch (fetchRanges (c, remote.get(), *sink, *ranges, fetcher, true, (size_t)transferBufferSize / 4, [this]
+                             { return threadShouldExit(); }))
         {
-            if (threadShouldExit())
-            {
-                result = TryResult::interrupted;
-                break;
-            }
-            // libssh2 keeps requests in flight for four times the room it is given: the room
-            // stays large.
-            size_t room = 0;
-            auto* space = sink->space ((size_t)transferBufferSize / 4, room);
-            if (space == nullptr)
-            {
-                result = TryResult::failed;
-                break;
-            }
-            const auto n = libssh2_sftp_read (remote.get(), space, room);
-            if (n == LIBSSH2_ERROR_EAGAIN)
-            {
-                if (c.stalled)
-                {
-                    result = TryResult::failed;
-                    break;
-                }
-                c.waitSocket();
-                continue;
-            }
-            if (n < 0)
-            {
-                result = TryResult::failed;
-                break;
-            }
-            if (n == 0)
-                break;
-            sink->commit ((size_t)n);
-            received += (uint64_t)n;
+        case FetchEnd::done:
+            break;
+        case FetchEnd::failed:
+            result = TryResult::failed;
+            break;
+        case FetchEnd::stopped:
+            result = TryResult::interrupted;
+            break;
         }
     }
-    if (result == TryResult::succeeded && !sink->finish())
-        result = TryResult::failed;
-    if (result == TryResult::succeeded && sizeKnown && received != attributes.filesize)
+    ranges->stopped (fetcher);
+    // A download cut off drops what is still queued rather than waiting for the drive.
+    ranges->written (fetcher, result == TryResult::succeeded && sink->finish());
+    if (helper != nullptr)
+    {
+        // Once this one is done, a helper that took a part has brought it and says goodbye;
+        // one still connecting, or any on a stop or a failure, is cut at once. One that cannot
+        // be ended in time is let go, and the file counts as not whole.
+        helper->signalThreadShouldExit();
+        if (result != TryResult::succeeded || ranges->fetcherCount() == 1 || !helper->waitForThreadToExit (helperGoodbyeMs))
+            helper->cancel();
+        stopOrLetGo (helper, helperStopMs);
+    }
+    if (result == TryResult::succeeded && !ranges->whole())
         result = TryResult::failed;
 
     sink.reset();

@@ -8,7 +8,8 @@
 // transfer buffers, the preview jobs and the task queue, so that a run held in a read
 // that does not return (a named pipe, a stalled drive) can be let go when the client is
 // destroyed and freed once it ends. A download's file is written by an "sftp write"
-// thread of its own meanwhile. The message thread calls the queue operations, sets
+// thread of its own meanwhile, and part of a large one is fetched by an "sftp fetch"
+// thread over a second connection (DownloadHelper), ended before the task's outcome. The message thread calls the queue operations, sets
 // enabled/host/user/showFolder (the worker reads copies of the texts) and runs the posted
 // calls, which alone write items, loading and progress and emit the signals. The queue is
 // guarded by its lock; the text properties lock themselves; the items snapshot for callers
@@ -36,7 +37,8 @@
 struct SftpClientSettings
 {
     int port = 22;
-    /** The login account's private key; read when the thread starts, never copied. */
+    /** The login account's private key; read when the thread starts, never copied (its
+        text is lent to a download's second connection only while that logs in). */
     juce::File privateKeyFile;
     /** The owner-only file of recorded host keys. */
     juce::File knownHostsFile;

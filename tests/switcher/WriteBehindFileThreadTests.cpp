@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <future>
 
 // The producer fills blocks while the writer thread writes the earlier ones: the stream
@@ -137,4 +138,43 @@ TEST (WriteBehindFile, DroppingItEndsOnceTheWriteUnderWayReturns)
     ASSERT_GE (received.bytes.size(), 64u);
     for (size_t i = 0; i < received.bytes.size(); ++i)
         ASSERT_EQ (received.bytes[i], (char)i);
+}
+
+TEST (WriteBehindFile, AfterASeekTheBytesLandAtTheirOffsetInTheFile)
+{
+    // One file filled in ranges out of order, as a download over two connections does:
+    // a range ahead of the end leaves a hole that a later one fills.
+    const auto file = juce::File::createTempFile ("ranges");
+    const juce::ScopeGuard removed{[&]
+                                   { file.deleteFile(); }};
+    std::vector<char> expected (1000, 0);
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (file, 0);
+        ASSERT_TRUE (stream->openedOk());
+        WriteBehindFile writer (std::move (stream), 64, 2);
+        // [offset, length) ranges, each filled with its own byte.
+        const std::vector<std::pair<int, int>> ranges{{0, 100}, {700, 300}, {100, 150}, {400, 300}, {250, 150}};
+        char mark = 1;
+        for (const auto& [offset, length] : ranges)
+        {
+            writer.seek (offset);
+            for (int done = 0; done < length;)
+            {
+                size_t room = 0;
+                auto* space = writer.space (16, room);
+                ASSERT_NE (space, nullptr);
+                const auto n = std::min<size_t> (room, (size_t)(length - done));
+                std::fill (space, space + n, mark);
+                std::fill (expected.begin() + offset + done, expected.begin() + offset + done + (int)n, mark);
+                writer.commit (n);
+                done += (int)n;
+            }
+            ++mark;
+        }
+        ASSERT_TRUE (writer.finish());
+    }
+    juce::MemoryBlock arrived;
+    ASSERT_TRUE (file.loadFileAsData (arrived));
+    ASSERT_EQ (arrived.getSize(), expected.size());
+    EXPECT_EQ (std::memcmp (arrived.getData(), expected.data(), expected.size()), 0);
 }

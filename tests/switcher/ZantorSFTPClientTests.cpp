@@ -1282,7 +1282,9 @@ TEST_F (ZantorSftp, ADownloadRidesThroughPausesOfTheFileServerOnItsOwnConnection
                           { return outcomes() == 1; }));
     ASSERT_EQ (succeeded.size(), 1u);
     EXPECT_TRUE (local.hasIdenticalContentTo (show ("big.bin")));
-    EXPECT_EQ (store->getSessionProcesses(), sessions) << "a pause is waited out on the same connection";
+    // No connection is new (the download's second one has ended with it).
+    for (const auto pid : store->getSessionProcesses())
+        EXPECT_TRUE (sessions.contains (pid)) << "a pause is waited out on the same connection";
 }
 
 TEST_F (ZantorSftp, AShowImportRidesThroughPausesOfTheFileServer)
@@ -1350,14 +1352,17 @@ TEST_F (ZantorSftp, ASwitcherSilentLongerThanTheDeadLinkTimeFailsTheTaskWithItsR
                 { s.deadLinkMs = 1000; });
     writePattern (show ("big.bin"), 256);
     const auto local = work.dir.getChildFile ("big.bin");
-    client->addTask ({local.getFullPathName(), remote ("big.bin"), ZantorSFTPClient::download});
     client->enabled.set (true);
+    ASSERT_TRUE (settles ([&]
+                          { return !client->loading.get(); }));
+    // The client's own connections (a download adds one of its own for a while).
+    const auto sessions = store->getSessionProcesses();
+    client->addTask ({local.getFullPathName(), remote ("big.bin"), ZantorSFTPClient::download});
     ASSERT_TRUE (settles ([&]
                           { return bytesArrivedIn (work.dir, "*big*") > 0 || outcomes() > 0; }));
     ASSERT_EQ (outcomes(), 0u) << "the download ended before the switcher went quiet";
 
     // The whole server is stopped: the sessions are silent and new ones are never answered.
-    const auto sessions = store->getSessionProcesses();
     store->freeze (true);
     ASSERT_TRUE (settles ([&]
                           { return outcomes() == 1; }));
@@ -1435,6 +1440,108 @@ TEST_F (ZantorSftp, UploadsBackToBackStillTakeNamesTheOnesBeforeThemLeftFree)
     EXPECT_TRUE (failed.empty());
     for (const auto* name : {"clip.mp4", "clip (1).mp4", "clip (2).mp4"})
         EXPECT_EQ (show (name).loadFileAsString(), "clip") << name;
+}
+
+//==============================================================================
+// A large download is fetched over two connections at once, into one file: it arrives
+// byte for byte whatever becomes of the second connection.
+
+TEST_F (ZantorSftp, ALargeDownloadOverTwoConnectionsArrivesByteForByte)
+{
+    for (const int mebibytes : {16, 64})
+    {
+        const auto name = "two" + juce::String (mebibytes) + ".bin";
+        writePattern (show (name), mebibytes);
+        // Not a whole number of blocks: the last range ends mid-block.
+        {
+            juce::FileOutputStream tail (show (name));
+            tail.writeText ("tail", false, false, nullptr);
+        }
+        client->addTask ({work.dir.getChildFile (name).getFullPathName(), remote (name), ZantorSFTPClient::download});
+    }
+    client->enabled.set (true);
+    ASSERT_TRUE (settles ([&]
+                          { return outcomes() == 2; }));
+    EXPECT_EQ (succeeded.size(), 2u);
+    for (const int mebibytes : {16, 64})
+    {
+        const auto name = "two" + juce::String (mebibytes) + ".bin";
+        EXPECT_TRUE (work.dir.getChildFile (name).hasIdenticalContentTo (show (name))) << name;
+    }
+    EXPECT_EQ (filesIn (work.dir, "*two*").size(), 2) << "no part is left beside them";
+}
+
+TEST_F (ZantorSftp, ADownloadWhoseSecondConnectionIsNotTakenArrivesOverTheFirstAlone)
+{
+    // The store stops taking connections once the client's are made: the second one is
+    // refused, or it is never answered.
+    for (const bool refused : {true, false})
+    {
+        SCOPED_TRACE (refused ? "refused" : "never answered");
+        store = std::make_unique<SwitcherFileStore>();
+        ASSERT_TRUE (store->isRunning());
+        makeClient();
+        failed.clear();
+        succeeded.clear();
+        writePattern (show ("alone.bin"), 64);
+        client->enabled.set (true);
+        ASSERT_TRUE (settles ([&]
+                              { return !client->loading.get(); }));
+        store->stopAccepting (refused);
+        const auto local = work.dir.getChildFile (refused ? "refused.bin" : "unanswered.bin");
+        client->addTask ({local.getFullPathName(), remote ("alone.bin"), ZantorSFTPClient::download});
+        ASSERT_TRUE (settles ([&]
+                              { return outcomes() == 1; }));
+        EXPECT_EQ (succeeded.size(), 1u);
+        EXPECT_TRUE (local.hasIdenticalContentTo (show ("alone.bin")));
+        client.reset();
+        store->thaw();
+    }
+}
+
+TEST_F (ZantorSftp, ADownloadWhoseSecondConnectionsServerStopsOrDiesArrivesWhole)
+{
+    // The sshd processes of the second connection only are stopped for good, or killed,
+    // while it fetches its part; the first connection fetches what it left.
+    for (const bool killed : {false, true})
+    {
+        SCOPED_TRACE (killed ? "killed" : "stopped");
+        store = std::make_unique<SwitcherFileStore>();
+        ASSERT_TRUE (store->isRunning());
+        makeClient();
+        failed.clear();
+        succeeded.clear();
+        writePattern (show ("parts.bin"), 256);
+        client->enabled.set (true);
+        ASSERT_TRUE (settles ([&]
+                              { return !client->loading.get(); }));
+        const auto before = store->getSessionProcesses();
+        const auto local = work.dir.getChildFile (killed ? "killed.bin" : "stopped.bin");
+        client->addTask ({local.getFullPathName(), remote ("parts.bin"), ZantorSFTPClient::download});
+        // The second connection has written its first block once the file reaches past
+        // its middle (the first one starts at its beginning).
+        ASSERT_TRUE (settles ([&]
+                              { return bytesArrivedIn (work.dir, "*" + local.getFileNameWithoutExtension() + "*") > (128 << 20) || outcomes() > 0; }));
+        if (outcomes() > 0)
+            GTEST_SKIP() << "the download ended before its second connection could be cut off";
+        juce::Array<int> second;
+        for (auto pid : store->getSessionProcesses())
+            if (!before.contains (pid))
+                second.add (pid);
+        ASSERT_FALSE (second.isEmpty());
+        if (killed)
+            for (auto pid : second)
+                ::kill (pid, SIGKILL);
+        else
+            store->freezeProcesses (second);
+        ASSERT_TRUE (settles ([&]
+                              { return outcomes() == 1; }));
+        EXPECT_EQ (succeeded.size(), 1u);
+        EXPECT_TRUE (local.hasIdenticalContentTo (show ("parts.bin")));
+        EXPECT_EQ (filesIn (work.dir, "*" + local.getFileNameWithoutExtension() + "*").size(), 1) << "no part is left beside it";
+        client.reset();
+        store->thaw();
+    }
 }
 
 //==============================================================================

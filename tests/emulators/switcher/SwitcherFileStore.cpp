@@ -190,6 +190,28 @@ void SwitcherFileStore::freeze (bool listenerToo)
         ::kill (pid, SIGSTOP);
 }
 
+void SwitcherFileStore::freezeProcesses (const juce::Array<int>& sessions)
+{
+    for (auto pid : sessions)
+        if (getSessionProcesses().contains (pid) && !frozen.contains (pid) && ::kill (pid, SIGSTOP) == 0)
+            frozen.add (pid);
+}
+
+void SwitcherFileStore::stopAccepting (bool refuse)
+{
+    const auto pid = peer.getProcessId();
+    if (pid <= 0)
+        return;
+    if (!refuse)
+    {
+        if (!frozen.contains (pid) && ::kill (pid, SIGSTOP) == 0)
+            frozen.add (pid);
+        return;
+    }
+    orphans.addArray (getSessionProcesses());
+    ::kill (pid, SIGKILL);
+}
+
 void SwitcherFileStore::thaw()
 {
     for (auto pid : frozen)
@@ -207,6 +229,9 @@ void SwitcherFileStore::kill()
         ::kill (pid, SIGKILL);
     for (auto child : sessions)
         ::kill (child, SIGKILL);
+    for (auto child : orphans)
+        ::kill (child, SIGKILL);
+    orphans.clear();
     peer.stop();
 }
 } // namespace emulators

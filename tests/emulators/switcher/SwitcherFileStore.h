@@ -45,8 +45,14 @@ public:
     /** Stops sshd's session processes (SIGSTOP), its listener too when `listenerToo`: the
         connections stay open and silent, new ones wait unanswered. */
     void freeze (bool listenerToo);
+    /** Stops the given session processes (SIGSTOP) until thaw(), leaving the others. */
+    void freezeProcesses (const juce::Array<int>& sessions);
     /** Lets every process that freeze stopped go on (SIGCONT). */
     void thaw();
+    /** Takes no new connection from now on, the sessions going on: with `refuse` the
+        listener is killed (a connection is refused), else it is stopped (a connection is
+        never answered). kill() ends the sessions, restart() listens again. */
+    void stopAccepting (bool refuse);
     /** Kills sshd and every session process it started, at once. */
     void kill();
     /** Starts sshd again on the same port with the same keys (after kill). */
@@ -64,5 +70,7 @@ private:
     juce::String problem;
     LocalPeer peer;
     juce::Array<int> frozen;
+    /** Sessions whose listener was killed by stopAccepting: no longer found below it. */
+    juce::Array<int> orphans;
 };
 } // namespace emulators

@@ -1,0 +1,71 @@
+#pragma once
+
+// A large download fetched over two connections at once: a single session's ciphering runs
+// on one core and bounds its speed, so a second connection to the same switcher, on a
+// thread of its own, fetches part of the file into the same temporary file at its offset.
+// The task's own connection takes over whatever the second one leaves.
+//
+// Threads: a DownloadHelper is made, stopped and destroyed by the download's thread; its
+// run ("sftp fetch") alone uses its connection and its writer; cancel() may come from any
+// thread. What the two share is the DownloadRanges, which locks itself.
+
+#include "switcher/DownloadRanges.h"
+#include "switcher/Ssh2ScopedConnection.h"
+#include "switcher/WriteBehindFile.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+
+struct _LIBSSH2_SFTP_HANDLE;
+
+/** How a fetcher's run through its ranges ended. */
+enum class FetchEnd
+{
+    done,   ///< nothing is left for it to fetch
+    failed, ///< its link failed or went silent, or a write failed
+    stopped ///< it was told to stop
+};
+
+/** Fetches the fetcher's ranges of the open remote file into the sink on a non-blocking
+    session, taking the next range from `ranges` each time one is done, until none is left
+    for it; `takeOver` as in DownloadRanges::next (a fetcher that may take over also waits
+    for the others' small rests). Reads ask for at most `readSize` bytes; `shouldStop` is
+    asked between reads. */
+FetchEnd fetchRanges (Ssh2ScopedConnection& connection, _LIBSSH2_SFTP_HANDLE* handle, WriteBehindFile& sink, DownloadRanges& ranges,
+                      int fetcher, bool takeOver, size_t readSize, const std::function<bool()>& shouldStop);
+
+class DownloadHelper : public juce::Thread
+{
+public:
+    /** What the second connection needs: where to log in, the file and its ranges. */
+    struct Job
+    {
+        juce::String host, user, privateKey;
+        /** How to connect; its cancellation and stop test are the helper's own. */
+        SshConnectionOptions options;
+        juce::String remotePath;
+        /** The temporary file the download is written to, opened for this helper. */
+        std::unique_ptr<juce::OutputStream> file;
+        std::shared_ptr<DownloadRanges> ranges;
+        size_t readSize = 1 << 18;
+        size_t writeBlockSize = 1 << 20;
+    };
+
+    explicit DownloadHelper (Job job);
+    /** The thread must have ended (stopOrLetGo). */
+    ~DownloadHelper() override;
+
+    /** Cuts the helper's connection: a call waiting on the switcher returns at once and the
+        helper ends. Any thread. */
+    void cancel();
+
+    void run() override;
+
+private:
+    Job job;
+    const std::shared_ptr<SshCancellation> cancellation = std::make_shared<SshCancellation>();
+
+    JUCE_DECLARE_NON_COPYABLE (DownloadHelper)
+};
