@@ -194,7 +194,7 @@ static void BM_WaveformPanelPaint (benchmark::State& state)
     Property_Base<BaseSessionInfo::UID> device{BaseSessionInfo::UID{-1, 0}};
     Property_Base<uint64_t> next{noMarkerTarget}, previous{noMarkerTarget};
     Property_Base<MarkerSearch> search{searchMarkers};
-    WaveformPanel panel (*listed.player, listed.formats, device, next, previous, search, listed.contents);
+    WaveformPanel panel (*listed.player, listed.sharedFormats, device, next, previous, search, listed.contents);
     panel.setSize (900, 255);
     panel.active.set (true);
     listed.player->files.set (listed.contents.getEntry (0).files);

@@ -113,8 +113,8 @@ static void BM_WaveformThumbnailFillPages (benchmark::State& state)
 {
     const auto& view = thumbBenchViews[state.range (0)];
     state.SetLabel (view.name);
-    juce::AudioFormatManager formats;
-    registerProgramAudioFormats (formats);
+    auto formats = std::make_shared<juce::AudioFormatManager>();
+    registerProgramAudioFormats (*formats);
     WaveformThumbnail thumbnail (formats, LevelScales::waveform);
     thumbBenchSetUp (thumbnail, view);
     thumbnail.position = static_cast<std::uint64_t> (40 * 60 * thumbBenchRate);
@@ -151,8 +151,8 @@ BENCHMARK (BM_WaveformThumbnailFillPages)->DenseRange (0, 2)->Unit (benchmark::k
 static void BM_WaveformThumbnailPlayback (benchmark::State& state)
 {
     const auto& view = thumbBenchViews[0];
-    juce::AudioFormatManager formats;
-    registerProgramAudioFormats (formats);
+    auto formats = std::make_shared<juce::AudioFormatManager>();
+    registerProgramAudioFormats (*formats);
     WaveformThumbnail thumbnail (formats, LevelScales::waveform);
     thumbBenchSetUp (thumbnail, view);
     const auto start = static_cast<std::uint64_t> (29 * 60 * thumbBenchRate);
