@@ -10,6 +10,7 @@
 #include "ui/recordings/ColourFilter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -349,8 +350,7 @@ void Recordings::RecordingItem::focusGained (FocusChangeType cause)
     if (player.files.get() != files)
         player.files.set (files);
     player.setPosition (0);
-    contents.selectionStart.set (0);
-    contents.selectionEnd.set (player.getLengthInSamples());
+    list.selectWholeRecording();
     for (int i = 0; i < list.getNumRows(); ++i)
         if (&list.getRow (i) == this)
             contents.selectedIndex.set (i);
@@ -456,6 +456,24 @@ Recordings::Recordings (CorvaneContents& model, FilePlayer& filePlayer, Property
                                                             { applyFilters(); }));
     connections.emplace_back (expandAll.connect ([this]
                                                  { expandAllShows(); }));
+    connections.emplace_back (player.openSettled.connect ([this]
+                                                          { playerOpenSettled(); }));
+}
+
+void Recordings::selectWholeRecording()
+{
+    contents.selectionStart.set (0);
+    contents.selectionEnd.set (player.getLengthInSamples());
+    // The files open on the background thread: their length is known once they have.
+    wholeSelectionPending = player.isOpening();
+}
+
+void Recordings::playerOpenSettled()
+{
+    if (!std::exchange (wholeSelectionPending, false))
+        return;
+    if (contents.selectionStart.get() == 0 && contents.selectionEnd.get() == 0)
+        contents.selectionEnd.set (player.getLengthInSamples());
 }
 
 Recordings::~Recordings()
@@ -691,8 +709,7 @@ void Recordings::mouseDown (const juce::MouseEvent& e)
             if (position.y < row.getY() + juce::jmin (row.getHeight(), closedRowHeight))
             {
                 player.setPosition (0);
-                contents.selectionStart.set (0);
-                contents.selectionEnd.set (player.getLengthInSamples());
+                selectWholeRecording();
             }
         }
     }

@@ -95,9 +95,12 @@ TEST_F (ListTest, ARowClickInItsTopPartLoadsThePlayerAndSelectsTheWholeRecording
     const int i = indexNamed ("two");
     contents.selectionStart.set (5);
     contents.selectionEnd.set (7);
+    const int before = opened;
     pressRow (i);
     EXPECT_EQ (contents.selectedIndex.get(), i);
     EXPECT_EQ (player->files.get(), contents.getEntry (i).files);
+    // The file opens on the background thread; the selection's end is its length then.
+    ASSERT_TRUE (waitForOpen (before));
     EXPECT_EQ (contents.selectionStart.get(), 0u);
     EXPECT_EQ (contents.selectionEnd.get(), 96000u);
     EXPECT_TRUE (list().getRow (i).current.get());
@@ -272,9 +275,12 @@ TEST_F (ListTest, TabMovesTheSingleSelectionFromRowToRow)
     show (flatFolder());
     pressRow (0);
     contents.selectionEnd.set (10);
+    const int before = opened;
     list().getRow (1).focusGained (juce::Component::focusChangedByTabKey);
     EXPECT_EQ (contents.selectedIndex.get(), 1);
     EXPECT_EQ (player->files.get(), contents.getEntry (1).files);
+    ASSERT_TRUE (waitForOpen (before));
+    EXPECT_GT (player->getLengthInSamples(), 0u);
     EXPECT_EQ (contents.selectionStart.get(), 0u);
     EXPECT_EQ (contents.selectionEnd.get(), player->getLengthInSamples());
 
@@ -336,9 +342,11 @@ TEST_F (ListTest, ARowClickOnAHostileRecordingOrOneThatBecameAPipeLoadsWhatItHol
             continue;
         }
         ASSERT_GE (i, 0) << c.name;
+        const int before = opened;
         pressRow (i);
         EXPECT_EQ (contents.selectedIndex.get(), i) << c.name;
         EXPECT_EQ (player->files.get(), contents.getEntry (i).files) << c.name;
+        ASSERT_TRUE (waitForOpen (before)) << c.name;
         EXPECT_EQ (contents.selectionEnd.get(), (uint64_t)c.frames) << c.name << ": the whole recording, as long as it is";
     }
 
@@ -348,7 +356,9 @@ TEST_F (ListTest, ARowClickOnAHostileRecordingOrOneThatBecameAPipeLoadsWhatItHol
     ASSERT_GE (good, 0);
     ASSERT_TRUE (dir.getChildFile ("Good.wav").deleteFile());
     ASSERT_TRUE (emulators::hostile::makePipe (dir.getChildFile ("Good.wav")));
+    const int before = opened;
     pressRow (good);
     EXPECT_EQ (contents.selectedIndex.get(), good);
+    ASSERT_TRUE (waitForOpen (before)) << "the open of the pipe settles, refused";
     EXPECT_EQ (player->getLengthInSamples(), 0u);
 }
