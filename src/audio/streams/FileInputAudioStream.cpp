@@ -150,10 +150,14 @@ void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
         changeRing (nullptr);
     }
 
-    // Joining the thread never waits for a slice in progress; an empty list leaves the
-    // stream idle on it (removing it would wait for a slice held inside a file).
+    // Joining the thread never waits for a slice in progress. Leaving it waits for one: an
+    // empty list leaves only when no slice is inside (one that starts now finds nothing
+    // to do and returns at once), else the stream stays idle on the thread, since the
+    // slice may be held inside a file.
     if (!newFiles.isEmpty())
         thread.addTimeSliceClient (this, 0);
+    else if (!sliceRunning.load())
+        thread.removeTimeSliceClient (this);
 }
 
 void FileInputAudioStream::openWantedFiles()
@@ -369,6 +373,16 @@ void FileInputAudioStream::prepareReaders()
 
 int FileInputAudioStream::useTimeSlice()
 {
+    struct Inside
+    {
+        std::atomic<bool>& flag;
+        explicit Inside (std::atomic<bool>& f)
+            : flag (f)
+        {
+            flag = true;
+        }
+        ~Inside() { flag = false; }
+    } const inside (sliceRunning);
     openWantedFiles();
     prepareReaders();
     std::unique_lock<std::mutex> readerGuard (readerLock);

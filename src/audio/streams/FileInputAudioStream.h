@@ -177,6 +177,8 @@ private:
     uint64_t preparedBlock = 0;
     std::function<void()> openSettled; // readerLock
     std::atomic<OpenState> openState{OpenState::none};
+    /** True while a slice runs: the setting thread then never waits for it to leave. */
+    std::atomic<bool> sliceRunning{false};
     /** A position asked while the files open, at the output rate; taken once they are. */
     std::optional<uint64_t> seekWhileOpening;
     uint64_t position = 0;
