@@ -1,7 +1,10 @@
 #include "ui/recordings/RecordingListPanel.h"
 
 #include "RecordingsPageRig.h"
+#include "audio/formats/CheckedWavAudioFormat.h"
 #include "emulators/audio/HostileWavFiles.h"
+
+#include <atomic>
 
 using namespace recordings_rig;
 
@@ -45,6 +48,24 @@ struct ListTest : RecordingsRig
     sigslot::signal<> clearSelection;
     Property_Base<BaseSessionInfo::UID> deviceKey{BaseSessionInfo::UID{12, 5}};
     RecordingListPanel panel{contents, *player, clearSelection, deviceKey};
+};
+/** The program's WAV format, whose next open on the player's thread, once armed, waits
+    until the test lets it go: a recording on a drive slow to answer. */
+struct PlayerOpenHeldWav final : velk::CheckedWavAudioFormat
+{
+    std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* stream, Metadata wanted) override
+    {
+        const auto* current = juce::Thread::getCurrentThread();
+        if (current != nullptr && current->getThreadName() == "Corvane Background" && armed.exchange (false))
+        {
+            entered.signal();
+            released.wait (20000); // the test lets it go; never for good
+        }
+        return velk::CheckedWavAudioFormat::createReaderWithMetadata (stream, wanted);
+    }
+
+    std::atomic<bool> armed{false};
+    juce::WaitableEvent entered{true}, released{true};
 };
 } // namespace
 
@@ -361,4 +382,35 @@ TEST_F (ListTest, ARowClickOnAHostileRecordingOrOneThatBecameAPipeLoadsWhatItHol
     EXPECT_EQ (contents.selectedIndex.get(), good);
     ASSERT_TRUE (waitForOpen (before)) << "the open of the pipe settles, refused";
     EXPECT_EQ (player->getLengthInSamples(), 0u);
+}
+
+TEST_F (ListTest, ARowClickReturnsWhileTheRecordingOpensAndSelectsItsLengthOnceItHas)
+{
+    // The held format reads the page's WAV files before the program's own.
+    auto* held = new PlayerOpenHeldWav();
+    formats.clearFormats();
+    formats.registerFormat (held, true);
+    rec::registerEngineFormats (formats);
+    show (flatFolder());
+    const int i = indexNamed ("three");
+    ASSERT_GE (i, 0);
+
+    held->armed = true;
+    const int before = opened;
+    pressRow (i);
+    ASSERT_TRUE (held->entered.wait (10000)) << "the player's thread opens the file";
+    EXPECT_EQ (contents.selectedIndex.get(), i) << "the click has returned";
+    EXPECT_TRUE (player->isOpening());
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered]
+                                     { delivered = true; });
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&delivered]
+                                                       { return delivered; }))
+        << "the window answers while the open is held";
+
+    held->released.signal();
+    ASSERT_TRUE (waitForOpen (before));
+    EXPECT_EQ (player->getLengthInSamples(), 144000u);
+    EXPECT_EQ (contents.selectionStart.get(), 0u);
+    EXPECT_EQ (contents.selectionEnd.get(), 144000u) << "the whole recording, once its length is known";
 }
