@@ -2,6 +2,7 @@
 // files that the player, the exporter and the recordings list open.
 
 #include "AllocationCounter.h"
+#include "MessageLoop.h"
 
 #include "audio/formats/EGGEncoderAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
@@ -153,6 +154,9 @@ static void BM_FilePlayerRenderBlock (benchmark::State& state)
     thread.startThread();
     FilePlayer player (thread, formats);
     player.files.set (juce::StringArray (file.getFullPathName()));
+    testing_support::runMessageLoopUntil ([&player]
+                                          { return !player.isOpening(); },
+                                          10000);
     player.play();
 
     juce::AudioBuffer<float> buffer (2, 440);

@@ -109,8 +109,8 @@ void report (benchmark::State& state, double gapMs)
 }
 } // namespace
 
-// A click on the recording's row: the player opens it, goes to its start and the page reads
-// its length, while the player's thread starts reading it.
+// A click on the recording's row: the player opens it on its thread, goes to its start and
+// the page reads its length once it is open, while the player's thread starts reading it.
 static void BM_LoopGapMp3RowClick (benchmark::State& state)
 {
     TwoHourMp3 mp3 (state.range (0) == 0);
@@ -127,13 +127,14 @@ static void BM_LoopGapMp3RowClick (benchmark::State& state)
         FilePlayer player (engine.thread, engine.formats);
         gap = longestGapDuring ([&]
                                 {
-                                    // As the recordings list does on a click.
+                                    // As the recordings list does on a click; the
+                                    // page takes the length once the file has opened.
                                     player.files.set ({mp3.file.getFullPathName()});
-                                    player.setPosition (0);
-                                    length = player.getLengthInSamples(); },
-                                []
-                                { return true; },
-                                1000);
+                                    player.setPosition (0); },
+                                [&player]
+                                { return !player.isOpening(); },
+                                60000);
+        length = player.getLengthInSamples();
     }
     state.counters["lengthSeconds"] = (double)length / 48000.0;
     report (state, gap);

@@ -198,6 +198,10 @@ static void BM_WaveformPanelPaint (benchmark::State& state)
     panel.setSize (900, 255);
     panel.active.set (true);
     listed.player->files.set (listed.contents.getEntry (0).files);
+    testing_support::runMessageLoopUntil ([&listed]
+                                          { return !listed.player->isOpening(); },
+                                          10000);
+    testing_support::deliverPostedMessages();
     listed.contents.selectedIndex.set (0);
     listed.player->setPosition (300 * 48000);
     listed.contents.selectionStart.set (280 * 48000);

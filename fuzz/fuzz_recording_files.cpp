@@ -166,6 +166,7 @@ void streamBlocks (juce::AudioFormatManager& formats, const juce::String& path, 
     stream.sampleRate.set (48000.0);
     stream.blockSize.set (block);
     stream.files.set ({path});
+    stream.useTimeSlice(); // opens the file, as the stream's thread does, and reads a block
     const int channels = stream.getNumChannels();
     if (channels <= 0)
         return;

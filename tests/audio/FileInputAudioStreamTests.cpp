@@ -68,9 +68,12 @@ TEST_F (InputStreamTest, TwoFilesPlayAsOneInBlocksOfHalfTheRing)
     stream->sampleRate.set (48000.0);
     stream->blockSize.set (32768);
     stream->files.set ({a.getFullPathName(), b.getFullPathName()});
-    EXPECT_EQ (stream->getTotalLength(), 150000u);
+    EXPECT_TRUE (stream->isOpening()) << "the files open in the stream's own slice";
+    EXPECT_EQ (stream->getTotalLength(), 0u);
 
     stream->useTimeSlice();
+    EXPECT_EQ (stream->getOpenState(), FileInputAudioStream::OpenState::open);
+    EXPECT_EQ (stream->getTotalLength(), 150000u);
     EXPECT_EQ (stream->getNumReady(), 65536) << "the first block, from the first file";
     stream->useTimeSlice();
     EXPECT_EQ (stream->getNumReady(), 65536) << "the second block waits: the ring holds at most 131071";
@@ -119,6 +122,7 @@ TEST_F (InputStreamTest, ConvertingTo44100KeepsTheLengthAndMatchesSox)
     stream->sampleRate.set (44100.0);
     stream->blockSize.set (4410);
     stream->files.set ({source.getFullPathName()});
+    stream->useTimeSlice(); // opens the file and reads the first block
     EXPECT_NEAR (stream->getRatio(), 48000.0 / 44100.0, 1e-12);
     EXPECT_EQ (stream->getLengthInOutputSamples(), 88200u);
 
@@ -197,6 +201,7 @@ TEST_F (InputStreamTest, ConvertedBlocksJoinIntoTheFrameworksLagrangeConversionO
     stream->sampleRate.set (44100.0);
     stream->blockSize.set (4410);
     stream->files.set ({file.getFullPathName()});
+    stream->useTimeSlice(); // opens the file and reads the first block
     const int expectedLength = (int)stream->getLengthInOutputSamples();
 
     juce::AudioBuffer<float> output (2, expectedLength);

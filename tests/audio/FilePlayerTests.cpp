@@ -33,11 +33,39 @@ struct FilePlayerTest : ::testing::Test
     {
         registerProgramAudioFormats (formats);
         thread.startThread();
-        player = std::make_unique<FilePlayer> (thread, formats, 1.0f);
+        usePlayer (std::make_unique<FilePlayer> (thread, formats, 1.0f));
+    }
+
+    void usePlayer (std::unique_ptr<FilePlayer> p)
+    {
+        player = std::move (p);
+        settledConnection = player->openSettled.connect ([this]
+                                                         { ++opens; });
+    }
+
+    /** Runs the message loop until the player has told of a settled open after `before`. */
+    bool settledSince (int before)
+    {
+        return testing_support::runMessageLoopUntil ([this, before]
+                                                     { return opens > before; },
+                                                     10000);
+    }
+
+    /** Gives the player its files and waits until their open has settled: the files open
+        on the background thread. */
+    void load (const juce::StringArray& list)
+    {
+        const int before = opens;
+        player->files.set (list);
+        if (!list.isEmpty())
+        {
+            EXPECT_TRUE (settledSince (before)) << list.joinIntoString (",");
+        }
     }
 
     void TearDown() override
     {
+        settledConnection.disconnect();
         player.reset();
         thread.stopThread (2000);
     }
@@ -75,6 +103,8 @@ struct FilePlayerTest : ::testing::Test
     juce::AudioFormatManager formats;
     testing_support::TempDirectory temp;
     std::unique_ptr<FilePlayer> player;
+    int opens = 0;
+    sigslot::scoped_connection settledConnection;
 };
 } // namespace
 
@@ -83,8 +113,8 @@ TEST_F (FilePlayerTest, AStoppedPlayerLeavesTheBufferSilent)
     // Its stream in sight: audio is ready to be rendered, and still nothing is.
     auto owned = std::make_unique<FileInputAudioStream> (thread, formats, false);
     auto& stream = *owned;
-    player = std::make_unique<FilePlayer> (std::move (owned), 1.0f);
-    player->files.set (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
+    usePlayer (std::make_unique<FilePlayer> (std::move (owned), 1.0f));
+    load (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
     ASSERT_TRUE (testing_support::waitUntil ([&stream]
                                              { return stream.getNumReady() >= 440; }))
         << "the background thread has filled the ring";
@@ -95,7 +125,7 @@ TEST_F (FilePlayerTest, AStoppedPlayerLeavesTheBufferSilent)
 
 TEST_F (FilePlayerTest, PlayingAddsTheFileFadedInAtTheStart)
 {
-    player->files.set (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
+    load (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
     player->play();
     EXPECT_TRUE (player->isPlaying.get());
 
@@ -113,7 +143,7 @@ TEST_F (FilePlayerTest, TheInitialGainScalesTheOutput)
     EXPECT_FLOAT_EQ (quiet.gain.get(), 0.251189f);
 
     player->gain.set (0.25f);
-    player->files.set (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
+    load (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
     player->play();
     renderFirstBlock();
     const auto block = renderFirstBlock();
@@ -123,7 +153,7 @@ TEST_F (FilePlayerTest, TheInitialGainScalesTheOutput)
 TEST_F (FilePlayerTest, ADifferentFileListStopsAndLoadsTheNewFiles)
 {
     const auto first = wav ("a.wav", 48000, 0.5f);
-    player->files.set (juce::StringArray (first));
+    load (juce::StringArray (first));
     player->play();
     renderFirstBlock();
     renderFirstBlock();
@@ -131,7 +161,9 @@ TEST_F (FilePlayerTest, ADifferentFileListStopsAndLoadsTheNewFiles)
     player->files.set (juce::StringArray (first)); // the same list changes nothing
     EXPECT_EQ (player->getPosition(), 880u);
 
+    const int before = opens;
     player->filePath.set (wav ("b.wav", 24000, 0.25f));
+    ASSERT_TRUE (settledSince (before));
     EXPECT_EQ (player->files.get(), juce::StringArray (player->filePath.get()));
     EXPECT_EQ (player->getPosition(), 0u);
     EXPECT_EQ (render().getMagnitude (0, 440), 0.0f); // no longer rendering
@@ -146,7 +178,7 @@ TEST_F (FilePlayerTest, ADifferentFileListStopsAndLoadsTheNewFiles)
 
 TEST_F (FilePlayerTest, ReachingTheEndStopsOrLoopsToTheRangeStart)
 {
-    player->files.set (juce::StringArray (wav ("short.wav", 4800, 0.5f)));
+    load (juce::StringArray (wav ("short.wav", 4800, 0.5f)));
     player->play();
     for (int i = 0; i < 400 && player->getPosition() < 4800; ++i)
         renderFirstBlock();
@@ -167,7 +199,7 @@ TEST_F (FilePlayerTest, ReachingTheEndStopsOrLoopsToTheRangeStart)
 
 TEST_F (FilePlayerTest, SeeksBeyondTheLengthAreIgnoredAndSeeksWhileStoppedWaitForPlay)
 {
-    player->files.set (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
+    load (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
     player->setPosition (48001);
     EXPECT_EQ (player->getPosition(), 0u);
 
@@ -185,7 +217,7 @@ TEST_F (FilePlayerTest, SeeksBeyondTheLengthAreIgnoredAndSeeksWhileStoppedWaitFo
 
 TEST_F (FilePlayerTest, ANewOutputRateStopsPlaybackAndConvertsTheLength)
 {
-    player->files.set (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
+    load (juce::StringArray (wav ("a.wav", 48000, 0.5f)));
     player->play();
     renderFirstBlock();
 
@@ -216,9 +248,9 @@ TEST_F (FilePlayerTest, AListThatCannotBeOpenedLeavesNothingToPlay)
     const juce::StringArray lists[] = {{good, temp.dir.getChildFile ("missing.wav").getFullPathName()}, {notAudio.getFullPathName()}, {}};
     for (const auto& list : lists)
     {
-        player->files.set (juce::StringArray (good));
+        load (juce::StringArray (good));
         EXPECT_EQ (player->getLengthInSamples(), 48000u);
-        player->files.set (list);
+        load (list);
         EXPECT_EQ (player->getLengthInSamples(), 0u) << list.joinIntoString (",");
         player->play();
         EXPECT_FALSE (player->isPlaying.get()) << list.joinIntoString (",");

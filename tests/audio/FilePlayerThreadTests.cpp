@@ -89,9 +89,10 @@ TEST (FilePlayerThreads, TheMessageThreadDrivesThePlayerWhileTheAudioThreadRende
             player.play();
             EXPECT_TRUE (audio.waitForBlocks (1));
         }
-        // Still playing: once the background thread has filled the ring, blocks are heard.
-        EXPECT_TRUE (testing_support::waitUntil ([&audio]
-                                                 { return audio.audibleBlocks.load() > 0; }));
+        // Still playing: once the files have opened and the background thread has filled
+        // the ring, blocks are heard.
+        EXPECT_TRUE (testing_support::runMessageLoopUntil ([&audio]
+                                                           { return audio.audibleBlocks.load() > 0; }));
 
         player.stop();
         const int afterStop = audio.audibleBlocks.load();

@@ -432,9 +432,15 @@ TEST_F (StalledBlock, NewFilesWhileABlockIsHeldLoadAtOnceAndPlayFromTheirStart)
 {
     const auto shorter = writeRamp (temp.dir.getChildFile ("shorter.wav"), 360000);
     holdABlock();
-    // As the recordings list does on a click: load, go to the start, read the length.
+    // As the recordings list does on a click: load, go to the start, read the length once
+    // the files have opened (on the background thread, which the held block does not hold).
+    bool opened = false;
+    const sigslot::scoped_connection settled = player->openSettled.connect ([&opened]
+                                                                            { opened = true; });
     player->files.set (juce::StringArray (shorter));
     player->setPosition (0);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&opened]
+                                                       { return opened; }));
     EXPECT_EQ (player->getLengthInSamples(), 360000u);
     EXPECT_EQ (player->getPosition(), 0u);
     player->setPosition (180000);

@@ -525,6 +525,7 @@ TEST (ReaderClaims, AStreamOfAFarHigherRateReadsInBoundedBlocks)
     stream.sampleRate.set (8000.0);
     stream.blockSize.set (32768);
     stream.files.set ({source.getFullPathName()});
+    stream.useTimeSlice(); // opens the file, sizes the blocks and reads the first
     const auto after = mallinfo2();
     const auto grown = (double)(after.uordblks + after.hblkhd) - (double)(before.uordblks + before.hblkhd);
     EXPECT_LT (grown, 64.0 * 1024 * 1024) << "a read block sized by the ratio takes about 200 MB";

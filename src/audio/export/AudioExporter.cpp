@@ -276,12 +276,15 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
     auto job = std::make_unique<Job>();
     job->files = item.files;
     job->hasRange = item.startMs.has_value() || item.endMs.has_value();
+    job->startMs = item.startMs;
+    job->endMs = item.endMs;
+    job->normalise = s.loudnessTarget != 0 && item.applyLoudness;
 
+    // The source is given its files on the exporter's thread (prepareStep): opening them
+    // reads the drive.
     job->source = std::make_unique<FileInputAudioStream> (thread, formatManager, true);
-    job->source->files.set (item.files);
     job->source->blockSize.set ((uint64_t)blockSamples);
     job->source->sampleRate.set (s.sampleRate);
-    job->numChannels = job->source->getNumChannels();
 
     const auto exportRate = (juce::int64)s.sampleRate;
     // Two items of one export never share a name, though neither file exists yet.
@@ -302,10 +305,10 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
 
     job->target->bitDepth.set (s.bitDepth);
     job->target->quality.set (exportQualityIndex (s));
-    job->target->numChannels.set ((uint64_t)juce::jmax (0, job->numChannels));
     job->target->blockSize.set ((uint64_t)blockSamples);
     job->target->sampleRate.set ((double)exportRate);
-    // The target opens on the exporter's thread, once its metadata is read (openTarget).
+    // The target takes its channels once the source has opened (sizeJob) and opens on the
+    // exporter's thread, once its metadata is read (openTarget).
     if (file != juce::File())
     {
         job->targetPath = file.getFullPathName();
@@ -313,36 +316,43 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
         noteOpenPartialExport (job->partPath);
     }
 
-    const bool normalise = s.loudnessTarget != 0 && item.applyLoudness;
+    if (s.gainMode != AutoGainControl::Off)
+        job->gainControl = std::make_unique<AutoGainControl> (s.gainMode, s.fixedGain, s.sampleRate, blockSamples);
+    return job;
+}
+
+void AudioExporter::sizeJob (Job& job)
+{
+    const auto& s = running;
+    job.numChannels = job.source->getNumChannels();
+    job.target->numChannels.set ((uint64_t)juce::jmax (0, job.numChannels));
+
+    const auto exportRate = job.exportRate;
     const bool floatOutput = s.bitDepth == 32 && s.extension == ".wav";
-    if (job->numChannels > 0 && (normalise || (job->source->usesFloatingPointData() && !floatOutput)))
+    if (job.numChannels > 0 && (job.normalise || (job.source->usesFloatingPointData() && !floatOutput)))
     {
-        job->loudness = std::make_unique<LoudnessInfo>();
-        job->loudness->normalise = normalise;
-        job->loudness->meter = makeLoudnessMeter (job->numChannels, (double)juce::jmax<juce::int64> (1, exportRate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
-        if (normalise)
+        job.loudness = std::make_unique<LoudnessInfo>();
+        job.loudness->normalise = job.normalise;
+        job.loudness->meter = makeLoudnessMeter (job.numChannels, (double)juce::jmax<juce::int64> (1, exportRate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+        if (job.normalise)
         {
             // Made ready here so that the slice that decides on it allocates nothing.
             spareLimiters.push_back (std::make_unique<TruePeakLimiter>());
-            spareLimiters.back()->prepare (job->numChannels, s.sampleRate, exportTruePeakCeiling (s.extension) - limiterMarginDb);
+            spareLimiters.back()->prepare (job.numChannels, s.sampleRate, exportTruePeakCeiling (s.extension) - limiterMarginDb);
         }
     }
 
     const uint64_t rate = (uint64_t)juce::jmax<juce::int64> (0, exportRate);
-    job->start = item.startMs.has_value() ? *item.startMs * rate / 1000 : 0;
-    job->end = item.endMs.has_value() ? *item.endMs * rate / 1000 : job->source->getLengthInOutputSamples();
-    if (job->numChannels > 0)
+    job.start = job.startMs.has_value() ? *job.startMs * rate / 1000 : 0;
+    job.end = job.endMs.has_value() ? *job.endMs * rate / 1000 : job.source->getLengthInOutputSamples();
+    if (job.numChannels > 0)
     {
         // A selection past the recording's end would wait for audio that never comes.
-        job->end = juce::jmin (job->end, job->source->getLengthInOutputSamples());
-        job->start = juce::jmin (job->start, job->end);
+        job.end = juce::jmin (job.end, job.source->getLengthInOutputSamples());
+        job.start = juce::jmin (job.start, job.end);
     }
-    else if (job->start > job->end)
-        job->start = job->end;
-
-    if (s.gainMode != AutoGainControl::Off)
-        job->gainControl = std::make_unique<AutoGainControl> (s.gainMode, s.fixedGain, s.sampleRate, blockSamples);
-    return job;
+    else if (job.start > job.end)
+        job.start = job.end;
 }
 
 void AudioExporter::startExport (const std::vector<ExportItem>& items)
@@ -378,19 +388,9 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
                 removeStalePartialExports (folder);
             }
 
-    int widest = 2;
     for (const auto& item : items)
-    {
         jobs.push_back (makeJob (item, baseMetadata));
-        widest = juce::jmax (widest, jobs.back()->numChannels);
-    }
-    if (workBuffer.getNumChannels() < widest)
-    {
-        workBuffer.setSize (widest, blockSamples + TruePeakLimiter::latency);
-        interleaved.assign ((size_t)widest * blockSamples, 0.0f);
-    }
-    else if (workBuffer.getNumSamples() < blockSamples + TruePeakLimiter::latency)
-        workBuffer.setSize (workBuffer.getNumChannels(), blockSamples + TruePeakLimiter::latency);
+    sourcesGiven = false;
 
     pendingProgress = 0;
     progress.set (0.0);
@@ -417,7 +417,8 @@ int AudioExporter::useTimeSlice()
     case Idle:
         return -1;
     case Preparing:
-        prepareStep();
+        if (const int wait = prepareStep(); wait > 0)
+            return wait; // the sources open in their own slices meanwhile
         break;
     case Measuring:
         measureStep();
@@ -524,12 +525,40 @@ void AudioExporter::openTarget (Job& job)
     }
 }
 
-void AudioExporter::prepareStep()
+int AudioExporter::prepareStep()
 {
+    // The sources open their files in their own slices on this thread: this step only
+    // looks whether they have, so a cancel is taken between them.
+    constexpr int openWaitMs = 2;
+    if (!sourcesGiven)
+    {
+        for (const auto& job : jobs)
+            job->source->files.set (job->files);
+        sourcesGiven = true;
+        return openWaitMs;
+    }
+    for (const auto& job : jobs)
+        if (job->source->isOpening())
+            return openWaitMs;
+
+    int widest = 2;
+    for (const auto& job : jobs)
+    {
+        sizeJob (*job);
+        widest = juce::jmax (widest, job->numChannels);
+    }
+    if (workBuffer.getNumChannels() < widest)
+    {
+        workBuffer.setSize (widest, blockSamples + TruePeakLimiter::latency);
+        interleaved.assign ((size_t)widest * blockSamples, 0.0f);
+    }
+    else if (workBuffer.getNumSamples() < blockSamples + TruePeakLimiter::latency)
+        workBuffer.setSize (workBuffer.getNumChannels(), blockSamples + TruePeakLimiter::latency);
+
     for (const auto& job : jobs)
     {
         if (cancelRequested.load())
-            return; // the next slice takes the cancel
+            return 0; // the next slice takes the cancel
         openTarget (*job);
     }
 
@@ -547,14 +576,20 @@ void AudioExporter::prepareStep()
         // A source that opened nothing (no file, or none a format reads) or a target that
         // did not open cannot give a file: better a failed export than one that never ends.
         // The source first: without its channels the target is not even tried.
+        juce::String reason;
         if (job->numChannels == 0)
-            return fail (unreadableSourceError);
-        if (!job->target->hasWriter())
-            return fail (targetFailure (job->target->getLastError(), false));
+            reason = unreadableSourceError;
+        else if (!job->target->hasWriter())
+            reason = targetFailure (job->target->getLastError(), false);
         // An empty selection (or an empty recording) would give a file without audio and
         // a success that is none.
-        if (job->length() == 0)
-            return fail (emptySelectionError);
+        else if (job->length() == 0)
+            reason = emptySelectionError;
+        if (reason.isNotEmpty())
+        {
+            fail (reason);
+            return 0;
+        }
         job->source->setPosition (job->start, true);
     }
 
@@ -568,6 +603,7 @@ void AudioExporter::prepareStep()
         step = Copying;
     else
         step = Processing;
+    return 0;
 }
 
 void AudioExporter::measureStep()

@@ -34,10 +34,14 @@ class TruePeakLimiter;
     Threads: startExport, settings, progress and the signals belong to the message thread;
     useTimeSlice runs on the exporter's thread. The jobs are built on the message thread
     before the exporter joins its thread and destroyed there after the step machine is back
-    at Idle; in between only the thread touches them. `step` and `cancelRequested` are the
-    only state both threads change. Nothing is allocated per slice: the working buffers are
-    sized in startExport for the job with the most channels (a job that needs the limiter
-    makes its loudness meters at the start of each further measuring pass).
+    at Idle; in between only the thread touches them. Nothing that reads a file runs on the
+    message thread: the sources are given their files, and open them, on the exporter's
+    thread in the Preparing step, which waits (in short slices) until every one has opened
+    or failed before it sizes the jobs from them. `step` and `cancelRequested` are the only
+    state both threads change. Nothing is allocated per slice: the working buffers are sized
+    once the sources have opened, before the first pass, for the job with the most channels
+    (a job that needs the limiter makes its loudness meters at the start of each further
+    measuring pass).
 */
 class AudioExporter : public juce::TimeSliceClient,
                       private juce::AsyncUpdater
@@ -121,7 +125,8 @@ public:
         juce::String targetPath; ///< the finished file's name
         juce::String partPath;   ///< the file the target writes, renamed once whole
         juce::String ixml;       ///< the iXML document the new file takes
-        int numChannels = 0;     ///< the source's channels
+        int numChannels = 0;     ///< the source's channels, once it has opened
+        bool normalise = false;  ///< loudness normalisation asked for this item
         bool hasRange = false;   ///< the item gave a start or an end
         int latencyToSkip = 0;   ///< limiter output still to drop at the start
         int tailToFlush = 0;     ///< limiter output still owed at the end
@@ -132,6 +137,8 @@ public:
         /** The loudness the writing pass gives (LUFS) when the limiter's gain was found by
             measuring: short of the target when the true-peak ceiling kept it from it. */
         std::optional<double> loudnessReached;
+        /** The item's selection, worked out in samples once the source has opened. */
+        std::optional<uint64_t> startMs, endMs;
         // What the exporter's thread reads and opens before the first pass (the file's
         // own metadata is read there, never on the message thread).
         juce::StringPairArray metadata{true}; ///< the target's metadata, before the copied values
@@ -202,7 +209,13 @@ public:
     static constexpr int blockSamples = 32768;
 
 private:
-    void prepareStep();
+    /** Gives the sources their files, waits until all have opened or failed, then sizes
+        the jobs, opens the targets and picks the first pass; returns the wait before the
+        next slice. */
+    int prepareStep();
+    /** Works out a job's channels, loudness record, target channels and range from its
+        opened source; the exporter's thread. */
+    void sizeJob (Job& job);
     /** Reads the metadata the job copies and opens its target; the exporter's thread. */
     void openTarget (Job& job);
     void measureStep();
@@ -246,7 +259,9 @@ private:
     std::atomic<uint64_t> pendingProgress{0};
     std::atomic<uint64_t> progressTotal{0};
     std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
-    std::vector<std::unique_ptr<TruePeakLimiter>> spareLimiters; // made ready by startExport
+    std::vector<std::unique_ptr<TruePeakLimiter>> spareLimiters; // made ready by sizeJob
+    // The thread's: the Preparing step has given the sources their files.
+    bool sourcesGiven = false;
     juce::MidiBuffer emptyMidi;
     bool finishPending = false;          // message thread: a result is on its way
     juce::String failureReason;          // the thread's, while the jobs are in flight

@@ -1,6 +1,7 @@
 #include "audio/players/FilePlayer.h"
 
 #include "audio/streams/FileInputAudioStream.h"
+#include "sync/ThreadChecks.h"
 
 #include <cmath>
 #include <utility>
@@ -22,14 +23,20 @@ FilePlayer::FilePlayer (std::unique_ptr<FileInputAudioStream> owned, float initi
                                                         { files.set (juce::StringArray (path)); }));
     connections.emplace_back (files.changed.connect ([this] (const juce::StringArray&)
                                                      { stop(); }));
+    // The open settles on the background thread; the player follows it on the message thread.
+    fileStream->setOpenSettledCallback ([this, alive = std::weak_ptr<int> (lifeToken)]
+                                        { juce::MessageManager::callAsync ([this, alive]
+                                                                           {
+                                                                               if (alive.lock() != nullptr)
+                                                                                   followOpen(); }); });
     fileStream->files.set (files.get());
     connections.emplace_back (files.changed.connect ([this] (const juce::StringArray& list)
                                                      { fileStream->files.forceSet (list); }));
 
     // The stream rebuilds its ring for a new rate or block size and restarts at sample 0,
     // so the player starts over from a stop. New files and a new format go into the stream
-    // at once (the page reads the length right after); the stream hands its ring over to a
-    // block in progress itself.
+    // at once (the files then open on the background thread, see followOpen); the stream
+    // hands its ring over to a block in progress itself.
     forwardFormat();
     connections.emplace_back (sampleRate.changed.connect ([this] (const double&)
                                                           { forwardFormat(); }));
@@ -39,6 +46,7 @@ FilePlayer::FilePlayer (std::unique_ptr<FileInputAudioStream> owned, float initi
 
 FilePlayer::~FilePlayer()
 {
+    lifeToken.reset();
     // The changes still waiting refer to this object's members.
     leaveRenderer();
 }
@@ -49,6 +57,42 @@ void FilePlayer::forwardFormat()
         stop();
     fileStream->sampleRate.set (sampleRate.get());
     fileStream->blockSize.set (blockSize.get());
+}
+
+bool FilePlayer::isOpening() const
+{
+    return fileStream != nullptr && fileStream->isOpening();
+}
+
+void FilePlayer::followOpen()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    if (isOpening())
+        return; // a newer list is opening: its own settling follows
+    if (sourcePending.load())
+    {
+        if (playing.load())
+        {
+            // The stream opened at sample 0: it goes to where the player is, and the fades
+            // are worked out from the length now known, before any block is heard.
+            const auto at = getPosition();
+            changeStream ([this, at]
+                          {
+                              if (at > 0)
+                                  fileStream->setPosition (at, true);
+                              updateFadeRange();
+                              sourcePending = false; });
+        }
+        else
+            sourcePending = false;
+    }
+    if (pendingSeek > (int64_t)getLengthInSamples())
+    {
+        pendingSeek = -1;
+        movePosition (0);
+    }
+    updatePositionProportion();
+    openSettled();
 }
 
 uint64_t FilePlayer::getLengthInSamples() const
@@ -100,6 +144,10 @@ void FilePlayer::play()
         changeStream ([this, seek]
                       { fileStream->setPosition (seek, true); });
     }
+    // Until the files have opened there is no length to play to: the blocks stay silent
+    // and followOpen starts them.
+    if (isOpening())
+        sourcePending = true;
     changeStream ([this]
                   { updateFadeRange(); });
     Player::play();
@@ -115,7 +163,7 @@ void FilePlayer::stop()
 void FilePlayer::timerCallback()
 {
     const uint64_t length = getLengthInSamples();
-    if (playing.load() && getPosition() >= length)
+    if (playing.load() && !sourcePending.load() && getPosition() >= length)
     {
         if (loop.get())
             setPosition ((uint64_t)((double)length * rangeStart));
@@ -146,7 +194,8 @@ void FilePlayer::updatePositionProportion()
 
 void FilePlayer::setPosition (uint64_t p)
 {
-    if (p == getPosition() || p > getLengthInSamples())
+    // While the files open the length is not known yet: the seek is checked once it is.
+    if (p == getPosition() || (!isOpening() && p > getLengthInSamples()))
         return;
 
     if (playing.load())

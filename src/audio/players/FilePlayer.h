@@ -4,11 +4,17 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <memory>
+
 class FileInputAudioStream;
 
 /** The application's player of audio files: the paths in `files` play one after another
     as one stream read on the background thread, within a play range with short fades at
-    its ends, optionally looping, with seeking by sample, by proportion and by fixed jumps. */
+    its ends, optionally looping, with seeking by sample, by proportion and by fixed jumps.
+
+    Threads: as Player. The files open on the background thread after `files` changes; a
+    play or a seek asked meanwhile waits for the open (silent blocks), and `openSettled`
+    tells the message thread when the length is known. */
 class FilePlayer : public Player
 {
 public:
@@ -31,6 +37,11 @@ public:
     /** The position divided by the length (0..1), updated every 50 ms while playing. */
     Property_Base<float> positionProportion{0.0f};
 
+    /** Emitted on the message thread once the files given last have opened, or failed to
+        (their length is then 0): from then on the length holds. The files open on the
+        background thread, so the length is 0 from the change of `files` until this. */
+    sigslot::signal<> openSettled;
+
     /** The play range and its fades as proportions of the length; for fadeOutStartProportion
         and rangeEnd 0 means 1. Read by play. */
     double rangeStart = 0.0, fadeInEndProportion = 0.0, fadeOutStartProportion = 1.0, rangeEnd = 1.0;
@@ -51,7 +62,9 @@ public:
     /** Jumps 15 seconds back, at least to the start. */
     void skipBackward();
 
-    /** Returns the length in output samples; 0 without a stream. */
+    /** Returns true while the files given last are being opened (the length is 0 until then). */
+    bool isOpening() const;
+    /** Returns the length in output samples; 0 without a stream or while it opens. */
     uint64_t getLengthInSamples() const;
     /** Returns the length in seconds; 0 without a stream or rate. */
     float getLengthInSeconds() const;
@@ -60,10 +73,15 @@ private:
     void updateFadeRange();
     void updatePositionProportion();
     void forwardFormat();
+    /** Takes the settled open into the player: a play asked meanwhile starts at its
+        position with its fades, a seek past the length is dropped; then tells the pages. */
+    void followOpen();
 
     FileInputAudioStream* fileStream = nullptr;
     int64_t pendingSeek = -1;
     std::vector<sigslot::scoped_connection> connections;
+    /** Lets a settled open posted from the background thread find the player still alive. */
+    std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
 
     JUCE_DECLARE_NON_COPYABLE (FilePlayer)
 };

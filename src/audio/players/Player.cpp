@@ -70,7 +70,7 @@ void Player::renderAudio (juce::AudioBuffer<float>& buffer)
     // Announce first, then look: the message thread sets `streamChanging` and then looks at
     // `rendering`, so either this block sees the change coming or the change waits for it.
     rendering = true;
-    if (!playing.load() || streamChanging.load() || stream == nullptr)
+    if (!playing.load() || streamChanging.load() || sourcePending.load() || stream == nullptr)
     {
         rendering = false;
         return;

@@ -84,6 +84,9 @@ protected:
     std::atomic<bool> playing{false};
     std::atomic<bool> rendering{false};
     std::atomic<uint64_t> position{0};
+    /** Set while playback waits for the file source to open: blocks stay silent until the
+        player has placed the opened source at its position and fades. */
+    std::atomic<bool> sourcePending{false};
     FadeRange fadeRange;
 
 private:

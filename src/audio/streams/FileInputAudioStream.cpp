@@ -5,6 +5,7 @@
 #include "sync/RegularFile.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -116,52 +117,104 @@ uint64_t FileInputAudioStream::getLengthInOutputSamples() const noexcept
     return (uint64_t)((double)totalLength.load() * outputRate / fileRate);
 }
 
+void FileInputAudioStream::setOpenSettledCallback (std::function<void()> callback)
+{
+    std::lock_guard<std::mutex> guard (readerLock);
+    openSettled = std::move (callback);
+}
+
 void FileInputAudioStream::openFiles (const juce::StringArray& newFiles)
 {
-    bool allPresent = !newFiles.isEmpty();
+    std::vector<std::shared_ptr<juce::AudioFormatReader>> dropped;
     {
-        std::lock_guard<std::mutex> guard (readerLock);
+        std::lock_guard<std::mutex> readerGuard (readerLock);
         ++generation;
+        ++listGeneration;
         error = false;
+        wantedFiles = newFiles;
+        openWanted = !newFiles.isEmpty();
+        openState = newFiles.isEmpty() ? OpenState::none : OpenState::opening;
 
-        for (const auto& path : newFiles)
-            if (!isPresentFile (path))
-                allPresent = false;
+        // Until the new list has opened there is nothing to play: the old recording's
+        // length and audio go at once, so a player never plays on into the wrong file.
+        dropped.swap (readers);
+        readersUnprepared = false;
+        totalLength = 0;
+        sourceRate = 0.0;
+        ratio = 1.0;
+        position = 0;
+        seekWhileOpening.reset();
+        blockHandedOver = true;
+        endReached = false;
+        std::lock_guard<std::mutex> ringGuard (ringLock);
+        changeRing (nullptr);
+    }
 
-        readers.clear();
-        for (const auto& path : newFiles)
+    // Joining the thread never waits for a slice in progress. Leaving it waits for one: an
+    // empty list leaves only when no slice is inside (one that starts now finds nothing
+    // to do and returns at once), else the stream stays idle on the thread, since the
+    // slice may be held inside a file.
+    if (!newFiles.isEmpty())
+        thread.addTimeSliceClient (this, 0);
+    else if (!sliceRunning.load())
+        thread.removeTimeSliceClient (this);
+}
+
+void FileInputAudioStream::openWantedFiles()
+{
+    juce::StringArray list;
+    uint64_t asked = 0;
+    {
+        std::lock_guard<std::mutex> readerGuard (readerLock);
+        if (!openWanted)
+            return;
+        openWanted = false;
+        list = wantedFiles;
+        asked = listGeneration;
+    }
+
+    // The stats and the headers are read here, outside the lock: the setting thread's calls
+    // (the next recording, a seek, the length) go on while a drive is slow to answer.
+    std::vector<std::shared_ptr<juce::AudioFormatReader>> opened;
+    bool allOpened = !list.isEmpty();
+    for (const auto& path : list)
+    {
+        // A list that cannot be opened has nothing to play: its length is 0, so a player
+        // stops at once instead of playing silence for the previous recording's length.
+        std::shared_ptr<juce::AudioFormatReader> reader;
+        if (isPresentFile (path))
+            reader = openAudioFileReader (formatManager, juce::File (path));
+        if (reader == nullptr)
         {
-            // A list that cannot be opened has nothing to play: its length is 0, so a player
-            // stops at once instead of playing silence for the previous recording's length.
-            if (!isPresentFile (path))
-            {
-                readers.clear();
-                totalLength = 0;
-                return;
-            }
-
-            auto reader = openAudioFileReader (formatManager, juce::File (path));
-            if (reader == nullptr)
-            {
-                readers.clear();
-                totalLength = 0;
-                return;
-            }
-            readers.push_back (std::move (reader));
+            allOpened = false;
+            opened.clear();
+            break;
         }
-        readersUnprepared = true;
+        opened.push_back (std::move (reader));
+    }
 
+    std::function<void()> settled;
+    {
+        std::lock_guard<std::mutex> readerGuard (readerLock);
+        if (listGeneration != asked)
+            return; // a newer list came meanwhile: its own open follows; these readers go
+        ++generation;
+        readers.swap (opened);
         uint64_t sum = 0;
         for (const auto& r : readers)
             sum += (uint64_t)juce::jmax<juce::int64> (0, r->lengthInSamples);
         totalLength = sum;
+        readersUnprepared = allOpened;
+        const auto seek = std::exchange (seekWhileOpening, std::nullopt);
+        prepareLocked();
+        resetLocked();
+        if (seek.has_value())
+            placeAtLocked (*seek);
+        openState = allOpened ? OpenState::open : OpenState::failed;
+        settled = openSettled;
     }
-
-    prepare();
-    if (allPresent)
-        thread.addTimeSliceClient (this, 0);
-    else
-        thread.removeTimeSliceClient (this);
+    if (settled)
+        settled();
 }
 
 void FileInputAudioStream::prepare()
@@ -169,64 +222,77 @@ void FileInputAudioStream::prepare()
     {
         std::lock_guard<std::mutex> readerGuard (readerLock);
         ++generation;
-        const double rate = sampleRate.get();
-        const uint64_t block = blockSize.get();
-        if (readers.empty() || block == 0 || rate <= 0.0 || readers.front()->numChannels == 0)
-            return;
-
-        std::lock_guard<std::mutex> ringGuard (ringLock);
-        const int channels = (int)readers.front()->numChannels;
-        blockDurationMs = (int)((double)block * 1000.0 / rate);
-        ratio = readers.front()->sampleRate / rate;
-        sourceRate = readers.front()->sampleRate;
-        targetRate = rate;
-
-        uint64_t capacity = 4 * block;
-        if (capacity < 1024)
-            capacity = ((1024 + block - 1) / block) * block;
-        changeRing (std::make_unique<CircularAudioBuffer> ((int)capacity, channels));
-
-        interpolator.prepare (0);
-        const int half = (int)(capacity / 2);
-        int readLength = half;
-        if (ratio.load() != 1.0)
-        {
-            // The interpolator runs at the exact ratio and takes what its phase needs, a
-            // sample more or less from block to block; the block holds that and its window.
-            // Its size is the consumer's block or a fixed bound, whichever is larger, never
-            // the ratio's multiple of it.
-            const int readLimit = juce::jmax (half, maxRateConversionRead);
-            const double fitsTheRead = std::floor ((double)(readLimit - windowReach - 1) / ratio.load());
-            const double fitsTheSlice = (double)juce::jmax (1, maxConvertedPerBlock / channels);
-            const int outputLength = (int)juce::jlimit (1.0, (double)half, juce::jmin (fitsTheRead, fitsTheSlice));
-            interpolator.prepare (channels);
-            outputBlock.setSize (channels, outputLength);
-            outputPointers.assign ((size_t)channels, nullptr);
-            readLength = (int)juce::jmin ((double)readLimit, std::ceil ((double)outputLength * ratio.load()) + windowReach);
-        }
-        readBlock.setSize (channels, juce::jmax (1, readLength));
+        preparedRate = sampleRate.get();
+        preparedBlock = blockSize.get();
+        prepareLocked();
     }
 
     thread.moveToFrontOfQueue (this);
     reset();
 }
 
+void FileInputAudioStream::prepareLocked()
+{
+    const double rate = preparedRate;
+    const uint64_t block = preparedBlock;
+    if (readers.empty() || block == 0 || rate <= 0.0 || readers.front()->numChannels == 0)
+        return;
+
+    std::lock_guard<std::mutex> ringGuard (ringLock);
+    const int channels = (int)readers.front()->numChannels;
+    blockDurationMs = (int)((double)block * 1000.0 / rate);
+    ratio = readers.front()->sampleRate / rate;
+    sourceRate = readers.front()->sampleRate;
+    targetRate = rate;
+
+    uint64_t capacity = 4 * block;
+    if (capacity < 1024)
+        capacity = ((1024 + block - 1) / block) * block;
+    changeRing (std::make_unique<CircularAudioBuffer> ((int)capacity, channels));
+
+    interpolator.prepare (0);
+    const int half = (int)(capacity / 2);
+    int readLength = half;
+    if (ratio.load() != 1.0)
+    {
+        // The interpolator runs at the exact ratio and takes what its phase needs, a
+        // sample more or less from block to block; the block holds that and its window.
+        // Its size is the consumer's block or a fixed bound, whichever is larger, never
+        // the ratio's multiple of it.
+        const int readLimit = juce::jmax (half, maxRateConversionRead);
+        const double fitsTheRead = std::floor ((double)(readLimit - windowReach - 1) / ratio.load());
+        const double fitsTheSlice = (double)juce::jmax (1, maxConvertedPerBlock / channels);
+        const int outputLength = (int)juce::jlimit (1.0, (double)half, juce::jmin (fitsTheRead, fitsTheSlice));
+        interpolator.prepare (channels);
+        outputBlock.setSize (channels, outputLength);
+        outputPointers.assign ((size_t)channels, nullptr);
+        readLength = (int)juce::jmin ((double)readLimit, std::ceil ((double)outputLength * ratio.load()) + windowReach);
+    }
+    readBlock.setSize (channels, juce::jmax (1, readLength));
+}
+
 void FileInputAudioStream::reset()
 {
     {
         std::lock_guard<std::mutex> readerGuard (readerLock);
-        std::lock_guard<std::mutex> ringGuard (ringLock);
         ++generation;
-        position = 0;
-        blockHandedOver = true;
-        endReached = false;
-        readBlock.clear();
-        changeRing (nullptr);
-        interpolator.resetInStep (0.0);
+        resetLocked();
     }
 
     if (error)
         openFiles (files.get());
+}
+
+void FileInputAudioStream::resetLocked()
+{
+    std::lock_guard<std::mutex> ringGuard (ringLock);
+    position = 0;
+    seekWhileOpening.reset();
+    blockHandedOver = true;
+    endReached = false;
+    readBlock.clear();
+    changeRing (nullptr);
+    interpolator.resetInStep (0.0);
 }
 
 void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
@@ -234,11 +300,10 @@ void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
     {
         std::lock_guard<std::mutex> readerGuard (readerLock);
         ++generation;
-        // Counted from the two rates, so that the phase between the files' samples is kept.
-        const double fileRate = sourceRate.load(), outputRate = targetRate.load();
-        const double exact = fileRate > 0.0 && outputRate > 0.0 ? (double)sampleAtOutputRate * fileRate / outputRate
-                                                                : (double)sampleAtOutputRate * ratio.load();
-        position = (uint64_t)exact;
+        if (openState.load() == OpenState::opening)
+            seekWhileOpening = sampleAtOutputRate; // the rates are known once the files are open
+        else
+            placeAtLocked (sampleAtOutputRate);
         if (flush)
         {
             std::lock_guard<std::mutex> ringGuard (ringLock);
@@ -246,11 +311,20 @@ void FileInputAudioStream::setPosition (uint64_t sampleAtOutputRate, bool flush)
             changeRing (nullptr);
         }
         endReached = false;
-        interpolator.resetInStep (exact - std::floor (exact));
     }
     // A stream that had read to the end pauses 100 ms between slices: the consumer that
     // moves it back (the exporter between its two passes) should not wait that out.
     thread.moveToFrontOfQueue (this);
+}
+
+void FileInputAudioStream::placeAtLocked (uint64_t sampleAtOutputRate)
+{
+    // Counted from the two rates, so that the phase between the files' samples is kept.
+    const double fileRate = sourceRate.load(), outputRate = targetRate.load();
+    const double exact = fileRate > 0.0 && outputRate > 0.0 ? (double)sampleAtOutputRate * fileRate / outputRate
+                                                            : (double)sampleAtOutputRate * ratio.load();
+    position = (uint64_t)exact;
+    interpolator.resetInStep (exact - std::floor (exact));
 }
 
 bool FileInputAudioStream::readFromReaders (const std::vector<std::shared_ptr<juce::AudioFormatReader>>& list, juce::AudioBuffer<float>& block,
@@ -299,6 +373,17 @@ void FileInputAudioStream::prepareReaders()
 
 int FileInputAudioStream::useTimeSlice()
 {
+    struct Inside
+    {
+        std::atomic<bool>& flag;
+        explicit Inside (std::atomic<bool>& f)
+            : flag (f)
+        {
+            flag = true;
+        }
+        ~Inside() { flag = false; }
+    } const inside (sliceRunning);
+    openWantedFiles();
     prepareReaders();
     std::unique_lock<std::mutex> readerGuard (readerLock);
     {
@@ -312,7 +397,7 @@ int FileInputAudioStream::useTimeSlice()
 
     const uint64_t total = totalLength.load();
     if (readers.empty() || readBlock.getNumSamples() == 0 || (position >= total && blockHandedOver))
-        return 100;
+        return openWanted ? 0 : 100; // a list given during this slice is opened next
 
     if (blockHandedOver)
     {

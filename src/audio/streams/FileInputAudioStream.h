@@ -8,32 +8,49 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 /** Reads a recording made of one or more files through the format manager, converts it to
     the output sample rate and keeps a ring of audio filled from its own time slice on a
     background thread, so the consumer never touches the disk.
 
-    The property slots run on the thread that sets the properties (the message thread);
-    useTimeSlice runs on the background thread; read and getNumReady run on the consumer's
-    (one thread at a time) and take no lock. The consumer may read at any time: a ring that
-    is replaced or emptied while the consumer is in it changes once the consumer is out
-    (the background thread sees to it), and until then the consumer finds nothing ready and
-    nothing is written. Lock order: reader lock, then ring lock.
+    The property slots run on the thread that sets the properties: `sampleRate` and
+    `blockSize` on the message thread, `files` on any one thread at a time (the message
+    thread, or the exporter's). Setting `files` only records the list; the files are opened
+    by the next slice, on the background thread, so a stalled drive or a slow header never
+    holds the thread that set them. Until that open has settled (`getOpenState`), the length
+    and the channel count are 0 and nothing is ready. useTimeSlice runs on the background
+    thread; read and getNumReady run on the consumer's (one thread at a time) and take no
+    lock. The consumer may read at any time: a ring that is replaced or emptied while the
+    consumer is in it changes once the consumer is out (the background thread sees to it),
+    and until then the consumer finds nothing ready and nothing is written. Lock order:
+    the `files` property's lock, reader lock, then ring lock.
 */
 class FileInputAudioStream : public AudioStream,
                              public juce::TimeSliceClient
 {
 public:
+    /** How far the files given last have got. */
+    enum class OpenState : int
+    {
+        none,    ///< no files given (or an empty list)
+        opening, ///< the list waits for the background thread to open it
+        open,    ///< every file opened; the length and channels hold
+        failed   ///< a file is missing or no format reads it: nothing to play
+    };
+
     /** Connects the property slots; opens nothing. With fastFill the slice never pauses. */
     FileInputAudioStream (juce::TimeSliceThread& thread, juce::AudioFormatManager& formatManager, bool fastFill);
     /** Leaves the thread first. */
     ~FileInputAudioStream() override;
 
-    /** The recording's files, read one after another as one stream. */
-    Property_Base<juce::StringArray> files;
+    /** The recording's files, read one after another as one stream; opened on the
+        background thread after the set returns. */
+    Property_Base<std::recursive_mutex, juce::StringArray> files;
     /** The output sample rate; 0 until the consumer sets it. */
     Property_Base<double> sampleRate{0.0};
     /** The consumer's block length; 0 until the consumer sets it. */
@@ -51,7 +68,8 @@ public:
     void reset() override;
 
     /** Moves the read position to a sample at the output rate; with flush the ring's audio
-        is dropped, else it is still delivered first. */
+        is dropped, else it is still delivered first. Asked while the files open, the
+        stream starts there once they have. */
     void setPosition (uint64_t sampleAtOutputRate, bool flush);
 
     /** Returns the channel count of the first reader, 0 when none is open. */
@@ -70,13 +88,32 @@ public:
     bool isEndReached() const noexcept { return endReached.load(); }
     /** Returns true after a read of the files failed, until reset reopens them. */
     bool hasError() const noexcept { return error.load(); }
+    /** Returns how far the open of the files given last has got; any thread. */
+    OpenState getOpenState() const noexcept { return openState.load(); }
+    /** Returns true while the files given last wait to be opened. */
+    bool isOpening() const noexcept { return getOpenState() == OpenState::opening; }
+    /** Sets what is called on the background thread each time an open has settled (opened
+        or failed) for the files given last; a list replaced before its open settled calls
+        nothing. Set before the first files; it must not block. */
+    void setOpenSettledCallback (std::function<void()> callback);
 
     /** Reads one block into the ring when it has room; returns the wait before the next call. */
     int useTimeSlice() override;
 
 private:
+    /** Records the list to open and drops what the old one held; the setting thread. */
     void openFiles (const juce::StringArray& newFiles);
+    /** Opens the list recorded last, outside readerLock, and installs it unless a newer
+        list came meanwhile; the background thread. */
+    void openWantedFiles();
     void prepare();
+    /** Sizes the ring and the blocks for the readers and the consumer's rate and block;
+        readerLock held. */
+    void prepareLocked();
+    /** Back to sample 0 with an empty ring; readerLock held. */
+    void resetLocked();
+    /** Moves the read position to a sample at the output rate; readerLock held. */
+    void placeAtLocked (uint64_t sampleAtOutputRate);
     /** Reads from the readers, one after another, into the block; false on a failed read. */
     static bool readFromReaders (const std::vector<std::shared_ptr<juce::AudioFormatReader>>& list, juce::AudioBuffer<float>& block,
                                  std::vector<float*>& pointers, uint64_t start, int numSamples);
@@ -130,6 +167,20 @@ private:
     juce::AudioBuffer<float> sliceBlock;
     std::vector<float*> slicePointers;
     std::atomic<uint64_t> totalLength{0};
+    // The list to open and the consumer's format, as last set (readerLock): the slice that
+    // opens the files reads them, never the properties themselves.
+    juce::StringArray wantedFiles;
+    bool openWanted = false;
+    /** Counts the lists given (readerLock): an open is installed only for the newest. */
+    uint64_t listGeneration = 0;
+    double preparedRate = 0.0;
+    uint64_t preparedBlock = 0;
+    std::function<void()> openSettled; // readerLock
+    std::atomic<OpenState> openState{OpenState::none};
+    /** True while a slice runs: the setting thread then never waits for it to leave. */
+    std::atomic<bool> sliceRunning{false};
+    /** A position asked while the files open, at the output rate; taken once they are. */
+    std::optional<uint64_t> seekWhileOpening;
     uint64_t position = 0;
     bool blockHandedOver = true;
     std::atomic<bool> endReached{false};

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace
 {
@@ -368,8 +369,7 @@ void Recordings::RecordingItem::focusGained (FocusChangeType cause)
     if (player.files.get() != files)
         player.files.set (files);
     player.setPosition (0);
-    contents.selectionStart.set (0);
-    contents.selectionEnd.set (player.getLengthInSamples());
+    list.selectWholeRecording();
     for (int i = 0; i < list.getNumRows(); ++i)
         if (&list.getRow (i) == this)
             contents.selectedIndex.set (i);
@@ -475,6 +475,24 @@ Recordings::Recordings (CorvaneContents& model, FilePlayer& filePlayer, Property
                                                             { applyFilters(); }));
     connections.emplace_back (expandAll.connect ([this]
                                                  { expandAllShows(); }));
+    connections.emplace_back (player.openSettled.connect ([this]
+                                                          { playerOpenSettled(); }));
+}
+
+void Recordings::selectWholeRecording()
+{
+    contents.selectionStart.set (0);
+    contents.selectionEnd.set (player.getLengthInSamples());
+    // The files open on the background thread: their length is known once they have.
+    wholeSelectionPending = player.isOpening();
+}
+
+void Recordings::playerOpenSettled()
+{
+    if (!std::exchange (wholeSelectionPending, false))
+        return;
+    if (contents.selectionStart.get() == 0 && contents.selectionEnd.get() == 0)
+        contents.selectionEnd.set (player.getLengthInSamples());
 }
 
 Recordings::~Recordings()
@@ -730,8 +748,7 @@ void Recordings::mouseDown (const juce::MouseEvent& e)
             if (position.y < row.getY() + juce::jmin (row.getHeight(), closedRowHeight))
             {
                 player.setPosition (0);
-                contents.selectionStart.set (0);
-                contents.selectionEnd.set (player.getLengthInSamples());
+                selectWholeRecording();
             }
         }
     }

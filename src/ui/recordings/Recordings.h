@@ -200,6 +200,9 @@ public:
 
     /** Rewrites the contents' ticked indices from the rows (run by a row's tick). */
     void tickedRowsChanged();
+    /** Selects the whole of the player's recording, 0 to its length; while its files open,
+        the end follows once they have (unless another range was chosen meanwhile). */
+    void selectWholeRecording();
 
     int getNumRows() const noexcept { return (int)rows.size(); }
     RecordingItem& getRow (int index) { return *rows[(size_t)index]; }
@@ -222,6 +225,7 @@ private:
     void applyColour (int32_t colour);
     void renameSelected (const juce::String& text);
     void setScrollBarColours();
+    void playerOpenSettled();
 
     CorvaneContents& contents;
     FilePlayer& player;
@@ -233,6 +237,8 @@ private:
     bool rebuilding = false;
     bool tickingRows = false; // inside tickRows(): the count waits for its end
     bool layingOut = false;   // inside resized(): the rows it places do not ask for another
+    /** A whole selection was made while the player's files opened: its end is their length. */
+    bool wholeSelectionPending = false;
     std::vector<sigslot::scoped_connection> connections;
     std::vector<sigslot::scoped_connection> showConnections;
 

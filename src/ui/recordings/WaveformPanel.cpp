@@ -294,6 +294,11 @@ WaveformPanel::Overview::Overview (FilePlayer& filePlayer, CorvaneContents& mode
                                                             { onFilesChanged (files); }));
     connections.emplace_back (player.positionProportion.changed.connect ([this] (float)
                                                                          { repaint(); }));
+    // The scale follows the player's length once its files have opened.
+    connections.emplace_back (player.openSettled.connect ([this]
+                                                          {
+                                                              resized();
+                                                              repaint(); }));
     connections.emplace_back (selectionStart.changed.connect ([this] (uint64_t)
                                                               { repaint(); }));
     connections.emplace_back (selectionEnd.changed.connect ([this] (uint64_t)
@@ -702,6 +707,8 @@ void WaveformPanel::onActiveChanged (bool on)
                                                                                { updateHasSelection(); }));
         activeConnections.emplace_back (overview->seekRequested.connect ([this] (float seconds)
                                                                          { seekToSeconds (seconds); }));
+        activeConnections.emplace_back (player.openSettled.connect ([this]
+                                                                    { onPlayerOpenSettled(); }));
         setFiles (player.files.get());
         startTimer (50);
     }
@@ -742,16 +749,28 @@ void WaveformPanel::setFiles (const juce::StringArray& files)
     setMouseCursor (hasFiles ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
 
     if (hasFiles)
-    {
-        const auto len = player.getLengthInSeconds();
-        const auto base = zoomBaseSeconds (len);
-        minZoom = 1.0 / base;
-        maxZoom = std::min ((double)len, 7200.0) / base;
-        double z = minZoom;
-        if (minZoom < maxZoom)
-            z = maxZoom < 1.0 ? maxZoom : 1.0;
-        zoom.forceSet (z);
-    }
+        fitZoomToLength();
+}
+
+void WaveformPanel::fitZoomToLength()
+{
+    const auto len = player.getLengthInSeconds();
+    const auto base = zoomBaseSeconds (len);
+    minZoom = 1.0 / base;
+    maxZoom = std::min ((double)len, 7200.0) / base;
+    double z = minZoom;
+    if (minZoom < maxZoom)
+        z = maxZoom < 1.0 ? maxZoom : 1.0;
+    zoom.forceSet (z);
+}
+
+void WaveformPanel::onPlayerOpenSettled()
+{
+    // The files open on the background thread: the zoom and the "whole recording" test
+    // of the selection take the length once it is known.
+    if (holdsFiles (player.files.get()))
+        fitZoomToLength();
+    updateHasSelection();
 }
 
 void WaveformPanel::applyZoom (double z)

@@ -245,6 +245,9 @@ public:
 private:
     /** Returns the play position in seconds; 0 without a rate. */
     float positionSeconds() const;
+    /** Sets the zoom range from the player's length and the zoom to its default. */
+    void fitZoomToLength();
+    void onPlayerOpenSettled();
 
     FilePlayer& player;
     CorvaneContents& contents;

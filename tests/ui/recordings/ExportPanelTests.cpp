@@ -139,7 +139,7 @@ TEST_F (ExportTest, AnExportedSelectionHasTheSelectedLength)
     const auto dir = temp.dir.getChildFile ("Local");
     rec::wav (dir.getChildFile ("ten.wav"), 48000.0, 10 * 48000);
     scan (dir);
-    player->files.set (contents.getEntry (0).files);
+    load (contents.getEntry (0).files);
     contents.selectedIndex.set (0);
     contents.selectionStart.set (2 * 48000);
     contents.selectionEnd.set (5 * 48000);
@@ -164,7 +164,7 @@ TEST_F (ExportTest, AnEmptySelectionExportsTheWholeRecordingAsTheButtonSays)
     const auto dir = temp.dir.getChildFile ("Local");
     rec::wav (dir.getChildFile ("ten.wav"), 48000.0, 10 * 48000 + 17);
     scan (dir);
-    player->files.set (contents.getEntry (0).files);
+    load (contents.getEntry (0).files);
     contents.selectedIndex.set (0);
     panel.getPresetBox().setSelectedId (2, juce::sendNotificationSync); // CUSTOM: the plain "Export"
     panel.getSampleRateBox().setSelectedId (48000, juce::sendNotificationSync);
@@ -210,7 +210,7 @@ TEST_F (ExportTest, AShowRecordingExportsOneFilePerTrackIntoAFolderOfItsOwn)
     scan (dir);
     ASSERT_EQ (contents.getEntries().size(), 1u);
     EXPECT_TRUE (panel.getDeleteButton().isVisible()) << "console storage";
-    player->files.set (contents.getEntry (0).files);
+    load (contents.getEntry (0).files);
     contents.selectedIndex.set (0);
     contents.selectionStart.set (0);
     contents.selectionEnd.set (player->getLengthInSamples());

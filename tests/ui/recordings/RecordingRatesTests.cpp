@@ -63,7 +63,7 @@ struct OutputRateTest : RecordingsRig
         scan (dir);
         ASSERT_EQ (contents.getEntries().size(), 1u);
         list.rebuild();
-        player->files.set (contents.getEntry (0).files);
+        load (contents.getEntry (0).files);
         contents.selectedIndex.set (0);
         contents.selectionStart.set (0);
         contents.selectionEnd.set (player->getLengthInSamples());

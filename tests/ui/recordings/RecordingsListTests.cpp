@@ -1,7 +1,10 @@
 #include "ui/recordings/RecordingListPanel.h"
 
 #include "RecordingsPageRig.h"
+#include "audio/formats/CheckedWavAudioFormat.h"
 #include "emulators/audio/HostileWavFiles.h"
+
+#include <atomic>
 
 using namespace recordings_rig;
 
@@ -45,6 +48,24 @@ struct ListTest : RecordingsRig
     sigslot::signal<> clearSelection;
     Property_Base<BaseSessionInfo::UID> deviceKey{BaseSessionInfo::UID{12, 5}};
     RecordingListPanel panel{contents, *player, clearSelection, deviceKey};
+};
+/** The program's WAV format, whose next open on the player's thread, once armed, waits
+    until the test lets it go: a recording on a drive slow to answer. */
+struct PlayerOpenHeldWav final : velk::CheckedWavAudioFormat
+{
+    std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* stream, Metadata wanted) override
+    {
+        const auto* current = juce::Thread::getCurrentThread();
+        if (current != nullptr && current->getThreadName() == "Corvane Background" && armed.exchange (false))
+        {
+            entered.signal();
+            released.wait (20000); // the test lets it go; never for good
+        }
+        return velk::CheckedWavAudioFormat::createReaderWithMetadata (stream, wanted);
+    }
+
+    std::atomic<bool> armed{false};
+    juce::WaitableEvent entered{true}, released{true};
 };
 } // namespace
 
@@ -95,9 +116,12 @@ TEST_F (ListTest, ARowClickInItsTopPartLoadsThePlayerAndSelectsTheWholeRecording
     const int i = indexNamed ("two");
     contents.selectionStart.set (5);
     contents.selectionEnd.set (7);
+    const int before = opened;
     pressRow (i);
     EXPECT_EQ (contents.selectedIndex.get(), i);
     EXPECT_EQ (player->files.get(), contents.getEntry (i).files);
+    // The file opens on the background thread; the selection's end is its length then.
+    ASSERT_TRUE (waitForOpen (before));
     EXPECT_EQ (contents.selectionStart.get(), 0u);
     EXPECT_EQ (contents.selectionEnd.get(), 96000u);
     EXPECT_TRUE (list().getRow (i).current.get());
@@ -272,9 +296,12 @@ TEST_F (ListTest, TabMovesTheSingleSelectionFromRowToRow)
     show (flatFolder());
     pressRow (0);
     contents.selectionEnd.set (10);
+    const int before = opened;
     list().getRow (1).focusGained (juce::Component::focusChangedByTabKey);
     EXPECT_EQ (contents.selectedIndex.get(), 1);
     EXPECT_EQ (player->files.get(), contents.getEntry (1).files);
+    ASSERT_TRUE (waitForOpen (before));
+    EXPECT_GT (player->getLengthInSamples(), 0u);
     EXPECT_EQ (contents.selectionStart.get(), 0u);
     EXPECT_EQ (contents.selectionEnd.get(), player->getLengthInSamples());
 
@@ -336,9 +363,11 @@ TEST_F (ListTest, ARowClickOnAHostileRecordingOrOneThatBecameAPipeLoadsWhatItHol
             continue;
         }
         ASSERT_GE (i, 0) << c.name;
+        const int before = opened;
         pressRow (i);
         EXPECT_EQ (contents.selectedIndex.get(), i) << c.name;
         EXPECT_EQ (player->files.get(), contents.getEntry (i).files) << c.name;
+        ASSERT_TRUE (waitForOpen (before)) << c.name;
         EXPECT_EQ (contents.selectionEnd.get(), (uint64_t)c.frames) << c.name << ": the whole recording, as long as it is";
     }
 
@@ -348,8 +377,10 @@ TEST_F (ListTest, ARowClickOnAHostileRecordingOrOneThatBecameAPipeLoadsWhatItHol
     ASSERT_GE (good, 0);
     ASSERT_TRUE (dir.getChildFile ("Good.wav").deleteFile());
     ASSERT_TRUE (emulators::hostile::makePipe (dir.getChildFile ("Good.wav")));
+    const int before = opened;
     pressRow (good);
     EXPECT_EQ (contents.selectedIndex.get(), good);
+    ASSERT_TRUE (waitForOpen (before)) << "the open of the pipe settles, refused";
     EXPECT_EQ (player->getLengthInSamples(), 0u);
 }
 
@@ -417,4 +448,35 @@ TEST_F (ListTest, AScanOfThousandsOfTakesListsEveryRowInOrderAndAMarkedTakeOpens
         EXPECT_EQ (line.getY(), 64 + 30 * i) << i;
         EXPECT_TRUE (line.isVisible()) << i;
     }
+}
+
+TEST_F (ListTest, ARowClickReturnsWhileTheRecordingOpensAndSelectsItsLengthOnceItHas)
+{
+    // The held format reads the page's WAV files before the program's own.
+    auto* held = new PlayerOpenHeldWav();
+    formats.clearFormats();
+    formats.registerFormat (held, true);
+    rec::registerEngineFormats (formats);
+    show (flatFolder());
+    const int i = indexNamed ("three");
+    ASSERT_GE (i, 0);
+
+    held->armed = true;
+    const int before = opened;
+    pressRow (i);
+    ASSERT_TRUE (held->entered.wait (10000)) << "the player's thread opens the file";
+    EXPECT_EQ (contents.selectedIndex.get(), i) << "the click has returned";
+    EXPECT_TRUE (player->isOpening());
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered]
+                                     { delivered = true; });
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&delivered]
+                                                       { return delivered; }))
+        << "the window answers while the open is held";
+
+    held->released.signal();
+    ASSERT_TRUE (waitForOpen (before));
+    EXPECT_EQ (player->getLengthInSamples(), 144000u);
+    EXPECT_EQ (contents.selectionStart.get(), 0u);
+    EXPECT_EQ (contents.selectionEnd.get(), 144000u) << "the whole recording, once its length is known";
 }

@@ -100,11 +100,14 @@ struct RecordingsParts
                                               {
                                                   if (n >= 0)
                                                       ++listed; });
+        opens = player->openSettled.connect ([this]
+                                             { ++opened; });
     }
 
     ~RecordingsParts()
     {
         lists.disconnect();
+        opens.disconnect();
         contents.stop();
         exporter.reset();
         player.reset();
@@ -127,6 +130,27 @@ struct RecordingsParts
         return testing_support::runMessageLoopUntil ([&]
                                                      { return listed > before; },
                                                      10000);
+    }
+
+    /** Waits until the player tells of a settled open after `before` (its files open on
+        the background thread). */
+    bool waitForOpen (int before)
+    {
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return opened > before; },
+                                                     10000);
+    }
+
+    /** Gives the player its files and waits until they have opened (or failed to). */
+    void load (const juce::StringArray& files)
+    {
+        const int before = opened;
+        const bool toOpen = player->files.get() != files && !files.isEmpty();
+        player->files.set (files);
+        if (toOpen)
+        {
+            ASSERT_TRUE (waitForOpen (before)) << files.joinIntoString (",");
+        }
     }
 
     /** Returns the index of the entry with that name, -1 when none. */
@@ -153,6 +177,8 @@ struct RecordingsParts
                                             { announced.add (text); }};
     int listed = 0;
     sigslot::scoped_connection lists;
+    int opened = 0;
+    sigslot::scoped_connection opens;
 };
 
 /** A test over the page's parts. */

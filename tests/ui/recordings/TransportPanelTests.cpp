@@ -21,7 +21,7 @@ struct TransportTest : RecordingsRig
         const auto dir = temp.dir.getChildFile ("Tx");
         cueWav (dir.getChildFile ("take.wav"), 48000.0, 60 * 48000, {{12 * 48000, true}, {13 * 48000, true}, {30 * 48000, false}});
         scan (dir);
-        player->files.set (contents.getEntry (0).files);
+        load (contents.getEntry (0).files);
         contents.selectedIndex.set (0);
     }
 
@@ -44,7 +44,7 @@ TEST_F (TransportTest, BeforeAFileOnlyTheSkipButtonsShowAndJumpsNeedAMarker)
 
     const auto plain = rec::wav (temp.dir.getChildFile ("plain.wav"), 48000.0, 48000);
     scan (temp.dir);
-    player->files.set ({plain.getFullPathName()});
+    load ({plain.getFullPathName()});
     contents.selectedIndex.set (0);
     EXPECT_TRUE (panel.getPlayPauseButton().isVisible());
     nextTarget.set (100);
@@ -86,7 +86,7 @@ TEST_F (TransportTest, NearTheEdgesTheRangeIsCutAndNeverCoversTheWholeFile)
     for (const auto& c : cases)
     {
         const auto file = rec::wav (temp.dir.getChildFile (juce::String (c.seconds) + ".wav"), 48000.0, c.seconds * 48000);
-        player->files.set ({file.getFullPathName()});
+        load ({file.getFullPathName()});
         panel.selectAroundTarget ((uint64_t)c.target * 48000);
         EXPECT_EQ (contents.selectionStart.get(), c.start) << c.seconds << " " << c.target;
         EXPECT_EQ (contents.selectionEnd.get(), c.end) << c.seconds << " " << c.target;
@@ -115,7 +115,7 @@ TEST_F (TransportTest, TheSearchButtonShowsForRecordingTransmittersAndAlternates
 TEST_F (TransportTest, ThePlayButtonFollowsThePlayerAndAnnouncesIt)
 {
     const auto file = rec::wav (temp.dir.getChildFile ("a.wav"), 48000.0, 48000);
-    player->files.set ({file.getFullPathName()});
+    load ({file.getFullPathName()});
     auto& button = panel.getPlayPauseButton();
     EXPECT_EQ (button.getDescription(), "Play recording");
     player->isPlaying.set (true);

@@ -22,7 +22,7 @@ struct WaveformTest : RecordingsRig
         scan (folder);
         const int i = indexNamed (name);
         ASSERT_GE (i, 0) << name;
-        player->files.set (contents.getEntry (i).files);
+        load (contents.getEntry (i).files);
         contents.selectedIndex.set (i);
         contents.selectionStart.set (0);
         contents.selectionEnd.set (player->getLengthInSamples());
@@ -88,7 +88,7 @@ TEST_F (WaveformTest, ALongRecordingShowsAtMostTwoHours)
 {
     // The pages of this file give it 9600 s without holding them.
     const auto file = rec::put (temp.dir.getChildFile ("REC00001.UGG"), rec::pcmUgg ((int64_t)9600 * 48000));
-    player->files.set ({file.getFullPathName()});
+    load ({file.getFullPathName()});
     ASSERT_NEAR (player->getLengthInSeconds(), 9600.0f, 1.0f);
     EXPECT_DOUBLE_EQ (panel.getMaxZoom(), 24.0);
     EXPECT_DOUBLE_EQ (panel.getMinZoom(), 1.0 / 300.0);
@@ -107,18 +107,18 @@ TEST_F (WaveformTest, TheLevelCompanionIsDrawnWhenItExistsAndAMissingFileSaysSo)
     findWaveformSource (path);
     EXPECT_EQ (path, egg.getFullPathName());
 
-    player->files.set ({wavFile.getFullPathName()});
+    load ({wavFile.getFullPathName()});
     EXPECT_EQ (panel.getThumbnail().files.get(), juce::StringArray (egg.getFullPathName()));
     EXPECT_TRUE (panel.getThumbnail().isVisible());
     EXPECT_FALSE (panel.getUnavailableLabel().isVisible());
 
-    player->files.set ({temp.dir.getChildFile ("gone.wav").getFullPathName()});
+    load ({temp.dir.getChildFile ("gone.wav").getFullPathName()});
     EXPECT_TRUE (panel.getUnavailableLabel().isVisible());
     EXPECT_EQ (panel.getUnavailableLabel().getText(), "Waveform not available");
     EXPECT_FALSE (panel.getThumbnail().isVisible());
     EXPECT_TRUE (panel.getTimeline().isVisible());
 
-    player->files.set ({});
+    load ({});
     EXPECT_FALSE (panel.getUnavailableLabel().isVisible());
     EXPECT_FALSE (panel.getTimeline().isVisible());
 }
@@ -160,7 +160,7 @@ TEST_F (WaveformTest, WithoutARateOrAFileNothingMovesAndNothingIsDrawn)
 
     const auto file = cueWav (temp.dir.getChildFile ("marked.wav"), 48000.0, 48000 * 10, {{48000, false}});
     scan (temp.dir);
-    player->files.set ({file.getFullPathName()});
+    load ({file.getFullPathName()});
     contents.selectedIndex.set (0);
     player->sampleRate.set (0.0);
     panel.refreshPosition();
