@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// The bytes of a download shared between its connections: every byte is counted once, the
+// The bytes of a download or an upload shared between its connections: every byte is counted once, the
 // file is whole only when the ranges that arrived tile it up to the end the server told,
 // and what a connection that stopped or went quiet left is fetched by the first.
 namespace
@@ -63,6 +63,8 @@ TEST (TransferRanges, ASecondFetcherTakesTheUpperHalfAndBytesPastALoweredEndAreD
     // A read under way when its end was lowered: only what is still its own counts.
     EXPECT_EQ (ranges.arrived (first, 31 * MiB, 2.0), 30 * MiB);
     EXPECT_EQ (ranges.bytesLeft (first), 0u);
+    EXPECT_EQ (ranges.positionOf (first), 34 * MiB);
+    EXPECT_EQ (ranges.bytesArrived(), 34 * MiB) << "the dropped MiB is not counted";
 
     // The first, done, takes the upper half of the second's rest.
     ranges.arrived (second, 10 * MiB, 3.0);
@@ -77,6 +79,7 @@ TEST (TransferRanges, ASecondFetcherTakesTheUpperHalfAndBytesPastALoweredEndAreD
     EXPECT_FALSE (ranges.whole()) << "the second's writes are not known yet";
     ranges.written (second, true);
     EXPECT_TRUE (ranges.whole());
+    EXPECT_EQ (ranges.bytesArrived(), 64 * MiB) << "each byte once, over both ranges of the first";
 }
 
 TEST (TransferRanges, NoSecondFetcherWhenTheRestIsTooSmallToShare)
