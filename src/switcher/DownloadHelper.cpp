@@ -16,7 +16,7 @@ double nowMs()
 }
 } // namespace
 
-FetchEnd fetchRanges (Ssh2ScopedConnection& c, LIBSSH2_SFTP_HANDLE* handle, WriteBehindFile& sink, DownloadRanges& ranges,
+FetchEnd fetchRanges (Ssh2ScopedConnection& c, LIBSSH2_SFTP_HANDLE* handle, WriteBehindFile& sink, TransferRanges& ranges,
                       int fetcher, bool takeOver, size_t readSize, const std::function<bool()>& shouldStop)
 {
     for (;;)
@@ -26,11 +26,11 @@ FetchEnd fetchRanges (Ssh2ScopedConnection& c, LIBSSH2_SFTP_HANDLE* handle, Writ
         const auto left = ranges.bytesLeft (fetcher);
         if (left == 0)
         {
-            DownloadRanges::Range range;
+            TransferRanges::Range range;
             const auto next = ranges.next (fetcher, takeOver, nowMs(), range);
-            if (next == DownloadRanges::Next::done || (next == DownloadRanges::Next::wait && !takeOver))
+            if (next == TransferRanges::Next::done || (next == TransferRanges::Next::wait && !takeOver))
                 return FetchEnd::done;
-            if (next == DownloadRanges::Next::wait)
+            if (next == TransferRanges::Next::wait)
             {
                 ranges.waitForChange (rangeWaitMs);
                 continue;
@@ -44,7 +44,7 @@ FetchEnd fetchRanges (Ssh2ScopedConnection& c, LIBSSH2_SFTP_HANDLE* handle, Writ
         // range's end the room shrinks, so that they ask for little beyond it (bytes that
         // the next range's fetcher brings).
         auto want = readSize;
-        if (left != DownloadRanges::toEnd)
+        if (left != TransferRanges::toEnd)
             want = (size_t)std::min<uint64_t> (readSize, std::max<uint64_t> (left / 4, std::min<uint64_t> (left, smallestRead)));
         size_t room = 0;
         auto* space = sink.space (want, room);
@@ -102,7 +102,7 @@ void DownloadHelper::run()
         if (connection.connected && !threadShouldExit())
         {
             ScopedSftpHandle remote (connection, job.remotePath, LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENFILE);
-            DownloadRanges::Range range;
+            TransferRanges::Range range;
             // A part is taken only once the connection can fetch it; by then the first
             // connection may have fetched so much that the rest is not worth sharing.
             const int fetcher = remote.isOpen() && !threadShouldExit() ? job.ranges->addFetcher (nowMs(), range) : -1;

@@ -7,9 +7,9 @@
 //
 // Threads: a DownloadHelper is made, stopped and destroyed by the download's thread; its
 // run ("sftp fetch") alone uses its connection and its writer; cancel() may come from any
-// thread. What the two share is the DownloadRanges, which locks itself.
+// thread. What the two share is the TransferRanges, which locks itself.
 
-#include "switcher/DownloadRanges.h"
+#include "switcher/TransferRanges.h"
 #include "switcher/Ssh2ScopedConnection.h"
 #include "switcher/WriteBehindFile.h"
 
@@ -20,20 +20,12 @@
 
 struct _LIBSSH2_SFTP_HANDLE;
 
-/** How a fetcher's run through its ranges ended. */
-enum class FetchEnd
-{
-    done,   ///< nothing is left for it to fetch
-    failed, ///< its link failed or went silent, or a write failed
-    stopped ///< it was told to stop
-};
-
 /** Fetches the fetcher's ranges of the open remote file into the sink on a non-blocking
     session, taking the next range from `ranges` each time one is done, until none is left
-    for it; `takeOver` as in DownloadRanges::next (a fetcher that may take over also waits
+    for it; `takeOver` as in TransferRanges::next (a fetcher that may take over also waits
     for the others' small rests). Reads ask for at most `readSize` bytes; `shouldStop` is
     asked between reads. */
-FetchEnd fetchRanges (Ssh2ScopedConnection& connection, _LIBSSH2_SFTP_HANDLE* handle, WriteBehindFile& sink, DownloadRanges& ranges,
+FetchEnd fetchRanges (Ssh2ScopedConnection& connection, _LIBSSH2_SFTP_HANDLE* handle, WriteBehindFile& sink, TransferRanges& ranges,
                       int fetcher, bool takeOver, size_t readSize, const std::function<bool()>& shouldStop);
 
 class DownloadHelper : public juce::Thread
@@ -48,7 +40,7 @@ public:
         juce::String remotePath;
         /** The temporary file the download is written to, opened for this helper. */
         std::unique_ptr<juce::OutputStream> file;
-        std::shared_ptr<DownloadRanges> ranges;
+        std::shared_ptr<TransferRanges> ranges;
         size_t readSize = 1 << 18;
         size_t writeBlockSize = 1 << 20;
     };

@@ -4,6 +4,7 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
 #include "switcher/DownloadHelper.h"
+#include "switcher/UploadHelper.h"
 #include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
 #include "switcher/WriteBehindFile.h"
@@ -23,9 +24,9 @@ namespace
 // with a small buffer the client waits out a round trip per buffer instead of streaming.
 constexpr int transferBufferSize = 1 << 20;
 constexpr int thumbnailBufferSize = 102400;
-// A download this large is shared with a second connection: below it, that connection's
+// A download or an upload this large is shared with a second connection: below it, that connection's
 // set-up would cost about what it saves.
-constexpr uint64_t parallelDownloadMinimum = 16 << 20;
+constexpr uint64_t parallelTransferMinimum = 16 << 20;
 // A fetcher's rest is shared only when each half holds this much, which keeps the requests
 // the other has in flight inside its own half.
 constexpr uint64_t splitMinimum = 1 << 20;
@@ -251,7 +252,11 @@ public:
     /** Starts a second connection fetching part of the download of `size` bytes into the
         temporary file; null when the file is too small for that to pay. */
     std::unique_ptr<DownloadHelper> startDownloadHelper (const Task& task, uint64_t size, const juce::File& partialFile,
-                                                         std::shared_ptr<DownloadRanges> ranges);
+                                                         std::shared_ptr<TransferRanges> ranges);
+    /** Starts a second connection sending part of the upload of `size` bytes to the remote
+        file already made; null when the file is too small for that to pay. */
+    std::unique_ptr<UploadHelper> startUploadHelper (const juce::File& localFile, const juce::String& remotePath, uint64_t size,
+                                                     std::shared_ptr<TransferRanges> ranges);
     TryResult replaceTask (const Task& task);
     /** Ends a replace cut short: the old file back under its name when the name is empty,
         else the old file's copy removed. */
@@ -1213,9 +1218,9 @@ void ZantorSFTPClient::Worker::removeRemoteFolder (Ssh2ScopedConnection& c, cons
 }
 
 std::unique_ptr<DownloadHelper> ZantorSFTPClient::Worker::startDownloadHelper (const Task& task, uint64_t size, const juce::File& partialFile,
-                                                                               std::shared_ptr<DownloadRanges> ranges)
+                                                                               std::shared_ptr<TransferRanges> ranges)
 {
-    if (size == DownloadRanges::toEnd || size < parallelDownloadMinimum)
+    if (size == TransferRanges::toEnd || size < parallelTransferMinimum)
         return nullptr;
     // Opened here, on the file made for this try: the helper never names it, so one let go
     // cannot make it again once this try has removed it.
@@ -1235,6 +1240,30 @@ std::unique_ptr<DownloadHelper> ZantorSFTPClient::Worker::startDownloadHelper (c
     job.readSize = (size_t)transferBufferSize / 4;
     job.writeBlockSize = (size_t)transferBufferSize;
     auto helper = std::make_unique<DownloadHelper> (std::move (job));
+    helper->startThread();
+    return helper;
+}
+
+std::unique_ptr<UploadHelper> ZantorSFTPClient::Worker::startUploadHelper (const juce::File& localFile, const juce::String& remotePath,
+                                                                           uint64_t size, std::shared_ptr<TransferRanges> ranges)
+{
+    if (size < parallelTransferMinimum)
+        return nullptr;
+    auto source = std::make_unique<juce::FileInputStream> (localFile);
+    if (!source->openedOk())
+        return nullptr;
+    UploadHelper::Job job;
+    job.host = host.get();
+    job.user = user.get();
+    job.privateKey = privateKey;
+    job.options.port = settings.port;
+    job.options.knownHostsFile = settings.knownHostsFile;
+    job.options.deadLinkMs = settings.deadLinkMs;
+    job.remotePath = remotePath;
+    job.source = std::move (source);
+    job.ranges = std::move (ranges);
+    job.writeSize = (size_t)transferBufferSize;
+    auto helper = std::make_unique<UploadHelper> (std::move (job));
     helper->startThread();
     return helper;
 }
@@ -1267,8 +1296,8 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::downloadTask (cons
     // The file is written on a thread of its own while this one decrypts the next block.
     auto sink = std::make_unique<WriteBehindFile> (std::move (file), (size_t)transferBufferSize);
 
-    const auto size = sizeKnown ? (uint64_t)attributes.filesize : DownloadRanges::toEnd;
-    const auto ranges = std::make_shared<DownloadRanges> (size, splitMinimum, takeOverAfterMs);
+    const auto size = sizeKnown ? (uint64_t)attributes.filesize : TransferRanges::toEnd;
+    const auto ranges = std::make_shared<TransferRanges> (size, splitMinimum, takeOverAfterMs);
     const int fetcher = ranges->addFirst (juce::Time::getMillisecondCounterHiRes());
     auto helper = startDownloadHelper (task, size, partial.getFile(), ranges);
 
@@ -1345,45 +1374,48 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::uploadTask (Task& 
     const auto size = (uint64_t)localFile.getSize();
 
     sftpUnlink (c, remotePath);
-    auto result = TryResult::succeeded;
-    uint64_t sent = 0;
-    {
-        ScopedSftpHandle remote (c, remotePath, LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC, 0644, LIBSSH2_SFTP_OPENFILE);
-        if (!remote.isOpen())
-            return TryResult::failed;
+    auto remote = std::make_unique<ScopedSftpHandle> (c, remotePath, LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC, 0644, LIBSSH2_SFTP_OPENFILE);
+    if (!remote->isOpen())
+        return TryResult::failed;
 
+    // The size is the local file's: a file that grows or shrinks meanwhile is not whole.
+    const auto ranges = std::make_shared<TransferRanges> (size, splitMinimum, takeOverAfterMs);
+    const int sender = ranges->addFirst (juce::Time::getMillisecondCounterHiRes());
+    // Started once the remote file exists: the helper opens it without making it.
+    auto helper = startUploadHelper (localFile, remotePath, size, ranges);
+
+    auto result = TryResult::succeeded;
+    {
         NonBlocking nonBlocking (c);
-        while (result == TryResult::succeeded && !source->isExhausted())
+        switch (sendRanges (c, std::move (remote), remotePath, *source, *ranges, sender, true, (size_t)transferBufferSize, [this]
+                            { return threadShouldExit(); }, [&]
+                            { postProgress (size > 0 ? (float)((double)ranges->bytesArrived() / (double)size) : 1.0f); }))
         {
-            if (threadShouldExit())
-            {
-                result = TryResult::interrupted;
-                break;
-            }
-            auto& buffer = sized (transferBuffer, transferBufferSize);
-            const auto got = source->read (buffer.data(), (int)buffer.size());
-            if (got <= 0)
-                break;
-            ssize_t offset = 0;
-            while (offset < got)
-            {
-                const auto n = libssh2_sftp_write (remote.get(), buffer.data() + offset, (size_t)(got - offset));
-                if (n == LIBSSH2_ERROR_EAGAIN && !c.stalled)
-                {
-                    c.waitSocket();
-                    continue;
-                }
-                if (n <= 0)
-                {
-                    result = TryResult::failed;
-                    break;
-                }
-                offset += n;
-                sent += (uint64_t)n;
-            }
-            postProgress (size > 0 ? (float)((double)sent / (double)size) : 1.0f);
+        case FetchEnd::done:
+            break;
+        case FetchEnd::failed:
+            result = TryResult::failed;
+            break;
+        case FetchEnd::stopped:
+            result = TryResult::interrupted;
+            break;
         }
     }
+    ranges->stopped (sender);
+    ranges->written (sender, result == TryResult::succeeded);
+    if (helper != nullptr)
+    {
+        // As for a download: a helper whose part is done says goodbye; one still connecting,
+        // or any on a stop or a failure, is cut at once, and one that cannot be ended in time
+        // is let go.
+        helper->signalThreadShouldExit();
+        if (result != TryResult::succeeded || ranges->fetcherCount() == 1 || !helper->waitForThreadToExit (helperGoodbyeMs))
+            helper->cancel();
+        stopOrLetGo (helper, helperStopMs);
+    }
+    // Every byte of the file was acknowledged by the switcher, each in the range of the
+    // connection that sent it, and the file ended where its size said.
+    const auto sent = ranges->whole() ? ranges->bytesArrived() : 0;
 
     if (result != TryResult::succeeded || sent != size)
         return result == TryResult::interrupted ? result : TryResult::failed;

@@ -9,7 +9,8 @@
 // that does not return (a named pipe, a stalled drive) can be let go when the client is
 // destroyed and freed once it ends. A download's file is written by an "sftp write"
 // thread of its own meanwhile, and part of a large one is fetched by an "sftp fetch"
-// thread over a second connection (DownloadHelper), ended before the task's outcome. The message thread calls the queue operations, sets
+// thread over a second connection (DownloadHelper), as part of a large upload is sent by an
+// "sftp send" thread (UploadHelper); each is ended before the task's outcome. The message thread calls the queue operations, sets
 // enabled/host/user/showFolder (the worker reads copies of the texts) and runs the posted
 // calls, which alone write items, loading and progress and emit the signals. The queue is
 // guarded by its lock; the text properties lock themselves; the items snapshot for callers

@@ -1545,6 +1545,108 @@ TEST_F (ZantorSftp, ADownloadWhoseSecondConnectionsServerStopsOrDiesArrivesWhole
 }
 
 //==============================================================================
+// A large upload is sent over two connections at once, into one remote file: it lands
+// byte for byte on the store's disk whatever becomes of the second connection.
+
+TEST_F (ZantorSftp, ALargeUploadOverTwoConnectionsLandsByteForByte)
+{
+    for (const int mebibytes : {16, 64})
+    {
+        const auto local = work.dir.getChildFile ("up" + juce::String (mebibytes) + ".bin");
+        writePattern (local, mebibytes);
+        // Not a whole number of blocks: the last range ends mid-block.
+        {
+            juce::FileOutputStream tail (local);
+            tail.writeText ("tail", false, false, nullptr);
+        }
+        client->addTask ({local.getFullPathName(), remote (local.getFileNameWithoutExtension() + ".tmp"), ZantorSFTPClient::upload});
+    }
+    client->enabled.set (true);
+    ASSERT_TRUE (settles ([&]
+                          { return outcomes() == 2; }));
+    EXPECT_EQ (succeeded.size(), 2u);
+    for (const int mebibytes : {16, 64})
+    {
+        const auto name = "up" + juce::String (mebibytes) + ".bin";
+        EXPECT_TRUE (show (name).hasIdenticalContentTo (work.dir.getChildFile (name))) << name;
+        EXPECT_FALSE (show ("up" + juce::String (mebibytes) + ".tmp").exists()) << name;
+    }
+}
+
+TEST_F (ZantorSftp, AnUploadWhoseSecondConnectionIsNotTakenLandsOverTheFirstAlone)
+{
+    // The store stops taking connections once the client's are made: the second one is
+    // refused, or it is never answered.
+    for (const bool refused : {true, false})
+    {
+        SCOPED_TRACE (refused ? "refused" : "never answered");
+        store = std::make_unique<SwitcherFileStore>();
+        ASSERT_TRUE (store->isRunning());
+        makeClient();
+        failed.clear();
+        succeeded.clear();
+        const auto local = work.dir.getChildFile (refused ? "refused.bin" : "unanswered.bin");
+        writePattern (local, 64);
+        client->enabled.set (true);
+        ASSERT_TRUE (settles ([&]
+                              { return !client->loading.get(); }));
+        store->stopAccepting (refused);
+        client->addTask ({local.getFullPathName(), remote ("alone.tmp"), ZantorSFTPClient::upload});
+        ASSERT_TRUE (settles ([&]
+                              { return outcomes() == 1; }));
+        EXPECT_EQ (succeeded.size(), 1u);
+        EXPECT_TRUE (show ("alone.bin").hasIdenticalContentTo (local));
+        client.reset();
+        store->thaw();
+    }
+}
+
+TEST_F (ZantorSftp, AnUploadWhoseSecondConnectionsServerStopsOrDiesLandsWhole)
+{
+    // The sshd processes of the second connection only are stopped for good, or killed,
+    // while it sends its part; the first connection sends what it left.
+    for (const bool killed : {false, true})
+    {
+        SCOPED_TRACE (killed ? "killed" : "stopped");
+        store = std::make_unique<SwitcherFileStore>();
+        ASSERT_TRUE (store->isRunning());
+        makeClient();
+        failed.clear();
+        succeeded.clear();
+        const auto local = work.dir.getChildFile ("parts.bin");
+        writePattern (local, 256);
+        client->enabled.set (true);
+        ASSERT_TRUE (settles ([&]
+                              { return !client->loading.get(); }));
+        const auto before = store->getSessionProcesses();
+        client->addTask ({local.getFullPathName(), remote ("parts.tmp"), ZantorSFTPClient::upload});
+        // The second connection has written its first block once the remote file reaches
+        // past its middle (the first one starts at its beginning).
+        ASSERT_TRUE (settles ([&]
+                              { return show ("parts.tmp").getSize() > (128 << 20) || outcomes() > 0; }));
+        if (outcomes() > 0)
+            GTEST_SKIP() << "the upload ended before its second connection could be cut off";
+        juce::Array<int> second;
+        for (auto pid : store->getSessionProcesses())
+            if (!before.contains (pid))
+                second.add (pid);
+        ASSERT_FALSE (second.isEmpty());
+        if (killed)
+            for (auto pid : second)
+                ::kill (pid, SIGKILL);
+        else
+            store->freezeProcesses (second);
+        ASSERT_TRUE (settles ([&]
+                              { return outcomes() == 1; }));
+        EXPECT_EQ (succeeded.size(), 1u);
+        EXPECT_TRUE (show ("parts.bin").hasIdenticalContentTo (local));
+        EXPECT_FALSE (show ("parts.tmp").exists());
+        client.reset();
+        store->thaw();
+    }
+}
+
+//==============================================================================
 // With the switcher's file store down, the client asks again as the remote-control link
 // does: a few times at first, then at a slow pace, never in bursts.
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The bytes of one download shared out between the connections that fetch them. Each
+// The bytes of one transfer (a download or an upload) shared out between the connections
+// that move them; a "fetcher" is one such connection, reading or sending. Each
 // fetcher owns one range at a time; one that has finished takes the upper half of another's
 // rest, and the first fetcher (the task's own connection) takes over the whole rest of one
 // that stopped or went quiet, so the file is whole whatever becomes of the others. Every
@@ -13,7 +14,15 @@
 #include <mutex>
 #include <vector>
 
-class DownloadRanges
+/** How a fetcher's run through its ranges ended (a download's or an upload's). */
+enum class FetchEnd
+{
+    done,   ///< nothing is left for it to move
+    failed, ///< its link failed or went silent, or a write failed
+    stopped ///< it was told to stop
+};
+
+class TransferRanges
 {
 public:
     /** A range's end when it reaches the end of the file: its fetcher reads until the
@@ -38,7 +47,7 @@ public:
     /** `size` is the file's size as the server told it; a rest is halved only when each
         half holds at least `minimumSplit` bytes; a quiet fetcher's rest is taken over once
         it has brought nothing for `takeOverMs`. */
-    DownloadRanges (uint64_t size, uint64_t minimumSplit, double takeOverMs);
+    TransferRanges (uint64_t size, uint64_t minimumSplit, double takeOverMs);
 
     /** Adds the first fetcher, owning the whole file; returns its number (0). */
     int addFirst (double nowMs);
@@ -48,6 +57,8 @@ public:
 
     /** Returns how many bytes the fetcher may still read in its range (toEnd: no limit). */
     uint64_t bytesLeft (int fetcher) const;
+    /** Returns where the fetcher's next byte is. */
+    uint64_t positionOf (int fetcher) const;
     /** Counts `bytes` that arrived at the fetcher's position; returns how many of them
         are in its range now (the rest was taken by another meanwhile and is dropped). */
     uint64_t arrived (int fetcher, uint64_t bytes, double nowMs);
@@ -60,6 +71,9 @@ public:
     void stopped (int fetcher);
     /** Notes whether the fetcher's bytes were all written to the file. */
     void written (int fetcher, bool ok);
+
+    /** Returns how many bytes the fetchers brought in their ranges so far. */
+    uint64_t bytesArrived() const;
 
     /** Returns how many fetchers were added. */
     int fetcherCount() const;

@@ -1,16 +1,16 @@
-#include "switcher/DownloadRanges.h"
+#include "switcher/TransferRanges.h"
 
 #include <algorithm>
 #include <chrono>
 
-DownloadRanges::DownloadRanges (uint64_t fileSize, uint64_t split, double quietMs)
+TransferRanges::TransferRanges (uint64_t fileSize, uint64_t split, double quietMs)
     : size (fileSize)
     , minimumSplit (std::max<uint64_t> (1, split))
     , takeOverMs (quietMs)
 {
 }
 
-int DownloadRanges::addFirst (double nowMs)
+int TransferRanges::addFirst (double nowMs)
 {
     const std::lock_guard<std::mutex> hold (lock);
     Fetcher first;
@@ -19,7 +19,7 @@ int DownloadRanges::addFirst (double nowMs)
     return (int)fetchers.size() - 1;
 }
 
-uint64_t DownloadRanges::restOf (const Fetcher& f) const
+uint64_t TransferRanges::restOf (const Fetcher& f) const
 {
     if (f.atEnd)
         return 0;
@@ -28,12 +28,12 @@ uint64_t DownloadRanges::restOf (const Fetcher& f) const
     return end > f.position ? end - f.position : 0;
 }
 
-bool DownloadRanges::rangeDone (const Fetcher& f) const
+bool TransferRanges::rangeDone (const Fetcher& f) const
 {
     return f.atEnd || (f.range.end != toEnd && f.position >= f.range.end);
 }
 
-int DownloadRanges::largestRest (int self) const
+int TransferRanges::largestRest (int self) const
 {
     int found = -1;
     uint64_t largest = 0;
@@ -46,7 +46,7 @@ int DownloadRanges::largestRest (int self) const
     return found;
 }
 
-int DownloadRanges::addFetcher (double nowMs, Range& range)
+int TransferRanges::addFetcher (double nowMs, Range& range)
 {
     const std::lock_guard<std::mutex> hold (lock);
     const int victim = largestRest (-1);
@@ -66,7 +66,7 @@ int DownloadRanges::addFetcher (double nowMs, Range& range)
     return (int)fetchers.size() - 1;
 }
 
-uint64_t DownloadRanges::bytesLeft (int fetcher) const
+uint64_t TransferRanges::bytesLeft (int fetcher) const
 {
     const std::lock_guard<std::mutex> hold (lock);
     const auto& f = fetchers.at ((size_t)fetcher);
@@ -77,7 +77,13 @@ uint64_t DownloadRanges::bytesLeft (int fetcher) const
     return f.range.end > f.position ? f.range.end - f.position : 0;
 }
 
-uint64_t DownloadRanges::arrived (int fetcher, uint64_t bytes, double nowMs)
+uint64_t TransferRanges::positionOf (int fetcher) const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    return fetchers.at ((size_t)fetcher).position;
+}
+
+uint64_t TransferRanges::arrived (int fetcher, uint64_t bytes, double nowMs)
 {
     uint64_t taken = 0;
     {
@@ -94,7 +100,7 @@ uint64_t DownloadRanges::arrived (int fetcher, uint64_t bytes, double nowMs)
     return taken;
 }
 
-void DownloadRanges::endOfFile (int fetcher)
+void TransferRanges::endOfFile (int fetcher)
 {
     {
         const std::lock_guard<std::mutex> hold (lock);
@@ -108,7 +114,7 @@ void DownloadRanges::endOfFile (int fetcher)
     changed.notify_all();
 }
 
-void DownloadRanges::moveTo (Fetcher& f, Range range, double nowMs)
+void TransferRanges::moveTo (Fetcher& f, Range range, double nowMs)
 {
     if (f.position > f.range.start)
         arrivedRanges.push_back ({f.range.start, f.position});
@@ -118,7 +124,7 @@ void DownloadRanges::moveTo (Fetcher& f, Range range, double nowMs)
     f.lastByteMs = nowMs;
 }
 
-DownloadRanges::Next DownloadRanges::next (int fetcher, bool takeOver, double nowMs, Range& range)
+TransferRanges::Next TransferRanges::next (int fetcher, bool takeOver, double nowMs, Range& range)
 {
     const std::lock_guard<std::mutex> hold (lock);
     auto& self = fetchers.at ((size_t)fetcher);
@@ -160,7 +166,7 @@ DownloadRanges::Next DownloadRanges::next (int fetcher, bool takeOver, double no
     return othersFetch ? Next::wait : Next::done;
 }
 
-void DownloadRanges::stopped (int fetcher)
+void TransferRanges::stopped (int fetcher)
 {
     {
         const std::lock_guard<std::mutex> hold (lock);
@@ -169,7 +175,7 @@ void DownloadRanges::stopped (int fetcher)
     changed.notify_all();
 }
 
-void DownloadRanges::written (int fetcher, bool ok)
+void TransferRanges::written (int fetcher, bool ok)
 {
     const std::lock_guard<std::mutex> hold (lock);
     auto& f = fetchers.at ((size_t)fetcher);
@@ -177,19 +183,30 @@ void DownloadRanges::written (int fetcher, bool ok)
     f.writtenOk = ok;
 }
 
-int DownloadRanges::fetcherCount() const
+uint64_t TransferRanges::bytesArrived() const
+{
+    const std::lock_guard<std::mutex> hold (lock);
+    uint64_t total = 0;
+    for (const auto& r : arrivedRanges)
+        total += r.end - r.start;
+    for (const auto& f : fetchers)
+        total += f.position - f.range.start;
+    return total;
+}
+
+int TransferRanges::fetcherCount() const
 {
     const std::lock_guard<std::mutex> hold (lock);
     return (int)fetchers.size();
 }
 
-void DownloadRanges::waitForChange (int ms)
+void TransferRanges::waitForChange (int ms)
 {
     std::unique_lock<std::mutex> hold (lock);
     changed.wait_for (hold, std::chrono::milliseconds (std::max (0, ms)));
 }
 
-bool DownloadRanges::whole() const
+bool TransferRanges::whole() const
 {
     const std::lock_guard<std::mutex> hold (lock);
     if (endedShort || fileEnd == toEnd || (size != toEnd && fileEnd != size))
