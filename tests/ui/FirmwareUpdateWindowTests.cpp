@@ -414,7 +414,9 @@ TEST_F (FirmwareWindowRig, TheRimbelIsUpdatedWhileTheWindowIsBusyAndThenShowsIts
     testing_support::deliverPostedMessages();
     // On a slow machine the update can be over by now; while it runs, the row waits.
     if (window->busy.get())
+    {
         EXPECT_EQ (content().getRows().size(), 1u);
+    }
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return !progress.empty() && progress.back() > 0.0f; },
                                       10000));

@@ -763,7 +763,9 @@ TEST_F (LiveSwitcherTest, ARetryThatReachesTheSwitcherDuringALostLinkHoldsWhiche
         const auto mark = osc.getReceived().size();
         const auto accepted = osc.getAcceptedCount();
         if (!c.discoveryLostBeforeTheRetry)
+        {
             ASSERT_TRUE (silenceDiscovery());
+        }
 
         // A hold's time passes: a switcher that answers stays, on its link, on its page.
         clock.advanceMs (Session::switcherLinkHoldMs + 1000.0);
