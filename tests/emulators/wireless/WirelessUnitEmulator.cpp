@@ -378,6 +378,7 @@ bool WirelessUnitEmulator::bridgeEnabled() const
 
 bool WirelessUnitEmulator::pressButton (uint8_t bit)
 {
+    const std::lock_guard<std::mutex> afterTheReply (answering);
     if (!bridgeEnabled())
         return false;
     const auto down = (uint8_t)(1u << (bit & 7));
@@ -396,6 +397,7 @@ void WirelessUnitEmulator::handleOutput (const std::vector<uint8_t>& report)
     if (report.empty() || handleOwnReport (report))
         return;
 
+    const std::lock_guard<std::mutex> replying (answering);
     const std::vector<uint8_t> data (report.begin() + 1, report.end());
     bool send = true;
     std::vector<uint8_t> reply;

@@ -194,6 +194,9 @@ private:
     uint8_t length = 36;
 
     mutable std::mutex lock;
+    // Held from a request's answer to its reply being sent: a button pressed as soon as the
+    // bridge reads as on comes after the reply that switched it on, as on a unit.
+    std::mutex answering;
     std::map<std::pair<uint8_t, uint8_t>, std::vector<uint8_t>> store;
     std::map<uint8_t, FaultRule> faults;
     std::map<uint8_t, std::vector<uint8_t>> commandReplies;
