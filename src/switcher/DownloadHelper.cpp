@@ -70,58 +70,29 @@ FetchEnd fetchRanges (Ssh2ScopedConnection& c, LIBSSH2_SFTP_HANDLE* handle, Writ
 }
 
 DownloadHelper::DownloadHelper (Job j)
-    : juce::Thread ("sftp fetch")
+    : SecondConnection ("sftp fetch", std::move (j.login))
     , job (std::move (j))
 {
-    job.options.cancellation = cancellation;
-    job.options.shouldStop = [this]
-    { return threadShouldExit(); };
 }
 
-DownloadHelper::~DownloadHelper()
+void DownloadHelper::transfer (Ssh2ScopedConnection& connection)
 {
-    jassert (!isThreadRunning());
-}
-
-void DownloadHelper::cancel()
-{
-    cancellation->cancel();
-}
-
-void DownloadHelper::run()
-{
-    // Counted, so that the library stays set up while this runs, even past its starter.
-    libssh2_init (0);
-    {
-        Ssh2ScopedConnection connection (job.host, job.privateKey, job.user, job.options);
-        job.privateKey = {};
-        // The first connection fetches alone then; a refusal of this one (a host key other
-        // than the one the first was shown) is still worth knowing of.
-        if (connection.problem.isNotEmpty())
-            juce::Logger::writeToLog (connection.problem);
-        if (connection.connected && !threadShouldExit())
-        {
-            ScopedSftpHandle remote (connection, job.remotePath, LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENFILE);
-            TransferRanges::Range range;
-            // A part is taken only once the connection can fetch it; by then the first
-            // connection may have fetched so much that the rest is not worth sharing.
-            const int fetcher = remote.isOpen() && !threadShouldExit() ? job.ranges->addFetcher (nowMs(), range) : -1;
-            if (fetcher >= 0)
-            {
-                WriteBehindFile sink (std::move (job.file), job.writeBlockSize);
-                sink.seek ((juce::int64)range.start);
-                libssh2_sftp_seek64 (remote.get(), range.start);
-                libssh2_session_set_blocking (connection.session, 0);
-                fetchRanges (connection, remote.get(), sink, *job.ranges, fetcher, false, job.readSize, [this]
-                             { return threadShouldExit(); });
-                // Its rest is handed to the first connection at once, before what it brought
-                // is written out.
-                job.ranges->stopped (fetcher);
-                job.ranges->written (fetcher, sink.finish());
-                libssh2_session_set_blocking (connection.session, 1);
-            }
-        }
-        job.file.reset();
-    }
-    libssh2_exit();
+    ScopedSftpHandle remote (connection, job.remotePath, LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENFILE);
+    TransferRanges::Range range;
+    // A part is taken only once the connection can fetch it; by then the first connection
+    // may have fetched so much that the rest is not worth sharing.
+    const int fetcher = remote.isOpen() && !threadShouldExit() ? job.ranges->addFetcher (nowMs(), range) : -1;
+    if (fetcher < 0)
+        return;
+    WriteBehindFile sink (std::move (job.file), job.writeBlockSize);
+    sink.seek ((juce::int64)range.start);
+    libssh2_sftp_seek64 (remote.get(), range.start);
+    libssh2_session_set_blocking (connection.session, 0);
+    fetchRanges (connection, remote.get(), sink, *job.ranges, fetcher, false, job.readSize, [this]
+                 { return threadShouldExit(); });
+    // Its rest is handed to the first connection at once, before what it brought is
+    // written out.
+    job.ranges->stopped (fetcher);
+    job.ranges->written (fetcher, sink.finish());
+    libssh2_session_set_blocking (connection.session, 1);
 }

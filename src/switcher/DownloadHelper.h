@@ -9,8 +9,9 @@
 // run ("sftp fetch") alone uses its connection and its writer; cancel() may come from any
 // thread. What the two share is the TransferRanges, which locks itself.
 
-#include "switcher/TransferRanges.h"
+#include "switcher/SecondConnection.h"
 #include "switcher/Ssh2ScopedConnection.h"
+#include "switcher/TransferRanges.h"
 #include "switcher/WriteBehindFile.h"
 
 #include <juce_core/juce_core.h>
@@ -28,15 +29,13 @@ struct _LIBSSH2_SFTP_HANDLE;
 FetchEnd fetchRanges (Ssh2ScopedConnection& connection, _LIBSSH2_SFTP_HANDLE* handle, WriteBehindFile& sink, TransferRanges& ranges,
                       int fetcher, bool takeOver, size_t readSize, const std::function<bool()>& shouldStop);
 
-class DownloadHelper : public juce::Thread
+class DownloadHelper final : public SecondConnection
 {
 public:
     /** What the second connection needs: where to log in, the file and its ranges. */
     struct Job
     {
-        juce::String host, user, privateKey;
-        /** How to connect; its cancellation and stop test are the helper's own. */
-        SshConnectionOptions options;
+        Login login;
         juce::String remotePath;
         /** The temporary file the download is written to, opened for this helper. */
         std::unique_ptr<juce::OutputStream> file;
@@ -46,18 +45,12 @@ public:
     };
 
     explicit DownloadHelper (Job job);
-    /** The thread must have ended (stopOrLetGo). */
-    ~DownloadHelper() override;
-
-    /** Cuts the helper's connection: a call waiting on the switcher returns at once and the
-        helper ends. Any thread. */
-    void cancel();
-
-    void run() override;
 
 private:
+    void transfer (Ssh2ScopedConnection& connection) override;
+    void releaseFiles() override { job.file.reset(); }
+
     Job job;
-    const std::shared_ptr<SshCancellation> cancellation = std::make_shared<SshCancellation>();
 
     JUCE_DECLARE_NON_COPYABLE (DownloadHelper)
 };

@@ -100,59 +100,30 @@ FetchEnd sendRanges (Ssh2ScopedConnection& c, std::unique_ptr<ScopedSftpHandle> 
 }
 
 UploadHelper::UploadHelper (Job j)
-    : juce::Thread ("sftp send")
+    : SecondConnection ("sftp send", std::move (j.login))
     , job (std::move (j))
 {
-    job.options.cancellation = cancellation;
-    job.options.shouldStop = [this]
-    { return threadShouldExit(); };
 }
 
-UploadHelper::~UploadHelper()
+void UploadHelper::transfer (Ssh2ScopedConnection& connection)
 {
-    jassert (!isThreadRunning());
-}
-
-void UploadHelper::cancel()
-{
-    cancellation->cancel();
-}
-
-void UploadHelper::run()
-{
-    // Counted, so that the library stays set up while this runs, even past its starter.
-    libssh2_init (0);
-    {
-        Ssh2ScopedConnection connection (job.host, job.privateKey, job.user, job.options);
-        job.privateKey = {};
-        // The first connection sends alone then; a refusal of this one (a host key other
-        // than the one the first was shown) is still worth knowing of.
-        if (connection.problem.isNotEmpty())
-            juce::Logger::writeToLog (connection.problem);
-        if (connection.connected && !threadShouldExit())
-        {
-            // Opened without truncation: the first connection made the file and writes it.
-            auto remote = std::make_unique<ScopedSftpHandle> (connection, job.remotePath, LIBSSH2_FXF_WRITE, 0, LIBSSH2_SFTP_OPENFILE);
-            TransferRanges::Range range;
-            // A part is taken only once the connection can write it; by then the first
-            // connection may have sent so much that the rest is not worth sharing.
-            const int sender = remote->isOpen() && !threadShouldExit() ? job.ranges->addFetcher (nowMs(), range) : -1;
-            if (sender >= 0)
-            {
-                libssh2_sftp_seek64 (remote->get(), range.start);
-                libssh2_session_set_blocking (connection.session, 0);
-                sendRanges (
-                    connection, std::move (remote), job.remotePath, *job.source, *job.ranges, sender, false, job.writeSize, [this]
-                    { return threadShouldExit(); },
-                    [] {});
-                // Every byte counted was acknowledged by the switcher: its rest, if any, is
-                // handed to the first connection.
-                job.ranges->stopped (sender);
-                job.ranges->written (sender, true);
-                libssh2_session_set_blocking (connection.session, 1);
-            }
-        }
-        job.source.reset();
-    }
-    libssh2_exit();
+    // Opened without truncation: the first connection made the file and writes it.
+    auto remote = std::make_unique<ScopedSftpHandle> (connection, job.remotePath, LIBSSH2_FXF_WRITE, 0, LIBSSH2_SFTP_OPENFILE);
+    TransferRanges::Range range;
+    // A part is taken only once the connection can write it; by then the first connection
+    // may have sent so much that the rest is not worth sharing.
+    const int sender = remote->isOpen() && !threadShouldExit() ? job.ranges->addFetcher (nowMs(), range) : -1;
+    if (sender < 0)
+        return;
+    libssh2_sftp_seek64 (remote->get(), range.start);
+    libssh2_session_set_blocking (connection.session, 0);
+    sendRanges (
+        connection, std::move (remote), job.remotePath, *job.source, *job.ranges, sender, false, job.writeSize, [this]
+        { return threadShouldExit(); },
+        [] {});
+    // Every byte counted was acknowledged by the switcher: its rest, if any, is handed to
+    // the first connection.
+    job.ranges->stopped (sender);
+    job.ranges->written (sender, true);
+    libssh2_session_set_blocking (connection.session, 1);
 }

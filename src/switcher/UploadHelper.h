@@ -9,6 +9,7 @@
 // ("sftp send") alone uses its connection and its local file; cancel() may come from any
 // thread. What the two share is the TransferRanges, which locks itself.
 
+#include "switcher/SecondConnection.h"
 #include "switcher/Ssh2ScopedConnection.h"
 #include "switcher/TransferRanges.h"
 
@@ -28,15 +29,13 @@ FetchEnd sendRanges (Ssh2ScopedConnection& connection, std::unique_ptr<ScopedSft
                      juce::InputStream& source, TransferRanges& ranges, int sender, bool takeOver, size_t writeSize,
                      const std::function<bool()>& shouldStop, const std::function<void()>& sent);
 
-class UploadHelper : public juce::Thread
+class UploadHelper final : public SecondConnection
 {
 public:
     /** What the second connection needs: where to log in, the files and their ranges. */
     struct Job
     {
-        juce::String host, user, privateKey;
-        /** How to connect; its cancellation and stop test are the helper's own. */
-        SshConnectionOptions options;
+        Login login;
         /** The remote file, already made by the task's own connection. */
         juce::String remotePath;
         /** The local file being sent, opened for this helper. */
@@ -46,18 +45,12 @@ public:
     };
 
     explicit UploadHelper (Job job);
-    /** The thread must have ended (stopOrLetGo). */
-    ~UploadHelper() override;
-
-    /** Cuts the helper's connection: a call waiting on the switcher returns at once and the
-        helper ends. Any thread. */
-    void cancel();
-
-    void run() override;
 
 private:
+    void transfer (Ssh2ScopedConnection& connection) override;
+    void releaseFiles() override { job.source.reset(); }
+
     Job job;
-    const std::shared_ptr<SshCancellation> cancellation = std::make_shared<SshCancellation>();
 
     JUCE_DECLARE_NON_COPYABLE (UploadHelper)
 };

@@ -251,6 +251,8 @@ public:
     TryResult downloadTask (const Task& task);
     /** Starts a second connection fetching part of the download of `size` bytes into the
         temporary file; null when the file is too small for that to pay. */
+    /** Where and how a transfer's second connection logs in. */
+    SecondConnection::Login secondLogin() const;
     std::unique_ptr<DownloadHelper> startDownloadHelper (const Task& task, uint64_t size, const juce::File& partialFile,
                                                          std::shared_ptr<TransferRanges> ranges);
     /** Starts a second connection sending part of the upload of `size` bytes to the remote
@@ -1217,6 +1219,18 @@ void ZantorSFTPClient::Worker::removeRemoteFolder (Ssh2ScopedConnection& c, cons
     sftpRmdir (c, path);
 }
 
+SecondConnection::Login ZantorSFTPClient::Worker::secondLogin() const
+{
+    SecondConnection::Login login;
+    login.host = host.get();
+    login.user = user.get();
+    login.privateKey = privateKey;
+    login.options.port = settings.port;
+    login.options.knownHostsFile = settings.knownHostsFile;
+    login.options.deadLinkMs = settings.deadLinkMs;
+    return login;
+}
+
 std::unique_ptr<DownloadHelper> ZantorSFTPClient::Worker::startDownloadHelper (const Task& task, uint64_t size, const juce::File& partialFile,
                                                                                std::shared_ptr<TransferRanges> ranges)
 {
@@ -1228,12 +1242,7 @@ std::unique_ptr<DownloadHelper> ZantorSFTPClient::Worker::startDownloadHelper (c
     if (!stream->openedOk())
         return nullptr;
     DownloadHelper::Job job;
-    job.host = host.get();
-    job.user = user.get();
-    job.privateKey = privateKey;
-    job.options.port = settings.port;
-    job.options.knownHostsFile = settings.knownHostsFile;
-    job.options.deadLinkMs = settings.deadLinkMs;
+    job.login = secondLogin();
     job.remotePath = task.second;
     job.file = std::move (stream);
     job.ranges = std::move (ranges);
@@ -1253,12 +1262,7 @@ std::unique_ptr<UploadHelper> ZantorSFTPClient::Worker::startUploadHelper (const
     if (!source->openedOk())
         return nullptr;
     UploadHelper::Job job;
-    job.host = host.get();
-    job.user = user.get();
-    job.privateKey = privateKey;
-    job.options.port = settings.port;
-    job.options.knownHostsFile = settings.knownHostsFile;
-    job.options.deadLinkMs = settings.deadLinkMs;
+    job.login = secondLogin();
     job.remotePath = remotePath;
     job.source = std::move (source);
     job.ranges = std::move (ranges);
