@@ -240,6 +240,15 @@ bool isPathDataTheReaderTakes (const juce::String& pathData)
         if (next == std::string::npos || std::string_view ("0123456789+-.").find (utf8[next]) == std::string_view::npos)
             return false;
     }
+    // A number it cannot read under an "H" or "V" also steps it on: text it cannot read
+    // followed by only spaces and commas takes it past the end. A path with these letters
+    // whose text ends in spaces or commas ends them after a number or a close.
+    if (utf8.find_first_of ("HhVv") != std::string::npos)
+    {
+        const auto last = utf8.find_last_not_of (" \t\r\n\v\f,");
+        if (last != std::string::npos && last + 1 < utf8.size() && std::string_view ("0123456789Zz").find (utf8[last]) == std::string_view::npos)
+            return false;
+    }
     return true;
 }
 

@@ -161,6 +161,10 @@ TEST (ZantorLayouts, PicturesWithNumbersOutOfReachOfWholePixelsAreNotDrawn)
         {R"svg(<svg width="40" height="24"><g><PATH d="M1 1 L3 3 H"/></g></svg>)svg", false},
         {R"svg(<svg width="40" height="24"><path d="M1 1 h x"/></svg>)svg", false},
         {R"svg(<svg width="40" height="24"><path d="M1 1 h5 v-3 H.5 V+2 z"/></svg>)svg", true},
+        // So does one whose number is followed by text it cannot read and then only spaces.
+        {R"svg(<svg width="40" height="24"><path d="M0 1 v117_K , "/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><path d="M1 1 h5 v2e , "/></svg>)svg", false},
+        {R"svg(<svg width="40" height="24"><path d="M1 1 h5 v-3 , "/><path d="M0 0 H4 V4 Z "/></svg>)svg", true},
         {R"svg(<svg width="40" height="24"><path d="M1 1 L"/><path d="M1 1 C1 2 3"/><path d="A1"/><path d="z"/></svg>)svg", true},
     };
     for (const auto& c : cases)
