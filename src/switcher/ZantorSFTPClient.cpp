@@ -251,6 +251,8 @@ public:
     TryResult downloadTask (const Task& task);
     /** Starts a second connection fetching part of the download of `size` bytes into the
         temporary file; null when the file is too small for that to pay. */
+    /** How a connection's part of a transfer ended, as a try's result. */
+    static TryResult tryResultOf (FetchEnd end);
     /** Where and how a transfer's second connection logs in. */
     SecondConnection::Login secondLogin() const;
     std::unique_ptr<DownloadHelper> startDownloadHelper (const Task& task, uint64_t size, const juce::File& partialFile,
@@ -1219,6 +1221,11 @@ void ZantorSFTPClient::Worker::removeRemoteFolder (Ssh2ScopedConnection& c, cons
     sftpRmdir (c, path);
 }
 
+ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::tryResultOf (FetchEnd end)
+{
+    return end == FetchEnd::failed ? TryResult::failed : end == FetchEnd::stopped ? TryResult::interrupted : TryResult::succeeded;
+}
+
 SecondConnection::Login ZantorSFTPClient::Worker::secondLogin() const
 {
     SecondConnection::Login login;
@@ -1308,18 +1315,8 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::downloadTask (cons
     auto result = TryResult::succeeded;
     {
         NonBlocking nonBlocking (c);
-        switch (fetchRanges (c, remote.get(), *sink, *ranges, fetcher, true, (size_t)transferBufferSize / 4, [this]
-                             { return threadShouldExit(); }))
-        {
-        case FetchEnd::done:
-            break;
-        case FetchEnd::failed:
-            result = TryResult::failed;
-            break;
-        case FetchEnd::stopped:
-            result = TryResult::interrupted;
-            break;
-        }
+        result = tryResultOf (fetchRanges (c, remote.get(), *sink, *ranges, fetcher, true, (size_t)transferBufferSize / 4, [this]
+                                           { return threadShouldExit(); }));
     }
     ranges->stopped (fetcher);
     // A download cut off drops what is still queued rather than waiting for the drive.
@@ -1391,19 +1388,9 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::uploadTask (Task& 
     auto result = TryResult::succeeded;
     {
         NonBlocking nonBlocking (c);
-        switch (sendRanges (c, std::move (remote), remotePath, *source, *ranges, sender, true, (size_t)transferBufferSize, [this]
-                            { return threadShouldExit(); }, [&]
-                            { postProgress (size > 0 ? (float)((double)ranges->bytesArrived() / (double)size) : 1.0f); }))
-        {
-        case FetchEnd::done:
-            break;
-        case FetchEnd::failed:
-            result = TryResult::failed;
-            break;
-        case FetchEnd::stopped:
-            result = TryResult::interrupted;
-            break;
-        }
+        result = tryResultOf (sendRanges (c, std::move (remote), remotePath, *source, *ranges, sender, true, (size_t)transferBufferSize, [this]
+                                          { return threadShouldExit(); }, [&]
+                                          { postProgress (size > 0 ? (float)((double)ranges->bytesArrived() / (double)size) : 1.0f); }));
     }
     ranges->stopped (sender);
     ranges->written (sender, result == TryResult::succeeded);
