@@ -2,6 +2,13 @@
 
 set(CORVANE_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
+# A test's own sources are glue around the code under test: the libraries, the emulators
+# and the test helpers keep the tree's optimisation, while the test files (a third of every
+# tree's compile) are compiled without it. Optimising them doubles their compile under the
+# sanitizers (a batch of switcher tests: 184 s of CPU at -O1 against 80 s) and adds half
+# under g++ at -O2, for no run time that shows: their cost is in what they call.
+set(CORVANE_TEST_SOURCE_FLAGS -O0)
+
 # corvane_add_layer(<name> [DEPS <targets>...])
 # One static library per folder of src/, named corvane_<name>, from every .cpp below it.
 # A layer with no sources yet is an interface library so that dependants already link it.
@@ -67,7 +74,7 @@ function(_corvane_test_executable target sources deps labels own_display fixed_p
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE corvane_test_main corvane_test_support ${deps} GTest::gtest GTest::gmock)
     corvane_link_thread_checks(${target} ${CORVANE_ASSERT_THREADS})
-    target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
+    target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS} ${CORVANE_TEST_SOURCE_FLAGS})
     corvane_batch_sources(${target})
     # One label per executable at most ("threads"); the folder's are the directory's.
     set(props "")
