@@ -111,6 +111,13 @@ std::optional<PictureHeader> readPictureHeader (juce::InputStream& in)
 
 /** The largest picture the switcher shows: its frame. */
 constexpr int maxPictureWidth = 1920, maxPictureHeight = 1080;
+
+/** The largest picture file read: a PNG of the whole frame stored without compression, at 16
+    bits per channel with alpha (8 bytes a pixel, a filter byte a row, zlib's and the chunks'
+    framing), is the largest form a frame-sized picture takes (a JPEG of it is far smaller),
+    and 1 MB more leaves room for a colour profile and texts. Beyond it the bytes are no
+    picture of the frame, and are not read. */
+constexpr juce::int64 maxPictureFileBytes = (juce::int64)maxPictureWidth * maxPictureHeight * 8 + maxPictureHeight + 1024 * 1024;
 } // namespace
 
 bool isVideoExtension (const juce::String& extension)
@@ -218,8 +225,9 @@ CheckedPicture loadCheckedPicture (const juce::File& file)
         return {{}, juce::translate ("Width bigger than 1920 pixels")};
     if (header->size.second > maxPictureHeight)
         return {{}, juce::translate ("Height bigger than 1080 pixels")};
+    // The file may still grow while it is read: no more than the bound is ever read.
     juce::MemoryBlock bytes;
-    if (!in->setPosition (0) || in->readIntoMemoryBlock (bytes) <= 0 || in->getStatus().failed())
+    if (in->getTotalLength() > maxPictureFileBytes || !in->setPosition (0) || in->readIntoMemoryBlock (bytes, maxPictureFileBytes + 1) <= 0 || in->getStatus().failed() || (juce::int64)bytes.getSize() > maxPictureFileBytes)
         return {{}, juce::translate ("Invalid image")};
     // The decoder of the kind the header names (never the first one that claims the bytes),
     // held to the same frame in case the header the decoder reads differs.
