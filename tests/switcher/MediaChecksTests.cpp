@@ -11,12 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <jpeglib.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <set>
 #include <string>
 
 namespace
@@ -455,6 +460,73 @@ TEST_F (MediaChecks, TheVideoProbeReadsTheFileItCheckedAndNeverOpensAPipe)
     VideoProbe piped;
     probeVideoFile (pipe.getFullPathName(), piped);
     EXPECT_EQ (piped.error, "Unsupported video format");
+}
+
+// FFmpeg chooses a demuxer by content: a ".mp4" holding a playlist, a manifest or a concat
+// list would make it open the files named inside (a pipe there holds the check for good, a
+// playlist naming itself grows without end). The check reads only the file it was given, and
+// only as an MP4.
+TEST_F (MediaChecks, VideoTextsNamingOtherFilesAreRefusedWithoutOpeningThem)
+{
+    using namespace testing_support;
+    struct Case
+    {
+        const char* what;
+        std::string (*text) (const std::string&);
+        const char* target; // in the clip's folder; "clip.mp4" is the clip itself
+    };
+    const Case cases[] = {
+        {"an HLS playlist naming itself", hlsPlaylistNaming, "clip.mp4"},
+        {"an HLS playlist naming a pipe", hlsPlaylistNaming, "feed"},
+        {"an HLS playlist naming another local file", hlsPlaylistNaming, "other.mp4"},
+        {"a DASH manifest naming a pipe", dashManifestNaming, "feed"},
+        {"a DASH manifest naming another local file", dashManifestNaming, "other.mp4"},
+        {"a concat list naming another local file", concatListNaming, "other.mp4"},
+        {"a concat list naming a pipe", concatListNaming, "feed"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempDirectory dir ("corvane-media-names");
+        const auto clip = dir.dir.getChildFile ("clip.mp4"), pipe = dir.dir.getChildFile ("feed");
+        ASSERT_TRUE (folder->dir.getChildFile ("h264-1080-2997.mp4").copyFileTo (dir.dir.getChildFile ("other.mp4")));
+        ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+        ASSERT_TRUE (clip.replaceWithText (c.text (dir.dir.getChildFile (c.target).getFullPathName().toStdString())));
+
+        const int watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE (watch, 0);
+        ASSERT_GE (::inotify_add_watch (watch, dir.dir.getFullPathName().toRawUTF8(), IN_OPEN), 0);
+
+        const PeakMemory memory;
+        auto checked = std::async (std::launch::async, [&]
+                                   {
+                                       bool conversion = false;
+                                       return validateMediaFile (clip.getFullPathName(), conversion, formats); });
+        if (checked.wait_for (std::chrono::seconds (60)) != std::future_status::ready)
+        {
+            // Let a reader stuck on the pipe go, so that the test can end.
+            const int writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close (writer);
+            ADD_FAILURE() << "the check did not return";
+        }
+        EXPECT_EQ (checked.get(), "Unsupported video format");
+        EXPECT_LT (memory.riseMb(), 256);
+
+        std::set<std::string> opened;
+        alignas (inotify_event) char events[8192];
+        for (ssize_t got; (got = ::read (watch, events, sizeof (events))) > 0;)
+            for (char* p = events; p < events + got;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*> (p);
+                if (event->len > 0)
+                    opened.insert (event->name);
+                p += sizeof (inotify_event) + event->len;
+            }
+        ::close (watch);
+        EXPECT_EQ (opened, std::set<std::string>{"clip.mp4"}) << "only the clip itself is opened";
+        ASSERT_TRUE (pipe.deleteFile());
+    }
 }
 
 TEST (MediaFamilies, ExtensionsIgnoringCase)
