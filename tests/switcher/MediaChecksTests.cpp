@@ -106,6 +106,11 @@ testing_support::Bytes progressiveJpeg (int width, int height)
     return bytes;
 }
 
+std::string dashManifestNamingByUrl (const std::string& target)
+{
+    return testing_support::dashManifestNaming ("file://" + target);
+}
+
 /** Few-frame fixtures, made once for the whole suite. */
 class MediaChecks : public ::testing::Test
 {
@@ -481,6 +486,7 @@ TEST_F (MediaChecks, VideoTextsNamingOtherFilesAreRefusedWithoutOpeningThem)
         {"an HLS playlist naming another local file", hlsPlaylistNaming, "other.mp4"},
         {"a DASH manifest naming a pipe", dashManifestNaming, "feed"},
         {"a DASH manifest naming another local file", dashManifestNaming, "other.mp4"},
+        {"a DASH manifest naming another local file by its URL", dashManifestNamingByUrl, "other.mp4"},
         {"a concat list naming another local file", concatListNaming, "other.mp4"},
         {"a concat list naming a pipe", concatListNaming, "feed"},
     };
