@@ -271,11 +271,14 @@ juce::Image decodeJpegPicture (const void* data, size_t size, int maxWidth, int 
 
     juce::Image image (juce::Image::RGB, pass.width, pass.height, false);
     const juce::Image::BitmapData bitmap (image, juce::Image::BitmapData::writeOnly);
+    // Straight into the picture's rows: a colour set through the framework a pixel at a time
+    // costs several times the decode.
     for (int y = 0; y < pass.height; ++y)
-        for (int x = 0; x < pass.width; ++x)
-        {
-            const auto* p = rgb.data() + ((size_t)y * (size_t)pass.width + (size_t)x) * 3;
-            bitmap.setPixelColour (x, y, juce::Colour (p[0], p[1], p[2]));
-        }
+    {
+        const auto* p = rgb.data() + (size_t)y * (size_t)pass.width * 3;
+        auto* line = bitmap.getLinePointer (y);
+        for (int x = 0; x < pass.width; ++x, p += 3)
+            reinterpret_cast<juce::PixelRGB*> (line + (size_t)x * (size_t)bitmap.pixelStride)->setARGB (0xff, p[0], p[1], p[2]);
+    }
     return image;
 }
