@@ -24,8 +24,10 @@ extern "C"
     X (0, av_frame_free)                 \
     X (0, av_frame_get_buffer)           \
     X (0, av_frame_unref)                \
+    X (0, av_freep)                      \
     X (0, av_log_format_line2)           \
     X (0, av_log_set_callback)           \
+    X (0, av_malloc)                     \
     X (0, av_pix_fmt_count_planes)       \
     X (1, sws_freeContext)               \
     X (1, sws_getCachedContext)          \
@@ -49,7 +51,9 @@ extern "C"
     X (3, avformat_close_input)          \
     X (3, avformat_find_stream_info)     \
     X (3, avformat_free_context)         \
-    X (3, avformat_open_input)
+    X (3, avformat_open_input)           \
+    X (3, avio_alloc_context)            \
+    X (3, avio_context_free)
 
 /** One pointer per function, named as the function; all set once the libraries loaded. */
 struct FFmpegFunctions

@@ -9,7 +9,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -111,6 +113,13 @@ std::optional<PictureHeader> readPictureHeader (juce::InputStream& in)
 
 /** The largest picture the switcher shows: its frame. */
 constexpr int maxPictureWidth = 1920, maxPictureHeight = 1080;
+
+/** The largest picture file read: a PNG of the whole frame stored without compression, at 16
+    bits per channel with alpha (8 bytes a pixel, a filter byte a row, zlib's and the chunks'
+    framing), is the largest form a frame-sized picture takes (a JPEG of it is far smaller),
+    and 1 MB more leaves room for a colour profile and texts. Beyond it the bytes are no
+    picture of the frame, and are not read. */
+constexpr juce::int64 maxPictureFileBytes = (juce::int64)maxPictureWidth * maxPictureHeight * 8 + maxPictureHeight + 1024 * 1024;
 } // namespace
 
 bool isVideoExtension (const juce::String& extension)
@@ -136,10 +145,98 @@ const std::map<int, float>& videoFrameRates()
     return getSupportedFrameRates();
 }
 
+/** The file FFmpeg reads: the descriptor whose type was checked, read through our own I/O
+    context so that FFmpeg opens no file by any name. */
+struct VideoProbeInput
+{
+    ~VideoProbeInput()
+    {
+        if (io != nullptr)
+        {
+            ffmpeg->av_freep (&io->buffer);
+            ffmpeg->avio_context_free (&io);
+        }
+    }
+
+    std::unique_ptr<RegularFileInputStream> file;
+    std::chrono::steady_clock::time_point deadline;
+    const FFmpegFunctions* ffmpeg = nullptr;
+    AVIOContext* io = nullptr;
+};
+
+namespace
+{
+/** The containers the switcher plays: FFmpeg's one demuxer of MP4 and QuickTime files. A file
+    of other content (a playlist or a manifest naming other files, a concat list) is refused
+    whatever its name says. */
+const char* const playableContainers = "mov,mp4,m4a,3gp,3g2,mj2";
+/** The protocols FFmpeg may open files by: none (the name of no protocol). A demuxer that
+    opens a further file past the context's `io_open` (DASH's does) still passes this list. */
+const char* const noProtocol = "none";
+/** How long a video check may take: it reads the container's index (a few megabytes for a
+    long film) and a few frames, which a slow drive still gives in a few seconds. */
+constexpr auto videoProbeTime = std::chrono::seconds (15);
+/** What the probe reads to find the container's kind, and to find the streams' parameters (a
+    few frames of a 1920x1080 stream at any rate the switcher plays). */
+const char* const formatProbeBytes = "1048576";
+const char* const streamProbeBytes = "5000000";
+const char* const streamProbeMicroseconds = "5000000";
+const char* const frameRateProbeFrames = "30";
+
+bool pastDeadline (const VideoProbeInput& input)
+{
+    return std::chrono::steady_clock::now() > input.deadline;
+}
+
+int readVideoInput (void* opaque, uint8_t* buffer, int size)
+{
+    auto& input = *static_cast<VideoProbeInput*> (opaque);
+    if (pastDeadline (input))
+        return AVERROR_EXIT;
+    const auto got = input.file->read (buffer, size);
+    if (got > 0)
+        return got;
+    return input.file->getStatus().failed() ? AVERROR (EIO) : AVERROR_EOF;
+}
+
+int64_t seekVideoInput (void* opaque, int64_t offset, int whence)
+{
+    auto& input = *static_cast<VideoProbeInput*> (opaque);
+    whence &= ~AVSEEK_FORCE;
+    const auto length = input.file->getTotalLength();
+    if (whence == AVSEEK_SIZE)
+        return length >= 0 ? length : AVERROR (EIO);
+    int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = input.file->getPosition();
+    else if (whence == SEEK_END)
+        base = length;
+    else if (whence != SEEK_SET)
+        return AVERROR (EINVAL);
+    if (base < 0 || (offset > 0 && base > std::numeric_limits<int64_t>::max() - offset) || base + offset < 0)
+        return AVERROR (EINVAL);
+    return input.file->setPosition (base + offset) ? base + offset : AVERROR (EIO);
+}
+
+int videoProbeInterrupted (void* opaque)
+{
+    return pastDeadline (*static_cast<const VideoProbeInput*> (opaque)) ? 1 : 0;
+}
+
+/** FFmpeg's way to open a further file (a segment, a reference): refused, always. */
+int refuseFurtherOpen (AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR (EPERM);
+}
+} // namespace
+
+VideoProbe::VideoProbe() = default;
+
 VideoProbe::~VideoProbe()
 {
     if (formatContext != nullptr)
         ffmpeg->avformat_close_input (&formatContext);
+    input.reset();
 }
 
 void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary& library)
@@ -152,20 +249,53 @@ void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary&
         return;
     }
 
-    // FFmpeg opens by name: it is given the name of the descriptor whose type was checked, so
-    // a path swapped for a pipe after the check cannot hold its open.
-    const auto checked = juce::File::isAbsolutePath (path) ? openRegularFile (juce::File (path)) : nullptr;
-    AVFormatContext* context = nullptr;
-    if (checked == nullptr || ff->avformat_open_input (&context, checked->getDescriptorPath().toRawUTF8(), nullptr, nullptr) < 0 || context == nullptr)
+    if (probe.formatContext != nullptr)
+        probe.ffmpeg->avformat_close_input (&probe.formatContext);
+    probe.input.reset();
+    probe.ffmpeg = ff;
+
+    // One open: FFmpeg reads the descriptor whose type was checked, so a path swapped for a
+    // pipe after the check cannot hold the probe.
+    auto input = std::make_unique<VideoProbeInput>();
+    input->ffmpeg = ff;
+    input->deadline = std::chrono::steady_clock::now() + videoProbeTime;
+    input->file = juce::File::isAbsolutePath (path) ? openRegularFile (juce::File (path)) : nullptr;
+    constexpr int ioBufferBytes = 64 * 1024;
+    auto* ioBuffer = input->file != nullptr ? static_cast<unsigned char*> (ff->av_malloc (ioBufferBytes)) : nullptr;
+    if (ioBuffer != nullptr)
+    {
+        input->io = ff->avio_alloc_context (ioBuffer, ioBufferBytes, 0, input.get(), readVideoInput, nullptr, seekVideoInput);
+        if (input->io == nullptr)
+            ff->av_freep (&ioBuffer);
+    }
+    AVFormatContext* context = input->io != nullptr ? ff->avformat_alloc_context() : nullptr;
+    if (context == nullptr)
     {
         probe.error = juce::translate ("Unsupported video format");
         return;
     }
+    context->pb = input->io;
+    context->io_open = refuseFurtherOpen;
+    context->interrupt_callback.callback = videoProbeInterrupted;
+    context->interrupt_callback.opaque = input.get();
 
-    if (probe.formatContext != nullptr)
-        probe.ffmpeg->avformat_close_input (&probe.formatContext);
+    AVDictionary* options = nullptr;
+    ff->av_dict_set (&options, "format_whitelist", playableContainers, 0);
+    ff->av_dict_set (&options, "protocol_whitelist", noProtocol, 0);
+    ff->av_dict_set (&options, "formatprobesize", formatProbeBytes, 0);
+    ff->av_dict_set (&options, "probesize", streamProbeBytes, 0);
+    ff->av_dict_set (&options, "analyzeduration", streamProbeMicroseconds, 0);
+    ff->av_dict_set (&options, "fpsprobesize", frameRateProbeFrames, 0);
+    // On failure the context is freed (not our I/O context, which `input` frees).
+    const auto opened = ff->avformat_open_input (&context, localNameOf (path).toRawUTF8(), nullptr, &options);
+    ff->av_dict_free (&options);
+    probe.input = std::move (input);
+    if (opened < 0 || context == nullptr)
+    {
+        probe.error = juce::translate ("Unsupported video format");
+        return;
+    }
     probe.formatContext = context;
-    probe.ffmpeg = ff;
 
     if (ff->avformat_find_stream_info (context, nullptr) < 0)
     {
@@ -218,8 +348,9 @@ CheckedPicture loadCheckedPicture (const juce::File& file)
         return {{}, juce::translate ("Width bigger than 1920 pixels")};
     if (header->size.second > maxPictureHeight)
         return {{}, juce::translate ("Height bigger than 1080 pixels")};
+    // The file may still grow while it is read: no more than the bound is ever read.
     juce::MemoryBlock bytes;
-    if (!in->setPosition (0) || in->readIntoMemoryBlock (bytes) <= 0 || in->getStatus().failed())
+    if (in->getTotalLength() > maxPictureFileBytes || !in->setPosition (0) || in->readIntoMemoryBlock (bytes, maxPictureFileBytes + 1) <= 0 || in->getStatus().failed() || (juce::int64)bytes.getSize() > maxPictureFileBytes)
         return {{}, juce::translate ("Invalid image")};
     // The decoder of the kind the header names (never the first one that claims the bytes),
     // held to the same frame in case the header the decoder reads differs.

@@ -11,12 +11,14 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
 struct AVFormatContext;
 struct AVCodec;
 struct FFmpegFunctions;
+struct VideoProbeInput;
 
 /** Returns true for ".mp4", ignoring case. */
 bool isVideoExtension (const juce::String& extension);
@@ -31,7 +33,7 @@ const std::map<int, float>& videoFrameRates();
 /** What FFmpeg tells of a video file. */
 struct VideoProbe
 {
-    VideoProbe() = default;
+    VideoProbe();
     ~VideoProbe();
     VideoProbe (const VideoProbe&) = delete;
     VideoProbe& operator= (const VideoProbe&) = delete;
@@ -47,11 +49,15 @@ struct VideoProbe
     juce::String error;
     /** The functions that opened `formatContext`, which close it. */
     const FFmpegFunctions* ffmpeg = nullptr;
+    /** The checked file FFmpeg reads through, released after `formatContext`. */
+    std::unique_ptr<VideoProbeInput> input;
 };
 
 /** Opens the file with FFmpeg (loaded through `library`) and reads its best video stream's
     size, rate and codec. When FFmpeg cannot be loaded the file counts as one it cannot
-    open, and the loader's reason is logged. */
+    open, and the loader's reason is logged. FFmpeg reads only the regular file opened here,
+    only as an MP4 (QuickTime) container, with bounded probe sizes and a deadline; it opens
+    nothing else, whatever the file names inside. */
 void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary& library = FFmpegLibrary::shared());
 
 /** Returns a picture's width and height from its PNG or JPEG header, without decoding it;

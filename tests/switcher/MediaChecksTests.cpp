@@ -2,6 +2,7 @@
 
 #include "AudioPeers.h"
 #include "CapturedLogs.h"
+#include "HostileMedia.h"
 #include "TempDirectory.h"
 #include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
@@ -10,7 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <jpeglib.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -18,6 +30,85 @@ namespace
 bool make (const juce::StringArray& argv)
 {
     return testing_support::runPeer (argv, 60000).ok();
+}
+
+/** Returns the named value of /proc/self/status in kB (VmRSS, VmHWM), or -1. */
+long statusKilobytes (const char* name)
+{
+    std::ifstream status ("/proc/self/status");
+    std::string line;
+    const std::string key = std::string (name) + ":";
+    while (std::getline (status, line))
+        if (line.rfind (key, 0) == 0)
+            return std::stol (line.substr (key.size()));
+    return -1;
+}
+
+/** Measures how far the process's resident memory rises above where it stood while the
+    object lives (the kernel's high-water mark, reset at the start). */
+struct PeakMemory
+{
+    PeakMemory()
+    {
+        std::ofstream ("/proc/self/clear_refs") << "5";
+    }
+
+    /** Returns the rise so far in MB. */
+    long riseMb() const { return (statusKilobytes ("VmHWM") - start) / 1024; }
+
+    const long start = statusKilobytes ("VmRSS");
+};
+
+bool writeBytes (const juce::File& file, const testing_support::Bytes& bytes)
+{
+    return file.replaceWithData (bytes.data(), bytes.size());
+}
+
+/** Writes the bytes, then grows the file with zeros (a sparse file) to `totalBytes`. */
+bool writeBytesGrownTo (const juce::File& file, const testing_support::Bytes& bytes, off_t totalBytes)
+{
+    return writeBytes (file, bytes) && ::truncate (file.getFullPathName().toRawUTF8(), totalBytes) == 0;
+}
+
+/** A progressive JPEG as libjpeg's own encoder writes one (its standard scan script). */
+testing_support::Bytes progressiveJpeg (int width, int height)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error (&errors);
+    jpeg_create_compress (&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest (&info, &buffer, &size);
+    info.image_width = (JDIMENSION)width;
+    info.image_height = (JDIMENSION)height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults (&info);
+    jpeg_simple_progression (&info);
+    jpeg_start_compress (&info, TRUE);
+    std::vector<unsigned char> row ((size_t)width * 3);
+    while (info.next_scanline < info.image_height)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            row[(size_t)x * 3] = (unsigned char)x;
+            row[(size_t)x * 3 + 1] = (unsigned char)info.next_scanline;
+            row[(size_t)x * 3 + 2] = (unsigned char)(x ^ (int)info.next_scanline);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines (&info, rows, 1);
+    }
+    jpeg_finish_compress (&info);
+    jpeg_destroy_compress (&info);
+    testing_support::Bytes bytes (buffer, buffer + size);
+    std::free (buffer);
+    return bytes;
+}
+
+std::string dashManifestNamingByUrl (const std::string& target)
+{
+    return testing_support::dashManifestNaming ("file://" + target);
 }
 
 /** Few-frame fixtures, made once for the whole suite. */
@@ -212,6 +303,96 @@ TEST_F (MediaChecks, EveryPictureFromOutsideIsDecodedOnlyPastTheHeaderChecks)
     ASSERT_TRUE (pipe.deleteFile());
 }
 
+// Every PNG chunk's length is held to the bytes the file has before libpng sees it: libpng
+// sizes a text or palette chunk's buffer by the length it claims. A file larger than any
+// picture of the switcher's frame can be is refused before it is read.
+TEST_F (MediaChecks, PngsClaimingMoreThanTheyHoldAreRefusedWithinBoundedMemory)
+{
+    using namespace testing_support;
+    const auto dir = folder->dir;
+    const auto good = onePixelPng();
+    auto withoutEnd = good;
+    withoutEnd.resize (good.size() - 12); // IEND gone: a file cut short
+    auto idatClaimingMore = good;
+    idatClaimingMore[33 + 3] = 0xF0; // the IDAT length's low byte: more than the file holds
+    auto trailing = good;
+    trailing.insert (trailing.end(), 1024, 0);
+
+    struct Case
+    {
+        const char* what;
+        testing_support::Bytes bytes;
+        off_t grownTo; // 0: as it is
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"one pixel", good, 0, ""},
+        {"one pixel and a kilobyte of zeros after its end", trailing, 0, ""},
+        {"tEXt claiming 2 GB", pngClaimingChunk ("tEXt"), 0, "Invalid image"},
+        {"zTXt claiming 2 GB", pngClaimingChunk ("zTXt"), 0, "Invalid image"},
+        {"iTXt claiming 2 GB", pngClaimingChunk ("iTXt"), 0, "Invalid image"},
+        {"sPLT claiming 2 GB", pngClaimingChunk ("sPLT"), 0, "Invalid image"},
+        {"a length past the 31 bits a chunk may have", pngClaimingChunk ("tEXt", 0xFFFFFFF0u), 0, "Invalid image"},
+        {"image data claiming more than the file holds", idatClaimingMore, 0, "Invalid image"},
+        {"no end chunk", withoutEnd, 0, "Invalid image"},
+        {"one pixel followed by 20 MB of zeros", good, 20 * 1024 * 1024, "Invalid image"},
+        {"one pixel followed by 1 GB of zeros", good, (off_t)1 << 30, "Invalid image"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = dir.getChildFile ("hostile.png");
+        ASSERT_TRUE (c.grownTo == 0 ? writeBytes (file, c.bytes) : writeBytesGrownTo (file, c.bytes, c.grownTo));
+        const PeakMemory memory;
+        const auto picture = loadCheckedPicture (file);
+        EXPECT_EQ (picture.problem, c.problem);
+        EXPECT_LT (memory.riseMb(), 64) << "a check holds no more than the file's bytes and its pixels";
+        if (picture.problem.isEmpty())
+        {
+            ASSERT_TRUE (picture.image.isValid());
+            EXPECT_EQ (picture.image.getWidth(), 1);
+            EXPECT_EQ (picture.image.getPixelAt (0, 0).getARGB(), 0xffff0000u);
+        }
+        EXPECT_EQ (check ("hostile.png"), c.problem) << "an upload is judged alike";
+    }
+}
+
+// Each scan of a progressive JPEG is a pass over every block of the picture: past a bounded
+// number of scans (a photograph has about ten) the decode ends and the picture is refused.
+TEST_F (MediaChecks, JpegsOfManyScansAreRefusedAndRealOnesDecoded)
+{
+    using namespace testing_support;
+    const auto dir = folder->dir;
+    struct Case
+    {
+        const char* what;
+        testing_support::Bytes bytes;
+        off_t grownTo;
+        const char* problem;
+        int width;
+    };
+    const Case cases[] = {
+        {"a progressive 1920x1080 photograph as libjpeg writes one", progressiveJpeg (1920, 1080), 0, "", 1920},
+        {"twenty tiny scans", manyScansJpeg (20), 0, "", 1920},
+        {"a hundred and one tiny scans", manyScansJpeg (101), 0, "Invalid image", 0},
+        {"a thousand tiny scans (12 kB)", manyScansJpeg (1000), 0, "Invalid image", 0},
+        {"twenty thousand tiny scans (252 kB)", manyScansJpeg (20000), 0, "Invalid image", 0},
+        {"a small picture's header followed by 1 GB of zeros", manyScansJpeg (1, 16, 16), (off_t)1 << 30, "Invalid image", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = dir.getChildFile ("hostile.jpg");
+        ASSERT_TRUE (c.grownTo == 0 ? writeBytes (file, c.bytes) : writeBytesGrownTo (file, c.bytes, c.grownTo));
+        const PeakMemory memory;
+        const auto picture = loadCheckedPicture (file);
+        EXPECT_EQ (picture.problem, c.problem);
+        EXPECT_EQ (picture.image.isValid() ? picture.image.getWidth() : 0, c.width);
+        EXPECT_LT (memory.riseMb(), 64);
+        EXPECT_EQ (check ("hostile.jpg"), c.problem) << "an upload is judged alike";
+    }
+}
+
 TEST_F (MediaChecks, ACheckedPictureKeepsItsColours)
 {
     const auto dir = folder->dir;
@@ -284,6 +465,74 @@ TEST_F (MediaChecks, TheVideoProbeReadsTheFileItCheckedAndNeverOpensAPipe)
     VideoProbe piped;
     probeVideoFile (pipe.getFullPathName(), piped);
     EXPECT_EQ (piped.error, "Unsupported video format");
+}
+
+// FFmpeg chooses a demuxer by content: a ".mp4" holding a playlist, a manifest or a concat
+// list would make it open the files named inside (a pipe there holds the check for good, a
+// playlist naming itself grows without end). The check reads only the file it was given, and
+// only as an MP4.
+TEST_F (MediaChecks, VideoTextsNamingOtherFilesAreRefusedWithoutOpeningThem)
+{
+    using namespace testing_support;
+    struct Case
+    {
+        const char* what;
+        std::string (*text) (const std::string&);
+        const char* target; // in the clip's folder; "clip.mp4" is the clip itself
+    };
+    const Case cases[] = {
+        {"an HLS playlist naming itself", hlsPlaylistNaming, "clip.mp4"},
+        {"an HLS playlist naming a pipe", hlsPlaylistNaming, "feed"},
+        {"an HLS playlist naming another local file", hlsPlaylistNaming, "other.mp4"},
+        {"a DASH manifest naming a pipe", dashManifestNaming, "feed"},
+        {"a DASH manifest naming another local file", dashManifestNaming, "other.mp4"},
+        {"a DASH manifest naming another local file by its URL", dashManifestNamingByUrl, "other.mp4"},
+        {"a concat list naming another local file", concatListNaming, "other.mp4"},
+        {"a concat list naming a pipe", concatListNaming, "feed"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempDirectory dir ("corvane-media-names");
+        const auto clip = dir.dir.getChildFile ("clip.mp4"), pipe = dir.dir.getChildFile ("feed");
+        ASSERT_TRUE (folder->dir.getChildFile ("h264-1080-2997.mp4").copyFileTo (dir.dir.getChildFile ("other.mp4")));
+        ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+        ASSERT_TRUE (clip.replaceWithText (c.text (dir.dir.getChildFile (c.target).getFullPathName().toStdString())));
+
+        const int watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE (watch, 0);
+        ASSERT_GE (::inotify_add_watch (watch, dir.dir.getFullPathName().toRawUTF8(), IN_OPEN), 0);
+
+        const PeakMemory memory;
+        auto checked = std::async (std::launch::async, [&]
+                                   {
+                                       bool conversion = false;
+                                       return validateMediaFile (clip.getFullPathName(), conversion, formats); });
+        if (checked.wait_for (std::chrono::seconds (60)) != std::future_status::ready)
+        {
+            // Let a reader stuck on the pipe go, so that the test can end.
+            const int writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close (writer);
+            ADD_FAILURE() << "the check did not return";
+        }
+        EXPECT_EQ (checked.get(), "Unsupported video format");
+        EXPECT_LT (memory.riseMb(), 256);
+
+        std::set<std::string> opened;
+        alignas (inotify_event) char events[8192];
+        for (ssize_t got; (got = ::read (watch, events, sizeof (events))) > 0;)
+            for (char* p = events; p < events + got;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*> (p);
+                if (event->len > 0)
+                    opened.insert (event->name);
+                p += sizeof (inotify_event) + event->len;
+            }
+        ::close (watch);
+        EXPECT_EQ (opened, std::set<std::string>{"clip.mp4"}) << "only the clip itself is opened";
+        ASSERT_TRUE (pipe.deleteFile());
+    }
 }
 
 TEST (MediaFamilies, ExtensionsIgnoringCase)
