@@ -9,6 +9,7 @@
 #include "AudioPeers.h"
 #include "Mp3SineFiles.h"
 #include "TempDirectory.h"
+#include "emulators/audio/HostileLengthFiles.h"
 #include "emulators/audio/UggRecordingBuilder.h"
 
 #include <gtest/gtest.h>
@@ -302,7 +303,7 @@ TEST (ReaderClaims, AFlacLengthIsWhatItsFramesHold)
         GTEST_SKIP() << "sox missing";
     ClaimFiles files;
     const auto made = files.temp.dir.getChildFile ("tone.flac");
-    ASSERT_TRUE (testing_support::runPeer ({"sox", "-n", "-r", "48000", "-c", "1", "-b", "16", made.getFullPathName(), "synth", "1", "sine", "440"}).ok());
+    ASSERT_TRUE (testing_support::runPeer ({"sox", "-D", "-n", "-r", "48000", "-c", "1", "-b", "16", made.getFullPathName(), "synth", "1", "sine", "440"}).ok());
     const auto good = files.bytesOf (made);
     ASSERT_GT (good.size(), 42u);
     ASSERT_EQ (std::memcmp (good.data(), "fLaC", 4), 0);
@@ -636,79 +637,8 @@ TEST (ReaderClaims, AnOggLengthIsNeverMoreThanItsPacketsHold)
 
 namespace reader_claims
 {
-uint8_t flacCrc8 (const uint8_t* b, size_t n)
-{
-    uint8_t crc = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        crc ^= b[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (uint8_t)((crc & 0x80) != 0 ? (crc << 1) ^ 0x07 : crc << 1);
-    }
-    return crc;
-}
-
-uint16_t flacCrc16 (const uint8_t* b, size_t n)
-{
-    uint16_t crc = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        crc ^= (uint16_t)(b[i] << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (uint16_t)((crc & 0x8000) != 0 ? (crc << 1) ^ 0x8005 : crc << 1);
-    }
-    return crc;
-}
-
-/** One FLAC frame of a fixed block size: every channel a constant 16-bit subframe. */
-Bytes flacFrame (uint32_t number, uint32_t blockSize, int channels, int16_t level)
-{
-    Bytes f{0xFF, 0xF8, 0x70 /* 16-bit block size follows, rate from STREAMINFO */, (uint8_t)((channels - 1) << 4)};
-    // The frame number, coded as UTF-8 is (up to 0x7FF here).
-    if (number < 0x80)
-        f.push_back ((uint8_t)number);
-    else
-    {
-        f.push_back ((uint8_t)(0xC0 | (number >> 6)));
-        f.push_back ((uint8_t)(0x80 | (number & 0x3F)));
-    }
-    put16be (f, blockSize - 1);
-    f.push_back (flacCrc8 (f.data(), f.size()));
-    for (int c = 0; c < channels; ++c)
-    {
-        f.push_back (0x00); // a constant subframe
-        put16be (f, (uint16_t)level);
-    }
-    put16be (f, flacCrc16 (f.data(), f.size()));
-    return f;
-}
-
-/** A FLAC of `frames` constant frames at 48 kHz whose STREAMINFO claims `claimed`. */
-Bytes flacOfConstantFrames (int channels, int frames, uint32_t blockSize, uint64_t claimed, int16_t level = 8000)
-{
-    Bytes b;
-    putTag (b, "fLaC");
-    b.push_back (0x80); // the last metadata block: STREAMINFO
-    b.push_back (0);
-    b.push_back (0);
-    b.push_back (34);
-    const uint32_t stored = blockSize > 65535 ? 65535 : blockSize;
-    put16be (b, stored);
-    put16be (b, stored);
-    for (int i = 0; i < 6; ++i)
-        b.push_back (0); // frame sizes unknown
-    // 20 bits of rate, 3 of channels - 1, 5 of bits - 1, 36 of samples.
-    const uint64_t packed = (uint64_t{48000} << 44) | ((uint64_t)(channels - 1) << 41) | (uint64_t{15} << 36) | (claimed & ((uint64_t{1} << 36) - 1));
-    for (int i = 7; i >= 0; --i)
-        b.push_back ((uint8_t)(packed >> (8 * i)));
-    b.resize (b.size() + 16, 0); // no MD5
-    for (int i = 0; i < frames; ++i)
-    {
-        const auto f = flacFrame ((uint32_t)i, blockSize, channels, level);
-        b.insert (b.end(), f.begin(), f.end());
-    }
-    return b;
-}
+using emulators::hostile::flacFrame;
+using emulators::hostile::flacOfConstantFrames;
 } // namespace reader_claims
 
 TEST (ReaderClaims, AFlacLengthIsCountedFromItsFrameHeaders)
@@ -762,9 +692,11 @@ TEST (ReaderClaims, AFlacLengthIsCountedFromItsFrameHeaders)
         {"flac-id3v1-after-the-frames", ".flac", [&]
          { return withTail (good, id3v1); },
          nullptr, held},
+        // Where the last frame ends is known only from its CRC-16 at the end of the file
+        // (or before an ID3v1 tag): followed by anything else, it is left out.
         {"flac-junk-after-the-frames", ".flac", [&]
          { return withTail (good, Bytes (5000, 0xFF)); },
-         nullptr, held},
+         nullptr, held - block},
         // libFLAC gives a frame whose CRC-16 fails as silence of its block size.
         {"flac-frame-damaged-in-the-middle", ".flac", damagedInTheMiddle, nullptr, held},
         {"flac-8-channels-65536-total-0", ".flac", [&]

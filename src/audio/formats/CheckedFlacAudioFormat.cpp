@@ -241,8 +241,9 @@ bool readLayout (juce::InputStream& in, juce::int64 start, StreamLayout& layout)
 /** Adds up the block sizes of the frames from `from` to the end: a frame starts at a header
     whose CRC-8 holds, and ends where the next starts with the CRC-16 of the bytes between
     zero (or, for a damaged frame, where the next frame by its number starts). The last one
-    counts when its CRC-16 closed before the end. No audio is decoded and every byte is read
-    once. */
+    counts when its CRC-16 closes at the end of the file, or where an ID3v1 tag ends it: a
+    zero met by chance inside a cut frame must not count it, so one followed by anything
+    else is left out. No audio is decoded and every byte is read once. */
 uint64_t countFrameSamples (juce::InputStream& in, const StreamLayout& layout)
 {
     const auto& table = crc16Table();
@@ -251,12 +252,15 @@ uint64_t countFrameSamples (juce::InputStream& in, const StreamLayout& layout)
     bool inFrame = false;
     FrameHeader current, next;
     juce::int64 bodyFrom = 0;
-    bool closed = false; // the current frame's CRC-16 has come to zero at some byte
+    bool closed = false; // the current frame's CRC-16 came to zero just before an ID3v1 tag
     uint16_t crc = 0;
+    const auto tagAt = in.getTotalLength() - 128;
 
+    auto end = layout.framesAt;
     for (auto position = layout.framesAt;; ++position)
     {
         const int held = bytes.ensure (position);
+        end = position;
         if (held <= 0)
             break;
         const auto* b = bytes.at (position);
@@ -278,11 +282,11 @@ uint64_t countFrameSamples (juce::InputStream& in, const StreamLayout& layout)
         {
             crc = (uint16_t)((crc << 8) ^ table[(crc >> 8) ^ b[0]]);
             // A frame holds at least one subframe byte and its CRC-16 after the header.
-            if (crc == 0 && position + 1 >= bodyFrom + 3)
+            if (crc == 0 && position + 1 >= bodyFrom + 3 && position + 1 == tagAt && held >= 4 && std::memcmp (b + 1, "TAG", 3) == 0)
                 closed = true;
         }
     }
-    if (inFrame && closed)
+    if (inFrame && (closed || (crc == 0 && end >= bodyFrom + 3)))
         samples += current.blockSize;
     return samples;
 }
