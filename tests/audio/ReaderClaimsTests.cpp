@@ -772,9 +772,13 @@ TEST (ReaderClaims, ADeviceRecordingsLastWholePageIsFoundPastFalseOnes)
         {"ugg-false-longest-pages-after", ".UGG", [&]
          { return followedBy (recording (false), manyLongest); },
          nullptr, 3 * samplesPerPage},
-        // The last whole page starts one window from the end and ends in the next.
-        {"ugg-last-page-across-a-window-edge", ".UGG", [&]
-         { return followedBy (recording (false), Bytes (65536 - 2000, 0)); },
+        // The last whole page starts in one window of the search and ends in the next (the
+        // search reads back 8 kB, then 64 kB at a time).
+        {"ugg-last-page-across-the-first-window-edge", ".UGG", [&]
+         { return followedBy (recording (false), Bytes (8192 - 2000, 0)); },
+         nullptr, 3 * samplesPerPage},
+        {"ugg-last-page-across-the-second-window-edge", ".UGG", [&]
+         { return followedBy (recording (false), Bytes (8192 + 65536 - 2000, 0)); },
          nullptr, 3 * samplesPerPage},
         {"ugg-last-page-windows-back", ".UGG", [&]
          { return followedBy (recording (false), Bytes (300000, 0)); },

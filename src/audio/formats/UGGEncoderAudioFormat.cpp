@@ -65,6 +65,9 @@ constexpr int longestPage = pageHeaderSize + 255 + 255 * 255;
 // the window above.
 constexpr int searchWindow = 65536;
 static_assert (searchWindow >= longestPage);
+// The last window ends the file, so no page from below can end beyond it: it may be
+// smaller, and the last page of a recording cut as the devices write it is in it.
+constexpr int lastSearchWindow = 8192;
 
 /** x^(8n) mod the CRC polynomial for n up to a window: what appending n bytes does to a
     checksum. */
@@ -217,7 +220,7 @@ bool UGGEncoderAudioFormat::Reader::findLastWholePage (PageHeader& page, int& bo
     const auto end = fileLength;
     for (auto windowEnd = end; windowEnd > 0;)
     {
-        const auto windowStart = juce::jmax<juce::int64> (0, windowEnd - searchWindow);
+        const auto windowStart = juce::jmax<juce::int64> (0, windowEnd - (windowEnd == end ? lastSearchWindow : searchWindow));
         const auto size = (size_t)(windowEnd - windowStart);
         std::swap (bytes, aboveBytes);
         std::swap (prefix, abovePrefix);
