@@ -613,6 +613,8 @@ TEST (ReaderClaims, AnOggLengthIsNeverMoreThanItsPacketsHold)
         {"last-granule-2-31", withGranuleAt (good, last, uint64_t{1} << 31)},
         {"last-granule-364-s", withGranuleAt (good, last, 364 * 48000)},
         {"last-granule-2-40", withGranuleAt (good, last, uint64_t{1} << 40)},
+        // The framework cuts its count to 32 bits: 0 here.
+        {"last-granule-2-32", withGranuleAt (good, last, uint64_t{1} << 32)},
         // Both of the last two pages raised alike: the granules agree, the packets do not.
         {"last-two-granules-raised", withGranuleAt (withGranuleAt (good, beforeLast, granuleAt (good, beforeLast) + 1000000), last, granuleAt (good, last) + 1000000)},
     };

@@ -171,8 +171,18 @@ juce::AudioFormatReader* CheckedOggVorbisAudioFormat::createReaderFor (juce::Inp
     auto* reader = juce::OggVorbisAudioFormat::createReaderFor (sourceStream, deleteStreamIfOpeningFails);
     // The framework takes the last granule's word (cut to 32 bits); a raised one would be
     // read, played and exported as silence for as long as it says.
-    if (reader != nullptr)
-        reader->lengthInSamples = length;
+    if (reader == nullptr)
+        return nullptr;
+    if (reader->lengthInSamples <= 0 && length > 0)
+    {
+        // A granule the 32-bit cut takes to 0 leaves the framework's reader no buffer: every
+        // read would be silence.
+        if (!deleteStreamIfOpeningFails)
+            reader->input = nullptr;
+        delete reader;
+        return nullptr;
+    }
+    reader->lengthInSamples = length;
     return reader;
 }
 } // namespace velk
