@@ -50,13 +50,20 @@ uint32_t timesX (uint32_t r)
 /** Returns a * b mod the CRC polynomial (both residues). */
 uint32_t multiplyResidues (uint32_t a, uint32_t b)
 {
-    uint32_t result = 0;
-    for (int bit = 31; bit >= 0; --bit)
+    // Four bits of b at a time: a times each nibble, and the checksum table (which holds
+    // k * x^32 mod the polynomial) to reduce the four bits shifted out.
+    uint32_t times[16];
+    times[0] = 0;
+    times[1] = a;
+    for (int i = 2; i < 16; i += 2)
     {
-        result = timesX (result);
-        if (((b >> bit) & 1u) != 0)
-            result ^= a;
+        times[i] = timesX (times[i / 2]);
+        times[i + 1] = times[i] ^ a;
     }
+    const auto& table = crcTable();
+    uint32_t result = 0;
+    for (int shift = 28; shift >= 0; shift -= 4)
+        result = (result << 4) ^ table[result >> 28] ^ times[(b >> shift) & 15];
     return result;
 }
 
