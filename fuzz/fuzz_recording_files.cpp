@@ -3,11 +3,14 @@
 // Ogg, MP3 and the devices' UGG and EGG), and goes the way the program takes it: opened
 // through the one registration and its checks, its cue markers, its broadcast-wave values,
 // the scan's arithmetic on them, then a file stream prepared at 48 kHz with the player's and
-// the exporter's block sizes reading a few blocks. None of it may crash, hang, read out of
-// bounds, overflow, or allocate by an unchecked size, whatever the bytes.
+// the exporter's block sizes reading a few blocks, then its whole length read as the exporter
+// and the conversions do. The same bytes are an MP3's ".rsk" side file too. None of it may
+// crash, hang, read out of bounds, overflow, allocate by an unchecked size or open at a
+// length beyond what its bytes can carry, whatever the bytes.
 #include "audio/export/AudioExporter.h"
 #include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/EGGEncoderAudioFormat.h"
+#include "audio/formats/Mp3FrameScan.h"
 #include "audio/formats/ProgramAudioFormats.h"
 #include "audio/formats/RecordingFileMetadata.h"
 #include "audio/formats/UGGEncoderAudioFormat.h"
@@ -110,7 +113,8 @@ struct Scratch
         for (const auto* extension : extensions)
             if (::link (input.c_str(), pathFor (extension).c_str()) != 0 && errno != EEXIST)
                 return false;
-        return true;
+        // Beside "input.mp3", its side file.
+        return ::link (input.c_str(), pathFor (".rsk").c_str()) == 0 || errno == EEXIST;
     }
 
     /** Removes the folder and its files. */
@@ -184,6 +188,52 @@ void streamBlocks (juce::AudioFormatManager& formats, const juce::String& path, 
     }
 }
 
+/** The most frames a byte of the format can carry (as the program's open bounds them, stated
+    again here): a length beyond the file's bytes times this is believed, not read. */
+double framesPerByte (const juce::String& formatName)
+{
+    if (formatName == "FLAC file")
+        return 65535.0 / 8.0; // a frame of 65535 samples takes at least 8 bytes
+    if (formatName == "Ogg-Vorbis file")
+        return 4096.0; // a packet of 4096 samples takes at least a byte
+    if (formatName == "MP3 file")
+        return 1152.0 / 24.0;
+    if (formatName == "UGG file")
+        return 65536.0 / 27.0; // a page header without a body stands for at most 65536
+    return 1.0;                // an 8-bit mono frame of WAV or AIFF, a peak value
+}
+
+/** Reads the whole length as the exporter and the conversions do, a block at a time from
+    the start, each block with every channel. A FLAC of constant frames holds hours in a few
+    kilobytes, and its reads cost what they deliver: past a budget the start and the end
+    are read. A read that runs dry ends it, as it ends the stream. */
+void readWholeLength (juce::AudioFormatReader& reader)
+{
+    const auto length = reader.lengthInSamples;
+    if (length <= 0 || reader.numChannels == 0)
+        return;
+    constexpr int block = 4096;
+    constexpr juce::int64 budget = 1 << 17;
+    const int channels = (int)juce::jmin<unsigned int> (reader.numChannels, 8);
+    std::vector<std::vector<int>> buffers ((size_t)channels, std::vector<int> (block));
+    std::vector<int*> pointers;
+    for (auto& b : buffers)
+        pointers.push_back (b.data());
+    const auto readSpan = [&] (juce::int64 from, juce::int64 to)
+    {
+        for (auto at = from; at < to; at += block)
+            if (!reader.read (pointers.data(), channels, at, (int)juce::jmin<juce::int64> (block, to - at), false))
+                return;
+    };
+    if (length <= budget)
+        readSpan (0, length);
+    else
+    {
+        readSpan (0, budget / 2);
+        readSpan (length - budget / 2, length);
+    }
+}
+
 int64_t plusOne (int64_t value)
 {
     return value < std::numeric_limits<int64_t>::max() ? value + 1 : value;
@@ -216,6 +266,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (reader == nullptr)
             continue;
         readAround (*reader, hint);
+        if ((double)reader->lengthInSamples > (double)size * framesPerByte (reader->getFormatName()))
+            __builtin_trap(); // opened at a length its bytes cannot hold
+        readWholeLength (*reader);
         if (const auto* ugg = dynamic_cast<const velk::UGGEncoderAudioFormat::Reader*> (reader.get()))
             (void)ugg->isPcmStream();
         if (const auto* egg = dynamic_cast<const velk::EGGEncoderAudioFormat::Reader*> (reader.get()))
@@ -244,6 +297,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             streamBlocks (formats, path, (uint64_t)AudioExporter::blockSamples, 1, false);
         }
     }
+    // The side file as the MP3 reader reads it (it was offered beside "input.mp3" above).
+    std::vector<uint32_t> table;
+    (void)velk::readSeekTable (table, juce::String (scratch.pathFor (".rsk")), (juce::int64)size);
     scratch.release();
     return 0;
 }

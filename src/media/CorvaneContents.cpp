@@ -14,6 +14,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace
@@ -166,12 +167,35 @@ public:
     // Freed only once its run has ended (see letGo), so nothing is waited for here.
     ~ScanPass() override { jassert (!isThreadRunning()); }
 
+    /** The rows found so far, for the message thread to show while the pass runs. */
+    struct Progress
+    {
+        std::mutex lock;
+        std::vector<RecordingEntry> rows;
+        bool fresh = false; // rows were added since the message thread last took them
+    };
+
+    /** Returns a copy of the rows found so far when any were added since the last call. */
+    std::optional<std::vector<RecordingEntry>> takeProgress()
+    {
+        std::lock_guard<std::mutex> guard (progress->lock);
+        if (!std::exchange (progress->fresh, false))
+            return std::nullopt;
+        return progress->rows;
+    }
+
     void run() override
     {
         const auto exitAsked = [this]
         { return threadShouldExit(); };
-        auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? scanShowStorage (*formats, folder, exitAsked)
-                                                                                  : scanFolder (*formats, folder, tag, exitAsked));
+        const auto found = [shared = progress] (const RecordingEntry& entry)
+        {
+            std::lock_guard<std::mutex> guard (shared->lock);
+            shared->rows.push_back (entry);
+            shared->fresh = true;
+        };
+        auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? scanShowStorage (*formats, folder, exitAsked, found)
+                                                                                  : scanFolder (*formats, folder, tag, exitAsked, found));
         juce::MessageManager::callAsync ([o = owner, pass = this, alive = alive, results, selected = selectedPath]
                                          {
                                              if (alive.lock() != nullptr)
@@ -186,6 +210,22 @@ private:
     const bool showStorage;
     const juce::String selectedPath;
     const std::weak_ptr<int> alive; // taken on the message thread, where the owner resets it
+    const std::shared_ptr<Progress> progress = std::make_shared<Progress>();
+};
+
+/** Shows the current pass's rows so far, on the message thread. */
+class CorvaneContents::ProgressTimer : public juce::Timer
+{
+public:
+    explicit ProgressTimer (CorvaneContents& o)
+        : owner (o)
+    {
+    }
+
+    void timerCallback() override { owner.deliverProgress(); }
+
+private:
+    CorvaneContents& owner;
 };
 
 CorvaneContents::CorvaneContents (std::shared_ptr<juce::AudioFormatManager> formats)
@@ -218,12 +258,15 @@ namespace
 {
 /** The longest the owner waits for its scan passes when it goes. */
 constexpr int passStopWaitMs = 1000;
+/** How often the rows found so far are shown while a pass fills an empty list. */
+constexpr int progressIntervalMs = 250;
 } // namespace
 
 CorvaneContents::~CorvaneContents()
 {
     // A pass ends at its next file; one held inside a read is let go, not waited for.
     stop();
+    progressTimer.reset();
     lifeToken.reset();
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)passStopWaitMs;
     for (auto& pass : passes)
@@ -354,11 +397,64 @@ void CorvaneContents::rescan()
     passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load(), selectedPath));
     currentPass = passes.back().get();
     currentPass->startThread();
+
+    // An empty list shows what the pass finds as it goes; a full one keeps its rows (and
+    // the user's selection and ticks among them) until the pass has ended.
+    progressShown = false;
+    bool empty = false;
+    {
+        std::lock_guard<std::mutex> guard (entriesMutex);
+        empty = entries.empty();
+    }
+    if (empty)
+    {
+        if (progressTimer == nullptr)
+            progressTimer = std::make_unique<ProgressTimer> (*this);
+        progressTimer->startTimer (progressIntervalMs);
+    }
+    else if (progressTimer != nullptr)
+        progressTimer->stopTimer();
+}
+
+juce::String CorvaneContents::selectedFirstFile() const
+{
+    const auto index = selectedIndex.get();
+    std::lock_guard<std::mutex> guard (entriesMutex);
+    return index >= 0 && index < (int)entries.size() ? entries[(size_t)index].files[0] : juce::String();
+}
+
+void CorvaneContents::deliverProgress()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    // Rows ticked in the part shown keep their places until the pass has ended.
+    if (currentPass == nullptr || selectedIndex.get() == -2)
+        return;
+    auto rows = currentPass->takeProgress();
+    if (!rows)
+        return;
+    if (!showStorage)
+    {
+        *rows = mergeSplitRecordings (std::move (*rows));
+        for (auto& entry : *rows)
+            entry.chapters = buildChapters (entry, (uint64_t)entry.totalFrames);
+    }
+    const auto path = selectedFirstFile();
+    {
+        std::lock_guard<std::mutex> guard (entriesMutex);
+        entries.swap (*rows);
+    }
+    sortAndReselect (path);
+    if (!std::exchange (progressShown, true))
+        loadRecordingNames();
+    countNew();
+    listChanged ((int32_t)entries.size());
 }
 
 void CorvaneContents::stop()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    if (progressTimer != nullptr)
+        progressTimer->stopTimer();
     for (auto& pass : passes)
         pass->signalThreadShouldExit();
     currentPass = nullptr;
@@ -383,7 +479,11 @@ void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> res
     }
     if (!current)
         return;
-    deliverResults (std::move (results), selectedPath);
+    if (progressTimer != nullptr)
+        progressTimer->stopTimer();
+    // A row of the part shown may have been selected meanwhile: it stays selected.
+    const auto reselect = std::exchange (progressShown, false) ? selectedFirstFile() : selectedPath;
+    deliverResults (std::move (results), reselect);
     if (std::exchange (rescanAfterPass, false))
         rescan();
 }
@@ -401,7 +501,7 @@ void CorvaneContents::clear()
 }
 
 std::vector<RecordingEntry> CorvaneContents::scanShowStorage (juce::AudioFormatManager& formats, const juce::File& folder,
-                                                              const std::function<bool()>& exitAsked)
+                                                              const std::function<bool()>& exitAsked, const RowFound& found)
 {
     std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
     std::vector<RecordingEntry> results;
@@ -472,13 +572,15 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (juce::AudioFormatM
 
         entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.multitrack ? "Multitrack" : "Stereo"))
                         .toStdString();
+        if (found)
+            found (entry);
         results.push_back (std::move (entry));
     }
     return results;
 }
 
 std::vector<RecordingEntry> CorvaneContents::scanFolder (juce::AudioFormatManager& formats, const juce::File& folder, const juce::String& tag,
-                                                         const std::function<bool()>& exitAsked)
+                                                         const std::function<bool()>& exitAsked, const RowFound& found)
 {
     std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
     std::unique_ptr<juce::AudioFormatReader> scanReader;
@@ -554,6 +656,8 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (juce::AudioFormatManage
         entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.uncompressed ? "Uncompressed" : "Compressed") + separator + framesLabel + juce::String ((juce::uint64)entry.totalFrames) + tag)
                         .toStdString();
         entry.markers = readEntryMarkers (markerFile, companion, entry.sampleRate, formats);
+        if (found)
+            found (entry);
         results.push_back (std::move (entry));
     }
 

@@ -25,7 +25,9 @@ class FileWriter;
     joined again).
 
     Threads: each scan pass runs on a thread "CorvaneContents" of its own and builds a
-    vector of its own, which the message thread installs under `entriesMutex`. A pass that
+    vector of its own, which the message thread installs under `entriesMutex`. Into an
+    empty list the rows found so far are installed every quarter second while the pass
+    runs, so a file that is slow to read does not hide the ones before it. A pass that
     a new location makes stale is asked to end and left to end on its own time (a slow
     folder does not hold the window); its result is dropped. Everything else, the handlers
     of the properties included, runs on the message thread.
@@ -117,12 +119,19 @@ public:
 
 private:
     class ScanPass;
+    class ProgressTimer;
+    /** Called with each row as a pass finds it (before split recordings are joined). */
+    using RowFound = std::function<void (const RecordingEntry&)>;
 
     // A pass runs these and may outlive the model: they touch nothing of it.
     static std::vector<RecordingEntry> scanShowStorage (juce::AudioFormatManager& formats, const juce::File& folder,
-                                                        const std::function<bool()>& exitAsked);
+                                                        const std::function<bool()>& exitAsked, const RowFound& found = {});
     static std::vector<RecordingEntry> scanFolder (juce::AudioFormatManager& formats, const juce::File& folder, const juce::String& tag,
-                                                   const std::function<bool()>& exitAsked);
+                                                   const std::function<bool()>& exitAsked, const RowFound& found = {});
+    /** Installs the rows the current pass has found so far, if any are new. */
+    void deliverProgress();
+    /** Returns the first file of the selected recording, or empty. */
+    juce::String selectedFirstFile() const;
     void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath);
     void locationChanged();
     void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath);
@@ -146,6 +155,8 @@ private:
     /** The current pass, nullptr once stop() abandoned it; message thread. */
     ScanPass* currentPass = nullptr;
     bool rescanAfterPass = false; // a rescan was asked while the current pass ran
+    std::unique_ptr<ProgressTimer> progressTimer; // runs while a pass fills an empty list
+    bool progressShown = false;                   // the current pass's rows are listed in part
     juce::File namesFile;
     FileWriter* fileWriter;
     bool namesFileDamaged = false; // the last load found a file it could not read

@@ -9,11 +9,13 @@
 #include "AudioPeers.h"
 #include "Mp3SineFiles.h"
 #include "TempDirectory.h"
+#include "emulators/audio/HostileLengthFiles.h"
 #include "emulators/audio/UggRecordingBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -301,7 +303,7 @@ TEST (ReaderClaims, AFlacLengthIsWhatItsFramesHold)
         GTEST_SKIP() << "sox missing";
     ClaimFiles files;
     const auto made = files.temp.dir.getChildFile ("tone.flac");
-    ASSERT_TRUE (testing_support::runPeer ({"sox", "-n", "-r", "48000", "-c", "1", "-b", "16", made.getFullPathName(), "synth", "1", "sine", "440"}).ok());
+    ASSERT_TRUE (testing_support::runPeer ({"sox", "-D", "-n", "-r", "48000", "-c", "1", "-b", "16", made.getFullPathName(), "synth", "1", "sine", "440"}).ok());
     const auto good = files.bytesOf (made);
     ASSERT_GT (good.size(), 42u);
     ASSERT_EQ (std::memcmp (good.data(), "fLaC", 4), 0);
@@ -538,4 +540,303 @@ TEST (ReaderClaims, AStreamOfAFarHigherRateReadsInBoundedBlocks)
     stream.read (out);
     for (int c = 0; c < channels; ++c)
         EXPECT_NEAR (out.getSample (c, 200), 0.25f, 0.01f) << "channel " << c;
+}
+
+namespace reader_claims
+{
+/** A stream made in the test: the two-channel tone sox writes, as a multi-page Ogg. */
+Bytes soxOgg (ClaimFiles& files, const char* seconds)
+{
+    const auto made = files.temp.dir.getChildFile (juce::String ("tone-") + seconds + ".ogg");
+    if (!testing_support::runPeer ({"sox", "-n", "-r", "48000", "-c", "2", made.getFullPathName(), "synth", seconds, "sine", "440", "gain", "-3"}).ok())
+        return {};
+    return files.bytesOf (made);
+}
+
+/** The offsets of every page's capture pattern, walking the page lengths. */
+std::vector<size_t> oggPages (const Bytes& b)
+{
+    std::vector<size_t> pages;
+    for (size_t i = 0; i + 27 <= b.size() && std::memcmp (&b[i], "OggS", 4) == 0;)
+    {
+        pages.push_back (i);
+        size_t size = 27 + b[i + 26];
+        for (size_t k = 0; k < b[i + 26]; ++k)
+            size += b[i + 27 + k];
+        i += size;
+    }
+    return pages;
+}
+
+Bytes withGranuleAt (Bytes b, size_t page, uint64_t granule)
+{
+    for (int i = 0; i < 8; ++i)
+        b[page + 6 + (size_t)i] = (uint8_t)(granule >> (8 * i));
+    fixOggChecksums (b);
+    return b;
+}
+
+uint64_t granuleAt (const Bytes& b, size_t page)
+{
+    uint64_t g = 0;
+    for (int i = 7; i >= 0; --i)
+        g = (g << 8) | b[page + 6 + (size_t)i];
+    return g;
+}
+} // namespace reader_claims
+
+TEST (ReaderClaims, AnOggLengthIsNeverMoreThanItsPacketsHold)
+{
+    using namespace reader_claims;
+    if (!testing_support::peerInstalled ("sox"))
+        GTEST_SKIP() << "sox missing";
+    ClaimFiles files;
+    const auto good = soxOgg (files, "20");
+    const auto pages = oggPages (good);
+    ASSERT_GT (pages.size(), 10u) << "a file of many audio pages";
+    const auto last = pages.back(), beforeLast = pages[pages.size() - 2];
+    const auto goodOpen = openChecked (files, files.write ("good.ogg", good));
+    ASSERT_NE (goodOpen.reader, nullptr) << goodOpen.reason;
+    const auto held = goodOpen.reader->lengthInSamples;
+    EXPECT_EQ (held, 20 * 48000);
+
+    // The packets hold the last one's block untrimmed: a little more than the good
+    // granule's count, never more than a long block.
+    const auto bound = held + 2048;
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        // 10.1 hours, and the 364 s a smaller patch made the exporter write.
+        {"last-granule-2-31", withGranuleAt (good, last, uint64_t{1} << 31)},
+        {"last-granule-364-s", withGranuleAt (good, last, 364 * 48000)},
+        {"last-granule-2-40", withGranuleAt (good, last, uint64_t{1} << 40)},
+        // The framework cuts its count to 32 bits: 0 here.
+        {"last-granule-2-32", withGranuleAt (good, last, uint64_t{1} << 32)},
+        // Both of the last two pages raised alike: the granules agree, the packets do not.
+        {"last-two-granules-raised", withGranuleAt (withGranuleAt (good, beforeLast, granuleAt (good, beforeLast) + 1000000), last, granuleAt (good, last) + 1000000)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto opened = openChecked (files, files.write (juce::String (c.name) + ".ogg", c.bytes));
+        if (opened.reader == nullptr)
+            continue; // refused: nothing is read at all
+        EXPECT_LE (opened.reader->lengthInSamples, bound);
+
+        // What the player and the exporter take the length to be, at the output rate.
+        juce::TimeSliceThread thread{"not started"};
+        FileInputAudioStream stream (thread, files.formats, true);
+        stream.sampleRate.set (48000.0);
+        stream.blockSize.set (4096);
+        stream.files.set ({files.temp.dir.getChildFile (juce::String (c.name) + ".ogg").getFullPathName()});
+        stream.useTimeSlice();
+        EXPECT_LE (stream.getLengthInOutputSamples(), (uint64_t)bound);
+    }
+}
+
+namespace reader_claims
+{
+using emulators::hostile::flacFrame;
+using emulators::hostile::flacOfConstantFrames;
+} // namespace reader_claims
+
+TEST (ReaderClaims, AFlacLengthIsCountedFromItsFrameHeaders)
+{
+    using namespace reader_claims;
+    constexpr int frames = 20;
+    constexpr uint32_t block = 4096;
+    constexpr juce::int64 held = frames * (juce::int64)block;
+    const auto good = flacOfConstantFrames (2, frames, block, held);
+    const auto frameBytes = flacFrame (0, block, 2, 8000).size();
+
+    // The last frame renumbered (its CRCs made again) beside a STREAMINFO that claims what
+    // that number says: libFLAC finds the claimed last sample there.
+    const auto renumbered = [&]
+    {
+        auto b = flacOfConstantFrames (2, frames, block, (uint64_t)0x7FF * block + block);
+        b.resize (b.size() - frameBytes);
+        const auto f = flacFrame (0x7FF, block, 2, 8000);
+        b.insert (b.end(), f.begin(), f.end());
+        return b;
+    };
+    const auto withTail = [&] (Bytes b, const Bytes& tail)
+    {
+        b.insert (b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    Bytes id3v1 (128, 0x20);
+    std::memcpy (id3v1.data(), "TAG", 3);
+    const auto damagedInTheMiddle = [&]
+    {
+        auto b = good;
+        b[b.size() - 10 * frameBytes - 3] ^= 0x40; // a level byte of frame 10: its CRC-16 fails
+        return b;
+    };
+
+    expectCases ({
+        {"flac-constant-good", ".flac", [&]
+         { return good; },
+         nullptr, held},
+        // No count: the framework's reader would decode the whole file to count it.
+        {"flac-constant-total-0", ".flac", [&]
+         { return flacOfConstantFrames (2, frames, block, 0); },
+         nullptr, held},
+        {"flac-constant-claims-2-36", ".flac", [&]
+         { return flacOfConstantFrames (2, frames, block, (uint64_t{1} << 36) - 1); },
+         nullptr, held},
+        {"flac-last-frame-renumbered", ".flac", renumbered, nullptr, held},
+        {"flac-last-frame-cut", ".flac", [&]
+         { auto b = good; b.resize (b.size() - 3); return b; },
+         nullptr, held - block},
+        {"flac-id3v1-after-the-frames", ".flac", [&]
+         { return withTail (good, id3v1); },
+         nullptr, held},
+        // Where the last frame ends is known only from its CRC-16 at the end of the file
+        // (or before an ID3v1 tag): followed by anything else, it is left out.
+        {"flac-junk-after-the-frames", ".flac", [&]
+         { return withTail (good, Bytes (5000, 0xFF)); },
+         nullptr, held - block},
+        // libFLAC gives a frame whose CRC-16 fails as silence of its block size.
+        {"flac-frame-damaged-in-the-middle", ".flac", damagedInTheMiddle, nullptr, held},
+        {"flac-8-channels-65536-total-0", ".flac", [&]
+         { return flacOfConstantFrames (8, frames, 65536, 0); },
+         nullptr, frames * juce::int64{65536}},
+        {"flac-no-frames", ".flac", [&]
+         { return flacOfConstantFrames (2, 0, block, held); },
+         "", 0},
+    });
+
+    // The count of 0 read through the framework's reader: the level to the last sample.
+    ClaimFiles files;
+    const auto opened = openChecked (files, files.write ("total-0.flac", flacOfConstantFrames (2, frames, block, 0)));
+    ASSERT_NE (opened.reader, nullptr) << opened.reason;
+    juce::AudioBuffer<float> tail (2, 256);
+    ASSERT_TRUE (opened.reader->read (&tail, 0, 256, held - 256, true, true));
+    EXPECT_NEAR (tail.getSample (1, 255), 8000.0f / 32768.0f, 1.0e-4f);
+}
+
+namespace reader_claims
+{
+/** A page whose capture pattern and segment table claim the longest page there is, with a
+    checksum that does not hold. */
+Bytes falseLongestPage()
+{
+    Bytes b (27 + 255 + 255 * 255, 0x5A);
+    std::memcpy (b.data(), "OggS", 4);
+    b[4] = 0;
+    b[5] = 0;
+    b[26] = 255;
+    std::fill (b.begin() + 27, b.begin() + 27 + 255, (uint8_t)255);
+    return b;
+}
+} // namespace reader_claims
+
+TEST (ReaderClaims, ADeviceRecordingsLastWholePageIsFoundPastFalseOnes)
+{
+    using namespace reader_claims;
+    // A recording whose last page carries no end flag, followed by what a damaged drive or
+    // a hostile file holds: capture patterns at every few bytes, each claiming a whole page.
+    const auto recording = [] (bool endFlag)
+    {
+        auto b = uggPcm (48000, 1, 4);
+        if (!endFlag)
+        {
+            const auto at = lastOggPage (b);
+            b[at + 5] = 0;
+            fixOggChecksums (b);
+        }
+        return b;
+    };
+    const auto followedBy = [] (Bytes b, const Bytes& tail)
+    {
+        b.insert (b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    Bytes dense;
+    for (int i = 0; i < 40000; ++i)
+        dense.insert (dense.end(), {'O', 'g', 'g', 'S', 0, 0, 0, 0});
+    const auto longest = falseLongestPage();
+    Bytes manyLongest;
+    for (int i = 0; i < 6; ++i)
+        manyLongest.insert (manyLongest.end(), longest.begin(), longest.end());
+
+    expectCases ({
+        {"ugg-good-no-end-flag", ".UGG", [&]
+         { return recording (false); },
+         nullptr, 3 * samplesPerPage},
+        {"ugg-dense-false-patterns-after", ".UGG", [&]
+         { return followedBy (recording (false), dense); },
+         nullptr, 3 * samplesPerPage},
+        // Several windows of false longest pages: the last whole page lies far back.
+        {"ugg-false-longest-pages-after", ".UGG", [&]
+         { return followedBy (recording (false), manyLongest); },
+         nullptr, 3 * samplesPerPage},
+        // The last whole page starts in one window of the search and ends in the next (the
+        // search reads back 8 kB, then 64 kB at a time).
+        {"ugg-last-page-across-the-first-window-edge", ".UGG", [&]
+         { return followedBy (recording (false), Bytes (8192 - 2000, 0)); },
+         nullptr, 3 * samplesPerPage},
+        {"ugg-last-page-across-the-second-window-edge", ".UGG", [&]
+         { return followedBy (recording (false), Bytes (8192 + 65536 - 2000, 0)); },
+         nullptr, 3 * samplesPerPage},
+        {"ugg-last-page-windows-back", ".UGG", [&]
+         { return followedBy (recording (false), Bytes (300000, 0)); },
+         nullptr, 3 * samplesPerPage},
+        {"ugg-flagged-end-then-false-pages", ".UGG", [&]
+         { return followedBy (recording (true), manyLongest); },
+         nullptr, 3 * samplesPerPage},
+        // Nothing whole: an empty recording.
+        {"ugg-only-false-pages", ".UGG", [&]
+         { return followedBy (Bytes (uggPcm (48000, 1, 0)), manyLongest); },
+         nullptr, 0},
+    });
+}
+
+TEST (ReaderClaims, AnMp3CutShortListsAtWhatItsFramesHold)
+{
+    using namespace reader_claims;
+    ClaimFiles files;
+    const auto made = files.temp.dir.getChildFile ("ten.mp3");
+    ASSERT_TRUE (testing_support::writeMp3SineWithoutSideFile (made, 10.0, 0.5f));
+    auto bytes = files.bytesOf (made);
+    bytes.resize (bytes.size() / 2);
+    const auto opened = openChecked (files, files.write ("half.mp3", bytes));
+    ASSERT_NE (opened.reader, nullptr) << opened.reason;
+    const auto length = opened.reader->lengthInSamples;
+    EXPECT_GT (length, 5 * 48000 - 4 * 1152);
+    EXPECT_LT (length, 5 * 48000 + 4 * 1152) << "the information frame counts 10 s";
+
+    // Read to the length as an export does: every block is there.
+    juce::AudioBuffer<float> block (2, 4096);
+    for (juce::int64 at = 0; at < length; at += 4096)
+        ASSERT_TRUE (opened.reader->read (&block, 0, (int)juce::jmin<juce::int64> (4096, length - at), at, true, true)) << at;
+}
+
+TEST (ReaderClaims, AnMp3SideFileLongerThanItsFramesNeedIsNotRead)
+{
+    using namespace reader_claims;
+    ClaimFiles files;
+    const auto made = files.temp.dir.getChildFile ("take.mp3");
+    ASSERT_TRUE (testing_support::writeMp3SineWithoutSideFile (made, 1.0, 0.5f));
+    // A sparse gigabyte: the old read took 2.1 GB.
+    const auto side = files.temp.dir.getChildFile ("take.rsk");
+    {
+        juce::FileOutputStream out (side);
+        ASSERT_TRUE (out.openedOk());
+        out.write ("{\"version\": 0, \"table\": [0", 26);
+    }
+    ASSERT_EQ (::truncate (side.getFullPathName().toRawUTF8(), 1LL << 30), 0);
+    std::vector<uint32_t> table;
+    EXPECT_FALSE (velk::readSeekTable (table, side.getFullPathName(), made.getSize()));
+    EXPECT_FALSE (velk::readSeekTable (table, side.getFullPathName()));
+    EXPECT_TRUE (table.empty());
+
+    // The recording itself opens at what its frames hold.
+    const auto opened = openChecked (files, made);
+    ASSERT_NE (opened.reader, nullptr) << opened.reason;
+    EXPECT_GE (opened.reader->lengthInSamples, 48000);
+    EXPECT_LT (opened.reader->lengthInSamples, 48000 + 3 * 1152);
 }

@@ -135,6 +135,48 @@ TEST_F (StalledFolder, AnotherFolderChosenMidScanIsListedAndTheStalledPassIsDrop
     EXPECT_EQ (listedNames(), "Interview");
 }
 
+TEST_F (StalledFolder, TheRowsBeforeAStalledFileAreListedWhileItHoldsThePass)
+{
+    rec::wav (slow.getChildFile ("REC0000.WAV"), 48000.0, 4800);
+    contents->location.set (slow.getFullPathName());
+    ASSERT_TRUE (waitForThePassAtTheFile());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return listedNames() == "REC0000"; }))
+        << "the take before the stalled file is listed while it holds the pass";
+    EXPECT_TRUE (contents->scanning.get());
+
+    // Picked from the part shown: still the selection once the pass has ended.
+    contents->selectedIndex.set (0);
+    answer();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get(); }));
+    const auto names = listedNames();
+    EXPECT_TRUE (names == "REC0000,REC0002" || names == "REC0002,REC0000") << names;
+    const auto selected = contents->selectedIndex.get();
+    ASSERT_GE (selected, 0);
+    EXPECT_EQ (contents->getEntry (selected).name, "REC0000");
+}
+
+TEST_F (StalledFolder, ARescanKeepsTheListedRowsUntilThePassHasEnded)
+{
+    rec::wav (slow.getChildFile ("REC0000.WAV"), 48000.0, 4800);
+    answer();
+    contents->location.set (slow.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get(); }));
+    ASSERT_EQ (contents->getEntries().size(), 2u);
+
+    // A new take, then a rescan: the list goes from the old rows to the new ones, never
+    // through a part of them.
+    rec::wav (slow.getChildFile ("REC0003.WAV"), 48000.0, 4800);
+    lists.clear();
+    contents->rescan();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get(); }));
+    ASSERT_EQ (lists.size(), 1u);
+    EXPECT_EQ (lists.front(), 3);
+}
+
 TEST_F (StalledFolder, ClosingTheModelWhileAPassWaitsLosesAndCrashesNothing)
 {
     contents->location.set (slow.getFullPathName());

@@ -292,8 +292,12 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
         numChannels = (unsigned int)juce::jmax (1, info.stereo);
         // The information frame's count is the encoder's word: one beyond the frames the
         // bytes can hold (each at least a frame of the lowest bit rate) is not taken.
+        // A file shorter than the stream the information frame records was cut after it
+        // was written: its count is not what the frames hold either.
         const auto framesHeld = (input->getTotalLength() - firstFrame) / smallestFrameLength (header) + 1;
-        if (info.nsamp > 0 && (juce::int64)info.nsamp <= framesHeld * samplesPerFrame)
+        const auto recordedBytes = mp3InformationFrameBytes (*input, firstFrame);
+        const bool cut = recordedBytes > 0 && input->getTotalLength() < recordedBytes;
+        if (info.nsamp > 0 && !cut && (juce::int64)info.nsamp <= framesHeld * samplesPerFrame)
             lengthInSamples = (juce::int64)info.nsamp;
         sampleRate = info.samplerate;
     }
@@ -337,7 +341,7 @@ bool LAMEEncoderAudioFormat::Reader::loadSeekTable()
         return false;
     auto fromSideFile = std::make_shared<std::vector<uint32_t>>();
     // A side file left from another file of that name would send every seek astray.
-    if (readSeekTable (*fromSideFile, getSeekTableFile (sourceFile.getFullPathName())) && seekTableMatchesStream (*input, *fromSideFile))
+    if (readSeekTable (*fromSideFile, getSeekTableFile (sourceFile.getFullPathName()), input->getTotalLength()) && seekTableMatchesStream (*input, *fromSideFile))
         seekTable = std::move (fromSideFile);
     else if (auto shared = mp3SeekTables::find (sourceFile))
         seekTable = std::move (shared);

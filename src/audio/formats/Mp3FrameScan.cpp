@@ -113,6 +113,29 @@ bool isMp3InformationFrame (juce::InputStream& stream, juce::int64 frameStart)
     return tagAt (4 + sideInformation, "Xing") || tagAt (4 + sideInformation, "Info") || tagAt (36, "VBRI");
 }
 
+juce::int64 mp3InformationFrameBytes (juce::InputStream& stream, juce::int64 frameStart)
+{
+    uint8_t bytes[56] = {};
+    if (!stream.setPosition (frameStart) || stream.read (bytes, (int)sizeof (bytes)) != (int)sizeof (bytes))
+        return -1;
+    Mp3FrameHeader header;
+    if (!parseMp3FrameHeader (bytes, header))
+        return -1;
+    const bool mono = header.mode == 3;
+    const int tag = 4 + (header.isMpeg1() ? (mono ? 17 : 32) : (mono ? 9 : 17));
+    if (std::memcmp (bytes + tag, "Xing", 4) == 0 || std::memcmp (bytes + tag, "Info", 4) == 0)
+    {
+        // Flags, then the frame count (bit 0) and the byte count (bit 1).
+        const auto flags = juce::ByteOrder::bigEndianInt (bytes + tag + 4);
+        if ((flags & 2) == 0)
+            return -1;
+        return (juce::int64)juce::ByteOrder::bigEndianInt (bytes + tag + 8 + ((flags & 1) != 0 ? 4 : 0));
+    }
+    if (std::memcmp (bytes + 36, "VBRI", 4) == 0)
+        return (juce::int64)juce::ByteOrder::bigEndianInt (bytes + 46);
+    return -1;
+}
+
 bool seekTableMatchesStream (juce::InputStream& stream, const std::vector<uint32_t>& table)
 {
     const auto total = stream.getTotalLength();
@@ -179,7 +202,7 @@ juce::String getSeekTableFile (const juce::String& mp3Path)
     return mp3Path.dropLastCharacters (4) + ".rsk";
 }
 
-bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
+bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path, juce::int64 mp3Bytes)
 {
     table.clear();
     // A named pipe beside the recording would hold the open for good.
@@ -191,11 +214,17 @@ bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path)
 
     // Read as bytes: a long recording's side file holds megabytes of digits, and a detour
     // through juce::String would copy and convert them twice.
+    // A frame takes at least 24 bytes and its entry at most 24 characters as written, so a
+    // longer file is not the MP3's table (a sparse one of a gigabyte would be read whole).
+    constexpr juce::int64 smallestFrame = 24, longestEntry = 24;
+    const auto limit = mp3Bytes >= 0 ? 256 + (mp3Bytes / smallestFrame + 1) * longestEntry : maxSeekTableFileBytes;
+    if (stream->getTotalLength() > limit)
+        return false;
     std::string text;
     {
         juce::MemoryBlock bytes;
-        stream->readIntoMemoryBlock (bytes);
-        if (stream->getStatus().failed())
+        stream->readIntoMemoryBlock (bytes, limit + 1);
+        if (stream->getStatus().failed() || (juce::int64)bytes.getSize() > limit)
             return false;
         text.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
     }

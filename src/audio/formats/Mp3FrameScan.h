@@ -45,6 +45,10 @@ bool findFirstMp3Frame (juce::InputStream& stream);
     carries "Xing", "Info" or "VBRI" instead of audio). */
 bool isMp3InformationFrame (juce::InputStream& stream, juce::int64 frameStart);
 
+/** Returns the stream size in bytes that the information frame at that offset records
+    ("Xing" or "Info" with its bytes field, or "VBRI"), or -1 when it records none. */
+juce::int64 mp3InformationFrameBytes (juce::InputStream& stream, juce::int64 frameStart);
+
 /** Returns true when every entry lies inside the stream and sampled entries (the first and
     the last among them) each start a frame header. */
 bool seekTableMatchesStream (juce::InputStream& stream, const std::vector<uint32_t>& table);
@@ -57,8 +61,13 @@ bool scanMp3Frames (juce::InputStream& stream, bool dropFirst, std::vector<uint3
 /** Returns the side file of an MP3 path ending exactly in ".mp3" (same folder and base name,
     extension ".rsk"); empty for any other path. */
 juce::String getSeekTableFile (const juce::String& mp3Path);
-/** Reads a side file; false (and an empty table) when it is missing or malformed. */
-bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path);
+/** The most a side file may hold when the MP3's size is not given: a day of 48 kHz frames. */
+constexpr juce::int64 maxSeekTableFileBytes = 80 * 1024 * 1024;
+
+/** Reads a side file; false (and an empty table) when it is missing, malformed or longer
+    than a table of the frames an MP3 of `mp3Bytes` can hold needs (maxSeekTableFileBytes
+    when that is negative). */
+bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path, juce::int64 mp3Bytes = -1);
 /** Writes a side file {"version": 0, "table": [...]} with 4-space indentation through the
     writer, under a temporary name renamed once whole; false when any of it failed (nothing
     is then left under the path). */

@@ -41,6 +41,60 @@ const std::array<uint32_t, 256>& crcTable()
     return table;
 }
 
+/** Returns r * x mod the CRC polynomial. */
+uint32_t timesX (uint32_t r)
+{
+    return (r & 0x80000000u) != 0 ? (r << 1) ^ 0x04C11DB7u : r << 1;
+}
+
+/** Returns a * b mod the CRC polynomial (both residues). */
+uint32_t multiplyResidues (uint32_t a, uint32_t b)
+{
+    // Four bits of b at a time: a times each nibble, and the checksum table (which holds
+    // k * x^32 mod the polynomial) to reduce the four bits shifted out.
+    uint32_t times[16];
+    times[0] = 0;
+    times[1] = a;
+    for (int i = 2; i < 16; i += 2)
+    {
+        times[i] = timesX (times[i / 2]);
+        times[i + 1] = times[i] ^ a;
+    }
+    const auto& table = crcTable();
+    uint32_t result = 0;
+    for (int shift = 28; shift >= 0; shift -= 4)
+        result = (result << 4) ^ table[result >> 28] ^ times[(b >> shift) & 15];
+    return result;
+}
+
+constexpr int longestPage = pageHeaderSize + 255 + 255 * 255;
+// A window holds more than the longest page, so a page starting in one ends in it or in
+// the window above.
+constexpr int searchWindow = 65536;
+static_assert (searchWindow >= longestPage);
+// The last window ends the file, so no page from below can end beyond it: it may be
+// smaller, and the last page of a recording cut as the devices write it is in it.
+constexpr int lastSearchWindow = 8192;
+
+/** x^(8n) mod the CRC polynomial for n up to a window: what appending n bytes does to a
+    checksum. */
+uint32_t shiftByBytes (int64_t n)
+{
+    static const auto table = []
+    {
+        std::vector<uint32_t> t ((size_t)searchWindow + 1);
+        uint32_t r = 1;
+        for (auto& entry : t)
+        {
+            entry = r;
+            for (int bit = 0; bit < 8; ++bit)
+                r = timesX (r);
+        }
+        return t;
+    }();
+    return table[(size_t)n];
+}
+
 bool streamFailed (juce::InputStream& stream)
 {
     return fileStreamFailed (&stream);
@@ -148,24 +202,96 @@ UGGEncoderAudioFormat::Reader::Reader (juce::InputStream* source)
 
     // The length runs to the first sample of the last page that is whole: flagged as the
     // end of the stream, or carrying a valid checksum.
-    input->setPosition (fileLength - pageHeaderSize);
-    while (scanBackwardForPage (page, bodyLength))
+    if (findLastWholePage (page, bodyLength))
     {
-        if ((page.type & 0x04) != 0 || pageChecksumMatches (page, bodyLength))
-        {
-            lengthInSamples = juce::jmax<juce::int64> (0, pageFirstSample (page, bodyLength));
-            // A page takes at least its 27-byte header, so a sequence number beyond what the
-            // file can hold is damage and must not size the table.
-            pageTable.resize ((size_t)juce::jmin<int64_t> (page.sequence, fileLength / pageHeaderSize + 1));
-            lastGranule = page.granule;
-            break;
-        }
-        if (page.start == 0)
-            break;
-        input->setPosition (page.start - 1);
+        lengthInSamples = juce::jmax<juce::int64> (0, pageFirstSample (page, bodyLength));
+        // A page takes at least its 27-byte header, so a sequence number beyond what the
+        // file can hold is damage and must not size the table.
+        pageTable.resize ((size_t)juce::jmin<int64_t> (page.sequence, fileLength / pageHeaderSize + 1));
+        lastGranule = page.granule;
     }
 
     sampleRing.assign (ringCapacity, 0);
+}
+
+bool UGGEncoderAudioFormat::Reader::findLastWholePage (PageHeader& page, int& bodyLength)
+{
+    // Searched back from the end a window at a time. Each window is read and checksummed
+    // once, as prefix checksums (that of the bytes from the window's start to each offset);
+    // the checksum is linear, so that of any page follows from the prefixes at its two ends
+    // in a few steps, whatever the page's length: a file of false capture patterns costs no
+    // more than a plain read of it.
+    const auto& table = crcTable();
+    std::vector<uint8_t> bytes, aboveBytes;
+    std::vector<uint32_t> prefix, abovePrefix;
+    const auto end = fileLength;
+    for (auto windowEnd = end; windowEnd > 0;)
+    {
+        const auto windowStart = juce::jmax<juce::int64> (0, windowEnd - (windowEnd == end ? lastSearchWindow : searchWindow));
+        const auto size = (size_t)(windowEnd - windowStart);
+        std::swap (bytes, aboveBytes);
+        std::swap (prefix, abovePrefix);
+        bytes.resize (size);
+        if (!input->setPosition (windowStart) || input->read (bytes.data(), (int)size) < (int)size || streamFailed (*input))
+            return false;
+        prefix.resize (size + 1);
+        prefix[0] = 0;
+        for (size_t i = 0; i < size; ++i)
+            prefix[i + 1] = (prefix[i] << 8) ^ table[((prefix[i] >> 24) ^ bytes[i]) & 0xff];
+
+        const auto byteAt = [&] (juce::int64 position) -> uint8_t
+        { return position < windowEnd ? bytes[(size_t)(position - windowStart)] : aboveBytes[(size_t)(position - windowEnd)]; };
+        // The checksum of [windowStart, position) for a position up to the window above's end.
+        const auto prefixAt = [&] (juce::int64 position)
+        {
+            if (position <= windowEnd)
+                return prefix[(size_t)(position - windowStart)];
+            return multiplyResidues (prefix[size], shiftByBytes (position - windowEnd)) ^ abovePrefix[(size_t)(position - windowEnd)];
+        };
+
+        for (auto p = juce::jmin (windowEnd - 1, end - pageHeaderSize); p >= windowStart; --p)
+        {
+            if (byteAt (p) != 'O' || byteAt (p + 1) != 'g' || byteAt (p + 2) != 'g' || byteAt (p + 3) != 'S')
+                continue;
+            uint8_t head[pageHeaderSize];
+            for (int i = 0; i < pageHeaderSize; ++i)
+                head[i] = byteAt (p + i);
+            decodePageHeader (head, p, page);
+            const auto granule = (int64_t)page.granule;
+            if (granule > maxGranuleMagnitude || granule < -maxGranuleMagnitude)
+                continue;
+            if (isPcm && page.type == 0 && page.segments != fullPcmSegments)
+                bodyLength = 0; // a PCM page without a usable segment table: no body
+            else
+            {
+                if (p + pageHeaderSize + page.segments > end)
+                    continue;
+                bodyLength = 0;
+                for (int i = 0; i < page.segments; ++i)
+                    bodyLength += byteAt (p + pageHeaderSize + i);
+            }
+            if ((page.type & 0x04) != 0)
+                return true;
+            const auto pageSize = (juce::int64)pageHeaderSize + page.segments + bodyLength;
+            const auto pageEnd = p + pageSize;
+            if (pageEnd > end)
+                continue;
+            // The stored checksum was made with its own field as zeros.
+            uint8_t stored[4];
+            uint32_t storedCrc = 0;
+            for (int i = 0; i < 4; ++i)
+            {
+                stored[i] = head[22 + i];
+                storedCrc = (storedCrc << 8) ^ table[((storedCrc >> 24) ^ stored[i]) & 0xff];
+            }
+            const auto whole = prefixAt (pageEnd) ^ multiplyResidues (prefixAt (p), shiftByBytes (pageSize));
+            const auto zeroed = whole ^ multiplyResidues (storedCrc, shiftByBytes (pageSize - 26));
+            if (zeroed == juce::ByteOrder::littleEndianInt (stored))
+                return true;
+        }
+        windowEnd = windowStart;
+    }
+    return false;
 }
 
 void UGGEncoderAudioFormat::Reader::decodePageHeader (const uint8_t* bytes, juce::int64 start, PageHeader& page)
@@ -267,17 +393,6 @@ bool UGGEncoderAudioFormat::Reader::scanBackwardForPage (PageHeader& page, int& 
         position = chunkStart - 1;
     }
     return false;
-}
-
-bool UGGEncoderAudioFormat::Reader::pageChecksumMatches (const PageHeader& page, int bodyLength)
-{
-    const auto size = (size_t)(pageHeaderSize + page.segments + bodyLength);
-    std::vector<uint8_t> bytes (size);
-    if (!input->setPosition (page.start) || input->read (bytes.data(), (int)size) < (int)size)
-        return false;
-    const uint32_t stored = juce::ByteOrder::littleEndianInt (&bytes[22]);
-    std::memset (&bytes[22], 0, 4);
-    return oggPageChecksum (bytes.data(), size) == stored;
 }
 
 int64_t UGGEncoderAudioFormat::Reader::pageFirstSample (const PageHeader& page, int bodySize) const

@@ -86,7 +86,9 @@ public:
         bool readCandidate (juce::int64 position, PageHeader& page, int& bodyLength);
         bool scanForwardForPage (PageHeader& page, int& bodyLength);
         bool scanBackwardForPage (PageHeader& page, int& bodyLength);
-        bool pageChecksumMatches (const PageHeader& page, int bodyLength);
+        /** Finds the last page that is flagged as the stream's end or whole with a valid
+            checksum, searching back from the end; linear in the bytes searched. */
+        bool findLastWholePage (PageHeader& page, int& bodyLength);
         int64_t pageFirstSample (const PageHeader& page, int bodySize) const;
         bool decodePage (int64_t firstSample, int64_t count, int64_t bodyPosition, int32_t bodySize);
         bool copyFromCache (int64_t firstSample, int64_t count, int* dest) const;
