@@ -2,9 +2,12 @@
 #include "core/ApplicationSettings.h"
 #include "core/CorvaneAudioCallback.h"
 #include "core/OutputDeviceWatcher.h"
+#include "core/SettingsFile.h"
+#include "sync/BoundedXml.h"
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #if CORVANE_BENCH_HAS_EMULATORS
@@ -66,6 +69,63 @@ static void BM_SettingsLoadAndSave (benchmark::State& state)
     folder.deleteRecursively();
 }
 BENCHMARK (BM_SettingsLoadAndSave)->Unit (benchmark::kMicrosecond);
+
+namespace
+{
+/** A settings file of `count` plain values, each of its own key, in a folder of its own. */
+struct ManyValuesSettingsFile
+{
+    explicit ManyValuesSettingsFile (int count)
+    {
+        folder.createDirectory();
+        std::string text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n");
+        for (int i = 0; i < count; ++i)
+            text += "  <VALUE name=\"key" + std::to_string (i) + "\" val=\"value " + std::to_string (i) + "\"/>\n";
+        text += "</PROPERTIES>\n";
+        file.replaceWithData (text.data(), text.size());
+    }
+    ~ManyValuesSettingsFile() { folder.deleteRecursively(); }
+
+    juce::File folder = juce::File::createTempFile ("corvane-bench-settings");
+    juce::File file = folder.getChildFile ("Corvane.settings");
+};
+} // namespace
+
+// The settings file read as at start, of `range(0)` values; beside it its anchor, the same
+// file parsed into elements alone: a linear load stays a small multiple of it.
+static void BM_SettingsFileReadManyValues (benchmark::State& state)
+{
+    const auto count = (int)state.range (0);
+    ManyValuesSettingsFile settings (count);
+    for (auto _ : state)
+    {
+        SettingsFile file (settings.file, -1);
+        if (file.getAllProperties().size() != count)
+        {
+            state.SkipWithError ("the values did not read");
+            return;
+        }
+    }
+    state.counters["bytes"] = (double)settings.file.getSize();
+}
+BENCHMARK (BM_SettingsFileReadManyValues)->Arg (10000)->Arg (40000)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void BM_SettingsFileReadManyValuesAnchor (benchmark::State& state)
+{
+    ManyValuesSettingsFile settings ((int)state.range (0));
+    for (auto _ : state)
+    {
+        const auto root = parseBoundedXmlFile (settings.file);
+        if (root == nullptr)
+        {
+            state.SkipWithError ("the file did not parse");
+            return;
+        }
+        benchmark::DoNotOptimize (root->getNumChildElements());
+    }
+    state.counters["bytes"] = (double)settings.file.getSize();
+}
+BENCHMARK (BM_SettingsFileReadManyValuesAnchor)->Arg (10000)->Arg (40000)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 // One device-list poll as the message thread runs it every two seconds while nothing changes
 // (the fingerprint check), and a full scan of the platform's device type.

@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <pugixml.hpp>
+#include <string>
 
 namespace
 {
@@ -84,6 +86,56 @@ void BM_SwitcherShowParse (benchmark::State& state)
     state.counters["bytes"] = (double)text.getNumBytesAsUTF8();
 }
 BENCHMARK (BM_SwitcherShowParse)->Unit (benchmark::kMicrosecond);
+
+/** A show whose root carries `count` distinct attributes, as a switcher could send it. */
+std::string showWithRootAttributes (int count)
+{
+    std::string text = "<ZantorShow";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string (i) + "=\"" + std::to_string (i % 10) + "\"";
+    return text + "><Scenes/></ZantorShow>";
+}
+
+/** A show of `sources` video sources, each carrying 256 distinct attributes (the most an
+    element may carry). */
+std::string showWithFullSources (int sources)
+{
+    std::string attributes;
+    for (int i = 0; i < 256; ++i)
+        attributes += " a" + std::to_string (i) + "=\"1\"";
+    std::string text = "<ZantorShow name=\"s\"><VideoSources>";
+    for (int i = 0; i < sources; ++i)
+        text += "<VideoSource name=\"v" + std::to_string (i) + "\"" + attributes + "/>";
+    return text + "</VideoSources></ZantorShow>";
+}
+
+// A show text with many attributes on one element (refused past 256 since) and one with
+// many elements of 256 attributes each (read), both as the message thread reads a show from
+// the switcher; beside them their anchor, the same text parsed by pugixml alone.
+void BM_SwitcherShowManyAttributes (benchmark::State& state)
+{
+    const auto bytes = state.range (0) == 0 ? showWithRootAttributes ((int)state.range (1)) : showWithFullSources ((int)state.range (1));
+    const auto text = juce::String::fromUTF8 (bytes.data(), (int)bytes.size());
+    for (auto _ : state)
+    {
+        ZantorShow show;
+        benchmark::DoNotOptimize (show.loadFromText (text));
+    }
+    state.counters["bytes"] = (double)bytes.size();
+}
+BENCHMARK (BM_SwitcherShowManyAttributes)->Args ({0, 25000})->Args ({0, 50000})->Args ({1, 500})->Args ({1, 1500})->Unit (benchmark::kMillisecond)->UseRealTime();
+
+void BM_SwitcherShowManyAttributesAnchor (benchmark::State& state)
+{
+    const auto bytes = state.range (0) == 0 ? showWithRootAttributes ((int)state.range (1)) : showWithFullSources ((int)state.range (1));
+    for (auto _ : state)
+    {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize (document.load_buffer (bytes.data(), bytes.size()));
+    }
+    state.counters["bytes"] = (double)bytes.size();
+}
+BENCHMARK (BM_SwitcherShowManyAttributesAnchor)->Args ({0, 25000})->Args ({0, 50000})->Args ({1, 500})->Args ({1, 1500})->Unit (benchmark::kMillisecond)->UseRealTime();
 
 void BM_SwitcherShowToText (benchmark::State& state)
 {

@@ -1,10 +1,27 @@
 // Shows and audio mixer states a switcher sends: the first byte picks the reader, the rest
 // is the text, checked for UTF-8 first as the program does with every text from a peer.
+// Both are read on the message thread: the options' time-out catches work that grows
+// faster than the text (an element of many attributes once cost their number squared).
 #include "switcher/ZantorInfo.h"
 #include "switcher/ZantorShow.h"
 #include "sync/BoundedXml.h"
 
 #include <memory>
+#include <set>
+
+namespace
+{
+/** Traps unless the element's names are distinct and within the peer's cap. */
+void checkProperties (const BaseProperties& element)
+{
+    if (element.properties.size() > (size_t)maxPeerXmlAttributes)
+        __builtin_trap();
+    std::set<juce::String> names;
+    for (const auto& [name, value] : element.properties)
+        if (!names.insert (name).second)
+            __builtin_trap();
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -25,6 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             // reads back to the same text.
             if (show.videoSources.size() < 6)
                 __builtin_trap();
+            // Every element read holds each name once, as many as the element carried at most.
+            checkProperties (show);
+            for (const auto& source : show.videoSources)
+                checkProperties (source);
+            for (const auto& stream : show.streams)
+                checkProperties (stream);
+            for (const auto& scene : show.scenes)
+            {
+                checkProperties (scene);
+                for (const auto& layer : scene.layers)
+                    checkProperties (layer);
+            }
             const auto written = show.toXmlText();
             ZantorShow again;
             if (!again.loadFromText (written) || again.toXmlText() != written)

@@ -1,5 +1,8 @@
 #include "core/SettingsFile.h"
 
+#include "sync/BoundedXml.h"
+
+#include <map>
 #include <pthread.h>
 
 namespace
@@ -59,10 +62,17 @@ void SettingsFile::load()
     if (!file.existsAsFile())
         return;
 
-    auto root = juce::XmlDocument::parse (file);
+    // The file may have been edited by hand or damaged: it is read as outside text, with
+    // its size and nesting bounded, never by the framework's recursive reader.
+    auto root = parseBoundedXmlFile (file);
     if (root == nullptr || !root->hasTagName (fileTag.toString()))
+    {
+        setAside();
         return;
+    }
 
+    // Gathered first and added at once: the property set looks each key up by a linear search.
+    std::map<juce::String, juce::String> values;
     for (auto* element : root->getChildWithTagNameIterator (valueTag.toString()))
     {
         const auto key = element->getStringAttribute (nameAttribute);
@@ -70,11 +80,27 @@ void SettingsFile::load()
             continue;
 
         // The framework stores a nested XML value as the element's child instead of "val".
+        // Of two values of one key the last counts.
         if (!element->hasAttribute (valueAttribute.toString()) && element->getFirstChildElement() != nullptr)
-            getAllProperties().set (key, settingsValueAsText (*element->getFirstChildElement()));
+            values[key] = settingsValueAsText (*element->getFirstChildElement());
         else
-            getAllProperties().set (key, element->getStringAttribute (valueAttribute));
+            values[key] = element->getStringAttribute (valueAttribute);
     }
+    getAllProperties().addMap (values);
+}
+
+void SettingsFile::setAside()
+{
+    // Kept beside under its own name, so the next save does not write over what the user had.
+    damaged = true;
+    const auto aside = setAsideFileFor (file);
+    if (writer.move (file, aside))
+        setAsideFile = aside;
+}
+
+juce::File SettingsFile::setAsideFileFor (const juce::File& settingsFile)
+{
+    return settingsFile.getSiblingFile (settingsFile.getFileName() + ".bak");
 }
 
 void SettingsFile::propertyChanged()
@@ -149,16 +175,22 @@ bool SettingsFile::saveIfNeeded()
 
 juce::String SettingsFile::documentText()
 {
-    juce::XmlElement doc (fileTag);
+    // In the order of the keys, as a load keeps them: a rewrite of the same values gives the
+    // same bytes. Children are prepended from the last, as appending walks the whole list.
+    std::map<juce::String, juce::String> sorted;
     {
         const juce::ScopedLock sl (getLock());
         const auto& values = getAllProperties();
         for (int i = 0; i < values.size(); ++i)
-        {
-            auto* element = doc.createNewChildElement (valueTag);
-            element->setAttribute (nameAttribute, values.getAllKeys()[i]);
-            element->setAttribute (valueAttribute, values.getAllValues()[i]);
-        }
+            sorted.emplace (values.getAllKeys()[i], values.getAllValues()[i]);
+    }
+    juce::XmlElement doc (fileTag);
+    for (auto entry = sorted.rbegin(); entry != sorted.rend(); ++entry)
+    {
+        auto* element = new juce::XmlElement (valueTag);
+        element->setAttribute (nameAttribute, entry->first);
+        element->setAttribute (valueAttribute, entry->second);
+        doc.prependChildElement (element);
     }
 
     return doc.toString();

@@ -18,7 +18,9 @@
     The delayed save writes on a thread of its own: the write ends in an fsync, which on a
     busy disk takes hundreds of milliseconds, and the window must not stop for it. A write
     that fails leaves the changes pending and is tried again after the delay.
-    Key names are compared case-sensitively. Message thread only.
+    Key names are compared case-sensitively. A file that cannot be read (not the format,
+    nested too deeply, too large) is set aside as "<file>.bak" and the set starts empty.
+    Message thread only.
 */
 class SettingsFile final : public juce::PropertySet, private juce::Timer
 {
@@ -32,6 +34,15 @@ public:
 
     /** Returns the file the values are kept in. */
     const juce::File& getFile() const noexcept { return file; }
+
+    /** Returns true when the file was there but could not be read, so the set started empty. */
+    bool wasDamaged() const noexcept { return damaged; }
+
+    /** Returns where the damaged file was moved; none when it was not damaged or the move failed. */
+    const juce::File& getSetAsideFile() const noexcept { return setAsideFile; }
+
+    /** Returns the name a damaged file of that name is moved to. */
+    static juce::File setAsideFileFor (const juce::File& settingsFile);
 
     /** Returns true while changes wait to be saved (or their delayed write has not ended). */
     bool needsToBeSaved() const noexcept { return needsWriting || backgroundWrite.joinable(); }
@@ -58,6 +69,7 @@ protected:
 private:
     void timerCallback() override;
     void load();
+    void setAside();
     juce::String documentText();
     void startBackgroundWrite();
     void backgroundWriteEnded();
@@ -68,6 +80,8 @@ private:
     const int saveDelayMs;
     FileWriter& writer;
     bool needsWriting = false;
+    bool damaged = false;
+    juce::File setAsideFile;
 
     std::thread backgroundWrite;
     std::atomic<bool> backgroundWriteSucceeded{false};

@@ -789,7 +789,11 @@ bool CorvaneContents::loadRecordingNames()
 {
     RecordingNames store{names, colours, exported};
     const bool loaded = loadRecordingNamesFile (namesFile, store);
+    const bool knownDamaged = namesFileDamaged;
     namesFileDamaged = !loaded && namesFile.existsAsFile();
+    // Every scan loads the store again: the user is told once, not at each scan.
+    if (namesFileDamaged && !knownDamaged)
+        recordingNamesDamaged (recordingNamesBackupFile (namesFile));
     return loaded;
 }
 

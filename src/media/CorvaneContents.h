@@ -70,6 +70,9 @@ public:
     Property_Base<SortType> sortType{Latest};
     /** The list was replaced or reordered: the number of entries, -1 when emptied. */
     sigslot::signal<int32_t> listChanged;
+    /** A load found the names store damaged (once, until a save replaces it): the file its
+        bytes are kept in by the next save. */
+    sigslot::signal<juce::File> recordingNamesDamaged;
     /** Indices of the ticked recordings, written by the list rows. */
     std::vector<int32_t> tickedIndices;
     /** Keys of recordings that have been exported. */

@@ -7,6 +7,7 @@
 #include "media/RecordingNamesStore.h"
 
 #include "sync/FileWriter.h"
+#include "sync/JsonTextLimits.h"
 
 #include <sstream>
 
@@ -28,8 +29,17 @@ std::string recordingNamesToJson (const RecordingNames& store)
     return out.str();
 }
 
+namespace
+{
+/** The document nests three deep (the object, a table, its rows); deeper text is no store of
+    ours. The JSON reader recurses once per level, so such text never reaches it. */
+constexpr int maxRecordingNamesNesting = 8;
+} // namespace
+
 bool recordingNamesFromJson (const std::string& json, RecordingNames& store)
 {
+    if (!jsonNestingWithin (json.data(), json.size(), maxRecordingNamesNesting))
+        return false;
     try
     {
         std::istringstream in (json);
@@ -55,12 +65,17 @@ bool loadRecordingNamesFile (const juce::File& file, RecordingNames& store)
     return recordingNamesFromJson (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), store);
 }
 
+juce::File recordingNamesBackupFile (const juce::File& file)
+{
+    return file.getSiblingFile (file.getFileName() + ".bak");
+}
+
 bool saveRecordingNamesFile (const juce::File& file, const RecordingNames& store, FileWriter& writer, bool keepDamaged)
 {
     if (keepDamaged && file.existsAsFile())
     {
         juce::MemoryBlock damaged;
-        if (!file.loadFileAsData (damaged) || !writer.writeAtomically (file.getSiblingFile (file.getFileName() + ".bak"), damaged.getData(), damaged.getSize()))
+        if (!file.loadFileAsData (damaged) || !writer.writeAtomically (recordingNamesBackupFile (file), damaged.getData(), damaged.getSize()))
             return false;
     }
     const auto json = recordingNamesToJson (store);

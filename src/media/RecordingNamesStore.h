@@ -34,6 +34,9 @@ bool recordingNamesFromJson (const std::string& json, RecordingNames& store);
 /** Reads the file into the collections; false when it is missing or damaged (see above). */
 bool loadRecordingNamesFile (const juce::File& file, RecordingNames& store);
 
+/** Returns where a damaged store is kept: "<file>.bak". */
+juce::File recordingNamesBackupFile (const juce::File& file);
+
 /** Writes the collections to the file through a temporary file and a rename; when
     `keepDamaged` is set, the file as it is goes to "<file>.bak" first (a damaged store
     is not lost to the next save). Returns false when writing failed. */

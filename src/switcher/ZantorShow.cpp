@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace
 {
@@ -57,6 +58,11 @@ void readList (const pugi::xml_node& list, std::vector<Element>& into)
     }
 }
 
+struct StringHash
+{
+    size_t operator() (const juce::String& s) const noexcept { return (size_t)s.hash(); }
+};
+
 pugi::xml_node firstChildElement (const pugi::xml_node& node)
 {
     for (auto child : node.children())
@@ -76,13 +82,23 @@ void BaseProperties::loadAttributes (const pugi::xml_node& node)
 
 void BaseProperties::loadAttributesExcept (const pugi::xml_node& node, std::initializer_list<const char*> skipped)
 {
+    // As setValue would have it, a name given twice keeps its first place and its last
+    // value; found through an index, so many attributes cost their number, not its square.
     properties.clear();
+    std::unordered_map<juce::String, size_t, showXml::StringHash> places;
     for (auto attribute : node.attributes())
     {
         const bool skip = std::any_of (skipped.begin(), skipped.end(), [&] (const char* name)
                                        { return std::strcmp (attribute.name(), name) == 0; });
-        if (!skip)
-            setValue (showXml::fromUtf8 (attribute.name()), showXml::fromUtf8 (attribute.value()));
+        if (skip)
+            continue;
+        auto name = showXml::fromUtf8 (attribute.name());
+        auto value = showXml::fromUtf8 (attribute.value());
+        const auto [place, added] = places.try_emplace (name, properties.size());
+        if (added)
+            properties.emplace_back (std::move (name), std::move (value));
+        else
+            properties[place->second].second = std::move (value);
     }
 }
 

@@ -271,9 +271,38 @@ std::unique_ptr<juce::XmlElement> parseBoundedXmlFile (const juce::File& file, i
     return parseBoundedXml (juce::String::fromUTF8 (data, (int)bytes.getSize()), maxDepth);
 }
 
+namespace
+{
+/** Returns true when no element of the document carries more than the peer's cap of
+    attributes. Walked without recursion, in one pass over the nodes. */
+bool attributesWithinCap (const pugi::xml_document& document)
+{
+    auto node = document.first_child();
+    while (node)
+    {
+        int attributes = 0;
+        for (auto attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+            if (++attributes > maxPeerXmlAttributes)
+                return false;
+
+        if (node.first_child())
+        {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node)
+            node = node.next_sibling();
+    }
+    return true;
+}
+} // namespace
+
 bool parseBoundedXmlDocument (const juce::String& text, pugi::xml_document& document)
 {
-    if (isPeerXmlWithinBounds (text) && document.load_buffer (text.toRawUTF8(), text.getNumBytesAsUTF8(), pugi::parse_default, pugi::encoding_utf8))
+    // Readers of the tree look attributes up by name, each a search of the element's own.
+    if (isPeerXmlWithinBounds (text) && document.load_buffer (text.toRawUTF8(), text.getNumBytesAsUTF8(), pugi::parse_default, pugi::encoding_utf8) && attributesWithinCap (document))
         return true;
     document.reset(); // pugixml keeps what it read before an error
     return false;

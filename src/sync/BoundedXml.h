@@ -48,5 +48,5 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text, int
 std::unique_ptr<juce::XmlElement> parseBoundedXmlFile (const juce::File& file, int maxDepth = maxPeerXmlNesting);
 
 /** Parses text from a peer into the tree: false, with the tree empty, when it is too large,
-    nested too deeply or not XML. */
+    nested too deeply, not XML or an element carries more than maxPeerXmlAttributes. */
 bool parseBoundedXmlDocument (const juce::String& text, pugi::xml_document& document);

@@ -1,7 +1,8 @@
 #include "core/ApplicationSettings.h"
 #include "core/OutputDeviceWatcher.h"
-#include "switcher/Zantor.h"
+#include "core/SettingsFile.h"
 #include "emulators/audio/TestAudioDeviceType.h"
+#include "switcher/Zantor.h"
 
 #include "RecordingDesktopOpener.h"
 #include "TempDirectory.h"
@@ -151,15 +152,53 @@ TEST_F (ApplicationSettingsTest, StoredTextsLoadAsTheirTypesRead)
     }
 }
 
-TEST_F (ApplicationSettingsTest, UnreadableFilesLoadAsNoKeys)
+// A file the program cannot read is moved aside whole, so the first save (three seconds
+// into the run) does not write over what the user had, and every setting takes its default.
+TEST_F (ApplicationSettingsTest, UnreadableFilesAreSetAsideAndLoadAsNoKeys)
 {
-    for (const char* content : {"", "not xml at all", "<OTHER><VALUE name=\"HalvexPort\" val=\"9\"/></OTHER>", "<PROPERTIES><VALUE name="})
+    const auto deepValue = [] (int depth)
     {
+        return "<PROPERTIES><VALUE name=\"HalvexPort\" val=\"9\"/><VALUE name=\"deep\">" + juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth) + "</VALUE></PROPERTIES>";
+    };
+    const juce::String contents[] = {
+        "not xml at all",
+        "<OTHER><VALUE name=\"HalvexPort\" val=\"9\"/></OTHER>",
+        "<PROPERTIES><VALUE name=",
+        // The framework's reader recursed once per level and overflowed the stack here, at every start.
+        deepValue (40000),
+        deepValue (1000),
+        // Larger than any settings file the program writes.
+        "<PROPERTIES><VALUE name=\"HalvexPort\" val=\"9\"/><VALUE name=\"big\" val=\"" + juce::String::repeatedString ("x", 5 * 1024 * 1024) + "\"/></PROPERTIES>",
+    };
+    const auto aside = SettingsFile::setAsideFileFor (settingsFile());
+    for (const auto& content : contents)
+    {
+        const auto what = content.substring (0, 60);
+        aside.deleteFile();
         ASSERT_TRUE (settingsFile().replaceWithText (content));
         auto settings = load();
-        EXPECT_EQ (settings->HalvexPort.get(), 1234) << content;
-        EXPECT_EQ (settings->SkipCorvaneUpdate.get(), "") << content;
+        EXPECT_EQ (settings->HalvexPort.get(), 1234) << what;
+        EXPECT_EQ (settings->SkipCorvaneUpdate.get(), "") << what;
+        EXPECT_TRUE (settings->getSettingsFile().wasDamaged()) << what;
+        EXPECT_EQ (settings->getSettingsFile().getSetAsideFile(), aside) << what;
+        EXPECT_TRUE (aside.loadFileAsString() == content) << what << ": the damaged file is kept whole beside";
+
+        settings->getSettingsFile().runDelayedSave();
+        EXPECT_EQ (readFile (settingsFile())["HalvexPort"], "1234") << what << ": a fresh file of the defaults";
+        EXPECT_TRUE (aside.loadFileAsString() == content) << what << ": the save leaves the damaged file alone";
     }
+}
+
+TEST_F (ApplicationSettingsTest, ASettingsFileThatCannotBeMovedAsideIsStillReportedDamaged)
+{
+    ASSERT_TRUE (settingsFile().replaceWithText ("not xml at all"));
+    testing_support::FailingFileWriter writer;
+    writer.failMove = [this] (const juce::File& from)
+    { return from == settingsFile(); };
+    auto settings = load (writer);
+    EXPECT_TRUE (settings->getSettingsFile().wasDamaged());
+    EXPECT_EQ (settings->getSettingsFile().getSetAsideFile(), juce::File()) << "not reported as kept";
+    EXPECT_EQ (settings->HalvexPort.get(), 1234);
 }
 
 TEST_F (ApplicationSettingsTest, StoredOutputDeviceIsKeptOnlyWhileItIsPresent)

@@ -151,3 +151,45 @@ TEST (RecordingNamesStore, AFailedWriteLeavesThePreviousFileWhole)
     ASSERT_TRUE (loadRecordingNamesFile (file, back.view));
     EXPECT_EQ (back.names.at ("k"), "Kept");
 }
+
+// The JSON reader recursed once per level: a file nesting a million deep (2 MB) ended the
+// program when a scan delivered its rows. Such a file is damaged like any other: nothing is
+// read from it and the next save keeps it beside.
+TEST (RecordingNamesStore, DeeplyNestedFilesAreDamagedAndKept)
+{
+    const auto deep = [] (int depth, char open, char close)
+    { return std::string ((size_t)depth, open) + std::string ((size_t)depth, close); };
+    struct Case
+    {
+        const char* what;
+        std::string json;
+        bool loaded;
+        std::map<std::string, std::string> names;
+    };
+    const Case cases[] = {
+        {"arrays a million deep", deep (1000000, '[', ']'), false, {{"old", "Old"}}},
+        {"deep inside the table", R"({"table":[{"key":"k","value":"K"},)" + deep (100000, '[', ']') + R"(],"colours":[],"exported":[]})", false, {{"old", "Old"}}},
+        {"objects deep in an unknown member", R"({"x":)" + std::string (50000, '{') + R"(})" + R"(,"table":[],"colours":[],"exported":[]})", false, {{"old", "Old"}}},
+        {"brackets inside a name are text", R"({"table":[{"key":"k","value":")" + deep (1000, '[', ']') + R"("}],"colours":[],"exported":[]})", true, {{"k", deep (1000, '[', ']')}}},
+    };
+    for (const auto& c : cases)
+    {
+        testing_support::TempDirectory temp;
+        const auto file = temp.dir.getChildFile ("names.settings");
+        ASSERT_TRUE (file.replaceWithData (c.json.data(), c.json.size()));
+        Store s;
+        s.names = {{"old", "Old"}};
+        EXPECT_EQ (loadRecordingNamesFile (file, s.view), c.loaded) << c.what;
+        EXPECT_EQ (s.names, c.names) << c.what;
+        if (c.loaded)
+            continue;
+
+        ASSERT_TRUE (saveRecordingNamesFile (file, s.view, FileWriter::system(), true)) << c.what;
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (temp.dir.getChildFile ("names.settings.bak").loadFileAsData (kept)) << c.what;
+        EXPECT_TRUE (std::string (static_cast<const char*> (kept.getData()), kept.getSize()) == c.json) << c.what;
+        Store back;
+        EXPECT_TRUE (loadRecordingNamesFile (file, back.view)) << c.what;
+        EXPECT_EQ (back.names, c.names) << c.what;
+    }
+}

@@ -1,5 +1,7 @@
 #include "switcher/ZantorShow.h"
 
+#include "sync/BoundedXml.h"
+
 #include "support/TempDirectory.h"
 #include "support/TestFileWriter.h"
 
@@ -285,6 +287,50 @@ TEST (ZantorShowReading, BadTextsLeaveTheShowUntouched)
         ASSERT_TRUE (file.replaceWithText (text));
         EXPECT_FALSE (show.load (file.getFullPathName(), false)) << text.substring (0, 40);
         EXPECT_EQ (show.toXmlText(), before);
+    }
+}
+
+// A switcher's show text is read on the message thread: an element carries at most the peer
+// reader's cap of attributes, and those it carries are read in one pass (a name given
+// twice keeps its first place and its last value, as setValue has it).
+TEST (ZantorShowReading, AttributesAreReadUpToTheCapAndRefusedBeyond)
+{
+    const auto attributes = [] (int count, const char* prefix)
+    {
+        juce::String text;
+        for (int i = 0; i < count; ++i)
+            text << " " << prefix << i << "=\"" << i << "\"";
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool read;
+        std::vector<std::pair<juce::String, juce::String>> rootProperties; // checked when read: the first ones
+        size_t rootCount;
+    };
+    const Case cases[] = {
+        {"a root of the most attributes", "<ZantorShow" + attributes (maxPeerXmlAttributes, "a") + "/>", true, {{"a0", "0"}, {"a1", "1"}}, (size_t)maxPeerXmlAttributes},
+        {"a root of one more", "<ZantorShow" + attributes (maxPeerXmlAttributes + 1, "a") + "/>", false, {}, 0},
+        {"a root of 25000 (the switcher's text may hold 400000)", "<ZantorShow" + attributes (25000, "a") + "/>", false, {}, 0},
+        {"a layer of one more", "<ZantorShow name=\"s\"><Scenes><Scene name=\"S\"><VideoLayers><Layer" + attributes (maxPeerXmlAttributes + 1, "a") + "/></VideoLayers></Scene></Scenes></ZantorShow>", false, {}, 0},
+        {"a name given twice", R"(<ZantorShow a="1" b="2" a="3"/>)", true, {{"a", "3"}, {"b", "2"}}, 2},
+    };
+    for (const auto& c : cases)
+    {
+        ZantorShow show;
+        ASSERT_TRUE (show.loadFromText (layeredShow));
+        const auto before = show.toXmlText();
+        EXPECT_EQ (show.loadFromText (c.text), c.read) << c.what;
+        if (!c.read)
+        {
+            EXPECT_EQ (show.toXmlText(), before) << c.what << ": a refused show leaves the show as it was";
+            continue;
+        }
+        ASSERT_EQ (show.properties.size(), c.rootCount) << c.what;
+        for (size_t i = 0; i < c.rootProperties.size(); ++i)
+            EXPECT_EQ (show.properties[i], c.rootProperties[i]) << c.what << ": " << i;
     }
 }
 

@@ -170,6 +170,34 @@ TEST_F (CorvaneApplicationTest, RestartRereadsTheSettingsAndBuildsTheWindowAgain
     EXPECT_EQ (quits, 0);
 }
 
+// The settings file is read at every start: one that cannot be read (here a value nesting
+// 40000 deep, which ended every start) is set aside, the user is told where it went, and the
+// program starts on defaults and writes a fresh file.
+TEST_F (CorvaneApplicationTest, ADamagedSettingsFileIsSetAsideWithANoticeAndTheStartGoesOn)
+{
+    const auto damaged = "<PROPERTIES><VALUE name=\"HalvexPort\" val=\"4000\"/><VALUE name=\"deep\">" + juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000) + "</VALUE></PROPERTIES>";
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText (damaged));
+
+    app->initialise ({});
+    ASSERT_NE (app->getSettings(), nullptr);
+    ASSERT_NE (app->getMainWindow(), nullptr);
+    EXPECT_EQ (app->getSettings()->HalvexPort.get(), 1234);
+    EXPECT_EQ (quits, 0);
+
+    const auto aside = settingsFile().getSiblingFile ("Corvane.settings.bak");
+    EXPECT_TRUE (aside.loadFileAsString() == damaged);
+    ASSERT_EQ (alert.messages.size(), 1);
+    EXPECT_TRUE (alert.messages[0].contains (aside.getFullPathName())) << alert.messages[0];
+
+    app->shutdown();
+    app.reset();
+    SettingsFile written (settingsFile(), -1);
+    EXPECT_FALSE (written.wasDamaged());
+    EXPECT_EQ (written.getValue ("HalvexPort"), "1234") << "the defaults are written at the quit";
+    EXPECT_TRUE (aside.loadFileAsString() == damaged);
+}
+
 TEST_F (CorvaneApplicationTest, StartBuildsTheMainWindowAroundTheMainComponentAtItsFixedSize)
 {
     app->environment.engine.hidBackend = &hid;

@@ -449,3 +449,33 @@ TEST_F (CustomMixesFile, AFailedBackupLeavesTheUnreadFileAlone)
     EXPECT_EQ (CustomMixesStore (folder).getNumProfiles(), 2);
 }
 } // namespace
+
+// The JSON reader recursed once per level: a file nesting a million deep (2 MB) ended the
+// program when the console's audio page was built. It reads as text that is not JSON: no
+// profiles, and the first rewrite keeps it beside.
+TEST_F (CustomMixesFile, DeeplyNestedFilesReadAsNoProfilesAndAreBackedUp)
+{
+    const auto deep = [] (int depth, char open, char close)
+    { return std::string ((size_t)depth, open) + std::string ((size_t)depth, close); };
+    const std::string texts[] = {
+        deep (1000000, '[', ']'),
+        "{\"A\": [" + entry ("micsStream", "0.5") + "], \"B\": " + deep (100000, '[', ']') + "}",
+        "{\"A\": [" + entry ("micsStream", "0.5") + "], \"B\": " + std::string (50000, '{') + "}",
+    };
+    for (const auto& text : texts)
+    {
+        file.getSiblingFile (file.getFileName() + ".bak").deleteFile();
+        auto loaded = loadText (text);
+        EXPECT_TRUE (loaded.result) << text.substr (0, 40) << ": as text that is not JSON";
+        EXPECT_EQ (loaded.store->getNumProfiles(), 0) << text.substr (0, 40);
+        EXPECT_TRUE (loaded.store->saveProfileAs ("C", levelsWith (0.3f)).isNotEmpty());
+        EXPECT_TRUE (fileText (loaded.store->getBackupFile()) == text) << text.substr (0, 40);
+        EXPECT_EQ (CustomMixesStore (folder).getNumProfiles(), 1);
+    }
+
+    // Brackets inside a name are text, not nesting.
+    const auto bracketed = deep (1000, '[', ']');
+    auto loaded = loadText ("{\"" + bracketed + "\": [" + entry ("micsStream", "0.5") + "]}");
+    ASSERT_EQ (loaded.store->getNumProfiles(), 1);
+    EXPECT_EQ (loaded.store->getProfiles()[0].name, juce::String (bracketed));
+}

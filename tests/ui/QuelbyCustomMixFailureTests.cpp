@@ -33,11 +33,11 @@ struct QuelbyMixFailure : QuelbyAudioRig
         ASSERT_EQ (page->currentCustomName.get(), "Desk");
     }
 
-    void expectNoticeThenDismiss (const juce::String& title)
+    void expectNoticeThenDismiss (const juce::String& title, const juce::String& message = "The custom mixes file could not be written.")
     {
         auto& notice = page->getFailureNotice();
         EXPECT_TRUE (notice.isVisible());
-        EXPECT_EQ (notice.content->getText(), title + " The custom mixes file could not be written.");
+        EXPECT_EQ (notice.content->getText(), title + " " + message);
         EXPECT_FALSE (interfaceEnabled.get()) << "the notice holds the main view";
         click (notice.content->getButton (1));
         EXPECT_FALSE (notice.isVisible());
@@ -98,5 +98,32 @@ TEST_F (QuelbyMixFailure, ADeleteThatIsNotWrittenIsSaidAndKeepsTheProfile)
     ASSERT_EQ (page->getStore().getNumProfiles(), 1) << "the file still holds it, so the list does";
     EXPECT_EQ (page->getCustomMixesPopup().getContent().getRow (0).getProfileName(), "Desk");
     EXPECT_EQ (mixesFile().loadFileAsString(), before);
+}
+// A file the store cannot read wholly (here nesting a million deep, which ended the program
+// when the page was built) is said at once; what it held is kept beside at the next save.
+TEST_F (QuelbyMixFailure, ADamagedFileIsSaidWhenThePageIsBuiltAndKeptAtTheNextSave)
+{
+    const std::string damaged = std::string (1000000, '[') + std::string (1000000, ']');
+    ASSERT_TRUE (mixesFile().replaceWithData (damaged.data(), damaged.size()));
+    startConsole (evenInputs(), -1);
+    page = std::make_unique<QuelbyAudioSetup> (consoleTree(), openChannelConfig, *streamMix, interfaceEnabled, mixes.dir, writer);
+    page->setSize (1000, 700);
+    testing_support::deliverPostedMessages();
+
+    const auto backup = page->getStore().getBackupFile();
+    expectNoticeThenDismiss ("The custom mixes file could not be read wholly.",
+                             "What it held is kept as \"" + backup.getFullPathName() + "\" when a mix is next saved or deleted.");
+    EXPECT_EQ (page->getStore().getNumProfiles(), 0);
+    EXPECT_FALSE (backup.exists()) << "building the page writes nothing";
+
+    page->saveRequested();
+    page->getSaveProfilePopup().getContent().getNameField().setText ("Studio", true);
+    testing_support::deliverPostedMessages();
+    click (page->getSaveProfilePopup().getContent().getSaveButton());
+    EXPECT_FALSE (page->getFailureNotice().isVisible());
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (backup.loadFileAsData (kept));
+    EXPECT_TRUE (std::string (static_cast<const char*> (kept.getData()), kept.getSize()) == damaged);
+    EXPECT_EQ (CustomMixesStore (mixes.dir).getNumProfiles(), 1);
 }
 } // namespace quelby_audio_tests

@@ -126,6 +126,7 @@ RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID
     exportPanel = std::make_unique<ExportPanel> (exporter, player, contents, deleteRequested, deleteConfirmed, chooser);
     transferOverlay = std::make_unique<TransferModeOverlay> (session, deviceKey, hidDevices, transferPromptShown);
     deleteDialog = std::make_unique<TDDialogPopup> (1, &interfaceEnabled);
+    namesNotice = std::make_unique<TDDialogPopup> (2, &interfaceEnabled);
 
     addChildComponent (spinner);
     addChildComponent (messageLabel);
@@ -134,6 +135,7 @@ RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID
     addChildComponent (*exportPanel);
     addChildComponent (*transferOverlay);
     addChildComponent (*deleteDialog);
+    addChildComponent (*namesNotice);
 
     auto& card = *deleteDialog->content;
     card.setIcon (RecordingsArtwork::warningIcon());
@@ -144,6 +146,17 @@ RecordingsPanel::RecordingsPanel (Session& s, Property_Base<BaseSessionInfo::UID
     card.setTitle (juce::translate ("Are you sure you want to delete selected recordings?\nThis cannot be undone."));
     card.onButton1 ([this]
                     { deleteConfirmed(); });
+
+    namesNotice->content->setButtonCount (1);
+    namesNotice->content->setButton1Text (juce::translate ("OK"));
+    namesNotice->content->setButton1Colour (AppColours::get (43));
+    namesNotice->content->setTitle (juce::translate ("The recording names file could not be read."));
+    connections.emplace_back (contents.recordingNamesDamaged.connect ([this] (const juce::File& keptAs)
+                                                                      {
+        namesNotice->content->setMessage (juce::translate ("The recordings show their file names. What the file held is kept as") + " \""
+                                          + keptAs.getFullPathName() + "\" " + juce::translate ("when the names are next saved."));
+        namesNotice->toFront (false);
+        namesNotice->visibility (true); }));
 
     deviceBinding.followKeyChanges (deviceKey, [this] (BaseSessionInfo::UID k)
                                     { deviceChanged (k); });
@@ -165,6 +178,7 @@ RecordingsPanel::~RecordingsPanel()
     CORVANE_ASSERT_MESSAGE_THREAD();
     deviceBinding.stopFollowing();
     connections.clear();
+    namesNotice.reset();
     deleteDialog.reset();
     transferOverlay.reset();
     exportPanel.reset();
@@ -274,7 +288,7 @@ void RecordingsPanel::setChildrenAccessible (bool accessible)
     // The Transfer Mode prompt hides what lies under it, whatever the window says.
     const bool covered = transferOverlay->isVisible();
     for (auto* child : getChildren())
-        if (child != deleteDialog.get())
+        if (child != deleteDialog.get() && child != namesNotice.get())
             child->setAccessible (accessible && (child == transferOverlay.get() || !covered));
 }
 
@@ -289,6 +303,7 @@ void RecordingsPanel::resized()
     const int top = std::min (h, 255);
     transferOverlay->setBounds (0, 0, w, h);
     deleteDialog->setBounds (0, 0, w, h);
+    namesNotice->setBounds (0, 0, w, h);
     messageLabel.setBounds (0, 0, w, top);
     waveformPanel->setBounds (0, 0, w, top);
     spinner.setBounds ((w - 250) / 2, (top - 20) / 2, 250, 20);

@@ -101,6 +101,8 @@ public:
     ExportPanel& getExportPanel() noexcept { return *exportPanel; }
     TransferModeOverlay& getTransferOverlay() noexcept { return *transferOverlay; }
     TDDialogPopup& getDeleteDialog() noexcept { return *deleteDialog; }
+    /** The notice of a recording names file that could not be read. */
+    TDDialogPopup& getNamesNotice() noexcept { return *namesNotice; }
     bool hasLocation() const noexcept { return locationKnown; }
 
 private:
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<ExportPanel> exportPanel;
     std::unique_ptr<TransferModeOverlay> transferOverlay;
     std::unique_ptr<TDDialogPopup> deleteDialog;
+    std::unique_ptr<TDDialogPopup> namesNotice;
     bool locationKnown = false;
     bool deleteConnected = false;
     bool childrenAccessible = true; // the main window's switch, as last told

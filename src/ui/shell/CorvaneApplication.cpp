@@ -45,6 +45,15 @@ private:
 
     const juce::File file;
 };
+
+/** The notice of a settings file that could not be read at start. */
+juce::String damagedSettingsMessage (const SettingsFile& file)
+{
+    const auto start = "The settings file \"" + file.getFile().getFullPathName() + "\" could not be read, so the program starts with its default settings. ";
+    if (file.getSetAsideFile() != juce::File())
+        return start + "The file was kept as \"" + file.getSetAsideFile().getFullPathName() + "\".";
+    return start + "It could not be moved aside and will be replaced when the settings are saved.";
+}
 } // namespace
 
 CorvaneApplication::~CorvaneApplication()
@@ -136,6 +145,10 @@ void CorvaneApplication::initialise (const juce::String&)
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), *engine, *outputDeviceWatcher, *settings, restart);
     // The window keeps the size that fits its content.
     mainWindow->setResizable (false, false);
+    // Over the window, in the application's look: the user learns why the settings are gone
+    // and where the old file is.
+    if (settings->getSettingsFile().wasDamaged())
+        environment.errorAlert->show ("Settings", damagedSettingsMessage (settings->getSettingsFile()), nullptr);
 
     if (environment.testHeldWorkerFile != juce::File())
     {

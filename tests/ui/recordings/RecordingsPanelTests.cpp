@@ -274,6 +274,36 @@ TEST_F (PageTest, ConsoleDeleteAsksFirstAndTheDialogsDeleteDeletes)
     EXPECT_FALSE (page->getDeleteDialog().isVisible());
 }
 
+// A names file the store cannot read (here nesting a million deep, which ended the program
+// when a scan delivered its rows) is said once, with where its bytes are kept; the
+// recordings list under their file names.
+TEST_F (PageTest, ADamagedNamesFileIsSaidOnceAndTheRecordingsStillList)
+{
+    const std::string damaged = std::string (1000000, '[') + std::string (1000000, ']');
+    const auto namesFile = contents.getRecordingNamesFile();
+    ASSERT_TRUE (namesFile.replaceWithData (damaged.data(), damaged.size()));
+    settings->LocalContentsPath.set (folderOf (2).getFullPathName());
+    deviceKey.set (RightPanel::localFolderKey);
+    waitForScan();
+    EXPECT_EQ (contents.getEntries().size(), 2u);
+
+    auto& notice = page->getNamesNotice();
+    EXPECT_TRUE (notice.isVisible());
+    EXPECT_TRUE (notice.content->getText().contains ("\"" + namesFile.getFullPathName() + ".bak\"")) << notice.content->getText();
+    notice.content->getButton (1).triggerClick();
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !notice.isVisible(); }));
+
+    // The next scan finds it as damaged: nothing new to say.
+    const int before = listed;
+    contents.rescan();
+    ASSERT_TRUE (waitForList (before));
+    EXPECT_FALSE (notice.isVisible());
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (namesFile.loadFileAsData (kept));
+    EXPECT_EQ (kept.getSize(), damaged.size()) << "loading alone writes nothing";
+}
+
 TEST_F (PageTest, TheWindowsAccessibilitySwitchHidesThePageUnderCoveringWindows)
 {
     const auto pageParts = [this]

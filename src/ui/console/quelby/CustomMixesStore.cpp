@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "sync/JsonTextLimits.h"
 #include "sync/ThreadChecks.h"
 
 #include <map>
@@ -48,6 +49,10 @@ std::string customMixesText (const std::vector<MixProfile>& profiles)
 
 namespace
 {
+/** The file nests three deep (the object, a profile's array, its levels); deeper text is no
+    file of ours. The JSON reader recurses once per level, so such text never reaches it. */
+constexpr int maxCustomMixesNesting = 8;
+
 /** Reads one profile's array into levels; false when it is not an array of key-value objects. */
 bool readLevels (const rapidjson::Value& value, MixProfile::Levels& levels, bool& lossless)
 {
@@ -95,9 +100,11 @@ CustomMixesReading readCustomMixesText (const std::string& text)
     CustomMixesReading reading;
 
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag> (text.data(), text.size());
+    const bool nestingWithin = jsonNestingWithin (text.data(), text.size(), maxCustomMixesNesting);
+    if (nestingWithin)
+        document.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag> (text.data(), text.size());
 
-    const bool isObject = !document.HasParseError() && document.IsObject();
+    const bool isObject = nestingWithin && !document.HasParseError() && document.IsObject();
     bool namesValid = isObject;
     if (isObject)
         for (const auto& member : document.GetObject())

@@ -88,6 +88,10 @@ public:
     /** Returns the custom mixes file. */
     juce::File getFile() const { return file; }
 
+    /** Returns true while the file held more than the store could read (it was damaged or
+        edited by hand) and its copy is not made yet: the user is told at the load. */
+    bool holdsUnreadFile() const noexcept { return needsBackup; }
+
     /** Returns the copy made of a file that held more than the store could read. */
     juce::File getBackupFile() const { return file.getSiblingFile (file.getFileName() + ".bak"); }
 

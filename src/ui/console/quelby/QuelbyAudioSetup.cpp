@@ -95,6 +95,9 @@ QuelbyAudioSetup::QuelbyAudioSetup (SyncTree& syncTree, sigslot::signal<int>& ch
     addChildComponent (*saveProfilePopup);
     addChildComponent (*deleteProfilePopup);
     addChildComponent (*failureNotice);
+    if (store->holdsUnreadFile())
+        showNotice (juce::translate ("The custom mixes file could not be read wholly."),
+                    juce::translate ("What it held is kept as") + " \"" + store->getBackupFile().getFullPathName() + "\" " + juce::translate ("when a mix is next saved or deleted."));
 
     title.addMouseListener (this, true);
     for (auto& strip : strips)
@@ -299,8 +302,13 @@ void QuelbyAudioSetup::deleteCustomProfile (const juce::String& name)
 
 void QuelbyAudioSetup::showFailure (const juce::String& title)
 {
+    showNotice (title, juce::translate ("The custom mixes file could not be written."));
+}
+
+void QuelbyAudioSetup::showNotice (const juce::String& title, const juce::String& message)
+{
     failureNotice->content->setTitle (title);
-    failureNotice->content->setMessage (juce::translate ("The custom mixes file could not be written."));
+    failureNotice->content->setMessage (message);
     failureNotice->toFront (false);
     failureNotice->visibility (true);
 }

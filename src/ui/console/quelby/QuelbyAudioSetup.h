@@ -120,7 +120,8 @@ public:
     CustomMixesPopup& getCustomMixesPopup() noexcept { return *customMixesPopup; }
     SaveProfilePopup& getSaveProfilePopup() noexcept { return *saveProfilePopup; }
     DeleteProfilePopup& getDeleteProfilePopup() noexcept { return *deleteProfilePopup; }
-    /** The page's notice of a custom mix that could not be saved or deleted. */
+    /** The page's notice of a custom mix that could not be saved or deleted, or of a custom
+        mixes file that could not be read wholly. */
     TDDialogPopup& getFailureNotice() noexcept { return *failureNotice; }
     CustomMixesStore& getStore() noexcept { return *store; }
     const juce::Label& getTitle() const noexcept { return title; }
@@ -135,6 +136,7 @@ private:
     void showActivePreset (bool rereading);
     void updateAccessibility (bool accessible);
     void showFailure (const juce::String& title);
+    void showNotice (const juce::String& title, const juce::String& message);
 
     SyncTree& tree;
     Property_Base<bool>& mainViewAccessible;
