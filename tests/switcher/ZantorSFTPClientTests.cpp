@@ -1154,6 +1154,36 @@ TEST_F (ZantorSftp, TheNextTaskConnectsOnceTheSwitcherCanBeReachedAndARefusalIsT
     EXPECT_TRUE (work.dir.getChildFile ("ZantorKnownHosts").existsAsFile());
 }
 
+TEST_F (ZantorSftp, TheConnectionATaskMadeOnceTheSwitcherCameBackIsKeptForTheNextTasks)
+{
+    // The store's sessions serving each task, seen from the worker as the task ends.
+    std::mutex lock;
+    std::map<juce::String, juce::Array<int>> sessionsOf;
+    client->afterTask = [&] (const Task& task)
+    {
+        const auto sessions = store->getSessionProcesses();
+        const std::lock_guard<std::mutex> guard (lock);
+        sessionsOf[task.second] = sessions;
+    };
+    store->kill();
+    client->addTask ({{}, remote ("Early"), ZantorSFTPClient::createFolder});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return failed.size() == 1; }));
+
+    ASSERT_TRUE (store->restart());
+    client->addTask ({{}, remote ("Up"), ZantorSFTPClient::createFolder});
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return succeeded.size() == 1; }));
+    client->addTask ({{}, remote ("Next"), ZantorSFTPClient::createFolder});
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return succeeded.size() == 2; }));
+
+    const std::lock_guard<std::mutex> guard (lock);
+    EXPECT_FALSE (sessionsOf[remote ("Up")].isEmpty());
+    EXPECT_EQ (sessionsOf[remote ("Next")], sessionsOf[remote ("Up")]) << "the connection made for the first task was dropped and made again";
+}
+
 TEST_F (ZantorSftp, NoPublicKeyLoginBadHostsAndExposedKeysGiveNoConnection)
 {
     juce::String error;
