@@ -40,6 +40,22 @@ juce::Array<int> descendantsOf (int pid)
     return found;
 }
 
+/** Returns the first folder from `folder` up to "/" that sshd refuses above a chroot (not
+    root's, or writable by its group or others), or an empty text when there is none. */
+juce::String unsafeForChroot (const juce::File& folder)
+{
+    for (auto f = folder;; f = f.getParentDirectory())
+    {
+        struct stat info
+        {
+        };
+        if (::stat (f.getFullPathName().toRawUTF8(), &info) != 0 || info.st_uid != 0 || (info.st_mode & 022) != 0)
+            return f.getFullPathName();
+        if (f.isRoot())
+            return {};
+    }
+}
+
 /** Stops the process (SIGSTOP) and waits a bounded time until it no longer runs: once it is
     stopped it forks no more. */
 void stopAndWait (int pid)
@@ -82,9 +98,19 @@ SwitcherFileStore::SwitcherFileStore (const juce::String& listenAddress)
         account = user->pw_name;
 
     // sshd refuses a chroot with a component others may write, so the tree lives below
-    // the home folder rather than the shared temporary folder.
+    // the home folder rather than the shared temporary folder; a home inside such a
+    // folder (a temporary one) gives way to the system's run-time folder.
     auto base = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
     base.createDirectory();
+    if (const auto refused = unsafeForChroot (base); refused.isNotEmpty())
+    {
+        base = juce::File ("/run");
+        if (const auto alsoRefused = unsafeForChroot (base); alsoRefused.isNotEmpty())
+        {
+            problem = "sshd takes a chroot only below folders of root's that no one else may write, and neither " + refused + " nor " + alsoRefused + " is one";
+            return;
+        }
+    }
     auto pattern = base.getChildFile ("corvane-filestore-XXXXXX").getFullPathName().toStdString();
     if (::mkdtemp (pattern.data()) == nullptr)
     {
