@@ -794,10 +794,7 @@ void ZantorSFTPClient::Worker::run()
         // A refused host key, a switcher whose SSH was not up yet, a link that went silent:
         // connect again when the back-off allows, and list at once once connected.
         if (taskLinkDown() && !threadShouldExit() && reconnect (taskConnection, false))
-        {
-            reconnectTasks = false;
             listNow = listNow || taskConnection->connected;
-        }
         if (listNow)
         {
             firstCycle = false;
@@ -829,8 +826,13 @@ bool ZantorSFTPClient::Worker::reconnect (std::unique_ptr<Ssh2ScopedConnection>&
     // A connection gone silent is closed before the next one is opened.
     connection.reset();
     // The new connection may take the old one's address: it is searched for cut replaces anew.
+    // Whoever made it (a task's try or the cycle), it answers the wish for a fresh one: a
+    // task's connection was otherwise dropped and made again by the next cycle.
     if (&connection == &taskConnection)
+    {
         searchedConnection = nullptr;
+        reconnectTasks = false;
+    }
     connection = makeConnection();
     if (connection->connected)
     {

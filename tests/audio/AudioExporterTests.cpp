@@ -1519,8 +1519,12 @@ TEST (ExportFailures, ADriveThatFillsAnywhereEndsFailedWithNoFileLeft)
                 rig.writer.failWrite = nullptr;
             }
             EXPECT_EQ (result, AudioExporter::Failed);
-            // A short write says nothing of why: the drive's reason where the system gave it.
-            EXPECT_TRUE (rig.exporter->getLastError().startsWith (AudioExporter::unwritableTargetError)) << rig.exporter->getLastError();
+            // A short write says nothing of why: the drive's reason where the system gave it,
+            // and a full drive where it gave none (the side file's writer cut it short).
+            if (limit > 0)
+                EXPECT_TRUE (rig.exporter->getLastError().startsWith (AudioExporter::unwritableTargetError)) << rig.exporter->getLastError();
+            else
+                EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::fullTargetError);
             EXPECT_TRUE (completed.empty());
             EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray()) << "nothing stays, under any name";
         }

@@ -11,11 +11,13 @@
 #include "sync/RetiredThreads.h"
 
 #include <libssh2.h>
+#include <libssh2_sftp.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -1154,6 +1156,36 @@ TEST_F (ZantorSftp, TheNextTaskConnectsOnceTheSwitcherCanBeReachedAndARefusalIsT
     EXPECT_TRUE (work.dir.getChildFile ("ZantorKnownHosts").existsAsFile());
 }
 
+TEST_F (ZantorSftp, TheConnectionATaskMadeOnceTheSwitcherCameBackIsKeptForTheNextTasks)
+{
+    // The store's sessions serving each task, seen from the worker as the task ends.
+    std::mutex lock;
+    std::map<juce::String, juce::Array<int>> sessionsOf;
+    client->afterTask = [&] (const Task& task)
+    {
+        const auto sessions = store->getSessionProcesses();
+        const std::lock_guard<std::mutex> guard (lock);
+        sessionsOf[task.second] = sessions;
+    };
+    store->kill();
+    client->addTask ({{}, remote ("Early"), ZantorSFTPClient::createFolder});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return failed.size() == 1; }));
+
+    ASSERT_TRUE (store->restart());
+    client->addTask ({{}, remote ("Up"), ZantorSFTPClient::createFolder});
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return succeeded.size() == 1; }));
+    client->addTask ({{}, remote ("Next"), ZantorSFTPClient::createFolder});
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return succeeded.size() == 2; }));
+
+    const std::lock_guard<std::mutex> guard (lock);
+    EXPECT_FALSE (sessionsOf[remote ("Up")].isEmpty());
+    EXPECT_EQ (sessionsOf[remote ("Next")], sessionsOf[remote ("Up")]) << "the connection made for the first task was dropped and made again";
+}
+
 TEST_F (ZantorSftp, NoPublicKeyLoginBadHostsAndExposedKeysGiveNoConnection)
 {
     juce::String error;
@@ -1183,6 +1215,49 @@ TEST_F (ZantorSftp, NoPublicKeyLoginBadHostsAndExposedKeysGiveNoConnection)
     EXPECT_TRUE (readPrivateKeyFile (exposed, error).isEmpty());
     EXPECT_TRUE (error.contains ("may be read by others"));
     EXPECT_FALSE (error.contains ("PRIVATE KEY"));
+}
+
+// sshd takes a chroot only below folders of root's that no one else may write: a home in
+// the shared temporary folder still gives a store whose sessions open, and it leaves nothing.
+TEST (SwitcherFileStoreHome, AHomeInAFolderOthersMayWriteStillGivesAStoreThatServesSessions)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "sshd needs root for its chroot and privilege separation";
+    const testing_support::TempDirectory home{"corvane-home"};
+    struct stat shared
+    {
+    };
+    ASSERT_EQ (::stat (home.dir.getParentDirectory().getFullPathName().toRawUTF8(), &shared), 0);
+    ASSERT_NE (shared.st_mode & 002, 0u) << "the temporary folder may be written by anyone";
+    const auto* previous = std::getenv ("HOME");
+    const std::string before = previous != nullptr ? previous : "";
+    ::setenv ("HOME", home.dir.getFullPathName().toRawUTF8(), 1);
+    auto store = std::make_unique<SwitcherFileStore>();
+    if (previous != nullptr)
+        ::setenv ("HOME", before.c_str(), 1);
+    else
+        ::unsetenv ("HOME");
+    ASSERT_TRUE (store->isRunning()) << store->getProblem();
+
+    juce::String error;
+    const auto key = readPrivateKeyFile (store->getPrivateKeyFile(), error);
+    SshConnectionOptions options;
+    options.port = store->getPort();
+    options.knownHostsFile = home.dir.getChildFile ("hosts");
+    libssh2_init (0);
+    {
+        Ssh2ScopedConnection session ("127.0.0.1", key, store->getAccount(), options);
+        EXPECT_TRUE (session.connected) << session.problem;
+        EXPECT_NE (session.sftp, nullptr);
+        const auto folder = (store->defaultShowFolder() + "/Arrived").toStdString();
+        EXPECT_EQ (libssh2_sftp_mkdir_ex (session.sftp, folder.c_str(), (unsigned int)folder.size(), 0755), 0);
+    }
+    libssh2_exit();
+    EXPECT_TRUE (store->local (store->defaultShowFolder() + "/Arrived").isDirectory());
+
+    const auto storeFolder = store->getPrivateKeyFile().getParentDirectory();
+    store.reset();
+    EXPECT_FALSE (storeFolder.exists()) << "the store's folder goes with it";
 }
 
 TEST (ZantorSftpTexts, TaskErrorsNameThePathWithinTheShow)

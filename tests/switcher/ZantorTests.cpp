@@ -139,6 +139,26 @@ TEST (ZantorConnection, AFirstLayoutWithOneRectangleKeepsTheDefaultInset)
     EXPECT_EQ (rig.zantor->pipInset.y, 756);
 }
 
+// The emulated switcher holds a card and runs a show from it when told to: the program
+// learns both on connecting, and without the report there is no card at all.
+TEST (ZantorConnection, TheEmulatedSwitchersCardAndShowFileArriveOnConnecting)
+{
+    {
+        ZantorRig rig;
+        ASSERT_TRUE (rig.connectAndAnswer());
+        EXPECT_FALSE (rig.zantor->diskPresent.get());
+    }
+    ZantorRig rig;
+    rig.server.setStorageReport ("DESK SD", 63864569856ull, 4294967296ull, "Default.zantorx");
+    ASSERT_TRUE (rig.connectAndAnswer());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return rig.zantor->diskPresent.get() && rig.zantor->showFile.get().isNotEmpty(); }));
+    EXPECT_EQ (rig.zantor->diskName.get(), "DESK SD");
+    EXPECT_EQ (rig.zantor->diskTotal.get(), 63864569856ull);
+    EXPECT_EQ (rig.zantor->diskUsed.get(), 4294967296ull);
+    EXPECT_EQ (rig.zantor->showFile.get(), "Default.zantorx");
+}
+
 TEST (ZantorConnection, SilenceTimesOutOnceAndALateAnswerStillMakesItReady)
 {
     ZantorRig rig;

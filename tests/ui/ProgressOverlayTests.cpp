@@ -1,5 +1,7 @@
 #include "ui/common/ProgressOverlay.h"
 
+#include "audio/export/AudioExporter.h"
+
 #include "support/HeadlessWindow.h"
 #include "support/MessageLoop.h"
 #include "support/RenderProbe.h"
@@ -213,6 +215,92 @@ TEST (ProgressCardLayout, PlacesPartsInProportionToTheCard)
         EXPECT_TRUE (parts.button->isVisible());
         EXPECT_EQ (parts.button->getBounds(), c.buttonBounds);
     }
+}
+
+/** Returns how many of the text's glyphs the label draws outside its own area (clipped
+    there) or leaves out (an ellipsis), laid out as the label's look and feel draws it. */
+int progressTestGlyphsNotShown (const juce::Label& label)
+{
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    const auto font = label.getFont();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, label.getText(), (float)area.getX(), (float)area.getY(), (float)area.getWidth(), (float)area.getHeight(),
+                          label.getJustificationType(), std::max (1, (int)((float)area.getHeight() / font.getHeight())),
+                          label.getMinimumHorizontalScale());
+    int drawn = 0, outside = 0;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+    {
+        const auto& glyph = glyphs.getGlyph (i);
+        if (glyph.isWhitespace())
+            continue;
+        ++drawn;
+        if (!label.getLocalBounds().toFloat().expanded (0.5f).contains (glyph.getBounds()))
+            ++outside;
+    }
+    const auto text = label.getText().removeCharacters (" \t\r\n");
+    return outside + std::max (0, text.length() - drawn);
+}
+
+// The result of a job says all it has to say: the card grows to its text about its centre,
+// the button below it, within the window, and keeps the size asked for when the text fits.
+TEST (ProgressCardLayout, TheCardGrowsToItsTextAndNoLineIsClipped)
+{
+    const auto longName = juce::String::repeatedString ("Interview with the morning guests ", 7).substring (0, 251) + ".wav";
+    const auto notice = AudioExporter::loudnessShortfallText (longName, -70.0, -14, -1.5);
+    juce::String severalNotices = "Export complete";
+    for (int i = 0; i < 6; ++i)
+        severalNotices += "\n" + AudioExporter::loudnessShortfallText ("Take " + juce::String (i + 1) + ".wav", -19.6, -16, -1.0);
+    const struct
+    {
+        const char* name;
+        juce::String message;
+        bool grows;
+    } cases[] = {
+        {"one line", "Export complete", false},
+        {"a loudness notice", "Export complete\n" + AudioExporter::loudnessShortfallText ("take.wav", -15.2, -14, -1.0), true},
+        {"the longest file name's notice", "Export complete\n" + notice, true},
+        {"a notice for each of six files", severalNotices, true},
+        {"the longest reason of a failure", "There was an error during exporting\n" + juce::String (AudioExporter::encoderFailedError), true},
+        {"a text of no line breaks", juce::String::repeatedString ("The export file could not be written ", 6).trim(), true},
+    };
+    const juce::Rectangle<int> asked (200, 237, 400, 126);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProgressOverlay overlay;
+        overlay.setBounds (0, 0, 800, 600);
+        overlay.cardBounds.set (asked);
+        auto record = progressTestRecord ("Export finished", c.message, true);
+        overlay.progressLookAndFeel.set (record);
+        ProgressCardParts parts (overlay.getCard());
+        ASSERT_TRUE (parts.complete());
+
+        const auto card = overlay.getCard().getBounds();
+        EXPECT_EQ (progressTestGlyphsNotShown (*parts.message), 0) << "every character of the message shows";
+        EXPECT_EQ (progressTestGlyphsNotShown (*parts.title), 0);
+        EXPECT_TRUE (overlay.getLocalBounds().contains (card));
+        EXPECT_EQ (card.getWidth(), asked.getWidth());
+        EXPECT_LE (std::abs (card.getCentreY() - asked.getCentreY()), 1) << card.toString();
+        EXPECT_EQ (card.getCentreX(), asked.getCentreX());
+        EXPECT_EQ (card.getHeight() > asked.getHeight(), c.grows) << card.toString();
+        EXPECT_TRUE (overlay.getCard().getLocalBounds().contains (parts.message->getBounds()));
+        EXPECT_LE (parts.title->getBottom(), parts.message->getY());
+        EXPECT_LE (parts.message->getBottom(), parts.button->getY()) << "the button stays below the text";
+        EXPECT_TRUE (overlay.getCard().getLocalBounds().contains (parts.button->getBounds()));
+        if (!c.grows)
+            EXPECT_EQ (card, asked);
+
+        // The next job's card is the size asked for again.
+        overlay.progressLookAndFeel.set (progressTestRecord ("Export in progress", {}, true));
+        EXPECT_EQ (overlay.getCard().getBounds(), asked);
+    }
+
+    // A text taller than the window takes the window's height, and no more.
+    ProgressOverlay overlay;
+    overlay.setBounds (0, 0, 800, 300);
+    overlay.cardBounds.set (asked.withY (87));
+    overlay.progressLookAndFeel.set (progressTestRecord ("Export finished", severalNotices + "\n" + severalNotices, true));
+    EXPECT_EQ (overlay.getCard().getBounds(), juce::Rectangle<int> (200, 0, 400, 300));
 }
 
 // The end of a job turns the card into a notice and back: each record lays the card out again.

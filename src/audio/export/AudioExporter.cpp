@@ -925,8 +925,11 @@ juce::String AudioExporter::finishJob (Job& job)
     {
         // Written under the temporary name first: a side file that is there is whole.
         sideFile = velk::getSeekTableFile (job.partPath);
+        // The writer tells only that it failed, and errno then holds whatever a call on the
+        // way left there ("invalid argument"). Beside the file just written in the same
+        // folder, a side file that cannot be written is a drive that filled.
         if (sideFile.isNotEmpty() && !velk::writeSeekTable (velk::buildFrameIndex (job.partPath), sideFile, fileWriter))
-            return drop (errno);
+            return drop (ENOSPC);
     }
 
     // Another program may have taken the name meanwhile: the next free one then.

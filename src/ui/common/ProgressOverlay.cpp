@@ -3,6 +3,8 @@
 #include "sync/ThreadChecks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace
 {
@@ -134,10 +136,60 @@ void ProgressComponent::paint (juce::Graphics& g)
         g.fillRoundedRectangle (getLocalBounds().toFloat(), record.cornerSize);
 }
 
+int ProgressComponent::messageShareOf (int height)
+{
+    return progressCardFraction (height, 0.15873016f);
+}
+
+int ProgressComponent::messageRoomOf (int height)
+{
+    // As resized() places it: below the title's area and its gap.
+    const int titleArea = std::min (height, progressCardFraction (height, 0.2857143f));
+    int remaining = height - titleArea;
+    remaining -= std::min (remaining, progressCardFraction (remaining, 0.0952381f));
+    return std::min (remaining, messageShareOf (height));
+}
+
+int ProgressComponent::messageHeightFor (int width) const
+{
+    if (!messageLabel.isVisible())
+        return 0;
+    // Laid out as the label draws it (drawFittedText with as many lines as its height holds).
+    const auto border = messageLabel.getBorderSize();
+    const auto font = messageLabel.getFont();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, messageLabel.getText(), 0.0f, 0.0f, (float)std::max (1, width - border.getLeftAndRight()), 1.0e6f,
+                          messageLabel.getJustificationType(), 10000, messageLabel.getMinimumHorizontalScale());
+    std::vector<float> baselines;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+    {
+        const auto y = glyphs.getGlyph (i).getBaselineY();
+        if (std::none_of (baselines.begin(), baselines.end(), [y] (float b)
+                          { return std::abs (b - y) < 0.5f; }))
+            baselines.push_back (y);
+    }
+    const auto lines = std::max<size_t> (1, baselines.size());
+    return (int)std::ceil ((float)lines * font.getHeight()) + border.getTopAndBottom();
+}
+
+void ProgressComponent::fitTo (juce::Rectangle<int> bounds, juce::Rectangle<int> area)
+{
+    const int wanted = std::max (0, messageHeightFor (bounds.getWidth()) - messageRoomOf (bounds.getHeight()));
+    messageExtraHeight = std::max (0, std::min (wanted, area.getHeight() - bounds.getHeight()));
+    auto grown = bounds.withSizeKeepingCentre (bounds.getWidth(), bounds.getHeight() + messageExtraHeight);
+    if (messageExtraHeight > 0)
+        grown = grown.constrainedWithin (area);
+    setBounds (grown);
+    // The same size with another message lays nothing out by itself.
+    resized();
+}
+
 void ProgressComponent::resized()
 {
     const int w = getWidth();
-    const int h = getHeight();
+    // Proportions follow the card as it was asked for; the message's extra lines come on top.
+    const int extra = std::min (messageExtraHeight, getHeight());
+    const int h = getHeight() - extra;
 
     if (titleLabel.isVisible())
         titleLabel.setBounds (0, progressCardFraction (h, 0.12698413f), w, juce::roundToInt (titleLabel.getFont().getHeight()));
@@ -151,8 +203,8 @@ void ProgressComponent::resized()
     {
         const int gap = std::min (remaining, progressCardFraction (remaining, 0.0952381f));
         remaining -= gap;
-        const int height = std::min (remaining, progressCardFraction (h, 0.15873016f));
-        messageLabel.setBounds (0, top + gap, w, height);
+        const int height = std::min (remaining, messageShareOf (h));
+        messageLabel.setBounds (0, top + gap, w, height + extra);
         remaining -= height;
         top = messageLabel.getBottom();
     }
@@ -172,7 +224,7 @@ void ProgressComponent::resized()
     const int buttonWidth = progressCardFraction (w, 0.3475f);
     const int buttonHeight = progressCardFraction (h, 0.20634921f);
     const int bottomArea = std::min (h, h - progressCardFraction (h, 0.6031746f));
-    button.setBounds ((w - buttonWidth) / 2, (bottomArea - buttonHeight) / 2 + h - bottomArea, buttonWidth, buttonHeight);
+    button.setBounds ((w - buttonWidth) / 2, (bottomArea - buttonHeight) / 2 + h + extra - bottomArea, buttonWidth, buttonHeight);
 }
 
 //==============================================================================
@@ -182,6 +234,9 @@ ProgressOverlay::ProgressOverlay()
     addAndMakeVisible (component);
     cardBoundsConnection = cardBounds.changed.connect ([this] (const juce::Rectangle<int>&)
                                                        { resized(); });
+    // After the card's own slot: it has taken the new message by then.
+    recordConnection = progressLookAndFeel.changed.connect ([this] (const ProgressLookAndFeel&)
+                                                            { resized(); });
 }
 
 ProgressOverlay::~ProgressOverlay() = default;
@@ -193,5 +248,5 @@ void ProgressOverlay::paint (juce::Graphics& g)
 
 void ProgressOverlay::resized()
 {
-    component.setBounds (cardBounds.get());
+    component.fitTo (cardBounds.get(), getLocalBounds());
 }

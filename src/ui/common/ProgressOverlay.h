@@ -41,11 +41,22 @@ public:
     void mouseUp (const juce::MouseEvent& event) override;
     /** Fills the card with the record's background, rounded by its corner size. */
     void paint (juce::Graphics& g) override;
-    /** Places title, message, bar and button in proportion to the card's size. */
+    /** Places title, message, bar and button in proportion to the card's size; a message
+        taller than its share takes the extra height the card was given for it (fitTo). */
     void resized() override;
+
+    /** Takes the bounds, made taller about their centre by what the message needs beyond
+        its share of them, within `area`: the card grows to its text rather than clip it. */
+    void fitTo (juce::Rectangle<int> bounds, juce::Rectangle<int> area);
 
 private:
     void buttonClicked (juce::Button* clicked) override;
+    /** Returns the height the message's lines take at the card's width, borders included. */
+    int messageHeightFor (int width) const;
+    /** Returns the message's share of a card of that height. */
+    static int messageShareOf (int height);
+    /** Returns the height the message is given in a card of that height. */
+    static int messageRoomOf (int height);
 
     Property_Base<ProgressLookAndFeel>* lookAndFeelProperty;
     Property_Base<bool>* barVisibleProperty;
@@ -60,6 +71,8 @@ private:
     juce::TextButton button{""};
 
     sigslot::scoped_connection lookAndFeelConnection, barVisibleConnection, progressConnection;
+    /** What the card was made taller by for its message (fitTo). */
+    int messageExtraHeight = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressComponent)
 };
@@ -78,7 +91,8 @@ public:
     Property_Base<bool> barVisible{false};
     /** The bar's value: 0 to 1 fills in proportion, negative shows the busy animation. */
     Property_Base<double> progress{-1.0};
-    /** The card's bounds inside the overlay; the card does not follow the overlay's size. */
+    /** The card's bounds inside the overlay; the card does not follow the overlay's size. It
+        is made taller about the same centre when its message needs more lines. */
     Property_Base<juce::Rectangle<int>> cardBounds;
 
     /** Returns the card. */
@@ -91,7 +105,7 @@ public:
 
 private:
     ProgressComponent component{&progressLookAndFeel, &barVisible, &progress};
-    sigslot::scoped_connection cardBoundsConnection;
+    sigslot::scoped_connection cardBoundsConnection, recordConnection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressOverlay)
 };

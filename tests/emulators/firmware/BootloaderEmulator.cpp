@@ -249,9 +249,10 @@ void BootloaderEmulator::handle (VirtualHidDevice& d, const std::vector<uint8_t>
 }
 
 //==============================================================================
-RimbelOtaEmulator::RimbelOtaEmulator (VirtualHidBackend& b, juce::String s)
+RimbelOtaEmulator::RimbelOtaEmulator (VirtualHidBackend& b, juce::String s, juce::String sibling)
     : backend (b)
     , serial (std::move (s))
+    , siblingInterface (std::move (sibling))
 {
     plug();
 }
@@ -282,6 +283,7 @@ void RimbelOtaEmulator::plug()
         identity.productId = 35;
         identity.serialNumber = serial;
         identity.releaseNumber = release.load();
+        identity.siblingInterface = siblingInterface;
         path = identity.path;
     }
     unplugFirmwareUnit (backend, old, oldPath);

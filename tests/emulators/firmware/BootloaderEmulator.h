@@ -108,7 +108,9 @@ private:
 class RimbelOtaEmulator
 {
 public:
-    RimbelOtaEmulator (VirtualHidBackend& backend, juce::String serial = "RB-1");
+    /** `sibling`: the unit's USB audio interface, as its HID interface names it (none when
+        empty). */
+    RimbelOtaEmulator (VirtualHidBackend& backend, juce::String serial = "RB-1", juce::String sibling = {});
     ~RimbelOtaEmulator();
 
     int deviceId() const;
@@ -135,6 +137,7 @@ private:
 
     VirtualHidBackend& backend;
     const juce::String serial;
+    const juce::String siblingInterface;
     mutable std::mutex lock;
     std::shared_ptr<VirtualHidDevice> device;
     juce::String path;

@@ -185,12 +185,14 @@ private:
 };
 
 /** A Rimbel that takes a firmware image streamed to it and restarts with it: the unit
-    `--update-service` offers newer firmware for. */
+    `--update-service` offers newer firmware for. Its sound card stays while it restarts,
+    as the tile waits for the unit's audio input each time it comes back. */
 class PluggedRimbelOta final : public PluggedDevice
 {
 public:
-    PluggedRimbelOta (emulators::VirtualHidBackend& backend, const juce::String& serial)
-        : unit (backend, serial)
+    PluggedRimbelOta (DeskComputer& c, const juce::String& serial)
+        : capture (c.capture, "usb-" + serial + ":1." + juce::String (HidDevices::siblingInterfaceNumberForProduct (35)))
+        , unit (c.hid, serial, capture.sibling())
     {
     }
 
@@ -213,6 +215,8 @@ public:
     }
 
 private:
+    // Declared first: the unit leaves before its sound card.
+    PluggedCaptureEndpoint capture;
     emulators::RimbelOtaEmulator unit;
     size_t seenChunks = 0;
     int seenRestarts = 0;
@@ -367,7 +371,7 @@ Plug console (uint16_t productId, const char* serial)
 Plug rimbelTakingUpdates (const char* serial)
 {
     return [=] (DeskComputer& c)
-    { return std::make_unique<PluggedRimbelOta> (c.hid, serial); };
+    { return std::make_unique<PluggedRimbelOta> (c, serial); };
 }
 
 Plug microphone (uint16_t productId, const char* serial)

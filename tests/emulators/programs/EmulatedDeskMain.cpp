@@ -138,6 +138,15 @@ struct DeskSwitcher
         osc->setAnswersCommands (true);
         // The application reaches the file store and the preview at the switcher's address.
         files = std::make_unique<emulators::SwitcherFileStore> (address);
+        if (files->isRunning())
+        {
+            // A card holding the running show, as a switcher has: the media library then
+            // takes uploads and a show export finds its show file.
+            const auto showFile = juce::String ("Default.zantorx");
+            const auto shows = files->defaultShowFolder().upToLastOccurrenceOf ("/", true, false);
+            if (files->local (shows + showFile).replaceWithText (emulators::SwitcherOscServer::fixtureText ("show.xml")))
+                osc->setStorageReport ("DESK SD", 63864569856ull, 4294967296ull, showFile);
+        }
         juce::File clip;
         if (emulators::PreviewStreamServer::prepareClip ({}, clip).isEmpty())
             previewStarted = preview.start (emulators::PreviewStreamServer::Mode::video, clip, "preview", "preview", address);

@@ -39,6 +39,38 @@ juce::Array<int> descendantsOf (int pid)
     found.removeFirstMatchingValue (pid);
     return found;
 }
+
+/** Returns the first folder from `folder` up to "/" that sshd refuses above a chroot (not
+    root's, or writable by its group or others), or an empty text when there is none. */
+juce::String unsafeForChroot (const juce::File& folder)
+{
+    for (auto f = folder;; f = f.getParentDirectory())
+    {
+        struct stat info
+        {
+        };
+        if (::stat (f.getFullPathName().toRawUTF8(), &info) != 0 || info.st_uid != 0 || (info.st_mode & 022) != 0)
+            return f.getFullPathName();
+        if (f.isRoot())
+            return {};
+    }
+}
+
+/** Stops the process (SIGSTOP) and waits a bounded time until it no longer runs: once it is
+    stopped it forks no more. */
+void stopAndWait (int pid)
+{
+    ::kill (pid, SIGSTOP);
+    const auto statFile = juce::File ("/proc/" + juce::String (pid) + "/stat");
+    for (int i = 0; i < 1000; ++i)
+    {
+        const auto stat = statFile.loadFileAsString();
+        const auto state = stat.fromLastOccurrenceOf (")", false, false).trim().substring (0, 1);
+        if (stat.isEmpty() || state == "T" || state == "t" || state == "Z" || state == "X")
+            return;
+        juce::Thread::sleep (1);
+    }
+}
 } // namespace
 
 SwitcherFileStore::SwitcherFileStore (const juce::String& listenAddress)
@@ -66,9 +98,19 @@ SwitcherFileStore::SwitcherFileStore (const juce::String& listenAddress)
         account = user->pw_name;
 
     // sshd refuses a chroot with a component others may write, so the tree lives below
-    // the home folder rather than the shared temporary folder.
+    // the home folder rather than the shared temporary folder; a home inside such a
+    // folder (a temporary one) gives way to the system's run-time folder.
     auto base = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
     base.createDirectory();
+    if (const auto refused = unsafeForChroot (base); refused.isNotEmpty())
+    {
+        base = juce::File ("/run");
+        if (const auto alsoRefused = unsafeForChroot (base); alsoRefused.isNotEmpty())
+        {
+            problem = "sshd takes a chroot only below folders of root's that no one else may write, and neither " + refused + " nor " + alsoRefused + " is one";
+            return;
+        }
+    }
     auto pattern = base.getChildFile ("corvane-filestore-XXXXXX").getFullPathName().toStdString();
     if (::mkdtemp (pattern.data()) == nullptr)
     {
@@ -222,11 +264,28 @@ void SwitcherFileStore::thaw()
 void SwitcherFileStore::kill()
 {
     thaw(); // a stopped sshd would take the stop's SIGTERM only once continued
-    // The listener goes first: a client whose session was killed cannot reconnect in between.
+    // Every process is stopped before any is killed: one that forked between a look at the
+    // tree and the kills would live on and serve its connection with the old key (sshd's
+    // sessions leave its process group, so the group's signal misses them). The listener
+    // is stopped first: a client whose session was killed cannot reconnect in between.
     const auto pid = peer.getProcessId();
-    const auto sessions = pid > 0 ? descendantsOf (pid) : juce::Array<int>();
+    juce::Array<int> sessions;
     if (pid > 0)
+    {
+        stopAndWait (pid);
+        for (bool more = true; more;)
+        {
+            more = false;
+            for (auto child : descendantsOf (pid))
+                if (!sessions.contains (child))
+                {
+                    stopAndWait (child);
+                    sessions.add (child);
+                    more = true;
+                }
+        }
         ::kill (pid, SIGKILL);
+    }
     for (auto child : sessions)
         ::kill (child, SIGKILL);
     for (auto child : orphans)

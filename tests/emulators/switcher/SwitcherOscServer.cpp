@@ -156,6 +156,16 @@ void SwitcherOscServer::handle (Client& client, const juce::OSCMessage& message)
         juce::OSCMessage reply{juce::OSCAddressPattern ("/device/name")};
         reply.addString (name != replyTexts.end() ? name->second : juce::String ("ZANTOR"));
         sendTo (client, reply);
+        if (storage.has_value())
+        {
+            juce::OSCMessage card{juce::OSCAddressPattern ("/diskStatus/1/disk")};
+            card.addString ("uSD");
+            card.addString (storage->cardName);
+            card.addString (juce::String (storage->totalBytes));
+            card.addString (juce::String (storage->usedBytes));
+            sendTo (client, card);
+            sendTo (client, juce::OSCMessage (juce::OSCAddressPattern ("/show/showfile"), storage->showFile));
+        }
     }
     else if (address == "/meters/request")
         sendTo (client, metersReply (message));
@@ -204,6 +214,12 @@ void SwitcherOscServer::setShowMediaPath (const juce::String& showName, const ju
 {
     std::lock_guard<std::mutex> guard (lock);
     showMediaPaths[showName] = mediaPath;
+}
+
+void SwitcherOscServer::setStorageReport (const juce::String& cardName, juce::uint64 totalBytes, juce::uint64 usedBytes, const juce::String& showFile)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    storage = StorageReport{cardName, showFile, totalBytes, usedBytes};
 }
 
 juce::String SwitcherOscServer::getRunningShow() const

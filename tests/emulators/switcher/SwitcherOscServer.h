@@ -11,6 +11,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
         and reports its folder to every client ("/show/mediaPath", valid) and its file
         ("/show/showfile"), as a switcher does when it switches shows. */
     void setShowMediaPath (const juce::String& showName, const juce::String& mediaPath);
+    /** Reports a micro SD card and the show file the switcher runs from it, as a switcher
+        does: from then on each "/device/refresh" is answered, after the name, with
+        "/diskStatus/1/disk" ("uSD", the card's name, its size and the bytes used, as
+        decimal texts) and "/show/showfile". Without it no card is reported. */
+    void setStorageReport (const juce::String& cardName, juce::uint64 totalBytes, juce::uint64 usedBytes, const juce::String& showFile);
     /** Returns the show "/show/load" last switched to (empty before any). */
     juce::String getRunningShow() const;
     /** Replaces the text that answers "/pipLayouts" or "/show" (the fixture's otherwise),
@@ -121,6 +127,12 @@ private:
     std::map<juce::String, juce::String> replyTexts;
     std::map<juce::String, juce::String> showMediaPaths;
     juce::String runningShow;
+    struct StorageReport
+    {
+        juce::String cardName, showFile;
+        juce::uint64 totalBytes = 0, usedBytes = 0;
+    };
+    std::optional<StorageReport> storage;
     std::vector<float> meterTable;
     std::thread worker;
 };
