@@ -139,6 +139,7 @@ void Rimbel::attach (int id)
 {
     ++attachCount;
     exchangeTarget = id;
+    writeFailed.set (false); // what an earlier attachment's writes found says nothing of this one
     fx1.deviceId.forceSet (id);
     fx2.deviceId.forceSet (id);
     lease.reset();

@@ -274,7 +274,7 @@ TEST (UsbMicrophoneWrites, AnAnsweringUnitOfEveryModelReceivesTheWritesInTheOrde
     }
 }
 
-TEST (UsbMicrophoneWrites, ARefusedWriteIsToldAndTheNextAcceptedOneClearsIt)
+TEST (UsbMicrophoneWrites, ARefusedWriteIsToldAndTheNextAcceptedOneOrANewAttachmentClearsIt)
 {
     Attached a (models().front(), true);
     ASSERT_TRUE (a.settled);
@@ -290,6 +290,16 @@ TEST (UsbMicrophoneWrites, ARefusedWriteIsToldAndTheNextAcceptedOneClearsIt)
                                       { return !arvola.writeFailed.get(); }))
         << "the unit accepted the next write";
     EXPECT_EQ (a.mic->toneAmount (DepthSparklePunch::depthSlot), 20);
+
+    // A failure belongs to its attachment: attached again, the object starts clear.
+    arvola.highPassFilter.set ((HighPassFiltrable)2);
+    ASSERT_TRUE (runMessageLoopUntil ([&arvola]
+                                      { return arvola.writeFailed.get(); }));
+    arvola.commsTarget.forceSet (a.mic->deviceId());
+    EXPECT_FALSE (arvola.writeFailed.get());
+    EXPECT_TRUE (runMessageLoopUntil ([&arvola]
+                                      { return !arvola.hasQueuedReads(); }));
+    EXPECT_TRUE (deliverPostedMessages());
 }
 
 TEST (UsbMicrophoneWrites, TheProcessingBlocksWritesWaitOnTheirOwnThreadAndTheirFailureIsTheObjects)

@@ -469,6 +469,7 @@ void SonvarFx::attachDevice (int id)
 {
     ++attachCount;
     readPending = false;
+    writeFailed.set (false);
     target = id;
     lease.reset();
     disconnectRecordWatches();

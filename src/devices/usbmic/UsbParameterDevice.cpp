@@ -138,6 +138,7 @@ bool UsbParameterDevice::attachTo (int id, SonvarFx& fx, std::initializer_list<u
 {
     ++attachCount;
     exchangeTarget = id;
+    writeFailed.set (false); // what an earlier attachment's writes found says nothing of this one
     fx.deviceId.forceSet (id);
     lease.reset();
 
