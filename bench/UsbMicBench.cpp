@@ -70,8 +70,9 @@ static void BM_MicrophoneFullRefresh (benchmark::State& state)
 }
 BENCHMARK (BM_MicrophoneFullRefresh)->Unit (benchmark::kMicrosecond);
 
-// How long one parameter write from the message thread is held by a device that never
-// answers: the full reply wait (2000 ms; the Rimbel's writes 250 ms).
+// How long one parameter write holds the message thread when the device never answers: the
+// write is queued on the object's request thread, so only the queueing (the reply waits,
+// 2000 ms and the Rimbel's 250 ms, are the request thread's).
 static void BM_SilentDeviceWriteHold (benchmark::State& state)
 {
     MicRig rig (74);

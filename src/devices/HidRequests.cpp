@@ -73,18 +73,18 @@ bool AbandonableExchanges::areAbandoned()
 
 namespace
 {
-/** Takes a device's transaction lock. Where exchanges may be abandoned it gives up (false)
-    once they are, rather than wait behind another thread's exchange with a quiet unit. */
+/** Takes a device's transaction lock, waiting at most hidTransactionLockWaitMs for another
+    thread's exchange (false then). Where exchanges may be abandoned it gives up sooner, once
+    they are. A thread that waits behind a unit that has gone quiet thus never waits for good,
+    however often the holder takes the lock again. */
 bool takeTransactionLock (std::unique_lock<std::mutex>& transaction)
 {
-    if (innermostAbandonable == nullptr)
-    {
-        transaction.lock();
-        return true;
-    }
+    if (transaction.try_lock())
+        return !AbandonableExchanges::areAbandoned();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
     while (!transaction.try_lock())
     {
-        if (AbandonableExchanges::areAbandoned())
+        if (AbandonableExchanges::areAbandoned() || juce::Time::getMillisecondCounterHiRes() - start >= (double)hidTransactionLockWaitMs)
             return false;
         juce::Thread::sleep (pollSleepMs);
     }
@@ -128,6 +128,6 @@ bool sendRestartCommand (HidDevices& devices, int deviceId, bool flag)
     HidDeviceLease lease (devices, deviceId);
     const uint8_t command[8] = {81, (uint8_t)(flag ? 0 : 1), 0, 0, 0, 0, 0, 0};
 
-    const std::lock_guard<std::mutex> transaction (devices.transactionLock (deviceId));
-    return devices.write (deviceId, 1, command, sizeof (command));
+    std::unique_lock<std::mutex> transaction (devices.transactionLock (deviceId), std::defer_lock);
+    return takeTransactionLock (transaction) && devices.write (deviceId, 1, command, sizeof (command));
 }

@@ -44,11 +44,17 @@ private:
 /** The longest reply a wait copies: the data bytes of one input report. */
 constexpr size_t maxHidReplyLength = 255;
 
+/** The longest an exchange waits for another one with the same device to end before it gives
+    up unwritten: longer than one whole exchange of the program (a write of up to 2000 ms and a
+    reply wait of 2000 ms). */
+constexpr uint32_t hidTransactionLockWaitMs = 4500;
+
 /** Writes a request as output report reportId and, when expectReply, waits up to timeoutMs
     for an input report whose first data byte is replyKey, copying its data bytes into reply
     (at most replyLength, itself clamped to 255; the buffer is zeroed first). Holds the
     device's transaction lock for the whole exchange, so no two exchanges with one device
-    ever interleave, while other devices' exchanges go on. Returns a HidTransactionResult
+    ever interleave, while other devices' exchanges go on; waits for that lock at most
+    hidTransactionLockWaitMs (write failed then). Returns a HidTransactionResult
     value; never throws. */
 int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
                  uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
@@ -67,5 +73,5 @@ bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, Hi
                           Clock& clock = Clock::system());
 
 /** Asks a unit to restart: output report 1 with {81, 1 (0 when the flag is set), six zeros},
-    written under the device's transaction lock while holding a lease. Returns whether it was written. */
+    written under the device's transaction lock (waited for as hidTransact does) while holding a lease. Returns whether it was written. */
 bool sendRestartCommand (HidDevices& devices, int deviceId, bool flag);

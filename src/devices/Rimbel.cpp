@@ -1,5 +1,6 @@
 #include "devices/Rimbel.h"
 
+#include "devices/HidRequests.h"
 #include "devices/ProcessingModelDefaults.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/DeviceClassIds.h"
@@ -77,11 +78,14 @@ Rimbel::Rimbel (HidDevices& d, bool processingActive, int heartbeat, Clock& c)
         bindShimraExciterProperty (processing->exciter, fx->exciter, &connections);
         bindGrundelProperty (processing->bassEnhancer, fx->bassEnhancer, &connections);
         fx->active.set (processingActive);
+        connections.push_back (fx->writeFailed.changed.connect ([this] (bool failed)
+                                                                { writeFailed.set (failed); }));
     }
 }
 
 Rimbel::~Rimbel()
 {
+    going = true;
     stopPolling();
     // A read that a quiet unit holds past the finish's wait gives up; what it posts is dropped.
     reads.finish();
@@ -92,13 +96,38 @@ Rimbel::~Rimbel()
 
 bool Rimbel::writeParameter (uint8_t id, uint8_t value)
 {
-    // The timer thread sends the levels the handlers counted; the message thread's writes are the user's.
-    if (juce::MessageManager::existsAndIsCurrentThread() && id < userChanges.size())
-        ++userChanges[id];
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return sendParameter (id, value);
+    // The message thread's writes are the user's.
+    std::array<uint8_t, usbParameterMessageLength> request{};
+    request[0] = id;
+    request[2] = value;
+    queueUserWrite (id, [&d = devices, target = exchangeTarget.load(), request, timeoutMs = writeTimeoutMs]
+                    {
+                        std::array<uint8_t, usbParameterMessageLength> reply{};
+                        return usbParameterTransact (d, target, request, reply, timeoutMs, rimbelReportId); });
+    return true;
+}
+
+bool Rimbel::sendParameter (uint8_t id, uint8_t value)
+{
     std::array<uint8_t, usbParameterMessageLength> request{}, reply{};
     request[0] = id;
     request[2] = value;
     return usbParameterTransact (devices, exchangeTarget.load(), request, reply, writeTimeoutMs, rimbelReportId);
+}
+
+void Rimbel::queueUserWrite (uint8_t id, std::function<bool()> exchange)
+{
+    if (id < userChanges.size())
+        ++userChanges[id];
+    reads.addForOwner ([this, attach = attachCount, exchange = std::move (exchange)]
+                       {
+                           const bool accepted = exchange();
+                           guard.post ([this, attach, accepted]
+                                       {
+                                           if (attach == attachCount)
+                                               writeFailed.set (!accepted); }); });
 }
 
 bool Rimbel::readParameter (uint8_t id, uint8_t& value)
@@ -110,6 +139,7 @@ void Rimbel::attach (int id)
 {
     ++attachCount;
     exchangeTarget = id;
+    writeFailed.set (false); // what an earlier attachment's writes found says nothing of this one
     fx1.deviceId.forceSet (id);
     fx2.deviceId.forceSet (id);
     lease.reset();
@@ -165,15 +195,20 @@ void Rimbel::refreshFromDevice()
 
 void Rimbel::hiResTimerCallback()
 {
+    // The user's queued writes go first: this tick would otherwise take the unit's lock again
+    // at once after each of its waits.
+    if (!reads.isIdle() || fx1.hasQueuedExchanges() || fx2.hasQueuedExchanges())
+        return;
+    const AbandonableExchanges givesUpWhenGoing (going);
     if (const auto level = pendingDirectMonitorLevel.exchange (noPendingLevel); level != noPendingLevel)
-        writeParameter (2, level);
+        sendParameter (2, level);
     if (const auto level = pendingParameter6.exchange (noPendingLevel); level != noPendingLevel)
-        writeParameter (6, level);
+        sendParameter (6, level);
 
     const auto now = clock.wallTime().toMilliseconds();
     if (heartbeatValue != -1 && now - lastHeartbeatMs.load() >= heartbeatEveryMs)
     {
-        writeParameter (7, (uint8_t)heartbeatValue);
+        sendParameter (7, (uint8_t)heartbeatValue);
         lastHeartbeatMs = now;
     }
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,9 @@ class HidDevices;
     value for the 50 ms timer, which also sends the heartbeat (parameter 7) once a second.
     Nothing is polled. The first read when it attaches runs on its own request thread, so a
     unit that does not answer never holds up the window; its values are applied on the
-    message thread, but for those the user changed meanwhile. */
+    message thread, but for those the user changed meanwhile. The user's other writes are
+    queued on that thread too, in order, their result told by `writeFailed`; the timer gives
+    way while they wait. */
 class Rimbel : public CommsTargeteable,
                public SteppablePollTimer
 {
@@ -63,7 +66,13 @@ public:
     uint32_t writeTimeoutMs = defaultWriteTimeoutMs;
     uint32_t readTimeoutMs = usbParameterTimeoutMs;
 
-    /** Writes a parameter (report 10, 250 ms wait); true when accepted. */
+    /** True once a write the user made was refused or not answered; the next one the unit
+        accepts clears it. Set on the message thread. */
+    Property_Base<bool> writeFailed;
+
+    /** Writes a parameter (report 10, 250 ms wait). From the message thread it is queued on
+        the request thread and this returns true at once (the result reaches `writeFailed`);
+        elsewhere it returns whether the unit accepted it. */
     bool writeParameter (uint8_t id, uint8_t value);
     /** Reads a parameter (report 10, 2000 ms wait); true when answered. */
     bool readParameter (uint8_t id, uint8_t& value);
@@ -78,6 +87,10 @@ public:
 
 private:
     void attach (int id);
+    /** Writes a parameter on the calling thread (the timer's writes); true when accepted. */
+    bool sendParameter (uint8_t id, uint8_t value);
+    /** Queues a write of the user's on the request thread and tells its result. */
+    void queueUserWrite (uint8_t id, std::function<bool()> exchange);
 
     HidDevices& devices;
     /** The id exchanges go to: commsTarget as last handled, readable from the timer thread. */
@@ -94,8 +107,10 @@ private:
     uint32_t attachCount = 0;
     std::array<uint32_t, 8> userChanges{};
     PostedCallGuard guard;
-    /** The first reads, in order; finished before the members they use go. */
+    /** The first reads and the user's writes, in order; finished before the members they use go. */
     UnitExchangeQueue reads;
+    /** Set when the object goes: the timer's exchanges give up. */
+    std::atomic<bool> going{false};
 };
 
 /** The session slot's mirror of a Rimbel's channel mode. */

@@ -137,12 +137,14 @@ TEST_F (UsbBindingFixture, EverySwitchMirrorStartsFromTheDeviceAndCarriesChanges
         {
             c.slotField (slot).set (true);
             EXPECT_TRUE (c.deviceField (device).get());
+            settleArrivals(); // the object writes on its own request thread
             EXPECT_EQ (mic->parameter (c.parameter), 1);
         }
 
         // A page switches it off: the device object writes the parameter.
         c.slotField (slot).set (false);
         EXPECT_FALSE (c.deviceField (device).get());
+        settleArrivals(); // the object writes on its own request thread
         EXPECT_EQ (mic->parameter (c.parameter), 0);
 
         // The device reports it on again: the page's record follows.
@@ -162,6 +164,7 @@ TEST_F (UsbBindingFixture, BelvixHighPassFilterSetOnThePageIsWrittenToTheUnit)
 
     slot.highPass.set (highPass1);
     EXPECT_EQ (belvix->highPassFilter.get(), highPass1);
+    settleArrivals(); // the object writes on its own request thread
     EXPECT_EQ (mic->parameter (1), 1);
 
     belvix->highPassFilter.set (highPassOff);
@@ -178,6 +181,7 @@ TEST_F (UsbBindingFixture, DirectMonitorLevelFollowsBothWays)
     EXPECT_EQ (slot.directMonitorLevel.get(), 30);
 
     slot.directMonitorLevel.set (55);
+    settleArrivals(); // the object writes on its own request thread
     EXPECT_EQ (mic->parameter (4), 55);
     talvo->directMonitorLevel.set (12);
     EXPECT_EQ (slot.directMonitorLevel.get(), 12);
@@ -198,10 +202,13 @@ TEST_F (UsbBindingFixture, RimbelMirrorsBothChannelsAndItsChannelMode)
     EXPECT_EQ (&session->getFamilyRecord<RimbelSlotRecord> (slot.uid).channelMode, &slot.familyRecords.get<RimbelSlotRecord>().channelMode);
 
     slot.familyRecords.get<RimbelSlotRecord>().channelMode.set ((Rimbel::ChannelModeType)0);
+    settleArrivals(); // the object writes on its own request thread
     EXPECT_EQ (mic->parameter (0), 0);
     slot.highPass.set (highPass1);
+    settleArrivals(); // the object writes on its own request thread
     EXPECT_EQ (mic->parameter (3), 1);
     slot.highPass2.set (highPassOff);
+    settleArrivals(); // the object writes on its own request thread
     EXPECT_EQ (mic->parameter (4), 0);
 
     // Channel 2's processing records are the device's second block, not its first.
@@ -258,6 +265,7 @@ TEST_F (UsbBindingFixture, ArvolaFloatModeAndToneAreMirrored)
     arvola->tone.depth.set (61);
     EXPECT_EQ (slot.depthSparklePunch.depth.get(), 61);
     slot.highPass.set (highPass2);
+    settleArrivals(); // the object writes on its own request thread
     EXPECT_EQ (mic->parameter (1), 2);
 }
 
@@ -270,6 +278,7 @@ TEST_F (UsbBindingFixture, MarvenPlusSaveRequestIsForwardedToTheDevice)
 
     auto& record = slot.familyRecords.get<MarvenPlusSlotRecord>();
     record.saveToMicrophone();
+    settleArrivals(); // the object writes on its own request thread
     const auto words = mic->describedRequests();
     EXPECT_NE (std::find (words.begin(), words.end(), "w10=0"), words.end());
 
@@ -314,6 +323,7 @@ TEST_F (UsbBindingFixture, APageKeepsFollowingItsSlotAcrossAReplug)
 
     // And the page's own sets still reach the new device.
     record.familyRecords.get<BelvixUsbSlotRecord>().inputMute.set (false);
+    settleArrivals(); // the object writes on its own request thread
     EXPECT_EQ (mic->parameter (8), 0);
 }
 

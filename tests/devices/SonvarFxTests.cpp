@@ -56,11 +56,13 @@ struct FxFixture
         settle();
     }
 
+    /** Waits, bounded, until the block's reads and writes are done and their results applied. */
     void settle()
     {
         EXPECT_TRUE (testing_support::runMessageLoopUntil ([this]
                                                            { return !fx.hasQueuedReads(); }))
-            << "the read at attach settles";
+            << "the block's exchanges settle";
+        EXPECT_TRUE (testing_support::deliverPostedMessages());
     }
 
     hid_unit_testing::Bench bench;
@@ -236,6 +238,7 @@ TEST (SonvarFx, EachFieldIsEncodedThroughItsTable)
         f.attach();
         f.mic.clearRequests();
         c.change (f.fx);
+        f.settle();
         EXPECT_EQ (f.mic.blockRequests(), 1) << "one changed parameter, one transaction";
         EXPECT_EQ (f.mic.register32 (c.address, c.index), c.expected);
     }
@@ -249,6 +252,7 @@ TEST (SonvarFx, ExciterTuneAndAmountsUseTheirTablesAndTheByte)
     e.tune = 5000;
     e.harmonics = 100;
     f.fx.exciter.set (e);
+    f.settle();
 
     const auto tune = f.mic.registerBytes (2, 2);
     ASSERT_GE (tune.size(), 9u);
@@ -269,6 +273,7 @@ TEST (SonvarFx, LegacyLayoutSendsSingleBytes)
     auto e = f.fx.exciter.get();
     e.tune = 5000;
     f.fx.exciter.set (e);
+    f.settle();
     EXPECT_EQ (f.mic.registerBytes (2, 2)[0], 255);
     EXPECT_EQ (f.mic.registerBytes (2, 2)[1], 0);
 }
@@ -320,15 +325,18 @@ TEST (SonvarFx, OnlyChangedParametersAreSent)
 
     auto c = f.fx.compressor.get();
     f.fx.compressor.forceSet (c); // equal to the last-sent copy
+    f.settle();
     EXPECT_EQ (f.mic.blockRequests(), 0);
 
     c.ratio = 3;
     c.gain = 3;
     f.fx.compressor.set (c);
+    f.settle();
     EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-w0.2", "fx-w0.5"}));
 }
 
-TEST (SonvarFx, FailedWriteKeepsTheUnconfirmedParametersForTheNextChange)
+// A write that failed may have left any of its parameters unset: the next change sends them all.
+TEST (SonvarFx, AFailedWriteHasTheNextChangeSendTheWholeRecord)
 {
     FxFixture f (74);
     f.attach();
@@ -337,11 +345,15 @@ TEST (SonvarFx, FailedWriteKeepsTheUnconfirmedParametersForTheNextChange)
     auto g = f.fx.noiseGate.get();
     g.threshold = -30;
     f.fx.noiseGate.set (g);
+    f.settle();
+    EXPECT_TRUE (f.fx.writeFailed.get()) << "the failure is told";
     f.mic.setSilent (false);
     f.mic.clearRequests();
     g.range = -20;
     f.fx.noiseGate.set (g);
-    EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-w1.1", "fx-w1.5"}));
+    f.settle();
+    EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-w1.0", "fx-w1.1", "fx-w1.2", "fx-w1.3", "fx-w1.4", "fx-w1.5", "fx-w1.6"}));
+    EXPECT_FALSE (f.fx.writeFailed.get()) << "the unit accepted them";
 }
 
 TEST (SonvarFx, WholeBlockDevicesOnChannelOneUseTheirAddressesAndReport)
@@ -357,7 +369,9 @@ TEST (SonvarFx, WholeBlockDevicesOnChannelOneUseTheirAddressesAndReport)
     auto c = f.fx.compressor.get();
     c.levorantThreshold = -10;
     f.fx.compressor.set (c);
+    f.settle();
     f.fx.compressor.forceSet (c);
+    f.settle();
     EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-W4"}));
     const auto body = f.mic.blockBody (4);
     ASSERT_GE (body.size(), 5u);
@@ -367,6 +381,7 @@ TEST (SonvarFx, WholeBlockDevicesOnChannelOneUseTheirAddressesAndReport)
     f.mic.clearRequests();
     c.kind = 2;
     f.fx.compressor.set (c);
+    f.settle();
     EXPECT_EQ (f.mic.blockRequests(), 0);
 }
 
@@ -378,8 +393,10 @@ TEST (SonvarFx, NonFiniteRecordsAreNeverSent)
     auto g = f.fx.noiseGate.get();
     g.threshold = std::nanf ("");
     f.fx.noiseGate.set (g);
+    f.settle();
     g.threshold = -INFINITY;
     f.fx.noiseGate.set (g);
+    f.settle();
     EXPECT_EQ (f.mic.blockRequests(), 0);
 }
 
@@ -395,6 +412,7 @@ TEST (SonvarFx, FailedReadLeavesLaterBlocksUnreadAndTheirFirstWriteSendsEverythi
     auto b = f.fx.bassEnhancer.get();
     b.drive = 50;
     f.fx.bassEnhancer.set (b);
+    f.settle();
     EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-w3.0", "fx-w3.1", "fx-w3.2"}));
 }
 
@@ -477,6 +495,7 @@ TEST (SonvarFx, GateAttackRangeAndHysteresisRegisters)
             auto g = f.fx.noiseGate.get();
             c.edit (g);
             f.fx.noiseGate.set (g);
+            f.settle();
             EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-w1." + std::to_string (c.index)}));
             EXPECT_EQ (f.mic.register32 (1, c.index), c.q31);
         }
@@ -487,6 +506,7 @@ TEST (SonvarFx, GateAttackRangeAndHysteresisRegisters)
             auto g = f.fx.noiseGate.get();
             c.edit (g);
             f.fx.noiseGate.set (g);
+            f.settle();
             EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-W1"}));
             EXPECT_EQ (gateBodyValue (f.mic.blockBody (1), c.index), c.q16);
         }
@@ -605,6 +625,7 @@ TEST (SonvarFx, LevorantCompressorRegisters)
         record.levorantRelease = 1;
         c.edit (record);
         f.fx.compressor.set (record);
+        f.settle();
         EXPECT_EQ (f.mic.describedRequests(), (std::vector<std::string>{"fx-W0"}));
         const auto body = f.mic.blockBody (0);
         ASSERT_EQ (body.size(), 26u);
@@ -620,6 +641,7 @@ TEST (SonvarFx, LevorantCompressorRegisters)
     record.levorantAttack = 10;
     record.levorantRelease = 1;
     f.fx.compressor.set (record);
+    f.settle();
     const auto body = f.mic.blockBody (0);
     ASSERT_EQ (body.size(), 26u);
     EXPECT_EQ (body[0], 1);
@@ -682,6 +704,7 @@ TEST (SonvarFx, BassEnhancerDriveInEveryLayout)
         table.attach();
         table.mic.clearRequests();
         setDrive (table.fx);
+        table.settle();
         EXPECT_EQ (table.mic.describedRequests(), (std::vector<std::string>{"fx-w3.1"}));
         const auto sent = table.mic.registerBytes (3, 1);
         ASSERT_GE (sent.size(), 5u);
@@ -691,6 +714,7 @@ TEST (SonvarFx, BassEnhancerDriveInEveryLayout)
         FxFixture singleByte (28, 0x0104);
         singleByte.attach();
         setDrive (singleByte.fx);
+        singleByte.settle();
         ASSERT_FALSE (singleByte.mic.registerBytes (3, 1).empty());
         EXPECT_EQ (singleByte.mic.registerBytes (3, 1)[0], c.byte);
         EXPECT_EQ (singleByte.mic.registerBytes (3, 1)[1], 0) << "no table entry";
@@ -698,6 +722,7 @@ TEST (SonvarFx, BassEnhancerDriveInEveryLayout)
         FxFixture wholeBlock (35);
         wholeBlock.attach();
         setDrive (wholeBlock.fx);
+        wholeBlock.settle();
         ASSERT_GE (wholeBlock.mic.blockBody (3).size(), 2u);
         EXPECT_EQ (wholeBlock.mic.blockBody (3)[1], c.byte);
     }

@@ -53,12 +53,20 @@ void prepare (Device& d)
     d.exchangeTimeoutMs = shortWaitMs;
 }
 
-/** Waits, bounded, until the object's reads off the message thread (the first read when it
-    attaches) are done and their values applied. */
+/** Waits, bounded, until the object's exchanges off the message thread (the first read when
+    it attaches, the user's writes) are done and their results applied. */
 void settle (const UsbParameterDevice& device)
 {
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return !device.hasQueuedReads(); }));
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
+}
+
+/** The same for the Rimbel. */
+void settle (const Rimbel& rimbel)
+{
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !rimbel.hasQueuedReads(); }));
     ASSERT_TRUE (testing_support::deliverPostedMessages());
 }
 
@@ -91,6 +99,7 @@ template <typename Device>
 void expectFirstPollAfterALocalMuteDropped (Device& device, emulators::UsbMicEmulator& mic)
 {
     device.inputMute.set (true);
+    settle (device);
     EXPECT_EQ (mic.parameter (8), 1);
     mic.setParameter (8, 0);
 
@@ -283,6 +292,7 @@ TEST (UsbMicrophones, WendroDropsThePollOrRefreshThatMayPredateALocalMuteChange)
 
     // A refresh applies its value at once, and drops it the same way.
     wendro.inputMute.set (true);
+    settle (wendro);
     b.mic.setParameter (8, 0);
     wendro.deviceCommandRequested();
     settle (wendro);
@@ -329,7 +339,7 @@ TEST (UsbMicrophones, TalvoGo2KeepsASwitchChangedHereOverAPollReadBeforeItAndTak
     b.mic.setParameter (2, 1);
     talvo.hiResTimerCallback();
     talvo.pad.set (true);
-    EXPECT_EQ (b.mic.parameter (0), 1);
+    ASSERT_TRUE (b.mic.waitForRequest ("w0=1", 5000)) << "the user's change reaches the microphone";
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return talvo.hfBoost.get(); }));
     EXPECT_TRUE (talvo.pad.get()) << "a poll read before the user's change does not turn it back";
@@ -377,6 +387,7 @@ TEST (UsbMicrophones, HandlersWriteTheirParameters)
     belvix.highPassFilter.set (highPass2);
     belvix.directMonitorLevel.set (40);
     belvix.directMonitor.set (true);
+    settle (belvix);
     EXPECT_EQ (parameterWords (b.mic), (Words{"w1=1", "w4=40", "w4=40", "w3=1"}));
 }
 
@@ -406,6 +417,7 @@ TEST (UsbMicrophones, RimbelLevelsCoalesceOnTheTimer)
 
     rimbel.parameter6.set (7);
     rimbel.parameter5.set (true); // sends the current parameter 6 first, from here
+    settle (rimbel);
     EXPECT_EQ (parameterWords (b.mic), (Words{"w6=7", "w5=1"}));
 }
 
@@ -460,6 +472,7 @@ TEST (UsbMicrophones, ProcessingRecordsReachTheDeviceThroughTheBlock)
     auto c = belvix.processing.compressor.get();
     c.threshold = -60;
     belvix.processing.compressor.set (c);
+    settle (belvix);
     EXPECT_EQ (b.mic.describedRequests(), (Words{"fx-w0.1"}));
     EXPECT_EQ (b.mic.register32 (0, 1), 2147287040);
 }
@@ -477,6 +490,7 @@ TEST (ToneWorker, PunchConvertsToCompressorAndGateOnTheMessageThread)
 
     b.mic.clearRequests();
     belvix.tone.punch.set (100);
+    ASSERT_TRUE (b.mic.waitForRequest ("tone-w2=100", 5000));
     EXPECT_EQ (parameterWords (b.mic), (Words{"tone-w2=100"}));
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return belvix.processing.compressor.get().threshold == -30.0f; },
@@ -504,6 +518,7 @@ TEST (ToneWorker, AdvancedModeOnlyStoresTheAmount)
     prepare (belvix);
     attachAndSettle (belvix, b.mic);
     belvix.tone.advanced.set (true);
+    settle (belvix);
     b.mic.clearRequests();
     belvix.tone.depth.set (50);
     testing_support::runMessageLoopUntil ([&]
@@ -525,6 +540,7 @@ TEST (ToneWorker, LeavingAdvancedOnBelvixResetsAndConvertsTheModelAmounts)
 
     b.mic.clearRequests();
     belvix.tone.advanced.set (false);
+    settle (belvix);
     EXPECT_EQ (parameterWords (b.mic), (Words{"w11=0", "tone-w0=75", "tone-w1=80", "tone-w2=70"}));
     // The converted amounts arrive one record at a time: wait for the last of them.
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]

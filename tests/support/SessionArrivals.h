@@ -17,7 +17,7 @@ namespace testing_support
 {
 /** Whether a wireless unit's object of a connected slot still has requests queued or
     running, or its full read's result not applied yet, or a microphone's object its first
-    read. */
+    read or the user's writes. */
 inline bool anySessionDeviceBusy (Session& session)
 {
     for (const auto& key : session.getConnectedDeviceKeys())

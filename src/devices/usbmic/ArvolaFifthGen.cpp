@@ -5,7 +5,8 @@
 
 ArvolaFifthGen::ArvolaFifthGen (HidDevices& d, bool processingActive)
     : UsbParameterDevice (d, -1)
-    , tone (d, commsTarget, processing, 0, requestQueue(), guard)
+    , tone (d, commsTarget, processing, 0, requestQueue(), guard, [this] (std::function<bool()> write)
+            { queueUserExchange (std::move (write)); })
     , fx (d, 0)
 {
     connections.push_back (commsTarget.changed.connect ([this] (int id)
@@ -49,7 +50,7 @@ void ArvolaFifthGen::attach (int id)
                                   highPassFilter.set ((HighPassFiltrable)values[0]); });
 }
 
-void ArvolaFifthGen::hiResTimerCallback()
+void ArvolaFifthGen::poll()
 {
     const bool on = queryFloatMode();
     guard.post ([this, on]

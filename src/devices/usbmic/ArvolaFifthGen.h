@@ -36,7 +36,7 @@ public:
     bool queryFloatMode();
 
     /** The poll: float-mode query posted to the message thread. */
-    void hiResTimerCallback() override;
+    void poll() override;
 
 private:
     void attach (int id);

@@ -7,7 +7,8 @@
 
 BelvixUsb::BelvixUsb (HidDevices& d, bool processingActive, int heartbeat)
     : UsbParameterDevice (d, heartbeat)
-    , tone (d, commsTarget, processing, 1, requestQueue(), guard)
+    , tone (d, commsTarget, processing, 1, requestQueue(), guard, [this] (std::function<bool()> write)
+            { queueUserExchange (std::move (write)); })
     , fx (d, 0)
 {
     connectHandlers();
@@ -85,7 +86,7 @@ void BelvixUsb::applyPolledInputMute (uint8_t value)
     inputMute.set (value == 1);
 }
 
-void BelvixUsb::hiResTimerCallback()
+void BelvixUsb::poll()
 {
     writeHeartbeat();
 

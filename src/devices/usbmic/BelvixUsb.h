@@ -35,7 +35,7 @@ public:
     SonvarFx fx;
 
     /** The poll: heartbeat, then input mute read and posted to the message thread. */
-    void hiResTimerCallback() override;
+    void poll() override;
 
 private:
     void attach (int id);

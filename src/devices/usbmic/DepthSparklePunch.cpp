@@ -74,12 +74,13 @@ private:
 };
 
 DepthSparklePunch::DepthSparklePunch (HidDevices& d, Property_Base<int>& target, MicProcessingParams& p, int gateOff, UnitExchangeQueue& q,
-                                      const PostedCallGuard& g)
+                                      const PostedCallGuard& g, WriteQueue w)
     : devices (d)
     , commsTarget (target)
     , processing (p)
     , requests (q)
     , posts (g)
+    , queueWrite (std::move (w))
     , keepGateOff (gateOff)
 {
     amounts->owner = this;
@@ -122,7 +123,7 @@ void DepthSparklePunch::connectHandlers()
                                                 if (applyingRead)
                                                     return;
                                                 ++userChanges[4];
-                                                writeUsbParameter (devices, commsTarget.get(), enabledParameter, v ? 1 : 0, reply, exchangeTimeoutMs); });
+                                                writeSwitch (enabledParameter, v); });
     advancedWatch = advanced.changed.connect ([this] (bool v)
                                               {
                                                   if (applyingRead)
@@ -140,14 +141,25 @@ void DepthSparklePunch::disconnectHandlers()
     enabledWatch.disconnect();
 }
 
-bool DepthSparklePunch::writeToneAmount (uint8_t slot, uint8_t amount)
+void DepthSparklePunch::writeToneAmount (uint8_t slot, uint8_t amount)
 {
     std::array<uint8_t, usbParameterMessageLength> request{};
     request[0] = toneAmountKey;
     request[1] = 0;
     request[2] = slot;
     request[3] = amount;
-    return usbParameterTransact (devices, commsTarget.get(), request, reply, exchangeTimeoutMs);
+    queueWrite ([&d = devices, target = commsTarget.get(), request, timeoutMs = exchangeTimeoutMs]
+                {
+                    std::array<uint8_t, usbParameterMessageLength> reply{};
+                    return usbParameterTransact (d, target, request, reply, timeoutMs); });
+}
+
+void DepthSparklePunch::writeSwitch (uint8_t parameter, bool on)
+{
+    queueWrite ([&d = devices, target = commsTarget.get(), parameter, on, timeoutMs = exchangeTimeoutMs]
+                {
+                    std::array<uint8_t, usbParameterMessageLength> reply{};
+                    return writeUsbParameter (d, target, parameter, on ? 1 : 0, reply, timeoutMs); });
 }
 
 void DepthSparklePunch::refresh()
@@ -202,7 +214,7 @@ void DepthSparklePunch::onAmountChanged (Slot slot, uint8_t value, std::atomic<u
 
 void DepthSparklePunch::onAdvancedChanged (bool isAdvanced)
 {
-    writeUsbParameter (devices, commsTarget.get(), advancedParameter, isAdvanced ? 1 : 0, reply, exchangeTimeoutMs);
+    writeSwitch (advancedParameter, isAdvanced);
     if (isAdvanced)
         return;
 

@@ -6,8 +6,9 @@
 // and the noise gate). Property handlers only record the newest amount and wake the
 // worker; the records themselves are always set on the message thread, because they take
 // no lock and their links and observers expect that thread. The first read when the device
-// is connected runs on the owner's request thread, so a device that does not answer never
-// holds up the window; its values are applied on the message thread.
+// is connected and the user's writes run on the owner's request thread, so a device that
+// does not answer never holds up the window; the read's values are applied on the message
+// thread, and the writes' results reach the owner.
 
 #include "devices/DepthSparklePunchInfo.h"
 #include "devices/MicProcessingParams.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class HidDevices;
@@ -41,11 +43,14 @@ public:
     /** Key of the tone-amount exchange. */
     static constexpr uint8_t toneAmountKey = 0x0C;
 
+    /** Queues one of the user's writes on the owner's request thread and reports its result. */
+    using WriteQueue = std::function<void (std::function<bool()> exchange)>;
+
     /** Starts the worker; keepGateOff not 0 leaves the noise gate off when punch is applied.
         The first reads run on `requests`, the owner's request thread, and come back through
-        `posts`; the owner ends both before this object goes. */
+        `posts`; the writes go to `queueWrite`; the owner ends them before this object goes. */
     DepthSparklePunch (HidDevices& devices, Property_Base<int>& commsTarget, MicProcessingParams& processing, int keepGateOff,
-                       UnitExchangeQueue& requests, const PostedCallGuard& posts);
+                       UnitExchangeQueue& requests, const PostedCallGuard& posts, WriteQueue queueWrite);
     /** Asks the worker to exit and drops the handlers; a worker that does not end within a
         bounded wait is let go (it only takes amounts and posts). */
     ~DepthSparklePunch();
@@ -81,15 +86,15 @@ private:
     void disconnectHandlers();
     void onAmountChanged (Slot slot, uint8_t value, std::atomic<uint8_t>& pending);
     void onAdvancedChanged (bool advanced);
-    bool writeToneAmount (uint8_t slot, uint8_t amount);
+    void writeToneAmount (uint8_t slot, uint8_t amount);
+    void writeSwitch (uint8_t parameter, bool on);
 
     HidDevices& devices;
     Property_Base<int>& commsTarget;
     MicProcessingParams& processing;
     UnitExchangeQueue& requests;
     const PostedCallGuard& posts;
-    /** The message thread's exchanges (the handlers' writes); the first read has its own. */
-    std::array<uint8_t, usbParameterMessageLength> reply{};
+    const WriteQueue queueWrite;
     /** Message thread: each connection, the user's changes, and whether a read is applied. */
     uint32_t connectionCount = 0;
     UserChanges userChanges{};

@@ -48,7 +48,7 @@ void MarvenPlus::refresh()
                               parameter5.set (false); });
 }
 
-void MarvenPlus::hiResTimerCallback()
+void MarvenPlus::poll()
 {
     writeHeartbeat();
 }

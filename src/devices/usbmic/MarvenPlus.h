@@ -34,7 +34,7 @@ public:
     SonvarFx fx;
 
     /** The heartbeat. */
-    void hiResTimerCallback() override;
+    void poll() override;
 
 private:
     void attach (int id);

@@ -469,6 +469,7 @@ void SonvarFx::attachDevice (int id)
 {
     ++attachCount;
     readPending = false;
+    writeFailed.set (false);
     target = id;
     lease.reset();
     disconnectRecordWatches();
@@ -508,12 +509,17 @@ void SonvarFx::attachDevice (int id)
 
 bool SonvarFx::transact (const Message& request, Message& reply)
 {
-    const auto found = info();
+    return transactWith (target.load(), request, reply);
+}
+
+bool SonvarFx::transactWith (int id, const Message& request, Message& reply)
+{
+    const auto found = devices.getDeviceInfo (id);
     if (!isMakers (found) || !isOneOfAddressedProducts (found->productId))
         return false;
 
     const auto result = hidTransact (reportIdFor (found->productId), request[0], request.data(), (uint16_t)request.size(),
-                                     reply.data(), reply.size(), target.load(), devices, true, transactionTimeoutMs);
+                                     reply.data(), reply.size(), id, devices, true, transactionTimeoutMs);
     return result == HidTransactionResult::success && reply[1] == 0x41;
 }
 
@@ -551,29 +557,31 @@ bool writeChangedParameters (uint8_t address, int count, const Record& record, c
 }
 } // namespace
 
-bool SonvarFx::writeCompressor (const CompressorParams& record)
+bool SonvarFx::encodeCompressor (const CompressorParams& record, const CompressorParams* sent, std::vector<Message>& out) const
 {
     if (!isFiniteRecord (record))
         return false; // a NaN or an infinity never reaches the device
 
     const auto found = info();
-    auto send = [this] (const Message& request)
+    auto send = [&out] (const Message& request)
     {
-        Message reply{};
-        return transact (request, reply);
+        out.push_back (request);
+        return true;
     };
+    const auto lastSent = sent != nullptr ? *sent : CompressorParams{};
+    const bool lastSentValid = sent != nullptr;
 
     bool ok = true;
     if (usesParameterCommands (found))
     {
         if (record.kind == 1)
-            ok = writeChangedParameters (addressOf (compressorBlock), 8, record, sentCompressor, compressorSent, sameCompressor1, encodeCompressor1, send);
+            ok = writeChangedParameters (addressOf (compressorBlock), 8, record, lastSent, lastSentValid, sameCompressor1, encodeCompressor1, send);
         else if (record.kind == 2)
-            ok = writeChangedParameters (addressOf (compressorBlock), 6, record, sentCompressor, compressorSent, sameCompressor2, encodeCompressor2, send);
+            ok = writeChangedParameters (addressOf (compressorBlock), 6, record, lastSent, lastSentValid, sameCompressor2, encodeCompressor2, send);
     }
     else
     {
-        const bool unchanged = compressorSent && sentCompressor == record;
+        const bool unchanged = lastSentValid && lastSent == record;
         if (!unchanged && record.kind == 1)
         {
             RequestWriter w;
@@ -585,38 +593,34 @@ bool SonvarFx::writeCompressor (const CompressorParams& record)
             ok = send (w.bytes);
         }
     }
-
-    if (ok)
-    {
-        sentCompressor = record;
-        compressorSent = true;
-    }
     return ok;
 }
 
-bool SonvarFx::writeNoiseGate (const NoiseGateParams& record)
+bool SonvarFx::encodeNoiseGate (const NoiseGateParams& record, const NoiseGateParams* sent, std::vector<Message>& out) const
 {
     if (!isFiniteRecord (record))
         return false;
 
     const auto found = info();
-    auto send = [this] (const Message& request)
+    auto send = [&out] (const Message& request)
     {
-        Message reply{};
-        return transact (request, reply);
+        out.push_back (request);
+        return true;
     };
+    const auto lastSent = sent != nullptr ? *sent : NoiseGateParams{};
+    const bool lastSentValid = sent != nullptr;
 
     bool ok = true;
     if (usesParameterCommands (found))
     {
         const bool q31 = supportsExtendedControls (found);
         ok = writeChangedParameters (
-            addressOf (noiseGateBlock), 7, record, sentNoiseGate, noiseGateSent, sameGate,
+            addressOf (noiseGateBlock), 7, record, lastSent, lastSentValid, sameGate,
             [q31] (int index, const NoiseGateParams& r, RequestWriter& w)
             { encodeGate (index, r, w, q31); },
             send);
     }
-    else if (!(noiseGateSent && sentNoiseGate == record))
+    else if (!(lastSentValid && lastSent == record))
     {
         RequestWriter w;
         w.bytes[0] = addressOf (noiseGateBlock);
@@ -626,27 +630,23 @@ bool SonvarFx::writeNoiseGate (const NoiseGateParams& record)
             encodeGate (index, record, w, false);
         ok = send (w.bytes);
     }
-
-    if (ok)
-    {
-        sentNoiseGate = record;
-        noiseGateSent = true;
-    }
     return ok;
 }
 
-bool SonvarFx::writeExciter (const ShimraExciterParams& record)
+bool SonvarFx::encodeExciter (const ShimraExciterParams& record, const ShimraExciterParams* sent, std::vector<Message>& out) const
 {
     if (!isFiniteRecord (record))
         return false;
 
     const auto found = info();
     const bool singleByte = usesLegacyParameterLayout (found);
-    auto send = [this] (const Message& request)
+    auto send = [&out] (const Message& request)
     {
-        Message reply{};
-        return transact (request, reply);
+        out.push_back (request);
+        return true;
     };
+    const auto lastSent = sent != nullptr ? *sent : ShimraExciterParams{};
+    const bool lastSentValid = sent != nullptr;
 
     bool ok = true;
     if (usesParameterCommands (found))
@@ -673,13 +673,13 @@ bool SonvarFx::writeExciter (const ShimraExciterParams& record)
                 w.put8 (b);
             }
         };
-        ok = writeChangedParameters (addressOf (exciterBlock), 3, record, sentExciter, exciterSent, same, encode, send);
+        ok = writeChangedParameters (addressOf (exciterBlock), 3, record, lastSent, lastSentValid, same, encode, send);
     }
     else
     {
         if (!singleByte)
             return false;
-        if (!(exciterSent && sentExciter == record))
+        if (!(lastSentValid && lastSent == record))
         {
             RequestWriter w;
             w.bytes[0] = addressOf (exciterBlock);
@@ -692,27 +692,23 @@ bool SonvarFx::writeExciter (const ShimraExciterParams& record)
             ok = send (w.bytes);
         }
     }
-
-    if (ok)
-    {
-        sentExciter = record;
-        exciterSent = true;
-    }
     return ok;
 }
 
-bool SonvarFx::writeBassEnhancer (const GrundelParams& record)
+bool SonvarFx::encodeBassEnhancer (const GrundelParams& record, const GrundelParams* sent, std::vector<Message>& out) const
 {
     if (!isFiniteRecord (record))
         return false;
 
     const auto found = info();
     const bool singleByte = usesLegacyParameterLayout (found);
-    auto send = [this] (const Message& request)
+    auto send = [&out] (const Message& request)
     {
-        Message reply{};
-        return transact (request, reply);
+        out.push_back (request);
+        return true;
     };
+    const auto lastSent = sent != nullptr ? *sent : GrundelParams{};
+    const bool lastSentValid = sent != nullptr;
 
     bool ok = true;
     if (usesParameterCommands (found))
@@ -731,13 +727,13 @@ bool SonvarFx::writeBassEnhancer (const GrundelParams& record)
             else
                 w.put8 (bassTuneByte (r.tune));
         };
-        ok = writeChangedParameters (addressOf (bassEnhancerBlock), 3, record, sentBassEnhancer, bassEnhancerSent, same, encode, send);
+        ok = writeChangedParameters (addressOf (bassEnhancerBlock), 3, record, lastSent, lastSentValid, same, encode, send);
     }
     else
     {
         if (!singleByte)
             return false;
-        if (!(bassEnhancerSent && sentBassEnhancer == record))
+        if (!(lastSentValid && lastSent == record))
         {
             RequestWriter w;
             w.bytes[0] = addressOf (bassEnhancerBlock);
@@ -750,13 +746,76 @@ bool SonvarFx::writeBassEnhancer (const GrundelParams& record)
             ok = send (w.bytes);
         }
     }
-
-    if (ok)
-    {
-        sentBassEnhancer = record;
-        bassEnhancerSent = true;
-    }
     return ok;
+}
+
+// ---- the user's writes -----------------------------------------------------------------------
+
+template <typename Record>
+bool SonvarFx::queueWrite (Block block, const Record& record, Record& sent, bool& sentValid,
+                           bool (SonvarFx::*encode) (const Record&, const Record*, std::vector<Message>&) const)
+{
+    std::vector<Message> requests;
+    if (!(this->*encode) (record, sentValid ? &sent : nullptr, requests))
+        return false;
+    // What is sent counts as the device's now; a write that fails has the whole record sent
+    // the next time.
+    sent = record;
+    sentValid = true;
+    if (requests.empty())
+        return true;
+    reads.addForOwner ([this, block, attach = attachCount, id = target.load(), requests = std::move (requests)]
+                       {
+                           bool accepted = true;
+                           for (const auto& request : requests)
+                           {
+                               Message reply{};
+                               if (!transactWith (id, request, reply))
+                               {
+                                   accepted = false;
+                                   break;
+                               }
+                           }
+                           std::weak_ptr<SonvarFx*> token = alive;
+                           juce::MessageManager::callAsync ([token, block, attach, accepted]
+                                                            {
+                                                                if (auto self = token.lock())
+                                                                    (*self)->applyWriteResult (block, attach, accepted); }); });
+    return true;
+}
+
+void SonvarFx::applyWriteResult (Block block, uint32_t attach, bool accepted)
+{
+    if (attach != attachCount)
+        return;
+    if (accepted)
+    {
+        writeFailed.set (false);
+        return;
+    }
+    bool* const sentFlags[] = {&compressorSent, &noiseGateSent, &exciterSent, &bassEnhancerSent};
+    *sentFlags[block] = false;
+    writeFailed.forceSet (true); // told each time, for those who follow it
+}
+
+bool SonvarFx::writeCompressor (const CompressorParams& record)
+{
+    return queueWrite (compressorBlock, record, sentCompressor, compressorSent, &SonvarFx::encodeCompressor);
+}
+
+bool SonvarFx::writeNoiseGate (const NoiseGateParams& record)
+{
+    return queueWrite (noiseGateBlock, record, sentNoiseGate, noiseGateSent, &SonvarFx::encodeNoiseGate);
+}
+
+bool SonvarFx::writeExciter (const ShimraExciterParams& record)
+{
+    return queueWrite (exciterBlock, record, sentExciter, exciterSent, &SonvarFx::encodeExciter);
+}
+
+bool SonvarFx::writeBassEnhancer (const GrundelParams& record)
+{
+    return queueWrite (bassEnhancerBlock, record, sentBassEnhancer, bassEnhancerSent, &SonvarFx::encodeBassEnhancer);
 }
 
 bool SonvarFx::readCompressor (CompressorParams& record)
@@ -833,9 +892,14 @@ bool SonvarFx::readNoiseGate (NoiseGateParams& record)
 
         if (outOfRange)
         {
-            // The device holds a gate it cannot run: it gets the model's defaults instead.
+            // The device holds a gate it cannot run: it gets the model's defaults instead, sent
+            // here, on the read's thread, as a whole.
             record = withModelDefaults (record, found->productId);
-            writeNoiseGate (record);
+            std::vector<Message> requests;
+            if (encodeNoiseGate (record, nullptr, requests))
+                for (const auto& request : requests)
+                    if (!transact (request, reply))
+                        break;
         }
         return true;
     }

@@ -4,8 +4,9 @@
 // records (compressor, noise gate, exciter, bass enhancer) read from the device when it is
 // attached and sent to it, changed parameters only, whenever a record changes.
 //
-// Threads: the message thread, but for the read at attach, which runs on the block's own
-// request thread and hands what it read back to the message thread.
+// Threads: the message thread, but for the exchanges: the read at attach and the writes of
+// changed records run on the block's own request thread, in order, and hand what they found
+// back to the message thread.
 
 #include "devices/MicProcessingParams.h"
 #include "devices/wireless/UnitExchangeQueue.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class HidDevices;
 
@@ -74,8 +76,15 @@ public:
     void readAllFromDevice();
     /** Counts every record as set by the user now: a read on its way leaves them standing. */
     void claimRecords();
-    /** Whether a read of the blocks is queued or running, or its result is not applied yet. */
+    /** Whether a read of the blocks is queued or running, or its result is not applied yet
+        (message thread), or a write is queued or running. */
     bool hasQueuedReads() const { return readPending || !reads.isIdle(); }
+    /** Whether a read or a write is queued or running. Any thread. */
+    bool hasQueuedExchanges() const { return !reads.isIdle(); }
+
+    /** True once a write of a changed record was refused or not answered; the next one the
+        device accepts clears it. Set on the message thread. */
+    Property_Base<bool> writeFailed;
 
     /** Returns the channel given at construction. */
     uint8_t getChannel() const { return channel; }
@@ -100,10 +109,24 @@ private:
     void attachDevice (int id);
     void disconnectRecordWatches();
 
+    /** The user's writes: the requests a changed record needs are queued on the block's
+        request thread; false when the record cannot be sent. Message thread. */
     bool writeCompressor (const CompressorParams& record);
     bool writeNoiseGate (const NoiseGateParams& record);
     bool writeExciter (const ShimraExciterParams& record);
     bool writeBassEnhancer (const GrundelParams& record);
+
+    /** The requests that carry a record to the device, given what was last sent (none: the
+        whole record); false when the record cannot be sent. Any thread. */
+    bool encodeCompressor (const CompressorParams& record, const CompressorParams* sent, std::vector<Message>& out) const;
+    bool encodeNoiseGate (const NoiseGateParams& record, const NoiseGateParams* sent, std::vector<Message>& out) const;
+    bool encodeExciter (const ShimraExciterParams& record, const ShimraExciterParams* sent, std::vector<Message>& out) const;
+    bool encodeBassEnhancer (const GrundelParams& record, const GrundelParams* sent, std::vector<Message>& out) const;
+
+    template <typename Record>
+    bool queueWrite (Block block, const Record& record, Record& sent, bool& sentValid,
+                     bool (SonvarFx::*encode) (const Record&, const Record*, std::vector<Message>&) const);
+    void applyWriteResult (Block block, uint32_t attach, bool accepted);
 
     bool readCompressor (CompressorParams& record);
     bool readNoiseGate (NoiseGateParams& record);
@@ -114,6 +137,7 @@ private:
     void applyRead (const BlocksRead& found);
 
     bool transact (const Message& request, Message& reply);
+    bool transactWith (int id, const Message& request, Message& reply);
     bool readParameterOf (uint8_t block, uint8_t index, Message& reply);
     uint8_t addressOf (uint8_t block) const { return (uint8_t)(channel * 4 + block); }
     std::optional<HidDeviceInfo> info() const;

@@ -38,7 +38,6 @@ void TalvoGo2::connectSwitch (Property_Base<bool>& property, std::atomic<uint32_
                                                          if (refreshing || applyingPolled)
                                                              return;
                                                          writeParameter (id, v ? 1 : 0);
-                                                         // Counted after the write: a poll that sees this count reads after it.
                                                          ++localChanges; }));
 }
 
@@ -85,11 +84,15 @@ void TalvoGo2::applyPolledSwitches (uint8_t padValue, uint32_t padChangesSeen, u
         hfBoost.set (boostValue == 1);
 }
 
-void TalvoGo2::hiResTimerCallback()
+void TalvoGo2::poll()
 {
     writeHeartbeat();
 
     const auto padSeen = padChanges.load(), boostSeen = boostChanges.load();
+    // Looked at again after the counts were taken: a switch queued since is counted after
+    // its write was queued, so either the write is seen waiting here or the count is newer.
+    if (requestsWaiting())
+        return;
     uint8_t padValue = 0, boostValue = 0;
     if (readParameter (padParameter, padValue) && readParameter (boostParameter, boostValue))
         guard.post ([this, padValue, padSeen, boostValue, boostSeen]

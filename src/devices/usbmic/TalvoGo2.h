@@ -36,12 +36,12 @@ public:
     SonvarFx fx;
 
     /** The poll: heartbeat, then the two switches read and posted to the message thread. */
-    void hiResTimerCallback() override;
+    void poll() override;
 
 private:
     void attach (int id);
     void refresh();
-    /** Sends a switch changed here, then counts the change once it was sent. */
+    /** Queues a switch changed here for the microphone and counts the change. */
     void connectSwitch (Property_Base<bool>& property, std::atomic<uint32_t>& localChanges, uint8_t id);
     /** Applies a poll's values; a switch changed here since the poll began keeps its value,
         as the poll may have read it before the change reached the microphone. */

@@ -1,5 +1,6 @@
 #include "devices/usbmic/UsbParameterDevice.h"
 
+#include "devices/HidRequests.h"
 #include "devices/ProcessingModelDefaults.h"
 #include "sync/ThreadChecks.h"
 #include "transport/hid/HidDevices.h"
@@ -15,7 +16,7 @@ UsbParameterDevice::UsbParameterDevice (HidDevices& d, int heartbeat)
 
 void UsbParameterDevice::shutDown()
 {
-    stopPolling();
+    endPolling();
     // The reads use this object: one that a quiet microphone holds past the finish's wait
     // gives up, the rest are dropped. What they post is dropped.
     reads.finish();
@@ -28,9 +29,59 @@ bool UsbParameterDevice::writeParameter (uint8_t id, uint8_t value)
 {
     // The heartbeat writes from the timer thread; only the message thread's writes are the user's.
     if (juce::MessageManager::existsAndIsCurrentThread())
+    {
         ++userWriteCounts[id];
+        queueUserExchange ([&d = devices, target = exchangeTarget.load(), id, value, timeoutMs = exchangeTimeoutMs]
+                           {
+                               std::array<uint8_t, usbParameterMessageLength> buffer{};
+                               return writeUsbParameter (d, target, id, value, buffer, timeoutMs); });
+        return true;
+    }
+    return writeParameterHere (id, value);
+}
+
+bool UsbParameterDevice::writeParameterHere (uint8_t id, uint8_t value)
+{
     std::array<uint8_t, usbParameterMessageLength> buffer{}; // per call: the timer thread exchanges too
     return writeUsbParameter (devices, exchangeTarget.load(), id, value, buffer, exchangeTimeoutMs);
+}
+
+void UsbParameterDevice::queueUserExchange (std::function<bool()> exchange, std::function<void()> onAccepted)
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    ++resultsToCome;
+    reads.addForOwner ([this, attach = attachCount, exchange = std::move (exchange), onAccepted = std::move (onAccepted)]
+                       {
+                           const bool accepted = exchange();
+                           guard.post ([this, attach, accepted, onAccepted]
+                                       {
+                                           --resultsToCome;
+                                           if (attach != attachCount)
+                                               return;
+                                           writeFailed.set (!accepted);
+                                           if (accepted && onAccepted)
+                                               onAccepted(); }); });
+}
+
+void UsbParameterDevice::hiResTimerCallback()
+{
+    // A queued write goes first: the poll would otherwise take the device's lock again at
+    // once after each of its waits, and a quiet unit would keep the user's changes out.
+    if (requestsWaiting())
+        return;
+    const AbandonableExchanges givesUpWhenGoing (going);
+    poll();
+}
+
+bool UsbParameterDevice::requestsWaiting() const
+{
+    return !reads.isIdle() || (processingBlock != nullptr && processingBlock->hasQueuedExchanges());
+}
+
+void UsbParameterDevice::endPolling()
+{
+    going = true;
+    stopPolling();
 }
 
 bool UsbParameterDevice::readParameter (uint8_t id, uint8_t& value)
@@ -87,6 +138,7 @@ bool UsbParameterDevice::attachTo (int id, SonvarFx& fx, std::initializer_list<u
 {
     ++attachCount;
     exchangeTarget = id;
+    writeFailed.set (false); // what an earlier attachment's writes found says nothing of this one
     fx.deviceId.forceSet (id);
     lease.reset();
 
@@ -118,7 +170,7 @@ bool UsbParameterDevice::attachWithHeartbeat (int id, SonvarFx& fx, std::initial
 void UsbParameterDevice::writeHeartbeat()
 {
     if (hasHeartbeat())
-        writeParameter (6, (uint8_t)heartbeatValue);
+        writeParameterHere (6, (uint8_t)heartbeatValue);
 }
 
 void UsbParameterDevice::sendOnChange (Property_Base<bool>& property, uint8_t id)
@@ -147,6 +199,8 @@ void UsbParameterDevice::sendDirectMonitorOnChange (Property_Base<bool>& monitor
 void UsbParameterDevice::bindProcessing (MicProcessingParams& processing, SonvarFx& fx, bool processingActive)
 {
     processingBlock = &fx;
+    connections.push_back (fx.writeFailed.changed.connect ([this] (bool failed)
+                                                           { writeFailed.set (failed); }));
     bindCompressorProperty (processing.compressor, fx.compressor, &connections);
     bindNoiseGateProperty (processing.noiseGate, fx.noiseGate, &connections);
     bindShimraExciterProperty (processing.exciter, fx.exciter, &connections);

@@ -20,7 +20,12 @@ class HidDevices;
 /** What the USB microphones that speak the single-byte parameter exchange share: the
     exchange itself aimed at the attached id, the lease, the poll timer, the optional
     heartbeat (parameter 6) and the teardown order. Each model keeps its own product ids,
-    parameters and refresh. */
+    parameters and refresh.
+
+    Threads: the user's writes are made on the message thread and exchanged on the device's
+    own request thread, in order, so the window never waits for the microphone; their result
+    comes back to the message thread as `writeFailed`. The poll runs on the timer's thread
+    and gives way while requests are queued; at the object's end its waits give up. */
 class UsbParameterDevice : public CommsTargeteable,
                            public SteppablePollTimer
 {
@@ -28,13 +33,26 @@ public:
     /** Reply wait of each parameter exchange; tests shorten it. */
     uint32_t exchangeTimeoutMs = usbParameterTimeoutMs;
 
-    /** Writes a parameter; true when the device accepted it. */
+    /** True once a write the user made was refused or not answered; the next one the device
+        accepts clears it. Set on the message thread. */
+    Property_Base<bool> writeFailed;
+
+    /** Writes a parameter. From the message thread the write is queued on the device's
+        request thread and this returns true at once (the result reaches `writeFailed`);
+        elsewhere it is exchanged here and returns whether the device accepted it. */
     bool writeParameter (uint8_t id, uint8_t value);
+    /** Writes a parameter on the calling thread (the poll's writes); true when the device
+        accepted it. */
+    bool writeParameterHere (uint8_t id, uint8_t value);
     /** Reads a parameter; true (and value set) when the device answered. */
     bool readParameter (uint8_t id, uint8_t& value);
-    /** Whether reads started off the message thread (the processing block's included) are
-        still queued or running, or their results not applied yet. */
-    bool hasQueuedReads() const { return !reads.isIdle() || (processingBlock != nullptr && processingBlock->hasQueuedReads()); }
+    /** Whether reads or writes started off the message thread (the processing block's
+        included) are still queued or running, or their results not applied yet. */
+    bool hasQueuedReads() const { return resultsToCome > 0 || !reads.isIdle() || (processingBlock != nullptr && processingBlock->hasQueuedReads()); }
+
+    /** The timer's tick: skipped while requests are queued (they go first), its waits
+        given up once the object is going; runs poll otherwise. Tests call it by hand. */
+    void hiResTimerCallback() final;
 
 protected:
     /** heartbeatValue -1 sends no heartbeat. */
@@ -56,7 +74,7 @@ protected:
 
     /** True when a heartbeat value was given. */
     bool hasHeartbeat() const { return heartbeatValue != -1; }
-    /** Writes parameter 6 with the heartbeat value, when one was given. */
+    /** Writes parameter 6 with the heartbeat value, when one was given, on the calling thread. */
     void writeHeartbeat();
 
     /** What a read off the message thread hands back: the values in the order asked, and
@@ -75,6 +93,11 @@ protected:
         `onFailure` says. Nothing is handed over when the object was attached elsewhere
         meanwhile, or when it is gone. Message thread only. */
     void readOffMessageThread (std::vector<uint8_t> ids, ReadResult apply, OnFailedRead onFailure = OnFailedRead::handOverNothing);
+    /** Queues an exchange of the user's on the device's own request thread, after those
+        asked before it; whether it returned true reaches `writeFailed` on the message thread
+        (unless the object was attached elsewhere meanwhile), and then, when it was accepted,
+        onAccepted runs there. Message thread only. */
+    void queueUserExchange (std::function<bool()> exchange, std::function<void()> onAccepted = {});
     /** Sends the heartbeat, when one was given, on the device's own request thread after
         the reads asked before it. Message thread only. */
     void queueHeartbeat();
@@ -87,6 +110,14 @@ protected:
     /** Connects direct monitoring: switching on first sends the level (when the model
         lets it be written), then parameter 3; level changes go to parameter 4. */
     void sendDirectMonitorOnChange (Property_Base<bool>& monitor, Property_Base<uint8_t>& level, bool levelWritable = true);
+    /** Marks the object as going and stops the timer: a running poll gives up its waits. */
+    void endPolling();
+    /** What the model does at each tick (the timer's thread). */
+    virtual void poll() {}
+    /** Whether requests wait on the device's request thread or the processing block's: the
+        poll then gives way. Any thread. */
+    bool requestsWaiting() const;
+
     /** Binds the processing records to the processing block and sets its activity. */
     void bindProcessing (MicProcessingParams& processing, SonvarFx& fx, bool processingActive);
 
@@ -105,6 +136,11 @@ private:
     std::array<uint32_t, 256> userWriteCounts{};
     /** The processing block bound to the records, if any. */
     const SonvarFx* processingBlock = nullptr;
-    /** The reads started off the message thread, in order; finished before the lease goes. */
+    /** The reads and writes started off the message thread, in order; finished before the
+        lease goes. */
     UnitExchangeQueue reads;
+    /** Set when the object goes: the poll's exchanges give up. */
+    std::atomic<bool> going{false};
+    /** The user's exchanges whose result has not reached the message thread yet. */
+    int resultsToCome = 0;
 };

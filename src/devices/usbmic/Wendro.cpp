@@ -84,10 +84,22 @@ void Wendro::sendDeviceCommand (bool refreshAfter)
 {
     if (!devices.getDeviceInfo (exchangeTarget.load()).has_value())
         return;
-    std::array<uint8_t, usbParameterMessageLength> request{}, buffer{};
-    request[0] = deviceCommandKey;
-    if (usbParameterTransact (devices, exchangeTarget.load(), request, buffer, exchangeTimeoutMs) && refreshAfter)
-        refreshFromDevice();
+    auto send = [&d = devices, target = exchangeTarget.load(), timeoutMs = exchangeTimeoutMs]
+    {
+        std::array<uint8_t, usbParameterMessageLength> request{}, buffer{};
+        request[0] = deviceCommandKey;
+        return usbParameterTransact (d, target, request, buffer, timeoutMs);
+    };
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (send() && refreshAfter)
+            refreshFromDevice();
+        return;
+    }
+    // The user's command: once the device has accepted it, the refresh reads what it did.
+    queueUserExchange (std::move (send), refreshAfter ? std::function<void()> ([this]
+                                                                               { refreshFromDevice(); })
+                                                      : std::function<void()>());
 }
 
 void Wendro::queueDeviceCommand()
@@ -105,10 +117,10 @@ void Wendro::queueDeviceCommand()
 void Wendro::sendHeartbeat()
 {
     lastHeartbeatMs = wallMs (clock);
-    writeParameter (6, (uint8_t)heartbeatValue);
+    writeParameterHere (6, (uint8_t)heartbeatValue);
 }
 
-void Wendro::hiResTimerCallback()
+void Wendro::poll()
 {
     refreshInputMute (false);
     const auto now = wallMs (clock);
@@ -132,7 +144,7 @@ WendroWithInputMute::WendroWithInputMute (HidDevices& d, bool processingActive, 
 
 WendroWithInputMute::~WendroWithInputMute()
 {
-    stopPolling(); // before inputMute goes: a running poll may still post for it
+    endPolling(); // before inputMute goes: a running poll may still post for it
     guard.invalidate();
 }
 
@@ -173,7 +185,7 @@ Wendro2::Wendro2 (HidDevices& d, bool processingActive, int heartbeat, Clock& c)
 
 Wendro2::~Wendro2()
 {
-    stopPolling();
+    endPolling();
 }
 
 void Wendro2::refreshFromDevice()

@@ -48,13 +48,14 @@ public:
         posts it. Returns false when the read failed. */
     virtual bool refreshInputMute (bool applyNow);
 
-    /** Sends the device command; refreshes after it when asked and accepted. */
+    /** Sends the device command (from the message thread: queued on the request thread);
+        refreshes after it when asked and accepted. */
     void sendDeviceCommand (bool refreshAfter);
     /** Notes the time and writes parameter 6 with the heartbeat value. */
     void sendHeartbeat();
 
     /** Input mute poll and the heartbeat at most once a second. */
-    void hiResTimerCallback() override;
+    void poll() override;
 
 protected:
     /** Reads input mute (models that have it) as part of refreshFromDevice. */
