@@ -14,6 +14,8 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -99,47 +101,63 @@ MarkerList readEntryMarkers (const juce::File& markerFile, const juce::File& com
     return markers;
 }
 
-using Comparator = bool (*) (const RecordingEntry&, const RecordingEntry&);
-
-bool nameBefore (const juce::String& a, const juce::String& b)
+/** A name as a sort compares it: its first 16 UTF-8 bytes as two numbers, which order as
+    the bytes do, and the whole text for a tie. UTF-8 byte order is the code-point order. */
+struct SortName
 {
-    return a.compare (b) < 0;
+    explicit SortName (const juce::String& name)
+        : text (name.toRawUTF8())
+    {
+        for (int i = 0; i < 16 && text[i] != 0; ++i)
+            (i < 8 ? high : low) |= (uint64_t)(uint8_t)text[i] << (8 * (7 - (i % 8)));
+    }
+
+    uint64_t high = 0, low = 0;
+    const char* text;
+};
+
+int compareNames (const SortName& a, const SortName& b)
+{
+    if (a.high != b.high)
+        return a.high < b.high ? -1 : 1;
+    if (a.low != b.low)
+        return a.low < b.low ? -1 : 1;
+    return a.text == b.text ? 0 : std::strcmp (a.text, b.text);
 }
 
-Comparator comparatorFor (CorvaneContents::SortType type)
+/** What the sort orders read of an entry, side by side, so that a sort of many entries
+    compares without reaching into the entries or their texts (most names differ within
+    their first 16 bytes). */
+struct SortKey
 {
+    SortName show, name;
+    int64_t created;
+    double length;
+    uint32_t index;
+};
+
+/** Every order first groups by show name; ties go by name (from the end, but for Oldest). */
+bool keyBefore (CorvaneContents::SortType type, const SortKey& a, const SortKey& b)
+{
+    if (const auto shows = compareNames (a.show, b.show); shows != 0)
+        return shows < 0;
     switch (type)
     {
     case CorvaneContents::Latest:
-        return [] (const RecordingEntry& a, const RecordingEntry& b)
-        {
-            if (a.showName != b.showName)
-                return nameBefore (a.showName, b.showName);
-            return a.created != b.created ? a.created > b.created : nameBefore (b.name, a.name);
-        };
+        return a.created != b.created ? a.created > b.created : compareNames (b.name, a.name) < 0;
     case CorvaneContents::Oldest:
-        return [] (const RecordingEntry& a, const RecordingEntry& b)
-        {
-            if (a.showName != b.showName)
-                return nameBefore (a.showName, b.showName);
-            return a.created != b.created ? a.created < b.created : nameBefore (a.name, b.name);
-        };
+        return a.created != b.created ? a.created < b.created : compareNames (a.name, b.name) < 0;
     case CorvaneContents::Longest:
-        return [] (const RecordingEntry& a, const RecordingEntry& b)
-        {
-            if (a.showName != b.showName)
-                return nameBefore (a.showName, b.showName);
-            return a.length != b.length ? a.length > b.length : nameBefore (b.name, a.name);
-        };
+        return a.length != b.length ? a.length > b.length : compareNames (b.name, a.name) < 0;
     case CorvaneContents::Shortest:
-        return [] (const RecordingEntry& a, const RecordingEntry& b)
-        {
-            if (a.showName != b.showName)
-                return nameBefore (a.showName, b.showName);
-            return a.length != b.length ? a.length < b.length : nameBefore (b.name, a.name);
-        };
+        return a.length != b.length ? a.length < b.length : compareNames (b.name, a.name) < 0;
     }
-    return nullptr;
+    return false;
+}
+
+bool isSortType (CorvaneContents::SortType type)
+{
+    return type >= CorvaneContents::Latest && type <= CorvaneContents::Shortest;
 }
 } // namespace
 
@@ -579,10 +597,44 @@ void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const
 
 void CorvaneContents::sortAndReselect (const juce::String& path)
 {
-    if (const auto comparator = comparatorFor (sortType.get()))
+    if (const auto type = sortType.get(); isSortType (type))
     {
-        std::lock_guard<std::mutex> guard (entriesMutex);
-        std::sort (entries.begin(), entries.end(), comparator);
+        // The keys are sorted and the entries moved once into their order, in place: a sort
+        // of the entries themselves swapped names, files and markers at every step and
+        // compared names character by character, which held the window for 130 ms at 100000.
+        std::vector<SortKey> keys;
+        keys.reserve (entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const auto& e = entries[i];
+            // A length that is not a number would break the order's rules, and std::sort
+            // may then run past the keys.
+            keys.push_back ({SortName (e.showName), SortName (e.name), e.created, std::isnan (e.length) ? 0.0 : e.length, (uint32_t)i});
+        }
+        std::sort (keys.begin(), keys.end(), [type] (const SortKey& a, const SortKey& b)
+                   { return keyBefore (type, a, b); });
+        std::vector<uint32_t> source (keys.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            source[i] = keys[i].index;
+        keys.clear();
+        std::lock_guard<std::mutex> guard (entriesMutex); // the moves change what a scan reads
+        // Each cycle of the order is followed once: place i takes the entry from source[i].
+        for (size_t start = 0; start < source.size(); ++start)
+        {
+            if (source[start] == start)
+                continue;
+            auto held = std::move (entries[start]);
+            auto place = start;
+            while (source[place] != start)
+            {
+                const auto from = source[place];
+                entries[place] = std::move (entries[from]);
+                source[place] = (uint32_t)place;
+                place = from;
+            }
+            entries[place] = std::move (held);
+            source[place] = (uint32_t)place;
+        }
     }
     int32_t index = -1;
     for (size_t i = 0; i < entries.size(); ++i)

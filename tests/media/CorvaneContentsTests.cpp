@@ -373,6 +373,30 @@ TEST_F (ContentsTest, ReSortingKeepsTheSelectedRecording)
     EXPECT_EQ (contents.selectedName.get(), contents.getEntry (1).name) << "one ticked recording shows its own name";
 }
 
+// Equal lengths fall back to the names, which order as the framework's text comparison
+// does, also where they differ only past their first 16 bytes or outside ASCII.
+TEST_F (ContentsTest, EqualLengthsSortByTheWholeNameFromTheEnd)
+{
+    const juce::StringArray names = {"recording-of-the-morning-A", "recording-of-the-morning-B", "recording-of-the-morning", "recording-of-the",
+                                     juce::String (juce::CharPointer_UTF8 ("\xc3\x84rger")), "Zebra", "zebra", "a"};
+    for (const auto& name : names)
+        rec::wav (temp.dir.getChildFile (name + ".wav"), 48000.0, 4800);
+    scan (temp.dir);
+    ASSERT_EQ (contents.getEntries().size(), (size_t)names.size());
+
+    auto expected = names;
+    std::sort (expected.begin(), expected.end(), [] (const juce::String& a, const juce::String& b)
+               { return b.compare (a) < 0; });
+    for (const auto type : {CorvaneContents::Shortest, CorvaneContents::Longest})
+    {
+        contents.sortType.set (type);
+        juce::StringArray order;
+        for (const auto& e : contents.getEntries())
+            order.add (e.name);
+        EXPECT_EQ (order, expected) << "sort " << (int)type;
+    }
+}
+
 TEST_F (ContentsTest, RenamingAndRecolouringAFlatFolderRecordingGoesToTheStore)
 {
     rec::wav (temp.dir.getChildFile ("a.wav"), 48000.0, 480);
