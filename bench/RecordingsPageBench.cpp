@@ -221,9 +221,10 @@ const juce::File& recordingsTakesFolder (int takes)
 }
 } // namespace
 
-/** A scan result of {takes} short takes arriving in the list on the display, then a change of
-    the sort order: the longest the message loop waited (its time, the listing's and the sort's
-    in the counters), beside the plain-rows anchor; and the memory the list holds. */
+/** A scan result of {takes} short takes arriving in the list on the display (the model's
+    hand-over, sort and names included), then a change of the sort order: the longest the
+    message loop waited (its time, the listing's and the sort's in the counters), beside the
+    plain-rows anchor; and the memory the listed list holds. */
 static void BM_RecordingsListAndSortGap (benchmark::State& state)
 {
     const auto takes = (int)state.range (0);
@@ -236,15 +237,21 @@ static void BM_RecordingsListAndSortGap (benchmark::State& state)
     const auto before = recordingsBenchResidentKiB();
     auto shown = std::make_unique<RecordingsShownList> (listed);
     auto& list = shown->list;
+    int lists = 0;
+    sigslot::scoped_connection counting = listed.contents.listChanged.connect ([&lists] (int32_t n)
+                                                                               {
+                                                                                    if (n >= 0)
+                                                                                        ++lists; });
     double listing = 0, sorting = 0;
     long held = 0;
     int order = 0;
     for (auto _ : state)
     {
-        const auto l = longestGapDuring ([&list]
-                                         { list.rebuild(); },
-                                         []
-                                         { return true; },
+        const int listsBefore = lists;
+        const auto l = longestGapDuring ([&listed]
+                                         { listed.contents.rescan(); },
+                                         [&lists, listsBefore]
+                                         { return lists > listsBefore; },
                                          600000);
         held = std::max (held, recordingsBenchResidentKiB() - before);
         order = (order + 1) % 4;
@@ -261,9 +268,10 @@ static void BM_RecordingsListAndSortGap (benchmark::State& state)
     state.counters["listingGapMs"] = listing;
     state.counters["sortGapMs"] = sorting;
     state.counters["heldKiB"] = (double)held;
+    counting.disconnect();
     shown.reset();
 }
-BENCHMARK (BM_RecordingsListAndSortGap)->Arg (3000)->Arg (100000)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RecordingsListAndSortGap)->Arg (3000)->Arg (100000)->Iterations (4)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 /** A take with {markers} cue points inside its length, its chapter lines opened and closed
     in the list on the display: the longest the message loop waited, the memory the open
