@@ -159,6 +159,47 @@ bool isSortType (CorvaneContents::SortType type)
 {
     return type >= CorvaneContents::Latest && type <= CorvaneContents::Shortest;
 }
+
+/** Puts the entries in the order: compact keys are sorted and each entry is moved once into
+    its place. A sort of the entries themselves swapped names, files and markers at every
+    step and compared names character by character: 130 ms at 100000 takes. */
+void sortEntries (std::vector<RecordingEntry>& entries, CorvaneContents::SortType type)
+{
+    if (!isSortType (type))
+        return;
+    std::vector<SortKey> keys;
+    keys.reserve (entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& e = entries[i];
+        // A length that is not a number would break the order's rules, and std::sort may
+        // then run past the keys.
+        keys.push_back ({SortName (e.showName), SortName (e.name), e.created, std::isnan (e.length) ? 0.0 : e.length, (uint32_t)i});
+    }
+    std::sort (keys.begin(), keys.end(), [type] (const SortKey& a, const SortKey& b)
+               { return keyBefore (type, a, b); });
+    std::vector<uint32_t> source (keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        source[i] = keys[i].index;
+    keys.clear();
+    // Each cycle of the order is followed once: place i takes the entry from source[i].
+    for (size_t start = 0; start < source.size(); ++start)
+    {
+        if (source[start] == start)
+            continue;
+        auto held = std::move (entries[start]);
+        auto place = start;
+        while (source[place] != start)
+        {
+            const auto from = source[place];
+            entries[place] = std::move (entries[from]);
+            source[place] = (uint32_t)place;
+            place = from;
+        }
+        entries[place] = std::move (held);
+        source[place] = (uint32_t)place;
+    }
+}
 } // namespace
 
 /** One scan pass on a thread of its own. The owner waits, bounded, for every pass before it
@@ -169,7 +210,7 @@ class CorvaneContents::ScanPass : public juce::Thread
 {
 public:
     /** Made on the message thread, which takes the selection the result reselects. */
-    ScanPass (CorvaneContents& o, juce::File f, juce::String t, bool storage, juce::String selected)
+    ScanPass (CorvaneContents& o, juce::File f, juce::String t, bool storage, juce::String selected, SortType sort)
         : juce::Thread ("CorvaneContents")
         , owner (&o)
         , formats (o.formatManager)
@@ -177,6 +218,7 @@ public:
         , tag (std::move (t))
         , showStorage (storage)
         , selectedPath (std::move (selected))
+        , sortType (sort)
         , alive (o.lifeToken)
     {
     }
@@ -190,10 +232,12 @@ public:
         { return threadShouldExit(); };
         auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? scanShowStorage (*formats, folder, exitAsked)
                                                                                   : scanFolder (*formats, folder, tag, exitAsked));
-        juce::MessageManager::callAsync ([o = owner, pass = this, alive = alive, results, selected = selectedPath]
+        // Sorted here, off the message thread, in the order asked for when the pass began.
+        sortEntries (*results, sortType);
+        juce::MessageManager::callAsync ([o = owner, pass = this, alive = alive, results, selected = selectedPath, sorted = sortType]
                                          {
                                              if (alive.lock() != nullptr)
-                                                 o->passEnded (pass, std::move (*results), selected); });
+                                                 o->passEnded (pass, std::move (*results), selected, sorted); });
     }
 
 private:
@@ -203,6 +247,7 @@ private:
     const juce::String tag;
     const bool showStorage;
     const juce::String selectedPath;
+    const SortType sortType;
     const std::weak_ptr<int> alive; // taken on the message thread, where the owner resets it
 };
 
@@ -369,7 +414,7 @@ void CorvaneContents::rescan()
         if (index >= 0 && index < (int)entries.size())
             selectedPath = entries[(size_t)index].files[0];
     }
-    passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load(), selectedPath));
+    passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load(), selectedPath, sortType.get()));
     currentPass = passes.back().get();
     currentPass->startThread();
 }
@@ -385,7 +430,7 @@ void CorvaneContents::stop()
         scanning.set (false);
 }
 
-void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath)
+void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     const bool current = pass == currentPass;
@@ -401,7 +446,7 @@ void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> res
     }
     if (!current)
         return;
-    deliverResults (std::move (results), selectedPath);
+    deliverResults (std::move (results), selectedPath, sortedBy);
     if (std::exchange (rescanAfterPass, false))
         rescan();
 }
@@ -581,13 +626,14 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (juce::AudioFormatManage
     return results;
 }
 
-void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath)
+void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy)
 {
     {
         std::lock_guard<std::mutex> guard (entriesMutex);
         entries.swap (results);
     }
-    sortAndReselect (selectedPath);
+    // The pass sorted them; only an order chosen while it ran sorts them again here.
+    sortAndReselect (selectedPath, sortedBy != sortType.get());
     loadRecordingNames();
     countNew();
     if (scanning.get())
@@ -595,46 +641,12 @@ void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const
     listChanged ((int32_t)entries.size());
 }
 
-void CorvaneContents::sortAndReselect (const juce::String& path)
+void CorvaneContents::sortAndReselect (const juce::String& path, bool sort)
 {
-    if (const auto type = sortType.get(); isSortType (type))
+    if (sort)
     {
-        // The keys are sorted and the entries moved once into their order, in place: a sort
-        // of the entries themselves swapped names, files and markers at every step and
-        // compared names character by character, which held the window for 130 ms at 100000.
-        std::vector<SortKey> keys;
-        keys.reserve (entries.size());
-        for (size_t i = 0; i < entries.size(); ++i)
-        {
-            const auto& e = entries[i];
-            // A length that is not a number would break the order's rules, and std::sort
-            // may then run past the keys.
-            keys.push_back ({SortName (e.showName), SortName (e.name), e.created, std::isnan (e.length) ? 0.0 : e.length, (uint32_t)i});
-        }
-        std::sort (keys.begin(), keys.end(), [type] (const SortKey& a, const SortKey& b)
-                   { return keyBefore (type, a, b); });
-        std::vector<uint32_t> source (keys.size());
-        for (size_t i = 0; i < keys.size(); ++i)
-            source[i] = keys[i].index;
-        keys.clear();
         std::lock_guard<std::mutex> guard (entriesMutex); // the moves change what a scan reads
-        // Each cycle of the order is followed once: place i takes the entry from source[i].
-        for (size_t start = 0; start < source.size(); ++start)
-        {
-            if (source[start] == start)
-                continue;
-            auto held = std::move (entries[start]);
-            auto place = start;
-            while (source[place] != start)
-            {
-                const auto from = source[place];
-                entries[place] = std::move (entries[from]);
-                source[place] = (uint32_t)place;
-                place = from;
-            }
-            entries[place] = std::move (held);
-            source[place] = (uint32_t)place;
-        }
+        sortEntries (entries, sortType.get());
     }
     int32_t index = -1;
     for (size_t i = 0; i < entries.size(); ++i)

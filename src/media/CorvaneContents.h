@@ -123,10 +123,11 @@ private:
                                                         const std::function<bool()>& exitAsked);
     static std::vector<RecordingEntry> scanFolder (juce::AudioFormatManager& formats, const juce::File& folder, const juce::String& tag,
                                                    const std::function<bool()>& exitAsked);
-    void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath);
+    void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy);
     void locationChanged();
-    void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath);
-    void sortAndReselect (const juce::String& path);
+    void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy);
+    /** Sorts the entries when `sort` says so, then selects the one whose first file is path. */
+    void sortAndReselect (const juce::String& path, bool sort = true);
     void selectionChanged (int32_t index);
     void renameSelection (const juce::String& name);
     void recolourSelection (int32_t colour);
