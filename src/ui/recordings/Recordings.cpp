@@ -562,6 +562,7 @@ void Recordings::playerOpenSettled()
 
 Recordings::~Recordings()
 {
+    cancelPendingUpdate();
     viewport.viewMoved = nullptr;
     connections.clear();
     deleteRows();
@@ -576,6 +577,8 @@ void Recordings::deleteRows()
     rowComponents.clear();
     rows.clear();
     showItems.clear();
+    headerFollows.clear();
+    noShowFollows = -1;
 }
 
 void Recordings::setScrollBarColours()
@@ -620,8 +623,9 @@ Recordings::RecordingItem& Recordings::getRow (int index)
 Recordings::RecordingItem& Recordings::makeRowComponent (int index)
 {
     const auto& record = rows[(size_t)index];
-    auto row = std::make_unique<RecordingItem> (*this, contents.getEntry (index), contents, player, index);
-    row->restore (record.name, record.ticked, record.open, index == contents.selectedIndex.get());
+    const auto& entry = contents.getEntry (index);
+    auto row = std::make_unique<RecordingItem> (*this, entry, contents, player, index);
+    row->restore (contents.getName (entry), record.ticked, record.open, index == contents.selectedIndex.get());
     row->setColour (record.colour);
     row->setBounds (0, record.top, content.getWidth(), record.height > 0 ? record.height : targetHeight (record));
     row->setVisible (record.shown);
@@ -629,6 +633,11 @@ Recordings::RecordingItem& Recordings::makeRowComponent (int index)
     row->addComponentListener (this);
     content.addChildComponent (*row);
     return *(rowComponents[index] = std::move (row));
+}
+
+juce::String Recordings::getRowName (int index) const
+{
+    return contents.getName (contents.getEntry (index));
 }
 
 juce::Rectangle<int> Recordings::getRowBounds (int index) const
@@ -658,12 +667,8 @@ size_t Recordings::firstRowEndingBelow (int y) const
     return (size_t)(found - rows.begin());
 }
 
-void Recordings::updateRowsInView()
+std::vector<int> Recordings::rowsWanted() const
 {
-    if (updatingView)
-        return;
-    const juce::ScopedValueSetter<bool> updating (updatingView, true);
-    const juce::ScopedValueSetter<bool> placing (layingOut, true);
     const auto view = viewport.getViewArea();
     // One row more at each edge: Tab moves the focus to the next row's component.
     const int top = view.getY() - closedRowHeight, bottom = view.getBottom() + closedRowHeight;
@@ -671,30 +676,51 @@ void Recordings::updateRowsInView()
     for (auto i = firstRowEndingBelow (top); i < rows.size() && rows[i].top < bottom; ++i)
         if (rows[i].shown && rows[i].height > 0)
             wanted.push_back ((int)i);
+    return wanted;
+}
 
-    for (auto it = rowComponents.begin(); it != rowComponents.end();)
-    {
-        // The row holding the keyboard focus stays, so the focus is not lost under the user.
-        const bool keep = std::binary_search (wanted.begin(), wanted.end(), it->first) || it->second->hasKeyboardFocus (true);
-        if (keep)
-            ++it;
-        else
+void Recordings::updateRowsInView()
+{
+    if (updatingView)
+        return;
+    const juce::ScopedValueSetter<bool> updating (updatingView, true);
+    const juce::ScopedValueSetter<bool> placing (layingOut, true);
+    const auto wanted = rowsWanted();
+    bool unwanted = false;
+    for (auto& [i, row] : rowComponents)
+        if (!std::binary_search (wanted.begin(), wanted.end(), i))
         {
-            it->second->removeComponentListener (this);
-            it = rowComponents.erase (it);
+            // Out of view or filtered out: hidden now, deleted on the next turn.
+            row->setVisible (false);
+            unwanted = true;
         }
-    }
+    if (unwanted)
+        triggerAsyncUpdate();
+    const auto view = viewport.getViewArea();
     const int w = content.getWidth();
     for (const auto i : wanted)
     {
         auto& record = rows[(size_t)i];
         auto& row = getRow (i);
         row.setVisible (true);
-        if (!row.isAnimating())
-            row.setBounds (0, record.top, w, record.height);
-        else
-            row.setBounds (0, record.top, w, row.getHeight());
+        row.setBounds (0, record.top, w, row.isAnimating() ? row.getHeight() : record.height);
         row.showLinesWithin (view.getY() - record.top, view.getBottom() - record.top);
+    }
+}
+
+void Recordings::handleAsyncUpdate()
+{
+    const auto wanted = rowsWanted();
+    for (auto it = rowComponents.begin(); it != rowComponents.end();)
+    {
+        // The row holding the keyboard focus stays, so the focus is not lost under the user.
+        if (std::binary_search (wanted.begin(), wanted.end(), it->first) || it->second->hasKeyboardFocus (true))
+            ++it;
+        else
+        {
+            it->second->removeComponentListener (this);
+            it = rowComponents.erase (it);
+        }
     }
 }
 
@@ -793,24 +819,31 @@ void Recordings::rebuild()
     // place; each row keeps only what it shows and the components come with the view.
     const auto& entries = contents.getEntries();
     juce::String previousShow;
+    std::map<juce::String, int32_t> firstHeader;
     rows.reserve (entries.size());
     for (const auto& entry : entries)
     {
+        Row row;
         if (entry.showName != previousShow)
         {
             showItems.push_back (std::make_unique<ShowItem> (entry.showName, entry.showIcon));
             content.addAndMakeVisible (*showItems.back());
             showConnections.emplace_back (showItems.back()->expanded.changed.connect ([this] (bool)
                                                                                       { applyFilters(); }));
+            firstHeader.emplace (entry.showName, (int32_t)showItems.size() - 1);
             previousShow = entry.showName;
+            row.startsRun = true;
         }
-        Row row;
-        row.name = contents.getName (entry);
-        row.showName = entry.showName;
+        row.header = (int32_t)showItems.size() - 1;
         row.colour = contents.getColour (entry);
         row.chapterCount = (int32_t)entry.chapters.size();
-        rows.push_back (std::move (row));
+        rows.push_back (row);
     }
+    // A row follows the first header of its show's name, wherever that stands.
+    for (const auto& header : showItems)
+        headerFollows.push_back (firstHeader[header->getShowName()]);
+    if (const auto none = firstHeader.find ({}); none != firstHeader.end())
+        noShowFollows = none->second;
 
     for (auto& header : showItems)
         if (const auto show = shows.find (header->getShowName()); show != shows.end())
@@ -826,15 +859,14 @@ void Recordings::rebuild()
 void Recordings::applyFilters()
 {
     const auto filter = colourFilter.get();
-    std::map<juce::String, bool> showOpen;
+    std::vector<char> open;
     for (auto& header : showItems)
-        showOpen.emplace (header->getShowName(), header->expanded.get());
+        open.push_back (header->expanded.get() ? 1 : 0);
     for (auto& row : rows)
     {
         bool visible = filter == -1 || filter == row.colour;
-        if (!showOpen.empty())
-            if (const auto show = showOpen.find (row.showName); show != showOpen.end())
-                visible = visible && show->second;
+        if (const auto follows = row.header >= 0 ? headerFollows[(size_t)row.header] : noShowFollows; follows >= 0)
+            visible = visible && open[(size_t)follows] != 0;
         row.shown = visible;
     }
     for (auto& [i, row] : rowComponents)
@@ -889,19 +921,13 @@ void Recordings::resized()
         const juce::ScopedValueSetter<bool> placing (layingOut, true);
         const int w = getWidth() - viewport.getScrollBarThickness();
         int y = 0;
-        juce::String previousShow;
-        size_t nextHeader = 0; // headers stand in the order of the show changes down the rows
         for (size_t i = 0; i < rows.size(); ++i)
         {
             auto& row = rows[i];
-            if (row.showName != previousShow)
+            if (row.startsRun)
             {
-                if (nextHeader < showItems.size() && showItems[nextHeader]->getShowName() == row.showName)
-                {
-                    showItems[nextHeader++]->setBounds (0, y, w, 64);
-                    y += 64;
-                }
-                previousShow = row.showName;
+                showItems[(size_t)row.header]->setBounds (0, y, w, 64);
+                y += 64;
             }
             row.top = y;
             row.height = 0;
@@ -1022,7 +1048,6 @@ void Recordings::renameSelected (const juce::String& text)
     const auto index = contents.selectedIndex.get();
     if (index < 0 || index >= (int)rows.size())
         return;
-    rows[(size_t)index].name = text;
     if (auto* row = findRowComponent (index))
         row->name.set (text);
 }

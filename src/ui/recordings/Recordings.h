@@ -29,7 +29,8 @@
 class FilePlayer;
 
 class Recordings final : public juce::Component,
-                         public juce::ComponentListener
+                         public juce::ComponentListener,
+                         private juce::AsyncUpdater
 {
 public:
     /** One chapter line of an open row: a click plays from its start and selects it,
@@ -236,7 +237,7 @@ public:
     /** Returns the indices of the rows that have a component, in order. */
     std::vector<int> getRowsWithComponents() const;
     /** Returns the displayed name of a row. */
-    const juce::String& getRowName (int index) const { return rows[(size_t)index].name; }
+    juce::String getRowName (int index) const;
     /** Returns the colour index of a row. */
     int32_t getRowColour (int index) const { return rows[(size_t)index].colour; }
     /** Returns true when the row passes the colour filter and its show is open. */
@@ -269,10 +270,11 @@ private:
     /** What the list keeps of a listed recording; its component, when in view, shows it. */
     struct Row
     {
-        juce::String name, showName;
         int32_t colour = 0;
         int32_t chapterCount = 0;
+        int32_t header = -1;     // the header of the row's run of one show; -1 before any show
         int top = 0, height = 0; // in the content; 0 high while hidden
+        bool startsRun = false;  // its header stands above it
         bool ticked = false, open = false, shown = true;
     };
 
@@ -303,8 +305,14 @@ private:
     /** Returns the first row whose bottom lies below y (rows.size() when none). */
     size_t firstRowEndingBelow (int y) const;
     /** Makes components for the rows in view (and one row beyond each edge, so Tab finds
-        the next one), drops the others, and tells the rows which chapter lines are in view. */
+        the next one), hides the others, and tells the rows which chapter lines are in view.
+        The hidden ones are deleted on the next turn of the message loop: the change of view
+        may come from inside one of their own handlers. */
     void updateRowsInView();
+    /** Deletes the row components that are out of view. */
+    void handleAsyncUpdate() override;
+    /** Returns the rows that should have a component: those in view, one beyond each edge. */
+    std::vector<int> rowsWanted() const;
     RecordingItem& makeRowComponent (int index);
 
     CorvaneContents& contents;
@@ -313,6 +321,10 @@ private:
     std::vector<Row> rows;
     std::map<int, std::unique_ptr<RecordingItem>> rowComponents;
     std::vector<std::unique_ptr<ShowItem>> showItems;
+    /** Per header, the first header of its show name, whose state its rows follow; and the
+        one the rows before every show follow (-1 for none). */
+    std::vector<int32_t> headerFollows;
+    int32_t noShowFollows = -1;
     ListViewport viewport;
     juce::Component content;
     bool rebuilding = false;

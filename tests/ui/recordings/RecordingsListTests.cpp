@@ -202,6 +202,7 @@ TEST_F (ListTest, TheColourFilterHidesRowsAndClearsAHiddenSelection)
     panel.colourFilter.set (3);
     for (int i = 0; i < list().getNumRows(); ++i)
         EXPECT_EQ (list().isRowShown (i), i == two) << i;
+    testing_support::deliverPostedMessages();
     EXPECT_EQ (list().getRowsWithComponents(), (std::vector<int>{two})) << "a hidden row has no component";
     EXPECT_EQ (contents.selectedIndex.get(), two) << "the selected row stays visible";
     EXPECT_EQ (strip().getColourFilter().filterColour.get(), 3) << "the button mirrors the filter";
@@ -456,6 +457,7 @@ TEST_F (ListTest, AScanOfThousandsOfTakesHasComponentsOnlyForTheRowsInViewInTheM
     // where the list places it.
     const auto checkComponents = [this] (int viewTop)
     {
+        testing_support::deliverPostedMessages(); // the rows that left the view go
         const auto view = list().getViewport().getViewArea();
         EXPECT_EQ (view.getY(), viewTop);
         const auto withComponents = list().getRowsWithComponents();
@@ -582,4 +584,42 @@ TEST_F (ListTest, ARowClickReturnsWhileTheRecordingOpensAndSelectsItsLengthOnceI
     EXPECT_EQ (player->getLengthInSamples(), 144000u);
     EXPECT_EQ (contents.selectionStart.get(), 0u);
     EXPECT_EQ (contents.selectionEnd.get(), 144000u) << "the whole recording, once its length is known";
+}
+
+// A tick closes every open row: ticking the row under a long open one moves it up out of the
+// view from inside its own tick's handlers, and its component goes only after they return.
+TEST_F (ListTest, TickingTheRowUnderALongOpenRowClosesItAndMovesTheTickedRowUp)
+{
+    const auto dir = temp.dir.getChildFile ("Two");
+    rec::wav (dir.getChildFile ("plain.wav"), 48000.0, 4800);
+    rec::markedWav (dir.getChildFile ("zmarked.wav"), 8000.0, 1000 * 80, 1000); // newer, and later by name
+    show (dir);
+    const int marked = indexNamed ("zmarked"), plain = indexNamed ("plain");
+    ASSERT_EQ (marked, 0);
+    ASSERT_EQ (plain, 1);
+
+    list().setRowOpen (marked, true);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !list().getRow (marked).isAnimating(); },
+                                                       10000));
+    ASSERT_EQ (list().getRowBounds (plain).getY(), 79 + 30 * 1000);
+    list().scrollToRow (plain);
+    testing_support::deliverPostedMessages();
+    auto& row = list().getRow (plain);
+    row.getTickBox().setToggleState (true, juce::sendNotificationSync);
+
+    EXPECT_TRUE (list().isRowTicked (plain));
+    EXPECT_FALSE (list().isRowOpen (marked)) << "a tick closes every row";
+    EXPECT_EQ (contents.selectedIndex.get(), -2);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       {
+                                                           auto* open = list().findRowComponent (marked);
+                                                           return open == nullptr || !open->isAnimating(); },
+                                                       10000));
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (list().getRowBounds (plain).getY(), 64) << "the ticked row stands under the closed one";
+    auto* ticked = list().findRowComponent (plain);
+    ASSERT_NE (ticked, nullptr) << "back in view";
+    EXPECT_TRUE (ticked->getTickBox().getToggleState());
+    EXPECT_EQ (ticked->getBounds(), list().getRowBounds (plain));
 }
