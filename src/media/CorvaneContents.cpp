@@ -626,11 +626,41 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (juce::AudioFormatManage
     return results;
 }
 
+namespace
+{
+/** Frees the entries of a list that was replaced: 100000 takes took 30 to 60 ms of the
+    window's time to free. */
+class EntriesDisposal final : public juce::Thread
+{
+public:
+    explicit EntriesDisposal (std::vector<RecordingEntry> old)
+        : juce::Thread ("Corvane Free")
+        , entries (std::move (old))
+    {
+    }
+
+    void run() override { std::vector<RecordingEntry>().swap (entries); }
+
+private:
+    std::vector<RecordingEntry> entries;
+};
+
+/** Lists shorter than this are freed where they are let go. */
+constexpr size_t entriesFreedElsewhere = 1000;
+} // namespace
+
 void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy)
 {
     {
         std::lock_guard<std::mutex> guard (entriesMutex);
         entries.swap (results);
+    }
+    if (results.size() >= entriesFreedElsewhere)
+    {
+        // Nothing else holds the old entries now; if no thread starts they are freed here.
+        auto disposal = std::make_unique<EntriesDisposal> (std::move (results));
+        if (disposal->startThread())
+            RetiredThreads::shared().retire (std::move (disposal));
     }
     // The pass sorted them; only an order chosen while it ran sorts them again here.
     sortAndReselect (selectedPath, sortedBy != sortType.get());

@@ -1,5 +1,6 @@
 #include "media/CorvaneContents.h"
 #include "media/RecordingNamesStore.h"
+#include "sync/RetiredThreads.h"
 
 #include "MessageLoop.h"
 #include "TempDirectory.h"
@@ -395,6 +396,28 @@ TEST_F (ContentsTest, EqualLengthsSortByTheWholeNameFromTheEnd)
             order.add (e.name);
         EXPECT_EQ (order, expected) << "sort " << (int)type;
     }
+}
+
+// A rescan of a long list replaces it whole; the old entries are freed by a thread of their
+// own, which ends.
+TEST_F (ContentsTest, ARescanOfAThousandTakesReplacesTheListAndTheOldOneIsFreedElsewhere)
+{
+    for (int i = 0; i < 1200; ++i)
+        rec::wav (temp.dir.getChildFile ("take" + juce::String (i) + ".wav"), 48000.0, 480);
+    scan (temp.dir);
+    ASSERT_EQ (contents.getEntries().size(), 1200u);
+    contents.selectedIndex.set (indexOfFile (temp.dir.getChildFile ("take7.wav")));
+
+    ASSERT_TRUE (temp.dir.getChildFile ("take0.wav").deleteFile());
+    const int before = lists;
+    contents.rescan();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return lists > before; },
+                                                       60000));
+    EXPECT_EQ (contents.getEntries().size(), 1199u);
+    EXPECT_EQ (contents.selectedIndex.get(), indexOfFile (temp.dir.getChildFile ("take7.wav"))) << "the selection is kept";
+    EXPECT_EQ (indexOfFile (temp.dir.getChildFile ("take0.wav")), -1);
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (20000)) << "the thread that freed the old list ended";
 }
 
 TEST_F (ContentsTest, RenamingAndRecolouringAFlatFolderRecordingGoesToTheStore)
