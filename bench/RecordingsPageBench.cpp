@@ -1,9 +1,12 @@
 // The recordings page: one rebuild of the list with 1000 entries (every row and header
 // deleted and made again); rebuilds of 3000 short takes and of 30 takes of 3000 chapters
-// each, beside the anchor of as many plain rows; and one paint of the waveform panel with a ten-minute
-// recording, its markers and a trim range.
+// each, beside the anchor of as many plain rows; the message loop's longest wait while a
+// list of 3000 or 100000 takes on the display is listed and re-sorted, and while a take of
+// 65536 markers opens and closes its chapter lines, with the memory they hold; and one
+// paint of the waveform panel with a ten-minute recording, its markers and a trim range.
 
 #if CORVANE_BENCH_HAS_EMULATORS
+#include "LoopGapMeter.h"
 #include "MessageLoop.h"
 #include "TempDirectory.h"
 #include "audio/players/FilePlayer.h"
@@ -13,6 +16,13 @@
 #include "ui/recordings/WaveformPanel.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -160,7 +170,156 @@ static void BM_RecordingsPlainRowsAnchor (benchmark::State& state)
     testing_support::deliverPostedMessages();
     state.counters["rows"] = (double)rows.size();
 }
-BENCHMARK (BM_RecordingsPlainRowsAnchor)->Arg (3000)->Arg (30)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RecordingsPlainRowsAnchor)->Arg (3000)->Arg (30)->Arg (100000)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+/** Returns the resident size of the process in KiB (VmRSS), after freed heap went back. */
+long recordingsBenchResidentKiB()
+{
+    malloc_trim (0);
+    // Not through the framework's streams: /proc files report a length of 0.
+    std::ifstream status ("/proc/self/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::stol (line.substr (6));
+    return -1;
+}
+
+/** The list in a window of the page's size on the display, so that its paints run in the
+    message loop as a user's window does. */
+struct RecordingsShownList
+{
+    explicit RecordingsShownList (ListedFolder& listed)
+        : list (listed.contents, *listed.player, filter, expandAll)
+    {
+        list.setSize (450, 557);
+        list.addToDesktop (0);
+        list.setVisible (true);
+        testing_support::deliverPostedMessages();
+    }
+
+    ~RecordingsShownList() { list.removeFromDesktop(); }
+
+    Property_Base<int32_t> filter{-1};
+    sigslot::signal<> expandAll;
+    Recordings list;
+};
+
+/** A folder of `takes` short takes, written once per size for every benchmark that lists it. */
+const juce::File& recordingsTakesFolder (int takes)
+{
+    static std::map<int, std::unique_ptr<testing_support::TempDirectory>> folders;
+    auto& folder = folders[takes];
+    if (folder == nullptr)
+    {
+        folder = std::make_unique<testing_support::TempDirectory> ("corvane-bench-takes");
+        for (int i = 0; i < takes; ++i)
+            rec::wav (folder->dir.getChildFile ("take" + juce::String (i) + ".wav"), 48000.0, 480 + (i * 7919) % 4800);
+    }
+    return folder->dir;
+}
+} // namespace
+
+/** A scan result of {takes} short takes arriving in the list on the display (the model's
+    hand-over, sort and names included), then a change of the sort order: the longest the
+    message loop waited (its time, the listing's and the sort's in the counters), beside the
+    plain-rows anchor; and the memory the listed list holds. */
+static void BM_RecordingsListAndSortGap (benchmark::State& state)
+{
+    const auto takes = (int)state.range (0);
+    ListedFolder listed (recordingsTakesFolder (takes));
+    if (!listed.ok || listed.contents.getEntries().size() != (size_t)takes)
+    {
+        state.SkipWithError ("the folder was not listed");
+        return;
+    }
+    const auto before = recordingsBenchResidentKiB();
+    auto shown = std::make_unique<RecordingsShownList> (listed);
+    auto& list = shown->list;
+    int lists = 0;
+    sigslot::scoped_connection counting = listed.contents.listChanged.connect ([&lists] (int32_t n)
+                                                                               {
+                                                                                    if (n >= 0)
+                                                                                        ++lists; });
+    double listing = 0, sorting = 0;
+    long held = 0;
+    int order = 0;
+    for (auto _ : state)
+    {
+        const int listsBefore = lists;
+        const auto l = longestGapDuring ([&listed]
+                                         { listed.contents.rescan(); },
+                                         [&lists, listsBefore]
+                                         { return lists > listsBefore; },
+                                         600000);
+        held = std::max (held, recordingsBenchResidentKiB() - before);
+        order = (order + 1) % 4;
+        const auto s = longestGapDuring ([&listed, order]
+                                         { listed.contents.sortType.set ((CorvaneContents::SortType)order); },
+                                         []
+                                         { return true; },
+                                         600000);
+        listing = std::max (listing, l);
+        sorting = std::max (sorting, s);
+        state.SetIterationTime (std::max (l, s) / 1000.0);
+    }
+    state.counters["rows"] = list.getNumRows();
+    state.counters["listingGapMs"] = listing;
+    state.counters["sortGapMs"] = sorting;
+    state.counters["heldKiB"] = (double)held;
+    counting.disconnect();
+    shown.reset();
+}
+BENCHMARK (BM_RecordingsListAndSortGap)->Arg (3000)->Arg (100000)->Iterations (4)->UseManualTime()->Unit (benchmark::kMillisecond);
+
+/** A take with {markers} cue points inside its length, its chapter lines opened and closed
+    in the list on the display: the longest the message loop waited, the memory the open
+    lines hold and what stays once they are closed. */
+static void BM_RecordingsChapterLinesGap (benchmark::State& state)
+{
+    const auto markers = (int)state.range (0);
+    testing_support::TempDirectory folder ("corvane-bench-marked");
+    rec::markedWav (folder.dir.getChildFile ("marked.wav"), 8000.0, markers * 80, markers);
+    ListedFolder listed (folder.dir);
+    if (!listed.ok || listed.contents.getEntries().size() != 1)
+    {
+        state.SkipWithError ("the take was not listed");
+        return;
+    }
+    auto shown = std::make_unique<RecordingsShownList> (listed);
+    auto& list = shown->list;
+    list.rebuild();
+    testing_support::deliverPostedMessages();
+    const auto before = recordingsBenchResidentKiB();
+    double opening = 0, closing = 0;
+    long open = 0, closed = 0;
+    for (auto _ : state)
+    {
+        const auto o = longestGapDuring ([&list]
+                                         { list.getRow (0).expanded.set (true); },
+                                         [&list]
+                                         { return !list.getRow (0).isAnimating(); },
+                                         600000);
+        open = std::max (open, recordingsBenchResidentKiB() - before);
+        const auto c = longestGapDuring ([&list]
+                                         { list.getRow (0).expanded.set (false); },
+                                         [&list]
+                                         { return !list.getRow (0).isAnimating(); },
+                                         600000);
+        closed = std::max (closed, recordingsBenchResidentKiB() - before);
+        opening = std::max (opening, o);
+        closing = std::max (closing, c);
+        state.SetIterationTime (std::max (o, c) / 1000.0);
+    }
+    state.counters["chapters"] = list.getRow (0).getChapterCount();
+    state.counters["openGapMs"] = opening;
+    state.counters["closeGapMs"] = closing;
+    state.counters["openHeldKiB"] = (double)open;
+    state.counters["closedHeldKiB"] = (double)closed;
+    shown.reset();
+}
+BENCHMARK (BM_RecordingsChapterLinesGap)->Arg (65536)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 /** One paint of the waveform panel: a ten-minute recording with markers and a trim range. */
 static void BM_WaveformPanelPaint (benchmark::State& state)

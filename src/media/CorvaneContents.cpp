@@ -14,6 +14,8 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -100,47 +102,104 @@ MarkerList readEntryMarkers (const juce::File& markerFile, const juce::File& com
     return markers;
 }
 
-using Comparator = bool (*) (const RecordingEntry&, const RecordingEntry&);
-
-bool nameBefore (const juce::String& a, const juce::String& b)
+/** A name as a sort compares it: its first 16 UTF-8 bytes as two numbers, which order as
+    the bytes do, and the whole text for a tie. UTF-8 byte order is the code-point order. */
+struct SortName
 {
-    return a.compare (b) < 0;
+    explicit SortName (const juce::String& name)
+        : text (name.toRawUTF8())
+    {
+        for (int i = 0; i < 16 && text[i] != 0; ++i)
+            (i < 8 ? high : low) |= (uint64_t)(uint8_t)text[i] << (8 * (7 - (i % 8)));
+    }
+
+    uint64_t high = 0, low = 0;
+    const char* text;
+};
+
+int compareNames (const SortName& a, const SortName& b)
+{
+    if (a.high != b.high)
+        return a.high < b.high ? -1 : 1;
+    if (a.low != b.low)
+        return a.low < b.low ? -1 : 1;
+    return a.text == b.text ? 0 : std::strcmp (a.text, b.text);
 }
 
-Comparator comparatorFor (CorvaneContents::SortType type)
+/** What the sort orders read of an entry, side by side, so that a sort of many entries
+    compares without reaching into the entries or their texts (most names differ within
+    their first 16 bytes). */
+struct SortKey
 {
+    SortName show, name;
+    int64_t created;
+    double length;
+    uint32_t index;
+};
+
+/** Every order first groups by show name; ties go by name (from the end, but for Oldest). */
+bool keyBefore (CorvaneContents::SortType type, const SortKey& a, const SortKey& b)
+{
+    if (const auto shows = compareNames (a.show, b.show); shows != 0)
+        return shows < 0;
     switch (type)
     {
     case CorvaneContents::Latest:
-        return [] (const RecordingEntry& a, const RecordingEntry& b)
-        {
-            if (a.showName != b.showName)
-                return nameBefore (a.showName, b.showName);
-            return a.created != b.created ? a.created > b.created : nameBefore (b.name, a.name);
-        };
+        return a.created != b.created ? a.created > b.created : compareNames (b.name, a.name) < 0;
     case CorvaneContents::Oldest:
-        return [] (const RecordingEntry& a, const RecordingEntry& b)
-        {
-            if (a.showName != b.showName)
-                return nameBefore (a.showName, b.showName);
-            return a.created != b.created ? a.created < b.created : nameBefore (a.name, b.name);
-        };
+        return a.created != b.created ? a.created < b.created : compareNames (a.name, b.name) < 0;
     case CorvaneContents::Longest:
-        return [] (const RecordingEntry& a, const RecordingEntry& b)
-        {
-            if (a.showName != b.showName)
-                return nameBefore (a.showName, b.showName);
-            return a.length != b.length ? a.length > b.length : nameBefore (b.name, a.name);
-        };
+        return a.length != b.length ? a.length > b.length : compareNames (b.name, a.name) < 0;
     case CorvaneContents::Shortest:
-        return [] (const RecordingEntry& a, const RecordingEntry& b)
-        {
-            if (a.showName != b.showName)
-                return nameBefore (a.showName, b.showName);
-            return a.length != b.length ? a.length < b.length : nameBefore (b.name, a.name);
-        };
+        return a.length != b.length ? a.length < b.length : compareNames (b.name, a.name) < 0;
     }
-    return nullptr;
+    return false;
+}
+
+bool isSortType (CorvaneContents::SortType type)
+{
+    return type >= CorvaneContents::Latest && type <= CorvaneContents::Shortest;
+}
+
+/** Puts the entries in the order: compact keys are sorted and each entry is moved once into
+    its place. A sort of the entries themselves swapped names, files and markers at every
+    step and compared names character by character: 130 ms at 100000 takes. */
+void sortEntries (std::vector<RecordingEntry>& entries, CorvaneContents::SortType type)
+{
+    if (!isSortType (type))
+        return;
+    std::vector<SortKey> keys;
+    keys.reserve (entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& e = entries[i];
+        // A length that is not a number would break the order's rules, and std::sort may
+        // then run past the keys.
+        keys.push_back ({SortName (e.showName), SortName (e.name), e.created, std::isnan (e.length) ? 0.0 : e.length, (uint32_t)i});
+    }
+    std::sort (keys.begin(), keys.end(), [type] (const SortKey& a, const SortKey& b)
+               { return keyBefore (type, a, b); });
+    std::vector<uint32_t> source (keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        source[i] = keys[i].index;
+    keys.clear();
+    // Each cycle of the order is followed once: place i takes the entry from source[i].
+    for (size_t start = 0; start < source.size(); ++start)
+    {
+        if (source[start] == start)
+            continue;
+        auto held = std::move (entries[start]);
+        auto place = start;
+        while (source[place] != start)
+        {
+            const auto from = source[place];
+            entries[place] = std::move (entries[from]);
+            source[place] = (uint32_t)place;
+            place = from;
+        }
+        entries[place] = std::move (held);
+        source[place] = (uint32_t)place;
+    }
 }
 } // namespace
 
@@ -152,7 +211,7 @@ class CorvaneContents::ScanPass : public juce::Thread
 {
 public:
     /** Made on the message thread, which takes the selection the result reselects. */
-    ScanPass (CorvaneContents& o, juce::File f, juce::String t, bool storage, juce::String selected)
+    ScanPass (CorvaneContents& o, juce::File f, juce::String t, bool storage, juce::String selected, SortType sort)
         : juce::Thread ("CorvaneContents")
         , owner (&o)
         , formats (o.formatManager)
@@ -160,6 +219,7 @@ public:
         , tag (std::move (t))
         , showStorage (storage)
         , selectedPath (std::move (selected))
+        , sortType (sort)
         , alive (o.lifeToken)
     {
     }
@@ -196,10 +256,12 @@ public:
         };
         auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? scanShowStorage (*formats, folder, exitAsked, found)
                                                                                   : scanFolder (*formats, folder, tag, exitAsked, found));
-        juce::MessageManager::callAsync ([o = owner, pass = this, alive = alive, results, selected = selectedPath]
+        // Sorted here, off the message thread, in the order asked for when the pass began.
+        sortEntries (*results, sortType);
+        juce::MessageManager::callAsync ([o = owner, pass = this, alive = alive, results, selected = selectedPath, sorted = sortType]
                                          {
                                              if (alive.lock() != nullptr)
-                                                 o->passEnded (pass, std::move (*results), selected); });
+                                                 o->passEnded (pass, std::move (*results), selected, sorted); });
     }
 
 private:
@@ -209,6 +271,7 @@ private:
     const juce::String tag;
     const bool showStorage;
     const juce::String selectedPath;
+    const SortType sortType;
     const std::weak_ptr<int> alive; // taken on the message thread, where the owner resets it
     const std::shared_ptr<Progress> progress = std::make_shared<Progress>();
 };
@@ -394,7 +457,7 @@ void CorvaneContents::rescan()
         if (index >= 0 && index < (int)entries.size())
             selectedPath = entries[(size_t)index].files[0];
     }
-    passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load(), selectedPath));
+    passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load(), selectedPath, sortType.get()));
     currentPass = passes.back().get();
     currentPass->startThread();
 
@@ -463,7 +526,7 @@ void CorvaneContents::stop()
         scanning.set (false);
 }
 
-void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath)
+void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     const bool current = pass == currentPass;
@@ -483,7 +546,7 @@ void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> res
         progressTimer->stopTimer();
     // A row of the part shown may have been selected meanwhile: it stays selected.
     const auto reselect = std::exchange (progressShown, false) ? selectedFirstFile() : selectedPath;
-    deliverResults (std::move (results), reselect);
+    deliverResults (std::move (results), reselect, sortedBy);
     if (std::exchange (rescanAfterPass, false))
         rescan();
 }
@@ -667,13 +730,44 @@ std::vector<RecordingEntry> CorvaneContents::scanFolder (juce::AudioFormatManage
     return results;
 }
 
-void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath)
+namespace
+{
+/** Frees the entries of a list that was replaced: 100000 takes took 30 to 60 ms of the
+    window's time to free. */
+class EntriesDisposal final : public juce::Thread
+{
+public:
+    explicit EntriesDisposal (std::vector<RecordingEntry> old)
+        : juce::Thread ("Corvane Free")
+        , entries (std::move (old))
+    {
+    }
+
+    void run() override { std::vector<RecordingEntry>().swap (entries); }
+
+private:
+    std::vector<RecordingEntry> entries;
+};
+
+/** Lists shorter than this are freed where they are let go. */
+constexpr size_t entriesFreedElsewhere = 1000;
+} // namespace
+
+void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy)
 {
     {
         std::lock_guard<std::mutex> guard (entriesMutex);
         entries.swap (results);
     }
-    sortAndReselect (selectedPath);
+    if (results.size() >= entriesFreedElsewhere)
+    {
+        // Nothing else holds the old entries now; if no thread starts they are freed here.
+        auto disposal = std::make_unique<EntriesDisposal> (std::move (results));
+        if (disposal->startThread())
+            RetiredThreads::shared().retire (std::move (disposal));
+    }
+    // The pass sorted them; only an order chosen while it ran sorts them again here.
+    sortAndReselect (selectedPath, sortedBy != sortType.get());
     loadRecordingNames();
     countNew();
     if (scanning.get())
@@ -681,12 +775,12 @@ void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const
     listChanged ((int32_t)entries.size());
 }
 
-void CorvaneContents::sortAndReselect (const juce::String& path)
+void CorvaneContents::sortAndReselect (const juce::String& path, bool sort)
 {
-    if (const auto comparator = comparatorFor (sortType.get()))
+    if (sort)
     {
-        std::lock_guard<std::mutex> guard (entriesMutex);
-        std::sort (entries.begin(), entries.end(), comparator);
+        std::lock_guard<std::mutex> guard (entriesMutex); // the moves change what a scan reads
+        sortEntries (entries, sortType.get());
     }
     int32_t index = -1;
     for (size_t i = 0; i < entries.size(); ++i)

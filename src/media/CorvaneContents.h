@@ -135,10 +135,11 @@ private:
     void deliverProgress();
     /** Returns the first file of the selected recording, or empty. */
     juce::String selectedFirstFile() const;
-    void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath);
+    void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy);
     void locationChanged();
-    void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath);
-    void sortAndReselect (const juce::String& path);
+    void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy);
+    /** Sorts the entries when `sort` says so, then selects the one whose first file is path. */
+    void sortAndReselect (const juce::String& path, bool sort = true);
     void selectionChanged (int32_t index);
     void renameSelection (const juce::String& name);
     void recolourSelection (int32_t colour);

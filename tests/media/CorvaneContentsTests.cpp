@@ -1,5 +1,6 @@
 #include "media/CorvaneContents.h"
 #include "media/RecordingNamesStore.h"
+#include "sync/RetiredThreads.h"
 
 #include "MessageLoop.h"
 #include "TempDirectory.h"
@@ -371,6 +372,52 @@ TEST_F (ContentsTest, ReSortingKeepsTheSelectedRecording)
     contents.tickedIndices = {1};
     contents.selectedIndex.set (-2);
     EXPECT_EQ (contents.selectedName.get(), contents.getEntry (1).name) << "one ticked recording shows its own name";
+}
+
+// Equal lengths fall back to the names, which order as the framework's text comparison
+// does, also where they differ only past their first 16 bytes or outside ASCII.
+TEST_F (ContentsTest, EqualLengthsSortByTheWholeNameFromTheEnd)
+{
+    const juce::StringArray names = {"recording-of-the-morning-A", "recording-of-the-morning-B", "recording-of-the-morning", "recording-of-the",
+                                     juce::String (juce::CharPointer_UTF8 ("\xc3\x84rger")), "Zebra", "zebra", "a"};
+    for (const auto& name : names)
+        rec::wav (temp.dir.getChildFile (name + ".wav"), 48000.0, 4800);
+    scan (temp.dir);
+    ASSERT_EQ (contents.getEntries().size(), (size_t)names.size());
+
+    auto expected = names;
+    std::sort (expected.begin(), expected.end(), [] (const juce::String& a, const juce::String& b)
+               { return b.compare (a) < 0; });
+    for (const auto type : {CorvaneContents::Shortest, CorvaneContents::Longest})
+    {
+        contents.sortType.set (type);
+        juce::StringArray order;
+        for (const auto& e : contents.getEntries())
+            order.add (e.name);
+        EXPECT_EQ (order, expected) << "sort " << (int)type;
+    }
+}
+
+// A rescan of a long list replaces it whole; the old entries are freed by a thread of their
+// own, which ends.
+TEST_F (ContentsTest, ARescanOfAThousandTakesReplacesTheListAndTheOldOneIsFreedElsewhere)
+{
+    for (int i = 0; i < 1200; ++i)
+        rec::wav (temp.dir.getChildFile ("take" + juce::String (i) + ".wav"), 48000.0, 480);
+    scan (temp.dir);
+    ASSERT_EQ (contents.getEntries().size(), 1200u);
+    contents.selectedIndex.set (indexOfFile (temp.dir.getChildFile ("take7.wav")));
+
+    ASSERT_TRUE (temp.dir.getChildFile ("take0.wav").deleteFile());
+    const int before = lists;
+    contents.rescan();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return lists > before; },
+                                                       60000));
+    EXPECT_EQ (contents.getEntries().size(), 1199u);
+    EXPECT_EQ (contents.selectedIndex.get(), indexOfFile (temp.dir.getChildFile ("take7.wav"))) << "the selection is kept";
+    EXPECT_EQ (indexOfFile (temp.dir.getChildFile ("take0.wav")), -1);
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (20000)) << "the thread that freed the old list ended";
 }
 
 TEST_F (ContentsTest, RenamingAndRecolouringAFlatFolderRecordingGoesToTheStore)

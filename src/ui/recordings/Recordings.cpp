@@ -169,7 +169,8 @@ void Recordings::Chapter::clicked (const juce::ModifierKeys&)
 
 // ---------------------------------------------------------------------------------------
 
-Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntry& entry, CorvaneContents& model, FilePlayer& filePlayer)
+Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntry& entry, CorvaneContents& model, FilePlayer& filePlayer,
+                                          int rowIndex)
     : list (owner)
     , contents (model)
     , player (filePlayer)
@@ -186,6 +187,7 @@ Recordings::RecordingItem::RecordingItem (Recordings& owner, const RecordingEntr
     , showName (entry.showName)
     , colour (model.getColour (entry))
     , notShowRecording (!entry.showRecording)
+    , index (rowIndex)
 {
     nameLabel.setFont (AppFonts::getFont (14.0f, 1));
     nameLabel.setJustificationType (juce::Justification::centredLeft);
@@ -245,37 +247,88 @@ Recordings::RecordingItem::~RecordingItem()
     tickedConnection.disconnect();
 }
 
-void Recordings::RecordingItem::makeChapterLines()
+juce::String Recordings::RecordingItem::lineText (int k) const
 {
-    // A list rebuilt from a scan makes every row, most of them never opened: a take with
-    // thousands of markers would make thousands of lines for nothing.
-    if (chapterLines.size() == chapters.size())
-        return;
-    chapterLines.reserve (chapters.size());
+    // Blocks and start markers share one count, markers have their own: both are counted
+    // up to the line, so a line far down a long take needs no table of every line.
     int block = 1, marker = 1;
-    for (const auto& range : chapters)
-    {
-        juce::String text;
-        if (range.kind == 0)
-            text = "Chapter " + juce::String (block++);
-        else if (range.kind == 2)
-        {
-            text = "Start";
-            ++block;
-        }
+    for (int i = 0; i < k; ++i)
+        if (chapters[(size_t)i].kind == 1)
+            ++marker;
         else
-            text = "Marker " + juce::String (marker++);
-        chapterLines.push_back (std::make_unique<Chapter> (range, current, contents.selectionStart, contents.selectionEnd, player,
-                                                           recordingRate, text, files));
-        addAndMakeVisible (*chapterLines.back());
-    }
-    resized();
+            ++block;
+    const auto kind = chapters[(size_t)k].kind;
+    if (kind == 0)
+        return "Chapter " + juce::String (block);
+    if (kind == 2)
+        return "Start";
+    return "Marker " + juce::String (marker);
 }
 
-Recordings::Chapter& Recordings::RecordingItem::getChapter (int index)
+Recordings::Chapter& Recordings::RecordingItem::makeLine (int k, const juce::String& text)
 {
-    makeChapterLines();
-    return *chapterLines[(size_t)index];
+    auto line = std::make_unique<Chapter> (chapters[(size_t)k], current, contents.selectionStart, contents.selectionEnd, player, recordingRate,
+                                           text, files);
+    const int a = 44 + (showName.isEmpty() ? 0 : 46);
+    line->setBounds (a, closedRowHeight + 30 * k, getWidth() - a, 30);
+    addAndMakeVisible (*line);
+    return *(lines[k] = std::move (line));
+}
+
+Recordings::Chapter* Recordings::RecordingItem::findChapterLine (int k) const
+{
+    const auto found = lines.find (k);
+    return found != lines.end() ? found->second.get() : nullptr;
+}
+
+Recordings::Chapter& Recordings::RecordingItem::getChapter (int k)
+{
+    if (const auto found = lines.find (k); found != lines.end())
+        return *found->second;
+    return makeLine (k, lineText (k));
+}
+
+void Recordings::RecordingItem::showLinesWithin (int top, int bottom)
+{
+    const int count = (int)chapters.size();
+    bottom = juce::jmin (bottom, getHeight());
+    int first = 0, last = -1; // the lines that cross [top, bottom)
+    if (count > 0 && bottom > closedRowHeight && bottom > top)
+    {
+        first = juce::jlimit (0, count - 1, (juce::jmax (top, closedRowHeight) - closedRowHeight) / 30);
+        last = juce::jlimit (0, count - 1, (bottom - 1 - closedRowHeight) / 30);
+    }
+    for (auto it = lines.begin(); it != lines.end();)
+        it = it->first < first || it->first > last ? lines.erase (it) : std::next (it);
+    if (last < first)
+        return;
+    int block = 1, marker = 1;
+    for (int i = 0; i < first; ++i)
+        if (chapters[(size_t)i].kind == 1)
+            ++marker;
+        else
+            ++block;
+    for (int k = first; k <= last; ++k)
+    {
+        const auto kind = chapters[(size_t)k].kind;
+        const auto text = kind == 0 ? "Chapter " + juce::String (block) : kind == 2 ? juce::String ("Start")
+                                                                                    : "Marker " + juce::String (marker);
+        if (kind == 1)
+            ++marker;
+        else
+            ++block;
+        if (lines.find (k) == lines.end())
+            makeLine (k, text);
+    }
+}
+
+void Recordings::RecordingItem::restore (const juce::String& text, bool ticked, bool open, bool isCurrent)
+{
+    const juce::ScopedValueSetter<bool> applying (restoring, true);
+    name.set (text);
+    current.set (isCurrent);
+    selected.set (ticked);
+    expanded.set (open);
 }
 
 int Recordings::RecordingItem::getTargetHeight() const noexcept
@@ -303,16 +356,18 @@ void Recordings::RecordingItem::nameChanged (const juce::String& text)
 void Recordings::RecordingItem::selectedChanged (bool value)
 {
     tickBox.setToggleState (value, juce::dontSendNotification);
-    list.tickedRowsChanged();
+    if (!restoring)
+        list.rowTicked (index, value);
 }
 
 void Recordings::RecordingItem::expandedChanged (bool open)
 {
-    if (open)
-        makeChapterLines();
     setArrowImages (expandButton, expanded.get(), true);
+    if (restoring)
+        return;
     lastStep = juce::Time::currentTimeMillis();
     startTimer (33);
+    list.rowOpened (index, open);
 }
 
 void Recordings::RecordingItem::timerCallback()
@@ -370,9 +425,11 @@ void Recordings::RecordingItem::focusGained (FocusChangeType cause)
         player.files.set (files);
     player.setPosition (0);
     list.selectWholeRecording();
-    for (int i = 0; i < list.getNumRows(); ++i)
-        if (&list.getRow (i) == this)
-            contents.selectedIndex.set (i);
+    if (index >= 0)
+    {
+        contents.selectedIndex.set (index);
+        list.scrollToRow (index);
+    }
 }
 
 void Recordings::RecordingItem::resized()
@@ -385,8 +442,8 @@ void Recordings::RecordingItem::resized()
     const int x = expandButton.isVisible() ? 52 + indent : a;
     nameLabel.setBounds (x, 12, 300 - x, 18);
     dateLabel.setBounds (a, 36, 160, 18);
-    for (size_t k = 0; k < chapterLines.size(); ++k)
-        chapterLines[k]->setBounds (a, 64 + 30 * (int)k, w - a, 30);
+    for (auto& [k, line] : lines)
+        line->setBounds (a, closedRowHeight + 30 * k, w - a, 30);
     const int barX = juce::jmin (w, 4);
     colourBar = {barX, 4, juce::jmin (w - barX, 6), h < 9 ? 0 : h - 8};
     const int c = juce::jmax (0, juce::jmin (w - 20, 200));
@@ -460,6 +517,14 @@ Recordings::Recordings (CorvaneContents& model, FilePlayer& filePlayer, Property
     viewport.setViewedComponent (&content, false);
     viewport.setScrollBarsShown (true, false, false, false);
     viewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::nonHover);
+    viewport.viewMoved = [this]
+    {
+        if (!layingOut)
+        {
+            updateRowsInView();
+            repaint();
+        }
+    };
     addAndMakeVisible (viewport);
     setScrollBarColours();
 
@@ -497,6 +562,8 @@ void Recordings::playerOpenSettled()
 
 Recordings::~Recordings()
 {
+    cancelPendingUpdate();
+    viewport.viewMoved = nullptr;
     connections.clear();
     deleteRows();
 }
@@ -504,11 +571,14 @@ Recordings::~Recordings()
 void Recordings::deleteRows()
 {
     showConnections.clear();
-    for (auto& row : rows)
+    for (auto& [index, row] : rowComponents)
         row->removeComponentListener (this);
     content.removeAllChildren();
+    rowComponents.clear();
     rows.clear();
     showItems.clear();
+    headerFollows.clear();
+    noShowFollows = -1;
 }
 
 void Recordings::setScrollBarColours()
@@ -523,9 +593,140 @@ void Recordings::lookAndFeelChanged()
     setScrollBarColours();
 }
 
+int Recordings::targetHeight (const Row& row) noexcept
+{
+    return row.open ? 79 + 30 * row.chapterCount : closedRowHeight;
+}
+
+Recordings::RecordingItem* Recordings::findRowComponent (int index) const
+{
+    const auto found = rowComponents.find (index);
+    return found != rowComponents.end() ? found->second.get() : nullptr;
+}
+
+std::vector<int> Recordings::getRowsWithComponents() const
+{
+    std::vector<int> indices;
+    for (const auto& [index, row] : rowComponents)
+        indices.push_back (index);
+    return indices;
+}
+
+Recordings::RecordingItem& Recordings::getRow (int index)
+{
+    jassert (index >= 0 && index < (int)rows.size());
+    if (auto* row = findRowComponent (index))
+        return *row;
+    return makeRowComponent (index);
+}
+
+Recordings::RecordingItem& Recordings::makeRowComponent (int index)
+{
+    const auto& record = rows[(size_t)index];
+    const auto& entry = contents.getEntry (index);
+    auto row = std::make_unique<RecordingItem> (*this, entry, contents, player, index);
+    row->restore (contents.getName (entry), record.ticked, record.open, index == contents.selectedIndex.get());
+    row->setColour (record.colour);
+    row->setBounds (0, record.top, content.getWidth(), record.height > 0 ? record.height : targetHeight (record));
+    row->setVisible (record.shown);
+    row->addMouseListener (this, true);
+    row->addComponentListener (this);
+    content.addChildComponent (*row);
+    return *(rowComponents[index] = std::move (row));
+}
+
+juce::String Recordings::getRowName (int index) const
+{
+    return contents.getName (contents.getEntry (index));
+}
+
+juce::Rectangle<int> Recordings::getRowBounds (int index) const
+{
+    const auto& row = rows[(size_t)index];
+    return {0, row.top, content.getWidth(), row.height};
+}
+
+void Recordings::scrollToRow (int index)
+{
+    if (index < 0 || index >= (int)rows.size())
+        return;
+    const auto& row = rows[(size_t)index];
+    const auto view = viewport.getViewArea();
+    const int top = juce::jmin (row.height, closedRowHeight);
+    if (row.top < view.getY())
+        viewport.setViewPosition (0, row.top);
+    else if (row.top + top > view.getBottom())
+        viewport.setViewPosition (0, row.top + top - view.getHeight());
+}
+
+size_t Recordings::firstRowEndingBelow (int y) const
+{
+    // Rows stand one under the other (a hidden one 0 high), so their bottoms only grow.
+    const auto found = std::upper_bound (rows.begin(), rows.end(), y, [] (int value, const Row& row)
+                                         { return value < row.top + row.height; });
+    return (size_t)(found - rows.begin());
+}
+
+std::vector<int> Recordings::rowsWanted() const
+{
+    const auto view = viewport.getViewArea();
+    // One row more at each edge: Tab moves the focus to the next row's component.
+    const int top = view.getY() - closedRowHeight, bottom = view.getBottom() + closedRowHeight;
+    std::vector<int> wanted;
+    for (auto i = firstRowEndingBelow (top); i < rows.size() && rows[i].top < bottom; ++i)
+        if (rows[i].shown && rows[i].height > 0)
+            wanted.push_back ((int)i);
+    return wanted;
+}
+
+void Recordings::updateRowsInView()
+{
+    if (updatingView)
+        return;
+    const juce::ScopedValueSetter<bool> updating (updatingView, true);
+    const juce::ScopedValueSetter<bool> placing (layingOut, true);
+    const auto wanted = rowsWanted();
+    bool unwanted = false;
+    for (auto& [i, row] : rowComponents)
+        if (!std::binary_search (wanted.begin(), wanted.end(), i))
+        {
+            // Out of view or filtered out: hidden now, deleted on the next turn.
+            row->setVisible (false);
+            unwanted = true;
+        }
+    if (unwanted)
+        triggerAsyncUpdate();
+    const auto view = viewport.getViewArea();
+    const int w = content.getWidth();
+    for (const auto i : wanted)
+    {
+        auto& record = rows[(size_t)i];
+        auto& row = getRow (i);
+        row.setVisible (true);
+        row.setBounds (0, record.top, w, row.isAnimating() ? row.getHeight() : record.height);
+        row.showLinesWithin (view.getY() - record.top, view.getBottom() - record.top);
+    }
+}
+
+void Recordings::handleAsyncUpdate()
+{
+    const auto wanted = rowsWanted();
+    for (auto it = rowComponents.begin(); it != rowComponents.end();)
+    {
+        // The row holding the keyboard focus stays, so the focus is not lost under the user.
+        if (std::binary_search (wanted.begin(), wanted.end(), it->first) || it->second->hasKeyboardFocus (true))
+            ++it;
+        else
+        {
+            it->second->removeComponentListener (this);
+            it = rowComponents.erase (it);
+        }
+    }
+}
+
 void Recordings::selectAll()
 {
-    tickRows ([] (const RecordingItem&)
+    tickRows ([] (int)
               { return true; });
 }
 
@@ -536,25 +737,61 @@ void Recordings::deselectAll()
 
 void Recordings::selectNewRecordings()
 {
-    tickRows ([this] (const RecordingItem& row)
-              { return !contents.isExported (row.getKey()); });
+    tickRows ([this] (int i)
+              { return !contents.isExported (contents.getEntry (i).key); });
 }
 
-void Recordings::tickRows (const std::function<bool (const RecordingItem&)>& tick)
+void Recordings::tickRows (const std::function<bool (int)>& tick)
 {
     // One count at the end: a recount per row would tell every row of every step.
     bool changed = false;
     {
         const juce::ScopedValueSetter<bool> bulk (tickingRows, true);
-        for (auto& row : rows)
-            if (const bool ticked = tick != nullptr; (tick == nullptr || tick (*row)) && row->selected.get() != ticked)
+        const bool ticked = tick != nullptr;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if ((tick == nullptr || tick ((int)i)) && rows[i].ticked != ticked)
             {
-                row->selected.set (ticked);
+                rowTicked ((int)i, ticked);
                 changed = true;
             }
     }
     if (changed)
         tickedRowsChanged();
+}
+
+void Recordings::setRowTicked (int index, bool ticked)
+{
+    rowTicked (index, ticked);
+}
+
+void Recordings::rowTicked (int index, bool ticked)
+{
+    if (index < 0 || index >= (int)rows.size() || rows[(size_t)index].ticked == ticked)
+        return;
+    rows[(size_t)index].ticked = ticked;
+    if (auto* row = findRowComponent (index))
+        row->selected.set (ticked); // tells rowTicked again, which finds nothing to do
+    repaint();
+    tickedRowsChanged();
+}
+
+void Recordings::setRowOpen (int index, bool open)
+{
+    if (index < 0 || index >= (int)rows.size())
+        return;
+    if (auto* row = findRowComponent (index))
+        row->expanded.set (open); // the row animates and tells rowOpened
+    else
+        rowOpened (index, open);
+}
+
+void Recordings::rowOpened (int index, bool open)
+{
+    if (index < 0 || index >= (int)rows.size() || rows[(size_t)index].open == open)
+        return;
+    rows[(size_t)index].open = open;
+    if (!rebuilding)
+        resized();
 }
 
 void Recordings::clearRows()
@@ -575,60 +812,67 @@ void Recordings::rebuild()
         shows.emplace (header->getShowName(), header->expanded.get());
 
     deleteRows();
-    tickedCount.set (0);
+    if (tickedCount.get() != 0)
+        tickedCount.set (0);
 
-    // Rows copy what they keep; the list is handed over on this thread only, never during
-    // the loop, so it is read in place (a copy of thousands of entries is not free).
+    // The list is handed over on this thread only, never during the loop, so it is read in
+    // place; each row keeps only what it shows and the components come with the view.
     const auto& entries = contents.getEntries();
-    const auto selected = contents.selectedIndex.get();
     juce::String previousShow;
+    std::map<juce::String, int32_t> firstHeader;
     rows.reserve (entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
+    for (const auto& entry : entries)
     {
-        const auto& entry = entries[i];
+        Row row;
         if (entry.showName != previousShow)
         {
             showItems.push_back (std::make_unique<ShowItem> (entry.showName, entry.showIcon));
             content.addAndMakeVisible (*showItems.back());
             showConnections.emplace_back (showItems.back()->expanded.changed.connect ([this] (bool)
                                                                                       { applyFilters(); }));
+            firstHeader.emplace (entry.showName, (int32_t)showItems.size() - 1);
             previousShow = entry.showName;
+            row.startsRun = true;
         }
-        auto row = std::make_unique<RecordingItem> (*this, entry, contents, player);
-        row->name.set (contents.getName (entry));
-        row->current.set ((int)i == selected);
-        row->addMouseListener (this, true);
-        row->addComponentListener (this);
-        content.addAndMakeVisible (*row);
-        rows.push_back (std::move (row));
+        row.header = (int32_t)showItems.size() - 1;
+        row.colour = contents.getColour (entry);
+        row.chapterCount = (int32_t)entry.chapters.size();
+        rows.push_back (row);
     }
+    // A row follows the first header of its show's name, wherever that stands.
+    for (const auto& header : showItems)
+        headerFollows.push_back (firstHeader[header->getShowName()]);
+    if (const auto none = firstHeader.find ({}); none != firstHeader.end())
+        noShowFollows = none->second;
 
     for (auto& header : showItems)
         if (const auto show = shows.find (header->getShowName()); show != shows.end())
             header->expanded.set (show->second);
 
-    viewport.setViewPosition (viewPosition);
     applyFilters();
     rebuilding = wasRebuilding;
     resized();
+    viewport.setViewPosition (viewPosition);
     repaint();
 }
 
 void Recordings::applyFilters()
 {
     const auto filter = colourFilter.get();
-    std::map<juce::String, bool> showOpen;
+    std::vector<char> open;
     for (auto& header : showItems)
-        showOpen.emplace (header->getShowName(), header->expanded.get());
+        open.push_back (header->expanded.get() ? 1 : 0);
     for (auto& row : rows)
     {
-        bool visible = filter == -1 || filter == row->getColour();
-        if (const auto show = showOpen.find (row->getShowName()); show != showOpen.end())
-            visible = visible && show->second;
-        row->setVisible (visible);
+        bool visible = filter == -1 || filter == row.colour;
+        if (const auto follows = row.header >= 0 ? headerFollows[(size_t)row.header] : noShowFollows; follows >= 0)
+            visible = visible && open[(size_t)follows] != 0;
+        row.shown = visible;
     }
+    for (auto& [i, row] : rowComponents)
+        row->setVisible (rows[(size_t)i].shown);
     const auto index = contents.selectedIndex.get();
-    if (index >= 0 && index < (int)rows.size() && !rows[(size_t)index]->isVisible())
+    if (index >= 0 && index < (int)rows.size() && !rows[(size_t)index].shown)
         contents.selectedIndex.set (-1);
     if (!rebuilding)
     {
@@ -650,13 +894,21 @@ void Recordings::tickedRowsChanged()
         return;
     contents.tickedIndices.clear();
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i]->selected.get())
+        if (rows[i].ticked)
             contents.tickedIndices.push_back ((int32_t)i);
     const auto count = (int32_t)contents.tickedIndices.size();
     if (count != tickedCount.get())
-        tickedCount.set (count);
+        tickedCount.set (count); // the rows in view close themselves
     if (count > 0)
+    {
+        // Rows out of view close too: a tick closes every row.
+        bool closed = false;
+        for (auto& row : rows)
+            closed = std::exchange (row.open, false) || closed;
+        if (closed && !rebuilding)
+            resized();
         contents.selectedIndex.forceSet (-2);
+    }
     else if (contents.selectedIndex.get() == -2)
         contents.selectedIndex.set (-1);
 }
@@ -665,33 +917,33 @@ void Recordings::resized()
 {
     // Each row placed here tells componentMovedOrResized, which must not lay the list out
     // again from inside: that nests one layout per row.
-    const juce::ScopedValueSetter<bool> placing (layingOut, true);
-    const int w = getWidth() - viewport.getScrollBarThickness();
-    int y = 0;
-    juce::String previousShow;
-    size_t nextHeader = 0; // headers stand in the order of the show changes down the rows
-    for (auto& row : rows)
     {
-        if (row->getShowName() != previousShow)
+        const juce::ScopedValueSetter<bool> placing (layingOut, true);
+        const int w = getWidth() - viewport.getScrollBarThickness();
+        int y = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
         {
-            if (nextHeader < showItems.size() && showItems[nextHeader]->getShowName() == row->getShowName())
+            auto& row = rows[i];
+            if (row.startsRun)
             {
-                showItems[nextHeader++]->setBounds (0, y, w, 64);
+                showItems[(size_t)row.header]->setBounds (0, y, w, 64);
                 y += 64;
             }
-            previousShow = row->getShowName();
+            row.top = y;
+            row.height = 0;
+            if (row.shown)
+            {
+                const auto* component = findRowComponent ((int)i);
+                row.height = component != nullptr && component->isAnimating() ? component->getHeight() : targetHeight (row);
+                y += row.height;
+            }
         }
-        if (row->isVisible())
-        {
-            const int height = row->isAnimating() ? row->getHeight() : row->getTargetHeight();
-            row->setBounds (0, y, w, height);
-            y += height;
-        }
+        const auto viewPosition = viewport.getViewPosition();
+        content.setBounds (0, 0, w, juce::jmax (y, getHeight()));
+        viewport.setBounds (getLocalBounds());
+        viewport.setViewPosition (viewPosition);
     }
-    const auto viewPosition = viewport.getViewPosition();
-    content.setBounds (0, 0, w, juce::jmax (y, getHeight()));
-    viewport.setBounds (getLocalBounds());
-    viewport.setViewPosition (viewPosition);
+    updateRowsInView();
     repaint();
 }
 
@@ -708,15 +960,20 @@ void Recordings::paint (juce::Graphics& g)
     for (auto& header : showItems)
     {
         const auto area = header->getBounds() + origin;
+        if (area.getBottom() < 0 || area.getY() > getHeight())
+            continue;
         g.setColour (AppColours::get (4));
         g.fillRect (0, area.getBottom() - 1, getWidth(), 1);
     }
-    for (auto& row : rows)
+    const auto view = viewport.getViewArea();
+    const auto selected = contents.selectedIndex.get();
+    for (auto i = firstRowEndingBelow (view.getY()); i < rows.size() && rows[i].top < view.getBottom(); ++i)
     {
-        if (!row->isVisible())
+        const auto& row = rows[i];
+        if (!row.shown || row.height <= 0)
             continue;
-        const auto area = (row->getBounds() + origin).withX (0).withWidth (getWidth());
-        if (row->current.get() || row->selected.get())
+        const auto area = juce::Rectangle<int> (0, row.top, getWidth(), row.height) + juce::Point<int> (0, origin.y);
+        if ((int)i == selected || row.ticked)
             g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2a65d9), 0.0f, (float)area.getY(), juce::Colour (0xff0181f7), 0.0f,
                                                      (float)area.getBottom(), false));
         else
@@ -733,19 +990,21 @@ void Recordings::mouseDown (const juce::MouseEvent& e)
         return;
     const auto position = e.getEventRelativeTo (&content).getPosition();
     int hit = -1;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i]->isVisible() && rows[i]->getBounds().contains (position))
-        {
-            hit = (int)i;
-            break;
-        }
+    if (position.x >= 0 && position.x < content.getWidth())
+        for (auto i = firstRowEndingBelow (position.y); i < rows.size() && rows[i].top <= position.y; ++i)
+            if (rows[i].shown && rows[i].height > 0)
+            {
+                hit = (int)i;
+                break;
+            }
     if (hit >= 0)
     {
-        auto& row = *rows[(size_t)hit];
-        if (player.files.get() != row.getFiles())
+        const auto& row = rows[(size_t)hit];
+        const auto files = contents.getEntry (hit).files;
+        if (player.files.get() != files)
         {
-            player.files.set (row.getFiles());
-            if (position.y < row.getY() + juce::jmin (row.getHeight(), closedRowHeight))
+            player.files.set (files);
+            if (position.y < row.top + juce::jmin (row.height, closedRowHeight))
             {
                 player.setPosition (0);
                 selectWholeRecording();
@@ -759,8 +1018,8 @@ void Recordings::selectedIndexChanged (int32_t index)
 {
     if ((index == -1 || index == -2) && !player.files.get().isEmpty())
         player.files.set ({});
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i]->current.set ((int)i == index);
+    for (auto& [i, row] : rowComponents)
+        row->current.set (i == index);
     repaint();
 }
 
@@ -776,7 +1035,9 @@ void Recordings::applyColour (int32_t colourIndex)
     {
         if (i < 0 || i >= (int)rows.size())
             continue;
-        rows[(size_t)i]->setColour (colourIndex);
+        rows[(size_t)i].colour = colourIndex;
+        if (auto* row = findRowComponent (i))
+            row->setColour (colourIndex);
         if (colourFilter.get() != -1 && colourFilter.get() != colourIndex)
             colourFilter.set (colourIndex);
     }
@@ -785,6 +1046,8 @@ void Recordings::applyColour (int32_t colourIndex)
 void Recordings::renameSelected (const juce::String& text)
 {
     const auto index = contents.selectedIndex.get();
-    if (index >= 0 && index < (int)rows.size())
-        rows[(size_t)index]->name.set (text);
+    if (index < 0 || index >= (int)rows.size())
+        return;
+    if (auto* row = findRowComponent (index))
+        row->name.set (text);
 }

@@ -201,7 +201,9 @@ TEST_F (ListTest, TheColourFilterHidesRowsAndClearsAHiddenSelection)
 
     panel.colourFilter.set (3);
     for (int i = 0; i < list().getNumRows(); ++i)
-        EXPECT_EQ (list().getRow (i).isVisible(), i == two) << i;
+        EXPECT_EQ (list().isRowShown (i), i == two) << i;
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (list().getRowsWithComponents(), (std::vector<int>{two})) << "a hidden row has no component";
     EXPECT_EQ (contents.selectedIndex.get(), two) << "the selected row stays visible";
     EXPECT_EQ (strip().getColourFilter().filterColour.get(), 3) << "the button mirrors the filter";
 
@@ -210,7 +212,7 @@ TEST_F (ListTest, TheColourFilterHidesRowsAndClearsAHiddenSelection)
 
     strip().getColourFilter().filterColour.set (7);
     EXPECT_EQ (panel.colourFilter.get(), 7) << "the button drives the filter";
-    EXPECT_FALSE (list().getRow (two).isVisible());
+    EXPECT_FALSE (list().isRowShown (two));
     EXPECT_EQ (contents.selectedIndex.get(), -1) << "a hidden selection is cleared";
 
     // The pop-up's swatches and "All" set the button's value.
@@ -220,7 +222,10 @@ TEST_F (ListTest, TheColourFilterHidesRowsAndClearsAHiddenSelection)
     callout.getAllButton().onClick();
     EXPECT_EQ (panel.colourFilter.get(), -1);
     for (int i = 0; i < list().getNumRows(); ++i)
+    {
+        EXPECT_TRUE (list().isRowShown (i));
         EXPECT_TRUE (list().getRow (i).isVisible());
+    }
 }
 
 TEST_F (ListTest, ShowHeadersGroupTheirRowsAndKeepTheirClosedStateOverARescan)
@@ -254,7 +259,7 @@ TEST_F (ListTest, ShowHeadersGroupTheirRowsAndKeepTheirClosedStateOverARescan)
 
     header.expanded.set (false);
     for (int i = 0; i < list().getNumRows(); ++i)
-        EXPECT_EQ (list().getRow (i).isVisible(), list().getRow (i).getShowName().isEmpty()) << i;
+        EXPECT_EQ (list().isRowShown (i), contents.getEntry (i).showName.isEmpty()) << i;
 
     const int before = listed;
     contents.rescan();
@@ -384,12 +389,30 @@ TEST_F (ListTest, ARowClickOnAHostileRecordingOrOneThatBecameAPipeLoadsWhatItHol
     EXPECT_EQ (player->getLengthInSamples(), 0u);
 }
 
-// A scan result of thousands of takes, one of them with 3000 markers: the list shows one row
-// per take, in the model's order (newest first, a tie by name from the end), each named, laid
-// out one under the other; the marked take's chapter lines appear when it opens.
-TEST_F (ListTest, AScanOfThousandsOfTakesListsEveryRowInOrderAndAMarkedTakeOpensToItsChapters)
+namespace
 {
-    constexpr int takes = 2000, markers = 3000;
+/** Returns the colour the list paints at a point of its own. */
+juce::Colour paintedAt (Recordings& list, juce::Point<int> at)
+{
+    const auto image = list.createComponentSnapshot (list.getLocalBounds(), false);
+    return image.getPixelAt (at.x, at.y);
+}
+
+/** The blue of a selected or ticked row's background, against the list's own grey. */
+bool isRowBlue (juce::Colour c)
+{
+    return c.getBlue() > 0xc0 && c.getRed() < 0x60;
+}
+} // namespace
+
+// A scan result of thousands of takes, one of them with 20000 markers: the list keeps every
+// take in the model's order (newest first, a tie by name from the end), one under the other,
+// but has components only for the rows in view, which show their own take; the selection and
+// the ticks hold for rows out of view and are drawn when they come into it; the marked take
+// opens to its chapter lines, of which only those in view exist, and closing it drops them.
+TEST_F (ListTest, AScanOfThousandsOfTakesHasComponentsOnlyForTheRowsInViewInTheModelsOrder)
+{
+    constexpr int takes = 2000, markers = 20000;
     const auto dir = temp.dir.getChildFile ("Many");
     juce::StringArray written;
     for (int i = 0; i < takes; ++i)
@@ -408,46 +431,128 @@ TEST_F (ListTest, AScanOfThousandsOfTakesListsEveryRowInOrderAndAMarkedTakeOpens
                                                        120000));
     testing_support::deliverPostedMessages();
 
-    ASSERT_EQ (list().getNumRows(), takes + 1);
+    const int rows = takes + 1;
+    ASSERT_EQ (list().getNumRows(), rows);
     juce::StringArray shown;
-    for (int i = 0; i < list().getNumRows(); ++i)
+    for (int i = 0; i < rows; ++i)
     {
-        auto& row = list().getRow (i);
         const auto& entry = contents.getEntry (i);
-        ASSERT_EQ (row.getNameLabel().getText(), entry.name) << i;
-        ASSERT_EQ (row.getBounds(), juce::Rectangle<int> (0, 64 * i, row.getWidth(), 64)) << i << ": one under the other";
-        ASSERT_TRUE (row.isVisible()) << i;
+        ASSERT_EQ (list().getRowName (i), entry.name) << i;
+        ASSERT_EQ (list().getRowBounds (i), juce::Rectangle<int> (0, 64 * i, list().getContent().getWidth(), 64)) << i << ": one under the other";
+        ASSERT_TRUE (list().isRowShown (i)) << i;
         if (i > 0)
         {
             const auto& previous = contents.getEntry (i - 1);
             ASSERT_TRUE (previous.created > entry.created || (previous.created == entry.created && previous.name.compare (entry.name) > 0))
                 << i << ": " << previous.name << " before " << entry.name;
         }
-        shown.add (row.getNameLabel().getText());
+        shown.add (list().getRowName (i));
     }
     shown.sort (false);
     written.sort (false);
     EXPECT_EQ (shown, written) << "every take once";
-    EXPECT_EQ (list().getContent().getHeight(), 64 * (takes + 1));
+    EXPECT_EQ (list().getContent().getHeight(), 64 * rows);
 
+    // The components: the rows in view and one beyond each edge, each showing its own take
+    // where the list places it.
+    const auto checkComponents = [this] (int viewTop)
+    {
+        testing_support::deliverPostedMessages(); // the rows that left the view go
+        const auto view = list().getViewport().getViewArea();
+        EXPECT_EQ (view.getY(), viewTop);
+        const auto withComponents = list().getRowsWithComponents();
+        ASSERT_FALSE (withComponents.empty());
+        EXPECT_LE ((int)withComponents.size(), view.getHeight() / 64 + 4) << "no more components than the view holds";
+        for (int i = juce::jmax (0, view.getY() / 64); i < juce::jmin (list().getNumRows(), view.getBottom() / 64 + 1); ++i)
+        {
+            auto* row = list().findRowComponent (i);
+            ASSERT_NE (row, nullptr) << i << " is in view";
+            EXPECT_EQ (row->getNameLabel().getText(), contents.getEntry (i).name) << i;
+            EXPECT_EQ (row->getBounds(), list().getRowBounds (i)) << i;
+            EXPECT_TRUE (row->isVisible()) << i;
+        }
+    };
+    checkComponents (0);
+
+    // A click selects the row under it; a tick far down the list holds while out of view.
+    pressRow (2);
+    EXPECT_EQ (contents.selectedIndex.get(), 2);
+    EXPECT_TRUE (list().getRow (2).current.get());
+    EXPECT_TRUE (isRowBlue (paintedAt (list(), {2, 2 * 64 + 32}))) << "the selected row is drawn blue";
+    EXPECT_FALSE (isRowBlue (paintedAt (list(), {2, 1 * 64 + 32}))) << "its neighbour is not";
+
+    list().getViewport().setViewPosition (0, 64 * 1500);
+    checkComponents (64 * 1500);
+    EXPECT_EQ (list().findRowComponent (2), nullptr) << "the rows out of view have gone";
+    pressRow (1503);
+    EXPECT_EQ (contents.selectedIndex.get(), 1503);
+    EXPECT_EQ (player->files.get(), contents.getEntry (1503).files);
+    EXPECT_TRUE (isRowBlue (paintedAt (list(), {2, 3 * 64 + 32})));
+
+    contents.selectedIndex.set (-1);
+    list().setRowTicked (5, true);
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{5}));
+    EXPECT_EQ (contents.selectedIndex.get(), -2);
+    list().getViewport().setViewPosition (0, 0);
+    checkComponents (0);
+    EXPECT_TRUE (list().getRow (5).getTickBox().getToggleState()) << "the tick comes into view with its row";
+    EXPECT_TRUE (isRowBlue (paintedAt (list(), {2, 5 * 64 + 32})));
+    strip().buttonClicked (&strip().getAllButton());
+    EXPECT_EQ ((int)contents.tickedIndices.size(), rows) << "All ticks the rows out of view too";
+    strip().buttonClicked (&strip().getNoneButton());
+    EXPECT_TRUE (contents.tickedIndices.empty());
+    EXPECT_FALSE (list().getRow (5).getTickBox().getToggleState());
+
+    // A new order: the rows follow the model's, the components show the new first rows.
+    const int sorted = listed;
+    contents.sortType.set (CorvaneContents::Oldest);
+    ASSERT_TRUE (waitForList (sorted));
+    for (int i = 1; i < rows; ++i)
+    {
+        ASSERT_EQ (list().getRowName (i), contents.getEntry (i).name) << i;
+        ASSERT_LE (contents.getEntry (i - 1).created, contents.getEntry (i).created) << i;
+    }
+    checkComponents (0);
+
+    // The marked take opens to its lines; only those in view exist.
     const int marked = indexNamed ("marked");
     ASSERT_GE (marked, 0);
+    list().scrollToRow (marked);
     auto& row = list().getRow (marked);
     ASSERT_EQ (row.getChapterCount(), markers);
     EXPECT_TRUE (row.getExpandButton().isVisible());
     row.getExpandButton().triggerClick();
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return row.expanded.get() && !row.isAnimating(); },
+                                                       { return list().isRowOpen (marked) && !row.isAnimating(); },
                                                        10000));
+    const auto top = list().getRowBounds (marked).getY();
     EXPECT_EQ (row.getHeight(), 79 + 30 * markers);
-    EXPECT_EQ (list().getRow (marked + 1).getY(), row.getBottom()) << "the rows below move down";
-    for (int i : {0, 1, markers - 1})
+    EXPECT_EQ (list().getRowBounds (marked).getHeight(), 79 + 30 * markers);
+    if (marked + 1 < rows)
     {
-        auto& line = row.getChapter (i);
-        EXPECT_EQ (line.getNameLabel().getText(), i == 0 ? juce::String ("Start") : "Marker " + juce::String (i)) << i << ": the first cue, at 0, starts the take";
-        EXPECT_EQ (line.getY(), 64 + 30 * i) << i;
-        EXPECT_TRUE (line.isVisible()) << i;
+        EXPECT_EQ (list().getRowBounds (marked + 1).getY(), top + row.getHeight()) << "the rows below move down";
     }
+
+    const int middle = markers / 2;
+    list().getViewport().setViewPosition (0, top + 64 + 30 * middle);
+    ASSERT_EQ (list().findRowComponent (marked), &row) << "the open row stays while its lines are in view";
+    EXPECT_LE (row.getNumChapterLines(), list().getViewport().getViewHeight() / 30 + 2);
+    EXPECT_EQ (row.findChapterLine (0), nullptr) << "a line out of view has no component";
+    auto* line = row.findChapterLine (middle);
+    ASSERT_NE (line, nullptr);
+    EXPECT_EQ (line->getNameLabel().getText(), "Marker " + juce::String (middle)) << "the first cue, at 0, starts the take";
+    EXPECT_EQ (line->getY(), 64 + 30 * middle);
+    EXPECT_TRUE (line->isVisible());
+    ASSERT_NE (row.findChapterLine (middle + 3), nullptr);
+    EXPECT_EQ (row.findChapterLine (middle + 3)->getNameLabel().getText(), "Marker " + juce::String (middle + 3));
+
+    list().scrollToRow (marked);
+    row.expanded.set (false);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !row.isAnimating(); },
+                                                       10000));
+    EXPECT_EQ (row.getHeight(), 64);
+    EXPECT_EQ (row.getNumChapterLines(), 0) << "closed, the row keeps no lines";
 }
 
 TEST_F (ListTest, ARowClickReturnsWhileTheRecordingOpensAndSelectsItsLengthOnceItHas)
@@ -479,4 +584,42 @@ TEST_F (ListTest, ARowClickReturnsWhileTheRecordingOpensAndSelectsItsLengthOnceI
     EXPECT_EQ (player->getLengthInSamples(), 144000u);
     EXPECT_EQ (contents.selectionStart.get(), 0u);
     EXPECT_EQ (contents.selectionEnd.get(), 144000u) << "the whole recording, once its length is known";
+}
+
+// A tick closes every open row: ticking the row under a long open one moves it up out of the
+// view from inside its own tick's handlers, and its component goes only after they return.
+TEST_F (ListTest, TickingTheRowUnderALongOpenRowClosesItAndMovesTheTickedRowUp)
+{
+    const auto dir = temp.dir.getChildFile ("Two");
+    rec::wav (dir.getChildFile ("plain.wav"), 48000.0, 4800);
+    rec::markedWav (dir.getChildFile ("zmarked.wav"), 8000.0, 1000 * 80, 1000); // newer, and later by name
+    show (dir);
+    const int marked = indexNamed ("zmarked"), plain = indexNamed ("plain");
+    ASSERT_EQ (marked, 0);
+    ASSERT_EQ (plain, 1);
+
+    list().setRowOpen (marked, true);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !list().getRow (marked).isAnimating(); },
+                                                       10000));
+    ASSERT_EQ (list().getRowBounds (plain).getY(), 79 + 30 * 1000);
+    list().scrollToRow (plain);
+    testing_support::deliverPostedMessages();
+    auto& row = list().getRow (plain);
+    row.getTickBox().setToggleState (true, juce::sendNotificationSync);
+
+    EXPECT_TRUE (list().isRowTicked (plain));
+    EXPECT_FALSE (list().isRowOpen (marked)) << "a tick closes every row";
+    EXPECT_EQ (contents.selectedIndex.get(), -2);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       {
+                                                           auto* open = list().findRowComponent (marked);
+                                                           return open == nullptr || !open->isAnimating(); },
+                                                       10000));
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (list().getRowBounds (plain).getY(), 64) << "the ticked row stands under the closed one";
+    auto* ticked = list().findRowComponent (plain);
+    ASSERT_NE (ticked, nullptr) << "back in view";
+    EXPECT_TRUE (ticked->getTickBox().getToggleState());
+    EXPECT_EQ (ticked->getBounds(), list().getRowBounds (plain));
 }
