@@ -1,6 +1,7 @@
 #include "switcher/ZantorSFTPClient.h"
 
 #include "AudioPeers.h"
+#include "HeldCheck.h"
 #include "MessageLoop.h"
 #include "SftpCycles.h"
 #include "TempDirectory.h"
@@ -508,6 +509,32 @@ TEST_F (ZantorSftp, ALogoUploadThatFailsAtAnyStepLeavesTheOldLogoInPlace)
     EXPECT_FALSE (show ("logos/old.png").exists());
     EXPECT_EQ (show ("logos/new.png").getSize(), logo.getSize());
     EXPECT_FALSE (show (staging).exists());
+}
+
+// A check held by a stalled drive when the program quits: the client's end waits for it a
+// bounded time and lets it go; its late answer reaches nobody.
+TEST_F (ZantorSftp, AClientEndedWhileACheckIsHeldLetsTheCheckGoAndItsAnswerReachesNobody)
+{
+    const auto logo = work.dir.getChildFile ("held.png");
+    {
+        juce::Image image (juce::Image::RGB, 8, 8, true);
+        juce::FileOutputStream out (logo);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    testing_support::HeldCheck held;
+    client->beforeFileCheck = held.hold();
+    int answers = 0;
+    client->checkFile (logo.getFullPathName(), true, [&] (const ZantorSFTPClient::FileCheck&)
+                       { ++answers; });
+    ASSERT_TRUE (held.waitUntilHeld());
+    c.clear();
+    client.reset();
+    EXPECT_GE (RetiredThreads::shared().heldCount(), 1u) << "the held check was let go, not waited for";
+
+    held.release();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    EXPECT_TRUE (testing_support::deliverPostedMessages());
+    EXPECT_EQ (answers, 0);
 }
 
 TEST_F (ZantorSftp, AReplaceRemovesTheOldFileOnlyWhenTheNewOneIsThere)
