@@ -430,6 +430,7 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
     progress.set (0.0);
     cancelRequested = false;
     setError (None);
+    checkingSound.set (true);
     startWork (AssignRequested);
 }
 
@@ -450,10 +451,16 @@ bool PadAssigner::checkSoundOnWorker()
     const bool fits = size < freeSpace;
     needsConversion = fits && readable && !plain;
     if (fits && readable)
+    {
+        post ([this]
+              { checkingSound.set (false); });
         return true;
+    }
     const auto error = !fits ? NotEnoughSpace : UnsupportedFile;
     post ([this, error]
-          { setError (error); });
+          {
+              checkingSound.set (false);
+              setError (error); });
     return false;
 }
 
@@ -807,6 +814,7 @@ void PadAssigner::complete()
               driveWatch.disconnect();
               thread->removeTimeSliceClient (this);
               progress.set (1.0);
+              checkingSound.set (false);
               destinationPath = {};
               sourcePath = {};
               needsConversion = false;

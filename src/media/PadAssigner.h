@@ -85,6 +85,9 @@ public:
     sigslot::signal<State> finished;
     /** Why the last operation failed. */
     Property_Base<ErrorType> errorType{None};
+    /** True from an assignment's start until its new sound has been checked; set on the
+        message thread only. */
+    Property_Base<bool> checkingSound{false};
 
     /** Starts putting a sound file on a pad (copied, or converted to 48 kHz 24-bit WAV);
         ignored while an operation runs. The file is opened and checked on the worker: one

@@ -230,9 +230,12 @@ TEST_F (PadAssignerTest, ASoundWhoseOpenIsHeldLeavesTheWindowAnsweringAndLandsOn
     EXPECT_FALSE (held->openedOnMessageThread.load());
     EXPECT_TRUE (testing_support::windowAnswers());
     EXPECT_TRUE (results.empty());
+    EXPECT_TRUE (assigner->checkingSound.get()) << "the job says it is checking";
     EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
 
     held->released.signal();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !assigner->checkingSound.get(); }));
     EXPECT_EQ (waitForResult(), PadAssigner::Finished);
     EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "held");
     EXPECT_EQ (storage.padFolder (0).getChildFile ("sound.wav").getSize(), wav.getSize());
