@@ -1,7 +1,5 @@
 #include "core/ZantorShowImporter.h"
 
-#include "sync/RegularFile.h"
-
 #include "core/Session.h"
 #include "switcher/MediaChecks.h"
 #include "switcher/RemoteNames.h"
@@ -27,13 +25,71 @@ juce::Array<juce::File> filesIn (const juce::File& folder, const juce::String& p
     return files;
 }
 
-int countShowFiles (const juce::File& folder)
+} // namespace
+
+/** What the folder's check found: the show file, the media and the logo that passed their
+    checks, and what was left out. Made on the client's check thread, read on the message
+    thread once handed over. */
+struct ZantorShowImporter::Plan
 {
-    int count = 0;
-    for (const auto& file : filesIn (folder))
-        if (localExtensionOf (file.getFullPathName()).equalsIgnoreCase (".zantorx"))
-            ++count;
-    return count;
+    /** invalidFolderText() when the folder does not hold exactly one show file that is a
+        regular file; empty otherwise. */
+    juce::String error;
+    juce::File showFile;
+    struct Media
+    {
+        juce::File file;
+        bool needsConversion = false;
+    };
+    std::vector<Media> media;
+    juce::File logo;
+    /** "name: reason" of each file a check left out. */
+    juce::StringArray skipped;
+};
+
+namespace
+{
+/** Looks at the folder and checks each file it would upload (the check thread). */
+void checkShowFolder (const juce::File& source, juce::AudioFormatManager& formats, ZantorShowImporter::Plan& plan)
+{
+    int showFiles = 0;
+    juce::Array<juce::File> media;
+    for (const auto& file : filesIn (source))
+    {
+        const auto extension = localExtensionOf (file.getFullPathName());
+        if (extension.equalsIgnoreCase (".zantorx"))
+        {
+            ++showFiles;
+            plan.showFile = file;
+        }
+        else if (isMediaExtension (extension))
+            media.add (file);
+    }
+    // A named pipe or a device of that name would hold the upload in its open or give an
+    // empty show: only a regular file is a show file.
+    if (showFiles != 1 || !isRegularFile (plan.showFile))
+    {
+        plan.error = ZantorShowImporter::invalidFolderText();
+        return;
+    }
+    for (const auto& file : media)
+    {
+        bool needsConversion = false;
+        if (const auto error = validateMediaFile (file.getFullPathName(), needsConversion, formats); error.isNotEmpty())
+            plan.skipped.add (localNameOf (file.getFullPathName()) + ": " + error);
+        else
+            plan.media.push_back ({file, needsConversion});
+    }
+    // The first picture directly in "logos" is the logo; ".jpeg" counts, as everywhere else.
+    for (const auto& file : filesIn (source.getChildFile ("logos")))
+        if (isImageExtension (localExtensionOf (file.getFullPathName())))
+        {
+            if (const auto error = validateLogoFile (file.getFullPathName(), formats); error.isNotEmpty())
+                plan.skipped.add ("logos/" + localNameOf (file.getFullPathName()) + ": " + error);
+            else
+                plan.logo = file;
+            break;
+        }
 }
 } // namespace
 
@@ -53,6 +109,7 @@ ZantorShowImporter::ZantorShowImporter (Session& s, Property_Base<BaseSessionInf
 
 ZantorShowImporter::~ZantorShowImporter()
 {
+    *self = nullptr;
     stopTimer();
 }
 
@@ -71,6 +128,8 @@ void ZantorShowImporter::start (const juce::String& localFolder)
     transfer.bind (deviceKey.get());
     folder = localFolder;
     message = {};
+    plan = nullptr;
+    checkAsked = false;
     step = 1;
     cleanupQueued = uploadsQueued = false;
     lastStepMs = clock.monotonicMs();
@@ -89,16 +148,20 @@ void ZantorShowImporter::timerCallback()
     switch (step)
     {
     case 1:
-        if (countShowFiles (juce::File (folder)) != 1)
-            message = invalidFolderText();
-        else if (client == nullptr)
-            message = noSwitcherText();
-        else
+        if (client == nullptr)
         {
-            message = {};
-            fixFolders (*client);
+            message = noSwitcherText();
+            step = 6;
         }
-        step = message.isEmpty() ? 2 : 6;
+        else if (!checkAsked)
+            askForCheck (*client);
+        else if (plan != nullptr)
+        {
+            message = plan->error;
+            step = message.isEmpty() ? 2 : 6;
+            if (step == 2)
+                fixFolders (*client);
+        }
         break;
     case 2:
         if (!uploadsQueued && client != nullptr)
@@ -144,58 +207,46 @@ void queueInRunOrder (ZantorSFTPClient& client, const std::vector<ZantorSFTPClie
 }
 } // namespace
 
+void ZantorShowImporter::askForCheck (ZantorSFTPClient& client)
+{
+    // The folder's listing and every file's check read the user's drive, which may be slow
+    // or hold a named pipe: they run on the client's check thread, the window answers.
+    checkAsked = true;
+    const auto found = std::make_shared<Plan>();
+    const juce::File source (folder);
+    client.runFileCheck ([found, source] (juce::AudioFormatManager& formats)
+                         { checkShowFolder (source, formats, *found); },
+                         [weak = std::weak_ptr<ZantorShowImporter*> (self), found, asked = ++checkGeneration]
+                         {
+                             const auto handle = weak.lock();
+                             auto* importer = handle != nullptr ? *handle : nullptr;
+                             if (importer == nullptr || importer->step != 1 || importer->checkGeneration != asked)
+                                 return;
+                             importer->plan = found;
+                             if (found->error.isEmpty())
+                                 importer->checked();
+                         });
+}
+
 void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
 {
     uploadsQueued = true;
-    const juce::File source (folder);
-    juce::File showFile;
-    juce::Array<juce::File> media;
-    for (const auto& file : filesIn (source))
-    {
-        const auto extension = localExtensionOf (file.getFullPathName());
-        if (extension.equalsIgnoreCase (".zantorx"))
-            showFile = file;
-        else if (isMediaExtension (extension))
-            media.add (file);
-    }
-    // A named pipe or a device of that name would hold the upload in its open or give an
-    // empty show: only a regular file is a show file.
-    if (showFile == juce::File() || !isRegularFile (showFile))
-    {
-        // The show file went after the folder was checked, or is none: nothing is uploaded.
-        message = invalidFolderText();
-        step = 6;
-        return;
-    }
+    const auto showFile = plan->showFile;
     showFileName = localNameOf (showFile.getFullPathName());
     stagedMedia.clear();
     stagedLogo = {};
-    skipped.clear();
-
-    // The first picture directly in "logos" is the logo; ".jpeg" counts, as everywhere else.
-    juce::File logo;
-    for (const auto& file : filesIn (source.getChildFile ("logos")))
-        if (isImageExtension (localExtensionOf (file.getFullPathName())))
-        {
-            if (const auto error = client.validateLogoFile (file.getFullPathName()); error.isNotEmpty())
-                skipped.add ("logos/" + localNameOf (file.getFullPathName()) + ": " + error);
-            else
-                logo = file;
-            break;
-        }
+    skipped = plan->skipped;
+    const auto logo = plan->logo;
 
     // One operation: a failed upload ends the rest, and nothing of the switcher's own is
     // touched by any of them. What an earlier, broken import left staged goes first.
     const ZantorSFTPClient::QueuedBy by (client, transfer.owner());
     const auto staging = stagingFolder.dropLastCharacters (1);
     client.addTask ({showFile.getFullPathName(), stagingFolder + showFileName, ZantorSFTPClient::upload});
-    for (int i = media.size(); --i >= 0;)
+    for (auto it = plan->media.rbegin(); it != plan->media.rend(); ++it)
     {
-        const auto queued = client.uploadMediaFileInto (media[i].getFullPathName(), stagingFolder);
-        if (queued.error.isNotEmpty())
-            skipped.insert (0, localNameOf (media[i].getFullPathName()) + ": " + queued.error);
-        else
-            stagedMedia.insert (0, queued.remotePath.fromLastOccurrenceOf ("/", false, false));
+        const auto remotePath = client.uploadCheckedMediaFileInto (it->file.getFullPathName(), stagingFolder, it->needsConversion);
+        stagedMedia.insert (0, remotePath.fromLastOccurrenceOf ("/", false, false));
     }
     std::vector<ZantorSFTPClient::Task> first{
         {{}, stagingFolder + "logos", ZantorSFTPClient::removeFolder},
@@ -328,4 +379,7 @@ void ZantorShowImporter::reset()
     stagedMedia.clear();
     stagedLogo = {};
     skipped.clear();
+    plan = nullptr;
+    checkAsked = false;
+    ++checkGeneration;
 }

@@ -13,7 +13,9 @@
 // media and logo, are fixed when it starts: leaving the show makes the switcher report
 // another show's folder, whose files are none of the import's business.
 //
-// Threads: message thread only.
+// Threads: message thread, apart from the folder's check (its listing and the checks of
+// the files to upload), which runs on the file client's check thread and hands its plan
+// back through a weak handle.
 
 #include "core/BaseSessionInfo.h"
 #include "core/ZantorShowTransfer.h"
@@ -22,6 +24,8 @@
 #include "sync/Signals.h"
 
 #include <juce_events/juce_events.h>
+
+#include <memory>
 
 class Session;
 
@@ -42,12 +46,18 @@ public:
         import runs. */
     void start (const juce::String& folder);
 
-    /** Returns the import step: 0 idle, 1 check the folder, 2 upload the folder's files to
+    /** The folder's check has passed: its files are being uploaded. */
+    sigslot::signal<> checked;
+
+    /** Returns the import step: 0 idle, 1 check the folder (on the switcher's file
+        client's check thread: its listing and every file to upload), 2 upload the folder's files to
         the staging folder, 3 release the current show, 4 put the staged files in place of
         the old ones, 5 load the new show, 6 report. */
     int getStep() const noexcept { return step; }
 
     void timerCallback() override;
+
+    struct Plan;
 
     /** The text reported for a folder without exactly one show file. */
     static juce::String invalidFolderText() { return "Invalid show folder"; }
@@ -71,6 +81,8 @@ private:
     void onTaskFailed (const ZantorSFTPClient::Task& task);
     void onSwitcherGone();
     void fixFolders (ZantorSFTPClient& client);
+    /** Has the folder checked on the client's check thread; the plan arrives later. */
+    void askForCheck (ZantorSFTPClient& client);
     /** Adds the media of the client's listing while it lists the import's show folder. */
     void noteOldMedia (ZantorSFTPClient& client);
     void queueUploads (ZantorSFTPClient& client);
@@ -103,6 +115,13 @@ private:
     double lastStepMs = 0.0;
     juce::String message;
     ZantorShowTransfer transfer;
+    /** The folder's check: asked once per import, its plan kept until the import ends. */
+    bool checkAsked = false;
+    std::shared_ptr<Plan> plan;
+    /** Counts the checks asked: the plan of an import that has ended is dropped. */
+    uint32_t checkGeneration = 0;
+    /** Cleared by the destructor: a check's answer arriving later finds no importer. */
+    std::shared_ptr<ZantorShowImporter*> self = std::make_shared<ZantorShowImporter*> (this);
     sigslot::scoped_connection deviceKeyConnection;
 
     JUCE_DECLARE_NON_COPYABLE (ZantorShowImporter)

@@ -823,7 +823,7 @@ void CorvaneContents::renameSelection (const juce::String& name)
     if (showStorage)
     {
         entry.name = name;
-        writeMetaXml (entry.files[0], "name", name);
+        queueMetaWrite (entry.files[0], "name", name);
     }
     else
     {
@@ -852,12 +852,21 @@ void CorvaneContents::applyColour (int index, int32_t colour)
     auto& entry = entries[(size_t)index];
     entry.colour = colour;
     if (showStorage)
-        writeMetaXml (entry.files[0], "colour", juce::String (colour));
+        queueMetaWrite (entry.files[0], "colour", juce::String (colour));
     else
         setColour (entry.key, colour);
 }
 
-bool CorvaneContents::writeMetaXml (const juce::String& firstFile, const juce::String& child, const juce::String& text)
+void CorvaneContents::queueMetaWrite (const juce::String& firstFile, const juce::String& child, const juce::String& text)
+{
+    // The file is on the recorder's card or a network folder, which may be slow to answer:
+    // it is read and rewritten on the writes' own thread, one change after the other, and
+    // a change the user made is finished even when the model goes meanwhile.
+    metaWrites.add ([writer = fileWriter, firstFile, child, text]
+                    { writeMetaXml (*writer, firstFile, child, text); });
+}
+
+bool CorvaneContents::writeMetaXml (FileWriter& writer, const juce::String& firstFile, const juce::String& child, const juce::String& text)
 {
     const auto metaFile = juce::File (firstFile).getSiblingFile ("Meta.xml");
     if (!metaFile.existsAsFile())
@@ -876,7 +885,7 @@ bool CorvaneContents::writeMetaXml (const juce::String& firstFile, const juce::S
     if (!differs || textNode == nullptr || !textNode->isTextElement())
         return false;
     textNode->setText (text);
-    return fileWriter->writeTextAtomically (metaFile, meta->toString());
+    return writer.writeTextAtomically (metaFile, meta->toString());
 }
 
 bool CorvaneContents::loadRecordingNames()

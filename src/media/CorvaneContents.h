@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/RecordingEntry.h"
+#include "sync/JobThread.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 
@@ -29,8 +30,10 @@ class FileWriter;
     empty list the rows found so far are installed every quarter second while the pass
     runs, so a file that is slow to read does not hide the ones before it. A pass that
     a new location makes stale is asked to end and left to end on its own time (a slow
-    folder does not hold the window); its result is dropped. Everything else, the handlers
-    of the properties included, runs on the message thread.
+    folder does not hold the window); its result is dropped. A show-storage recording's
+    rename or recolour is written into its "Meta.xml" on the "Meta writes" thread, one
+    after the other. Everything else, the handlers of the properties included, runs on the
+    message thread.
 */
 class CorvaneContents
 {
@@ -116,6 +119,9 @@ public:
     void setRecordingNamesFile (const juce::File& file) { namesFile = file; }
     /** Writes the names store and "Meta.xml" through another writer (tests). */
     void setFileWriter (FileWriter& writer) { fileWriter = &writer; }
+    /** Returns true while a rename or a recolour of a show-storage recording is still
+        being written into its "Meta.xml". */
+    bool isWritingMeta() const { return metaWrites.isBusy(); }
 
     /** Returns true when a location's own name is exactly "Tandrel". */
     static bool isShowStorage (const juce::String& location);
@@ -144,7 +150,11 @@ private:
     void renameSelection (const juce::String& name);
     void recolourSelection (int32_t colour);
     void applyColour (int index, int32_t colour);
-    bool writeMetaXml (const juce::String& firstFile, const juce::String& child, const juce::String& text);
+    /** Queues the change of one value of the recording's "Meta.xml" on the writes' thread. */
+    void queueMetaWrite (const juce::String& firstFile, const juce::String& child, const juce::String& text);
+    /** Rewrites one value of the "Meta.xml" beside the recording's first file; false when
+        there is none to change or the write failed. Any thread. */
+    static bool writeMetaXml (FileWriter& writer, const juce::String& firstFile, const juce::String& child, const juce::String& text);
 
     const std::shared_ptr<juce::AudioFormatManager> formatManager;
     std::vector<RecordingEntry> entries;
@@ -165,6 +175,9 @@ private:
     FileWriter* fileWriter;
     bool namesFileDamaged = false; // the last load found a file it could not read
     std::shared_ptr<int> lifeToken = std::make_shared<int> (0);
+    /** How long the model's end waits for the "Meta.xml" changes the user made. */
+    static constexpr int metaWritesStopWaitMs = 1000;
+    JobThread metaWrites{"Meta writes", metaWritesStopWaitMs};
 
     JUCE_DECLARE_NON_COPYABLE (CorvaneContents)
 };

@@ -393,15 +393,12 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
     isExport = false;
     conversionCancelled = false;
 
-    const auto reader = openSoundFile (formatManager, source);
-    const bool plain = reader != nullptr && playsAsItIs (*reader);
-    const auto dot = source.lastIndexOfChar ('.');
-    const bool mp3Extension = dot > juce::jmax (source.lastIndexOfChar ('/'), source.lastIndexOfChar ('\\')) && source.substring (dot).toLowerCase() == ".mp3";
-    const bool keepAsMp3 = plain && mp3Extension;
-
     padIndex = index;
     drive = getDrive (deviceKey);
-    const auto destination = getPadSoundFileName (deviceKey, index, keepAsMp3);
+    // The sound is opened and checked on the worker (a slow drive or a pipe never holds the
+    // window): it decides which of the two names the pad's sound takes.
+    const auto destination = getPadSoundFileName (deviceKey, index, false);
+    const auto mp3Destination = getPadSoundFileName (deviceKey, index, true);
     padName = juce::File::isAbsolutePath (source) ? juce::File (source).getFileNameWithoutExtension() : source;
 
     padFolder = incoming = previous = juce::File();
@@ -415,35 +412,56 @@ void PadAssigner::assignSoundFile (uint64_t deviceKey, int index, const juce::St
         startWork (Failed);
         return;
     }
-    if (destination.isEmpty() || destination == source)
+    if (destination.isEmpty() || mp3Destination.isEmpty() || destination == source || mp3Destination == source)
         return;
     padFolder = juce::File (destination).getParentDirectory();
     incoming = drive.getChildFile ("." + padFolder.getFileName() + ".incoming");
     previous = drive.getChildFile ("." + padFolder.getFileName() + ".previous");
 
-    const juce::File sourceFile (juce::File::isAbsolutePath (source) ? source : juce::String());
-    const auto free = session.getFreeSpace (drive);
+    // The pad keeps its sound and its record until the new one has arrived.
+    sourcePath = source;
+    destinationPath = destination;
+    mp3DestinationPath = mp3Destination;
+    freeSpace = session.getFreeSpace (drive);
+    needsConversion = false;
+    soundChecked = false;
+    recordNames = recordFileNames();
+    watchDrive (deviceKey);
+    progress.set (0.0);
+    cancelRequested = false;
+    setError (None);
+    checkingSound.set (true);
+    startWork (AssignRequested);
+}
+
+bool PadAssigner::checkSoundOnWorker()
+{
+    const auto reader = openSoundFile (formatManager, sourcePath);
+    const bool plain = reader != nullptr && playsAsItIs (*reader);
+    const auto dot = sourcePath.lastIndexOfChar ('.');
+    const bool mp3Extension = dot > juce::jmax (sourcePath.lastIndexOfChar ('/'), sourcePath.lastIndexOfChar ('\\')) && sourcePath.substring (dot).toLowerCase() == ".mp3";
+    if (plain && mp3Extension)
+        destinationPath = mp3DestinationPath;
+
+    const juce::File sourceFile (juce::File::isAbsolutePath (sourcePath) ? sourcePath : juce::String());
     const bool readable = reader != nullptr && reader->sampleRate > 0.0 && reader->lengthInSamples > 0;
     // A converted sound takes what its real length comes to at 48 kHz 24-bit, whatever the
     // source's own size.
     const auto size = readable && !plain ? convertedBytes (*reader) : (sourceFile.existsAsFile() ? sourceFile.getSize() : 0);
-    const bool fits = size < free;
+    const bool fits = size < freeSpace;
     needsConversion = fits && readable && !plain;
-
-    // The pad keeps its sound and its record until the new one has arrived.
-    if (fits && readable)
-        sourcePath = source;
-    destinationPath = destination;
-
     if (fits && readable)
     {
-        recordNames = recordFileNames();
-        watchDrive (deviceKey);
+        post ([this]
+              { checkingSound.set (false); });
+        return true;
     }
-    progress.set (0.0);
-    cancelRequested = false;
-    setError (!fits ? NotEnoughSpace : (!readable ? UnsupportedFile : None));
-    startWork (fits && readable ? AssignRequested : Failed);
+    const auto error = !fits ? NotEnoughSpace : UnsupportedFile;
+    post ([this, error]
+          {
+              checkingSound.set (false);
+              setError (error); });
+    return false;
 }
 
 void PadAssigner::exportPadSound (uint64_t deviceKey, int index, const juce::String& destinationFolder)
@@ -796,6 +814,7 @@ void PadAssigner::complete()
               driveWatch.disconnect();
               thread->removeTimeSliceClient (this);
               progress.set (1.0);
+              checkingSound.set (false);
               destinationPath = {};
               sourcePath = {};
               needsConversion = false;
@@ -829,6 +848,17 @@ int PadAssigner::useTimeSlice()
 
     case AssignRequested:
     {
+        // The sound is checked before anything of the volume is touched: one refused leaves
+        // the pad as it was.
+        if (!soundChecked)
+        {
+            soundChecked = true;
+            if (!checkSoundOnWorker())
+            {
+                state = Failed;
+                break;
+            }
+        }
         // A pad cleared before this sound was asked for loses its old folder first.
         if (pendingFolderDeletes->load() > 0)
             return 5;
@@ -863,10 +893,17 @@ int PadAssigner::useTimeSlice()
                           exporter->cancel(); });
             break;
         }
-        auto in = std::make_unique<juce::FileInputStream> (juce::File (sourcePath));
+        // Opened once, as a regular file: a pipe put under the sound's name since it was
+        // checked can neither hold the copy nor be copied.
+        auto in = openRegularFile (juce::File (sourcePath));
+        if (in == nullptr)
+        {
+            failOnWorker();
+            break;
+        }
         destination.create();
         auto out = std::make_unique<juce::FileOutputStream> (destination, 16384);
-        if (in->failedToOpen() || out->failedToOpen() || !out->setPosition (0) || out->truncate().failed())
+        if (out->failedToOpen() || !out->setPosition (0) || out->truncate().failed())
         {
             failOnWorker();
             break;
@@ -885,15 +922,10 @@ int PadAssigner::useTimeSlice()
         // The pad's sound is the one its record names, wherever a cut-short assignment left it.
         for (const auto& [index, name] : recordNames)
             settleLeftovers (drive, index + 1, name);
-        // A pipe or a device under the sound's name would hold the open for good.
-        const juce::File source (sourcePath);
-        if (!isRegularFile (source))
-        {
-            failOnWorker();
-            break;
-        }
-        auto in = std::make_unique<juce::FileInputStream> (source);
-        if (in->failedToOpen())
+        // A pipe or a device under the sound's name would hold the open for good: it is
+        // opened once, as a regular file, and what is copied is what that open found.
+        auto in = openRegularFile (juce::File (sourcePath));
+        if (in == nullptr || in->getTotalLength() < 0)
         {
             failOnWorker();
             break;

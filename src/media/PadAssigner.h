@@ -85,9 +85,13 @@ public:
     sigslot::signal<State> finished;
     /** Why the last operation failed. */
     Property_Base<ErrorType> errorType{None};
+    /** True from an assignment's start until its new sound has been checked; set on the
+        message thread only. */
+    Property_Base<bool> checkingSound{false};
 
     /** Starts putting a sound file on a pad (copied, or converted to 48 kHz 24-bit WAV);
-        ignored while an operation runs. */
+        ignored while an operation runs. The file is opened and checked on the worker: one
+        that does not play or does not fit ends the operation Failed with its reason. */
     void assignSoundFile (uint64_t deviceKey, int padIndex, const juce::String& sourcePath);
     /** Starts copying a pad's sound into a local folder, named after the pad; ignored while
         an operation runs. */
@@ -178,6 +182,9 @@ private:
     void startWork (State first);
     void setError (ErrorType error);
     void failOnWorker();
+    /** Opens the new sound and checks that it plays and fits (the worker); a refusal posts
+        its reason and returns false. */
+    bool checkSoundOnWorker();
     void post (std::function<void()> call);
     void copyStep (bool toDevice);
     void enterRemounting();
@@ -199,7 +206,10 @@ private:
     juce::String sourcePath;
     std::unique_ptr<juce::InputStream> input;
     std::unique_ptr<AudioExporter> exporter;
-    bool needsConversion = false;
+    std::atomic<bool> needsConversion{false}; // written by the worker's check, read by a cancel
+    juce::String mp3DestinationPath;          // the pad's sound's name when an MP3 plays as it is
+    juce::int64 freeSpace = 0;                // the volume's free bytes when the operation started
+    bool soundChecked = false;                // worker: the new sound was opened and checked
     bool conversionCancelled = false; // message thread: cancel() reached the exporter
     bool isExport = false;
     // The copy of a pad's sound, moved at most 81920 bytes per slice through the buffer

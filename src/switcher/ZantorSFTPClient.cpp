@@ -259,7 +259,9 @@ public:
                                                          std::shared_ptr<TransferRanges> ranges);
     /** Starts a second connection sending part of the upload of `size` bytes to the remote
         file already made; null when the file is too small for that to pay. */
-    std::unique_ptr<UploadHelper> startUploadHelper (const juce::File& localFile, const juce::String& remotePath, uint64_t size,
+    /** Starts the second connection of a large upload, reading the very file `source` has
+        open (never the path again, which may name another file by now). */
+    std::unique_ptr<UploadHelper> startUploadHelper (const RegularFileInputStream& source, const juce::String& remotePath, uint64_t size,
                                                      std::shared_ptr<TransferRanges> ranges);
     TryResult replaceTask (const Task& task);
     /** Ends a replace cut short: the old file back under its name when the name is empty,
@@ -345,7 +347,10 @@ public:
 ZantorSFTPClient::ZantorSFTPClient (SftpClientSettings s, Clock& c)
     : worker (std::make_unique<Worker> (std::move (s), c, std::make_shared<ZantorSFTPClient*> (this)))
     , self (worker->self)
+    , checkFormats (std::make_shared<juce::AudioFormatManager>())
 {
+    checkFormats->registerFormat (new velk::CheckedWavAudioFormat(), true);
+    checkFormats->registerFormat (new velk::LAMEEncoderAudioFormat(), false);
     connections.emplace_back (enabled.changed.connect ([this] (bool on)
                                                        { onEnabledChanged (on); }));
     for (auto texts : {std::pair (&host, &worker->host), std::pair (&user, &worker->user), std::pair (&showFolder, &worker->showFolder)})
@@ -583,14 +588,33 @@ void ZantorSFTPClient::uploadShowFile (const juce::String& localPath)
 
 juce::String ZantorSFTPClient::uploadLogo (const juce::String& localPath)
 {
-    const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
     if (auto error = validateLogoFile (localPath); error.isNotEmpty())
         return error;
-    const auto logos = getCurrentShowFolder() + "logos";
-    addTask ({localPath, logos + "/" + localNameOf (localPath), upload});
-    addTask ({{}, logos, createFolder});
-    addTask ({{}, logos, removeFolder});
+    uploadCheckedLogo (localPath);
     return {};
+}
+
+void ZantorSFTPClient::uploadCheckedLogo (const juce::String& localPath)
+{
+    const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
+    // The new logo arrives in a folder of its own beside the show's, and takes the place of
+    // the show's "logos" folder only once it is whole: a full card, a lost link or a file
+    // gone meanwhile leaves the old logo where it was. What an earlier upload cut short
+    // left there goes first.
+    const auto show = getCurrentShowFolder();
+    const auto staging = show + logoStagingFolderName();
+    const std::vector<Task> runOrder{
+        {{}, staging + "/logos", removeFolder},
+        {{}, staging, removeFolder},
+        {{}, staging, createFolder},
+        {{}, staging + "/logos", createFolder},
+        {localPath, staging + "/logos/" + localNameOf (localPath), upload},
+        {staging + "/logos", show + "logos", replaceFile},
+        {{}, staging, removeFolder},
+    };
+    // The queue runs last in, first out.
+    for (auto it = runOrder.rbegin(); it != runOrder.rend(); ++it)
+        addTask (*it);
 }
 
 void ZantorSFTPClient::uploadMediaFile (const juce::String& localPath)
@@ -599,14 +623,43 @@ void ZantorSFTPClient::uploadMediaFile (const juce::String& localPath)
         validationFailed (queued.error);
 }
 
+void ZantorSFTPClient::checkFile (const juce::String& path, bool asLogo, std::function<void (FileCheck)> done)
+{
+    auto found = std::make_shared<FileCheck>();
+    runFileCheck ([found, path, asLogo] (juce::AudioFormatManager& formats)
+                  { found->error = asLogo ? ::validateLogoFile (path, formats) : ::validateMediaFile (path, found->needsConversion, formats); },
+                  [found, done = std::move (done)]
+                  { done (*found); });
+}
+
+void ZantorSFTPClient::runFileCheck (std::function<void (juce::AudioFormatManager&)> check, std::function<void()> done)
+{
+    checks.add ([weak = std::weak_ptr<ZantorSFTPClient*> (self), formats = checkFormats, hold = beforeFileCheck, check = std::move (check),
+                 done = std::move (done)]
+                {
+                    if (hold)
+                        hold();
+                    check (*formats);
+                    juce::MessageManager::callAsync ([weak, done]
+                                                     {
+                                                         const auto alive = weak.lock();
+                                                         if (alive != nullptr && *alive != nullptr)
+                                                             done(); }); });
+}
+
 ZantorSFTPClient::MediaUpload ZantorSFTPClient::uploadMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder)
 {
-    const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
     MediaUpload result;
     bool needsConversion = false;
     if (result.error = validateMediaFile (localPath, needsConversion); result.error.isNotEmpty())
         return result;
+    result.remotePath = uploadCheckedMediaFileInto (localPath, remoteFolder, needsConversion);
+    return result;
+}
 
+juce::String ZantorSFTPClient::uploadCheckedMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder, bool needsConversion)
+{
+    const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
     auto toSend = localPath;
     if (needsConversion)
     {
@@ -620,8 +673,7 @@ ZantorSFTPClient::MediaUpload ZantorSFTPClient::uploadMediaFileInto (const juce:
     addTask ({toSend, remoteFolder + base + ".tmp", upload});
     if (needsConversion)
         addTask ({localPath, toSend, convertAudio});
-    result.remotePath = remoteFolder + base + localExtensionOf (toSend);
-    return result;
+    return remoteFolder + base + localExtensionOf (toSend);
 }
 
 void ZantorSFTPClient::uploadFileUnique (const juce::String& localPath)
@@ -1262,13 +1314,14 @@ std::unique_ptr<DownloadHelper> ZantorSFTPClient::Worker::startDownloadHelper (c
     return helper;
 }
 
-std::unique_ptr<UploadHelper> ZantorSFTPClient::Worker::startUploadHelper (const juce::File& localFile, const juce::String& remotePath,
+std::unique_ptr<UploadHelper> ZantorSFTPClient::Worker::startUploadHelper (const RegularFileInputStream& opened, const juce::String& remotePath,
                                                                            uint64_t size, std::shared_ptr<TransferRanges> ranges)
 {
     if (size < parallelTransferMinimum)
         return nullptr;
-    auto source = std::make_unique<juce::FileInputStream> (localFile);
-    if (!source->openedOk())
+    // Opened through the task's own descriptor: the same file, with a position of its own.
+    auto source = openRegularFile (juce::File (opened.getDescriptorPath()));
+    if (source == nullptr)
         return nullptr;
     UploadHelper::Job job;
     job.login = secondLogin();
@@ -1366,15 +1419,16 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::uploadTask (Task& 
         task.second = remotePath;
     }
 
-    const juce::File localFile (task.first);
     // A named pipe or a device would hold the worker in its open or its reads for good, or
-    // send nothing and count as done: only a regular file is sent, and only whole.
-    if (!isRegularFile (localFile))
+    // send nothing and count as done: only a regular file is sent, and only whole. It is
+    // opened once, and what is sent (the size included) is what that open found.
+    auto source = openRegularFile (juce::File (task.first));
+    if (source == nullptr)
         return TryResult::failed;
-    auto source = std::make_unique<juce::FileInputStream> (localFile);
-    if (!source->openedOk())
+    const auto length = source->getTotalLength();
+    if (length < 0)
         return TryResult::failed;
-    const auto size = (uint64_t)localFile.getSize();
+    const auto size = (uint64_t)length;
 
     sftpUnlink (c, remotePath);
     auto remote = std::make_unique<ScopedSftpHandle> (c, remotePath, LIBSSH2_FXF_WRITE | LIBSSH2_FXF_CREAT | LIBSSH2_FXF_TRUNC, 0644, LIBSSH2_SFTP_OPENFILE);
@@ -1385,7 +1439,7 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::uploadTask (Task& 
     const auto ranges = std::make_shared<TransferRanges> (size, splitMinimum, takeOverAfterMs);
     const int sender = ranges->addFirst (juce::Time::getMillisecondCounterHiRes());
     // Started once the remote file exists: the helper opens it without making it.
-    auto helper = startUploadHelper (localFile, remotePath, size, ranges);
+    auto helper = startUploadHelper (*source, remotePath, size, ranges);
 
     auto result = TryResult::succeeded;
     {

@@ -22,6 +22,7 @@
 #include "switcher/Ssh2ScopedConnection.h"
 #include "switcher/ZantorSftpItem.h"
 #include "sync/Clock.h"
+#include "sync/JobThread.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 
@@ -168,13 +169,40 @@ public:
     void deleteMediaFile (const Item& item);
     void renameMediaFile (const juce::String& newName, const Item& item);
     void uploadShowFile (const juce::String& localPath);
-    /** Returns the failed media check's text, or empty when the tasks were queued. */
+    /** Checks the file as the show's logo and queues its upload (see uploadCheckedLogo);
+        returns the failed check's text, or empty when the tasks were queued. */
     juce::String uploadLogo (const juce::String& localPath);
+    /** Queues the upload of a file already checked as a logo: it goes into the show's
+        logo staging folder and then takes the place of the show's "logos" folder, whose
+        old logo stays until then. */
+    void uploadCheckedLogo (const juce::String& localPath);
+    /** The folder inside the show folder where a new logo waits until it is whole. */
+    static juce::String logoStagingFolderName() { return ".logo-upload"; }
     void uploadMediaFile (const juce::String& localPath);
     /** Checks the file and queues its upload (converted when needed) into a remote folder
         ending in "/"; a failed check queues nothing and is returned, not signalled. Names
         are made unique only in the current show folder: elsewhere the file keeps its name. */
     MediaUpload uploadMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder);
+    /** Queues the upload of a file that passed validateMediaFile, as uploadMediaFileInto
+        does after its check; returns the path it will have on the switcher. */
+    juce::String uploadCheckedMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder, bool needsConversion);
+
+    /** What a media or logo check found. */
+    struct FileCheck
+    {
+        /** The failed check's text; empty when the file may be uploaded. */
+        juce::String error;
+        /** For audio that passed: it must become a 48 kHz WAV first. */
+        bool needsConversion = false;
+    };
+    /** Checks the file as validateMediaFile (or, with `asLogo`, validateLogoFile) does, on the
+        client's check thread: a file on a slow drive or a named pipe never holds the window.
+        `done` runs on the message thread, unless the client has gone by then. */
+    void checkFile (const juce::String& path, bool asLogo, std::function<void (FileCheck)> done);
+    /** Runs `check` on the client's check thread with the audio formats the media checks use
+        (they stay valid while it runs, whatever becomes of the client), then `done` on the
+        message thread, unless the client has gone by then. */
+    void runFileCheck (std::function<void (juce::AudioFormatManager&)> check, std::function<void()> done);
     /** Callable from any thread: reads the items snapshot of the last listing. */
     void uploadFileUnique (const juce::String& localPath);
     void deleteShowFiles();
@@ -207,6 +235,10 @@ public:
     /** For tests: called on the worker thread by a replace between moving the old file
         aside and renaming the new one in. Set it before the thread starts. */
     std::function<void (const Task&)> afterSetAside;
+    /** For tests: called on the check thread before each file check (checkFile,
+        runFileCheck), so that a test can hold a check as a slow drive would. Set it before
+        the first check. */
+    std::function<void()> beforeFileCheck;
     /** For tests: called on the worker thread once a task's outcome is decided, before it
         is told and before the next task starts (tasks run back to back). Set it before
         the thread starts. */
@@ -236,6 +268,11 @@ private:
     std::vector<Item> itemsSnapshot;
     mutable std::mutex itemsLock;
     std::shared_ptr<ZantorSFTPClient*> self;
+    /** The media checks' formats, shared with the checks under way. */
+    std::shared_ptr<juce::AudioFormatManager> checkFormats;
+    /** A check reads a local file, in milliseconds; one held by a stalled drive is let go. */
+    static constexpr int checksStopWaitMs = 500;
+    JobThread checks{"Media checks", checksStopWaitMs};
     /** Calls startWhenEnded while a start waits for the previous thread's end. */
     struct RestartTimer : juce::Timer
     {

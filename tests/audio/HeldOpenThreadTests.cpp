@@ -8,6 +8,7 @@
 #include "sync/RegularFile.h"
 
 #include "MessageLoop.h"
+#include "OpenHeldWav.h"
 #include "TempDirectory.h"
 #include "emulators/audio/RecordingFolderBuilder.h"
 
@@ -20,42 +21,9 @@
 
 namespace
 {
+using testing_support::OpenHeldWav;
+
 constexpr int heldRampScale = 480000;
-
-/** The program's WAV format, whose opens of one file wait until the test lets them go. */
-struct OpenHeldWav final : velk::CheckedWavAudioFormat
-{
-    explicit OpenHeldWav (juce::File file)
-        : held (std::move (file))
-    {
-    }
-
-    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStream) override
-    {
-        holdTheOpen (stream);
-        return velk::CheckedWavAudioFormat::createReaderFor (stream, deleteStream);
-    }
-
-    std::unique_ptr<juce::AudioFormatReader> createReaderWithMetadata (juce::InputStream* stream, Metadata wanted) override
-    {
-        holdTheOpen (stream);
-        return velk::CheckedWavAudioFormat::createReaderWithMetadata (stream, wanted);
-    }
-
-    void holdTheOpen (const juce::InputStream* stream)
-    {
-        if (fileOfStream (stream) != held)
-            return;
-        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
-            openedOnMessageThread = true;
-        entered.signal();
-        released.wait (20000); // the test lets it go; never for good
-    }
-
-    const juce::File held;
-    std::atomic<bool> openedOnMessageThread{false};
-    juce::WaitableEvent entered{true}, released{true};
-};
 
 struct HeldOpen : ::testing::Test
 {

@@ -1,6 +1,7 @@
 #include "SessionTestFixture.h"
 
 #include "AudioPeers.h"
+#include "HeldCheck.h"
 #include "MessageLoop.h"
 #include "SftpCycles.h"
 #include "TempDirectory.h"
@@ -142,6 +143,16 @@ protected:
         store.reset();
     }
 
+    /** Ticks an import stepped by hand through its folder check, which answers from the
+        client's check thread: true once it has moved on to its uploads. */
+    bool checkedByHand()
+    {
+        return testing_support::runMessageLoopUntil ([&]
+                                                     {
+                                                         importer->timerCallback();
+                                                         return importer->getStep() == 2; });
+    }
+
     bool cycleUntil (const std::function<bool()>& condition, int cycles = 60)
     {
         return testing_support::cycleUntil (*client, clock, condition, cycles);
@@ -267,8 +278,7 @@ TEST_F (ShowTransfer, AnImportUploadsEverythingFirstThenReplacesOnlyTheImportedS
     importer->start (folder.getFullPathName());
     importer->stopTimer();
     EXPECT_EQ (importer->getStep(), 1);
-    importer->timerCallback();
-    EXPECT_EQ (importer->getStep(), 2);
+    ASSERT_TRUE (checkedByHand());
     importer->timerCallback();
     const auto queued = client->hasPendingTasks();
     EXPECT_GT (queued, 0);
@@ -379,7 +389,7 @@ TEST_F (ShowTransfer, AnImportWhenEachShowHasItsOwnFolderTouchesNoOtherShowsFile
     // Stepped by hand, so that the switcher's new folder has arrived before each next step.
     importer->start (folder.getFullPathName());
     importer->stopTimer();
-    importer->timerCallback();
+    ASSERT_TRUE (checkedByHand());
     importer->timerCallback();
     client->wake();
     ASSERT_TRUE (cycleUntil ([&]
@@ -594,6 +604,45 @@ TEST_F (ShowTransfer, AShowFileThatIsANamedPipeIsRefusedAndTheSwitcherKeepsItsSh
     EXPECT_EQ (inShowFolder ("old.mp4").loadFileAsString(), "old.mp4");
 }
 
+// The folder's listing and its files' checks read the user's drive: one that does not
+// answer (a stalled network folder) holds the check, never the window.
+TEST_F (ShowTransfer, AFolderWhoseCheckIsHeldLeavesTheWindowAnsweringAndImportsOnceItAnswers)
+{
+    fillSwitcher();
+    const auto folder = work.dir.getChildFile ("import");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (writePicture (folder.getChildFile ("intro.png")));
+    ASSERT_TRUE (folder.getChildFile ("Evening.zantorx").replaceWithText ("<ZantorShow name=\"Evening\"/>"));
+    testing_support::HeldCheck held;
+    client->beforeFileCheck = held.hold();
+    int checkedSignals = 0;
+    sigslot::scoped_connection watch = importer->checked.connect ([&]
+                                                                  { ++checkedSignals; });
+
+    importer->start (folder.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return held.gate->entered.wait (0); }));
+    EXPECT_FALSE (held.heldOnMessageThread());
+    // The import's ticks come and go while the check is held.
+    ASSERT_TRUE (testing_support::runTimersDueWithin (300));
+    EXPECT_TRUE (testing_support::windowAnswers());
+    EXPECT_EQ (importer->getStep(), 1);
+    EXPECT_EQ (checkedSignals, 0);
+    EXPECT_EQ (client->hasPendingTasks(), 0) << "nothing goes before the folder is checked";
+    EXPECT_TRUE (results.empty());
+
+    held.release();
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return !results.empty(); },
+                             300));
+    EXPECT_EQ (results, (std::vector<juce::String>{""}));
+    EXPECT_EQ (checkedSignals, 1);
+    EXPECT_TRUE (inShowFolder ("intro.png").existsAsFile());
+    EXPECT_TRUE (inShowsFolder ("Evening.zantorx").existsAsFile());
+    EXPECT_FALSE (inShowFolder ("old.mp4").exists());
+    client->beforeFileCheck = nullptr;
+}
+
 TEST_F (ShowTransfer, AKillMidUploadReportsTheFailedTaskAndLoadsNoShow)
 {
     const auto folder = work.dir.getChildFile ("import");
@@ -741,9 +790,10 @@ TEST_F (ShowTransfer, AnExportCopiesTheShowInTheLayoutTheImportTakes)
     const Case cases[] = {
         {"with its logo", "brand.png", false, "", "Morning.zantorx,clip.mp4,logos/brand.png,song.wav,still.png"},
         {"without a logo", "", false, "", "Morning.zantorx,clip.mp4,song.wav,still.png"},
-        {"a show file already there", "", true, "There was an error exporting the show.",
+        {"a show file already there", "", true, "There was an error exporting the show.\nThe export folder does not hold exactly one show file.",
          "Morning(2).zantorx,Morning.zantorx,clip.mp4,song.wav,still.png"},
-        {"a missing logo", "gone.png", false, "There was an error exporting the show.", "Morning.zantorx"},
+        {"a missing logo", "gone.png", false, "There was an error exporting the show.\nError  downloading media:\n /logos/gone.png",
+         "Morning.zantorx"},
     };
     for (const auto& k : cases)
     {
@@ -759,7 +809,8 @@ TEST_F (ShowTransfer, AnExportCopiesTheShowInTheLayoutTheImportTakes)
                                  { return !results.empty(); }));
         EXPECT_EQ (results, (std::vector<juce::String>{k.result}));
         EXPECT_EQ (filesBelow (out.dir), k.files);
-        EXPECT_EQ (out.dir.getChildFile ("logos").isDirectory(), juce::String (k.logo).isNotEmpty());
+        // A failed export leaves no empty folder.
+        EXPECT_EQ (out.dir.getChildFile ("logos").isDirectory(), juce::String (k.logo).isNotEmpty() && juce::String (k.result).isEmpty());
     }
 }
 
@@ -773,7 +824,7 @@ TEST_F (ShowTransfer, AnExportRefusesShowNamesThatLeaveTheFolderAndFollowsItsOwn
     pages().showFile.set ("morning.zantorx");
     pages().showName.set ("../../Morning");
     EXPECT_FALSE (exporter->startExport (out.dir.getFullPathName()));
-    EXPECT_EQ (results, (std::vector<juce::String> (2, ZantorShowExporter::errorText())));
+    EXPECT_EQ (results, (std::vector<juce::String> (2, ZantorShowExporter::errorText() + "\n" + ZantorShowExporter::unnamedShowText())));
     EXPECT_EQ (client->hasPendingTasks(), 0);
 
     // The window turns to no switcher while the export runs: it still ends with its own.
@@ -787,5 +838,5 @@ TEST_F (ShowTransfer, AnExportRefusesShowNamesThatLeaveTheFolderAndFollowsItsOwn
     EXPECT_EQ (filesBelow (out.dir), "Morning.zantorx");
 
     EXPECT_FALSE (exporter->startExport (out.dir.getFullPathName()));
-    EXPECT_EQ (results.back(), ZantorShowExporter::errorText());
+    EXPECT_EQ (results.back(), ZantorShowExporter::errorText() + "\n" + ZantorShowExporter::noSwitcherText());
 }

@@ -467,6 +467,10 @@ TEST_F (ContentsTest, RenamingAndRecolouringAShowRecordingRewritesItsMetaXml)
     contents.selectedIndex.set (0);
     contents.selectedName.set ("Closing");
     contents.selectedColour.set (9);
+    EXPECT_EQ (contents.getEntry (0).name, "Closing") << "the list shows the new name at once";
+    // The file is rewritten off the message thread.
+    ASSERT_TRUE (testing_support::waitUntil ([&]
+                                             { return !contents.isWritingMeta(); }));
 
     const auto meta = juce::XmlDocument::parse (metaFile);
     ASSERT_NE (meta, nullptr);

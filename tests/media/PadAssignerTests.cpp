@@ -4,7 +4,9 @@
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
 
+#include "HeldCheck.h"
 #include "MessageLoop.h"
+#include "OpenHeldWav.h"
 #include "TempDirectory.h"
 #include "emulators/ConsoleEmulator.h"
 #include "emulators/EmulatedSyncLink.h"
@@ -204,6 +206,41 @@ TEST_F (PadAssignerTest, AConvertedSoundWaitsForTheConsoleToRemount)
     EXPECT_EQ (filesUnder (volume.dir).size(), 2u) << "the pad's folder and its sound, nothing beside";
 }
 
+// A sound on a drive that does not answer (a stalled network folder) holds the assigner's
+// check, never the window: the job starts at once, and the sound lands once the file answers.
+TEST_F (PadAssignerTest, ASoundWhoseOpenIsHeldLeavesTheWindowAnsweringAndLandsOnThePadOnceItAnswers)
+{
+    const auto wav = rec::wav (source ("held.wav"), 48000.0, 4800);
+    auto* held = new testing_support::OpenHeldWav (wav);
+    formats.clearFormats();
+    formats.registerFormat (held, true);
+    rec::registerEngineFormats (formats);
+    session.freeSpace = juce::int64 (1) << 40;
+    // The hold is ended whatever the test's outcome, before the assigner goes.
+    struct Release
+    {
+        juce::WaitableEvent& released;
+        ~Release() { released.signal(); }
+    } release{held->released};
+
+    assigner->assignSoundFile (1, 0, wav.getFullPathName());
+    EXPECT_EQ (starts, std::vector<PadAssigner::State>{PadAssigner::AssignRequested}) << "the job shows at once";
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return held->entered.wait (0); }));
+    EXPECT_FALSE (held->openedOnMessageThread.load());
+    EXPECT_TRUE (testing_support::windowAnswers());
+    EXPECT_TRUE (results.empty());
+    EXPECT_TRUE (assigner->checkingSound.get()) << "the job says it is checking";
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
+
+    held->released.signal();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !assigner->checkingSound.get(); }));
+    EXPECT_EQ (waitForResult(), PadAssigner::Finished);
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "held");
+    EXPECT_EQ (storage.padFolder (0).getChildFile ("sound.wav").getSize(), wav.getSize());
+}
+
 TEST_F (PadAssignerTest, LosingTheConsoleEmptiesThePadList)
 {
     link->disconnect();
@@ -355,7 +392,7 @@ TEST_F (PadAssignerTest, AFullVolumeAndAnUnreadableFileAreReportedWithoutTouchin
     {
         session.freeSpace = c.freeSpace;
         assigner->assignSoundFile (1, 0, c.file.getFullPathName());
-        EXPECT_EQ (starts.back(), PadAssigner::Failed);
+        EXPECT_EQ (starts.back(), PadAssigner::AssignRequested) << "the sound is checked on the assigner's thread";
         EXPECT_EQ (waitForResult (++n), PadAssigner::Failed);
         EXPECT_EQ (assigner->errorType.get(), c.error) << c.file.getFileName();
         EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
@@ -691,7 +728,10 @@ const KeepCase keepCases[] = {
      {
          const auto aiff = rec::aiff (t.source ("other.aiff"), 22050.0, 2205);
          t.assign (aiff);
-         // Gone before the exporter opens it (its start waits for this thread).
+         // Gone once the assigner's thread has checked it, before the exporter opens it
+         // (the exporter's start waits for this thread, which runs no message loop here).
+         ASSERT_TRUE (testing_support::waitUntil ([&]
+                                                  { return t.assigner->getState() == PadAssigner::Converting; }));
          aiff.deleteFile(); },
      PadAssigner::Failed, PadAssigner::TransferFailed},
     {"TheConsoleNeverRemounts", [] (PadKeepsItsSoundTest& t)

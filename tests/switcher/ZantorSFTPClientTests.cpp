@@ -1,6 +1,7 @@
 #include "switcher/ZantorSFTPClient.h"
 
 #include "AudioPeers.h"
+#include "HeldCheck.h"
 #include "MessageLoop.h"
 #include "SftpCycles.h"
 #include "TempDirectory.h"
@@ -407,10 +408,135 @@ TEST_F (ZantorSftp, ALogoUploadReplacesTheShowsLogo)
 
     client->enabled.set (true);
     ASSERT_TRUE (cycleUntil ([&]
-                             { return outcomes() == 3; }));
+                             { return outcomes() == 7; }));
     EXPECT_TRUE (failed.empty());
     EXPECT_FALSE (show ("logos/old.png").exists());
     EXPECT_EQ (show ("logos/new.png").getSize(), logo.getSize());
+    EXPECT_FALSE (show (ZantorSFTPClient::logoStagingFolderName()).exists()) << "nothing is left beside the show's logo";
+    EXPECT_FALSE (show (".logos.replaced").exists());
+}
+
+TEST_F (ZantorSftp, ALogoUploadThatFailsAtAnyStepLeavesTheOldLogoInPlace)
+{
+    // The new logo waits beside the show's until it is whole; whichever step fails (its
+    // folder cannot be made, the chosen file is gone, the link is lost before the upload
+    // or before the swap), the show's own "logos" folder is as it was.
+    const auto staging = ZantorSFTPClient::logoStagingFolderName();
+    struct Case
+    {
+        const char* label;
+        int failingType;
+        /** The type of the task after whose success the store is killed; 0: none. */
+        int killAfter;
+        bool removeLocalFile;
+        bool stagingNameTaken;
+    };
+    const Case cases[] = {
+        {"the staging folder cannot be made", ZantorSFTPClient::createFolder, 0, false, true},
+        {"the chosen file is gone", ZantorSFTPClient::upload, 0, true, false},
+        {"the link is lost before the upload", ZantorSFTPClient::upload, ZantorSFTPClient::createFolder, false, false},
+        {"the link is lost before the swap", ZantorSFTPClient::replaceFile, ZantorSFTPClient::upload, false, false},
+    };
+    std::atomic<int> killAfter{0};
+    std::atomic<bool> killed{false};
+    client->afterTask = [&] (const Task& task)
+    {
+        // Only a step of the logo's own folder counts (the staging folder's first steps do not).
+        if (killAfter.load() != 0 && task.type == killAfter.load() && !killed.load() && (task.type != ZantorSFTPClient::createFolder || task.second.endsWith (staging + "/logos")))
+        {
+            killed = true;
+            store->kill();
+        }
+    };
+    show ("logos").createDirectory();
+    const auto logo = work.dir.getChildFile ("new.png");
+    client->enabled.set (true);
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.label);
+        ASSERT_TRUE (show ("logos/old.png").replaceWithText ("old logo"));
+        {
+            juce::Image image (juce::Image::RGB, 64, 32, true);
+            logo.deleteFile();
+            juce::FileOutputStream out (logo);
+            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        }
+        show (staging).deleteRecursively();
+        if (k.stagingNameTaken)
+        {
+            ASSERT_TRUE (show (staging).replaceWithText ("a file of the user's"));
+        }
+        killAfter = k.killAfter;
+        killed = false;
+        succeeded.clear();
+        failed.clear();
+
+        ASSERT_EQ (client->uploadLogo (logo.getFullPathName()), "");
+        if (k.removeLocalFile)
+        {
+            ASSERT_TRUE (logo.deleteFile());
+        }
+        ASSERT_TRUE (cycleUntil ([&]
+                                 { return failed.size() == 1 && client->hasPendingTasks() == 0; },
+                                 120));
+        EXPECT_EQ (failed[0].type, k.failingType);
+        if (k.killAfter != 0)
+        {
+            EXPECT_TRUE (failed[0].reason.isNotEmpty()) << "a lost link says why";
+        }
+        if (killed.load())
+        {
+            ASSERT_TRUE (store->restart());
+        }
+        EXPECT_EQ (show ("logos/old.png").loadFileAsString(), "old logo");
+        EXPECT_EQ (filesIn (show ("logos")).size(), 1) << "the show's logo folder holds the old logo alone";
+        EXPECT_FALSE (show (".logos.replaced").exists());
+        if (k.stagingNameTaken)
+        {
+            EXPECT_EQ (show (staging).loadFileAsString(), "a file of the user's");
+        }
+    }
+    killAfter = 0;
+
+    // Once the switcher's files can be reached again, the next upload clears what a broken
+    // one left and replaces the logo.
+    show (staging).deleteFile();
+    succeeded.clear();
+    failed.clear();
+    ASSERT_EQ (client->uploadLogo (logo.getFullPathName()), "");
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 7; },
+                             120));
+    EXPECT_TRUE (failed.empty());
+    EXPECT_FALSE (show ("logos/old.png").exists());
+    EXPECT_EQ (show ("logos/new.png").getSize(), logo.getSize());
+    EXPECT_FALSE (show (staging).exists());
+}
+
+// A check held by a stalled drive when the program quits: the client's end waits for it a
+// bounded time and lets it go; its late answer reaches nobody.
+TEST_F (ZantorSftp, AClientEndedWhileACheckIsHeldLetsTheCheckGoAndItsAnswerReachesNobody)
+{
+    const auto logo = work.dir.getChildFile ("held.png");
+    {
+        juce::Image image (juce::Image::RGB, 8, 8, true);
+        juce::FileOutputStream out (logo);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    testing_support::HeldCheck held;
+    client->beforeFileCheck = held.hold();
+    int answers = 0;
+    client->checkFile (logo.getFullPathName(), true, [&] (const ZantorSFTPClient::FileCheck&)
+                       { ++answers; });
+    ASSERT_TRUE (held.waitUntilHeld());
+    c.clear();
+    client.reset();
+    EXPECT_GE (RetiredThreads::shared().heldCount(), 1u) << "the held check was let go, not waited for";
+
+    held.release();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
+    EXPECT_TRUE (testing_support::deliverPostedMessages());
+    EXPECT_EQ (answers, 0);
 }
 
 TEST_F (ZantorSftp, AReplaceRemovesTheOldFileOnlyWhenTheNewOneIsThere)

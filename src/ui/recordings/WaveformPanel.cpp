@@ -319,10 +319,14 @@ void WaveformPanel::Overview::onFilesChanged (const juce::StringArray& files)
     // An empty recording has no scale: draw nothing rather than at an infinite one.
     thumbnail.pixelsPerMillisecond.set (lenMs > 0.0 ? thumbnail.getWidth() / lenMs : 0.0);
     markers.pixelsPerMs.set (lenMs > 0.0 ? markers.getWidth() / lenMs : 0.0);
-    const bool hasFiles = holdsFiles (files);
-    auto sources = files;
-    for (auto& path : sources)
-        findWaveformSource (path);
+    // The panel looks up the sources off the message thread and hands them over.
+    thumbnail.setVisible (false);
+    juce::ignoreUnused (files);
+    repaint();
+}
+
+void WaveformPanel::Overview::showSources (const juce::StringArray& sources, bool hasFiles)
+{
     thumbnail.files.set (sources);
     thumbnail.setVisible (hasFiles);
     repaint();
@@ -677,6 +681,7 @@ WaveformPanel::WaveformPanel (FilePlayer& filePlayer, std::shared_ptr<juce::Audi
 
 WaveformPanel::~WaveformPanel()
 {
+    *self = nullptr;
     activeConnections.clear();
     connections.clear();
     stopTimer();
@@ -729,27 +734,45 @@ void WaveformPanel::setFiles (const juce::StringArray& files)
     thumbnail->files.set ({});
     refreshPosition();
     const bool hasFiles = holdsFiles (files);
-    bool anyMissing = false;
-    auto sources = files;
-    for (auto& path : sources)
-    {
-        findWaveformSource (path);
-        const juce::File file (path);
-        anyMissing = anyMissing || !file.existsAsFile() || file.getSize() == 0;
-    }
+    // Nothing is drawn until the look-up answers.
+    showFiles ({}, hasFiles, false);
+    if (hasFiles)
+        fitZoomToLength();
+    checkingFiles = true;
+    fileLookUp.add ([weak = std::weak_ptr<WaveformPanel*> (self), files, hasFiles, asked = ++filesAsked]
+                    {
+                        bool anyMissing = false;
+                        auto sources = files;
+                        for (auto& path : sources)
+                        {
+                            findWaveformSource (path);
+                            const juce::File file (path);
+                            anyMissing = anyMissing || !file.existsAsFile() || file.getSize() == 0;
+                        }
+                        juce::MessageManager::callAsync ([weak, sources, hasFiles, anyMissing, asked]
+                                                         {
+                                                             const auto handle = weak.lock();
+                                                             auto* panel = handle != nullptr ? *handle : nullptr;
+                                                             if (panel == nullptr || panel->filesAsked != asked)
+                                                                 return;
+                                                             panel->checkingFiles = false;
+                                                             panel->showFiles (sources, hasFiles, anyMissing);
+                                                         }); });
+}
+
+void WaveformPanel::showFiles (const juce::StringArray& sources, bool hasFiles, bool anyMissing)
+{
     if (thumbnail->files.get() != sources)
         thumbnail->files.set (sources);
+    overview->showSources (sources, hasFiles && !sources.isEmpty());
 
     unavailableLabel.setVisible (hasFiles && anyMissing);
-    const bool drawn = hasFiles && !anyMissing;
+    const bool drawn = hasFiles && !anyMissing && !sources.isEmpty();
     for (juce::Component* c : {(juce::Component*)playHead.get(), (juce::Component*)thumbnail.get(), (juce::Component*)selection.get(),
                                (juce::Component*)overview.get(), (juce::Component*)zoomInButton.get(), (juce::Component*)zoomOutButton.get()})
         c->setVisible (drawn);
     timeline->setVisible (hasFiles);
     setMouseCursor (hasFiles ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::NormalCursor);
-
-    if (hasFiles)
-        fitZoomToLength();
 }
 
 void WaveformPanel::fitZoomToLength()

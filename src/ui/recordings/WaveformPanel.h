@@ -10,6 +10,7 @@
 
 #include "core/BaseSessionInfo.h"
 #include "media/CorvaneContents.h"
+#include "sync/JobThread.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
 #include "ui/common/ColouredDrawableButton.h"
@@ -126,6 +127,8 @@ public:
         Property_Base<float> visibleSeconds{0.0f};
 
         void onFilesChanged (const juce::StringArray& files);
+        /** Draws the sources the panel found for the files (see WaveformPanel::setFiles). */
+        void showSources (const juce::StringArray& sources, bool hasFiles);
 
         void paintOverChildren (juce::Graphics& g) override;
         void resized() override;
@@ -210,7 +213,12 @@ public:
 
     void onActiveChanged (bool on);
     void onRecordingSelected (int32_t index);
+    /** Shows the recording of the files: which file draws each (its level companion or
+        itself) and whether every one holds anything is looked up on the panel's own
+        thread (a stalled drive never holds the window); the strips show once it answers. */
     void setFiles (const juce::StringArray& files);
+    /** True while the files' look-up of the last setFiles has not answered. */
+    bool isCheckingFiles() const noexcept { return checkingFiles; }
     void applyZoom (double z);
     void updateHasSelection();
     void refreshPosition();
@@ -248,6 +256,8 @@ private:
     /** Sets the zoom range from the player's length and the zoom to its default. */
     void fitZoomToLength();
     void onPlayerOpenSettled();
+    /** The files' look-up answered: shows the strips, or that no waveform is available. */
+    void showFiles (const juce::StringArray& sources, bool hasFiles, bool anyMissing);
 
     FilePlayer& player;
     CorvaneContents& contents;
@@ -266,4 +276,12 @@ private:
     double minZoom = 1.0, maxZoom = 1.0;
     std::vector<sigslot::scoped_connection> activeConnections;
     std::vector<sigslot::scoped_connection> connections;
+    bool checkingFiles = false;
+    /** Counts the file sets asked for: the answer for an older one is dropped. */
+    uint32_t filesAsked = 0;
+    /** Cleared first by the destructor: a look-up answering later finds no panel. */
+    std::shared_ptr<WaveformPanel*> self = std::make_shared<WaveformPanel*> (this);
+    /** A look-up is a few stats; one held by a stalled drive is let go after this. */
+    static constexpr int fileLookUpStopWaitMs = 500;
+    JobThread fileLookUp{"Waveform files", fileLookUpStopWaitMs};
 };

@@ -116,6 +116,9 @@ const juce::Colour jobBarColour{0xff65c979u};
 const juce::Colour jobCancelColour{0xffc82a1du};
 
 /** A job card with its title in the title font and colour 41, and the card's colours. */
+/** What the pad job's card says while the new sound is checked. */
+constexpr const char* padSoundCheckingText = "Checking the sound";
+
 ProgressLookAndFeel makeJobCard (const juce::String& title)
 {
     ProgressLookAndFeel card;
@@ -374,6 +377,8 @@ MainComponent::MainComponent (CorvaneEngine& corvaneEngine, CorvaneSession& corv
                                                             { onPadJobFinished (state); }));
     connections.emplace_back (padAssigner.progress.changed.connect ([this] (double value)
                                                                     { setJobProgress (value); }));
+    connections.emplace_back (padAssigner.checkingSound.changed.connect ([this] (bool checking)
+                                                                         { if (!checking) onPadSoundChecked(); }));
     connections.emplace_back (engine.backRequested.connect ([this]
                                                             { onNavigateBack(); }));
     connections.emplace_back (engine.selectedDevice.changed.connect ([this] (UID key)
@@ -754,10 +759,25 @@ void MainComponent::onPadJobStarted (int state)
     // refused at once starts in Failed: the title then follows the operation asked for.
     auto& assigner = engine.getPadAssigner();
     const bool exporting = state == PadAssigner::ExportRequested || (state == PadAssigner::Failed && assigner.isExportOperation());
-    jobOverlay->progressLookAndFeel.set (makeCancellableJobCard (exporting ? "Exporting Pad" : "Assigning Pad",
-                                                                 [this]
-                                                                 { engine.getPadAssigner().cancel(); }));
+    auto card = makeCancellableJobCard (exporting ? "Exporting Pad" : "Assigning Pad", [this]
+                                        { engine.getPadAssigner().cancel(); });
+    // The sound is opened and checked first, off the message thread.
+    if (assigner.checkingSound.get())
+    {
+        card.message = juce::translate (padSoundCheckingText);
+        card.messageColour = AppColours::get (41);
+    }
+    jobOverlay->progressLookAndFeel.set (card);
     showJobOverlay();
+}
+
+void MainComponent::onPadSoundChecked()
+{
+    auto card = jobOverlay->progressLookAndFeel.get();
+    if (card.message != juce::translate (padSoundCheckingText))
+        return;
+    card.message = {};
+    jobOverlay->progressLookAndFeel.set (card);
 }
 
 void MainComponent::onPadJobFinished (int state)

@@ -255,6 +255,8 @@ private:
     void onExportFinished (int state);
     void onPadJobStarted (int state);
     void onPadJobFinished (int state);
+    /** The pad's new sound has been checked: the card no longer says it is checking. */
+    void onPadSoundChecked();
     void onRecordingDeletionStarted();
     void onAdvancedOffRequested (bool show);
     void onDeletePresetRequested (bool show);

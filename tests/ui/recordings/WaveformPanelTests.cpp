@@ -28,6 +28,15 @@ struct WaveformTest : RecordingsRig
         contents.selectionEnd.set (player->getLengthInSamples());
     }
 
+    /** Loads the files as a row click does and waits (bounded) for the panel's look-up of
+        them, which runs off the message thread. */
+    void loadAndLookUp (const juce::StringArray& files)
+    {
+        load (files);
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !panel.isCheckingFiles(); }));
+    }
+
     /** A drag on the thumbnail by dx pixels from x 400. */
     void drag (int dx)
     {
@@ -107,18 +116,18 @@ TEST_F (WaveformTest, TheLevelCompanionIsDrawnWhenItExistsAndAMissingFileSaysSo)
     findWaveformSource (path);
     EXPECT_EQ (path, egg.getFullPathName());
 
-    load ({wavFile.getFullPathName()});
+    loadAndLookUp ({wavFile.getFullPathName()});
     EXPECT_EQ (panel.getThumbnail().files.get(), juce::StringArray (egg.getFullPathName()));
     EXPECT_TRUE (panel.getThumbnail().isVisible());
     EXPECT_FALSE (panel.getUnavailableLabel().isVisible());
 
-    load ({temp.dir.getChildFile ("gone.wav").getFullPathName()});
+    loadAndLookUp ({temp.dir.getChildFile ("gone.wav").getFullPathName()});
     EXPECT_TRUE (panel.getUnavailableLabel().isVisible());
     EXPECT_EQ (panel.getUnavailableLabel().getText(), "Waveform not available");
     EXPECT_FALSE (panel.getThumbnail().isVisible());
     EXPECT_TRUE (panel.getTimeline().isVisible());
 
-    load ({});
+    loadAndLookUp ({});
     EXPECT_FALSE (panel.getUnavailableLabel().isVisible());
     EXPECT_FALSE (panel.getTimeline().isVisible());
 }

@@ -15,8 +15,6 @@
 #include "ui/switcher/settings/ZantorShowButton.h"
 #include "ui/switcher/settings/ZantorShowIcons.h"
 
-#include <sys/stat.h>
-
 namespace
 {
 const juce::StringArray& logoExtensions()
@@ -143,6 +141,8 @@ ZantorShowComponent::ZantorShowComponent (Session& s, Property_Base<UID>& uid, P
                                     { deviceChanged (key); });
     lifetime.connect (exporter->finished, [this] (const juce::String& text)
                       { showResult (text); });
+    lifetime.connect (importer->checked, [this]
+                      { showBusy (juce::translate ("Importing ") + importingName); });
     lifetime.connect (importer->finished, [this] (const juce::String& text)
                       { showResult (text); });
     lifetime.connect (logo->missingLogo, [this]
@@ -193,6 +193,7 @@ void ZantorShowComponent::deviceChanged (UID key)
 {
     overlay->active.set (false);
     pendingLogo = {};
+    ++logoCheck; // a check under way no longer concerns this page
     deviceBinding.clear();
     if (key == emptySessionKey)
         return;
@@ -206,9 +207,9 @@ void ZantorShowComponent::deviceChanged (UID key)
     auto& client = session.findZantorSFTPClient (key);
     // The logo upload's own outcome: another owner's transfers say nothing about it.
     deviceBinding.connect (client.taskSucceeded, [this] (Task task)
-                           { if (task.owner == this) logoTaskFinished (false); });
+                           { if (task.owner == this) logoTaskFinished (task, false); });
     deviceBinding.connect (client.taskFailed, [this] (Task task)
-                           { if (task.owner == this) logoTaskFinished (true); });
+                           { if (task.owner == this) logoTaskFinished (task, true); });
     // Import, export and the logo need the switcher's files: a refused connection (a changed
     // host key) is told when it arises and each time the page is opened while it holds.
     deviceBinding.connect (client.connectionProblem.changed, [this] (const juce::String& text)
@@ -282,7 +283,9 @@ void ZantorShowComponent::importFolder()
                                  if (device.record.get() || device.live.get())
                                      return;
                                  self->importer->start (folder.getFullPathName());
-                                 self->showBusy (juce::translate ("Importing ") + folder.getFileName());
+                                 // The folder is checked first, off the message thread.
+                                 self->importingName = folder.getFileName();
+                                 self->showBusy (juce::translate ("Checking ") + folder.getFileName());
                              });
 }
 
@@ -317,9 +320,7 @@ void ZantorShowComponent::exportShow()
                                      return;
                                  const auto showName = self->model().showName.get();
                                  const auto target = exportFolderFor (chosen, showName, self->clock.wallTime());
-                                 // The show file holds the stream keys: the folder is the user's alone.
-                                 if (target.createDirectory())
-                                     ::chmod (target.getFullPathName().toRawUTF8(), 0700);
+                                 // The exporter makes the folder, for the user alone (the show file holds the stream keys).
                                  if (!self->exporter->startExport (target.getFullPathName()))
                                      return;
                                  self->showBusy (juce::translate ("Exporting ") + showName);
@@ -335,42 +336,57 @@ void ZantorShowComponent::changeLogo()
                         {
                             if (self == nullptr || file == juce::File() || !self->confirmations.stillCurrent (askedKey, 0, {}))
                                 return;
-                            // A file the switcher would refuse changes nothing: the current logo stays.
-                            const auto path = file.getFullPathName();
-                            if (const auto error = self->session.findZantorSFTPClient (askedKey).validateLogoFile (path); error.isNotEmpty())
-                            {
-                                self->showMessage (error);
-                                return;
-                            }
-                            self->model().logoFile.set ({});
-                            juce::Timer::callAfterDelay (500, [self, askedKey, path]
-                                                         {
-                                                             if (self != nullptr && self->confirmations.stillCurrent (askedKey, 0, {}))
-                                                                 self->uploadChosenLogo (path); });
+                            self->checkChosenLogo (file.getFullPathName());
                         });
+}
+
+void ZantorShowComponent::checkChosenLogo (const juce::String& path)
+{
+    // The check reads the picture, which a slow drive or a named pipe could hold: it runs on
+    // the file client's check thread, and the page says so meanwhile. A file the switcher
+    // would refuse changes nothing: the current logo stays.
+    const auto askedKey = deviceUID.get();
+    const auto asked = ++logoCheck;
+    showBusy (juce::translate ("Checking ") + juce::File (path).getFileName());
+    const juce::Component::SafePointer<ZantorShowComponent> self (this);
+    session.findZantorSFTPClient (askedKey).checkFile (path, true, [self, askedKey, asked, path] (const ZantorSFTPClient::FileCheck& found)
+                                                       {
+                                                           if (self == nullptr || self->logoCheck != asked || !self->confirmations.stillCurrent (askedKey, 0, {}))
+                                                               return;
+                                                           if (found.error.isNotEmpty())
+                                                               self->showMessage (found.error);
+                                                           else
+                                                               self->uploadChosenLogo (path); });
 }
 
 void ZantorShowComponent::uploadChosenLogo (const juce::String& path)
 {
     auto& client = session.findZantorSFTPClient (deviceUID.get());
     const ZantorSFTPClient::QueuedBy by (client, this);
-    if (const auto error = client.uploadLogo (path); error.isNotEmpty())
-    {
-        showMessage (error);
-        return;
-    }
+    // The show keeps its logo until the new one has taken its place on the card.
+    client.uploadCheckedLogo (path);
     pendingLogo = juce::File (path).getFileName();
     showBusy (juce::translate ("Uploading ") + pendingLogo);
 }
 
-void ZantorShowComponent::logoTaskFinished (bool failed)
+void ZantorShowComponent::logoTaskFinished (const Task& task, bool failed)
 {
     // A failure ends the upload's remaining steps, so the upload is over once none of its
     // tasks waits; the last one's outcome is the upload's.
-    if (pendingLogo.isEmpty() || session.findZantorSFTPClient (deviceUID.get()).pendingTasksOf (this) > 0)
+    auto& client = session.findZantorSFTPClient (deviceUID.get());
+    if (pendingLogo.isEmpty() || client.pendingTasksOf (this) > 0)
         return;
-    const auto name = failed ? juce::String() : pendingLogo;
+    const auto name = pendingLogo;
     pendingLogo = {};
+    if (failed)
+    {
+        // The old logo is still in place, and the show still names it.
+        showMessage (juce::translate (logoUploadFailedText()) + "\n" + ZantorSFTPClient::describeTaskError (task, client.showFolder.get()));
+        return;
+    }
+    // The same name again: the switcher reads the file anew only when the name changes.
+    if (model().logoFile.get() == name)
+        model().logoFile.set ({});
     model().logoFile.set (name);
     overlay->active.set (false);
 }

@@ -72,12 +72,19 @@ public:
     void askToLoadDefaultShow();
     /** Asks for the folder to export into, then starts the export. */
     void exportShow();
-    /** Asks for a logo file; checks it, then clears the logo and uploads it 500 ms later. */
+    /** Asks for a logo file, then checks it (checkChosenLogo). */
     void changeLogo();
-    /** Queues the upload of the chosen logo on the switcher's file client. */
+    /** Checks the chosen logo on the file client's check thread ("Checking <name>" shows
+        meanwhile), then uploads it or shows why it was refused. */
+    void checkChosenLogo (const juce::String& path);
+    /** Queues the upload of the checked logo on the switcher's file client; the show keeps
+        its logo until the new one is in place. */
     void uploadChosenLogo (const juce::String& path);
-    /** A task of the file client ended while a logo upload may be pending. */
-    void logoTaskFinished (bool failed);
+    /** A task of the file client ended while a logo upload may be pending: the last one
+        names the new logo, or says why the upload failed. */
+    void logoTaskFinished (const Task& task, bool failed);
+    /** The first line of a failed logo upload's message; the failed step's text follows. */
+    static juce::String logoUploadFailedText() { return "The logo could not be uploaded. The show keeps its logo."; }
     /** The switcher lacks the named logo. */
     void showMissingLogo();
     void logoEnableChanged (bool on);
@@ -141,6 +148,11 @@ private:
     std::unique_ptr<ZantorShowExporter> exporter;
     std::unique_ptr<ZantorShowImporter> importer;
     juce::String pendingLogo;
+    /** The folder name of the import under way, for its progress text. */
+    juce::String importingName;
+    /** Counts the logo checks asked for: the answer of an older one (or of one asked before
+        the page followed another switcher) is dropped. */
+    uint32_t logoCheck = 0;
     ZantorConfirmationGuard confirmations;
     RecordBinding deviceBinding;
     RecordBinding lifetime;

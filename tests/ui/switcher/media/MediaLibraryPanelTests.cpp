@@ -1,3 +1,4 @@
+#include "HeldCheck.h"
 #include "MediaLibraryMarks.h"
 #include "MediaLibraryRig.h"
 
@@ -18,6 +19,14 @@ struct MediaLibraryPanelTest : MediaLibraryFixture
         for (int i = 0; i < count; ++i)
             entries.push_back ({"take " + juce::String (i).paddedLeft ('0', 3), ".wav", nullptr});
         return entries;
+    }
+
+    /** Runs the message loop until every dropped or chosen file's check has answered. */
+    bool checksEnded()
+    {
+        return testing_support::runMessageLoopUntil ([&]
+                                                     { return panel->getChecksPending() == 0; },
+                                                     10000);
     }
 };
 } // namespace
@@ -158,6 +167,7 @@ TEST_F (MediaLibraryPanelTest, ImportsOnlyAcceptedExtensionsInTheGivenOrder)
     EXPECT_FALSE (panel->isInterestedInFileDrag ({work.dir.getChildFile ("notes.txt").getFullPathName(), "/tmp/x.gif"}));
 
     panel->filesDropped ({a.getFullPathName(), work.dir.getChildFile ("notes.txt").getFullPathName(), b.getFullPathName()}, 10, 10);
+    ASSERT_TRUE (checksEnded());
     EXPECT_EQ (client().hasPendingTasks(), 2) << "the text file is skipped, the two media are queued";
     EXPECT_EQ (dialogueText(), "");
 }
@@ -168,6 +178,7 @@ TEST_F (MediaLibraryPanelTest, ARefusedFileShowsTheClientsTextWithClose)
     const auto broken = work.dir.getChildFile ("broken.png");
     broken.replaceWithText ("not a picture");
     panel->filesDropped ({broken.getFullPathName()}, 0, 0);
+    ASSERT_TRUE (checksEnded());
     EXPECT_EQ (client().hasPendingTasks(), 0);
     EXPECT_NE (dialogueText(), "");
     EXPECT_FALSE (dialogues->getPrimaryButton().isVisible());
@@ -366,7 +377,34 @@ TEST_F (MediaLibraryPanelTest, TheMediaPathFlagDecidesWhatMayBeChangedButDropsSt
     const auto png = work.dir.getChildFile ("one.png");
     ASSERT_TRUE (writePng (png, 10, 10));
     panel->filesDropped ({png.getFullPathName()}, 0, 0);
+    ASSERT_TRUE (checksEnded());
     EXPECT_EQ (client().hasPendingTasks(), 1);
+}
+
+// A file on a drive that does not answer (a stalled network folder) holds its check, never
+// the window; the panel says it is checking, then queues the file once it answers.
+TEST_F (MediaLibraryPanelTest, ADroppedFileWhoseCheckIsHeldLeavesTheWindowAnsweringAndIsQueuedOnceItAnswers)
+{
+    follow();
+    testing_support::HeldCheck held;
+    client().beforeFileCheck = held.hold();
+    const auto png = work.dir.getChildFile ("one.png");
+    ASSERT_TRUE (writePng (png, 10, 10));
+    panel->filesDropped ({png.getFullPathName()}, 0, 0);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return held.gate->entered.wait (0); }));
+    EXPECT_FALSE (held.heldOnMessageThread());
+    EXPECT_TRUE (testing_support::windowAnswers());
+    EXPECT_TRUE (panel->getTransferOverlay().active.get());
+    EXPECT_EQ (panel->getTransferOverlay().title.get(), "Checking one.png");
+    EXPECT_EQ (panel->getChecksPending(), 1);
+    EXPECT_EQ (client().hasPendingTasks(), 0);
+
+    held.release();
+    ASSERT_TRUE (checksEnded());
+    EXPECT_EQ (client().hasPendingTasks(), 1);
+    EXPECT_EQ (dialogueText(), "");
+    client().beforeFileCheck = nullptr;
 }
 
 TEST_F (MediaLibraryPanelTest, LaysOutItsPartsInTheColumn)

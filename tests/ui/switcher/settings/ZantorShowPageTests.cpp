@@ -4,6 +4,7 @@
 
 #include "../ZantorWindowRig.h"
 
+#include "HeldCheck.h"
 #include "OpenAlert.h"
 #include "SftpCycles.h"
 #include "TempDirectory.h"
@@ -169,7 +170,10 @@ TEST_F (ZantorShowPageTest, AFolderImportsEndToEndAndLoadsTheNewShow)
     ASSERT_TRUE (answer (juce::translate ("Continue")));
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return overlay().active.get(); }));
-    EXPECT_EQ (overlay().title.get(), "Importing Evening show");
+    // The folder is checked first (off the message thread), then its files go.
+    EXPECT_EQ (overlay().title.get(), "Checking Evening show");
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return overlay().title.get() == "Importing Evening show"; }));
     EXPECT_FALSE (overlay().finished.get());
     EXPECT_EQ (chooser.titles, juce::StringArray ("Please select the directory to import from"));
 
@@ -454,6 +458,83 @@ TEST_F (ZantorShowPageTest, ATooWidePictureIsRefusedBeforeTheLogoIsTouched)
     EXPECT_EQ (client->hasPendingTasks(), 0);
 }
 
+TEST_F (ZantorShowPageTest, ALogoCheckHeldByItsDriveLeavesTheWindowAnsweringAndItsResultShowsOnceTheFileAnswers)
+{
+    testing_support::HeldCheck held;
+    client->beforeFileCheck = held.hold();
+    struct Case
+    {
+        const char* label;
+        int width;
+        const char* result; // empty: uploaded
+    };
+    const Case cases[] = {
+        {"refused", 2000, "Width bigger than 1920 pixels"},
+        {"uploaded", 40, ""},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.label);
+        held.gate->entered.reset();
+        held.gate->released.reset();
+        const auto picture = work.dir.getChildFile (juce::String (k.label) + ".png");
+        ASSERT_TRUE (writePicture (picture, k.width, 20, juce::Colours::red));
+        chooser.fileAnswer = picture;
+        click (page->getChangeButton());
+        ASSERT_TRUE (held.waitUntilHeld());
+        EXPECT_FALSE (held.heldOnMessageThread());
+        EXPECT_TRUE (testing_support::windowAnswers()) << "the window answers while the file does not";
+        EXPECT_EQ (overlay().title.get(), "Checking " + picture.getFileName());
+        EXPECT_TRUE (overlay().active.get());
+        EXPECT_FALSE (overlay().finished.get());
+        EXPECT_EQ (client->hasPendingTasks(), 0) << "nothing is queued before the check has ended";
+
+        held.release();
+        if (juce::String (k.result).isNotEmpty())
+        {
+            ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                               { return overlay().finished.get(); }));
+            EXPECT_EQ (overlay().title.get(), k.result);
+            EXPECT_EQ (client->hasPendingTasks(), 0);
+        }
+        else
+        {
+            ASSERT_TRUE (cycleUntil ([&]
+                                     { return model().logoFile.get() == picture.getFileName() && !overlay().active.get(); }));
+            EXPECT_TRUE (inShowFolder ("logos/" + picture.getFileName()).existsAsFile());
+        }
+    }
+    client->beforeFileCheck = nullptr;
+}
+
+TEST_F (ZantorShowPageTest, AFailedLogoUploadSaysWhyAndTheShowKeepsItsLogo)
+{
+    ASSERT_TRUE (inShowFolder ("logos").createDirectory());
+    ASSERT_TRUE (writePicture (inShowFolder ("logos/old.png"), 30, 20, juce::Colours::green));
+    model().logoFile.set ("old.png");
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return page->getLogo().getImageComponent().isVisible(); }));
+    // Something of the user's holds the name of the folder the new logo waits in.
+    ASSERT_TRUE (inShowFolder (ZantorSFTPClient::logoStagingFolderName()).replaceWithText ("the user's"));
+    const auto picture = work.dir.getChildFile ("brand.png");
+    ASSERT_TRUE (writePicture (picture, 40, 20, juce::Colours::red));
+    chooser.fileAnswer = picture;
+    ASSERT_TRUE (rig->waitUntilDelivered());
+    const auto mark = rig->mark();
+    click (page->getChangeButton());
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return overlay().finished.get(); }));
+    EXPECT_TRUE (overlay().title.get().startsWith (ZantorShowComponent::logoUploadFailedText() + "\nError  creating remote folder:"))
+        << overlay().title.get();
+    EXPECT_TRUE (page->getPendingLogo().isEmpty());
+    ASSERT_TRUE (rig->waitUntilDelivered());
+    EXPECT_EQ (model().logoFile.get(), "old.png");
+    EXPECT_FALSE (rig->addressesSince (mark).contains ("/show/logoFile")) << "the switcher keeps showing its logo";
+    EXPECT_TRUE (inShowFolder ("logos/old.png").existsAsFile());
+    EXPECT_FALSE (inShowFolder ("logos/brand.png").exists());
+    EXPECT_TRUE (page->getLogo().getImageComponent().isVisible());
+}
+
 TEST_F (ZantorShowPageTest, AGoodPictureUploadsAndTheSameNameWithANewImageShowsTheNewOne)
 {
     const auto chosenFolder = work.dir.getChildFile ("pick");
@@ -468,8 +549,12 @@ TEST_F (ZantorShowPageTest, AGoodPictureUploadsAndTheSameNameWithANewImageShowsT
     {
         int width;
         juce::Colour colour;
+        // The show keeps its logo until the new one is in; the same name again is cleared
+        // first so that the switcher reads the new file.
+        const char* sent;
     };
-    for (const auto& upload : {Upload{40, juce::Colours::red}, Upload{60, juce::Colours::blue}})
+    for (const auto& upload : {Upload{40, juce::Colours::red, "/show/logoFile s:brand.png"},
+                               Upload{60, juce::Colours::blue, "/show/logoFile s:|/show/logoFile s:brand.png"}})
     {
         const auto width = upload.width;
         ASSERT_TRUE (writePicture (picture, width, 20, upload.colour));
@@ -489,8 +574,9 @@ TEST_F (ZantorShowPageTest, AGoodPictureUploadsAndTheSameNameWithANewImageShowsT
         ASSERT_TRUE (cycleUntil ([&]
                                  { return model().logoFile.get() == "brand.png" && !overlay().active.get(); }));
         EXPECT_TRUE (inShowFolder ("logos/brand.png").existsAsFile());
-        const auto sent = rig->receivedSince (mark, 2, "/show/logoFile");
-        EXPECT_EQ (sent.joinIntoString ("|"), "/show/logoFile s:|/show/logoFile s:brand.png");
+        const auto expected = juce::StringArray::fromTokens (upload.sent, "|", "");
+        const auto sent = rig->receivedSince (mark, expected.size(), "/show/logoFile");
+        EXPECT_EQ (sent, expected);
         ASSERT_TRUE (cycleUntil ([&]
                                  { return page->getLogo().getImageComponent().isVisible() && page->getLogo().getImageComponent().getImage().getWidth() == width; }))
             << "the logo shows the picture just uploaded";
@@ -542,6 +628,6 @@ TEST_F (ZantorShowPageTest, AnExportsFailedLogoDownloadIsNotTheLogosOwn)
     click (page->getExportButton());
     ASSERT_TRUE (cycleUntil ([&]
                              { return overlay().finished.get(); }));
-    EXPECT_EQ (overlay().title.get(), ZantorShowExporter::errorText());
+    EXPECT_EQ (overlay().title.get(), ZantorShowExporter::errorText() + "\nError  downloading media:\n /logos/brand.png");
     EXPECT_TRUE (page->getLogo().getImageComponent().isVisible()) << "the logo's own copy is untouched";
 }

@@ -339,12 +339,41 @@ void MediaLibraryPanel::importFiles (const juce::StringArray& paths)
         if (containsIgnoringCase (acceptedExtensions, juce::File (path).getFileExtension()))
             kept.add (path);
     // A panel without a switcher has accepted nothing, so nothing reaches the idle client.
-    // Each file is a transfer of its own: one that fails leaves the others queued.
+    // Each file is a transfer of its own: one that fails leaves the others queued. Its check
+    // opens and reads the file, which a slow drive or a named pipe could hold: it runs on
+    // the client's check thread and the window goes on meanwhile.
+    const juce::Component::SafePointer<MediaLibraryPanel> self (this);
     for (const auto& path : kept)
     {
-        const ZantorSFTPClient::QueuedBy by (client, this);
-        client.uploadMediaFile (path);
+        ++checksPending;
+        transferOverlay->progress.set (-1.0f);
+        transferOverlay->title.set (juce::translate ("Checking ") + transferTitleName (path));
+        transferOverlay->active.set (true);
+        client.checkFile (path, false, [self, key, path] (const ZantorSFTPClient::FileCheck& found)
+                          {
+                              if (self != nullptr)
+                                  self->checkEnded (key, path, found); });
     }
+}
+
+void MediaLibraryPanel::checkEnded (UID key, const juce::String& path, const ZantorSFTPClient::FileCheck& found)
+{
+    checksPending = std::max (0, checksPending - 1);
+    auto& client = session.findZantorSFTPClient (key);
+    if (checksPending == 0 && client.pendingTasksOf (this) == 0)
+        transferOverlay->active.set (false);
+    // The panel may follow another switcher by now: the file goes to the one it was dropped on.
+    if (found.error.isNotEmpty())
+    {
+        if (deviceUID.get() == key)
+            showError (found.error);
+        return;
+    }
+    // A switcher that left meanwhile takes nothing (the session's stand-in client never runs).
+    if (&client == &session.findZantorSFTPClient (emptySessionKey))
+        return;
+    const ZantorSFTPClient::QueuedBy by (client, this);
+    client.uploadCheckedMediaFileInto (path, client.getCurrentShowFolder(), found.needsConversion);
 }
 
 void MediaLibraryPanel::chooseFilesToImport()

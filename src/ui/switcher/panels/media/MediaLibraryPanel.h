@@ -58,8 +58,12 @@ public:
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    /** Hands every path whose extension the switcher accepts to its file client. */
+    /** Hands every path whose extension the switcher accepts to its file client: each is
+        checked on the client's check thread ("Checking <name>" shows meanwhile), then
+        queued for upload, or its check's reason is shown. */
     void importFiles (const juce::StringArray& paths);
+    /** Returns the number of dropped or chosen files whose check has not ended. */
+    int getChecksPending() const noexcept { return checksPending; }
     /** ADD MEDIA: asks for files, remembers their folder and imports them. */
     void chooseFilesToImport();
 
@@ -99,6 +103,8 @@ private:
     void transferEnded (const ZantorSFTPClient::Task& task);
     void transferFailed (const ZantorSFTPClient::Task& task);
     void transferProgress (float value);
+    /** A file's check for an upload to the switcher of `key` has ended. */
+    void checkEnded (UID key, const juce::String& path, const ZantorSFTPClient::FileCheck& found);
     void confirmDelete (const ZantorSFTPClient::Item& entry);
     void renameFile (const ZantorSFTPClient::Item& entry, const juce::String& newName);
     void layoutItems();
@@ -123,6 +129,8 @@ private:
     std::vector<juce::String> acceptedExtensions;
     /** The switcher's media may be changed (its media path is valid). */
     bool mediaEditable = false;
+    /** Files handed over whose check has not ended. */
+    int checksPending = 0;
 
     RecordBinding deviceBinding;
     std::vector<sigslot::scoped_connection> ownConnections;
