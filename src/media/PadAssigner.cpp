@@ -75,10 +75,8 @@ PadAssigner::~PadAssigner()
     {
         // Quitting during an export leaves no part of a file in the folder.
         if (!exportNamed && copyTarget != juce::File())
-        {
             copyTarget.deleteFile();
-            forgetOpenPartialExport (copyTarget.getFullPathName());
-        }
+        heldCopy.reset();
     }
     else if (incoming != juce::File())
     {
@@ -377,6 +375,7 @@ void PadAssigner::startWork (State first)
     placement = Placement::none;
     rollbackFailed = false;
     exportNamed = false;
+    copyOutcome = nullptr;
     clearHandOver = clearOpen;
     copyProgress = std::make_shared<LatestValuePost<double>>();
     conversionProgress = std::make_shared<LatestValuePost<bool>>();
@@ -704,7 +703,8 @@ void PadAssigner::copyStep (bool toDevice)
         // The stream drops a short last write (a full volume) without a word: the size of
         // the closed file says whether every byte arrived.
         output.reset();
-        if (!flushed || copyTarget.getSize() != total)
+        const bool written = copyOutcome == nullptr || (copyOutcome->closed && !copyOutcome->failed);
+        if (!flushed || !written || copyTarget.getSize() != total)
         {
             failOnWorker();
             return;
@@ -728,7 +728,7 @@ void PadAssigner::copyStep (bool toDevice)
             target = target.getSiblingFile (name + exportExtension);
         }
         exportNamed = true;
-        forgetOpenPartialExport (copyTarget.getFullPathName());
+        heldCopy.reset();
         destinationPath = target.getFullPathName();
         enterRemounting();
         return;
@@ -750,15 +750,20 @@ void PadAssigner::complete()
     bool cancelled = cancelRequested.load() && !committed;
     if (isExport)
     {
-        // A copy that did not end well leaves no part of a file, under a hidden name or the
-        // pad's.
+        // A copy that did not end well leaves no part of a file under its hidden name.
         if (!exportNamed && copyTarget != juce::File())
-        {
             copyTarget.deleteFile();
-            forgetOpenPartialExport (copyTarget.getFullPathName());
+        heldCopy.reset();
+        if (exportNamed && (result != Finished || cancelled))
+        {
+            // The copy is whole under its own name, so it is the user's file, however the
+            // wait for the console's remount ended (an unplug, its time-out, a cancel): the
+            // export is done.
+            result = Finished;
+            cancelled = false;
+            post ([this]
+                  { setError (None); });
         }
-        if ((result != Finished || cancelled) && exportNamed && juce::File::isAbsolutePath (destinationPath))
-            juce::File (destinationPath).deleteFile();
     }
     else if (incoming != juce::File())
     {
@@ -900,16 +905,19 @@ int PadAssigner::useTimeSlice()
         }
         totalBytes = in->getTotalLength();
         bytesCopied = 0;
-        // Written under the exporter's hidden name, renamed once whole.
-        copyTarget = partialExportFile (exportTarget);
-        // An export into the same folder meanwhile must not take it for a crash's leftover.
-        noteOpenPartialExport (copyTarget.getFullPathName());
-        auto out = std::make_unique<juce::FileOutputStream> (copyTarget, 16384);
-        if (out->failedToOpen())
+        // Written under the exporter's hidden name, held locked (an export into the same
+        // folder meanwhile, in any process, must not take it for a crash's leftover) and
+        // renamed once whole. What a crash left there goes first.
+        removeStalePartialExports (exportTarget.getParentDirectory());
+        heldCopy = createPartialExportFile (exportTarget);
+        copyOutcome = std::make_shared<CheckedFileOutputStream::Outcome>();
+        auto out = heldCopy != nullptr ? CheckedFileOutputStream::writeInto (*heldCopy, copyOutcome, 16384) : nullptr;
+        if (out == nullptr)
         {
             failOnWorker();
             break;
         }
+        copyTarget = heldCopy->getFile();
         input = std::move (in);
         output = std::move (out);
         state = CopyingFromDevice;

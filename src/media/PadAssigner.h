@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/export/AudioExporter.h"
+#include "audio/streams/CheckedFileOutputStream.h"
 #include "media/PadAssignerSession.h"
 #include "sync/JobThread.h"
 #include "sync/LatestValuePost.h"
@@ -217,6 +218,8 @@ private:
     juce::File padFolder, incoming, previous;
     juce::File placedFile;                 // the new sound in the pad's folder
     juce::File copyTarget;                 // the file a copy writes
+    std::unique_ptr<HeldFile> heldCopy;    // worker: an export's partial file, held while written
+    std::shared_ptr<CheckedFileOutputStream::Outcome> copyOutcome; // worker: how an export's writes went
     juce::File exportTarget;               // an export's finished name (the copy writes a hidden one)
     bool exportNamed = false;              // worker: the exported copy has its finished name
     Placement placement = Placement::none; // worker: what of the pad's folder changed
