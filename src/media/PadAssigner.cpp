@@ -32,6 +32,17 @@ juce::File replacedFolder (const juce::File& volume, int padNumber)
 {
     return volume.getChildFile ("." + juce::String (padNumber) + ".replaced");
 }
+
+/** Present from just before a new sound is placed until just before the pad's record is
+    changed to name it: while it is there, what the placement changed is undone. It holds how
+    the sound was placed (one of the texts below). */
+juce::File pendingMarker (const juce::File& volume, int padNumber)
+{
+    return volume.getChildFile ("." + juce::String (padNumber) + ".pending");
+}
+constexpr const char* placedAsNewFolder = "new folder";
+constexpr const char* placedBeside = "beside";
+constexpr const char* placedBySwap = "swap";
 } // namespace
 
 PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& formats)
@@ -282,7 +293,7 @@ void PadAssigner::removePadFolder (const juce::File& volume, const juce::String&
     // The pad has no sound now: nothing an assignment left of it may come back.
     const auto number = name.getIntValue();
     if (juce::String (number) == name)
-        for (const auto& leftover : {incomingFolder (volume, number), previousFolder (volume, number), replacedFolder (volume, number)})
+        for (const auto& leftover : {incomingFolder (volume, number), previousFolder (volume, number), replacedFolder (volume, number), pendingMarker (volume, number)})
             leftover.deleteRecursively (false);
 }
 
@@ -298,18 +309,24 @@ void PadAssigner::settleLeftovers (const juce::File& volume, int padNumber, cons
     incomingFolder (volume, padNumber).deleteRecursively (false);
     replacedFolder (volume, padNumber).deleteRecursively (false);
 
+    // A placement the record was never about to name is undone. Without the marker, what the
+    // pad's folder holds under the record's name is the pad's sound, as the console plays it
+    // (a volume left so by an earlier version, which wrote no marker, settles the same way).
+    const auto marker = pendingMarker (volume, padNumber);
+    const bool pending = marker.existsAsFile();
+    const auto placedAs = pending ? marker.loadFileAsString().trim() : juce::String();
+
     if (previous.isDirectory())
     {
         if (!named)
         {
             previous.deleteRecursively (false); // the pad was cleared
         }
-        else if (holdsRecordFile (previous) || !folder.exists())
+        else if (pending || !folder.exists() || (!holdsRecordFile (folder) && holdsRecordFile (previous)))
         {
-            // The record never came to name the new sound (both may hold a file of that name:
-            // the old one is the record's until its folder is renamed away after the commit).
-            if (folder.deleteRecursively (false))
-                renameWithoutReplacing (previous, folder);
+            // The record never came to name the new sound: the old folder comes back.
+            if (folder.deleteRecursively (false) && !folder.exists() && renameWithoutReplacing (previous, folder))
+                marker.deleteFile();
             return;
         }
         else if (holdsRecordFile (folder))
@@ -317,6 +334,12 @@ void PadAssigner::settleLeftovers (const juce::File& volume, int padNumber, cons
             previous.deleteRecursively (false);
         }
     }
+    else if (pending && placedAs == placedAsNewFolder && !folder.isSymbolicLink())
+    {
+        // The pad had no folder before the sound was placed.
+        folder.deleteRecursively (false);
+    }
+    marker.deleteFile();
 
     // A sound placed beside the record's and never named by it, or the one it replaced.
     if (holdsRecordFile (folder) && !folder.isSymbolicLink())
@@ -583,7 +606,17 @@ void PadAssigner::placeOnPad()
     // where it names it until the record names the new one.
     const auto fileName = juce::File (destinationPath).getFileName();
     placedFile = padFolder.getChildFile (fileName);
-    if (!padFolder.exists() && !padFolder.isSymbolicLink())
+    const auto marker = pendingMarker (drive, padFolder.getFileName().getIntValue());
+    const bool asNewFolder = !padFolder.exists() && !padFolder.isSymbolicLink();
+    const bool beside = !asNewFolder && padFolder.isDirectory() && !padFolder.isSymbolicLink() && !placedFile.exists() && !placedFile.isSymbolicLink();
+    // Written before anything of the pad's folder changes: a placement cut short from here on
+    // (a kill, a power loss) is undone by the next start, whatever the two folders hold.
+    if (!marker.replaceWithText (asNewFolder ? placedAsNewFolder : (beside ? placedBeside : placedBySwap)))
+    {
+        failOnWorker();
+        return;
+    }
+    if (asNewFolder)
     {
         if (!renameWithoutReplacing (incoming, padFolder))
         {
@@ -592,7 +625,7 @@ void PadAssigner::placeOnPad()
         }
         placement = Placement::newFolder;
     }
-    else if (padFolder.isDirectory() && !padFolder.isSymbolicLink() && !placedFile.exists() && !placedFile.isSymbolicLink())
+    else if (beside)
     {
         // The record names another file (or none here): the new one goes beside it.
         if (!renameWithoutReplacing (incoming.getChildFile (fileName), placedFile))
@@ -624,23 +657,33 @@ void PadAssigner::placeOnPad()
 
 bool PadAssigner::rollBack()
 {
+    const auto marker = pendingMarker (drive, padFolder.getFileName().getIntValue());
+    // A delete of what is not there "succeeds": on a volume that is away nothing was undone.
+    const bool volumeThere = drive.isDirectory();
     bool ok = true;
     switch (placement)
     {
     case Placement::none:
         break;
     case Placement::newFolder:
-        ok = padFolder.deleteRecursively (false);
+        ok = volumeThere && padFolder.deleteRecursively (false) && !padFolder.exists();
         break;
     case Placement::besideOld:
-        ok = placedFile.deleteFile();
+        ok = volumeThere && placedFile.deleteFile() && !placedFile.exists();
         break;
     case Placement::swapped:
-        ok = padFolder.deleteRecursively (false) && renameWithoutReplacing (previous, padFolder);
+        // The marker goes just before the record's change: back first, so that a rollback cut
+        // short still settles to the old sound.
+        if (volumeThere && !marker.existsAsFile())
+            marker.replaceWithText (placedBySwap);
+        ok = volumeThere && padFolder.deleteRecursively (false) && !padFolder.exists() && renameWithoutReplacing (previous, padFolder);
         break;
     }
     if (ok)
+    {
         placement = Placement::none;
+        marker.deleteFile();
+    }
     // A sound never placed: it loses nothing when its delete fails.
     incoming.deleteRecursively (false);
     return ok;
@@ -654,6 +697,10 @@ void PadAssigner::tidyAfterCommit()
         // when its delete is cut short.
         const auto replaced = drive.getChildFile ("." + padFolder.getFileName() + ".replaced");
         replaced.deleteRecursively (false);
+        if (beforeOldSoundGoes)
+            beforeOldSoundGoes();
+        // Should the rename fail (the volume gone), the volume reads as committed all the same:
+        // the marker went before the record's change.
         if (renameWithoutReplacing (previous, replaced))
             replaced.deleteRecursively (false);
     }
@@ -666,6 +713,7 @@ void PadAssigner::tidyAfterCommit()
     }
     placement = Placement::none;
     incoming.deleteRecursively (false);
+    pendingMarker (drive, padFolder.getFileName().getIntValue()).deleteFile();
 }
 
 void PadAssigner::clearAfterAssignment()
@@ -982,6 +1030,14 @@ int PadAssigner::useTimeSlice()
             }
             // The console has the new sound: the record names it (unless the operation was
             // cancelled, its pad cleared or its console gone meanwhile), then the old goes.
+            // The marker goes first, so the volume tells this state from a placement that was
+            // never to be named; where it cannot go, the old sound stays the pad's.
+            const auto marker = pendingMarker (drive, padFolder.getFileName().getIntValue());
+            if (!drive.isDirectory() || !marker.deleteFile() || marker.exists())
+            {
+                failOnWorker();
+                break;
+            }
             commitPosted = true;
             const auto fileName = juce::File (destinationPath).getFileName();
             post ([this, index = padIndex, fileName, name = padName]
