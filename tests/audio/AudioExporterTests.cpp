@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -1656,25 +1657,44 @@ public:
         int failAt = 200;
     };
 
+    /** Fails at the given chunk, or (0) only when it flushes its last frames. */
+    explicit FailingEncoderFormat (int failAtChunk = 200)
+        : failAt (failAtChunk)
+    {
+    }
+
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream* stream, double rate, unsigned int channels, int bits,
                                               const juce::StringPairArray& metadata, int quality) override
     {
         if (stream == nullptr)
             return nullptr;
-        return new Writer (stream, rate, channels, bits, metadata, quality, true);
+        auto* writer = new Writer (stream, rate, channels, bits, metadata, quality, true);
+        if (failAt > 0)
+            writer->failAt = failAt;
+        else
+        {
+            writer->failAt = std::numeric_limits<int>::max();
+            writer->flushResult = -1;
+        }
+        return writer;
     }
     using juce::AudioFormat::createWriterFor;
+
+    const int failAt;
 };
 } // namespace exporter_tests
 
-// An encoder that fails part-way writes nothing more: the file would be short of the audio
-// while every byte given to the drive went. The export fails with that reason, no item is
+// An encoder that fails part-way, or when it flushes its last frames, writes nothing more:
+// the file would be short of the audio while every byte given to the drive went. The export fails with that reason, no item is
 // complete and nothing stays, under any name.
 TEST (ExportFailures, AnMp3EncoderErrorFailsTheExportAndLeavesNoFile)
 {
     if (!exporter_tests::soxAvailable())
         GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
-    exporter_tests::ExporterRig rig (new exporter_tests::FailingEncoderFormat());
+  for (const int failAt : {200, 0})
+  {
+    SCOPED_TRACE (failAt == 0 ? "the flush of the last frames fails" : "a chunk fails");
+    exporter_tests::ExporterRig rig (new exporter_tests::FailingEncoderFormat (failAt));
     std::vector<size_t> completed{999};
     sigslot::scoped_connection completions = rig.exporter->itemsCompleted.connect ([&completed] (const std::vector<size_t>& items)
                                                                                    { completed = items; });
@@ -1691,6 +1711,7 @@ TEST (ExportFailures, AnMp3EncoderErrorFailsTheExportAndLeavesNoFile)
     EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::encoderFailedError);
     EXPECT_TRUE (completed.empty());
     EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray());
+  }
 }
 
 // A target that cannot be made says why, as a full drive does: the user can mend a folder
