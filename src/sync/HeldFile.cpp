@@ -67,13 +67,23 @@ int createThenLock (const juce::File& file, int mode)
         if (fd < 0)
             return -1;
         struct stat opened = {}, named = {};
-        if (lockSoon (fd) && ::fstat (fd, &opened) == 0 && ::lstat (path.toRawUTF8(), &named) == 0 && sameFile (opened, named))
-            return fd;
+        const bool locked = lockSoon (fd);
         const int error = errno;
+        const bool known = ::fstat (fd, &opened) == 0;
+        const bool stillNamed = known && ::lstat (path.toRawUTF8(), &named) == 0 && sameFile (opened, named);
+        if (locked && stillNamed)
+            return fd;
+        if (stillNamed)
+            ::unlink (path.toRawUTF8()); // made here, and never held: nothing of it stays
         ::close (fd);
+        if (!locked)
+        {
+            errno = error;
+            return -1;
+        }
         if (::lstat (path.toRawUTF8(), &named) == 0)
         {
-            errno = error == 0 ? EEXIST : error;
+            errno = EEXIST;
             return -1; // the name is another's now
         }
     }
