@@ -1691,27 +1691,27 @@ TEST (ExportFailures, AnMp3EncoderErrorFailsTheExportAndLeavesNoFile)
 {
     if (!exporter_tests::soxAvailable())
         GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
-  for (const int failAt : {200, 0})
-  {
-    SCOPED_TRACE (failAt == 0 ? "the flush of the last frames fails" : "a chunk fails");
-    exporter_tests::ExporterRig rig (new exporter_tests::FailingEncoderFormat (failAt));
-    std::vector<size_t> completed{999};
-    sigslot::scoped_connection completions = rig.exporter->itemsCompleted.connect ([&completed] (const std::vector<size_t>& items)
-                                                                                   { completed = items; });
-    const auto source = rig.file ("tone.wav");
-    ASSERT_TRUE (exporter_tests::soxTone (source, 20.0, 0.25));
-    const auto dir = rig.file ("out");
-    ASSERT_TRUE (dir.createDirectory());
+    for (const int failAt : {200, 0})
+    {
+        SCOPED_TRACE (failAt == 0 ? "the flush of the last frames fails" : "a chunk fails");
+        exporter_tests::ExporterRig rig (new exporter_tests::FailingEncoderFormat (failAt));
+        std::vector<size_t> completed{999};
+        sigslot::scoped_connection completions = rig.exporter->itemsCompleted.connect ([&completed] (const std::vector<size_t>& items)
+                                                                                       { completed = items; });
+        const auto source = rig.file ("tone.wav");
+        ASSERT_TRUE (exporter_tests::soxTone (source, 20.0, 0.25));
+        const auto dir = rig.file ("out");
+        ASSERT_TRUE (dir.createDirectory());
 
-    AudioExporter::ExportSettings mp3;
-    mp3.extension = ".mp3";
-    mp3.sampleRate = 48000;
-    mp3.bitRate = 128;
-    EXPECT_EQ (rig.run (mp3, {exporter_tests::item (source, dir.getChildFile ("take"))}), AudioExporter::Failed);
-    EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::encoderFailedError);
-    EXPECT_TRUE (completed.empty());
-    EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray());
-  }
+        AudioExporter::ExportSettings mp3;
+        mp3.extension = ".mp3";
+        mp3.sampleRate = 48000;
+        mp3.bitRate = 128;
+        EXPECT_EQ (rig.run (mp3, {exporter_tests::item (source, dir.getChildFile ("take"))}), AudioExporter::Failed);
+        EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::encoderFailedError);
+        EXPECT_TRUE (completed.empty());
+        EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray());
+    }
 }
 
 // A target that cannot be made says why, as a full drive does: the user can mend a folder

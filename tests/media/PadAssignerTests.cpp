@@ -840,9 +840,9 @@ namespace
 struct AwayCase
 {
     const char* name;
-    bool padHasAFolder;    // pad 1 holds "sound.wav" and a note before
-    const char* newSound;  // the source's file name
-    const char* placedAs;  // the name the new sound takes on the pad
+    bool padHasAFolder;   // pad 1 holds "sound.wav" and a note before
+    const char* newSound; // the source's file name
+    const char* placedAs; // the name the new sound takes on the pad
     const char* markerText;
 };
 
