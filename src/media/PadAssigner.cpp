@@ -32,6 +32,17 @@ juce::File replacedFolder (const juce::File& volume, int padNumber)
 {
     return volume.getChildFile ("." + juce::String (padNumber) + ".replaced");
 }
+
+/** Present from just before a new sound is placed until just before the pad's record is
+    changed to name it: while it is there, what the placement changed is undone. It holds how
+    the sound was placed (one of the texts below). */
+juce::File pendingMarker (const juce::File& volume, int padNumber)
+{
+    return volume.getChildFile ("." + juce::String (padNumber) + ".pending");
+}
+constexpr const char* placedAsNewFolder = "new folder";
+constexpr const char* placedBeside = "beside";
+constexpr const char* placedBySwap = "swap";
 } // namespace
 
 PadAssigner::PadAssigner (PadAssignerSession& s, juce::AudioFormatManager& formats)
@@ -75,10 +86,8 @@ PadAssigner::~PadAssigner()
     {
         // Quitting during an export leaves no part of a file in the folder.
         if (!exportNamed && copyTarget != juce::File())
-        {
             copyTarget.deleteFile();
-            forgetOpenPartialExport (copyTarget.getFullPathName());
-        }
+        heldCopy.reset();
     }
     else if (incoming != juce::File())
     {
@@ -284,7 +293,7 @@ void PadAssigner::removePadFolder (const juce::File& volume, const juce::String&
     // The pad has no sound now: nothing an assignment left of it may come back.
     const auto number = name.getIntValue();
     if (juce::String (number) == name)
-        for (const auto& leftover : {incomingFolder (volume, number), previousFolder (volume, number), replacedFolder (volume, number)})
+        for (const auto& leftover : {incomingFolder (volume, number), previousFolder (volume, number), replacedFolder (volume, number), pendingMarker (volume, number)})
             leftover.deleteRecursively (false);
 }
 
@@ -300,18 +309,24 @@ void PadAssigner::settleLeftovers (const juce::File& volume, int padNumber, cons
     incomingFolder (volume, padNumber).deleteRecursively (false);
     replacedFolder (volume, padNumber).deleteRecursively (false);
 
+    // A placement the record was never about to name is undone. Without the marker, what the
+    // pad's folder holds under the record's name is the pad's sound, as the console plays it
+    // (a volume left so by an earlier version, which wrote no marker, settles the same way).
+    const auto marker = pendingMarker (volume, padNumber);
+    const bool pending = marker.existsAsFile();
+    const auto placedAs = pending ? marker.loadFileAsString().trim() : juce::String();
+
     if (previous.isDirectory())
     {
         if (!named)
         {
             previous.deleteRecursively (false); // the pad was cleared
         }
-        else if (holdsRecordFile (previous) || !folder.exists())
+        else if (pending || !folder.exists() || (!holdsRecordFile (folder) && holdsRecordFile (previous)))
         {
-            // The record never came to name the new sound (both may hold a file of that name:
-            // the old one is the record's until its folder is renamed away after the commit).
-            if (folder.deleteRecursively (false))
-                renameWithoutReplacing (previous, folder);
+            // The record never came to name the new sound: the old folder comes back.
+            if (folder.deleteRecursively (false) && !folder.exists() && renameWithoutReplacing (previous, folder))
+                marker.deleteFile();
             return;
         }
         else if (holdsRecordFile (folder))
@@ -319,6 +334,12 @@ void PadAssigner::settleLeftovers (const juce::File& volume, int padNumber, cons
             previous.deleteRecursively (false);
         }
     }
+    else if (pending && placedAs == placedAsNewFolder && !folder.isSymbolicLink())
+    {
+        // The pad had no folder before the sound was placed.
+        folder.deleteRecursively (false);
+    }
+    marker.deleteFile();
 
     // A sound placed beside the record's and never named by it, or the one it replaced.
     if (holdsRecordFile (folder) && !folder.isSymbolicLink())
@@ -377,6 +398,7 @@ void PadAssigner::startWork (State first)
     placement = Placement::none;
     rollbackFailed = false;
     exportNamed = false;
+    copyOutcome = nullptr;
     clearHandOver = clearOpen;
     copyProgress = std::make_shared<LatestValuePost<double>>();
     conversionProgress = std::make_shared<LatestValuePost<bool>>();
@@ -602,7 +624,17 @@ void PadAssigner::placeOnPad()
     // where it names it until the record names the new one.
     const auto fileName = juce::File (destinationPath).getFileName();
     placedFile = padFolder.getChildFile (fileName);
-    if (!padFolder.exists() && !padFolder.isSymbolicLink())
+    const auto marker = pendingMarker (drive, padFolder.getFileName().getIntValue());
+    const bool asNewFolder = !padFolder.exists() && !padFolder.isSymbolicLink();
+    const bool beside = !asNewFolder && padFolder.isDirectory() && !padFolder.isSymbolicLink() && !placedFile.exists() && !placedFile.isSymbolicLink();
+    // Written before anything of the pad's folder changes: a placement cut short from here on
+    // (a kill, a power loss) is undone by the next start, whatever the two folders hold.
+    if (!marker.replaceWithText (asNewFolder ? placedAsNewFolder : (beside ? placedBeside : placedBySwap)))
+    {
+        failOnWorker();
+        return;
+    }
+    if (asNewFolder)
     {
         if (!renameWithoutReplacing (incoming, padFolder))
         {
@@ -611,7 +643,7 @@ void PadAssigner::placeOnPad()
         }
         placement = Placement::newFolder;
     }
-    else if (padFolder.isDirectory() && !padFolder.isSymbolicLink() && !placedFile.exists() && !placedFile.isSymbolicLink())
+    else if (beside)
     {
         // The record names another file (or none here): the new one goes beside it.
         if (!renameWithoutReplacing (incoming.getChildFile (fileName), placedFile))
@@ -643,23 +675,33 @@ void PadAssigner::placeOnPad()
 
 bool PadAssigner::rollBack()
 {
+    const auto marker = pendingMarker (drive, padFolder.getFileName().getIntValue());
+    // A delete of what is not there "succeeds": on a volume that is away nothing was undone.
+    const bool volumeThere = drive.isDirectory();
     bool ok = true;
     switch (placement)
     {
     case Placement::none:
         break;
     case Placement::newFolder:
-        ok = padFolder.deleteRecursively (false);
+        ok = volumeThere && padFolder.deleteRecursively (false) && !padFolder.exists();
         break;
     case Placement::besideOld:
-        ok = placedFile.deleteFile();
+        ok = volumeThere && placedFile.deleteFile() && !placedFile.exists();
         break;
     case Placement::swapped:
-        ok = padFolder.deleteRecursively (false) && renameWithoutReplacing (previous, padFolder);
+        // The marker goes just before the record's change: back first, so that a rollback cut
+        // short still settles to the old sound.
+        if (volumeThere && !marker.existsAsFile())
+            marker.replaceWithText (placedBySwap);
+        ok = volumeThere && padFolder.deleteRecursively (false) && !padFolder.exists() && renameWithoutReplacing (previous, padFolder);
         break;
     }
     if (ok)
+    {
         placement = Placement::none;
+        marker.deleteFile();
+    }
     // A sound never placed: it loses nothing when its delete fails.
     incoming.deleteRecursively (false);
     return ok;
@@ -673,6 +715,10 @@ void PadAssigner::tidyAfterCommit()
         // when its delete is cut short.
         const auto replaced = drive.getChildFile ("." + padFolder.getFileName() + ".replaced");
         replaced.deleteRecursively (false);
+        if (beforeOldSoundGoes)
+            beforeOldSoundGoes();
+        // Should the rename fail (the volume gone), the volume reads as committed all the same:
+        // the marker went before the record's change.
         if (renameWithoutReplacing (previous, replaced))
             replaced.deleteRecursively (false);
     }
@@ -685,6 +731,7 @@ void PadAssigner::tidyAfterCommit()
     }
     placement = Placement::none;
     incoming.deleteRecursively (false);
+    pendingMarker (drive, padFolder.getFileName().getIntValue()).deleteFile();
 }
 
 void PadAssigner::clearAfterAssignment()
@@ -722,7 +769,8 @@ void PadAssigner::copyStep (bool toDevice)
         // The stream drops a short last write (a full volume) without a word: the size of
         // the closed file says whether every byte arrived.
         output.reset();
-        if (!flushed || copyTarget.getSize() != total)
+        const bool written = copyOutcome == nullptr || (copyOutcome->closed && !copyOutcome->failed);
+        if (!flushed || !written || copyTarget.getSize() != total)
         {
             failOnWorker();
             return;
@@ -746,7 +794,7 @@ void PadAssigner::copyStep (bool toDevice)
             target = target.getSiblingFile (name + exportExtension);
         }
         exportNamed = true;
-        forgetOpenPartialExport (copyTarget.getFullPathName());
+        heldCopy.reset();
         destinationPath = target.getFullPathName();
         enterRemounting();
         return;
@@ -768,15 +816,20 @@ void PadAssigner::complete()
     bool cancelled = cancelRequested.load() && !committed;
     if (isExport)
     {
-        // A copy that did not end well leaves no part of a file, under a hidden name or the
-        // pad's.
+        // A copy that did not end well leaves no part of a file under its hidden name.
         if (!exportNamed && copyTarget != juce::File())
-        {
             copyTarget.deleteFile();
-            forgetOpenPartialExport (copyTarget.getFullPathName());
+        heldCopy.reset();
+        if (exportNamed && (result != Finished || cancelled))
+        {
+            // The copy is whole under its own name, so it is the user's file, however the
+            // wait for the console's remount ended (an unplug, its time-out, a cancel): the
+            // export is done.
+            result = Finished;
+            cancelled = false;
+            post ([this]
+                  { setError (None); });
         }
-        if ((result != Finished || cancelled) && exportNamed && juce::File::isAbsolutePath (destinationPath))
-            juce::File (destinationPath).deleteFile();
     }
     else if (incoming != juce::File())
     {
@@ -932,16 +985,19 @@ int PadAssigner::useTimeSlice()
         }
         totalBytes = in->getTotalLength();
         bytesCopied = 0;
-        // Written under the exporter's hidden name, renamed once whole.
-        copyTarget = partialExportFile (exportTarget);
-        // An export into the same folder meanwhile must not take it for a crash's leftover.
-        noteOpenPartialExport (copyTarget.getFullPathName());
-        auto out = std::make_unique<juce::FileOutputStream> (copyTarget, 16384);
-        if (out->failedToOpen())
+        // Written under the exporter's hidden name, held locked (an export into the same
+        // folder meanwhile, in any process, must not take it for a crash's leftover) and
+        // renamed once whole. What a crash left there goes first.
+        removeStalePartialExports (exportTarget.getParentDirectory());
+        heldCopy = createPartialExportFile (exportTarget);
+        copyOutcome = std::make_shared<CheckedFileOutputStream::Outcome>();
+        auto out = heldCopy != nullptr ? CheckedFileOutputStream::writeInto (*heldCopy, copyOutcome, 16384) : nullptr;
+        if (out == nullptr)
         {
             failOnWorker();
             break;
         }
+        copyTarget = heldCopy->getFile();
         input = std::move (in);
         output = std::move (out);
         state = CopyingFromDevice;
@@ -1006,6 +1062,14 @@ int PadAssigner::useTimeSlice()
             }
             // The console has the new sound: the record names it (unless the operation was
             // cancelled, its pad cleared or its console gone meanwhile), then the old goes.
+            // The marker goes first, so the volume tells this state from a placement that was
+            // never to be named; where it cannot go, the old sound stays the pad's.
+            const auto marker = pendingMarker (drive, padFolder.getFileName().getIntValue());
+            if (!drive.isDirectory() || !marker.deleteFile() || marker.exists())
+            {
+                failOnWorker();
+                break;
+            }
             commitPosted = true;
             const auto fileName = juce::File (destinationPath).getFileName();
             post ([this, index = padIndex, fileName, name = padName]

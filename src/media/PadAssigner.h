@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/export/AudioExporter.h"
+#include "audio/streams/CheckedFileOutputStream.h"
 #include "media/PadAssignerSession.h"
 #include "sync/JobThread.h"
 #include "sync/LatestValuePost.h"
@@ -65,8 +66,9 @@ public:
         NoPadStorage = 4,
         /** The console's pad storage went (the console was unplugged) during the operation. */
         ConsoleUnplugged = 5,
-        /** The pad's old sound could not be put back (its volume was away): the next
-            operation on that volume puts it back, as the pad's record still names it. */
+        /** What the operation changed on the pad could not be undone (its volume was away):
+            the pad's old sound put back, or the new one taken off. The next operation on that
+            volume does it, as the pad's record still names the old one. */
         RollbackFailed = 6
     };
 
@@ -115,6 +117,11 @@ public:
 
     /** How long the console may take to remount its pad storage before the operation fails. */
     void setRemountTimeout (int milliseconds) noexcept { remountTimeoutMs = milliseconds; }
+
+    /** For tests: called on the assigner's thread once the pad's record names a new sound
+        of the old one's name, just before the old sound's folder is renamed away. Set it
+        while no operation runs. */
+    std::function<void()> beforeOldSoundGoes;
 
     /** Asks the running operation to stop: the exporter while it converts the sound,
         otherwise the assigner's own copy. */
@@ -227,6 +234,8 @@ private:
     juce::File padFolder, incoming, previous;
     juce::File placedFile;                 // the new sound in the pad's folder
     juce::File copyTarget;                 // the file a copy writes
+    std::unique_ptr<HeldFile> heldCopy;    // worker: an export's partial file, held while written
+    std::shared_ptr<CheckedFileOutputStream::Outcome> copyOutcome; // worker: how an export's writes went
     juce::File exportTarget;               // an export's finished name (the copy writes a hidden one)
     bool exportNamed = false;              // worker: the exported copy has its finished name
     Placement placement = Placement::none; // worker: what of the pad's folder changed

@@ -1,5 +1,6 @@
 #include "switcher/ZantorSFTPClient.h"
 
+#include "audio/export/AudioExporter.h"
 #include "audio/formats/CheckedWavAudioFormat.h"
 #include "audio/formats/LAMEEncoderAudioFormat.h"
 #include "audio/formats/ProgramAudioFormats.h"
@@ -10,6 +11,7 @@
 #include "switcher/WriteBehindFile.h"
 #include "switcher/ZantorShow.h"
 #include "sync/BoundedXml.h"
+#include "sync/HeldFile.h"
 #include "sync/RegularFile.h"
 #include "sync/RetiredThreads.h"
 
@@ -17,6 +19,9 @@
 
 #include <libssh2.h>
 #include <libssh2_sftp.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace
 {
@@ -264,9 +269,20 @@ public:
     std::unique_ptr<UploadHelper> startUploadHelper (const RegularFileInputStream& source, const juce::String& remotePath, uint64_t size,
                                                      std::shared_ptr<TransferRanges> ranges);
     TryResult replaceTask (const Task& task);
-    /** Ends a replace cut short: the old file back under its name when the name is empty,
-        else the old file's copy removed. */
-    void restoreSetAside (Ssh2ScopedConnection& c, const juce::String& path);
+    /** An old file (or folder) that a replace of this program set aside. */
+    struct SetAside
+    {
+        juce::String path;       ///< the name it had
+        juce::String aside;      ///< the hidden name it waits under
+        bool superseded = false; ///< named so after the new one took the name: it goes
+        bool newInPlace = false; ///< this run saw the new one take the name
+    };
+    /** Ends a replace cut short: the old file back under its name when the name is empty;
+        its copy removed when the new file is known to have taken the name; otherwise (the
+        name another's) both stay. */
+    void restoreSetAside (Ssh2ScopedConnection& c, const SetAside& entry);
+    /** Removes a remote file, or a folder with the files directly in it. */
+    void removeRemote (Ssh2ScopedConnection& c, const juce::String& path);
     /** Removes a remote folder and the files directly in it. */
     void removeRemoteFolder (Ssh2ScopedConnection& c, const juce::String& path);
     /** Mends every name a replace cut off between its two renames left empty (a lost
@@ -274,8 +290,8 @@ public:
         files waiting under their hidden names in the shows folder and each show's folder,
         so that none is lost with the program's memory. */
     void mendCutReplaces (Ssh2ScopedConnection& c);
-    /** Returns the names (full paths) whose old file waits aside in the folder. */
-    juce::StringArray setAsideNamesIn (Ssh2ScopedConnection& c, const juce::String& folder, juce::StringArray* subfolders);
+    /** Returns the old files this program's replaces left aside in the folder. */
+    std::vector<SetAside> setAsidesIn (Ssh2ScopedConnection& c, const juce::String& folder, juce::StringArray* subfolders);
     /** Writes the file under a name free in the listing; the task's destination becomes
         the path written, so that its signals name the file on the switcher. */
     TryResult uploadTask (Task& task, const std::vector<Item>& listed);
@@ -334,9 +350,9 @@ public:
     juce::String privateKey;
     juce::String lastConnectionProblem;
     bool reconnectTasks = false;
-    /** Names whose old file a replace set aside and did not finish with: a connection lost
-        in between is mended on the next one. */
-    juce::StringArray setAsideNames;
+    /** Old files a replace set aside and did not finish with: a connection lost in between
+        is mended on the next one. */
+    std::vector<SetAside> setAsides;
     /** The connection whose folders were searched for what an earlier run set aside. */
     const Ssh2ScopedConnection* searchedConnection = nullptr;
     // Cuts the running thread's connections when it is told to stop; a fresh one for each
@@ -1125,47 +1141,140 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::runTask (Task& tas
     }
 }
 
-juce::String ZantorSFTPClient::setAsidePath (const juce::String& path)
+juce::String ZantorSFTPClient::setAsidePath (const juce::String& path, const juce::String& token)
 {
     const auto slash = path.lastIndexOfChar ('/');
-    return path.substring (0, slash + 1) + "." + path.substring (slash + 1) + ".replaced";
+    return path.substring (0, slash + 1) + "." + path.substring (slash + 1) + "." + token + ".replaced";
 }
 
-void ZantorSFTPClient::Worker::restoreSetAside (Ssh2ScopedConnection& c, const juce::String& path)
+juce::String ZantorSFTPClient::supersededPath (const juce::String& aside)
 {
-    const auto aside = setAsidePath (path);
-    LIBSSH2_SFTP_ATTRIBUTES attributes{};
-    if (const auto found = sftpStat (c, aside, attributes); found != Found::present)
+    return aside.dropLastCharacters (9) + ".superseded";
+}
+
+namespace
+{
+constexpr int setAsideTokenLength = 16;
+
+/** Returns a new replace's own token: 16 lower-case hex digits. */
+juce::String newSetAsideToken()
+{
+    return juce::String::toHexString (juce::Random().nextInt64()).paddedLeft ('0', setAsideTokenLength).substring (0, setAsideTokenLength);
+}
+
+/** Returns the name whose old file a hidden name of this program's replaces holds
+    (".<name>.<16 hex digits>.replaced", or ".superseded" once the new file took the name);
+    empty for any other name, a user's own ".<name>.replaced" included. */
+juce::String setAsideOriginal (const juce::String& hidden, bool& superseded)
+{
+    static const juce::String replacedEnding (".replaced"), supersededEnding (".superseded");
+    superseded = hidden.endsWith (supersededEnding);
+    if (!hidden.startsWithChar ('.') || (!superseded && !hidden.endsWith (replacedEnding)))
+        return {};
+    const auto stem = hidden.dropLastCharacters ((superseded ? supersededEnding : replacedEnding).length());
+    const int dot = stem.lastIndexOfChar ('.');
+    if (dot < 2 || stem.length() - dot - 1 != setAsideTokenLength || !stem.substring (dot + 1).containsOnly ("0123456789abcdef"))
+        return {};
+    return stem.substring (1, dot);
+}
+} // namespace
+
+std::unique_ptr<HeldFile> createPartialDownload (const juce::File& local, int mode)
+{
+    for (int attempt = 0; attempt < 4; ++attempt)
     {
-        if (found == Found::absent)
-            setAsideNames.removeString (path);
+        const auto token = juce::String::toHexString ((int)juce::Random().nextInt()).paddedLeft ('0', 8);
+        if (auto held = HeldFile::create (local.getSiblingFile ("." + local.getFileName() + "." + token + ".download"), mode))
+            return held;
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool isPartialDownloadName (const juce::String& name)
+{
+    // ".<name>.<8 hex digits>.download"
+    if (!name.startsWithChar ('.') || !name.endsWith (".download"))
+        return false;
+    const auto stem = name.dropLastCharacters (9);
+    const int dot = stem.lastIndexOfChar ('.');
+    return dot >= 2 && stem.length() - dot - 1 == 8 && stem.substring (dot + 1).containsOnly ("0123456789abcdef");
+}
+
+int removeStaleDownloads (const juce::File& folder)
+{
+    return removeUnheldFiles (folder, ".*.download", [] (const juce::File& file)
+                              { return isPartialDownloadName (file.getFileName()) ? file : juce::File(); });
+}
+
+void ZantorSFTPClient::Worker::removeRemote (Ssh2ScopedConnection& c, const juce::String& path)
+{
+    LIBSSH2_SFTP_ATTRIBUTES attributes{};
+    if (sftpStat (c, path, attributes) != Found::present)
+        return;
+    if (LIBSSH2_SFTP_S_ISDIR (attributes.permissions))
+        removeRemoteFolder (c, path);
+    else
+        sftpUnlink (c, path);
+}
+
+void ZantorSFTPClient::Worker::restoreSetAside (Ssh2ScopedConnection& c, const SetAside& entry)
+{
+    const auto forget = [this, &entry]
+    {
+        setAsides.erase (std::remove_if (setAsides.begin(), setAsides.end(), [&] (const SetAside& e)
+                                         { return e.aside == entry.aside; }),
+                         setAsides.end());
+    };
+    LIBSSH2_SFTP_ATTRIBUTES attributes{};
+    if (entry.superseded)
+    {
+        // The new file took the name: the old one's copy is of no more use.
+        removeRemote (c, entry.aside);
+        if (sftpStat (c, entry.aside, attributes) == Found::absent)
+            forget();
         return;
     }
-    const auto atName = sftpStat (c, path, attributes);
+    if (const auto found = sftpStat (c, entry.aside, attributes); found != Found::present)
+    {
+        if (found == Found::absent)
+            forget();
+        return;
+    }
+    const auto atName = sftpStat (c, entry.path, attributes);
     if (atName == Found::unknown)
         return;
     if (atName == Found::absent)
     {
         // The name is empty: the new file never arrived, the old one goes back.
-        if (sftpRename (c, aside, path) == 0)
-            setAsideNames.removeString (path);
+        if (sftpRename (c, entry.aside, entry.path) == 0)
+            forget();
         return;
     }
-    // The new file took the name: the old one's copy is of no more use.
-    if (LIBSSH2_SFTP_S_ISDIR (attributes.permissions))
-        removeRemoteFolder (c, aside);
-    else
-        sftpUnlink (c, aside);
-    setAsideNames.removeString (path);
+    if (entry.newInPlace)
+    {
+        // This run's replace put the new file under the name: marked so, then removed.
+        // A rename cut off is tried again on the next connection; a removal cut off is
+        // finished by that connection's search.
+        const auto superseded = supersededPath (entry.aside);
+        if (sftpRename (c, entry.aside, superseded) != 0)
+            return;
+        forget();
+        removeRemote (c, superseded);
+        return;
+    }
+    // Another file took the name, not the replace's new one (or the replace was cut before
+    // it could say so): neither is this program's to remove, and both stay.
+    forget();
 }
 
-juce::StringArray ZantorSFTPClient::Worker::setAsideNamesIn (Ssh2ScopedConnection& c, const juce::String& folder, juce::StringArray* subfolders)
+std::vector<ZantorSFTPClient::Worker::SetAside> ZantorSFTPClient::Worker::setAsidesIn (Ssh2ScopedConnection& c, const juce::String& folder, juce::StringArray* subfolders)
 {
-    juce::StringArray names;
+    std::vector<SetAside> found;
     ScopedSftpHandle handle (c, folder, 0, 0, LIBSSH2_SFTP_OPENDIR);
     if (!handle.isOpen())
-        return names;
-    static const juce::String ending (".replaced");
+        return found;
     char name[512], longEntry[512];
     LIBSSH2_SFTP_ATTRIBUTES attributes;
     for (;;)
@@ -1184,11 +1293,12 @@ juce::StringArray ZantorSFTPClient::Worker::setAsideNamesIn (Ssh2ScopedConnectio
         const auto text = juce::String::fromUTF8 (name, n);
         if (text.startsWithChar ('.'))
         {
-            // ".<name>.replaced" holds the old file of <name>: see setAsidePath.
-            const auto original = text.substring (1, text.length() - ending.length());
-            if (text.endsWith (ending) && original.isNotEmpty())
+            // Only the names this program's replaces make (see setAsidePath) are its own.
+            bool superseded = false;
+            if (const auto original = setAsideOriginal (text, superseded); original.isNotEmpty())
                 if (const auto path = childPath (folder, original); path.isNotEmpty())
-                    names.add (path);
+                    if (const auto aside = childPath (folder, text); aside.isNotEmpty())
+                        found.push_back ({path, aside, superseded, false});
         }
         else if (subfolders != nullptr && (attributes.flags & LIBSSH2_SFTP_ATTR_PERMISSIONS) != 0 && LIBSSH2_SFTP_S_ISDIR (attributes.permissions))
         {
@@ -1196,7 +1306,7 @@ juce::StringArray ZantorSFTPClient::Worker::setAsideNamesIn (Ssh2ScopedConnectio
                 subfolders->add (path + "/");
         }
     }
-    return names;
+    return found;
 }
 
 void ZantorSFTPClient::Worker::mendCutReplaces (Ssh2ScopedConnection& c)
@@ -1209,19 +1319,24 @@ void ZantorSFTPClient::Worker::mendCutReplaces (Ssh2ScopedConnection& c)
         // its "logos" folder); the show running now may be another one by now.
         searchedConnection = &c;
         juce::StringArray folders;
-        setAsideNames.addArray (setAsideNamesIn (c, getShowsFolder(), &folders));
+        std::vector<SetAside> found = setAsidesIn (c, getShowsFolder(), &folders);
         folders.addIfNotAlreadyThere (getCurrentShowFolder());
         for (const auto& folder : folders)
         {
             if (threadShouldExit())
                 return;
-            setAsideNames.addArray (setAsideNamesIn (c, folder, nullptr));
+            const auto inFolder = setAsidesIn (c, folder, nullptr);
+            found.insert (found.end(), inFolder.begin(), inFolder.end());
         }
-        setAsideNames.removeDuplicates (false);
+        // What this run knows of its own replaces (whether the new file went in) holds.
+        for (const auto& entry : found)
+            if (std::none_of (setAsides.begin(), setAsides.end(), [&] (const SetAside& e)
+                              { return e.aside == entry.aside; }))
+                setAsides.push_back (entry);
     }
-    for (const auto& name : juce::StringArray (setAsideNames))
+    for (const auto& entry : std::vector<SetAside> (setAsides))
         if (c.connected)
-            restoreSetAside (c, name);
+            restoreSetAside (c, entry);
 }
 
 ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::replaceTask (const Task& task)
@@ -1234,8 +1349,10 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::replaceTask (const
     if (sftpStat (c, task.first, attributes) != Found::present)
         return TryResult::failed;
     // What an earlier replace of this name left (a lost connection, a quit) first.
-    restoreSetAside (c, task.second);
-    const auto aside = setAsidePath (task.second);
+    for (const auto& entry : std::vector<SetAside> (setAsides))
+        if (entry.path == task.second)
+            restoreSetAside (c, entry);
+    const auto aside = setAsidePath (task.second, newSetAsideToken());
     if (sftpStat (c, aside, attributes) != Found::absent)
         return TryResult::failed;
 
@@ -1243,12 +1360,19 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::replaceTask (const
     if (atName == Found::unknown)
         return TryResult::failed;
     const bool hadOld = atName == Found::present;
+    const auto entryOf = [this, &aside]() -> SetAside*
+    {
+        for (auto& e : setAsides)
+            if (e.aside == aside)
+                return &e;
+        return nullptr;
+    };
     if (hadOld)
     {
-        setAsideNames.addIfNotAlreadyThere (task.second);
+        setAsides.push_back ({task.second, aside, false, false});
         if (sftpRename (c, task.second, aside) != 0)
         {
-            setAsideNames.removeString (task.second);
+            setAsides.pop_back();
             return TryResult::failed;
         }
         if (afterSetAside)
@@ -1256,12 +1380,15 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::replaceTask (const
     }
     if (sftpRename (c, task.first, task.second) != 0)
     {
-        if (hadOld)
-            restoreSetAside (c, task.second);
+        if (const auto* entry = entryOf())
+            restoreSetAside (c, SetAside (*entry));
         return TryResult::failed;
     }
-    if (hadOld)
-        restoreSetAside (c, task.second);
+    if (auto* entry = entryOf())
+    {
+        entry->newInPlace = true;
+        restoreSetAside (c, SetAside (*entry));
+    }
     return TryResult::succeeded;
 }
 
@@ -1350,11 +1477,19 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::downloadTask (cons
         local = local.getNonexistentSibling (true);
     // Written under a hidden name beside it and renamed once whole: a download cut off (a
     // stop, a lost link, a quit while the drive stalls) leaves nothing under a name the
-    // user would take for the file.
-    juce::TemporaryFile partial (local, juce::TemporaryFile::useHiddenFile);
+    // user would take for the file. The hidden file is held locked while it is written, so
+    // that what a crash left (and only that) goes with the next download into the folder.
+    removeStaleDownloads (local.getParentDirectory());
     // A show file holds stream keys: its local copy is readable by its owner only.
-    if (local.hasFileExtension (".zantorx") && !createOwnerOnlyFile (partial.getFile()))
+    const auto held = createPartialDownload (local, local.hasFileExtension (".zantorx") ? 0600 : 0666);
+    if (held == nullptr)
         return TryResult::failed;
+    const struct PartialDownload
+    {
+        const juce::File& getFile() const { return file; }
+        ~PartialDownload() { file.deleteFile(); } // a no-op once it is renamed
+        juce::File file;
+    } partial{held->getFile()};
     // Unbuffered, so that each block goes straight to the file and a failed write is seen.
     auto file = std::make_unique<juce::FileOutputStream> (partial.getFile(), 0);
     if (!file->openedOk())
@@ -1393,9 +1528,9 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::downloadTask (cons
     // The name chosen may have been taken meanwhile: another free one is taken then.
     if (result == TryResult::succeeded && local.exists())
         local = local.getNonexistentSibling (true);
-    if (result == TryResult::succeeded && !partial.getFile().moveFileTo (local))
+    if (result == TryResult::succeeded && !renameWithoutReplacing (partial.getFile(), local))
         result = TryResult::failed;
-    return result; // a partial file left is removed with `partial`
+    return result; // a partial file left is removed with `partial`, before its lock goes
 }
 
 ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::uploadTask (Task& task, const std::vector<Item>& listed)

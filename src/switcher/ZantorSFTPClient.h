@@ -22,6 +22,7 @@
 #include "switcher/Ssh2ScopedConnection.h"
 #include "switcher/ZantorSftpItem.h"
 #include "sync/Clock.h"
+#include "sync/HeldFile.h"
 #include "sync/JobThread.h"
 #include "sync/Property.h"
 #include "sync/Signals.h"
@@ -34,6 +35,16 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+/** Makes the hidden file a download writes until it is whole, beside `local`
+    (".<name>.<8 hex digits>.download"), held locked while the result lives; null when it
+    cannot be made. */
+std::unique_ptr<HeldFile> createPartialDownload (const juce::File& local, int mode);
+/** Returns true when the file name is one a download writes under until it is whole. */
+bool isPartialDownloadName (const juce::String& name);
+/** Removes the downloads' hidden files in the folder that no download, of this process or
+    another, holds (a crash left them); returns how many went. */
+int removeStaleDownloads (const juce::File& folder);
 
 /** Where the client logs in and how. */
 struct SftpClientSettings
@@ -224,8 +235,13 @@ public:
     bool isThreadRunning() const;
 
     /** Returns where a replace keeps the old file or folder at `path` while the new one
-        takes its name: hidden, beside it. */
-    static juce::String setAsidePath (const juce::String& path);
+        takes its name: hidden, beside it, with the replace's own token (16 lower-case hex
+        digits), so that no one else's hidden file is taken for it:
+        ".<name>.<token>.replaced". */
+    static juce::String setAsidePath (const juce::String& path, const juce::String& token);
+    /** Returns the name a set-aside file takes once the new file has its name, just before
+        it is removed: ".<name>.<token>.superseded". */
+    static juce::String supersededPath (const juce::String& aside);
     /** Returns the reason of a task that failed as the switcher's files did not answer
         for the dead-link time. */
     static juce::String silentLinkText (int deadLinkMs);

@@ -135,7 +135,7 @@ juce::String CorvaneAppUpdater::getInstallerPath() const
 {
     if (unpackFolder == juce::File())
         return {};
-    juce::ZipFile package{juce::File (getPackagePath())};
+    juce::ZipFile package{juce::File (getRunPackagePath())};
     const auto* first = package.getEntry (0);
     if (first == nullptr || !appEntryStaysInsideUnpackFolder (*first))
         return {};
@@ -203,7 +203,7 @@ int CorvaneAppUpdater::useTimeSlice()
 
 bool CorvaneAppUpdater::unpackPackage()
 {
-    const juce::File package (getPackagePath());
+    const juce::File package (getRunPackagePath());
     juce::ZipFile zip (package);
     // Every entry is checked before anything is written, so a bad one leaves nothing behind.
     if (!isSafeAppPackage (zip))
@@ -244,7 +244,7 @@ bool CorvaneAppUpdater::launchInstaller()
     // is told where they are in either case.
     juce::String report;
     report << "The Windows package of Corvane " << formatVersion (manifestVersion) << " was stored as \""
-           << getPackagePath() << "\" and unpacked into \"" << unpackFolder.getFullPathName() << "\". ";
+           << getRunPackagePath() << "\" and unpacked into \"" << unpackFolder.getFullPathName() << "\". ";
     if (!shown)
         report << "The folder could not be opened: open it in your file manager. ";
     report << "This Linux build has no installer of its own: install the package on Windows.";

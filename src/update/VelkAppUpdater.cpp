@@ -4,6 +4,8 @@
 #include "sync/ThreadChecks.h"
 #include "update/FirmwareDataOTA.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
 VelkAppUpdater::VelkAppUpdater (juce::String text, juce::String name, juce::String programVersion, AppUpdaterEnvironment env)
     : manifestText (std::move (text))
     , manifestName (std::move (name))
@@ -142,14 +144,21 @@ void VelkAppUpdater::startDownload()
         return;
     }
 
-    const juce::File package (getPackagePath());
-    if (package.existsAsFile())
-        package.deleteFile();
-    if (package.existsAsFile())
+    juce::File package (getPackagePath());
+    runPackage = package;
+    // An old package is used again only when it is the published one by its digest.
+    if (package.existsAsFile() && readManifestText (digestKey).isNotEmpty() && packageMismatch (package).isEmpty())
     {
-        // An old package that cannot be removed is used as it is.
         advanceStep (Step::StartDownload, Step::CheckPackage);
         return;
+    }
+    if (package.existsAsFile())
+        package.deleteFile();
+    if (package.exists())
+    {
+        // One that cannot be removed stays as it is: the fresh download goes beside it.
+        package = package.getNonexistentSibling (true);
+        runPackage = package;
     }
 
     package.getParentDirectory().createDirectory();
@@ -190,11 +199,39 @@ void VelkAppUpdater::checkPackage()
 {
     stampActivity();
     download.reset();
-    const auto path = getPackagePath();
-    if (path.isNotEmpty() && juce::File (path).existsAsFile())
-        advanceStep (Step::CheckPackage, Step::Unpack);
-    else
+    const auto path = getRunPackagePath();
+    if (path.isEmpty() || !juce::File (path).existsAsFile())
         failStep (Step::CheckPackage, "The downloaded package is missing: it was not stored where it should be.");
+    else if (const auto why = packageMismatch (juce::File (path)); why.isNotEmpty())
+        failStep (Step::CheckPackage, "The downloaded package is not the one the update service published: " + why + ". It was not used.");
+    else
+        advanceStep (Step::CheckPackage, Step::Unpack);
+}
+
+juce::String VelkAppUpdater::getRunPackagePath() const
+{
+    return runPackage != juce::File() ? runPackage.getFullPathName() : getPackagePath();
+}
+
+juce::String VelkAppUpdater::packageMismatch (const juce::File& package) const
+{
+    const auto sizeText = readManifestText (sizeKey).trim();
+    if (sizeText.isNotEmpty())
+    {
+        if (!sizeText.containsOnly ("0123456789") || sizeText.length() > 18)
+            return "the size it publishes is not a number";
+        if (package.getSize() != sizeText.getLargeIntValue())
+            return "its size differs";
+    }
+    const auto digest = readManifestText (digestKey).trim().toLowerCase();
+    if (digest.isNotEmpty())
+    {
+        if (digest.length() != 64 || !digest.containsOnly ("0123456789abcdef"))
+            return "the digest it publishes is not a SHA-256 digest";
+        if (juce::SHA256 (package).toHexString() != digest)
+            return "its digest differs";
+    }
+    return {};
 }
 
 bool VelkAppUpdater::removeDownloadedPackage()
@@ -202,7 +239,7 @@ bool VelkAppUpdater::removeDownloadedPackage()
     download.reset();
     if (!packageWritten)
         return true;
-    const juce::File package (getPackagePath());
+    const juce::File package (getRunPackagePath());
     package.deleteFile();
     packageWritten = package.existsAsFile();
     return !packageWritten;

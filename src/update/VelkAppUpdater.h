@@ -104,6 +104,9 @@ public:
 
     /** Returns the full path where the package is stored. */
     virtual juce::String getPackagePath() const = 0;
+    /** Returns the package the running update uses: the one at getPackagePath, or a fresh
+        download beside it when an old package there could not be removed. Worker thread. */
+    juce::String getRunPackagePath() const;
     /** Returns the full path of the unpacked installer; empty while it is not known. */
     virtual juce::String getInstallerPath() const = 0;
 
@@ -140,14 +143,19 @@ protected:
     /** Posts a new `progress` value to the message thread. */
     void postProgress (double value);
 
-    /** `StartDownload`: replaces an old package by a new download (`Downloading`), uses an old
-        one that cannot be removed (`CheckPackage`), or fails. */
+    /** `StartDownload`: uses an old package that is the published one by its digest
+        (`CheckPackage`), else downloads afresh (`Downloading`), beside an old package that
+        cannot be removed; or fails. */
     void startDownload();
     /** `Downloading`: posts the progress and, once the download has ended, goes on to
         `CheckPackage` for a complete 200 answer, else to `Failed`. */
     void pollDownload();
-    /** `CheckPackage`: `Unpack` when the package is there, else `Failed`. */
+    /** `CheckPackage`: `Unpack` when the package is there and has the published size and
+        digest (where the manifest gives them), else `Failed`. */
     void checkPackage();
+    /** Returns an empty text when the file has the published size and digest (those the
+        manifest gives), else why not, as a sentence's end. */
+    juce::String packageMismatch (const juce::File& package) const;
     /** Removes the package when this run wrote it; returns true when it is gone (or was never
         this run's). Stops a running download first. */
     bool removeDownloadedPackage();
@@ -163,6 +171,9 @@ protected:
     const juce::String channelKey{"main-version"};
     const juce::String versionKey{"update-version"};
     const juce::String urlKey{"download-URL"};
+    /** Optional: the package's size in bytes (decimal) and its SHA-256 digest (64 hex digits). */
+    const juce::String sizeKey{"download-size"};
+    const juce::String digestKey{"download-sha256"};
     std::atomic<Step> step{Step::Idle};
     const AppUpdaterEnvironment environment;
     std::atomic<uint32_t> lastActivityMs;
@@ -170,6 +181,8 @@ protected:
     std::unique_ptr<PackageDownload> download;
     /** True when this run created the package file (worker only). */
     bool packageWritten = false;
+    /** The package file of the running update (worker only; see getRunPackagePath). */
+    juce::File runPackage;
     juce::String appDownloadUrl;
 
 private:

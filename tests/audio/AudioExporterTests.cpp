@@ -22,9 +22,12 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
@@ -1658,41 +1661,61 @@ public:
         int failAt = 200;
     };
 
+    /** Fails at the given chunk, or (0) only when it flushes its last frames. */
+    explicit FailingEncoderFormat (int failAtChunk = 200)
+        : failAt (failAtChunk)
+    {
+    }
+
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream* stream, double rate, unsigned int channels, int bits,
                                               const juce::StringPairArray& metadata, int quality) override
     {
         if (stream == nullptr)
             return nullptr;
-        return new Writer (stream, rate, channels, bits, metadata, quality, true);
+        auto* writer = new Writer (stream, rate, channels, bits, metadata, quality, true);
+        if (failAt > 0)
+            writer->failAt = failAt;
+        else
+        {
+            writer->failAt = std::numeric_limits<int>::max();
+            writer->flushResult = -1;
+        }
+        return writer;
     }
     using juce::AudioFormat::createWriterFor;
+
+    const int failAt;
 };
 } // namespace exporter_tests
 
-// An encoder that fails part-way writes nothing more: the file would be short of the audio
-// while every byte given to the drive went. The export fails with that reason, no item is
+// An encoder that fails part-way, or when it flushes its last frames, writes nothing more:
+// the file would be short of the audio while every byte given to the drive went. The export fails with that reason, no item is
 // complete and nothing stays, under any name.
 TEST (ExportFailures, AnMp3EncoderErrorFailsTheExportAndLeavesNoFile)
 {
     if (!exporter_tests::soxAvailable())
         GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
-    exporter_tests::ExporterRig rig (new exporter_tests::FailingEncoderFormat());
-    std::vector<size_t> completed{999};
-    sigslot::scoped_connection completions = rig.exporter->itemsCompleted.connect ([&completed] (const std::vector<size_t>& items)
-                                                                                   { completed = items; });
-    const auto source = rig.file ("tone.wav");
-    ASSERT_TRUE (exporter_tests::soxTone (source, 20.0, 0.25));
-    const auto dir = rig.file ("out");
-    ASSERT_TRUE (dir.createDirectory());
+    for (const int failAt : {200, 0})
+    {
+        SCOPED_TRACE (failAt == 0 ? "the flush of the last frames fails" : "a chunk fails");
+        exporter_tests::ExporterRig rig (new exporter_tests::FailingEncoderFormat (failAt));
+        std::vector<size_t> completed{999};
+        sigslot::scoped_connection completions = rig.exporter->itemsCompleted.connect ([&completed] (const std::vector<size_t>& items)
+                                                                                       { completed = items; });
+        const auto source = rig.file ("tone.wav");
+        ASSERT_TRUE (exporter_tests::soxTone (source, 20.0, 0.25));
+        const auto dir = rig.file ("out");
+        ASSERT_TRUE (dir.createDirectory());
 
-    AudioExporter::ExportSettings mp3;
-    mp3.extension = ".mp3";
-    mp3.sampleRate = 48000;
-    mp3.bitRate = 128;
-    EXPECT_EQ (rig.run (mp3, {exporter_tests::item (source, dir.getChildFile ("take"))}), AudioExporter::Failed);
-    EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::encoderFailedError);
-    EXPECT_TRUE (completed.empty());
-    EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray());
+        AudioExporter::ExportSettings mp3;
+        mp3.extension = ".mp3";
+        mp3.sampleRate = 48000;
+        mp3.bitRate = 128;
+        EXPECT_EQ (rig.run (mp3, {exporter_tests::item (source, dir.getChildFile ("take"))}), AudioExporter::Failed);
+        EXPECT_EQ (rig.exporter->getLastError(), AudioExporter::encoderFailedError);
+        EXPECT_TRUE (completed.empty());
+        EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray());
+    }
 }
 
 // A target that cannot be made says why, as a full drive does: the user can mend a folder
@@ -1774,6 +1797,165 @@ TEST (ExportNames, TheNextExportRemovesStalePartialFilesButNoneStillBeingWritten
     EXPECT_TRUE (dir.getChildFile ("long.wav").existsAsFile());
     EXPECT_TRUE (dir.getChildFile ("short.wav").existsAsFile());
     EXPECT_FALSE (partial.exists());
+}
+
+namespace exporter_tests
+{
+/** A format (".gate") whose file holds only its length in samples, as text; its reader
+    delivers a stereo 48 kHz tone of that length once the gate opens (it waits at most a
+    minute), so an export from it stays in progress for as long as a test needs. */
+class GatedToneFormat : public juce::AudioFormat
+{
+public:
+    GatedToneFormat()
+        : juce::AudioFormat ("Gated test tone", ".gate")
+    {
+    }
+
+    struct Reader : juce::AudioFormatReader
+    {
+        Reader (juce::InputStream* in, std::atomic<bool>& gate, juce::int64 length)
+            : juce::AudioFormatReader (in, "Gated test tone")
+            , open (gate)
+        {
+            sampleRate = 48000.0;
+            numChannels = 2;
+            lengthInSamples = length;
+            bitsPerSample = 32;
+        }
+
+        bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
+        {
+            for (int waited = 0; !open.load() && waited < 60000; waited += 5)
+                juce::Thread::sleep (5);
+            for (int c = 0; c < numDest; ++c)
+                if (dest[c] != nullptr)
+                    for (int i = 0; i < count; ++i)
+                        dest[c][offset + i] = start + i < lengthInSamples ? (int)(0x7fffffff * 0.25 * std::sin (0.1309 * (double)(start + i))) : 0;
+            return true;
+        }
+
+        std::atomic<bool>& open;
+    };
+
+    juce::Array<int> getPossibleSampleRates() override { return {48000}; }
+    juce::Array<int> getPossibleBitDepths() override { return {24}; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStreamIfOpeningFails) override
+    {
+        const auto file = fileOfStream (in);
+        const auto length = file.hasFileExtension (".gate") ? in->readEntireStreamAsString().getLargeIntValue() : 0;
+        if (length <= 0)
+        {
+            if (deleteStreamIfOpeningFails)
+                delete in;
+            return nullptr;
+        }
+        return new Reader (in, gate, length);
+    }
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
+    using juce::AudioFormat::createWriterFor;
+
+    std::atomic<bool> gate{false};
+};
+
+/** Names the recording and the folder that the export of another process (this test program
+    started again, running only ExportInAnotherProcess) takes: "<recording>\n<folder>". */
+constexpr const char* otherProcessExportVariable = "CORVANE_TEST_EXPORT_INTO";
+
+/** Runs ExportInAnotherProcess in a new process of this program and waits for it (at most
+    two minutes); returns its exit status (-1 when it did not start or end). */
+int exportInAnotherProcess (const juce::File& recording, const juce::File& folder)
+{
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        environment.emplace_back (*e);
+    environment.push_back (std::string (otherProcessExportVariable) + "=" + recording.getFullPathName().toStdString() + "\n" + folder.getFullPathName().toStdString());
+    std::vector<char*> envp;
+    for (auto& e : environment)
+        envp.push_back (e.data());
+    envp.push_back (nullptr);
+    std::string program = "/proc/self/exe", filter = "--gtest_filter=ExportInAnotherProcess.*";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+
+    pid_t child = -1;
+    if (::posix_spawn (&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return -1;
+    int status = 0;
+    for (int waited = 0; waited < 120000; waited += 10)
+    {
+        if (::waitpid (child, &status, WNOHANG) == child)
+            return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        juce::Thread::sleep (10);
+    }
+    ::kill (child, SIGKILL);
+    ::waitpid (child, &status, 0);
+    return -1;
+}
+} // namespace exporter_tests
+
+// The export of the other process in the test below: skipped when run on its own.
+TEST (ExportInAnotherProcess, ExportsTheRecordingIntoTheFolderItIsGiven)
+{
+    const auto* given = std::getenv (exporter_tests::otherProcessExportVariable);
+    if (given == nullptr)
+        GTEST_SKIP() << "the second process of AnExportInAnotherProcessLeavesThisOnesExportInProgressWhole";
+    const auto parts = juce::StringArray::fromLines (juce::String (given));
+    ASSERT_EQ (parts.size(), 2);
+    exporter_tests::ExporterRig rig;
+    const juce::File folder (parts[1]);
+    ASSERT_EQ (rig.run (exporter_tests::wavSettings (48000, 24), {exporter_tests::item (juce::File (parts[0]), folder.getChildFile ("second"))}), AudioExporter::Done);
+}
+
+// Two copies of the program sharing a folder: the second's export into it takes the first's
+// export, still being written, for no crash's leftover, and the first completes whole.
+TEST (ExportNames, AnExportInAnotherProcessLeavesThisOnesExportInProgressWhole)
+{
+    if (!exporter_tests::soxAvailable())
+        GTEST_SKIP() << "sox, ffmpeg or ffprobe missing";
+    auto* gated = new exporter_tests::GatedToneFormat();
+    exporter_tests::ExporterRig rig (gated);
+    // Open before the rig goes, whatever the test's end: its thread may wait on it.
+    const struct OpenAtEnd
+    {
+        std::atomic<bool>& gate;
+        ~OpenAtEnd() { gate = true; }
+    } openAtEnd{gated->gate};
+    const auto source = rig.file ("tone.wav");
+    ASSERT_TRUE (exporter_tests::soxTone (source, 1.0, 0.25));
+    const auto dir = rig.file ("shared");
+    ASSERT_TRUE (dir.createDirectory());
+    const auto take = rig.file ("Long take.gate");
+    const juce::int64 length = 48000 * 30;
+    ASSERT_TRUE (take.replaceWithText (juce::String (length)));
+    // And a crash's leftover beside it, which the second export does take.
+    ASSERT_TRUE (dir.getChildFile (".Old take.partial.wav").replaceWithText ("left by a crash"));
+
+    rig.exporter->settings.set (exporter_tests::wavSettings (48000, 24));
+    rig.exporter->startExport ({exporter_tests::item (take, dir.getChildFile ("Long take"))});
+    const auto partial = dir.getChildFile (".Long take.partial.wav");
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return partial.existsAsFile(); },
+                                                       20000));
+
+    EXPECT_EQ (exporter_tests::exportInAnotherProcess (source, dir), 0);
+    EXPECT_TRUE (rig.results.empty()) << "the first export was still in progress throughout";
+    EXPECT_TRUE (partial.existsAsFile()) << "another process's export in progress is no leftover";
+    EXPECT_FALSE (dir.getChildFile (".Old take.partial.wav").exists());
+    EXPECT_TRUE (dir.getChildFile ("second.wav").existsAsFile());
+
+    gated->gate = true;
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !rig.results.empty(); },
+                                                       60000));
+    EXPECT_EQ (rig.results.front(), AudioExporter::Done);
+    EXPECT_EQ (exporter_tests::allFilesIn (dir), juce::StringArray ({"Long take.wav", "second.wav"}));
+    juce::AudioFormatManager wav;
+    registerProgramAudioFormats (wav);
+    const auto reader = openAudioFileReader (wav, dir.getChildFile ("Long take.wav"));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, length) << "whole";
 }
 
 // Very sparse percussion (80 ms kicks every half second) cannot reach -14 LUFS under the

@@ -210,6 +210,13 @@ protected:
     }
 
     juce::File inShowFolder (const juce::String& name) const { return store->local (store->defaultShowFolder() + "/" + name); }
+    /** Returns where a replace set the show's "logos" folder aside (".logos.<token>.replaced");
+        a file that does not exist when there is none. */
+    juce::File setAsideLogos() const
+    {
+        const auto found = inShowFolder ({}).findChildFiles (juce::File::findDirectories, false, ".logos.*.replaced");
+        return found.isEmpty() ? inShowFolder (".logos.none.replaced") : found[0];
+    }
     juce::File inShowsFolder (const juce::String& name) const { return store->local (client->getShowsFolder() + name); }
     ZantorInfo& pages() { return session->getZantorInfo (key); }
 
@@ -521,7 +528,7 @@ TEST_F (ShowTransfer, AnImportCutBetweenItsReplacingStepsNeverLeavesTheShowWitho
         }
 
         // Under its name, or waiting aside under its hidden one until the switcher is back.
-        EXPECT_TRUE (inShowFolder ("logos").getNumberOfChildFiles (juce::File::findFiles) == 1 || inShowFolder (".logos.replaced/oldlogo.png").existsAsFile())
+        EXPECT_TRUE (inShowFolder ("logos").getNumberOfChildFiles (juce::File::findFiles) == 1 || setAsideLogos().getChildFile ("oldlogo.png").existsAsFile())
             << filesBelow (inShowFolder ({}));
         // Back, and the client's task connection working again before the next round.
         ASSERT_TRUE (store->restart());
@@ -536,7 +543,7 @@ TEST_F (ShowTransfer, AnImportCutBetweenItsReplacingStepsNeverLeavesTheShowWitho
                         { return inShowFolder (marker).isDirectory() || failed.size() > failures; });
         }
         ASSERT_TRUE (cycleUntil ([&]
-                                 { return inShowFolder (marker).isDirectory() && !inShowFolder (".logos.replaced").exists() && inShowFolder ("logos").isDirectory(); }))
+                                 { return inShowFolder (marker).isDirectory() && !setAsideLogos().exists() && inShowFolder ("logos").isDirectory(); }))
             << filesBelow (inShowFolder ({}));
         const auto logos = filesBelow (inShowFolder ("logos"));
         juce::MemoryBlock held;

@@ -875,6 +875,71 @@ TEST_F (PadAssignerTest, AClearWhileThePadsNewSoundAwaitsTheRemountLeavesThePadE
     EXPECT_EQ (filesUnder (volume.dir), onVolume) << "neither sound of the cleared pad, nor anything of the assignment, stays";
 }
 
+namespace
+{
+struct AwayCase
+{
+    const char* name;
+    bool padHasAFolder;   // pad 1 holds "sound.wav" and a note before
+    const char* newSound; // the source's file name
+    const char* placedAs; // the name the new sound takes on the pad
+    const char* markerText;
+};
+
+const AwayCase awayCases[] = {
+    {"TheSameName", true, "new.wav", "1/sound.wav", "swap"},
+    {"AnotherExtension", true, "new.mp3", "1/sound.mp3", "beside"},
+    {"ANewPad", false, "new.wav", "1/sound.wav", "new folder"},
+};
+
+struct PadRollbackAwayTest : PadAssignerTest, ::testing::WithParamInterface<AwayCase>
+{
+};
+} // namespace
+
+// A rollback that cannot be done (the volume away) says so whatever it had to undo, and the
+// next transfer with the volume back does it.
+TEST_P (PadRollbackAwayTest, SaysSoAndTheNextTransferUndoesIt)
+{
+    const auto& c = GetParam();
+    if (c.padHasAFolder)
+    {
+        rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 480);
+        storage.padFolder (0).getChildFile ("notes.txt").replaceWithText ("kept");
+    }
+    rec::put (storage.padFolder (1).getChildFile ("sound.wav"), juce::MemoryBlock ("two", 3));
+    const auto before = filesUnder (volume.dir);
+    const auto newSound = juce::String (c.newSound).endsWith (".mp3") ? rec::mp3 (source (c.newSound), 44100.0, 44100) : rec::wav (source (c.newSound), 44100.0, 4410);
+    storage.answerRemounts = false;
+    assigner->assignSoundFile (1, 0, newSound.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return storage.remountPending() && assigner->getState() == PadAssigner::Remounting; }));
+
+    const auto away = volume.dir.getSiblingFile (volume.dir.getFileName() + "-away");
+    ASSERT_TRUE (volume.dir.moveFileTo (away));
+    assigner->cancel();
+    const auto result = waitForResult();
+    const auto asLeft = filesUnder (away);
+    ASSERT_TRUE (away.moveFileTo (volume.dir));
+    EXPECT_EQ (result, PadAssigner::Failed);
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::RollbackFailed) << "the undo waits for the volume, and says so";
+    EXPECT_EQ (asLeft.at (c.placedAs), filesUnder (sources.dir)[c.newSound]);
+    EXPECT_EQ (volume.dir.getChildFile (".1.pending").loadFileAsString(), c.markerText);
+    EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
+
+    // Back: the next transfer (an export of another pad) settles every pad the records know.
+    storage.answerRemounts = true;
+    storage.finishRemount();
+    testing_support::TempDirectory out;
+    assigner->exportPadSound (1, 1, out.dir.getFullPathName());
+    EXPECT_EQ (waitForResult (2), PadAssigner::Finished);
+    EXPECT_EQ (filesUnder (volume.dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P (VolumeAway, PadRollbackAwayTest, ::testing::ValuesIn (awayCases),
+                          [] (const ::testing::TestParamInfo<AwayCase>& info)
+                          { return std::string (info.param.name); });
+
 TEST_F (PadAssignerTest, ARollbackOnAVolumeThatIsAwaySaysSoAndTheNextTransferPutsTheOldSoundBack)
 {
     rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 480);
@@ -900,7 +965,8 @@ TEST_F (PadAssignerTest, ARollbackOnAVolumeThatIsAwaySaysSoAndTheNextTransferPut
         {"1/sound.wav", filesUnder (sources.dir)["new.wav"]},
         {".1.previous", "<folder>"},
         {".1.previous/sound.wav", before.at ("1/sound.wav")},
-        {".1.previous/notes.txt", before.at ("1/notes.txt")}};
+        {".1.previous/notes.txt", before.at ("1/notes.txt")},
+        {".1.pending", "4 bytes #" + juce::String::toHexString ((juce::int64)std::hash<std::string_view>{}("swap"))}};
     EXPECT_EQ (asLeft, leftAside);
     EXPECT_EQ (consolePad (0).getProperty ("padFilePath").toString(), "/Application/emmc-data/pads/1/sound.wav");
     EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "Old0") << "the record still names the old sound";
@@ -932,15 +998,34 @@ struct LeftoverCase
 /** Pad 1's folder and its hidden neighbours; "old"/"new" stand for the two sounds. */
 const LeftoverCase leftoverCases[] = {
     {"KilledWhileTheConsoleRemountsTheSameName",
-     {{"1/sound.wav", "new"}, {".1.previous/sound.wav", "old"}, {".1.previous/notes.txt", "kept"}},
+     {{"1/sound.wav", "new"}, {".1.previous/sound.wav", "old"}, {".1.previous/notes.txt", "kept"}, {".1.pending", "swap"}},
      "sound.wav",
      {{"1/sound.wav", "old"}, {"1/notes.txt", "kept"}}},
+    // The same files, but the record was about to name the new sound (the marker had gone):
+    // what the console plays since its remount stays, and so it does when the clean-up's
+    // rename of the old folder failed, or an earlier version left the volume so.
+    {"KilledAfterTheRecordNamedTheNewSoundOfTheSameName",
+     {{"1/sound.wav", "new"}, {".1.previous/sound.wav", "old"}},
+     "sound.wav",
+     {{"1/sound.wav", "new"}}},
+    {"TheCleanUpRenameFailedAfterTheSameNameSwap",
+     {{"1/sound.wav", "new"}, {".1.previous/sound.wav", "old"}, {".1.previous/notes.txt", "kept"}},
+     "sound.wav",
+     {{"1/sound.wav", "new"}}},
+    {"TheCleanUpRenameFailedBesideAnOldReplacedFolder",
+     {{"1/sound.wav", "new"}, {".1.previous/sound.wav", "old"}, {".1.replaced/sound.wav", "older"}},
+     "sound.wav",
+     {{"1/sound.wav", "new"}}},
+    {"KilledWhileTheConsoleRemountsBesideTheRecordsSound",
+     {{"1/sound.mp3", "old"}, {"1/sound.wav", "new"}, {".1.pending", "beside"}},
+     "sound.mp3",
+     {{"1/sound.mp3", "old"}}},
     {"KilledWhileTheConsoleRemountsAnotherExtension",
      {{"1/sound.mp3", "old"}, {"1/sound.wav", "new"}, {"1/notes.txt", "kept"}},
      "sound.mp3",
      {{"1/sound.mp3", "old"}, {"1/notes.txt", "kept"}}},
     {"KilledBetweenTheFolderSwaps",
-     {{".1.previous/sound.wav", "old"}, {".1.incoming/sound.wav", "new"}},
+     {{".1.previous/sound.wav", "old"}, {".1.incoming/sound.wav", "new"}, {".1.pending", "swap"}},
      "sound.wav",
      {{"1/sound.wav", "old"}}},
     {"KilledWhileCopying",
@@ -985,7 +1070,7 @@ TEST_P (PadLeftoversTest, TheNextStartsFirstTransferFindsThePadsSoundWhereItsRec
     const auto& c = GetParam();
     put (c.left);
     // Another pad, killed while its console remounted too: every pad the records know is settled.
-    put ({{"2/sound.mp3", "two new"}, {".2.previous/sound.mp3", "two"}});
+    put ({{"2/sound.mp3", "two new"}, {".2.previous/sound.mp3", "two"}, {".2.pending", "swap"}});
     const auto record = juce::String ("/Application/emmc-data/pads/1/") + c.recordFile;
     consolePad (0).setProperty ("padFilePath", juce::String (c.recordFile).isEmpty() ? juce::String() : record, nullptr);
     consolePad (1).setProperty ("padFilePath", "/Application/emmc-data/pads/2/sound.mp3", nullptr);
@@ -1021,9 +1106,10 @@ INSTANTIATE_TEST_SUITE_P (CutShort, PadLeftoversTest, ::testing::ValuesIn (lefto
 TEST_F (PadAssignerTest, AfterAKillWhileTheConsoleRemountedTheNextSoundForThatPadKeepsTheOldOneUntilItIsCommitted)
 {
     // As a kill during Remounting leaves it: the never-committed sound in the pad's folder,
-    // the pad's own beside it, the record naming the old one.
+    // the pad's own beside it, the marker of the placement, the record naming the old one.
     rec::wav (storage.padFolder (0).getSiblingFile (".1.previous").getChildFile ("sound.wav"), 48000.0, 480);
     rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 44100.0, 441);
+    ASSERT_TRUE (storage.padFolder (0).getSiblingFile (".1.pending").replaceWithText ("swap"));
     const auto oldSound = filesUnder (volume.dir).at (".1.previous/sound.wav");
     started.disconnect();
     ended.disconnect();
@@ -1047,12 +1133,102 @@ TEST_F (PadAssignerTest, AnExportWhoseConsoleIsUnpluggedSaysSoAndLeavesNothing)
 {
     testing_support::TempDirectory out;
     rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 48000 * 60, 24); // many slices
+    const auto sound = filesUnder (volume.dir).at ("1/sound.wav");
     storage.answerRemounts = false; // a copy done before the unplug waits for the console
     assigner->exportPadSound (1, 0, out.dir.getFullPathName());
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return assigner->getState() == PadAssigner::CopyingFromDevice || assigner->getState() == PadAssigner::Remounting; }));
     session.drive.set ({});
-    EXPECT_EQ (waitForResult(), PadAssigner::Failed);
-    EXPECT_EQ (assigner->errorType.get(), PadAssigner::ConsoleUnplugged);
-    EXPECT_TRUE (filesUnder (out.dir).empty()) << "no part of the sound, under any name";
+    const auto result = waitForResult();
+    // Cut during the copy: nothing. Done before the unplug was seen: the whole sound, the user's.
+    if (result == PadAssigner::Failed)
+    {
+        EXPECT_EQ (assigner->errorType.get(), PadAssigner::ConsoleUnplugged);
+        EXPECT_TRUE (filesUnder (out.dir).empty()) << "no part of the sound, under any name";
+    }
+    else
+    {
+        EXPECT_EQ (result, PadAssigner::Finished);
+        EXPECT_EQ (filesUnder (out.dir), (std::map<juce::String, juce::String>{{"Old0.wav", sound}}));
+    }
+}
+
+// ---- an export whose copy is whole keeps it, however the wait for the console ends -------
+
+namespace
+{
+struct ExportWaitCase
+{
+    const char* name;
+    std::function<void (PadAssignerTest&)> endTheWait;
+};
+
+const ExportWaitCase exportWaitCases[] = {
+    {"TheConsoleIsUnplugged", [] (PadAssignerTest& t)
+     { t.session.drive.set ({}); }},
+    {"CancelIsPressed", [] (PadAssignerTest& t)
+     { t.assigner->cancel(); }},
+    {"TheConsoleIsLost", [] (PadAssignerTest& t)
+     { t.link->disconnect(); }},
+    {"TheWaitRunsOut", [] (PadAssignerTest& t)
+     { t.assigner->setRemountTimeout (200); }},
+};
+
+struct ExportWaitTest : PadAssignerTest, ::testing::WithParamInterface<ExportWaitCase>
+{
+};
+} // namespace
+
+TEST_P (ExportWaitTest, TheExportedFileStaysAndTheExportIsDone)
+{
+    testing_support::TempDirectory out;
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 4800, 24);
+    const auto sound = filesUnder (volume.dir).at ("1/sound.wav");
+    storage.answerRemounts = false;
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getState() == PadAssigner::Remounting && storage.remountPending(); }));
+    GetParam().endTheWait (*this);
+    EXPECT_EQ (waitForResult(), PadAssigner::Finished);
+    testing_support::deliverPostedMessages();
+    EXPECT_EQ (assigner->errorType.get(), PadAssigner::None);
+    EXPECT_EQ (filesUnder (out.dir), (std::map<juce::String, juce::String>{{"Old0.wav", sound}})) << "renamed into its place whole: the user's";
+}
+
+INSTANTIATE_TEST_SUITE_P (AfterTheCopy, ExportWaitTest, ::testing::ValuesIn (exportWaitCases),
+                          [] (const ::testing::TestParamInfo<ExportWaitCase>& info)
+                          { return std::string (info.param.name); });
+
+// The console goes just as the record names the new sound: the clean-up's rename of the old
+// folder fails, the pad plays the new sound, and the next start keeps it.
+TEST_F (PadAssignerTest, ACleanUpRenameThatFailsAfterTheCommitKeepsTheNewSound)
+{
+    rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 480);
+    const auto newSound = rec::wav (source ("new.wav"), 44100.0, 4410);
+    const auto away = volume.dir.getSiblingFile (volume.dir.getFileName() + "-away");
+    std::atomic<bool> movedAway{false};
+    assigner->beforeOldSoundGoes = [&]
+    { movedAway = volume.dir.moveFileTo (away); };
+    assigner->assignSoundFile (1, 0, newSound.getFullPathName());
+    EXPECT_EQ (waitForResult(), PadAssigner::Finished);
+    ASSERT_TRUE (movedAway.load());
+    const auto asLeft = filesUnder (away);
+    ASSERT_TRUE (away.moveFileTo (volume.dir));
+    EXPECT_EQ (asLeft.at ("1/sound.wav"), filesUnder (sources.dir)["new.wav"]);
+    EXPECT_TRUE (asLeft.count (".1.previous/sound.wav") == 1) << "the rename of the old folder failed";
+    EXPECT_EQ (consolePad (0).getProperty ("padName").toString(), "new");
+
+    started.disconnect();
+    ended.disconnect();
+    assigner = std::make_unique<PadAssigner> (session, formats);
+    ended = assigner->finished.connect ([this] (PadAssigner::State s)
+                                        { results.push_back (s); });
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return assigner->getPads().contains (1); }));
+    testing_support::TempDirectory out;
+    assigner->exportPadSound (1, 0, out.dir.getFullPathName());
+    EXPECT_EQ (waitForResult (2), PadAssigner::Finished);
+    const std::map<juce::String, juce::String> onVolume{{"1", "<folder>"}, {"1/sound.wav", filesUnder (sources.dir)["new.wav"]}};
+    EXPECT_EQ (filesUnder (volume.dir), onVolume);
+    EXPECT_EQ (filesUnder (out.dir)["new.wav"], filesUnder (sources.dir)["new.wav"]);
 }

@@ -177,6 +177,13 @@ protected:
     }
 
     juce::File show (const juce::String& name) const { return store->local (store->defaultShowFolder() + "/" + name); }
+    /** Returns where a replace of the client set the file aside (".<name>.<token>.replaced"
+        beside it); a file that does not exist when there is none. */
+    static juce::File setAsideOf (const juce::File& file)
+    {
+        const auto found = file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "." + file.getFileName() + ".*.replaced");
+        return found.isEmpty() ? file.getSiblingFile (".none.replaced") : found[0];
+    }
     juce::String remote (const juce::String& name) const { return client->getCurrentShowFolder() + name; }
     size_t outcomes() const { return succeeded.size() + failed.size(); }
 
@@ -619,7 +626,7 @@ TEST_F (ZantorSftp, AReplaceCutOffBetweenItsRenamesLeavesOneWholeFileUnderTheNam
     ASSERT_TRUE (store->restart());
     ASSERT_TRUE (cycleUntil ([&]
                              { return holds (show ("clip.mp4"), oldBytes); }));
-    EXPECT_FALSE (show (".clip.mp4.replaced").exists());
+    EXPECT_FALSE (setAsideOf (show ("clip.mp4")).exists());
     EXPECT_TRUE (holds (show ("staged/clip.mp4"), newBytes)) << "the new file waits where it was";
 
     // Done again, the replace goes through and leaves nothing aside.
@@ -628,13 +635,13 @@ TEST_F (ZantorSftp, AReplaceCutOffBetweenItsRenamesLeavesOneWholeFileUnderTheNam
                              { return outcomes() == 2; }));
     EXPECT_EQ (succeeded.size(), 1u);
     EXPECT_TRUE (holds (show ("clip.mp4"), newBytes));
-    EXPECT_FALSE (show (".clip.mp4.replaced").exists());
+    EXPECT_FALSE (setAsideOf (show ("clip.mp4")).exists());
     EXPECT_FALSE (show ("staged/clip.mp4").exists());
 
     // An old file left aside by a program that quit mid-replace goes back before the next
     // replace of that name, which then replaces it.
     client->enabled.set (false);
-    ASSERT_TRUE (show ("clip.mp4").moveFileTo (show (".clip.mp4.replaced")));
+    ASSERT_TRUE (show ("clip.mp4").moveFileTo (show (".clip.mp4.00112233445566ff.replaced")));
     ASSERT_TRUE (show ("staged/clip.mp4").replaceWithText ("third"));
     client->enabled.set (true);
     client->addTask ({remote ("staged/clip.mp4"), remote ("clip.mp4"), ZantorSFTPClient::replaceFile});
@@ -642,7 +649,7 @@ TEST_F (ZantorSftp, AReplaceCutOffBetweenItsRenamesLeavesOneWholeFileUnderTheNam
                              { return outcomes() == 3; }));
     EXPECT_EQ (succeeded.size(), 2u);
     EXPECT_EQ (show ("clip.mp4").loadFileAsString(), "third");
-    EXPECT_FALSE (show (".clip.mp4.replaced").exists());
+    EXPECT_FALSE (setAsideOf (show ("clip.mp4")).exists());
 }
 
 // A quit between a replace's two renames takes the client's memory of what it set aside
@@ -671,31 +678,47 @@ TEST_F (ZantorSftp, AReplaceCutOffByAQuitIsMendedAtTheNextProgramsFirstConnectio
                              { return setAside.load(); }));
     client.reset();
     ASSERT_FALSE (show ("clip.mp4").exists());
-    ASSERT_EQ (show (".clip.mp4.replaced").loadFileAsString(), "old clip");
+    ASSERT_EQ (setAsideOf (show ("clip.mp4")).loadFileAsString(), "old clip");
 
     // What other cuts left, in the state a crash leaves them: a show file whose new copy
-    // arrived, the logo folder of another show with its name empty, and a user's files.
+    // arrived (its old copy marked superseded), one whose name another file took before the
+    // replace could say the new one was in, the logo folder of another show with its name
+    // empty, and a user's own files, hidden ones of the same form too.
     ASSERT_TRUE (inShows ("Evening.zantorx").replaceWithText ("new evening"));
-    ASSERT_TRUE (inShows (".Evening.zantorx.replaced").replaceWithText ("old evening"));
-    ASSERT_TRUE (inShows ("Other/.logos.replaced").createDirectory());
-    ASSERT_TRUE (inShows ("Other/.logos.replaced/brand.png").replaceWithText ("other logo"));
+    ASSERT_TRUE (inShows (".Evening.zantorx.0123456789abcdef.superseded").replaceWithText ("old evening"));
+    ASSERT_TRUE (inShows ("Morning.zantorx").replaceWithText ("whose?"));
+    ASSERT_TRUE (inShows (".Morning.zantorx.fedcba9876543210.replaced").replaceWithText ("old morning"));
+    ASSERT_TRUE (inShows ("Other/.logos.a1a1a1a1a1a1a1a1.replaced").createDirectory());
+    ASSERT_TRUE (inShows ("Other/.logos.a1a1a1a1a1a1a1a1.replaced/brand.png").replaceWithText ("other logo"));
     ASSERT_TRUE (show (".notes.txt").replaceWithText ("mine"));
     ASSERT_TRUE (show ("song.replaced").replaceWithText ("mine too"));
+    ASSERT_TRUE (show (".song.mp4.replaced").replaceWithText ("my hidden song"));
+    ASSERT_TRUE (show ("intro.mp4").replaceWithText ("my intro"));
+    ASSERT_TRUE (show (".intro.mp4.replaced").replaceWithText ("my older intro"));
+    ASSERT_TRUE (show (".outro.mp4.1234.replaced").replaceWithText ("my outro"));
 
     ASSERT_TRUE (store->restart());
     makeClient();
     failed.clear();
     client->enabled.set (true);
     ASSERT_TRUE (cycleUntil ([&]
-                             { return show ("clip.mp4").existsAsFile() && inShows ("Other/logos").isDirectory() && !inShows (".Evening.zantorx.replaced").exists(); }));
+                             { return show ("clip.mp4").existsAsFile() && inShows ("Other/logos").isDirectory() && !inShows (".Evening.zantorx.0123456789abcdef.superseded").exists(); }));
     EXPECT_EQ (show ("clip.mp4").loadFileAsString(), "old clip");
-    EXPECT_FALSE (show (".clip.mp4.replaced").exists());
+    EXPECT_FALSE (setAsideOf (show ("clip.mp4")).exists());
     EXPECT_EQ (show ("staged/clip.mp4").loadFileAsString(), "new clip") << "the new file waits where it was";
     EXPECT_EQ (inShows ("Evening.zantorx").loadFileAsString(), "new evening");
     EXPECT_EQ (inShows ("Other/logos/brand.png").loadFileAsString(), "other logo");
-    EXPECT_FALSE (inShows ("Other/.logos.replaced").exists());
+    EXPECT_FALSE (inShows ("Other/.logos.a1a1a1a1a1a1a1a1.replaced").exists());
+    EXPECT_EQ (inShows ("Morning.zantorx").loadFileAsString(), "whose?") << "the record does not say the new one went in: both stay";
+    EXPECT_EQ (inShows (".Morning.zantorx.fedcba9876543210.replaced").loadFileAsString(), "old morning");
     EXPECT_EQ (show (".notes.txt").loadFileAsString(), "mine");
     EXPECT_EQ (show ("song.replaced").loadFileAsString(), "mine too");
+    EXPECT_EQ (show (".song.mp4.replaced").loadFileAsString(), "my hidden song") << "a user's own hidden file, though its name is empty";
+    EXPECT_FALSE (show ("song.mp4").exists());
+    EXPECT_EQ (show ("intro.mp4").loadFileAsString(), "my intro");
+    EXPECT_EQ (show (".intro.mp4.replaced").loadFileAsString(), "my older intro") << "a user's own hidden file, though the name is there";
+    EXPECT_EQ (show (".outro.mp4.1234.replaced").loadFileAsString(), "my outro");
+    EXPECT_FALSE (show ("outro.mp4").exists());
     EXPECT_TRUE (failed.empty());
 }
 
@@ -769,6 +792,33 @@ TEST_F (ZantorSftp, DownloadsNeverOverwriteALocalFile)
     const auto& other = copies[0] == local ? copies[1] : copies[0];
     EXPECT_TRUE (other.getFileName().contains ("(")) << other.getFileName();
     EXPECT_EQ (other.loadFileAsString(), "remote clip");
+}
+
+// A crash mid-download leaves the hidden file behind: the next download into the folder
+// takes it, but never a download still being written (by this program or another copy of
+// it) nor a user's own hidden file.
+TEST_F (ZantorSftp, ADownloadRemovesWhatACrashedDownloadLeftButNothingElse)
+{
+    show ("clip.mp4").replaceWithText ("remote clip");
+    const auto local = work.dir.getChildFile ("clip.mp4");
+    const auto crashed = work.dir.getChildFile (".take.mp4.0a1b2c3d.download");
+    ASSERT_TRUE (crashed.replaceWithText ("left by a crash"));
+    const auto holder = createPartialDownload (work.dir.getChildFile ("other.mp4"), 0666);
+    ASSERT_NE (holder, nullptr);
+    const juce::StringArray usersOwn{".clip.mp4.download", ".take.mp4.xyz.download", "clip.download"};
+    for (const auto& name : usersOwn)
+        ASSERT_TRUE (work.dir.getChildFile (name).replaceWithText ("mine"));
+
+    client->downloadMediaFile (local.getFullPathName(), {"clip", ".mp4", nullptr});
+    client->enabled.set (true);
+    ASSERT_TRUE (cycleUntil ([&]
+                             { return outcomes() == 1; }));
+    ASSERT_EQ (succeeded.size(), 1u);
+    EXPECT_EQ (local.loadFileAsString(), "remote clip");
+    EXPECT_FALSE (crashed.exists());
+    EXPECT_TRUE (holder->getFile().existsAsFile()) << "another download's file in progress";
+    for (const auto& name : usersOwn)
+        EXPECT_EQ (work.dir.getChildFile (name).loadFileAsString(), "mine") << name;
 }
 
 TEST_F (ZantorSftp, ALargeDownloadArrivesByteForByte)

@@ -315,7 +315,7 @@ TEST_F (JobDialogsRig, PadJobEndsHiddenUnlessItFailedThenShowsWhy)
         {PadAssigner::AssignRequested, PadAssigner::Failed, 1, false, "Assigning Pad", "There was an error assigning pad", "Close", 43},
         {PadAssigner::ExportRequested, PadAssigner::Failed, 99, false, "Exporting Pad", "There was an error exporting pad", "Close", 43},
         {PadAssigner::AssignRequested, PadAssigner::Failed, 5, false, "Assigning Pad", "The console was unplugged: the pad keeps its sound", "Close", 43},
-        {PadAssigner::AssignRequested, PadAssigner::Failed, 6, false, "Assigning Pad", "The pad's previous sound could not be put back yet. It is put back at the next pad transfer with the console's storage mounted.", "Close", 43},
+        {PadAssigner::AssignRequested, PadAssigner::Failed, 6, false, "Assigning Pad", "The pad could not be put back as it was: the console's storage was away. That waits for the storage and is done at the next pad transfer with it mounted.", "Close", 43},
     };
     for (const auto& test : cases)
     {

@@ -5,6 +5,7 @@
 #include "emulators/LocalPeer.h"
 
 #include <gtest/gtest.h>
+#include <juce_cryptography/juce_cryptography.h>
 
 #include <cstring>
 #include <mutex>
@@ -139,7 +140,7 @@ std::string appRunPaths (const std::vector<juce::File>& folders)
 struct AppRun
 {
     AppRun (const juce::File& parent, const juce::String& name, const emulators::LocalPeer& server, const juce::String& packageAddress,
-            DesktopOpener* desktopOpener = nullptr)
+            DesktopOpener* desktopOpener = nullptr, const juce::String& moreMembers = {})
         : root (parent.getChildFile (name))
         , desktop (root.getChildFile ("Desktop"))
     {
@@ -152,7 +153,7 @@ struct AppRun
         environment.desktopFolder = desktop;
         environment.opener = desktopOpener != nullptr ? desktopOpener : &opener;
         environment.clock = &clock;
-        const auto manifest = R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": "2.1.0", "download-URL": ")" + packageAddress + R"(" } } } })";
+        const auto manifest = R"({ "corvane-manifest": { "windows": { "main-version": { "update-version": "2.1.0", "download-URL": ")" + packageAddress + R"(")" + moreMembers + R"( } } } })";
         updater = std::make_unique<CorvaneAppUpdater> (manifest, "", "2.0.56", environment);
         events = std::make_unique<AppRunEvents> (*updater);
     }
@@ -185,9 +186,10 @@ protected:
         return "127.0.0.1:" + juce::String (server.getPort()) + "/" + name;
     }
 
-    std::unique_ptr<AppRun> makeRun (const juce::String& name, const juce::String& packageAddress, DesktopOpener* opener = nullptr)
+    std::unique_ptr<AppRun> makeRun (const juce::String& name, const juce::String& packageAddress, DesktopOpener* opener = nullptr,
+                                     const juce::String& moreMembers = {})
     {
-        return std::make_unique<AppRun> (temp.dir, name, server, packageAddress, opener);
+        return std::make_unique<AppRun> (temp.dir, name, server, packageAddress, opener, moreMembers);
     }
 
     /** Runs the message loop until every run has reported `finished`. */
@@ -451,6 +453,90 @@ TEST_F (AppUpdaterRunTest, BadAnswersAndBadPackagesFailWithNothingWrittenOutside
     }
     EXPECT_FALSE (temp.dir.getChildFile ("y").exists());
     EXPECT_FALSE (server.getRequestedPaths().contains ("/target.zip")) << "the refused redirect is not followed";
+}
+
+// Where the update service publishes the package's size and SHA-256 digest, the package is
+// checked against them: one that differs is not used, and an old package on the Desktop is
+// used again only when its digest is the published one. An old package that cannot be
+// removed is never used as it is: the fresh download goes beside it.
+TEST_F (AppUpdaterRunTest, APackageIsUsedOnlyWithItsPublishedSizeAndDigest)
+{
+    startServer (emulators::LocalPeer::HttpMode::serveFiles);
+    const auto package = appRunPackage();
+    serve ("package.zip", package);
+    const auto size = juce::String ((juce::int64)package.getSize());
+    const auto digest = juce::SHA256 (package).toHexString();
+    const auto members = [] (const juce::String& publishedSize, const juce::String& publishedDigest)
+    {
+        juce::String text;
+        if (publishedSize.isNotEmpty())
+            text << R"(, "download-size": ")" << publishedSize << "\"";
+        if (publishedDigest.isNotEmpty())
+            text << R"(, "download-sha256": ")" << publishedDigest << "\"";
+        return text;
+    };
+    const juce::String otherDigest = juce::SHA256 (juce::String ("another package").toUTF8()).toHexString();
+    const juce::String notUsed = "The downloaded package is not the one the update service published: ";
+
+    const struct
+    {
+        const char* name;
+        juce::String members;
+        const char* oldPackage; // what the Desktop holds under the package's name first ("" nothing, "folder" a folder)
+        juce::String report;    // empty: the run unpacks the package
+        bool downloads;
+    } cases[] = {
+        {"size and digest as published", members (size, digest), "", {}, true},
+        {"another size", members (size + "1", digest), "", notUsed + "its size differs. It was not used.", true},
+        {"another digest", members (size, otherDigest), "", notUsed + "its digest differs. It was not used.", true},
+        {"a digest that is none", members ({}, "12ab"), "", notUsed + "the digest it publishes is not a SHA-256 digest. It was not used.", true},
+        {"an old package of the published digest", members (size, digest), "package", {}, false},
+        {"an old package of another digest", members (size, digest), "old", {}, true},
+        {"an old package that cannot be removed", members (size, digest), "folder", {}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto requestsBefore = server.getRequestedPaths().size();
+        auto run = makeRun (juce::String (c.name).replaceCharacters (" .", "__"), addressOf ("package.zip"), nullptr, c.members);
+        const juce::String old (c.oldPackage);
+        if (old == "package")
+        {
+            ASSERT_TRUE (run->package().replaceWithData (package.getData(), package.getSize()));
+        }
+        else if (old == "old")
+        {
+            ASSERT_TRUE (run->package().replaceWithText ("an old package"));
+        }
+        else if (old == "folder")
+        {
+            ASSERT_TRUE (run->package().createDirectory());
+            ASSERT_TRUE (run->package().getChildFile ("inside").replaceWithText ("in the way"));
+        }
+        run->updater->startUpdate();
+        std::vector<std::unique_ptr<AppRun>> runs;
+        runs.push_back (std::move (run));
+        ASSERT_TRUE (runUntilFinished (runs));
+        ASSERT_TRUE (testing_support::deliverPostedMessages());
+        const auto& r = *runs[0];
+        EXPECT_EQ (server.getRequestedPaths().size() > requestsBefore, c.downloads);
+        if (c.report.isNotEmpty())
+        {
+            EXPECT_EQ (r.updater->getStoredPackageReport(), c.report);
+            EXPECT_EQ (r.events->lastProgress(), 1.4) << "Failed";
+            EXPECT_EQ (appRunListing (r.root), "Desktop, Desktop/Setup.exe") << "the package that is not the published one goes";
+        }
+        else
+        {
+            EXPECT_EQ (r.events->lastProgress(), 1.6) << "Done";
+            EXPECT_EQ (juce::File (r.updater->getInstallerPath()).loadFileAsString(), appRunInstallerBytes);
+        }
+        if (old == "folder")
+        {
+            EXPECT_EQ (r.package().getChildFile ("inside").loadFileAsString(), "in the way");
+        }
+        EXPECT_TRUE (r.userFileKept());
+    }
 }
 
 TEST_F (AppUpdaterRunTest, ADownloadStillRunningAfter360SecondsFails)

@@ -238,11 +238,7 @@ AudioExporter::LoudnessInfo::~LoudnessInfo()
 }
 
 AudioExporter::Job::Job() = default;
-AudioExporter::Job::~Job()
-{
-    // Renamed or removed by now: a later export's clean-up may take what is left.
-    forgetOpenPartialExport (partPath);
-}
+AudioExporter::Job::~Job() = default;
 
 AudioExporter::AudioExporter (juce::TimeSliceThread& timeSliceThread, juce::AudioFormatManager& formats)
     : AudioExporter (timeSliceThread, formats, FileWriter::system())
@@ -287,11 +283,8 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
     job->source->sampleRate.set (s.sampleRate);
 
     const auto exportRate = (juce::int64)s.sampleRate;
-    // Two items of one export never share a name, though neither file exists yet.
-    juce::StringArray reserved;
-    for (const auto& earlier : jobs)
-        reserved.add (earlier->targetPath);
-    const auto file = uniqueExportFile (item.outputPath, s.extension, reserved);
+    // Named on the exporter's thread (nameTargets): that looks at the folder.
+    job->outputPath = item.outputPath;
     job->target = std::make_unique<FileOutputAudioStream> (thread, formatManager);
 
     job->metadata = baseMetadata;
@@ -309,12 +302,6 @@ std::unique_ptr<AudioExporter::Job> AudioExporter::makeJob (const ExportItem& it
     job->target->sampleRate.set ((double)exportRate);
     // The target takes its channels once the source has opened (sizeJob) and opens on the
     // exporter's thread, once its metadata is read (openTarget).
-    if (file != juce::File())
-    {
-        job->targetPath = file.getFullPathName();
-        job->partPath = partialExportFile (file).getFullPathName();
-        noteOpenPartialExport (job->partPath);
-    }
 
     if (s.gainMode != AutoGainControl::Off)
         job->gainControl = std::make_unique<AutoGainControl> (s.gainMode, s.fixedGain, s.sampleRate, blockSamples);
@@ -376,17 +363,6 @@ void AudioExporter::startExport (const std::vector<ExportItem>& items)
     juce::StringPairArray baseMetadata (true);
     if (running.extension == ".mp3")
         baseMetadata.set (velk::ignoreSeekTableKey, "1");
-
-    // What a run that ended without cleaning up (a crash, a power loss) left in the folders
-    // this export writes to goes first: it would stay for good and push the names on.
-    juce::StringArray swept;
-    for (const auto& item : items)
-        if (juce::File::isAbsolutePath (item.outputPath))
-            if (const auto folder = juce::File (item.outputPath).getParentDirectory(); !swept.contains (folder.getFullPathName()))
-            {
-                swept.add (folder.getFullPathName());
-                removeStalePartialExports (folder);
-            }
 
     for (const auto& item : items)
         jobs.push_back (makeJob (item, baseMetadata));
@@ -525,6 +501,40 @@ void AudioExporter::openTarget (Job& job)
     }
 }
 
+void AudioExporter::nameTargets()
+{
+    // What a run that ended without cleaning up (a crash, a power loss) left in the folders
+    // this export writes to goes first: it would stay for good and push the names on.
+    // Another export's partial file, in this process or another, is held and stays.
+    juce::StringArray swept;
+    for (const auto& job : jobs)
+        if (juce::File::isAbsolutePath (job->outputPath))
+            if (const auto folder = juce::File (job->outputPath).getParentDirectory(); !swept.contains (folder.getFullPathName()))
+            {
+                swept.add (folder.getFullPathName());
+                removeStalePartialExports (folder);
+            }
+
+    // Two items of one export never share a name, though neither file exists yet.
+    juce::StringArray reserved;
+    for (const auto& job : jobs)
+    {
+        const auto file = uniqueExportFile (job->outputPath, running.extension, reserved);
+        if (file == juce::File())
+            continue;
+        job->targetPath = file.getFullPathName();
+        reserved.add (job->targetPath);
+        job->held = createPartialExportFile (file);
+        if (job->held == nullptr)
+        {
+            job->heldError = errno;
+            continue;
+        }
+        job->partPath = job->held->getFile().getFullPathName();
+        job->target->writeIntoHeldFile (job->held);
+    }
+}
+
 int AudioExporter::prepareStep()
 {
     // The sources open their files in their own slices on this thread: this step only
@@ -532,6 +542,7 @@ int AudioExporter::prepareStep()
     constexpr int openWaitMs = 2;
     if (!sourcesGiven)
     {
+        nameTargets();
         for (const auto& job : jobs)
             job->source->files.set (job->files);
         sourcesGiven = true;
@@ -580,7 +591,7 @@ int AudioExporter::prepareStep()
         if (job->numChannels == 0)
             reason = unreadableSourceError;
         else if (!job->target->hasWriter())
-            reason = targetFailure (job->target->getLastError(), false);
+            reason = targetFailure (job->heldError != 0 ? job->heldError : job->target->getLastError(), false);
         // An empty selection (or an empty recording) would give a file without audio and
         // a success that is none.
         else if (job->length() == 0)
@@ -864,10 +875,11 @@ void AudioExporter::discardJob (Job& job)
     job.target.reset();
     if (!job.finished)
     {
-        if (job.opened)
+        if (job.opened || job.held != nullptr)
             removeWithSideFile (job.partPath);
         job.removed = true;
     }
+    job.held.reset();
 }
 
 juce::String AudioExporter::finishJob (Job& job)
@@ -955,6 +967,7 @@ juce::String AudioExporter::finishJob (Job& job)
         if (finishedSide.isEmpty() || std::rename (side.getFullPathName().toRawUTF8(), finishedSide.toRawUTF8()) != 0)
             side.deleteFile();
     }
+    job.held.reset(); // nothing of it is partial now
     return {};
 }
 

@@ -113,6 +113,9 @@ public:
         Job();
         ~Job();
 
+        /** The partial file, held locked from its making until it is renamed or removed (so
+            a clean-up in any process leaves it); outlives the target that writes it. */
+        std::shared_ptr<HeldFile> held;
         std::unique_ptr<FileInputAudioStream> source;
         std::unique_ptr<FileOutputAudioStream> target;
         std::unique_ptr<LoudnessInfo> loudness;
@@ -122,8 +125,10 @@ public:
         std::unique_ptr<AutoGainControl> gainControl;
 
         juce::StringArray files; ///< the recording's files, for the markers
+        juce::String outputPath; ///< the item's folder and name, named on the exporter's thread
         juce::String targetPath; ///< the finished file's name
         juce::String partPath;   ///< the file the target writes, renamed once whole
+        int heldError = 0;       ///< errno of a partial file that could not be made
         juce::String ixml;       ///< the iXML document the new file takes
         int numChannels = 0;     ///< the source's channels, once it has opened
         bool normalise = false;  ///< loudness normalisation asked for this item
@@ -212,6 +217,9 @@ private:
     /** Gives the sources their files, waits until all have opened or failed, then sizes
         the jobs, opens the targets and picks the first pass; returns the wait before the
         next slice. */
+    /** Sweeps the folders of the export and names each job's files, its partial file made
+        and held; on the exporter's thread (a folder on a slow drive lists slowly). */
+    void nameTargets();
     int prepareStep();
     /** Works out a job's channels, loudness record, target channels and range from its
         opened source; the exporter's thread. */

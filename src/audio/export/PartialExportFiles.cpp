@@ -1,19 +1,9 @@
 #include "audio/export/PartialExportFiles.h"
 
-#include <mutex>
-#include <set>
+#include <cerrno>
 
 namespace
 {
-std::mutex openPartialsLock;
-std::set<juce::String> openPartials; // full paths, guarded by openPartialsLock
-
-bool isOpenPartial (const juce::String& path)
-{
-    const std::lock_guard<std::mutex> guard (openPartialsLock);
-    return openPartials.count (path) != 0;
-}
-
 /** Returns the part of the text from `from` on that is a run of digits (possibly empty). */
 int digitsAt (const juce::String& text, int from)
 {
@@ -53,42 +43,37 @@ bool isPartialExportName (const juce::String& fileName)
     return tail == ".wav" || tail == ".mp3" || tail == ".rsk";
 }
 
-void noteOpenPartialExport (const juce::String& path)
+std::unique_ptr<HeldFile> createPartialExportFile (const juce::File& finished)
 {
-    if (path.isEmpty())
-        return;
-    const std::lock_guard<std::mutex> guard (openPartialsLock);
-    openPartials.insert (path);
-}
-
-void forgetOpenPartialExport (const juce::String& path)
-{
-    const std::lock_guard<std::mutex> guard (openPartialsLock);
-    openPartials.erase (path);
+    // Another export may take the free name between the look and the make: the next one then.
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        const auto part = partialExportFile (finished);
+        if (part == juce::File())
+        {
+            errno = EINVAL;
+            return nullptr;
+        }
+        if (auto held = HeldFile::create (part))
+            return held;
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 int removeStalePartialExports (const juce::File& folder)
 {
-    if (folder == juce::File() || !folder.isDirectory())
-        return 0;
-    juce::Array<juce::File> stale;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, ".*.partial*", juce::File::findFiles))
-        if (isPartialExportName (entry.getFile().getFileName()))
-            stale.add (entry.getFile());
-
-    int removed = 0;
-    for (const auto& file : stale)
-    {
-        // An MP3's side file belongs to its MP3: it stays while that one is open.
-        auto owner = file.getFullPathName();
-        if (const int tmp = owner.lastIndexOf (".tmp-"); tmp > 0)
-            owner = owner.substring (0, tmp);
-        if (owner.endsWith (".rsk"))
-            owner = owner.dropLastCharacters (4) + ".mp3";
-        if (isOpenPartial (file.getFullPathName()) || isOpenPartial (owner))
-            continue;
-        if (file.deleteFile())
-            ++removed;
-    }
-    return removed;
+    return removeUnheldFiles (folder, ".*.partial*", [] (const juce::File& file)
+                              {
+                                  const auto name = file.getFileName();
+                                  if (!isPartialExportName (name))
+                                      return juce::File();
+                                  // An MP3's side file belongs to its MP3: it stays while that one is written.
+                                  auto owner = name;
+                                  if (const int tmp = owner.lastIndexOf (".tmp-"); tmp > 0)
+                                      owner = owner.substring (0, tmp);
+                                  if (owner.endsWith (".rsk"))
+                                      owner = owner.dropLastCharacters (4) + ".mp3";
+                                  return file.getSiblingFile (owner); });
 }

@@ -177,7 +177,15 @@ LAMEEncoderAudioFormat::Writer::~Writer()
 
     if (!failed)
     {
-        const int flushed = lame_encode_flush (gf, outputBuffer.data(), (int)outputBuffer.size());
+        int flushed = lame_encode_flush (gf, outputBuffer.data(), (int)outputBuffer.size());
+        if (flushResult.has_value())
+            flushed = *flushResult;
+        if (flushFailed (flushed))
+        {
+            lame_close (gf);
+            encoder = nullptr;
+            return;
+        }
         if (flushed > 0)
             output->write (outputBuffer.data(), (size_t)flushed);
 
@@ -209,6 +217,24 @@ LAMEEncoderAudioFormat::Writer::~Writer()
     }
 }
 
+bool LAMEEncoderAudioFormat::Writer::flushFailed (int flushed)
+{
+    if (flushed >= 0)
+        return false;
+    // The file would lack its last frames while every byte given to it was written.
+    noteEncoderFailure();
+    return true;
+}
+
+void LAMEEncoderAudioFormat::Writer::noteEncoderFailure()
+{
+    // The threaded writer that calls this drops the result: the stream carries the failure
+    // to whoever owns the file, so a short MP3 never reads as done.
+    failed = true;
+    if (auto* checked = dynamic_cast<CheckedFileOutputStream*> (output))
+        checked->markEncoderFailed();
+}
+
 int LAMEEncoderAudioFormat::Writer::encodeChunk (const short* l, const short* r, int numSamples, unsigned char* out, int outSize)
 {
     return lame_encode_buffer (encoderOf (encoder), l, r, numSamples, out, outSize);
@@ -233,11 +259,7 @@ bool LAMEEncoderAudioFormat::Writer::write (const int** samples, int numSamples)
         const int bytes = encodeChunk (left.data(), right.data(), n, outputBuffer.data(), (int)outputBuffer.size());
         if (bytes < 0)
         {
-            // The threaded writer that calls this drops the result: the stream carries the
-            // failure to whoever owns the file, so a short MP3 never reads as done.
-            failed = true;
-            if (auto* checked = dynamic_cast<CheckedFileOutputStream*> (output))
-                checked->markEncoderFailed();
+            noteEncoderFailure();
             return false;
         }
         if (bytes > 0 && !output->write (outputBuffer.data(), (size_t)bytes))

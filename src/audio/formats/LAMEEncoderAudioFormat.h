@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velk
@@ -31,12 +32,21 @@ public:
         /** Returns whether the side file is written when the writer closes. */
         bool writesSeekTableOnClose() const noexcept { return writeSeekTableOnClose; }
 
+        /** For tests: when set, stands in for the result of the encoder's flush of its last
+            frames (bytes made, or the encoder's negative error); the flush runs in the
+            destructor, where no override is called. */
+        std::optional<int> flushResult;
+
     protected:
         /** Encodes one chunk of 16-bit samples into `out`; returns the bytes made, or a
             negative number (the encoder's error) when it failed. */
         virtual int encodeChunk (const short* left, const short* right, int numSamples, unsigned char* out, int outSize);
 
     private:
+        /** Returns true, after noting the failure, when the flush's result is an error. */
+        bool flushFailed (int flushed);
+        void noteEncoderFailure();
+
         void* encoder = nullptr;
         std::vector<unsigned char> outputBuffer;
         std::vector<short> left, right;

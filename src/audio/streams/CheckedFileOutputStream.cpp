@@ -16,6 +16,16 @@ std::unique_ptr<CheckedFileOutputStream> CheckedFileOutputStream::create (const 
     return std::unique_ptr<CheckedFileOutputStream> (new CheckedFileOutputStream (file, fd, std::move (outcome), bufferSize));
 }
 
+std::unique_ptr<CheckedFileOutputStream> CheckedFileOutputStream::writeInto (const HeldFile& held, std::shared_ptr<Outcome> outcome, size_t bufferSize)
+{
+    if (outcome == nullptr)
+        outcome = std::make_shared<Outcome>();
+    const int fd = held.duplicateDescriptor();
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<CheckedFileOutputStream> (new CheckedFileOutputStream (held.getFile(), fd, std::move (outcome), bufferSize));
+}
+
 CheckedFileOutputStream::CheckedFileOutputStream (const juce::File& f, int descriptor, std::shared_ptr<Outcome> o, size_t bufferSize)
     : file (f)
     , fd (descriptor)

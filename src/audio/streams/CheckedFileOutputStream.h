@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/HeldFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -31,6 +33,9 @@ public:
 
     /** Creates the file, which must not exist yet; nullptr (and errno) when it cannot. */
     static std::unique_ptr<CheckedFileOutputStream> create (const juce::File& file, std::shared_ptr<Outcome> outcome, size_t bufferSize = 65536);
+    /** Writes into the file made and held by `held` (its lock stays with it); nullptr (and
+        errno) when it cannot. */
+    static std::unique_ptr<CheckedFileOutputStream> writeInto (const HeldFile& held, std::shared_ptr<Outcome> outcome, size_t bufferSize = 65536);
 
     /** Flushes, syncs and closes the file, noting any failure in the outcome. */
     ~CheckedFileOutputStream() override;

@@ -42,6 +42,12 @@ bool FileOutputAudioStream::dropWriterLocked()
     return whole;
 }
 
+void FileOutputAudioStream::writeIntoHeldFile (std::shared_ptr<const HeldFile> file)
+{
+    std::lock_guard<std::recursive_mutex> guard (writerLock);
+    heldFile = std::move (file);
+}
+
 void FileOutputAudioStream::openWriter (const juce::String& newPath)
 {
     if (closing)
@@ -58,7 +64,8 @@ void FileOutputAudioStream::openWriter (const juce::String& newPath)
 
     const juce::File file (newPath);
     auto fileOutcome = std::make_shared<CheckedFileOutputStream::Outcome>();
-    auto stream = CheckedFileOutputStream::create (file, fileOutcome);
+    auto stream = heldFile != nullptr && heldFile->getFile() == file ? CheckedFileOutputStream::writeInto (*heldFile, fileOutcome)
+                                                                     : CheckedFileOutputStream::create (file, fileOutcome);
     if (stream == nullptr)
     {
         lastError = errno;

@@ -15,7 +15,8 @@
 
     The producer sets the properties, then `path`: setting `path` opens the file with the
     values they hold at that moment, and closes any file open before. The path must name a
-    file that does not exist yet: an existing file is left alone and nothing opens.
+    file that does not exist yet, or the held file given (writeIntoHeldFile): any other
+    existing file is left alone and nothing opens.
 
     Threads: the producer calls write, getFreeSpace and hasWriter on its own thread (the
     exporter's, which may be the writer's background thread too); addBlock runs on the
@@ -79,6 +80,10 @@ public:
     /** Returns true while a file is open and writable. */
     bool hasWriter();
 
+    /** Makes a `path` naming the held file write into it (the file exists, made and locked by
+        its holder, which must outlive the open file); set before `path`. */
+    void writeIntoHeldFile (std::shared_ptr<const HeldFile> file);
+
     /** The lower bound of the writer's buffer, in samples. */
     const int32_t minBufferSamples = 131072;
 
@@ -103,6 +108,7 @@ private:
     // which the threaded writer itself does not report, and after closing, when the
     // stream (owned by the writer) is gone.
     std::shared_ptr<CheckedFileOutputStream::Outcome> outcome;
+    std::shared_ptr<const HeldFile> heldFile; // guarded by writerLock
     std::atomic<bool> writeFailed{false};
     int lastError = 0;
     bool lastEncoderFailed = false;

@@ -818,7 +818,7 @@ void MainComponent::onPadJobFinished (int state)
                                                                                     : "The console was unplugged: the pad keeps its sound");
         break;
     case PadAssigner::RollbackFailed:
-        card.message = juce::translate ("The pad's previous sound could not be put back yet. It is put back at the next pad transfer with the console's storage mounted.");
+        card.message = juce::translate ("The pad could not be put back as it was: the console's storage was away. That waits for the storage and is done at the next pad transfer with it mounted.");
         break;
     default:
         // The card still carries the job's title ("Assigning Pad", "Exporting Pad").
