@@ -42,7 +42,10 @@ TEST (EffectParameterThreads, WorkersReadRealValuesAndTextsDuringSwapsAndConsole
 
     auto consoleChannel = m.console->findNode ({"CHANNEL"}, 0);
 
-    for (int round = 0; round < 200; ++round)
+    // At least 200 rounds, and on until a worker has read beside them (bounded): a worker
+    // that no core ran during the first rounds has read nothing yet.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+    for (int round = 0; round < 200 || (reads.load() == 0 && juce::Time::getMillisecondCounterHiRes() < deadline); ++round)
     {
         first.swapWith (second);
         consoleChannel.setProperty ("deesserFrequency", (round % 10) / 10.0, nullptr);

@@ -44,7 +44,10 @@ TEST (SyncPropertyThreads, WorkersSetAndGetWhileTheConsoleChangesTheTree)
 
     auto consoleChannel = m.console->findNode ({"CHANNEL"}, 1);
 
-    for (int round = 0; round < 200; ++round)
+    // At least 200 rounds, and on until a worker has read beside them (bounded): a worker
+    // that no core ran during the first rounds has read nothing yet.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+    for (int round = 0; round < 200 || (reads.load() == 0 && juce::Time::getMillisecondCounterHiRes() < deadline); ++round)
     {
         consoleChannel.setProperty ("channelInputSource", 5000 + round, nullptr);
         m.link->deliverPending();
