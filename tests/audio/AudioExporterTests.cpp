@@ -851,11 +851,14 @@ TEST (ExportLoudness, EveryKindOfMaterialMeetsItsTargetUnderTheTruePeakCeiling)
     // Dense: loud pink noise, its peaks over full scale. Sparse-peaked: a quiet bed with
     // ten short square-wave hits. Percussive: bursts of noise that die away, with silence
     // between them; the bursts carry the loudness, and the limiter has to take from them.
-    ASSERT_TRUE (make (dense, {"synth", "20", "pinknoise", "vol", "0.9"}));
-    ASSERT_TRUE (make (bed, {"synth", "20", "pinknoise", "vol", "0.05"}));
-    ASSERT_TRUE (make (hits, {"synth", "0.004", "square", "1000", "vol", "0.9", "pad", "1", "0.996", "repeat", "9"}));
+    // Eight seconds of each: many gating blocks, and every export measures and limits each
+    // file whole, which costs about a second of a core per second of material under the
+    // sanitizers.
+    ASSERT_TRUE (make (dense, {"synth", "8", "pinknoise", "vol", "0.9"}));
+    ASSERT_TRUE (make (bed, {"synth", "8", "pinknoise", "vol", "0.05"}));
+    ASSERT_TRUE (make (hits, {"synth", "0.004", "square", "1000", "vol", "0.9", "pad", "0.4", "0.396", "repeat", "9"}));
     ASSERT_TRUE (exporter_tests::sox ({"-m", bed.getFullPathName(), hits.getFullPathName(), "-b", "24", sparse.getFullPathName()}));
-    ASSERT_TRUE (make (percussive, {"synth", "0.12", "pinknoise", "fade", "q", "0", "0.12", "0.11", "vol", "0.6", "pad", "0", "0.13", "repeat", "79"}));
+    ASSERT_TRUE (make (percussive, {"synth", "0.12", "pinknoise", "fade", "q", "0", "0.12", "0.11", "vol", "0.6", "pad", "0", "0.13", "repeat", "31"}));
 
     AudioExporter::ExportSettings mp3;
     mp3.extension = ".mp3";
@@ -870,8 +873,8 @@ TEST (ExportLoudness, EveryKindOfMaterialMeetsItsTargetUnderTheTruePeakCeiling)
         ASSERT_TRUE (outDir.createDirectory());
         const std::vector<AudioExporter::ExportItem> items{exporter_tests::item (dense, outDir.getChildFile ("dense")), exporter_tests::item (sparse, outDir.getChildFile ("sparse")),
                                                            exporter_tests::item (percussive, outDir.getChildFile ("percussive"))};
-        // A minute of material, measured and limited twice: under the sanitizers on a loaded
-        // machine that takes more than the rig's usual minute.
+        // Under the sanitizers on a loaded machine the exports take more than the rig's
+        // usual minute.
         ASSERT_EQ (rig.run (wav, items, 300000), AudioExporter::Done);
         ASSERT_EQ (rig.run (mp3, items, 300000), AudioExporter::Done);
         for (const char* name : {"dense", "sparse", "percussive"})

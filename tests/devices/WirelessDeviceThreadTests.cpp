@@ -38,7 +38,12 @@ TEST (WirelessPollThreads, PollOnItsThreadWhileTheMessageThreadWrites)
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return rx->isTimerRunning(); }));
 
-    for (int i = 0; i < 40; ++i)
+    // The message thread writes until the poll has come round more than ten times beside it:
+    // a loaded machine gives the poll's thread fewer turns per write, never none.
+    const auto pollsSeen = [&]
+    { return unit->parameterReads().size() > 10u; };
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+    for (int i = 0; i < 40 || (!pollsSeen() && juce::Time::getMillisecondCounterHiRes() < deadline); ++i)
     {
         rx->outputMode = (uint8_t)(i % 2);
         rx->fineGain = WirelessDevice::OutputFineGain (i % 11);

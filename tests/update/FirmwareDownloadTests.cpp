@@ -206,7 +206,9 @@ TEST_F (DownloadRig, AChunkedReplyCompletes)
     start (HttpMode::chunkedBody);
     serveRimbel (md5Of (archive));
     ASSERT_TRUE (download());
-    EXPECT_NE (catalogue->takeImageStream (deviceOfType (35)), nullptr);
+    // What this server was asked tells a failed transfer from a request that never reached it.
+    EXPECT_NE (catalogue->takeImageStream (deviceOfType (35)), nullptr) << "requests: " << server.getRequestedPaths().joinIntoString (" ")
+                                                                        << "; cache: " << catalogue->getTempArchiveFile().getSize() << " bytes";
 }
 
 TEST_F (DownloadRig, FailedDownloadsEndWithoutAStream)

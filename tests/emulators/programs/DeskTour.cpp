@@ -119,10 +119,16 @@ public:
         timerCallback();
         const auto gap = longest;
         longest = 0;
+        queuedInLastGap = std::exchange (longestQueued, 0.0);
         const std::lock_guard<std::mutex> guard (lock);
         longestSeen = std::exchange (longestSamples, {});
         return gap;
     }
+
+    /** Returns how much of the gap takeLongestGap last returned the message thread spent
+        ready to run but waiting for a CPU (the kernel's run-queue delay): the machine's
+        share of it, not the thread's own work or waits. */
+    double waitedForCpuInLastGap() const { return queuedInLastGap; }
 
     /** Says what the message thread did during the gap takeLongestGap last returned: the
         share of each state and kernel call among the looks taken while it was stopped. */
@@ -141,7 +147,7 @@ public:
         juce::StringArray parts;
         for (const auto& [count, what] : sorted)
             parts.add (what + " " + juce::String (juce::roundToInt (100.0 * count / (double)longestSeen.size())) + " %");
-        return "its thread: " + parts.joinIntoString (", ");
+        return juce::String (juce::roundToInt (queuedInLastGap)) + " ms of it waiting for a CPU; its thread: " + parts.joinIntoString (", ");
     }
 
     /** Forgets the time spent since the last tick (the tour's own work). */
@@ -149,6 +155,7 @@ public:
     {
         last = juce::Time::getMillisecondCounterHiRes();
         lastTick = last;
+        lastQueued = runQueueMs();
         const std::lock_guard<std::mutex> guard (lock);
         current.clear();
     }
@@ -158,14 +165,17 @@ private:
     {
         const auto now = juce::Time::getMillisecondCounterHiRes();
         lastTick = now;
+        const auto queued = runQueueMs();
         std::vector<juce::String> samples;
         {
             const std::lock_guard<std::mutex> guard (lock);
             samples = std::exchange (current, {});
         }
+        const auto queuedDuring = queued - std::exchange (lastQueued, queued);
         if (last > 0 && now - last > longest)
         {
             longest = now - last;
+            longestQueued = queuedDuring;
             const std::lock_guard<std::mutex> guard (lock);
             longestSamples = std::move (samples);
         }
@@ -200,9 +210,19 @@ private:
         return "waiting in " + (call.isEmpty() || call == "0" ? juce::String ("?") : call);
     }
 
+    /** The message thread's total time ready to run but not running, in ms, from the
+        second field of its schedstat; 0 where the kernel does not keep it. */
+    double runQueueMs() const
+    {
+        const auto fields = juce::StringArray::fromTokens (schedstat.loadFileAsString(), false);
+        return fields.size() >= 2 ? fields[1].getLargeIntValue() / 1.0e6 : 0.0;
+    }
+
     const long messageThread;
+    const juce::File schedstat{"/proc/self/task/" + juce::String (messageThread) + "/schedstat"};
     std::atomic<double> lastTick{0};
     double last = 0, longest = 0;
+    double lastQueued = 0, longestQueued = 0, queuedInLastGap = 0; // message thread only
     mutable std::mutex lock;
     std::vector<juce::String> current, longestSamples, longestSeen; // under lock
 };
@@ -614,6 +634,10 @@ private:
 
     juce::Rectangle<int> pageArea() const { return main.getLocalBounds().withTrimmedLeft (MainComponent::sidebarWidth); }
 
+    /** True when the message thread's own part of the gap takeLongestGap last returned, the
+        time it ran or waited on something of its own rather than for a CPU, is over 100 ms. */
+    bool isOwnStall (double gap) const { return gap - gaps.waitedForCpuInLastGap() > 100.0; }
+
     /** Shows one page and writes its row; writes that contain one of `asked` are the
         gesture's. */
     void showPage (const juce::String& name, bool reached, juce::Component& c, juce::Rectangle<int> area, const juce::StringArray& asked = {})
@@ -632,6 +656,8 @@ private:
         juce::String gapText;
         if (gap > 100.0 && knownStall.isNotEmpty())
             gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms: " + knownStall + "; listed, not counted; " + gaps.describeLastGap() + ")";
+        else if (gap > 100.0 && !isOwnStall (gap))
+            gapText = " (message loop stalled " + juce::String (juce::roundToInt (gap)) + " ms, most of it the machine's; listed, not counted; " + gaps.describeLastGap() + ")";
         else if (gap > 100.0)
         {
             ++faults;
@@ -1518,7 +1544,9 @@ private:
         juce::String reachedText = juce::String (gone ? "tile left" : "TILE STAYED") + ", " + (cleared ? "deselected" : "STILL SELECTED") + ", " + (back ? "tile back" : "NO TILE") + ", " + (usable ? "usable at once" : "TILE DISABLED") + ", " + (stayedInList ? "list shown" : "SELECTED BY ITSELF") + ", " + (pageAgain ? "page on a click" : "PAGE NOT REACHED");
         if (!gone || !cleared || !back || !usable || !stayedInList || !pageAgain)
             ++faults;
-        if (gap > 100.0)
+        if (gap > 100.0 && !isOwnStall (gap))
+            reachedText << " (message loop stalled " << juce::roundToInt (gap) << " ms, most of it the machine's; listed, not counted; " << gaps.describeLastGap() << ")";
+        else if (gap > 100.0)
         {
             ++faults;
             reachedText << " (message loop stalled " << juce::roundToInt (gap) << " ms; " << gaps.describeLastGap() << ")";
