@@ -137,7 +137,11 @@ class Handler(BaseHTTPRequestHandler):
 class Server(ThreadingHTTPServer):
     daemon_threads = True
 
-Server(("127.0.0.1", port), Handler).serve_forever()
+server = Server(("127.0.0.1", port), Handler)
+# Bound to a port of the kernel's choice and told: a port picked free beforehand could be
+# taken by another test's peer before this one binds it, and the test would talk to that.
+print("LISTENING %d" % server.server_address[1], flush=True)
+server.serve_forever()
 )PY";
 
 juce::String httpModeName (LocalPeer::HttpMode mode)
@@ -354,7 +358,21 @@ bool LocalPeer::startHttpServer (const juce::File& folder, HttpMode mode)
 {
     // Debian's interpreter, not a version manager's shim that starts a shell first.
     const juce::String python = juce::File ("/usr/bin/python3").existsAsFile() ? "/usr/bin/python3" : "python3";
-    return start ({python, "-c", localHttpServerScript, "{port}", folder.getFullPathName(), httpModeName (mode)}) && waitUntilListening();
+    if (!start ({python, "-c", localHttpServerScript, "0", folder.getFullPathName(), httpModeName (mode)}))
+        return false;
+    // The server says the port it bound; until then `port` names no server of ours.
+    port = 0;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (juce::Time::getMillisecondCounter() < deadline && isRunning())
+    {
+        for (const auto& line : juce::StringArray::fromLines (getOutput()))
+            if (line.startsWith ("LISTENING "))
+                port = line.fromFirstOccurrenceOf (" ", false, false).getIntValue();
+        if (port > 0)
+            return canConnect (port);
+        juce::Thread::sleep (20);
+    }
+    return false;
 }
 
 juce::String LocalPeer::getHttpUrl() const
