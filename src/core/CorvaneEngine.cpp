@@ -187,6 +187,7 @@ void CorvaneEngine::setOutputDevice (const juce::String&)
 
     deviceManager->closeAudioDevice();
     deviceManager->removeAudioCallback (&*audioCallback);
+    filePlayer->outputAvailable.set (false);
     renewAudioDeviceTypes();
 
     openAttempts = 0;
@@ -202,6 +203,7 @@ void CorvaneEngine::timerCallback()
         // The manager adds a callback only once; a device already open announces itself
         // to the callback first.
         deviceManager->addAudioCallback (&*audioCallback);
+        filePlayer->outputAvailable.set (true);
 
         if (filePlayer->files.get() != savedPlayerFiles)
             filePlayer->files.set (savedPlayerFiles);

@@ -284,6 +284,7 @@ TEST_F (EngineTest, AnAbsentDeviceGetsTenAttemptsThenSilenceAndANewChoiceStartsA
     EXPECT_EQ (e.getOpenAttempts(), 10);
     EXPECT_EQ (openDevice(), nullptr) << "a failed attempt leaves no device open";
     EXPECT_EQ (audio->openLog.size(), 20) << "each attempt tries 48 kHz, then 44.1 kHz";
+    EXPECT_FALSE (e.getFilePlayer().outputAvailable.get()) << "the player knows it would be heard nowhere";
 
     // A device that appeared meanwhile is found by the next round.
     audio->outputs.push_back ({"USB Headset"});
@@ -293,6 +294,7 @@ TEST_F (EngineTest, AnAbsentDeviceGetsTenAttemptsThenSilenceAndANewChoiceStartsA
     EXPECT_EQ (runAttempts(), 1);
     ASSERT_NE (openDevice(), nullptr);
     EXPECT_EQ (openDevice()->getName(), "USB Headset");
+    EXPECT_TRUE (e.getFilePlayer().outputAvailable.get());
 }
 
 TEST_F (EngineTest, ReopeningKeepsThePlayersFilesLoadedWithoutStartingPlayback)

@@ -51,6 +51,8 @@ public:
     Property_Base<bool> isPlaying{false};
     /** Linear gain applied to everything rendered. */
     Property_Base<float> gain{1.0f};
+    /** Whether an output device is open to hear what plays; set by whoever opens it. */
+    Property_Base<bool> outputAvailable{true};
 
     /** Audio thread: adds the player's current audio into a buffer that arrives cleared.
         Allocates nothing and takes no lock; a block the stream cannot fill stays silent. */

@@ -5,6 +5,7 @@
 #include "sync/ThreadChecks.h"
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/AppColours.h"
+#include "ui/common/AppFonts.h"
 #include "ui/common/RecordingsArtwork.h"
 
 #include <algorithm>
@@ -73,6 +74,11 @@ TransportPanel::TransportPanel (FilePlayer& filePlayer, CorvaneContents& model, 
     backButton.setDescription (juce::translate ("Jump back 15 seconds"));
     forwardButton.setDescription (juce::translate ("Jump forwards 30 seconds"));
 
+    noticeLabel.setFont (AppFonts::getFont (13.0f, 0));
+    noticeLabel.setColour (juce::Label::textColourId, AppColours::get (1));
+    noticeLabel.setJustificationType (juce::Justification::centredLeft);
+    noticeLabel.setInterceptsMouseClicks (false, false);
+    addChildComponent (noticeLabel);
     addChildComponent (*playPauseButton);
     addChildComponent (nextMarkerButton);
     addChildComponent (previousMarkerButton);
@@ -95,6 +101,10 @@ TransportPanel::TransportPanel (FilePlayer& filePlayer, CorvaneContents& model, 
                                                                  { onSelectedIndexChanged (contents.selectedIndex.get()); }));
     connections.emplace_back (player.isPlaying.changed.connect ([this] (bool playing)
                                                                 { onPlayingChanged (playing); }));
+    connections.emplace_back (player.outputAvailable.changed.connect ([this] (bool available)
+                                                                      {
+                                                                          if (available)
+                                                                              setNotice ({}); }));
     connections.emplace_back (nextTarget.changed.connect ([this] (uint64_t v)
                                                           { onNextTargetChanged (v); }));
     connections.emplace_back (previousTarget.changed.connect ([this] (uint64_t v)
@@ -129,6 +139,10 @@ void TransportPanel::buttonClicked (juce::Button* button)
     {
         if (player.isPlaying.get())
             player.pause();
+        // Played to no device, the button would turn to Pause with nothing heard and the
+        // playhead still: it stays Play and says why.
+        else if (!player.outputAvailable.get())
+            setNotice (juce::translate (noOutputText));
         else
             player.play();
     }
@@ -217,6 +231,16 @@ void TransportPanel::onDeviceChanged (BaseSessionInfo::UID key)
         markerSearch.set (searchMarkers);
 }
 
+void TransportPanel::setNotice (const juce::String& text)
+{
+    if (noticeLabel.getText() == text)
+        return;
+    noticeLabel.setText (text, juce::dontSendNotification);
+    noticeLabel.setVisible (text.isNotEmpty());
+    if (text.isNotEmpty() && isShowing())
+        AccessibilityAnnouncer::announce (text);
+}
+
 void TransportPanel::paint (juce::Graphics& g)
 {
     g.fillAll (AppColours::get (29));
@@ -240,4 +264,6 @@ void TransportPanel::resized()
     place (backButton, c - 48, 33, 36);
     place (previousMarkerButton, c - 87, 24, 24);
     place (markerSearchButton, c - 134, 32, 32);
+    // The notice takes the room left of the marker search button's cell.
+    noticeLabel.setBounds (10, 0, std::max (0, c - 134 - 20), h);
 }

@@ -43,6 +43,10 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
+    /** What a Play that could not start says, beside the buttons; hidden otherwise. */
+    juce::Label& getNoticeLabel() noexcept { return noticeLabel; }
+    static constexpr const char* noOutputText = "No sound output device: connect one, or choose one in the settings.";
+
     PlayPauseButton& getPlayPauseButton() noexcept { return *playPauseButton; }
     juce::DrawableButton& getNextMarkerButton() noexcept { return nextMarkerButton; }
     juce::DrawableButton& getPreviousMarkerButton() noexcept { return previousMarkerButton; }
@@ -71,6 +75,9 @@ private:
     juce::DrawableButton markerSearchButton{"search", juce::DrawableButton::ImageOnButtonBackground};
     juce::DrawableButton backButton{"back", juce::DrawableButton::ImageFitted};
     juce::DrawableButton forwardButton{"forward", juce::DrawableButton::ImageFitted};
+    juce::Label noticeLabel;
+    void setNotice (const juce::String& text);
+
     std::vector<sigslot::scoped_connection> connections;
     RecordBinding deviceBinding; // follows the device key
 };

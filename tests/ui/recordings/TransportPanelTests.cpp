@@ -125,3 +125,34 @@ TEST_F (TransportTest, ThePlayButtonFollowsThePlayerAndAnnouncesIt)
     EXPECT_FALSE (button.getToggleState());
     EXPECT_EQ (button.getDescription(), "Play recording");
 }
+
+// With no sound output device Play starts nothing and says why; once a device is open the
+// notice goes and Play plays.
+TEST_F (TransportTest, PlayWithNoOutputDeviceStaysPlayAndSaysThereIsNone)
+{
+    const auto file = rec::wav (temp.dir.getChildFile ("a.wav"), 48000.0, 48000);
+    load ({file.getFullPathName()});
+    auto& button = panel.getPlayPauseButton();
+    player->outputAvailable.set (false);
+    button.triggerClick();
+    ASSERT_TRUE (testing_support::deliverPostedMessages());
+    EXPECT_FALSE (player->isPlaying.get());
+    EXPECT_FALSE (button.getToggleState());
+    EXPECT_EQ (button.getDescription(), "Play recording");
+    const auto& notice = panel.getNoticeLabel();
+    EXPECT_EQ (notice.getText(), "No sound output device: connect one, or choose one in the settings.");
+    EXPECT_TRUE (notice.isVisible());
+    EXPECT_TRUE (panel.getLocalBounds().contains (notice.getBounds()));
+    EXPECT_GT (notice.getWidth(), 200) << "room for the sentence";
+    EXPECT_FALSE (notice.getBounds().intersects (panel.getMarkerSearchButton().getBounds()));
+
+    player->outputAvailable.set (true);
+    EXPECT_FALSE (notice.isVisible()) << "a device opened: nothing left to explain";
+    button.triggerClick();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return player->isPlaying.get(); }));
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_EQ (button.getDescription(), "Pause recording");
+    EXPECT_FALSE (notice.isVisible());
+    player->pause();
+}
