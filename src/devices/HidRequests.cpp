@@ -104,12 +104,59 @@ bool hidWaitForAnyReport (uint8_t* buffer, size_t bufferLength, int deviceId, Hi
                           { return true; });
 }
 
-int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
-                 uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
-                 bool expectReply, uint32_t timeoutMs, Clock& clock)
+namespace
+{
+// Waits like waitForReport for an input report of reportId whose first data byte is wanted.
+bool waitForReportOn (uint8_t reportId, uint8_t wanted, uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices,
+                      uint32_t timeoutMs, Clock& clock)
+{
+    std::array<uint8_t, maxHidReplyLength> report{};
+    const auto length = std::min (bufferLength, maxHidReplyLength);
+    const auto start = clock.monotonicMs();
+
+    while (clock.monotonicMs() - start < (double)timeoutMs)
+    {
+        if (AbandonableExchanges::areAbandoned())
+            return false;
+        report.fill (0);
+        if (devices.readReport (deviceId, report.data(), pollReadTimeoutMs) == reportId && report[0] == wanted)
+        {
+            if (buffer != nullptr && length > 0)
+                std::memcpy (buffer, report.data(), length);
+            return true;
+        }
+
+        if (!devices.getDeviceInfo (deviceId).has_value() || devices.hasLostDevice (deviceId))
+            return false;
+
+        juce::Thread::sleep (pollSleepMs);
+    }
+
+    return false;
+}
+
+// Takes what is queued for the device now, at most a pool's worth, without waiting.
+void dropQueuedReports (int deviceId, HidDevices& devices)
+{
+    std::array<uint8_t, maxHidReplyLength> report{};
+    for (int dropped = 0; dropped < 256; ++dropped)
+    {
+        const auto id = devices.readReport (deviceId, report.data(), 0);
+        if (id == 0 || id == 255)
+            return;
+    }
+}
+
+template <typename Wait>
+int transact (uint8_t reportId, const uint8_t* request, uint16_t requestLength, uint8_t* reply, size_t replyLength, int deviceId,
+              HidDevices& devices, bool expectReply, bool dropQueued, Wait wait)
 {
     std::unique_lock<std::mutex> transaction (devices.transactionLock (deviceId), std::defer_lock);
-    if (!takeTransactionLock (transaction) || !devices.write (deviceId, reportId, request, requestLength))
+    if (!takeTransactionLock (transaction))
+        return HidTransactionResult::writeFailed;
+    if (dropQueued)
+        dropQueuedReports (deviceId, devices);
+    if (!devices.write (deviceId, reportId, request, requestLength))
         return HidTransactionResult::writeFailed;
 
     if (!expectReply)
@@ -118,9 +165,24 @@ int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uin
     if (reply != nullptr && replyLength > 0)
         std::memset (reply, 0, replyLength);
 
-    return hidWaitForReport (replyKey, reply, replyLength, deviceId, devices, timeoutMs, clock)
-               ? HidTransactionResult::success
-               : HidTransactionResult::noReply;
+    return wait() ? HidTransactionResult::success : HidTransactionResult::noReply;
+}
+} // namespace
+
+int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
+                 uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
+                 bool expectReply, uint32_t timeoutMs, Clock& clock)
+{
+    return transact (reportId, request, requestLength, reply, replyLength, deviceId, devices, expectReply, false, [&]
+                     { return hidWaitForReport (replyKey, reply, replyLength, deviceId, devices, timeoutMs, clock); });
+}
+
+int hidTransactOnReport (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
+                         uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
+                         bool expectReply, uint32_t timeoutMs, Clock& clock)
+{
+    return transact (reportId, request, requestLength, reply, replyLength, deviceId, devices, expectReply, true, [&]
+                     { return waitForReportOn (reportId, replyKey, reply, replyLength, deviceId, devices, timeoutMs, clock); });
 }
 
 bool sendRestartCommand (HidDevices& devices, int deviceId, bool flag)

@@ -60,6 +60,16 @@ int hidTransact (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uin
                  uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
                  bool expectReply, uint32_t timeoutMs, Clock& clock = Clock::system());
 
+/** Like hidTransact, for units that answer a request on the report id it was written on and
+    reuse first bytes across their report ids (the USB microphones and interfaces: parameter
+    id 1 and processing block 1 both answer with 1). Reports still queued when the request is
+    written are dropped first, as none of them can answer it (a reply that came after its
+    wait gave up, or one to another thread's request); then only an input report of reportId
+    whose first data byte is replyKey is taken as the reply. */
+int hidTransactOnReport (uint8_t reportId, uint8_t replyKey, const uint8_t* request, uint16_t requestLength,
+                         uint8_t* reply, size_t replyLength, int deviceId, HidDevices& devices,
+                         bool expectReply, uint32_t timeoutMs, Clock& clock = Clock::system());
+
 /** Waits up to timeoutMs for an input report whose first data byte is wanted, copying at
     most bufferLength (clamped to 255) of its data bytes into buffer. Reports that do not
     match are consumed and dropped. Returns false at the time-out, at once for a time-out

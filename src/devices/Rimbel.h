@@ -79,8 +79,10 @@ public:
     /** Reads the seven settings on the request thread; sets them, on the message thread,
         only when every read succeeded. Message thread. */
     void refreshFromDevice();
-    /** Whether the first read is still queued or running. */
-    bool hasQueuedReads() const { return !reads.isIdle(); }
+    /** Whether the first read or a write of the user's is queued or running, here or in
+        either processing block (whose results may still be on their way to the message
+        thread). */
+    bool hasQueuedReads() const { return !reads.isIdle() || fx1.hasQueuedReads() || fx2.hasQueuedReads(); }
 
     /** Sends the pending levels and the heartbeat. */
     void hiResTimerCallback() override;

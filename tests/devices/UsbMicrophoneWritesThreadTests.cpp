@@ -366,6 +366,63 @@ TEST (UsbMicrophoneWrites, TheProcessingBlocksWritesWaitOnTheirOwnThreadAndTheir
     }
 }
 
+// The Rimbel's parameter ids and its first channel's block addresses share the bytes 0 to 3,
+// and so do the first bytes of their replies: only the report id tells them apart. A reply on
+// the other report, before or after the right one, answers nothing.
+TEST (UsbMicrophoneWrites, EachRimbelRequestTakesOnlyTheReplyOnItsOwnReport)
+{
+    using Crossed = emulators::UsbMicEmulator::CrossedReplies;
+    for (const auto crossed : {Crossed::beforeTheReply, Crossed::afterTheReply})
+    {
+        SCOPED_TRACE (crossed == Crossed::beforeTheReply ? "the other report answers first" : "the other report answers after");
+        hid_unit_testing::Bench bench;
+        emulators::UsbMicEmulator mic (bench.backend, 35);
+        bench.devices->scan();
+        mic.setParameter (0, Rimbel::channelsSplit);
+        mic.setParameter (1, 0);
+        mic.setParameter (3, 2);
+        // The first channel's gate (block 1) is on, whether read whole or by parameter; parameter
+        // 1's reply, which starts with the same byte, says 0.
+        mic.setBlockBody (1, {1});
+        mic.setRegister (1, 0, {1});
+        mic.setCrossedReplies (crossed);
+
+        Rimbel rimbel (*bench.devices, true, -1);
+        rimbel.setSteppedByHand (true);
+        rimbel.commsTarget.set (mic.deviceId());
+        ASSERT_TRUE (runMessageLoopUntil ([&rimbel]
+                                          { return !rimbel.hasQueuedReads(); },
+                                          20000));
+        ASSERT_TRUE (deliverPostedMessages());
+        EXPECT_EQ (rimbel.channelMode.get(), Rimbel::channelsSplit) << "the read of parameter 0 took its own reply";
+        EXPECT_FALSE (rimbel.directMonitor.get());
+        EXPECT_EQ (rimbel.highPassFilter1.get(), (HighPassFiltrable)2);
+        EXPECT_TRUE (rimbel.processing1.noiseGate.get().enabled) << "the gate was read from the block's reply";
+
+        // A change of the first channel's bass enhancer (block 3), answered; then a write of
+        // parameter 3 that the unit refuses. A reply of the block taken for it would tell it done.
+        GrundelParams bass = rimbel.processing1.bassEnhancer.get();
+        bass.enabled = !bass.enabled;
+        rimbel.processing1.bassEnhancer.set (bass);
+        ASSERT_TRUE (runMessageLoopUntil ([&rimbel]
+                                          { return !rimbel.hasQueuedReads(); },
+                                          20000));
+        EXPECT_TRUE (deliverPostedMessages());
+        EXPECT_FALSE (rimbel.writeFailed.get()) << "the unit accepted the bass enhancer";
+        EXPECT_GT (mic.blockRequests(), 0);
+
+        mic.refuseParameter (3);
+        mic.clearRequests();
+        rimbel.highPassFilter1.set ((HighPassFiltrable)1);
+        EXPECT_TRUE (runMessageLoopUntil ([&rimbel]
+                                          { return rimbel.writeFailed.get(); },
+                                          20000))
+            << "the refused write is told: " << ::testing::PrintToString (mic.describedRequests());
+        EXPECT_EQ (mic.describedRequests(), Words{"w3=1"});
+        EXPECT_EQ (mic.parameter (3), 2);
+    }
+}
+
 // The lock that keeps one unit's exchanges apart is never waited for without end: behind a
 // holder that keeps it, an exchange gives up unwritten.
 TEST (UsbMicrophoneWrites, AnExchangeBehindOneThatHoldsTheUnitGivesUpUnwrittenInBoundedTime)

@@ -518,7 +518,7 @@ bool SonvarFx::transactWith (int id, const Message& request, Message& reply)
     if (!isMakers (found) || !isOneOfAddressedProducts (found->productId))
         return false;
 
-    const auto result = hidTransact (reportIdFor (found->productId), request[0], request.data(), (uint16_t)request.size(),
+    const auto result = hidTransactOnReport (reportIdFor (found->productId), request[0], request.data(), (uint16_t)request.size(),
                                      reply.data(), reply.size(), id, devices, true, transactionTimeoutMs);
     return result == HidTransactionResult::success && reply[1] == 0x41;
 }

@@ -23,7 +23,7 @@ bool usbParameterTransact (HidDevices& devices, int deviceId, const std::array<u
     if (!reportId.has_value())
         return false;
 
-    const auto result = hidTransact (*reportId, request[0], request.data(), (uint16_t)request.size(), reply.data(), reply.size(),
+    const auto result = hidTransactOnReport (*reportId, request[0], request.data(), (uint16_t)request.size(), reply.data(), reply.size(),
                                      deviceId, devices, true, timeoutMs);
     return result == HidTransactionResult::success && reply[1] == 0x41;
 }

@@ -129,6 +129,12 @@ void UsbMicEmulator::setSilent (bool s)
     silent = s;
 }
 
+void UsbMicEmulator::setCrossedReplies (CrossedReplies crossed)
+{
+    std::lock_guard<std::mutex> g (lock);
+    crossedReplies = crossed;
+}
+
 void UsbMicEmulator::silenceParameter (uint8_t id)
 {
     std::lock_guard<std::mutex> g (lock);
@@ -224,6 +230,8 @@ void UsbMicEmulator::handle (VirtualHidDevice& d, const std::vector<uint8_t>& re
     const uint8_t reportId = report[0];
     std::vector<uint8_t> data (report.begin() + 1, report.end());
     std::vector<uint8_t> reply;
+    auto crossed = CrossedReplies::none;
+    std::vector<uint8_t> crossedReply;
 
     {
         std::lock_guard<std::mutex> g (lock);
@@ -233,6 +241,18 @@ void UsbMicEmulator::handle (VirtualHidDevice& d, const std::vector<uint8_t>& re
             return;
 
         const uint8_t key = data[0];
+        if (reportId == parameterReportId() && key != toneKey)
+        {
+            crossed = crossedReplies;
+            crossedReply = {key, accepted};
+            if (const auto body = bodies.find (key); body != bodies.end())
+                crossedReply.insert (crossedReply.end(), body->second.begin(), body->second.end());
+        }
+        else if (reportId == blockReportId())
+        {
+            crossed = crossedReplies;
+            crossedReply = {key, accepted, parameters[key]};
+        }
         if (reportId == parameterReportId() && key == toneKey)
         {
             const auto slot = (uint8_t)(data[2] % 3);
@@ -285,7 +305,15 @@ void UsbMicEmulator::handle (VirtualHidDevice& d, const std::vector<uint8_t>& re
             return;
     }
 
-    reply.resize (reportId == blockReportId() ? blockLength : parameterLength);
+    const bool fromBlock = reportId == blockReportId();
+    crossedReply.resize (fromBlock ? parameterLength : blockLength);
+    const auto otherReport = fromBlock ? parameterReportId() : blockReportId();
+    reply.resize (fromBlock ? blockLength : parameterLength);
+
+    if (crossed == CrossedReplies::beforeTheReply)
+        d.sendInputReport (otherReport, crossedReply);
     d.sendInputReport (reportId, reply);
+    if (crossed == CrossedReplies::afterTheReply)
+        d.sendInputReport (otherReport, crossedReply);
 }
 } // namespace emulators

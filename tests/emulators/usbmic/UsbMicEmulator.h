@@ -79,6 +79,18 @@ public:
     /** Returns a whole-block body (empty when never written). */
     std::vector<uint8_t> blockBody (uint8_t address) const;
 
+    /** Where each parameter and processing-block request is also answered on the other of
+        those two report ids, with what that report holds under the same first byte (the
+        parameter's value, or the block's whole body), accepted: replies that only their
+        report id tells apart. */
+    enum class CrossedReplies
+    {
+        none,
+        beforeTheReply, ///< the other report's answer comes first
+        afterTheReply   ///< it follows: it is still queued when the exchange ends
+    };
+    void setCrossedReplies (CrossedReplies crossed);
+
     /** When set, nothing is answered. */
     void setSilent (bool silent);
     /** A parameter (report 8/10) whose requests are never answered. */
@@ -121,6 +133,7 @@ private:
     std::set<uint8_t> silentParameters, refusedParameters;
     std::set<std::pair<uint8_t, uint8_t>> silentRegisters;
     bool silent = false;
+    CrossedReplies crossedReplies = CrossedReplies::none;
     std::vector<Request> log;
 };
 } // namespace emulators
