@@ -1,5 +1,6 @@
 #include "core/DeviceRegistry.h"
 
+#include "core/MicrophoneWriteState.h"
 #include "core/PostUpdateReset.h"
 #include "devices/ProcessingModelDefaults.h"
 #include "devices/Rimbel.h"
@@ -7,6 +8,7 @@
 #include "devices/usbmic/BelvixUsb.h"
 #include "devices/usbmic/MarvenPlus.h"
 #include "devices/usbmic/TalvoGo2.h"
+#include "devices/usbmic/UsbParameterDevice.h"
 #include "devices/usbmic/Wendro.h"
 #include "transport/hid/SupportedModels.h"
 
@@ -224,4 +226,15 @@ std::vector<DeviceRegistration> microphoneRegistrations()
     r.back().factoryValues = belvixUsbFactoryValues;
     r.push_back (arvolaFifthGenRegistration());
     return r;
+}
+
+Property_Base<bool>* microphoneWriteFailed (Session::DeviceSlot& slot)
+{
+    // Every model of the parameter family and the interface keep their processing block's
+    // failures in the same flag.
+    if (auto* mic = dynamic_cast<UsbParameterDevice*> (slot.device.get()))
+        return &mic->writeFailed;
+    if (auto* rimbel = dynamic_cast<Rimbel*> (slot.device.get()))
+        return &rimbel->writeFailed;
+    return nullptr;
 }

@@ -3,6 +3,7 @@
 // session's slot; what reaches a unit is the device side's doing, checked on its log.
 
 #include "MainComponentRig.h"
+#include "MessageThreadAnswers.h"
 
 #include "devices/usbmic/ArvolaFifthGen.h"
 #include "emulators/audio/VirtualCaptureBackend.h"
@@ -745,4 +746,47 @@ TEST_F (AudioSetupReach, TheMainComponentHoldsTheOverlayOverItsSelectedDevice)
     EXPECT_EQ (held.getComponent().getModelName(), "Belvix USB");
     EXPECT_TRUE (held.getComponent().getMainPanel().isVisible());
     EXPECT_TRUE (held.getComponent().isTimerRunning());
+}
+
+//==============================================================================
+// A change the unit does not take is told under the processing once its write has failed,
+// and a later one it takes clears that; meanwhile the window goes on answering.
+
+TEST_F (AudioSetupFollowing, AChangeASilentMicrophoneDoesNotTakeIsToldAndOneItTakesClearsIt)
+{
+    // Longer than a write's whole exchange with a silent unit (its write, its reply wait and a
+    // wait for a poll holding the unit) with a wide margin.
+    constexpr int failureToldMs = 20000;
+    for (const auto& [productId, serial] : {std::pair<uint16_t, const char*>{74, "BLV-F"}, {76, "ARV-F"}})
+    {
+        SCOPED_TRACE (serial);
+        const auto k = plug (productId, serial);
+        auto& unit = *mics.back();
+        openOn (k);
+        const auto& line = setup().getWriteFailedLine();
+        EXPECT_FALSE (line.isVisible());
+        EXPECT_EQ (line.getText(), juce::translate (WriteFailedLine::text));
+        EXPECT_GT (line.getHeight(), 0);
+        showPage (PanelID::HighPass);
+        auto& power = setup().getHighPassPanel().getPowerSwitch().button;
+
+        unit.setSilent (true);
+        clickAndPump (power);
+        EXPECT_TRUE (testing_support::messageThreadAnswersWithin (1000)) << "the window answers while the write waits";
+        EXPECT_TRUE (runMessageLoopUntil ([&line]
+                                          { return line.isVisible(); },
+                                          failureToldMs))
+            << "the failure is told";
+
+        unit.setSilent (false);
+        unit.clearRequests();
+        clickAndPump (power);
+        EXPECT_TRUE (runMessageLoopUntil ([&line]
+                                          { return !line.isVisible(); },
+                                          failureToldMs))
+            << "a change the unit takes clears it";
+        EXPECT_FALSE (writesOf (unit).empty()) << "the unit received that change";
+        overlay->open.set (false);
+        settleDeviceRequests();
+    }
 }

@@ -2,6 +2,7 @@
 // each page binds to the slot of its key, a click writes the slot (and so reaches the unit),
 // and a change reported by the unit shows on the page without being written back.
 
+#include "MessageThreadAnswers.h"
 #include "SettingsPageRig.h"
 
 #include "devices/ProcessingModelDefaults.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 
+using testing_support::messageThreadAnswersWithin;
 using testing_support::runMessageLoopUntil;
 
 namespace
@@ -53,6 +55,7 @@ using MarvenPlusPage = SettingsPageRig;
 using TalvoGo2Page = SettingsPageRig;
 using RimbelPage = SettingsPageRig;
 using BelvixUsbPage = SettingsPageRig;
+using MicrophoneRowPages = SettingsPageRig;
 
 //==============================================================================
 TEST (InputLevelConversions, PercentAndLevelRoundTheWayThePagesShow)
@@ -505,5 +508,65 @@ TEST_F (BelvixUsbPage, TheButtonSitsInItsPlaceAndOpensTheAudioSetupOnce)
         p.setSize (w, 400);
         auto image = p.createComponentSnapshot (p.getLocalBounds());
         EXPECT_EQ (image.getWidth(), w);
+    }
+}
+
+//==============================================================================
+// A change the unit does not take is told on the page once its write has failed, and a later
+// one it takes clears that; meanwhile the window goes on answering.
+
+TEST_F (MicrophoneRowPages, AChangeASilentUnitDoesNotTakeIsToldOnThePageAndOneItTakesClearsIt)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t productId;
+        /** The page's high-pass button, a change every page offers. */
+        std::function<HpfControl&(SettingsPage&)> highPass;
+    };
+    const Case cases[] = {
+        {"TalvoGo2", 28, [] (SettingsPage& c) -> HpfControl&
+         { return c.getMicrophonePage<TalvoGo2Settings> (DeviceClass::talvoGo2).hpf; }},
+        {"MarvenPlus", 53, [] (SettingsPage& c) -> HpfControl&
+         { return c.getMicrophonePage<MarvenPlusSettings> (DeviceClass::marvenPlus).hpf; }},
+        {"Rimbel", 35, [] (SettingsPage& c) -> HpfControl&
+         { return c.getMicrophonePage<RimbelSettings> (DeviceClass::rimbel).hpf1; }},
+    };
+    // Longer than a write's whole exchange with a silent unit (its write, its reply wait and a
+    // wait for a poll holding the unit) with a wide margin.
+    constexpr int failureToldMs = 20000;
+    auto& container = makePage();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto key = plugInput (c.productId, juce::String ("FAIL-") + c.name);
+        auto& mic = micOf (key);
+        container.deviceKey.set (key);
+        auto& hpf = c.highPass (container);
+        auto* page = dynamic_cast<MicrophoneRowPage*> (hpf.getParentComponent());
+        ASSERT_NE (page, nullptr);
+        const auto& line = page->getWriteFailedLine();
+        EXPECT_FALSE (line.isVisible());
+        EXPECT_EQ (line.getText(), juce::translate (WriteFailedLine::text));
+        EXPECT_GT (line.getHeight(), 0);
+
+        mic.setSilent (true);
+        click (hpf);
+        EXPECT_TRUE (messageThreadAnswersWithin (1000)) << "the window answers while the write waits";
+        EXPECT_TRUE (runMessageLoopUntil ([&line]
+                                          { return line.isVisible(); },
+                                          failureToldMs))
+            << "the failure is told";
+
+        mic.setSilent (false);
+        mic.clearRequests();
+        click (hpf);
+        EXPECT_TRUE (runMessageLoopUntil ([&line]
+                                          { return !line.isVisible(); },
+                                          failureToldMs))
+            << "a change the unit takes clears it";
+        EXPECT_FALSE (writesOf (mic).empty()) << "the unit received that change";
+        container.deviceKey.set (emptySessionKey);
+        settleDeviceRequests();
     }
 }

@@ -227,6 +227,7 @@ AudioSetupComponent::AudioSetupComponent (Session& s, Property_Base<bool>& openI
     addChildComponent (backButton);
     for (juce::Component* c : std::initializer_list<juce::Component*>{&mainPanel, &compressorPanel, &noiseGatePanel, &highPassPanel, &exciterPanel, &floatModePanel})
         addChildComponent (*c);
+    addChildComponent (writeFailedLine);
 
     gainOpenConnection = open.changed.connect ([this] (bool isOpen)
                                                { gainPanel.onOpenChanged (isOpen); });
@@ -283,12 +284,14 @@ void AudioSetupComponent::showDevice (BaseSessionInfo::UID key)
         }
         else
             floatModePanel.setVisible (false);
+        writeFailedLine.bind (deviceBinding, slot);
         startTimer (commitTimerMs);
     }
     else
     {
         stopTimer();
         floatModePanel.setVisible (false);
+        writeFailedLine.setVisible (false);
         // Straight to the main view: the selector may still name a sub-page from before.
         mainPanel.pageSelector.set (InputProcessingPanel::Main);
         showPanel (InputProcessingPanel::Main);
@@ -406,6 +409,8 @@ void AudioSetupComponent::resized()
     floatModePanel.setBounds (399, 80, 345, 316);
     for (juce::Component* c : std::initializer_list<juce::Component*>{&compressorPanel, &noiseGatePanel, &highPassPanel, &exciterPanel})
         c->setBounds (40, 80, 703, 316);
+    // Under the processing, beside the gain panel, inside the frame.
+    writeFailedLine.setBounds (399, 397, 345, juce::jmax (0, juce::jmin (14, h - 11 - 397)));
 }
 
 //==============================================================================

@@ -21,6 +21,7 @@
 #include "ui/processing/DepthSparklePunchPanel.h"
 #include "ui/processing/InputProcessorPages.h"
 #include "ui/settings/InputSonvarExciterPanel.h"
+#include "ui/settings/WriteFailedLine.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -109,6 +110,9 @@ public:
     const juce::String& getModelName() const noexcept { return modelName; }
     const juce::String& getTitle() const noexcept { return title; }
     bool hasModelPicture() const noexcept { return picture != nullptr; }
+    /** The line under the processing, visible only while the shown microphone has not
+        taken the last change. */
+    const juce::Label& getWriteFailedLine() const noexcept { return writeFailedLine; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -128,6 +132,7 @@ private:
     InputHighPassPanel highPassPanel;
     InputSonvarExciterPanel exciterPanel;
     FloatModePanel floatModePanel;
+    WriteFailedLine writeFailedLine;
     sigslot::scoped_connection gainOpenConnection, openConnection;
     RecordBinding deviceBinding; // the key while open, and the shown microphone's links
 

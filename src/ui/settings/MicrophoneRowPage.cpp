@@ -16,6 +16,7 @@ MicrophoneRowPage::MicrophoneRowPage (Session& s, uint32_t c)
     , deviceClass (c)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
+    addChildComponent (writeFailedLine);
     binding.followKeyChangesLeaving (
         deviceKey, [this]
         { keyAboutToChange(); },
@@ -41,6 +42,7 @@ void MicrophoneRowPage::keyAboutToChange()
 {
     stopTimer();
     unbindDevice();
+    writeFailedLine.setVisible (false);
 }
 
 void MicrophoneRowPage::keyChanged (UID key)
@@ -51,6 +53,7 @@ void MicrophoneRowPage::keyChanged (UID key)
     {
         showingSlot ([this, key]
                      { bindDevice (key); });
+        writeFailedLine.bind (binding, slot());
         startTimer (timerMs);
     }
     setSize (1, pageHeight);
@@ -109,6 +112,8 @@ void MicrophoneRowPage::resized()
         caption->setBounds (x + (controlSize - c) / 2, captionY, c, captionHeight);
         x += pitch;
     }
+    // Above the controls, where the row leaves room.
+    writeFailedLine.setBounds (8, 1, juce::jmax (0, getWidth() - 16), controlY - 2);
 }
 
 void MicrophoneRowPage::lookAndFeelChanged()

@@ -8,7 +8,9 @@
 // the key's class is the page's, binds to the slot, shows the current values and starts its
 // 25 ms timer, which copies the call-out sliders into the controls. Binding only reads; a
 // user's gesture writes. Pages never talk to a device: they read and write the session's
-// slot, which the session keeps in step with the device object.
+// slot, which the session keeps in step with the device object. The one thing read from the
+// device object is whether it took the user's last change: a line above the row says so
+// while it did not, until a later change is taken.
 //
 // Message thread only.
 
@@ -16,6 +18,7 @@
 #include "core/Session.h"
 #include "sync/Property.h"
 #include "ui/common/RecordBinding.h"
+#include "ui/settings/WriteFailedLine.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -56,6 +59,10 @@ public:
     std::vector<juce::Label*> getCaptions() const;
     /** Returns the controls in row order. */
     std::vector<juce::Component*> getControls() const;
+    /** Returns the line above the row, visible only while the shown unit has not taken the
+        last change. */
+    const juce::Label& getWriteFailedLine() const noexcept { return writeFailedLine; }
+
     /** Returns the number of connections held to the shown slot. */
     size_t getSlotConnectionCount() const noexcept { return binding.size(); }
 
@@ -128,6 +135,7 @@ private:
     std::vector<std::pair<juce::Component*, juce::Label*>> rows;
     std::vector<ColouredDrawableButton*> framedButtons;
     std::vector<juce::Component*> callouts;
+    WriteFailedLine writeFailedLine;
     RecordBinding lifetime;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MicrophoneRowPage)
