@@ -84,6 +84,24 @@ juce::int64 bytesArrivedIn (const juce::File& folder, const juce::String& patter
     return bytes;
 }
 
+/** Returns the bytes written so far to the files in the folder that match, hidden ones too:
+    the blocks the files hold, not their sizes. A download over two connections writes the
+    second one's part further on in the file, so the file's size runs ahead of what arrived
+    and stops growing while the first part is still being fetched. */
+juce::int64 bytesWrittenIn (const juce::File& folder, const juce::String& pattern)
+{
+    juce::int64 bytes = 0;
+    for (const auto& file : filesIn (folder, pattern))
+    {
+        struct stat info
+        {
+        };
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) == 0)
+            bytes += (juce::int64)info.st_blocks * 512;
+    }
+    return bytes;
+}
+
 /** One store and one client for a test; the client's cycle is stepped on a manual clock. */
 class ZantorSftp : public ::testing::Test
 {
@@ -130,14 +148,6 @@ protected:
         client.reset();
         EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "a worker let go has ended";
         store.reset();
-    }
-
-    /** Stops the store's sshd sessions for the time, then lets them go on. */
-    void pauseStore (int ms)
-    {
-        store->freeze (false);
-        juce::Thread::sleep (ms); // the pause is what is tested
-        store->thaw();
     }
 
     /** Runs the message loop until the condition holds, a bounded time. */
@@ -1346,12 +1356,20 @@ TEST_F (ZantorSftp, ADownloadRidesThroughPausesOfTheFileServerOnItsOwnConnection
     juce::Array<int> sessions;
     for (const int pauseMs : {1000, 5000})
     {
-        const auto before = bytesArrivedIn (work.dir, "*big*");
+        const auto before = bytesWrittenIn (work.dir, "*big*");
         ASSERT_TRUE (settles ([&]
-                              { return bytesArrivedIn (work.dir, "*big*") > before || outcomes() > 0; }));
-        ASSERT_EQ (outcomes(), 0u) << "the download ended before the pause of " << pauseMs << " ms";
+                              { return bytesWrittenIn (work.dir, "*big*") > before || outcomes() > 0; }));
+        // Stopped the moment bytes came, and only then looked at: the download cannot end
+        // between the look and the pause (a store left stopped is let go in TearDown).
+        store->freeze (false);
         sessions = store->getSessionProcesses();
-        pauseStore (pauseMs);
+        const auto written = bytesWrittenIn (work.dir, "*big*");
+        ASSERT_FALSE (local.exists()) << "the download ended before the pause of " << pauseMs << " ms";
+        ASSERT_EQ (outcomes(), 0u) << "the download ended before the pause of " << pauseMs << " ms"
+                                   << (failed.empty() ? juce::String() : ": " + failed.front().reason);
+        ASSERT_LT (written, juce::int64 (256) << 20) << "the download was written whole before the pause of " << pauseMs << " ms";
+        juce::Thread::sleep (pauseMs); // the pause is what is tested
+        store->thaw();
     }
     ASSERT_TRUE (settles ([&]
                           { return outcomes() == 1; }));
@@ -1385,14 +1403,17 @@ TEST_F (ZantorSftp, AShowImportRidesThroughPausesOfTheFileServer)
         client->addTask ({{}, staging, ZantorSFTPClient::createFolder});
     }
     const auto stagedBytes = [&]
-    { return bytesArrivedIn (show (".show-import"), "*"); };
+    { return bytesWrittenIn (show (".show-import"), "*"); };
     for (const int pauseMs : {1000, 5000})
     {
         const auto before = stagedBytes();
         ASSERT_TRUE (settles ([&]
                               { return stagedBytes() > before || !failed.empty(); }));
-        ASSERT_LT (stagedBytes(), 256 << 20) << "the uploads ended before the pause of " << pauseMs << " ms";
-        pauseStore (pauseMs);
+        store->freeze (false);
+        const auto staged = stagedBytes();
+        ASSERT_LT (staged, 256 << 20) << "the uploads ended before the pause of " << pauseMs << " ms";
+        juce::Thread::sleep (pauseMs); // the pause is what is tested
+        store->thaw();
     }
     ASSERT_TRUE (settles ([&]
                           { return outcomes() == 9; }));

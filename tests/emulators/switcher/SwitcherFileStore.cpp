@@ -6,6 +6,8 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace emulators
 {
@@ -23,19 +25,28 @@ bool makeKey (const juce::File& file)
     return run ({"/bin/sh", "-c", "ssh-keygen -q -t ed25519 -N '' -f '" + file.getFullPathName().replace ("'", "'\\''") + "'"});
 }
 
-/** Returns the ids of every process below `pid`, read from /proc. */
+/** Returns the ids of every process below `pid`, read from /proc in one pass: a test stops
+    a store's sessions the moment a transfer shows progress, and a pass per generation of a
+    tree cost a loaded machine long enough for the transfer to end first. */
 juce::Array<int> descendantsOf (int pid)
 {
+    std::vector<std::pair<int, int>> parents; // (process, its parent)
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto name = entry.getFile().getFileName();
+        if (!name.containsOnly ("0123456789"))
+            continue;
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its ")".
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+        if (fields.size() > 1)
+            parents.emplace_back (name.getIntValue(), fields[1].getIntValue());
+    }
     juce::Array<int> found{pid};
     for (int i = 0; i < found.size(); ++i)
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-        {
-            const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
-            // "pid (name) state ppid ...": the name may hold spaces, so read after its ")".
-            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
-            if (fields.size() > 1 && fields[1].getIntValue() == found[i])
-                found.addIfNotAlreadyThere (entry.getFile().getFileName().getIntValue());
-        }
+        for (const auto& [child, parent] : parents)
+            if (parent == found[i])
+                found.addIfNotAlreadyThere (child);
     found.removeFirstMatchingValue (pid);
     return found;
 }
