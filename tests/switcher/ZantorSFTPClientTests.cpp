@@ -1270,6 +1270,85 @@ TEST (SwitcherFileStoreHome, AHomeInAFolderOthersMayWriteStillGivesAStoreThatSer
     EXPECT_FALSE (storeFolder.exists()) << "the store's folder goes with it";
 }
 
+// A process killed while its store ran (a time-out, a benchmark stopped) leaves its sshd
+// and its folder: the next store ends that sshd and removes the folder, and leaves alone the
+// store of a process that still runs.
+TEST (SwitcherFileStoreLeftovers, TheNextStoreEndsTheSshdAndRemovesTheFolderOfAStoreWhoseProcessEnded)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "sshd needs root for its chroot and privilege separation";
+    const auto running = std::make_unique<SwitcherFileStore>();
+    ASSERT_TRUE (running->isRunning()) << running->getProblem();
+    const auto runningFolder = running->getPrivateKeyFile().getParentDirectory();
+
+    // A store folder named after a process of the test's, served by an sshd of its own; once
+    // that process has ended, it is what a killed one leaves (until then the stores of other
+    // test processes leave it alone too).
+    emulators::LocalPeer owner;
+    ASSERT_TRUE (owner.start ({"/bin/sleep", "300"}));
+    const auto ownerPid = owner.getProcessId();
+    const auto left = runningFolder.getSiblingFile ("corvane-filestore-" + juce::String (ownerPid) + "-left");
+    ASSERT_TRUE (left.createDirectory());
+    for (const auto* name : {"host_ed25519", "authorized_keys"})
+        ASSERT_TRUE (runningFolder.getChildFile (name).copyFileTo (left.getChildFile (name)));
+    ::chmod (left.getChildFile ("host_ed25519").getFullPathName().toRawUTF8(), 0600);
+    ASSERT_TRUE (left.getChildFile ("root").createDirectory());
+    ASSERT_TRUE (left.getChildFile ("sshd_config")
+                     .replaceWithText (runningFolder.getChildFile ("sshd_config").loadFileAsString().replace (runningFolder.getFullPathName(), left.getFullPathName())));
+    emulators::LocalPeer leftSshd;
+    ASSERT_TRUE (leftSshd.start ({"/usr/sbin/sshd", "-D", "-e", "-p", "{port}", "-f", left.getChildFile ("sshd_config").getFullPathName()}));
+    ASSERT_TRUE (leftSshd.waitUntilListening (10000)) << leftSshd.getOutput();
+
+    // A session it served stopped (as a test pausing the store left it), its client gone.
+    juce::Array<int> session;
+    {
+        juce::String error;
+        SshConnectionOptions options;
+        options.port = leftSshd.getPort();
+        options.knownHostsFile = left.getSiblingFile (left.getFileName() + "-hosts");
+        libssh2_init (0);
+        {
+            Ssh2ScopedConnection connection ("127.0.0.1", readPrivateKeyFile (running->getPrivateKeyFile(), error), running->getAccount(), options);
+            EXPECT_TRUE (connection.connected) << connection.problem;
+            // Below the listener: the privileged half, and below it the chrooted one.
+            session.add (leftSshd.getProcessId());
+            for (int i = 0; i < session.size(); ++i)
+                for (const auto& child : juce::StringArray::fromTokens (juce::File ("/proc/" + juce::String (session[i]) + "/task/" + juce::String (session[i]) + "/children").loadFileAsString(), " ", ""))
+                    if (child.getIntValue() > 0)
+                        session.addIfNotAlreadyThere (child.getIntValue());
+            session.remove (0);
+            EXPECT_EQ (session.size(), 2);
+            for (const auto pid : session)
+                ::kill (pid, SIGSTOP);
+            // Its client is gone as a killed process's is: the socket closed, no goodbye.
+            ::shutdown (connection.socket, SHUT_RDWR);
+        }
+        libssh2_exit();
+        options.knownHostsFile.deleteFile();
+    }
+    owner.stop();
+
+    const auto next = std::make_unique<SwitcherFileStore>();
+    ASSERT_TRUE (next->isRunning()) << next->getProblem();
+    EXPECT_TRUE (leftSshd.waitUntilEnded (10000)) << "the ended store's sshd was ended";
+    for (const auto pid : session)
+    {
+        // Killed, it is no child of this process's to be waited for: gone, or a zombie.
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat");
+        const auto ended = testing_support::runMessageLoopUntil ([&]
+                                                                 { const auto text = stat.loadFileAsString();
+                                                                   return text.isEmpty() || text.fromLastOccurrenceOf (")", false, false).trim().startsWith ("Z"); },
+                                                                 10000);
+        EXPECT_TRUE (ended) << "the stopped session " << pid << " was ended";
+        if (!ended)
+            ::kill (pid, SIGKILL); // the test's own: it leaves nothing behind
+    }
+    EXPECT_FALSE (left.exists()) << "the ended store's folder was removed";
+    EXPECT_TRUE (running->isRunning()) << "a store whose process runs is left alone";
+    EXPECT_TRUE (runningFolder.isDirectory());
+    EXPECT_TRUE (next->getPrivateKeyFile().getParentDirectory().getFileName().startsWith ("corvane-filestore-" + juce::String (::getpid()) + "-"));
+}
+
 TEST (ZantorSftpTexts, TaskErrorsNameThePathWithinTheShow)
 {
     const juce::String folder ("/home/z/Documents/Velk/ZANTOR/ZantorShows/Default");
