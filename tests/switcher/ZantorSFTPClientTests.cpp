@@ -1439,8 +1439,10 @@ TEST_F (ZantorSftp, ADownloadRidesThroughPausesOfTheFileServerOnItsOwnConnection
         ASSERT_TRUE (settles ([&]
                               { return bytesWrittenIn (work.dir, "*big*") > before || outcomes() > 0; }));
         // Stopped the moment bytes came, and only then looked at: the download cannot end
-        // between the look and the pause (a store left stopped is let go in TearDown).
-        store->freeze (false);
+        // between the look and the pause (a store left stopped is let go in TearDown). The
+        // listener is stopped too: a second connection made during the pause would fetch
+        // the file on its own meanwhile.
+        store->freeze (true);
         sessions = store->getSessionProcesses();
         const auto written = bytesWrittenIn (work.dir, "*big*");
         ASSERT_FALSE (local.exists()) << "the download ended before the pause of " << pauseMs << " ms";
@@ -1454,9 +1456,16 @@ TEST_F (ZantorSftp, ADownloadRidesThroughPausesOfTheFileServerOnItsOwnConnection
                           { return outcomes() == 1; }));
     ASSERT_EQ (succeeded.size(), 1u);
     EXPECT_TRUE (local.hasIdenticalContentTo (show ("big.bin")));
-    // No connection is new (the download's second one has ended with it).
-    for (const auto pid : store->getSessionProcesses())
-        EXPECT_TRUE (sessions.contains (pid)) << "a pause is waited out on the same connection";
+    // No connection is new: the download's second one ends with it (its sshd processes a
+    // moment after the client let it go).
+    const auto onlyThoseOfThePause = [&]
+    {
+        for (const auto pid : store->getSessionProcesses())
+            if (!sessions.contains (pid))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (settles (onlyThoseOfThePause, 10000)) << "a pause is waited out on the same connection";
 }
 
 TEST_F (ZantorSftp, AShowImportRidesThroughPausesOfTheFileServer)
@@ -1488,7 +1497,7 @@ TEST_F (ZantorSftp, AShowImportRidesThroughPausesOfTheFileServer)
         const auto before = stagedBytes();
         ASSERT_TRUE (settles ([&]
                               { return stagedBytes() > before || !failed.empty(); }));
-        store->freeze (false);
+        store->freeze (true); // the listener too, as for a download
         const auto staged = stagedBytes();
         ASSERT_LT (staged, 256 << 20) << "the uploads ended before the pause of " << pauseMs << " ms";
         juce::Thread::sleep (pauseMs); // the pause is what is tested
