@@ -85,6 +85,24 @@ juce::int64 bytesArrivedIn (const juce::File& folder, const juce::String& patter
     return bytes;
 }
 
+/** Returns the bytes written so far to the files in the folder that match, hidden ones too:
+    the blocks the files hold, not their sizes. A download over two connections writes the
+    second one's part further on in the file, so the file's size runs ahead of what arrived
+    and stops growing while the first part is still being fetched. */
+juce::int64 bytesWrittenIn (const juce::File& folder, const juce::String& pattern)
+{
+    juce::int64 bytes = 0;
+    for (const auto& file : filesIn (folder, pattern))
+    {
+        struct stat info
+        {
+        };
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) == 0)
+            bytes += (juce::int64)info.st_blocks * 512;
+    }
+    return bytes;
+}
+
 /** One store and one client for a test; the client's cycle is stepped on a manual clock. */
 class ZantorSftp : public ::testing::Test
 {
@@ -131,14 +149,6 @@ protected:
         client.reset();
         EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000)) << "a worker let go has ended";
         store.reset();
-    }
-
-    /** Stops the store's sshd sessions for the time, then lets them go on. */
-    void pauseStore (int ms)
-    {
-        store->freeze (false);
-        juce::Thread::sleep (ms); // the pause is what is tested
-        store->thaw();
     }
 
     /** Runs the message loop until the condition holds, a bounded time. */
@@ -1436,6 +1446,85 @@ TEST (SwitcherFileStoreHome, AHomeInAFolderOthersMayWriteStillGivesAStoreThatSer
     EXPECT_FALSE (storeFolder.exists()) << "the store's folder goes with it";
 }
 
+// A process killed while its store ran (a time-out, a benchmark stopped) leaves its sshd
+// and its folder: the next store ends that sshd and removes the folder, and leaves alone the
+// store of a process that still runs.
+TEST (SwitcherFileStoreLeftovers, TheNextStoreEndsTheSshdAndRemovesTheFolderOfAStoreWhoseProcessEnded)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "sshd needs root for its chroot and privilege separation";
+    const auto running = std::make_unique<SwitcherFileStore>();
+    ASSERT_TRUE (running->isRunning()) << running->getProblem();
+    const auto runningFolder = running->getPrivateKeyFile().getParentDirectory();
+
+    // A store folder named after a process of the test's, served by an sshd of its own; once
+    // that process has ended, it is what a killed one leaves (until then the stores of other
+    // test processes leave it alone too).
+    emulators::LocalPeer owner;
+    ASSERT_TRUE (owner.start ({"/bin/sleep", "300"}));
+    const auto ownerPid = owner.getProcessId();
+    const auto left = runningFolder.getSiblingFile ("corvane-filestore-" + juce::String (ownerPid) + "-left");
+    ASSERT_TRUE (left.createDirectory());
+    for (const auto* name : {"host_ed25519", "authorized_keys"})
+        ASSERT_TRUE (runningFolder.getChildFile (name).copyFileTo (left.getChildFile (name)));
+    ::chmod (left.getChildFile ("host_ed25519").getFullPathName().toRawUTF8(), 0600);
+    ASSERT_TRUE (left.getChildFile ("root").createDirectory());
+    ASSERT_TRUE (left.getChildFile ("sshd_config")
+                     .replaceWithText (runningFolder.getChildFile ("sshd_config").loadFileAsString().replace (runningFolder.getFullPathName(), left.getFullPathName())));
+    emulators::LocalPeer leftSshd;
+    ASSERT_TRUE (leftSshd.start ({"/usr/sbin/sshd", "-D", "-e", "-p", "{port}", "-f", left.getChildFile ("sshd_config").getFullPathName()}));
+    ASSERT_TRUE (leftSshd.waitUntilListening (10000)) << leftSshd.getOutput();
+
+    // A session it served stopped (as a test pausing the store left it), its client gone.
+    juce::Array<int> session;
+    {
+        juce::String error;
+        SshConnectionOptions options;
+        options.port = leftSshd.getPort();
+        options.knownHostsFile = left.getSiblingFile (left.getFileName() + "-hosts");
+        libssh2_init (0);
+        {
+            Ssh2ScopedConnection connection ("127.0.0.1", readPrivateKeyFile (running->getPrivateKeyFile(), error), running->getAccount(), options);
+            EXPECT_TRUE (connection.connected) << connection.problem;
+            // Below the listener: the privileged half, and below it the chrooted one.
+            session.add (leftSshd.getProcessId());
+            for (int i = 0; i < session.size(); ++i)
+                for (const auto& child : juce::StringArray::fromTokens (juce::File ("/proc/" + juce::String (session[i]) + "/task/" + juce::String (session[i]) + "/children").loadFileAsString(), " ", ""))
+                    if (child.getIntValue() > 0)
+                        session.addIfNotAlreadyThere (child.getIntValue());
+            session.remove (0);
+            EXPECT_EQ (session.size(), 2);
+            for (const auto pid : session)
+                ::kill (pid, SIGSTOP);
+            // Its client is gone as a killed process's is: the socket closed, no goodbye.
+            ::shutdown (connection.socket, SHUT_RDWR);
+        }
+        libssh2_exit();
+        options.knownHostsFile.deleteFile();
+    }
+    owner.stop();
+
+    const auto next = std::make_unique<SwitcherFileStore>();
+    ASSERT_TRUE (next->isRunning()) << next->getProblem();
+    EXPECT_TRUE (leftSshd.waitUntilEnded (10000)) << "the ended store's sshd was ended";
+    for (const auto pid : session)
+    {
+        // Killed, it is no child of this process's to be waited for: gone, or a zombie.
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat");
+        const auto ended = testing_support::runMessageLoopUntil ([&]
+                                                                 { const auto text = stat.loadFileAsString();
+                                                                   return text.isEmpty() || text.fromLastOccurrenceOf (")", false, false).trim().startsWith ("Z"); },
+                                                                 10000);
+        EXPECT_TRUE (ended) << "the stopped session " << pid << " was ended";
+        if (!ended)
+            ::kill (pid, SIGKILL); // the test's own: it leaves nothing behind
+    }
+    EXPECT_FALSE (left.exists()) << "the ended store's folder was removed";
+    EXPECT_TRUE (running->isRunning()) << "a store whose process runs is left alone";
+    EXPECT_TRUE (runningFolder.isDirectory());
+    EXPECT_TRUE (next->getPrivateKeyFile().getParentDirectory().getFileName().startsWith ("corvane-filestore-" + juce::String (::getpid()) + "-"));
+}
+
 TEST (ZantorSftpTexts, TaskErrorsNameThePathWithinTheShow)
 {
     const juce::String folder ("/home/z/Documents/Velk/ZANTOR/ZantorShows/Default");
@@ -1522,20 +1611,37 @@ TEST_F (ZantorSftp, ADownloadRidesThroughPausesOfTheFileServerOnItsOwnConnection
     juce::Array<int> sessions;
     for (const int pauseMs : {1000, 5000})
     {
-        const auto before = bytesArrivedIn (work.dir, "*big*");
+        const auto before = bytesWrittenIn (work.dir, "*big*");
         ASSERT_TRUE (settles ([&]
-                              { return bytesArrivedIn (work.dir, "*big*") > before || outcomes() > 0; }));
-        ASSERT_EQ (outcomes(), 0u) << "the download ended before the pause of " << pauseMs << " ms";
+                              { return bytesWrittenIn (work.dir, "*big*") > before || outcomes() > 0; }));
+        // Stopped the moment bytes came, and only then looked at: the download cannot end
+        // between the look and the pause (a store left stopped is let go in TearDown). The
+        // listener is stopped too: a second connection made during the pause would fetch
+        // the file on its own meanwhile.
+        store->freeze (true);
         sessions = store->getSessionProcesses();
-        pauseStore (pauseMs);
+        const auto written = bytesWrittenIn (work.dir, "*big*");
+        ASSERT_FALSE (local.exists()) << "the download ended before the pause of " << pauseMs << " ms";
+        ASSERT_EQ (outcomes(), 0u) << "the download ended before the pause of " << pauseMs << " ms"
+                                   << (failed.empty() ? juce::String() : ": " + failed.front().reason);
+        ASSERT_LT (written, juce::int64 (256) << 20) << "the download was written whole before the pause of " << pauseMs << " ms";
+        juce::Thread::sleep (pauseMs); // the pause is what is tested
+        store->thaw();
     }
     ASSERT_TRUE (settles ([&]
                           { return outcomes() == 1; }));
     ASSERT_EQ (succeeded.size(), 1u);
     EXPECT_TRUE (local.hasIdenticalContentTo (show ("big.bin")));
-    // No connection is new (the download's second one has ended with it).
-    for (const auto pid : store->getSessionProcesses())
-        EXPECT_TRUE (sessions.contains (pid)) << "a pause is waited out on the same connection";
+    // No connection is new: the download's second one ends with it (its sshd processes a
+    // moment after the client let it go).
+    const auto onlyThoseOfThePause = [&]
+    {
+        for (const auto pid : store->getSessionProcesses())
+            if (!sessions.contains (pid))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (settles (onlyThoseOfThePause, 10000)) << "a pause is waited out on the same connection";
 }
 
 TEST_F (ZantorSftp, AShowImportRidesThroughPausesOfTheFileServer)
@@ -1561,14 +1667,17 @@ TEST_F (ZantorSftp, AShowImportRidesThroughPausesOfTheFileServer)
         client->addTask ({{}, staging, ZantorSFTPClient::createFolder});
     }
     const auto stagedBytes = [&]
-    { return bytesArrivedIn (show (".show-import"), "*"); };
+    { return bytesWrittenIn (show (".show-import"), "*"); };
     for (const int pauseMs : {1000, 5000})
     {
         const auto before = stagedBytes();
         ASSERT_TRUE (settles ([&]
                               { return stagedBytes() > before || !failed.empty(); }));
-        ASSERT_LT (stagedBytes(), 256 << 20) << "the uploads ended before the pause of " << pauseMs << " ms";
-        pauseStore (pauseMs);
+        store->freeze (true); // the listener too, as for a download
+        const auto staged = stagedBytes();
+        ASSERT_LT (staged, 256 << 20) << "the uploads ended before the pause of " << pauseMs << " ms";
+        juce::Thread::sleep (pauseMs); // the pause is what is tested
+        store->thaw();
     }
     ASSERT_TRUE (settles ([&]
                           { return outcomes() == 9; }));

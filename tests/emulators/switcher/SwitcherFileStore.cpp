@@ -2,10 +2,15 @@
 
 #include "AudioPeers.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace emulators
 {
@@ -23,21 +28,94 @@ bool makeKey (const juce::File& file)
     return run ({"/bin/sh", "-c", "ssh-keygen -q -t ed25519 -N '' -f '" + file.getFullPathName().replace ("'", "'\\''") + "'"});
 }
 
-/** Returns the ids of every process below `pid`, read from /proc. */
+/** Returns the ids of every process below `pid`, read from /proc in one pass: a test stops
+    a store's sessions the moment a transfer shows progress, and a pass per generation of a
+    tree cost a loaded machine long enough for the transfer to end first. */
 juce::Array<int> descendantsOf (int pid)
 {
+    std::vector<std::pair<int, int>> parents; // (process, its parent)
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto name = entry.getFile().getFileName();
+        if (!name.containsOnly ("0123456789"))
+            continue;
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its ")".
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+        if (fields.size() > 1)
+            parents.emplace_back (name.getIntValue(), fields[1].getIntValue());
+    }
     juce::Array<int> found{pid};
     for (int i = 0; i < found.size(); ++i)
-        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
-        {
-            const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
-            // "pid (name) state ppid ...": the name may hold spaces, so read after its ")".
-            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
-            if (fields.size() > 1 && fields[1].getIntValue() == found[i])
-                found.addIfNotAlreadyThere (entry.getFile().getFileName().getIntValue());
-        }
+        for (const auto& [child, parent] : parents)
+            if (parent == found[i])
+                found.addIfNotAlreadyThere (child);
     found.removeFirstMatchingValue (pid);
     return found;
+}
+
+constexpr const char* folderPrefix = "corvane-filestore-";
+
+/** Returns the id of the process that made the store folder named in `text` (a path, a
+    command line), or 0 when it names none. */
+int storeOwnerIn (const juce::String& text)
+{
+    const auto at = text.indexOf (folderPrefix);
+    if (at < 0)
+        return 0;
+    const auto pid = text.substring (at + (int)std::strlen (folderPrefix)).upToFirstOccurrenceOf ("-", false, false);
+    return pid.isNotEmpty() && pid.containsOnly ("0123456789") ? pid.getIntValue() : 0;
+}
+
+bool hasEnded (int pid)
+{
+    return ::kill (static_cast<pid_t> (pid), 0) != 0 && errno == ESRCH;
+}
+
+/** A process that made a store and was killed (a time-out, a crash, a benchmark stopped)
+    could neither end its sshd nor remove its folder, and the sessions it had stopped stay
+    stopped for good: the next store ends the sshd processes of stores whose process has
+    ended (each folder's name carries the id of the process that made it) and removes their
+    folders. A session is found by its chroot, its privileged half by being its parent, a
+    listener by its configuration's path. */
+void removeLeftoversOfEndedProcesses (const juce::File& base)
+{
+    juce::Array<int> leftovers;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto name = entry.getFile().getFileName();
+        if (!name.containsOnly ("0123456789"))
+            continue;
+        const auto proc = entry.getFile();
+        if (proc.getChildFile ("comm").loadFileAsString().trim() != "sshd")
+            continue;
+        const auto root = proc.getChildFile ("root").getNativeLinkedTarget();
+        // The arguments are separated by nul characters: read as bytes, then joined.
+        juce::MemoryBlock arguments;
+        proc.getChildFile ("cmdline").loadFileAsData (arguments);
+        for (size_t i = 0; i < arguments.getSize(); ++i)
+            if (arguments[i] == 0)
+                arguments[i] = ' ';
+        const auto commandLine = arguments.toString();
+        const auto owner = std::max (storeOwnerIn (root), storeOwnerIn (commandLine));
+        if (owner == 0 || !hasEnded (owner))
+            continue;
+        leftovers.addIfNotAlreadyThere (name.getIntValue());
+        const auto stat = proc.getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", "");
+        const auto parent = fields.size() > 1 ? fields[1].getIntValue() : 0;
+        if (parent > 1 && parent != ::getpid() && juce::File ("/proc/" + juce::String (parent) + "/comm").loadFileAsString().trim() == "sshd")
+            leftovers.addIfNotAlreadyThere (parent);
+    }
+    // Stopped, then killed: a listener cannot fork a session between the two.
+    for (const auto pid : leftovers)
+        ::kill (pid, SIGSTOP);
+    for (const auto pid : leftovers)
+        ::kill (pid, SIGKILL);
+
+    for (const auto& entry : juce::RangedDirectoryIterator (base, false, juce::String (folderPrefix) + "*", juce::File::findDirectories))
+        if (const auto owner = storeOwnerIn (entry.getFile().getFileName()); owner != 0 && hasEnded (owner))
+            entry.getFile().deleteRecursively();
 }
 
 /** Returns the first folder from `folder` up to "/" that sshd refuses above a chroot (not
@@ -111,7 +189,8 @@ SwitcherFileStore::SwitcherFileStore (const juce::String& listenAddress)
             return;
         }
     }
-    auto pattern = base.getChildFile ("corvane-filestore-XXXXXX").getFullPathName().toStdString();
+    removeLeftoversOfEndedProcesses (base);
+    auto pattern = base.getChildFile (folderPrefix + juce::String (::getpid()) + "-XXXXXX").getFullPathName().toStdString();
     if (::mkdtemp (pattern.data()) == nullptr)
     {
         problem = "no folder for the store";
