@@ -36,8 +36,10 @@ struct ContentsTest : ::testing::Test
     {
         const int before = lists;
         contents.location.forceSet (folder.getFullPathName());
+        // The rows found so far are listed while the pass runs: the scan is whole once the
+        // pass has ended.
         ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return lists > before; },
+                                                           { return lists > before && !contents.scanning.get(); },
                                                            10000));
     }
 
