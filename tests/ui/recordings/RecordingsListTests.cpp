@@ -427,7 +427,7 @@ TEST_F (ListTest, AScanOfThousandsOfTakesHasComponentsOnlyForTheRowsInViewInTheM
     const int before = listed;
     panel.location.set (dir.getFullPathName());
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return listed > before; },
+                                                       { return listed > before && !contents.scanning.get(); },
                                                        120000));
     testing_support::deliverPostedMessages();
 

@@ -119,16 +119,16 @@ struct RecordingsParts
     {
         const int before = listed;
         contents.location.forceSet (folder.getFullPathName());
-        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                           { return listed > before; },
-                                                           10000));
+        ASSERT_TRUE (waitForList (before));
     }
 
     /** Waits for the next list after something that rescans. */
     bool waitForList (int before)
     {
+        // The rows found so far are listed while the pass runs: the list is whole once the
+        // pass has ended.
         return testing_support::runMessageLoopUntil ([&]
-                                                     { return listed > before; },
+                                                     { return listed > before && !contents.scanning.get(); },
                                                      10000);
     }
 
