@@ -148,6 +148,18 @@ WendroWithInputMute::~WendroWithInputMute()
     guard.invalidate();
 }
 
+// The poll's timer calls into the object on its own thread: it ends before the first
+// destructor of the chain changes what the object is.
+Wendro1::~Wendro1()
+{
+    endPolling();
+}
+
+Wendro3::~Wendro3()
+{
+    endPolling();
+}
+
 void WendroWithInputMute::readInputMuteOffMessageThread()
 {
     readOffMessageThread ({8}, [this] (const std::vector<uint8_t>& values, const std::vector<bool>& userWrote)

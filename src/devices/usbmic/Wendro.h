@@ -96,6 +96,7 @@ class Wendro1 : public WendroWithInputMute
 {
 public:
     using WendroWithInputMute::WendroWithInputMute;
+    ~Wendro1() override;
 };
 
 /** Wendro 3 (products 51, 52). */
@@ -103,6 +104,7 @@ class Wendro3 : public WendroWithInputMute
 {
 public:
     using WendroWithInputMute::WendroWithInputMute;
+    ~Wendro3() override;
 };
 
 /** Wendro 2 (products 58, 59): adds parameter 2. */
