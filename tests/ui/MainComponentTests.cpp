@@ -941,8 +941,24 @@ TEST_F (MainComponentPointerRig, ThreeConsolesBringOneAlertThatAClickOnOkDismiss
     ASSERT_NE (ok, nullptr);
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return alert->isShowing() && alert->getPeer() != nullptr; }));
-    pointer.moveTo (ok->getScreenBounds().getCentre());
+    // The framework's window is showing at once; the server maps it once the requests reach
+    // it. Until then a click at OK lands on the main window below, so the hand waits until
+    // the alert is under it and OK has seen it arrive.
+    const auto okCentre = ok->getScreenBounds().getCentre();
+    const auto alertWindow = (unsigned long)(juce::pointer_sized_uint)alert->getPeer()->getNativeHandle();
+    pointer.moveTo (okCentre);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return pointer.windowUnderPointer() == alertWindow; }))
+        << "the alert never came under the pointer at " << okCentre.toString();
+    pointer.moveTo (okCentre + juce::Point<int> (1, 0));
+    pointer.moveTo (okCentre);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return ok->isOver(); }))
+        << "the pointer's moves never reached OK";
     pointer.press (true);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return ok->isDown(); }))
+        << "the press never reached OK";
     pointer.press (false);
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return alerts().empty(); }))
