@@ -100,6 +100,37 @@ struct StalledFolder : ::testing::Test
         return names.joinIntoString (",");
     }
 
+    /** The listed names in alphabetical order (the list's own order goes by creation time). */
+    juce::String sortedNames() const
+    {
+        juce::StringArray names;
+        for (const auto& e : contents->getEntries())
+            names.add (e.name);
+        names.sort (false);
+        return names.joinIntoString (",");
+    }
+
+    /** Makes the stalled file a take of its own, to be listed once it answers, and waits
+        for the pass's end while its read is held: the takes before and after it listed. */
+    void listTheFolderWhileTheStalledTakeIsHeld()
+    {
+        rec::wav (stalled, 48000.0, 9600);
+        rec::wav (slow.getChildFile ("REC0000.WAV"), 48000.0, 4800);
+        contents->setFileReadBoundMs (heldReadBoundMs);
+        contents->location.set (slow.getFullPathName());
+        ASSERT_TRUE (waitForThePassAtTheFile());
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !contents->scanning.get() && sortedNames() == "REC0000,REC0002"; },
+                                                           settleMs))
+            << "the takes after the held file are listed while it is held: " << sortedNames();
+    }
+
+    /** How long a pass waits for a read in these tests (a take of this size reads in
+        milliseconds; one past it would still be listed, later). */
+    static constexpr int heldReadBoundMs = 1000;
+    /** Longer than the bound and the quarter second of the rows' hand-over, with margin. */
+    static constexpr int settleMs = 20000;
+
     testing_support::TempDirectory temp;
     testing_support::TempDirectory store;
     const juce::File slow = temp.dir.getChildFile ("slow");
@@ -175,6 +206,94 @@ TEST_F (StalledFolder, ARescanKeepsTheListedRowsUntilThePassHasEnded)
                                                        { return !contents->scanning.get(); }));
     ASSERT_EQ (lists.size(), 1u);
     EXPECT_EQ (lists.front(), 3);
+}
+
+TEST_F (StalledFolder, TheRowsAfterAHeldFileAreListedAndItsOwnOnceItAnswers)
+{
+    listTheFolderWhileTheStalledTakeIsHeld();
+    if (HasFatalFailure())
+        return;
+
+    // Picked while the file is held: still the selection once its row comes in.
+    const auto& entries = contents->getEntries();
+    const auto picked = std::find_if (entries.begin(), entries.end(), [] (const RecordingEntry& e)
+                                      { return e.name == "REC0002"; });
+    ASSERT_NE (picked, entries.end());
+    contents->selectedIndex.set ((int32_t)(picked - entries.begin()));
+    lists.clear();
+
+    answer();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return sortedNames() == "REC0000,REC0001,REC0002"; },
+                                                       settleMs))
+        << "the held take is listed once its read answers: " << sortedNames();
+    EXPECT_FALSE (contents->scanning.get());
+    EXPECT_EQ (lists, std::vector<int32_t>{3}) << "the list went from two rows to three at once";
+    const auto selected = contents->selectedIndex.get();
+    ASSERT_GE (selected, 0);
+    EXPECT_EQ (contents->getEntry (selected).name, "REC0002");
+    const auto held = std::find_if (contents->getEntries().begin(), contents->getEntries().end(), [] (const RecordingEntry& e)
+                                    { return e.name == "REC0001"; });
+    ASSERT_NE (held, contents->getEntries().end());
+    EXPECT_EQ (held->totalFrames, 9600) << "the late row is read as any other";
+    EXPECT_EQ (contents->newCount.get(), 3);
+}
+
+TEST_F (StalledFolder, ARescanWhileAFileIsHeldListsItOnceWhenItAnswers)
+{
+    listTheFolderWhileTheStalledTakeIsHeld();
+    if (HasFatalFailure())
+        return;
+
+    // The rescan meets the same held file: it too ends without it, keeping the rows.
+    rec::wav (slow.getChildFile ("REC0003.WAV"), 48000.0, 4800);
+    lists.clear();
+    contents->rescan();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get(); },
+                                                       settleMs));
+    EXPECT_EQ (sortedNames(), "REC0000,REC0002,REC0003");
+    EXPECT_EQ (lists, std::vector<int32_t>{3});
+
+    // Both passes' reads of it answer; the take is listed once.
+    answer();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return contents->getEntries().size() >= 4; },
+                                                       settleMs));
+    // Every held read has answered and been handed over by now.
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (settleMs));
+    testing_support::runTimersDueWithin (1000);
+    EXPECT_EQ (sortedNames(), "REC0000,REC0001,REC0002,REC0003");
+}
+
+TEST_F (StalledFolder, AnotherFolderChosenWhileAFileIsHeldNeverShowsItsRow)
+{
+    listTheFolderWhileTheStalledTakeIsHeld();
+    if (HasFatalFailure())
+        return;
+    contents->location.set (quick.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get() && listedNames() == "Interview"; },
+                                                       settleMs));
+    answer();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (settleMs));
+    testing_support::runTimersDueWithin (1000);
+    EXPECT_EQ (listedNames(), "Interview");
+}
+
+TEST_F (StalledFolder, ClosingTheModelWhileAReadIsHeldIsBoundedAndTheReadEndsAlone)
+{
+    listTheFolderWhileTheStalledTakeIsHeld();
+    if (HasFatalFailure())
+        return;
+    const auto start = juce::Time::getMillisecondCounter();
+    contents.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the model's end waits for no held read";
+    EXPECT_GE (RetiredThreads::shared().heldCount(), 1u) << "the held read is let go, not freed under its feet";
+
+    answer();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (settleMs)) << "the read ends once its file answers";
+    testing_support::deliverPostedMessages(); // nothing it found reaches the gone model
 }
 
 TEST_F (StalledFolder, ClosingTheModelWhileAPassWaitsLosesAndCrashesNothing)
