@@ -257,11 +257,12 @@ struct CorvaneContents::ScanOutcome
 };
 
 /** One scan pass on a thread of its own. The owner waits, bounded, for every pass before it
-    goes; a pass held longer is let go to the process's retired threads. Each file is read on
-    a file reader of the pass, which the pass waits for a bounded time and lets go past it
-    (to end on its own when the read returns). The pass and its readers therefore own all
-    they touch (the formats are shared, the rest is their own copy); what they find is
-    posted back and dropped if the owner is gone. */
+    goes; a pass held longer is let go to the process's retired threads. The files are read
+    in order on a reader thread of the pass, which the pass watches: a read that outlasts
+    the bound is let go with its reader (to end on its own when the read returns), and a
+    new reader takes the next files. The pass and its readers therefore own all they touch
+    (the formats are shared, the rest is their own copy); what they find is posted back
+    and dropped if the owner is gone. */
 class CorvaneContents::ScanPass : public juce::Thread
 {
 public:
@@ -298,16 +299,7 @@ public:
     {
         const auto exitAsked = [this]
         { return threadShouldExit(); };
-        auto reads = showStorage ? showStorageReads (formats, folder, exitAsked) : folderReads (formats, folder, tag, exitAsked);
-        for (size_t place = 0; place < reads.size() && !threadShouldExit(); ++place)
-        {
-            waitWhileTheDriveIsHeld();
-            if (threadShouldExit())
-                break;
-            readInTime (place, std::move (reads[place]));
-        }
-        reads.clear();
-        reader.reset(); // idle, or held in a read when the pass was asked to end
+        readAll (showStorage ? showStorageReads (formats, folder, exitAsked) : folderReads (formats, folder, tag, exitAsked));
 
         auto results = std::make_shared<std::vector<RecordingEntry>>();
         {
@@ -343,53 +335,109 @@ public:
     }
 
 private:
-    /** Whether one read has answered, and whether the pass let it go; under the outcome's lock. */
-    struct ReadState
+    /** The files still to read, taken in order by the pass's readers; under the outcome's lock. */
+    struct ReadQueue
     {
-        bool answered = false;
-        bool letGo = false;
+        std::vector<EntryRead> reads;
+        size_t next = 0;
+        bool stop = false; // the pass was asked to end
     };
 
-    /** Reads one file on the reader and waits for it until the bound, then lets it go. */
-    void readInTime (size_t place, EntryRead read)
+    /** What one reader is doing; under the outcome's lock. */
+    struct ReaderState
     {
-        if (reader == nullptr)
-            reader = std::make_unique<JobThread> ("Scan read", fileReaderStopWaitMs);
-        auto state = std::make_shared<ReadState>();
-        reader->add ([shared = outcome, state, place, read = std::move (read), wake = wake]
+        bool busy = false;      // inside a file's read, since startedAt
+        double startedAt = 0.0; // milliseconds
+        bool letGo = false;     // the pass went on without it: it ends after its read
+        bool ended = false;     // no file left, or let go and answered
+    };
+
+    /** Reads every file, one reader after the other: a reader takes the files in order
+        and the pass only watches it, letting it go when a read outlasts the bound. */
+    void readAll (std::vector<EntryRead> reads)
+    {
+        {
+            std::lock_guard<std::mutex> guard (outcome->lock);
+            queue->reads = std::move (reads);
+        }
+        auto state = startReader();
+        for (;;)
+        {
+            bool letGo = false;
+            int waitMs = readBoundMs;
+            {
+                std::lock_guard<std::mutex> guard (outcome->lock);
+                if (threadShouldExit() || state->ended)
+                    break;
+                if (state->busy)
+                {
+                    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - state->startedAt;
+                    if (elapsed >= readBoundMs)
+                    {
+                        state->letGo = true;
+                        ++outcome->held;
+                        letGo = true;
+                    }
+                    else
+                        waitMs = (int)std::ceil (readBoundMs - elapsed);
+                }
+            }
+            if (!letGo)
+            {
+                wake->wait (std::max (1, waitMs));
+                continue;
+            }
+            // The read goes on alone on its reader, which ends once it returns; the next
+            // files get a reader of their own.
+            reader.reset();
+            waitWhileTheDriveIsHeld();
+            if (threadShouldExit())
+                break;
+            state = startReader();
+        }
+        {
+            std::lock_guard<std::mutex> guard (outcome->lock);
+            queue->stop = true;
+            queue->reads.clear(); // what is left is not read
+        }
+        reader.reset(); // ended, or held in a read when the pass was asked to end
+    }
+
+    /** Starts a reader that takes the next files until none is left or it is let go. */
+    std::shared_ptr<ReaderState> startReader()
+    {
+        auto state = std::make_shared<ReaderState>();
+        reader = std::make_unique<JobThread> ("Scan read", fileReaderStopWaitMs);
+        reader->add ([shared = outcome, files = queue, state, wake = wake]
                      {
-                         auto row = read();
+                         for (;;)
                          {
+                             EntryRead read;
+                             size_t place = 0;
+                             {
+                                 std::lock_guard<std::mutex> guard (shared->lock);
+                                 if (state->letGo || files->stop || files->next >= files->reads.size())
+                                     break;
+                                 place = files->next++;
+                                 read = std::move (files->reads[place]);
+                                 state->busy = true;
+                                 state->startedAt = juce::Time::getMillisecondCounterHiRes();
+                             }
+                             auto row = read();
+                             read = nullptr; // with the formats it holds
                              std::lock_guard<std::mutex> guard (shared->lock);
                              if (row)
                                  shared->add (place, std::move (*row));
-                             state->answered = true;
+                             state->busy = false;
                              if (state->letGo)
                                  --shared->held;
                          }
+                         {
+                             std::lock_guard<std::mutex> guard (shared->lock);
+                             state->ended = true;
+                         }
                          wake->signal(); });
-
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + readBoundMs;
-        for (;;)
-        {
-            {
-                std::lock_guard<std::mutex> guard (outcome->lock);
-                if (state->answered)
-                    return;
-                if (threadShouldExit())
-                    break;
-                if (juce::Time::getMillisecondCounterHiRes() >= deadline)
-                {
-                    state->letGo = true;
-                    ++outcome->held;
-                    break;
-                }
-            }
-            wake->wait ((int)std::max (1.0, deadline - juce::Time::getMillisecondCounterHiRes()));
-        }
-        // The read goes on alone on its reader, which ends once it returns; the next file
-        // gets a reader of its own.
-        reader.reset();
+        return state;
     }
 
     /** Waits (until asked to end) while the most reads a pass lets go are held. */
@@ -418,7 +466,8 @@ private:
     const std::shared_ptr<ScanOutcome> outcome;
     /** Signalled by every read that answers and by askToEnd (shared: a read outlives the pass). */
     const std::shared_ptr<juce::WaitableEvent> wake = std::make_shared<juce::WaitableEvent>();
-    std::unique_ptr<JobThread> reader; // the pass's thread only
+    const std::shared_ptr<ReadQueue> queue = std::make_shared<ReadQueue>(); // shared with the readers
+    std::unique_ptr<JobThread> reader;                                      // the current reader; the pass's thread only
 };
 
 /** Shows the current pass's rows so far, on the message thread. */
@@ -472,7 +521,7 @@ constexpr int progressIntervalMs = 250;
 
 CorvaneContents::~CorvaneContents()
 {
-    // A pass ends at its next file; one held inside a read is let go, not waited for.
+    // A pass ends at once; a read it holds is let go with its reader, not waited for.
     stop();
     progressTimer.reset();
     lifeToken.reset();

@@ -1,7 +1,8 @@
-// A scan pass waits for a file that does not answer (its reader waits in its first read, as a
-// read on a stalled USB stick does). Choosing another folder meanwhile lists that folder at
-// once; the stalled pass, once its file answers, is dropped; closing the model while a pass
-// waits loses and crashes nothing.
+// A scan pass meets a file that does not answer (its reader waits in its first read, as a
+// read on a stalled USB stick does). The rows before it are listed meanwhile; past the
+// pass's bound the rows after it are listed too, and its own once it answers. Choosing
+// another folder meanwhile lists that folder at once; the stalled pass, once its file
+// answers, is dropped; closing the model while a read is held loses and crashes nothing.
 #include "media/CorvaneContents.h"
 
 #include "audio/formats/CheckedWavAudioFormat.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,12 +30,14 @@ namespace rec = emulators::recordings;
 
 namespace
 {
-/** The program's WAV format, but the stalled recording's reader waits in its first read,
-    as on a stalled stick, until the test answers. */
+/** The program's WAV format, but the stalled recordings' readers wait in their first read,
+    as on a stalled stick, until the test answers: the stalled files, and every file in the
+    stalled drive's folder. */
 struct StallingWavFormat final : velk::CheckedWavAudioFormat
 {
-    explicit StallingWavFormat (juce::File file)
-        : stalled (std::move (file))
+    StallingWavFormat (juce::Array<juce::File> files, juce::File drive)
+        : stalled (std::move (files))
+        , stalledDrive (std::move (drive))
     {
     }
 
@@ -51,15 +55,19 @@ struct StallingWavFormat final : velk::CheckedWavAudioFormat
 
     void stallAtTheFile (const juce::InputStream* stream)
     {
-        if (fileOfStream (stream) == stalled)
+        const auto file = fileOfStream (stream);
+        if (stalled.contains (file) || file.isAChildOf (stalledDrive))
         {
+            ++reads;
             entered.signal();
             answered.wait (60000);
         }
     }
 
-    const juce::File stalled;
+    const juce::Array<juce::File> stalled;
+    const juce::File stalledDrive;
     juce::WaitableEvent entered{true}, answered{true};
+    std::atomic<int> reads{0}; // reads that reached a stalled file
 };
 
 /** A folder whose first recording does not answer until answer() (its other recording
@@ -70,7 +78,7 @@ struct StalledFolder : ::testing::Test
     {
         slow.createDirectory();
         quick.createDirectory();
-        formats.registerFormat (stalling = new StallingWavFormat (stalled), false);
+        formats.registerFormat (stalling = new StallingWavFormat ({stalled, stalledMix}, drive), false);
         rec::registerEngineFormats (formats);
         contents->setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
         EXPECT_TRUE (stalled.replaceWithText ({}));
@@ -116,6 +124,10 @@ struct StalledFolder : ::testing::Test
     {
         rec::wav (stalled, 48000.0, 9600);
         rec::wav (slow.getChildFile ("REC0000.WAV"), 48000.0, 4800);
+        // A reader held for ever by another test in this process stays held; those that end
+        // have ended by now.
+        RetiredThreads::shared().waitUntilEmpty (2000);
+        heldBefore = RetiredThreads::shared().heldCount();
         contents->setFileReadBoundMs (heldReadBoundMs);
         contents->location.set (slow.getFullPathName());
         ASSERT_TRUE (waitForThePassAtTheFile());
@@ -124,6 +136,8 @@ struct StalledFolder : ::testing::Test
                                                            settleMs))
             << "the takes after the held file are listed while it is held: " << sortedNames();
     }
+
+    size_t heldBefore = 0; // readers let go before the test
 
     /** How long a pass waits for a read in these tests (a take of this size reads in
         milliseconds; one past it would still be listed, later). */
@@ -136,6 +150,9 @@ struct StalledFolder : ::testing::Test
     const juce::File slow = temp.dir.getChildFile ("slow");
     const juce::File quick = temp.dir.getChildFile ("quick");
     const juce::File stalled = slow.getChildFile ("REC0001.WAV");
+    const juce::File storage = temp.dir.getChildFile ("Tandrel");
+    const juce::File stalledMix = storage.getChildFile ("B").getChildFile ("Stereo Mix.wav");
+    const juce::File drive = temp.dir.getChildFile ("drive");
     std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
     juce::AudioFormatManager& formats = *sharedFormats;
     StallingWavFormat* stalling = nullptr; // owned by `formats`
@@ -261,7 +278,7 @@ TEST_F (StalledFolder, ARescanWhileAFileIsHeldListsItOnceWhenItAnswers)
                                                        { return contents->getEntries().size() >= 4; },
                                                        settleMs));
     // Every held read has answered and been handed over by now.
-    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (settleMs));
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilAtMost (heldBefore, settleMs));
     testing_support::runTimersDueWithin (1000);
     EXPECT_EQ (sortedNames(), "REC0000,REC0001,REC0002,REC0003");
 }
@@ -276,7 +293,7 @@ TEST_F (StalledFolder, AnotherFolderChosenWhileAFileIsHeldNeverShowsItsRow)
                                                        { return !contents->scanning.get() && listedNames() == "Interview"; },
                                                        settleMs));
     answer();
-    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (settleMs));
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilAtMost (heldBefore, settleMs));
     testing_support::runTimersDueWithin (1000);
     EXPECT_EQ (listedNames(), "Interview");
 }
@@ -289,11 +306,75 @@ TEST_F (StalledFolder, ClosingTheModelWhileAReadIsHeldIsBoundedAndTheReadEndsAlo
     const auto start = juce::Time::getMillisecondCounter();
     contents.reset();
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the model's end waits for no held read";
-    EXPECT_GE (RetiredThreads::shared().heldCount(), 1u) << "the held read is let go, not freed under its feet";
+    EXPECT_GE (RetiredThreads::shared().heldCount(), heldBefore + 1) << "the held read is let go, not freed under its feet";
 
     answer();
-    ASSERT_TRUE (RetiredThreads::shared().waitUntilEmpty (settleMs)) << "the read ends once its file answers";
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilAtMost (heldBefore, settleMs)) << "the read ends once its file answers";
     testing_support::deliverPostedMessages(); // nothing it found reaches the gone model
+}
+
+TEST_F (StalledFolder, AShowRecordingHeldIsAddedOnceItAnswersKeepingANameGivenMeanwhile)
+{
+    for (const auto* name : {"A", "B", "C"})
+    {
+        const auto folder = storage.getChildFile (name);
+        ASSERT_TRUE (folder.createDirectory());
+        rec::wav (folder.getChildFile ("Stereo Mix.wav"), 48000.0, 4800);
+        rec::meta (folder, juce::String ("Take ") + name, 1, false, {});
+    }
+    contents->setFileReadBoundMs (heldReadBoundMs);
+    contents->location.set (storage.getFullPathName());
+    ASSERT_TRUE (waitForThePassAtTheFile());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get() && sortedNames() == "Take A,Take C"; },
+                                                       settleMs))
+        << sortedNames();
+
+    // Renamed while B is held: the name stays when B's row comes in.
+    const auto& entries = contents->getEntries();
+    const auto a = std::find_if (entries.begin(), entries.end(), [] (const RecordingEntry& e)
+                                 { return e.name == "Take A"; });
+    ASSERT_NE (a, entries.end());
+    contents->selectedIndex.set ((int32_t)(a - entries.begin()));
+    contents->selectedName.set ("Opening");
+    answer();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return contents->getEntries().size() == 3; },
+                                                       settleMs));
+    EXPECT_EQ (sortedNames(), "Opening,Take B,Take C");
+    const auto selected = contents->selectedIndex.get();
+    ASSERT_GE (selected, 0);
+    EXPECT_EQ (contents->getEntry (selected).name, "Opening");
+    ASSERT_TRUE (testing_support::waitUntil ([&]
+                                             { return !contents->isWritingMeta(); },
+                                             settleMs));
+}
+
+TEST_F (StalledFolder, ADriveWhoseEveryFileIsHeldHoldsAtMostFourReadsAndListsThemAllOnceItAnswers)
+{
+    ASSERT_TRUE (drive.createDirectory());
+    for (int i = 1; i <= 6; ++i)
+        rec::wav (drive.getChildFile ("REC000" + juce::String (i) + ".WAV"), 48000.0, 4800);
+    RetiredThreads::shared().waitUntilEmpty (2000);
+    const auto heldBefore = RetiredThreads::shared().heldCount();
+    contents->setFileReadBoundMs (heldReadBoundMs);
+    contents->location.set (drive.getFullPathName());
+
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return stalling->reads.load() >= 4; },
+                                                       settleMs));
+    // The fifth file is not tried while four reads are held: the pass waits for the drive.
+    EXPECT_FALSE (testing_support::runMessageLoopUntil ([&]
+                                                        { return stalling->reads.load() > 4; },
+                                                        3 * heldReadBoundMs));
+    EXPECT_TRUE (contents->scanning.get()) << "the scan of a stalled drive has not ended";
+
+    answer();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get() && contents->getEntries().size() == 6; },
+                                                       settleMs))
+        << sortedNames();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilAtMost (heldBefore, settleMs)) << "every reader let go has ended";
 }
 
 TEST_F (StalledFolder, ClosingTheModelWhileAPassWaitsLosesAndCrashesNothing)
