@@ -356,6 +356,8 @@ private:
         and the pass only watches it, letting it go when a read outlasts the bound. */
     void readAll (std::vector<EntryRead> reads)
     {
+        if (reads.empty())
+            return;
         {
             std::lock_guard<std::mutex> guard (outcome->lock);
             queue->reads = std::move (reads);
