@@ -203,10 +203,66 @@ void sortEntries (std::vector<RecordingEntry>& entries, CorvaneContents::SortTyp
 }
 } // namespace
 
+namespace
+{
+/** How long a let-go file reader is waited for before it is handed to the retired threads
+    (an idle one ends at once). */
+constexpr int fileReaderStopWaitMs = 50;
+/** The most reads a pass lets go: past them the drive itself is taken as stalled, and the
+    pass waits for one of them (or its end) rather than leave a thread in every file. */
+constexpr size_t maxHeldReads = 4;
+} // namespace
+
+/** What a pass has read, shared with its file readers: a read let go outlives the pass, and
+    adds its row here when it answers. */
+struct CorvaneContents::ScanOutcome
+{
+    explicit ScanOutcome (bool storage)
+        : showStorage (storage)
+    {
+    }
+
+    /** Adds a read's row at its place among the folder's files. */
+    void add (size_t place, RecordingEntry row)
+    {
+        // Called with `lock` held.
+        const auto at = std::upper_bound (rows.begin(), rows.end(), place, [] (size_t p, const auto& r)
+                                          { return p < r.first; });
+        if (ended && showStorage)
+            late.push_back (row);
+        rows.insert (at, {place, std::move (row)});
+        fresh = true;
+    }
+
+    /** Returns a copy of the rows, in the folder's order. */
+    std::vector<RecordingEntry> copyRows() const
+    {
+        // Called with `lock` held.
+        std::vector<RecordingEntry> copy;
+        copy.reserve (rows.size());
+        for (const auto& r : rows)
+            copy.push_back (r.second);
+        return copy;
+    }
+
+    const bool showStorage;
+    std::mutex lock;
+    std::vector<std::pair<size_t, RecordingEntry>> rows;
+    /** A show storage's rows that came after the pass ended, to be added to the list as they
+        are (its rows are not joined). */
+    std::vector<RecordingEntry> late;
+    bool fresh = false; // rows were added since the message thread last took them
+    bool ended = false; // the pass has posted its result
+    size_t held = 0;    // reads let go that have not answered yet
+};
+
 /** One scan pass on a thread of its own. The owner waits, bounded, for every pass before it
-    goes; a pass held longer (a file whose read never returns) is let go to the process's
-    retired threads. It therefore owns all it touches (the formats are shared, the rest is
-    its own copy); what it finds is posted back and dropped if the owner is gone. */
+    goes; a pass held longer is let go to the process's retired threads. The files are read
+    in order on a reader thread of the pass, which the pass watches: a read that outlasts
+    the bound is let go with its reader (to end on its own when the read returns), and a
+    new reader takes the next files. The pass and its readers therefore own all they touch
+    (the formats are shared, the rest is their own copy); what they find is posted back
+    and dropped if the owner is gone. */
 class CorvaneContents::ScanPass : public juce::Thread
 {
 public:
@@ -220,42 +276,48 @@ public:
         , showStorage (storage)
         , selectedPath (std::move (selected))
         , sortType (sort)
+        , readBoundMs (o.fileReadBoundMs)
         , alive (o.lifeToken)
+        , outcome (std::make_shared<ScanOutcome> (storage))
     {
     }
 
     // Freed only once its run has ended (see letGo), so nothing is waited for here.
     ~ScanPass() override { jassert (!isThreadRunning()); }
 
-    /** The rows found so far, for the message thread to show while the pass runs. */
-    struct Progress
+    /** Asks the pass to end, waking it where it waits for a file; any thread. */
+    void askToEnd()
     {
-        std::mutex lock;
-        std::vector<RecordingEntry> rows;
-        bool fresh = false; // rows were added since the message thread last took them
-    };
-
-    /** Returns a copy of the rows found so far when any were added since the last call. */
-    std::optional<std::vector<RecordingEntry>> takeProgress()
-    {
-        std::lock_guard<std::mutex> guard (progress->lock);
-        if (!std::exchange (progress->fresh, false))
-            return std::nullopt;
-        return progress->rows;
+        signalThreadShouldExit();
+        wake->signal();
     }
+
+    /** What the pass has read, and its let-go reads add later. */
+    const std::shared_ptr<ScanOutcome>& getOutcome() const { return outcome; }
 
     void run() override
     {
         const auto exitAsked = [this]
         { return threadShouldExit(); };
-        const auto found = [shared = progress] (const RecordingEntry& entry)
+        readAll (showStorage ? showStorageReads (formats, folder, exitAsked) : folderReads (formats, folder, tag, exitAsked));
+
+        auto results = std::make_shared<std::vector<RecordingEntry>>();
         {
-            std::lock_guard<std::mutex> guard (shared->lock);
-            shared->rows.push_back (entry);
-            shared->fresh = true;
-        };
-        auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? scanShowStorage (*formats, folder, exitAsked, found)
-                                                                                  : scanFolder (*formats, folder, tag, exitAsked, found));
+            std::lock_guard<std::mutex> guard (outcome->lock);
+            outcome->ended = true;
+            outcome->fresh = false;
+            if (outcome->held == 0)
+            {
+                // No read can add a row any more: nothing keeps the rows here.
+                for (auto& r : outcome->rows)
+                    results->push_back (std::move (r.second));
+                outcome->rows.clear();
+            }
+            else
+                *results = outcome->copyRows();
+        }
+        if (!showStorage)
+            joinAndChapter (*results);
         // Sorted here, off the message thread, in the order asked for when the pass began.
         sortEntries (*results, sortType);
         juce::MessageManager::callAsync ([o = owner, pass = this, alive = alive, results, selected = selectedPath, sorted = sortType]
@@ -264,7 +326,136 @@ public:
                                                  o->passEnded (pass, std::move (*results), selected, sorted); });
     }
 
+    /** Joins split recordings and builds their chapters (flat folders). */
+    static void joinAndChapter (std::vector<RecordingEntry>& rows)
+    {
+        rows = mergeSplitRecordings (std::move (rows));
+        for (auto& entry : rows)
+            entry.chapters = buildChapters (entry, (uint64_t)entry.totalFrames);
+    }
+
 private:
+    /** The files still to read, taken in order by the pass's readers; under the outcome's lock. */
+    struct ReadQueue
+    {
+        std::vector<EntryRead> reads;
+        size_t next = 0;
+        bool stop = false; // the pass was asked to end
+    };
+
+    /** What one reader is doing; under the outcome's lock. */
+    struct ReaderState
+    {
+        bool busy = false;      // inside a file's read, since startedAt
+        double startedAt = 0.0; // milliseconds
+        bool letGo = false;     // the pass went on without it: it ends after its read
+        bool ended = false;     // no file left, or let go and answered
+    };
+
+    /** Reads every file, one reader after the other: a reader takes the files in order
+        and the pass only watches it, letting it go when a read outlasts the bound. */
+    void readAll (std::vector<EntryRead> reads)
+    {
+        if (reads.empty())
+            return;
+        {
+            std::lock_guard<std::mutex> guard (outcome->lock);
+            queue->reads = std::move (reads);
+        }
+        auto state = startReader();
+        for (;;)
+        {
+            bool letGo = false;
+            int waitMs = readBoundMs;
+            {
+                std::lock_guard<std::mutex> guard (outcome->lock);
+                if (threadShouldExit() || state->ended)
+                    break;
+                if (state->busy)
+                {
+                    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - state->startedAt;
+                    if (elapsed >= readBoundMs)
+                    {
+                        state->letGo = true;
+                        ++outcome->held;
+                        letGo = true;
+                    }
+                    else
+                        waitMs = (int)std::ceil (readBoundMs - elapsed);
+                }
+            }
+            if (!letGo)
+            {
+                wake->wait (std::max (1, waitMs));
+                continue;
+            }
+            // The read goes on alone on its reader, which ends once it returns; the next
+            // files get a reader of their own.
+            reader.reset();
+            waitWhileTheDriveIsHeld();
+            if (threadShouldExit())
+                break;
+            state = startReader();
+        }
+        {
+            std::lock_guard<std::mutex> guard (outcome->lock);
+            queue->stop = true;
+            queue->reads.clear(); // what is left is not read
+        }
+        reader.reset(); // ended, or held in a read when the pass was asked to end
+    }
+
+    /** Starts a reader that takes the next files until none is left or it is let go. */
+    std::shared_ptr<ReaderState> startReader()
+    {
+        auto state = std::make_shared<ReaderState>();
+        reader = std::make_unique<JobThread> ("Scan read", fileReaderStopWaitMs);
+        reader->add ([shared = outcome, files = queue, state, wake = wake]
+                     {
+                         for (;;)
+                         {
+                             EntryRead read;
+                             size_t place = 0;
+                             {
+                                 std::lock_guard<std::mutex> guard (shared->lock);
+                                 if (state->letGo || files->stop || files->next >= files->reads.size())
+                                     break;
+                                 place = files->next++;
+                                 read = std::move (files->reads[place]);
+                                 state->busy = true;
+                                 state->startedAt = juce::Time::getMillisecondCounterHiRes();
+                             }
+                             auto row = read();
+                             read = nullptr; // with the formats it holds
+                             std::lock_guard<std::mutex> guard (shared->lock);
+                             if (row)
+                                 shared->add (place, std::move (*row));
+                             state->busy = false;
+                             if (state->letGo)
+                                 --shared->held;
+                         }
+                         {
+                             std::lock_guard<std::mutex> guard (shared->lock);
+                             state->ended = true;
+                         }
+                         wake->signal(); });
+        return state;
+    }
+
+    /** Waits (until asked to end) while the most reads a pass lets go are held. */
+    void waitWhileTheDriveIsHeld()
+    {
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> guard (outcome->lock);
+                if (outcome->held < maxHeldReads || threadShouldExit())
+                    return;
+            }
+            wake->wait (-1);
+        }
+    }
+
     CorvaneContents* const owner; // used only on the message thread, once `alive` says it is there
     const std::shared_ptr<juce::AudioFormatManager> formats;
     const juce::File folder;
@@ -272,8 +463,13 @@ private:
     const bool showStorage;
     const juce::String selectedPath;
     const SortType sortType;
+    const int readBoundMs;
     const std::weak_ptr<int> alive; // taken on the message thread, where the owner resets it
-    const std::shared_ptr<Progress> progress = std::make_shared<Progress>();
+    const std::shared_ptr<ScanOutcome> outcome;
+    /** Signalled by every read that answers and by askToEnd (shared: a read outlives the pass). */
+    const std::shared_ptr<juce::WaitableEvent> wake = std::make_shared<juce::WaitableEvent>();
+    const std::shared_ptr<ReadQueue> queue = std::make_shared<ReadQueue>(); // shared with the readers
+    std::unique_ptr<JobThread> reader;                                      // the current reader; the pass's thread only
 };
 
 /** Shows the current pass's rows so far, on the message thread. */
@@ -327,7 +523,7 @@ constexpr int progressIntervalMs = 250;
 
 CorvaneContents::~CorvaneContents()
 {
-    // A pass ends at its next file; one held inside a read is let go, not waited for.
+    // A pass ends at once; a read it holds is let go with its reader, not waited for.
     stop();
     progressTimer.reset();
     lifeToken.reset();
@@ -462,20 +658,28 @@ void CorvaneContents::rescan()
     currentPass->startThread();
 
     // An empty list shows what the pass finds as it goes; a full one keeps its rows (and
-    // the user's selection and ticks among them) until the pass has ended.
+    // the user's selection and ticks among them) until the pass has ended. Rows an earlier
+    // pass's held reads find later are this pass's to list now.
     progressShown = false;
     bool empty = false;
     {
         std::lock_guard<std::mutex> guard (entriesMutex);
         empty = entries.empty();
     }
+    stopWatching();
     if (empty)
     {
+        watched = currentPass->getOutcome();
         if (progressTimer == nullptr)
             progressTimer = std::make_unique<ProgressTimer> (*this);
         progressTimer->startTimer (progressIntervalMs);
     }
-    else if (progressTimer != nullptr)
+}
+
+void CorvaneContents::stopWatching()
+{
+    watched.reset();
+    if (progressTimer != nullptr)
         progressTimer->stopTimer();
 }
 
@@ -489,25 +693,51 @@ juce::String CorvaneContents::selectedFirstFile() const
 void CorvaneContents::deliverProgress()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    // Rows ticked in the part shown keep their places until the pass has ended.
-    if (currentPass == nullptr || selectedIndex.get() == -2)
+    // Ticked rows keep their places until the pass has ended, or the ticks are gone.
+    if (watched == nullptr || selectedIndex.get() == -2)
         return;
-    auto rows = currentPass->takeProgress();
-    if (!rows)
-        return;
-    if (!showStorage)
+    std::vector<RecordingEntry> rows;
+    bool ended = false, stillHeld = false, fresh = false;
     {
-        *rows = mergeSplitRecordings (std::move (*rows));
-        for (auto& entry : *rows)
-            entry.chapters = buildChapters (entry, (uint64_t)entry.totalFrames);
+        std::lock_guard<std::mutex> guard (watched->lock);
+        ended = watched->ended;
+        // Its result is on its way: what came meanwhile is listed after it.
+        if (ended && currentPass != nullptr && currentPass->getOutcome() == watched)
+            return;
+        stillHeld = watched->held > 0;
+        fresh = std::exchange (watched->fresh, false);
+        if (fresh)
+        {
+            // After its end a show storage's late rows are added to the list as it is, with
+            // the names and colours changed meanwhile; a flat folder's list is built again
+            // from every row, as a late file may continue a split recording.
+            if (ended && watched->showStorage)
+                rows = std::exchange (watched->late, {});
+            else
+                rows = watched->copyRows();
+        }
     }
+    if (ended && !stillHeld)
+        stopWatching(); // nothing more can come
+    if (!fresh)
+        return;
+
     const auto path = selectedFirstFile();
+    if (ended && showStorage)
     {
         std::lock_guard<std::mutex> guard (entriesMutex);
-        entries.swap (*rows);
+        for (auto& row : rows)
+            entries.push_back (std::move (row));
+    }
+    else
+    {
+        if (!showStorage)
+            ScanPass::joinAndChapter (rows);
+        std::lock_guard<std::mutex> guard (entriesMutex);
+        entries.swap (rows);
     }
     sortAndReselect (path);
-    if (!std::exchange (progressShown, true))
+    if (!ended && !std::exchange (progressShown, true))
         loadRecordingNames();
     countNew();
     listChanged ((int32_t)entries.size());
@@ -516,10 +746,9 @@ void CorvaneContents::deliverProgress()
 void CorvaneContents::stop()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    if (progressTimer != nullptr)
-        progressTimer->stopTimer();
+    stopWatching();
     for (auto& pass : passes)
-        pass->signalThreadShouldExit();
+        pass->askToEnd();
     currentPass = nullptr;
     rescanAfterPass = false;
     if (scanning.get())
@@ -535,24 +764,44 @@ void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> res
     // The pass posted this as its last step: its thread is ending, and is freed once it has.
     const auto found = std::find_if (passes.begin(), passes.end(), [pass] (const auto& p)
                                      { return p.get() == pass; });
+    std::shared_ptr<ScanOutcome> outcome;
     if (found != passes.end())
     {
+        outcome = pass->getOutcome();
         RetiredThreads::shared().retire (std::move (*found));
         passes.erase (found);
     }
     if (!current)
         return;
-    if (progressTimer != nullptr)
-        progressTimer->stopTimer();
+    stopWatching();
     // A row of the part shown may have been selected meanwhile: it stays selected.
     const auto reselect = std::exchange (progressShown, false) ? selectedFirstFile() : selectedPath;
     deliverResults (std::move (results), reselect, sortedBy);
     if (std::exchange (rescanAfterPass, false))
+    {
         rescan();
+        return;
+    }
+    // Reads the pass let go add their rows when they answer.
+    if (outcome == nullptr)
+        return;
+    bool stillReading = false;
+    {
+        std::lock_guard<std::mutex> guard (outcome->lock);
+        stillReading = outcome->held > 0 || outcome->fresh;
+    }
+    if (stillReading)
+    {
+        watched = outcome;
+        if (progressTimer == nullptr)
+            progressTimer = std::make_unique<ProgressTimer> (*this);
+        progressTimer->startTimer (progressIntervalMs);
+    }
 }
 
 void CorvaneContents::clear()
 {
+    stopWatching(); // rows a held read finds later belong to the list emptied here
     {
         std::lock_guard<std::mutex> guard (entriesMutex);
         tickedIndices.clear();
@@ -563,15 +812,15 @@ void CorvaneContents::clear()
     listChanged (-1);
 }
 
-std::vector<RecordingEntry> CorvaneContents::scanShowStorage (juce::AudioFormatManager& formats, const juce::File& folder,
-                                                              const std::function<bool()>& exitAsked, const RowFound& found)
+std::vector<CorvaneContents::EntryRead> CorvaneContents::showStorageReads (const std::shared_ptr<juce::AudioFormatManager>& formats,
+                                                                           const juce::File& folder, const std::function<bool()>& exitAsked)
 {
     std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
-    std::vector<RecordingEntry> results;
+    std::vector<EntryRead> reads;
     if (folder == juce::File() || !folder.isDirectory())
-        return results;
+        return reads;
 
-    std::vector<ShowInfo> shows;
+    auto shows = std::make_shared<std::vector<ShowInfo>>();
     for (const auto& show : sortedChildren (scanIterator, folder.getChildFile ("shows"), juce::File::findDirectories, exitAsked))
     {
         if (exitAsked())
@@ -580,154 +829,148 @@ std::vector<RecordingEntry> CorvaneContents::scanShowStorage (juce::AudioFormatM
         const auto icon = show.getChildFile ("icon");
         if (!isRegularFile (uuid) || !isRegularFile (icon))
             continue;
-        shows.push_back ({firstLine (uuid), show.getFileName(), (int32_t)leadingDecimalNumber (firstLine (icon))});
+        shows->push_back ({firstLine (uuid), show.getFileName(), (int32_t)leadingDecimalNumber (firstLine (icon))});
     }
 
     for (const auto& recording : sortedChildren (scanIterator, folder, juce::File::findDirectories, exitAsked))
-    {
-        if (exitAsked())
-            break;
-        auto mix = recording.getChildFile ("Stereo Mix.wav");
-        if (!isRegularFile (mix))
-            mix = recording.getChildFile ("Stereo Mix.mp3");
-        if (!isRegularFile (mix))
-            continue;
-
-        RecordingEntry entry;
-        if (auto reader = openReader (formats, mix))
-        {
-            entry.sampleRate = reader->sampleRate;
-            if (reader->sampleRate > 0.0 && reader->lengthInSamples > 0)
-                entry.length = (double)reader->lengthInSamples / reader->sampleRate;
-        }
-
-        entry.name = mix.getFileNameWithoutExtension();
-        entry.files.add (mix.getFullPathName());
-        entry.created = fileCreationTime (mix);
-        entry.uncompressed = mix.getFileExtension() == ".wav";
-        entry.showRecording = true;
-        entry.markers.sampleRate = entry.sampleRate;
-        readRecordingMarkers (entry.files, entry.markers, formats, true);
-
-        const auto metaFile = recording.getChildFile ("Meta.xml");
-        if (metaFile.existsAsFile())
-            if (const auto meta = parseBoundedXmlFile (metaFile))
-                if (const auto* values = meta->getChildByName ("value0"))
-                {
-                    if (const auto* e = values->getChildByName ("name"))
-                        entry.name = e->getAllSubText();
-                    if (const auto* e = values->getChildByName ("multichannel"))
-                        entry.multitrack = e->getAllSubText() == "true";
-                    if (const auto* e = values->getChildByName ("colour"))
-                        entry.colour = (int32_t)leadingDecimalNumber (e->getAllSubText());
-                    if (const auto* e = values->getChildByName ("showUUID"))
-                    {
-                        const auto uuid = e->getAllSubText();
-                        const auto show = std::find_if (shows.begin(), shows.end(), [&] (const ShowInfo& s)
-                                                        { return s.uuid == uuid; });
-                        if (show != shows.end())
-                        {
-                            entry.showName = show->name;
-                            entry.showIcon = show->icon;
-                        }
-                    }
-                }
-
-        entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.multitrack ? "Multitrack" : "Stereo"))
-                        .toStdString();
-        if (found)
-            found (entry);
-        results.push_back (std::move (entry));
-    }
-    return results;
+        reads.push_back ([formats, recording, shows]
+                         { return readShowRecording (*formats, recording, *shows); });
+    return reads;
 }
 
-std::vector<RecordingEntry> CorvaneContents::scanFolder (juce::AudioFormatManager& formats, const juce::File& folder, const juce::String& tag,
-                                                         const std::function<bool()>& exitAsked, const RowFound& found)
+std::optional<RecordingEntry> CorvaneContents::readShowRecording (juce::AudioFormatManager& formats, const juce::File& recording,
+                                                                  const std::vector<ShowInfo>& shows)
+{
+    auto mix = recording.getChildFile ("Stereo Mix.wav");
+    if (!isRegularFile (mix))
+        mix = recording.getChildFile ("Stereo Mix.mp3");
+    if (!isRegularFile (mix))
+        return std::nullopt;
+
+    RecordingEntry entry;
+    if (auto reader = openReader (formats, mix))
+    {
+        entry.sampleRate = reader->sampleRate;
+        if (reader->sampleRate > 0.0 && reader->lengthInSamples > 0)
+            entry.length = (double)reader->lengthInSamples / reader->sampleRate;
+    }
+
+    entry.name = mix.getFileNameWithoutExtension();
+    entry.files.add (mix.getFullPathName());
+    entry.created = fileCreationTime (mix);
+    entry.uncompressed = mix.getFileExtension() == ".wav";
+    entry.showRecording = true;
+    entry.markers.sampleRate = entry.sampleRate;
+    readRecordingMarkers (entry.files, entry.markers, formats, true);
+
+    const auto metaFile = recording.getChildFile ("Meta.xml");
+    if (metaFile.existsAsFile())
+        if (const auto meta = parseBoundedXmlFile (metaFile))
+            if (const auto* values = meta->getChildByName ("value0"))
+            {
+                if (const auto* e = values->getChildByName ("name"))
+                    entry.name = e->getAllSubText();
+                if (const auto* e = values->getChildByName ("multichannel"))
+                    entry.multitrack = e->getAllSubText() == "true";
+                if (const auto* e = values->getChildByName ("colour"))
+                    entry.colour = (int32_t)leadingDecimalNumber (e->getAllSubText());
+                if (const auto* e = values->getChildByName ("showUUID"))
+                {
+                    const auto uuid = e->getAllSubText();
+                    const auto show = std::find_if (shows.begin(), shows.end(), [&] (const ShowInfo& s)
+                                                    { return s.uuid == uuid; });
+                    if (show != shows.end())
+                    {
+                        entry.showName = show->name;
+                        entry.showIcon = show->icon;
+                    }
+                }
+            }
+
+    entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.multitrack ? "Multitrack" : "Stereo"))
+                    .toStdString();
+    return entry;
+}
+
+std::vector<CorvaneContents::EntryRead> CorvaneContents::folderReads (const std::shared_ptr<juce::AudioFormatManager>& formats,
+                                                                      const juce::File& folder, const juce::String& tag,
+                                                                      const std::function<bool()>& exitAsked)
 {
     std::unique_ptr<juce::RangedDirectoryIterator> scanIterator;
-    std::unique_ptr<juce::AudioFormatReader> scanReader;
-    std::vector<RecordingEntry> results;
+    std::vector<EntryRead> reads;
     if (folder == juce::File() || !folder.isDirectory())
-        return results;
+        return reads;
 
     for (const auto& file : sortedChildren (scanIterator, folder, juce::File::findFiles, exitAsked))
     {
-        if (exitAsked())
-            break;
         // An export's file before it is whole is no recording, nor one a crash left behind.
         if (isPartialExportName (file.getFileName()))
             continue;
         const auto extension = file.getFileExtension();
-        const bool isUgg = extension.equalsIgnoreCase (".UGG");
-        if (!isUgg && !extension.equalsIgnoreCase (".WAV") && !extension.equalsIgnoreCase (".MP3"))
+        if (!extension.equalsIgnoreCase (".UGG") && !extension.equalsIgnoreCase (".WAV") && !extension.equalsIgnoreCase (".MP3"))
             continue;
-        // A named pipe, a device or a socket would hold the scan in its open for good.
-        if (!isRegularFile (file))
-            continue;
+        reads.push_back ([formats, file, tag]
+                         { return readFolderFile (*formats, file, tag); });
+    }
+    return reads;
+}
 
-        scanReader = openReader (formats, file);
-        if (scanReader == nullptr || scanReader->sampleRate <= 0.0 || scanReader->lengthInSamples < 0)
+std::optional<RecordingEntry> CorvaneContents::readFolderFile (juce::AudioFormatManager& formats, const juce::File& file, const juce::String& tag)
+{
+    // A named pipe, a device or a socket would hold the read in its open for good.
+    if (!isRegularFile (file))
+        return std::nullopt;
+    const auto extension = file.getFileExtension();
+    const bool isUgg = extension.equalsIgnoreCase (".UGG");
+
+    auto reader = openReader (formats, file);
+    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->lengthInSamples < 0)
+        return std::nullopt;
+
+    const auto markerFile = isUgg ? renamedSibling (file, {{"REC", "PEA"}, {".UGG", ".EGG"}}) : file;
+    auto companion = renamedSibling (file, {{"REC", "PEA"}, {".UGG", ".EGG"}, {".WAV", ".EGG"}});
+    if (!isRegularFile (companion))
+        companion = file;
+    if (!isRegularFile (markerFile) || !isRegularFile (companion))
+        return std::nullopt;
+
+    RecordingEntry entry;
+    entry.uncompressed = extension.equalsIgnoreCase (".WAV");
+    if (isUgg)
+        if (const auto* ugg = dynamic_cast<velk::UGGEncoderAudioFormat::Reader*> (reader.get()))
+            entry.uncompressed = ugg->isPcmStream();
+
+    const auto granuleFile = renamedSibling (file, {{"REC", "PEA"}, {extension.toRawUTF8(), ".EGG"}});
+    if (isRegularFile (granuleFile))
+    {
+        const auto egg = openAudioFileReader (formats, granuleFile);
+        if (const auto* eggReader = dynamic_cast<velk::EGGEncoderAudioFormat::Reader*> (egg.get()))
         {
-            scanReader.reset();
-            continue;
+            entry.firstGranule = eggReader->getFirstGranule();
+            entry.lastGranule = eggReader->getLastGranule();
         }
-
-        const auto markerFile = isUgg ? renamedSibling (file, {{"REC", "PEA"}, {".UGG", ".EGG"}}) : file;
-        auto companion = renamedSibling (file, {{"REC", "PEA"}, {".UGG", ".EGG"}, {".WAV", ".EGG"}});
-        if (!isRegularFile (companion))
-            companion = file;
-        if (!isRegularFile (markerFile) || !isRegularFile (companion))
-        {
-            scanReader.reset();
-            continue;
-        }
-
-        RecordingEntry entry;
-        entry.uncompressed = extension.equalsIgnoreCase (".WAV");
-        if (isUgg)
-            if (const auto* ugg = dynamic_cast<velk::UGGEncoderAudioFormat::Reader*> (scanReader.get()))
-                entry.uncompressed = ugg->isPcmStream();
-
-        const auto granuleFile = renamedSibling (file, {{"REC", "PEA"}, {extension.toRawUTF8(), ".EGG"}});
-        if (isRegularFile (granuleFile))
-        {
-            const auto egg = openAudioFileReader (formats, granuleFile);
-            if (const auto* reader = dynamic_cast<velk::EGGEncoderAudioFormat::Reader*> (egg.get()))
-            {
-                entry.firstGranule = reader->getFirstGranule();
-                entry.lastGranule = reader->getLastGranule();
-            }
-        }
-
-        entry.name = file.getFileNameWithoutExtension();
-        entry.files.add (file.getFullPathName());
-        entry.totalFrames = scanReader->lengthInSamples;
-        entry.sampleRate = scanReader->sampleRate;
-        entry.length = (double)entry.totalFrames / entry.sampleRate;
-        entry.created = fileCreationTime (file);
-        entry.float32 = entry.uncompressed && scanReader->bitsPerSample == 32 && scanReader->usesFloatingPointData;
-        scanReader.reset();
-
-        juce::StringPairArray broadcastWave;
-        if (readBroadcastWaveMetadata (file.getFullPathName(), broadcastWave, formats) > 0)
-        {
-            const auto reference = leadingDecimalNumber (broadcastWave.getValue ("bwav time reference", "0"));
-            entry.timeReference = samplesToMilliseconds (reference, (int64_t)entry.sampleRate);
-        }
-
-        entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.uncompressed ? "Uncompressed" : "Compressed") + separator + framesLabel + juce::String ((juce::uint64)entry.totalFrames) + tag)
-                        .toStdString();
-        entry.markers = readEntryMarkers (markerFile, companion, entry.sampleRate, formats);
-        if (found)
-            found (entry);
-        results.push_back (std::move (entry));
     }
 
-    results = mergeSplitRecordings (std::move (results));
-    for (auto& entry : results)
-        entry.chapters = buildChapters (entry, (uint64_t)entry.totalFrames);
-    return results;
+    entry.name = file.getFileNameWithoutExtension();
+    entry.files.add (file.getFullPathName());
+    entry.totalFrames = reader->lengthInSamples;
+    entry.sampleRate = reader->sampleRate;
+    entry.length = (double)entry.totalFrames / entry.sampleRate;
+    entry.created = fileCreationTime (file);
+    entry.float32 = entry.uncompressed && reader->bitsPerSample == 32 && reader->usesFloatingPointData;
+    reader.reset();
+
+    juce::StringPairArray broadcastWave;
+    if (readBroadcastWaveMetadata (file.getFullPathName(), broadcastWave, formats) > 0)
+    {
+        const auto reference = leadingDecimalNumber (broadcastWave.getValue ("bwav time reference", "0"));
+        entry.timeReference = samplesToMilliseconds (reference, (int64_t)entry.sampleRate);
+    }
+
+    entry.key = (entry.name + separator + keyTimes (entry.created, entry.length) + separator + (entry.uncompressed ? "Uncompressed" : "Compressed") + separator + framesLabel + juce::String ((juce::uint64)entry.totalFrames) + tag)
+                    .toStdString();
+    entry.markers = readEntryMarkers (markerFile, companion, entry.sampleRate, formats);
+    return entry;
 }
 
 namespace

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,17 @@ class FileWriter;
     joined again).
 
     Threads: each scan pass runs on a thread "CorvaneContents" of its own and builds a
-    vector of its own, which the message thread installs under `entriesMutex`. Into an
-    empty list the rows found so far are installed every quarter second while the pass
-    runs, so a file that is slow to read does not hide the ones before it. A pass that
-    a new location makes stale is asked to end and left to end on its own time (a slow
-    folder does not hold the window); its result is dropped. A show-storage recording's
-    rename or recolour is written into its "Meta.xml" on the "Meta writes" thread, one
-    after the other. Everything else, the handlers of the properties included, runs on the
+    vector of its own, which the message thread installs under `entriesMutex`. The pass
+    reads each file on a reader thread of its own and waits for it a bounded time: a file
+    whose read does not answer by then (a stalled drive) is let go with its reader, the
+    pass goes on with the next files and ends without it, and its row is added to the
+    list once (if) its read answers. Into an empty list the rows found so far are
+    installed every quarter second while the pass runs, so a file that is slow to read
+    does not hide the ones before it either. A pass that a new location makes stale is
+    asked to end and left to end on its own time (a slow folder does not hold the
+    window); its result, and the rows its held reads find later, are dropped. A
+    show-storage recording's rename or recolour is written into its "Meta.xml" on the
+    "Meta writes" thread, one after the other. Everything else, the handlers of the properties included, runs on the
     message thread.
 */
 class CorvaneContents
@@ -123,22 +128,36 @@ public:
         being written into its "Meta.xml". */
     bool isWritingMeta() const { return metaWrites.isBusy(); }
 
+    /** Sets how long a pass waits for one file's read before it goes on without it (tests;
+        message thread; passes started later take it). */
+    void setFileReadBoundMs (int ms) { fileReadBoundMs = ms; }
+
     /** Returns true when a location's own name is exactly "Tandrel". */
     static bool isShowStorage (const juce::String& location);
 
 private:
     class ScanPass;
     class ProgressTimer;
-    /** Called with each row as a pass finds it (before split recordings are joined). */
-    using RowFound = std::function<void (const RecordingEntry&)>;
+    struct ScanOutcome;
+    /** One file's read (a show recording's folder in show storage): its row, or none when
+        it is no recording. It holds the formats it reads with, as it may outlive its pass. */
+    using EntryRead = std::function<std::optional<RecordingEntry>()>;
 
     // A pass runs these and may outlive the model: they touch nothing of it.
-    static std::vector<RecordingEntry> scanShowStorage (juce::AudioFormatManager& formats, const juce::File& folder,
-                                                        const std::function<bool()>& exitAsked, const RowFound& found = {});
-    static std::vector<RecordingEntry> scanFolder (juce::AudioFormatManager& formats, const juce::File& folder, const juce::String& tag,
-                                                   const std::function<bool()>& exitAsked, const RowFound& found = {});
-    /** Installs the rows the current pass has found so far, if any are new. */
+    /** Returns one read per recording folder, in the folder's order. */
+    static std::vector<EntryRead> showStorageReads (const std::shared_ptr<juce::AudioFormatManager>& formats, const juce::File& folder,
+                                                    const std::function<bool()>& exitAsked);
+    /** Returns one read per file that may be a recording, in the folder's order. */
+    static std::vector<EntryRead> folderReads (const std::shared_ptr<juce::AudioFormatManager>& formats, const juce::File& folder,
+                                               const juce::String& tag, const std::function<bool()>& exitAsked);
+    static std::optional<RecordingEntry> readShowRecording (juce::AudioFormatManager& formats, const juce::File& recording,
+                                                            const std::vector<ShowInfo>& shows);
+    static std::optional<RecordingEntry> readFolderFile (juce::AudioFormatManager& formats, const juce::File& file, const juce::String& tag);
+    /** Installs the rows the watched pass has found so far (or since it ended), if any are
+        new. */
     void deliverProgress();
+    /** Stops showing what a pass reads later. */
+    void stopWatching();
     /** Returns the first file of the selected recording, or empty. */
     juce::String selectedFirstFile() const;
     void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy);
@@ -169,8 +188,16 @@ private:
     /** The current pass, nullptr once stop() abandoned it; message thread. */
     ScanPass* currentPass = nullptr;
     bool rescanAfterPass = false; // a rescan was asked while the current pass ran
-    std::unique_ptr<ProgressTimer> progressTimer; // runs while a pass fills an empty list
-    bool progressShown = false;                   // the current pass's rows are listed in part
+    /** Runs while the watched pass fills an empty list, or has reads held after its end. */
+    std::unique_ptr<ProgressTimer> progressTimer;
+    /** What the timer shows: the current pass's when it fills an empty list, else the
+        listed pass's while reads it let go may still answer; message thread. */
+    std::shared_ptr<ScanOutcome> watched;
+    bool progressShown = false; // the current pass's rows are listed in part
+    /** How long a pass waits for one file's read; generous, as a large file on a slow card
+        under load takes its time, and a file past it is still listed once it answers. */
+    static constexpr int defaultFileReadBoundMs = 5000;
+    int fileReadBoundMs = defaultFileReadBoundMs;
     juce::File namesFile;
     FileWriter* fileWriter;
     bool namesFileDamaged = false; // the last load found a file it could not read

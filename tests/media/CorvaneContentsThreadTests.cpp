@@ -1,7 +1,8 @@
-// A scan pass waits for a file that does not answer (its reader waits in its first read, as a
-// read on a stalled USB stick does). Choosing another folder meanwhile lists that folder at
-// once; the stalled pass, once its file answers, is dropped; closing the model while a pass
-// waits loses and crashes nothing.
+// A scan pass meets a file that does not answer (its reader waits in its first read, as a
+// read on a stalled USB stick does). The rows before it are listed meanwhile; past the
+// pass's bound the rows after it are listed too, and its own once it answers. Choosing
+// another folder meanwhile lists that folder at once; the stalled pass, once its file
+// answers, is dropped; closing the model while a read is held loses and crashes nothing.
 #include "media/CorvaneContents.h"
 
 #include "audio/formats/CheckedWavAudioFormat.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,12 +30,14 @@ namespace rec = emulators::recordings;
 
 namespace
 {
-/** The program's WAV format, but the stalled recording's reader waits in its first read,
-    as on a stalled stick, until the test answers. */
+/** The program's WAV format, but the stalled recordings' readers wait in their first read,
+    as on a stalled stick, until the test answers: the stalled files, and every file in the
+    stalled drive's folder. */
 struct StallingWavFormat final : velk::CheckedWavAudioFormat
 {
-    explicit StallingWavFormat (juce::File file)
-        : stalled (std::move (file))
+    StallingWavFormat (juce::Array<juce::File> files, juce::File drive)
+        : stalled (std::move (files))
+        , stalledDrive (std::move (drive))
     {
     }
 
@@ -51,15 +55,19 @@ struct StallingWavFormat final : velk::CheckedWavAudioFormat
 
     void stallAtTheFile (const juce::InputStream* stream)
     {
-        if (fileOfStream (stream) == stalled)
+        const auto file = fileOfStream (stream);
+        if (stalled.contains (file) || file.isAChildOf (stalledDrive))
         {
+            ++reads;
             entered.signal();
             answered.wait (60000);
         }
     }
 
-    const juce::File stalled;
+    const juce::Array<juce::File> stalled;
+    const juce::File stalledDrive;
     juce::WaitableEvent entered{true}, answered{true};
+    std::atomic<int> reads{0}; // reads that reached a stalled file
 };
 
 /** A folder whose first recording does not answer until answer() (its other recording
@@ -70,7 +78,7 @@ struct StalledFolder : ::testing::Test
     {
         slow.createDirectory();
         quick.createDirectory();
-        formats.registerFormat (stalling = new StallingWavFormat (stalled), false);
+        formats.registerFormat (stalling = new StallingWavFormat ({stalled, stalledMix}, drive), false);
         rec::registerEngineFormats (formats);
         contents->setRecordingNamesFile (store.dir.getChildFile ("names.settings"));
         EXPECT_TRUE (stalled.replaceWithText ({}));
@@ -100,11 +108,51 @@ struct StalledFolder : ::testing::Test
         return names.joinIntoString (",");
     }
 
+    /** The listed names in alphabetical order (the list's own order goes by creation time). */
+    juce::String sortedNames() const
+    {
+        juce::StringArray names;
+        for (const auto& e : contents->getEntries())
+            names.add (e.name);
+        names.sort (false);
+        return names.joinIntoString (",");
+    }
+
+    /** Makes the stalled file a take of its own, to be listed once it answers, and waits
+        for the pass's end while its read is held: the takes before and after it listed. */
+    void listTheFolderWhileTheStalledTakeIsHeld()
+    {
+        rec::wav (stalled, 48000.0, 9600);
+        rec::wav (slow.getChildFile ("REC0000.WAV"), 48000.0, 4800);
+        // A reader held for ever by another test in this process stays held; those that end
+        // have ended by now.
+        RetiredThreads::shared().waitUntilEmpty (2000);
+        heldBefore = RetiredThreads::shared().heldCount();
+        contents->setFileReadBoundMs (heldReadBoundMs);
+        contents->location.set (slow.getFullPathName());
+        ASSERT_TRUE (waitForThePassAtTheFile());
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !contents->scanning.get() && sortedNames() == "REC0000,REC0002"; },
+                                                           settleMs))
+            << "the takes after the held file are listed while it is held: " << sortedNames();
+    }
+
+    size_t heldBefore = 0; // readers let go before the test
+
+    /** How long a pass waits for a read in these tests (a take of this size reads in
+        milliseconds; one past it would still be listed, later). */
+    static constexpr int heldReadBoundMs = 1000;
+    /** Longer than the bound and the quarter second of the rows' hand-over, with margin. */
+    static constexpr int settleMs = 20000;
+
     testing_support::TempDirectory temp;
     testing_support::TempDirectory store;
     const juce::File slow = temp.dir.getChildFile ("slow");
     const juce::File quick = temp.dir.getChildFile ("quick");
     const juce::File stalled = slow.getChildFile ("REC0001.WAV");
+    const juce::File storage = temp.dir.getChildFile ("Tandrel");
+    const juce::File stalledMix = storage.getChildFile ("B").getChildFile ("Stereo Mix.wav");
+    const juce::File drive = temp.dir.getChildFile ("drive");
     std::shared_ptr<juce::AudioFormatManager> sharedFormats = std::make_shared<juce::AudioFormatManager>();
     juce::AudioFormatManager& formats = *sharedFormats;
     StallingWavFormat* stalling = nullptr; // owned by `formats`
@@ -175,6 +223,158 @@ TEST_F (StalledFolder, ARescanKeepsTheListedRowsUntilThePassHasEnded)
                                                        { return !contents->scanning.get(); }));
     ASSERT_EQ (lists.size(), 1u);
     EXPECT_EQ (lists.front(), 3);
+}
+
+TEST_F (StalledFolder, TheRowsAfterAHeldFileAreListedAndItsOwnOnceItAnswers)
+{
+    listTheFolderWhileTheStalledTakeIsHeld();
+    if (HasFatalFailure())
+        return;
+
+    // Picked while the file is held: still the selection once its row comes in.
+    const auto& entries = contents->getEntries();
+    const auto picked = std::find_if (entries.begin(), entries.end(), [] (const RecordingEntry& e)
+                                      { return e.name == "REC0002"; });
+    ASSERT_NE (picked, entries.end());
+    contents->selectedIndex.set ((int32_t)(picked - entries.begin()));
+    lists.clear();
+
+    answer();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return sortedNames() == "REC0000,REC0001,REC0002"; },
+                                                       settleMs))
+        << "the held take is listed once its read answers: " << sortedNames();
+    EXPECT_FALSE (contents->scanning.get());
+    EXPECT_EQ (lists, std::vector<int32_t>{3}) << "the list went from two rows to three at once";
+    const auto selected = contents->selectedIndex.get();
+    ASSERT_GE (selected, 0);
+    EXPECT_EQ (contents->getEntry (selected).name, "REC0002");
+    const auto held = std::find_if (contents->getEntries().begin(), contents->getEntries().end(), [] (const RecordingEntry& e)
+                                    { return e.name == "REC0001"; });
+    ASSERT_NE (held, contents->getEntries().end());
+    EXPECT_EQ (held->totalFrames, 9600) << "the late row is read as any other";
+    EXPECT_EQ (contents->newCount.get(), 3);
+}
+
+TEST_F (StalledFolder, ARescanWhileAFileIsHeldListsItOnceWhenItAnswers)
+{
+    listTheFolderWhileTheStalledTakeIsHeld();
+    if (HasFatalFailure())
+        return;
+
+    // The rescan meets the same held file: it too ends without it, keeping the rows.
+    rec::wav (slow.getChildFile ("REC0003.WAV"), 48000.0, 4800);
+    lists.clear();
+    contents->rescan();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get(); },
+                                                       settleMs));
+    EXPECT_EQ (sortedNames(), "REC0000,REC0002,REC0003");
+    EXPECT_EQ (lists, std::vector<int32_t>{3});
+
+    // Both passes' reads of it answer; the take is listed once.
+    answer();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return contents->getEntries().size() >= 4; },
+                                                       settleMs));
+    // Every held read has answered and been handed over by now.
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilAtMost (heldBefore, settleMs));
+    testing_support::runTimersDueWithin (1000);
+    EXPECT_EQ (sortedNames(), "REC0000,REC0001,REC0002,REC0003");
+}
+
+TEST_F (StalledFolder, AnotherFolderChosenWhileAFileIsHeldNeverShowsItsRow)
+{
+    listTheFolderWhileTheStalledTakeIsHeld();
+    if (HasFatalFailure())
+        return;
+    contents->location.set (quick.getFullPathName());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get() && listedNames() == "Interview"; },
+                                                       settleMs));
+    answer();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilAtMost (heldBefore, settleMs));
+    testing_support::runTimersDueWithin (1000);
+    EXPECT_EQ (listedNames(), "Interview");
+}
+
+TEST_F (StalledFolder, ClosingTheModelWhileAReadIsHeldIsBoundedAndTheReadEndsAlone)
+{
+    listTheFolderWhileTheStalledTakeIsHeld();
+    if (HasFatalFailure())
+        return;
+    const auto start = juce::Time::getMillisecondCounter();
+    contents.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the model's end waits for no held read";
+    EXPECT_GE (RetiredThreads::shared().heldCount(), heldBefore + 1) << "the held read is let go, not freed under its feet";
+
+    answer();
+    ASSERT_TRUE (RetiredThreads::shared().waitUntilAtMost (heldBefore, settleMs)) << "the read ends once its file answers";
+    testing_support::deliverPostedMessages(); // nothing it found reaches the gone model
+}
+
+TEST_F (StalledFolder, AShowRecordingHeldIsAddedOnceItAnswersKeepingANameGivenMeanwhile)
+{
+    for (const auto* name : {"A", "B", "C"})
+    {
+        const auto folder = storage.getChildFile (name);
+        ASSERT_TRUE (folder.createDirectory());
+        rec::wav (folder.getChildFile ("Stereo Mix.wav"), 48000.0, 4800);
+        rec::meta (folder, juce::String ("Take ") + name, 1, false, {});
+    }
+    contents->setFileReadBoundMs (heldReadBoundMs);
+    contents->location.set (storage.getFullPathName());
+    ASSERT_TRUE (waitForThePassAtTheFile());
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get() && sortedNames() == "Take A,Take C"; },
+                                                       settleMs))
+        << sortedNames();
+
+    // Renamed while B is held: the name stays when B's row comes in.
+    const auto& entries = contents->getEntries();
+    const auto a = std::find_if (entries.begin(), entries.end(), [] (const RecordingEntry& e)
+                                 { return e.name == "Take A"; });
+    ASSERT_NE (a, entries.end());
+    contents->selectedIndex.set ((int32_t)(a - entries.begin()));
+    contents->selectedName.set ("Opening");
+    answer();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return contents->getEntries().size() == 3; },
+                                                       settleMs));
+    EXPECT_EQ (sortedNames(), "Opening,Take B,Take C");
+    const auto selected = contents->selectedIndex.get();
+    ASSERT_GE (selected, 0);
+    EXPECT_EQ (contents->getEntry (selected).name, "Opening");
+    ASSERT_TRUE (testing_support::waitUntil ([&]
+                                             { return !contents->isWritingMeta(); },
+                                             settleMs));
+}
+
+TEST_F (StalledFolder, ADriveWhoseEveryFileIsHeldHoldsAtMostFourReadsAndListsThemAllOnceItAnswers)
+{
+    ASSERT_TRUE (drive.createDirectory());
+    for (int i = 1; i <= 6; ++i)
+        rec::wav (drive.getChildFile ("REC000" + juce::String (i) + ".WAV"), 48000.0, 4800);
+    RetiredThreads::shared().waitUntilEmpty (2000);
+    const auto heldBefore = RetiredThreads::shared().heldCount();
+    contents->setFileReadBoundMs (heldReadBoundMs);
+    contents->location.set (drive.getFullPathName());
+
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return stalling->reads.load() >= 4; },
+                                                       settleMs));
+    // The fifth file is not tried while four reads are held: the pass waits for the drive.
+    EXPECT_FALSE (testing_support::runMessageLoopUntil ([&]
+                                                        { return stalling->reads.load() > 4; },
+                                                        3 * heldReadBoundMs));
+    EXPECT_TRUE (contents->scanning.get()) << "the scan of a stalled drive has not ended";
+
+    answer();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents->scanning.get() && contents->getEntries().size() == 6; },
+                                                       settleMs))
+        << sortedNames();
+    EXPECT_TRUE (RetiredThreads::shared().waitUntilAtMost (heldBefore, settleMs)) << "every reader let go has ended";
 }
 
 TEST_F (StalledFolder, ClosingTheModelWhileAPassWaitsLosesAndCrashesNothing)
