@@ -2114,6 +2114,13 @@ private:
                                                      5000);
     }
 
+    /** Why a chooser may not have been answered: the framework uses zenity's or kdialog's
+        where one is installed, a window of another program the desk cannot reach. */
+    static juce::String nativeChooserNote()
+    {
+        return juce::FileChooser::isPlatformDialogAvailable() ? juce::String (" (ZENITY OR KDIALOG IS INSTALLED: THE CHOOSER IS THEIRS)") : juce::String();
+    }
+
     /** Presses the alert's button whose text is `text` (any case); false when none shows. */
     static bool answerAlert (const juce::String& text)
     {
@@ -2212,7 +2219,7 @@ private:
                                                                               { return message().isNotEmpty(); },
                                                                               60000);
             const auto changed = storeChanges (before);
-            pageNote = !chosen ? juce::String ("THE CHOOSER DID NOT TAKE IT") : "told \"" + message() + "\"";
+            pageNote = !chosen ? "THE CHOOSER DID NOT TAKE IT" + nativeChooserNote() : "told \"" + message() + "\"";
             if (!changed.isEmpty())
                 pageNote << "; UPLOADED " << changed.joinIntoString (", ");
             const bool refused = told && message().contains (c.refusal) && changed.isEmpty();
@@ -2240,7 +2247,7 @@ private:
             const auto changed = storeChanges (before);
             const auto text = message();
             bool kept = told;
-            pageNote = !chosen ? juce::String ("THE QUESTION OR THE CHOOSER DID NOT TAKE IT") : "told \"" + text.replace ("\n", " / ") + "\"";
+            pageNote = !chosen ? "THE QUESTION OR THE CHOOSER DID NOT TAKE IT" + nativeChooserNote() : "told \"" + text.replace ("\n", " / ") + "\"";
             bool refusedWhole = false;
             for (const auto& c : hostileFilesOf (HostilePlace::show))
             {
