@@ -2407,11 +2407,15 @@ private:
                                                                                 120000);
             settleWrites();
             const auto state = ended ? ends.back() : PadAssigner::Idle;
+            // The step, its picture and the message loop throughout; what the pad and the card
+            // hold is read after it, by the desk, outside the step's gaps.
+            showPage (name, true, main, main.getLocalBounds(), c.heldSeconds >= 0 ? soundWrites : juce::StringArray());
+            juce::String verdict;
             bool right = false;
             if (c.heldSeconds < 0 && c.refusal.isEmpty())
             {
                 right = !dropped && filesOn (storage) == keptFiles && padText (*console, padIndex) == keptPad;
-                pageNote = dropped ? "THE PAGE TOOK THE DROP" : "the page does not take the drop";
+                verdict = dropped ? "THE PAGE TOOK THE DROP" : "the page does not take the drop";
             }
             else if (c.heldSeconds >= 0)
             {
@@ -2424,18 +2428,19 @@ private:
                 const auto reader = onPad.existsAsFile() ? openAudioFileReader (formats, onPad) : nullptr;
                 const double seconds = reader != nullptr && reader->sampleRate > 0 ? (double)reader->lengthInSamples / reader->sampleRate : -1.0;
                 right = state == PadAssigner::Finished && seconds > 0 && seconds <= c.heldSeconds + 0.01;
-                pageNote = (state == PadAssigner::Finished ? "landed at " + juce::String (seconds, 2) + " s" : "ENDED " + juce::String ((int)state)) + " (its bytes hold " + juce::String (c.heldSeconds, 2) + " s); the pad: " + padText (*console, padIndex);
+                verdict = (state == PadAssigner::Finished ? "landed at " + juce::String (seconds, 2) + " s" : "ENDED " + juce::String ((int)state)) + " (its bytes hold " + juce::String (c.heldSeconds, 2) + " s); the pad: " + padText (*console, padIndex);
             }
             else
             {
                 const auto card = main.getJobOverlay().progressLookAndFeel.get();
                 const auto told = card.title + " / " + card.message;
                 right = state == PadAssigner::Failed && told.contains (c.refusal) && filesOn (storage) == keptFiles && padText (*console, padIndex) == keptPad;
-                pageNote = (state == PadAssigner::Failed ? "refused: \"" : "ENDED " + juce::String ((int)state) + ": \"") + told + "\"";
+                verdict = (state == PadAssigner::Failed ? "refused: \"" : "ENDED " + juce::String ((int)state) + ": \"") + told + "\"";
                 if (padText (*console, padIndex) != keptPad || filesOn (storage) != keptFiles)
-                    pageNote << "; THE PAD CHANGED";
+                    verdict << "; THE PAD CHANGED";
             }
-            showVerdict (name, right, main, main.getLocalBounds(), c.heldSeconds >= 0 ? soundWrites : juce::StringArray());
+            faults += right ? 0 : 1;
+            row (name + " (the pad)", right ? verdict : "WRONG: " + verdict, "-", "-");
             if (auto* dismiss = jobCardButton(); dismiss != nullptr && main.getJobOverlay().isVisible())
                 testing_support::pressAndRelease (*dismiss);
             testing_support::runMessageLoopUntil ([&]
