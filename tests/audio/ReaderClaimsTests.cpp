@@ -350,24 +350,7 @@ TEST (ReaderClaims, AFlacLengthIsWhatItsFramesHold)
 
 namespace reader_claims
 {
-/** Sets every Ogg page's checksum again after a patch. */
-void fixOggChecksums (Bytes& b)
-{
-    for (size_t i = 0; i + 27 <= b.size() && std::memcmp (&b[i], "OggS", 4) == 0;)
-    {
-        const size_t segments = b[i + 26];
-        size_t size = 27 + segments;
-        for (size_t k = 0; k < segments && i + 27 + k < b.size(); ++k)
-            size += b[i + 27 + k];
-        if (i + size > b.size())
-            break;
-        std::memset (&b[i + 22], 0, 4);
-        const auto crc = velk::oggPageChecksum (&b[i], size);
-        for (int k = 0; k < 4; ++k)
-            b[i + 22 + (size_t)k] = (uint8_t)(crc >> (8 * k));
-        i += size;
-    }
-}
+using emulators::hostile::fixOggChecksums;
 
 /** Returns the offset of the last page's capture pattern. */
 size_t lastOggPage (const Bytes& b)
@@ -553,28 +536,8 @@ Bytes soxOgg (ClaimFiles& files, const char* seconds)
     return files.bytesOf (made);
 }
 
-/** The offsets of every page's capture pattern, walking the page lengths. */
-std::vector<size_t> oggPages (const Bytes& b)
-{
-    std::vector<size_t> pages;
-    for (size_t i = 0; i + 27 <= b.size() && std::memcmp (&b[i], "OggS", 4) == 0;)
-    {
-        pages.push_back (i);
-        size_t size = 27 + b[i + 26];
-        for (size_t k = 0; k < b[i + 26]; ++k)
-            size += b[i + 27 + k];
-        i += size;
-    }
-    return pages;
-}
-
-Bytes withGranuleAt (Bytes b, size_t page, uint64_t granule)
-{
-    for (int i = 0; i < 8; ++i)
-        b[page + 6 + (size_t)i] = (uint8_t)(granule >> (8 * i));
-    fixOggChecksums (b);
-    return b;
-}
+using emulators::hostile::oggPages;
+using emulators::hostile::withGranuleAt;
 
 uint64_t granuleAt (const Bytes& b, size_t page)
 {
@@ -652,16 +615,9 @@ TEST (ReaderClaims, AFlacLengthIsCountedFromItsFrameHeaders)
     const auto good = flacOfConstantFrames (2, frames, block, held);
     const auto frameBytes = flacFrame (0, block, 2, 8000).size();
 
-    // The last frame renumbered (its CRCs made again) beside a STREAMINFO that claims what
-    // that number says: libFLAC finds the claimed last sample there.
+    // The last frame renumbered beside a STREAMINFO that claims what that number says.
     const auto renumbered = [&]
-    {
-        auto b = flacOfConstantFrames (2, frames, block, (uint64_t)0x7FF * block + block);
-        b.resize (b.size() - frameBytes);
-        const auto f = flacFrame (0x7FF, block, 2, 8000);
-        b.insert (b.end(), f.begin(), f.end());
-        return b;
-    };
+    { return emulators::hostile::flacWithLastFrameRenumbered (frames, block); };
     const auto withTail = [&] (Bytes b, const Bytes& tail)
     {
         b.insert (b.end(), tail.begin(), tail.end());

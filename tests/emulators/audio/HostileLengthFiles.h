@@ -2,8 +2,10 @@
 
 // Recordings and sounds whose opening once cost far more than their bytes: FLACs of constant
 // frames (the most samples a byte can carry) whose STREAMINFO count is 0, and device
-// recordings full of false page starts that each claim a long page.
+// recordings full of false page starts that each claim a long page. Plus the patches that
+// made a length believed: a FLAC's last frame renumbered, an Ogg's last granule raised.
 
+#include "audio/formats/UGGEncoderAudioFormat.h"
 #include "emulators/audio/UggRecordingBuilder.h"
 
 #include <juce_core/juce_core.h>
@@ -97,6 +99,18 @@ inline Bytes flacOfConstantFrames (int channels, int frames, uint32_t blockSize,
     return b;
 }
 
+/** `frames` constant stereo frames of `blockSize` whose last frame is renumbered 0x7FF (its
+    CRCs made again), beside a STREAMINFO that claims what that number says: libFLAC's seek
+    finds the claimed last sample there, so the count alone was believed. */
+inline Bytes flacWithLastFrameRenumbered (int frames, uint32_t blockSize)
+{
+    auto b = flacOfConstantFrames (2, frames, blockSize, (uint64_t)0x7FF * blockSize + blockSize);
+    b.resize (b.size() - flacFrame (0, blockSize, 2, 8000).size());
+    const auto last = flacFrame (0x7FF, blockSize, 2, 8000);
+    b.insert (b.end(), last.begin(), last.end());
+    return b;
+}
+
 /** About `bytes` of 8-channel frames of 65536 samples each, with no count: 35 bytes a frame,
     which the framework's reader decoded whole to count. */
 inline Bytes flacBomb (size_t bytes, uint64_t claimed = 0)
@@ -137,5 +151,49 @@ inline Bytes uggWellFormed (size_t bytes)
     out << ugg::page (0x04, (uint64_t)sequence * 1360, sequence, {Bytes (4080, 0x10)});
     const auto* data = static_cast<const uint8_t*> (out.getData());
     return Bytes (data, data + out.getDataSize());
+}
+/** Sets every Ogg page's checksum again after a patch. */
+inline void fixOggChecksums (Bytes& b)
+{
+    for (size_t i = 0; i + 27 <= b.size() && std::memcmp (&b[i], "OggS", 4) == 0;)
+    {
+        const size_t segments = b[i + 26];
+        size_t size = 27 + segments;
+        for (size_t k = 0; k < segments && i + 27 + k < b.size(); ++k)
+            size += b[i + 27 + k];
+        if (i + size > b.size())
+            break;
+        std::memset (&b[i + 22], 0, 4);
+        const auto crc = velk::oggPageChecksum (&b[i], size);
+        for (int k = 0; k < 4; ++k)
+            b[i + 22 + (size_t)k] = (uint8_t)(crc >> (8 * k));
+        i += size;
+    }
+}
+
+/** The offsets of every Ogg page's capture pattern, walking the page lengths. */
+inline std::vector<size_t> oggPages (const Bytes& b)
+{
+    std::vector<size_t> pages;
+    for (size_t i = 0; i + 27 <= b.size() && std::memcmp (&b[i], "OggS", 4) == 0;)
+    {
+        size_t size = 27 + b[i + 26];
+        for (size_t k = 0; k < b[i + 26] && i + 27 + k < b.size(); ++k)
+            size += b[i + 27 + k];
+        if (i + size > b.size())
+            break;
+        pages.push_back (i);
+        i += size;
+    }
+    return pages;
+}
+
+/** The Ogg stream with the granule of the page at `page` set to `granule`, its checksums made again. */
+inline Bytes withGranuleAt (Bytes b, size_t page, uint64_t granule)
+{
+    for (int i = 0; i < 8; ++i)
+        b[page + 6 + (size_t)i] = (uint8_t)(granule >> (8 * i));
+    fixOggChecksums (b);
+    return b;
 }
 } // namespace emulators::hostile

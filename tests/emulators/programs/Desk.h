@@ -68,6 +68,9 @@ public:
     /** The emulated switcher's traffic while `--switcher` runs it (set by the program; not
         owned), else null. The switcher is found on the network, not plugged. */
     PluggedDevice* switcher = nullptr;
+    /** The emulated switcher's file store as the computer sees it (its card's root) while
+        `--switcher` runs it; none otherwise. */
+    juce::File switcherFiles;
 
 private:
     DeskComputer computer;

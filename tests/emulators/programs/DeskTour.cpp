@@ -1,12 +1,14 @@
 #include "DeskTour.h"
+#include "DeskHostileFiles.h"
 
+#include "audio/formats/ProgramAudioFormats.h"
 #include "core/CorvaneEngine.h"
 #include "core/CorvaneSession.h"
 #include "core/DeviceClasses.h"
 #include "core/wireless/Pellan2DiskFormatter.h"
-#include "media/PadAssigner.h"
 #include "devices/usbmic/DepthSparklePunch.h"
 #include "media/CorvaneContents.h"
+#include "media/PadAssigner.h"
 #include "ui/common/AppColours.h"
 #include "ui/common/CornerButtons.h"
 #include "ui/common/ProgressOverlay.h"
@@ -50,10 +52,15 @@
 #include "ui/shell/RightPanel.h"
 #include "ui/shell/SidebarPanel.h"
 #include "ui/shell/VarnelCCDevice.h"
+#include "ui/switcher/ZantorDialogues.h"
+#include "ui/switcher/ZantorOverlays.h"
+#include "ui/switcher/ZantorSceneBuilderComponent.h"
 #include "ui/switcher/ZantorSettings.h"
 #include "ui/switcher/ZantorWindow.h"
 #include "ui/switcher/settings/ZantorAutoSwitching.h"
 #include "ui/switcher/settings/ZantorDeviceConfig.h"
+#include "ui/switcher/settings/ZantorShowButton.h"
+#include "ui/switcher/settings/ZantorShowComponent.h"
 #include "ui/switcher/settings/ZantorStreamProfiles.h"
 #include "ui/update/FirmwareUpdateWindow.h"
 #include "ui/wireless/Pellan2SettingsBase.h"
@@ -794,41 +801,11 @@ private:
             row (page + "/pads", "NO pads editor", "-", receivedText());
             return;
         }
-        const juce::StringArray padWrites{"transferMode", "PAD", "pad"};
-        auto& overlay = editor->getModeOverlay();
-        if (overlay.isVisible())
-        {
-            clearWrites();
-            gaps.takeLongestGap();
-            testing_support::pressAndRelease (overlay.getContinueButton());
-            const bool entered = testing_support::runMessageLoopUntil ([&]
-                                                                       { return !overlay.isVisible(); },
-                                                                       5000);
-            settleWrites();
-            showPage (page + "/transfer-mode", entered, main, pageArea(), padWrites);
-            if (!entered)
-                return;
-        }
-        PadButton* empty = nullptr;
-        if (auto* bank = editor->getBankPanel())
-            for (auto& tile : bank->getTiles())
-                if (empty == nullptr && tile->isShowing() && !tile->isPresentationTile() && tile->getPad() == nullptr)
-                    empty = tile.get();
-        if (empty == nullptr)
-        {
-            row (page + "/sound-pad", "no empty tile", "-", receivedText (false));
+        if (!enterTransferMode (*editor, page))
             return;
-        }
-        const int padIndex = empty->getPadIndex();
-        clearWrites();
-        gaps.takeLongestGap();
-        testing_support::pressAndRelease (*empty);
-        const bool made = testing_support::runMessageLoopUntil ([&]
-                                                                { return editor->getSoundPage().isShowing() && editor->getTypeTab (0).isActive(); },
-                                                                5000);
-        // A pad's record is many properties, and the link takes a while to carry them all.
-        settleWrites();
-        showPage (page + "/sound-pad", made, main, pageArea(), padWrites);
+        const int padIndex = makeSoundPad (*editor, page);
+        if (padIndex < 0)
+            return;
         const char* names[] = {"sound", "effect", "mixer", "trigger"};
         for (int type : {2, 3, 4, 1})
         {
@@ -852,16 +829,72 @@ private:
         visitPadSounds (page, *editor, padIndex);
     }
 
+    /** The pads editor's transfer-mode prompt, answered Continue; false when the console
+        did not enter it. */
+    bool enterTransferMode (CustomizePadsPage& editor, const juce::String& page)
+    {
+        auto& overlay = editor.getModeOverlay();
+        if (!overlay.isVisible())
+            return true;
+        clearWrites();
+        gaps.takeLongestGap();
+        testing_support::pressAndRelease (overlay.getContinueButton());
+        const bool entered = testing_support::runMessageLoopUntil ([&]
+                                                                   { return !overlay.isVisible(); },
+                                                                   5000);
+        settleWrites();
+        showPage (page + "/transfer-mode", entered, main, pageArea(), padWrites);
+        return entered;
+    }
+
+    /** Presses the first empty tile, which makes a sound pad; returns its index, or -1 when
+        there is no empty tile or no sound pad came of it. */
+    int makeSoundPad (CustomizePadsPage& editor, const juce::String& page)
+    {
+        PadButton* empty = nullptr;
+        if (auto* bank = editor.getBankPanel())
+            for (auto& tile : bank->getTiles())
+                if (empty == nullptr && tile->isShowing() && !tile->isPresentationTile() && tile->getPad() == nullptr)
+                    empty = tile.get();
+        if (empty == nullptr)
+        {
+            row (page + "/sound-pad", "no empty tile", "-", receivedText (false));
+            return -1;
+        }
+        const int padIndex = empty->getPadIndex();
+        clearWrites();
+        gaps.takeLongestGap();
+        testing_support::pressAndRelease (*empty);
+        const bool made = testing_support::runMessageLoopUntil ([&]
+                                                                { return editor.getSoundPage().isShowing() && editor.getTypeTab (0).isActive(); },
+                                                                5000);
+        // A pad's record is many properties, and the link takes a while to carry them all.
+        settleWrites();
+        showPage (page + "/sound-pad", made, main, pageArea(), padWrites);
+        return made ? padIndex : -1;
+    }
+
+    /** Drops `file` on the sound page as a user drags a file there; a pad with a sound asks
+        first, and the user replaces it. False when the page does not take the file. */
+    bool dropSound (CustomizePadsPage& editor, const juce::File& file)
+    {
+        auto& sound = editor.getSoundPage();
+        if (!sound.isInterestedInFileDrag ({file.getFullPathName()}))
+            return false;
+        sound.filesDropped ({file.getFullPathName()}, sound.getWidth() / 2, sound.getHeight() / 2);
+        auto& replace = editor.getReplaceDialog();
+        if (replace.isVisible())
+            testing_support::pressAndRelease (replace.content->getButton (1));
+        return true;
+    }
+
     /** Every file under `root` with its size and a hash of its bytes, by relative path. */
     static std::map<juce::String, juce::String> filesOn (const juce::File& root)
     {
         std::map<juce::String, juce::String> found;
+        // Hashed as they are read: a file being written meanwhile may be large.
         for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFilesAndDirectories))
-        {
-            juce::MemoryBlock bytes;
-            entry.getFile().loadFileAsData (bytes);
-            found[entry.getFile().getRelativePathFrom (root)] = entry.isDirectory() ? juce::String ("folder") : juce::String ((juce::int64)bytes.getSize()) + " bytes #" + juce::String::toHexString ((juce::int64)bytes.toBase64Encoding().hashCode64());
-        }
+            found[entry.getFile().getRelativePathFrom (root)] = entry.isDirectory() ? juce::String ("folder") : juce::String (entry.getFileSize()) + " bytes #" + juce::MD5 (entry.getFile()).toHexString();
         return found;
     }
 
@@ -915,18 +948,8 @@ private:
         std::vector<PadAssigner::State> ends;
         sigslot::scoped_connection ending = assigner.finished.connect ([&] (PadAssigner::State s)
                                                                        { ends.push_back (s); });
-        auto& sound = editor.getSoundPage();
-        // A drop as the page takes it; a pad with a sound asks first, and the user replaces it.
         const auto drop = [&] (const juce::File& file)
-        {
-            if (!sound.isInterestedInFileDrag ({file.getFullPathName()}))
-                return false;
-            sound.filesDropped ({file.getFullPathName()}, sound.getWidth() / 2, sound.getHeight() / 2);
-            auto& replace = editor.getReplaceDialog();
-            if (replace.isVisible())
-                testing_support::pressAndRelease (replace.content->getButton (1));
-            return true;
-        };
+        { return dropSound (editor, file); };
         const auto ended = [&] (size_t n)
         {
             return testing_support::runMessageLoopUntil ([&]
@@ -1810,12 +1833,10 @@ private:
             showPage (name + " confirmed", false, main, pageArea(), format);
     }
 
-    /** The switcher's page, each of its tiles' sub-pages (the device configuration with each
-        mode and sub-mode, auto switching, stream profiles) and both its windows. */
-    void visitSwitcher()
+    /** Waits for the switcher's tile; returns its key, or noDeviceKey (a fault, listed as
+        `name`) when it does not come. */
+    UID waitForSwitcherTile (const juce::String& name)
     {
-        if (desk.switcher == nullptr)
-            return;
         const auto switcherKey = [this]
         {
             for (auto* t : main.getSidebar().getDeviceList().getTiles())
@@ -1823,15 +1844,24 @@ private:
                     return t->key;
             return MainComponent::noDeviceKey;
         };
-        if (!testing_support::runMessageLoopUntil ([&]
-                                                   { return switcherKey() != MainComponent::noDeviceKey; },
-                                                   20000))
-        {
-            ++faults;
-            row ("switcher", "NO (no tile)", "-", receivedText());
+        if (testing_support::runMessageLoopUntil ([&]
+                                                  { return switcherKey() != MainComponent::noDeviceKey; },
+                                                  20000))
+            return switcherKey();
+        ++faults;
+        row (name, "NO (no tile)", "-", receivedText());
+        return MainComponent::noDeviceKey;
+    }
+
+    /** The switcher's page, each of its tiles' sub-pages (the device configuration with each
+        mode and sub-mode, auto switching, stream profiles) and both its windows. */
+    void visitSwitcher()
+    {
+        if (desk.switcher == nullptr)
             return;
-        }
-        const auto key = switcherKey();
+        const auto key = waitForSwitcherTile ("switcher");
+        if (key == MainComponent::noDeviceKey)
+            return;
         clearWrites();
         if (clickTile (key) && waitForPage (key))
         {
@@ -1954,6 +1984,471 @@ private:
         testing_support::deliverPostedMessages();
     }
 
+public:
+    /** The hostile files where a user puts them: the recordings folder (filled before the
+        start), the show page's logo and import, the media library and a pad's sound. Each
+        row says what the user was told or what was listed; a fault is a file listed longer
+        than its bytes hold, a refused file with no clear message, anything of a refused
+        file in the switcher's store, a write no gesture asked for, or a message-loop gap.
+        Ends with checks still running, for the quit that follows. */
+    int runHostile()
+    {
+        waitForEveryTile();
+        clearWrites();
+        gaps.takeLongestGap();
+        row ("start-up", "yes", "-", receivedText (false));
+        const auto made = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("desk-hostile");
+        visitHostileRecordings();
+        visitHostilePadSounds (made);
+        // Last: its checks are started again for the quit.
+        visitHostileSwitcherFiles (made);
+        if (checksForTheQuit)
+            checksForTheQuit();
+        std::cout << "hostile files: " << pages << " page(s) shown, pictures and pages.txt in " << folder.getFullPathName() << std::endl;
+        return faults;
+    }
+
+private:
+    static std::vector<HostileFile> hostileFilesOf (HostilePlace place)
+    {
+        std::vector<HostileFile> found;
+        for (auto& file : hostileFiles())
+            if (file.place == place)
+                found.push_back (file);
+        return found;
+    }
+
+    /** The recordings folder's rows: listed once the scan has ended, each no longer than its
+        bytes hold, the good take among them. */
+    void visitHostileRecordings()
+    {
+        auto& contents = engine.getContents();
+        std::map<juce::String, double> listed;
+        const auto cases = hostileFilesOf (HostilePlace::recordings);
+        const auto takeListed = [&]
+        {
+            listed.clear();
+            for (const auto& entry : contents.getEntries())
+                for (const auto& part : entry.files)
+                    listed[juce::File (part).getFileName()] = entry.length;
+        };
+        clearWrites();
+        gaps.takeLongestGap();
+        const bool reached = clickTile (MainComponent::localRecordingsKey) && testing_support::runMessageLoopUntil ([&]
+                                                                                                                    {
+            if (engine.selectedDevice.get() != MainComponent::localRecordingsKey || contents.scanning.get())
+                return false;
+            takeListed();
+            for (const auto& c : cases)
+                if (c.mustList && listed.count (c.name) == 0)
+                    return false;
+            return true; },
+                                                                                                                    60000);
+        takeListed();
+        pageNote = juce::String ((int)contents.getEntries().size()) + " rows";
+        showPage ("hostile/recordings", reached, main, pageArea());
+        for (const auto& c : cases)
+        {
+            const auto at = listed.find (c.name);
+            juce::String verdict;
+            bool bad = false;
+            if (at == listed.end())
+            {
+                verdict = "not listed";
+                bad = c.mustList;
+            }
+            else
+            {
+                verdict = "listed at " + juce::String (at->second, 2) + " s";
+                bad = at->second > juce::jmax (0.0, c.heldSeconds) + 0.01;
+            }
+            if (bad)
+            {
+                ++faults;
+                verdict = verdict.toUpperCase() + " (ITS BYTES HOLD " + juce::String (juce::jmax (0.0, c.heldSeconds), 2) + " S)";
+            }
+            row ("hostile/recordings/" + c.name, verdict, "-", "-");
+        }
+    }
+
+    /** Shows what a hostile file's step left on screen as page `name`, with its note; a
+        step that did not give the user what it should is a fault, its note in capitals. */
+    void showVerdict (const juce::String& name, bool right, juce::Component& c, juce::Rectangle<int> area, const juce::StringArray& asked = {})
+    {
+        if (!right)
+        {
+            ++faults;
+            pageNote = "WRONG: " + pageNote;
+        }
+        showPage (name, true, c, area, asked);
+    }
+
+    /** Answers the file chooser a page opened as a user does: goes to the folder, types the
+        file's name (none for a folder) and presses the dialog's Open. False when no chooser
+        showed or it would not take the choice. */
+    bool answerChooser (const juce::File& chosen, bool isFolder)
+    {
+        juce::FileBrowserComponent* browser = nullptr;
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return (browser = firstShowing<juce::FileBrowserComponent>()) != nullptr; },
+                                                   5000))
+            return false;
+        browser->setRoot (isFolder ? chosen : chosen.getParentDirectory());
+        browser->setFileName (isFolder ? juce::String() : chosen.getFileName());
+        const auto verb = browser->getActionVerb();
+        juce::TextButton* action = nullptr;
+        const bool ready = testing_support::runMessageLoopUntil ([&]
+                                                                 {
+            action = nullptr;
+            if (auto* box = browser->findParentComponentOfClass<juce::FileChooserDialogBox>())
+                for (auto* b : showingOf<juce::TextButton> (*box))
+                    if (b->getButtonText() == verb)
+                        action = b;
+            return action != nullptr && action->isEnabled(); },
+                                                                 5000);
+        if (!ready)
+            return false;
+        testing_support::pressAndRelease (*action);
+        return testing_support::runMessageLoopUntil ([]
+                                                     { return firstShowing<juce::FileBrowserComponent>() == nullptr; },
+                                                     5000);
+    }
+
+    /** Why a chooser may not have been answered: the framework uses zenity's or kdialog's
+        where one is installed, a window of another program the desk cannot reach. */
+    static juce::String nativeChooserNote()
+    {
+        return juce::FileChooser::isPlatformDialogAvailable() ? juce::String (" (ZENITY OR KDIALOG IS INSTALLED: THE CHOOSER IS THEIRS)") : juce::String();
+    }
+
+    /** Presses the alert's button whose text is `text` (any case); false when none shows. */
+    static bool answerAlert (const juce::String& text)
+    {
+        if (!testing_support::runMessageLoopUntil ([]
+                                                   { return firstShowing<juce::AlertWindow>() != nullptr; },
+                                                   5000))
+            return false;
+        for (auto* b : showingOf<juce::TextButton> (*firstShowing<juce::AlertWindow>()))
+            if (b->getButtonText().equalsIgnoreCase (juce::translate (text)))
+            {
+                testing_support::pressAndRelease (*b);
+                return true;
+            }
+        return false;
+    }
+
+    /** What changed in the switcher's store since `before`: each file added or changed. */
+    juce::StringArray storeChanges (const std::map<juce::String, juce::String>& before) const
+    {
+        juce::StringArray changed;
+        for (const auto& [path, what] : filesOn (desk.switcherFiles))
+            if (auto was = before.find (path); was == before.end() || was->second != what)
+                changed.add (path);
+        return changed;
+    }
+
+    /** The show page's logo and import, and the media library, each given the hostile files
+        as a user gives them: through the page's file chooser, or by a drop. */
+    void visitHostileSwitcherFiles (const juce::File& made)
+    {
+        if (desk.switcher == nullptr || !desk.switcherFiles.isDirectory())
+        {
+            ++faults;
+            row ("hostile/switcher", "NO (no switcher with a file store: --switcher)", "-", "-");
+            return;
+        }
+        const auto key = waitForSwitcherTile ("hostile/switcher");
+        if (key == MainComponent::noDeviceKey)
+            return;
+        clearWrites();
+        const bool reached = clickTile (key) && waitForPage (key);
+        settleWrites();
+        auto pages = showingOf<ZantorSettings> (main);
+        if (!reached || pages.empty())
+        {
+            ++faults;
+            row ("hostile/switcher", "NO (its page did not show)", "-", receivedText (false));
+            return;
+        }
+        auto& page = *pages.front();
+        clearWrites();
+        testing_support::pressAndRelease (page.getShowButton());
+        ZantorShowWindow* window = nullptr;
+        if (!testing_support::runMessageLoopUntil ([&]
+                                                   { return (window = firstShowing<ZantorShowWindow>()) != nullptr; },
+                                                   5000))
+        {
+            ++faults;
+            row ("hostile/show-window", "NO", "-", receivedText());
+            return;
+        }
+        auto& show = window->getPage();
+        auto& overlay = show.getOverlay();
+        const auto message = [&overlay]() -> juce::String
+        {
+            const auto text = overlay.title.get();
+            return overlay.active.get() && overlay.finished.get() ? text : juce::String();
+        };
+        const auto closeMessage = [&]
+        {
+            if (overlay.active.get())
+                testing_support::pressAndRelease (overlay.getCloseButton());
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return !overlay.active.get(); },
+                                                  5000);
+        };
+
+        // Each logo through the Change button's chooser: refused, and the store untouched.
+        const auto logos = made.getChildFile ("logos");
+        const auto notMade = makeHostileFiles (HostilePlace::logo, logos);
+        for (const auto& c : hostileFilesOf (HostilePlace::logo))
+        {
+            const auto name = "hostile/logo/" + c.name;
+            if (notMade.contains (c.name))
+            {
+                ++faults;
+                row (name, "NOT MADE", "-", "-");
+                continue;
+            }
+            const auto before = filesOn (desk.switcherFiles);
+            clearWrites();
+            gaps.takeLongestGap();
+            testing_support::pressAndRelease (show.getChangeButton());
+            const bool chosen = answerChooser (logos.getChildFile (c.name), false);
+            const bool told = chosen && testing_support::runMessageLoopUntil ([&]
+                                                                              { return message().isNotEmpty(); },
+                                                                              60000);
+            const auto changed = storeChanges (before);
+            pageNote = !chosen ? "THE CHOOSER DID NOT TAKE IT" + nativeChooserNote() : "told \"" + message() + "\"";
+            if (!changed.isEmpty())
+                pageNote << "; UPLOADED " << changed.joinIntoString (", ");
+            const bool refused = told && message().contains (c.refusal) && changed.isEmpty();
+            showVerdict (name, refused, *window, window->getLocalBounds());
+            closeMessage();
+        }
+
+        // Two show folders through Import's question and chooser.
+        const auto showsFolder = made.getChildFile ("shows");
+        const auto showsNotMade = makeHostileFiles (HostilePlace::show, showsFolder);
+        juce::StringArray shows;
+        for (const auto& c : hostileFilesOf (HostilePlace::show))
+            shows.addIfNotAlreadyThere (c.name.upToFirstOccurrenceOf ("/", false, false));
+        for (const auto& showName : shows)
+        {
+            const auto name = "hostile/show-import/" + showName;
+            const auto before = filesOn (desk.switcherFiles);
+            clearWrites();
+            gaps.takeLongestGap();
+            testing_support::pressAndRelease (show.getImportButton());
+            const bool chosen = answerAlert ("Continue") && answerChooser (showsFolder.getChildFile (showName), true);
+            const bool told = chosen && testing_support::runMessageLoopUntil ([&]
+                                                                              { return message().isNotEmpty(); },
+                                                                              120000);
+            const auto changed = storeChanges (before);
+            const auto text = message();
+            bool kept = told;
+            pageNote = !chosen ? "THE QUESTION OR THE CHOOSER DID NOT TAKE IT" + nativeChooserNote() : "told \"" + text.replace ("\n", " / ") + "\"";
+            bool refusedWhole = false;
+            for (const auto& c : hostileFilesOf (HostilePlace::show))
+            {
+                if (c.name.upToFirstOccurrenceOf ("/", false, false) != showName || c.heldSeconds >= 0)
+                    continue;
+                kept = kept && text.contains (c.refusal) && !showsNotMade.contains (c.name);
+                refusedWhole = refusedWhole || c.name.endsWith (".zantorx");
+                // Nothing of a refused file on the card, under any name of its own.
+                for (const auto& path : changed)
+                    if (juce::File ("/" + path).getFileName() == juce::File ("/" + c.name).getFileName())
+                    {
+                        kept = false;
+                        pageNote << "; UPLOADED " << path;
+                    }
+            }
+            if (refusedWhole && !changed.isEmpty())
+            {
+                kept = false;
+                pageNote << "; THE STORE CHANGED: " << changed.joinIntoString (", ");
+            }
+            // An import that goes on loads the show it uploaded: the gesture's writes.
+            showVerdict (name, kept, *window, window->getLocalBounds(), refusedWhole ? juce::StringArray() : juce::StringArray{"/"});
+            closeMessage();
+        }
+        window->closeButtonPressed();
+        testing_support::runMessageLoopUntil ([window]
+                                              { return !window->isShowing(); },
+                                              5000);
+
+        // The media library of the scene builder: each file dropped on it.
+        auto& builderWindow = page.getSceneBuilderWindow();
+        knownStall = "the OpenGL context's creation";
+        clearWrites();
+        gaps.takeLongestGap();
+        testing_support::pressAndRelease (page.getSceneBuilderButton());
+        auto& library = builderWindow.getSceneBuilder().getMediaLibrary();
+        auto& dialogues = builderWindow.getSceneBuilder().getDialogues();
+        const bool libraryShown = testing_support::runMessageLoopUntil ([&]
+                                                                        { return builderWindow.isShowing() && builderWindow.activeDeviceUID.get() != emptySessionKey && !library.getAcceptedExtensions().empty(); },
+                                                                        20000);
+        showPage ("hostile/media-library", libraryShown, builderWindow, builderWindow.getLocalBounds());
+        const auto media = made.getChildFile ("media");
+        const auto mediaNotMade = makeHostileFiles (HostilePlace::media, media);
+        for (const auto& c : hostileFilesOf (HostilePlace::media))
+        {
+            if (!libraryShown)
+                break;
+            const auto name = "hostile/media-drop/" + c.name;
+            const auto path = media.getChildFile (c.name).getFullPathName();
+            const auto before = filesOn (desk.switcherFiles);
+            clearWrites();
+            gaps.takeLongestGap();
+            const bool taken = !mediaNotMade.contains (c.name) && library.isInterestedInFileDrag ({path});
+            if (taken)
+                library.filesDropped ({path}, library.getWidth() / 2, library.getHeight() / 2);
+            const bool told = taken && testing_support::runMessageLoopUntil ([&]
+                                                                             { return library.getChecksPending() == 0 && dialogues.isShowing(); },
+                                                                             60000);
+            const auto text = dialogues.getMessageEditor().getText();
+            // An upload that slipped through would be queued once the check ended.
+            settle();
+            const auto changed = storeChanges (before);
+            pageNote = !taken ? juce::String ("THE LIBRARY DID NOT TAKE THE DROP") : "told \"" + text + "\"";
+            if (!changed.isEmpty())
+                pageNote << "; UPLOADED " << changed.joinIntoString (", ");
+            showVerdict (name, told && text.contains (c.refusal) && changed.isEmpty(), builderWindow, builderWindow.getLocalBounds());
+            if (dialogues.isShowing())
+                testing_support::pressAndRelease (dialogues.getSecondaryButton());
+        }
+
+        // For the end of the run: the same files once more, each check left running for the
+        // quit that follows.
+        checksForTheQuit = [this, &library, &show, media, logos, libraryShown]
+        {
+            for (const auto& c : hostileFilesOf (HostilePlace::media))
+                if (libraryShown)
+                    library.importFiles ({media.getChildFile (c.name).getFullPathName()});
+            for (const auto& c : hostileFilesOf (HostilePlace::logo))
+                show.checkChosenLogo (logos.getChildFile (c.name).getFullPathName());
+            row ("hostile/quit", "asked with " + juce::String (library.getChecksPending()) + " media checks and a logo's running", "-", "-");
+        };
+    }
+
+    /** A pad's sound: the first console's pads editor, a new sound pad, and each file
+        dropped on its sound page. A sound lands no longer than its bytes hold; a file that
+        cannot be a sound is refused with the card's reason and leaves the pad as it was. */
+    void visitHostilePadSounds (const juce::File& made)
+    {
+        size_t consoleSlot = desk.getSlots().size();
+        for (size_t i = 0; i < desk.getSlots().size() && consoleSlot == desk.getSlots().size(); ++i)
+            if (desk.getSlots()[i].device->console)
+                consoleSlot = i;
+        if (consoleSlot == desk.getSlots().size() || !desk.givesDrives())
+        {
+            row ("hostile/pad-sound", "no (no console with pad storage on this desk)", "-", "-");
+            return;
+        }
+        auto& slot = desk.getSlots()[consoleSlot];
+        plugConsole (consoleSlot);
+        const auto keys = slot.plugged != nullptr ? tilesOf (*slot.plugged) : std::vector<UID>{};
+        const auto pageName = "hostile/" + juce::String (slot.device->name);
+        clearWrites();
+        if (keys.empty() || !clickTile (keys.front()) || !waitForPage (keys.front()))
+        {
+            ++faults;
+            row (pageName, "NO (its page did not show)", "-", receivedText (false));
+            return;
+        }
+        settleWrites();
+        HalvexHomePanel::HomeButton* padsButton = nullptr;
+        for (auto* b : showingOf<HalvexHomePanel::HomeButton> (main))
+            if ((HalvexUIMode)b->getType() == HalvexUIMode::CustomizePads && b->isEnabled())
+                padsButton = b;
+        if (padsButton == nullptr)
+        {
+            row (pageName + "/pads", "no (the console has no pads editor)", "-", receivedText (false));
+            return;
+        }
+        if (openSub (pageName + "/pads", *padsButton, [this]() -> juce::Component*
+                     { return engine.halvexUIMode.get() == HalvexUIMode::CustomizePads ? firstShowing<CustomizePadsPage>() : nullptr; }) == nullptr)
+            return;
+        auto* editor = firstShowing<CustomizePadsPage>();
+        if (editor == nullptr || !enterTransferMode (*editor, pageName))
+            return;
+        const int padIndex = makeSoundPad (*editor, pageName);
+        if (padIndex < 0)
+            return;
+        PluggedDevice* console = slot.plugged.get();
+        const bool mounted = testing_support::runMessageLoopUntil ([&]
+                                                                   { return console->padStorage() != juce::File() && engine.getSession().getConsoleState (engine.pageDevice.get()).drivePath.get().isNotEmpty(); },
+                                                                   10000);
+        if (!mounted)
+        {
+            ++faults;
+            row (pageName + "/pad-sound", "NO pad storage found", "-", receivedText());
+            return;
+        }
+        const auto storage = console->padStorage();
+        const auto sounds = made.getChildFile ("sounds");
+        const auto notMade = makeHostileFiles (HostilePlace::padSound, sounds);
+        auto& assigner = engine.getPadAssigner();
+        std::vector<PadAssigner::State> ends;
+        sigslot::scoped_connection ending = assigner.finished.connect ([&] (PadAssigner::State s)
+                                                                       { ends.push_back (s); });
+        const juce::StringArray soundWrites{"padFilePath", "padName", "padIsInternal", "remountPadStorage", "PAD", "pad"};
+        for (const auto& c : hostileFilesOf (HostilePlace::padSound))
+        {
+            const auto name = pageName + "/pad-sound/" + c.name;
+            const auto keptFiles = filesOn (storage);
+            const auto keptPad = padText (*console, padIndex);
+            const auto endsBefore = ends.size();
+            clearWrites();
+            gaps.takeLongestGap();
+            const bool dropped = !notMade.contains (c.name) && dropSound (*editor, sounds.getChildFile (c.name));
+            const bool ended = dropped && testing_support::runMessageLoopUntil ([&]
+                                                                                { return ends.size() > endsBefore; },
+                                                                                120000);
+            settleWrites();
+            const auto state = ended ? ends.back() : PadAssigner::Idle;
+            // The step, its picture and the message loop throughout; what the pad and the card
+            // hold is read after it, by the desk, outside the step's gaps.
+            showPage (name, true, main, main.getLocalBounds(), c.heldSeconds >= 0 ? soundWrites : juce::StringArray());
+            juce::String verdict;
+            bool right = false;
+            if (c.heldSeconds < 0 && c.refusal.isEmpty())
+            {
+                right = !dropped && filesOn (storage) == keptFiles && padText (*console, padIndex) == keptPad;
+                verdict = dropped ? "THE PAGE TOOK THE DROP" : "the page does not take the drop";
+            }
+            else if (c.heldSeconds >= 0)
+            {
+                // The sound on the pad, as the console plays it: its length as the program's
+                // own readers count it.
+                const auto onPad = storage.getChildFile (juce::String (padIndex + 1))
+                                       .getChildFile (console->padRecord (padIndex).getProperty ("padFilePath").toString().fromLastOccurrenceOf ("/", false, false));
+                juce::AudioFormatManager formats;
+                registerProgramAudioFormats (formats);
+                const auto reader = onPad.existsAsFile() ? openAudioFileReader (formats, onPad) : nullptr;
+                const double seconds = reader != nullptr && reader->sampleRate > 0 ? (double)reader->lengthInSamples / reader->sampleRate : -1.0;
+                right = state == PadAssigner::Finished && seconds > 0 && seconds <= c.heldSeconds + 0.01;
+                verdict = (state == PadAssigner::Finished ? "landed at " + juce::String (seconds, 2) + " s" : "ENDED " + juce::String ((int)state)) + " (its bytes hold " + juce::String (c.heldSeconds, 2) + " s); the pad: " + padText (*console, padIndex);
+            }
+            else
+            {
+                const auto card = main.getJobOverlay().progressLookAndFeel.get();
+                const auto told = card.title + " / " + card.message;
+                right = state == PadAssigner::Failed && told.contains (c.refusal) && filesOn (storage) == keptFiles && padText (*console, padIndex) == keptPad;
+                verdict = (state == PadAssigner::Failed ? "refused: \"" : "ENDED " + juce::String ((int)state) + ": \"") + told + "\"";
+                if (padText (*console, padIndex) != keptPad || filesOn (storage) != keptFiles)
+                    verdict << "; THE PAD CHANGED";
+            }
+            faults += right ? 0 : 1;
+            row (name + " (the pad)", right ? verdict : "WRONG: " + verdict, "-", "-");
+            if (auto* dismiss = jobCardButton(); dismiss != nullptr && main.getJobOverlay().isVisible())
+                testing_support::pressAndRelease (*dismiss);
+            testing_support::runMessageLoopUntil ([&]
+                                                  { return !main.getJobOverlay().isVisible(); },
+                                                  5000);
+        }
+    }
+
     void row (const juce::String& page, const juce::String& reached, const juce::String& painted, const juce::String& received)
     {
         const auto line = page + " | " + reached + " | " + painted + " | " + received;
@@ -1973,6 +2468,10 @@ private:
     /** What the next page's row adds to "yes" (what the page was checked to show); empty
         otherwise. */
     juce::String pageNote;
+    /** Starts the hostile run's last checks (set once the switcher's pages were reached). */
+    std::function<void()> checksForTheQuit;
+    /** What a pads editor's gestures ask the console for. */
+    const juce::StringArray padWrites{"transferMode", "PAD", "pad"};
     int faults = 0;
     int pages = 0;
 };
@@ -1983,5 +2482,12 @@ int runTour (CorvaneApplication& app, Desk& desk, const juce::File& folder)
     if (app.getMainWindow() == nullptr || app.getEngine() == nullptr)
         return 1;
     return Tour (app, desk, folder).run();
+}
+
+int runHostileFiles (CorvaneApplication& app, Desk& desk, const juce::File& folder)
+{
+    if (app.getMainWindow() == nullptr || app.getEngine() == nullptr)
+        return 1;
+    return Tour (app, desk, folder).runHostile();
 }
 } // namespace desk

@@ -3,7 +3,7 @@
 //
 //   corvane_emulated_desk [--device NAME]... [--devices all|consoles|others] [--none] [--switcher]
 //       [--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR]
-//       [--firmware NAME=X.Y.Z]... [--update-service]
+//       [--firmware NAME=X.Y.Z]... [--update-service] [--hostile DIR]
 //
 // With no device named it plugs one of each family (the consoles, a wireless receiver with
 // its transmitters and a charging case, a microphone with processing, an interface); `--list`
@@ -27,6 +27,7 @@
 // the middle of it can be tried.
 
 #include "Desk.h"
+#include "DeskHostileFiles.h"
 #include "DeskTour.h"
 
 #include "core/CorvaneEngine.h"
@@ -213,7 +214,11 @@ struct DeskRun final : private juce::Timer
     std::unique_ptr<SwitcherTraffic> switcherTraffic;
     std::unique_ptr<TerminalKeys> keys;
     juce::File tourFolder;
+    /** The tour runs the hostile files instead of the pages. */
+    bool hostile = false;
     bool updateServiceRuns = false;
+    /** When the quit after the tour was made (ms counter); 0 before. */
+    double quitAt = 0;
     bool tourEnded = false;
     int wakePipe[2] = {-1, -1};
     std::thread watchdog;
@@ -245,7 +250,7 @@ struct DeskRun final : private juce::Timer
             // The tour runs after start-up has ended, on its own turn of the message loop.
             juce::MessageManager::callAsync ([this, &app]
                                              {
-                const int faults = desk::runTour (app, *desk, tourFolder);
+                const int faults = hostile ? desk::runHostileFiles (app, *desk, tourFolder) : desk::runTour (app, *desk, tourFolder);
                 std::cout << "tour: " << faults << " fault(s)" << std::endl;
                 app.setApplicationReturnValue (faults == 0 ? 0 : 1);
                 // Not quit from here: this call ran message loops of its own, after which
@@ -274,6 +279,9 @@ struct DeskRun final : private juce::Timer
         loopEndedChanged.notify_all();
         if (watchdog.joinable())
             watchdog.join();
+        if (quitAt > 0)
+            std::cout << "tour: the application ended " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - quitAt) << " ms after its quit"
+                      << std::endl;
         stopTimer();
         if (wakePipe[0] >= 0)
         {
@@ -304,6 +312,7 @@ struct DeskRun final : private juce::Timer
     {
         if (std::exchange (tourEnded, false))
         {
+            quitAt = juce::Time::getMillisecondCounterHiRes();
             juce::JUCEApplicationBase::quit();
             // After the tour's own message loops the framework's loop can take in the quit
             // and still sleep on until some descriptor wakes it (no message can be posted
@@ -508,7 +517,8 @@ int main (int argc, char** argv)
     if (args.contains ("--list") || args.contains ("--help"))
     {
         std::cout << "corvane_emulated_desk [--device NAME]... [--devices all|consoles|others] [--none] [--switcher] "
-                     "[--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR] [--firmware NAME=X.Y.Z]... [--update-service]\n";
+                     "[--switcher-address 127.0.0.x] [--home DIR] [--no-drive] [--tour DIR] [--firmware NAME=X.Y.Z]... [--update-service] "
+                     "[--hostile DIR]\n";
         for (const auto& d : desk::deskDevices())
             std::cout << "  " << d.name << (d.byDefault ? " (default)" : "") << ": " << d.description << "\n";
         return 0;
@@ -553,7 +563,8 @@ int main (int argc, char** argv)
     run.desk = std::make_unique<desk::Desk> (std::move (chosen), !args.contains ("--no-drive"));
     if (!chooseFirmware (args, run.desk->getSlots()))
         return 2;
-    if (const auto tour = option (args, "--tour"); tour.isNotEmpty())
+    run.hostile = args.contains ("--hostile");
+    if (const auto tour = option (args, run.hostile ? "--hostile" : "--tour"); tour.isNotEmpty())
     {
         run.tourFolder = juce::File::getCurrentWorkingDirectory().getChildFile (tour);
         run.tourFolder.createDirectory();
@@ -567,6 +578,11 @@ int main (int argc, char** argv)
         recordings.createDirectory();
         if (settings.getValue ("LocalContentsPath").isEmpty())
             settings.setValue ("LocalContentsPath", recordings.getFullPathName());
+        // The hostile files' recordings are in the folder when the program starts, as a
+        // user's copied takes are.
+        if (run.hostile)
+            for (const auto& failed : desk::makeHostileFiles (desk::HostilePlace::recordings, juce::File (settings.getValue ("LocalContentsPath"))))
+                std::cout << "hostile files: \"" << failed << "\" could not be made" << std::endl;
         if (args.contains ("--switcher"))
         {
             run.switcher = std::make_unique<DeskSwitcher> (switcherAddress);
@@ -588,6 +604,8 @@ int main (int argc, char** argv)
             }
             else
                 std::cout << "Switcher files: not started (" << run.switcher->files->getProblem() << ")" << std::endl;
+            if (run.switcher->files->isRunning())
+                run.desk->switcherFiles = run.switcher->files->local ("/");
             run.switcherTraffic = std::make_unique<SwitcherTraffic> (*run.switcher->osc);
             run.desk->switcher = run.switcherTraffic.get();
             if (run.switcher->previewStarted)
