@@ -210,10 +210,11 @@ void FirmwareUpdateComponent::onWindowOpenChanged (bool open)
                                                           { onUpdateStarted (false); }));
     c.emplace_back (firmwareUpdater.finished.connect ([this] (State st)
                                                       { onUpdateFinished (st, false); }));
-    c.emplace_back (firmwareUpdater.progress.changed.connect ([this] (double v)
-                                                              {
-                                                                  if (phase == Phase::firmware)
-                                                                      onProgress (v); }));
+    // The whole update, every phase with its share: the transfer alone is over in moments.
+    c.emplace_back (firmwareUpdater.wholeProgress.changed.connect ([this] (double v)
+                                                                   {
+                                                                       if (phase == Phase::firmware)
+                                                                           onProgress (v); }));
     c.emplace_back (factoryResetter.started.connect ([this] (Pellan2FactoryResetter::State)
                                                      { onFactoryResetStarted(); }));
     c.emplace_back (factoryResetter.finished.connect ([this] (Pellan2FactoryResetter::State st)
