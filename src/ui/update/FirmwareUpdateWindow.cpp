@@ -248,10 +248,10 @@ void FirmwareUpdateComponent::onWindowOpenChanged (bool open)
                                                                         if (const auto device = session.getZantorDevices().getDevice ((uint32_t)r->deviceKey.id))
                                                                             showOfferedSwitcherVersion (*r, *device, switcherUpdater);
                                                                 updateButtons(); }));
-    c.emplace_back (switcherUpdater.progress.changed.connect ([this] (float v)
-                                                              {
-                                                                  if (phase == Phase::switcher)
-                                                                      onProgress (v); }));
+    c.emplace_back (switcherUpdater.wholeProgress.changed.connect ([this] (double v)
+                                                                   {
+                                                                       if (phase == Phase::switcher)
+                                                                           onProgress (v); }));
     c.emplace_back (switcherUpdater.statusText.changed.connect ([this] (const juce::String& t)
                                                                 {
                                                                     if (phase == Phase::switcher)
