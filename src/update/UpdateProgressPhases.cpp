@@ -6,9 +6,10 @@
 
 namespace
 {
-// The transfer is what the user waits for; the other two are short on most devices.
-constexpr double preparingShare = 0.15;
-constexpr double transferShare = 0.7;
+// The transfer is what the user waits for on a real device; preparing holds the download
+// and the updater's waits, seconds that must not look like a bar that stands still.
+constexpr double preparingShare = 0.2;
+constexpr double transferShare = 0.65;
 constexpr double restartShare = 0.15;
 // Full is kept for the update's success: a phase that reports all of its work done (a
 // unit that has installed, yet not come back) is not the end.
@@ -48,7 +49,7 @@ double waitedFraction (double elapsedMs, double boundMs)
     if (!(elapsedMs > 0.0) || !(boundMs > 0.0))
         return 0.0;
     // Kept below 1: a wait that runs to its bound has not finished its phase.
-    return juce::jmin (0.98, 1.0 - std::exp (-4.0 * elapsedMs / boundMs));
+    return juce::jmin (0.98, 1.0 - std::exp (-6.0 * elapsedMs / boundMs));
 }
 
 double wholeUpdateFraction (UpdatePhase phase, double withinPhase)

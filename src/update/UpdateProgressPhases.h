@@ -29,7 +29,7 @@ double phaseStart (UpdatePhase phase);
 /** Returns a phase's share of the whole update. */
 double phaseShare (UpdatePhase phase);
 /** Returns how far a phase that only waits has come (0..1, never 1) after elapsedMs of a
-    phase that may last boundMs: about two thirds at a quarter of the bound. */
+    phase that may last boundMs: about two thirds at a sixth of the bound. */
 double waitedFraction (double elapsedMs, double boundMs);
 /** Returns the fraction of the whole update for a phase and the part of it done (0..1). */
 double wholeUpdateFraction (UpdatePhase phase, double withinPhase);
