@@ -229,13 +229,14 @@ struct FirmwareRig : ::testing::Test
     }
 
     /** Checks what a window's bar received over an update that succeeded: it never fell
-        back, the transfer moved it inside its share, and it was full at the end only. */
-    void expectWholeProgressRoseToFull() const
+        back, the transfer moved it inside its share (unless its counts may arrive folded
+        into one, as a copy's do), and it was full at the end only. */
+    void expectWholeProgressRoseToFull (bool countsEachArrive = true) const
     {
         ASSERT_FALSE (wholeValues.empty());
         EXPECT_TRUE (std::is_sorted (wholeValues.begin(), wholeValues.end())) << wholeValuesText();
-        EXPECT_TRUE (std::any_of (wholeValues.begin(), wholeValues.end(), [] (double p)
-                                  { return p > phaseStart (UpdatePhase::transfer) && p < phaseStart (UpdatePhase::restart); }))
+        EXPECT_TRUE (!countsEachArrive || std::any_of (wholeValues.begin(), wholeValues.end(), [] (double p)
+                                                       { return p > phaseStart (UpdatePhase::transfer) && p < phaseStart (UpdatePhase::restart); }))
             << "the transfer moved the bar: " << wholeValuesText();
         EXPECT_TRUE (std::any_of (wholeValues.begin(), wholeValues.end(), [] (double p)
                                   { return p >= phaseStart (UpdatePhase::restart) && p < 1.0; }))

@@ -172,7 +172,8 @@ TEST_F (ConsoleRig, TheArchiveReachesTheDriveWholeAndTheConsoleInstallsAndReturn
 
     ASSERT_TRUE (updateAndWait (firstId, 60000)) << os.letters();
     expectEndedOnce (State::Succeeded);
-    expectWholeProgressRoseToFull();
+    // The copy's block counts are folded into the latest one while the message thread is busy.
+    expectWholeProgressRoseToFull (false);
 
     EXPECT_EQ (os.letters(), "VMU");
     ASSERT_TRUE (os.sawInstall());
