@@ -187,6 +187,16 @@ FirmwareUpdater::State DefaultFirmwareUpdater::stateForStep (int s) const
     }
 }
 
+UpdatePhase DefaultFirmwareUpdater::phaseForStep (int s) const
+{
+    // A bootloader replaced first is part of making the device ready for its image.
+    if (s == writeMainImage)
+        return UpdatePhase::transfer;
+    if (s == waitForReturn)
+        return UpdatePhase::restart;
+    return UpdatePhase::preparing;
+}
+
 juce::String DefaultFirmwareUpdater::timeoutReason (int timedOutStep) const
 {
     switch (timedOutStep)

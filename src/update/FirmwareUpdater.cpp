@@ -32,6 +32,8 @@ void FirmwareUpdater::reportFinished (State finalState)
     deviceId.set (-1);
     flashMode.set (FlashMode::Normal);
     progress.set (1.0);
+    if (finalState == State::Succeeded)
+        wholeProgress.set (1.0);
     clearAfterUpdate();
     finished (finalState);
 }

@@ -54,8 +54,13 @@ public:
     sigslot::signal<State> finished;
     /** Side stages: a firmware download starting, and the console updater's stages. */
     sigslot::signal<State> stageChanged;
-    /** Fraction 0..1 of the running update. */
+    /** Fraction 0..1 of the running step's work as the updater counts it (a negative value
+        while it only waits); 1 at every end. */
     Property_Base<double> progress{0.0};
+    /** Fraction 0..1 of the whole update, as a window shows it: every phase has its share
+        (UpdateProgressPhases.h). It never falls back during an update, and is 1 only once
+        the update has succeeded: a failure leaves it where the update stopped. */
+    Property_Base<double> wholeProgress{0.0};
     /** A status text for the update window. */
     Property_Base<juce::String> statusText;
     /** The images of the selected device are loaded and checked; the update may start. */
@@ -79,8 +84,8 @@ public:
 
 protected:
     /** Ends an update on the message thread: deviceId back to -1 and flashMode back to
-        Normal (each with its signals, only when different), progress 1, the updater's own
-        clean-up, then `finished` with the final state. */
+        Normal (each with its signals, only when different), progress 1 (wholeProgress 1 on
+        success only), the updater's own clean-up, then `finished` with the final state. */
     void reportFinished (State finalState);
 
     /** The updater's own clean-up between the property resets and `finished`. */

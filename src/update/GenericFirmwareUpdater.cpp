@@ -197,8 +197,11 @@ void GenericFirmwareUpdater::onDeviceSelected (int id)
                                                                                                if (auto* owner = self.get())
                                                                                                    owner->onConcreteFinished (s);
                                                                                            }); });
+    updaterConnections[6] = updater.wholeProgress.changed.connect ([this] (double p)
+                                                                   { wholeProgress.set (p); });
 
     progress.set (updater.progress.get());
+    wholeProgress.set (updater.wholeProgress.get());
     statusText.set (updater.statusText.get());
     updater.flashMode.set (flashMode.get());
     // A selection made while paused starts paused.

@@ -65,8 +65,9 @@ private:
 
     /** Download started, download finished, no download. */
     std::array<sigslot::scoped_connection, 3> catalogueConnections;
-    /** stageChanged, progress, statusText, deviceId, stateChanged, finished of the concrete updater. */
-    std::array<sigslot::scoped_connection, 6> updaterConnections;
+    /** stageChanged, progress, statusText, deviceId, stateChanged, finished, wholeProgress of
+        the concrete updater. */
+    std::array<sigslot::scoped_connection, 7> updaterConnections;
     sigslot::scoped_connection deviceSelection;
     sigslot::scoped_connection pausedConnection;
 

@@ -125,6 +125,15 @@ FirmwareUpdater::State HalvexFirmwareUpdater::stateForStep (int s) const
     return State::Idle;
 }
 
+UpdatePhase HalvexFirmwareUpdater::phaseForStep (int s) const
+{
+    if (s == copyAndStart)
+        return UpdatePhase::transfer;
+    if (s == waitForRestart || s == waitForReturn)
+        return UpdatePhase::restart;
+    return UpdatePhase::preparing;
+}
+
 juce::String HalvexFirmwareUpdater::timeoutReason (int timedOutStep) const
 {
     if (timedOutStep == waitForDrive)

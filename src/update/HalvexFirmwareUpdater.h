@@ -76,6 +76,7 @@ public:
 protected:
     int performStep (int currentStep) override;
     State stateForStep (int s) const override;
+    UpdatePhase phaseForStep (int s) const override;
     int failureStep() const override { return failed; }
     int successStep() const override { return finished; }
     double inactivityLimitMs() const override { return updateLimitMs; }

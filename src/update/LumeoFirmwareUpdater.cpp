@@ -164,6 +164,15 @@ FirmwareUpdater::State LumeoFirmwareUpdater::stateForStep (int s) const
     }
 }
 
+UpdatePhase LumeoFirmwareUpdater::phaseForStep (int s) const
+{
+    if (s == sendOtaImage)
+        return UpdatePhase::transfer;
+    if (s == waitForRestart || s == waitForReturn)
+        return UpdatePhase::restart;
+    return UpdatePhase::preparing;
+}
+
 bool LumeoFirmwareUpdater::limitAppliesTo (int s) const
 {
     return s == waitForDevice || s == waitForRestart || s == waitForReturn;

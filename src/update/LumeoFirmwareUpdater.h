@@ -85,6 +85,7 @@ public:
 protected:
     int performStep (int currentStep) override;
     State stateForStep (int s) const override;
+    UpdatePhase phaseForStep (int s) const override;
     int failureStep() const override { return updateFailed; }
     int successStep() const override { return updateSucceeded; }
     double inactivityLimitMs() const override { return watchdogMs; }

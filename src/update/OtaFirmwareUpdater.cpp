@@ -93,6 +93,15 @@ FirmwareUpdater::State OtaFirmwareUpdater::stateForStep (int s) const
     }
 }
 
+UpdatePhase OtaFirmwareUpdater::phaseForStep (int s) const
+{
+    if (s == transfer)
+        return UpdatePhase::transfer;
+    if (s == waitForReturn)
+        return UpdatePhase::restart;
+    return UpdatePhase::preparing;
+}
+
 juce::String OtaFirmwareUpdater::timeoutReason (int timedOutStep) const
 {
     if (timedOutStep == waitForReturn)

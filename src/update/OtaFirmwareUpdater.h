@@ -52,6 +52,7 @@ public:
 protected:
     int performStep (int currentStep) override;
     State stateForStep (int s) const override;
+    UpdatePhase phaseForStep (int s) const override;
     int failureStep() const override { return failed; }
     int successStep() const override { return succeeded; }
     bool honoursPause() const override { return false; }

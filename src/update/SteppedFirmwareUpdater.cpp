@@ -13,6 +13,7 @@ SteppedFirmwareUpdater::SteppedFirmwareUpdater (HidDevices& hid, juce::TimeSlice
     , hidDevices (hid)
     , thread (sliceThread)
     , timing (t)
+    , phases (*t.clock, wholeProgress)
     , self (std::make_shared<SteppedFirmwareUpdater*> (this))
 {
     lastActivityMs.store (clock().monotonicMs());
@@ -38,6 +39,9 @@ void SteppedFirmwareUpdater::connectCatalogue()
                                                                                if (step.load() > 1)
                                                                                    return;
                                                                                step.store (1);
+                                                                               // The download is the first part of preparing.
+                                                                               if (!phases.isRunning())
+                                                                                   phases.begin (UpdatePhase::preparing, inactivityLimitMs());
                                                                                stateChanged (State::Downloading); });
     noDownloadConnection = getFirmwareData().noDownload.connect ([this]
                                                                  { stateChanged (stateForStep (step.load())); });
@@ -152,6 +156,12 @@ void SteppedFirmwareUpdater::beginSteps (int firstStep, const juce::String& refu
     deviceTouched.store (false);
     touch();
     progress.set (0.0);
+    const auto firstPhase = phaseForStep (firstStep);
+    if (phases.isRunning())
+        phases.enter (firstPhase, inactivityLimitMsFor (firstStep));
+    else
+        phases.begin (firstPhase, inactivityLimitMsFor (firstStep));
+    announcedPhase.store ((int)firstPhase);
     step.store (firstStep);
     thread.addTimeSliceClient (this);
 }
@@ -179,6 +189,7 @@ int SteppedFirmwareUpdater::useTimeSlice()
         return -1; // off the thread
     }
 
+    announcePhaseOf (current);
     const int wait = performStep (current);
 
     // A step that ended the update reports at once rather than a pause later.
@@ -201,19 +212,23 @@ void SteppedFirmwareUpdater::finishOnWorker (int finalStep)
     const auto text = finalState == State::Failed ? failureText (reason.isNotEmpty() ? reason : juce::String ("the device did not accept the update"), deviceTouched.load())
                                                   : juce::String();
     step.store (0);
+    announcedPhase.store (-1);
     post ([finalState, text] (SteppedFirmwareUpdater& u)
           {
               u.statusText.set (text);
+              u.phases.end();
               u.reportFinished (finalState); });
 }
 
 void SteppedFirmwareUpdater::failWithoutStarting (const juce::String& why)
 {
     step.store (0);
+    announcedPhase.store (-1);
     const auto text = failureText (why, false);
     post ([text] (SteppedFirmwareUpdater& u)
           {
               u.statusText.set (text);
+              u.phases.end();
               u.reportFinished (State::Failed); });
 }
 
@@ -253,17 +268,36 @@ void SteppedFirmwareUpdater::forgetDevice (int id)
         juce::Thread::sleep (5);
 }
 
+void SteppedFirmwareUpdater::showProgress (double fraction)
+{
+    progress.set (fraction);
+    // Only the transfer's count is work done in its phase: the other steps' values say how
+    // the updater counts (a negative one while it waits), which the phases show by time.
+    if (phases.currentPhase() == UpdatePhase::transfer)
+        phases.workDone (fraction);
+}
+
 void SteppedFirmwareUpdater::postProgress (double fraction)
 {
     post ([fraction] (SteppedFirmwareUpdater& u)
-          { u.progress.set (fraction); });
+          { u.showProgress (fraction); });
 }
 
 void SteppedFirmwareUpdater::postProgress (const std::shared_ptr<LatestValuePost<double>>& job, double fraction)
 {
     if (job->store (fraction))
         post ([job] (SteppedFirmwareUpdater& u)
-              { u.progress.set (job->take()); });
+              { u.showProgress (job->take()); });
+}
+
+void SteppedFirmwareUpdater::announcePhaseOf (int currentStep)
+{
+    const auto phase = phaseForStep (currentStep);
+    if (announcedPhase.exchange ((int)phase) == (int)phase)
+        return;
+    const auto bound = inactivityLimitMsFor (currentStep);
+    post ([phase, bound] (SteppedFirmwareUpdater& u)
+          { u.phases.enter (phase, bound); });
 }
 
 void SteppedFirmwareUpdater::postState (State s)

@@ -13,6 +13,7 @@
 #include "sync/LatestValuePost.h"
 #include "transport/hid/HidDeviceInfo.h"
 #include "update/FirmwareUpdater.h"
+#include "update/UpdateProgressPhases.h"
 
 #include <juce_events/juce_events.h>
 
@@ -64,6 +65,8 @@ protected:
     virtual int performStep (int currentStep) = 0;
     /** Maps a step to its public state. */
     virtual State stateForStep (int s) const = 0;
+    /** Maps a step (not a final one) to the phase of the update it belongs to. */
+    virtual UpdatePhase phaseForStep (int s) const = 0;
     /** The failure and success steps. */
     virtual int failureStep() const = 0;
     virtual int successStep() const = 0;
@@ -115,7 +118,7 @@ protected:
     /** Posts fn to the message thread; it is dropped when the updater is gone by then. */
     void post (std::function<void (SteppedFirmwareUpdater&)> fn);
 
-    /** Posts a progress fraction. */
+    /** Posts a progress fraction; inside the transfer phase it also moves wholeProgress. */
     void postProgress (double fraction);
     /** Posts a fraction of a job that reports often (a copy block by block): at most one
         call of the job is pending, and it sets the job's latest fraction. */
@@ -167,6 +170,9 @@ protected:
 
 private:
     void finishOnWorker (int finalStep);
+    /** Has the message thread enter the phase of a step when it is not the current one. */
+    void announcePhaseOf (int currentStep);
+    void showProgress (double fraction);
 
     std::atomic<int> targetId{-1};
     mutable std::mutex serialLock;
@@ -174,6 +180,9 @@ private:
     sigslot::scoped_connection deviceIdConnection;
 
     const FirmwareUpdaterTiming timing;
+    UpdatePhaseProgress phases;
+    // The phase last handed to the message thread, -1 before the first.
+    std::atomic<int> announcedPhase{-1};
     std::atomic<int> step{0};
     std::atomic<double> lastActivityMs{0.0};
     std::atomic<bool> deviceTouched{false};

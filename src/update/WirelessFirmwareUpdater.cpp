@@ -60,6 +60,23 @@ void WirelessFirmwareUpdater::startUpdate()
     stateChanged (mapWirelessUpdateStep (getStep()));
 }
 
+UpdatePhase WirelessFirmwareUpdater::phaseForStep (int s) const
+{
+    switch (s)
+    {
+    case flashMainImage:
+    case flashRadioImage:
+    case sendOtaImage:
+        return UpdatePhase::transfer;
+    case commit:
+    case waitForReturn:
+    case returned:
+        return UpdatePhase::restart;
+    default:
+        return UpdatePhase::preparing;
+    }
+}
+
 bool WirelessFirmwareUpdater::limitAppliesTo (int s) const
 {
     return s == waitForDevice || s == waitLoaderReady || s == commit || s == waitForReturn;

@@ -106,6 +106,7 @@ protected:
 
     int performStep (int currentStep) override;
     State stateForStep (int s) const override { return mapWirelessUpdateStep (s); }
+    UpdatePhase phaseForStep (int s) const override;
     int failureStep() const override { return passFailed; }
     int successStep() const override { return passSucceeded; }
     double inactivityLimitMs() const override { return watchdogMs; }

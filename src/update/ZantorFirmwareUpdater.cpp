@@ -148,7 +148,8 @@ void ZantorFirmwareUpdater::makeClients()
                                                                   if (step.load() != Uploading)
                                                                       return;
                                                                   touch();
-                                                                  progress.set (value); }));
+                                                                  progress.set (value);
+                                                                  phases.workDone (value); }));
 }
 
 void ZantorFirmwareUpdater::setUpdateService (const UpdateService& service, ManifestFetcher fetcher)
@@ -260,6 +261,7 @@ void ZantorFirmwareUpdater::startUpdate (const juce::String& updateModeName)
     const auto record = key >= 0 ? devices.getDevice ((uint32_t)key) : std::nullopt;
     updateMode = updateModeFromName (updateModeName);
     progress.set (0.0f);
+    phases.begin (UpdatePhase::preparing, phaseBoundMs (UpdatePhase::preparing));
     uploadStarted = false;
     uploadDone = false;
     uploadFailed = false;
@@ -425,7 +427,25 @@ bool ZantorFirmwareUpdater::moveStep (int from, int to)
     if (stateOfStep (from) != stateOfStep (to) && to != Failed && to != Finished)
         post ([s = stateOfStep (to)] (ZantorFirmwareUpdater& z)
               { z.stateChanged (s); });
+    if (to != Failed && to != Finished && phaseOfStep (from) != phaseOfStep (to))
+        post ([phase = phaseOfStep (to)] (ZantorFirmwareUpdater& z)
+              { z.phases.enter (phase, z.phaseBoundMs (phase)); });
     return true;
+}
+
+UpdatePhase ZantorFirmwareUpdater::phaseOfStep (int s)
+{
+    if (s == Uploading)
+        return UpdatePhase::transfer;
+    if (s == Installing)
+        return UpdatePhase::restart;
+    return UpdatePhase::preparing;
+}
+
+double ZantorFirmwareUpdater::phaseBoundMs (UpdatePhase phase) const
+{
+    // A switcher that sends no progress is given a hundred simulated percents.
+    return phase == UpdatePhase::restart ? 100.0 * legacyPercentMs : options.noProgressLimitMs;
 }
 
 void ZantorFirmwareUpdater::fail (const juce::String& why)
@@ -460,7 +480,8 @@ void ZantorFirmwareUpdater::postProgress (float value, const juce::String& text)
           {
               if (text.isNotEmpty())
                   z.statusText.set (text);
-              z.progress.set (value); });
+              z.progress.set (value);
+              z.phases.workDone (value); });
 }
 
 void ZantorFirmwareUpdater::runStep()
@@ -716,6 +737,9 @@ void ZantorFirmwareUpdater::reportFinished (State state, const juce::String& tex
         deviceId.set (-1);
     statusText.set (text);
     progress.set (1.0f);
+    phases.end();
+    if (state == State::Succeeded)
+        wholeProgress.set (1.0);
     {
         const std::lock_guard<std::mutex> guard (pathLock);
         remotePath.clear();

@@ -24,6 +24,7 @@
 #include "transport/osc/TcpConnection.h"
 #include "update/FirmwareUpdater.h"
 #include "update/PackageDownload.h"
+#include "update/UpdateProgressPhases.h"
 #include "update/UpdateService.h"
 
 #include <juce_core/juce_core.h>
@@ -90,6 +91,10 @@ public:
     Property_Base<int64_t> deviceId{-1};
     /** Progress of the current step, 0 to 1 (negative while a download's length is unknown). */
     Property_Base<float> progress{0.0f};
+    /** Fraction 0..1 of the whole update, as a window shows it: the download is part of
+        preparing, the upload is the transfer, the installation and the return the restart
+        (UpdateProgressPhases.h). Full only once the update has succeeded. */
+    Property_Base<double> wholeProgress{0.0};
     /** A status text for the update window: the step, or why the update failed. */
     Property_Base<juce::String> statusText;
     /** The public state as an update starts and moves on. */
@@ -154,8 +159,14 @@ private:
     juce::String urlOf (int mode) const;
     juce::String versionOf (int mode) const;
 
+    /** Returns the phase of the whole update a step belongs to. */
+    static UpdatePhase phaseOfStep (int s);
+    /** Returns how long a phase may take, for the bar's motion while it only waits. */
+    double phaseBoundMs (UpdatePhase phase) const;
+
     ZantorDevices& devices;
     ZantorUpdaterOptions options;
+    UpdatePhaseProgress phases{*options.clock, wholeProgress};
     std::unique_ptr<juce::TimeSliceThread> worker = std::make_unique<juce::TimeSliceThread> ("ZantorUpdater");
     std::unique_ptr<Osc::TcpConnection> connection;
     std::unique_ptr<ZantorSFTPClient> sftp;

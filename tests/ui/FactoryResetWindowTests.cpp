@@ -313,7 +313,7 @@ TEST_F (FactoryResetRig, ImSureHandsTheDeviceToTheUpdaterAndShowsProgressWhileIt
     EXPECT_EQ (content().progressMessage.getText(), "Please do not unplug your device");
     updater->current()->statusText.set ("Erasing");
     EXPECT_EQ (content().statusLabel.getText(), "Erasing");
-    updater->current()->progress.set (0.25);
+    updater->current()->wholeProgress.set (0.25);
     EXPECT_DOUBLE_EQ (content().progress, 0.25);
 
     // The device comes and goes on purpose: the list waits; asking for the window again only

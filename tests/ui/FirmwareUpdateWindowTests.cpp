@@ -440,6 +440,83 @@ TEST_F (FirmwareWindowRig, TheRimbelIsUpdatedWhileTheWindowIsBusyAndThenShowsIts
     EXPECT_TRUE (content().closeButton.isEnabled());
 }
 
+// ---- the bar across the whole update --------------------------------------------------------
+
+TEST_F (FirmwareWindowRig, TheRowsBarMovesThroughTheWholeUpdateAndIsFullOnlyOnceItHasSucceeded)
+{
+    const auto rimbel = plugRimbel();
+    // The updater's own waits as the application has them: 1.5 s before the first byte,
+    // then a transfer that the emulator takes in moments.
+    updater = std::make_unique<GenericFirmwareUpdater> (*hid, catalogueInUse(), FirmwareUpdaterTiming{&Clock::system(), 1.0});
+    build();
+    hid->startTimer (HidDevices::scanIntervalMs);
+    openWindow();
+    auto& r = row (rimbel);
+    ASSERT_TRUE (visibleAndEnabled (r.updateButton));
+
+    // What the row was given, each with the chunks the unit had received by then.
+    std::vector<std::pair<float, size_t>> shown;
+    sigslot::scoped_connection watch = r.updateProgress.changed.connect ([&] (float p)
+                                                                         { shown.push_back ({p, rimbels.back()->chunkSizes().size()}); });
+    r.updateButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return window->busy.get(); },
+                                      2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !window->busy.get(); },
+                                      30000));
+    ASSERT_FALSE (r.updateFailed.get());
+    EXPECT_TRUE (r.tick.isVisible());
+
+    juce::StringArray text;
+    for (const auto& [p, chunks] : shown)
+        text.add (juce::String (p, 3) + "@" + juce::String ((int)chunks));
+    SCOPED_TRACE (text.joinIntoString (" ").toStdString());
+    ASSERT_FALSE (shown.empty());
+    EXPECT_TRUE (std::is_sorted (shown.begin(), shown.end(), [] (const auto& a, const auto& b)
+                                 { return a.first < b.first; }))
+        << "the bar never falls back";
+    EXPECT_TRUE (std::any_of (shown.begin(), shown.end(), [] (const auto& s)
+                              { return s.second == 0 && s.first > 0.0f; }))
+        << "the bar moves before the first byte, while the updater prepares the unit";
+    EXPECT_GE (std::count_if (shown.begin(), shown.end(), [] (const auto& s)
+                              { return s.first > 0.0f && s.first < 1.0f; }),
+               3)
+        << "values between the ends on the way";
+    EXPECT_EQ (std::count_if (shown.begin(), shown.end(), [] (const auto& s)
+                              { return s.first >= 1.0f; }),
+               1);
+    EXPECT_GE (shown.back().first, 1.0f) << "full once it has succeeded";
+}
+
+TEST_F (FirmwareWindowRig, AFailedUpdateNeverShowsTheRowsBarFull)
+{
+    const auto rimbel = plugRimbel ("RF-1");
+    rimbels.back()->failTransfers = 1000;
+    useRealUpdater();
+    build();
+    hid->startTimer (HidDevices::scanIntervalMs);
+    openWindow();
+    auto& r = row (rimbel);
+
+    std::vector<float> shown;
+    sigslot::scoped_connection watch = r.updateProgress.changed.connect ([&] (float p)
+                                                                         { shown.push_back (p); });
+    content().requestUpdate (rimbel);
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !window->busy.get() && content().getCurrentDeviceId() == -1; },
+                                      30000));
+    EXPECT_TRUE (r.updateFailed.get());
+    EXPECT_EQ (r.getSecondLineText(), "Could Not Update");
+    EXPECT_FALSE (r.progressBar.isVisible());
+    EXPECT_TRUE (std::any_of (shown.begin(), shown.end(), [] (float p)
+                              { return p > 0.0f; }))
+        << "the attempts moved the bar";
+    EXPECT_TRUE (std::none_of (shown.begin(), shown.end(), [] (float p)
+                               { return p >= 1.0f; }))
+        << "a failure is never shown as a full bar";
+}
+
 TEST_F (FirmwareWindowRig, RefusedTransfersAreRetriedThreeTimesThenTheRowShowsTheFailure)
 {
     struct Case

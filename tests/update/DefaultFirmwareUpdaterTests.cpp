@@ -78,6 +78,7 @@ TEST_F (FirmwareRig, AnOrdinaryUpdateRestartsIntoTheBootloaderWritesEveryPageAnd
     // before the final state is reported.
     EXPECT_TRUE (std::is_sorted (progressValues.begin(), progressValues.end()));
     EXPECT_EQ (progressValues.size(), 43008u / 256u);
+    expectWholeProgressRoseToFull();
     const auto last = events.size();
     ASSERT_GE (last, 2u);
     EXPECT_EQ (events[last - 2], "deviceId -1");

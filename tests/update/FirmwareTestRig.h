@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -181,6 +182,8 @@ struct FirmwareRig : ::testing::Test
 
     std::vector<State> states, finals;
     std::vector<double> progressValues;
+    /** What a window's bar receives: the whole update's fraction. */
+    std::vector<double> wholeValues;
     std::vector<juce::String> events; ///< the final report's order
     std::vector<sigslot::scoped_connection> watches;
 
@@ -213,6 +216,41 @@ struct FirmwareRig : ::testing::Test
                                                               events.push_back ("progress " + juce::String (p)); }));
         watches.emplace_back (u.deviceId.changed.connect ([this] (int id)
                                                           { events.push_back ("deviceId " + juce::String (id)); }));
+        watches.emplace_back (u.wholeProgress.changed.connect ([this] (double p)
+                                                               { wholeValues.push_back (p); }));
+    }
+
+    juce::String wholeValuesText() const
+    {
+        juce::StringArray a;
+        for (auto p : wholeValues)
+            a.add (juce::String (p, 3));
+        return a.joinIntoString (" ");
+    }
+
+    /** Checks what a window's bar received over an update that succeeded: it never fell
+        back, the transfer moved it inside its share (unless its counts may arrive folded
+        into one, as a copy's do), and it was full at the end only. */
+    void expectWholeProgressRoseToFull (bool countsEachArrive = true) const
+    {
+        ASSERT_FALSE (wholeValues.empty());
+        EXPECT_TRUE (std::is_sorted (wholeValues.begin(), wholeValues.end())) << wholeValuesText();
+        EXPECT_TRUE (!countsEachArrive || std::any_of (wholeValues.begin(), wholeValues.end(), [] (double p)
+                                                       { return p > phaseStart (UpdatePhase::transfer) && p < phaseStart (UpdatePhase::restart); }))
+            << "the transfer moved the bar: " << wholeValuesText();
+        EXPECT_TRUE (std::any_of (wholeValues.begin(), wholeValues.end(), [] (double p)
+                                  { return p >= phaseStart (UpdatePhase::restart) && p < 1.0; }))
+            << "the restart had its share before the end: " << wholeValuesText();
+        EXPECT_EQ (std::count (wholeValues.begin(), wholeValues.end(), 1.0), 1) << wholeValuesText();
+        EXPECT_EQ (wholeValues.back(), 1.0);
+    }
+
+    /** Checks that an update that failed never showed a full bar. */
+    void expectWholeProgressNeverFull() const
+    {
+        EXPECT_TRUE (std::none_of (wholeValues.begin(), wholeValues.end(), [] (double p)
+                                   { return p >= 1.0; }))
+            << wholeValuesText();
     }
 
     void TearDown() override

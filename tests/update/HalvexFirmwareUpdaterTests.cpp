@@ -172,6 +172,8 @@ TEST_F (ConsoleRig, TheArchiveReachesTheDriveWholeAndTheConsoleInstallsAndReturn
 
     ASSERT_TRUE (updateAndWait (firstId, 60000)) << os.letters();
     expectEndedOnce (State::Succeeded);
+    // The copy's block counts are folded into the latest one while the message thread is busy.
+    expectWholeProgressRoseToFull (false);
 
     EXPECT_EQ (os.letters(), "VMU");
     ASSERT_TRUE (os.sawInstall());
@@ -287,6 +289,7 @@ TEST_F (ConsoleRig, EveryFaultEndsTheUpdateFailedWithItsProgressAtOne)
         SCOPED_TRACE (c.name);
         finals.clear();
         progressValues.clear();
+        wholeValues.clear();
         writer.failWrites = writer.corrupt = writer.failSync = false;
         runner.fails = false;
         drive().deleteRecursively();
@@ -303,6 +306,7 @@ TEST_F (ConsoleRig, EveryFaultEndsTheUpdateFailedWithItsProgressAtOne)
 
         ASSERT_TRUE (updateAndWait (os.deviceId(), 90000)) << os.letters();
         expectEndedOnce (State::Failed);
+        expectWholeProgressNeverFull();
         EXPECT_EQ (os.sawInstall(), c.installSeen) << os.letters();
         if (juce::String (c.name).contains ("part of"))
         {

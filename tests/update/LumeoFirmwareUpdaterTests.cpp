@@ -112,6 +112,7 @@ TEST_F (LumeoRig, TheTargetsAreTheOutdatedTransmittersThenTheUnit)
     {
         SCOPED_TRACE (::testing::PrintToString (c.targets));
         finals.clear();
+        wholeValues.clear();
         LumeoUnitEmulator lumeo (backend, unit (106, 0x0030, "LU-" + juce::String (++serial)));
         lumeo.transmitters[0].versionWord = c.tx1;
         lumeo.transmitters[1].versionWord = c.tx2;
@@ -119,6 +120,7 @@ TEST_F (LumeoRig, TheTargetsAreTheOutdatedTransmittersThenTheUnit)
         ASSERT_TRUE (updateAndWait (lumeo.deviceId(), 60000));
         EXPECT_EQ (targetsOfLastUpdate(), c.targets);
         expectEndedOnce (State::Succeeded);
+        expectWholeProgressRoseToFull();
         EXPECT_EQ (lumeo.received (2), inBlocks (rxImage, 1536));
         for (int t : {0, 1})
         {

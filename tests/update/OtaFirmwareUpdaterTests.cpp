@@ -34,6 +34,7 @@ TEST_F (FirmwareRig, TheRimbelTakesItsImageInAcknowledgedChunksAndComesBack)
     {
         SCOPED_TRACE (c.size);
         finals.clear();
+        wholeValues.clear();
         const auto image = syntheticImage (c.size, {1, 2, 1}, (uint32_t)c.size);
         updater->givenImage = image;
         RimbelOtaEmulator unit (backend, "RB-" + juce::String (++serial));
@@ -41,6 +42,7 @@ TEST_F (FirmwareRig, TheRimbelTakesItsImageInAcknowledgedChunksAndComesBack)
 
         ASSERT_TRUE (updateAndWait (unit.deviceId()));
         expectEndedOnce (State::Succeeded);
+        expectWholeProgressRoseToFull();
         EXPECT_EQ (unit.chunkSizes(), c.chunks);
         EXPECT_EQ (unit.acknowledgements(), c.acknowledgements);
         EXPECT_EQ (unit.image(), bytesOf (image)) << "the unit holds the image";
@@ -65,12 +67,18 @@ TEST_F (FirmwareRig, FailedTransfersAreTriedFourTimes)
     {
         SCOPED_TRACE (refusals);
         finals.clear();
+        wholeValues.clear();
         updater->givenImage = syntheticImage (2048, {1, 2, 1});
         RimbelOtaEmulator unit (backend, "RT-" + juce::String (refusals));
         unit.failTransfers = refusals;
 
         ASSERT_TRUE (updateAndWait (unit.deviceId()));
         expectEndedOnce (refusals < 4 ? State::Succeeded : State::Failed);
+        // Tried again, a transfer does not take the bar back; failed, it is never full.
+        if (refusals < 4)
+            expectWholeProgressRoseToFull();
+        else
+            expectWholeProgressNeverFull();
         if (refusals == 4)
         {
             EXPECT_TRUE (updater->statusText.get().contains ("image size (4 attempts)")) << updater->statusText.get();

@@ -208,6 +208,7 @@ TEST_F (WirelessRig, AFullPassWritesBothFlashArraysAndTheOtaImage)
                               { juce::StringArray a; for (auto p : progressValues) a.add (juce::String (p)); return a; }())
                .joinIntoString (" ");
     EXPECT_EQ (progressValues.back(), 1.0);
+    expectWholeProgressRoseToFull();
 }
 
 TEST_F (WirelessRig, AUnitThatAlreadyMatchesGetsNoSectorWrite)
@@ -372,6 +373,7 @@ TEST_F (WirelessRig, FaultsEndTheUpdateFailedOnceAndRestartTheUnit)
     {
         SCOPED_TRACE (c.name);
         finals.clear();
+        wholeValues.clear();
         running.reset();
         running = std::make_unique<RunningManualClock> (clock, c.msPerTick);
         Images i;
@@ -385,6 +387,7 @@ TEST_F (WirelessRig, FaultsEndTheUpdateFailedOnceAndRestartTheUnit)
 
         ASSERT_TRUE (updateAndWait (unit.deviceId(), 60000));
         expectEndedOnce (State::Failed);
+        expectWholeProgressNeverFull();
         const auto letters = unit.letters();
         const auto os = std::count (letters.begin(), letters.end(), 'O');
         EXPECT_EQ (os > 0, c.reachesUpdateMode || juce::String (c.name).contains ("'O'")) << letters;

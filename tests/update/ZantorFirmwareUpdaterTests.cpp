@@ -75,6 +75,8 @@ struct SwitcherManifestRig : ::testing::Test
     std::unique_ptr<ZantorFirmwareUpdater> updater;
     int versionReports = 0;
     std::vector<State> started, ended;
+    /** What the window's bar is given: the whole update's fraction. */
+    std::vector<double> wholeValues;
     juce::StringArray texts;
     std::vector<sigslot::scoped_connection> links;
 
@@ -126,10 +128,14 @@ struct SwitcherManifestRig : ::testing::Test
                                                            // What the window sees when the end is reported.
                                                            EXPECT_EQ (updater->deviceId.get(), -1);
                                                            EXPECT_EQ (updater->progress.get(), 1.0f);
+                                                           EXPECT_EQ (updater->wholeProgress.get() >= 1.0, s == State::Succeeded)
+                                                               << "the bar is full only for a success";
                                                            EXPECT_TRUE (updater->statusText.get().isNotEmpty());
                                                            ended.push_back (s); }));
         links.emplace_back (updater->statusText.changed.connect ([this] (const juce::String& t)
                                                                  { texts.add (t); }));
+        links.emplace_back (updater->wholeProgress.changed.connect ([this] (double p)
+                                                                    { wholeValues.push_back (p); }));
         ASSERT_TRUE (runMessageLoopUntil ([this]
                                           { return versionReports > 0; },
                                           peerWaitMs));
@@ -407,6 +413,7 @@ TEST_F (SwitcherUpdateRig, ALegacySwitcherGetsABarePacketAndCountsAsUpdatedOnlyW
     {
         SCOPED_TRACE (round == 0 ? "first update" : "second update in the same run");
         ended.clear();
+        wholeValues.clear();
         loseSwitcher();
         const auto key = discover ("1.0.0");
         const auto barePackets = osc->getUnframedReceived().size();
@@ -426,6 +433,7 @@ TEST_F (SwitcherUpdateRig, ALegacySwitcherGetsABarePacketAndCountsAsUpdatedOnlyW
         settle();
         EXPECT_TRUE (ended.empty());
         EXPECT_LT (updater->progress.get(), 1.0f);
+        EXPECT_GT (updater->wholeProgress.get(), phaseStart (UpdatePhase::restart)) << "the installation moves the bar";
 
         // The simulation is over, but discovery still shows the old version.
         clock.advanceMs (1);
@@ -433,6 +441,7 @@ TEST_F (SwitcherUpdateRig, ALegacySwitcherGetsABarePacketAndCountsAsUpdatedOnlyW
                                           { return updater->progress.get() == 1.0f; }));
         settle();
         EXPECT_TRUE (ended.empty()) << "not updated before discovery shows it";
+        EXPECT_LT (updater->wholeProgress.get(), 1.0) << "nor shown as done";
 
         // It restarts: gone from discovery, then back at the new version.
         loseSwitcher();
@@ -441,6 +450,9 @@ TEST_F (SwitcherUpdateRig, ALegacySwitcherGetsABarePacketAndCountsAsUpdatedOnlyW
         discover (newVersion);
         ASSERT_TRUE (waitForEnd());
         EXPECT_EQ (ended, std::vector<State> ({State::Succeeded}));
+        EXPECT_TRUE (std::is_sorted (wholeValues.begin(), wholeValues.end())) << "the bar never falls back";
+        ASSERT_FALSE (wholeValues.empty());
+        EXPECT_EQ (wholeValues.back(), 1.0);
     }
     EXPECT_EQ (http.getRequestedPaths().size(), 2) << "the manifest and one download: the second update used the cache";
 }

@@ -120,8 +120,9 @@ FactoryResetComponent::FactoryResetComponent (HidDevices& hid, Pellan2FactoryRes
             state.set (updaterResetting); }));
     connections.emplace_back (updater.finished.connect ([this] (FirmwareUpdater::State v)
                                                         { onUpdaterFinished ((int)v); }));
-    connections.emplace_back (updater.progress.changed.connect ([this] (double value)
-                                                                { progress = value; }));
+    // The whole update, each phase with its share, as the firmware window shows it.
+    connections.emplace_back (updater.wholeProgress.changed.connect ([this] (double value)
+                                                                     { progress = value; }));
     connections.emplace_back (updater.statusText.changed.connect ([this] (const juce::String& text)
                                                                   { statusLabel.setText (text, juce::dontSendNotification); }));
     deviceAddedConnection = hidDevices.deviceAdded.connect ([this] (int)

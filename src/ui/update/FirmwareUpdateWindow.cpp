@@ -210,10 +210,11 @@ void FirmwareUpdateComponent::onWindowOpenChanged (bool open)
                                                           { onUpdateStarted (false); }));
     c.emplace_back (firmwareUpdater.finished.connect ([this] (State st)
                                                       { onUpdateFinished (st, false); }));
-    c.emplace_back (firmwareUpdater.progress.changed.connect ([this] (double v)
-                                                              {
-                                                                  if (phase == Phase::firmware)
-                                                                      onProgress (v); }));
+    // The whole update, every phase with its share: the transfer alone is over in moments.
+    c.emplace_back (firmwareUpdater.wholeProgress.changed.connect ([this] (double v)
+                                                                   {
+                                                                       if (phase == Phase::firmware)
+                                                                           onProgress (v); }));
     c.emplace_back (factoryResetter.started.connect ([this] (Pellan2FactoryResetter::State)
                                                      { onFactoryResetStarted(); }));
     c.emplace_back (factoryResetter.finished.connect ([this] (Pellan2FactoryResetter::State st)
@@ -247,10 +248,10 @@ void FirmwareUpdateComponent::onWindowOpenChanged (bool open)
                                                                         if (const auto device = session.getZantorDevices().getDevice ((uint32_t)r->deviceKey.id))
                                                                             showOfferedSwitcherVersion (*r, *device, switcherUpdater);
                                                                 updateButtons(); }));
-    c.emplace_back (switcherUpdater.progress.changed.connect ([this] (float v)
-                                                              {
-                                                                  if (phase == Phase::switcher)
-                                                                      onProgress (v); }));
+    c.emplace_back (switcherUpdater.wholeProgress.changed.connect ([this] (double v)
+                                                                   {
+                                                                       if (phase == Phase::switcher)
+                                                                           onProgress (v); }));
     c.emplace_back (switcherUpdater.statusText.changed.connect ([this] (const juce::String& t)
                                                                 {
                                                                     if (phase == Phase::switcher)
