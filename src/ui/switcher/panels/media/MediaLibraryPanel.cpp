@@ -349,14 +349,14 @@ void MediaLibraryPanel::importFiles (const juce::StringArray& paths)
         transferOverlay->progress.set (-1.0f);
         transferOverlay->title.set (juce::translate ("Checking ") + transferTitleName (path));
         transferOverlay->active.set (true);
-        client.checkFile (path, false, [self, key, path] (const ZantorSFTPClient::FileCheck& found)
+        client.checkFile (path, false, [self, key] (const ZantorSFTPClient::FileCheck& found)
                           {
                               if (self != nullptr)
-                                  self->checkEnded (key, path, found); });
+                                  self->checkEnded (key, found); });
     }
 }
 
-void MediaLibraryPanel::checkEnded (UID key, const juce::String& path, const ZantorSFTPClient::FileCheck& found)
+void MediaLibraryPanel::checkEnded (UID key, const ZantorSFTPClient::FileCheck& found)
 {
     checksPending = std::max (0, checksPending - 1);
     auto& client = session.findZantorSFTPClient (key);
@@ -373,7 +373,7 @@ void MediaLibraryPanel::checkEnded (UID key, const juce::String& path, const Zan
     if (&client == &session.findZantorSFTPClient (emptySessionKey))
         return;
     const ZantorSFTPClient::QueuedBy by (client, this);
-    client.uploadCheckedMediaFileInto (path, client.getCurrentShowFolder(), found.needsConversion);
+    client.uploadCheckedMediaFileInto (found, client.getCurrentShowFolder());
 }
 
 void MediaLibraryPanel::chooseFilesToImport()
