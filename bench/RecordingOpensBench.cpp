@@ -4,13 +4,15 @@
 // false page starts, searched back from its end for its last whole page; a FLAC of constant
 // 8-channel frames of 65536 samples whose STREAMINFO count is 0; an MP3 of varying bit rate
 // cut after its information frame was written (its frames walked at the open, beside the
-// same file of one rate, whose length is reckoned).
+// same file of one rate, whose length is reckoned). A device recording is also read whole,
+// as an export reads it, PCM and Sheersnd-coded.
 
 #if CORVANE_BENCH_HAS_EMULATORS
 #include "TempDirectory.h"
 #include "audio/formats/Mp3SeekTables.h"
 #include "audio/formats/ProgramAudioFormats.h"
 #include "emulators/audio/HostileLengthFiles.h"
+#include "emulators/audio/UggRecordingBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,6 +120,55 @@ static void BM_OpenUggWellFormed (benchmark::State& state)
     openRepeatedly (state, "REC0001.UGG", hostile::uggWellFormed (kilobytes (state)));
 }
 BENCHMARK (BM_OpenUggWellFormed)->Arg (256)->Arg (1024)->Arg (4096)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+/** Opens the file and reads its whole length in the exporter's blocks, once per iteration. */
+void readWholeRepeatedly (benchmark::State& state, const char* name, const hostile::Bytes& bytes)
+{
+    testing_support::TempDirectory folder ("corvane-bench-opens");
+    const auto file = folder.dir.getChildFile (name);
+    file.replaceWithData (bytes.data(), bytes.size());
+    juce::AudioFormatManager formats;
+    registerProgramAudioFormats (formats);
+    juce::AudioBuffer<float> block (2, 4096);
+    juce::int64 length = -1;
+    bool whole = true;
+    for (auto _ : state)
+    {
+        const auto reader = openAudioFileReader (formats, file);
+        length = reader != nullptr ? reader->lengthInSamples : -1;
+        for (juce::int64 at = 0; at < length; at += block.getNumSamples())
+            whole = reader->read (&block, 0, (int)juce::jmin<juce::int64> (block.getNumSamples(), length - at), at, true, true) && whole;
+        benchmark::ClobberMemory();
+    }
+    if (!whole)
+        state.SkipWithError ("a read fell short");
+    state.counters["length"] = (double)length;
+    state.counters["kB"] = (double)bytes.size() / 1024.0;
+    state.SetBytesProcessed ((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+
+/** A Sheersnd device recording of about `size` bytes: pages of 255 packets of silence. */
+hostile::Bytes sheersndRecording (size_t size)
+{
+    namespace ugg = emulators::ugg;
+    const auto packets = (size_t)juce::jmax<size_t> (1, size / (size_t)velk::sheersndBlockBytes);
+    const std::vector<ugg::Bytes> silence (packets, ugg::Bytes ((size_t)velk::sheersndBlockBytes, 0));
+    const auto block = ugg::recording (ugg::Stream::sheersnd, ugg::paged (silence, 255));
+    const auto* data = static_cast<const uint8_t*> (block.getData());
+    return hostile::Bytes (data, data + block.getSize());
+}
+
+static void BM_ReadUggWholeWellFormed (benchmark::State& state)
+{
+    readWholeRepeatedly (state, "REC0001.UGG", hostile::uggWellFormed (kilobytes (state)));
+}
+BENCHMARK (BM_ReadUggWholeWellFormed)->Arg (256)->Arg (1024)->Arg (4096)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void BM_ReadUggWholeSheersnd (benchmark::State& state)
+{
+    readWholeRepeatedly (state, "REC0001.UGG", sheersndRecording (kilobytes (state)));
+}
+BENCHMARK (BM_ReadUggWholeSheersnd)->Arg (256)->Arg (1024)->Arg (4096)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 static void BM_OpenFlacOfConstantFramesWithCountZero (benchmark::State& state)
 {
