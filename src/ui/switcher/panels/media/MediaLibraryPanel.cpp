@@ -284,7 +284,10 @@ void MediaLibraryPanel::transferFailed (const ZantorSFTPClient::Task& task)
     transferEnded (task);
     // Only the failed transfer ends (with the steps it needed); the others go on.
     const auto name = transferTitleName (task.first.isNotEmpty() ? task.first : task.second);
-    showError (juce::translate ("THE TRANSFER OF ") + name + juce::translate (" FAILED."));
+    // The reason, when the client has one for the user (a link gone silent, a file changed
+    // after its check), on a line of its own.
+    const auto said = juce::translate ("THE TRANSFER OF ") + name + juce::translate (" FAILED.");
+    showError (task.reason.isEmpty() ? said : said + "\n" + task.reason);
 }
 
 void MediaLibraryPanel::transferProgress (float value)
