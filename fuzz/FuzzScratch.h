@@ -38,7 +38,8 @@ inline void removeFolder (const std::string& path)
     ::rmdir (path.c_str());
 }
 
-/** Removes the scratch folders named `prefix` and the number of a process that is gone. */
+/** Removes the scratch folders (and files) named `prefix` and the number of a process that
+    is gone. */
 inline void removeScratchOfEndedProcesses (const char* prefix)
 {
     const auto folder = temporaryFolder();
@@ -53,7 +54,12 @@ inline void removeScratchOfEndedProcesses (const char* prefix)
         const long pid = std::strtol (entry->d_name + prefixLength, nullptr, 10);
         if (pid <= 0 || pid == (long)::getpid() || ::kill ((pid_t)pid, 0) == 0 || errno != ESRCH)
             continue; // this process, or one still running
-        removeFolder (folder + "/" + entry->d_name);
+        const auto path = folder + "/" + entry->d_name;
+        struct stat info = {};
+        if (::lstat (path.c_str(), &info) == 0 && S_ISDIR (info.st_mode))
+            removeFolder (path);
+        else
+            ::unlink (path.c_str());
     }
     ::closedir (dir);
 }

@@ -17,11 +17,7 @@
 #include "audio/streams/FileInputAudioStream.h"
 #include "media/RecordingEntry.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "FuzzScratch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -35,58 +31,12 @@ namespace
 const char* const scratchPrefix = "corvane-fuzz-recording-";
 const char* const extensions[] = {".wav", ".aiff", ".flac", ".ogg", ".mp3", ".UGG", ".EGG"};
 
-/** The folder scratch files go in: $TMPDIR (the fuzz runner gives each run its own), else /tmp. */
-std::string temporaryFolder()
-{
-    const char* folder = std::getenv ("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-}
-
-/** Removes the folder and the files in it. */
-void removeFolder (const std::string& path)
-{
-    if (DIR* dir = ::opendir (path.c_str()))
-    {
-        while (const auto* entry = ::readdir (dir))
-            if (std::strcmp (entry->d_name, ".") != 0 && std::strcmp (entry->d_name, "..") != 0)
-                ::unlink ((path + "/" + entry->d_name).c_str());
-        ::closedir (dir);
-    }
-    ::rmdir (path.c_str());
-}
-
-/** Removes what earlier processes of this target left when they ended by a crash or a
-    time-out (neither runs exit handlers): folders and files named for a process that is gone. */
-void removeScratchOfEndedProcesses()
-{
-    const auto folder = temporaryFolder();
-    DIR* dir = ::opendir (folder.c_str());
-    if (dir == nullptr)
-        return;
-    const auto prefixLength = std::strlen (scratchPrefix);
-    while (const auto* entry = ::readdir (dir))
-    {
-        if (std::strncmp (entry->d_name, scratchPrefix, prefixLength) != 0)
-            continue;
-        const long pid = std::strtol (entry->d_name + prefixLength, nullptr, 10);
-        if (pid <= 0 || pid == (long)::getpid() || ::kill ((pid_t)pid, 0) == 0 || errno != ESRCH)
-            continue; // this process, or one still running
-        const auto path = folder + "/" + entry->d_name;
-        struct stat info = {};
-        if (::lstat (path.c_str(), &info) == 0 && S_ISDIR (info.st_mode))
-            removeFolder (path);
-        else
-            ::unlink (path.c_str());
-    }
-    ::closedir (dir);
-}
-
 /** This process's scratch folder: the input under one name, linked under each extension
     while an input runs, so that it is written once. Nothing of it outlives the input. */
 struct Scratch
 {
     Scratch()
-        : folder (temporaryFolder() + "/" + scratchPrefix + std::to_string ((long)::getpid()))
+        : folder (fuzz_scratch::temporaryFolder() + "/" + scratchPrefix + std::to_string ((long)::getpid()))
     {
     }
 
@@ -96,19 +46,7 @@ struct Scratch
         if (::mkdir (folder.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
         const auto input = folder + "/input";
-        const int fd = ::open (input.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0)
-            return false;
-        size_t written = 0;
-        while (written < size)
-        {
-            const auto n = ::write (fd, data + written, size - written);
-            if (n <= 0)
-                break;
-            written += (size_t)n;
-        }
-        ::close (fd);
-        if (written != size)
+        if (!fuzz_scratch::writeFile (input, data, size))
             return false;
         for (const auto* extension : extensions)
             if (::link (input.c_str(), pathFor (extension).c_str()) != 0 && errno != EEXIST)
@@ -118,7 +56,7 @@ struct Scratch
     }
 
     /** Removes the folder and its files. */
-    void release() { removeFolder (folder); }
+    void release() { fuzz_scratch::removeFolder (folder); }
 
     std::string pathFor (const char* extension) const { return folder + "/input" + extension; }
 
@@ -242,7 +180,8 @@ int64_t plusOne (int64_t value)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    removeScratchOfEndedProcesses();
+    // Crashes and time-outs run no exit handlers: what their processes left goes now.
+    fuzz_scratch::removeScratchOfEndedProcesses (scratchPrefix);
     return 0;
 }
 

@@ -35,14 +35,10 @@ struct ZantorShowImporter::Plan
     /** invalidFolderText() when the folder does not hold exactly one show file that is a
         regular file; empty otherwise. */
     juce::String error;
-    juce::File showFile;
-    struct Media
-    {
-        juce::File file;
-        bool needsConversion = false;
-    };
-    std::vector<Media> media;
-    juce::File logo;
+    /** Each file as it was checked: what is sent is what was checked. */
+    std::shared_ptr<const CheckedFile> showFile;
+    std::vector<MediaCheck> media;
+    std::shared_ptr<const CheckedFile> logo;
     /** "name: reason" of each file a check left out. */
     juce::StringArray skipped;
 };
@@ -53,6 +49,7 @@ namespace
 void checkShowFolder (const juce::File& source, juce::AudioFormatManager& formats, ZantorShowImporter::Plan& plan)
 {
     int showFiles = 0;
+    juce::File showFile;
     juce::Array<juce::File> media;
     for (const auto& file : filesIn (source))
     {
@@ -60,34 +57,36 @@ void checkShowFolder (const juce::File& source, juce::AudioFormatManager& format
         if (extension.equalsIgnoreCase (".zantorx"))
         {
             ++showFiles;
-            plan.showFile = file;
+            showFile = file;
         }
         else if (isMediaExtension (extension))
             media.add (file);
     }
     // A named pipe or a device of that name would hold the upload in its open or give an
     // empty show: only a regular file is a show file.
-    if (showFiles != 1 || !isRegularFile (plan.showFile))
+    plan.showFile = showFiles == 1 ? CheckedFile::open (showFile) : nullptr;
+    if (plan.showFile == nullptr)
     {
         plan.error = ZantorShowImporter::invalidFolderText();
         return;
     }
     for (const auto& file : media)
     {
-        bool needsConversion = false;
-        if (const auto error = validateMediaFile (file.getFullPathName(), needsConversion, formats); error.isNotEmpty())
-            plan.skipped.add (localNameOf (file.getFullPathName()) + ": " + error);
+        auto check = checkMediaFile (file.getFullPathName(), false, formats);
+        if (check.error.isNotEmpty())
+            plan.skipped.add (localNameOf (file.getFullPathName()) + ": " + check.error);
         else
-            plan.media.push_back ({file, needsConversion});
+            plan.media.push_back (std::move (check));
     }
     // The first picture directly in "logos" is the logo; ".jpeg" counts, as everywhere else.
     for (const auto& file : filesIn (source.getChildFile ("logos")))
         if (isImageExtension (localExtensionOf (file.getFullPathName())))
         {
-            if (const auto error = validateLogoFile (file.getFullPathName(), formats); error.isNotEmpty())
-                plan.skipped.add ("logos/" + localNameOf (file.getFullPathName()) + ": " + error);
+            auto check = checkMediaFile (file.getFullPathName(), true, formats);
+            if (check.error.isNotEmpty())
+                plan.skipped.add ("logos/" + localNameOf (file.getFullPathName()) + ": " + check.error);
             else
-                plan.logo = file;
+                plan.logo = check.file;
             break;
         }
 }
@@ -232,7 +231,7 @@ void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
 {
     uploadsQueued = true;
     const auto showFile = plan->showFile;
-    showFileName = localNameOf (showFile.getFullPathName());
+    showFileName = localNameOf (showFile->getFile().getFullPathName());
     stagedMedia.clear();
     stagedLogo = {};
     skipped = plan->skipped;
@@ -242,10 +241,10 @@ void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
     // touched by any of them. What an earlier, broken import left staged goes first.
     const ZantorSFTPClient::QueuedBy by (client, transfer.owner());
     const auto staging = stagingFolder.dropLastCharacters (1);
-    client.addTask ({showFile.getFullPathName(), stagingFolder + showFileName, ZantorSFTPClient::upload});
+    client.addTask ({showFile->getFile().getFullPathName(), stagingFolder + showFileName, ZantorSFTPClient::upload, nullptr, 0, {}, showFile});
     for (auto it = plan->media.rbegin(); it != plan->media.rend(); ++it)
     {
-        const auto remotePath = client.uploadCheckedMediaFileInto (it->file.getFullPathName(), stagingFolder, it->needsConversion);
+        const auto remotePath = client.uploadCheckedMediaFileInto (*it, stagingFolder);
         stagedMedia.insert (0, remotePath.fromLastOccurrenceOf ("/", false, false));
     }
     std::vector<ZantorSFTPClient::Task> first{
@@ -253,11 +252,11 @@ void ZantorShowImporter::queueUploads (ZantorSFTPClient& client)
         {{}, staging, ZantorSFTPClient::removeFolder},
         {{}, staging, ZantorSFTPClient::createFolder},
     };
-    if (logo != juce::File())
+    if (logo != nullptr)
     {
-        stagedLogo = localNameOf (logo.getFullPathName());
+        stagedLogo = localNameOf (logo->getFile().getFullPathName());
         first.push_back ({{}, stagingFolder + "logos", ZantorSFTPClient::createFolder});
-        first.push_back ({logo.getFullPathName(), stagingFolder + "logos/" + stagedLogo, ZantorSFTPClient::upload});
+        first.push_back ({logo->getFile().getFullPathName(), stagingFolder + "logos/" + stagedLogo, ZantorSFTPClient::upload, nullptr, 0, {}, logo});
     }
     queueInRunOrder (client, first);
 }

@@ -8,6 +8,7 @@
 
 #include "sync/FileWriter.h"
 #include "sync/JsonTextLimits.h"
+#include "sync/StoreFile.h"
 
 #include <sstream>
 
@@ -36,6 +37,13 @@ namespace
 constexpr int maxRecordingNamesNesting = 8;
 } // namespace
 
+juce::int64 maxRecordingNamesFileBytes()
+{
+    // A recording named, coloured and exported takes some 450 bytes as written (its key of
+    // some 100 bytes three times): this holds some 35,000 of them, a parse well under a second.
+    return 16 * 1024 * 1024;
+}
+
 bool recordingNamesFromJson (const std::string& json, RecordingNames& store)
 {
     if (!jsonNestingWithin (json.data(), json.size(), maxRecordingNamesNesting))
@@ -57,12 +65,8 @@ bool recordingNamesFromJson (const std::string& json, RecordingNames& store)
 
 bool loadRecordingNamesFile (const juce::File& file, RecordingNames& store)
 {
-    if (!file.existsAsFile())
-        return false;
-    juce::MemoryBlock bytes;
-    if (!file.loadFileAsData (bytes))
-        return false;
-    return recordingNamesFromJson (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), store);
+    const auto read = readStoreFile (file, maxRecordingNamesFileBytes());
+    return read.state == StoreFileText::State::read && recordingNamesFromJson (read.text, store);
 }
 
 juce::File recordingNamesBackupFile (const juce::File& file)
@@ -72,12 +76,8 @@ juce::File recordingNamesBackupFile (const juce::File& file)
 
 bool saveRecordingNamesFile (const juce::File& file, const RecordingNames& store, FileWriter& writer, bool keepDamaged)
 {
-    if (keepDamaged && file.existsAsFile())
-    {
-        juce::MemoryBlock damaged;
-        if (!file.loadFileAsData (damaged) || !writer.writeAtomically (recordingNamesBackupFile (file), damaged.getData(), damaged.getSize()))
-            return false;
-    }
+    if (keepDamaged && file.exists() && !setStoreFileAside (file, recordingNamesBackupFile (file), maxRecordingNamesFileBytes(), writer))
+        return false;
     const auto json = recordingNamesToJson (store);
     return writer.writeAtomically (file, json.data(), json.size());
 }

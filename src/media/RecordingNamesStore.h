@@ -31,7 +31,11 @@ std::string recordingNamesToJson (const RecordingNames& store);
     A collection whose member was reached is replaced or partly filled by then. */
 bool recordingNamesFromJson (const std::string& json, RecordingNames& store);
 
-/** Reads the file into the collections; false when it is missing or damaged (see above). */
+/** Returns the largest store file that is read (a larger one counts as damaged). */
+juce::int64 maxRecordingNamesFileBytes();
+
+/** Reads the file into the collections; false when it is missing or damaged (see above), or
+    when no regular file of at most maxRecordingNamesFileBytes is there. */
 bool loadRecordingNamesFile (const juce::File& file, RecordingNames& store);
 
 /** Returns where a damaged store is kept: "<file>.bak". */
@@ -39,5 +43,6 @@ juce::File recordingNamesBackupFile (const juce::File& file);
 
 /** Writes the collections to the file through a temporary file and a rename; when
     `keepDamaged` is set, the file as it is goes to "<file>.bak" first (a damaged store
-    is not lost to the next save). Returns false when writing failed. */
+    is not lost to the next save: copied, or moved when it is too large or no regular
+    file). Returns false when writing failed. */
 bool saveRecordingNamesFile (const juce::File& file, const RecordingNames& store, FileWriter& writer, bool keepDamaged);

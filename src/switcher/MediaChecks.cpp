@@ -239,12 +239,15 @@ VideoProbe::~VideoProbe()
     input.reset();
 }
 
-void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary& library)
+namespace
+{
+/** Probes what `file` reads (none: a file that cannot be opened) under the name given. */
+void probeVideoInput (std::unique_ptr<RegularFileInputStream> file, const juce::String& name, VideoProbe& probe, FFmpegLibrary& library)
 {
     const auto* ff = library.functions();
     if (ff == nullptr)
     {
-        juce::Logger::writeToLog ("Video check of " + localNameOf (path) + ": " + library.getError());
+        juce::Logger::writeToLog ("Video check of " + name + ": " + library.getError());
         probe.error = juce::translate ("Unsupported video format");
         return;
     }
@@ -259,7 +262,7 @@ void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary&
     auto input = std::make_unique<VideoProbeInput>();
     input->ffmpeg = ff;
     input->deadline = std::chrono::steady_clock::now() + videoProbeTime;
-    input->file = juce::File::isAbsolutePath (path) ? openRegularFile (juce::File (path)) : nullptr;
+    input->file = std::move (file);
     constexpr int ioBufferBytes = 64 * 1024;
     auto* ioBuffer = input->file != nullptr ? static_cast<unsigned char*> (ff->av_malloc (ioBufferBytes)) : nullptr;
     if (ioBuffer != nullptr)
@@ -287,7 +290,7 @@ void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary&
     ff->av_dict_set (&options, "analyzeduration", streamProbeMicroseconds, 0);
     ff->av_dict_set (&options, "fpsprobesize", frameRateProbeFrames, 0);
     // On failure the context is freed (not our I/O context, which `input` frees).
-    const auto opened = ff->avformat_open_input (&context, localNameOf (path).toRawUTF8(), nullptr, &options);
+    const auto opened = ff->avformat_open_input (&context, name.toRawUTF8(), nullptr, &options);
     ff->av_dict_free (&options);
     probe.input = std::move (input);
     if (opened < 0 || context == nullptr)
@@ -324,6 +327,17 @@ void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary&
     const auto rate = ff->av_guess_frame_rate (context, context->streams[index], nullptr);
     probe.frameRate = rate.den != 0 ? (float)rate.num / (float)rate.den : 0.0f;
 }
+} // namespace
+
+void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary& library)
+{
+    probeVideoInput (juce::File::isAbsolutePath (path) ? openRegularFile (juce::File (path)) : nullptr, localNameOf (path), probe, library);
+}
+
+void probeVideoFile (const CheckedFile& file, VideoProbe& probe, FFmpegLibrary& library)
+{
+    probeVideoInput (file.reopen(), localNameOf (file.getFile().getFullPathName()), probe, library);
+}
 
 std::optional<std::pair<int, int>> readImageHeaderSize (const juce::File& file)
 {
@@ -335,10 +349,11 @@ std::optional<std::pair<int, int>> readImageHeaderSize (const juce::File& file)
     return std::nullopt;
 }
 
-CheckedPicture loadCheckedPicture (const juce::File& file)
+namespace
 {
-    // One open: the bytes decoded are the bytes whose header was checked.
-    const auto in = openRegularFile (file);
+/** Decodes the picture `in` reads (none: a file that cannot be opened), named `file`. */
+CheckedPicture decodeCheckedPicture (const std::unique_ptr<RegularFileInputStream>& in, const juce::File& file)
+{
     if (in == nullptr)
         return {{}, juce::translate ("File error ") + localNameOf (file.getFullPathName())};
     const auto header = readPictureHeader (*in);
@@ -360,20 +375,30 @@ CheckedPicture loadCheckedPicture (const juce::File& file)
         return {{}, juce::translate ("Invalid image")};
     return {image, {}};
 }
+} // namespace
 
-juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats, FFmpegLibrary& library)
+CheckedPicture loadCheckedPicture (const juce::File& file)
 {
-    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
-    // A named pipe or a device would hold the open (and the page) for good.
-    if (path.isEmpty() || !isRegularFile (file))
-        return juce::translate ("File error ") + localNameOf (path);
+    // One open: the bytes decoded are the bytes whose header was checked.
+    return decodeCheckedPicture (openRegularFile (file), file);
+}
 
+CheckedPicture loadCheckedPicture (const CheckedFile& file)
+{
+    return decodeCheckedPicture (file.reopen(), file.getFile());
+}
+
+namespace
+{
+juce::String checkOpenedMediaFile (const CheckedFile& checked, bool& needsConversion, juce::AudioFormatManager& formats, FFmpegLibrary& library)
+{
+    const auto path = checked.getFile().getFullPathName();
     const auto extension = localExtensionOf (path);
 
     if (isVideoExtension (extension))
     {
         VideoProbe probe;
-        probeVideoFile (path, probe, library);
+        probeVideoFile (checked, probe, library);
         if (probe.error.isNotEmpty())
             return probe.error;
 
@@ -390,10 +415,10 @@ juce::String validateMediaFile (const juce::String& path, bool& needsConversion,
 
     if (isImageExtension (extension))
     {
-        return loadCheckedPicture (file).problem;
+        return loadCheckedPicture (checked).problem;
     }
 
-    const auto reader = openAudioFileReader (formats, file);
+    const auto reader = openAudioFileReader (formats, checked);
     if (reader == nullptr)
         return juce::translate ("Unsupported file extension ") + extension;
     if (reader->lengthInSamples < 0)
@@ -407,13 +432,44 @@ juce::String validateMediaFile (const juce::String& path, bool& needsConversion,
         return juce::translate ("Invalid audio extension");
     return {};
 }
+} // namespace
+
+MediaCheck checkMediaFile (const juce::String& path, bool asLogo, juce::AudioFormatManager& formats, FFmpegLibrary& library)
+{
+    MediaCheck check;
+    const auto extension = localExtensionOf (path);
+    const juce::File file (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+    // Only a picture is looked into as a logo: a video or a sound never reaches its decoder.
+    if (asLogo && file.existsAsFile() && !isImageExtension (extension))
+    {
+        check.error = juce::translate ("Unsupported file extension ") + extension;
+        return check;
+    }
+    // One open, of a regular file only (a named pipe or a device would hold the check for
+    // good); every look into the file reads what that open found.
+    const auto opened = path.isEmpty() ? nullptr : CheckedFile::open (file);
+    if (opened == nullptr)
+    {
+        check.error = juce::translate ("File error ") + localNameOf (path);
+        return check;
+    }
+    check.error = checkOpenedMediaFile (*opened, check.needsConversion, formats, library);
+    // A file written while it was checked may not be what the check read.
+    if (check.error.isEmpty() && opened->changed())
+        check.error = juce::translate ("File error ") + localNameOf (path);
+    if (check.error.isEmpty())
+        check.file = opened;
+    return check;
+}
+
+juce::String validateMediaFile (const juce::String& path, bool& needsConversion, juce::AudioFormatManager& formats, FFmpegLibrary& library)
+{
+    auto check = checkMediaFile (path, false, formats, library);
+    needsConversion = check.needsConversion;
+    return check.error;
+}
 
 juce::String validateLogoFile (const juce::String& path, juce::AudioFormatManager& formats)
 {
-    // Only a picture is looked into: a video or a sound never reaches its decoder here.
-    const auto extension = localExtensionOf (path);
-    if (juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile() && !isImageExtension (extension))
-        return juce::translate ("Unsupported file extension ") + extension;
-    bool needsConversion = false;
-    return validateMediaFile (path, needsConversion, formats);
+    return checkMediaFile (path, true, formats).error;
 }

@@ -5,6 +5,7 @@
 // first). Every media file and logo passes validateMediaFile before it is queued.
 
 #include "switcher/FFmpegLibrary.h"
+#include "sync/CheckedFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
@@ -59,6 +60,8 @@ struct VideoProbe
     only as an MP4 (QuickTime) container, with bounded probe sizes and a deadline; it opens
     nothing else, whatever the file names inside. */
 void probeVideoFile (const juce::String& path, VideoProbe& probe, FFmpegLibrary& library = FFmpegLibrary::shared());
+/** As probeVideoFile, reading the file as it was opened for a check. */
+void probeVideoFile (const CheckedFile& file, VideoProbe& probe, FFmpegLibrary& library = FFmpegLibrary::shared());
 
 /** Returns a picture's width and height from its PNG or JPEG header, without decoding it;
     empty when the header is not one of these or is damaged. */
@@ -79,6 +82,25 @@ struct CheckedPicture
     PNG or JPEG header shows a picture no larger than 1920x1080 (so a huge or damaged one
     never reaches a decoder), decoded by the decoder of the kind its header names. */
 CheckedPicture loadCheckedPicture (const juce::File& file);
+/** As loadCheckedPicture, reading the file as it was opened for a check. */
+CheckedPicture loadCheckedPicture (const CheckedFile& file);
+
+/** What the check of a file to send to the switcher found. */
+struct MediaCheck
+{
+    /** The reason to show when it may not go; empty when it may. */
+    juce::String error;
+    /** For audio that passed: it must become a 48 kHz WAV first. */
+    bool needsConversion = false;
+    /** The file as it was checked, when it passed: what sends it reads this, never the
+        path again. */
+    std::shared_ptr<const CheckedFile> file;
+};
+
+/** Opens the file once and checks it as validateMediaFile (or, with `asLogo`,
+    validateLogoFile) does; a file that passes is handed on held open. */
+MediaCheck checkMediaFile (const juce::String& path, bool asLogo, juce::AudioFormatManager& formats,
+                           FFmpegLibrary& library = FFmpegLibrary::shared());
 
 /** Returns the empty text when the file may go to the switcher, else the reason to show.
     For audio that passes, `needsConversion` says whether it must become a 48 kHz WAV

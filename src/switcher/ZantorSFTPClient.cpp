@@ -212,7 +212,9 @@ public:
     {
         failed,
         succeeded,
-        interrupted
+        interrupted,
+        /** Failed for a reason another try cannot change (its reason says which). */
+        refused
     };
 
     Worker (SftpClientSettings s, Clock& c, std::shared_ptr<ZantorSFTPClient*> owner)
@@ -295,7 +297,7 @@ public:
     /** Writes the file under a name free in the listing; the task's destination becomes
         the path written, so that its signals name the file on the switcher. */
     TryResult uploadTask (Task& task, const std::vector<Item>& listed);
-    TryResult convertTask (const Task& task);
+    TryResult convertTask (Task& task);
     void queueThumbnails (std::vector<Item>& listed);
     int fetchThumbnails();
     void loadThumbnail (ThumbnailJob& job);
@@ -604,14 +606,19 @@ void ZantorSFTPClient::uploadShowFile (const juce::String& localPath)
 
 juce::String ZantorSFTPClient::uploadLogo (const juce::String& localPath)
 {
-    if (auto error = validateLogoFile (localPath); error.isNotEmpty())
-        return error;
-    uploadCheckedLogo (localPath);
+    auto check = checkMediaFile (localPath, true, worker->formatManager);
+    if (check.error.isNotEmpty())
+        return check.error;
+    uploadCheckedLogo (check.file);
     return {};
 }
 
-void ZantorSFTPClient::uploadCheckedLogo (const juce::String& localPath)
+void ZantorSFTPClient::uploadCheckedLogo (const std::shared_ptr<const CheckedFile>& logo)
 {
+    jassert (logo != nullptr);
+    if (logo == nullptr)
+        return;
+    const auto localPath = logo->getFile().getFullPathName();
     const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
     // The new logo arrives in a folder of its own beside the show's, and takes the place of
     // the show's "logos" folder only once it is whole: a full card, a lost link or a file
@@ -624,7 +631,7 @@ void ZantorSFTPClient::uploadCheckedLogo (const juce::String& localPath)
         {{}, staging, removeFolder},
         {{}, staging, createFolder},
         {{}, staging + "/logos", createFolder},
-        {localPath, staging + "/logos/" + localNameOf (localPath), upload},
+        {localPath, staging + "/logos/" + localNameOf (localPath), upload, nullptr, 0, {}, logo},
         {staging + "/logos", show + "logos", replaceFile},
         {{}, staging, removeFolder},
     };
@@ -643,7 +650,7 @@ void ZantorSFTPClient::checkFile (const juce::String& path, bool asLogo, std::fu
 {
     auto found = std::make_shared<FileCheck>();
     runFileCheck ([found, path, asLogo] (juce::AudioFormatManager& formats)
-                  { found->error = asLogo ? ::validateLogoFile (path, formats) : ::validateMediaFile (path, found->needsConversion, formats); },
+                  { *found = checkMediaFile (path, asLogo, formats); },
                   [found, done = std::move (done)]
                   { done (*found); });
 }
@@ -666,16 +673,21 @@ void ZantorSFTPClient::runFileCheck (std::function<void (juce::AudioFormatManage
 ZantorSFTPClient::MediaUpload ZantorSFTPClient::uploadMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder)
 {
     MediaUpload result;
-    bool needsConversion = false;
-    if (result.error = validateMediaFile (localPath, needsConversion); result.error.isNotEmpty())
+    const auto check = checkMediaFile (localPath, false, worker->formatManager);
+    if (result.error = check.error; result.error.isNotEmpty())
         return result;
-    result.remotePath = uploadCheckedMediaFileInto (localPath, remoteFolder, needsConversion);
+    result.remotePath = uploadCheckedMediaFileInto (check, remoteFolder);
     return result;
 }
 
-juce::String ZantorSFTPClient::uploadCheckedMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder, bool needsConversion)
+juce::String ZantorSFTPClient::uploadCheckedMediaFileInto (const MediaCheck& checked, const juce::String& remoteFolder)
 {
+    jassert (checked.error.isEmpty() && checked.file != nullptr);
+    if (checked.file == nullptr)
+        return {};
     const QueuedBy operation (*this, nullptr); // its steps make one operation (a caller's scope, if open)
+    const auto localPath = checked.file->getFile().getFullPathName();
+    const bool needsConversion = checked.needsConversion;
     auto toSend = localPath;
     if (needsConversion)
     {
@@ -686,9 +698,10 @@ juce::String ZantorSFTPClient::uploadCheckedMediaFileInto (const juce::String& l
     }
     const auto sendName = localNameOf (toSend);
     const auto base = cutAtLast (sendName, localExtensionOf (toSend));
-    addTask ({toSend, remoteFolder + base + ".tmp", upload});
+    // The converted file is the program's own; the file given is read as it was checked.
+    addTask ({toSend, remoteFolder + base + ".tmp", upload, nullptr, 0, {}, needsConversion ? nullptr : checked.file});
     if (needsConversion)
-        addTask ({localPath, toSend, convertAudio});
+        addTask ({localPath, toSend, convertAudio, nullptr, 0, {}, checked.file});
     return remoteFolder + base + localExtensionOf (toSend);
 }
 
@@ -751,6 +764,11 @@ juce::String ZantorSFTPClient::describeTaskError (const Task& task, const juce::
         }
     }();
     return task.reason.isEmpty() ? said : said + "\n" + task.reason;
+}
+
+juce::String ZantorSFTPClient::changedSinceCheckText()
+{
+    return "The file changed after it was checked, so it was not sent. Add it again.";
 }
 
 juce::String ZantorSFTPClient::silentLinkText (int deadLinkMs)
@@ -1020,10 +1038,13 @@ bool ZantorSFTPClient::Worker::processNextTask()
         wait (100);
     }
     listingStale = true;
+    const bool refused = result == TryResult::refused;
+    if (refused)
+        result = TryResult::failed;
     // A try cut by a stop (its connection shut down) is no failure of the task's.
     if (result == TryResult::failed && threadShouldExit())
         result = TryResult::interrupted;
-    if (result == TryResult::failed)
+    if (result == TryResult::failed && !refused)
     {
         if (taskConnection->isBroken() && taskConnection->stalled)
             silent = true;
@@ -1447,7 +1468,7 @@ std::unique_ptr<UploadHelper> ZantorSFTPClient::Worker::startUploadHelper (const
     if (size < parallelTransferMinimum)
         return nullptr;
     // Opened through the task's own descriptor: the same file, with a position of its own.
-    auto source = openRegularFile (juce::File (opened.getDescriptorPath()));
+    auto source = reopenRegularFile (opened);
     if (source == nullptr)
         return nullptr;
     UploadHelper::Job job;
@@ -1556,8 +1577,15 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::uploadTask (Task& 
 
     // A named pipe or a device would hold the worker in its open or its reads for good, or
     // send nothing and count as done: only a regular file is sent, and only whole. It is
-    // opened once, and what is sent (the size included) is what that open found.
-    auto source = openRegularFile (juce::File (task.first));
+    // opened once, and what is sent (the size included) is what that open found. A checked
+    // file is the very file its check read (its path may name another by now), and one
+    // written since is not sent.
+    if (task.checked != nullptr && task.checked->changed())
+    {
+        task.reason = changedSinceCheckText();
+        return TryResult::refused;
+    }
+    auto source = task.checked != nullptr ? task.checked->reopen() : openRegularFile (juce::File (task.first));
     if (source == nullptr)
         return TryResult::failed;
     const auto length = source->getTotalLength();
@@ -1608,12 +1636,17 @@ ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::uploadTask (Task& 
     return TryResult::succeeded;
 }
 
-ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::convertTask (const Task& task)
+ZantorSFTPClient::Worker::TryResult ZantorSFTPClient::Worker::convertTask (Task& task)
 {
     // Read, resampled and written here in blocks: a failed read or write, or a stop,
     // ends the conversion at once and removes the half-written file.
     const juce::File target (task.second);
-    const auto reader = openAudioFileReader (formatManager, juce::File (task.first));
+    if (task.checked != nullptr && task.checked->changed())
+    {
+        task.reason = changedSinceCheckText();
+        return TryResult::refused;
+    }
+    const auto reader = task.checked != nullptr ? openAudioFileReader (formatManager, *task.checked) : openAudioFileReader (formatManager, juce::File (task.first));
     if (reader == nullptr || reader->sampleRate <= 0 || reader->numChannels == 0)
         return TryResult::failed;
 

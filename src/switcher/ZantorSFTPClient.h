@@ -18,6 +18,7 @@
 // connection attempts come from the given Clock, which must outlive the client (a worker
 // let go no longer reads it); wake() ends a wait early.
 
+#include "switcher/MediaChecks.h"
 #include "switcher/RelinkBackOff.h"
 #include "switcher/Ssh2ScopedConnection.h"
 #include "switcher/ZantorSftpItem.h"
@@ -81,8 +82,12 @@ public:
             tasks of its operation, never another one. 0: an operation of its own. */
         uint32_t group = 0;
         /** Why a failed task failed, for the user, when the link to the switcher's files
-            was at fault (it went silent, it could not be made); empty otherwise. */
+            was at fault (it went silent, it could not be made) or the file changed after
+            its check; empty otherwise. */
         juce::String reason;
+        /** For an upload or a conversion of a checked file: the file as it was checked,
+            which is read in place of whatever `first` names by then. */
+        std::shared_ptr<const CheckedFile> checked;
 
         bool operator== (const Task& o) const { return first == o.first && second == o.second && type == o.type; }
     };
@@ -183,10 +188,10 @@ public:
     /** Checks the file as the show's logo and queues its upload (see uploadCheckedLogo);
         returns the failed check's text, or empty when the tasks were queued. */
     juce::String uploadLogo (const juce::String& localPath);
-    /** Queues the upload of a file already checked as a logo: it goes into the show's
-        logo staging folder and then takes the place of the show's "logos" folder, whose
-        old logo stays until then. */
-    void uploadCheckedLogo (const juce::String& localPath);
+    /** Queues the upload of a file that passed its check as a logo (the file as checked is
+        sent): it goes into the show's logo staging folder and then takes the place of the
+        show's "logos" folder, whose old logo stays until then. */
+    void uploadCheckedLogo (const std::shared_ptr<const CheckedFile>& logo);
     /** The folder inside the show folder where a new logo waits until it is whole. */
     static juce::String logoStagingFolderName() { return ".logo-upload"; }
     void uploadMediaFile (const juce::String& localPath);
@@ -194,18 +199,13 @@ public:
         ending in "/"; a failed check queues nothing and is returned, not signalled. Names
         are made unique only in the current show folder: elsewhere the file keeps its name. */
     MediaUpload uploadMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder);
-    /** Queues the upload of a file that passed validateMediaFile, as uploadMediaFileInto
-        does after its check; returns the path it will have on the switcher. */
-    juce::String uploadCheckedMediaFileInto (const juce::String& localPath, const juce::String& remoteFolder, bool needsConversion);
+    /** Queues the upload of a file that passed its media check, as uploadMediaFileInto
+        does after its check (the file as checked is sent, or refused when it changed
+        since); returns the path it will have on the switcher. */
+    juce::String uploadCheckedMediaFileInto (const MediaCheck& checked, const juce::String& remoteFolder);
 
     /** What a media or logo check found. */
-    struct FileCheck
-    {
-        /** The failed check's text; empty when the file may be uploaded. */
-        juce::String error;
-        /** For audio that passed: it must become a 48 kHz WAV first. */
-        bool needsConversion = false;
-    };
+    using FileCheck = MediaCheck;
     /** Checks the file as validateMediaFile (or, with `asLogo`, validateLogoFile) does, on the
         client's check thread: a file on a slow drive or a named pipe never holds the window.
         `done` runs on the message thread, unless the client has gone by then. */
@@ -247,6 +247,8 @@ public:
     static juce::String silentLinkText (int deadLinkMs);
     /** Returns the reason of a task that failed as the switcher's files could not be reached. */
     static juce::String unreachableText();
+    /** Returns the reason of an upload refused as its file changed after its check. */
+    static juce::String changedSinceCheckText();
 
     /** For tests: called on the worker thread by a replace between moving the old file
         aside and renaming the new one in. Set it before the thread starts. */

@@ -8,6 +8,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace
+{
+/** Opens the path for reading when it is a regular file; -1 otherwise. */
+int openRegularDescriptor (const char* path)
+{
+    // O_NONBLOCK: the open of a pipe with no writer (or of a device) returns at once. It
+    // changes nothing for a regular file's reads.
+    const int fd = ::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info = {};
+    if (::fstat (fd, &info) != 0 || !S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        return -1;
+    }
+    return fd;
+}
+} // namespace
+
 bool isRegularFile (const juce::File& file)
 {
     const auto path = file.getFullPathName();
@@ -79,18 +99,32 @@ std::unique_ptr<RegularFileInputStream> openRegularFile (const juce::File& file)
     const auto path = file.getFullPathName();
     if (path.isEmpty())
         return nullptr;
-    // O_NONBLOCK: the open of a pipe with no writer (or of a device) returns at once. It
-    // changes nothing for a regular file's reads.
-    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openRegularDescriptor (path.toRawUTF8());
     if (fd < 0)
         return nullptr;
-    struct stat info = {};
-    if (::fstat (fd, &info) != 0 || !S_ISREG (info.st_mode))
-    {
-        ::close (fd);
-        return nullptr;
-    }
     return std::unique_ptr<RegularFileInputStream> (new RegularFileInputStream (file, fd));
+}
+
+std::unique_ptr<RegularFileInputStream> reopenRegularFile (const RegularFileInputStream& opened)
+{
+    // The descriptor's name opens the file it holds, not whatever the path names now.
+    const int fd = openRegularDescriptor (opened.getDescriptorPath().toRawUTF8());
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<RegularFileInputStream> (new RegularFileInputStream (opened.getFile(), fd));
+}
+
+FileIdentity identityOf (const RegularFileInputStream& opened)
+{
+    FileIdentity identity;
+    struct stat info = {};
+    if (::fstat (opened.fd, &info) != 0)
+        return identity;
+    identity.device = (juce::uint64)info.st_dev;
+    identity.inode = (juce::uint64)info.st_ino;
+    identity.size = (juce::int64)info.st_size;
+    identity.modifiedNs = (juce::int64)info.st_mtim.tv_sec * 1000000000 + (juce::int64)info.st_mtim.tv_nsec;
+    return identity;
 }
 
 juce::File fileOfStream (const juce::InputStream* stream)

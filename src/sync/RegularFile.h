@@ -10,6 +10,22 @@
     path only: what reads the file opens it with openRegularFile, which checks what it opened. */
 bool isRegularFile (const juce::File& file);
 
+/** What tells one state of a file from another without reading it: the file itself
+    (device and inode), its size and its last change of content. */
+struct FileIdentity
+{
+    juce::uint64 device = 0;
+    juce::uint64 inode = 0;
+    juce::int64 size = -1;
+    juce::int64 modifiedNs = 0;
+
+    bool operator== (const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
+    }
+    bool operator!= (const FileIdentity& other) const { return !(*this == other); }
+};
+
 /** A regular file opened for reading by openRegularFile: a stream over the very descriptor
     whose type was checked, so the file read is the file checked.
 
@@ -40,6 +56,8 @@ public:
 
 private:
     friend std::unique_ptr<RegularFileInputStream> openRegularFile (const juce::File& file);
+    friend std::unique_ptr<RegularFileInputStream> reopenRegularFile (const RegularFileInputStream& opened);
+    friend FileIdentity identityOf (const RegularFileInputStream& opened);
     RegularFileInputStream (juce::File path, int descriptor);
 
     const juce::File file;
@@ -55,6 +73,13 @@ private:
     without blocking), and the type is checked on the opened descriptor, so a path swapped
     for a pipe after a listing's check can neither hold the reader nor be read. */
 std::unique_ptr<RegularFileInputStream> openRegularFile (const juce::File& file);
+
+/** Opens again the very file that `opened` reads (whatever its path names now), with a
+    position of its own and the same path to tell; null when it cannot be opened. */
+std::unique_ptr<RegularFileInputStream> reopenRegularFile (const RegularFileInputStream& opened);
+
+/** Returns the opened file's identity now; a size of -1 when it cannot be told. */
+FileIdentity identityOf (const RegularFileInputStream& opened);
 
 /** Returns the file a stream reads when it is a file's stream (a RegularFileInputStream or the
     framework's FileInputStream); none otherwise. Readers find side files through it. */

@@ -771,6 +771,59 @@ TEST (ReaderClaims, AnMp3CutShortListsAtWhatItsFramesHold)
         ASSERT_TRUE (opened.reader->read (&block, 0, (int)juce::jmin<juce::int64> (4096, length - at), at, true, true)) << at;
 }
 
+// A stream of varying bit rate cut after its information frame was written, with no side
+// file: no one frame's rate tells its length (here the information frame's own 64 kbit/s
+// against some 160 of the audio, so the old reckoning listed the half at more than the whole
+// and its export failed). It lists at what its frames hold, and reads to the end of them.
+TEST (ReaderClaims, AVariableRateMp3CutShortListsAtWhatItsFramesHold)
+{
+    using namespace reader_claims;
+    ClaimFiles files;
+    const auto made = files.temp.dir.getChildFile ("noise.mp3");
+    if (!testing_support::runPeer ({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "anoisesrc=duration=10:sample_rate=44100:amplitude=0.8:seed=7",
+                                    "-ac", "2", "-c:a", "libmp3lame", "-q:a", "0", made.getFullPathName()})
+             .ok())
+        GTEST_SKIP() << "ffmpeg with libmp3lame is needed";
+    const auto whole = files.bytesOf (made);
+    ASSERT_NE (std::search (whole.begin(), whole.begin() + 200, "Xing", "Xing" + 4), whole.begin() + 200) << "a variable-rate information frame";
+
+    /** The samples ffmpeg decodes from the file, its own walk of the frames. */
+    const auto decodedByFfmpeg = [&files] (const juce::File& file) -> juce::int64
+    {
+        const auto raw = files.temp.dir.getChildFile (file.getFileNameWithoutExtension() + ".raw");
+        if (!testing_support::runPeer ({"ffmpeg", "-v", "error", "-y", "-i", file.getFullPathName(), "-f", "s16le", "-ac", "1", raw.getFullPathName()}).ok())
+            return -1;
+        return raw.getSize() / 2;
+    };
+    struct Case
+    {
+        const char* name;
+        size_t keptBytes;
+    };
+    const Case cases[] = {
+        {"whole.mp3", whole.size()},
+        {"half.mp3", whole.size() / 2},
+        {"third.mp3", whole.size() / 3},
+        {"cut-mid-frame.mp3", whole.size() / 2 + 101},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = files.write (c.name, Bytes (whole.begin(), whole.begin() + (std::ptrdiff_t)c.keptBytes));
+        const auto expected = decodedByFfmpeg (file);
+        ASSERT_GT (expected, 0);
+        const auto opened = openChecked (files, file);
+        ASSERT_NE (opened.reader, nullptr) << opened.reason;
+        const auto length = opened.reader->lengthInSamples;
+        EXPECT_NEAR ((double)length, (double)expected, 3 * 1152.0) << "the encoder's delay and padding aside, what the frames hold";
+
+        // Read to the length as an export does: every block is there.
+        juce::AudioBuffer<float> block (2, 4096);
+        for (juce::int64 at = 0; at < length; at += 4096)
+            ASSERT_TRUE (opened.reader->read (&block, 0, (int)juce::jmin<juce::int64> (4096, length - at), at, true, true)) << at;
+    }
+}
+
 TEST (ReaderClaims, AnMp3SideFileLongerThanItsFramesNeedIsNotRead)
 {
     using namespace reader_claims;

@@ -2,6 +2,7 @@
 
 #include "TempDirectory.h"
 #include "TestFileWriter.h"
+#include "UnreadableStoreFiles.h"
 #include "sync/FileWriter.h"
 
 #include <gtest/gtest.h>
@@ -191,5 +192,51 @@ TEST (RecordingNamesStore, DeeplyNestedFilesAreDamagedAndKept)
         Store back;
         EXPECT_TRUE (loadRecordingNamesFile (file, back.view)) << c.what;
         EXPECT_EQ (back.names, c.names) << c.what;
+    }
+}
+
+// The store is read when a scan ends, on the message thread: a named pipe in its place held
+// the read for good, and a file of any size was read whole. Neither is read now; the next
+// save moves it aside whole (a pipe as a pipe) and writes the store anew.
+TEST (RecordingNamesStore, WhatIsNoRegularFileOrOverTheBoundIsNotReadAndIsMovedAside)
+{
+    using testing_support::StoreFileShape;
+    const std::string good = R"({"table":[{"key":"k","value":"K"}],"colours":[],"exported":[]})";
+    const auto padded = [&good] (juce::int64 size)
+    { return good + std::string ((size_t)size - good.size(), ' '); };
+    struct Case
+    {
+        const char* what;
+        StoreFileShape shape;
+        std::string text;
+        bool loaded;
+    };
+    const auto bound = maxRecordingNamesFileBytes();
+    const Case cases[] = {
+        {"a named pipe", StoreFileShape::pipe, {}, false},
+        {"a file one byte over the bound", StoreFileShape::file, padded (bound + 1), false},
+        {"a file at the bound", StoreFileShape::file, padded (bound), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        testing_support::TempDirectory temp;
+        const auto file = temp.dir.getChildFile ("names.settings");
+        ASSERT_TRUE (testing_support::placeStoreFile (file, c.shape, c.text));
+        Store s;
+        s.names = {{"old", "Old"}};
+        EXPECT_EQ (loadRecordingNamesFile (file, s.view), c.loaded);
+        using Names = std::map<std::string, std::string>;
+        const Names expected = c.loaded ? Names{{"k", "K"}} : Names{{"old", "Old"}};
+        EXPECT_EQ (s.names, expected);
+        if (c.loaded)
+            continue;
+
+        s.names = {{"new", "New"}};
+        ASSERT_TRUE (saveRecordingNamesFile (file, s.view, FileWriter::system(), true));
+        EXPECT_TRUE (testing_support::keptWhole (recordingNamesBackupFile (file), c.shape, c.text));
+        Store back;
+        EXPECT_TRUE (loadRecordingNamesFile (file, back.view));
+        EXPECT_EQ (back.names, s.names);
     }
 }

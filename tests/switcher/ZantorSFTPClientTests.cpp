@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <sys/resource.h>
@@ -445,12 +446,14 @@ TEST_F (ZantorSftp, ALogoUploadThatFailsAtAnyStepLeavesTheOldLogoInPlace)
         int failingType;
         /** The type of the task after whose success the store is killed; 0: none. */
         int killAfter;
-        bool removeLocalFile;
+        /** The chosen file is written to after its check (a file gone meanwhile is still
+            sent as checked, being held open). */
+        bool changeLocalFile;
         bool stagingNameTaken;
     };
     const Case cases[] = {
         {"the staging folder cannot be made", ZantorSFTPClient::createFolder, 0, false, true},
-        {"the chosen file is gone", ZantorSFTPClient::upload, 0, true, false},
+        {"the chosen file changed after its check", ZantorSFTPClient::upload, 0, true, false},
         {"the link is lost before the upload", ZantorSFTPClient::upload, ZantorSFTPClient::createFolder, false, false},
         {"the link is lost before the swap", ZantorSFTPClient::replaceFile, ZantorSFTPClient::upload, false, false},
     };
@@ -489,9 +492,10 @@ TEST_F (ZantorSftp, ALogoUploadThatFailsAtAnyStepLeavesTheOldLogoInPlace)
         failed.clear();
 
         ASSERT_EQ (client->uploadLogo (logo.getFullPathName()), "");
-        if (k.removeLocalFile)
+        if (k.changeLocalFile)
         {
-            ASSERT_TRUE (logo.deleteFile());
+            juce::FileOutputStream out (logo);
+            ASSERT_TRUE (out.openedOk() && out.writeText ("appended", false, false, nullptr));
         }
         ASSERT_TRUE (cycleUntil ([&]
                                  { return failed.size() == 1 && client->hasPendingTasks() == 0; },
@@ -554,6 +558,153 @@ TEST_F (ZantorSftp, AClientEndedWhileACheckIsHeldLetsTheCheckGoAndItsAnswerReach
     EXPECT_TRUE (RetiredThreads::shared().waitUntilEmpty (10000));
     EXPECT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_EQ (answers, 0);
+}
+
+// Between a file's check and its upload's turn the user's folder may change: a file renamed
+// over the checked one, or the checked one written to. What reaches the switcher is the file
+// the check read, or nothing with a reason, never a file no check has seen.
+TEST_F (ZantorSftp, AFileChangedAfterItsCheckSendsWhatWasCheckedOrNothing)
+{
+    const auto writePng = [] (const juce::File& file, int width)
+    {
+        juce::Image image (juce::Image::RGB, width, 16, true);
+        image.clear (image.getBounds(), juce::Colour (0xff204080));
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        return juce::PNGImageFormat().writeImageToStream (image, out);
+    };
+    const auto writeWav = [] (const juce::File& file, double seconds)
+    {
+        file.deleteFile();
+        auto out = file.createOutputStream();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), 44100.0, 1, 16, {}, 0));
+        if (writer == nullptr)
+            return false;
+        out.release();
+        juce::AudioBuffer<float> tone (1, (int)(44100 * seconds));
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, 0.25f * std::sin ((float)i * 0.06f));
+        return writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    };
+    enum class Kind
+    {
+        media,
+        logo,
+        converted
+    };
+    enum class Change
+    {
+        renamedOver,
+        writtenTo
+    };
+    struct Case
+    {
+        const char* label;
+        Kind kind;
+        Change change;
+    };
+    const Case cases[] = {
+        {"a picture renamed over", Kind::media, Change::renamedOver},
+        {"a picture written to", Kind::media, Change::writtenTo},
+        {"a logo renamed over", Kind::logo, Change::renamedOver},
+        {"a logo written to", Kind::logo, Change::writtenTo},
+        {"a sound to convert renamed over", Kind::converted, Change::renamedOver},
+        {"a sound to convert written to", Kind::converted, Change::writtenTo},
+    };
+    ASSERT_TRUE (show ("logos").createDirectory());
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.label);
+        client->enabled.set (false);
+        ASSERT_TRUE (settles ([&]
+                              { return !client->isThreadRunning(); }));
+        succeeded.clear();
+        failed.clear();
+        ASSERT_TRUE (show ("logos").deleteRecursively() && show ("logos").createDirectory() && show ("logos/old.png").replaceWithText ("old logo"));
+        const auto name = k.kind == Kind::converted ? juce::String ("tone.wav") : juce::String ("picture.png");
+        show (name).deleteFile();
+        show ("tone.tmp").deleteFile();
+        show ("picture.tmp").deleteFile();
+
+        const auto file = work.dir.getChildFile (name);
+        const auto other = work.dir.getChildFile ("other-" + name);
+        if (k.kind == Kind::converted)
+        {
+            ASSERT_TRUE (writeWav (file, 1.0) && writeWav (other, 3.0));
+        }
+        else
+        {
+            ASSERT_TRUE (writePng (file, 64) && writePng (other, 32));
+        }
+        juce::MemoryBlock checkedBytes;
+        ASSERT_TRUE (file.loadFileAsData (checkedBytes));
+
+        // Checked as the pages check, on the client's check thread.
+        std::optional<ZantorSFTPClient::FileCheck> found;
+        client->checkFile (file.getFullPathName(), k.kind == Kind::logo, [&] (const ZantorSFTPClient::FileCheck& f)
+                           { found = f; });
+        ASSERT_TRUE (settles ([&]
+                              { return found.has_value(); }));
+        ASSERT_EQ (found->error, "");
+        ASSERT_EQ (found->needsConversion, k.kind == Kind::converted);
+
+        // Queued while the client is off: the upload's turn comes after the change.
+        if (k.kind == Kind::logo)
+            client->uploadCheckedLogo (found->file);
+        else
+            client->uploadCheckedMediaFileInto (*found, client->getCurrentShowFolder());
+        const auto queued = (size_t)client->hasPendingTasks();
+        found.reset(); // the queue alone holds the checked file now
+
+        if (k.change == Change::renamedOver)
+        {
+            ASSERT_TRUE (other.moveFileTo (file));
+        }
+        else
+        {
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (out.openedOk()); // at the end: appends
+            out.writeText ("appended", false, false, nullptr);
+        }
+
+        client->enabled.set (true);
+        if (k.change == Change::renamedOver)
+        {
+            ASSERT_TRUE (cycleUntil ([&]
+                                     { return outcomes() == queued; },
+                                     120));
+            EXPECT_TRUE (failed.empty());
+            if (k.kind == Kind::converted)
+            {
+                // The checked second, not the three of the file renamed over it.
+                juce::AudioFormatManager formats;
+                registerProgramAudioFormats (formats);
+                const auto arrived = openAudioFileReader (formats, show (name));
+                ASSERT_NE (arrived, nullptr);
+                EXPECT_NEAR ((double)arrived->lengthInSamples / arrived->sampleRate, 1.0, 0.05);
+            }
+            else
+            {
+                juce::MemoryBlock arrived;
+                ASSERT_TRUE ((k.kind == Kind::logo ? show ("logos/" + name) : show (name)).loadFileAsData (arrived));
+                EXPECT_EQ (arrived, checkedBytes) << "the bytes checked arrived";
+            }
+        }
+        else
+        {
+            ASSERT_TRUE (cycleUntil ([&]
+                                     { return failed.size() == 1 && client->hasPendingTasks() == 0; },
+                                     120));
+            EXPECT_EQ (failed[0].reason, ZantorSFTPClient::changedSinceCheckText());
+            EXPECT_EQ (failed[0].type, k.kind == Kind::converted ? ZantorSFTPClient::convertAudio : ZantorSFTPClient::upload);
+            EXPECT_TRUE (ZantorSFTPClient::describeTaskError (failed[0], store->defaultShowFolder()).endsWith ("\n" + ZantorSFTPClient::changedSinceCheckText()));
+            EXPECT_FALSE (show (name).exists());
+            EXPECT_FALSE (show ("logos/" + name).exists());
+            EXPECT_FALSE (show ("tone.tmp").exists() || show ("picture.tmp").exists()) << "nothing half sent";
+            EXPECT_EQ (show ("logos/old.png").loadFileAsString(), "old logo");
+        }
+    }
 }
 
 TEST_F (ZantorSftp, AReplaceRemovesTheOldFileOnlyWhenTheNewOneIsThere)

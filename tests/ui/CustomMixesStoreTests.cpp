@@ -5,6 +5,7 @@
 
 #include "support/TempDirectory.h"
 #include "support/TestFileWriter.h"
+#include "support/UnreadableStoreFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -478,4 +479,47 @@ TEST_F (CustomMixesFile, DeeplyNestedFilesReadAsNoProfilesAndAreBackedUp)
     auto loaded = loadText ("{\"" + bracketed + "\": [" + entry ("micsStream", "0.5") + "]}");
     ASSERT_EQ (loaded.store->getNumProfiles(), 1);
     EXPECT_EQ (loaded.store->getProfiles()[0].name, juce::String (bracketed));
+}
+
+// The file is read as the console's audio page is built: a named pipe in its place held the
+// window for good, and a file of any size was read whole. Neither is read now: the page
+// starts with no custom mixes, says so, and the first save moves the thing aside whole.
+TEST_F (CustomMixesFile, WhatIsNoRegularFileOrOverTheBoundLoadsNothingAndIsMovedAsideAtTheFirstSave)
+{
+    using testing_support::StoreFileShape;
+    const std::string profile = "{\"A\": [" + entry ("micsStream", "0.5") + "]}";
+    const auto padded = [&profile] (juce::int64 size)
+    { return profile + std::string ((size_t)size - profile.size(), ' '); };
+    struct Case
+    {
+        const char* what;
+        StoreFileShape shape;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a named pipe", StoreFileShape::pipe, {}, false},
+        {"a file one byte over the bound", StoreFileShape::file, padded (CustomMixesStore::maxFileBytes + 1), false},
+        {"a file at the bound", StoreFileShape::file, padded (CustomMixesStore::maxFileBytes), true},
+    };
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        file.deleteFile();
+        file.getSiblingFile (file.getFileName() + ".bak").deleteFile();
+        ASSERT_TRUE (testing_support::placeStoreFile (file, c.shape, c.text));
+        CustomMixesStore store (folder);
+        EXPECT_EQ (store.getNumProfiles(), c.read ? 1 : 0);
+        EXPECT_EQ (store.holdsUnreadFile(), !c.read) << "the page says what it could not read";
+        if (c.read)
+            continue;
+
+        EXPECT_EQ (store.saveProfileAs ("C", levelsWith (0.3f)), "C");
+        EXPECT_TRUE (testing_support::keptWhole (store.getBackupFile(), c.shape, c.text));
+        EXPECT_FALSE (store.holdsUnreadFile());
+        CustomMixesStore again (folder);
+        ASSERT_EQ (again.getNumProfiles(), 1);
+        EXPECT_EQ (again.getProfiles()[0].name, "C");
+    }
 }

@@ -293,6 +293,7 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
 
     // The decoder's view of the stream start: rate, channels and, from an information
     // frame, the number of samples.
+    bool variableRate = false;
     {
         hip_t probe = newDecoder();
         if (probe == nullptr)
@@ -319,6 +320,7 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
         const auto framesHeld = (input->getTotalLength() - firstFrame) / smallestFrameLength (header) + 1;
         const auto recordedBytes = mp3InformationFrameBytes (*input, firstFrame);
         const bool cut = recordedBytes > 0 && input->getTotalLength() < recordedBytes;
+        variableRate = isMp3VariableRateInformationFrame (*input, firstFrame);
         if (info.nsamp > 0 && !cut && (juce::int64)info.nsamp <= framesHeld * samplesPerFrame)
             lengthInSamples = (juce::int64)info.nsamp;
         sampleRate = info.samplerate;
@@ -333,20 +335,21 @@ LAMEEncoderAudioFormat::Reader::Reader (juce::InputStream* stream, bool useSeekT
 
         if (lengthInSamples == 0)
         {
-            // No information frame: the length is the frame count, from a side file or a
-            // shared scan when there is one; else reckoned from the first frame's bit rate
-            // (exact for a constant rate), so that making a reader never waits for a scan.
+            // No count to take: the length is the frame count, from a side file or a shared
+            // scan when there is one; else reckoned from the first frame's bit rate (exact
+            // for a constant rate), so that making a reader of such a file never waits for
+            // a scan. No rate tells the length of a stream whose rate varies (its information
+            // frame's count not taken: the file was cut after it was written, or it claims
+            // more than the bytes hold) or of the free format: their frames are walked now,
+            // once (headers only; the table is kept for the reads and for other readers).
             loadSeekTable();
             const auto bytesPerFrame = (header.isMpeg1() ? 144000.0 : 72000.0) * header.bitRateKbps() / juce::jmax (1, header.sampleRate());
+            if (seekTablePending && (variableRate || bytesPerFrame <= 0.0))
+                ensureSeekTable();
             if (!seekTablePending)
                 lengthInSamples = (juce::int64)seekTable->size() * samplesPerFrame;
             else if (bytesPerFrame > 0.0)
                 lengthInSamples = (juce::int64)std::llround ((double)(input->getTotalLength() - firstFrame) / bytesPerFrame) * samplesPerFrame;
-            else
-            {
-                ensureSeekTable(); // the free format: no rate to reckon with
-                lengthInSamples = (juce::int64)seekTable->size() * samplesPerFrame;
-            }
         }
     }
 

@@ -4,6 +4,7 @@
 #include "sync/RegularFile.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -96,21 +97,40 @@ bool findFirstMp3Frame (juce::InputStream& stream)
     }
 }
 
-bool isMp3InformationFrame (juce::InputStream& stream, juce::int64 frameStart)
+namespace
+{
+/** The tag an information frame at that offset carries ("Xing", "Info" or "VBRI"); empty
+    when the frame carries audio. */
+std::string informationFrameTag (juce::InputStream& stream, juce::int64 frameStart)
 {
     uint8_t bytes[40] = {};
     if (!stream.setPosition (frameStart) || stream.read (bytes, (int)sizeof (bytes)) != (int)sizeof (bytes))
-        return false;
+        return {};
     Mp3FrameHeader header;
     if (!parseMp3FrameHeader (bytes, header))
-        return false;
+        return {};
     // The encoder's tag sits right after the side information ("Xing" for VBR, "Info" for
     // CBR); Fraunhofer's "VBRI" sits 32 bytes after the header.
     const bool mono = header.mode == 3;
     const int sideInformation = header.isMpeg1() ? (mono ? 17 : 32) : (mono ? 9 : 17);
     const auto tagAt = [&bytes] (int offset, const char* tag)
     { return std::memcmp (bytes + offset, tag, 4) == 0; };
-    return tagAt (4 + sideInformation, "Xing") || tagAt (4 + sideInformation, "Info") || tagAt (36, "VBRI");
+    for (const auto* tag : {"Xing", "Info"})
+        if (tagAt (4 + sideInformation, tag))
+            return tag;
+    return tagAt (36, "VBRI") ? "VBRI" : "";
+}
+} // namespace
+
+bool isMp3InformationFrame (juce::InputStream& stream, juce::int64 frameStart)
+{
+    return !informationFrameTag (stream, frameStart).empty();
+}
+
+bool isMp3VariableRateInformationFrame (juce::InputStream& stream, juce::int64 frameStart)
+{
+    const auto tag = informationFrameTag (stream, frameStart);
+    return tag == "Xing" || tag == "VBRI";
 }
 
 juce::int64 mp3InformationFrameBytes (juce::InputStream& stream, juce::int64 frameStart)

@@ -45,6 +45,11 @@ bool findFirstMp3Frame (juce::InputStream& stream);
     carries "Xing", "Info" or "VBRI" instead of audio). */
 bool isMp3InformationFrame (juce::InputStream& stream, juce::int64 frameStart);
 
+/** Returns true when the frame at that offset is an information frame of a stream of varying
+    bit rate ("Xing" or "VBRI"; an encoder writes "Info" for a constant one), so that no
+    one frame's rate tells the stream's length. */
+bool isMp3VariableRateInformationFrame (juce::InputStream& stream, juce::int64 frameStart);
+
 /** Returns the stream size in bytes that the information frame at that offset records
     ("Xing" or "Info" with its bytes field, or "VBRI"), or -1 when it records none. */
 juce::int64 mp3InformationFrameBytes (juce::InputStream& stream, juce::int64 frameStart);

@@ -10,6 +10,7 @@
 #include "sync/RegularFile.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -82,7 +83,12 @@ juce::String checkReaderClaims (const juce::AudioFormatReader& reader, juce::int
     return {};
 }
 
-std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file, juce::String* whyRefused)
+namespace
+{
+/** Tries the formats that take the file's name, each on a stream `open` gives. */
+std::unique_ptr<juce::AudioFormatReader> openReaderThrough (juce::AudioFormatManager& formats, const juce::File& file,
+                                                            const std::function<std::unique_ptr<RegularFileInputStream>()>& open,
+                                                            juce::String* whyRefused)
 {
     const auto refuse = [whyRefused] (const juce::String& reason)
     {
@@ -98,7 +104,7 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
         auto* format = formats.getKnownFormat (i);
         if (format == nullptr || !format->canHandleFile (file))
             continue;
-        auto stream = openRegularFile (file);
+        auto stream = open();
         if (stream == nullptr)
             return refuse ("Not a regular file");
         // The format takes the stream, and deletes it when it cannot read it. A WAV's values
@@ -116,6 +122,29 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
     if (whyRefused != nullptr)
         whyRefused->clear();
     return reader;
+}
+} // namespace
+
+std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file, juce::String* whyRefused)
+{
+    return openReaderThrough (
+        formats, file, [&file]
+        { return openRegularFile (file); },
+        whyRefused);
+}
+
+std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const CheckedFile& file, juce::String* whyRefused)
+{
+    if (file.changed())
+    {
+        if (whyRefused != nullptr)
+            *whyRefused = "The file changed after it was checked";
+        return nullptr;
+    }
+    return openReaderThrough (
+        formats, file.getFile(), [&file]
+        { return file.reopen(); },
+        whyRefused);
 }
 
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/formats/CheckedWavAudioFormat.h"
+#include "sync/CheckedFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -30,6 +31,11 @@ juce::String checkReaderClaims (const juce::AudioFormatReader& reader, juce::int
     `whyRefused`, when given, says why. Every place that reads a file's audio opens it here.
     A WAV's reader holds no metadata values (the overload below asks for them). */
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const juce::File& file,
+                                                              juce::String* whyRefused = nullptr);
+
+/** As openAudioFileReader, reading the file as it was opened for a check (the format is
+    the one its path's extension names); nullptr also when it changed since. */
+std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& formats, const CheckedFile& file,
                                                               juce::String* whyRefused = nullptr);
 
 /** As openAudioFileReader, but a WAV's reader holds only the metadata asked for (a file of

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "sync/JsonTextLimits.h"
+#include "sync/StoreFile.h"
 #include "sync/ThreadChecks.h"
 
 #include <map>
@@ -239,9 +240,11 @@ bool CustomMixesStore::save()
     if (needsBackup)
     {
         // Without the copy the unread part would be gone for good: no copy, no rewrite.
-        if (!writer.writeAtomically (getBackupFile(), unreadOriginal.data(), unreadOriginal.size()))
+        const bool kept = backupByMove ? !file.exists() || setStoreFileAside (file, getBackupFile(), maxFileBytes, writer)
+                                       : writer.writeAtomically (getBackupFile(), unreadOriginal.data(), unreadOriginal.size());
+        if (!kept)
             return false;
-        needsBackup = false;
+        needsBackup = backupByMove = false;
         unreadOriginal.clear();
     }
 
@@ -255,11 +258,15 @@ bool CustomMixesStore::load()
     if (file == juce::File() || !file.existsAsFile())
         return false;
 
-    juce::MemoryBlock bytes;
-    if (!file.loadFileAsData (bytes) && file.getSize() > 0)
-        return false; // an empty file reads as no data at all
+    // A named pipe in its place would hold the page's build for good, a huge file its memory.
+    auto read = readStoreFile (file, maxFileBytes);
+    if (read.state != StoreFileText::State::read)
+    {
+        needsBackup = backupByMove = true;
+        return false;
+    }
 
-    const std::string text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const std::string text = std::move (read.text);
     auto reading = readCustomMixesText (text);
     for (auto& profile : reading.profiles)
         profiles.push_back (std::move (profile));

@@ -81,8 +81,9 @@ public:
     bool save();
 
     /** Appends the file's profiles to the list. false when there is no file (or a folder in
-        its place) or when reading stopped at a profile; true otherwise, also when the file
-        is empty or not JSON. Only the constructor calls it. */
+        its place), when something not read is in its place (no regular file, or one over
+        maxFileBytes) or when reading stopped at a profile; true otherwise, also when the
+        file is empty or not JSON. Only the constructor calls it. */
     bool load();
 
     /** Returns the custom mixes file. */
@@ -92,7 +93,12 @@ public:
         edited by hand) and its copy is not made yet: the user is told at the load. */
     bool holdsUnreadFile() const noexcept { return needsBackup; }
 
-    /** Returns the copy made of a file that held more than the store could read. */
+    /** The largest file that is read: some 3,000 profiles (a profile takes about
+        1.3 kB), where a user keeps a few dozen. */
+    static constexpr juce::int64 maxFileBytes = 4 * 1024 * 1024;
+
+    /** Returns the copy made of a file that held more than the store could read (or where
+        what was not read at all is moved). */
     juce::File getBackupFile() const { return file.getSiblingFile (file.getFileName() + ".bak"); }
 
 private:
@@ -102,6 +108,8 @@ private:
     /** The bytes of a file that held more than was read, kept until they are backed up. */
     std::string unreadOriginal;
     bool needsBackup = false;
+    /** The file was not read at all (see load): it goes to the backup as it is. */
+    bool backupByMove = false;
 
     JUCE_DECLARE_NON_COPYABLE (CustomMixesStore)
 };

@@ -349,23 +349,23 @@ void ZantorShowComponent::checkChosenLogo (const juce::String& path)
     const auto asked = ++logoCheck;
     showBusy (juce::translate ("Checking ") + juce::File (path).getFileName());
     const juce::Component::SafePointer<ZantorShowComponent> self (this);
-    session.findZantorSFTPClient (askedKey).checkFile (path, true, [self, askedKey, asked, path] (const ZantorSFTPClient::FileCheck& found)
+    session.findZantorSFTPClient (askedKey).checkFile (path, true, [self, askedKey, asked] (const ZantorSFTPClient::FileCheck& found)
                                                        {
                                                            if (self == nullptr || self->logoCheck != asked || !self->confirmations.stillCurrent (askedKey, 0, {}))
                                                                return;
                                                            if (found.error.isNotEmpty())
                                                                self->showMessage (found.error);
                                                            else
-                                                               self->uploadChosenLogo (path); });
+                                                               self->uploadChosenLogo (found.file); });
 }
 
-void ZantorShowComponent::uploadChosenLogo (const juce::String& path)
+void ZantorShowComponent::uploadChosenLogo (const std::shared_ptr<const CheckedFile>& logo)
 {
     auto& client = session.findZantorSFTPClient (deviceUID.get());
     const ZantorSFTPClient::QueuedBy by (client, this);
     // The show keeps its logo until the new one has taken its place on the card.
-    client.uploadCheckedLogo (path);
-    pendingLogo = juce::File (path).getFileName();
+    client.uploadCheckedLogo (logo);
+    pendingLogo = logo->getFile().getFileName();
     showBusy (juce::translate ("Uploading ") + pendingLogo);
 }
 

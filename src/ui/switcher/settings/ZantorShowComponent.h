@@ -79,7 +79,7 @@ public:
     void checkChosenLogo (const juce::String& path);
     /** Queues the upload of the checked logo on the switcher's file client; the show keeps
         its logo until the new one is in place. */
-    void uploadChosenLogo (const juce::String& path);
+    void uploadChosenLogo (const std::shared_ptr<const CheckedFile>& logo);
     /** A task of the file client ended while a logo upload may be pending: the last one
         names the new logo, or says why the upload failed. */
     void logoTaskFinished (const Task& task, bool failed);

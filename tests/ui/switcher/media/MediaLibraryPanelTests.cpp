@@ -294,6 +294,14 @@ TEST_F (MediaLibraryPanelTest, OnlyItsOwnFailedTransferIsReported)
     EXPECT_TRUE (dialogueText().contains ("FAILED.")) << dialogueText();
     EXPECT_FALSE (dialogueText().contains ("CANCELLED")) << dialogueText();
     EXPECT_EQ (dialogues->getSecondaryButton().getButtonText(), "CLOSE");
+
+    // A failure the client gives a reason for says it.
+    dialogues->getSecondaryButton().triggerClick();
+    upload.reason = ZantorSFTPClient::changedSinceCheckText();
+    client().taskStarted (upload);
+    client().taskFailed (upload);
+    EXPECT_TRUE (dialogueText().contains ("clip.mp4")) << dialogueText();
+    EXPECT_TRUE (dialogueText().endsWith ("\n" + ZantorSFTPClient::changedSinceCheckText())) << dialogueText();
 }
 
 TEST_F (MediaLibraryPanelTest, ARefusedConnectionIsToldWithWhatToDo)

@@ -284,7 +284,10 @@ void MediaLibraryPanel::transferFailed (const ZantorSFTPClient::Task& task)
     transferEnded (task);
     // Only the failed transfer ends (with the steps it needed); the others go on.
     const auto name = transferTitleName (task.first.isNotEmpty() ? task.first : task.second);
-    showError (juce::translate ("THE TRANSFER OF ") + name + juce::translate (" FAILED."));
+    // The reason, when the client has one for the user (a link gone silent, a file changed
+    // after its check), on a line of its own.
+    const auto said = juce::translate ("THE TRANSFER OF ") + name + juce::translate (" FAILED.");
+    showError (task.reason.isEmpty() ? said : said + "\n" + task.reason);
 }
 
 void MediaLibraryPanel::transferProgress (float value)
@@ -349,14 +352,14 @@ void MediaLibraryPanel::importFiles (const juce::StringArray& paths)
         transferOverlay->progress.set (-1.0f);
         transferOverlay->title.set (juce::translate ("Checking ") + transferTitleName (path));
         transferOverlay->active.set (true);
-        client.checkFile (path, false, [self, key, path] (const ZantorSFTPClient::FileCheck& found)
+        client.checkFile (path, false, [self, key] (const ZantorSFTPClient::FileCheck& found)
                           {
                               if (self != nullptr)
-                                  self->checkEnded (key, path, found); });
+                                  self->checkEnded (key, found); });
     }
 }
 
-void MediaLibraryPanel::checkEnded (UID key, const juce::String& path, const ZantorSFTPClient::FileCheck& found)
+void MediaLibraryPanel::checkEnded (UID key, const ZantorSFTPClient::FileCheck& found)
 {
     checksPending = std::max (0, checksPending - 1);
     auto& client = session.findZantorSFTPClient (key);
@@ -373,7 +376,7 @@ void MediaLibraryPanel::checkEnded (UID key, const juce::String& path, const Zan
     if (&client == &session.findZantorSFTPClient (emptySessionKey))
         return;
     const ZantorSFTPClient::QueuedBy by (client, this);
-    client.uploadCheckedMediaFileInto (path, client.getCurrentShowFolder(), found.needsConversion);
+    client.uploadCheckedMediaFileInto (found, client.getCurrentShowFolder());
 }
 
 void MediaLibraryPanel::chooseFilesToImport()

@@ -104,7 +104,7 @@ private:
     void transferFailed (const ZantorSFTPClient::Task& task);
     void transferProgress (float value);
     /** A file's check for an upload to the switcher of `key` has ended. */
-    void checkEnded (UID key, const juce::String& path, const ZantorSFTPClient::FileCheck& found);
+    void checkEnded (UID key, const ZantorSFTPClient::FileCheck& found);
     void confirmDelete (const ZantorSFTPClient::Item& entry);
     void renameFile (const ZantorSFTPClient::Item& entry, const juce::String& newName);
     void layoutItems();
