@@ -133,6 +133,16 @@ bool takeTransactionLock (std::unique_lock<std::mutex>& transaction)
 }
 } // namespace
 
+bool takeHidTransactionLock (std::unique_lock<std::mutex>& transaction)
+{
+    if (takeTransactionLock (transaction))
+        return true;
+    // Taken just as the exchanges were abandoned: not ours to use.
+    if (transaction.owns_lock())
+        transaction.unlock();
+    return false;
+}
+
 bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs, Clock& clock)
 {
     return waitForReport (buffer, bufferLength, deviceId, devices, timeoutMs, clock, [wanted] (uint8_t first)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 class HidDevices;
 
@@ -80,6 +81,11 @@ constexpr size_t maxHidReplyLength = 255;
     up unwritten: longer than one whole exchange of the program (a write of up to 2000 ms and a
     reply wait of 2000 ms). */
 constexpr uint32_t hidTransactionLockWaitMs = 4500;
+
+/** Takes a device's transaction lock for exchanges made by hand (an updater's transfer),
+    waiting for it as hidTransact does: at most hidTransactionLockWaitMs, less once this
+    thread's exchanges are abandoned. Returns whether it was taken (transaction then owns it). */
+bool takeHidTransactionLock (std::unique_lock<std::mutex>& transaction);
 
 /** Writes a request as output report reportId and, when expectReply, waits up to timeoutMs
     for an input report whose first data byte is replyKey, copying its data bytes into reply
