@@ -12,6 +12,8 @@ namespace
 {
 // The innermost AbandonableExchanges of this thread, if any.
 thread_local const AbandonableExchanges* innermostAbandonable = nullptr;
+// The innermost ExchangesGiveWay of this thread, if any.
+thread_local const ExchangesGiveWay* innermostGivingWay = nullptr;
 
 // Each poll waits at most this long for a queued report, then sleeps pollSleepMs.
 constexpr int pollReadTimeoutMs = 2;
@@ -71,26 +73,75 @@ bool AbandonableExchanges::areAbandoned()
     return false;
 }
 
+ExchangesGiveWay::ExchangesGiveWay (std::function<bool()> waiting)
+    : othersWaiting (std::move (waiting))
+    , outer (innermostGivingWay)
+{
+    innermostGivingWay = this;
+}
+
+ExchangesGiveWay::~ExchangesGiveWay()
+{
+    innermostGivingWay = outer;
+}
+
+bool ExchangesGiveWay::othersWait()
+{
+    for (auto* scope = innermostGivingWay; scope != nullptr; scope = scope->outer)
+        if (scope->othersWaiting && scope->othersWaiting())
+            return true;
+    return false;
+}
+
+void runPollTick (const std::atomic<bool>& going, const std::function<bool()>& requestsWaiting,
+                  const std::function<void()>& tick)
+{
+    if (requestsWaiting())
+        return;
+    const AbandonableExchanges givesUpWhenGoing (going);
+    const ExchangesGiveWay queuedRequestsFirst (requestsWaiting);
+    tick();
+}
+
 namespace
 {
 /** Takes a device's transaction lock, waiting at most hidTransactionLockWaitMs for another
     thread's exchange (false then). Where exchanges may be abandoned it gives up sooner, once
-    they are. A thread that waits behind a unit that has gone quiet thus never waits for good,
-    however often the holder takes the lock again. */
+    they are. Where exchanges give way (ExchangesGiveWay) it first waits, within the same limit,
+    until the others no longer wait. A thread that waits behind a unit that has gone quiet thus
+    never waits for good, however often the holder takes the lock again. */
 bool takeTransactionLock (std::unique_lock<std::mutex>& transaction)
 {
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto givesUp = [start]
+    { return AbandonableExchanges::areAbandoned() || juce::Time::getMillisecondCounterHiRes() - start >= (double)hidTransactionLockWaitMs; };
+    while (ExchangesGiveWay::othersWait())
+    {
+        if (givesUp())
+            return false;
+        juce::Thread::sleep (pollSleepMs);
+    }
     if (transaction.try_lock())
         return !AbandonableExchanges::areAbandoned();
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     while (!transaction.try_lock())
     {
-        if (AbandonableExchanges::areAbandoned() || juce::Time::getMillisecondCounterHiRes() - start >= (double)hidTransactionLockWaitMs)
+        if (givesUp())
             return false;
         juce::Thread::sleep (pollSleepMs);
     }
     return !AbandonableExchanges::areAbandoned();
 }
 } // namespace
+
+bool takeHidTransactionLock (std::unique_lock<std::mutex>& transaction)
+{
+    if (takeTransactionLock (transaction))
+        return true;
+    // Taken just as the exchanges were abandoned: not ours to use.
+    if (transaction.owns_lock())
+        transaction.unlock();
+    return false;
+}
 
 bool hidWaitForReport (uint8_t wanted, uint8_t* buffer, size_t bufferLength, int deviceId, HidDevices& devices, uint32_t timeoutMs, Clock& clock)
 {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
 class HidDevices;
 
@@ -41,6 +43,37 @@ private:
     const AbandonableExchanges* const outer;
 };
 
+/** While one lives, each exchange begun on its thread first lets the unit's other requests go:
+    it waits until othersWaiting returns false before it takes the unit's transaction lock, and
+    gives up unwritten (write failed) if they still wait after hidTransactionLockWaitMs, or once
+    its exchanges are abandoned. A poll thus lets the requests queued for its unit meanwhile go
+    before its next exchange, instead of taking the lock again at once after each of its waits
+    (a lock is not handed over in order: the waiter nearly always loses). Scopes nest; any
+    scope's othersWaiting counts. othersWaiting is called on the scope's thread, often. */
+class ExchangesGiveWay
+{
+public:
+    /** Makes the calling thread's exchanges wait while othersWaiting returns true. */
+    explicit ExchangesGiveWay (std::function<bool()> othersWaiting);
+    ~ExchangesGiveWay();
+
+    ExchangesGiveWay (const ExchangesGiveWay&) = delete;
+    ExchangesGiveWay& operator= (const ExchangesGiveWay&) = delete;
+
+    /** Whether an exchange begun on the calling thread now is to wait for others. */
+    static bool othersWait();
+
+private:
+    const std::function<bool()> othersWaiting;
+    const ExchangesGiveWay* const outer;
+};
+
+/** Runs one tick of a unit's poll: not at all while requestsWaiting returns true (the requests
+    queued for the unit go first), else with its exchanges giving way to requests queued while
+    it runs (ExchangesGiveWay) and given up once going is set (AbandonableExchanges). */
+void runPollTick (const std::atomic<bool>& going, const std::function<bool()>& requestsWaiting,
+                  const std::function<void()>& tick);
+
 /** The longest reply a wait copies: the data bytes of one input report. */
 constexpr size_t maxHidReplyLength = 255;
 
@@ -48,6 +81,11 @@ constexpr size_t maxHidReplyLength = 255;
     up unwritten: longer than one whole exchange of the program (a write of up to 2000 ms and a
     reply wait of 2000 ms). */
 constexpr uint32_t hidTransactionLockWaitMs = 4500;
+
+/** Takes a device's transaction lock for exchanges made by hand (an updater's transfer),
+    waiting for it as hidTransact does: at most hidTransactionLockWaitMs, less once this
+    thread's exchanges are abandoned. Returns whether it was taken (transaction then owns it). */
+bool takeHidTransactionLock (std::unique_lock<std::mutex>& transaction);
 
 /** Writes a request as output report reportId and, when expectReply, waits up to timeoutMs
     for an input report whose first data byte is replyKey, copying its data bytes into reply

@@ -197,9 +197,15 @@ void Rimbel::hiResTimerCallback()
 {
     // The user's queued writes go first: this tick would otherwise take the unit's lock again
     // at once after each of its waits.
-    if (!reads.isIdle() || fx1.hasQueuedExchanges() || fx2.hasQueuedExchanges())
-        return;
-    const AbandonableExchanges givesUpWhenGoing (going);
+    runPollTick (
+        going, [this]
+        { return !reads.isIdle() || fx1.hasQueuedExchanges() || fx2.hasQueuedExchanges(); },
+        [this]
+        { sendPending(); });
+}
+
+void Rimbel::sendPending()
+{
     if (const auto level = pendingDirectMonitorLevel.exchange (noPendingLevel); level != noPendingLevel)
         sendParameter (2, level);
     if (const auto level = pendingParameter6.exchange (noPendingLevel); level != noPendingLevel)

@@ -89,6 +89,8 @@ public:
 
 private:
     void attach (int id);
+    /** The timer's tick: the pending levels, then the heartbeat when due. */
+    void sendPending();
     /** Writes a parameter on the calling thread (the timer's writes); true when accepted. */
     bool sendParameter (uint8_t id, uint8_t value);
     /** Queues a write of the user's on the request thread and tells its result. */

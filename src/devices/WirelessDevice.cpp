@@ -25,6 +25,22 @@ struct WirelessDevice::FullRead
     std::vector<uint16_t> keysSinceLastValue;
 };
 
+/** How calls reach the message thread: closed when the object goes, so that a write which
+    outlasts it never calls the poster (nor what the poster holds) afterwards. */
+struct WirelessDevice::Mailbox
+{
+    std::mutex lock;
+    Poster poster;
+    bool open = true;
+
+    void post (std::function<void()> call)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        if (open)
+            poster (std::move (call));
+    }
+};
+
 namespace
 {
 bool isLumeoProduct (uint16_t productId)
@@ -111,8 +127,9 @@ WirelessDevice::WirelessDevice (HidDevices& devices, int skipInitialUpdate_)
     : hidDevices (devices)
     , skipInitialUpdate (skipInitialUpdate_)
     , aliveToken (std::make_shared<WirelessDevice*> (this))
-    , poster (asyncPoster())
+    , mailbox (std::make_shared<Mailbox>())
 {
+    mailbox->poster = asyncPoster();
     connections.emplace_back (commsTarget.changed.connect ([this] (int id)
                                                            { onCommsTargetChanged (id); }));
     connections.emplace_back (pollingEnabled.changed.connect ([this] (bool on)
@@ -130,11 +147,14 @@ WirelessDevice::~WirelessDevice()
     stopDeviceThreads();
     openPort.reset();
     aliveToken.reset();
+    const std::lock_guard<std::mutex> hold (mailbox->lock);
+    mailbox->open = false;
 }
 
 void WirelessDevice::setPoster (Poster newPoster)
 {
-    poster = newPoster ? std::move (newPoster) : asyncPoster();
+    const std::lock_guard<std::mutex> hold (mailbox->lock);
+    mailbox->poster = newPoster ? std::move (newPoster) : asyncPoster();
 }
 
 void WirelessDevice::setManualPollTimer (bool manual)
@@ -153,10 +173,22 @@ void WirelessDevice::postToMessageThread (std::function<void()> call)
     if (auto* read = activeFullRead; read != nullptr && read->unit == this)
         read->keysSinceLastValue.clear();
     std::weak_ptr<WirelessDevice*> token = aliveToken;
-    poster ([token, call = std::move (call)]
-            {
-                if (token.lock() != nullptr)
-                    call(); });
+    mailbox->post ([token, call = std::move (call)]
+                   {
+                       if (token.lock() != nullptr)
+                           call(); });
+}
+
+void WirelessDevice::queueUserWrite (std::function<bool()> exchange)
+{
+    lastWriteTarget = unitId();
+    exchanges.add ([exchange = std::move (exchange), box = mailbox, token = std::weak_ptr<WirelessDevice*> (aliveToken), this, attach = attachCount]
+                   {
+                       const bool accepted = exchange();
+                       box->post ([token, this, attach, accepted]
+                                  {
+                                      if (token.lock() != nullptr && attach == attachCount)
+                                          writeFailed.set (!accepted); }); });
 }
 
 void WirelessDevice::readOnUnitQueue (std::function<UnitReadResult()> read)
@@ -237,8 +269,11 @@ void WirelessDevice::onCommsTargetChanged (int id)
         const std::lock_guard<std::mutex> hold (serialLock);
         serialNumber = {};
     }
-    // What a full read of the earlier attachment finds is of no use now.
+    // What a full read of the earlier attachment finds is of no use now, nor whether its
+    // writes failed.
     ++fullReadGeneration;
+    ++attachCount;
+    writeFailed = false;
     fullReadPending = false;
     openPort.reset();
     attachedId = -1;
@@ -283,9 +318,14 @@ void WirelessDevice::setPollingEnabled (bool on)
 
 void WirelessDevice::hiResTimerCallback()
 {
-    // The object's end waits for a running tick: its waits for the unit give up then.
-    const AbandonableExchanges givesUpWhenGoing (going);
-    refreshFromDevice (false);
+    // The object's end waits for a running tick: its waits for the unit give up then. The
+    // user's queued writes go first: the poll would otherwise take the unit's lock again at
+    // once after each of its waits, and a quiet unit would keep them out.
+    runPollTick (
+        going, [this]
+        { return requestsWaiting(); },
+        [this]
+        { refreshFromDevice (false); });
 }
 
 bool WirelessDevice::passesRefreshGate() const noexcept
@@ -491,13 +531,12 @@ void WirelessDevice::sendToggleCommand (bool on)
         return;
     // Only what outlives the object: a queued command may be sent after it has gone.
     auto send = [devices = &hidDevices, target = unitId(), on, waitMs = timeouts.commandMs]
-    { sendPowerToggleCommand (target, *devices, on, waitMs); };
+    { return sendPowerToggleCommand (target, *devices, on, waitMs); };
     if (queuesExchanges())
     {
         if (fullReadPending)
             keysWrittenDuringFullRead.push_back (powerToggleKey);
-        lastWriteTarget = unitId();
-        exchanges.add (std::move (send));
+        queueUserWrite (std::move (send));
     }
     else
         send();
@@ -523,10 +562,8 @@ bool WirelessDevice::writeParameter (uint8_t id, const uint8_t* value, uint8_t c
         return exchange();
     if (fullReadPending)
         keysWrittenDuringFullRead.push_back (exchangeKey (id, indexByte));
-    lastWriteTarget = unitId();
-    // Write results are never looked at on the message thread: queue it and go on.
-    exchanges.add ([exchange = std::move (exchange)]
-                   { exchange(); });
+    // The page goes on at once; the result reaches writeFailed.
+    queueUserWrite (std::move (exchange));
     return true;
 }
 

@@ -29,7 +29,9 @@ class HidDeviceLease;
     exchanges and posts results; everything else (attach, property signals, deliveries)
     runs on the message thread. The exchanges the message thread starts for the user's
     writes, and the full read at attach (readAll), run on the unit's own request queue, in
-    the order they were made; their results come back as posted calls. When the object
+    the order they were made; their results come back as posted calls. The poll gives way
+    to them: it skips its tick while they are queued, and one that runs lets those queued
+    meanwhile go before its next exchange. When the object
     goes, the writes still queued reach the unit after it has gone (the queue keeps the
     unit's port open and holds the registry meanwhile), while the reads whose results it
     would store are dropped; the next object for the unit writes only after them. */
@@ -156,6 +158,9 @@ public:
     Property_Base<uint32_t> deviceClock{0};
     /** The unit's power-toggle setting (commands "B", "Y", "N"). */
     Property_Base<bool> powerToggle{false};
+    /** True once a write or command the user made was refused or not answered; the next one
+        the unit accepts, or a new attachment, clears it. Set on the message thread. */
+    Property_Base<bool> writeFailed{false};
 
     /** Reads battery and clock; returns true when both were read. Synchronous: stores them
         now, else posts them to the message thread. Called by the poll with false. */
@@ -191,8 +196,8 @@ public:
     /** Writes parameter id with count value bytes (little-endian integers) and indexByte as
         request byte 1; true only when the unit answered with the id and 'A'. From the
         message thread the exchange is queued behind the unit's earlier requests and the
-        result is true once queued: a page never waits for the reply, which no caller there
-        looks at. */
+        result is true once queued: a page never waits for the reply, which reaches
+        writeFailed. */
     bool writeParameter (uint8_t id, const uint8_t* value, uint8_t count, uint8_t indexByte = 0);
     /** Reads count bytes of parameter id at subIndex into output; true only when the unit
         answered with the id and 'A' (output untouched otherwise). count is capped at the
@@ -213,8 +218,13 @@ public:
     /** Sends the "B" query; true when accepted, on is then reply byte 2 == 1. */
     bool queryPowerToggle (bool& on);
 
-    /** The poll tick: refreshFromDevice (false). Tests call it directly. */
-    void hiResTimerCallback() override;
+    /** The poll tick: refreshFromDevice (false), skipped while requestsWaiting, its exchanges
+        giving way to requests queued while it runs and given up once the object is going.
+        Tests call it directly. */
+    void hiResTimerCallback() final;
+    /** Whether requests the message thread made wait or run on this unit's request queue (or,
+        for a receiver, on its relayed transmitters'): the poll then gives way. Any thread. */
+    virtual bool requestsWaiting() const { return !exchanges.isIdle(); }
 
     /** The report length in use (27 or 36). */
     uint8_t getReportLength() const noexcept { return reportLength.load(); }
@@ -329,7 +339,11 @@ protected:
 
 private:
     struct FullRead;
+    struct Mailbox;
     void startPollTimer();
+    /** Queues an exchange of the user's that needs nothing of this object; whether it returned
+        true reaches writeFailed (unless the unit was attached anew meanwhile). */
+    void queueUserWrite (std::function<bool()> exchange);
     void applyFullRead (FullRead& found);
     bool isFullReadCancelled (const FullRead& read) const;
     // The full read running on the calling thread, if any.
@@ -357,7 +371,11 @@ private:
     std::vector<uint16_t> keysWrittenDuringFullRead;
     std::unique_ptr<HidDeviceLease> openPort;
     std::shared_ptr<WirelessDevice*> aliveToken;
-    Poster poster;
+    // How calls reach the message thread; shared with the writes that outlast the object,
+    // which post nothing once it has gone.
+    std::shared_ptr<Mailbox> mailbox;
+    // Counted on the message thread: a write's result is of use only to its own attachment.
+    uint32_t attachCount = 0;
     std::vector<sigslot::scoped_connection> connections;
 
     JUCE_DECLARE_NON_COPYABLE (WirelessDevice)

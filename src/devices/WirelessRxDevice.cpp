@@ -2,6 +2,8 @@
 
 #include "devices/WirelessTxDevice.h"
 
+#include <algorithm>
+
 WirelessRxDevice::WirelessRxDevice (HidDevices& devices, TransmitterFactory makeTransmitter)
     : WirelessDevice (devices, 0)
     , WirelessGainMode (this, &applyingDeviceValues)
@@ -54,6 +56,14 @@ void WirelessRxDevice::setOutputMode (uint8_t value)
 bool WirelessRxDevice::readOutputMode (uint8_t& output)
 {
     return readParameter (outputModeParameter, &output, 1);
+}
+
+bool WirelessRxDevice::requestsWaiting() const
+{
+    if (WirelessDevice::requestsWaiting())
+        return true;
+    return std::any_of (transmitters.begin(), transmitters.end(), [] (const auto& t)
+                        { return t != nullptr && t->transmitter().requestsWaiting(); });
 }
 
 bool WirelessRxDevice::refreshFromDevice (bool synchronous)

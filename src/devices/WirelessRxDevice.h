@@ -46,6 +46,8 @@ public:
     void readAll() override;
     /** Sets the length for the receiver and both transmitters. */
     void selectReportLength (bool olderFirmware) override;
+    /** The receiver's own queued requests or its transmitters': its poll carries theirs too. */
+    bool requestsWaiting() const override;
 
     /** Sets the pending flag, writes parameter 6 and then parameter 20 = (value == 0). */
     void setOutputMode (uint8_t value);

@@ -262,7 +262,9 @@ bool DefaultFirmwareUpdater::sendRestart()
 
     if (info && restartsWithoutReply (type))
     {
-        const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()));
+        std::unique_lock<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()), std::defer_lock);
+        if (!takeHidTransactionLock (transaction))
+            return false;
         hidDevices.write (targetDeviceId(), reportId, request, sizeof (request));
         touch();
         return true;

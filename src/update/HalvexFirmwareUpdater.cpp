@@ -172,8 +172,8 @@ bool HalvexFirmwareUpdater::sendCommand (uint8_t letter)
 {
     std::array<uint8_t, commandLength> request{};
     request[0] = letter;
-    const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()));
-    if (!hidDevices.write (targetDeviceId(), commandReportId, request.data(), commandLength))
+    std::unique_lock<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()), std::defer_lock);
+    if (!takeHidTransactionLock (transaction) || !hidDevices.write (targetDeviceId(), commandReportId, request.data(), commandLength))
         return false;
     reply.fill (0);
     // An unanswered command counts as taken: the console may be busy switching.
@@ -190,7 +190,9 @@ bool HalvexFirmwareUpdater::queryVolumeSerial()
                                                { return b != 0; });
     };
 
-    const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()));
+    std::unique_lock<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()), std::defer_lock);
+    if (!takeHidTransactionLock (transaction))
+        return false;
     std::array<uint8_t, commandLength> request{};
     request[0] = 'V';
     if (!hidDevices.write (targetDeviceId(), commandReportId, request.data(), commandLength))

@@ -196,8 +196,8 @@ bool OtaFirmwareUpdater::transferImage (juce::String& why)
         }
 
         // The write and its acknowledgement form one exchange: nothing else may answer between.
-        const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()));
-        if (!hidDevices.write (targetDeviceId(), chunkReportId, chunk.data(), (uint16_t)chunk.size()))
+        std::unique_lock<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()), std::defer_lock);
+        if (!takeHidTransactionLock (transaction) || !hidDevices.write (targetDeviceId(), chunkReportId, chunk.data(), (uint16_t)chunk.size()))
         {
             why = "a chunk could not be written";
             return false;
@@ -229,8 +229,9 @@ void OtaFirmwareUpdater::restartDevice()
     std::array<uint8_t, commandLength> command{};
     command[0] = 'R';
     {
-        const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()));
-        hidDevices.write (targetDeviceId(), commandReportId, command.data(), commandLength);
+        std::unique_lock<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()), std::defer_lock);
+        if (takeHidTransactionLock (transaction))
+            hidDevices.write (targetDeviceId(), commandReportId, command.data(), commandLength);
     }
     touch();
 

@@ -252,8 +252,8 @@ bool WirelessFirmwareUpdater::sendDataReports (const uint8_t* bytes, size_t coun
             at = 2;
         }
         std::memcpy (body.data() + at, bytes + done, n);
-        const std::lock_guard<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()));
-        if (!hidDevices.write (targetDeviceId(), dataReportId, body.data(), dataReportLength))
+        std::unique_lock<std::mutex> transaction (hidDevices.transactionLock (targetDeviceId()), std::defer_lock);
+        if (!takeHidTransactionLock (transaction) || !hidDevices.write (targetDeviceId(), dataReportId, body.data(), dataReportLength))
             return false;
     }
     return !isStopping();

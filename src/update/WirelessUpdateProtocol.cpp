@@ -1,5 +1,6 @@
 #include "update/WirelessUpdateProtocol.h"
 
+#include "devices/HidRequests.h"
 #include "transport/hid/HidDevices.h"
 #include "transport/hid/SupportedModels.h"
 #include "update/EmbeddedFirmware.h"
@@ -151,8 +152,8 @@ WirelessOtaAnswer exchangeWirelessOtaBlock (HidDevices& devices, int deviceId, u
 {
     using namespace WirelessUpdate;
     WirelessOtaAnswer result;
-    const std::lock_guard<std::mutex> transaction (devices.transactionLock (deviceId));
-    if (!devices.write (deviceId, reportId, block, (uint16_t)length))
+    std::unique_lock<std::mutex> transaction (devices.transactionLock (deviceId), std::defer_lock);
+    if (!takeHidTransactionLock (transaction) || !devices.write (deviceId, reportId, block, (uint16_t)length))
         return result;
 
     std::array<uint8_t, otaAnswerLength> answer{};

@@ -115,3 +115,84 @@ TEST (HidRequestThreads, ASilentUnitHoldsUpNoOtherUnit)
     EXPECT_EQ (quietResult.load(), HidTransactionResult::noReply);
     EXPECT_EQ (answering->overlaps(), 0);
 }
+
+// A poll's exchange gives way while the unit's other requests wait: those go first and the
+// poll's follows; while they keep waiting it gives up unwritten at the lock's limit, or at
+// once when its work is abandoned (its object is going).
+TEST (HidRequestThreads, AnExchangeThatGivesWayGoesAfterTheWaitingRequestsOrGivesUpUnwritten)
+{
+    enum class Then
+    {
+        waitingRequestGoes,
+        othersKeepWaiting,
+        pollAbandoned
+    };
+    struct Case
+    {
+        const char* what;
+        Then then;
+        std::vector<int> received;
+        int pollResult;
+    };
+    const Case cases[] = {
+        {"the waiting request goes first", Then::waitingRequestGoes, {0x20, 0x10}, HidTransactionResult::success},
+        {"others keep waiting past the limit", Then::othersKeepWaiting, {}, HidTransactionResult::writeFailed},
+        {"the poll's work is abandoned", Then::pollAbandoned, {}, HidTransactionResult::writeFailed},
+    };
+    for (const auto& c : cases)
+    {
+        Bench bench;
+        auto unit = bench.plug (unitDescription (68));
+        unit->on (9, 0x10, ScriptedReply::answer (9, {0x10, 0x41}));
+        unit->on (9, 0x20, ScriptedReply::answer (9, {0x20, 0x41}));
+        const auto id = unit->deviceId();
+        HidDeviceLease lease (*bench.devices, id);
+
+        std::atomic<bool> othersWaiting{true}, abandoned{false}, pollWaits{false}, pollDone{false};
+        std::atomic<int> pollResult{-1};
+        double pollMs = 0;
+        std::thread poll ([&]
+                          {
+                              const AbandonableExchanges givesUp (abandoned);
+                              const ExchangesGiveWay givesWay ([&]
+                                                               {
+                                                                   pollWaits = true;
+                                                                   return othersWaiting.load(); });
+                              const auto start = juce::Time::getMillisecondCounterHiRes();
+                              const uint8_t request[] = {0x10};
+                              uint8_t reply[16] = {};
+                              pollResult = hidTransact (9, 0x10, request, 1, reply, sizeof (reply), id, *bench.devices, true, 2000);
+                              pollMs = juce::Time::getMillisecondCounterHiRes() - start;
+                              pollDone = true; });
+        ASSERT_TRUE (testing_support::waitUntil ([&]
+                                                 { return pollWaits.load(); }))
+            << c.what;
+        EXPECT_FALSE (pollDone.load()) << c.what;
+
+        if (c.then == Then::waitingRequestGoes)
+        {
+            const uint8_t request[] = {0x20};
+            uint8_t reply[16] = {};
+            EXPECT_EQ (hidTransact (9, 0x20, request, 1, reply, sizeof (reply), id, *bench.devices, true, 2000), HidTransactionResult::success) << c.what;
+            othersWaiting = false;
+        }
+        else if (c.then == Then::pollAbandoned)
+            abandoned = true;
+
+        EXPECT_TRUE (testing_support::waitUntil ([&]
+                                                 { return pollDone.load(); },
+                                                 (int)hidTransactionLockWaitMs + 20000))
+            << c.what;
+        poll.join();
+        EXPECT_EQ (pollResult.load(), c.pollResult) << c.what;
+        EXPECT_EQ (hid_unit_testing::requestKeys (*unit), c.received) << c.what;
+        if (c.then == Then::othersKeepWaiting)
+        {
+            EXPECT_GE (pollMs, (double)hidTransactionLockWaitMs - 50.0) << c.what;
+        }
+        if (c.then == Then::pollAbandoned)
+        {
+            EXPECT_LT (pollMs, (double)hidTransactionLockWaitMs) << c.what;
+        }
+    }
+}

@@ -1,10 +1,16 @@
 #include "FirmwareTestRig.h"
 #include "WirelessPackages.h"
+#include "devices/HidRequests.h"
+#include "emulators/hid/ScriptedHidDevice.h"
 #include "emulators/wireless/WirelessFlashEmulator.h"
+#include "transport/hid/HidDeviceLease.h"
 #include "update/IntelHexFile.h"
 #include "update/WirelessUpdateProtocol.h"
 
+#include <atomic>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 using namespace firmware_test;
 using emulators::WirelessFlashEmulator;
@@ -117,6 +123,42 @@ TEST (WirelessProtocol, TheChecksumIsZlibsCrc32AndTheLoaderCheckIsAnXor)
     EXPECT_EQ (wirelessCrc32 (nullptr, 0), 0u);
     const uint8_t bytes[] = {0x0F, 0xF0, 0x55};
     EXPECT_EQ (wirelessXorOf (bytes, 3), 0xAA);
+}
+
+// An OTA block whose unit another exchange holds (a unit that has gone quiet, a thread that
+// does not let go) waits for the unit's lock a bounded time, then gives up unwritten: the
+// update fails rather than hangs.
+TEST (WirelessProtocol, AnOtaBlockWhoseUnitStaysHeldGivesUpUnwrittenInBoundedTime)
+{
+    emulators::VirtualHidBackend backend;
+    emulators::VirtualHidDeviceDescription description;
+    description.path = "ota-held";
+    description.productId = 88;
+    description.serialNumber = "OTA-1";
+    emulators::ScriptedHidDevice unit (backend, description);
+    HidDevices devices (backend);
+    devices.stopTimer();
+    devices.scan();
+    const auto id = unit.deviceId();
+    HidDeviceLease lease (devices, id);
+
+    std::unique_lock<std::mutex> held (devices.transactionLock (id));
+    std::atomic<bool> done{false};
+    WirelessOtaAnswer answer;
+    answer.accepted = true;
+    std::thread transfer ([&]
+                          {
+                              const std::vector<uint8_t> block (WirelessUpdate::otaBlockLength, 0x5A);
+                              answer = exchangeWirelessOtaBlock (devices, id, WirelessUpdate::otaReportId, block.data(), (int)block.size(), Clock::system(), {});
+                              done = true; });
+    const bool gaveUp = testing_support::waitUntil ([&]
+                                                    { return done.load(); },
+                                                    (int)hidTransactionLockWaitMs + 20000);
+    held.unlock();
+    transfer.join();
+    EXPECT_TRUE (gaveUp) << "the block waited for the unit's lock without a limit";
+    EXPECT_FALSE (answer.accepted);
+    EXPECT_TRUE (unit.requests().empty()) << "nothing was written";
 }
 
 TEST (WirelessProtocol, SectorsStartOnTheirPageWithBlankBytesBelowTheRun)

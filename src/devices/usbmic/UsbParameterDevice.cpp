@@ -67,10 +67,11 @@ void UsbParameterDevice::hiResTimerCallback()
 {
     // A queued write goes first: the poll would otherwise take the device's lock again at
     // once after each of its waits, and a quiet unit would keep the user's changes out.
-    if (requestsWaiting())
-        return;
-    const AbandonableExchanges givesUpWhenGoing (going);
-    poll();
+    runPollTick (
+        going, [this]
+        { return requestsWaiting(); },
+        [this]
+        { poll(); });
 }
 
 bool UsbParameterDevice::requestsWaiting() const
@@ -98,8 +99,8 @@ void UsbParameterDevice::readOffMessageThread (std::vector<uint8_t> ids, ReadRes
         writesBefore.push_back (userWriteCounts[id]);
 
     reads.addForOwner ([this, target = exchangeTarget.load(), attach = attachCount, timeoutMs = exchangeTimeoutMs,
-                ids = std::move (ids), writesBefore = std::move (writesBefore), apply = std::move (apply), onFailure]
-               {
+                        ids = std::move (ids), writesBefore = std::move (writesBefore), apply = std::move (apply), onFailure]
+                       {
                    std::vector<uint8_t> values;
                    std::array<uint8_t, usbParameterMessageLength> buffer{};
                    for (auto id : ids)
