@@ -42,8 +42,10 @@ struct ListedFolder
                                                                          if (n >= 0)
                                                                              ++lists; });
         contents.location.forceSet (folder.getFullPathName());
+        // The rows found so far are listed while the pass runs: the folder is listed once
+        // the pass has ended.
         ok = testing_support::runMessageLoopUntil ([&]
-                                                   { return lists > 0; },
+                                                   { return lists > 0 && !contents.scanning.get(); },
                                                    600000);
     }
 
